@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/File.h"
+
+#include <string>
+#include <string_view>
+
+// Writes a new version of a file beside the old one and renames it over the
+// old one only when every write and the close succeeded: a failed save
+// leaves the previous file as it was.
+class CAtomicFile : public CFile
+{
+public:
+    CAtomicFile() = default;
+    ~CAtomicFile() override;
+
+    // Opens a temporary file in the target's folder; false with *error filled
+    // when it cannot be created.
+    bool Open(const std::string& targetPath, unsigned flags = modeWrite,
+              CFileException* error = nullptr) override;
+    // Flushes, closes and renames over the target. False with *error filled
+    // on any failure; the temporary file is then removed.
+    bool Commit(CFileException* error = nullptr);
+    // Drops the temporary file; the target is untouched.
+    void Discard();
+
+    const std::string& TargetPath() const { return m_target; }
+
+private:
+    std::string m_target;
+    std::string m_tempPath;
+};
+
+// Replaces the file at path with the bytes, atomically.
+bool SaveFileAtomic(const std::string& path, std::string_view bytes, CFileException* error = nullptr);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A failed file operation with the cause codes that the file-error report
+// turns into texts.
+class CFileException : public std::runtime_error
+{
+public:
+    enum Cause {
+        none = 0,
+        genericException = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        tooManyOpenFiles = 4,
+        accessDenied = 5,
+        invalidFile = 6,
+        removeCurrentDir = 7,
+        directoryFull = 8,
+        badSeek = 9,
+        hardIO = 10,
+        sharingViolation = 11,
+        lockViolation = 12,
+        diskFull = 13,
+        endOfFile = 14,
+    };
+
+    CFileException(int cause = none, std::string fileName = {}, int osError = 0);
+
+    int m_cause;
+    int m_osError;
+    std::string m_strFileName;
+
+    // The cause of a failed system call, from its errno.
+    static int CauseFromErrno(int err);
+    void Set(int cause, const std::string& fileName, int osError = 0);
+};

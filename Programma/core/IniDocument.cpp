@@ -1,0 +1,139 @@
+#include "core/IniDocument.h"
+
+#include "core/AtomicFile.h"
+#include "core/TextEncoding.h"
+#include "core/TextFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// The section name of a header line, or nothing. A header without its ']'
+// still names the section up to the end of the line.
+std::optional<std::string> headerName(const std::string& line)
+{
+    std::string t = TrimBlanks(line);
+    if (t.empty() || t[0] != '[')
+        return std::nullopt;
+    size_t close = t.find(']');
+    return TrimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+// Key of a key line, or nothing.
+std::optional<std::string> keyName(const std::string& line)
+{
+    std::string t = TrimBlanks(line);
+    if (t.empty() || t[0] == ';' || t[0] == '[')
+        return std::nullopt;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return std::nullopt;
+    return TrimBlanks(t.substr(0, eq));
+}
+
+} // namespace
+
+std::string TrimBlanks(const std::string& text)
+{
+    size_t a = 0, b = text.size();
+    while (a < b && (text[a] == ' ' || text[a] == '\t'))
+        ++a;
+    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t'))
+        --b;
+    return text.substr(a, b - a);
+}
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 'a' - 'A';
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+bool CIniDocument::Load(const std::string& path)
+{
+    m_lines.clear();
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false;
+    m_lines = SplitTextLines(bytes);
+    for (auto& line : m_lines)
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    return true;
+}
+
+bool CIniDocument::Save(const std::string& path) const
+{
+    return WriteTextFileLines(path, m_lines);
+}
+
+std::optional<CIniDocument::Range> CIniDocument::FindSection(const std::string& section) const
+{
+    std::string wanted = TrimBlanks(section);
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        auto name = headerName(m_lines[i]);
+        if (!name || CompareNoCase(*name, wanted) != 0)
+            continue;
+        size_t end = i + 1;
+        while (end < m_lines.size() && !headerName(m_lines[end]))
+            ++end;
+        return Range{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> CIniDocument::FindKey(const Range& range, const std::string& key) const
+{
+    std::string wanted = TrimBlanks(key);
+    for (size_t i = range.header + 1; i < range.end; ++i) {
+        auto name = keyName(m_lines[i]);
+        if (name && CompareNoCase(*name, wanted) == 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CIniDocument::GetValue(const std::string& section, const std::string& key) const
+{
+    auto range = FindSection(section);
+    if (!range)
+        return std::nullopt;
+    auto line = FindKey(*range, key);
+    if (!line)
+        return std::nullopt;
+    const std::string& text = m_lines[*line];
+    std::string value = TrimBlanks(text.substr(text.find('=') + 1));
+    if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
+                              (value.front() == '\'' && value.back() == '\'')))
+        value = value.substr(1, value.size() - 2);
+    return DecodeLegacyText(value);
+}
+
+void CIniDocument::SetValue(const std::string& section, const std::string& key, const std::string& value)
+{
+    std::string keyLine = TrimBlanks(key) + "=" + value;
+    auto range = FindSection(section);
+    if (!range) {
+        m_lines.push_back("[" + TrimBlanks(section) + "]");
+        m_lines.push_back(keyLine);
+        return;
+    }
+    if (auto line = FindKey(*range, key)) {
+        m_lines[*line] = keyLine;
+        return;
+    }
+    // After the section's last non-blank line, so blank separators stay between sections.
+    size_t at = range->end;
+    while (at > range->header + 1 && TrimBlanks(m_lines[at - 1]).empty())
+        --at;
+    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), keyLine);
+}

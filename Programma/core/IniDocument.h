@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// An INI file as the lines it holds, for reading and changing single keys
+// while every other line (comments, blank lines, order, odd bytes) stays as
+// it was. Section and key names compare without case and without the blanks
+// around them.
+class CIniDocument
+{
+public:
+    // Missing or unreadable files give an empty document; false then.
+    bool Load(const std::string& path);
+    // Writes every line with CR LF, replacing the file atomically.
+    bool Save(const std::string& path) const;
+
+    // The value of the first matching key: blanks around it trimmed and one
+    // pair of enclosing quotes removed. Empty when the section or key is missing.
+    std::optional<std::string> GetValue(const std::string& section, const std::string& key) const;
+    // Replaces the key's line in place, or appends the key to its section,
+    // or appends the section at the end.
+    void SetValue(const std::string& section, const std::string& key, const std::string& value);
+
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
+private:
+    struct Range
+    {
+        size_t header;
+        size_t end; // one past the section's last line
+    };
+    std::optional<Range> FindSection(const std::string& section) const;
+    std::optional<size_t> FindKey(const Range& range, const std::string& key) const;
+
+    std::vector<std::string> m_lines; // raw bytes of each line, without its end
+};
+
+// Blanks and tabs removed from both ends.
+std::string TrimBlanks(const std::string& text);
+// ASCII letters folded, then the bytes compared: <0, 0, >0.
+int CompareNoCase(const std::string& a, const std::string& b);

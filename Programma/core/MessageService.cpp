@@ -1,0 +1,85 @@
+#include "core/MessageService.h"
+
+#include "core/FileException.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+class StderrMessageService : public IMessageService
+{
+public:
+    int ShowMessage(const std::string& text, unsigned type, int) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return DefaultMessageAnswer(type);
+    }
+};
+
+StderrMessageService g_stderrService;
+std::atomic<IMessageService*> g_service{&g_stderrService};
+
+} // namespace
+
+IMessageService* SetMessageService(IMessageService* service)
+{
+    return g_service.exchange(service ? service : &g_stderrService);
+}
+
+IMessageService* GetMessageService()
+{
+    return g_service.load();
+}
+
+int DefaultMessageAnswer(unsigned type)
+{
+    static const int buttons[6][3] = {
+        {IDOK, IDOK, IDOK},
+        {IDOK, IDCANCEL, IDCANCEL},
+        {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL},
+        {IDYES, IDNO, IDNO},
+        {IDRETRY, IDCANCEL, IDCANCEL},
+    };
+    unsigned kind = type & MB_TYPEMASK;
+    unsigned def = (type & MB_DEFMASK) >> 8;
+    if (kind > 5)
+        kind = 0;
+    if (def > 2)
+        def = 0;
+    return buttons[kind][def];
+}
+
+int AfxMessageBox(const std::string& text, unsigned type, int helpId)
+{
+    return GetMessageService()->ShowMessage(text, type, helpId);
+}
+
+int AfxMessageBox(int stringId, unsigned type, int helpId)
+{
+    return AfxMessageBox(LoadString(stringId), type, helpId == -1 ? stringId : helpId);
+}
+
+std::string FileExceptionMessage(const std::string& path, const CFileException& error)
+{
+    std::string text = FormatC(LoadString(61456).c_str(), path.c_str());
+    int cause = error.m_cause;
+    int id = 0;
+    if (cause == CFileException::genericException)
+        id = 62457;
+    else if (cause == CFileException::tooManyOpenFiles)
+        id = 62458;
+    else if (cause >= CFileException::fileNotFound && cause <= CFileException::endOfFile)
+        id = 61458 + (cause - CFileException::fileNotFound);
+    if (id)
+        text += LoadString(id);
+    return text;
+}
+
+void ReportFileException(const std::string& path, const CFileException& error)
+{
+    AfxMessageBox(FileExceptionMessage(path, error), MB_ICONWARNING);
+}

@@ -1,0 +1,193 @@
+#include "core/SettingsFile.h"
+
+#include "core/AtomicFile.h"
+#include "core/IniDocument.h"
+#include "core/NumberFormat.h"
+#include "core/ProgramGlobals.h"
+#include "core/TextEncoding.h"
+#include "core/TextFile.h"
+
+namespace {
+
+std::string g_programName = "TavroFoam";
+
+// The longest text a direct-mode read gives back.
+constexpr size_t kMaxDirectValue = 998;
+
+std::string withoutLineEnds(std::string line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    return line;
+}
+
+bool isHeader(const std::string& line)
+{
+    if (line.empty() || line[0] != '[')
+        return false;
+    size_t last = line.find_last_not_of(" \t\r\n");
+    return last != std::string::npos && last > 0 && line[last] == ']';
+}
+
+} // namespace
+
+bool SettingsNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    return CompareNoCase(a, b) < 0;
+}
+
+void CSettingsFile::SetProgramName(const std::string& name)
+{
+    g_programName = name;
+}
+
+const std::string& CSettingsFile::GetProgramName()
+{
+    return g_programName;
+}
+
+CSettingsFile::CSettingsFile(const char* path, int inMemory)
+    : m_strFilePath(path ? std::string(path) : g_strUserDataFolder + g_programName + ".INI"), m_inMemory(inMemory)
+{
+}
+
+CSettingsFile::CSettingsFile(const std::string& path, int inMemory) : m_strFilePath(path), m_inMemory(inMemory)
+{
+}
+
+CSettingsFile::~CSettingsFile() = default;
+
+int CSettingsFile::SelectSection(const std::string& name, int create)
+{
+    if (m_currentSection && m_currentSection->name == name)
+        return 1;
+    std::string trimmed = TrimBlanks(name);
+    auto it = m_sections.find(trimmed);
+    if (it == m_sections.end() && create)
+        it = m_sections.emplace(trimmed, CSettingsSection{trimmed, {}}).first;
+    m_currentSection = it == m_sections.end() ? nullptr : &it->second;
+    return m_currentSection ? 1 : 0;
+}
+
+CSettingsEntry* CSettingsFile::FindEntry(const std::string& section, const std::string& key)
+{
+    if (!SelectSection(section, 0))
+        return nullptr;
+    auto it = m_currentSection->entries.find(TrimBlanks(key));
+    return it == m_currentSection->entries.end() ? nullptr : &it->second;
+}
+
+std::string CSettingsFile::GetString(const std::string& section, const std::string& key,
+                                     const std::string& defaultValue)
+{
+    if (m_inMemory) {
+        CSettingsEntry* entry = FindEntry(section, key);
+        return entry ? entry->value : defaultValue;
+    }
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    std::string value = ini.GetValue(section, key).value_or(defaultValue);
+    if (value.size() > kMaxDirectValue)
+        value.resize(kMaxDirectValue);
+    return value;
+}
+
+int CSettingsFile::GetInt(const std::string& section, const std::string& key, int defaultValue)
+{
+    if (m_inMemory) {
+        CSettingsEntry* entry = FindEntry(section, key);
+        return entry ? AtoiC(entry->value) : defaultValue;
+    }
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    auto value = ini.GetValue(section, key);
+    return value ? AtoiC(*value) : defaultValue;
+}
+
+double CSettingsFile::GetDouble(const std::string& section, const std::string& key, double defaultValue)
+{
+    if (m_inMemory) {
+        CSettingsEntry* entry = FindEntry(section, key);
+        return entry ? AtofC(entry->value) : defaultValue;
+    }
+    return AtofC(GetString(section, key, FormatC("%.8lf", defaultValue)));
+}
+
+int CSettingsFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (m_inMemory) {
+        if (!SelectSection(section, 1))
+            return 0;
+        std::string trimmed = TrimBlanks(key);
+        auto& entries = m_currentSection->entries;
+        auto it = entries.find(trimmed);
+        if (it == entries.end())
+            it = entries.emplace(trimmed, CSettingsEntry{trimmed, {}}).first;
+        it->second.value = value;
+        return 1;
+    }
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    ini.SetValue(section, key, value);
+    return ini.Save(m_strFilePath) ? 1 : 0;
+}
+
+int CSettingsFile::WriteInt(const std::string& section, const std::string& key, int value)
+{
+    return WriteString(section, key, FormatC("%i", value));
+}
+
+int CSettingsFile::WriteDouble(const std::string& section, const std::string& key, double value)
+{
+    return WriteString(section, key, FormatC("%.8lf", value));
+}
+
+int CSettingsFile::Load()
+{
+    if (!m_inMemory)
+        return 1;
+    m_sections.clear();
+    m_currentSection = nullptr;
+    std::string bytes;
+    if (!ReadFileBytes(m_strFilePath, bytes))
+        return 0;
+    CSettingsSection* section = nullptr;
+    for (std::string line : SplitTextLines(DecodeLegacyText(bytes))) {
+        size_t start = line.find_first_not_of(" \t");
+        line = withoutLineEnds(start == std::string::npos ? std::string() : line.substr(start));
+        if (line.empty())
+            continue;
+        if (isHeader(line)) {
+            size_t close = line.find_last_not_of(" \t\r\n");
+            std::string name = TrimBlanks(line.substr(1, close - 1));
+            auto it = m_sections.find(name);
+            if (it == m_sections.end())
+                it = m_sections.emplace(name, CSettingsSection{name, {}}).first;
+            section = &it->second;
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0 || !section)
+            continue;
+        std::string key = TrimBlanks(line.substr(0, eq));
+        auto it = section->entries.find(key);
+        if (it == section->entries.end())
+            it = section->entries.emplace(key, CSettingsEntry{key, {}}).first;
+        it->second.value = line.substr(eq + 1);
+    }
+    return 1;
+}
+
+int CSettingsFile::Save()
+{
+    if (!m_inMemory)
+        return 1;
+    std::string out;
+    for (const auto& [name, section] : m_sections) {
+        out += "[" + section.name + "]\r\n";
+        for (const auto& [key, entry] : section.entries)
+            out += entry.key + "=" + entry.value + "\r\n";
+    }
+    // The old file stays whole unless the new one was written completely.
+    return SaveFileAtomic(m_strFilePath, out) ? 1 : 0;
+}

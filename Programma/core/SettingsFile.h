@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CSettingsFile;
+
+// Case-insensitive order of section and key names: ASCII letters folded to
+// lower case, then the bytes compared.
+struct SettingsNameLess
+{
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+struct CSettingsEntry
+{
+    std::string key;
+    std::string value; // as read or written: never trimmed
+};
+
+struct CSettingsSection
+{
+    std::string name;
+    std::map<std::string, CSettingsEntry, SettingsNameLess> entries;
+};
+
+// Settings kept in an INI file. Direct mode reads and writes the file at every
+// call, keeping the rest of the file (comments, order) as it is; in-memory mode
+// parses it once with Load and rewrites it whole with Save.
+class CSettingsFile
+{
+public:
+    // A null path names the program's INI file in the user data folder.
+    explicit CSettingsFile(const char* path = nullptr, int inMemory = 0);
+    CSettingsFile(const std::string& path, int inMemory);
+    ~CSettingsFile();
+    CSettingsFile(const CSettingsFile&) = delete;
+    CSettingsFile& operator=(const CSettingsFile&) = delete;
+
+    int GetInt(const std::string& section, const std::string& key, int defaultValue);
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue);
+    double GetDouble(const std::string& section, const std::string& key, double defaultValue);
+
+    int WriteString(const std::string& section, const std::string& key, const std::string& value);
+    int WriteInt(const std::string& section, const std::string& key, int value);
+    int WriteDouble(const std::string& section, const std::string& key, double value);
+
+    int Load();
+    int Save();
+    int SelectSection(const std::string& name, int create);
+
+    const std::string& GetPath() const { return m_strFilePath; }
+    bool IsInMemory() const { return m_inMemory != 0; }
+
+    // The executable's name without extension, for the default INI file name.
+    static void SetProgramName(const std::string& name);
+    static const std::string& GetProgramName();
+
+private:
+    CSettingsEntry* FindEntry(const std::string& section, const std::string& key);
+
+    std::map<std::string, CSettingsSection, SettingsNameLess> m_sections;
+    std::string m_strFilePath;
+    int m_inMemory = 0;
+    CSettingsSection* m_currentSection = nullptr;
+};

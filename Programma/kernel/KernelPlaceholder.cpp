@@ -1,0 +1,1 @@
+// The curve kernel's sources join this library as they are written.
