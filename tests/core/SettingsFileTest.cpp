@@ -1,0 +1,202 @@
+#include "core/ProgramGlobals.h"
+#include "core/SettingsFile.h"
+
+#include "common/CommaLocale.h"
+#include "common/FileSizeLimit.h"
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A hand-edited file with everything a direct-mode write must keep.
+const char* const kHandEdited = "; top comment\r\n"
+                                "\r\n"
+                                "[Settings]\r\n"
+                                "  Width = 12 \r\n"
+                                "# no equals sign here\r\n"
+                                "Name=\"quoted value\"\r\n"
+                                "\r\n"
+                                "[broken\n"
+                                "odd=\xE9t\xE9\n"
+                                "[options]\r\n"
+                                "Flag=1\r\n";
+
+} // namespace
+
+TEST(SettingsFile, DirectModeKeepsEveryOtherLineOfAHandEditedFile)
+{
+    TempDir dir;
+    std::string path = dir.file("hand.ini");
+    WriteAll(path, kHandEdited);
+    CSettingsFile ini(path, 0);
+
+    EXPECT_EQ(ini.GetInt("SETTINGS", "width", 0), 12);
+    EXPECT_EQ(ini.GetString("Settings", "Name", ""), "quoted value");
+    EXPECT_EQ(ini.GetString("broken", "odd", ""), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(ini.GetString("Settings", "missing", "dflt"), "dflt");
+
+    EXPECT_EQ(ini.WriteInt("settings", "Width", 14), 1);
+    EXPECT_EQ(ini.WriteString("Options", "New", "x"), 1);
+    EXPECT_EQ(ini.WriteString("Fresh", "Key", "v"), 1);
+    EXPECT_EQ(ReadAll(path), "; top comment\r\n"
+                             "\r\n"
+                             "[Settings]\r\n"
+                             "Width=14\r\n"
+                             "# no equals sign here\r\n"
+                             "Name=\"quoted value\"\r\n"
+                             "\r\n"
+                             "[broken\r\n"
+                             "odd=\xE9t\xE9\r\n"
+                             "[options]\r\n"
+                             "Flag=1\r\n"
+                             "New=x\r\n"
+                             "[Fresh]\r\n"
+                             "Key=v\r\n");
+}
+
+TEST(SettingsFile, BothModesRoundTripEveryValueType)
+{
+    TempDir dir;
+    for (int inMemory : {0, 1}) {
+        std::string path = dir.file("round" + std::to_string(inMemory) + ".ini");
+        {
+            CSettingsFile out(path, inMemory);
+            EXPECT_EQ(out.WriteInt("S", "i", -1), 1);
+            EXPECT_EQ(out.WriteDouble("S", "d", 25.4), 1);
+            EXPECT_EQ(out.WriteString("S", "s", " a=b "), 1);
+            EXPECT_EQ(out.Save(), 1);
+        }
+        CSettingsFile in(path, inMemory);
+        EXPECT_EQ(in.Load(), 1);
+        EXPECT_EQ(in.GetInt("S", "i", 0), -1);
+        EXPECT_DOUBLE_EQ(in.GetDouble("S", "d", 0), 25.4);
+        EXPECT_EQ(in.GetString("s", "D", ""), "25.40000000");
+        // In memory values keep their blanks; the profile functions trim them.
+        EXPECT_EQ(in.GetString("S", "s", ""), inMemory ? " a=b " : "a=b");
+    }
+}
+
+TEST(SettingsFile, DirectModeDefaults)
+{
+    TempDir dir;
+    std::string path = dir.file("none.ini");
+    CSettingsFile ini(path, 0);
+    EXPECT_DOUBLE_EQ(ini.GetDouble("S", "k", 0.123456789), 0.12345679);
+    EXPECT_EQ(ini.GetInt("S", "k", 7), 7);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "reading never creates the file";
+}
+
+TEST(SettingsFile, NullPathNamesTheProgramIniInTheUserDataFolder)
+{
+    std::string saved = g_strUserDataFolder;
+    g_strUserDataFolder = "/some/data/";
+    EXPECT_EQ(CSettingsFile().GetPath(), "/some/data/TavroFoam.INI");
+    g_strUserDataFolder = saved;
+}
+
+TEST(SettingsFile, InMemoryParseAndSortedSave)
+{
+    TempDir dir;
+    std::string path = dir.file("mem.ini");
+    WriteAll(path, "orphan=1\r\n"
+                   "  [b]  \r\n"
+                   "  key = 2 \r\n"
+                   "a=b=c\n"
+                   "#comment\n"
+                   ";other\n"
+                   "=starts with equals\n"
+                   "#x=hash key\n"
+                   "[A]\n"
+                   "K=first\n"
+                   "[a]\n"
+                   "k=second\n"
+                   "word=abc\n"
+                   "[c]\n");
+    CSettingsFile ini(path, 1);
+    ASSERT_EQ(ini.Load(), 1);
+    EXPECT_EQ(ini.GetString("b", "key", ""), " 2 ");
+    EXPECT_DOUBLE_EQ(ini.GetDouble("b", "key", 0), 2.0);
+    EXPECT_EQ(ini.GetString("A", "k", ""), "second");
+    EXPECT_EQ(ini.GetInt("a", "word", 5), 0) << "a word reads as 0, not the default";
+    EXPECT_EQ(ini.GetInt("a", "none", 5), 5);
+    EXPECT_EQ(ini.WriteString("B2", "z", "1"), 1);
+    ASSERT_EQ(ini.Save(), 1);
+    EXPECT_EQ(ReadAll(path), "[A]\r\nK=second\r\nword=abc\r\n"
+                             "[b]\r\n#x=hash key\r\na=b=c\r\nkey= 2 \r\n"
+                             "[B2]\r\nz=1\r\n"
+                             "[c]\r\n");
+}
+
+TEST(SettingsFile, EmptyAndMissingFiles)
+{
+    TempDir dir;
+    std::string path = dir.file("empty.ini");
+    WriteAll(path, "");
+    CSettingsFile empty(path, 1);
+    EXPECT_EQ(empty.Load(), 1);
+    EXPECT_EQ(empty.Save(), 1);
+    EXPECT_EQ(ReadAll(path), "");
+
+    CSettingsFile missing(dir.file("missing.ini"), 1);
+    EXPECT_EQ(missing.Load(), 0);
+    EXPECT_EQ(missing.GetInt("S", "k", 3), 3);
+}
+
+TEST(SettingsFile, FailedSaveReturnsZeroAndKeepsTheOldFile)
+{
+    TempDir dir;
+    std::string path = dir.file("Settings.ini");
+    const std::string old = "[Old]\r\nvalue=1\r\n";
+    WriteAll(path, old);
+    CSettingsFile ini(path, 1);
+    ASSERT_EQ(ini.Load(), 1);
+    for (int i = 0; i < 100; ++i)
+        ini.WriteInt("Big", "key" + std::to_string(i), i);
+    {
+        FileSizeLimit full(8);
+        EXPECT_EQ(ini.Save(), 0);
+        EXPECT_EQ(CSettingsFile(path, 0).WriteInt("Old", "value", 2), 0);
+    }
+    EXPECT_EQ(ReadAll(path), old);
+
+    if (geteuid() != 0) {
+        ::chmod(dir.path().c_str(), 0555);
+        EXPECT_EQ(ini.Save(), 0);
+        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(ReadAll(path), old);
+    }
+}
+
+TEST(SettingsFile, DoublesUseAPointUnderACommaLocale)
+{
+    CommaLocale comma;
+    REQUIRE_COMMA_LOCALE(comma);
+    TempDir dir;
+    std::string path = dir.file("comma.ini");
+    CSettingsFile ini(path, 0);
+    ini.WriteDouble("S", "d", 0.5);
+    EXPECT_EQ(ReadAll(path), "[S]\r\nd=0.50000000\r\n");
+    EXPECT_DOUBLE_EQ(ini.GetDouble("S", "d", 0), 0.5);
+}
+
+TEST(SettingsFile, BinaryGarbageNeverCrashes)
+{
+    TempDir dir;
+    std::string path = dir.file("garbage.ini");
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes += char((i * 7919 + 13) % 256);
+    bytes += "\n[S\n=\n[\n]\n";
+    WriteAll(path, bytes);
+    CSettingsFile direct(path, 0);
+    EXPECT_EQ(direct.GetInt("S", "k", 9), 9);
+    EXPECT_EQ(direct.WriteInt("S", "k", 1), 1);
+    EXPECT_EQ(direct.GetInt("S", "k", 9), 1);
+    EXPECT_EQ(ReadAll(path).substr(0, 100), bytes.substr(0, 100));
+    CSettingsFile memory(path, 1);
+    EXPECT_EQ(memory.Load(), 1);
+    EXPECT_EQ(memory.Save(), 1);
+}
