@@ -1,3 +1,5 @@
+#include "app/ProgramFolders.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -8,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Qt switched to the user's locale: numbers in files and input always use '.'.
     std::setlocale(LC_NUMERIC, "C");
+    InitProgramFolders();
     QMainWindow frame;
     frame.setWindowTitle("TavroFoam");
     frame.showMaximized();
