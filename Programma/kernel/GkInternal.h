@@ -1,0 +1,57 @@
+#pragma once
+
+// Private helpers of the kernel's sources; not part of the public header.
+
+#include "kernel/GkTypes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace gk {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kHalfPi = 1.570796326794897;
+
+inline double eps()
+{
+    return gk_get_zero_tolerance();
+}
+
+inline double delta()
+{
+    return gk_get_distance_tolerance();
+}
+
+inline bool finite(double v)
+{
+    return std::isfinite(v);
+}
+
+inline bool finite(const GkPoint* p)
+{
+    return p && std::isfinite(p->x) && std::isfinite(p->y);
+}
+
+// Each coordinate within δ.
+inline bool coincide(const GkPoint& a, const GkPoint& b)
+{
+    const double d = delta();
+    return std::fabs(a.x - b.x) <= d && std::fabs(a.y - b.y) <= d;
+}
+
+template <class T>
+T* alloc_record()
+{
+    return static_cast<T*>(gk_mem_alloc(sizeof(T)));
+}
+
+template <class T>
+T* alloc_array(int64_t n)
+{
+    if (n < 0)
+        return nullptr;
+    return static_cast<T*>(gk_mem_alloc(static_cast<size_t>(n) * sizeof(T)));
+}
+
+} // namespace gk

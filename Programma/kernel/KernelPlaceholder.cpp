@@ -1,1 +1,0 @@
-// The curve kernel's sources join this library as they are written.
