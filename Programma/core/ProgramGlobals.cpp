@@ -38,7 +38,7 @@ std::string g_strActiveCamPath;
 std::string g_strTextBuffer1;
 std::string g_strTextBuffer2;
 
-std::list<std::string> g_crashLog;
+CCrashLog g_crashLog;
 
 std::string WithTrailingSlash(const std::string& folder)
 {

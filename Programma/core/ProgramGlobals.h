@@ -1,6 +1,7 @@
 #pragma once
 
-#include <list>
+#include "core/CrashLog.h"
+
 #include <string>
 
 // Folders end with '/'. Until the application sets them, the documents and
@@ -40,7 +41,7 @@ extern std::string g_strTextBuffer1;
 extern std::string g_strTextBuffer2;
 
 // The crash log's lines, oldest first.
-extern std::list<std::string> g_crashLog;
+extern CCrashLog g_crashLog;
 
 // Sets the program folder and the three base folders, and derives every
 // sub-folder from them. Each argument gets a trailing '/' when it lacks one.
