@@ -96,7 +96,12 @@ std::string SaveCrashCopy(ICrashDocument& document)
             return {};
         }
         ::close(fd);
-        if (document.SaveCopyAs(candidate))
+        bool saved = false;
+        try {
+            saved = document.SaveCopyAs(candidate);
+        } catch (...) {
+        }
+        if (saved)
             return candidate;
         ::unlink(candidate.c_str());
         return {};

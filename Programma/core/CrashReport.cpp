@@ -85,11 +85,15 @@ void SendLogMail(const std::string& path)
 void ReportCaught(const std::string& label, const std::string& exceptionText,
                   std::vector<std::string>* savedFiles)
 {
-    CrashLogAddLine(label);
-    g_crashLog.AddTail(exceptionText);
-    AfxMessageBox(63916, MB_OK);
-    CrashSaveModifiedDrawings(savedFiles);
-    CrashOfferMailLog();
+    // The report runs inside the handler's catch block: nothing may leave it.
+    try {
+        CrashLogAddLine(label);
+        g_crashLog.AddTail(exceptionText);
+        AfxMessageBox(63916, MB_OK);
+        CrashSaveModifiedDrawings(savedFiles);
+        CrashOfferMailLog();
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -132,19 +136,23 @@ std::vector<std::string> CrashTopLevelFilter(const std::string& exceptionLine)
 {
     if (!TakeReportTurn(g_lastTopLevelReport))
         return {};
-    g_crashLog.AddTail(exceptionLine);
-    AfxMessageBox(63916, MB_OK);
-    std::vector<std::string> files;
-    CrashSaveModifiedDrawings(&files);
-    CrashOfferMailLog();
-    if (files.empty())
+    try {
+        g_crashLog.AddTail(exceptionLine);
+        AfxMessageBox(63916, MB_OK);
+        std::vector<std::string> files;
+        CrashSaveModifiedDrawings(&files);
+        CrashOfferMailLog();
+        if (files.empty())
+            return {};
+        std::string question = LoadString(63921) + "\n";
+        for (const std::string& file : files)
+            question += "\n" + file;
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return {};
+        return files;
+    } catch (...) {
         return {};
-    std::string question = LoadString(63921) + "\n";
-    for (const std::string& file : files)
-        question += "\n" + file;
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return {};
-    return files;
+    }
 }
 
 void CrashSaveModifiedDrawings(std::vector<std::string>* savedFiles)

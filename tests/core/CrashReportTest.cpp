@@ -206,6 +206,21 @@ TEST_F(CrashReport, SavesModifiedDrawingsUnderNewNamesOnly)
     EXPECT_EQ(messages.messages.size(), 4u);
 }
 
+TEST_F(CrashReport, AFailedSaveLeavesNoEmptyFileAndListsTheOriginal)
+{
+    const std::string docs = g_strDocumentsFolder;
+    WriteAll(docs + "c.tfc", "last good c");
+    FakeDocument c(docs + "c.tfc", true, "c");
+    c.throwOnSave = true;
+    MessageRecorder messages;
+    messages.answers = {IDOK, IDYES, IDNO, IDNO};
+    CrashTopLevelFilter("x");
+    ASSERT_EQ(c.savedTo, (std::vector<std::string>{docs + "c (recovered).tfc"}));
+    EXPECT_FALSE(std::filesystem::exists(docs + "c (recovered).tfc"));
+    ASSERT_EQ(messages.messages.size(), 4u);
+    EXPECT_EQ(messages.messages[3].text, LoadString(63921) + "\n\n" + docs + "c.tfc");
+}
+
 TEST_F(CrashReport, DecliningTheSaveSavesAndListsNothing)
 {
     FakeDocument a(g_strDocumentsFolder + "a.tfc", true, "a");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 
@@ -78,11 +79,14 @@ public:
     bool SaveCopyAs(const std::string& path) override
     {
         savedTo.push_back(path);
+        if (throwOnSave)
+            throw std::runtime_error("disk gone");
         WriteAll(path, m_text);
         return true;
     }
 
     std::vector<std::string> savedTo;
+    bool throwOnSave = false;
 
 private:
     std::string m_path;
