@@ -1,0 +1,387 @@
+#include "kernel/GkDxf.h"
+
+#include "GkDxfTestFiles.h"
+#include "common/FileSizeLimit.h"
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using FilePtr = std::unique_ptr<GkDxfFile, DxfFileCloser>;
+
+FilePtr OpenBytes(const TempDir& dir, const std::string& bytes, const char* name = "in.dxf")
+{
+    WriteAll(dir.file(name), bytes);
+    return FilePtr(gk_dxf_open(dir.file(name).c_str(), GK_DXF_READ));
+}
+
+std::string NextString(GkDxfFile* file)
+{
+    std::string text;
+    EXPECT_TRUE(gk_dxf_read_string(file, &text));
+    return text;
+}
+
+} // namespace
+
+TEST(GkDxfFile, OpenRejectsBadFlagsAndMissingFiles)
+{
+    TempDir dir;
+    EXPECT_EQ(gk_dxf_open(dir.file("none.dxf").c_str(), GK_DXF_READ), nullptr);
+    EXPECT_EQ(gk_dxf_open(dir.file("out.dxf").c_str(), GK_DXF_WRITE), nullptr);
+    EXPECT_EQ(gk_dxf_open(dir.file("out.dxf").c_str(), GK_DXF_ASCII), nullptr);
+    EXPECT_EQ(gk_dxf_open(nullptr, GK_DXF_READ), nullptr);
+    EXPECT_TRUE(gk_dxf_close(nullptr));
+    EXPECT_EQ(gk_dxf_version(nullptr), 11);
+}
+
+TEST(GkDxfFile, TellsBinaryFromAsciiByTheWholeSentinel)
+{
+    TempDir dir;
+    const std::string sentinel = BinarySentinel();
+    std::string altered = sentinel;
+    altered[21] = '\x01';
+    struct Case
+    {
+        std::string head;
+        uint32_t encoding;
+    };
+    const Case cases[] = {
+        {sentinel, GK_DXF_BINARY}, {sentinel.substr(0, 21), GK_DXF_ASCII}, // cut short
+        {altered, GK_DXF_ASCII},   {"  0\nEOF\n", GK_DXF_ASCII},           {"", GK_DXF_ASCII},
+    };
+    for (const Case& c : cases) {
+        FilePtr file = OpenBytes(dir, c.head);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->mode, GK_DXF_READ | c.encoding);
+        // ASCII is read from the first byte, binary from after the sentinel.
+        EXPECT_EQ(gk_dxf_tell(file.get()), c.encoding == GK_DXF_BINARY ? 22 : 0);
+        EXPECT_EQ(gk_dxf_version(file.get()), 11);
+    }
+}
+
+TEST(GkDxfFile, ReadsAsciiGroupsWithBlanksAndEitherLineEnd)
+{
+    TempDir dir;
+    FilePtr file =
+        OpenBytes(dir, "  0\r\nLINE\r\n 10\n1.5e2\n 62\n  -7  \n1040\n+.25\n 70\nabc\n100000000000\nX\n");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 0);
+    EXPECT_EQ(NextString(file.get()), "LINE");
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 10);
+    double real = 0;
+    ASSERT_TRUE(gk_dxf_read_real(file.get(), &real));
+    EXPECT_EQ(real, 150.0);
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 62);
+    int32_t integer = 0;
+    ASSERT_TRUE(gk_dxf_read_int(file.get(), &integer));
+    EXPECT_EQ(integer, -7);
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 1040);
+    ASSERT_TRUE(gk_dxf_read_real(file.get(), &real));
+    EXPECT_EQ(real, 0.25);
+    // A number that is not one reads as 0; a code beyond 32 bits saturates.
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 70);
+    ASSERT_TRUE(gk_dxf_read_int(file.get(), &integer));
+    EXPECT_EQ(integer, 0);
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 2147483647);
+    EXPECT_TRUE(gk_dxf_skip_value(file.get(), 2147483647));
+    EXPECT_EQ(gk_dxf_read_code(file.get()), GK_DXF_EOF);
+    EXPECT_FALSE(gk_dxf_read_string(file.get(), nullptr));
+}
+
+TEST(GkDxfFile, ReadsRealsWithAPointUnderACommaLocale)
+{
+    TempDir dir;
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no comma locale";
+    FilePtr file = OpenBytes(dir, " 40\n2.75\n");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 40);
+    double real = 0;
+    EXPECT_TRUE(gk_dxf_read_real(file.get(), &real));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(real, 2.75);
+}
+
+TEST(GkDxfFile, OverlongLinesAreReadWholeAndKeepTheGroupsInStep)
+{
+    TempDir dir;
+    const std::string longText(5000, 'x');
+    FilePtr file = OpenBytes(dir, AsciiDxf({{1, longText}, {8, "after"}}));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 1);
+    EXPECT_EQ(NextString(file.get()), std::string(GK_DXF_MAX_STRING, 'x'));
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 8);
+    EXPECT_EQ(NextString(file.get()), "after");
+
+    // The same in a binary file, where a string runs to its NUL.
+    FilePtr binary = OpenBytes(dir, BinaryDxf({{1, longText}, {8, "after"}}), "bin.dxf");
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(gk_dxf_read_code(binary.get()), 1);
+    EXPECT_EQ(NextString(binary.get()).size(), GK_DXF_MAX_STRING);
+    EXPECT_EQ(gk_dxf_read_code(binary.get()), 8);
+    EXPECT_EQ(NextString(binary.get()), "after");
+}
+
+TEST(GkDxfFile, ReadsBinaryGroupsOfEveryKind)
+{
+    TempDir dir;
+    FilePtr file = OpenBytes(dir, BinaryDxf({{62, "-7"},
+                                             {10, "-2.5"},
+                                             {8, "LAYER"},
+                                             {1001, "APP"},
+                                             {1071, "-100000"},
+                                             {1070, "3"},
+                                             {140, "0.5"},
+                                             {170, "4"},
+                                             {105, "2B"}}));
+    ASSERT_TRUE(file);
+    GkDxfValue value;
+    const std::pair<int32_t, std::string> expected[] = {{62, "-7"},    {10, "-2.5"},      {8, "LAYER"},
+                                                        {1001, "APP"}, {1071, "-100000"}, {1070, "3"},
+                                                        {140, "0.5"},  {170, "4"},        {105, "2B"}};
+    for (const auto& [code, text] : expected) {
+        ASSERT_EQ(gk_dxf_read_code(file.get()), code);
+        ASSERT_TRUE(gk_dxf_read_value(file.get(), code, &value));
+        switch (gk_dxf_value_kind(code)) {
+        case GK_DXF_KIND_REAL:
+            EXPECT_EQ(value.real, std::stod(text)) << code;
+            break;
+        case GK_DXF_KIND_INTEGER:
+            EXPECT_EQ(value.integer, std::stol(text)) << code;
+            break;
+        default:
+            EXPECT_EQ(value.text, text) << code;
+        }
+    }
+    EXPECT_EQ(gk_dxf_read_code(file.get()), GK_DXF_EOF);
+}
+
+TEST(GkDxfFile, BinaryFileCutInAValueFails)
+{
+    TempDir dir;
+    const std::string whole = BinaryDxf({{0, "SECTION"}, {2, "ENTITIES"}, {10, "1.0"}});
+    for (size_t cut = 22; cut < whole.size(); ++cut) {
+        FilePtr file = OpenBytes(dir, whole.substr(0, cut));
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_ENTITIES) &&
+                     gk_dxf_find_group(file.get(), 10, nullptr, nullptr))
+            << cut;
+    }
+}
+
+TEST(GkDxfFile, UnknownCodesAreSkippedInAsciiButStopABinaryScan)
+{
+    TempDir dir;
+    const DxfGroups groups = {{0, "SECTION"}, {2, "HEADER"},  {9, "$X"},       {90, "5"},
+                              {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}};
+    FilePtr ascii = OpenBytes(dir, AsciiDxf(groups));
+    EXPECT_TRUE(gk_dxf_seek(ascii.get(), nullptr, GK_DXF_SEEK_ENTITIES));
+
+    std::string binary = BinaryDxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$X"}});
+    binary += std::string("\x5a\x05\x00\x00\x00", 5); // code 90 with a 32-bit value
+    binary += BinaryDxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}}).substr(22);
+    FilePtr file = OpenBytes(dir, binary, "bin.dxf");
+    EXPECT_FALSE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_ENTITIES));
+    EXPECT_EQ(gk_dxf_tell(file.get()), 22);
+}
+
+TEST(GkDxfFile, FindsSectionsByTheirOwnRules)
+{
+    TempDir dir;
+    // HEADER through any (2, HEADER); ENTITIES only right after (0, SECTION).
+    FilePtr file = OpenBytes(dir, AsciiDxf({{0, "SECTION"},
+                                            {2, "TABLES"},
+                                            {0, "TABLE"},
+                                            {2, "ENTITIES"},
+                                            {5, "x"},
+                                            {2, "HEADER"},
+                                            {0, "ENDSEC"},
+                                            {0, "SECTION"},
+                                            {2, "ENTITIES"},
+                                            {0, "LINE"},
+                                            {0, "ENDSEC"},
+                                            {0, "EOF"}}));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_ENTITIES));
+    const int64_t entities = gk_dxf_tell(file.get());
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 0);
+    EXPECT_EQ(NextString(file.get()), "LINE");
+
+    // HEADER lies before the current position: found by the second search.
+    ASSERT_TRUE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_HEADER));
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 0);
+    EXPECT_EQ(NextString(file.get()), "ENDSEC");
+    EXPECT_TRUE(file->state & GK_DXF_HEADER_BEGUN);
+
+    // Cached: the second seek lands on the saved position.
+    ASSERT_TRUE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_ENTITIES));
+    EXPECT_EQ(gk_dxf_tell(file.get()), entities);
+
+    // A missing section fails and leaves the position where it was.
+    ASSERT_TRUE(gk_dxf_read_code(file.get()) == 0);
+    const int64_t here = gk_dxf_tell(file.get());
+    EXPECT_FALSE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_BLOCKS));
+    EXPECT_EQ(gk_dxf_tell(file.get()), here);
+    EXPECT_FALSE(gk_dxf_seek(file.get(), nullptr, 7));
+    EXPECT_EQ(gk_dxf_tell(file.get()), here);
+}
+
+TEST(GkDxfFile, ScansStopAtEof)
+{
+    TempDir dir;
+    FilePtr file = OpenBytes(dir, AsciiDxf({{0, "SECTION"},
+                                            {2, "HEADER"},
+                                            {0, "ENDSEC"},
+                                            {0, "EOF"},
+                                            {0, "SECTION"},
+                                            {2, "ENTITIES"},
+                                            {0, "ENDSEC"}}));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_HEADER));
+    const int64_t here = gk_dxf_tell(file.get());
+    EXPECT_FALSE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_ENTITIES));
+    EXPECT_EQ(gk_dxf_tell(file.get()), here);
+    EXPECT_FALSE(gk_dxf_find_pair(file.get(), 0, "SECTION", 2, nullptr, nullptr));
+    EXPECT_EQ(gk_dxf_tell(file.get()), here);
+}
+
+TEST(GkDxfFile, SeeksTablesBlocksAndPositions)
+{
+    TempDir dir;
+    FilePtr file =
+        OpenBytes(dir, AsciiDxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},  {2, "LAYER"},  {70, "2"},
+                                 {0, "LAYER"},   {2, "0"},      {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"},
+                                 {2, "BLOCKS"},  {0, "BLOCK"},  {8, "0"},      {2, "FIRST"},  {0, "LINE"},
+                                 {0, "ENDBLK"},  {0, "BLOCK"},  {2, "SECOND"}, {70, "0"},     {0, "CIRCLE"},
+                                 {0, "ENDBLK"},  {0, "ENDSEC"}, {0, "EOF"}}));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(gk_dxf_seek(file.get(), "LAYER", GK_DXF_SEEK_TABLE));
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 0);
+    EXPECT_EQ(NextString(file.get()), "LAYER");
+    EXPECT_FALSE(gk_dxf_seek(file.get(), "LTYPE", GK_DXF_SEEK_TABLE));
+
+    ASSERT_TRUE(gk_dxf_seek(file.get(), "SECOND", GK_DXF_SEEK_ENTITIES));
+    ASSERT_TRUE(file->blocks_indexed);
+    ASSERT_EQ(file->blocks.size(), 2u);
+    ASSERT_TRUE(gk_dxf_find_group(file.get(), 0, nullptr, nullptr));
+    EXPECT_EQ(NextString(file.get()), "CIRCLE");
+    // The second seek is served by the index; names compare exactly.
+    ASSERT_TRUE(gk_dxf_seek(file.get(), "FIRST", GK_DXF_SEEK_ENTITIES));
+    EXPECT_EQ(gk_dxf_tell(file.get()), file->blocks[0].position);
+    EXPECT_FALSE(gk_dxf_seek(file.get(), "first", GK_DXF_SEEK_ENTITIES));
+    EXPECT_EQ(gk_dxf_tell(file.get()), file->blocks[0].position);
+
+    EXPECT_TRUE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_POSITION, 4));
+    EXPECT_EQ(gk_dxf_tell(file.get()), 4);
+    EXPECT_FALSE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_POSITION, -1));
+    EXPECT_FALSE(gk_dxf_seek(file.get(), nullptr, GK_DXF_SEEK_POSITION, file->file_length + 1));
+    EXPECT_EQ(gk_dxf_tell(file.get()), 4);
+}
+
+TEST(GkDxfFile, CloseCompletesAWrittenFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("out.dxf");
+    GkDxfFile* file = gk_dxf_open(path.c_str(), GK_DXF_WRITE | GK_DXF_ASCII | GK_DXF_BINARY);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(gk_dxf_close(file));
+    EXPECT_EQ(ReadAll(path), AsciiDxf({{0, "SECTION"},
+                                       {2, "HEADER"},
+                                       {0, "ENDSEC"},
+                                       {0, "SECTION"},
+                                       {2, "TABLES"},
+                                       {0, "ENDSEC"},
+                                       {0, "SECTION"},
+                                       {2, "BLOCKS"},
+                                       {0, "ENDSEC"},
+                                       {0, "SECTION"},
+                                       {2, "ENTITIES"},
+                                       {0, "ENDSEC"},
+                                       {0, "EOF"}},
+                                      "\r\n"));
+
+    file = gk_dxf_open(path.c_str(), GK_DXF_WRITE | GK_DXF_BINARY);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(gk_dxf_begin_entities(file));
+    file->layer = "MARKS";
+    ASSERT_TRUE(gk_dxf_write_seqend(file));
+    EXPECT_FALSE(gk_dxf_write_group(file, 10, "1.0")); // a string does not fit a real
+    EXPECT_TRUE(gk_dxf_write_group(file, 1000, "x"));
+    EXPECT_TRUE(gk_dxf_write_group(file, 8, nullptr));
+    EXPECT_TRUE(gk_dxf_close(file));
+    EXPECT_EQ(ReadAll(path), BinaryDxf({{0, "SECTION"},
+                                        {2, "HEADER"},
+                                        {0, "ENDSEC"},
+                                        {0, "SECTION"},
+                                        {2, "TABLES"},
+                                        {0, "ENDSEC"},
+                                        {0, "SECTION"},
+                                        {2, "BLOCKS"},
+                                        {0, "ENDSEC"},
+                                        {0, "SECTION"},
+                                        {2, "ENTITIES"},
+                                        {0, "SEQEND"},
+                                        {8, "MARKS"},
+                                        {1000, "x"},
+                                        {0, "ENDSEC"},
+                                        {0, "EOF"}}));
+}
+
+TEST(GkDxfFile, WriterKeepsTheSectionOrder)
+{
+    TempDir dir;
+    GkDxfFile* file = gk_dxf_open(dir.file("out.dxf").c_str(), GK_DXF_WRITE | GK_DXF_ASCII);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(gk_dxf_begin_tables(file));
+    EXPECT_EQ(file->state, GK_DXF_HEADER_BEGUN | GK_DXF_HEADER_ENDED | GK_DXF_TABLES_BEGUN);
+    EXPECT_FALSE(gk_dxf_begin_header(file));
+    EXPECT_FALSE(gk_dxf_end_header(file));
+    EXPECT_FALSE(gk_dxf_end_table(file)); // no table is open
+    ASSERT_TRUE(gk_dxf_begin_entities(file));
+    EXPECT_FALSE(gk_dxf_begin_blocks(file));
+    EXPECT_FALSE(gk_dxf_end_blocks(file));
+    ASSERT_TRUE(gk_dxf_end_entities(file));
+    EXPECT_FALSE(gk_dxf_end_entities(file));
+    EXPECT_TRUE(gk_dxf_close(file));
+    EXPECT_EQ(ReadAll(dir.file("out.dxf")), AsciiDxf({{0, "SECTION"},
+                                                      {2, "HEADER"},
+                                                      {0, "ENDSEC"},
+                                                      {0, "SECTION"},
+                                                      {2, "TABLES"},
+                                                      {0, "ENDSEC"},
+                                                      {0, "SECTION"},
+                                                      {2, "BLOCKS"},
+                                                      {0, "ENDSEC"},
+                                                      {0, "SECTION"},
+                                                      {2, "ENTITIES"},
+                                                      {0, "ENDSEC"},
+                                                      {0, "EOF"}},
+                                                     "\r\n"));
+}
+
+TEST(GkDxfFile, AFailedSaveKeepsThePreviousFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("out.dxf");
+    WriteAll(path, "previous");
+    GkDxfFile* file = gk_dxf_open(path.c_str(), GK_DXF_WRITE | GK_DXF_ASCII);
+    ASSERT_TRUE(file);
+    {
+        FileSizeLimit full(40);
+        EXPECT_FALSE(gk_dxf_close(file));
+    }
+    EXPECT_EQ(ReadAll(path), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    file = gk_dxf_open(path.c_str(), GK_DXF_WRITE | GK_DXF_ASCII);
+    ASSERT_TRUE(file);
+    gk_dxf_abandon(file);
+    EXPECT_EQ(ReadAll(path), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
