@@ -74,15 +74,12 @@ GkCurve* Face(const GkDxfEntity* entity)
     return PolylineThrough({p[0], p[1], p[2], p[3]});
 }
 
-// Writes vertices into a block; the last vertex of a block has no bulge of its own.
+// Writes vertices into a block; the last vertex of a block starts no segment
+// there (its bulge is kept by the next block's first vertex).
 void FillBlock(GkVertex* block, const GkVertex* source, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i) {
-        block[i].x = source[i].x;
-        block[i].y = source[i].y;
-        if (i + 1 < count)
-            block[i].bulge = source[i].bulge;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        block[i] = {source[i].x, source[i].y, i + 1 < count ? source[i].bulge : 0.0};
 }
 
 // A polyline over the vertices, in blocks of at most kChunkVertices.
