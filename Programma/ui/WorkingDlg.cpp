@@ -1,0 +1,129 @@
+#include "ui/WorkingDlg.h"
+
+#include "ui/ControlId.h"
+#include "ui/DialogText.h"
+#include "ui/ProgressPercent.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// Takes the application's quit requests while events are pumped, so that
+// the caller learns of them and can stop first.
+class QuitRequestCatcher : public QObject
+{
+public:
+    QuitRequestCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QuitRequestCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
+            return false;
+        caught = true;
+        return true;
+    }
+
+    bool caught = false;
+};
+
+} // namespace
+
+CWorkingDlg::CWorkingDlg(int* stopFlag, QWidget* parent, unsigned captionId, unsigned statusId)
+    : m_stopFlag(stopFlag)
+{
+    if (m_stopFlag)
+        *m_stopFlag = 0;
+    Build(parent);
+    if (captionId)
+        setWindowTitle(LoadQString(int(captionId)));
+    if (statusId)
+        m_status->setText(LoadQString(int(statusId)));
+    show();
+    if (!m_stopFlag) {
+        m_stop->setEnabled(false);
+        m_stop->hide();
+    }
+}
+
+CWorkingDlg::CWorkingDlg(int* stopFlag, const QString& caption, const QString& status, QWidget* parent)
+    : m_stopFlag(stopFlag)
+{
+    if (m_stopFlag)
+        *m_stopFlag = 0;
+    Build(parent);
+    setWindowTitle(caption);
+    m_status->setText(status);
+    show();
+    if (!m_stopFlag)
+        m_stop->setEnabled(false);
+}
+
+CWorkingDlg::~CWorkingDlg()
+{
+    Close();
+}
+
+void CWorkingDlg::Build(QWidget* parent)
+{
+    setWindowTitle(DialogText(IDD, 0));
+    m_status = CreateControl<QLabel>(this, IDC_STATUS, QRect(10, 10, 280, 16));
+    m_status->setText(DialogText(IDD, IDC_STATUS));
+    m_progress = CreateControl<QProgressBar>(this, IDC_PROGRESS, QRect(10, 32, 280, 18));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    auto* separator = CreateControl<QFrame>(this, IDC_STATIC, QRect(10, 60, 280, 2));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    m_stop = CreateControl<QPushButton>(this, IDOK, QRect(112, 70, 75, 23));
+    m_stop->setText(DialogText(IDD, IDOK));
+    m_stop->setDefault(true);
+    connect(m_stop, &QPushButton::clicked, this, &CWorkingDlg::accept);
+    setFixedSize(300, 103);
+    PlaceOverOwner(this, parent);
+    m_open = true;
+}
+
+void CWorkingDlg::SetProgress(int done, int total)
+{
+    if (m_open)
+        m_progress->setValue(ProgressPercent(done, total));
+}
+
+bool CWorkingDlg::PumpMessages()
+{
+    if (m_quitRequested)
+        return false;
+    QuitRequestCatcher catcher;
+    QCoreApplication::processEvents();
+    if (!catcher.caught)
+        return true;
+    m_quitRequested = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return false;
+}
+
+int CWorkingDlg::IsStopped() const
+{
+    return m_stopFlag ? *m_stopFlag : 0;
+}
+
+void CWorkingDlg::Close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_mainWindowLock.Release();
+    hide();
+}
+
+void CWorkingDlg::accept()
+{
+    if (m_stopFlag)
+        *m_stopFlag = 1;
+    QDialog::accept();
+}
