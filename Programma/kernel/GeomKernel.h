@@ -3,23 +3,35 @@
 // The curve kernel's public header: plain records and free functions, no
 // dependency beyond the standard library.
 
-#include "kernel/GkTypes.h"
-#include "kernel/GkList.h"
-#include "kernel/GkVector.h"
-#include "kernel/GkBox.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkTransform.h"
 #include "kernel/GkArc.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkSpline.h"
 #include "kernel/GkBezier.h"
-#include "kernel/GkMeasure.h"
+#include "kernel/GkBox.h"
+#include "kernel/GkConic.h"
+#include "kernel/GkCurve.h"
 #include "kernel/GkFlatten.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkOffset.h"
+#include "kernel/GkPolyline.h"
+#include "kernel/GkRegion.h"
+#include "kernel/GkSpline.h"
+#include "kernel/GkTransform.h"
+#include "kernel/GkTypes.h"
+#include "kernel/GkVector.h"
 
 #if __has_include("kernel/GkDxf.h")
 #include "kernel/GkDxf.h"
 #endif
 #if __has_include("kernel/GkIntersect.h")
 #include "kernel/GkIntersect.h"
+#endif
+#if __has_include("kernel/GkRegion.h")
+#include "kernel/GkRegion.h"
+#endif
+#if __has_include("kernel/GkLoop.h")
+#include "kernel/GkLoop.h"
+#endif
+#if __has_include("kernel/GkOffset.h")
+#include "kernel/GkOffset.h"
 #endif

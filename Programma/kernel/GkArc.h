@@ -10,7 +10,8 @@
 GkCurve* gk_line_new(const GkPoint* p0, const GkPoint* p1);
 GkCurve* gk_line_new_vector(const GkPoint* p, const GkPoint* v);
 // A sweep >= 2π - ε gives a full circle (end t = 2).
-GkCurve* gk_arc_new(const GkPoint* centre, double radius, double start_angle, double sweep, int32_t direction);
+GkCurve* gk_arc_new(const GkPoint* centre, double radius, double start_angle, double sweep,
+                    int32_t direction);
 // Coincident start and end (within δ) give the full circle through start.
 GkCurve* gk_arc_new_center_points(const GkPoint* centre, const GkPoint* start, const GkPoint* end,
                                   int32_t direction);

@@ -11,9 +11,9 @@
 struct GkExtremum
 {
     double t;
-    int32_t tag;   // the caller's value
+    int32_t tag; // the caller's value
     double value;
-    int32_t kind;  // -1 minimum, 1 maximum, 0 an end or unclassified
+    int32_t kind; // -1 minimum, 1 maximum, 0 an end or unclassified
 };
 
 // Codes of the tangent cone of a control polygon.
@@ -21,7 +21,7 @@ enum : int32_t {
     GK_CONE_STRAIGHT = 0, // every edge parallel
     GK_CONE_CCW = 1,      // turning counter-clockwise by less than a half turn
     GK_CONE_CW = -1,
-    GK_CONE_WIDE = 2,     // ±2: a half turn or more, or turning both ways
+    GK_CONE_WIDE = 2, // ±2: a half turn or more, or turning both ways
 };
 
 // De Casteljau at x: out[0..n-1] is the part on [0, x], out[n-1..2n-2] the part
@@ -45,8 +45,11 @@ bool gk_bezier_end_point(const double* piece, int32_t n, double offset, GkPoint*
 bool gk_bezier_start_point_dir(const double* piece, int32_t n, double offset, GkPoint* point, GkPoint* dir);
 bool gk_bezier_end_point_dir(const double* piece, int32_t n, double offset, GkPoint* point, GkPoint* dir);
 // The cone of the control polygon's edge directions. code in: 1 or -1 when
-// the sense is known, else 0; out: a GK_CONE_ code. dirs: the two bounding
-// directions, unit length when |code| < 2.
+// the sense is known, else 0; out: a GK_CONE_ code (±2 also when the polygon
+// changes its sense of turning). dirs: the two bounding directions in
+// counter-clockwise order (the cone sweeps counter-clockwise from dirs[0] to
+// dirs[1]: first then last edge when turning counter-clockwise, last then
+// first when turning clockwise), unit length when |code| < 2.
 void gk_bezier_tangent_cone(const double* piece, int32_t n, int32_t* code, GkPoint dirs[2]);
 // Upper estimate of the piece's distance from its chord; -1 when |code| >= 2.
 double gk_bezier_flatness(const GkPoint* start, const GkPoint* end, int32_t code, const GkPoint dirs[2]);

@@ -16,7 +16,7 @@ void gk_box_centre(const GkBox* box, GkPoint* out);
 void gk_box_from_centre_size(GkBox* box, const GkPoint* centre, double width, double height);
 // True when the boxes overlap with the margin m.
 bool gk_box_overlap(const GkBox* a, const GkBox* b, double m);
-bool gk_box_overlap_tol(const GkBox* a, const GkBox* b);              // m = δ
+bool gk_box_overlap_tol(const GkBox* a, const GkBox* b);                // m = δ
 bool gk_box_overlap_tol_plus(const GkBox* a, const GkBox* b, double x); // m = δ + x
 // Box of the dehomogenised control points; null when a weight is not above ε.
 GkBox* gk_spline_ctrl_box(const GkHPoint* ctrl, int32_t count, GkBox* box);

@@ -50,24 +50,22 @@ void gk_list_clear(GkList* list);
 void gk_list_free(GkList* list);
 
 // Calls fn on every item from head to tail. fn takes the item type's pointer
-// (gk_curve_free, gk_free ...) or, for any other callable, a void*.
-template <class T>
-void gk_list_for_each(GkList* list, void (*fn)(T*))
+// (gk_curve_free, gk_free ...; any result is ignored) or, for any other
+// callable, a void*.
+template <class R, class T> void gk_list_for_each(GkList* list, R (*fn)(T*))
 {
     for (GkNode* node = list ? list->head : nullptr; node; node = node->next)
         fn(static_cast<T*>(node->item));
 }
 
-template <class Fn>
-void gk_list_for_each(GkList* list, Fn fn)
+template <class Fn> void gk_list_for_each(GkList* list, Fn fn)
 {
     for (GkNode* node = list ? list->head : nullptr; node; node = node->next)
         fn(node->item);
 }
 
 // Calls the destructor on every item in order, then frees the list.
-template <class Fn>
-void gk_list_free_with(GkList* list, Fn destroy)
+template <class Fn> void gk_list_free_with(GkList* list, Fn destroy)
 {
     if (!list)
         return;
@@ -78,8 +76,7 @@ void gk_list_free_with(GkList* list, Fn destroy)
 // Bubble sort of the items (nodes stay): each pass swaps neighbouring items
 // for which in_order(a, b) is false, at most count - 1 passes, stopping after
 // a pass without a swap. in_order takes two void* (or two item pointers).
-template <class InOrder>
-GkList* gk_list_sort(GkList* list, InOrder in_order)
+template <class InOrder> GkList* gk_list_sort(GkList* list, InOrder in_order)
 {
     if (!list)
         return list;
@@ -99,8 +96,7 @@ GkList* gk_list_sort(GkList* list, InOrder in_order)
     return list;
 }
 
-template <class T>
-GkList* gk_list_sort(GkList* list, bool (*in_order)(const T*, const T*))
+template <class T> GkList* gk_list_sort(GkList* list, bool (*in_order)(const T*, const T*))
 {
     return gk_list_sort(list, [in_order](void* a, void* b) {
         return in_order(static_cast<const T*>(a), static_cast<const T*>(b));
@@ -109,8 +105,7 @@ GkList* gk_list_sort(GkList* list, bool (*in_order)(const T*, const T*))
 
 // A new list holding copy(item) for every item in order; null for a null
 // list or when a node cannot be allocated.
-template <class R, class T>
-GkList* gk_list_copy(const GkList* list, R* (*copy)(T*))
+template <class R, class T> GkList* gk_list_copy(const GkList* list, R* (*copy)(T*))
 {
     if (!list)
         return nullptr;
@@ -118,7 +113,8 @@ GkList* gk_list_copy(const GkList* list, R* (*copy)(T*))
     if (!out)
         return nullptr;
     for (GkNode* node = list->head; node; node = node->next) {
-        if (!gk_list_append(out, const_cast<void*>(static_cast<const void*>(copy(static_cast<T*>(node->item)))))) {
+        if (!gk_list_append(out,
+                            const_cast<void*>(static_cast<const void*>(copy(static_cast<T*>(node->item)))))) {
             gk_list_free(out);
             return nullptr;
         }

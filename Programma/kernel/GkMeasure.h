@@ -14,7 +14,8 @@ double gk_curve_length_between(const GkCurve* curve, const GkCurveParam* from, c
 bool gk_curve_project_point(const GkCurve* curve, const GkPoint* q, GkCurveParam* param, GkPoint* foot);
 // True when the curve passes within d of q (arcs and polylines use the L1
 // distance of the foot); the hit's parameter and Euclidean distance (each may be null).
-bool gk_curve_hit_test(const GkCurve* curve, const GkPoint* q, double d, GkCurveParam* param, double* distance);
+bool gk_curve_hit_test(const GkCurve* curve, const GkPoint* q, double d, GkCurveParam* param,
+                       double* distance);
 // Copies given, else the curve's start (which true) or end (which false).
 void gk_curve_end_param(const GkCurve* curve, const GkCurveParam* given, GkCurveParam* out, bool which);
 
@@ -36,17 +37,16 @@ bool gk_spline_hit(const GkCurve* curve, const GkPoint* q, double d, GkCurvePara
 // Hit on one bulge arc: the radial foot within [-ε, 1 + ε] and |dx| + |dy| <= d.
 bool gk_bulge_arc_hit(const GkArcData* record, const GkPoint* q, double d, double* t, double* distance);
 
-// Integrand of gk_bezier_integrate_with: the value at one point from the
-// derivatives out[0] (position) and out[1] (first derivative, per unit of u).
+// Integrand of gk_bezier_integrate_with: the value at one point from
+// derivs[0] (position) and derivs[1] (first derivative with respect to t).
 typedef double (*GkBezierIntegrand)(const GkPoint* derivs, void* context);
 // ∫ |dP/dt| dt over one homogeneous piece standing for the parameter interval
 // [a, b]: Gauss-Legendre rules of 2, 4, ... 16 points until two agree within
 // 0.001, halving the piece where the 16-point rule does not settle.
 double gk_bezier_integrate(const double* piece, int32_t n, double offset, double a, double b);
-// The same scheme with any integrand (given per unit of the piece's own
-// parameter u; the result is scaled to the parameter t) and accuracy.
+// The same scheme with any integrand over t and any accuracy.
 double gk_bezier_integrate_with(const double* piece, int32_t n, double offset, double a, double b,
                                 GkBezierIntegrand integrand, void* context, double accuracy);
 // Hit on one homogeneous piece standing for [a, b]; t is the curve parameter.
-bool gk_bezier_hit(const double* piece, int32_t n, double offset, double a, double b, const GkPoint* q, double d,
-                   int32_t depth, double* t, double* distance);
+bool gk_bezier_hit(const double* piece, int32_t n, double offset, double a, double b, const GkPoint* q,
+                   double d, int32_t depth, double* t, double* distance);

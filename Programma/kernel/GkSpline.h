@@ -64,8 +64,8 @@ bool gk_spline_eval_tangent(const GkSplineData* data, GkCurveParam* p, GkPoint* 
 
 // One span: order control points of `dim` doubles each, its local knots.
 // out[k·dim ..] = k-th derivative at t for k = 0..n (zero beyond order - 1).
-void gk_spline_span_derivs(const double* ctrl, int32_t order, const double* local_knots, int32_t dim, double t,
-                           int32_t n, double* out);
+void gk_spline_span_derivs(const double* ctrl, int32_t order, const double* local_knots, int32_t dim,
+                           double t, int32_t n, double* out);
 // The span's Bézier control points (order points of dim doubles).
 void gk_spline_span_to_bezier(const double* ctrl, int32_t order, const double* local_knots, int32_t dim,
                               double* out);
@@ -83,13 +83,14 @@ GkSplineData* gk_spline_from_line(const GkLineData* line);
 GkSplineData* gk_spline_from_polyline(const GkPolylineData* polyline);
 // A new record covering exactly from.t..to.t (null: the record's own end);
 // null when to.t <= from.t + ε or memory runs out.
-GkSplineData* gk_spline_copy_trimmed(const GkSplineData* data, const GkCurveParam* from, const GkCurveParam* to);
+GkSplineData* gk_spline_copy_trimmed(const GkSplineData* data, const GkCurveParam* from,
+                                     const GkCurveParam* to);
 
 // Tridiagonal system of m rows with dim right-hand sides (row-major, m × dim):
 // sub[i]·x[i-1] + diag[i]·x[i] + super[i]·x[i+1] = rhs[i]. LU without
 // pivoting; false when a pivot is not above ε.
-bool gk_tridiag_solve(const double* sub, const double* diag, const double* super, const double* rhs, int32_t m,
-                      int32_t dim, double* out);
+bool gk_tridiag_solve(const double* sub, const double* diag, const double* super, const double* rhs,
+                      int32_t m, int32_t dim, double* out);
 // The cyclic form: row 0 also has corner_low·x[m-1], row m - 1 corner_high·x[0].
 bool gk_cyclic_tridiag_solve(const double* sub, const double* diag, const double* super, double corner_low,
                              double corner_high, const double* rhs, int32_t m, int32_t dim, double* out);

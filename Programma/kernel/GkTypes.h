@@ -134,13 +134,13 @@ struct GkSplineSpecialPoint
 // constant distance along its right normal.
 struct GkSplineData
 {
-    GkHPoint* ctrl;               // count homogeneous control points
-    double* knots;                // count + order non-decreasing values
-    GkSplineSpecialPoint* cache;  // filled on first use by the offset code
-    double offset;                // signed offset distance, 0 for a plain spline
+    GkHPoint* ctrl;              // count homogeneous control points
+    double* knots;               // count + order non-decreasing values
+    GkSplineSpecialPoint* cache; // filled on first use by the offset code
+    double offset;               // signed offset distance, 0 for a plain spline
     int32_t count;
-    int32_t order;                // degree + 1
-    int32_t cache_count;          // -1 while not computed
+    int32_t order;       // degree + 1
+    int32_t cache_count; // -1 while not computed
 };
 
 // Type 6: a corner of zero radius. tangent_in is the derivative at t = 0,

@@ -135,7 +135,8 @@ void gk_point_rotate_about(const GkPoint* p, const GkPoint* centre, double angle
     gk_point_rotate_about_cs(p, centre, std::cos(angle), std::sin(angle), out);
 }
 
-void gk_point_rotate_about_cs(const GkPoint* p, const GkPoint* centre, double cos_a, double sin_a, GkPoint* out)
+void gk_point_rotate_about_cs(const GkPoint* p, const GkPoint* centre, double cos_a, double sin_a,
+                              GkPoint* out)
 {
     const GkPoint d{p->x - centre->x, p->y - centre->y};
     const GkPoint r{centre->x + d.x * cos_a - d.y * sin_a, centre->y + d.x * sin_a + d.y * cos_a};

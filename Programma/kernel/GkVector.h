@@ -32,7 +32,8 @@ void gk_vector_rotate(const GkPoint* v, double angle, GkPoint* out);
 // out = (x·cos - y·sin, x·sin + y·cos)
 void gk_vector_rotate_cs(const GkPoint* v, double cos_a, double sin_a, GkPoint* out);
 void gk_point_rotate_about(const GkPoint* p, const GkPoint* centre, double angle, GkPoint* out);
-void gk_point_rotate_about_cs(const GkPoint* p, const GkPoint* centre, double cos_a, double sin_a, GkPoint* out);
+void gk_point_rotate_about_cs(const GkPoint* p, const GkPoint* centre, double cos_a, double sin_a,
+                              GkPoint* out);
 // Reflection in the line through a with unit normal n: p - 2·((p - a)·n)·n.
 void gk_point_mirror(const GkPoint* p, const GkPoint* a, const GkPoint* n, GkPoint* out);
 void gk_vector_mirror(const GkPoint* v, const GkPoint* n, GkPoint* out);

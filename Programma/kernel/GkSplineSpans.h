@@ -1,0 +1,70 @@
+#pragma once
+
+// Private walk over the Bézier pieces of a B-spline between two parameters.
+
+#include "kernel/GkBezier.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkSpline.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gk {
+
+// The homogeneous Bézier piece (order points of X, Y, W) of span s.
+inline void span_piece(const GkSplineData* data, int32_t s, double* out)
+{
+    const int32_t order = data->order;
+    Scratch<double, 48> ctrl(static_cast<size_t>(order) * 3);
+    for (int32_t j = 0; j < order; ++j) {
+        const GkHPoint& h = data->ctrl[s - order + 1 + j];
+        ctrl[j * 3] = h.x;
+        ctrl[j * 3 + 1] = h.y;
+        ctrl[j * 3 + 2] = h.w;
+    }
+    gk_spline_span_to_bezier(ctrl.data(), order, data->knots + s - order + 2, 3, out);
+}
+
+// Calls fn(piece, a, b, span) in increasing order for every span meeting
+// [t0, t1] by more than ε, the piece cut to [a, b] = [max(t0, span start),
+// min(t1, span end)]; stops when fn returns false.
+template <class Fn> void for_each_span_piece(const GkSplineData* data, double t0, double t1, Fn fn)
+{
+    const double eps = gk::eps();
+    const int32_t order = data->order;
+    const double* knots = data->knots;
+    GkCurveParam p0{t0, order - 1};
+    GkCurveParam p1{t1, order - 1};
+    if (!gk_spline_find_span(data->count, order, knots, &p0))
+        p0.index = t0 < knots[order - 1] ? order - 1 : data->count - 1;
+    if (!gk_spline_find_span(data->count, order, knots, &p1))
+        p1.index = t1 < knots[order - 1] ? order - 1 : data->count - 1;
+    std::vector<double> piece(static_cast<size_t>(order) * 3);
+    std::vector<double> cut(static_cast<size_t>(order) * 3);
+    for (int32_t s = p0.index; s <= p1.index; ++s) {
+        const double k0 = knots[s];
+        const double k1 = knots[s + 1];
+        if (!(k1 - k0 > eps))
+            continue;
+        const double a = std::max(t0, k0);
+        const double b = std::min(t1, k1);
+        if (!(b - a > eps))
+            continue;
+        span_piece(data, s, piece.data());
+        double x0 = (a - k0) / (k1 - k0);
+        double x1 = (b - k0) / (k1 - k0);
+        if (x0 > eps) {
+            gk_bezier_right(piece.data(), order, 3, x0, cut.data());
+            piece.swap(cut);
+            x1 = (x1 - x0) / (1 - x0);
+        }
+        if (x1 < 1 - eps) {
+            gk_bezier_left(piece.data(), order, 3, x1, cut.data());
+            piece.swap(cut);
+        }
+        if (!fn(piece.data(), a, b, s))
+            return;
+    }
+}
+
+} // namespace gk
