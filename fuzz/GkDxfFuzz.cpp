@@ -11,10 +11,17 @@
 
 namespace {
 
+// The reader takes a path: each input is written to a file of this process.
+struct InputFile
+{
+    std::string path = "/tmp/tf_dxf_fuzz_" + std::to_string(getpid()) + ".dxf";
+    ~InputFile() { std::remove(path.c_str()); }
+};
+
 const std::string& InputPath()
 {
-    static const std::string path = "/tmp/tf_dxf_fuzz_" + std::to_string(getpid()) + ".dxf";
-    return path;
+    static const InputFile file;
+    return file.path;
 }
 
 void ReadAllEntities(GkDxfFile* file)
