@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +74,47 @@ TEST(PointList, EqualKeysKeepTheirPlaceAndPointsMoveWhole)
     mixed.SortByX(true);
     EXPECT_EQ(mixed[0]->y, 10);
     EXPECT_EQ(mixed[0]->flag, 7);
+}
+
+TEST(PointList, SortOrderMatchesTheRepeatedExchangePasses)
+{
+    // The passes as they are described, on plain keys with their tags.
+    auto reference = [](std::vector<std::pair<double, int>> v, bool ascending) {
+        size_t n = v.size();
+        for (size_t gap = n / 2; gap > 0; gap /= 2) {
+            for (bool exchanged = true; exchanged;) {
+                exchanged = false;
+                for (size_t i = 0; i < n - gap; ++i) {
+                    bool swap = ascending ? v[i].first > v[i + gap].first : v[i].first < v[i + gap].first;
+                    if (swap) {
+                        std::swap(v[i], v[i + gap]);
+                        exchanged = true;
+                    }
+                }
+            }
+        }
+        return v;
+    };
+    unsigned seed = 99;
+    for (int round = 0; round < 40; ++round) {
+        int n = 1 + round * 13;
+        std::vector<std::pair<double, int>> keys;
+        CPointList list;
+        for (int i = 0; i < n; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            // Few distinct values, so that equal keys are common; some rounds
+            // zig-zag, which the passes find hardest.
+            double x = round % 3 == 0 ? (i % 2 ? 1000 + i / 2 : i / 2) : double((seed >> 16) % 7);
+            keys.emplace_back(x, i);
+            list.AddPoint(x, 0, 1);
+            list.back()->tag = i;
+        }
+        bool ascending = round % 2 == 0;
+        auto expected = reference(keys, ascending);
+        list.SortByX(ascending);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(list[i]->tag, expected[size_t(i)].second) << "round " << round << " index " << i;
+    }
 }
 
 TEST(PointList, ExtremesKeepTheFirstAndIgnoreValuesBeyondTheStart)
