@@ -4,6 +4,7 @@
 #include "core/ContourSet.h"
 #include "core/File.h"
 #include "core/LengthPrefixedString.h"
+#include "core/ObjArray.h"
 #include "core/TriangleList.h"
 #include "core/Vector3D.h"
 
@@ -124,7 +125,7 @@ bool CPoint3DList::TriangulatePolygon(CTriangleList* out) const
     CContourSet pieces;
     pieces.AddCopyOf(*this);
     if (!pieces.SplitIntoFanPieces(out)) {
-        PtrArrayDestroyElementsChecked(*out);
+        ObjArrayDeleteAll(*out);
         return false;
     }
     for (const auto& piece : pieces)

@@ -1,4 +1,5 @@
 #include "core/Triangle3D.h"
+#include "core/ObjArray.h"
 #include "core/TriangleList.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,10 @@ TEST(TriangleList, BoundsAreCachedUntilInvalidated)
     list.AddNew()->SetVertices({0, 0, 0}, {1, 0, 0}, {2, 0, 0});
     list.AddNew()->SetVertices({0, 0, 0}, {0, 0, 0}, {2, 0, 0});
     EXPECT_EQ(list.CountNonDegenerate(), 1);
-    PtrArrayDestroyElementsChecked(list);
+    CTriangle3D* last = list.back().get();
+    PtrArrayDeleteAt(list, 2);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].get(), last);
+    ObjArrayDeleteAll(list);
     EXPECT_TRUE(list.empty());
 }
