@@ -49,7 +49,8 @@ void BM_RemoveClosePoints(benchmark::State& state)
 BENCHMARK(BM_RemoveClosePoints)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // range(1): 0 random order, 1 already sorted, 2 reversed, 3 few distinct keys,
-// 4 zig-zag (small and large x alternating, as hatch line ends are).
+// 4 zig-zag (small and large x alternating, as hatch line ends are) on 2^17
+// points, where the plain passes need n/2 rounds at gap 1.
 void BM_SortByX(benchmark::State& state)
 {
     CPointList source = randomPoints(int(state.range(0)), 11);
@@ -77,7 +78,7 @@ BENCHMARK(BM_SortByX)
     ->Args({100000, 1})
     ->Args({100000, 2})
     ->Args({100000, 3})
-    ->Args({100000, 4})
+    ->Args({131072, 4})
     ->Unit(benchmark::kMillisecond);
 
 void BM_SortByDistance(benchmark::State& state)

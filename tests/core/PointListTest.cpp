@@ -97,7 +97,7 @@ TEST(PointList, SortOrderMatchesTheRepeatedExchangePasses)
     };
     unsigned seed = 99;
     for (int round = 0; round < 40; ++round) {
-        int n = 1 + round * 13;
+        int n = round == 0 ? 256 : 1 + round * 13;
         std::vector<std::pair<double, int>> keys;
         CPointList list;
         for (int i = 0; i < n; ++i) {
