@@ -1,11 +1,10 @@
 #include "ui/ContextDialog.h"
 
 #include "core/HelpService.h"
+#include "core/ProgramGlobals.h"
 #include "ui/ContextHelp.h"
 #include "ui/ControlId.h"
 #include "ui/SingleLineStatics.h"
-
-#include "core/ProgramGlobals.h"
 
 #include <QAbstractButton>
 

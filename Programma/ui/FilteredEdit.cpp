@@ -1,5 +1,6 @@
 #include "ui/FilteredEdit.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -12,6 +13,16 @@ bool IsAsciiNotIn(char32_t c, std::u32string_view refused)
 bool Contains(const QString& set, char32_t c)
 {
     return set.toUcs4().contains(c);
+}
+
+template <class Keep> QString KeepChars(const QString& text, Keep keep)
+{
+    std::u32string kept;
+    for (char32_t c : text.toUcs4()) {
+        if (keep(c))
+            kept += c;
+    }
+    return QString::fromStdU32String(kept);
 }
 
 } // namespace
@@ -30,26 +41,14 @@ void CCharSetEdit::SetForbiddenChars(const QString& chars)
 {
     m_forbidden = chars;
     m_allowed.clear();
-    QList<uint> kept;
-    const QList<uint> forbidden = chars.toUcs4();
-    for (uint c : text().toUcs4()) {
-        if (!forbidden.contains(c))
-            kept.append(c);
-    }
-    setText(QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size()));
+    setText(KeepChars(text(), [&](char32_t c) { return !Contains(chars, c); }));
 }
 
 void CCharSetEdit::SetAllowedChars(const QString& chars)
 {
     m_allowed = chars;
     m_forbidden.clear();
-    QList<uint> kept;
-    const QList<uint> allowed = chars.toUcs4();
-    for (uint c : text().toUcs4()) {
-        if (allowed.contains(c))
-            kept.append(c);
-    }
-    setText(QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size()));
+    setText(KeepChars(text(), [&](char32_t c) { return Contains(chars, c); }));
 }
 
 bool CCharSetEdit::AcceptsChar(char32_t c) const
