@@ -12,7 +12,8 @@ endfunction()
 
 # tf_add_gtest(<name> SOURCES ... [DEPS ...] [QT] [GL])
 #   One test program tf_<name>_tests, discovered by CTest.
-#   QT: main() creates a QApplication (offscreen unless QT_QPA_PLATFORM is set).
+#   QT: main() creates a QApplication (offscreen unless QT_QPA_PLATFORM is set);
+#       QTest input is at hand.
 #   GL: the tests need an OpenGL context (xcb under Xvfb).
 function(tf_add_gtest name)
   cmake_parse_arguments(ARG "QT;GL" "" "SOURCES;DEPS" ${ARGN})
@@ -20,7 +21,7 @@ function(tf_add_gtest name)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} tf_testsupport GTest::gtest)
   if(ARG_QT OR ARG_GL)
-    target_link_libraries(${target} PRIVATE tf_testmain_qt)
+    target_link_libraries(${target} PRIVATE tf_testmain_qt Qt6::Test)
   else()
     target_link_libraries(${target} PRIVATE tf_testmain)
   endif()
