@@ -276,12 +276,5 @@ std::vector<std::string> CrashCheckPreviousRun()
         if (!path.empty() && ::stat(path.c_str(), &st) == 0)
             files.push_back(path);
     }
-    if (files.empty())
-        return {};
-    std::string question = LoadString(63921) + "\n";
-    for (const std::string& file : files)
-        question += "\n" + file;
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return {};
-    return files;
+    return CrashAskToReopen(files);
 }

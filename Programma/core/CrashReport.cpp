@@ -142,14 +142,7 @@ std::vector<std::string> CrashTopLevelFilter(const std::string& exceptionLine)
         std::vector<std::string> files;
         CrashSaveModifiedDrawings(&files);
         CrashOfferMailLog();
-        if (files.empty())
-            return {};
-        std::string question = LoadString(63921) + "\n";
-        for (const std::string& file : files)
-            question += "\n" + file;
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return {};
-        return files;
+        return CrashAskToReopen(files);
     } catch (...) {
         return {};
     }
@@ -274,4 +267,16 @@ void SetCrashReportClock(CrashClock clock)
     g_clock = clock ? clock : SteadySeconds;
     g_lastCaughtReport.reset();
     g_lastTopLevelReport.reset();
+}
+
+std::vector<std::string> CrashAskToReopen(const std::vector<std::string>& files)
+{
+    if (files.empty())
+        return {};
+    std::string question = LoadString(63921) + "\n";
+    for (const std::string& file : files)
+        question += "\n" + file;
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return {};
+    return files;
 }

@@ -31,6 +31,9 @@ std::string DescribeException(const std::exception& exception);
 // program, empty when there is nothing to reopen or the user declined.
 std::vector<std::string> CrashTopLevelFilter(const std::string& exceptionLine);
 
+// Asks 63921 listing the files; the files when the user agrees, else none.
+std::vector<std::string> CrashAskToReopen(const std::vector<std::string>& files);
+
 // Asks 63922 when a registered document is modified; on Yes saves each
 // modified one under a new name and lists, when given a list, the new names
 // and the paths of the unmodified ones.

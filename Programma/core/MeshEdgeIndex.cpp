@@ -127,40 +127,34 @@ const CMeshEdgeIndex::Slot* CMeshEdgeIndex::SlotOf(const CPoint3D& p, const CPoi
     return &m_slots[size_t(slot)];
 }
 
-CTriangle3D* CMeshEdgeIndex::GetNeighbour(const CPoint3D& p, const CPoint3D& q, const CTriangle3D* t,
-                                          int* otherIndex) const
+CTriangle3D* CMeshEdgeIndex::OtherSide(const CPoint3D& p, const CPoint3D& q, const CTriangle3D* t,
+                                       int Slot::*firstNumber, int Slot::*secondNumber, int* number) const
 {
     const Slot* s = SlotOf(p, q);
     if (!s)
         return nullptr;
     if (s->further > 0) {
-        *otherIndex = -1;
+        *number = -1;
         return nullptr;
     }
     if (s->first == t) {
-        *otherIndex = s->secondIndex;
+        *number = s->*secondNumber;
         return s->second;
     }
-    *otherIndex = s->firstIndex;
+    *number = s->*firstNumber;
     return s->first;
+}
+
+CTriangle3D* CMeshEdgeIndex::GetNeighbour(const CPoint3D& p, const CPoint3D& q, const CTriangle3D* t,
+                                          int* otherIndex) const
+{
+    return OtherSide(p, q, t, &Slot::firstIndex, &Slot::secondIndex, otherIndex);
 }
 
 CTriangle3D* CMeshEdgeIndex::GetNeighbourEdge(const CPoint3D& p, const CPoint3D& q, const CTriangle3D* t,
                                               int* otherEdgeNo) const
 {
-    const Slot* s = SlotOf(p, q);
-    if (!s)
-        return nullptr;
-    if (s->further > 0) {
-        *otherEdgeNo = -1;
-        return nullptr;
-    }
-    if (s->first == t) {
-        *otherEdgeNo = s->secondEdge;
-        return s->second;
-    }
-    *otherEdgeNo = s->firstEdge;
-    return s->first;
+    return OtherSide(p, q, t, &Slot::firstEdge, &Slot::secondEdge, otherEdgeNo);
 }
 
 bool CMeshEdgeIndex::CheckClosed(int* openEdges, int* sameDirection, int* overfull) const

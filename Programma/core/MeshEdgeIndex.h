@@ -79,6 +79,10 @@ private:
         int further = 0; // triangles beyond the second
     };
 
+    // The triangle across the edge from t and one of its numbers; null (number
+    // -1) on an edge shared by more than two triangles.
+    CTriangle3D* OtherSide(const CPoint3D& p, const CPoint3D& q, const CTriangle3D* t, int Slot::*firstNumber,
+                           int Slot::*secondNumber, int* number) const;
     void BuildWith(CTriangleList* list, bool midpointKeys,
                    const std::function<bool(const CTriangle3D&)>* include);
     // Writes the key of p-q into m_keyBuffer.
