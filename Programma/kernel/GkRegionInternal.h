@@ -49,6 +49,15 @@ using SplinePieceVisitor =
     std::function<void(double* piece, int32_t order, double lo, double hi, int32_t span)>;
 bool spline_pieces(const GkCurve* curve, double t0, double t1, const SplinePieceVisitor& visit);
 
+// The rotating-ray test over curves[0..n) (null entries and corners are
+// passed over). subset, when given, lists in increasing order the indexes of
+// every curve whose box may reach the first, horizontal ray; later rays use
+// all curves.
+int32_t point_inside_curves(const GkCurve* const* curves, size_t n, const GkPoint& p, const uint32_t* subset,
+                            size_t subset_n);
+// gk_loop_point_side with the loop's orientation already known.
+int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw);
+
 // Sets the zero tolerance for a scope and puts back both the zero and the
 // distance tolerance afterwards.
 class ZeroToleranceScope

@@ -1,9 +1,11 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkArc.h"
+#include "kernel/GkConic.h"
 #include "kernel/GkCurve.h"
 #include "kernel/GkList.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
+#include "kernel/GkSpline.h"
 
 #include "GkRegionTestShapes.h"
 
@@ -154,6 +156,12 @@ TEST(GkLoop, SignedAreaOfEveryCurveKind)
              return loop;
          },
          4.0 + segment(std::sqrt(2.0), kPi / 2)},
+        {"conic ellipse",
+         [] {
+             const GkPoint c{10, -3};
+             return LoopOf({gk_conic_new(&c, 4, 1.5, 0.3)});
+         },
+         kPi * 4 * 1.5},
         {"clockwise polyline with a half-circle bulge",
          [] {
              const GkPoint pts[3] = {{0, 0}, {0, 2}, {2, 2}};
@@ -167,7 +175,7 @@ TEST(GkLoop, SignedAreaOfEveryCurveKind)
          },
          -(4 + kPi / 2)},
     };
-    DesignTolerances tolerances;
+    // The kernel's own tolerances: splines are integrated to 10·δ.
     for (const AreaCase& c : cases) {
         SCOPED_TRACE(c.name);
         LoopPtr loop(c.make());
@@ -251,6 +259,31 @@ TEST(GkLoop, LargestXKeepsTheFirstPlaceAlongTheLoop)
     LoopPtr left(LoopOf({Bulge({-1, 0}, {1, 0}, 1.0), Bulge({1, 0}, {-1, 0}, 1.0)}));
     gk_loop_reverse(left.get());
     EXPECT_DOUBLE_EQ(gk_loop_max_x(left.get(), &pos), 1);
+}
+
+TEST(GkLoop, LargestXOfSplines)
+{
+    // The kernel's own tolerances: the Bernstein search stops at δ.
+    GkLoopPos pos;
+    GkPoint at;
+    const GkPoint c{1, 2};
+    LoopPtr ellipse(LoopOf({gk_conic_new(&c, 3, 1, 0)}));
+    EXPECT_NEAR(gk_loop_max_x(ellipse.get(), &pos), 4, 1e-9);
+    const GkPoint kite[4] = {{0, -1}, {1, 0.5}, {0, 3}, {-1, 0}};
+    LoopPtr cubic(LoopOf({gk_spline_new_closed(kite, 4, GK_KNOTS_CENTRIPETAL)}));
+    const double cubic_x = gk_loop_max_x(cubic.get(), &pos);
+    ASSERT_TRUE(gk_curve_eval_point(pos.edge->curve, &pos.param, &at));
+    EXPECT_NEAR(at.x, cubic_x, 1e-9);
+    const GkCurve* curve = Edges(cubic.get())[0]->curve;
+    double sampled = -1e300;
+    for (int i = 0; i <= 4000; ++i) {
+        GkCurveParam p{curve->start.t + (curve->end.t - curve->start.t) * i / 4000, curve->start.index};
+        ASSERT_TRUE(gk_curve_eval_point(curve, &p, &at));
+        sampled = std::max(sampled, at.x);
+    }
+    EXPECT_GT(cubic_x, 1.0);
+    EXPECT_NEAR(cubic_x, sampled, 1e-6);
+    EXPECT_GE(cubic_x, sampled - 1e-12);
 }
 
 TEST(GkLoop, CopiesKeepTheirSources)

@@ -1,0 +1,215 @@
+// Loop clean-up: merging tiny neighbours, dropping degenerate edges, closing gaps.
+
+#include "kernel/GkCleanup.h"
+#include "kernel/GkArc.h"
+#include "kernel/GkBox.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkRegionInternal.h"
+#include "kernel/GkVector.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kMaxTurnSine = 0.000174532925199433; // 0.01°
+
+bool unit_tangent(const GkEdge* edge, bool at_end, GkPoint* out)
+{
+    GkPoint t;
+    if (!(at_end ? gk_edge_end_tangent(edge, &t) : gk_edge_start_tangent(edge, &t)))
+        return false;
+    return gk_vector_unit(&t, out);
+}
+
+bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
+{
+    const GkArcData* ra = static_cast<const GkArcData*>(a->data);
+    const GkArcData* rb = static_cast<const GkArcData*>(b->data);
+    GkPoint ca;
+    GkPoint cb;
+    gk_arc_record_centre(ra, &ca);
+    gk_arc_record_centre(rb, &cb);
+    return gk_point_distance(&ca, &cb) < tolerance &&
+           std::fabs(gk_arc_record_radius(ra) - gk_arc_record_radius(rb)) < tolerance;
+}
+
+} // namespace
+
+namespace gk {
+
+// The record of an arc's part between its parameters (over the seam at 1
+// when the range crosses it), as one bulge piece.
+GkArcData arc_part_record(const GkCurve* arc)
+{
+    const GkArcData* record = static_cast<const GkArcData*>(arc->data);
+    const double t0 = arc->start.t;
+    const double t1 = arc->end.t;
+    const double eps = gk::eps();
+    GkArcData other;
+    const bool has_other = gk_arc_record_complement(record, &other) != nullptr;
+    if (t1 <= 1 + eps || !has_other) {
+        GkArcData out;
+        gk_arc_record_piece(record, t0, std::min(t1, 1.0), &out);
+        return out;
+    }
+    if (t0 >= 1 - eps) {
+        GkArcData out;
+        gk_arc_record_piece(&other, t0 - 1, t1 - 1, &out);
+        return out;
+    }
+    GkArcData first;
+    GkArcData second;
+    gk_arc_record_piece(record, t0, 1.0, &first);
+    gk_arc_record_piece(&other, 0.0, t1 - 1, &second);
+    const double sweep = 4 * std::atan(first.bulge) + 4 * std::atan(second.bulge);
+    return GkArcData{first.p0, std::tan(sweep / 4), second.p1, record->zero_radius};
+}
+
+} // namespace gk
+
+bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
+{
+    if (!e || !f || !e->curve || !f->curve || e->flags != f->flags)
+        return false;
+    const GkCurve* a = e->curve;
+    const GkCurve* b = f->curve;
+    if (!(gk_curve_length(a) <= tolerance || gk_curve_length(b) <= tolerance))
+        return false;
+    if (a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC) {
+        if (!same_circle(a, b, tolerance))
+            return false;
+    } else if (a->type != GK_TYPE_LINE || b->type != GK_TYPE_LINE) {
+        return false;
+    }
+    GkPoint end;
+    GkPoint start;
+    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start) ||
+        !(gk_point_distance(&end, &start) < tolerance))
+        return false;
+    GkPoint t;
+    GkPoint u;
+    if (!unit_tangent(e, true, &t) || !unit_tangent(f, false, &u))
+        return false;
+    return 1 - gk_vector_dot(&t, &u) < 0.000001 && std::fabs(gk_vector_cross(&t, &u)) < kMaxTurnSine;
+}
+
+bool gk_edges_merge(GkEdge* e, const GkEdge* f)
+{
+    if (!e || !f || !e->curve || !f->curve)
+        return false;
+    GkPoint start;
+    GkPoint end;
+    if (!gk_edge_start_point(e, &start) || !gk_edge_end_point(f, &end))
+        return false;
+    GkCurve* merged = nullptr;
+    if (e->curve->type == GK_TYPE_LINE && f->curve->type == GK_TYPE_LINE) {
+        merged = gk_line_new(&start, &end);
+    } else if (e->curve->type == GK_TYPE_ARC && f->curve->type == GK_TYPE_ARC) {
+        const GkCurve* longer = gk_curve_length(e->curve) > gk_curve_length(f->curve) ? e->curve : f->curve;
+        GkPoint middle;
+        if (!gk_curve_mid_point(longer, &middle))
+            return false;
+        merged = gk_arc_new_three_points(&start, &middle, &end);
+    }
+    if (!merged)
+        return false;
+    gk_edge_set_curve(e, merged);
+    e->direction = 1;
+    return true;
+}
+
+bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
+{
+    if (!edge || !edge->curve || !edge->curve->data)
+        return false;
+    GkCurve* curve = edge->curve;
+    if (curve->type == GK_TYPE_LINE)
+        return gk_curve_length(curve) <= tolerance;
+    if (curve->type != GK_TYPE_ARC)
+        return false;
+    const GkArcData part = gk::arc_part_record(curve);
+    const double c = gk_point_distance(&part.p0, &part.p1);
+    if (c > tolerance)
+        return false;
+    // The sagitta test by the size of the bulge: a clockwise arc is judged
+    // like its counter-clockwise mirror image.
+    const double b = std::fabs(part.bulge);
+    const double delta = gk::delta();
+    if (c * b <= (1 - b * b) * delta)
+        return true;
+    if (c * b <= 2 * delta) {
+        // Nearly straight: the part becomes its chord, keeping its ends.
+        GkArcData* record = static_cast<GkArcData*>(curve->data);
+        *record = GkArcData{part.p0, 0.0, part.p1, record->zero_radius};
+        curve->start = GkCurveParam{0.0, 0};
+        curve->end = GkCurveParam{1.0, 0};
+        gk_curve_update_box(curve);
+    }
+    return false;
+}
+
+void gk_edges_merge_pass(GkList* edges, double tolerance)
+{
+    if (!edges || edges->count < 2)
+        return;
+    GkNode* node = edges->head;
+    while (node && node->next) {
+        GkEdge* e = gk::edge_of(node);
+        GkNode* next = node->next;
+        const GkEdge* f = gk::edge_of(next);
+        if (gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
+            gk_edge_free(gk::edge_of(next));
+            gk_list_remove_node(edges, next);
+            continue;
+        }
+        if (gk_edge_is_degenerate(e, tolerance)) {
+            gk_edge_free(e);
+            gk_list_remove_node(edges, node);
+        }
+        node = next;
+    }
+}
+
+double gk_edges_join(GkEdge* e, GkEdge* f)
+{
+    GkPoint end;
+    GkPoint start;
+    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start))
+        return 0.0;
+    const double gap = gk_point_distance(&end, &start);
+    gk_curves_join_ends(e->curve, e->direction, f->curve, f->direction);
+    return gap;
+}
+
+double gk_loop_close_gaps(GkLoop* loop, double tolerance)
+{
+    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
+        return 0.0;
+    gk_edges_merge_pass(loop->edges, tolerance);
+    double largest = 0.0;
+    for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
+        largest = std::max(largest, gk_edges_join(gk::edge_of(node), gk::edge_of(node->next)));
+    if (loop->edges->count > 1) {
+        GkEdge* last = gk_loop_last_edge(loop);
+        GkEdge* first = gk_loop_first_edge(loop);
+        GkPoint end;
+        GkPoint start;
+        if (gk_edge_end_point(last, &end) && gk_edge_start_point(first, &start) &&
+            gk_point_distance(&end, &start) <= tolerance)
+            largest = std::max(largest, gk_edges_join(last, first));
+    }
+    // The joins move ends by up to the gap: keep the box holding every edge.
+    GkPoint start;
+    if (gk_loop_start_point(loop, &start)) {
+        gk_box_from_point(&loop->box, &start);
+        for (GkNode* node = loop->edges->head; node; node = node->next)
+            if (gk::edge_of(node)->curve)
+                gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
+    }
+    loop->flags |= GK_LOOP_GAPS_CLOSED;
+    return largest;
+}
