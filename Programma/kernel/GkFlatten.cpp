@@ -16,7 +16,10 @@
 namespace {
 
 // Halvings of one span; a piece this small is written as flat.
-constexpr int32_t kMaxFlattenDepth = 30;
+constexpr int32_t kMaxFlattenDepth = 24;
+// A chord tolerance below this part of the curve's size asks for more than
+// doubles can tell apart.
+constexpr double kFinestTolerance = 1e-12;
 
 struct Writer
 {
@@ -440,6 +443,11 @@ bool gk_curve_flatten(const GkCurve* curve, const GkCurveParam* stop, GkCurvePar
         return true;
     if (!(h > 0) || !std::isfinite(h))
         h = gk::delta();
+    const GkBox& box = curve->box;
+    const double size = std::max({std::fabs(box.min.x), std::fabs(box.min.y), std::fabs(box.max.x),
+                                  std::fabs(box.max.y), box.max.x - box.min.x, box.max.y - box.min.y});
+    if (std::isfinite(size))
+        h = std::max(h, size * kFinestTolerance);
     const GkCurveParam target = stop ? *stop : forwards ? curve->end : curve->start;
     const double p = position->t;
     const double q = target.t;

@@ -56,8 +56,10 @@ double speed(const GkPoint* derivs, void*)
     return std::hypot(derivs[1].x, derivs[1].y);
 }
 
+// Two successive rules agree when their sums differ by at most
+// absolute + relative·|sum|.
 double integrate(const double* piece, int32_t n, double offset, double a, double b,
-                 GkBezierIntegrand integrand, void* context, double accuracy, int32_t depth)
+                 GkBezierIntegrand integrand, void* context, double absolute, double relative, int32_t depth)
 {
     const double scale = 1.0 / (b - a); // d/dt = d/du · 1/(b - a)
     auto at = [&](double u) {
@@ -74,7 +76,7 @@ double integrate(const double* piece, int32_t n, double offset, double a, double
         const Node* rule = kRules[j - 1];
         for (int32_t i = 0; i < j; ++i)
             sum += rule[i].w * (at((1 + rule[i].x) / 2) + at((1 - rule[i].x) / 2));
-        if (j >= 2 && std::fabs(sum - previous) <= accuracy)
+        if (j >= 2 && std::fabs(sum - previous) <= absolute + relative * std::fabs(sum))
             return sum * (b - a) / 2;
         previous = sum;
     }
@@ -83,15 +85,20 @@ double integrate(const double* piece, int32_t n, double offset, double a, double
     std::vector<double> halves(static_cast<size_t>(2 * n - 1) * 3);
     gk_bezier_split_half(piece, n, 3, halves.data());
     const double m = (a + b) / 2;
-    return integrate(halves.data(), n, offset, a, m, integrand, context, accuracy, depth + 1) +
-           integrate(&halves[(n - 1) * 3], n, offset, m, b, integrand, context, accuracy, depth + 1);
+    return integrate(halves.data(), n, offset, a, m, integrand, context, absolute, relative, depth + 1) +
+           integrate(&halves[(n - 1) * 3], n, offset, m, b, integrand, context, absolute, relative,
+                     depth + 1);
 }
 
 } // namespace
 
+// Lengths settle to a relative 1e-12 between rules: smooth spans still stop
+// after a few rules, and lengths agree with the curve to about 1e-10.
 double gk_bezier_integrate(const double* piece, int32_t n, double offset, double a, double b)
 {
-    return gk_bezier_integrate_with(piece, n, offset, a, b, speed, nullptr, 0.001);
+    if (!(b > a))
+        return 0.0;
+    return integrate(piece, n, offset, a, b, speed, nullptr, 0.0, 1e-12, 0);
 }
 
 double gk_bezier_integrate_with(const double* piece, int32_t n, double offset, double a, double b,
@@ -99,5 +106,5 @@ double gk_bezier_integrate_with(const double* piece, int32_t n, double offset, d
 {
     if (!(b > a))
         return 0.0;
-    return integrate(piece, n, offset, a, b, integrand, context, accuracy, 0);
+    return integrate(piece, n, offset, a, b, integrand, context, accuracy, 0.0, 0);
 }

@@ -41,10 +41,11 @@ bool gk_bulge_arc_hit(const GkArcData* record, const GkPoint* q, double d, doubl
 // derivs[0] (position) and derivs[1] (first derivative with respect to t).
 typedef double (*GkBezierIntegrand)(const GkPoint* derivs, void* context);
 // ∫ |dP/dt| dt over one homogeneous piece standing for the parameter interval
-// [a, b]: Gauss-Legendre rules of 2, 4, ... 16 points until two agree within
-// 0.001, halving the piece where the 16-point rule does not settle.
+// [a, b]: Gauss-Legendre rules of 2, 4, ... 16 points until two agree to a
+// relative 1e-12, halving the piece where the 16-point rule does not settle.
 double gk_bezier_integrate(const double* piece, int32_t n, double offset, double a, double b);
-// The same scheme with any integrand over t and any accuracy.
+// The same scheme with any integrand over t; two rules agree when their
+// weighted sums differ by at most accuracy.
 double gk_bezier_integrate_with(const double* piece, int32_t n, double offset, double a, double b,
                                 GkBezierIntegrand integrand, void* context, double accuracy);
 // Hit on one homogeneous piece standing for [a, b]; t is the curve parameter.
