@@ -1,0 +1,444 @@
+// Offsetting the chains of a loop edge by edge, drawing convex corners in the
+// chosen mode, gathering broken chains by nearest ends and closing the small
+// gaps that rounding leaves between consecutive offset edges.
+
+#include "kernel/GkArc.h"
+#include "kernel/GkBox.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkIntersect.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkOffset.h"
+#include "kernel/GkOffsetStages.h"
+#include "kernel/GkVector.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+void free_edge(void* edge)
+{
+    gk_edge_free(static_cast<GkEdge*>(edge));
+}
+
+GkEdge* edge_at(GkNode* node)
+{
+    return static_cast<GkEdge*>(node->item);
+}
+
+// The round corner arc replaced by the lines of a sharp or bevelled corner.
+bool corner_lines(const GkCurve* arc, int32_t mode, std::vector<GkCurve*>& lines)
+{
+    const GkArcData* a = static_cast<const GkArcData*>(arc->data);
+    const GkPoint p0 = a->p0;
+    const GkPoint p1 = a->p1;
+    const double b = a->bulge;
+    const double dx = p1.x - p0.x;
+    const double dy = p1.y - p0.y;
+    std::vector<GkPoint> points;
+    if (mode == GK_CORNER_SHARP && std::fabs(b) < 1 - gk::eps()) {
+        const double e = -b / (1 - b * b);
+        points = {p0, {(p0.x + p1.x) / 2 - e * dy, (p0.y + p1.y) / 2 + e * dx}, p1};
+    } else {
+        const double f = (1 - b * b) / 4;
+        points = {p0,
+                  {p0.x + f * dx + b / 2 * dy, p0.y + f * dy - b / 2 * dx},
+                  {p1.x - f * dx + b / 2 * dy, p1.y - f * dy - b / 2 * dx},
+                  p1};
+    }
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        GkCurve* line = gk_line_new(&points[i], &points[i + 1]);
+        if (!line)
+            return false;
+        lines.push_back(line);
+    }
+    return true;
+}
+
+// Ends of an edge for the nearest-end gathering, bucketed on a grid of cells
+// no smaller than the gathering limit so that a search looks at 3×3 cells.
+class EndIndex
+{
+public:
+    EndIndex(const std::vector<GkEdge*>& edges, double limit) : cell_(limit > 0 ? limit : 1e-300)
+    {
+        starts_.resize(edges.size());
+        ends_.resize(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            gk_edge_start_point(edges[i], &starts_[i]);
+            gk_edge_end_point(edges[i], &ends_[i]);
+            grid_[key(starts_[i])].push_back(static_cast<int32_t>(i));
+            if (key(ends_[i]) != key(starts_[i]))
+                grid_[key(ends_[i])].push_back(static_cast<int32_t>(i));
+        }
+    }
+    const GkPoint& start(int32_t i) const { return starts_[i]; }
+    const GkPoint& end(int32_t i) const { return ends_[i]; }
+
+    template <class Fn> void near(const GkPoint& p, Fn fn) const
+    {
+        const int64_t cx = coord(p.x);
+        const int64_t cy = coord(p.y);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                auto it = grid_.find(pack(x, y));
+                if (it != grid_.end())
+                    for (int32_t i : it->second)
+                        fn(i);
+            }
+    }
+
+private:
+    int64_t coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
+    static uint64_t pack(int64_t x, int64_t y)
+    {
+        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
+    }
+    uint64_t key(const GkPoint& p) const { return pack(coord(p.x), coord(p.y)); }
+
+    double cell_;
+    std::vector<GkPoint> starts_;
+    std::vector<GkPoint> ends_;
+    std::unordered_map<uint64_t, std::vector<int32_t>> grid_;
+};
+
+// Gathers pieces from the edges by nearest ends (the rule of loop building,
+// limit `limit`); returns the pieces in order of gathering.
+std::vector<std::vector<GkEdge*>> gather_pieces(const std::vector<GkEdge*>& edges, double limit)
+{
+    std::vector<std::vector<GkEdge*>> pieces;
+    const EndIndex index(edges, limit);
+    std::vector<bool> used(edges.size(), false);
+    size_t next_unused = 0;
+    while (true) {
+        while (next_unused < edges.size() && used[next_unused])
+            ++next_unused;
+        if (next_unused == edges.size())
+            break;
+        std::vector<GkEdge*> piece{edges[next_unused]};
+        used[next_unused] = true;
+        GkPoint head = index.start(static_cast<int32_t>(next_unused));
+        GkPoint tail = index.end(static_cast<int32_t>(next_unused));
+        std::vector<GkEdge*> front; // edges put before the piece's start, nearest first
+        while (true) {
+            int32_t best = -1;
+            int32_t best_code = 0;
+            double best_d = 0;
+            auto consider = [&](int32_t i) {
+                if (used[i])
+                    return;
+                const double cand[4] = {
+                    gk_point_distance(&tail, &index.start(i)), gk_point_distance(&tail, &index.end(i)),
+                    gk_point_distance(&head, &index.start(i)), gk_point_distance(&head, &index.end(i))};
+                const int32_t codes[4] = {10, 11, 0, 1};
+                int32_t code = codes[0];
+                double d = cand[0];
+                for (int k = 1; k < 4; ++k)
+                    if (cand[k] < d) {
+                        d = cand[k];
+                        code = codes[k];
+                    }
+                if (best < 0 || d < best_d || (d == best_d && i < best)) {
+                    best = i;
+                    best_d = d;
+                    best_code = code;
+                }
+            };
+            index.near(tail, consider);
+            index.near(head, consider);
+            if (best < 0 || best_d > limit)
+                break;
+            used[best] = true;
+            GkEdge* e = edges[best];
+            switch (best_code) {
+            case 10:
+                piece.push_back(e);
+                tail = index.end(best);
+                break;
+            case 11:
+                e->direction = -e->direction;
+                piece.push_back(e);
+                tail = index.start(best);
+                break;
+            case 0:
+                e->direction = -e->direction;
+                front.push_back(e);
+                head = index.end(best);
+                break;
+            default:
+                front.push_back(e);
+                head = index.start(best);
+                break;
+            }
+        }
+        std::vector<GkEdge*> ordered(front.rbegin(), front.rend());
+        ordered.insert(ordered.end(), piece.begin(), piece.end());
+        pieces.push_back(std::move(ordered));
+    }
+    return pieces;
+}
+
+// Closes a loop whose ends lie within limit by moving its last edge's end and
+// first edge's start onto the nearest crossing of their carriers.
+void close_if_possible(GkLoop* loop, double limit)
+{
+    if (!loop->edges->head || loop->closed)
+        return;
+    GkPoint s;
+    GkPoint e;
+    if (!gk_loop_start_point(loop, &s) || !gk_loop_end_point(loop, &e) || gk_point_distance(&s, &e) > limit) {
+        loop->closed = 0;
+        return;
+    }
+    GkEdge* last = gk_loop_last_edge(loop);
+    GkEdge* first = gk_loop_first_edge(loop);
+    if (last == first) {
+        loop->closed = 1;
+        return;
+    }
+    GkList* found = gk_list_new();
+    if (!found)
+        return;
+    const int32_t n = gk_curve_intersect_raw(last->curve, first->curve, found);
+    const GkCurveParam last_end = last->direction >= 0 ? last->curve->end : last->curve->start;
+    const GkCurveParam first_start = first->direction >= 0 ? first->curve->start : first->curve->end;
+    const GkIntersection* best = nullptr;
+    double best_sum = 0;
+    for (GkNode* node = found->head; node; node = node->next) {
+        const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+        const double sum = std::fabs(x->param1.t - last_end.t) + std::fabs(x->param2.t - first_start.t);
+        if (!best || sum < best_sum) {
+            best = x;
+            best_sum = sum;
+        }
+    }
+    if (best && gk_point_distance(&best->point, &s) <= limit &&
+        gk_point_distance(&best->point, &e) <= limit) {
+        gk_edge_set_params(last, nullptr, &best->param1);
+        gk_edge_set_params(first, &best->param2, nullptr);
+    }
+    loop->closed = n > 0 ? 1 : 0;
+    gk_list_free_with(found, gk_free);
+}
+
+void recompute_box(GkLoop* loop)
+{
+    bool first = true;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        GkEdge* edge = edge_at(node);
+        edge->loop = loop;
+        if (!edge->curve)
+            continue;
+        if (first)
+            loop->box = edge->curve->box;
+        else
+            gk_box_union(&loop->box, &edge->curve->box);
+        first = false;
+    }
+}
+
+bool set_edges(GkLoop* loop, const std::vector<GkEdge*>& edges)
+{
+    for (GkEdge* edge : edges)
+        if (!gk_list_append(loop->edges, edge))
+            return false;
+    recompute_box(loop);
+    return true;
+}
+
+// Replaces the edge's curve by one from `from` to `to`: an arc through its
+// middle for an arc, else a straight line. Other curve types are left alone.
+void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
+{
+    GkCurve* curve = nullptr;
+    if (edge->curve->type == GK_TYPE_ARC) {
+        GkPoint mid;
+        if (!gk_edge_mid_point(edge, &mid))
+            return;
+        curve = gk_arc_new_three_points(&from, &mid, &to);
+    } else if (edge->curve->type == GK_TYPE_LINE) {
+        curve = gk_line_new(&from, &to);
+    }
+    if (!curve)
+        return;
+    gk_edge_set_curve(edge, curve);
+    edge->direction = 1;
+}
+
+void repair_gap(GkEdge* a, GkEdge* b, double g)
+{
+    GkPoint ea;
+    GkPoint sb;
+    GkPoint sa;
+    GkPoint eb;
+    if (!gk_edge_end_point(a, &ea) || !gk_edge_start_point(b, &sb) || !gk_edge_start_point(a, &sa) ||
+        !gk_edge_end_point(b, &eb))
+        return;
+    const double gap = gk_point_distance(&ea, &sb);
+    if (gap >= g || gap <= 1e-6)
+        return;
+    if (a->curve->type == GK_TYPE_CORNER || b->curve->type == GK_TYPE_CORNER)
+        return;
+    GkList* found = gk_list_new();
+    if (!found)
+        return;
+    const int32_t n = gk_curve_intersect(a->curve, b->curve, found);
+    GkPoint m;
+    gk_point_mid(&ea, &sb, &m);
+    const double la = gk_curve_length(a->curve);
+    const double lb = gk_curve_length(b->curve);
+    auto meet = [&](const GkPoint& p) {
+        rebuild_edge(a, sa, p);
+        rebuild_edge(b, p, eb);
+    };
+    if (n == 1) {
+        const GkPoint x = static_cast<GkIntersection*>(found->head->item)->point;
+        if (gk_point_distance(&x, &m) <= g) {
+            if (lb * 10 < la)
+                rebuild_edge(a, sa, sb);
+            else if (lb > 10 * la)
+                rebuild_edge(b, ea, eb);
+            else
+                meet(x);
+        }
+    } else if (n == 0 || n == 2) {
+        if (lb * 10 < la) {
+            rebuild_edge(a, sa, sb);
+        } else if (lb > 10 * la) {
+            rebuild_edge(b, ea, eb);
+        } else if (n == 0) {
+            meet(m);
+        } else {
+            const GkPoint x0 = static_cast<GkIntersection*>(found->head->item)->point;
+            const GkPoint x1 = static_cast<GkIntersection*>(found->head->next->item)->point;
+            GkPoint p;
+            gk_point_mid(&x0, &x1, &p);
+            if (gk_point_distance(&x0, &x1) < g && gk_point_distance(&p, &m) < g)
+                meet(p);
+        }
+    }
+    gk_list_free_with(found, gk_free);
+}
+
+void repair_small_gaps(GkList* chains, double a)
+{
+    const double g = 1.1 * a;
+    for (GkNode* node = chains->head; node; node = node->next) {
+        GkLoop* chain = static_cast<GkLoop*>(node->item);
+        for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
+            repair_gap(edge_at(e), edge_at(e->next), g);
+        if (node->next && chain->edges->tail) {
+            GkLoop* next = static_cast<GkLoop*>(node->next->item);
+            if (next->edges->head)
+                repair_gap(edge_at(chain->edges->tail), edge_at(next->edges->head), g);
+        }
+    }
+    if (chains->head) {
+        GkLoop* first = static_cast<GkLoop*>(chains->head->item);
+        GkLoop* last = static_cast<GkLoop*>(chains->tail->item);
+        if (first->edges->head && last->edges->tail)
+            repair_gap(edge_at(last->edges->tail), edge_at(first->edges->head), g);
+    }
+}
+
+} // namespace
+
+GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* options)
+{
+    if (!chains)
+        return nullptr;
+    GkList* result = gk_list_new();
+    if (!result)
+        return nullptr;
+    const int32_t mode = options ? options->corner_mode : GK_CORNER_ROUND;
+    bool all_clean = true;
+    GkList* offsets = gk_list_new();
+    for (GkNode* node = chains->head; node; node = node->next) {
+        GkLoop* chain = static_cast<GkLoop*>(node->item);
+        std::vector<GkEdge*> fresh;
+        bool clean = true;
+        for (GkNode* e = chain->edges->head; e; e = e->next) {
+            GkEdge* edge = edge_at(e);
+            if (offsets)
+                gk_list_clear(offsets);
+            const int32_t n =
+                offsets ? gk_curve_offset(edge->curve, edge->direction < 0 ? -d : d, offsets) : 0;
+            std::vector<GkCurve*> curves;
+            for (GkNode* c = offsets ? offsets->head : nullptr; c; c = c->next)
+                curves.push_back(static_cast<GkCurve*>(c->item));
+            bool single = n == 1;
+            if (edge->curve->type == GK_TYPE_CORNER && mode != GK_CORNER_ROUND && n == 1) {
+                std::vector<GkCurve*> lines;
+                if (corner_lines(curves.back(), mode, lines)) {
+                    gk_curve_free(curves.back());
+                    curves.pop_back();
+                    curves.insert(curves.end(), lines.begin(), lines.end());
+                } else {
+                    for (GkCurve* line : lines)
+                        gk_curve_free(line);
+                }
+            }
+            for (GkCurve* curve : curves) {
+                GkEdge* made = gk_edge_new(nullptr, curve, edge->direction);
+                if (!made) {
+                    gk_curve_free(curve);
+                    clean = false;
+                    single = false;
+                    continue;
+                }
+                made->flags |= edge->flags;
+                // The chain edges are freed below: only their roots (edges of
+                // the source loop; none for corners) can be kept.
+                made->source = edge->source;
+                fresh.push_back(made);
+            }
+            if (single && !fresh.empty()) {
+                fresh.back()->end_joint = edge->end_joint;
+            } else {
+                if (!fresh.empty())
+                    fresh.back()->end_joint = GK_JOINT_NONE;
+                clean = false;
+            }
+        }
+        gk_list_for_each(chain->edges, free_edge);
+        gk_list_clear(chain->edges);
+        if (clean && all_clean) {
+            set_edges(chain, fresh);
+            gk_list_append(result, chain);
+            continue;
+        }
+        all_clean = false;
+        const double limit = gk::delta();
+        std::vector<std::vector<GkEdge*>> pieces = gather_pieces(fresh, limit);
+        for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+            GkLoop* loop = gk_loop_new(nullptr, nullptr);
+            if (!loop) {
+                for (GkEdge* edge : pieces[k])
+                    gk_edge_free(edge);
+                continue;
+            }
+            loop->source = chain->source;
+            set_edges(loop, pieces[k]);
+            gk_loop_update_closed(loop);
+            close_if_possible(loop, 10 * gk::delta());
+            gk_list_append(result, loop);
+        }
+        if (pieces.empty()) {
+            gk_loop_free(chain);
+            continue;
+        }
+        set_edges(chain, pieces.back());
+        gk_loop_update_closed(chain);
+        close_if_possible(chain, 10 * gk::delta());
+        gk_list_append(result, chain);
+    }
+    gk_list_free(offsets); // its curves belong to the new edges
+    gk_list_free(chains);
+    repair_small_gaps(result, d * kGkJointAngle);
+    return result;
+}

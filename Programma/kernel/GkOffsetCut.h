@@ -1,0 +1,111 @@
+#pragma once
+
+// Private records of the offset trimming: the cuts kept in a chain's sides
+// list and a view of a chain's edges by position.
+
+#include "kernel/GkRegion.h"
+
+#include <unordered_map>
+#include <vector>
+
+// One cut of a chain, sorted along it in the chain's sides list.
+struct GkOffsetCut
+{
+    GkPoint point;
+    GkOffsetCut* partner; // the cut at the same place on the other chain, or null
+    int32_t reserved0;
+    GkEdge* edge;
+    GkCurveParam param;
+    int32_t kind;
+    int32_t reserved1; // -1
+};
+
+// Kind bits of a cut.
+enum : int32_t {
+    GK_CUT_PLAIN = 1,
+    GK_CUT_BEFORE_OUT = 2, // piece before: invalid / left of the partner's loop
+    GK_CUT_BEFORE_IN = 4,  // piece before: valid / right of the partner's loop
+    GK_CUT_AFTER_OUT = 8,
+    GK_CUT_AFTER_IN = 16,
+    GK_CUT_SAME_START = 32, // a stretch shared with the partner, same direction
+    GK_CUT_SAME_END = 64,
+    GK_CUT_OPP_START = 128, // a stretch shared with the partner, opposite direction
+    GK_CUT_OPP_END = 256,
+    GK_CUT_WITHDRAWN = 512,
+};
+
+namespace gk {
+
+// A chain's edges by position.
+struct ChainView
+{
+    GkLoop* loop = nullptr;
+    std::vector<GkEdge*> edges;
+    std::unordered_map<const GkEdge*, int32_t> index;
+
+    explicit ChainView(GkLoop* chain);
+    int32_t position(const GkEdge* edge) const;
+};
+
+// The parameter where the edge starts (ends), direction-aware.
+GkCurveParam edge_start_param(const GkEdge* edge);
+GkCurveParam edge_end_param(const GkEdge* edge);
+bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
+// Unit tangent along the edge at p.
+bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
+// The cut lies within δ of its edge's start (end) point.
+bool cut_at_edge_start(const GkOffsetCut* cut);
+bool cut_at_edge_end(const GkOffsetCut* cut);
+// -1, 0 or 1: the order of two cuts along the chain.
+int32_t cut_order(const ChainView& chain, const GkOffsetCut* a, const GkOffsetCut* b);
+// Inserts the cut into the chain's sides list before the first cut it precedes.
+bool insert_cut(const ChainView& chain, GkOffsetCut* cut);
+GkOffsetCut* new_cut(GkEdge* edge, const GkCurveParam& param, const GkPoint& point, int32_t kind);
+// Removes withdrawn cuts; their partners lose the link.
+void remove_withdrawn(GkLoop* chain);
+void withdraw(GkOffsetCut* cut, bool with_partner);
+
+// A piece between two cuts of a chain.
+struct Piece
+{
+    const ChainView* chain;
+    GkEdge* start_edge;
+    GkCurveParam start_param;
+    GkEdge* end_edge;
+    GkCurveParam end_param;
+    GkPoint start_point;
+    GkPoint end_point;
+};
+
+// Stitches the pieces into loops appended to result: a loop that is open, or
+// closed with |area| > δ, is kept.
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result);
+
+// Nearest points on a source loop, searched through a box tree.
+class LoopNearest
+{
+public:
+    explicit LoopNearest(const GkLoop* loop);
+    bool nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
+    // gk_offset_point_valid against this loop.
+    bool valid(double d, const GkPoint& x) const;
+
+private:
+    struct Node
+    {
+        GkBox box;
+        int32_t left; // child nodes, or -1
+        int32_t right;
+        int32_t first; // leaf range in order_
+        int32_t count;
+    };
+    int32_t build(int32_t first, int32_t count);
+    double lower_bound(const GkBox& box, const GkPoint& x) const;
+
+    std::vector<GkEdge*> edges_;
+    std::vector<GkBox> boxes_;
+    std::vector<int32_t> order_;
+    std::vector<Node> nodes_;
+};
+
+} // namespace gk

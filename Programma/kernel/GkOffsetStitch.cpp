@@ -1,0 +1,149 @@
+// Stitching the valid pieces of offset chains into loops: each loop follows
+// its pieces end to start, by nearest start, until it comes back round.
+
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkOffsetCut.h"
+#include "kernel/GkVector.h"
+
+#include <cmath>
+#include <vector>
+
+namespace gk {
+
+namespace {
+
+void free_edge(void* edge)
+{
+    gk_edge_free(static_cast<GkEdge*>(edge));
+}
+
+// A copy of the edge limited to from..to (either may be null: the edge's own end).
+bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, const GkCurveParam* to)
+{
+    GkEdge* copy = gk_edge_copy(edge);
+    if (!copy)
+        return false;
+    copy->loop = nullptr;
+    gk_edge_set_params(copy, from, to);
+    if (std::fabs(copy->curve->end.t - copy->curve->start.t) <= eps() ||
+        !(copy->curve->end.t > copy->curve->start.t)) {
+        gk_edge_free(copy);
+        return true;
+    }
+    if (!gk_list_append(edges, copy)) {
+        gk_edge_free(copy);
+        return false;
+    }
+    return true;
+}
+
+bool copy_piece(const Piece& piece, GkList* edges)
+{
+    const ChainView& view = *piece.chain;
+    const int32_t n = static_cast<int32_t>(view.edges.size());
+    const int32_t si = view.position(piece.start_edge);
+    const int32_t ei = view.position(piece.end_edge);
+    if (si < 0 || ei < 0)
+        return true;
+    if (si == ei) {
+        const GkEdge* e = piece.start_edge;
+        const double s = e->direction >= 0 ? piece.start_param.t : -piece.start_param.t;
+        const double t = e->direction >= 0 ? piece.end_param.t : -piece.end_param.t;
+        if (std::fabs(s - t) <= eps()) {
+            if (!gk_curve_is_closed(e->curve))
+                return true;
+        } else if (s < t) {
+            return append_copy(edges, e, &piece.start_param, &piece.end_param);
+        }
+        if (n == 1) {
+            return append_copy(edges, e, &piece.start_param, nullptr) &&
+                   append_copy(edges, e, nullptr, &piece.end_param);
+        }
+    }
+    if (!append_copy(edges, piece.start_edge, &piece.start_param, nullptr))
+        return false;
+    for (int32_t k = (si + 1) % n, guard = 0; k != ei && guard < n; k = (k + 1) % n, ++guard)
+        if (!append_copy(edges, view.edges[k], nullptr, nullptr))
+            return false;
+    return append_copy(edges, piece.end_edge, nullptr, &piece.end_param);
+}
+
+void keep_or_free(GkLoop* loop, GkList* result)
+{
+    if (!loop)
+        return;
+    if (!loop->edges->head || (loop->closed && !(std::fabs(gk_loop_area(loop)) > delta())) ||
+        !gk_list_append(result, loop))
+        gk_loop_free(loop);
+}
+
+} // namespace
+
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
+{
+    const double l1 = 100 * delta();
+    const double l2 = 0.1 * delta();
+    std::vector<bool> used(pieces.size(), false);
+    size_t first_unused = 0;
+    while (true) {
+        while (first_unused < pieces.size() && used[first_unused])
+            ++first_unused;
+        if (first_unused == pieces.size())
+            return;
+        GkList* edges = gk_list_new();
+        if (!edges)
+            return;
+        const GkPoint s = pieces[first_unused].start_point;
+        size_t current = first_unused;
+        bool closed = false;
+        bool failed = false;
+        while (true) {
+            used[current] = true;
+            if (!copy_piece(pieces[current], edges)) {
+                failed = true;
+                break;
+            }
+            const GkPoint end = pieces[current].end_point;
+            if (edges->head && gk_point_distance(&end, &s) <= l1) {
+                closed = true;
+                break;
+            }
+            size_t best = pieces.size();
+            double best_d = 0;
+            for (size_t k = first_unused; k < pieces.size(); ++k) {
+                if (used[k])
+                    continue;
+                const double d = gk_point_distance(&pieces[k].start_point, &end);
+                if (d < l2) {
+                    best = k;
+                    break;
+                }
+                if (d <= l1 && (best == pieces.size() || d < best_d)) {
+                    best = k;
+                    best_d = d;
+                }
+            }
+            if (best == pieces.size())
+                break;
+            current = best;
+        }
+        if (failed) {
+            gk_list_free_with(edges, free_edge);
+            return;
+        }
+        GkLoop* loop = gk_loop_new(nullptr, edges);
+        if (!loop) {
+            gk_list_free_with(edges, free_edge);
+            return;
+        }
+        if (closed)
+            loop->closed = 1;
+        keep_or_free(loop, result);
+    }
+}
+
+} // namespace gk
