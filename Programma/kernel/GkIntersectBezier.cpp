@@ -84,8 +84,41 @@ int32_t gk::merge_spline_records(GkList* from, GkList* into)
         const GkIntersection* r = record_of(node);
         sum += add_spline_record(into, r->param1, r->param2, r->point, r->error, r->kind);
     }
-    free_records(from);
+    gk_list_for_each(from, gk_free);
+    gk_list_clear(from);
     return sum;
+}
+
+void gk::drop_contacts_in_stretches(GkList* list)
+{
+    std::vector<const GkIntersection*> ends;
+    for (GkNode* node = gk_list_first(list); node; node = node->next)
+        if (record_of(node)->kind == GK_ISECT_OVERLAP)
+            ends.push_back(record_of(node));
+    if (ends.empty() || ends.size() % 2 != 0)
+        return;
+    std::sort(ends.begin(), ends.end(),
+              [](const GkIntersection* x, const GkIntersection* y) { return x->param1.t < y->param1.t; });
+    const double tol = gk_isect_contact_tolerance(2);
+    struct Stretch
+    {
+        double lo1, hi1, lo2, hi2;
+    };
+    std::vector<Stretch> stretches;
+    for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+        const GkIntersection* s = ends[i];
+        const GkIntersection* e = ends[i + 1];
+        stretches.push_back({s->param1.t - tol, e->param1.t + tol, std::min(s->param2.t, e->param2.t) - tol,
+                             std::max(s->param2.t, e->param2.t) + tol});
+    }
+    for (GkNode* node = gk_list_first(list); node;) {
+        const GkIntersection* r = record_of(node);
+        bool inside = false;
+        for (const Stretch& s : stretches)
+            inside = inside || (r->kind > 0 && r->param1.t >= s.lo1 && r->param1.t <= s.hi1 &&
+                                r->param2.t >= s.lo2 && r->param2.t <= s.hi2);
+        node = inside ? remove_record(list, node) : node->next;
+    }
 }
 
 int32_t gk_isect_add_spline(GkList* list, double u1, double a0, double a1, int32_t index1, double u2,
@@ -219,7 +252,7 @@ bool bounding_polygon(const gk::Piece& p, GkPoint poly[3], int32_t& count)
     // Apex: start + s·us = end - σ·ue with s, σ >= 0 for a piece turning one way.
     const GkPoint chord = sub(p.end, p.start);
     const double s = cross(chord, ue) / c;
-    const double sigma = cross(chord, us) / c;
+    const double sigma = cross(us, chord) / c;
     if (!(s >= -delta) || !(sigma >= -delta) || !std::isfinite(s) || !std::isfinite(sigma))
         return false;
     poly[1] = GkPoint{p.start.x + s * us.x, p.start.y + s * us.y};
@@ -411,6 +444,7 @@ struct FlatPiece
     std::vector<GkHPoint> ctrl;
     double xs = 0;
     double xe = 0;
+    bool monotone = false;
 
     bool eval2(double u, GkPoint out[3]) const
     {
@@ -458,10 +492,19 @@ FlatPiece rotated(const gk::Piece& p, const GkPoint& f)
     FlatPiece out;
     out.piece = &p;
     out.ctrl.resize(p.order);
+    bool up = false;
+    bool down = false;
     for (int32_t i = 0; i < p.order; ++i) {
         const GkHPoint& h = p.ctrl[i];
         out.ctrl[i] = GkHPoint{f.x * h.x + f.y * h.y, -f.y * h.x + f.x * h.y, h.w};
+        if (i > 0) {
+            const double d = out.ctrl[i].x * out.ctrl[i - 1].w - out.ctrl[i - 1].x * out.ctrl[i].w;
+            up = up || d > 0;
+            down = down || d < 0;
+        }
     }
+    // x must be monotone along the piece for y to be a function of x.
+    out.monotone = !(up && down);
     out.xs = f.x * p.start.x + f.y * p.start.y;
     out.xe = f.x * p.end.x + f.y * p.end.y;
     return out;
@@ -495,8 +538,16 @@ struct Flat
 
 enum FlatResult { kNone = -1, kAlong = 0 };
 
-// Order of contact (>= 1) with the local parameters, kAlong, or kNone.
-int32_t flat_solve(const Flat& s, double& ua, double& ub)
+// The parameters on both pieces at the two ends of a common stretch.
+struct Stretch
+{
+    double ua[2];
+    double ub[2];
+};
+
+// Order of contact (>= 1) with the local parameters; kAlong with the ends of
+// the stretch where the pieces stay within δ of each other; or kNone.
+int32_t flat_solve(const Flat& s, double& ua, double& ub, Stretch& along)
 {
     const double eps = gk::eps();
     const double delta = gk::delta();
@@ -513,9 +564,19 @@ int32_t flat_solve(const Flat& s, double& ua, double& ub)
     double ul, vl, ur, vr, um, vm;
     if (!s.h(xl, hl, ul, vl) || !s.h(xr, hr, ur, vr) || !s.h(xm, hm, um, vm))
         return kNone;
-    if (xr - xl > delta && std::fabs(hl[0]) <= delta && std::fabs(hm[0]) <= delta &&
-        std::fabs(hr[0]) <= delta)
-        return kAlong;
+    if (xr - xl > eps && std::fabs(hl[0]) <= delta && std::fabs(hm[0]) <= delta &&
+        std::fabs(hr[0]) <= delta) {
+        bool close = true;
+        for (double f : {0.25, 0.75}) {
+            double hq[3];
+            double uq, vq;
+            close = close && s.h(xl + f * (xr - xl), hq, uq, vq) && std::fabs(hq[0]) <= delta;
+        }
+        if (close) {
+            along = Stretch{{ul, ur}, {vl, vr}};
+            return kAlong;
+        }
+    }
     const double scale = std::max(1.0, std::fabs(xr) + std::fabs(xl));
     double x = xm;
     double hx[3];
@@ -561,7 +622,8 @@ int32_t flat_solve(const Flat& s, double& ua, double& ub)
         if (settled)
             break;
     }
-    if (s.h(x, hx, ua, ub) && std::fabs(hx[0]) <= delta && x > xl && x < xr)
+    // The pieces are halved at their middles, so a contact often falls on an end.
+    if (s.h(x, hx, ua, ub) && std::fabs(hx[0]) <= delta && std::fabs(hx[1]) <= std::sqrt(eps))
         return GK_ISECT_TANGENT;
     // An end of one piece on the other.
     if (std::fabs(hl[0]) <= delta && std::fabs(hl[0]) <= std::fabs(hr[0])) {
@@ -577,51 +639,25 @@ int32_t flat_solve(const Flat& s, double& ua, double& ub)
     return kNone;
 }
 
-// Pieces running along each other: the ends of their common stretch.
-int32_t along_records(const gk::Piece& a, const gk::Piece& b, GkList* list, bool& found)
+// Pieces running along each other: the two ends of their common stretch.
+// Where neighbouring pieces continue the stretch their records cancel.
+int32_t along_records(const gk::Piece& a, const gk::Piece& b, const Stretch& along, GkList* list, bool& found)
 {
-    const double eps = gk::eps();
-    const double delta = gk::delta();
     found = false;
-    const GkPoint ca = sub(a.end, a.start);
-    const GkPoint cb = sub(b.end, b.start);
-    const double la2 = dot(ca, ca);
-    const double lb2 = dot(cb, cb);
-    if (!(la2 > 0) || !(lb2 > 0))
-        return 0;
-    const double c = cross(ca, cb);
-    if (c * c / (la2 * lb2) > eps)
-        return 0;
-    const double side = cross(ca, sub(b.start, a.start));
-    if (side * side / la2 > delta)
-        return 0;
-    const GkLineData chord_a{a.start, a.end};
-    const GkLineData chord_b{b.start, b.end};
-    double t1[4];
-    double t2[4];
-    GkPoint pts[4];
-    int32_t kinds[4];
-    const int32_t n = gk_line_overlap(&chord_a, 0, 1, &chord_b, 0, 1, t1, t2, pts, kinds);
-    // A single common point (chords meeting end to end) is no stretch.
-    if (n < 2)
-        return 0;
     int32_t sum = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        double ua = t1[i];
-        double ub = t2[i];
-        GkPoint fa;
-        GkPoint fb;
-        double d;
-        if (!gk_bezier_nearest_point(a.data(), a.order, a.offset, &pts[i], &ua, &fa, &d) ||
-            !gk_bezier_nearest_point(b.data(), b.order, b.offset, &pts[i], &ub, &fb, &d))
+    for (int32_t i = 0; i < 2; ++i) {
+        GkPoint pa[1];
+        GkPoint pb[1];
+        if (!gk_bezier_eval(a.data(), a.order, a.offset, along.ua[i], 0, pa) ||
+            !gk_bezier_eval(b.data(), b.order, b.offset, along.ub[i], 0, pb))
             continue;
-        const double err = gk_point_distance_l1(&fa, &fb);
-        if (!(err <= delta))
+        const double err = gk_point_distance_l1(&pa[0], &pb[0]);
+        if (!(err <= gk::delta()))
             continue;
         found = true;
-        const GkPoint m = gk::mid(fa, fb);
-        sum += gk_isect_add_spline(list, ua, a.t0, a.t1, a.index, ub, b.t0, b.t1, b.index, &m, err,
-                                   GK_ISECT_OVERLAP);
+        const GkPoint m = gk::mid(pa[0], pb[0]);
+        sum += gk_isect_add_spline(list, along.ua[i], a.t0, a.t1, a.index, along.ub[i], b.t0, b.t1, b.index,
+                                   &m, err, GK_ISECT_OVERLAP);
     }
     return sum;
 }
@@ -638,11 +674,14 @@ int32_t final_step(const gk::Piece& a, const gk::Piece& b, GkList* list, gk::Bud
     const GkPoint mb = cone_middle(b);
     GkPoint f = dot(ma, mb) > 0 ? GkPoint{ma.x + mb.x, ma.y + mb.y} : sub(ma, mb);
     GkPoint unit;
+    int32_t bent = 0; // 1 or 2: that piece bends back along the frame
     if (gk_vector_unit(&f, &unit)) {
         Flat s{rotated(a, unit), rotated(b, unit)};
+        bent = !s.a.monotone ? 1 : !s.b.monotone ? 2 : 0;
         double ua = 0.5;
         double ub = 0.5;
-        const int32_t order = flat_solve(s, ua, ub);
+        Stretch along{};
+        const int32_t order = bent ? kNone : flat_solve(s, ua, ub, along);
         if (order >= 1) {
             GkPoint pa[1];
             GkPoint pb[1];
@@ -657,15 +696,16 @@ int32_t final_step(const gk::Piece& a, const gk::Piece& b, GkList* list, gk::Bud
             }
         } else if (order == kAlong) {
             bool found = false;
-            const int32_t sum = along_records(a, b, list, found);
+            const int32_t sum = along_records(a, b, along, list, found);
             if (found)
                 return sum;
         }
     }
-    // Nothing found: halve the larger piece while it is above δ.
-    if ((a.size <= delta && b.size <= delta) || budget.spent())
+    // Nothing found: halve a piece that bends back along the frame, else the
+    // larger piece while it is above δ.
+    if (budget.spent() || (bent == 0 && a.size <= delta && b.size <= delta))
         return 0;
-    const bool split_a = a.size > b.size;
+    const bool split_a = bent ? bent == 1 : a.size > b.size;
     const gk::Piece& big = split_a ? a : b;
     if (!can_halve(big))
         return 0;
@@ -766,6 +806,11 @@ int32_t gk_bezier_bezier_isect(const GkBezierPiece* a, const GkBezierPiece* b, G
             return sum;
         }
     }
+    gk::WorkList found;
+    if (!found.ok())
+        return 0;
     gk::Budget budget;
-    return gk::pair_recursion(pa, pb, list, budget);
+    gk::pair_recursion(pa, pb, found.get(), budget);
+    gk::drop_contacts_in_stretches(found.get());
+    return gk::merge_spline_records(found.get(), list);
 }

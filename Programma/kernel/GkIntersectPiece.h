@@ -55,9 +55,14 @@ int32_t pair_recursion(const Piece& a, const Piece& b, GkList* list, Budget& bud
 // The record rules of gk_isect_add_spline on global parameters.
 int32_t add_spline_record(GkList* list, const GkCurveParam& p1, const GkCurveParam& p2, const GkPoint& point,
                           double error, int32_t kind);
-// Re-adds every record of from to into by those rules (from is emptied and
-// its records freed or moved); returns the sum of the results.
+// Re-adds every record of from to into by those rules and empties from;
+// returns the sum of the results.
 int32_t merge_spline_records(GkList* from, GkList* into);
+
+// Removes the contact records that lie inside a stretch shared by both
+// curves (between two overlap ends, paired in the order of param1): where
+// the curves coincide every point is within δ of the other curve.
+void drop_contacts_in_stretches(GkList* list);
 
 // The span's Bézier piece cut to [max(from, span start), min(to, span end)];
 // false for an empty span or range.

@@ -282,9 +282,14 @@ int32_t gk_spline_spline_isect(const GkSplineData* a, const GkCurveParam* a_star
     Group gb;
     if (!make_group(a, 0, a->count, ga) || !make_group(b, 0, b->count, gb))
         return 0;
+    gk::WorkList found;
+    if (!found.ok())
+        return 0;
     const double gap = std::fabs(a->offset) + std::fabs(b->offset) + 2 * gk::delta();
-    PairSearch search{{a_start->t, a_end->t}, {b_start->t, b_end->t}, gap, list};
-    return search.run(ga, gb);
+    PairSearch search{{a_start->t, a_end->t}, {b_start->t, b_end->t}, gap, found.get()};
+    search.run(ga, gb);
+    gk::drop_contacts_in_stretches(found.get());
+    return gk::merge_spline_records(found.get(), list);
 }
 
 int32_t gk_spline_self_isect(const GkSplineData* data, const GkCurveParam* start, const GkCurveParam* end,

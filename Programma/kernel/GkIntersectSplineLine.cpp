@@ -377,8 +377,12 @@ int32_t gk_spline_arc_isect(const GkSplineData* data, const GkCurveParam* start,
     const double r = gk_arc_record_radius(arc);
     GkBox circle;
     gk_box_from_centre_size(&circle, &centre, 2 * r, 2 * r);
+    gk::WorkList found;
+    if (!found.ok()) {
+        gk_spline_data_free(conic);
+        return 0;
+    }
     const double gap = std::fabs(data->offset) + gk::delta();
-    int32_t sum = 0;
     walk_spans(data, start, end, [&](gk::Piece& piece) {
         GkBox box;
         if (!gk_spline_ctrl_box(piece.ctrl.data(), piece.order, &box) || !gk_box_overlap(&box, &circle, gap))
@@ -387,9 +391,10 @@ int32_t gk_spline_arc_isect(const GkSplineData* data, const GkCurveParam* start,
                                  piece.t0,          piece.t1,    piece.index};
         for (int32_t q = 0; q < 4; ++q) {
             const GkBezierPiece quarter{conic->ctrl + 2 * q, 3, 0.0, q / 2.0, (q + 1) / 2.0, q};
-            sum += gk_bezier_bezier_isect(&span, &quarter, list);
+            gk_bezier_bezier_isect(&span, &quarter, found.get());
         }
     });
     gk_spline_data_free(conic);
-    return sum;
+    gk::drop_contacts_in_stretches(found.get());
+    return gk::merge_spline_records(found.get(), list);
 }
