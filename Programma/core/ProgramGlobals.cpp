@@ -1,6 +1,7 @@
 #include "core/ProgramGlobals.h"
 
 #include "core/StringTable.h"
+#include "kernel/GkTypes.h"
 
 #include <cmath>
 
@@ -91,8 +92,7 @@ void LoadProgramTexts(bool english)
 
 bool IsWithinDistanceTolerance(double value)
 {
-    // The curve kernel's start-up tolerances: zero tolerance 1e-6 times factor 10000.
-    const double distanceTolerance = 1e-6 * 10000.0;
+    const double distanceTolerance = gk_get_zero_tolerance() * gk_get_tolerance_factor();
     double a = std::fabs(value);
     return a < distanceTolerance || a <= 1e-11;
 }

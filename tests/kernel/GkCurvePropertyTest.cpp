@@ -299,8 +299,9 @@ TEST(GkCurveProperties, FlatteningStaysWithinItsChordTolerance)
                 ASSERT_GE(count, 1);
                 // Each batch starts where the previous one ended.
                 const int skip = points.empty() ? 0 : 1;
-                if (skip)
+                if (skip) {
                     EXPECT_NEAR(Distance(batch[0], points.back()), 0, 1e-12);
+                }
                 points.insert(points.end(), batch + skip, batch + count);
                 params.insert(params.end(), batch_params + skip, batch_params + count);
             }

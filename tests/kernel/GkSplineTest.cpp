@@ -334,8 +334,9 @@ TEST(GkConic, ArcsConvertWithTheirParameters)
         GkSplineData* data = gk_conic_from_arc(static_cast<const GkArcData*>(arc->data), c.whole);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->count, c.count);
-        if (c.count == 3)
+        if (c.count == 3) {
             EXPECT_NEAR(data->ctrl[1].w, std::cos(kPi / 4), 1e-15);
+        }
         for (int i = 0; i < data->count; ++i)
             EXPECT_GT(data->ctrl[i].w, 0);
         for (double t = 0; t <= arc->end.t; t += 0.125) {
