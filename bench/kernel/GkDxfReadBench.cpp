@@ -11,11 +11,17 @@
 
 namespace {
 
+// A generated drawing, removed when the program ends.
 struct Drawing
 {
     std::string path;
     int64_t bytes = 0;
     int64_t entities = 0;
+    ~Drawing()
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
 };
 
 void Group(std::FILE* out, int code, const char* value)
@@ -36,13 +42,12 @@ void Real(std::FILE* out, int code, double value)
 
 // An ENTITIES section of repeating LINE, ARC and 12-vertex POLYLINE entities,
 // written until the file holds at least `size` bytes.
-Drawing WriteDrawing(int64_t size)
+void WriteDrawing(Drawing& drawing, int64_t size)
 {
-    Drawing drawing;
     drawing.path = (std::filesystem::temp_directory_path() / "tf_bench_dxf_r12.dxf").string();
     std::FILE* out = std::fopen(drawing.path.c_str(), "wb");
     if (!out)
-        return drawing;
+        return;
     Group(out, 0, "SECTION");
     Group(out, 2, "ENTITIES");
     for (int64_t i = 0; std::ftell(out) < size; ++i) {
@@ -75,12 +80,13 @@ Drawing WriteDrawing(int64_t size)
     Group(out, 0, "EOF");
     drawing.bytes = std::ftell(out);
     std::fclose(out);
-    return drawing;
 }
 
 const Drawing& TwentyMegabytes()
 {
-    static const Drawing drawing = WriteDrawing(20 << 20);
+    static Drawing drawing;
+    if (drawing.path.empty())
+        WriteDrawing(drawing, 20 << 20);
     return drawing;
 }
 
