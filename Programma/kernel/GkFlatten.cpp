@@ -379,33 +379,33 @@ bool spline_flatten(const GkSplineData* data, double p, double q, bool forwards,
     for (int32_t i = 0; polynomial && i < data->count; ++i)
         polynomial = std::fabs(data->ctrl[i].w - 1) <= eps;
     SplineWalk s{data, forwards, h, &w, p, 0};
-    // Collect the spans first so that a backward walk can visit them in reverse.
-    struct Span
-    {
-        std::vector<double> piece;
+    // Only the spans between the position and the stop are visited, so a
+    // walk in small batches stays linear in the curve's length.
+    int32_t first_span;
+    int32_t last_span;
+    const double lo = std::min(p, q);
+    const double hi = std::max(p, q);
+    gk::span_range(data, lo, hi, &first_span, &last_span);
+    std::vector<double> buffer(static_cast<size_t>(order) * 3);
+    double* piece = buffer.data();
+    bool first = true;
+    for (int32_t k = 0; k <= last_span - first_span; ++k) {
+        const int32_t span = forwards ? first_span + k : last_span - k;
         double a;
         double b;
-        int32_t span;
-    };
-    std::vector<Span> spans;
-    gk::for_each_span_piece(
-        data, std::min(p, q), std::max(p, q), [&](const double* piece, double a, double b, int32_t span) {
-            spans.push_back(Span{std::vector<double>(piece, piece + order * 3), a, b, span});
-            return true;
-        });
-    if (!forwards)
-        std::reverse(spans.begin(), spans.end());
-    bool first = true;
-    for (const Span& span : spans) {
-        s.span = span.span;
-        const double* piece = span.piece.data();
+        if (!gk::cut_span_piece(data, span, lo, hi, piece, &a, &b))
+            continue;
+        s.span = span;
         if (first) {
             first = false;
             GkPoint start;
             const bool ok = forwards ? gk_bezier_start_point(piece, order, data->offset, &start)
                                      : gk_bezier_end_point(piece, order, data->offset, &start);
-            if (ok && !write_point(s, start, forwards ? span.a : span.b))
-                break;
+            if (ok && !write_point(s, start, forwards ? a : b)) {
+                *position = s.position;
+                *index = s.span;
+                return false;
+            }
         }
         bool going;
         if (polynomial && order == 4) {
@@ -415,11 +415,11 @@ bool spline_flatten(const GkSplineData* data, double p, double q, bool forwards,
             const GkPoint p3{piece[9], piece[10]};
             const GkPoint d1{p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y};
             const GkPoint d2{p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y};
-            going = cubic_flatten(s, p0, p3, d1, d2, span.a, span.b, 0);
+            going = cubic_flatten(s, p0, p3, d1, d2, a, b, 0);
         } else if (polynomial) {
-            going = polynomial_flatten(s, piece, order, span.a, span.b, -1.0, 0);
+            going = polynomial_flatten(s, piece, order, a, b, -1.0, 0);
         } else {
-            going = rational_flatten(s, piece, order, span.a, span.b, 0);
+            going = rational_flatten(s, piece, order, a, b, 0);
         }
         if (!going) {
             *position = s.position;
