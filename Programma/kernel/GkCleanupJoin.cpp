@@ -126,11 +126,13 @@ GkPoint line_line_point(const Side& s1, const Side& s2)
         cross <= 0.001 ? 0 : gk_curve_intersect_simple(s1.curve, s2.curve, t1, t2, points, kinds, nullptr);
     if (n == 1)
         return points[0];
-    // Split the gap in proportion to the two lengths.
+    // Nearly parallel: split the gap between the near ends in proportion to
+    // the two lengths. (On one line this is the point A + (D - A)·|AB| / (|AB| + |CD|);
+    // measured from the near ends it leaves ends that already touch where they are.)
     const double ab = gk_point_distance(&s1.far, &s1.near);
     const double cd = gk_point_distance(&s2.near, &s2.far);
     const double k = ab + cd > 0 ? ab / (ab + cd) : 0.5;
-    return GkPoint{s1.far.x + (s2.far.x - s1.far.x) * k, s1.far.y + (s2.far.y - s1.far.y) * k};
+    return GkPoint{s1.near.x + (s2.near.x - s1.near.x) * k, s1.near.y + (s2.near.y - s1.near.y) * k};
 }
 
 // line is curve 1 of the pair (its near end B), arc curve 2 (near end C, far end D).
@@ -348,8 +350,24 @@ bool gk_curves_join_ends(GkCurve* curve1, int32_t direction1, GkCurve* curve2, i
     Side s2;
     if (!read_side(curve1, sign1 > 0, sign1, &s1) || !read_side(curve2, sign2 < 0, sign2, &s2))
         return false;
+    // Ends that already meet stay; ends within ε meet halfway.
+    const double gap = gk_point_distance(&s1.near, &s2.near);
+    if (gap == 0)
+        return true;
     const bool line1 = curve1->type == GK_TYPE_LINE;
     const bool line2 = curve2->type == GK_TYPE_LINE;
+    if (gap <= gk::eps()) {
+        const GkPoint point = midpoint(s1.near, s2.near);
+        if (line1)
+            move_line_end(s1, point);
+        else
+            move_arc_end(s1, point);
+        if (line2)
+            move_line_end(s2, point);
+        else
+            move_arc_end(s2, point);
+        return true;
+    }
     if (line1 && line2) {
         const GkPoint point = line_line_point(s1, s2);
         move_line_end(s1, point);

@@ -314,6 +314,27 @@ TEST(GkCleanup, JoiningEveryPairOfLinesAndArcs)
          },
          1,
          {3 * std::cos(1.0025), 3 * std::sin(1.0025)}},
+        // Ends that already meet stay where they are, however the curves turn there.
+        {"touching lines bending by 0.03°",
+         [] {
+             return Line({0, 0}, {50, 0});
+         },
+         1,
+         [] {
+             return Line({50, 0}, {100, 0.026});
+         },
+         1,
+         {50, 0}},
+        {"touching tangent arcs turning the same way",
+         [] {
+             return Bulge({-1, 1}, {0, 0}, std::tan(kPi / 8));
+         },
+         1,
+         [] {
+             return Bulge({0, 0}, {2, 2}, std::tan(kPi / 8));
+         },
+         1,
+         {0, 0}},
         {"S-shaped tangent arcs",
          [] {
              return Bulge({-2, -2}, {0, 0.005}, -0.4);
