@@ -39,12 +39,14 @@ GkCurve* gk_spline_new_interp_tangents(const GkPoint* points, int32_t n, int32_t
                                        const GkPoint* end_tangent, int32_t end_mode);
 // The closed C2 cubic (type 4, n + 3 control points) through n points and back to the first.
 GkCurve* gk_spline_new_closed(const GkPoint* points, int32_t n, int32_t knot_kind);
-// Type 4 with unset control points and the uniform knots of kind 1 or 2;
-// the caller fills the control points.
+// Type 4 with the uniform knots of kind 1 or 2 and its range set; the
+// control points start as (0, 0, 1): the caller fills them and then
+// recomputes the box (gk_curve_update_box).
 GkCurve* gk_spline_new_knotted(int32_t count, int32_t order, int32_t knot_kind);
 // Turns a uniform record into a closed periodic spline in place (the last
-// order - 1 control points repeat the first ones), clamped over its range.
-// False when memory runs out (record unchanged).
+// order - 1 control points repeat the first ones), clamped over the same
+// range; recompute the curve's box afterwards. False when memory runs out
+// (record unchanged).
 bool gk_spline_close_periodic(GkSplineData* data);
 // start = (knots[order - 1], order - 1), end = (knots[count], count - 1).
 void gk_spline_set_range(const GkSplineData* data, GkCurveParam* start, GkCurveParam* end);

@@ -130,15 +130,18 @@ TEST(GkFlatten, FlatCubicSpanIsItsEndPoint)
 
 TEST(GkFlatten, BackwardsWalksTheSamePointsInReverse)
 {
-    CurvePtr poly = ChunkedPolyline();
-    Walk forwards = Flatten(poly.get(), 0.05, 1000);
-    GkCurveParam position = poly->end;
-    std::vector<GkPoint> points(1000);
-    int32_t count = 0;
-    ASSERT_TRUE(
-        gk_curve_flatten(poly.get(), nullptr, &position, 0.05, false, points.data(), nullptr, 1000, &count));
-    const auto& ahead = forwards.batches[0];
-    ASSERT_EQ(static_cast<size_t>(count), ahead.size());
-    for (int i = 0; i < count; ++i)
-        EXPECT_NEAR(Distance(points[i], ahead[ahead.size() - 1 - i]), 0, 1e-9) << i;
+    for (auto& [name, curve, smooth] : SampleCurves()) {
+        SCOPED_TRACE(name);
+        Walk forwards = Flatten(curve.get(), 0.05, 5000);
+        ASSERT_EQ(forwards.batches.size(), 1u);
+        GkCurveParam position = curve->end;
+        std::vector<GkPoint> points(5000);
+        int32_t count = 0;
+        ASSERT_TRUE(gk_curve_flatten(curve.get(), nullptr, &position, 0.05, false, points.data(), nullptr,
+                                     5000, &count));
+        const auto& ahead = forwards.batches[0];
+        ASSERT_EQ(static_cast<size_t>(count), ahead.size());
+        for (int i = 0; i < count; ++i)
+            EXPECT_NEAR(Distance(points[i], ahead[ahead.size() - 1 - i]), 0, 1e-9) << i;
+    }
 }
