@@ -1,11 +1,13 @@
 #include "kernel/GkDxf.h"
 
 #include "GkDxfTestFiles.h"
+#include "common/CommaLocale.h"
 #include "common/FileSizeLimit.h"
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -92,20 +94,41 @@ TEST(GkDxfFile, ReadsAsciiGroupsWithBlanksAndEitherLineEnd)
     EXPECT_FALSE(gk_dxf_read_string(file.get(), nullptr));
 }
 
+TEST(GkDxfFile, ReadsRealTextAsTheRuntimeDoes)
+{
+    TempDir dir;
+    const double max = std::numeric_limits<double>::max();
+    const std::pair<const char*, double> cases[] = {
+        {"  3.5", 3.5}, {"+2", 2},        {"7abc", 7},   {"abc", 0},         {".5", 0.5},
+        {"1e400", max}, {"-1e400", -max}, {"1e-400", 0}, {"0.0000e-999", 0}, {"-0.25 ", -0.25},
+    };
+    std::string text;
+    for (const auto& [value, expected] : cases)
+        text += std::string(" 40\n") + value + "\n";
+    FilePtr file = OpenBytes(dir, text);
+    ASSERT_TRUE(file);
+    for (const auto& [value, expected] : cases) {
+        double real = -1;
+        ASSERT_EQ(gk_dxf_read_code(file.get()), 40);
+        ASSERT_TRUE(gk_dxf_read_real(file.get(), &real));
+        EXPECT_EQ(real, expected) << value;
+    }
+}
+
 TEST(GkDxfFile, ReadsRealsWithAPointUnderACommaLocale)
 {
     TempDir dir;
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no comma locale";
-    FilePtr file = OpenBytes(dir, " 40\n2.75\n");
+    CommaLocale comma;
+    REQUIRE_COMMA_LOCALE(comma);
+    FilePtr file = OpenBytes(dir, " 40\n2.75\n 41\n-1.5e-3\n");
     ASSERT_TRUE(file);
-    EXPECT_EQ(gk_dxf_read_code(file.get()), 40);
     double real = 0;
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 40);
     EXPECT_TRUE(gk_dxf_read_real(file.get(), &real));
-    std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(real, 2.75);
+    EXPECT_EQ(gk_dxf_read_code(file.get()), 41);
+    EXPECT_TRUE(gk_dxf_read_real(file.get(), &real));
+    EXPECT_EQ(real, -1.5e-3);
 }
 
 TEST(GkDxfFile, OverlongLinesAreReadWholeAndKeepTheGroupsInStep)
