@@ -1,5 +1,6 @@
 #include "core/Point3D.h"
 
+#include "core/Transform3D.h"
 #include "core/BinaryStream.h"
 #include "core/File.h"
 
@@ -68,4 +69,9 @@ double RoundHalfAwayFromZero(double v)
 {
     // std::round rounds halves away from zero.
     return std::round(v);
+}
+
+void CPoint3D::Transform(const CTransform3D& t)
+{
+    t.TransformPoint(this);
 }

@@ -6,6 +6,8 @@ class CFile;
 
 // The program's 3D point and 3D vector. In tool-position lists the flag is the
 // move kind (0 cutting, non-zero rapid); vectors carry flag 0.
+class CTransform3D;
+
 class CPoint3D
 {
 public:
@@ -27,6 +29,8 @@ public:
     bool IsDifferentFrom(const CPoint3D& p) const { return !IsSameAs(p); }
     // Each coordinate to the nearest multiple of step, halves away from zero.
     void SnapToGrid(double step);
+    // Replaces the point by its image; the flag stays.
+    void Transform(const CTransform3D& t);
     // x, y, z as little-endian doubles, then the flag byte when withFlag.
     // False for a null file, writing nothing, and when the file fails.
     bool Write(CFile* file, bool withFlag) const;

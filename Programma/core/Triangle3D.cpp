@@ -1,5 +1,6 @@
 #include "core/Triangle3D.h"
 
+#include "core/Transform3D.h"
 #include "core/Vector3D.h"
 
 #include <algorithm>
@@ -207,6 +208,13 @@ bool CTriangle3D::IsSameAs(const CTriangle3D& other) const
         }
     }
     return matched == 3;
+}
+
+void CTriangle3D::Transform(const CTransform3D& t)
+{
+    InvalidateCache();
+    for (CPoint3D& v : vertices)
+        v.Transform(t);
 }
 
 void CTriangle3D::SnapToGrid(double step)

@@ -53,6 +53,8 @@ public:
     // The same three vertices in any order.
     bool IsSameAs(const CTriangle3D& other) const;
     void SnapToGrid(double step);
+    // Maps the three vertices; the caches are dropped.
+    void Transform(const CTransform3D& t);
 
 private:
     mutable CBox3D m_bounds;

@@ -1,5 +1,7 @@
 #include "core/TriangleList.h"
 
+#include "core/Transform3D.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -48,4 +50,11 @@ int CTriangleList::CountNonDegenerate() const
         if (t->GetLongestEdge(&k))
             ++count;
     return count;
+}
+
+void CTriangleList::Transform(const CTransform3D& t)
+{
+    m_bounds.SetNull();
+    for (const auto& triangle : *this)
+        triangle->Transform(t);
 }

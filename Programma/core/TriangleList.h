@@ -21,6 +21,8 @@ public:
     void ComputeBounds();
     // Clears the bounds and every triangle's caches.
     void InvalidateCaches();
+    // Clears the bounds and maps every triangle.
+    void Transform(const CTransform3D& t);
 
     // The number of flat triangles: null normal, no coincident vertices.
     int CountNonDegenerate() const;

@@ -1,5 +1,6 @@
-#include "core/Triangle3D.h"
 #include "core/ObjArray.h"
+#include "core/Transform3D.h"
+#include "core/Triangle3D.h"
 #include "core/TriangleList.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +145,28 @@ TEST(TriangleList, BoundsAreCachedUntilInvalidated)
     EXPECT_EQ(list[2].get(), last);
     ObjArrayDeleteAll(list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(TriangleList, TransformMovesVerticesAndRefreshesCaches)
+{
+    CTriangleList list;
+    list.AddNew()->SetVertices({0, 0, 0, 7}, {1, 0, 0}, {0, 1, 0});
+    CTriangle3D* t = list.back().get();
+    ASSERT_GT(t->GetNormal().z, 0);
+    EXPECT_EQ(list.GetBounds().maxX, 1);
+
+    // A half turn about x, then a shift along z.
+    CTransform3D m;
+    m.m[1][1] = -1;
+    m.m[2][2] = -1;
+    m.Translate(0, 0, 10, false);
+    list.Transform(m);
+
+    EXPECT_EQ(t->vertices[2].y, -1);
+    EXPECT_EQ(t->vertices[2].z, 10);
+    EXPECT_EQ(t->vertices[0].flag, 7) << "the flag stays";
+    EXPECT_LT(t->GetNormal().z, 0) << "the normal follows the vertices";
+    CBox3D box = list.GetBounds();
+    EXPECT_EQ(box.minY, -1);
+    EXPECT_EQ(box.minZ, 10);
 }
