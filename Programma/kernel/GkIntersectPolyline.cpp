@@ -77,11 +77,10 @@ std::vector<std::pair<int32_t, int32_t>> candidate_pairs(const Chunk& ca, const 
 bool is_duplicate(const GkIntersection* r, double t1, double t2, const GkPoint& point)
 {
     const double delta = gk::delta();
-    const bool near1 = std::fabs(r->param1.t - t1) <= delta;
-    const bool near2 = std::fabs(r->param2.t - t2) <= delta;
-    // One matching parameter alone is not enough: two crossings of a long line
-    // can lie within δ in its parameter and still be far apart.
-    return (near1 && near2) || ((near1 || near2) && gk::coincide(r->point, point));
+    // Parameters within δ alone are not enough: a parameter unit can be long,
+    // and two crossings near a sharp vertex lie within δ in both parameters.
+    return (std::fabs(r->param1.t - t1) <= delta || std::fabs(r->param2.t - t2) <= delta) &&
+           gk::coincide(r->point, point);
 }
 
 int32_t add_solutions(const double* ta, const double* tb, const GkPoint* points, const int32_t* kinds,

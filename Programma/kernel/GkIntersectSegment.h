@@ -39,8 +39,8 @@ int32_t gk_poly_line_isect(const GkPolylineData* polyline, const GkLineData* lin
 // (arc parameter 1..2).
 int32_t gk_poly_arc_isect(const GkPolylineData* polyline, const GkArcData* arc, bool both_halves,
                           GkList* out);
-// Appends a record (error 0) unless one of the last n records of out has t1
-// or t2 within δ; then a negative kind is written into that record instead.
-// Returns 1 when appended.
+// Appends a record (error 0) unless one of the last n records of out is the
+// same point (within δ) with t1 or t2 within δ; then a negative kind is
+// written into that record instead. Returns 1 when appended.
 int32_t gk_poly_isect_add(double t1, int32_t index1, double t2, int32_t index2, const GkPoint* point,
                           int32_t kind, int32_t n, GkList* out);

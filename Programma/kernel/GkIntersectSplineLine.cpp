@@ -319,6 +319,62 @@ int32_t axis_search(const GkSplineData* data, const GkCurveParam* start, const G
     return gk::merge_spline_records(work.get(), list);
 }
 
+struct ArcPiece
+{
+    GkHPoint ctrl[3]; // the piece in its own standard form (weights 1, w, 1)
+    double t0;        // the arc parameters it covers
+    double t1;
+    int32_t index; // the quarter of the circle's parameter range 0..2
+};
+
+// The whole circle of an arc record as pieces of at most a quarter turn: the
+// record over 0..1 and its complement over 1..2, each cut at its middle (its
+// angular middle) and at equal angles in between. Each piece is a sub-arc
+// record in standard form: cut pieces of a wide arc would carry weights near
+// zero, which hide their turning from the tangent cones.
+void circle_pieces(const GkArcData& record, std::vector<ArcPiece>& out)
+{
+    GkArcData halves[2];
+    halves[0] = record;
+    if (!gk_arc_record_complement(&record, &halves[1]))
+        return;
+    GkPoint centre;
+    gk_arc_record_centre(&record, &centre);
+    for (int32_t h = 0; h < 2; ++h) {
+        const GkArcData& half = halves[h];
+        const double sweep = gk_bulge_angle(half.bulge);
+        const int32_t m =
+            2 * std::max(1, static_cast<int32_t>(std::ceil(std::fabs(sweep) / 2 / gk::kHalfPi - 1e-9)));
+        std::vector<double> ts(m + 1);
+        ts[0] = 0;
+        ts[m] = 1;
+        ts[m / 2] = 0.5;
+        const GkPoint radius{half.p0.x - centre.x, half.p0.y - centre.y};
+        for (int32_t j = 1; j < m; ++j) {
+            if (j == m / 2)
+                continue;
+            GkPoint turned;
+            gk_vector_rotate(&radius, sweep * j / m, &turned);
+            const GkPoint q{centre.x + turned.x, centre.y + turned.y};
+            double t = static_cast<double>(j) / m;
+            gk_arc_record_param_of_point(&half, &q, &t, nullptr);
+            ts[j] = t;
+        }
+        for (int32_t j = 0; j < m; ++j) {
+            if (!(ts[j + 1] > ts[j]))
+                continue;
+            GkArcData sub;
+            gk_arc_record_piece(&half, ts[j], ts[j + 1], &sub);
+            ArcPiece piece{};
+            gk_arc_record_hpoints(&sub, piece.ctrl);
+            piece.t0 = h + ts[j];
+            piece.t1 = h + ts[j + 1];
+            piece.index = 2 * h + (ts[j] < 0.5 ? 0 : 1);
+            out.push_back(piece);
+        }
+    }
+}
+
 } // namespace
 
 int32_t gk_bezier_axis_isect(const GkBezierPiece* piece, GkList* list)
@@ -369,19 +425,16 @@ int32_t gk_spline_arc_isect(const GkSplineData* data, const GkCurveParam* start,
         }
         return gk::merge_spline_records(work.get(), list);
     }
-    GkSplineData* conic = gk_conic_from_arc(arc, true);
-    if (!conic)
-        return 0;
+    std::vector<ArcPiece> pieces;
+    circle_pieces(*arc, pieces);
     GkPoint centre;
     gk_arc_record_centre(arc, &centre);
     const double r = gk_arc_record_radius(arc);
     GkBox circle;
     gk_box_from_centre_size(&circle, &centre, 2 * r, 2 * r);
     gk::WorkList found;
-    if (!found.ok()) {
-        gk_spline_data_free(conic);
+    if (!found.ok())
         return 0;
-    }
     const double gap = std::fabs(data->offset) + gk::delta();
     walk_spans(data, start, end, [&](gk::Piece& piece) {
         GkBox box;
@@ -389,12 +442,23 @@ int32_t gk_spline_arc_isect(const GkSplineData* data, const GkCurveParam* start,
             return;
         const GkBezierPiece span{piece.ctrl.data(), piece.order, piece.offset,
                                  piece.t0,          piece.t1,    piece.index};
-        for (int32_t q = 0; q < 4; ++q) {
-            const GkBezierPiece quarter{conic->ctrl + 2 * q, 3, 0.0, q / 2.0, (q + 1) / 2.0, q};
-            gk_bezier_bezier_isect(&span, &quarter, found.get());
+        for (const ArcPiece& q : pieces) {
+            // The piece runs over its own parameter: the arc's comes from the point.
+            const GkBezierPiece quarter{q.ctrl, 3, 0.0, 0, 1, q.index};
+            gk::WorkList step;
+            if (!step.ok())
+                continue;
+            gk_bezier_bezier_isect(&span, &quarter, step.get());
+            for (GkNode* node = gk_list_first(step.get()); node; node = node->next) {
+                GkIntersection* x = gk::record_of(node);
+                const double u = x->param2.t;
+                double t = q.t0 + u * (q.t1 - q.t0);
+                gk_arc_param_of_point(arc, q.t0, q.t1, &x->point, &t, nullptr);
+                x->param2.t = u <= 0 ? q.t0 : u >= 1 ? q.t1 : std::clamp(t, q.t0, q.t1);
+            }
+            gk::merge_spline_records(step.get(), found.get());
         }
     });
-    gk_spline_data_free(conic);
     gk::drop_contacts_in_stretches(found.get());
     return gk::merge_spline_records(found.get(), list);
 }
