@@ -1,0 +1,251 @@
+// Region booleans: union and difference of two regions, and of a region with a list.
+
+#include "kernel/GkBoolean.h"
+#include "kernel/GkBooleanInternal.h"
+#include "kernel/GkBox.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkLoopBuild.h"
+#include "kernel/GkRegionInternal.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+enum class Operation { Union, Difference };
+
+// The pieces a result is made of, in this order.
+struct Selection
+{
+    gk::PieceList from_a;
+    gk::PieceList from_b;
+    gk::PieceList shared; // taken from a only
+};
+
+Selection selection_of(Operation op)
+{
+    if (op == Operation::Union)
+        return Selection{gk::PieceList::Outside, gk::PieceList::Outside, gk::PieceList::Same};
+    return Selection{gk::PieceList::Outside, gk::PieceList::Inside, gk::PieceList::Opposite};
+}
+
+void take_pieces(gk::GkBoolSide& side, gk::PieceList which, GkList* curves,
+                 std::unordered_map<const GkCurve*, uint32_t>& flags)
+{
+    for (gk::GkBoolPiece& piece : side.pieces) {
+        if (piece.list != which || !piece.curve)
+            continue;
+        if (!gk_list_append(curves, piece.curve))
+            continue;
+        flags[piece.key] = piece.source->flags;
+        piece.curve = nullptr;
+    }
+}
+
+GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
+{
+    GkList* out = result ? result : gk_list_new();
+    if (!out)
+        return nullptr;
+    if (!a || !b)
+        return out;
+    gk::GkBoolSide side_a{a, {}};
+    gk::GkBoolSide side_b{b, {}};
+    gk::drop_short_edges(a);
+    gk::drop_short_edges(b);
+    gk::snap_outer_loops(a, b);
+    gk::snap_vertices(a, b);
+    gk::cut_sides(side_a, side_b);
+    gk::classify_sides(side_a, side_b);
+
+    const Selection sel = selection_of(op);
+    std::unordered_map<const GkCurve*, uint32_t> flags;
+    GkList* curves = gk_list_new();
+    if (curves) {
+        take_pieces(side_a, sel.from_a, curves, flags);
+        take_pieces(side_b, sel.from_b, curves, flags);
+        take_pieces(side_a, sel.shared, curves, flags);
+        GkNode* before = out->tail;
+        gk_loops_build(curves, nullptr, 10 * gk::eps(), out);
+        gk_list_free_with(curves, gk_curve_free);
+        // The result's edges carry the flags of the edges their pieces came from.
+        for (GkNode* rn = before ? before->next : out->head; rn; rn = rn->next) {
+            const GkRegion* region = static_cast<const GkRegion*>(rn->item);
+            for (GkNode* ln = region->loops->head; ln; ln = ln->next) {
+                for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next) {
+                    GkEdge* edge = gk::edge_of(en);
+                    const auto found = flags.find(edge->curve);
+                    if (found != flags.end())
+                        edge->flags = found->second;
+                }
+            }
+        }
+    }
+    gk::free_side(side_a);
+    gk::free_side(side_b);
+    return out;
+}
+
+int32_t edge_count(const GkRegion* region)
+{
+    int32_t count = 0;
+    for (GkNode* ln = region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        count += gk::loop_of(ln)->edges->count;
+    return count;
+}
+
+const GkBox* outer_box(const GkRegion* region)
+{
+    return region->loops && region->loops->head ? &gk::loop_of(region->loops->head)->box : nullptr;
+}
+
+bool outer_boxes_overlap(const GkRegion* a, const GkRegion* b)
+{
+    const GkBox* ba = outer_box(a);
+    const GkBox* bb = outer_box(b);
+    return ba && bb && gk_box_overlap_tol(ba, bb);
+}
+
+std::vector<GkRegion*> take_regions(GkList* list)
+{
+    std::vector<GkRegion*> out;
+    for (GkNode* n = list ? list->head : nullptr; n; n = n->next)
+        out.push_back(static_cast<GkRegion*>(n->item));
+    gk_list_clear(list);
+    return out;
+}
+
+void append_all(GkList* out, const std::vector<GkRegion*>& regions)
+{
+    for (GkRegion* region : regions)
+        if (!gk_list_append(out, region))
+            gk_region_free(region);
+}
+
+// Merges overlapping subtrahends (they are consumed) into the returned list.
+std::vector<GkRegion*> merge_subtrahends(std::vector<GkRegion*> pending)
+{
+    std::vector<GkRegion*> merged;
+    while (pending.size() > 1) {
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const GkRegion* x, const GkRegion* y) { return edge_count(x) < edge_count(y); });
+        GkRegion* r = pending.front();
+        bool joined = false;
+        for (size_t k = 1; k < pending.size() && !joined; ++k) {
+            GkRegion* s = pending[k];
+            if (!outer_boxes_overlap(r, s))
+                continue;
+            GkList* both = gk_list_new();
+            if (!both)
+                continue;
+            gk_region_union(r, s, both);
+            std::vector<GkRegion*> united = take_regions(both);
+            gk_list_free(both);
+            if (united.size() == 2 || united.empty()) {
+                // Apart after all.
+                for (GkRegion* u : united)
+                    gk_region_free(u);
+                continue;
+            }
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
+            pending.erase(pending.begin());
+            gk_region_free(r);
+            gk_region_free(s);
+            if (united.size() == 1) {
+                pending.insert(pending.begin(), united.front());
+            } else {
+                // More pieces than two connected shapes can give: keep them all
+                // as subtrahends (subtracting one after the other is exact too).
+                merged.insert(merged.end(), united.begin(), united.end());
+            }
+            joined = true;
+        }
+        if (!joined) {
+            merged.push_back(r);
+            pending.erase(pending.begin());
+        }
+    }
+    merged.insert(merged.end(), pending.begin(), pending.end());
+    return merged;
+}
+
+} // namespace
+
+GkList* gk_region_union(GkRegion* a, GkRegion* b, GkList* result)
+{
+    return pairwise(a, b, result, Operation::Union);
+}
+
+GkList* gk_region_difference(GkRegion* a, GkRegion* b, GkList* result)
+{
+    return pairwise(a, b, result, Operation::Difference);
+}
+
+GkList* gk_region_union_list(const GkRegion* a, GkList* list, GkList* result)
+{
+    GkList* out = result ? result : gk_list_new();
+    if (!out || !a)
+        return out;
+    std::vector<GkRegion*> working;
+    if (GkRegion* copy = gk_region_copy(a))
+        working.push_back(copy);
+    for (GkNode* n = list ? list->head : nullptr; n; n = n->next) {
+        GkRegion* b = static_cast<GkRegion*>(n->item);
+        if (working.empty() || !b)
+            break;
+        GkList* united = gk_list_new();
+        if (!united)
+            break;
+        GkRegion* first = working.front();
+        gk_region_union(b, first, united);
+        gk_region_free(first);
+        std::vector<GkRegion*> next = take_regions(united);
+        gk_list_free(united);
+        next.insert(next.end(), working.begin() + 1, working.end());
+        working.swap(next);
+    }
+    append_all(out, working);
+    return out;
+}
+
+GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)
+{
+    GkList* out = result ? result : gk_list_new();
+    std::vector<GkRegion*> subtrahends = merge_subtrahends(take_regions(list));
+    if (!out || !a) {
+        for (GkRegion* r : subtrahends)
+            gk_region_free(r);
+        return out;
+    }
+    std::vector<GkRegion*> working;
+    if (GkRegion* copy = gk_region_copy(a))
+        working.push_back(copy);
+    for (GkRegion* b : subtrahends) {
+        std::vector<GkRegion*> next;
+        for (GkRegion* r : working) {
+            // A subtrahend whose box misses the region leaves it as it is.
+            if (!outer_boxes_overlap(r, b)) {
+                next.push_back(r);
+                continue;
+            }
+            GkList* pieces = gk_list_new();
+            if (!pieces) {
+                next.push_back(r);
+                continue;
+            }
+            gk_region_difference(r, b, pieces);
+            gk_region_free(r);
+            std::vector<GkRegion*> left = take_regions(pieces);
+            gk_list_free(pieces);
+            next.insert(next.end(), left.begin(), left.end());
+        }
+        working.swap(next);
+        gk_region_free(b);
+    }
+    append_all(out, working);
+    return out;
+}

@@ -1,0 +1,124 @@
+// Booleans: each piece inside, outside or on the other boundary.
+
+#include "kernel/GkBooleanInternal.h"
+#include "kernel/GkBox.h"
+#include "kernel/GkClassify.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkRegionIndex.h"
+#include "kernel/GkRegionInternal.h"
+#include "kernel/GkVector.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace gk {
+
+namespace {
+
+constexpr double kSampleAt = 0.3275471; // of the way along a piece: away from its middle and ends
+
+bool tangent_along(const GkCurve* curve, GkCurveParam p, int32_t direction, GkPoint* out)
+{
+    if (!gk_curve_tangent_at(curve, &p, out))
+        return false;
+    if (direction < 0)
+        *out = GkPoint{-out->x, -out->y};
+    return true;
+}
+
+// The partner on the other boundary of a piece whose sample lies on it:
+// the unclassified piece of `other` passing nearest the piece's middle.
+void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& index, double reach,
+                      std::vector<uint32_t>& near)
+{
+    GkCurveParam mid;
+    gk_curve_mid_param(piece.curve, &mid);
+    GkPoint m;
+    if (!gk_curve_eval_point(piece.curve, &mid, &m))
+        return;
+    GkBox q;
+    gk_box_from_point(&q, &m);
+    gk_box_grow(&q, reach);
+    index.query_sorted(q, near);
+    int64_t partner = -1;
+    double best = 1.0;
+    GkCurveParam partner_param{0, 0};
+    for (uint32_t j : near) {
+        GkBoolPiece& candidate = other.pieces[j];
+        if (candidate.list != PieceList::All)
+            continue;
+        GkCurveParam at;
+        double distance = 0;
+        if (gk_curve_hit_test(candidate.curve, &m, reach, &at, &distance) && distance < best) {
+            best = distance;
+            partner = j;
+            partner_param = at;
+        }
+    }
+    if (partner < 0)
+        return;
+    GkBoolPiece& match = other.pieces[static_cast<size_t>(partner)];
+    GkPoint t1;
+    GkPoint t2;
+    const bool same = tangent_along(piece.curve, mid, piece.source->direction, &t1) &&
+                      tangent_along(match.curve, partner_param, match.source->direction, &t2) &&
+                      gk_vector_dot(&t1, &t2) > 0;
+    piece.list = same ? PieceList::Same : PieceList::Opposite;
+    match.list = piece.list;
+}
+
+void classify_side(GkBoolSide& side, GkBoolSide& other)
+{
+    // Hits on the other boundary are judged at twice the normal ε, the rest
+    // with the zero tolerance lowered a hundredfold.
+    const double reach = 2 * gk::eps();
+    const ZeroToleranceScope scope(gk::eps() / 100);
+    const double near_ray = 10 * gk::eps();
+    std::vector<const GkCurve*> curves(other.pieces.size());
+    std::vector<GkBox> boxes(other.pieces.size());
+    for (size_t j = 0; j < other.pieces.size(); ++j) {
+        curves[j] = other.pieces[j].curve;
+        boxes[j] = curves[j]->box;
+    }
+    const BoxIndex index(boxes);
+    std::vector<GkBox> grown(boxes);
+    for (GkBox& b : grown)
+        gk_box_grow(&b, reach);
+    const BoxIndex near_index(grown);
+    std::vector<uint32_t> subset;
+    std::vector<uint32_t> near;
+    for (GkBoolPiece& piece : side.pieces) {
+        if (piece.list != PieceList::All)
+            continue;
+        const GkCurve* c = piece.curve;
+        GkCurveParam at{c->start.t + kSampleAt * (c->end.t - c->start.t), c->start.index};
+        gk_param_normalize(c, &at);
+        GkPoint p;
+        if (!gk_curve_eval_point(c, &at, &p))
+            continue;
+        const GkBox ray{{p.x - near_ray, p.y - near_ray},
+                        {std::numeric_limits<double>::infinity(), p.y + near_ray}};
+        index.query_sorted(ray, subset);
+        const int32_t where =
+            point_inside_curves(curves.data(), curves.size(), p, subset.data(), subset.size());
+        if (where == GK_POINT_INSIDE)
+            piece.list = PieceList::Inside;
+        else if (where == GK_POINT_OUTSIDE)
+            piece.list = PieceList::Outside;
+        else
+            pair_on_boundary(piece, other, near_index, reach, near);
+    }
+}
+
+} // namespace
+
+void classify_sides(GkBoolSide& a, GkBoolSide& b)
+{
+    classify_side(a, b);
+    classify_side(b, a);
+}
+
+} // namespace gk

@@ -1,0 +1,370 @@
+// Booleans: snapping nearly coincident boundaries onto each other.
+
+#include "kernel/GkArc.h"
+#include "kernel/GkBooleanInternal.h"
+#include "kernel/GkBox.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkIntersect.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkRegionIndex.h"
+#include "kernel/GkRegionInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace gk {
+
+namespace {
+
+enum : int32_t { kSnapEnd = 1, kSnapOverlap = 2 };
+
+// Where an edge being snapped meets an edge of the other loop. Overlaps that
+// continue one another are chained through next.
+struct GkSnapPoint
+{
+    int32_t kind;
+    GkCurveParam t1a;
+    GkCurveParam t1b;
+    GkEdge* edge;
+    GkEdge* other;
+    GkCurveParam t2a;
+    GkCurveParam t2b;
+    GkPoint point1;
+    GkPoint point2;
+    int32_t next; // index of the chained snap point, -1 at the chain's end
+};
+
+double dist(const GkPoint& a, const GkPoint& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool snappable(const GkCurve* c)
+{
+    return c && c->data && (c->type == GK_TYPE_LINE || c->type == GK_TYPE_ARC);
+}
+
+bool point_at(const GkCurve* c, GkCurveParam p, GkPoint* out)
+{
+    return gk_curve_eval_point(c, &p, out);
+}
+
+// The line or arc through the new start, middle and end replaces the edge's curve.
+void rebuild(GkEdge* edge, const GkPoint& start, const GkPoint& middle, const GkPoint& end)
+{
+    GkCurve* curve = edge->curve->type == GK_TYPE_LINE ? gk_line_new(&start, &end)
+                                                       : gk_arc_new_three_points(&start, &middle, &end);
+    if (curve)
+        gk_edge_set_curve(edge, curve);
+}
+
+std::vector<GkSnapPoint> find_snaps(GkEdge* edge, const std::vector<GkEdge*>& others, const BoxIndex& index,
+                                    double tol, GkList* found)
+{
+    std::vector<GkSnapPoint> snaps;
+    const GkCurve* c = edge->curve;
+    GkPoint s;
+    GkPoint e;
+    if (!gk_curve_start_point(c, &s) || !gk_curve_end_point(c, &e))
+        return snaps;
+    std::vector<uint32_t> near;
+    index.query_sorted(c->box, near);
+    for (uint32_t j : near) {
+        GkEdge* other = others[j];
+        {
+            const ZeroToleranceScope scope(tol);
+            gk_curve_intersect(c, other->curve, found);
+        }
+        std::vector<const GkIntersection*> xs;
+        for (GkNode* n = found->head; n; n = n->next)
+            xs.push_back(static_cast<const GkIntersection*>(n->item));
+        // Of crossings closer together than the tolerance, the earlier goes.
+        std::vector<const GkIntersection*> kept;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            bool crowded = false;
+            for (size_t k = i + 1; k < xs.size() && !crowded; ++k)
+                crowded = dist(xs[i]->point, xs[k]->point) < tol;
+            if (!crowded)
+                kept.push_back(xs[i]);
+        }
+        auto end_snap = [&](const GkIntersection* x) {
+            snaps.push_back(GkSnapPoint{kSnapEnd, x->param1, GkCurveParam{-1, 0}, edge, other, x->param2,
+                                        GkCurveParam{-1, 0}, x->point, x->point, -1});
+        };
+        if (kept.size() == 1) {
+            const GkIntersection* x = kept[0];
+            if (dist(x->point, s) < tol || dist(x->point, e) < tol)
+                end_snap(x);
+        } else if (kept.size() == 2 && kept[0]->kind < 0 && kept[1]->kind < 0) {
+            const GkIntersection* lo = kept[0];
+            const GkIntersection* hi = kept[1];
+            if (hi->param1.t < lo->param1.t)
+                std::swap(lo, hi);
+            const bool at_start = dist(s, lo->point) < tol;
+            const bool at_end = dist(e, hi->point) < tol;
+            if (at_start && at_end)
+                snaps.push_back(GkSnapPoint{kSnapOverlap, lo->param1, hi->param1, edge, other, lo->param2,
+                                            hi->param2, lo->point, hi->point, -1});
+            else if (at_start)
+                end_snap(lo);
+            else if (at_end)
+                end_snap(hi);
+        }
+        gk_list_for_each(found, gk_free);
+        gk_list_clear(found);
+    }
+    return snaps;
+}
+
+void apply_end_snap(GkEdge* edge, const GkSnapPoint& snap, double tol)
+{
+    const GkCurve* c = edge->curve;
+    GkPoint s;
+    GkPoint e;
+    GkPoint m;
+    GkPoint target;
+    if (!gk_curve_start_point(c, &s) || !gk_curve_end_point(c, &e) || !gk_curve_mid_point(c, &m) ||
+        !point_at(snap.other->curve, snap.t2a, &target))
+        return;
+    if (dist(snap.point1, s) < tol)
+        s = target;
+    else if (dist(snap.point1, e) < tol)
+        e = target;
+    else
+        m = target;
+    rebuild(edge, s, m, e);
+}
+
+void apply_overlap_snap(GkEdge* edge, const std::vector<GkSnapPoint>& snaps, size_t first)
+{
+    const GkCurve* c = edge->curve;
+    GkPoint s;
+    GkPoint e;
+    GkPoint m;
+    if (!gk_curve_start_point(c, &s) || !gk_curve_end_point(c, &e) || !gk_curve_mid_point(c, &m))
+        return;
+    size_t last = first;
+    while (snaps[last].next >= 0)
+        last = static_cast<size_t>(snaps[last].next);
+    const double chord = dist(s, e);
+    if (!(chord > 0))
+        return;
+    const double r = std::min(10 * gk::eps() / chord, 0.05);
+    const double ratio = dist(snaps[first].point1, snaps[last].point2) / chord;
+    if (ratio < 1 - r || ratio > 1 + r)
+        return;
+    const GkSnapPoint& a = snaps[first];
+    const GkSnapPoint& b = snaps[last];
+    GkPoint new_s;
+    GkPoint new_e;
+    GkPoint new_m;
+    if (!point_at(a.other->curve, a.t2a, &new_s) || !point_at(b.other->curve, b.t2b, &new_e))
+        return;
+    new_m = m;
+    gk_curve_project_point(a.other->curve, &m, nullptr, &new_m);
+    rebuild(edge, new_s, new_m, new_e);
+}
+
+void snap_edge(GkEdge* edge, const std::vector<GkEdge*>& others, const BoxIndex& index, double tol,
+               GkList* found)
+{
+    if (!snappable(edge->curve))
+        return;
+    std::vector<GkSnapPoint> snaps = find_snaps(edge, others, index, tol, found);
+    if (snaps.empty())
+        return;
+    const double eps = gk::eps();
+    std::stable_sort(snaps.begin(), snaps.end(), [eps](const GkSnapPoint& p, const GkSnapPoint& q) {
+        if (std::fabs(p.t1a.t - q.t1a.t) > eps)
+            return p.t1a.t < q.t1a.t;
+        return p.kind == kSnapEnd && q.kind != kSnapEnd;
+    });
+    // Merge: an end snap just before another point goes; overlaps that meet are chained.
+    std::vector<size_t> heads;
+    size_t i = 0;
+    while (i < snaps.size()) {
+        GkSnapPoint& p = snaps[i];
+        if (p.kind == kSnapEnd) {
+            if (i + 1 < snaps.size() && dist(p.point2, snaps[i + 1].point1) < tol) {
+                ++i;
+                continue;
+            }
+            heads.push_back(i);
+            ++i;
+            continue;
+        }
+        heads.push_back(i);
+        size_t last = i;
+        size_t k = i + 1;
+        while (k < snaps.size() && dist(snaps[last].point2, snaps[k].point1) < tol) {
+            if (snaps[k].kind == kSnapOverlap) {
+                snaps[last].next = static_cast<int32_t>(k);
+                last = k;
+            }
+            ++k;
+        }
+        i = k;
+    }
+    for (size_t h : heads) {
+        if (!snappable(edge->curve))
+            break;
+        if (snaps[h].kind == kSnapEnd)
+            apply_end_snap(edge, snaps[h], tol);
+        else
+            apply_overlap_snap(edge, snaps, h);
+    }
+}
+
+std::vector<GkEdge*> loop_edges(const GkLoop* loop)
+{
+    std::vector<GkEdge*> out;
+    for (GkNode* n = loop ? loop->edges->head : nullptr; n; n = n->next)
+        if (edge_of(n)->curve && edge_of(n)->curve->data)
+            out.push_back(edge_of(n));
+    return out;
+}
+
+BoxIndex edge_index(const std::vector<GkEdge*>& edges, double margin)
+{
+    std::vector<GkBox> boxes(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        boxes[i] = edges[i]->curve->box;
+        gk_box_grow(&boxes[i], margin);
+    }
+    return BoxIndex(boxes);
+}
+
+// Snaps every edge of `moving` against the loop `fixed`.
+void snap_loop_against(GkLoop* moving, GkLoop* fixed, double tol)
+{
+    const std::vector<GkEdge*> others = loop_edges(fixed);
+    const std::vector<GkEdge*> edges = loop_edges(moving);
+    if (others.empty() || edges.empty())
+        return;
+    const BoxIndex index = edge_index(others, gk::delta());
+    GkList* found = gk_list_new();
+    if (!found)
+        return;
+    for (GkEdge* edge : edges)
+        snap_edge(edge, others, index, tol, found);
+    gk_list_free(found);
+}
+
+GkLoop* outer_loop(const GkRegion* region)
+{
+    return region && region->loops && region->loops->head ? loop_of(region->loops->head) : nullptr;
+}
+
+// Moves the end of an edge at `at_start` (the edge's start along its
+// direction, else its end) to p, rebuilding a line or an arc.
+void move_edge_end(GkEdge* edge, bool at_start, const GkPoint& p)
+{
+    if (!snappable(edge->curve))
+        return;
+    GkPoint s;
+    GkPoint e;
+    GkPoint m;
+    if (!gk_curve_start_point(edge->curve, &s) || !gk_curve_end_point(edge->curve, &e) ||
+        !gk_curve_mid_point(edge->curve, &m))
+        return;
+    const bool curve_start = at_start == (edge->direction >= 0);
+    if (curve_start)
+        s = p;
+    else
+        e = p;
+    rebuild(edge, s, m, e);
+}
+
+// Moves the vertices of `moving` within ε of a vertex or an edge of `fixed` onto it.
+void move_vertices(GkRegion* moving, const GkRegion* fixed)
+{
+    const double eps = gk::eps();
+    std::vector<GkPoint> targets;
+    std::vector<GkEdge*> fixed_edges;
+    for (GkNode* ln = fixed && fixed->loops ? fixed->loops->head : nullptr; ln; ln = ln->next) {
+        for (GkEdge* edge : loop_edges(loop_of(ln))) {
+            GkPoint p;
+            if (gk_edge_start_point(edge, &p)) {
+                targets.push_back(p);
+                fixed_edges.push_back(edge);
+            }
+        }
+    }
+    if (fixed_edges.empty())
+        return;
+    std::vector<GkBox> vertex_boxes(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i)
+        gk_box_from_point(&vertex_boxes[i], &targets[i]);
+    const BoxIndex vertices(vertex_boxes);
+    const BoxIndex edges = edge_index(fixed_edges, 2 * eps + gk::delta());
+    std::vector<uint32_t> near;
+    for (GkNode* ln = moving && moving->loops ? moving->loops->head : nullptr; ln; ln = ln->next) {
+        GkLoop* loop = loop_of(ln);
+        const std::vector<GkEdge*> ring = loop_edges(loop);
+        // Every vertex judged where it was before any of them moved.
+        std::vector<GkPoint> before(ring.size());
+        std::vector<uint8_t> known(ring.size(), 0);
+        for (size_t k = 0; k < ring.size(); ++k)
+            known[k] = gk_edge_start_point(ring[k], &before[k]) ? 1 : 0;
+        for (size_t k = 0; k < ring.size(); ++k) {
+            if (!known[k])
+                continue;
+            const GkPoint v = before[k];
+            GkBox q;
+            gk_box_from_point(&q, &v);
+            gk_box_grow(&q, eps);
+            bool moved = false;
+            GkPoint to = v;
+            vertices.query_sorted(q, near);
+            for (uint32_t j : near) {
+                if (dist(v, targets[j]) < eps) {
+                    to = targets[j];
+                    moved = true;
+                }
+            }
+            edges.query_sorted(q, near);
+            for (uint32_t j : near) {
+                GkCurveParam param;
+                GkPoint foot;
+                const GkCurve* c = fixed_edges[j]->curve;
+                // Feet within the edge's own range only, not on its extension.
+                if (gk_curve_project_point(c, &v, &param, &foot) && param.t >= c->start.t &&
+                    param.t <= c->end.t && dist(v, foot) < eps) {
+                    to = foot;
+                    moved = true;
+                }
+            }
+            if (!moved || (to.x == v.x && to.y == v.y))
+                continue;
+            move_edge_end(ring[k], true, to);
+            GkEdge* prev = k > 0 ? ring[k - 1] : (loop->closed && ring.size() > 1 ? ring.back() : nullptr);
+            if (prev)
+                move_edge_end(prev, false, to);
+        }
+    }
+}
+
+} // namespace
+
+void snap_outer_loops(GkRegion* a, GkRegion* b)
+{
+    GkLoop* outer_a = outer_loop(a);
+    GkLoop* outer_b = outer_loop(b);
+    if (!outer_a || !outer_b)
+        return;
+    const double tol = 10 * gk::eps();
+    snap_loop_against(outer_b, outer_a, tol);
+    snap_loop_against(outer_a, outer_b, tol);
+}
+
+void snap_vertices(GkRegion* a, GkRegion* b)
+{
+    move_vertices(a, b);
+    move_vertices(b, a);
+}
+
+} // namespace gk

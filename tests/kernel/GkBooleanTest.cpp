@@ -1,0 +1,318 @@
+#include "kernel/GkBoolean.h"
+#include "kernel/GkArc.h"
+#include "kernel/GkClassify.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkLoopBuild.h"
+
+#include "GkRegionTestShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace regiontest;
+
+namespace {
+
+// 1 inside, 0 outside, -1 on a boundary.
+int Contains(const GkRegion* region, GkPoint p)
+{
+    std::vector<GkLoop*> loops = Loops(region);
+    if (loops.empty())
+        return 0;
+    const int32_t outer = gk_loop_point_side(loops[0], &p);
+    if (outer == GK_POINT_ON)
+        return -1;
+    if (outer != GK_POINT_INSIDE)
+        return 0;
+    for (size_t i = 1; i < loops.size(); ++i) {
+        const int32_t side = gk_loop_point_side(loops[i], &p);
+        if (side == GK_POINT_ON)
+            return -1;
+        if (side != GK_POINT_INSIDE) // the right side of a clockwise hole
+            return 0;
+    }
+    return 1;
+}
+
+int ContainsAny(const std::vector<GkRegion*>& regions, GkPoint p)
+{
+    int inside = 0;
+    for (const GkRegion* r : regions) {
+        const int c = Contains(r, p);
+        if (c < 0)
+            return -1;
+        inside += c;
+    }
+    return inside;
+}
+
+double Area(const std::vector<GkRegion*>& regions)
+{
+    double area = 0;
+    for (const GkRegion* r : regions)
+        area += RegionArea(r);
+    return area;
+}
+
+struct BoolCase
+{
+    std::string name;
+    std::function<GkRegion*()> a;
+    std::function<GkRegion*()> b;
+    double union_area;
+    double difference_area;
+    int union_regions;
+    int difference_regions;
+};
+
+GkRegion* Square(double x0, double y0, double x1, double y1)
+{
+    return RegionOf({Rect(x0, y0, x1, y1)});
+}
+
+GkRegion* Disc(double x, double y, double r)
+{
+    return RegionOf({Circle({x, y}, r)});
+}
+
+// A square ring: the outer square with a clockwise square hole.
+GkRegion* Ring(double x0, double y0, double x1, double y1, double inset)
+{
+    GkLoop* hole = Rect(x0 + inset, y0 + inset, x1 - inset, y1 - inset);
+    gk_loop_reverse(hole);
+    return RegionOf({Rect(x0, y0, x1, y1), hole});
+}
+
+// Checks the union and difference of every case by area, by the number of
+// regions, by one region per union piece being well formed, and by
+// membership of random points: in a ∪ b exactly when in a or in b, in a − b
+// exactly when in a and not in b.
+TEST(GkBoolean, UnionAndDifferenceByArea_RegionsAndPointMembership)
+{
+    DesignTolerances tolerances;
+    const double pi = kPi;
+    const std::vector<BoolCase> cases = {
+        {"overlapping squares", [] { return Square(0, 0, 2, 2); }, [] { return Square(1, 1, 3, 3); }, 7, 3, 1,
+         1},
+        {"disjoint squares", [] { return Square(0, 0, 1, 1); }, [] { return Square(3, 0, 4, 1); }, 2, 1, 2,
+         1},
+        {"square with a smaller square inside", [] { return Square(0, 0, 4, 4); },
+         [] { return Square(1, 1, 2, 2); }, 16, 15, 1, 1},
+        {"squares sharing part of a side", [] { return Square(0, 0, 2, 2); },
+         [] { return Square(2, 0.5, 4, 1.5); }, 6, 4, 1, 1},
+        {"overlap along part of the bottom side", [] { return Square(0, 0, 2, 2); },
+         [] { return Square(1, 0, 3, 1); }, 5, 3, 1, 1},
+        {"a notch from the left side", [] { return Square(0, 0, 4, 4); }, [] { return Square(0, 1, 2, 3); },
+         16, 12, 1, 1},
+        {"identical squares", [] { return Square(0, 0, 2, 2); }, [] { return Square(0, 0, 2, 2); }, 4, 0, 1,
+         0},
+        {"squares touching at a corner", [] { return Square(0, 0, 1, 1); }, [] { return Square(1, 1, 2, 2); },
+         2, 1, -1, 1},
+        {"square minus a disc inside", [] { return Square(0, 0, 4, 4); }, [] { return Disc(2, 2, 1); }, 16,
+         16 - pi, 1, 1},
+        {"overlapping discs", [] { return Disc(0, 0, 1); }, [] { return Disc(1, 0, 1); },
+         2 * pi - (2 * pi / 3 - std::sqrt(3.0) / 2), pi - (2 * pi / 3 - std::sqrt(3.0) / 2), 1, 1},
+        {"disc across a square's side", [] { return Square(0, 0, 2, 2); }, [] { return Disc(2, 1, 0.5); },
+         4 + pi / 8, 4 - pi / 8, 1, 1},
+        {"ring and a square across its hole", [] { return Ring(0, 0, 6, 6, 2); },
+         [] { return Square(1, 2.5, 5, 3.5); }, 34, 30, 1, 1},
+        {"square filling a ring's hole", [] { return Ring(0, 0, 6, 6, 2); },
+         [] { return Square(2, 2, 4, 4); }, 36, 32, 1, 1},
+    };
+    std::mt19937 random(20240611);
+    for (const BoolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Membership is judged against untouched copies: the operation snaps its arguments.
+        RegionPtr a0(c.a());
+        RegionPtr b0(c.b());
+        for (bool is_union : {true, false}) {
+            SCOPED_TRACE(is_union ? "union" : "difference");
+            RegionPtr a(c.a());
+            RegionPtr b(c.b());
+            RegionListPtr result(is_union ? gk_region_union(a.get(), b.get(), nullptr)
+                                          : gk_region_difference(a.get(), b.get(), nullptr));
+            ASSERT_TRUE(result);
+            const std::vector<GkRegion*> regions = Regions(result.get());
+            EXPECT_NEAR(Area(regions), is_union ? c.union_area : c.difference_area, 1e-9);
+            const int expected_regions = is_union ? c.union_regions : c.difference_regions;
+            if (expected_regions >= 0) {
+                EXPECT_EQ(static_cast<int>(regions.size()), expected_regions);
+            }
+            for (const GkRegion* r : regions) {
+                std::vector<GkLoop*> loops = Loops(r);
+                ASSERT_FALSE(loops.empty());
+                EXPECT_EQ(gk_loop_orientation(loops[0]), GK_LOOP_CCW);
+                for (size_t i = 1; i < loops.size(); ++i)
+                    EXPECT_EQ(gk_loop_orientation(loops[i]), GK_LOOP_CW);
+            }
+            GkBox box = Loops(a0.get())[0]->box;
+            for (const GkLoop* l : Loops(b0.get())) {
+                box.min.x = std::min(box.min.x, l->box.min.x);
+                box.min.y = std::min(box.min.y, l->box.min.y);
+                box.max.x = std::max(box.max.x, l->box.max.x);
+                box.max.y = std::max(box.max.y, l->box.max.y);
+            }
+            std::uniform_real_distribution<double> ux(box.min.x - 0.5, box.max.x + 0.5);
+            std::uniform_real_distribution<double> uy(box.min.y - 0.5, box.max.y + 0.5);
+            int checked = 0;
+            for (int k = 0; k < 600; ++k) {
+                const GkPoint p{ux(random), uy(random)};
+                const int in_a = Contains(a0.get(), p);
+                const int in_b = Contains(b0.get(), p);
+                const int in_r = ContainsAny(regions, p);
+                if (in_a < 0 || in_b < 0 || in_r < 0)
+                    continue;
+                const bool expected = is_union ? (in_a || in_b) : (in_a && !in_b);
+                EXPECT_EQ(in_r, expected ? 1 : 0) << "at " << p.x << ", " << p.y;
+                ++checked;
+            }
+            EXPECT_GT(checked, 550);
+        }
+    }
+}
+
+int CountArcs(const std::vector<GkRegion*>& regions)
+{
+    int arcs = 0;
+    for (const GkRegion* r : regions)
+        for (const GkLoop* l : Loops(r))
+            for (const GkEdge* e : Edges(l))
+                arcs += e->curve->type == GK_TYPE_ARC ? 1 : 0;
+    return arcs;
+}
+
+TEST(GkBoolean, ArcsStayArcsAndHolesKeepTheirNesting)
+{
+    DesignTolerances tolerances;
+    RegionPtr a(Square(0, 0, 4, 4));
+    RegionPtr b(Disc(2, 2, 1));
+    RegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
+    ASSERT_EQ(result->count, 1);
+    const std::vector<GkRegion*> regions = Regions(result.get());
+    ASSERT_EQ(regions[0]->loops->count, 2);
+    EXPECT_EQ(gk_loop_orientation(Loops(regions[0])[1]), GK_LOOP_CW);
+    EXPECT_EQ(CountArcs(regions), 2);
+    EXPECT_NEAR(gk_loop_area(Loops(regions[0])[1]), -kPi, 1e-12);
+}
+
+TEST(GkBoolean, ResultEdgesInheritTheirSourcesFlags)
+{
+    DesignTolerances tolerances;
+    RegionPtr a(Square(0, 0, 2, 2));
+    RegionPtr b(Square(1, 1, 3, 3));
+    for (GkEdge* e : Edges(Loops(a.get())[0]))
+        e->flags = 0x10;
+    for (GkEdge* e : Edges(Loops(b.get())[0]))
+        e->flags = 0x20;
+    RegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
+    ASSERT_EQ(result->count, 1);
+    int from_a = 0;
+    int from_b = 0;
+    for (const GkEdge* e : Edges(Loops(Regions(result.get())[0])[0])) {
+        GkPoint m;
+        gk_edge_mid_point(e, &m);
+        const bool on_side = std::fabs(m.x) < 1e-9 || std::fabs(m.x - 2) < 1e-9 || std::fabs(m.y) < 1e-9 ||
+                             std::fabs(m.y - 2) < 1e-9;
+        const bool on_a = on_side && m.x < 2 + 1e-9 && m.y < 2 + 1e-9;
+        EXPECT_EQ(e->flags, on_a ? 0x10u : 0x20u) << m.x << ", " << m.y;
+        (on_a ? from_a : from_b)++;
+    }
+    EXPECT_EQ(from_a, 4);
+    EXPECT_EQ(from_b, 4);
+}
+
+TEST(GkBoolean, ShortEdgesAndNearCornersAreSnapped)
+{
+    DesignTolerances tolerances; // ε = 1e-6
+    // A square with a 5e-5 edge (< 100ε) at one corner: the edge goes and its neighbours meet.
+    RegionPtr a(RegionOf({Polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 5e-5}})}));
+    // B's corner lies 0.4ε from A's corner (2, 2).
+    RegionPtr b(Square(1, 1, 2 + 0.4e-6, 2 - 0.2e-6));
+    RegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
+    ASSERT_EQ(result->count, 1);
+    GkLoop* loop = Loops(Regions(result.get())[0])[0];
+    // Both arguments are snapped in place: B's corner now is A's corner.
+    GkPoint corner_a;
+    GkPoint corner_b;
+    gk_edge_start_point(Edges(Loops(a.get())[0])[2], &corner_a);
+    gk_edge_start_point(Edges(Loops(b.get())[0])[2], &corner_b);
+    EXPECT_EQ(corner_a.x, corner_b.x);
+    EXPECT_EQ(corner_a.y, corner_b.y);
+    EXPECT_NEAR(std::hypot(corner_a.x - 2, corner_a.y - 2), 0, 1e-12);
+    bool corner = false;
+    for (const GkEdge* e : Edges(loop)) {
+        GkPoint p;
+        gk_edge_start_point(e, &p);
+        corner = corner || (p.x == corner_a.x && p.y == corner_a.y);
+        EXPECT_FALSE(p.x == 0 && p.y == 5e-5);
+    }
+    EXPECT_TRUE(corner);
+    EXPECT_EQ(Loops(a.get())[0]->edges->count, 4);
+    EXPECT_NEAR(gk_loop_area(loop), 4, 1e-9);
+}
+
+GkList* RegionList(std::initializer_list<GkRegion*> regions)
+{
+    GkList* list = gk_list_new();
+    for (GkRegion* r : regions)
+        gk_list_append(list, r);
+    return list;
+}
+
+TEST(GkBoolean, SubtractingAListMergesOverlappingSubtrahendsFirst)
+{
+    DesignTolerances tolerances;
+    RegionPtr a(Square(0, 0, 10, 10));
+    // Two overlapping subtrahends and a separate one, partly outside a.
+    GkList* list = RegionList({Square(1, 1, 4, 4), Square(3, 3, 6, 6), Square(8, 8, 12, 9)});
+    RegionListPtr result(gk_region_subtract_list(a.get(), list, nullptr));
+    EXPECT_EQ(list->count, 0);
+    gk_list_free(list);
+    ASSERT_EQ(result->count, 1);
+    EXPECT_NEAR(Area(Regions(result.get())), 100 - (9 + 9 - 1) - 2, 1e-9);
+    EXPECT_EQ(Regions(result.get())[0]->loops->count, 2);
+    // a is not changed.
+    EXPECT_EQ(Loops(a.get())[0]->edges->count, 4);
+    EXPECT_NEAR(RegionArea(a.get()), 100, 1e-12);
+
+    // Cutting a region in two.
+    GkList* bar = RegionList({Square(4, -1, 6, 11)});
+    RegionListPtr halves(gk_region_subtract_list(a.get(), bar, nullptr));
+    gk_list_free(bar);
+    EXPECT_EQ(halves->count, 2);
+    EXPECT_NEAR(Area(Regions(halves.get())), 80, 1e-9);
+}
+
+TEST(GkBoolean, UnionWithAListMergesEachWithTheFirstRunningRegion)
+{
+    DesignTolerances tolerances;
+    RegionPtr a(Square(0, 0, 2, 2));
+    // The second does not touch a and lies farther right, so the running
+    // result's first region is then that one; the third, overlapping a ∪ b1
+    // only, stays a region of its own.
+    RegionPtr b1(Square(1, 1, 3, 3));
+    RegionPtr b2(Square(10, 0, 11, 1));
+    RegionPtr b3(Square(2.5, 2.5, 4, 4));
+    GkList* list = RegionList({b1.get(), b2.get(), b3.get()});
+    RegionListPtr result(gk_region_union_list(a.get(), list, nullptr));
+    gk_list_free(list);
+    const std::vector<GkRegion*> regions = Regions(result.get());
+    ASSERT_EQ(regions.size(), 3u);
+    EXPECT_NEAR(Area(regions), 7 + 1 + 2.25, 1e-9);
+    EXPECT_NEAR(RegionArea(a.get()), 4, 1e-12);
+
+    GkList* overlapping = RegionList({b1.get(), b3.get()});
+    RegionListPtr merged(gk_region_union_list(a.get(), overlapping, nullptr));
+    gk_list_free(overlapping);
+    ASSERT_EQ(merged->count, 1);
+    EXPECT_NEAR(Area(Regions(merged.get())), 7 + 2.25 - 0.25, 1e-9);
+}
+
+} // namespace
