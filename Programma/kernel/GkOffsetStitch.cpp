@@ -10,6 +10,8 @@
 #include "kernel/GkVector.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace gk {
@@ -72,6 +74,38 @@ bool copy_piece(const Piece& piece, GkList* edges)
     return append_copy(edges, piece.end_edge, nullptr, &piece.end_param);
 }
 
+// Piece start points bucketed in cells of the search radius.
+class PointGrid
+{
+public:
+    PointGrid(const std::vector<Piece>& pieces, double cell) : cell_(cell > 0 ? cell : 1e-300)
+    {
+        for (size_t k = 0; k < pieces.size(); ++k)
+            cells_[key(coord(pieces[k].start_point.x), coord(pieces[k].start_point.y))].push_back(k);
+    }
+    template <class Fn> void near(const GkPoint& p, Fn fn) const
+    {
+        const int64_t cx = coord(p.x);
+        const int64_t cy = coord(p.y);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                auto it = cells_.find(key(x, y));
+                if (it != cells_.end())
+                    for (size_t k : it->second)
+                        fn(k);
+            }
+    }
+
+private:
+    int64_t coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
+    static uint64_t key(int64_t x, int64_t y)
+    {
+        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
+    }
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+};
+
 void keep_or_free(GkLoop* loop, GkList* result)
 {
     if (!loop)
@@ -88,6 +122,7 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
     const double l1 = 100 * delta();
     const double l2 = 0.1 * delta();
     std::vector<bool> used(pieces.size(), false);
+    const PointGrid starts(pieces, l1);
     size_t first_unused = 0;
     while (true) {
         while (first_unused < pieces.size() && used[first_unused])
@@ -114,19 +149,25 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
             }
             size_t best = pieces.size();
             double best_d = 0;
-            for (size_t k = first_unused; k < pieces.size(); ++k) {
+            bool at_once = false;
+            starts.near(end, [&](size_t k) {
                 if (used[k])
-                    continue;
+                    return;
                 const double d = gk_point_distance(&pieces[k].start_point, &end);
+                // The first in list order closer than l2 wins at once, else the nearest within l1.
                 if (d < l2) {
-                    best = k;
-                    break;
+                    if (!at_once || k < best) {
+                        best = k;
+                        at_once = true;
+                    }
+                    return;
                 }
-                if (d <= l1 && (best == pieces.size() || d < best_d)) {
+                if (!at_once && d <= l1 &&
+                    (best == pieces.size() || d < best_d || (d == best_d && k < best))) {
                     best = k;
                     best_d = d;
                 }
-            }
+            });
             if (best == pieces.size())
                 break;
             current = best;

@@ -80,8 +80,24 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
         }
         return;
     }
-    if (cross == 0)
+    if (parallel) {
+        // Lines meeting end to end where two chains meet: the shared end.
+        GkPoint ea[2];
+        GkPoint eb[2];
+        GkCurveParam pa[2] = {a->start, a->end};
+        GkCurveParam pb[2] = {b->start, b->end};
+        for (int k = 0; k < 2; ++k) {
+            gk_curve_eval_point(a, &pa[k], &ea[k]);
+            gk_curve_eval_point(b, &pb[k], &eb[k]);
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                if (gk::coincide(ea[i], eb[j])) {
+                    gk_isect_add(out, &pa[i], &pb[j], &ea[i], 0.0, GK_ISECT_CROSSING, 0);
+                    return;
+                }
         return;
+    }
     const double t = gk_vector_cross(&w, &db) / cross;
     const double u = gk_vector_cross(&w, &da) / cross;
     if (!(t > a->start.t - eps && t < a->end.t + eps && u > b->start.t - eps && u < b->end.t + eps))

@@ -1,0 +1,362 @@
+// Cut records along a chain, and the nearest-point and validity tests that
+// decide which pieces of an offset lie on the true offset.
+
+#include "kernel/GkOffsetCut.h"
+#include "kernel/GkBox.h"
+#include "kernel/GkClassify.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkOffsetStages.h"
+#include "kernel/GkVector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace gk {
+
+ChainView::ChainView(GkLoop* chain) : loop(chain)
+{
+    for (GkNode* node = chain->edges->head; node; node = node->next) {
+        GkEdge* edge = static_cast<GkEdge*>(node->item);
+        index[edge] = static_cast<int32_t>(edges.size());
+        edges.push_back(edge);
+    }
+}
+
+int32_t ChainView::position(const GkEdge* edge) const
+{
+    auto it = index.find(edge);
+    return it == index.end() ? -1 : it->second;
+}
+
+GkCurveParam edge_start_param(const GkEdge* edge)
+{
+    return edge->direction >= 0 ? edge->curve->start : edge->curve->end;
+}
+
+GkCurveParam edge_end_param(const GkEdge* edge)
+{
+    return edge->direction >= 0 ? edge->curve->end : edge->curve->start;
+}
+
+bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
+{
+    return gk_curve_eval_point(edge->curve, &p, out);
+}
+
+bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
+{
+    GkPoint t;
+    if (!gk_curve_eval_tangent(edge->curve, &p, nullptr, &t))
+        return false;
+    if (edge->direction < 0)
+        t = GkPoint{-t.x, -t.y};
+    return gk_vector_unit(&t, out);
+}
+
+bool cut_at_edge_start(const GkOffsetCut* cut)
+{
+    GkPoint s;
+    return gk_edge_start_point(cut->edge, &s) && gk_point_distance(&s, &cut->point) <= delta();
+}
+
+bool cut_at_edge_end(const GkOffsetCut* cut)
+{
+    GkPoint e;
+    return gk_edge_end_point(cut->edge, &e) && gk_point_distance(&e, &cut->point) <= delta();
+}
+
+int32_t cut_order(const ChainView& chain, const GkOffsetCut* a, const GkOffsetCut* b)
+{
+    if (a->edge == b->edge) {
+        const double sa = a->edge->direction >= 0 ? a->param.t : -a->param.t;
+        const double sb = b->edge->direction >= 0 ? b->param.t : -b->param.t;
+        if (std::fabs(sa - sb) <= eps())
+            return 0;
+        return sa < sb ? -1 : 1;
+    }
+    const int32_t ia = chain.position(a->edge);
+    const int32_t ib = chain.position(b->edge);
+    if (ia + 1 == ib && cut_at_edge_end(a) && cut_at_edge_start(b))
+        return 0;
+    if (ib + 1 == ia && cut_at_edge_end(b) && cut_at_edge_start(a))
+        return 0;
+    return ia < ib ? -1 : 1;
+}
+
+bool insert_cut(const ChainView& chain, GkOffsetCut* cut)
+{
+    GkLoop* loop = chain.loop;
+    if (!loop->sides) {
+        loop->sides = gk_list_new();
+        if (!loop->sides)
+            return false;
+    }
+    for (GkNode* node = loop->sides->head; node; node = node->next)
+        if (cut_order(chain, cut, static_cast<GkOffsetCut*>(node->item)) < 0)
+            return gk_list_insert_before(loop->sides, node, cut) != nullptr;
+    return gk_list_append(loop->sides, cut) != nullptr;
+}
+
+GkOffsetCut* new_cut(GkEdge* edge, const GkCurveParam& param, const GkPoint& point, int32_t kind)
+{
+    GkOffsetCut* cut = alloc_record<GkOffsetCut>();
+    if (cut)
+        *cut = GkOffsetCut{point, nullptr, 0, edge, param, kind, -1};
+    return cut;
+}
+
+void withdraw(GkOffsetCut* cut, bool with_partner)
+{
+    cut->kind |= GK_CUT_WITHDRAWN;
+    if (with_partner && cut->partner)
+        cut->partner->kind |= GK_CUT_WITHDRAWN;
+}
+
+void remove_withdrawn(GkLoop* chain)
+{
+    if (!chain->sides)
+        return;
+    GkNode* node = chain->sides->head;
+    while (node) {
+        GkNode* next = node->next;
+        GkOffsetCut* cut = static_cast<GkOffsetCut*>(node->item);
+        if (cut->kind & GK_CUT_WITHDRAWN) {
+            if (cut->partner && cut->partner->partner == cut)
+                cut->partner->partner = nullptr;
+            gk_list_remove_node(chain->sides, node);
+            gk_mem_free(cut);
+        }
+        node = next;
+    }
+}
+
+LoopNearest::LoopNearest(const GkLoop* loop)
+{
+    for (GkNode* node = loop ? loop->edges->head : nullptr; node; node = node->next) {
+        GkEdge* edge = static_cast<GkEdge*>(node->item);
+        if (!edge->curve)
+            continue;
+        edges_.push_back(edge);
+        boxes_.push_back(edge->curve->box);
+    }
+    order_.resize(edges_.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        order_[i] = static_cast<int32_t>(i);
+    if (!edges_.empty())
+        build(0, static_cast<int32_t>(edges_.size()));
+}
+
+int32_t LoopNearest::build(int32_t first, int32_t count)
+{
+    Node node{boxes_[order_[first]], -1, -1, first, count};
+    for (int32_t i = 1; i < count; ++i)
+        gk_box_union(&node.box, &boxes_[order_[first + i]]);
+    const int32_t self = static_cast<int32_t>(nodes_.size());
+    nodes_.push_back(node);
+    if (count <= 4)
+        return self;
+    const bool along_x = node.box.max.x - node.box.min.x >= node.box.max.y - node.box.min.y;
+    auto centre = [&](int32_t i) {
+        const GkBox& b = boxes_[i];
+        return along_x ? b.min.x + b.max.x : b.min.y + b.max.y;
+    };
+    const int32_t half = count / 2;
+    std::nth_element(order_.begin() + first, order_.begin() + first + half, order_.begin() + first + count,
+                     [&](int32_t a, int32_t b) { return centre(a) < centre(b); });
+    const int32_t left = build(first, half);
+    const int32_t right = build(first + half, count - half);
+    nodes_[self].left = left;
+    nodes_[self].right = right;
+    return self;
+}
+
+double LoopNearest::lower_bound(const GkBox& box, const GkPoint& x) const
+{
+    const double dx = std::max({box.min.x - x.x, 0.0, x.x - box.max.x});
+    const double dy = std::max({box.min.y - x.y, 0.0, x.y - box.max.y});
+    return std::hypot(dx, dy);
+}
+
+namespace {
+
+struct Candidate
+{
+    GkCurveParam param;
+    GkPoint foot;
+    double distance;
+};
+
+// The foot of the perpendicular (when it lies on the curve) and both ends.
+int32_t edge_candidates(const GkEdge* edge, const GkPoint& x, Candidate out[3])
+{
+    int32_t n = 0;
+    GkCurveParam p{};
+    GkPoint foot{};
+    if (gk_curve_project_point(edge->curve, &x, &p, &foot))
+        out[n++] = Candidate{p, foot, gk_point_distance(&foot, &x)};
+    const GkCurveParam ends[2] = {edge->curve->start, edge->curve->end};
+    for (const GkCurveParam& e : ends) {
+        GkPoint q;
+        GkCurveParam ep = e;
+        if (gk_curve_eval_point(edge->curve, &ep, &q))
+            out[n++] = Candidate{e, q, gk_point_distance(&q, &x)};
+    }
+    return n;
+}
+
+} // namespace
+
+bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
+{
+    if (nodes_.empty())
+        return false;
+    // The least distance first, then the tie rule over every edge that can come within δ of it.
+    double best = std::numeric_limits<double>::infinity();
+    std::vector<int32_t> stack{0};
+    while (!stack.empty()) {
+        const Node& node = nodes_[stack.back()];
+        stack.pop_back();
+        if (lower_bound(node.box, x) > best)
+            continue;
+        if (node.left < 0) {
+            for (int32_t i = 0; i < node.count; ++i) {
+                const int32_t e = order_[node.first + i];
+                if (lower_bound(boxes_[e], x) > best)
+                    continue;
+                Candidate c[3];
+                const int32_t n = edge_candidates(edges_[e], x, c);
+                for (int32_t k = 0; k < n; ++k)
+                    best = std::min(best, c[k].distance);
+            }
+        } else {
+            // The nearer child is searched first so that the bound tightens early.
+            const bool left_nearer =
+                lower_bound(nodes_[node.left].box, x) <= lower_bound(nodes_[node.right].box, x);
+            stack.push_back(left_nearer ? node.right : node.left);
+            stack.push_back(left_nearer ? node.left : node.right);
+        }
+    }
+    const double reach = best + 2 * delta();
+    std::vector<int32_t> near;
+    stack.assign(1, 0);
+    while (!stack.empty()) {
+        const Node& node = nodes_[stack.back()];
+        stack.pop_back();
+        if (lower_bound(node.box, x) > reach)
+            continue;
+        if (node.left < 0) {
+            for (int32_t i = 0; i < node.count; ++i)
+                if (lower_bound(boxes_[order_[node.first + i]], x) <= reach)
+                    near.push_back(order_[node.first + i]);
+        } else {
+            stack.push_back(node.left);
+            stack.push_back(node.right);
+        }
+    }
+    std::sort(near.begin(), near.end());
+    bool found = false;
+    GkLoopPos best_pos{};
+    GkPoint best_foot{};
+    double best_d = 0;
+    double best_along = 0;
+    for (int32_t i : near) {
+        GkEdge* edge = edges_[i];
+        Candidate c[3];
+        const int32_t n = edge_candidates(edge, x, c);
+        for (int32_t k = 0; k < n; ++k) {
+            const double d = c[k].distance;
+            bool take = !found || d < best_d - delta();
+            double along = 0;
+            if (!take && std::fabs(d - best_d) <= delta()) {
+                GkPoint t;
+                if (edge_tangent_at(edge, c[k].param, &t)) {
+                    const GkPoint v{x.x - c[k].foot.x, x.y - c[k].foot.y};
+                    along = std::fabs(gk_vector_dot(&v, &t));
+                    take = along < best_along;
+                }
+            }
+            if (!take)
+                continue;
+            if (!found || d < best_d - delta()) {
+                GkPoint t;
+                const GkPoint v{x.x - c[k].foot.x, x.y - c[k].foot.y};
+                along = edge_tangent_at(edge, c[k].param, &t) ? std::fabs(gk_vector_dot(&v, &t)) : 0;
+            }
+            found = true;
+            best_pos = GkLoopPos{edge, c[k].param};
+            best_foot = c[k].foot;
+            best_d = d;
+            best_along = along;
+        }
+    }
+    if (!found)
+        return false;
+    if (pos)
+        *pos = best_pos;
+    if (foot)
+        *foot = best_foot;
+    return true;
+}
+
+bool LoopNearest::valid(double d, const GkPoint& x) const
+{
+    GkLoopPos pos;
+    GkPoint f;
+    if (!nearest(x, &pos, &f))
+        return true;
+    GkPoint t;
+    if (edge_tangent_at(pos.edge, pos.param, &t)) {
+        const GkPoint e{f.x + d * t.y, f.y - d * t.x};
+        if (coincide(x, e))
+            return true;
+    }
+    GkPoint s;
+    GkPoint end;
+    gk_edge_start_point(pos.edge, &s);
+    gk_edge_end_point(pos.edge, &end);
+    if (gk_point_distance(&f, &s) > delta() && gk_point_distance(&f, &end) > delta())
+        return false;
+    return std::fabs(gk_point_distance(&x, &f) - std::fabs(d)) <= eps();
+}
+
+} // namespace gk
+
+bool gk_loop_nearest_point(const GkLoop* loop, const GkPoint* point, bool include_ends, GkLoopPos* pos,
+                           GkPoint* foot)
+{
+    (void)include_ends; // the ends always take part: a vertex can be the nearest place
+    if (!loop || !point)
+        return false;
+    return gk::LoopNearest(loop).nearest(*point, pos, foot);
+}
+
+int32_t gk_offset_point_valid(const GkLoop* source, double d, const GkOffsetOptions* options,
+                              const GkPoint* point)
+{
+    (void)options;
+    if (!source || !point)
+        return 1;
+    return gk::LoopNearest(source).valid(d, *point) ? 1 : 0;
+}
+
+int32_t gk_loop_side_of_point(const GkLoop* loop, const GkPoint* point)
+{
+    if (!loop || !point)
+        return 3;
+    if (loop->closed)
+        return gk_loop_point_side(loop, point);
+    GkLoopPos pos;
+    GkPoint f;
+    GkPoint t;
+    if (!gk_loop_nearest_point(loop, point, true, &pos, &f) || !gk::edge_tangent_at(pos.edge, pos.param, &t))
+        return 3;
+    if (gk::coincide(*point, f))
+        return 2;
+    const GkPoint v{point->x - f.x, point->y - f.y};
+    return v.x * t.y - v.y * t.x > 0 ? 1 : 0;
+}

@@ -1,0 +1,320 @@
+// Area offsets: one loop, or every loop of a region nested again into regions.
+
+#include "kernel/GkClassify.h"
+#include "kernel/GkCleanup.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkInternal.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkOffset.h"
+#include "kernel/GkOffsetStages.h"
+#include "kernel/GkVector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+void free_loop(void* loop)
+{
+    gk_loop_free(static_cast<GkLoop*>(loop));
+}
+
+// Start point of the loop on the true offset of the source at d.
+bool lies_on_offset(const GkLoop* source, double d, const GkOffsetOptions* options, const GkLoop* loop)
+{
+    GkPoint s;
+    if (!gk_loop_start_point(loop, &s))
+        return false;
+    return gk_offset_point_valid(source, d, options, &s) != 0;
+}
+
+// Closes the loop's gaps only when its edges do not already meet: joining
+// ends that meet can still move a vertex between nearly collinear edges.
+void close_real_gaps(GkLoop* loop, double tolerance)
+{
+    double widest = 0;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
+        if (!next)
+            break;
+        GkPoint e;
+        GkPoint s;
+        if (gk_edge_end_point(static_cast<GkEdge*>(node->item), &e) &&
+            gk_edge_start_point(static_cast<GkEdge*>(next->item), &s))
+            widest = std::max(widest, gk_point_distance(&e, &s));
+    }
+    if (widest <= gk::delta())
+        loop->flags |= GK_LOOP_GAPS_CLOSED;
+    else
+        gk_loop_close_gaps(loop, tolerance);
+}
+
+struct Candidate
+{
+    GkLoop* loop;
+    double max_x;
+    double area;
+    bool ccw;
+};
+
+// Closed loops in nesting order: farthest in +x first, then larger signed
+// area, then counter-clockwise first.
+std::vector<Candidate> nest_candidates(GkList* loops)
+{
+    std::vector<Candidate> out;
+    for (GkNode* node = loops->head; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        if (!gk_loop_update_closed(loop))
+            continue;
+        out.push_back(Candidate{loop, gk_loop_max_x(loop, nullptr), gk_loop_area(loop),
+                                gk_loop_orientation(loop) == GK_LOOP_CCW});
+    }
+    const double delta = gk::delta();
+    auto before = [delta](const Candidate& a, const Candidate& b) {
+        if (std::fabs(a.max_x - b.max_x) > delta)
+            return a.max_x > b.max_x;
+        if (std::fabs(std::fabs(a.area) - std::fabs(b.area)) > delta)
+            return a.area > b.area;
+        return a.ccw && !b.ccw;
+    };
+    std::stable_sort(out.begin(), out.end(), before);
+    return out;
+}
+
+// Nests the closed loops of `loops` into regions appended to result; the
+// loops that end in no region are freed. The list is emptied.
+void nest_into_regions(GkList* loops, GkList* result)
+{
+    std::vector<Candidate> candidates = nest_candidates(loops);
+    // Open loops and anything not taken are freed below.
+    std::vector<bool> taken(candidates.size(), false);
+    std::unordered_set<const GkLoop*> was_candidate;
+    for (const Candidate& c : candidates)
+        was_candidate.insert(c.loop);
+    auto inner_side = [](const GkLoop* of, const GkLoop* loop) {
+        GkPoint p;
+        if (!gk_loop_inner_point(loop, &p, nullptr))
+            return -1;
+        return gk_loop_point_side(of, &p);
+    };
+    size_t head = 0;
+    // Clockwise loops reaching farthest out bound nothing: they and what lies outside them go.
+    while (head < candidates.size() && !candidates[head].ccw) {
+        taken[head] = true;
+        for (size_t k = head + 1; k < candidates.size(); ++k) {
+            if (taken[k])
+                continue;
+            const int32_t side = inner_side(candidates[head].loop, candidates[k].loop);
+            if (side == GK_POINT_OUTSIDE || side == GK_POINT_ON) {
+                taken[k] = true;
+                gk_loop_free(candidates[k].loop);
+                candidates[k].loop = nullptr;
+            }
+        }
+        gk_loop_free(candidates[head].loop);
+        candidates[head].loop = nullptr;
+        while (head < candidates.size() && taken[head])
+            ++head;
+    }
+    while (true) {
+        size_t outer = candidates.size();
+        for (size_t k = head; k < candidates.size(); ++k)
+            if (!taken[k] && candidates[k].ccw)
+                outer = k;
+        if (outer == candidates.size())
+            break;
+        taken[outer] = true;
+        GkList* region_loops = gk_list_new();
+        if (!region_loops)
+            break;
+        gk_list_append(region_loops, candidates[outer].loop);
+        double area = candidates[outer].area;
+        for (size_t k = outer + 1; k < candidates.size(); ++k) {
+            if (taken[k])
+                continue;
+            const int32_t side = inner_side(candidates[outer].loop, candidates[k].loop);
+            if (side == GK_POINT_INSIDE || side == GK_POINT_ON) {
+                taken[k] = true;
+                gk_list_append(region_loops, candidates[k].loop);
+                area += candidates[k].area;
+            }
+        }
+        GkRegion* region = area > gk::delta() ? gk_region_new(region_loops) : nullptr;
+        if (!region || !gk_list_append(result, region)) {
+            if (region) {
+                gk_region_free(region);
+            } else {
+                gk_list_free_with(region_loops, free_loop);
+            }
+        }
+        for (size_t k = outer; k < candidates.size(); ++k)
+            if (taken[k])
+                candidates[k].loop = nullptr;
+    }
+    // Loops placed in a region or freed above are done; the rest are freed.
+    std::unordered_set<const GkLoop*> pending;
+    for (const Candidate& c : candidates)
+        if (c.loop)
+            pending.insert(c.loop);
+    for (GkNode* node = loops->head; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        if (pending.count(loop) || !was_candidate.count(loop))
+            gk_loop_free(loop);
+    }
+    gk_list_clear(loops);
+}
+
+} // namespace
+
+GkOffsetOptions* gk_offset_options_set(GkOffsetOptions* options, int32_t corner_mode)
+{
+    if (!options) {
+        options = gk::alloc_record<GkOffsetOptions>();
+        if (!options)
+            return nullptr;
+        *options = GkOffsetOptions{nullptr, 0};
+    }
+    options->corner_mode = corner_mode;
+    return options;
+}
+
+void gk_offset_options_free(GkOffsetOptions* options)
+{
+    if (!options)
+        return;
+    gk_list_free_with(options->distances, gk_free);
+    gk_mem_free(options);
+}
+
+GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    if (!loop || !std::isfinite(distance))
+        return nullptr;
+    GkList* out = list ? list : gk_list_new();
+    if (!out)
+        return nullptr;
+    const double delta = gk::delta();
+    gk_loop_close_gaps(loop, 100 * delta);
+    if (!(std::fabs(distance) > delta)) {
+        GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
+        if (copy && !gk_list_append(out, copy))
+            gk_loop_free(copy);
+        return out;
+    }
+    const double d = std::fabs(distance);
+    const bool reversed = distance < 0;
+    if (reversed)
+        gk_loop_reverse(loop);
+    auto fail = [&]() {
+        if (reversed)
+            gk_loop_reverse(loop);
+        if (!list)
+            gk_list_free(out);
+        return nullptr;
+    };
+    GkList* edges = gk_loop_offset_copy_edges(loop);
+    GkList* chains = edges ? gk_loop_offset_chains(loop, edges) : nullptr;
+    if (!chains) {
+        if (edges)
+            gk_list_free(edges);
+        return fail();
+    }
+    GkList* offsets = gk_chains_offset(chains, d, options);
+    if (!offsets)
+        return fail();
+    GkList* made = gk_list_new();
+    if (made) {
+        gk_offset_trim_chains(loop, d, options, offsets);
+        gk_offset_stitch_chains(offsets, made);
+    }
+    gk_list_free_with(offsets, free_loop);
+    if (reversed)
+        gk_loop_reverse(loop);
+    if (!made)
+        return list ? out : (gk_list_free(out), nullptr);
+    const bool source_closed = gk_loop_update_closed(loop) != 0;
+    for (GkNode* node = made->head; node; node = node->next) {
+        GkLoop* result = static_cast<GkLoop*>(node->item);
+        if ((source_closed && !result->closed) || !lies_on_offset(loop, distance, options, result)) {
+            gk_loop_free(result);
+            continue;
+        }
+        close_real_gaps(result, 100 * delta);
+        result->source = loop->source ? loop->source : loop;
+        result->flags |= loop->flags;
+        if (reversed)
+            gk_loop_reverse(result);
+        if (!gk_list_append(out, result))
+            gk_loop_free(result);
+    }
+    gk_list_free(made);
+    return out;
+}
+
+GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    GkList* out = list ? list : gk_list_new();
+    if (!out || !region || !region->loops)
+        return out;
+    GkList* outer = gk_list_new();
+    GkList* islands = gk_list_new();
+    if (!outer || !islands) {
+        gk_list_free(outer);
+        gk_list_free(islands);
+        return out;
+    }
+    bool first = true;
+    for (GkNode* node = region->loops->head; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        GkList* made = gk_loop_offset(loop, distance, options, nullptr);
+        for (GkNode* m = made ? made->head : nullptr; m; m = m->next) {
+            GkLoop* result = static_cast<GkLoop*>(m->item);
+            if (first || gk_loop_orientation(result) == GK_LOOP_CW)
+                gk_list_append(outer, result);
+            else
+                gk_list_append(islands, result);
+        }
+        gk_list_free(made);
+        first = false;
+    }
+    GkList* assembled = gk_offset_assemble_loops(outer);
+    gk_list_free_with(outer, free_loop);
+    if (!assembled)
+        assembled = gk_list_new();
+    GkLoop* source_outer = static_cast<GkLoop*>(gk_list_first_item(region->loops));
+    const bool outer_closed = source_outer && gk_loop_update_closed(source_outer);
+    GkList* closed = gk_list_new();
+    for (GkNode* node = assembled ? assembled->head : nullptr; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        if (gk_loop_update_closed(loop)) {
+            if (!closed || !gk_list_append(closed, loop))
+                gk_loop_free(loop);
+            continue;
+        }
+        if (outer_closed) {
+            gk_loop_free(loop);
+            continue;
+        }
+        GkList* single = gk_list_new();
+        GkRegion* own = single && gk_list_append(single, loop) ? gk_region_new(single) : nullptr;
+        if (!own || !gk_list_append(out, own)) {
+            if (own)
+                gk_region_free(own);
+            else {
+                gk_loop_free(loop);
+                gk_list_free(single);
+            }
+        }
+    }
+    gk_list_free(assembled);
+    if (closed) {
+        nest_into_regions(closed, out);
+        gk_list_free(closed);
+    }
+    nest_into_regions(islands, out);
+    gk_list_free(islands);
+    return out;
+}

@@ -1,0 +1,131 @@
+// Area offsets of a closed outline of bulged segments, ours against GEOS's
+// buffer of the same outline flattened at the same chord tolerance.
+
+#include "kernel/GkArc.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkList.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkOffset.h"
+
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kChordTolerance = 0.01; // mm
+constexpr double kDistance = 1.0;
+
+// A wavy ring of radius about 100 mm: n vertices, bulges alternating ±0.05.
+std::vector<GkVertex> Outline(int n)
+{
+    std::vector<GkVertex> v;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * kPi * k / n;
+        const double r = 100 * (1 + 0.05 * std::sin(7 * a));
+        v.push_back(GkVertex{r * std::cos(a), r * std::sin(a), k % 2 ? 0.05 : -0.05});
+    }
+    return v;
+}
+
+GkLoop* LoopOf(const std::vector<GkVertex>& v)
+{
+    GkList* edges = gk_list_new();
+    const size_t n = v.size();
+    for (size_t k = 0; k < n; ++k) {
+        const GkPoint a{v[k].x, v[k].y};
+        const GkPoint b{v[(k + 1) % n].x, v[(k + 1) % n].y};
+        gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&a, &b, v[k].bulge), 1));
+    }
+    return gk_loop_new(nullptr, edges);
+}
+
+// Chords within the tolerance of every arc.
+std::vector<GkPoint> Flatten(const std::vector<GkVertex>& v)
+{
+    std::vector<GkPoint> out;
+    const size_t n = v.size();
+    for (size_t k = 0; k < n; ++k) {
+        const GkArcData record{{v[k].x, v[k].y}, v[k].bulge, {v[(k + 1) % n].x, v[(k + 1) % n].y}, 0};
+        const double r = gk_arc_record_radius(&record);
+        const double sweep = std::fabs(4 * std::atan(v[k].bulge));
+        int pieces = 1;
+        if (r > kChordTolerance)
+            pieces =
+                std::max(1, static_cast<int>(std::ceil(sweep / (2 * std::acos(1 - kChordTolerance / r)))));
+        for (int i = 0; i < pieces; ++i) {
+            GkPoint p;
+            gk_arc_record_eval(&record, static_cast<double>(i) / pieces, 0, &p);
+            out.push_back(p);
+        }
+    }
+    out.push_back(out.front());
+    return out;
+}
+
+class Tolerances
+{
+public:
+    Tolerances() : zero_(gk_get_zero_tolerance()), factor_(gk_get_tolerance_factor())
+    {
+        gk_set_tolerance_factor(10);
+        gk_set_zero_tolerance(1e-6);
+    }
+    ~Tolerances()
+    {
+        gk_set_zero_tolerance(zero_);
+        gk_set_tolerance_factor(factor_);
+    }
+
+private:
+    double zero_;
+    double factor_;
+};
+
+void BM_OffsetOurs(benchmark::State& state)
+{
+    const Tolerances tolerances;
+    const int n = static_cast<int>(state.range(0));
+    const double d = state.range(1) ? kDistance : -kDistance;
+    GkLoop* loop = LoopOf(Outline(n));
+    size_t loops = 0;
+    for (auto _ : state) {
+        GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
+        loops = out ? static_cast<size_t>(out->count) : 0;
+        gk_list_free_with(out, [](void* l) { gk_loop_free(static_cast<GkLoop*>(l)); });
+    }
+    state.counters["loops"] = static_cast<double>(loops);
+    gk_loop_free(loop);
+}
+
+void BM_OffsetGeos(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const double d = state.range(1) ? kDistance : -kDistance;
+    const std::vector<GkPoint> flat = Flatten(Outline(n));
+    GEOSContextHandle_t h = GEOS_init_r();
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(flat.size()), 2);
+    for (size_t i = 0; i < flat.size(); ++i)
+        GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), flat[i].x, flat[i].y);
+    GEOSGeometry* polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+    // Round joins drawn within the same chord tolerance.
+    const int quadrant =
+        static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - kChordTolerance / kDistance))));
+    for (auto _ : state) {
+        GEOSGeometry* buffer = GEOSBuffer_r(h, polygon, d, quadrant);
+        benchmark::DoNotOptimize(buffer);
+        GEOSGeom_destroy_r(h, buffer);
+    }
+    state.counters["points"] = static_cast<double>(flat.size());
+    GEOSGeom_destroy_r(h, polygon);
+    GEOS_finish_r(h);
+}
+
+// Arguments: bulged segments, 1 outward / 0 inward.
+BENCHMARK(BM_OffsetOurs)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetGeos)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,313 @@
+#include "kernel/GkArc.h"
+#include "kernel/GkCurve.h"
+#include "kernel/GkLoop.h"
+#include "kernel/GkMeasure.h"
+#include "kernel/GkOffset.h"
+#include "kernel/GkRegion.h"
+
+#include "GkOffsetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace gkoffset_test;
+
+namespace {
+
+struct LoopFree
+{
+    void operator()(GkLoop* loop) const { gk_loop_free(loop); }
+};
+using LoopPtr = std::unique_ptr<GkLoop, LoopFree>;
+
+struct LoopListFree
+{
+    void operator()(GkList* list) const
+    {
+        gk_list_free_with(list, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
+    }
+};
+using LoopListPtr = std::unique_ptr<GkList, LoopListFree>;
+
+struct RegionListFree
+{
+    void operator()(GkList* list) const
+    {
+        gk_list_free_with(list, [](void* region) { gk_region_free(static_cast<GkRegion*>(region)); });
+    }
+};
+using RegionListPtr = std::unique_ptr<GkList, RegionListFree>;
+
+struct OptionsFree
+{
+    void operator()(GkOffsetOptions* options) const { gk_offset_options_free(options); }
+};
+using OptionsPtr = std::unique_ptr<GkOffsetOptions, OptionsFree>;
+
+// A loop of straight edges through the points (closed when the last equals the first).
+GkLoop* PolygonLoop(const std::vector<GkPoint>& points)
+{
+    GkList* edges = gk_list_new();
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        gk_list_append(edges, gk_edge_new(nullptr, gk_line_new(&points[i], &points[i + 1]), 1));
+    return gk_loop_new(nullptr, edges);
+}
+
+std::vector<GkPoint> Rect(double x0, double y0, double x1, double y1, bool ccw = true)
+{
+    if (ccw)
+        return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+}
+
+GkLoop* LoopAt(GkList* list, int index)
+{
+    GkNode* node = gk_list_first(list);
+    for (int i = 0; node && i < index; ++i)
+        node = gk_node_next(node);
+    return static_cast<GkLoop*>(gk_node_data(node));
+}
+
+double RegionArea(const GkRegion* region)
+{
+    double area = 0;
+    for (GkNode* node = gk_list_first(region->loops); node; node = gk_node_next(node))
+        area += gk_loop_area(static_cast<GkLoop*>(gk_node_data(node)));
+    return area;
+}
+
+int CountEdges(const GkLoop* loop, int32_t type)
+{
+    int n = 0;
+    for (GkNode* node = gk_list_first(loop->edges); node; node = gk_node_next(node))
+        n += static_cast<GkEdge*>(gk_node_data(node))->curve->type == type;
+    return n;
+}
+
+TEST(GkOffsetLoop, SquareInEveryCornerMode)
+{
+    struct Case
+    {
+        const char* name;
+        double distance;
+        int32_t mode; // -1: no options record
+        double area;
+        int arcs;
+    };
+    const Case cases[] = {
+        {"round", 1, -1, 140 + kPi, 4}, {"round record", 1, 0, 140 + kPi, 4},
+        {"sharp", 1, 1, 144, 0},        {"bevel", 1, 2, 132 + 8 * std::sqrt(2.0), 0},
+        {"shrunk round", -1, 0, 64, 0}, {"shrunk sharp", -1, 1, 64, 0},
+        {"shrunk bevel", -1, 2, 64, 0},
+    };
+    for (const Case& c : cases) {
+        LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+        OptionsPtr options(c.mode >= 0 ? gk_offset_options_set(nullptr, c.mode) : nullptr);
+        LoopListPtr out(gk_loop_offset(square.get(), c.distance, options.get(), nullptr));
+        ASSERT_TRUE(out) << c.name;
+        ASSERT_EQ(out->count, 1) << c.name;
+        GkLoop* loop = LoopAt(out.get(), 0);
+        EXPECT_TRUE(loop->closed) << c.name;
+        EXPECT_EQ(gk_loop_orientation(loop), GK_LOOP_CCW) << c.name;
+        EXPECT_NEAR(gk_loop_area(loop), c.area, 1e-9) << c.name;
+        EXPECT_EQ(CountEdges(loop, GK_TYPE_ARC), c.arcs) << c.name;
+        EXPECT_EQ(loop->sides ? loop->sides->count : 0, 0) << c.name;
+        EXPECT_EQ(loop->source, square.get()) << c.name;
+    }
+}
+
+TEST(GkOffsetLoop, ClockwiseRectangleShrinksAndGrows)
+{
+    // Clockwise: a positive distance lies inside.
+    LoopPtr rect(PolygonLoop(Rect(0, 0, 20, 6, false)));
+    LoopListPtr in(gk_loop_offset(rect.get(), 1, nullptr, nullptr));
+    ASSERT_EQ(in->count, 1);
+    EXPECT_NEAR(gk_loop_area(LoopAt(in.get(), 0)), -(18 * 4), 1e-9);
+    LoopListPtr out(gk_loop_offset(rect.get(), -2, nullptr, nullptr));
+    ASSERT_EQ(out->count, 1);
+    EXPECT_NEAR(gk_loop_area(LoopAt(out.get(), 0)), -(120 + 2 * 52 + 4 * kPi), 1e-9);
+}
+
+TEST(GkOffsetLoop, VanishingOffsetsGiveNothing)
+{
+    LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+    LoopListPtr gone(gk_loop_offset(square.get(), -6, nullptr, nullptr));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->count, 0);
+    // Width 2 shrunk by 1.5 from both sides.
+    LoopPtr thin(PolygonLoop(Rect(0, 0, 30, 2)));
+    LoopListPtr none(gk_loop_offset(thin.get(), -1.5, nullptr, nullptr));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->count, 0);
+    // A list passed in comes back as it was.
+    GkList* given = gk_list_new();
+    EXPECT_EQ(gk_loop_offset(square.get(), -5.5, nullptr, given), given);
+    EXPECT_EQ(given->count, 0);
+    gk_list_free(given);
+}
+
+TEST(GkOffsetLoop, ZeroDistanceCopies)
+{
+    LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+    LoopListPtr out(gk_loop_offset(square.get(), 0, nullptr, nullptr));
+    ASSERT_EQ(out->count, 1);
+    EXPECT_NEAR(gk_loop_area(LoopAt(out.get(), 0)), 100, 1e-12);
+    EXPECT_NE(LoopAt(out.get(), 0), square.get());
+}
+
+TEST(GkOffsetLoop, OpenLineOffsetsToEitherSide)
+{
+    for (const double d : {1.0, -1.0}) {
+        LoopPtr open(PolygonLoop({{0, 0}, {10, 0}}));
+        LoopListPtr out(gk_loop_offset(open.get(), d, nullptr, nullptr));
+        ASSERT_EQ(out->count, 1) << d;
+        GkLoop* loop = LoopAt(out.get(), 0);
+        EXPECT_FALSE(loop->closed);
+        ASSERT_EQ(loop->edges->count, 1) << d;
+        GkPoint s, e;
+        gk_loop_start_point(loop, &s);
+        gk_loop_end_point(loop, &e);
+        EXPECT_NEAR(s.x, 0, 1e-9);
+        EXPECT_NEAR(s.y, -d, 1e-9);
+        EXPECT_NEAR(e.x, 10, 1e-9);
+        EXPECT_NEAR(e.y, -d, 1e-9);
+    }
+}
+
+TEST(GkOffsetLoop, OpenPolylineWithConcaveCornerIsTrimmed)
+{
+    // An L turning left; its right-hand offset goes round the corner, its left-hand one is cut short.
+    LoopPtr open(PolygonLoop({{0, 0}, {10, 0}, {10, 10}}));
+    LoopListPtr right(gk_loop_offset(open.get(), 1, nullptr, nullptr));
+    ASSERT_EQ(right->count, 1);
+    EXPECT_NEAR(gk_loop_length_between(LoopAt(right.get(), 0), nullptr, nullptr), 20 + kPi / 2, 1e-9);
+    LoopListPtr left(gk_loop_offset(open.get(), -1, nullptr, nullptr));
+    ASSERT_EQ(left->count, 1);
+    EXPECT_NEAR(gk_loop_length_between(LoopAt(left.get(), 0), nullptr, nullptr), 18, 1e-9);
+}
+
+TEST(GkOffsetLoop, LShapeTrimsConcaveAndRoundsConvexCorners)
+{
+    const std::vector<GkPoint> l = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};
+    LoopPtr shape(PolygonLoop(l));
+    LoopListPtr grown(gk_loop_offset(shape.get(), 1, nullptr, nullptr));
+    ASSERT_EQ(grown->count, 1);
+    EXPECT_NEAR(gk_loop_area(LoopAt(grown.get(), 0)), 103 + 5 * kPi / 4, 1e-9);
+    LoopListPtr shrunk(gk_loop_offset(shape.get(), -1, nullptr, nullptr));
+    ASSERT_EQ(shrunk->count, 1);
+    EXPECT_NEAR(gk_loop_area(LoopAt(shrunk.get(), 0)), 29 - kPi / 4, 1e-9);
+}
+
+TEST(GkOffsetLoop, NeckSplitsIntoTwoLoops)
+{
+    // Two 10×10 squares joined by a neck 2 wide: shrinking by 1.5 parts them.
+    // Each part is the 7×7 square plus the sliver that reaches towards the
+    // neck between the arcs of radius 1.5 about the neck's corners.
+    const std::vector<GkPoint> dumbbell = {{0, 0},   {10, 0}, {10, 4}, {14, 4},  {14, 0}, {24, 0}, {24, 10},
+                                           {14, 10}, {14, 6}, {10, 6}, {10, 10}, {0, 10}, {0, 0}};
+    LoopPtr shape(PolygonLoop(dumbbell));
+    LoopListPtr out(gk_loop_offset(shape.get(), -1.5, nullptr, nullptr));
+    ASSERT_EQ(out->count, 2);
+    const double sliver = 2 * (1.5 - (0.5 * std::sqrt(1.25) + 1.125 * std::asin(2.0 / 3.0)));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(gk_loop_area(LoopAt(out.get(), i)), 49 + sliver, 1e-9);
+}
+
+TEST(GkOffsetLoop, NegativeDistanceLeavesTheSourceAsItWas)
+{
+    LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+    std::vector<GkEdge*> before;
+    for (GkNode* node = gk_list_first(square->edges); node; node = gk_node_next(node))
+        before.push_back(static_cast<GkEdge*>(gk_node_data(node)));
+    LoopListPtr out(gk_loop_offset(square.get(), -2, nullptr, nullptr));
+    size_t i = 0;
+    for (GkNode* node = gk_list_first(square->edges); node; node = gk_node_next(node), ++i) {
+        ASSERT_LT(i, before.size());
+        EXPECT_EQ(gk_node_data(node), before[i]);
+        EXPECT_EQ(before[i]->direction, 1);
+    }
+    EXPECT_EQ(i, before.size());
+    EXPECT_NEAR(gk_loop_area(square.get()), 100, 1e-12);
+}
+
+TEST(GkOffsetLoop, ArcsStayArcs)
+{
+    // A disc of two half circles grown and shrunk.
+    const GkPoint c{0, 0};
+    GkList* edges = gk_list_new();
+    const GkPoint a{5, 0}, b{-5, 0};
+    gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&a, &b, 1), 1));
+    gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&b, &a, 1), 1));
+    LoopPtr disc(gk_loop_new(nullptr, edges));
+    (void)c;
+    for (const double d : {2.0, -2.0}) {
+        LoopListPtr out(gk_loop_offset(disc.get(), d, nullptr, nullptr));
+        ASSERT_EQ(out->count, 1) << d;
+        GkLoop* loop = LoopAt(out.get(), 0);
+        EXPECT_EQ(CountEdges(loop, GK_TYPE_ARC), loop->edges->count) << d;
+        EXPECT_NEAR(gk_loop_area(loop), kPi * (5 + d) * (5 + d), 1e-9) << d;
+    }
+    LoopListPtr gone(gk_loop_offset(disc.get(), -5.5, nullptr, nullptr));
+    EXPECT_EQ(gone->count, 0);
+}
+
+GkRegion* SquareWithHole(double hx0, double hy0, double hx1, double hy1)
+{
+    GkList* loops = gk_list_new();
+    gk_list_append(loops, PolygonLoop(Rect(0, 0, 10, 10)));
+    gk_list_append(loops, PolygonLoop(Rect(hx0, hy0, hx1, hy1, false)));
+    return gk_region_new(loops);
+}
+
+TEST(GkOffsetRegion, HoleShrinksGrowsAndVanishes)
+{
+    struct Case
+    {
+        double distance;
+        int loops;
+        double area;
+    };
+    const Case cases[] = {
+        {1, 2, 140 + kPi - 4},
+        {-1, 2, 64 - (32 + kPi)},
+        {3, 1, 100 + 40 * 3 + 9 * kPi},
+    };
+    for (const Case& c : cases) {
+        GkRegion* region = SquareWithHole(3, 3, 7, 7);
+        RegionListPtr out(gk_regions_offset(region, c.distance, nullptr, nullptr));
+        ASSERT_EQ(out->count, 1) << c.distance;
+        const GkRegion* r = static_cast<GkRegion*>(gk_list_first_item(out.get()));
+        EXPECT_EQ(r->loops->count, c.loops) << c.distance;
+        EXPECT_NEAR(RegionArea(r), c.area, 1e-9) << c.distance;
+        EXPECT_EQ(gk_loop_orientation(static_cast<GkLoop*>(gk_list_first_item(r->loops))), GK_LOOP_CCW);
+        gk_region_free(region);
+    }
+}
+
+TEST(GkOffsetRegion, GrownHoleCutsTheOuterLoop)
+{
+    // The hole near a corner grows past the shrunk outer loop: one L-shaped boundary remains.
+    GkRegion* region = SquareWithHole(1, 1, 5, 5);
+    RegionListPtr out(gk_regions_offset(region, -2, nullptr, nullptr));
+    ASSERT_EQ(out->count, 1);
+    const GkRegion* r = static_cast<GkRegion*>(gk_list_first_item(out.get()));
+    EXPECT_EQ(r->loops->count, 1);
+    EXPECT_NEAR(RegionArea(r), 15 - kPi, 1e-9);
+    gk_region_free(region);
+}
+
+TEST(GkOffsetLoop, OptionsRecord)
+{
+    GkOffsetOptions* options = gk_offset_options_set(nullptr, 1);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->corner_mode, 1);
+    EXPECT_EQ(options->distances, nullptr);
+    EXPECT_EQ(gk_offset_options_set(options, 2), options);
+    EXPECT_EQ(options->corner_mode, 2);
+    gk_offset_options_free(options);
+}
+
+} // namespace
