@@ -545,9 +545,19 @@ struct Stretch
     double ub[2];
 };
 
-// Order of contact (>= 1) with the local parameters; kAlong with the ends of
-// the stretch where the pieces stay within δ of each other; or kNone.
-int32_t flat_solve(const Flat& s, double& ua, double& ub, Stretch& along)
+struct Contact
+{
+    double ua;
+    double ub;
+    int32_t order;
+};
+
+// The contacts of two flat pieces: crossings where y_a - y_b changes sign,
+// tangencies where it comes within δ of zero at a stationary point, and an
+// end of one piece on the other when nothing else is found. kAlong instead
+// when the pieces stay within δ of each other and parallel over their common
+// x-interval (the stretch's ends in along); kNone when that interval is empty.
+int32_t flat_solve(const Flat& s, std::vector<Contact>& out, Stretch& along)
 {
     const double eps = gk::eps();
     const double delta = gk::delta();
@@ -557,37 +567,50 @@ int32_t flat_solve(const Flat& s, double& ua, double& ub, Stretch& along)
         return kNone;
     if (xl > xr)
         xl = xr = (xl + xr) / 2;
-    const double xm = (xl + xr) / 2;
-    double hl[3];
-    double hr[3];
-    double hm[3];
-    double ul, vl, ur, vr, um, vm;
-    if (!s.h(xl, hl, ul, vl) || !s.h(xr, hr, ur, vr) || !s.h(xm, hm, um, vm))
-        return kNone;
-    if (xr - xl > eps && std::fabs(hl[0]) <= delta && std::fabs(hm[0]) <= delta &&
-        std::fabs(hr[0]) <= delta) {
-        bool close = true;
-        for (double f : {0.25, 0.75}) {
-            double hq[3];
-            double uq, vq;
-            close = close && s.h(xl + f * (xr - xl), hq, uq, vq) && std::fabs(hq[0]) <= delta;
-        }
-        if (close) {
-            along = Stretch{{ul, ur}, {vl, vr}};
-            return kAlong;
-        }
+    constexpr int32_t kSamples = 8;
+    double xs[kSamples + 1];
+    double hs[kSamples + 1][3];
+    double us[kSamples + 1];
+    double vs[kSamples + 1];
+    for (int32_t k = 0; k <= kSamples; ++k) {
+        xs[k] = xl + (xr - xl) * k / kSamples;
+        if (!s.h(xs[k], hs[k], us[k], vs[k]))
+            return kNone;
+    }
+    // Running along each other: within δ and parallel over the common interval
+    // (over an interval as short as δ a crossing is within δ too).
+    const double parallel = std::sqrt(eps);
+    bool close = xr - xl > eps;
+    for (int32_t k = 0; k <= kSamples && close; ++k)
+        close = std::fabs(hs[k][0]) <= delta && std::fabs(hs[k][1]) <= parallel;
+    if (close) {
+        along = Stretch{{us[0], us[kSamples]}, {vs[0], vs[kSamples]}};
+        return kAlong;
     }
     const double scale = std::max(1.0, std::fabs(xr) + std::fabs(xl));
-    double x = xm;
-    double hx[3];
-    if (hl[0] * hr[0] < 0) {
-        // A sign change: a crossing, kept bracketed.
-        double lo = xl;
-        double hi = xr;
-        const bool rising = hr[0] > 0;
+    const double settle = eps * 1e-3 * scale;
+    auto add = [&](double x, int32_t order) {
+        double hx[3];
+        double ua, ub;
+        if (!s.h(x, hx, ua, ub))
+            return;
+        for (const Contact& c : out)
+            if (std::fabs(c.ua - ua) <= eps && std::fabs(c.ub - ub) <= eps)
+                return;
+        out.push_back({ua, ub, order});
+    };
+    // A root between lo and hi, where h changes sign: Newton kept in the bracket.
+    auto root = [&](double lo, double hi) {
+        double hlo[3];
+        double u, v;
+        if (!s.h(lo, hlo, u, v))
+            return;
+        const bool rising = hlo[0] < 0;
+        double x = (lo + hi) / 2;
+        double hx[3];
         for (int32_t i = 0; i < 200; ++i) {
-            if (!s.h(x, hx, ua, ub))
-                return kNone;
+            if (!s.h(x, hx, u, v))
+                return;
             if (hx[0] == 0)
                 break;
             if ((hx[0] < 0) == rising)
@@ -597,46 +620,64 @@ int32_t flat_solve(const Flat& s, double& ua, double& ub, Stretch& along)
             double next = hx[1] != 0 ? x - hx[0] / hx[1] : (lo + hi) / 2;
             if (!(next > lo && next < hi))
                 next = (lo + hi) / 2;
-            const bool settled = std::fabs(next - x) <= eps * 1e-3 * scale || hi - lo <= eps * 1e-3 * scale;
+            const bool settled = std::fabs(next - x) <= settle || hi - lo <= settle;
             x = next;
             if (settled)
                 break;
         }
-        if (!s.h(x, hx, ua, ub))
-            return kNone;
+        if (!s.h(x, hx, u, v))
+            return;
         // A crossing with a common tangent is an inflection contact.
-        return std::fabs(hx[1]) <= std::sqrt(eps) ? 3 : GK_ISECT_CROSSING;
+        add(x, std::fabs(hx[1]) <= std::sqrt(eps) ? 3 : GK_ISECT_CROSSING);
+    };
+    // The stationary point of h between lo and hi nearest x.
+    auto stationary = [&](double x, double lo, double hi) {
+        double hx[3];
+        double u, v;
+        for (int32_t i = 0; i < 40; ++i) {
+            if (!s.h(x, hx, u, v) || !(std::fabs(hx[2]) > 0))
+                break;
+            const double next = std::clamp(x - hx[1] / hx[2], lo, hi);
+            const bool settled = std::fabs(next - x) <= settle;
+            x = next;
+            if (settled)
+                break;
+        }
+        return x;
+    };
+    for (int32_t k = 0; k < kSamples; ++k)
+        if ((hs[k][0] < 0 && hs[k + 1][0] > 0) || (hs[k][0] > 0 && hs[k + 1][0] < 0))
+            root(xs[k], xs[k + 1]);
+    // Where |h| is least between samples of one sign: a tangency, or two
+    // crossings closer than the samples.
+    for (int32_t k = 0; k <= kSamples && xr > xl; ++k) {
+        const double a = std::fabs(hs[k][0]);
+        if ((k > 0 && std::fabs(hs[k - 1][0]) < a) || (k < kSamples && std::fabs(hs[k + 1][0]) < a))
+            continue;
+        const double lo = xs[std::max(k - 1, 0)];
+        const double hi = xs[std::min(k + 1, kSamples)];
+        const double x = stationary(xs[k], lo, hi);
+        double hx[3];
+        double u, v;
+        if (!s.h(x, hx, u, v))
+            continue;
+        if ((hx[0] < 0) != (hs[k][0] < 0) && hx[0] != 0 && hs[k][0] != 0) {
+            if (lo < x)
+                root(lo, x);
+            if (x < hi)
+                root(x, hi);
+        } else if (std::fabs(hx[0]) <= delta && std::fabs(hx[1]) <= std::sqrt(eps)) {
+            add(x, GK_ISECT_TANGENT);
+        }
     }
-    // No sign change: the nearest approach of the two pieces, where h' = 0.
-    x = std::fabs(hl[0]) < std::fabs(hm[0]) ? xl : xm;
-    if (std::fabs(hr[0]) < std::fabs(hl[0]) && std::fabs(hr[0]) < std::fabs(hm[0]))
-        x = xr;
-    for (int32_t i = 0; i < 40; ++i) {
-        if (!s.h(x, hx, ua, ub))
-            return kNone;
-        if (!(std::fabs(hx[2]) > 0))
-            break;
-        const double next = std::clamp(x - hx[1] / hx[2], xl, xr);
-        const bool settled = std::fabs(next - x) <= eps * 1e-3 * scale;
-        x = next;
-        if (settled)
-            break;
+    if (out.empty()) {
+        // An end of one piece on the other.
+        if (std::fabs(hs[0][0]) <= delta && std::fabs(hs[0][0]) <= std::fabs(hs[kSamples][0]))
+            out.push_back({us[0], vs[0], GK_ISECT_CROSSING});
+        else if (std::fabs(hs[kSamples][0]) <= delta)
+            out.push_back({us[kSamples], vs[kSamples], GK_ISECT_CROSSING});
     }
-    // The pieces are halved at their middles, so a contact often falls on an end.
-    if (s.h(x, hx, ua, ub) && std::fabs(hx[0]) <= delta && std::fabs(hx[1]) <= std::sqrt(eps))
-        return GK_ISECT_TANGENT;
-    // An end of one piece on the other.
-    if (std::fabs(hl[0]) <= delta && std::fabs(hl[0]) <= std::fabs(hr[0])) {
-        ua = ul;
-        ub = vl;
-        return GK_ISECT_CROSSING;
-    }
-    if (std::fabs(hr[0]) <= delta) {
-        ua = ur;
-        ub = vr;
-        return GK_ISECT_CROSSING;
-    }
-    return kNone;
+    return static_cast<int32_t>(out.size());
 }
 
 // Pieces running along each other: the two ends of their common stretch.
@@ -678,22 +719,28 @@ int32_t final_step(const gk::Piece& a, const gk::Piece& b, GkList* list, gk::Bud
     if (gk_vector_unit(&f, &unit)) {
         Flat s{rotated(a, unit), rotated(b, unit)};
         bent = !s.a.monotone ? 1 : !s.b.monotone ? 2 : 0;
-        double ua = 0.5;
-        double ub = 0.5;
+        std::vector<Contact> contacts;
         Stretch along{};
-        const int32_t order = bent ? kNone : flat_solve(s, ua, ub, along);
+        const int32_t order = bent ? kNone : flat_solve(s, contacts, along);
         if (order >= 1) {
-            GkPoint pa[1];
-            GkPoint pb[1];
-            if (gk_bezier_eval(a.data(), a.order, a.offset, ua, 0, pa) &&
-                gk_bezier_eval(b.data(), b.order, b.offset, ub, 0, pb)) {
+            int32_t sum = 0;
+            bool found = false;
+            for (const Contact& c : contacts) {
+                GkPoint pa[1];
+                GkPoint pb[1];
+                if (!gk_bezier_eval(a.data(), a.order, a.offset, c.ua, 0, pa) ||
+                    !gk_bezier_eval(b.data(), b.order, b.offset, c.ub, 0, pb))
+                    continue;
                 const double err = gk_point_distance_l1(&pa[0], &pb[0]);
-                if (err <= delta) {
-                    const GkPoint m = gk::mid(pa[0], pb[0]);
-                    return gk_isect_add_spline(list, ua, a.t0, a.t1, a.index, ub, b.t0, b.t1, b.index, &m,
-                                               err, order);
-                }
+                if (!(err <= delta))
+                    continue;
+                found = true;
+                const GkPoint m = gk::mid(pa[0], pb[0]);
+                sum += gk_isect_add_spline(list, c.ua, a.t0, a.t1, a.index, c.ub, b.t0, b.t1, b.index, &m,
+                                           err, c.order);
             }
+            if (found)
+                return sum;
         } else if (order == kAlong) {
             bool found = false;
             const int32_t sum = along_records(a, b, along, list, found);
