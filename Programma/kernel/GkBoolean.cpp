@@ -70,7 +70,7 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
         take_pieces(side_b, sel.from_b, curves, flags);
         take_pieces(side_a, sel.shared, curves, flags);
         GkNode* before = out->tail;
-        gk_loops_build(curves, nullptr, 10 * gk::eps(), out);
+        gk::build_simple_regions(curves, 10 * gk::eps(), out);
         gk_list_free_with(curves, gk_curve_free);
         // The result's edges carry the flags of the edges their pieces came from.
         for (GkNode* rn = before ? before->next : out->head; rn; rn = rn->next) {

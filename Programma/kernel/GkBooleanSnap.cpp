@@ -130,16 +130,16 @@ void apply_end_snap(GkEdge* edge, const GkSnapPoint& snap, double tol)
     if (!gk_curve_start_point(c, &s) || !gk_curve_end_point(c, &e) || !gk_curve_mid_point(c, &m) ||
         !point_at(snap.other->curve, snap.t2a, &target))
         return;
-    if (dist(snap.point1, s) < tol)
-        s = target;
-    else if (dist(snap.point1, e) < tol)
-        e = target;
-    else
-        m = target;
+    GkPoint* moving = dist(snap.point1, s) < tol ? &s : (dist(snap.point1, e) < tol ? &e : &m);
+    // Intersections under the raised tolerance may call lines at a shallow
+    // angle coincident; a snap never moves a point farther than the tolerance.
+    if (!(dist(*moving, target) < tol))
+        return;
+    *moving = target;
     rebuild(edge, s, m, e);
 }
 
-void apply_overlap_snap(GkEdge* edge, const std::vector<GkSnapPoint>& snaps, size_t first)
+void apply_overlap_snap(GkEdge* edge, const std::vector<GkSnapPoint>& snaps, size_t first, double tol)
 {
     const GkCurve* c = edge->curve;
     GkPoint s;
@@ -166,6 +166,8 @@ void apply_overlap_snap(GkEdge* edge, const std::vector<GkSnapPoint>& snaps, siz
         return;
     new_m = m;
     gk_curve_project_point(a.other->curve, &m, nullptr, &new_m);
+    if (!(dist(s, new_s) < tol && dist(e, new_e) < tol && dist(m, new_m) < 2 * tol))
+        return;
     rebuild(edge, new_s, new_m, new_e);
 }
 
@@ -215,7 +217,7 @@ void snap_edge(GkEdge* edge, const std::vector<GkEdge*>& others, const BoxIndex&
         if (snaps[h].kind == kSnapEnd)
             apply_end_snap(edge, snaps[h], tol);
         else
-            apply_overlap_snap(edge, snaps, h);
+            apply_overlap_snap(edge, snaps, h, tol);
     }
 }
 

@@ -38,6 +38,92 @@ std::vector<GkLoop*> chain_all(GkList* curves, GkCurve* first, double tolerance)
     return closed;
 }
 
+// The loop's edges from..to (exclusive, wrapping round) as a new loop.
+GkLoop* loop_of_edges(const std::vector<GkEdge*>& ring, size_t from, size_t to, int32_t flags)
+{
+    GkList* edges = gk_list_new();
+    if (!edges)
+        return nullptr;
+    for (size_t k = from; k != to; k = (k + 1) % ring.size())
+        gk_list_append(edges, ring[k]);
+    GkLoop* loop = gk_loop_new(nullptr, edges);
+    if (loop)
+        loop->flags = flags;
+    return loop;
+}
+
+// Splits closed loops that pass twice through one point (within the
+// tolerance) into loops that do not: a figure eight becomes two loops.
+void split_pinches(std::vector<GkLoop*>& loops, double tolerance)
+{
+    std::vector<GkLoop*> work(loops.rbegin(), loops.rend());
+    loops.clear();
+    while (!work.empty()) {
+        GkLoop* loop = work.back();
+        work.pop_back();
+        std::vector<GkEdge*> ring;
+        for (GkNode* n = loop->edges->head; n; n = n->next)
+            ring.push_back(gk::edge_of(n));
+        std::vector<GkPoint> at(ring.size());
+        std::vector<size_t> order;
+        for (size_t k = 0; k < ring.size(); ++k)
+            if (gk_edge_start_point(ring[k], &at[k]))
+                order.push_back(k);
+        std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return at[x].x < at[y].x; });
+        size_t first = ring.size();
+        size_t second = ring.size();
+        for (size_t u = 0; loop->closed && u < order.size() && first == ring.size(); ++u) {
+            for (size_t w = u + 1; w < order.size() && at[order[w]].x - at[order[u]].x <= tolerance; ++w) {
+                if (std::fabs(at[order[w]].y - at[order[u]].y) <= tolerance) {
+                    first = std::min(order[u], order[w]);
+                    second = std::max(order[u], order[w]);
+                    break;
+                }
+            }
+        }
+        if (first == ring.size()) {
+            loops.push_back(loop);
+            continue;
+        }
+        // Each part starts just after the pinch, so that its start point is
+        // not the point it shares with the other.
+        GkLoop* one = loop_of_edges(ring, first, second, loop->flags);
+        GkLoop* other = loop_of_edges(ring, second, first, loop->flags);
+        for (GkLoop* part : {one, other}) {
+            if (part && part->edges->count > 1 && gk_list_append(part->edges, part->edges->head->item))
+                gk_list_remove_first(part->edges);
+        }
+        if (!one || !other) {
+            // Out of memory: keep the loop as it was.
+            for (GkLoop* part : {one, other}) {
+                if (part) {
+                    gk_list_clear(part->edges); // the edges stay with the loop
+                    gk_loop_free(part);
+                }
+            }
+            loops.push_back(loop);
+            continue;
+        }
+        gk_list_clear(loop->edges);
+        gk_loop_free(loop);
+        work.push_back(other);
+        work.push_back(one);
+    }
+}
+
+// Orients a closed loop by the sign of its area. (gk_loop_orient treats an
+// area within δ as none, which would leave a small but real hole or island
+// turned either way and counted with the wrong sign.)
+double orient_by_area(GkLoop* loop, bool want_ccw)
+{
+    double area = gk_loop_area(loop);
+    if (loop->closed && area != 0 && (area > 0) != want_ccw) {
+        gk_loop_reverse(loop);
+        area = -area;
+    }
+    return area;
+}
+
 bool comes_before(const GkNestCandidate& a, const GkNestCandidate& b)
 {
     const double delta = gk::delta();
@@ -57,7 +143,7 @@ std::vector<GkNestCandidate> nest_candidates(const std::vector<GkLoop*>& loops)
         GkNestCandidate c{loop, 0.0, GkLoopPos{nullptr, GkCurveParam{0.0, 0}}, 0.0, 0};
         c.max_x = gk_loop_max_x(loop, &c.pos);
         c.area = gk_loop_area(loop);
-        c.ccw = loop->closed && std::fabs(c.area) > gk::delta() && c.area > 0 ? 1 : 0;
+        c.ccw = loop->closed && c.area > 0 ? 1 : 0;
         out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), comes_before);
@@ -78,6 +164,18 @@ bool lies_inside(const GkNestCandidate& c, const GkPoint& p)
 {
     const int32_t side = side_of(c, p);
     return (side == GK_POINT_INSIDE && c.ccw) || (side == GK_POINT_OUTSIDE && !c.ccw);
+}
+
+// The side of a would-be hole against the outer loop, judged at its start
+// point; a start on the outer loop (a loop touching it there) is judged
+// again at the middle of its first edge.
+int32_t hole_side(const GkNestCandidate& outer, const GkLoop* loop, const GkPoint& start)
+{
+    const int32_t side = side_of(outer, start);
+    GkPoint mid;
+    if (side != GK_POINT_ON || !gk_edge_mid_point(gk_loop_first_edge(loop), &mid))
+        return side;
+    return side_of(outer, mid);
 }
 
 void append_region(GkList* result, std::vector<GkLoop*>& loops)
@@ -104,8 +202,7 @@ void append_region(GkList* result, std::vector<GkLoop*>& loops)
 void nest_loops(std::vector<GkLoop*> loops, GkList* result)
 {
     for (GkLoop* loop : loops)
-        if (loop->closed)
-            gk_loop_orient(loop, 1);
+        orient_by_area(loop, true);
     std::vector<GkNestCandidate> cands = nest_candidates(loops);
     const size_t n = cands.size();
     const double delta = gk::delta();
@@ -149,10 +246,8 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
             break;
         GkNestCandidate outer = cands[next];
         leave(next);
-        if (!outer.ccw) {
-            gk_loop_orient(outer.loop, 1);
-            outer.ccw = gk_loop_orientation(outer.loop) == GK_LOOP_CCW ? 1 : 0;
-        }
+        if (!outer.ccw)
+            outer.ccw = orient_by_area(outer.loop, true) > 0 ? 1 : 0;
         std::vector<GkLoop*> region{outer.loop};
         // Holes: top-level candidates whose start lies in the outer loop.
         GkBox reach = outer.loop->box;
@@ -161,11 +256,11 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
         std::vector<uint32_t> holes;
         for (uint32_t i : found) {
             if (waiting[i] && holders[i] == 0 && cands[i].max_x >= outer.loop->box.min.x &&
-                side_of(outer, starts[i]) != GK_POINT_OUTSIDE)
+                hole_side(outer, cands[i].loop, starts[i]) != GK_POINT_OUTSIDE)
                 holes.push_back(i);
         }
         for (uint32_t i : holes) {
-            gk_loop_orient(cands[i].loop, 0);
+            orient_by_area(cands[i].loop, false);
             region.push_back(cands[i].loop);
             leave(i);
         }
@@ -182,6 +277,21 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
 }
 
 } // namespace
+
+namespace gk {
+
+GkList* build_simple_regions(GkList* curves, double tolerance, GkList* result)
+{
+    GkList* out = result ? result : gk_list_new();
+    if (!out || !curves || !curves->head)
+        return out;
+    std::vector<GkLoop*> loops = chain_all(curves, nullptr, tolerance);
+    split_pinches(loops, tolerance);
+    nest_loops(loops, out);
+    return out;
+}
+
+} // namespace gk
 
 GkList* gk_loops_build(GkList* curves, GkCurve* first, double tolerance, GkList* result)
 {
@@ -212,10 +322,9 @@ GkRegion* gk_regions_build(GkList* curves, GkCurve* first, double tolerance)
     }
     std::rotate(loops.begin(), loops.begin() + static_cast<std::ptrdiff_t>(outer),
                 loops.begin() + static_cast<std::ptrdiff_t>(outer) + 1);
-    gk_loop_orient(loops[0], 1);
+    const bool outer_ccw = orient_by_area(loops[0], true) > 0 && loops[0]->closed;
     for (size_t i = 1; i < loops.size(); ++i)
-        gk_loop_orient(loops[i], 0);
-    const bool outer_ccw = gk_loop_orientation(loops[0]) == GK_LOOP_CCW;
+        orient_by_area(loops[i], false);
     GkList* kept = gk_list_new();
     if (!kept) {
         for (GkLoop* loop : loops)

@@ -25,10 +25,11 @@ struct GkNestCandidate
     double max_x;  // gk_loop_max_x
     GkLoopPos pos; // where it is reached
     double area;   // signed
-    uint8_t ccw;   // orientation GK_LOOP_CCW
+    uint8_t ccw;   // 1 when the area is positive
 };
 
 // The closed loops of the list (closure recomputed) as GkNestCandidate items
 // (free with gk_free), in nesting order: farther right first, then by larger
 // signed area, then counter-clockwise first (values within δ count as equal).
+// Nesting orients outer loops and holes by the sign of their areas.
 GkList* gk_nest_candidates_new(GkList* loops);

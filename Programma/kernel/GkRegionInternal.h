@@ -58,6 +58,10 @@ int32_t point_inside_curves(const GkCurve* const* curves, size_t n, const GkPoin
 // gk_loop_point_side with the loop's orientation already known.
 int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw);
 
+// gk_loops_build without a first curve, splitting every closed loop that
+// passes twice through one point before nesting (as GEOS's valid polygons do).
+GkList* build_simple_regions(GkList* curves, double tolerance, GkList* result);
+
 // Sets the zero tolerance for a scope and puts back both the zero and the
 // distance tolerance afterwards.
 class ZeroToleranceScope

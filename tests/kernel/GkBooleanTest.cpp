@@ -114,7 +114,7 @@ TEST(GkBoolean, UnionAndDifferenceByArea_RegionsAndPointMembership)
         {"identical squares", [] { return Square(0, 0, 2, 2); }, [] { return Square(0, 0, 2, 2); }, 4, 0, 1,
          0},
         {"squares touching at a corner", [] { return Square(0, 0, 1, 1); }, [] { return Square(1, 1, 2, 2); },
-         2, 1, -1, 1},
+         2, 1, 2, 1},
         {"square minus a disc inside", [] { return Square(0, 0, 4, 4); }, [] { return Disc(2, 2, 1); }, 16,
          16 - pi, 1, 1},
         {"overlapping discs", [] { return Disc(0, 0, 1); }, [] { return Disc(1, 0, 1); },
@@ -141,10 +141,7 @@ TEST(GkBoolean, UnionAndDifferenceByArea_RegionsAndPointMembership)
             ASSERT_TRUE(result);
             const std::vector<GkRegion*> regions = Regions(result.get());
             EXPECT_NEAR(Area(regions), is_union ? c.union_area : c.difference_area, 1e-9);
-            const int expected_regions = is_union ? c.union_regions : c.difference_regions;
-            if (expected_regions >= 0) {
-                EXPECT_EQ(static_cast<int>(regions.size()), expected_regions);
-            }
+            EXPECT_EQ(static_cast<int>(regions.size()), is_union ? c.union_regions : c.difference_regions);
             for (const GkRegion* r : regions) {
                 std::vector<GkLoop*> loops = Loops(r);
                 ASSERT_FALSE(loops.empty());
