@@ -13,6 +13,7 @@
 #include "kernel/GkVector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -143,6 +144,12 @@ LoopNearest::LoopNearest(const GkLoop* loop)
             continue;
         edges_.push_back(edge);
         boxes_.push_back(edge->curve->box);
+        GkCurveParam a = edge->curve->start;
+        GkCurveParam b = edge->curve->end;
+        std::array<GkPoint, 2> ends{};
+        gk_curve_eval_point(edge->curve, &a, &ends[0]);
+        gk_curve_eval_point(edge->curve, &b, &ends[1]);
+        ends_.push_back(ends);
     }
     order_.resize(edges_.size());
     for (size_t i = 0; i < order_.size(); ++i)
@@ -192,20 +199,15 @@ struct Candidate
 };
 
 // The foot of the perpendicular (when it lies on the curve) and both ends.
-int32_t edge_candidates(const GkEdge* edge, const GkPoint& x, Candidate out[3])
+int32_t edge_candidates(const GkEdge* edge, const GkPoint ends[2], const GkPoint& x, Candidate out[3])
 {
     int32_t n = 0;
     GkCurveParam p{};
     GkPoint foot{};
     if (gk_curve_project_point(edge->curve, &x, &p, &foot))
         out[n++] = Candidate{p, foot, gk_point_distance(&foot, &x)};
-    const GkCurveParam ends[2] = {edge->curve->start, edge->curve->end};
-    for (const GkCurveParam& e : ends) {
-        GkPoint q;
-        GkCurveParam ep = e;
-        if (gk_curve_eval_point(edge->curve, &ep, &q))
-            out[n++] = Candidate{e, q, gk_point_distance(&q, &x)};
-    }
+    out[n++] = Candidate{edge->curve->start, ends[0], gk_point_distance(&ends[0], &x)};
+    out[n++] = Candidate{edge->curve->end, ends[1], gk_point_distance(&ends[1], &x)};
     return n;
 }
 
@@ -229,7 +231,7 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
                 if (lower_bound(boxes_[e], x) > best)
                     continue;
                 Candidate c[3];
-                const int32_t n = edge_candidates(edges_[e], x, c);
+                const int32_t n = edge_candidates(edges_[e], ends_[e].data(), x, c);
                 for (int32_t k = 0; k < n; ++k)
                     best = std::min(best, c[k].distance);
             }
@@ -267,7 +269,7 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
     for (int32_t i : near) {
         GkEdge* edge = edges_[i];
         Candidate c[3];
-        const int32_t n = edge_candidates(edge, x, c);
+        const int32_t n = edge_candidates(edge, ends_[i].data(), x, c);
         for (int32_t k = 0; k < n; ++k) {
             const double d = c[k].distance;
             bool take = !found || d < best_d - delta();

@@ -5,6 +5,7 @@
 
 #include "kernel/GkRegion.h"
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -104,6 +105,7 @@ private:
 
     std::vector<GkEdge*> edges_;
     std::vector<GkBox> boxes_;
+    std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points
     std::vector<int32_t> order_;
     std::vector<Node> nodes_;
 };

@@ -112,6 +112,19 @@ void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
 {
     if (a == b) {
         gk_curve_self_intersect(a, out);
+        // A place meeting itself (parameters a millionth of the range apart or
+        // closer) is no crossing.
+        const double same = std::max(gk::eps(), 1e-6 * (a->end.t - a->start.t));
+        GkNode* node = out->head;
+        while (node) {
+            GkNode* next = node->next;
+            const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+            if (std::fabs(x->param1.t - x->param2.t) <= same) {
+                gk_mem_free(node->item);
+                gk_list_remove_node(out, node);
+            }
+            node = next;
+        }
         return;
     }
     if (!gk_box_overlap_tol(&a->box, &b->box))

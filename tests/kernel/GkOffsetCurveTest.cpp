@@ -377,4 +377,34 @@ TEST(GkOffsetBernstein, RootsOfSmallPolynomials)
     }
 }
 
+TEST(GkOffsetCurve, DegenerateSplinesEndWithAResult)
+{
+    // A cusp, doubled control points and a near-straight wiggle: every offset
+    // returns (the searches are bounded) and each run evaluates over its range.
+    const std::vector<std::vector<GkPoint>> shapes = {
+        {P(0, 0), P(1, 1), P(2, 0), P(1, 1), P(0, 2)},
+        {P(0, 0), P(0, 0), P(3, 1), P(3, 1), P(5, 0)},
+        {P(0, 0), P(1, 1e-9), P(2, -1e-9), P(3, 1e-9), P(4, 0)},
+        {P(0, 0), P(5, 0.001), P(5.001, 0), P(0, 0.002)},
+    };
+    for (size_t k = 0; k < shapes.size(); ++k) {
+        const std::vector<GkPoint>& pts = shapes[k];
+        CurvePtr spline(gk_spline_new_interp(pts.data(), static_cast<int32_t>(pts.size())));
+        if (!spline)
+            continue; // the interpolation itself refuses some of these
+        for (const double d : {-2.0, -0.3, 0.01, 0.5, 3.0}) {
+            auto out = NewCurveList();
+            const int32_t n = gk_curve_offset(spline.get(), d, out.get());
+            ASSERT_EQ(out->count, n);
+            for (int i = 0; i < n; ++i) {
+                const GkCurve* run = CurveAt(out.get(), i);
+                EXPECT_LT(run->start.t, run->end.t) << k << " " << d;
+                GkCurveParam mid{(run->start.t + run->end.t) / 2, run->start.index};
+                GkPoint q;
+                EXPECT_TRUE(gk_curve_eval_point(run, &mid, &q)) << k << " " << d;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -3,9 +3,11 @@
 
 #include "kernel/GkArc.h"
 #include "kernel/GkCurve.h"
+#include "kernel/GkFlatten.h"
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkOffset.h"
+#include "kernel/GkSpline.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
@@ -191,6 +193,43 @@ TEST(GkOffsetGeos, BulgedOutlineAgreesWithItsFlattenedBuffer)
         FreeLoops(out);
     }
     gk_loop_free(slot);
+}
+
+TEST(GkOffsetGeos, ClosedSplineAgreesWithItsFlattenedBuffer)
+{
+    // A closed cubic through eight points of a peanut: grown and shrunk, its
+    // offset runs bound the same area as GEOS's buffer of the finely flattened curve.
+    GeosContext geos;
+    std::vector<GkPoint> through;
+    for (int i = 0; i < 8; ++i) {
+        const double a = 2 * kPi * i / 8;
+        const double r = 10 + 3 * std::cos(2 * a);
+        through.push_back(GkPoint{r * std::cos(a), 0.7 * r * std::sin(a)});
+    }
+    GkCurve* spline = gk_spline_new_closed(through.data(), 8, GK_KNOTS_CENTRIPETAL);
+    ASSERT_TRUE(spline);
+    std::vector<GkPoint> flat(20000);
+    std::vector<GkCurveParam> params(20000);
+    GkCurveParam position = spline->start;
+    int32_t count = 0;
+    ASSERT_TRUE(
+        gk_curve_flatten(spline, nullptr, &position, 1e-5, true, flat.data(), params.data(), 20000, &count));
+    flat.resize(count);
+    flat.back() = flat.front();
+    GkList* edges = gk_list_new();
+    gk_list_append(edges, gk_edge_new(nullptr, spline, 1));
+    GkLoop* loop = gk_loop_new(nullptr, edges);
+    ASSERT_TRUE(loop->closed);
+    for (const double d : {1.0, -1.0}) {
+        GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
+        double ours = 0;
+        double length = 0;
+        Measure(out, &ours, &length);
+        const double theirs = GeosBufferArea(geos, flat, d, GEOSBUF_JOIN_ROUND);
+        EXPECT_NEAR(ours, theirs, 1e-3 * theirs) << d;
+        FreeLoops(out);
+    }
+    gk_loop_free(loop);
 }
 
 } // namespace
