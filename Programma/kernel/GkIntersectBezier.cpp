@@ -133,9 +133,24 @@ int32_t gk_isect_add_spline(GkList* list, double u1, double a0, double a1, int32
 // ---------------------------------------------------------------------------
 // Pieces
 
+namespace {
+
+bool piece_box(gk::Piece& piece)
+{
+    if (!gk_spline_ctrl_box(piece.ctrl.data(), piece.order, &piece.box))
+        return false;
+    gk_box_grow(&piece.box, std::fabs(piece.offset));
+    return true;
+}
+
+} // namespace
+
 bool gk::measure_piece(Piece& piece)
 {
     const int32_t n = piece.order;
+    piece.measured = true;
+    if (!piece_box(piece))
+        return false;
     piece.code = 0;
     gk_bezier_tangent_cone(piece.data(), n, &piece.code, piece.cone);
     if (!gk_bezier_start_point(piece.data(), n, piece.offset, &piece.start) ||
@@ -156,10 +171,16 @@ bool gk::make_piece(const GkBezierPiece& source, Piece& out)
     out.t1 = source.t1;
     out.index = source.index;
     out.depth = 0;
-    return measure_piece(out);
+    out.measured = false;
+    return piece_box(out);
 }
 
 bool gk::halve_piece(const Piece& piece, Piece& left, Piece& right)
+{
+    return split_piece(piece, left, right) && measure_piece(left) && measure_piece(right);
+}
+
+bool gk::split_piece(const Piece& piece, Piece& left, Piece& right)
 {
     const int32_t n = piece.order;
     std::vector<GkHPoint> both(2 * n - 1);
@@ -177,7 +198,8 @@ bool gk::halve_piece(const Piece& piece, Piece& left, Piece& right)
     left.t1 = tm;
     right.t0 = tm;
     right.t1 = piece.t1;
-    return measure_piece(left) && measure_piece(right);
+    left.measured = right.measured = false;
+    return piece_box(left) && piece_box(right);
 }
 
 bool gk::span_piece(const GkSplineData* data, int32_t span, double from, double to, Piece& out)
@@ -215,7 +237,8 @@ bool gk::span_piece(const GkSplineData* data, int32_t span, double from, double 
     out.t1 = hi;
     out.index = span;
     out.depth = 0;
-    return measure_piece(out);
+    out.measured = false;
+    return piece_box(out);
 }
 
 // ---------------------------------------------------------------------------
@@ -773,9 +796,13 @@ int32_t final_step(const gk::Piece& a, const gk::Piece& b, GkList* list, gk::Bud
 
 } // namespace
 
-int32_t gk::pair_recursion(const Piece& a, const Piece& b, GkList* list, Budget& budget)
+int32_t gk::pair_recursion(Piece& a, Piece& b, GkList* list, Budget& budget)
 {
     ++budget.visits;
+    if (!gk_box_overlap(&a.box, &b.box, gk::delta()))
+        return 0;
+    if ((!a.measured && !measure_piece(a)) || (!b.measured && !measure_piece(b)))
+        return 0;
     if (!hull_test(a, b))
         return 0;
     if (std::abs(a.code) <= 1 && std::abs(b.code) <= 1 && cones_disjoint(a, b)) {
@@ -797,7 +824,7 @@ int32_t gk::pair_recursion(const Piece& a, const Piece& b, GkList* list, Budget&
         return final_step(a, b, list, budget);
     Piece h0;
     Piece h1;
-    if (!halve_piece(big, h0, h1))
+    if (!split_piece(big, h0, h1))
         return 0;
     if (split_a)
         return pair_recursion(h1, b, list, budget) + pair_recursion(h0, b, list, budget);
@@ -834,6 +861,8 @@ int32_t gk_bezier_bezier_isect(const GkBezierPiece* a, const GkBezierPiece* b, G
         for (bool reversed : {false, true}) {
             if (!same_polygon(a, b, reversed))
                 continue;
+            if (!gk::measure_piece(pa) || !gk::measure_piece(pb))
+                return 0;
             int32_t sum = 0;
             const GkPoint& b_first = reversed ? pb.end : pb.start;
             const GkPoint& b_last = reversed ? pb.start : pb.end;

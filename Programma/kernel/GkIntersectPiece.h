@@ -24,19 +24,24 @@ struct Piece
     GkPoint cone[2] = {}; // its bounding edge directions, counter-clockwise from cone[0] to cone[1]
     GkPoint start = {};   // points at u = 0 and u = 1, offset applied
     GkPoint end = {};
-    double size = -1;  // distance from the chord; -1 when the polygon turns too far
-    int32_t depth = 0; // halvings since the piece was cut from its curve
+    double size = -1;      // distance from the chord; -1 when the polygon turns too far
+    int32_t depth = 0;     // halvings since the piece was cut from its curve
+    GkBox box = {};        // of the control points, grown by the offset
+    bool measured = false; // code, cone, start, end and size are current
 
     const double* data() const { return &ctrl[0].x; }
     double* data() { return &ctrl[0].x; }
 };
 
-// A piece of the given control points; false when an end cannot be evaluated.
+// A piece of the given control points with its box, not yet measured; false
+// when a weight is not above ε.
 bool make_piece(const GkBezierPiece& source, Piece& out);
 // Recomputes code, cone, end points and size; false when an end cannot be evaluated.
 bool measure_piece(Piece& piece);
 // De Casteljau at the middle; false when a half cannot be measured.
 bool halve_piece(const Piece& piece, Piece& left, Piece& right);
+// The same with only the control points and boxes of the halves (measure_piece later).
+bool split_piece(const Piece& piece, Piece& left, Piece& right);
 
 // Bounds the work of one pair of pieces: coincident or nearly coincident
 // pieces would otherwise be halved without end.
@@ -50,7 +55,7 @@ struct Budget
 
 // The recursion of two pieces (hull test, single-crossing Newton, halving,
 // final flat solve); returns the sum of the record results.
-int32_t pair_recursion(const Piece& a, const Piece& b, GkList* list, Budget& budget);
+int32_t pair_recursion(Piece& a, Piece& b, GkList* list, Budget& budget);
 
 // The record rules of gk_isect_add_spline on global parameters.
 int32_t add_spline_record(GkList* list, const GkCurveParam& p1, const GkCurveParam& p2, const GkPoint& point,
@@ -64,8 +69,8 @@ int32_t merge_spline_records(GkList* from, GkList* into);
 // the curves coincide every point is within δ of the other curve.
 void drop_contacts_in_stretches(GkList* list);
 
-// The span's Bézier piece cut to [max(from, span start), min(to, span end)];
-// false for an empty span or range.
+// The span's Bézier piece cut to [max(from, span start), min(to, span end)],
+// with its box, not yet measured; false for an empty span or range.
 bool span_piece(const GkSplineData* data, int32_t span, double from, double to, Piece& out);
 
 } // namespace gk

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -128,12 +129,44 @@ bool reaches(const Group& g, const Range& r)
     return !(r.to < g.lo() || r.from > g.hi());
 }
 
+// The span pieces of one curve, cut once and met by many spans of the other.
+class SpanPieces
+{
+public:
+    SpanPieces(const GkSplineData* data, Range range) : data_(data), range_(range), pieces_(data->count) {}
+
+    const gk::Piece* at(int32_t span)
+    {
+        if (span < 0 || span >= static_cast<int32_t>(pieces_.size()))
+            return nullptr;
+        Slot& slot = pieces_[span];
+        if (!slot.made) {
+            slot.made = true;
+            slot.ok = gk::span_piece(data_, span, range_.from, range_.to, slot.piece);
+        }
+        return slot.ok ? &slot.piece : nullptr;
+    }
+
+private:
+    struct Slot
+    {
+        bool made = false;
+        bool ok = false;
+        gk::Piece piece;
+    };
+    const GkSplineData* data_;
+    Range range_;
+    std::vector<Slot> pieces_;
+};
+
 struct PairSearch
 {
     Range ra;
     Range rb;
     double gap;
     GkList* list;
+    SpanPieces& pieces_a;
+    SpanPieces& pieces_b;
 
     int32_t run(const Group& a, const Group& b)
     {
@@ -149,13 +182,12 @@ struct PairSearch
                 return run(g0, b) + run(g1, b);
             return run(a, g0) + run(a, g1);
         }
-        gk::Piece pa;
-        gk::Piece pb;
-        if (!gk::span_piece(a.data, a.first_span(), ra.from, ra.to, pa) ||
-            !gk::span_piece(b.data, b.first_span(), rb.from, rb.to, pb))
+        const gk::Piece* pa = pieces_a.at(a.first_span());
+        const gk::Piece* pb = pieces_b.at(b.first_span());
+        if (!pa || !pb || !gk_box_overlap(&pa->box, &pb->box, gk::delta()))
             return 0;
-        const GkBezierPiece qa{pa.ctrl.data(), pa.order, pa.offset, pa.t0, pa.t1, pa.index};
-        const GkBezierPiece qb{pb.ctrl.data(), pb.order, pb.offset, pb.t0, pb.t1, pb.index};
+        const GkBezierPiece qa{pa->ctrl.data(), pa->order, pa->offset, pa->t0, pa->t1, pa->index};
+        const GkBezierPiece qb{pb->ctrl.data(), pb->order, pb->offset, pb->t0, pb->t1, pb->index};
         return gk_bezier_bezier_isect(&qa, &qb, list);
     }
 };
@@ -187,6 +219,7 @@ struct SelfSearch
     Range range;
     double gap;
     GkList* list;
+    SpanPieces& pieces;
 
     int32_t run(const Group& g)
     {
@@ -205,7 +238,7 @@ struct SelfSearch
             int32_t sum = run(g0);
             gk::WorkList step;
             if (step.ok()) {
-                PairSearch pairs{range, range, gap, step.get()};
+                PairSearch pairs{range, range, gap, step.get(), pieces, pieces};
                 pairs.run(g0, g1);
                 drop_junction(step.get());
                 sum += gk::merge_spline_records(step.get(), list);
@@ -286,7 +319,11 @@ int32_t gk_spline_spline_isect(const GkSplineData* a, const GkCurveParam* a_star
     if (!found.ok())
         return 0;
     const double gap = std::fabs(a->offset) + std::fabs(b->offset) + 2 * gk::delta();
-    PairSearch search{{a_start->t, a_end->t}, {b_start->t, b_end->t}, gap, found.get()};
+    const Range ra{a_start->t, a_end->t};
+    const Range rb{b_start->t, b_end->t};
+    SpanPieces pieces_a(a, ra);
+    SpanPieces pieces_b(b, rb);
+    PairSearch search{ra, rb, gap, found.get(), pieces_a, pieces_b};
     search.run(ga, gb);
     gk::drop_contacts_in_stretches(found.get());
     return gk::merge_spline_records(found.get(), list);
@@ -300,7 +337,9 @@ int32_t gk_spline_self_isect(const GkSplineData* data, const GkCurveParam* start
     Group g;
     if (!make_group(data, 0, data->count, g))
         return 0;
-    SelfSearch search{{start->t, end->t}, 2 * std::fabs(data->offset) + 2 * gk::delta(), list};
+    const Range range{start->t, end->t};
+    SpanPieces pieces(data, range);
+    SelfSearch search{range, 2 * std::fabs(data->offset) + 2 * gk::delta(), list, pieces};
     return search.run(g);
 }
 
@@ -309,7 +348,7 @@ int32_t gk_bezier_self_isect(const GkBezierPiece* piece, GkList* list)
     if (!piece || !list)
         return 0;
     gk::Piece p;
-    if (!gk::make_piece(*piece, p))
+    if (!gk::make_piece(*piece, p) || !gk::measure_piece(p))
         return 0;
     return piece_self(p, list);
 }

@@ -380,7 +380,7 @@ void circle_pieces(const GkArcData& record, std::vector<ArcPiece>& out)
 int32_t gk_bezier_axis_isect(const GkBezierPiece* piece, GkList* list)
 {
     gk::Piece p;
-    if (!piece || !list || !gk::make_piece(*piece, p))
+    if (!piece || !list || !gk::make_piece(*piece, p) || !gk::measure_piece(p))
         return 0;
     return axis_piece(p, list);
 }
