@@ -219,6 +219,14 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
         return false;
     // The least distance first, then the tie rule over every edge that can come within δ of it.
     double best = std::numeric_limits<double>::infinity();
+    // Candidates already computed, reused by the tie rule below.
+    struct Evaluated
+    {
+        int32_t edge;
+        int32_t count;
+        Candidate c[3];
+    };
+    std::vector<Evaluated> evaluated;
     std::vector<int32_t> stack{0};
     while (!stack.empty()) {
         const Node& node = nodes_[stack.back()];
@@ -230,10 +238,11 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
                 const int32_t e = order_[node.first + i];
                 if (lower_bound(boxes_[e], x) > best)
                     continue;
-                Candidate c[3];
-                const int32_t n = edge_candidates(edges_[e], ends_[e].data(), x, c);
-                for (int32_t k = 0; k < n; ++k)
-                    best = std::min(best, c[k].distance);
+                Evaluated ev{e, 0, {}};
+                ev.count = edge_candidates(edges_[e], ends_[e].data(), x, ev.c);
+                for (int32_t k = 0; k < ev.count; ++k)
+                    best = std::min(best, ev.c[k].distance);
+                evaluated.push_back(ev);
             }
         } else {
             // The nearer child is searched first so that the bound tightens early.
@@ -269,7 +278,15 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
     for (int32_t i : near) {
         GkEdge* edge = edges_[i];
         Candidate c[3];
-        const int32_t n = edge_candidates(edge, ends_[i].data(), x, c);
+        int32_t n = -1;
+        for (const Evaluated& ev : evaluated)
+            if (ev.edge == i) {
+                n = ev.count;
+                std::copy(ev.c, ev.c + n, c);
+                break;
+            }
+        if (n < 0)
+            n = edge_candidates(edge, ends_[i].data(), x, c);
         for (int32_t k = 0; k < n; ++k) {
             const double d = c[k].distance;
             bool take = !found || d < best_d - delta();

@@ -881,10 +881,7 @@ private:
             GkPoint x;
             if (!gk::edge_point_at(e, p, &x))
                 return;
-            const bool ok = nearest_.valid(d_, x);
-            const int32_t kind = at_start ? (ok ? GK_CUT_AFTER_IN : GK_CUT_AFTER_OUT)
-                                          : (ok ? GK_CUT_BEFORE_IN : GK_CUT_BEFORE_OUT);
-            GkOffsetCut probe{x, nullptr, 0, e, p, kind, -1};
+            GkOffsetCut probe{x, nullptr, 0, e, p, 0, -1};
             GkNode* existing = at_start ? chain->sides->head : chain->sides->tail;
             while (existing && (cut_at(existing)->kind & GK_CUT_WITHDRAWN))
                 existing = at_start ? existing->next : existing->prev;
@@ -907,6 +904,10 @@ private:
                     return;
                 }
             }
+            // Only a new end cut needs the (costly) validity test.
+            const bool ok = nearest_.valid(d_, x);
+            const int32_t kind = at_start ? (ok ? GK_CUT_AFTER_IN : GK_CUT_AFTER_OUT)
+                                          : (ok ? GK_CUT_BEFORE_IN : GK_CUT_BEFORE_OUT);
             GkOffsetCut* cut = gk::new_cut(e, p, x, kind);
             if (!cut)
                 return;
