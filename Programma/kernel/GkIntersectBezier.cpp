@@ -171,6 +171,8 @@ bool gk::make_piece(const GkBezierPiece& source, Piece& out)
     out.t1 = source.t1;
     out.index = source.index;
     out.depth = 0;
+    out.root_t0 = source.t0;
+    out.root_t1 = source.t1;
     out.measured = false;
     return piece_box(out);
 }
@@ -191,6 +193,8 @@ bool gk::split_piece(const Piece& piece, Piece& left, Piece& right)
         half->offset = piece.offset;
         half->index = piece.index;
         half->depth = piece.depth + 1;
+        half->root_t0 = piece.root_t0;
+        half->root_t1 = piece.root_t1;
     }
     left.ctrl.assign(both.begin(), both.begin() + n);
     right.ctrl.assign(both.begin() + (n - 1), both.end());
@@ -237,6 +241,8 @@ bool gk::span_piece(const GkSplineData* data, int32_t span, double from, double 
     out.t1 = hi;
     out.index = span;
     out.depth = 0;
+    out.root_t0 = lo;
+    out.root_t1 = hi;
     out.measured = false;
     return piece_box(out);
 }
@@ -559,7 +565,7 @@ struct Flat
     }
 };
 
-enum FlatResult { kNone = -1, kAlong = 0 };
+enum FlatResult { kFailed = -2, kNone = -1, kAlong = 0 };
 
 // The parameters on both pieces at the two ends of a common stretch.
 struct Stretch
@@ -577,9 +583,10 @@ struct Contact
 
 // The contacts of two flat pieces: crossings where y_a - y_b changes sign,
 // tangencies where it comes within δ of zero at a stationary point, and an
-// end of one piece on the other when nothing else is found. kAlong instead
-// when the pieces stay within δ of each other and parallel over their common
-// x-interval (the stretch's ends in along); kNone when that interval is empty.
+// end of the original pieces on the other piece when nothing else is found.
+// kAlong instead when the pieces stay within δ of each other and parallel
+// over their common x-interval (the stretch's ends in along); kNone when they
+// do not meet; kFailed when an evaluation fails.
 int32_t flat_solve(const Flat& s, std::vector<Contact>& out, Stretch& along)
 {
     const double eps = gk::eps();
@@ -598,7 +605,7 @@ int32_t flat_solve(const Flat& s, std::vector<Contact>& out, Stretch& along)
     for (int32_t k = 0; k <= kSamples; ++k) {
         xs[k] = xl + (xr - xl) * k / kSamples;
         if (!s.h(xs[k], hs[k], us[k], vs[k]))
-            return kNone;
+            return kFailed;
     }
     // Running along each other: within δ and parallel over the common interval
     // (over an interval as short as δ a crossing is within δ too).
@@ -668,9 +675,13 @@ int32_t flat_solve(const Flat& s, std::vector<Contact>& out, Stretch& along)
         }
         return x;
     };
-    for (int32_t k = 0; k < kSamples; ++k)
-        if ((hs[k][0] < 0 && hs[k + 1][0] > 0) || (hs[k][0] > 0 && hs[k + 1][0] < 0))
+    for (int32_t k = 0; k <= kSamples; ++k) {
+        // A root on a sample: pieces are halved at their middles.
+        if (std::fabs(hs[k][0]) <= settle)
+            add(xs[k], std::fabs(hs[k][1]) <= std::sqrt(eps) ? GK_ISECT_TANGENT : GK_ISECT_CROSSING);
+        else if (k < kSamples && ((hs[k][0] < 0 && hs[k + 1][0] > 0) || (hs[k][0] > 0 && hs[k + 1][0] < 0)))
             root(xs[k], xs[k + 1]);
+    }
     // Where |h| is least between samples of one sign: a tangency, or two
     // crossings closer than the samples.
     for (int32_t k = 0; k <= kSamples && xr > xl; ++k) {
@@ -694,12 +705,23 @@ int32_t flat_solve(const Flat& s, std::vector<Contact>& out, Stretch& along)
         }
     }
     if (out.empty()) {
-        // An end of one piece on the other.
-        if (std::fabs(hs[0][0]) <= delta && std::fabs(hs[0][0]) <= std::fabs(hs[kSamples][0]))
-            out.push_back({us[0], vs[0], GK_ISECT_CROSSING});
-        else if (std::fabs(hs[kSamples][0]) <= delta)
-            out.push_back({us[kSamples], vs[kSamples], GK_ISECT_CROSSING});
+        // An end of an original piece on the other piece; the ends of the
+        // halves lie within δ of the other piece all along a shallow crossing.
+        auto original_end = [eps](const gk::Piece& p, double u) {
+            const double t = p.t0 + u * (p.t1 - p.t0);
+            const double tol = eps * std::max(1.0, std::fabs(p.root_t1 - p.root_t0));
+            return std::fabs(t - p.root_t0) <= tol || std::fabs(t - p.root_t1) <= tol;
+        };
+        for (int32_t k : {0, kSamples}) {
+            if (std::fabs(hs[k][0]) <= delta &&
+                (original_end(*s.a.piece, us[k]) || original_end(*s.b.piece, vs[k]))) {
+                out.push_back({us[k], vs[k], GK_ISECT_CROSSING});
+                break;
+            }
+        }
     }
+    if (out.empty())
+        return kNone;
     return static_cast<int32_t>(out.size());
 }
 
@@ -744,7 +766,7 @@ int32_t final_step(const gk::Piece& a, const gk::Piece& b, GkList* list, gk::Bud
         bent = !s.a.monotone ? 1 : !s.b.monotone ? 2 : 0;
         std::vector<Contact> contacts;
         Stretch along{};
-        const int32_t order = bent ? kNone : flat_solve(s, contacts, along);
+        const int32_t order = bent ? kFailed : flat_solve(s, contacts, along);
         if (order >= 1) {
             int32_t sum = 0;
             bool found = false;
@@ -769,6 +791,8 @@ int32_t final_step(const gk::Piece& a, const gk::Piece& b, GkList* list, gk::Bud
             const int32_t sum = along_records(a, b, along, list, found);
             if (found)
                 return sum;
+        } else if (order == kNone) {
+            return 0;
         }
     }
     // Nothing found: halve a piece that bends back along the frame, else the

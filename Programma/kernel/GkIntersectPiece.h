@@ -24,8 +24,10 @@ struct Piece
     GkPoint cone[2] = {}; // its bounding edge directions, counter-clockwise from cone[0] to cone[1]
     GkPoint start = {};   // points at u = 0 and u = 1, offset applied
     GkPoint end = {};
-    double size = -1;      // distance from the chord; -1 when the polygon turns too far
-    int32_t depth = 0;     // halvings since the piece was cut from its curve
+    double size = -1;   // distance from the chord; -1 when the polygon turns too far
+    int32_t depth = 0;  // halvings since the piece was cut from its curve
+    double root_t0 = 0; // the range of that original piece
+    double root_t1 = 1;
     GkBox box = {};        // of the control points, grown by the offset
     bool measured = false; // code, cone, start, end and size are current
 

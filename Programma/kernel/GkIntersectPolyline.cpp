@@ -38,37 +38,42 @@ GkBox segment_box(const GkArcData& record)
     return box;
 }
 
-// The pairs (i, j) of segments whose boxes meet within the margin, sorted.
+// The pairs (i, j) of segments whose boxes meet within the margin, sorted:
+// a sweep along x keeps the boxes whose x-range is still open.
 std::vector<std::pair<int32_t, int32_t>> candidate_pairs(const Chunk& ca, const Chunk& cb, double margin)
 {
-    std::vector<GkBox> boxes_a(ca.segments);
-    std::vector<GkBox> boxes_b(cb.segments);
-    for (int32_t i = 0; i < ca.segments; ++i)
-        boxes_a[i] = segment_box(gk::segment_of(ca.vertices, i));
-    for (int32_t j = 0; j < cb.segments; ++j)
-        boxes_b[j] = segment_box(gk::segment_of(cb.vertices, j));
-    std::vector<int32_t> order_b(cb.segments);
-    for (int32_t j = 0; j < cb.segments; ++j)
-        order_b[j] = j;
-    std::sort(order_b.begin(), order_b.end(),
-              [&](int32_t x, int32_t y) { return boxes_b[x].min.x < boxes_b[y].min.x; });
-    std::vector<double> min_x(cb.segments);
-    for (int32_t k = 0; k < cb.segments; ++k)
-        min_x[k] = boxes_b[order_b[k]].min.x;
-    double widest = 0;
-    for (const GkBox& box : boxes_b)
-        widest = std::max(widest, box.max.x - box.min.x);
-    std::vector<std::pair<int32_t, int32_t>> pairs;
+    struct Entry
+    {
+        GkBox box;
+        int32_t index;
+        bool from_a;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(ca.segments) + cb.segments);
     for (int32_t i = 0; i < ca.segments; ++i) {
-        const GkBox& box = boxes_a[i];
-        const double lo = box.min.x - margin - widest;
-        const double hi = box.max.x + margin;
-        auto first = std::lower_bound(min_x.begin(), min_x.end(), lo);
-        for (auto it = first; it != min_x.end() && *it <= hi; ++it) {
-            const int32_t j = order_b[it - min_x.begin()];
-            if (gk_box_overlap(&box, &boxes_b[j], margin))
-                pairs.emplace_back(i, j);
+        GkBox box = segment_box(gk::segment_of(ca.vertices, i));
+        gk_box_grow(&box, margin);
+        entries.push_back({box, i, true});
+    }
+    for (int32_t j = 0; j < cb.segments; ++j)
+        entries.push_back({segment_box(gk::segment_of(cb.vertices, j)), j, false});
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& x, const Entry& y) { return x.box.min.x < y.box.min.x; });
+    std::vector<const Entry*> open_a;
+    std::vector<const Entry*> open_b;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (const Entry& e : entries) {
+        std::vector<const Entry*>& others = e.from_a ? open_b : open_a;
+        size_t kept = 0;
+        for (const Entry* o : others) {
+            if (o->box.max.x < e.box.min.x)
+                continue; // closed for good
+            others[kept++] = o;
+            if (gk_box_overlap(&e.box, &o->box, 0))
+                pairs.emplace_back(e.from_a ? e.index : o->index, e.from_a ? o->index : e.index);
         }
+        others.resize(kept);
+        (e.from_a ? open_a : open_b).push_back(&e);
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;

@@ -284,6 +284,8 @@ int32_t axis_piece(const gk::Piece& p, GkList* list)
         h->offset = p.offset;
         h->index = p.index;
         h->depth = p.depth + 1;
+        h->root_t0 = p.root_t0;
+        h->root_t1 = p.root_t1;
     }
     left.ctrl.assign(both.begin(), both.begin() + n);
     right.ctrl.assign(both.begin() + (n - 1), both.end());
