@@ -254,4 +254,39 @@ TEST_F(IntersectPolyline, BulgedPolylineAgainstCircleAndLine)
     EXPECT_NEAR(l.records[1].point.x, 9, 1e-9);
 }
 
+// A polyline whose first segment has no length: its start point does not
+// move, and the range margin must not become unlimited.
+TEST_F(IntersectPolyline, RangeStillTrimsWhenTheStartDoesNotMove)
+{
+    auto poly = Polyline({{0, 0}, {0, 0}, {10, 0}, {20, 0}});
+    SetRange(poly.get(), 0, 2.5); // ends at (15, 0)
+    auto beyond = Line(18, -1, 18, 1);
+    auto inside = Line(12, -1, 12, 1);
+    EXPECT_EQ(Intersect(poly.get(), beyond.get()).count, 0);
+    EXPECT_EQ(IntersectRaw(poly.get(), beyond.get()).count, 1);
+    const Result r = Intersect(poly.get(), inside.get());
+    ASSERT_EQ(r.count, 1);
+    EXPECT_NEAR(r.records[0].param1.t, 2.2, 1e-12);
+}
+
+TEST_F(IntersectPolyline, LongPolylinesMeetInBoundedTime)
+{
+    // Two mirrored zigzags of 5000 segments crossing in the middle of every
+    // segment: the segment pairs are found without trying all 25 million.
+    std::vector<GkPoint> a;
+    std::vector<GkPoint> b;
+    for (int i = 0; i <= 5000; ++i) {
+        a.push_back({static_cast<double>(i), i % 2 ? 1.0 : -1.0});
+        b.push_back({static_cast<double>(i), i % 2 ? -1.0 : 1.0});
+    }
+    CurvePtr za(gk_polyline_new_from_points(a.data(), static_cast<int32_t>(a.size())));
+    CurvePtr zb(gk_polyline_new_from_points(b.data(), static_cast<int32_t>(b.size())));
+    const Result r = Intersect(za.get(), zb.get());
+    ASSERT_EQ(r.count, 5000);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_NEAR(r.records[i].param1.t, i + 0.5, 1e-12);
+        ASSERT_NEAR(r.records[i].point.y, 0, 1e-12);
+    }
+}
+
 } // namespace

@@ -257,4 +257,52 @@ TEST_F(IntersectSpline, SplinesFarApartBuildNoPiece)
               0);
 }
 
+TEST_F(IntersectSpline, NearlyCoincidentSplinesOverlapInsteadOfSubdividingWithoutEnd)
+{
+    const GkPoint wave[] = {{0, 0}, {4, 3}, {9, -1}, {13, 2}, {20, 0}, {26, 4}};
+    CurvePtr a(gk_spline_new_interp(wave, 6));
+    {
+        // Within δ of each other all along: one shared stretch, end to end.
+        CurvePtr b(gk_curve_copy(a.get()));
+        const GkPoint shift{0, 0.003};
+        gk_curve_translate(b.get(), &shift);
+        const Result r = Intersect(a.get(), b.get());
+        ASSERT_EQ(r.count, 2);
+        EXPECT_EQ(r.records[0].kind, GK_ISECT_OVERLAP);
+        EXPECT_EQ(r.records[1].kind, GK_ISECT_OVERLAP);
+        EXPECT_NEAR(r.records[0].param1.t, a->start.t, 1e-6);
+        EXPECT_NEAR(r.records[1].param1.t, a->end.t, 1e-6);
+    }
+    {
+        // Twice δ apart: no meeting at all.
+        CurvePtr b(gk_curve_copy(a.get()));
+        const GkPoint shift{0, 0.02};
+        gk_curve_translate(b.get(), &shift);
+        EXPECT_EQ(Intersect(a.get(), b.get()).count, 0);
+    }
+    {
+        // At the kernel's default tolerances, 1e-9 apart is far beyond δ = 1e-11:
+        // the pieces must be told apart without halving down to δ.
+        ToleranceScope tight(1e-12, 10);
+        CurvePtr b(gk_curve_copy(a.get()));
+        const GkPoint shift{0, 1e-9};
+        gk_curve_translate(b.get(), &shift);
+        EXPECT_EQ(Intersect(a.get(), b.get()).count, 0);
+    }
+}
+
+TEST_F(IntersectSpline, SplineAgainstANearlyFullArc)
+{
+    // The arc of radius 10 about the origin from 5° round to 355°: a straight
+    // cubic along y = 0 meets it at (-10, 0) only.
+    const GkPoint origin{0, 0};
+    CurvePtr arc(gk_arc_new(&origin, 10, 5 * kPi / 180, 350 * kPi / 180, 1));
+    auto s = Cubic({{-20, 0}, {-5, 0}, {5, 0}, {20, 0}});
+    const Result r = Intersect(s.get(), arc.get());
+    ASSERT_EQ(r.count, 1);
+    EXPECT_NEAR(r.records[0].point.x, -10, 1e-6);
+    EXPECT_NEAR(r.records[0].point.y, 0, 1e-6);
+    ExpectOnBoth(s.get(), arc.get(), r.records[0]);
+}
+
 } // namespace
