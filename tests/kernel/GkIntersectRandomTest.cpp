@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -47,7 +47,8 @@ private:
         for (int i = 1; i < n; ++i) {
             heading += Uniform(-2.2, 2.2);
             const double d = Uniform(0.3, 1) * step;
-            points.push_back({points.back().x + d * std::cos(heading), points.back().y + d * std::sin(heading)});
+            points.push_back(
+                {points.back().x + d * std::cos(heading), points.back().y + d * std::sin(heading)});
         }
         return points;
     }
@@ -192,7 +193,8 @@ std::string Describe(const GkCurve* c)
     } else if (c->type == GK_TYPE_POLYLINE) {
         const auto* d = static_cast<const GkPolylineData*>(c->data);
         for (int32_t i = 0; i < d->count; ++i)
-            for (double v : {d->vertices[i].x, d->vertices[i].y, i + 1 < d->count ? d->vertices[i].bulge : 0.0})
+            for (double v :
+                 {d->vertices[i].x, d->vertices[i].y, i + 1 < d->count ? d->vertices[i].bulge : 0.0})
                 num(v);
     } else {
         const auto* d = static_cast<const GkSplineData*>(c->data);
@@ -206,7 +208,8 @@ std::string Describe(const GkCurve* c)
     return out;
 }
 
-void CheckPair(const GkCurve* a, const GkCurve* b, const std::string& name, std::vector<Failure>& failures)
+// Returns how many sampled crossings were looked up among the records.
+int CheckPair(const GkCurve* a, const GkCurve* b, const std::string& name, std::vector<Failure>& failures)
 {
     const double delta = gk_get_distance_tolerance();
     const Result r = Intersect(a, b);
@@ -216,15 +219,17 @@ void CheckPair(const GkCurve* a, const GkCurve* b, const std::string& name, std:
         const double da = Distance(At(a, x.param1.t), x.point);
         const double db = Distance(At(b, x.param2.t), x.point);
         if (!(da <= delta && db <= delta))
-            failures.push_back({name + ": reported point off a curve by " + std::to_string(std::max(da, db))});
+            failures.push_back(
+                {name + ": reported point off a curve by " + std::to_string(std::max(da, db))});
         const double slack = 1e-6;
-        if (x.param1.t < a->start.t - slack || x.param1.t > a->end.t + slack || x.param2.t < b->start.t - slack ||
-            x.param2.t > b->end.t + slack)
+        if (x.param1.t < a->start.t - slack || x.param1.t > a->end.t + slack ||
+            x.param2.t < b->start.t - slack || x.param2.t > b->end.t + slack)
             failures.push_back({name + ": reported parameter outside the range"});
     }
     const std::vector<GkPoint> sa = Sample(a, 1500);
     const std::vector<GkPoint> sb = Sample(b, 1500);
     GkPoint ends[4] = {sa.front(), sa.back(), sb.front(), sb.back()};
+    int looked_up = 0;
     for (const Crossing& c : SampledCrossings(sa, sb)) {
         // Near-tangent crossings of the samples may be artefacts of the chords;
         // crossings at an end depend on the range margins.
@@ -235,6 +240,7 @@ void CheckPair(const GkCurve* a, const GkCurve* b, const std::string& name, std:
             at_end = at_end || Distance(e, c.point) < 1e-3;
         if (at_end)
             continue;
+        ++looked_up;
         // Within δ of both curves a crossing at the angle α can slide by δ / sin α.
         const double slide = 0.05 + 2 * delta / std::sin(c.angle);
         bool found = false;
@@ -244,6 +250,7 @@ void CheckPair(const GkCurve* a, const GkCurve* b, const std::string& name, std:
             failures.push_back({name + ": missed the crossing near (" + std::to_string(c.point.x) + ", " +
                                 std::to_string(c.point.y) + ")\n  " + Describe(a) + "\n  " + Describe(b)});
     }
+    return looked_up;
 }
 
 uint64_t EnvNumber(const char* name, uint64_t fallback)
@@ -259,21 +266,47 @@ TEST(IntersectRandom, ReportedPointsLieOnBothCurvesAndNoCrossingIsMissed)
     const uint64_t pairs = EnvNumber("TF_ISECT_PAIRS", 300);
     RandomCurves random(seed);
     std::vector<Failure> failures;
-    int with_records = 0;
+    int looked_up = 0;
     for (uint64_t i = 0; i < pairs; ++i) {
         const int ka = random.Kind();
         const int kb = random.Kind();
         CurvePtr a = random.Make(ka);
         CurvePtr b = random.Make(kb);
-        const std::string name = "pair " + std::to_string(i) + " (" + KindName(ka) + ", " + KindName(kb) + ")";
-        CheckPair(a.get(), b.get(), name, failures);
-        with_records += Intersect(a.get(), b.get()).count > 0 ? 1 : 0;
+        const std::string name =
+            "pair " + std::to_string(i) + " (" + KindName(ka) + ", " + KindName(kb) + ")";
+        looked_up += CheckPair(a.get(), b.get(), name, failures);
     }
     for (size_t i = 0; i < failures.size() && i < 20; ++i)
         ADD_FAILURE() << failures[i].text;
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, seed " << seed;
-    // The generator must produce meeting pairs for the check to mean anything.
-    EXPECT_GT(with_records, static_cast<int>(pairs / 4));
+    // The pairs must cross often enough for the check to mean anything.
+    EXPECT_GT(looked_up, static_cast<int>(pairs / 4));
+}
+
+// The kernel's sample curves of every type (conics, offset and closed
+// B-splines, polylines of several vertex blocks, trimmed arcs) and copies of
+// them turned about a point, all against each other.
+TEST(IntersectRandom, SampleCurvesOfEveryTypePairwise)
+{
+    AppTolerances tolerances;
+    std::vector<NamedCurve> curves = SampleCurves();
+    const size_t n = curves.size();
+    for (size_t i = 0; i < n; ++i) {
+        const GkPoint centre{5, 3};
+        CurvePtr turned(gk_curve_copy(curves[i].curve.get()));
+        if (gk_curve_rotate(turned.get(), &centre, 0.7))
+            curves.push_back({curves[i].name + " turned", std::move(turned), curves[i].smooth});
+    }
+    std::vector<Failure> failures;
+    int looked_up = 0;
+    for (size_t i = 0; i < curves.size(); ++i)
+        for (size_t j = i + 1; j < curves.size(); ++j)
+            looked_up += CheckPair(curves[i].curve.get(), curves[j].curve.get(),
+                                   curves[i].name + " / " + curves[j].name, failures);
+    for (size_t i = 0; i < failures.size() && i < 20; ++i)
+        ADD_FAILURE() << failures[i].text;
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failures";
+    EXPECT_GT(looked_up, 200);
 }
 
 } // namespace
