@@ -88,15 +88,40 @@ bool is_duplicate(const GkIntersection* r, double t1, double t2, const GkPoint& 
            gk::coincide(r->point, point);
 }
 
+// The vertex at global index v of one of the chunks, if it holds it.
+bool vertex_of(const Chunk& c, int64_t v, GkPoint& out)
+{
+    if (v < c.offset || v > c.offset + c.segments)
+        return false;
+    const GkVertex& x = c.vertices[v - c.offset];
+    out = GkPoint{x.x, x.y};
+    return true;
+}
+
+// A solution of a self-intersection at the vertex that two neighbouring
+// segments share (both parameters within δ of it and the point on it). Two
+// segments that double back can also cross within δ of their vertex in
+// parameter and still apart from it in space.
+bool at_shared_vertex(const Chunk& ca, const Chunk& cb, double t1, double t2, const GkPoint& point)
+{
+    if (!(std::fabs(t1 - t2) <= gk::delta()))
+        return false;
+    const int64_t v = std::llround((t1 + t2) / 2);
+    GkPoint vertex;
+    if (!vertex_of(ca, v, vertex) && !vertex_of(cb, v, vertex))
+        return true;
+    return gk::coincide(vertex, point);
+}
+
 int32_t add_solutions(const double* ta, const double* tb, const GkPoint* points, const int32_t* kinds,
                       int32_t n, int32_t base1, int32_t index1, int32_t base2, int32_t index2,
-                      bool skip_same_param, int32_t& added, GkList* out)
+                      const Chunk* ca, const Chunk* cb, int32_t& added, GkList* out)
 {
     int32_t appended = 0;
     for (int32_t k = 0; k < n; ++k) {
         const double t1 = base1 + ta[k];
         const double t2 = base2 + tb[k];
-        if (skip_same_param && !(std::fabs(t1 - t2) > gk::delta()))
+        if (ca && at_shared_vertex(*ca, *cb, t1, t2, points[k]))
             continue;
         const int32_t r = gk_poly_isect_add(t1, index1, t2, index2, &points[k], kinds[k], added, out);
         added += r;
@@ -123,7 +148,7 @@ int32_t chunk_pair(const Chunk& ca, const Chunk& cb, bool self, GkList* out)
             n = gk_segment_overlap(&sa, &sb, ta, tb, points, kinds);
         }
         add_solutions(ta, tb, points, kinds, n, ca.offset + i, ca.offset + i, cb.offset + j, cb.offset + j,
-                      self, added, out);
+                      self ? &ca : nullptr, self ? &cb : nullptr, added, out);
     }
     return added;
 }
@@ -144,7 +169,7 @@ int32_t chunk_self(const Chunk& c, GkList* out)
         const int32_t n = gk_segment_segment_isect(&sj, &sk, tj, tk, points, kinds);
         if (n > 0)
             add_solutions(tj, tk, points, kinds, n, c.offset + j, c.offset + j, c.offset + k, c.offset + k,
-                          true, added, out);
+                          &c, &c, added, out);
     }
     return added;
 }

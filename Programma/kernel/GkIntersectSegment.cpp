@@ -181,7 +181,12 @@ int32_t gk_segment_segment_isect(const GkArcData* a, const GkArcData* b, double 
                             cB.w * (cA.w * (cross(X, D) + cross(Y, D)) + cA.c * (dot(D, Y) - dot(D, X))));
     double roots[2];
     int32_t mult[2];
-    const int32_t n = gk_solve_bernstein2(f(X), m, f(Y), roots, mult);
+    // Near B's carrier f is |D| times the distance in frame units: scaled to
+    // drawing units, the solver's test of a vanishing f means "A lies within δ
+    // of B's carrier" whatever the size and angle of the segments.
+    const double chord_b = std::hypot(D.x, D.y);
+    const double scale = chord_b > 0 ? o / chord_b : o;
+    const int32_t n = gk_solve_bernstein2(scale * f(X), scale * m, scale * f(Y), roots, mult);
     if (n < 0)
         return same_carrier(A, B);
     int32_t count = 0;

@@ -198,13 +198,19 @@ bool usable(const GkSplineData* data)
 }
 
 // Removes the records of a crossing step at the junction of two neighbouring
-// parts (both parameters within δ); returns how many.
-int32_t drop_junction(GkList* list)
+// parts: both parameters within δ and the curve between them no loop (its
+// point at the middle parameter on the record's point). point_at(t, out)
+// evaluates the curve.
+template <class PointAt> int32_t drop_junction(GkList* list, PointAt point_at)
 {
     int32_t removed = 0;
     for (GkNode* node = gk_list_first(list); node;) {
         const GkIntersection* r = gk::record_of(node);
-        if (std::fabs(r->param1.t - r->param2.t) <= gk::delta()) {
+        GkPoint middle;
+        const bool junction =
+            std::fabs(r->param1.t - r->param2.t) <= gk::delta() &&
+            (!point_at((r->param1.t + r->param2.t) / 2, middle) || gk::coincide(middle, r->point));
+        if (junction) {
             node = gk::remove_record(list, node);
             ++removed;
         } else {
@@ -240,7 +246,10 @@ struct SelfSearch
             if (step.ok()) {
                 PairSearch pairs{range, range, gap, step.get(), pieces, pieces};
                 pairs.run(g0, g1);
-                drop_junction(step.get());
+                drop_junction(step.get(), [&g](double t, GkPoint& out) {
+                    GkCurveParam p{t, g.first_span()};
+                    return gk_spline_eval_derivs(g.data, &p, 0, &out);
+                });
                 sum += gk::merge_spline_records(step.get(), list);
             }
             return sum + run(g1);
@@ -296,7 +305,10 @@ int32_t piece_self(const gk::Piece& p, GkList* list)
         if (step.ok()) {
             gk::Budget budget;
             gk::pair_recursion(h0, h1, step.get(), budget);
-            drop_junction(step.get());
+            drop_junction(step.get(), [&p](double t, GkPoint& out) {
+                return p.t1 > p.t0 &&
+                       gk_bezier_eval(p.data(), p.order, p.offset, (t - p.t0) / (p.t1 - p.t0), 0, &out);
+            });
             sum += gk::merge_spline_records(step.get(), list);
         }
     }

@@ -107,6 +107,12 @@ TEST_F(IntersectPolyline, SegmentPairsMeetAtExactPoints)
          {{1, 0}, std::tan(kPi / 8), {0, 1}, 0},
          {{2, 3}, std::tan(kPi / 8), {3, 2}, 0},
          {}},
+        // A long and a short segment 2.3° apart: the quadratic's coefficients
+        // are small in the frame of the chords, yet the segments cross.
+        {"long and short segment at a shallow angle",
+         {{-20, 0}, 0, {20, 0}, 0},
+         {{-0.5, -0.02}, 0, {0.5, 0.02}, 0},
+         {{0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,6 +216,23 @@ TEST_F(IntersectPolyline, SelfIntersections)
     EXPECT_EQ(SelfIntersect(line.get()).count, 0);
     EXPECT_EQ(SelfIntersect(circle.get()).count, 0);
     EXPECT_EQ(SelfIntersect(ellipse.get()).count, 0);
+}
+
+// The second segment leaves the shared vertex (10, 0) a hundredth of a degree
+// below the first and curves back across it 0.035 away: within δ of the
+// vertex in both parameters, but a crossing of its own.
+TEST_F(IntersectPolyline, NeighboursCrossingNearTheirVertex)
+{
+    CurvePtr poly = Polyline({{0, 0}, {10, 0}, {0, 0.5}});
+    const double chord = std::atan2(0.5, -10.0);
+    const double leave = kPi + 0.01 * kPi / 180;
+    static_cast<GkPolylineData*>(poly->data)->vertices[1].bulge = std::tan(-2 * (leave - chord) / 4);
+    gk_curve_update_box(poly.get());
+    const Result r = SelfIntersect(poly.get());
+    ASSERT_EQ(r.count, 1);
+    EXPECT_NEAR(r.records[0].point.y, 0, 1e-9);
+    EXPECT_GT(Distance(r.records[0].point, {10, 0}), 0.02);
+    EXPECT_LT(r.records[0].param2.t - r.records[0].param1.t, 0.01);
 }
 
 TEST_F(IntersectPolyline, SelfIntersectionAcrossVertexBlocks)
