@@ -153,6 +153,103 @@ int32_t same_carrier(const GkArcData& a, const GkArcData& b)
 
 } // namespace
 
+namespace {
+
+// Distance of p from B's carrier (its line, or its circle).
+double carrier_distance(const GkArcData& B, const GkPoint& p)
+{
+    if (gk::is_straight(B)) {
+        const GkPoint d = sub(B.p1, B.p0);
+        const double len = std::hypot(d.x, d.y);
+        return len > 0 ? std::fabs(cross(d, sub(p, B.p0))) / len : std::hypot(p.x - B.p0.x, p.y - B.p0.y);
+    }
+    GkPoint c;
+    gk_arc_record_centre(&B, &c);
+    return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - gk_arc_record_radius(&B));
+}
+
+struct Solutions
+{
+    double ta[4];
+    double tb[4];
+    GkPoint points[4];
+    int32_t kinds[4];
+    int32_t n = 0;
+
+    void add(double a, double b, const GkPoint& p, int32_t kind)
+    {
+        if (n >= 4)
+            return;
+        ta[n] = a;
+        tb[n] = b;
+        points[n] = p;
+        kinds[n] = kind;
+        ++n;
+    }
+};
+
+// The crossings of A (a piece of at most a half turn) with B's carrier, B's
+// parameter accepted on B; -1 when A lies on B's carrier. o is the frame's scale.
+int32_t solve_pair(const GkArcData& A, const GkArcData& B, double o, Solutions& out)
+{
+    const double eps = gk::eps();
+    const GkPoint X{(A.p0.x - B.p0.x) / o, (A.p0.y - B.p0.y) / o};
+    const GkPoint Y{(A.p1.x - B.p0.x) / o, (A.p1.y - B.p0.y) / o};
+    const GkPoint D{(B.p1.x - B.p0.x) / o, (B.p1.y - B.p0.y) / o};
+    const Carrier cA = carrier_of(A);
+    const Carrier cB = carrier_of(B);
+    // B's carrier as f(P) = cB·(|P|² - P·D) + wB·(P × D); along A's circle f is
+    // a quadratic in Bernstein form with these coefficients.
+    auto f = [&](const GkPoint& p) { return cB.c * (dot(p, p) - dot(p, D)) + cB.w * cross(p, D); };
+    const double m = 0.5 * (cB.c * (2 * (cA.c * cross(X, Y) + cA.w * dot(X, Y)) -
+                                    cA.w * (dot(D, X) + dot(D, Y)) + cA.c * (cross(Y, D) - cross(X, D))) +
+                            cB.w * (cA.w * (cross(X, D) + cross(Y, D)) + cA.c * (dot(D, Y) - dot(D, X))));
+    // Near B's carrier f is |D| times the distance in frame units: scaled to
+    // drawing units, the solver's test of a vanishing f means "A lies within δ
+    // of B's carrier" whatever the size and angle of the segments.
+    const double chord_b = std::hypot(D.x, D.y);
+    const double scale = chord_b > 0 ? o / chord_b : o;
+    const double b0 = scale * f(X);
+    const double b1 = scale * m;
+    const double b2 = scale * f(Y);
+    double roots[2];
+    int32_t mult[2];
+    const int32_t n = gk_solve_bernstein2(b0, b1, b2, roots, mult);
+    if (n < 0)
+        return -1;
+    auto accept = [&](double t, int32_t kind) {
+        if (!(t >= 0 && t <= 1))
+            return;
+        const GkPoint p = segment_point(A, t);
+        double u;
+        if (!gk_arc_record_param_of_point(&B, &p, &u, nullptr) || !(u >= -eps && u <= 1 + eps))
+            return;
+        out.add(t, u, p, kind);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        // Two roots closer than the solver's tolerance come out as one double
+        // root; where that point is off B's carrier they are two crossings
+        // (or none).
+        if (mult[i] == 2 && carrier_distance(B, segment_point(A, roots[i])) > gk::delta()) {
+            const double qa = b0 - 2 * b1 + b2;
+            const double qb = 2 * (b1 - b0);
+            const double disc = qb * qb - 4 * qa * b0;
+            if (disc > 0 && qa != 0) {
+                const double q = -(qb + std::copysign(std::sqrt(disc), qb)) / 2;
+                const double r0 = q / qa;
+                const double r1 = q != 0 ? b0 / q : r0;
+                accept(std::min(r0, r1), GK_ISECT_CROSSING);
+                accept(std::max(r0, r1), GK_ISECT_CROSSING);
+            }
+            continue;
+        }
+        accept(roots[i], mult[i]);
+    }
+    return out.n;
+}
+
+} // namespace
+
 int32_t gk_segment_segment_isect(const GkArcData* a, const GkArcData* b, double ta[4], double tb[4],
                                  GkPoint points[4], int32_t kinds[4])
 {
@@ -168,43 +265,40 @@ int32_t gk_segment_segment_isect(const GkArcData* a, const GkArcData* b, double 
     const double o = std::hypot(la, lb);
     if (!(o > gk::delta()))
         return 0;
-    const GkPoint X{(A.p0.x - B.p0.x) / o, (A.p0.y - B.p0.y) / o};
-    const GkPoint Y{(A.p1.x - B.p0.x) / o, (A.p1.y - B.p0.y) / o};
-    const GkPoint D{(B.p1.x - B.p0.x) / o, (B.p1.y - B.p0.y) / o};
-    const Carrier cA = carrier_of(A);
-    const Carrier cB = carrier_of(B);
-    // B's carrier as f(P) = cB·(|P|² - P·D) + wB·(P × D); along A's circle f is
-    // a quadratic in Bernstein form with these coefficients.
-    auto f = [&](const GkPoint& p) { return cB.c * (dot(p, p) - dot(p, D)) + cB.w * cross(p, D); };
-    const double m = 0.5 * (cB.c * (2 * (cA.c * cross(X, Y) + cA.w * dot(X, Y)) -
-                                    cA.w * (dot(D, X) + dot(D, Y)) + cA.c * (cross(Y, D) - cross(X, D))) +
-                            cB.w * (cA.w * (cross(X, D) + cross(Y, D)) + cA.c * (dot(D, Y) - dot(D, X))));
-    double roots[2];
-    int32_t mult[2];
-    // Near B's carrier f is |D| times the distance in frame units: scaled to
-    // drawing units, the solver's test of a vanishing f means "A lies within δ
-    // of B's carrier" whatever the size and angle of the segments.
-    const double chord_b = std::hypot(D.x, D.y);
-    const double scale = chord_b > 0 ? o / chord_b : o;
-    const int32_t n = gk_solve_bernstein2(scale * f(X), scale * m, scale * f(Y), roots, mult);
-    if (n < 0)
-        return same_carrier(A, B);
-    int32_t count = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const double t = roots[i];
-        if (!(t >= 0 && t <= 1))
-            continue;
-        const GkPoint p = segment_point(A, t);
-        double u;
-        if (!gk_arc_record_param_of_point(&B, &p, &u, nullptr) || !(u >= -eps && u <= 1 + eps))
-            continue;
-        tA[count] = t;
-        tB[count] = u;
-        points[count] = p;
-        kinds[count] = mult[i];
-        ++count;
+    Solutions found;
+    if (std::fabs(A.bulge) <= 1) {
+        if (solve_pair(A, B, o, found) < 0)
+            return same_carrier(A, B);
+    } else {
+        // More than a half turn: the parameter crowds the far side of the
+        // circle, and crossings there come out as one. Each half is met on
+        // its own and the points are taken back to A's parameter.
+        for (double from : {0.0, 0.5}) {
+            GkArcData half;
+            gk_arc_record_piece(&A, from, from + 0.5, &half);
+            Solutions part;
+            if (solve_pair(half, B, o, part) < 0)
+                return same_carrier(A, B);
+            for (int32_t i = 0; i < part.n; ++i) {
+                double t = from + 0.5 * part.ta[i];
+                gk_arc_record_param_of_point(&A, &part.points[i], &t, nullptr);
+                t = std::clamp(t, from, from + 0.5);
+                bool repeated = false;
+                for (int32_t j = 0; j < found.n; ++j)
+                    repeated = repeated || (std::fabs(found.ta[j] - t) <= eps &&
+                                            gk::coincide(found.points[j], part.points[i]));
+                if (!repeated)
+                    found.add(t, part.tb[i], part.points[i], part.kinds[i]);
+            }
+        }
     }
-    return count;
+    for (int32_t i = 0; i < found.n; ++i) {
+        tA[i] = found.ta[i];
+        tB[i] = found.tb[i];
+        points[i] = found.points[i];
+        kinds[i] = found.kinds[i];
+    }
+    return found.n;
 }
 
 int32_t gk_segment_line_isect(const GkArcData* segment, const GkLineData* line, double t_seg[4],

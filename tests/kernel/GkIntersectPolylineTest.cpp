@@ -138,6 +138,36 @@ TEST_F(IntersectPolyline, SegmentPairsMeetAtExactPoints)
     }
 }
 
+// An arc of nearly a whole turn crowds its far side into a small range of
+// its parameter: two crossings 1.4 apart there must not merge into one
+// tangency off the other segment.
+TEST_F(IntersectPolyline, WideArcMeetsASegmentTwice)
+{
+    const GkArcData wide{{-16.143884346835108, 56.925192739387903},
+                         14.217992646385467,
+                         {-11.820352689521904, 63.674980731753763},
+                         0};
+    const GkArcData small{{22.13612438431791, 18.187877150971328},
+                          -0.56252720209340468,
+                          {24.457661115146102, 19.790288645141498},
+                          0};
+    double ta[4];
+    double tb[4];
+    GkPoint points[4];
+    int32_t kinds[4];
+    ASSERT_EQ(gk_segment_segment_isect(&wide, &small, ta, tb, points, kinds), 2);
+    EXPECT_GT(Distance(points[0], points[1]), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(kinds[i], GK_ISECT_CROSSING);
+        GkPoint on_wide;
+        GkPoint on_small;
+        gk_arc_record_eval(&wide, ta[i], 0, &on_wide);
+        gk_arc_record_eval(&small, tb[i], 0, &on_small);
+        EXPECT_LT(Distance(on_wide, points[i]), 1e-9);
+        EXPECT_LT(Distance(on_small, points[i]), 1e-9);
+    }
+}
+
 TEST_F(IntersectPolyline, CollinearSegmentsOverlap)
 {
     const GkArcData a{{0, 0}, 0, {2, 0}, 0};

@@ -57,20 +57,27 @@ private:
     {
         switch (kind) {
         case 0: {
+            // Long lines across the field, and short ones.
             const GkPoint a = Point();
-            const GkPoint b = Point();
+            GkPoint b = Point();
+            if (Uniform(0, 1) < 0.3) {
+                const double angle = Uniform(0, 2 * kPi);
+                const double length = Uniform(0.5, 5);
+                b = GkPoint{a.x + length * std::cos(angle), a.y + length * std::sin(angle)};
+            }
             return CurvePtr(gk_line_new(&a, &b));
         }
         case 1: {
             const GkPoint c = Point();
-            const double r = Uniform(2, 40);
+            const double r = Uniform(0, 1) < 0.2 ? Uniform(0.5, 2) : Uniform(2, 40);
             if (Uniform(0, 1) < 0.2)
                 return CurvePtr(gk_circle_new(&c, r));
             return CurvePtr(gk_arc_new(&c, r, Uniform(0, 2 * kPi), Uniform(0.2, 2 * kPi - 0.2),
                                        Uniform(0, 1) < 0.5 ? 1 : -1));
         }
         case 2: {
-            const std::vector<GkPoint> v = Walk(static_cast<int>(Uniform(3, 12)), 30);
+            const std::vector<GkPoint> v =
+                Walk(static_cast<int>(Uniform(3, 12)), Uniform(0, 1) < 0.3 ? 3 : 30);
             CurvePtr poly(gk_polyline_new_from_points(v.data(), static_cast<int32_t>(v.size())));
             auto* data = static_cast<GkPolylineData*>(poly->data);
             for (int32_t i = 0; i + 1 < data->count; ++i)
@@ -263,7 +270,7 @@ TEST(IntersectRandom, ReportedPointsLieOnBothCurvesAndNoCrossingIsMissed)
 {
     AppTolerances tolerances;
     const uint64_t seed = EnvNumber("TF_ISECT_SEED", 20240611);
-    const uint64_t pairs = EnvNumber("TF_ISECT_PAIRS", 300);
+    const uint64_t pairs = EnvNumber("TF_ISECT_PAIRS", 400);
     RandomCurves random(seed);
     std::vector<Failure> failures;
     int looked_up = 0;
@@ -280,7 +287,7 @@ TEST(IntersectRandom, ReportedPointsLieOnBothCurvesAndNoCrossingIsMissed)
         ADD_FAILURE() << failures[i].text;
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, seed " << seed;
     // The pairs must cross often enough for the check to mean anything.
-    EXPECT_GT(looked_up, static_cast<int>(pairs / 4));
+    EXPECT_GT(looked_up, static_cast<int>(pairs / 6));
 }
 
 // The kernel's sample curves of every type (conics, offset and closed
