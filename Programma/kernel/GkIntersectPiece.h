@@ -55,9 +55,19 @@ struct Budget
     static constexpr int32_t kMaxDepth = 40;
 };
 
+inline bool can_halve(const Piece& p)
+{
+    return p.depth < Budget::kMaxDepth;
+}
+
 // The recursion of two pieces (hull test, single-crossing Newton, halving,
 // final flat solve); returns the sum of the record results.
 int32_t pair_recursion(Piece& a, Piece& b, GkList* list, Budget& budget);
+// False when the bounding polygons of two pieces that turn one way are apart.
+bool hull_test(const Piece& a, const Piece& b);
+// Both pieces flatter than √δ: their contacts or common stretch, halving the
+// larger piece while nothing is found and it is above δ.
+int32_t final_step(const Piece& a, const Piece& b, GkList* list, Budget& budget);
 
 // The record rules of gk_isect_add_spline on global parameters.
 int32_t add_spline_record(GkList* list, const GkCurveParam& p1, const GkCurveParam& p2, const GkPoint& point,
