@@ -53,13 +53,15 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
         return nullptr;
     if (!a || !b)
         return out;
-    gk::GkBoolSide side_a{a, {}};
-    gk::GkBoolSide side_b{b, {}};
+    gk::GkBoolSide side_a{a, {}, {}};
+    gk::GkBoolSide side_b{b, {}, {}};
     gk::drop_short_edges(a);
     gk::drop_short_edges(b);
-    gk::snap_outer_loops(a, b);
-    gk::snap_vertices(a, b);
-    gk::cut_sides(side_a, side_b);
+    const gk::EdgeSet edges_a = gk::edge_set(a);
+    const gk::EdgeSet edges_b = gk::edge_set(b);
+    gk::snap_outer_loops(edges_a, edges_b);
+    gk::snap_vertices(edges_a, edges_b);
+    gk::cut_sides(side_a, side_b, edges_a, edges_b);
     gk::classify_sides(side_a, side_b);
 
     const Selection sel = selection_of(op);

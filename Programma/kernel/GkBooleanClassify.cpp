@@ -11,7 +11,7 @@
 #include "kernel/GkVector.h"
 
 #include <cmath>
-#include <limits>
+#include <memory>
 #include <vector>
 
 namespace gk {
@@ -70,46 +70,74 @@ void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& ind
     match.list = piece.list;
 }
 
+Junction combined(Junction after, Junction before)
+{
+    return after == before ? after : Junction::Unknown;
+}
+
 void classify_side(GkBoolSide& side, GkBoolSide& other)
 {
     // Hits on the other boundary are judged at twice the normal ε, the rest
     // with the zero tolerance lowered a hundredfold.
     const double reach = 2 * gk::eps();
     const ZeroToleranceScope scope(gk::eps() / 100);
-    const double near_ray = 10 * gk::eps();
     std::vector<const GkCurve*> curves(other.pieces.size());
-    std::vector<GkBox> boxes(other.pieces.size());
-    for (size_t j = 0; j < other.pieces.size(); ++j) {
+    for (size_t j = 0; j < other.pieces.size(); ++j)
         curves[j] = other.pieces[j].curve;
-        boxes[j] = curves[j]->box;
-    }
-    const BoxIndex index(boxes);
-    std::vector<GkBox> grown(boxes);
-    for (GkBox& b : grown)
-        gk_box_grow(&b, reach);
-    const BoxIndex near_index(grown);
-    std::vector<uint32_t> subset;
+    const CurveClassifier boundary(curves.data(), curves.size(), true);
+    std::unique_ptr<BoxIndex> near_index; // for pieces on the other boundary, built when first needed
     std::vector<uint32_t> near;
-    for (GkBoolPiece& piece : side.pieces) {
-        if (piece.list != PieceList::All)
-            continue;
-        const GkCurve* c = piece.curve;
-        GkCurveParam at{c->start.t + kSampleAt * (c->end.t - c->start.t), c->start.index};
-        gk_param_normalize(c, &at);
-        GkPoint p;
-        if (!gk_curve_eval_point(c, &at, &p))
-            continue;
-        const GkBox ray{{p.x - near_ray, p.y - near_ray},
-                        {std::numeric_limits<double>::infinity(), p.y + near_ray}};
-        index.query_sorted(ray, subset);
-        const int32_t where =
-            point_inside_curves(curves.data(), curves.size(), p, subset.data(), subset.size());
-        if (where == GK_POINT_INSIDE)
-            piece.list = PieceList::Inside;
-        else if (where == GK_POINT_OUTSIDE)
-            piece.list = PieceList::Outside;
-        else
-            pair_on_boundary(piece, other, near_index, reach, near);
+    // Along each loop, a piece past a clean crossing of the other boundary
+    // has the opposite status of the piece before it, one past an untouched
+    // vertex the same status; any other piece is classified at its sample
+    // point by a ray.
+    for (const std::vector<int32_t>& run : side.runs) {
+        const GkBoolPiece* prev = nullptr;
+        for (int32_t index : run) {
+            if (index < 0) {
+                prev = nullptr;
+                continue;
+            }
+            GkBoolPiece& piece = side.pieces[static_cast<size_t>(index)];
+            if (piece.list != PieceList::All) {
+                prev = nullptr;
+                continue;
+            }
+            if (prev && (prev->list == PieceList::Inside || prev->list == PieceList::Outside)) {
+                const Junction after = prev->source->direction < 0 ? prev->at_start : prev->at_end;
+                const Junction before = piece.source->direction < 0 ? piece.at_end : piece.at_start;
+                const Junction j = combined(after, before);
+                if (j != Junction::Unknown) {
+                    const bool inside = (prev->list == PieceList::Inside) != (j == Junction::Flip);
+                    piece.list = inside ? PieceList::Inside : PieceList::Outside;
+                    prev = &piece;
+                    continue;
+                }
+            }
+            prev = &piece;
+            const GkCurve* c = piece.curve;
+            GkCurveParam at{c->start.t + kSampleAt * (c->end.t - c->start.t), c->start.index};
+            gk_param_normalize(c, &at);
+            GkPoint p;
+            if (!gk_curve_eval_point(c, &at, &p))
+                continue;
+            const int32_t where = boundary.classify(p);
+            if (where == GK_POINT_INSIDE) {
+                piece.list = PieceList::Inside;
+            } else if (where == GK_POINT_OUTSIDE) {
+                piece.list = PieceList::Outside;
+            } else {
+                if (!near_index) {
+                    std::vector<GkBox> grown(other.pieces.size());
+                    for (size_t j = 0; j < other.pieces.size(); ++j) {
+                        grown[j] = other.pieces[j].curve->box;
+                        gk_box_grow(&grown[j], reach);
+                    }
+                    near_index = std::make_unique<BoxIndex>(grown);
+                }
+                pair_on_boundary(piece, other, *near_index, reach, near);
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "kernel/GkRegionInternal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace gk {
@@ -46,79 +47,135 @@ void drop_short_edges(GkRegion* region)
     }
 }
 
-namespace {
-
-std::vector<GkEdge*> all_edges(const GkRegion* region)
+EdgeSet edge_set(const GkRegion* region)
 {
-    std::vector<GkEdge*> out;
-    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+    EdgeSet set;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
+        set.loop_first.push_back(set.edges.size());
         for (GkNode* en = loop_of(ln)->edges->head; en; en = en->next)
             if (edge_of(en)->curve && edge_of(en)->curve->data)
-                out.push_back(edge_of(en));
-    return out;
+                set.edges.push_back(edge_of(en));
+    }
+    set.loop_first.push_back(set.edges.size());
+    // Snapping moves edges by at most about 10ε: a margin of δ and 100ε keeps the boxes valid.
+    const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
+    std::vector<GkBox> boxes(set.edges.size());
+    for (size_t i = 0; i < set.edges.size(); ++i) {
+        boxes[i] = set.edges[i]->curve->box;
+        gk_box_grow(&boxes[i], margin);
+    }
+    set.index.build(boxes);
+    return set;
 }
 
-// Cuts one edge's curve at the parameters and appends the pieces. A cut
-// within 10ε (along the curve) of the edge's ends or of the cut before it is
-// not made: the pieces meet exactly where their neighbours end instead of
-// leaving a sliver to drop and a gap to close.
-void add_pieces(GkBoolSide& side, GkEdge* edge, std::vector<GkCurveParam>& cuts)
+namespace {
+
+struct Cut
+{
+    GkCurveParam param;
+    bool clean; // a single crossing, away from the other curve's ends
+};
+
+// Cuts one edge's curve and appends the pieces. A cut within 10ε (along the
+// curve) of the edge's ends or of the cut before it is not made: the pieces
+// meet exactly where their neighbours end instead of leaving a sliver to
+// drop and a gap to close. Returns how many pieces were appended.
+size_t add_pieces(GkBoolSide& side, GkEdge* edge, std::vector<Cut>& cuts)
 {
     GkCurve* curve = edge->curve;
     std::stable_sort(cuts.begin(), cuts.end(),
-                     [](const GkCurveParam& a, const GkCurveParam& b) { return a.t < b.t; });
+                     [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
     const double smallest = 10 * gk::eps();
-    std::vector<GkCurveParam> bounds{curve->start};
-    for (const GkCurveParam& cut : cuts) {
-        if (!(cut.t > bounds.back().t && cut.t < curve->end.t))
-            continue;
-        if (gk_curve_length_between(curve, &bounds.back(), &cut) > smallest &&
-            gk_curve_length_between(curve, &cut, &curve->end) > smallest)
+    std::vector<Cut> bounds{Cut{curve->start, true}};
+    bool start_clean = true;
+    bool end_clean = true;
+    for (const Cut& cut : cuts) {
+        if (!(cut.param.t > curve->start.t)) {
+            start_clean = false;
+        } else if (!(cut.param.t < curve->end.t) ||
+                   !(gk_curve_length_between(curve, &cut.param, &curve->end) > smallest)) {
+            end_clean = false;
+        } else if (!(cut.param.t > bounds.back().param.t) ||
+                   !(gk_curve_length_between(curve, &bounds.back().param, &cut.param) > smallest)) {
+            if (bounds.size() == 1)
+                start_clean = false;
+            else
+                bounds.back().clean = false;
+        } else {
             bounds.push_back(cut);
+        }
     }
-    bounds.push_back(curve->end);
+    bounds.push_back(Cut{curve->end, true});
+    size_t added = 0;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         GkCurve* piece = gk_curve_copy(curve);
         if (!piece)
             continue;
-        piece->start = bounds[k];
-        piece->end = bounds[k + 1];
+        piece->start = bounds[k].param;
+        piece->end = bounds[k + 1].param;
         gk_curve_update_box(piece);
         if (!(gk_curve_length(piece) > smallest)) {
             gk_curve_free(piece); // an edge no longer than 10ε as a whole
             continue;
         }
-        side.pieces.push_back(GkBoolPiece{edge, piece, piece, PieceList::All});
+        const Junction at_start = k == 0 ? (start_clean ? Junction::Keep : Junction::Unknown)
+                                         : (bounds[k].clean ? Junction::Flip : Junction::Unknown);
+        const Junction at_end = k + 2 == bounds.size()
+                                    ? (end_clean ? Junction::Keep : Junction::Unknown)
+                                    : (bounds[k + 1].clean ? Junction::Flip : Junction::Unknown);
+        side.pieces.push_back(GkBoolPiece{edge, piece, piece, PieceList::All, at_start, at_end});
+        ++added;
+    }
+    return added;
+}
+
+// True when p is farther than 100ε from both ends of c.
+bool away_from_ends(const GkCurve* c, const GkPoint& p)
+{
+    GkPoint s;
+    GkPoint e;
+    const double far = 100 * gk::eps();
+    return gk_curve_start_point(c, &s) && gk_curve_end_point(c, &e) &&
+           std::hypot(p.x - s.x, p.y - s.y) > far && std::hypot(p.x - e.x, p.y - e.y) > far;
+}
+
+// Cuts every edge of the set and records each loop's run of pieces.
+void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<std::vector<Cut>>& cuts)
+{
+    for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
+        std::vector<int32_t> run;
+        for (size_t i = set.loop_first[l]; i < set.loop_first[l + 1]; ++i) {
+            const size_t first = side.pieces.size();
+            const size_t added = add_pieces(side, set.edges[i], cuts[i]);
+            if (added == 0)
+                run.push_back(-1);
+            for (size_t k = 0; k < added; ++k)
+                run.push_back(
+                    static_cast<int32_t>(set.edges[i]->direction < 0 ? first + added - 1 - k : first + k));
+        }
+        side.runs.push_back(std::move(run));
     }
 }
 
 } // namespace
 
-void cut_sides(GkBoolSide& a, GkBoolSide& b)
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb)
 {
-    const std::vector<GkEdge*> edges_a = all_edges(a.region);
-    const std::vector<GkEdge*> edges_b = all_edges(b.region);
-    std::vector<GkBox> boxes(edges_b.size());
-    const double delta = gk::delta();
-    for (size_t i = 0; i < edges_b.size(); ++i) {
-        boxes[i] = edges_b[i]->curve->box;
-        gk_box_grow(&boxes[i], delta);
-    }
-    const BoxIndex index(boxes);
-    std::vector<std::vector<GkCurveParam>> cuts_a(edges_a.size());
-    std::vector<std::vector<GkCurveParam>> cuts_b(edges_b.size());
+    std::vector<std::vector<Cut>> cuts_a(ea.edges.size());
+    std::vector<std::vector<Cut>> cuts_b(eb.edges.size());
     GkList* found = gk_list_new();
     std::vector<uint32_t> near;
-    for (size_t i = 0; i < edges_a.size() && found; ++i) {
-        const GkCurve* ca = edges_a[i]->curve;
-        index.query_sorted(ca->box, near);
+    for (size_t i = 0; i < ea.edges.size() && found; ++i) {
+        const GkCurve* ca = ea.edges[i]->curve;
+        eb.index.query_sorted(ca->box, near);
         for (uint32_t j : near) {
-            const GkCurve* cb = edges_b[j]->curve;
+            const GkCurve* cb = eb.edges[j]->curve;
             if (gk_curve_intersect(ca, cb, found) > 0) {
                 for (GkNode* n = found->head; n; n = n->next) {
                     const GkIntersection* x = static_cast<const GkIntersection*>(n->item);
-                    cuts_a[i].push_back(x->param1);
-                    cuts_b[j].push_back(x->param2);
+                    const bool crossing = x->kind == GK_ISECT_CROSSING && !x->near_tangent;
+                    cuts_a[i].push_back(Cut{x->param1, crossing && away_from_ends(cb, x->point)});
+                    cuts_b[j].push_back(Cut{x->param2, crossing && away_from_ends(ca, x->point)});
                 }
             }
             gk_list_for_each(found, gk_free);
@@ -126,10 +183,8 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b)
         }
     }
     gk_list_free(found);
-    for (size_t i = 0; i < edges_a.size(); ++i)
-        add_pieces(a, edges_a[i], cuts_a[i]);
-    for (size_t j = 0; j < edges_b.size(); ++j)
-        add_pieces(b, edges_b[j], cuts_b[j]);
+    cut_edges(a, ea, cuts_a);
+    cut_edges(b, eb, cuts_b);
 }
 
 void free_side(GkBoolSide& side)
@@ -137,6 +192,7 @@ void free_side(GkBoolSide& side)
     for (GkBoolPiece& piece : side.pieces)
         gk_curve_free(piece.curve);
     side.pieces.clear();
+    side.runs.clear();
 }
 
 } // namespace gk

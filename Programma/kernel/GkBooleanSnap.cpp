@@ -62,8 +62,8 @@ void rebuild(GkEdge* edge, const GkPoint& start, const GkPoint& middle, const Gk
         gk_edge_set_curve(edge, curve);
 }
 
-std::vector<GkSnapPoint> find_snaps(GkEdge* edge, const std::vector<GkEdge*>& others, const BoxIndex& index,
-                                    double tol, GkList* found)
+std::vector<GkSnapPoint> find_snaps(GkEdge* edge, const EdgeSet& others, size_t limit, double tol,
+                                    GkList* found)
 {
     std::vector<GkSnapPoint> snaps;
     const GkCurve* c = edge->curve;
@@ -72,9 +72,11 @@ std::vector<GkSnapPoint> find_snaps(GkEdge* edge, const std::vector<GkEdge*>& ot
     if (!gk_curve_start_point(c, &s) || !gk_curve_end_point(c, &e))
         return snaps;
     std::vector<uint32_t> near;
-    index.query_sorted(c->box, near);
+    others.index.query_sorted(c->box, near);
     for (uint32_t j : near) {
-        GkEdge* other = others[j];
+        if (j >= limit)
+            break;
+        GkEdge* other = others.edges[j];
         {
             const ZeroToleranceScope scope(tol);
             gk_curve_intersect(c, other->curve, found);
@@ -171,12 +173,11 @@ void apply_overlap_snap(GkEdge* edge, const std::vector<GkSnapPoint>& snaps, siz
     rebuild(edge, new_s, new_m, new_e);
 }
 
-void snap_edge(GkEdge* edge, const std::vector<GkEdge*>& others, const BoxIndex& index, double tol,
-               GkList* found)
+void snap_edge(GkEdge* edge, const EdgeSet& others, size_t limit, double tol, GkList* found)
 {
     if (!snappable(edge->curve))
         return;
-    std::vector<GkSnapPoint> snaps = find_snaps(edge, others, index, tol, found);
+    std::vector<GkSnapPoint> snaps = find_snaps(edge, others, limit, tol, found);
     if (snaps.empty())
         return;
     const double eps = gk::eps();
@@ -221,44 +222,19 @@ void snap_edge(GkEdge* edge, const std::vector<GkEdge*>& others, const BoxIndex&
     }
 }
 
-std::vector<GkEdge*> loop_edges(const GkLoop* loop)
+// Snaps every edge of the outer loop of `moving` against the outer loop of `fixed`.
+void snap_loop_against(const EdgeSet& moving, const EdgeSet& fixed, double tol)
 {
-    std::vector<GkEdge*> out;
-    for (GkNode* n = loop ? loop->edges->head : nullptr; n; n = n->next)
-        if (edge_of(n)->curve && edge_of(n)->curve->data)
-            out.push_back(edge_of(n));
-    return out;
-}
-
-BoxIndex edge_index(const std::vector<GkEdge*>& edges, double margin)
-{
-    std::vector<GkBox> boxes(edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        boxes[i] = edges[i]->curve->box;
-        gk_box_grow(&boxes[i], margin);
-    }
-    return BoxIndex(boxes);
-}
-
-// Snaps every edge of `moving` against the loop `fixed`.
-void snap_loop_against(GkLoop* moving, GkLoop* fixed, double tol)
-{
-    const std::vector<GkEdge*> others = loop_edges(fixed);
-    const std::vector<GkEdge*> edges = loop_edges(moving);
-    if (others.empty() || edges.empty())
+    const size_t outer_moving = moving.loop_first.size() > 1 ? moving.loop_first[1] : 0;
+    const size_t outer_fixed = fixed.loop_first.size() > 1 ? fixed.loop_first[1] : 0;
+    if (outer_moving == 0 || outer_fixed == 0)
         return;
-    const BoxIndex index = edge_index(others, gk::delta());
     GkList* found = gk_list_new();
     if (!found)
         return;
-    for (GkEdge* edge : edges)
-        snap_edge(edge, others, index, tol, found);
+    for (size_t i = 0; i < outer_moving; ++i)
+        snap_edge(moving.edges[i], fixed, outer_fixed, tol, found);
     gk_list_free(found);
-}
-
-GkLoop* outer_loop(const GkRegion* region)
-{
-    return region && region->loops && region->loops->head ? loop_of(region->loops->head) : nullptr;
 }
 
 // Moves the end of an edge at `at_start` (the edge's start along its
@@ -281,32 +257,20 @@ void move_edge_end(GkEdge* edge, bool at_start, const GkPoint& p)
     rebuild(edge, s, m, e);
 }
 
-// Moves the vertices of `moving` within ε of a vertex or an edge of `fixed` onto it.
-void move_vertices(GkRegion* moving, const GkRegion* fixed)
+// Moves the vertices of `moving` within ε of a vertex or an edge of `fixed`
+// onto it: the last vertex matched, or else the last foot matched, in the
+// order of fixed's edges (whose start points are its vertices).
+void move_vertices(const EdgeSet& moving, const EdgeSet& fixed)
 {
     const double eps = gk::eps();
-    std::vector<GkPoint> targets;
-    std::vector<GkEdge*> fixed_edges;
-    for (GkNode* ln = fixed && fixed->loops ? fixed->loops->head : nullptr; ln; ln = ln->next) {
-        for (GkEdge* edge : loop_edges(loop_of(ln))) {
-            GkPoint p;
-            if (gk_edge_start_point(edge, &p)) {
-                targets.push_back(p);
-                fixed_edges.push_back(edge);
-            }
-        }
-    }
-    if (fixed_edges.empty())
-        return;
-    std::vector<GkBox> vertex_boxes(targets.size());
-    for (size_t i = 0; i < targets.size(); ++i)
-        gk_box_from_point(&vertex_boxes[i], &targets[i]);
-    const BoxIndex vertices(vertex_boxes);
-    const BoxIndex edges = edge_index(fixed_edges, 2 * eps + gk::delta());
     std::vector<uint32_t> near;
-    for (GkNode* ln = moving && moving->loops ? moving->loops->head : nullptr; ln; ln = ln->next) {
-        GkLoop* loop = loop_of(ln);
-        const std::vector<GkEdge*> ring = loop_edges(loop);
+    for (size_t l = 0; l + 1 < moving.loop_first.size(); ++l) {
+        const std::vector<GkEdge*> ring(
+            moving.edges.begin() + static_cast<std::ptrdiff_t>(moving.loop_first[l]),
+            moving.edges.begin() + static_cast<std::ptrdiff_t>(moving.loop_first[l + 1]));
+        if (ring.empty())
+            continue;
+        const bool closed = ring.front()->loop && ring.front()->loop->closed;
         // Every vertex judged where it was before any of them moved.
         std::vector<GkPoint> before(ring.size());
         std::vector<uint8_t> known(ring.size(), 0);
@@ -319,20 +283,20 @@ void move_vertices(GkRegion* moving, const GkRegion* fixed)
             GkBox q;
             gk_box_from_point(&q, &v);
             gk_box_grow(&q, eps);
+            fixed.index.query_sorted(q, near);
             bool moved = false;
             GkPoint to = v;
-            vertices.query_sorted(q, near);
             for (uint32_t j : near) {
-                if (dist(v, targets[j]) < eps) {
-                    to = targets[j];
+                GkPoint w;
+                if (gk_edge_start_point(fixed.edges[j], &w) && dist(v, w) < eps) {
+                    to = w;
                     moved = true;
                 }
             }
-            edges.query_sorted(q, near);
             for (uint32_t j : near) {
+                const GkCurve* c = fixed.edges[j]->curve;
                 GkCurveParam param;
                 GkPoint foot;
-                const GkCurve* c = fixed_edges[j]->curve;
                 // Feet within the edge's own range only, not on its extension.
                 if (gk_curve_project_point(c, &v, &param, &foot) && param.t >= c->start.t &&
                     param.t <= c->end.t && dist(v, foot) < eps) {
@@ -343,7 +307,7 @@ void move_vertices(GkRegion* moving, const GkRegion* fixed)
             if (!moved || (to.x == v.x && to.y == v.y))
                 continue;
             move_edge_end(ring[k], true, to);
-            GkEdge* prev = k > 0 ? ring[k - 1] : (loop->closed && ring.size() > 1 ? ring.back() : nullptr);
+            GkEdge* prev = k > 0 ? ring[k - 1] : (closed && ring.size() > 1 ? ring.back() : nullptr);
             if (prev)
                 move_edge_end(prev, false, to);
         }
@@ -352,18 +316,14 @@ void move_vertices(GkRegion* moving, const GkRegion* fixed)
 
 } // namespace
 
-void snap_outer_loops(GkRegion* a, GkRegion* b)
+void snap_outer_loops(const EdgeSet& a, const EdgeSet& b)
 {
-    GkLoop* outer_a = outer_loop(a);
-    GkLoop* outer_b = outer_loop(b);
-    if (!outer_a || !outer_b)
-        return;
     const double tol = 10 * gk::eps();
-    snap_loop_against(outer_b, outer_a, tol);
-    snap_loop_against(outer_a, outer_b, tol);
+    snap_loop_against(b, a, tol);
+    snap_loop_against(a, b, tol);
 }
 
-void snap_vertices(GkRegion* a, GkRegion* b)
+void snap_vertices(const EdgeSet& a, const EdgeSet& b)
 {
     move_vertices(a, b);
     move_vertices(b, a);

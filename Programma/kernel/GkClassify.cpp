@@ -1,4 +1,9 @@
-// Point classification by a rotating ray.
+// Point classification by a turning ray.
+//
+// Turning the curves about the point by k·2.1° and casting a ray along +x is
+// the same test as casting the ray at -k·2.1° against the curves as they
+// are: parameters, kinds of contact and distances do not change under a
+// rotation. The ray turns instead of the curves, so nothing is copied.
 
 #include "kernel/GkClassify.h"
 #include "kernel/GkCurve.h"
@@ -6,9 +11,10 @@
 #include "kernel/GkIntersect.h"
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
+#include "kernel/GkRegionIndex.h"
 #include "kernel/GkRegionInternal.h"
-#include "kernel/GkTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,38 +26,36 @@ constexpr int32_t kMaxTurns = 172;
 
 enum class Pass { Count, On, Ambiguous };
 
-struct RayTest
+struct Ray
 {
     GkPoint p;
+    GkPoint dir;   // unit
     double near;   // 10ε
     double margin; // 100ε
-    GkLineData ray_data;
-    GkCurve ray;
+    GkLineData line_data;
+    GkCurve line;
 
-    explicit RayTest(const GkPoint& point)
-        : p(point), near(10 * gk::eps()),
-          margin(100 * gk::eps()), ray_data{point, {point.x + 10, point.y}}, ray{}
+    Ray(const GkPoint& point, int32_t turns)
+        : p(point), dir{std::cos(turns * kTurn), -std::sin(turns * kTurn)}, near(10 * gk::eps()),
+          margin(100 * gk::eps()), line_data{point, {point.x + 10 * dir.x, point.y + 10 * dir.y}}, line{}
     {
-        ray.type = GK_TYPE_LINE;
-        ray.data = &ray_data;
-        ray.start = GkCurveParam{0.0, 1};
-        ray.end = GkCurveParam{1.0, 2};
-        ray.box = GkBox{point, ray_data.p1};
+        line.type = GK_TYPE_LINE;
+        line.data = &line_data;
+        line.start = GkCurveParam{0.0, 1};
+        line.end = GkCurveParam{1.0, 2};
+        line.box = GkBox{{std::fmin(point.x, line_data.p1.x), std::fmin(point.y, line_data.p1.y)},
+                         {std::fmax(point.x, line_data.p1.x), std::fmax(point.y, line_data.p1.y)}};
     }
 
-    bool reaches(const GkCurve* c) const
-    {
-        return c->box.max.x >= p.x - near && c->box.min.y <= p.y + near && c->box.max.y >= p.y - near;
-    }
-
-    // One meeting of the ray's line with curve c at parameter t: adds to the count, or ends the pass.
+    // One meeting of the ray's line with curve c at parameter t: counts, or ends the pass.
     Pass meeting(const GkCurve* c, double t, const GkPoint& at, int32_t kind, int32_t* count) const
     {
         if (kind % 2 == 0)
             return Pass::Ambiguous;
         const double t0 = c->start.t;
         const double t1 = c->end.t;
-        if (t < t0 - margin || t > t1 + margin || at.x < p.x - near)
+        const double along = (at.x - p.x) * dir.x + (at.y - p.y) * dir.y;
+        if (t < t0 - margin || t > t1 + margin || along < -near)
             return Pass::Count;
         if (std::hypot(at.x - p.x, at.y - p.y) <= near)
             return Pass::On;
@@ -68,7 +72,7 @@ struct RayTest
             double t2[2];
             GkPoint points[2];
             int32_t kinds[2];
-            const int32_t n = gk_curve_intersect_simple(&ray, c, t1, t2, points, kinds, nullptr);
+            const int32_t n = gk_curve_intersect_simple(&line, c, t1, t2, points, kinds, nullptr);
             if (n == GK_ISECT_COINCIDENT)
                 return Pass::Ambiguous;
             const double eps = gk::eps();
@@ -85,7 +89,7 @@ struct RayTest
         GkList* found = gk_list_new();
         if (!found)
             return Pass::Ambiguous;
-        const int32_t n = gk_curve_intersect_raw(&ray, c, found);
+        const int32_t n = gk_curve_intersect_raw(&line, c, found);
         Pass pass = n == GK_ISECT_COINCIDENT ? Pass::Ambiguous : Pass::Count;
         for (GkNode* node = found->head; node && pass == Pass::Count; node = node->next) {
             const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
@@ -96,52 +100,137 @@ struct RayTest
     }
 };
 
-// One pass over the curves (corners have no crossings and are passed over).
-Pass ray_pass(const RayTest& test, const GkCurve* const* curves, size_t n, const uint32_t* subset,
-              size_t subset_n, int32_t* count)
+bool usable(const GkCurve* c)
 {
-    *count = 0;
-    const size_t total = subset ? subset_n : n;
-    for (size_t k = 0; k < total; ++k) {
-        const GkCurve* c = curves[subset ? subset[k] : k];
-        if (!c || !c->data || c->type == GK_TYPE_CORNER || !test.reaches(c))
-            continue;
-        const Pass pass = test.curve(c, count);
-        if (pass != Pass::Count)
-            return pass;
-    }
-    return Pass::Count;
+    // Corners have no crossings.
+    return c && c->data && c->type != GK_TYPE_CORNER;
 }
 
 } // namespace
 
 namespace gk {
 
-int32_t point_inside_curves(const GkCurve* const* curves, size_t n, const GkPoint& p, const uint32_t* subset,
-                            size_t subset_n)
+CurveClassifier::CurveClassifier(const GkCurve* const* curves, size_t n, bool indexed)
+    : curves_(curves, curves + n), indexed_(indexed)
 {
-    const RayTest test(p);
-    int32_t count = 0;
-    Pass pass = ray_pass(test, curves, n, subset, subset_n, &count);
-    if (pass == Pass::Ambiguous) {
-        // Turn copies of every curve about p, a little more at every ambiguity.
-        std::vector<GkCurve*> copies(n, nullptr);
-        for (size_t i = 0; i < n; ++i)
-            copies[i] = curves[i] ? gk_curve_copy(curves[i]) : nullptr;
-        const double c = std::cos(kTurn);
-        const double s = std::sin(kTurn);
-        for (int32_t turn = 0; pass == Pass::Ambiguous && turn < kMaxTurns; ++turn) {
-            for (GkCurve* copy : copies)
-                if (copy)
-                    gk_curve_rotate_cs(copy, &p, c, s);
-            pass = ray_pass(test, copies.data(), n, nullptr, 0, &count);
+    if (!indexed_)
+        return;
+    std::vector<GkBox> boxes(n);
+    double y0 = HUGE_VAL;
+    double y1 = -HUGE_VAL;
+    for (size_t i = 0; i < n; ++i) {
+        if (usable(curves[i])) {
+            boxes[i] = curves[i]->box;
+            y0 = std::fmin(y0, boxes[i].min.y);
+            y1 = std::fmax(y1, boxes[i].max.y);
+        } else {
+            boxes[i] = GkBox{{NAN, NAN}, {NAN, NAN}}; // left out of the index
         }
-        for (GkCurve* copy : copies)
-            gk_curve_free(copy);
     }
-    if (pass != Pass::Count)
-        return GK_POINT_ON;
-    return count % 2 ? GK_POINT_INSIDE : GK_POINT_OUTSIDE;
+    // Bands of y, about two curves per band; a point's band then lists the
+    // few curves a horizontal ray from it can meet.
+    const size_t bands = std::clamp<size_t>(n / 2, 1, 1 << 16);
+    const double margin = 10 * gk::eps();
+    if (!(y1 >= y0) || !std::isfinite(y1 - y0))
+        return;
+    band_y0_ = y0 - margin;
+    band_height_ = std::fmax((y1 - y0 + 2 * margin) / static_cast<double>(bands), 1e-300);
+    auto band_of = [&](double y) {
+        const double b = std::floor((y - band_y0_) / band_height_);
+        return static_cast<size_t>(std::clamp(b, 0.0, static_cast<double>(bands - 1)));
+    };
+    std::vector<uint32_t> counts(bands + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!usable(curves[i]))
+            continue;
+        const size_t b0 = band_of(boxes[i].min.y - margin);
+        const size_t b1 = band_of(boxes[i].max.y + margin);
+        if (b1 - b0 > 8) {
+            wide_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        for (size_t b = b0; b <= b1; ++b)
+            ++counts[b + 1];
+    }
+    std::vector<GkBox> wide_boxes;
+    for (uint32_t i : wide_)
+        wide_boxes.push_back(boxes[i]);
+    wide_index_.build(wide_boxes);
+    for (size_t b = 0; b < bands; ++b)
+        counts[b + 1] += counts[b];
+    band_start_ = counts;
+    band_items_.resize(counts[bands]);
+    for (size_t i = 0; i < n; ++i) {
+        if (!usable(curves[i]))
+            continue;
+        const size_t b0 = band_of(boxes[i].min.y - margin);
+        const size_t b1 = band_of(boxes[i].max.y + margin);
+        if (b1 - b0 > 8)
+            continue;
+        for (size_t b = b0; b <= b1; ++b)
+            band_items_[counts[b]++] = static_cast<uint32_t>(i);
+    }
+}
+
+void CurveClassifier::build_index() const
+{
+    std::vector<GkBox> boxes(curves_.size());
+    for (size_t i = 0; i < curves_.size(); ++i)
+        boxes[i] = usable(curves_[i]) ? curves_[i]->box : GkBox{{NAN, NAN}, {NAN, NAN}};
+    index_.build(boxes);
+    index_built_ = true;
+}
+
+void CurveClassifier::candidates_along_x(const GkPoint& p, double near, std::vector<uint32_t>& out) const
+{
+    out.clear();
+    const GkPoint dir{1.0, 0.0};
+    const size_t bands = band_start_.size() - 1;
+    const double fb = std::floor((p.y - band_y0_) / band_height_);
+    if (fb >= 0 && fb < static_cast<double>(bands)) {
+        const size_t b = static_cast<size_t>(fb);
+        for (uint32_t k = band_start_[b]; k < band_start_[b + 1]; ++k)
+            if (BoxIndex::ray_meets(curves_[band_items_[k]]->box, p, dir, near))
+                out.push_back(band_items_[k]);
+    }
+    const size_t banded = out.size();
+    std::vector<uint32_t> wide;
+    wide_index_.query_ray_sorted(p, dir, near, wide);
+    for (uint32_t k : wide)
+        out.push_back(wide_[k]);
+    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(banded), out.end());
+}
+
+int32_t CurveClassifier::classify(const GkPoint& p) const
+{
+    std::vector<uint32_t> candidates;
+    for (int32_t turns = 0; turns <= kMaxTurns; ++turns) {
+        const Ray ray(p, turns);
+        if (indexed_ && turns == 0 && band_start_.size() > 1) {
+            candidates_along_x(p, ray.near, candidates);
+        } else if (indexed_) {
+            if (!index_built_)
+                build_index();
+            index_.query_ray_sorted(ray.p, ray.dir, ray.near, candidates);
+        } else {
+            candidates.clear();
+            for (size_t i = 0; i < curves_.size(); ++i)
+                if (usable(curves_[i]) && BoxIndex::ray_meets(curves_[i]->box, ray.p, ray.dir, ray.near))
+                    candidates.push_back(static_cast<uint32_t>(i));
+        }
+        int32_t count = 0;
+        Pass pass = Pass::Count;
+        for (uint32_t i : candidates) {
+            pass = ray.curve(curves_[i], &count);
+            if (pass != Pass::Count)
+                break;
+        }
+        if (pass == Pass::On)
+            return GK_POINT_ON;
+        if (pass == Pass::Count)
+            return count % 2 ? GK_POINT_INSIDE : GK_POINT_OUTSIDE;
+    }
+    return GK_POINT_ON;
 }
 
 int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw)
@@ -150,7 +239,7 @@ int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw)
     curves.reserve(loop->edges ? static_cast<size_t>(loop->edges->count) : 0);
     for (GkNode* node = loop->edges ? loop->edges->head : nullptr; node; node = node->next)
         curves.push_back(edge_of(node)->curve);
-    const int32_t side = point_inside_curves(curves.data(), curves.size(), p, nullptr, 0);
+    const int32_t side = CurveClassifier(curves.data(), curves.size(), false).classify(p);
     if (ccw || side == GK_POINT_ON)
         return side;
     return side == GK_POINT_INSIDE ? GK_POINT_OUTSIDE : GK_POINT_INSIDE;
@@ -164,7 +253,7 @@ int32_t gk_curves_point_inside(const GkList* curves, const GkPoint* point)
     all.reserve(curves ? static_cast<size_t>(curves->count) : 0);
     for (GkNode* node = curves ? curves->head : nullptr; node; node = node->next)
         all.push_back(static_cast<const GkCurve*>(node->item));
-    return gk::point_inside_curves(all.data(), all.size(), *point, nullptr, 0);
+    return gk::CurveClassifier(all.data(), all.size(), false).classify(*point);
 }
 
 int32_t gk_loop_point_side(const GkLoop* loop, const GkPoint* point)

@@ -53,23 +53,22 @@ bool read_side(GkCurve* curve, bool near_is_end, int32_t travel_sign, Side* side
     return true;
 }
 
-// Rewrites a line so that the parameter of its far end lands on far and that
-// of its near end on point; the parameters stay.
+// Rewrites a line to run between its far end and point. Parameters 0 and 1
+// stay; any other range becomes 0..1, so that the ends evaluate exactly to
+// the points written.
 void move_line_end(const Side& side, const GkPoint& point)
 {
     GkCurve* curve = side.curve;
     GkLineData* line = static_cast<GkLineData*>(curve->data);
-    const double ta = side.near_is_end ? curve->start.t : curve->end.t;
-    const double tb = side.near_is_end ? curve->end.t : curve->start.t;
-    const GkPoint a = side.far;
-    if (ta == 0 && tb == 1) {
-        *line = GkLineData{a, point};
-    } else if (ta == 1 && tb == 0) {
-        *line = GkLineData{point, a};
+    const bool forwards = side.near_is_end; // the far end is at the start parameter
+    const double ta = forwards ? curve->start.t : curve->end.t;
+    const double tb = forwards ? curve->end.t : curve->start.t;
+    if (ta == 1 && tb == 0) {
+        *line = GkLineData{point, side.far};
     } else {
-        const GkPoint d{(point.x - a.x) / (tb - ta), (point.y - a.y) / (tb - ta)};
-        line->p0 = GkPoint{a.x - ta * d.x, a.y - ta * d.y};
-        line->p1 = GkPoint{line->p0.x + d.x, line->p0.y + d.y};
+        *line = forwards ? GkLineData{side.far, point} : GkLineData{point, side.far};
+        curve->start = GkCurveParam{0.0, 1};
+        curve->end = GkCurveParam{1.0, 2};
     }
     gk_curve_update_box(curve);
 }
@@ -108,6 +107,17 @@ GkPoint midpoint(const GkPoint& a, const GkPoint& b)
     return GkPoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
+// The point between the near ends that splits the gap in proportion to the
+// two curves' chords. (On one line this is A + (D - A)·|AB| / (|AB| + |CD|);
+// measured from the near ends it leaves ends that already touch where they are.)
+GkPoint proportional_point(const Side& s1, const Side& s2)
+{
+    const double ab = gk_point_distance(&s1.far, &s1.near);
+    const double cd = gk_point_distance(&s2.near, &s2.far);
+    const double k = ab + cd > 0 ? ab / (ab + cd) : 0.5;
+    return GkPoint{s1.near.x + (s2.near.x - s1.near.x) * k, s1.near.y + (s2.near.y - s1.near.y) * k};
+}
+
 GkPoint line_line_point(const Side& s1, const Side& s2)
 {
     const double eps = gk::eps();
@@ -126,17 +136,12 @@ GkPoint line_line_point(const Side& s1, const Side& s2)
         cross <= 0.001 ? 0 : gk_curve_intersect_simple(s1.curve, s2.curve, t1, t2, points, kinds, nullptr);
     if (n == 1)
         return points[0];
-    // Nearly parallel: split the gap between the near ends in proportion to
-    // the two lengths. (On one line this is the point A + (D - A)·|AB| / (|AB| + |CD|);
-    // measured from the near ends it leaves ends that already touch where they are.)
-    const double ab = gk_point_distance(&s1.far, &s1.near);
-    const double cd = gk_point_distance(&s2.near, &s2.far);
-    const double k = ab + cd > 0 ? ab / (ab + cd) : 0.5;
-    return GkPoint{s1.near.x + (s2.near.x - s1.near.x) * k, s1.near.y + (s2.near.y - s1.near.y) * k};
+    return proportional_point(s1, s2);
 }
 
-// line is curve 1 of the pair (its near end B), arc curve 2 (near end C, far end D).
-bool line_arc_join(const Side& line, const Side& arc)
+// The common point of a line (curve 1 of the pair: far end A, near end B)
+// and an arc (curve 2: near end C, far end D).
+GkPoint line_arc_point(const Side& line, const Side& arc)
 {
     const double eps = gk::eps();
     const GkPoint& a = line.far;
@@ -157,21 +162,16 @@ bool line_arc_join(const Side& line, const Side& arc)
     }
     if (n == 0) {
         const double tu = gk_vector_dot(&td, &u);
-        if (!(std::fabs(tu) < 1 - eps)) {
-            move_arc_end(arc, b);
-            return true;
-        }
+        if (!(std::fabs(tu) < 1 - eps))
+            return b; // the arc's far tangent runs along the line: only the arc moves
         const GkPoint da{d.x - a.x, d.y - a.y};
         const double k1 = (gk_vector_dot(&u, &da) + gk_vector_dot(&td, &da)) / (tu + 1);
         const double k2 = (gk_vector_dot(&u, &da) - gk_vector_dot(&td, &da)) / (1 - tu);
         candidates[0] = GkPoint{a.x + k1 * u.x, a.y + k1 * u.y};
         candidates[1] = GkPoint{a.x + k2 * u.x, a.y + k2 * u.y};
     }
-    const GkPoint point =
-        sum_to(candidates[1], line, arc) <= sum_to(candidates[0], line, arc) ? candidates[1] : candidates[0];
-    move_line_end(line, point);
-    move_arc_end(arc, point);
-    return true;
+    return sum_to(candidates[1], line, arc) <= sum_to(candidates[0], line, arc) ? candidates[1]
+                                                                                : candidates[0];
 }
 
 // The sense in which an arc turns along the direction of travel: +1 left.
@@ -280,7 +280,7 @@ int32_t tangent_join_points(const Side& s1, int32_t sign1, const Side& s2, int32
     return found;
 }
 
-void arc_arc_join(const Side& s1, int32_t sign1, const Side& s2, int32_t sign2)
+GkPoint arc_arc_point(const Side& s1, int32_t sign1, const Side& s2, int32_t sign2)
 {
     const double eps = gk::eps();
     const GkPoint tb = s1.near_tangent;
@@ -325,8 +325,7 @@ void arc_arc_join(const Side& s1, int32_t sign1, const Side& s2, int32_t sign2)
     }
     if (!chosen)
         point = midpoint(s1.near, s2.near);
-    move_arc_end(s1, point);
-    move_arc_end(s2, point);
+    return point;
 }
 
 bool joinable(const GkCurve* curve)
@@ -350,40 +349,39 @@ bool gk_curves_join_ends(GkCurve* curve1, int32_t direction1, GkCurve* curve2, i
     Side s2;
     if (!read_side(curve1, sign1 > 0, sign1, &s1) || !read_side(curve2, sign2 < 0, sign2, &s2))
         return false;
-    // Ends that already meet stay; ends within ε meet halfway.
     const double gap = gk_point_distance(&s1.near, &s2.near);
     if (gap == 0)
-        return true;
+        return true; // ends that already meet stay
     const bool line1 = curve1->type == GK_TYPE_LINE;
     const bool line2 = curve2->type == GK_TYPE_LINE;
-    if (gap <= gk::eps()) {
-        const GkPoint point = midpoint(s1.near, s2.near);
-        if (line1)
-            move_line_end(s1, point);
-        else
-            move_arc_end(s1, point);
-        if (line2)
-            move_line_end(s2, point);
-        else
-            move_arc_end(s2, point);
-        return true;
-    }
-    if (line1 && line2) {
-        const GkPoint point = line_line_point(s1, s2);
-        move_line_end(s1, point);
-        move_line_end(s2, point);
-        return true;
+    GkPoint point = midpoint(s1.near, s2.near); // ends within ε meet halfway
+    if (gap > gk::eps()) {
+        if (line1 && line2) {
+            point = line_line_point(s1, s2);
+        } else if (line1) {
+            point = line_arc_point(s1, s2);
+        } else if (line2) {
+            // The roles exchanged, both directions negated.
+            Side line;
+            Side arc;
+            read_side(curve2, sign2 < 0, -sign2, &line);
+            read_side(curve1, sign1 > 0, -sign1, &arc);
+            point = line_arc_point(line, arc);
+        } else {
+            point = arc_arc_point(s1, sign1, s2, sign2);
+        }
+        // Carriers meeting at a shallow angle cross far from a small gap; the
+        // ends then meet between where they were instead of moving far.
+        if (gk_point_distance(&point, &s1.near) > 4 * gap || gk_point_distance(&point, &s2.near) > 4 * gap)
+            point = proportional_point(s1, s2);
     }
     if (line1)
-        return line_arc_join(s1, s2);
-    if (line2) {
-        // The roles exchanged, both directions negated.
-        Side line;
-        Side arc;
-        read_side(curve2, sign2 < 0, -sign2, &line);
-        read_side(curve1, sign1 > 0, -sign1, &arc);
-        return line_arc_join(line, arc);
-    }
-    arc_arc_join(s1, sign1, s2, sign2);
+        move_line_end(s1, point);
+    else
+        move_arc_end(s1, point);
+    if (line2)
+        move_line_end(s2, point);
+    else
+        move_arc_end(s2, point);
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -150,33 +151,59 @@ std::vector<GkNestCandidate> nest_candidates(const std::vector<GkLoop*>& loops)
     return out;
 }
 
-// The side of p against a candidate's loop with the loop's orientation known.
-int32_t side_of(const GkNestCandidate& c, const GkPoint& p)
+// The sides of points against the candidates' loops, each loop's
+// classifier built when first asked (indexed for a long loop).
+class CandidateSides
 {
-    GkBox box = c.loop->box;
-    gk_box_grow(&box, gk::delta());
-    if (p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y)
-        return c.ccw ? GK_POINT_OUTSIDE : GK_POINT_INSIDE;
-    return gk::loop_point_side(c.loop, p, c.ccw != 0);
-}
+public:
+    explicit CandidateSides(const std::vector<GkNestCandidate>& cands)
+        : cands_(cands), classifiers_(cands.size())
+    {
+    }
 
-bool lies_inside(const GkNestCandidate& c, const GkPoint& p)
-{
-    const int32_t side = side_of(c, p);
-    return (side == GK_POINT_INSIDE && c.ccw) || (side == GK_POINT_OUTSIDE && !c.ccw);
-}
+    // The side of p against candidate j's loop (0 its left side), its orientation known.
+    int32_t side_of(size_t j, const GkPoint& p)
+    {
+        const GkNestCandidate& c = cands_[j];
+        GkBox box = c.loop->box;
+        gk_box_grow(&box, gk::delta());
+        if (p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y)
+            return c.ccw ? GK_POINT_OUTSIDE : GK_POINT_INSIDE;
+        if (!classifiers_[j]) {
+            std::vector<const GkCurve*> curves;
+            for (GkNode* n = c.loop->edges->head; n; n = n->next)
+                curves.push_back(gk::edge_of(n)->curve);
+            classifiers_[j] =
+                std::make_unique<gk::CurveClassifier>(curves.data(), curves.size(), curves.size() >= 32);
+        }
+        const int32_t side = classifiers_[j]->classify(p);
+        if (c.ccw || side == GK_POINT_ON)
+            return side;
+        return side == GK_POINT_INSIDE ? GK_POINT_OUTSIDE : GK_POINT_INSIDE;
+    }
 
-// The side of a would-be hole against the outer loop, judged at its start
-// point; a start on the outer loop (a loop touching it there) is judged
-// again at the middle of its first edge.
-int32_t hole_side(const GkNestCandidate& outer, const GkLoop* loop, const GkPoint& start)
-{
-    const int32_t side = side_of(outer, start);
-    GkPoint mid;
-    if (side != GK_POINT_ON || !gk_edge_mid_point(gk_loop_first_edge(loop), &mid))
-        return side;
-    return side_of(outer, mid);
-}
+    bool lies_inside(size_t j, const GkPoint& p)
+    {
+        const int32_t side = side_of(j, p);
+        return (side == GK_POINT_INSIDE && cands_[j].ccw) || (side == GK_POINT_OUTSIDE && !cands_[j].ccw);
+    }
+
+    // The side of a would-be hole against the outer loop j, judged at its
+    // start point; a start on the outer loop (a loop touching it there) is
+    // judged again at the middle of its first edge.
+    int32_t hole_side(size_t j, const GkLoop* loop, const GkPoint& start)
+    {
+        const int32_t side = side_of(j, start);
+        GkPoint mid;
+        if (side != GK_POINT_ON || !gk_edge_mid_point(gk_loop_first_edge(loop), &mid))
+            return side;
+        return side_of(j, mid);
+    }
+
+private:
+    const std::vector<GkNestCandidate>& cands_;
+    std::vector<std::unique_ptr<gk::CurveClassifier>> classifiers_;
+};
 
 void append_region(GkList* result, std::vector<GkLoop*>& loops)
 {
@@ -216,6 +243,7 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
         gk_box_from_point(&start_boxes[i], &starts[i]);
     }
     const gk::BoxIndex by_box(loop_boxes);
+    CandidateSides sides(cands);
     const gk::BoxIndex by_start(start_boxes);
     // Which candidates hold each one's start point on their inner side. The
     // relation among the candidates still waiting does not change, so a
@@ -226,7 +254,7 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
     for (size_t i = 0; i < n; ++i) {
         by_box.query_sorted(start_boxes[i], found);
         for (uint32_t j : found) {
-            if (j != i && lies_inside(cands[j], starts[i])) {
+            if (j != i && sides.lies_inside(j, starts[i])) {
                 held[j].push_back(static_cast<uint32_t>(i));
                 ++holders[i];
             }
@@ -244,7 +272,8 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
             ++next;
         if (next == n)
             break;
-        GkNestCandidate outer = cands[next];
+        GkNestCandidate& outer = cands[next];
+        const size_t next_outer = next;
         leave(next);
         if (!outer.ccw)
             outer.ccw = orient_by_area(outer.loop, true) > 0 ? 1 : 0;
@@ -256,7 +285,7 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
         std::vector<uint32_t> holes;
         for (uint32_t i : found) {
             if (waiting[i] && holders[i] == 0 && cands[i].max_x >= outer.loop->box.min.x &&
-                hole_side(outer, cands[i].loop, starts[i]) != GK_POINT_OUTSIDE)
+                sides.hole_side(next_outer, cands[i].loop, starts[i]) != GK_POINT_OUTSIDE)
                 holes.push_back(i);
         }
         for (uint32_t i : holes) {
@@ -287,7 +316,17 @@ GkList* build_simple_regions(GkList* curves, double tolerance, GkList* result)
         return out;
     std::vector<GkLoop*> loops = chain_all(curves, nullptr, tolerance);
     split_pinches(loops, tolerance);
-    nest_loops(loops, out);
+    // A closed loop narrower on average than the tolerance (a piece and its
+    // near twin running there and back) encloses nothing.
+    std::vector<GkLoop*> kept;
+    for (GkLoop* loop : loops) {
+        if (loop->closed &&
+            !(std::fabs(gk_loop_area(loop)) > tolerance * gk_loop_length_between(loop, nullptr, nullptr)))
+            gk_loop_free(loop);
+        else
+            kept.push_back(loop);
+    }
+    nest_loops(kept, out);
     return out;
 }
 

@@ -26,6 +26,14 @@ double distance(const GkPoint& a, const GkPoint& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Squared distances order candidates as the distances do, without a square root.
+double distance_sq(const GkPoint& a, const GkPoint& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 } // namespace
 
 namespace gk {
@@ -98,11 +106,11 @@ CurveChainer::CurveChainer(const GkList* curves, double tolerance) : tolerance_(
     }
     if (!have_box || !(tolerance_ >= 0))
         return;
-    // Cells of about one end point each, never smaller than the tolerance.
+    // Cells as small as the tolerance allows, so that a cell holds the ends
+    // that meet there and little else (but no more than 1e9 across).
     const double width = box.max.x - box.min.x;
     const double height = box.max.y - box.min.y;
-    const double spread = std::max(width, height) / std::sqrt(static_cast<double>(n) + 1);
-    cell_ = std::max({tolerance_, spread, std::numeric_limits<double>::min()});
+    cell_ = std::max({tolerance_, std::max(width, height) * 1e-9, std::numeric_limits<double>::min()});
     const double nx = width / cell_ + 3;
     const double ny = height / cell_ + 3;
     if (!std::isfinite(nx) || !std::isfinite(ny) || nx * ny > 4e18 || nx > 3e9 || ny > 3e9)
@@ -172,10 +180,10 @@ CurveChainer::Candidate CurveChainer::nearest(const GkPoint& loop_start, const G
         {
             double d;
             int32_t code;
-        } tries[4] = {{distance(loop_end, starts_[i]), kEndToStart},
-                      {distance(loop_end, ends_[i]), kEndToEnd},
-                      {distance(loop_start, starts_[i]), kStartToStart},
-                      {distance(loop_start, ends_[i]), kStartToEnd}};
+        } tries[4] = {{distance_sq(loop_end, starts_[i]), kEndToStart},
+                      {distance_sq(loop_end, ends_[i]), kEndToEnd},
+                      {distance_sq(loop_start, starts_[i]), kStartToStart},
+                      {distance_sq(loop_start, ends_[i]), kStartToEnd}};
         double d = tries[0].d;
         int32_t code = tries[0].code;
         for (int k = 1; k < 4; ++k) {
@@ -197,6 +205,7 @@ CurveChainer::Candidate CurveChainer::nearest(const GkPoint& loop_start, const G
         for (size_t i = next_unused_; i < curves_.size(); ++i)
             consider(i);
     }
+    best.distance = std::sqrt(best.distance);
     return best;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gk {
 
@@ -111,6 +112,59 @@ void BoxIndex::query_sorted(const GkBox& q, std::vector<uint32_t>& out) const
 {
     out.clear();
     query(q, [&](uint32_t i) { out.push_back(i); });
+    std::sort(out.begin(), out.end());
+}
+
+bool BoxIndex::ray_meets(const GkBox& box, const GkPoint& origin, const GkPoint& dir, double margin)
+{
+    // Parameter interval along the ray inside each slab of the grown box. For
+    // dir = (1, 0) this is the reach test max.x >= x - margin, |y - box| <= margin.
+    double lo = 0.0;
+    double hi = std::numeric_limits<double>::infinity();
+    const double o[2] = {origin.x, origin.y};
+    const double d[2] = {dir.x, dir.y};
+    const double bmin[2] = {box.min.x - margin, box.min.y - margin};
+    const double bmax[2] = {box.max.x + margin, box.max.y + margin};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (o[k] < bmin[k] || o[k] > bmax[k])
+                return false;
+            continue;
+        }
+        double t0 = (bmin[k] - o[k]) / d[k];
+        double t1 = (bmax[k] - o[k]) / d[k];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi)
+            return false;
+    }
+    return true;
+}
+
+void BoxIndex::query_ray_sorted(const GkPoint& origin, const GkPoint& dir, double margin,
+                                std::vector<uint32_t>& out) const
+{
+    out.clear();
+    if (nodes_.empty())
+        return;
+    uint32_t stack[kStackSize];
+    int32_t top = 0;
+    stack[top++] = root_;
+    while (top > 0) {
+        const Node& node = nodes_[stack[--top]];
+        if (!ray_meets(node.box, origin, dir, margin))
+            continue;
+        if (node.leaf) {
+            for (uint32_t k = node.first; k < node.first + node.count; ++k)
+                if (ray_meets(item_boxes_[k], origin, dir, margin))
+                    out.push_back(items_[k]);
+        } else {
+            for (uint32_t k = node.first; k < node.first + node.count && top < kStackSize; ++k)
+                stack[top++] = k;
+        }
+    }
     std::sort(out.begin(), out.end());
 }
 

@@ -45,6 +45,14 @@ public:
     // The items overlapping q in increasing order.
     void query_sorted(const GkBox& q, std::vector<uint32_t>& out) const;
 
+    // The items whose box, grown by margin, meets the half-line from origin
+    // along the unit vector dir, in increasing order.
+    void query_ray_sorted(const GkPoint& origin, const GkPoint& dir, double margin,
+                          std::vector<uint32_t>& out) const;
+
+    // True when the box grown by margin meets that half-line (slab test).
+    static bool ray_meets(const GkBox& box, const GkPoint& origin, const GkPoint& dir, double margin);
+
 private:
     static constexpr int32_t kStackSize = 512; // 7 per level of a tree of fan-out 8
     struct Node

@@ -4,9 +4,11 @@
 
 #include "kernel/GkList.h"
 #include "kernel/GkRegion.h"
+#include "kernel/GkRegionIndex.h"
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace gk {
 
@@ -49,17 +51,42 @@ using SplinePieceVisitor =
     std::function<void(double* piece, int32_t order, double lo, double hi, int32_t span)>;
 bool spline_pieces(const GkCurve* curve, double t0, double t1, const SplinePieceVisitor& visit);
 
-// The rotating-ray test over curves[0..n) (null entries and corners are
-// passed over). subset, when given, lists in increasing order the indexes of
-// every curve whose box may reach the first, horizontal ray; later rays use
-// all curves.
-int32_t point_inside_curves(const GkCurve* const* curves, size_t n, const GkPoint& p, const uint32_t* subset,
-                            size_t subset_n);
+// The turning-ray test over a fixed set of curves (null entries and corners
+// are passed over). Indexed, each ray meets only the curves near it; without
+// the index every curve's box is tried, which suits a single question.
+class CurveClassifier
+{
+public:
+    CurveClassifier(const GkCurve* const* curves, size_t n, bool indexed);
+    // GK_POINT_INSIDE, GK_POINT_OUTSIDE or GK_POINT_ON.
+    int32_t classify(const GkPoint& p) const;
+
+private:
+    void candidates_along_x(const GkPoint& p, double near, std::vector<uint32_t>& out) const;
+
+    void build_index() const;
+
+    std::vector<const GkCurve*> curves_;
+    bool indexed_;
+    // For turned rays, built when first needed.
+    mutable BoxIndex index_;
+    mutable bool index_built_ = false;
+    // For the first, horizontal ray: the curves by bands of y they span (a
+    // curve spanning more than a few bands is kept in wide_ instead).
+    double band_y0_ = 0;
+    double band_height_ = 1;
+    std::vector<uint32_t> band_start_; // band b holds band_items_[band_start_[b] .. band_start_[b + 1])
+    std::vector<uint32_t> band_items_;
+    std::vector<uint32_t> wide_;
+    BoxIndex wide_index_; // over wide_ (its items are positions in wide_)
+};
+
 // gk_loop_point_side with the loop's orientation already known.
 int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw);
 
 // gk_loops_build without a first curve, splitting every closed loop that
-// passes twice through one point before nesting (as GEOS's valid polygons do).
+// passes twice through one point (as GEOS's valid polygons do) and dropping
+// closed loops whose area is below the tolerance times their length before nesting.
 GkList* build_simple_regions(GkList* curves, double tolerance, GkList* result);
 
 // Sets the zero tolerance for a scope and puts back both the zero and the

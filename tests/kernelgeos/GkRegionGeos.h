@@ -42,7 +42,12 @@ inline std::vector<double> FlattenLoop(const GkLoop* loop, double h)
                 break;
         }
     }
-    if (xy.size() >= 2) {
+    // Close the ring; an end within 1e-9 of the start is the start.
+    const size_t n = xy.size();
+    if (n >= 4 && std::hypot(xy[n - 2] - xy[0], xy[n - 1] - xy[1]) <= 1e-9) {
+        xy[n - 2] = xy[0];
+        xy[n - 1] = xy[1];
+    } else if (n >= 2) {
         xy.push_back(xy[0]);
         xy.push_back(xy[1]);
     }
