@@ -136,7 +136,8 @@ bool away_from_ends(const GkCurve* c, const GkPoint& p)
     GkPoint e;
     const double far = 100 * gk::eps();
     return gk_curve_start_point(c, &s) && gk_curve_end_point(c, &e) &&
-           std::hypot(p.x - s.x, p.y - s.y) > far && std::hypot(p.x - e.x, p.y - e.y) > far;
+           (p.x - s.x) * (p.x - s.x) + (p.y - s.y) * (p.y - s.y) > far * far &&
+           (p.x - e.x) * (p.x - e.x) + (p.y - e.y) * (p.y - e.y) > far * far;
 }
 
 // Cuts every edge of the set and records each loop's run of pieces.

@@ -40,7 +40,9 @@ struct GkSnapPoint
 
 double dist(const GkPoint& a, const GkPoint& b)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool snappable(const GkCurve* c)

@@ -57,7 +57,9 @@ struct Ray
         const double along = (at.x - p.x) * dir.x + (at.y - p.y) * dir.y;
         if (t < t0 - margin || t > t1 + margin || along < -near)
             return Pass::Count;
-        if (std::hypot(at.x - p.x, at.y - p.y) <= near)
+        const double dx = at.x - p.x;
+        const double dy = at.y - p.y;
+        if (std::sqrt(dx * dx + dy * dy) <= near)
             return Pass::On;
         if ((t >= t0 - margin && t < t0 + margin) || (t > t1 - margin && t <= t1 + margin))
             return Pass::Ambiguous;

@@ -23,7 +23,9 @@ enum : int32_t { kEndToStart = 10, kEndToEnd = 11, kStartToStart = 0, kStartToEn
 
 double distance(const GkPoint& a, const GkPoint& b)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 // Squared distances order candidates as the distances do, without a square root.
@@ -118,18 +120,48 @@ CurveChainer::CurveChainer(const GkList* curves, double tolerance) : tolerance_(
     origin_ = GkPoint{box.min.x - cell_, box.min.y - cell_};
     stride_ = static_cast<int64_t>(ny) + 1;
     grid_ok_ = true;
-    cells_.reserve(2 * n);
+    std::vector<std::pair<int64_t, uint32_t>> cells;
+    cells.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
         if (!valid_[i])
             continue;
+        int64_t last = -1;
         for (const GkPoint* p : {&starts_[i], &ends_[i]}) {
             const int64_t cx = static_cast<int64_t>(std::floor((p->x - origin_.x) / cell_));
             const int64_t cy = static_cast<int64_t>(std::floor((p->y - origin_.y) / cell_));
-            std::vector<uint32_t>& cell = cells_[cell_key(cx, cy)];
-            if (cell.empty() || cell.back() != i)
-                cell.push_back(static_cast<uint32_t>(i));
+            const int64_t key = cell_key(cx, cy);
+            if (key != last)
+                cells.emplace_back(key, static_cast<uint32_t>(i));
+            last = key;
         }
     }
+    std::sort(cells.begin(), cells.end());
+    size_t slots = 16;
+    while (slots < 2 * cells.size())
+        slots *= 2;
+    slot_key_.assign(slots, -1);
+    slot_start_.assign(slots, 0);
+    slot_count_.assign(slots, 0);
+    cell_items_.resize(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k) {
+        cell_items_[k] = cells[k].second;
+        const size_t s = slot_of(cells[k].first);
+        if (slot_key_[s] != cells[k].first) {
+            slot_key_[s] = cells[k].first;
+            slot_start_[s] = static_cast<uint32_t>(k);
+        }
+        ++slot_count_[s];
+    }
+}
+
+// The slot holding key, or the empty slot where it would go (linear probing).
+size_t CurveChainer::slot_of(int64_t key) const
+{
+    const size_t mask = slot_key_.size() - 1;
+    size_t s = static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (slot_key_[s] != -1 && slot_key_[s] != key)
+        s = (s + 1) & mask;
+    return s;
 }
 
 size_t CurveChainer::index_of(const GkCurve* curve) const
@@ -160,12 +192,13 @@ void CurveChainer::visit_near(const GkPoint& p, std::vector<uint32_t>& out) cons
         for (int64_t y = cy - 1; y <= cy + 1; ++y) {
             if (y < 0 || y >= stride_ || x < 0)
                 continue;
-            const auto found = cells_.find(cell_key(x, y));
-            if (found == cells_.end())
+            const int64_t key = cell_key(x, y);
+            const size_t s = slot_of(key);
+            if (slot_key_[s] != key)
                 continue;
-            for (uint32_t i : found->second)
-                if (!used_[i])
-                    out.push_back(i);
+            for (uint32_t k = slot_start_[s]; k < slot_start_[s] + slot_count_[s]; ++k)
+                if (!used_[cell_items_[k]])
+                    out.push_back(cell_items_[k]);
         }
     }
 }

@@ -5,7 +5,7 @@
 #include "kernel/GkRegion.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gk {
@@ -55,7 +55,13 @@ private:
     double cell_ = 1;
     int64_t stride_ = 1;
     bool grid_ok_ = false;
-    std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
+    // Curves by cell: cell_items_[slot_start_[s] .. slot_start_[s] + slot_count_[s]) for the
+    // cell whose key sits in slot s of an open-addressing table.
+    std::vector<int64_t> slot_key_;
+    std::vector<uint32_t> slot_start_;
+    std::vector<uint32_t> slot_count_;
+    std::vector<uint32_t> cell_items_;
+    size_t slot_of(int64_t key) const;
 };
 
 } // namespace gk

@@ -1,4 +1,4 @@
-// A static packed R-tree (sort-tile-recursive packing, fan-out 8).
+// A static packed R-tree (Z-order packing, fan-out 8).
 
 #include "kernel/GkRegionIndex.h"
 
@@ -27,27 +27,22 @@ double centre_y(const GkBox& b)
     return 0.5 * (b.min.y + b.max.y);
 }
 
-// Orders order[] (indexes into boxes) into vertical slices by x, each slice by y.
-void tile(std::vector<uint32_t>& order, const std::vector<GkBox>& boxes)
-{
-    const size_t n = order.size();
-    std::sort(order.begin(), order.end(),
-              [&](uint32_t a, uint32_t b) { return centre_x(boxes[a]) < centre_x(boxes[b]); });
-    const size_t groups = (n + kFanOut - 1) / kFanOut;
-    const size_t slices = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
-    const size_t per_slice = std::max<size_t>(1, slices) * kFanOut;
-    for (size_t s = 0; s < n; s += per_slice) {
-        const auto first = order.begin() + static_cast<std::ptrdiff_t>(s);
-        const auto last = order.begin() + static_cast<std::ptrdiff_t>(std::min(n, s + per_slice));
-        std::sort(first, last,
-                  [&](uint32_t a, uint32_t b) { return centre_y(boxes[a]) < centre_y(boxes[b]); });
-    }
-}
-
 GkBox unite(const GkBox& a, const GkBox& b)
 {
     return GkBox{{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
                  {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
+}
+
+// Spreads the low 32 bits of v over the even bits of the result.
+uint64_t spread_bits(uint64_t v)
+{
+    v &= 0xffffffffull;
+    v = (v | (v << 16)) & 0x0000ffff0000ffffull;
+    v = (v | (v << 8)) & 0x00ff00ff00ff00ffull;
+    v = (v | (v << 4)) & 0x0f0f0f0f0f0f0f0full;
+    v = (v | (v << 2)) & 0x3333333333333333ull;
+    v = (v | (v << 1)) & 0x5555555555555555ull;
+    return v;
 }
 
 } // namespace
@@ -58,19 +53,36 @@ void BoxIndex::build(const std::vector<GkBox>& boxes)
     items_.clear();
     item_boxes_.clear();
     root_ = 0;
-    std::vector<uint32_t> order;
+    // Items in Z order of their box centres, then packed bottom-up: one sort,
+    // and neighbours in the order are near each other.
+    GkBox all{{HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};
+    for (const GkBox& b : boxes)
+        if (usable(b))
+            all = unite(all, b);
+    const double sx = all.max.x > all.min.x ? 4294967295.0 / (all.max.x - all.min.x) : 0.0;
+    const double sy = all.max.y > all.min.y ? 4294967295.0 / (all.max.y - all.min.y) : 0.0;
+    std::vector<std::pair<uint64_t, uint32_t>> order;
     order.reserve(boxes.size());
-    for (size_t i = 0; i < boxes.size(); ++i)
-        if (usable(boxes[i]))
-            order.push_back(static_cast<uint32_t>(i));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (!usable(boxes[i]))
+            continue;
+        const double fx = std::isfinite(sx) ? (centre_x(boxes[i]) - all.min.x) * sx : 0.0;
+        const double fy = std::isfinite(sy) ? (centre_y(boxes[i]) - all.min.y) * sy : 0.0;
+        const uint64_t ix =
+            static_cast<uint64_t>(std::clamp(std::isfinite(fx) ? fx : 0.0, 0.0, 4294967295.0));
+        const uint64_t iy =
+            static_cast<uint64_t>(std::clamp(std::isfinite(fy) ? fy : 0.0, 0.0, 4294967295.0));
+        order.emplace_back(spread_bits(ix) | (spread_bits(iy) << 1), static_cast<uint32_t>(i));
+    }
     if (order.empty())
         return;
-    tile(order, boxes);
-    items_ = order;
+    std::sort(order.begin(), order.end());
+    items_.reserve(order.size());
     item_boxes_.reserve(order.size());
-    for (uint32_t i : order)
-        item_boxes_.push_back(boxes[i]);
-    // Leaves over consecutive item slots.
+    for (const auto& o : order) {
+        items_.push_back(o.second);
+        item_boxes_.push_back(boxes[o.second]);
+    }
     for (size_t s = 0; s < items_.size(); s += kFanOut) {
         const uint32_t count = static_cast<uint32_t>(std::min<size_t>(kFanOut, items_.size() - s));
         GkBox box = item_boxes_[s];
@@ -81,19 +93,6 @@ void BoxIndex::build(const std::vector<GkBox>& boxes)
     size_t level_first = 0;
     size_t level_count = nodes_.size();
     while (level_count > 1) {
-        // Re-tile this level so that each parent's children are neighbours.
-        std::vector<GkBox> level_boxes(level_count);
-        for (size_t k = 0; k < level_count; ++k)
-            level_boxes[k] = nodes_[level_first + k].box;
-        std::vector<uint32_t> level_order(level_count);
-        for (size_t k = 0; k < level_count; ++k)
-            level_order[k] = static_cast<uint32_t>(k);
-        tile(level_order, level_boxes);
-        std::vector<Node> reordered(level_count);
-        for (size_t k = 0; k < level_count; ++k)
-            reordered[k] = nodes_[level_first + level_order[k]];
-        std::copy(reordered.begin(), reordered.end(),
-                  nodes_.begin() + static_cast<std::ptrdiff_t>(level_first));
         const size_t next_first = nodes_.size();
         for (size_t s = 0; s < level_count; s += kFanOut) {
             const uint32_t count = static_cast<uint32_t>(std::min<size_t>(kFanOut, level_count - s));
