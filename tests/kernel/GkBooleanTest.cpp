@@ -1,10 +1,12 @@
 #include "kernel/GkBoolean.h"
 #include "kernel/GkArc.h"
 #include "kernel/GkClassify.h"
+#include "kernel/GkConic.h"
 #include "kernel/GkCurve.h"
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkLoopBuild.h"
+#include "kernel/GkSpline.h"
 
 #include "GkRegionTestShapes.h"
 
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,6 +256,88 @@ TEST(GkBoolean, ShortEdgesAndNearCornersAreSnapped)
     EXPECT_TRUE(corner);
     EXPECT_EQ(Loops(a.get())[0]->edges->count, 4);
     EXPECT_NEAR(gk_loop_area(loop), 4, 1e-9);
+}
+
+GkRegion* Ellipse(double x, double y, double a, double b, double angle)
+{
+    const GkPoint c{x, y};
+    return RegionOf({LoopOf({gk_conic_new(&c, a, b, angle)})});
+}
+
+GkRegion* ClosedCubic(std::vector<GkPoint> pts)
+{
+    return RegionOf(
+        {LoopOf({gk_spline_new_closed(pts.data(), static_cast<int32_t>(pts.size()), GK_KNOTS_CENTRIPETAL)})});
+}
+
+// Splines are cut and kept as splines: the union and difference satisfy
+// area(a ∪ b) = area(b) + area(a − b), and random points agree with membership.
+TEST(GkBoolean, SplineBoundaries)
+{
+    // The kernel's own tolerances, under which spline areas are integrated to 10·δ.
+    struct Case
+    {
+        std::string name;
+        std::function<GkRegion*()> a;
+        std::function<GkRegion*()> b;
+    };
+    const std::vector<Case> cases = {
+        {"ellipse and square", [] { return Ellipse(0, 0, 3, 1.5, 0.3); }, [] { return Square(1, -1, 4, 1); }},
+        {"square and ellipse", [] { return Square(-1, -1, 1, 1); },
+         [] { return Ellipse(1, 0.5, 2, 0.8, 0); }},
+        {"closed cubic and disc",
+         [] {
+             return ClosedCubic({{0, -2}, {3, 0}, {0, 2.5}, {-2, 0}});
+         },
+         [] { return Disc(2, 1, 1.2); }},
+    };
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> u(-4, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegionPtr a0(c.a());
+        RegionPtr b0(c.b());
+        RegionPtr a1(c.a());
+        RegionPtr b1(c.b());
+        RegionPtr a2(c.a());
+        RegionPtr b2(c.b());
+        RegionListPtr uni(gk_region_union(a1.get(), b1.get(), nullptr));
+        RegionListPtr dif(gk_region_difference(a2.get(), b2.get(), nullptr));
+        ASSERT_EQ(uni->count, 1);
+        ASSERT_GE(dif->count, 1);
+        EXPECT_NEAR(Area(Regions(uni.get())), RegionArea(b0.get()) + Area(Regions(dif.get())), 1e-6);
+        EXPECT_LT(Area(Regions(dif.get())), RegionArea(a0.get()) - 0.1);
+        bool spline_kept = false;
+        for (const GkRegion* r : Regions(uni.get()))
+            for (const GkLoop* l : Loops(r))
+                for (const GkEdge* e : Edges(l))
+                    spline_kept = spline_kept || gk_type_is_spline(e->curve->type);
+        EXPECT_TRUE(spline_kept);
+        for (int k = 0; k < 300; ++k) {
+            const GkPoint p{u(random), u(random)};
+            const int in_a = Contains(a0.get(), p);
+            const int in_b = Contains(b0.get(), p);
+            const int in_u = ContainsAny(Regions(uni.get()), p);
+            const int in_d = ContainsAny(Regions(dif.get()), p);
+            if (in_a < 0 || in_b < 0 || in_u < 0 || in_d < 0)
+                continue;
+            EXPECT_EQ(in_u, (in_a || in_b) ? 1 : 0) << p.x << ", " << p.y;
+            EXPECT_EQ(in_d, (in_a && !in_b) ? 1 : 0) << p.x << ", " << p.y;
+        }
+    }
+}
+
+TEST(GkBoolean, SmallHolesKeepTheirSign)
+{
+    DesignTolerances tolerances; // δ = 0.01
+    // A 0.05 × 0.05 hole has an area (0.0025) below δ; it still subtracts.
+    RegionPtr a(Square(0, 0, 4, 4));
+    RegionPtr b(Square(1, 1, 1.05, 1.05));
+    RegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
+    ASSERT_EQ(result->count, 1);
+    ASSERT_EQ(Regions(result.get())[0]->loops->count, 2);
+    EXPECT_NEAR(gk_loop_area(Loops(Regions(result.get())[0])[1]), -0.0025, 1e-12);
+    EXPECT_NEAR(Area(Regions(result.get())), 16 - 0.0025, 1e-12);
 }
 
 GkList* RegionList(std::initializer_list<GkRegion*> regions)

@@ -335,6 +335,18 @@ TEST(GkCleanup, JoiningEveryPairOfLinesAndArcs)
          },
          1,
          {0, 0}},
+        // A gap between lines meeting at 0.002 rad: their carriers cross 2.5 away;
+        // the ends meet between where they were instead.
+        {"shallow lines with a gap",
+         [] {
+             return Line({0, 0}, {10, 0});
+         },
+         1,
+         [] {
+             return Line({10, 0.005}, {20, 0.025});
+         },
+         1,
+         {10, 0.005 * 10 / (10 + std::hypot(10.0, 0.02))}},
         {"S-shaped tangent arcs",
          [] {
              return Bulge({-2, -2}, {0, 0.005}, -0.4);

@@ -3,6 +3,7 @@
 #include "kernel/GkConic.h"
 #include "kernel/GkCurve.h"
 #include "kernel/GkList.h"
+#include "kernel/GkOffset.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
 #include "kernel/GkSpline.h"
@@ -162,6 +163,21 @@ TEST(GkLoop, SignedAreaOfEveryCurveKind)
              return LoopOf({gk_conic_new(&c, 4, 1.5, 0.3)});
          },
          kPi * 4 * 1.5},
+        {"closed cubic spline (against its dense polygon)",
+         [] {
+             const GkPoint pts[5] = {{0, -1}, {2, 0.5}, {0.5, 3}, {-1.5, 1}, {-1, -0.5}};
+             return LoopOf({gk_spline_new_closed(pts, 5, GK_KNOTS_CENTRIPETAL)});
+         },
+         NAN},
+        {"square with a zero-radius corner edge",
+         [] {
+             const GkPoint corner{1, 0};
+             const GkPoint in{1, 0};
+             const GkPoint out{0, 1};
+             return LoopOf({Line({0, 0}, {1, 0}), gk_corner_new(&corner, &in, &out), Line({1, 0}, {1, 1}),
+                            Line({1, 1}, {0, 1}), Line({0, 1}, {0, 0})});
+         },
+         1.0},
         {"clockwise polyline with a half-circle bulge",
          [] {
              const GkPoint pts[3] = {{0, 0}, {0, 2}, {2, 2}};
@@ -181,9 +197,27 @@ TEST(GkLoop, SignedAreaOfEveryCurveKind)
         LoopPtr loop(c.make());
         ASSERT_TRUE(loop);
         EXPECT_EQ(loop->closed, 1);
-        EXPECT_NEAR(gk_loop_area(loop.get()), c.area, 1e-9 * std::max(1.0, std::fabs(c.area)));
+        double area = c.area;
+        if (std::isnan(area)) {
+            // The shoelace area of 20000 points along the single curve.
+            const GkCurve* curve = Edges(loop.get())[0]->curve;
+            area = 0;
+            GkPoint prev;
+            GkCurveParam p0 = curve->start;
+            gk_curve_eval_point(curve, &p0, &prev);
+            for (int i = 1; i <= 20000; ++i) {
+                GkCurveParam p{curve->start.t + (curve->end.t - curve->start.t) * i / 20000,
+                               curve->start.index};
+                GkPoint at;
+                gk_curve_eval_point(curve, &p, &at);
+                area += 0.5 * (prev.x * at.y - prev.y * at.x);
+                prev = at;
+            }
+        }
+        const double allowed = (std::isnan(c.area) ? 1e-6 : 1e-9) * std::max(1.0, std::fabs(area));
+        EXPECT_NEAR(gk_loop_area(loop.get()), area, allowed);
         gk_loop_reverse(loop.get());
-        EXPECT_NEAR(gk_loop_area(loop.get()), -c.area, 1e-9 * std::max(1.0, std::fabs(c.area)));
+        EXPECT_NEAR(gk_loop_area(loop.get()), -area, allowed);
     }
 }
 
