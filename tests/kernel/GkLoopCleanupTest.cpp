@@ -371,7 +371,8 @@ TEST(GkCleanup, JoiningEveryPairOfLinesAndArcs)
         const GkPoint near_a = NearEnd(a.get(), c.dir1, true);
         const GkPoint near_b = NearEnd(b.get(), c.dir2, false);
         EXPECT_NEAR(Dist(near_a, near_b), 0, 1e-12);
-        EXPECT_LT(Dist(near_a, NearEnd(c.first(), c.dir1, true)), 0.05);
+        const CurvePtr original(c.first());
+        EXPECT_LT(Dist(near_a, NearEnd(original.get(), c.dir1, true)), 0.05);
         if (!std::isnan(c.expected.x)) {
             EXPECT_NEAR(Dist(near_a, c.expected), 0, 1e-9);
         }
