@@ -15,6 +15,23 @@
 
 namespace {
 
+double distance(const GkPoint& a, const GkPoint& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The curve's length between its parameters; a line's without evaluating it.
+double length_of(const GkCurve* c)
+{
+    if (c->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(c->data);
+        return distance(line->p0, line->p1) * std::fabs(c->end.t - c->start.t);
+    }
+    return gk_curve_length(c);
+}
+
 constexpr double kMaxTurnSine = 0.000174532925199433; // 0.01°
 
 bool unit_tangent(const GkEdge* edge, bool at_end, GkPoint* out)
@@ -33,7 +50,7 @@ bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
     GkPoint cb;
     gk_arc_record_centre(ra, &ca);
     gk_arc_record_centre(rb, &cb);
-    return gk_point_distance(&ca, &cb) < tolerance &&
+    return distance(ca, cb) < tolerance &&
            std::fabs(gk_arc_record_radius(ra) - gk_arc_record_radius(rb)) < tolerance;
 }
 
@@ -77,18 +94,15 @@ bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
         return false;
     const GkCurve* a = e->curve;
     const GkCurve* b = f->curve;
-    if (!(gk_curve_length(a) <= tolerance || gk_curve_length(b) <= tolerance))
+    const bool lines = a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE;
+    const bool arcs = a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC;
+    if (!(lines || arcs) || !(length_of(a) <= tolerance || length_of(b) <= tolerance))
         return false;
-    if (a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC) {
-        if (!same_circle(a, b, tolerance))
-            return false;
-    } else if (a->type != GK_TYPE_LINE || b->type != GK_TYPE_LINE) {
+    if (arcs && !same_circle(a, b, tolerance))
         return false;
-    }
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start) ||
-        !(gk_point_distance(&end, &start) < tolerance))
+    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start) || !(distance(end, start) < tolerance))
         return false;
     GkPoint t;
     GkPoint u;
@@ -128,11 +142,11 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return false;
     GkCurve* curve = edge->curve;
     if (curve->type == GK_TYPE_LINE)
-        return gk_curve_length(curve) <= tolerance;
+        return length_of(curve) <= tolerance;
     if (curve->type != GK_TYPE_ARC)
         return false;
     const GkArcData part = gk::arc_part_record(curve);
-    const double c = gk_point_distance(&part.p0, &part.p1);
+    const double c = distance(part.p0, part.p1);
     if (c > tolerance)
         return false;
     // The sagitta test by the size of the bulge: a clockwise arc is judged
@@ -180,7 +194,9 @@ double gk_edges_join(GkEdge* e, GkEdge* f)
     GkPoint start;
     if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start))
         return 0.0;
-    const double gap = gk_point_distance(&end, &start);
+    if (end.x == start.x && end.y == start.y)
+        return 0.0;
+    const double gap = distance(end, start);
     gk_curves_join_ends(e->curve, e->direction, f->curve, f->direction);
     return gap;
 }
@@ -199,7 +215,7 @@ double gk_loop_close_gaps(GkLoop* loop, double tolerance)
         GkPoint end;
         GkPoint start;
         if (gk_edge_end_point(last, &end) && gk_edge_start_point(first, &start) &&
-            gk_point_distance(&end, &start) <= tolerance)
+            distance(end, start) <= tolerance)
             largest = std::max(largest, gk_edges_join(last, first));
     }
     // The joins move ends by up to the gap: keep the box holding every edge.

@@ -108,11 +108,12 @@ CurveChainer::CurveChainer(const GkList* curves, double tolerance) : tolerance_(
     }
     if (!have_box || !(tolerance_ >= 0))
         return;
-    // Cells as small as the tolerance allows, so that a cell holds the ends
-    // that meet there and little else (but no more than 1e9 across).
+    // Cells of twice the tolerance (but no more than 1e9 across), so that a
+    // cell holds the ends that meet there and little else, and the ends
+    // within the tolerance of a point lie in the 2 × 2 cells nearest to it.
     const double width = box.max.x - box.min.x;
     const double height = box.max.y - box.min.y;
-    cell_ = std::max({tolerance_, std::max(width, height) * 1e-9, std::numeric_limits<double>::min()});
+    cell_ = std::max({2 * tolerance_, std::max(width, height) * 1e-9, std::numeric_limits<double>::min()});
     const double nx = width / cell_ + 3;
     const double ny = height / cell_ + 3;
     if (!std::isfinite(nx) || !std::isfinite(ny) || nx * ny > 4e18 || nx > 3e9 || ny > 3e9)
@@ -182,14 +183,14 @@ void CurveChainer::take(size_t index)
 
 void CurveChainer::visit_near(const GkPoint& p, std::vector<uint32_t>& out) const
 {
-    const double fx = std::floor((p.x - origin_.x) / cell_);
-    const double fy = std::floor((p.y - origin_.y) / cell_);
+    const double fx = std::floor((p.x - origin_.x) / cell_ - 0.5);
+    const double fy = std::floor((p.y - origin_.y) / cell_ - 0.5);
     if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(fx) > 4e9 || std::fabs(fy) > 4e9)
         return;
     const int64_t cx = static_cast<int64_t>(fx);
     const int64_t cy = static_cast<int64_t>(fy);
-    for (int64_t x = cx - 1; x <= cx + 1; ++x) {
-        for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+    for (int64_t x = cx; x <= cx + 1; ++x) {
+        for (int64_t y = cy; y <= cy + 1; ++y) {
             if (y < 0 || y >= stride_ || x < 0)
                 continue;
             const int64_t key = cell_key(x, y);

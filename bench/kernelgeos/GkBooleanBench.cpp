@@ -1,7 +1,8 @@
 // Union and difference of two regions, ours against GEOS on the same shapes
 // (outlines of bulged segments are given to GEOS flattened at the kernel's
 // distance tolerance). Run with --benchmark_filter=Boolean; compare the
-// Ours/… and Geos/… lines of equal arguments.
+// …Ours/n and …Geos/n lines. Our timing includes nothing but the operation
+// (copies of the arguments are made outside it, as the operation snaps them).
 
 #include "kernel/GkArc.h"
 #include "kernel/GkBoolean.h"
