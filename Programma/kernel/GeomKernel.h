@@ -11,7 +11,9 @@
 #include "kernel/GkCleanup.h"
 #include "kernel/GkConic.h"
 #include "kernel/GkCurve.h"
+#include "kernel/GkDxf.h"
 #include "kernel/GkFlatten.h"
+#include "kernel/GkIntersect.h"
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkLoopBuild.h"
@@ -23,19 +25,3 @@
 #include "kernel/GkTransform.h"
 #include "kernel/GkTypes.h"
 #include "kernel/GkVector.h"
-
-#if __has_include("kernel/GkDxf.h")
-#include "kernel/GkDxf.h"
-#endif
-#if __has_include("kernel/GkIntersect.h")
-#include "kernel/GkIntersect.h"
-#endif
-#if __has_include("kernel/GkRegion.h")
-#include "kernel/GkRegion.h"
-#endif
-#if __has_include("kernel/GkLoop.h")
-#include "kernel/GkLoop.h"
-#endif
-#if __has_include("kernel/GkOffset.h")
-#include "kernel/GkOffset.h"
-#endif
