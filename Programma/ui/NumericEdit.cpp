@@ -112,7 +112,7 @@ double ReadLength(const std::string& text, bool raw, bool absolute)
 
 } // namespace
 
-// CIntEdit
+// CIntEdit, CUIntEdit
 
 int CIntEdit::GetValue() const
 {
@@ -126,41 +126,21 @@ void CIntEdit::SetValue(int value)
 
 bool CIntEdit::AcceptsChar(char32_t c) const
 {
-    return IsDigit(c) || c == '-';
+    return IsDigit(c) || (!m_nonNegative && c == '-');
 }
 
 bool CIntEdit::StepValue(int key)
 {
-    SetTextOf(this, FormatC("%li", StepInteger(ReadLong(TextOf(this)), key, false)));
+    SetTextOf(this, FormatC("%li", StepInteger(ReadLong(TextOf(this)), key, m_nonNegative)));
     return true;
 }
 
-// CUIntEdit
+// CRealEdit, CPosRealEdit
 
-int CUIntEdit::GetValue() const
+CRealEdit::CRealEdit(QWidget* parent, bool nonNegative)
+    : CCharFilterEdit(parent), m_nonNegative(nonNegative), m_separator(DecimalSeparator())
 {
-    return AtoiC(TextOf(this));
 }
-
-void CUIntEdit::SetValue(int value)
-{
-    SetTextOf(this, FormatC("%i", value));
-}
-
-bool CUIntEdit::AcceptsChar(char32_t c) const
-{
-    return IsDigit(c);
-}
-
-bool CUIntEdit::StepValue(int key)
-{
-    SetTextOf(this, FormatC("%li", StepInteger(ReadLong(TextOf(this)), key, true)));
-    return true;
-}
-
-// CRealEdit
-
-CRealEdit::CRealEdit(QWidget* parent) : CCharFilterEdit(parent), m_separator(DecimalSeparator()) {}
 
 double CRealEdit::GetValue() const
 {
@@ -169,92 +149,44 @@ double CRealEdit::GetValue() const
 
 void CRealEdit::SetValue(double value, int decimals)
 {
-    SetTextOf(this, FormatDecimals(value, decimals));
+    SetTextOf(this, FormatDecimals(m_nonNegative ? std::fabs(value) : value, decimals));
     m_decimals = decimals;
 }
 
 bool CRealEdit::AcceptsChar(char32_t c) const
 {
-    return AcceptsNumberChar(c, m_separator, true);
+    return AcceptsNumberChar(c, m_separator, !m_nonNegative);
 }
 
 bool CRealEdit::StepValue(int key)
 {
-    SetValue(StepReal(GetValue(), key, false), m_decimals);
+    SetValue(StepReal(GetValue(), key, m_nonNegative), m_decimals);
     return true;
 }
 
-// CPosRealEdit
+// CLengthEdit, CPosLengthEdit
 
-CPosRealEdit::CPosRealEdit(QWidget* parent) : CCharFilterEdit(parent), m_separator(DecimalSeparator()) {}
-
-double CPosRealEdit::GetValue() const
+CLengthEdit::CLengthEdit(QWidget* parent, bool nonNegative)
+    : CCharFilterEdit(parent), m_nonNegative(nonNegative), m_separator(DecimalSeparator())
 {
-    return AtofC(TextOf(this));
 }
-
-void CPosRealEdit::SetValue(double value, int decimals)
-{
-    SetTextOf(this, FormatDecimals(std::fabs(value), decimals));
-    m_decimals = decimals;
-}
-
-bool CPosRealEdit::AcceptsChar(char32_t c) const
-{
-    return AcceptsNumberChar(c, m_separator, false);
-}
-
-bool CPosRealEdit::StepValue(int key)
-{
-    SetValue(StepReal(GetValue(), key, true), m_decimals);
-    return true;
-}
-
-// CLengthEdit
-
-CLengthEdit::CLengthEdit(QWidget* parent) : CCharFilterEdit(parent), m_separator(DecimalSeparator()) {}
 
 double CLengthEdit::GetValue(bool raw) const
 {
-    return ReadLength(TextOf(this), raw, false);
+    return ReadLength(TextOf(this), raw, m_nonNegative);
 }
 
 void CLengthEdit::SetValue(double value, int decimals, bool raw)
 {
-    SetTextOf(this, FormatLengthText(value, decimals, raw));
+    SetTextOf(this, FormatLengthText(m_nonNegative ? std::fabs(value) : value, decimals, raw));
 }
 
 bool CLengthEdit::AcceptsChar(char32_t c) const
 {
-    return AcceptsNumberChar(c, m_separator, true);
+    return AcceptsNumberChar(c, m_separator, !m_nonNegative);
 }
 
 bool CLengthEdit::StepValue(int key)
-{
-    SetValue(StepReal(GetValue(false), key, false), -1, false);
-    return true;
-}
-
-// CPosLengthEdit
-
-CPosLengthEdit::CPosLengthEdit(QWidget* parent) : CCharFilterEdit(parent), m_separator(DecimalSeparator()) {}
-
-double CPosLengthEdit::GetValue(bool raw) const
-{
-    return ReadLength(TextOf(this), raw, true);
-}
-
-void CPosLengthEdit::SetValue(double value, int decimals, bool raw)
-{
-    SetTextOf(this, FormatLengthText(std::fabs(value), decimals, raw));
-}
-
-bool CPosLengthEdit::AcceptsChar(char32_t c) const
-{
-    return AcceptsNumberChar(c, m_separator, false);
-}
-
-bool CPosLengthEdit::StepValue(int key)
 {
     SetValue(StepReal(GetValue(false), key, false), -1, false);
     return true;

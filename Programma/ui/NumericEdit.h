@@ -15,28 +15,25 @@ class CIntEdit : public CCharFilterEdit
     Q_OBJECT
 
 public:
-    explicit CIntEdit(QWidget* parent = nullptr) : CCharFilterEdit(parent) {}
+    explicit CIntEdit(QWidget* parent = nullptr) : CIntEdit(parent, false) {}
     int GetValue() const;
     void SetValue(int value);
 
 protected:
+    CIntEdit(QWidget* parent, bool nonNegative) : CCharFilterEdit(parent), m_nonNegative(nonNegative) {}
     bool AcceptsChar(char32_t c) const override;
     bool StepValue(int key) override;
+
+    const bool m_nonNegative;
 };
 
 // Integers not below 0: digits only; stepping down stops at 0.
-class CUIntEdit : public CCharFilterEdit
+class CUIntEdit : public CIntEdit
 {
     Q_OBJECT
 
 public:
-    explicit CUIntEdit(QWidget* parent = nullptr) : CCharFilterEdit(parent) {}
-    int GetValue() const;
-    void SetValue(int value);
-
-protected:
-    bool AcceptsChar(char32_t c) const override;
-    bool StepValue(int key) override;
+    explicit CUIntEdit(QWidget* parent = nullptr) : CIntEdit(parent, true) {}
 };
 
 // Real numbers: digits, the separator and '-'. Shown with the decimals of
@@ -46,36 +43,28 @@ class CRealEdit : public CCharFilterEdit
     Q_OBJECT
 
 public:
-    explicit CRealEdit(QWidget* parent = nullptr);
+    explicit CRealEdit(QWidget* parent = nullptr) : CRealEdit(parent, false) {}
     double GetValue() const;
     void SetValue(double value, int decimals);
 
 protected:
+    CRealEdit(QWidget* parent, bool nonNegative);
     bool AcceptsChar(char32_t c) const override;
     bool StepValue(int key) override;
 
+    const bool m_nonNegative;
     char m_separator;
     int m_decimals = 2;
 };
 
 // Real numbers not below 0: no '-'; shows the absolute value; stepping down
-// stops at 0.
-class CPosRealEdit : public CCharFilterEdit
+// stops at 0. The typed sign is kept: "-3" reads -3.
+class CPosRealEdit : public CRealEdit
 {
     Q_OBJECT
 
 public:
-    explicit CPosRealEdit(QWidget* parent = nullptr);
-    // The typed sign is kept: "-3" reads -3.
-    double GetValue() const;
-    void SetValue(double value, int decimals);
-
-protected:
-    bool AcceptsChar(char32_t c) const override;
-    bool StepValue(int key) override;
-
-    char m_separator;
-    int m_decimals = 2;
+    explicit CPosRealEdit(QWidget* parent = nullptr) : CRealEdit(parent, true) {}
 };
 
 // Lengths in the user's unit: digits, the separator and '-'.
@@ -84,7 +73,7 @@ class CLengthEdit : public CCharFilterEdit
     Q_OBJECT
 
 public:
-    explicit CLengthEdit(QWidget* parent = nullptr);
+    explicit CLengthEdit(QWidget* parent = nullptr) : CLengthEdit(parent, false) {}
     // Millimetres, or the number as typed when raw.
     double GetValue(bool raw = false) const;
     // raw: the number as given, with decimals (0 or less counts as 2);
@@ -93,27 +82,21 @@ public:
     void SetValue(double value, int decimals = -1, bool raw = false);
 
 protected:
+    CLengthEdit(QWidget* parent, bool nonNegative);
     bool AcceptsChar(char32_t c) const override;
     bool StepValue(int key) override;
 
+    const bool m_nonNegative;
     char m_separator;
 };
 
 // Lengths not below 0: no '-'; reads and shows absolute values.
-class CPosLengthEdit : public CCharFilterEdit
+class CPosLengthEdit : public CLengthEdit
 {
     Q_OBJECT
 
 public:
-    explicit CPosLengthEdit(QWidget* parent = nullptr);
-    double GetValue(bool raw = false) const;
-    void SetValue(double value, int decimals = -1, bool raw = false);
-
-protected:
-    bool AcceptsChar(char32_t c) const override;
-    bool StepValue(int key) override;
-
-    char m_separator;
+    explicit CPosLengthEdit(QWidget* parent = nullptr) : CLengthEdit(parent, true) {}
 };
 
 // Cutting speeds in the user's unit (mm/s or in/min): digits and the
