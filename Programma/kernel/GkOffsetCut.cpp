@@ -136,7 +136,40 @@ void remove_withdrawn(GkLoop* chain)
     }
 }
 
-LoopNearest::LoopNearest(const GkLoop* loop)
+namespace {
+
+double box_gap_sq(const GkBox& box, const GkPoint& x)
+{
+    const double dx = std::max({box.min.x - x.x, 0.0, x.x - box.max.x});
+    const double dy = std::max({box.min.y - x.y, 0.0, x.y - box.max.y});
+    return dx * dx + dy * dy;
+}
+
+double box_gap(const GkBox& box, const GkPoint& x)
+{
+    const double dx = std::max({box.min.x - x.x, 0.0, x.x - box.max.x});
+    const double dy = std::max({box.min.y - x.y, 0.0, x.y - box.max.y});
+    return std::hypot(dx, dy);
+}
+
+// The box lies farther than limit from x. Squared, with a margin for
+// rounding, so that no box within limit is ever passed over.
+bool beyond(double gap_sq, double limit)
+{
+    return gap_sq > limit * limit * (1 + 1e-9);
+}
+
+// Distance from x to the farthest corner of the box: no point of the box is farther.
+double box_reach(const GkBox& box, const GkPoint& x)
+{
+    const double dx = std::max(std::fabs(box.min.x - x.x), std::fabs(box.max.x - x.x));
+    const double dy = std::max(std::fabs(box.min.y - x.y), std::fabs(box.max.y - x.y));
+    return std::hypot(dx, dy);
+}
+
+} // namespace
+
+LoopNearest::LoopNearest(const GkLoop* loop, bool with_tree)
 {
     for (GkNode* node = loop ? loop->edges->head : nullptr; node; node = node->next) {
         GkEdge* edge = static_cast<GkEdge*>(node->item);
@@ -144,18 +177,21 @@ LoopNearest::LoopNearest(const GkLoop* loop)
             continue;
         edges_.push_back(edge);
         boxes_.push_back(edge->curve->box);
-        GkCurveParam a = edge->curve->start;
-        GkCurveParam b = edge->curve->end;
-        std::array<GkPoint, 2> ends{};
-        gk_curve_eval_point(edge->curve, &a, &ends[0]);
-        gk_curve_eval_point(edge->curve, &b, &ends[1]);
-        ends_.push_back(ends);
+    }
+    if (!with_tree || edges_.empty())
+        return;
+    ends_.resize(edges_.size());
+    for (size_t i = 0; i < edges_.size(); ++i) {
+        GkCurveParam a = edges_[i]->curve->start;
+        GkCurveParam b = edges_[i]->curve->end;
+        gk_curve_eval_point(edges_[i]->curve, &a, &ends_[i][0]);
+        gk_curve_eval_point(edges_[i]->curve, &b, &ends_[i][1]);
     }
     order_.resize(edges_.size());
     for (size_t i = 0; i < order_.size(); ++i)
         order_[i] = static_cast<int32_t>(i);
-    if (!edges_.empty())
-        build(0, static_cast<int32_t>(edges_.size()));
+    nodes_.reserve(edges_.size() / 2 + 1);
+    build(0, static_cast<int32_t>(edges_.size()));
 }
 
 int32_t LoopNearest::build(int32_t first, int32_t count)
@@ -182,114 +218,102 @@ int32_t LoopNearest::build(int32_t first, int32_t count)
     return self;
 }
 
-double LoopNearest::lower_bound(const GkBox& box, const GkPoint& x) const
+void LoopNearest::evaluate(int32_t e, const GkPoint& x, double* best) const
 {
-    const double dx = std::max({box.min.x - x.x, 0.0, x.x - box.max.x});
-    const double dy = std::max({box.min.y - x.y, 0.0, x.y - box.max.y});
-    return std::hypot(dx, dy);
-}
-
-namespace {
-
-struct Candidate
-{
-    GkCurveParam param;
-    GkPoint foot;
-    double distance;
-};
-
-// The foot of the perpendicular (when it lies on the curve) and both ends.
-int32_t edge_candidates(const GkEdge* edge, const GkPoint ends[2], const GkPoint& x, Candidate out[3])
-{
-    int32_t n = 0;
+    const GkEdge* edge = edges_[e];
+    GkPoint ends[2];
+    if (ends_.empty()) {
+        GkCurveParam a = edge->curve->start;
+        GkCurveParam b = edge->curve->end;
+        gk_curve_eval_point(edge->curve, &a, &ends[0]);
+        gk_curve_eval_point(edge->curve, &b, &ends[1]);
+    } else {
+        ends[0] = ends_[e][0];
+        ends[1] = ends_[e][1];
+    }
+    Evaluated ev{e, 0, {}};
     GkCurveParam p{};
     GkPoint foot{};
     if (gk_curve_project_point(edge->curve, &x, &p, &foot))
-        out[n++] = Candidate{p, foot, gk_point_distance(&foot, &x)};
-    out[n++] = Candidate{edge->curve->start, ends[0], gk_point_distance(&ends[0], &x)};
-    out[n++] = Candidate{edge->curve->end, ends[1], gk_point_distance(&ends[1], &x)};
-    return n;
+        ev.c[ev.count++] = Candidate{p, foot, gk_point_distance(&foot, &x)};
+    ev.c[ev.count++] = Candidate{edge->curve->start, ends[0], gk_point_distance(&ends[0], &x)};
+    ev.c[ev.count++] = Candidate{edge->curve->end, ends[1], gk_point_distance(&ends[1], &x)};
+    for (int32_t k = 0; k < ev.count; ++k)
+        *best = std::min(*best, ev.c[k].distance);
+    evaluated_.push_back(ev);
 }
 
-} // namespace
-
-bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
+// Every edge that can come within 2δ of the least distance is evaluated.
+void LoopNearest::search_tree(const GkPoint& x, double* best) const
 {
-    if (nodes_.empty())
-        return false;
-    // The least distance first, then the tie rule over every edge that can come within δ of it.
-    double best = std::numeric_limits<double>::infinity();
-    // Candidates already computed, reused by the tie rule below.
-    struct Evaluated
-    {
-        int32_t edge;
-        int32_t count;
-        Candidate c[3];
-    };
-    std::vector<Evaluated> evaluated;
-    std::vector<int32_t> stack{0};
-    while (!stack.empty()) {
-        const Node& node = nodes_[stack.back()];
-        stack.pop_back();
-        if (lower_bound(node.box, x) > best)
+    const double margin = 2 * delta();
+    stack_.assign(1, 0);
+    while (!stack_.empty()) {
+        const Node& node = nodes_[stack_.back()];
+        stack_.pop_back();
+        if (beyond(box_gap_sq(node.box, x), *best + margin))
             continue;
         if (node.left < 0) {
             for (int32_t i = 0; i < node.count; ++i) {
                 const int32_t e = order_[node.first + i];
-                if (lower_bound(boxes_[e], x) > best)
-                    continue;
-                Evaluated ev{e, 0, {}};
-                ev.count = edge_candidates(edges_[e], ends_[e].data(), x, ev.c);
-                for (int32_t k = 0; k < ev.count; ++k)
-                    best = std::min(best, ev.c[k].distance);
-                evaluated.push_back(ev);
+                if (!beyond(box_gap_sq(boxes_[e], x), *best + margin))
+                    evaluate(e, x, best);
             }
         } else {
             // The nearer child is searched first so that the bound tightens early.
             const bool left_nearer =
-                lower_bound(nodes_[node.left].box, x) <= lower_bound(nodes_[node.right].box, x);
-            stack.push_back(left_nearer ? node.right : node.left);
-            stack.push_back(left_nearer ? node.left : node.right);
+                box_gap_sq(nodes_[node.left].box, x) <= box_gap_sq(nodes_[node.right].box, x);
+            stack_.push_back(left_nearer ? node.right : node.left);
+            stack_.push_back(left_nearer ? node.left : node.right);
         }
     }
+}
+
+void LoopNearest::search_all(const GkPoint& x, double* best) const
+{
+    // Every box holds a point of its edge no farther than its farthest corner.
+    double bound = std::numeric_limits<double>::infinity();
+    for (const GkBox& box : boxes_)
+        bound = std::min(bound, box_reach(box, x));
+    bound *= 1 + 1e-9;
+    const double margin = 2 * delta();
+    for (int32_t e = 0; e < static_cast<int32_t>(edges_.size()); ++e)
+        if (!beyond(box_gap_sq(boxes_[e], x), std::min(bound, *best) + margin))
+            evaluate(e, x, best);
+}
+
+bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
+{
+    return nearest_edge(x, pos, foot) >= 0;
+}
+
+int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
+{
+    if (edges_.empty())
+        return -1;
+    // The least distance first, then the tie rule over every edge that can come within δ of it.
+    double best = std::numeric_limits<double>::infinity();
+    evaluated_.clear();
+    if (nodes_.empty())
+        search_all(x, &best);
+    else
+        search_tree(x, &best);
     const double reach = best + 2 * delta();
-    std::vector<int32_t> near;
-    stack.assign(1, 0);
-    while (!stack.empty()) {
-        const Node& node = nodes_[stack.back()];
-        stack.pop_back();
-        if (lower_bound(node.box, x) > reach)
-            continue;
-        if (node.left < 0) {
-            for (int32_t i = 0; i < node.count; ++i)
-                if (lower_bound(boxes_[order_[node.first + i]], x) <= reach)
-                    near.push_back(order_[node.first + i]);
-        } else {
-            stack.push_back(node.left);
-            stack.push_back(node.right);
-        }
-    }
-    std::sort(near.begin(), near.end());
-    bool found = false;
+    std::sort(evaluated_.begin(), evaluated_.end(),
+              [](const Evaluated& a, const Evaluated& b) { return a.edge < b.edge; });
+    int32_t found = -1;
     GkLoopPos best_pos{};
     GkPoint best_foot{};
     double best_d = 0;
     double best_along = 0;
-    for (int32_t i : near) {
-        GkEdge* edge = edges_[i];
-        Candidate c[3];
-        int32_t n = -1;
-        for (const Evaluated& ev : evaluated)
-            if (ev.edge == i) {
-                n = ev.count;
-                std::copy(ev.c, ev.c + n, c);
-                break;
-            }
-        if (n < 0)
-            n = edge_candidates(edge, ends_[i].data(), x, c);
-        for (int32_t k = 0; k < n; ++k) {
+    for (const Evaluated& ev : evaluated_) {
+        if (box_gap(boxes_[ev.edge], x) > reach)
+            continue;
+        GkEdge* edge = edges_[ev.edge];
+        const Candidate* c = ev.c;
+        for (int32_t k = 0; k < ev.count; ++k) {
             const double d = c[k].distance;
-            bool take = !found || d < best_d - delta();
+            bool take = found < 0 || d < best_d - delta();
             double along = 0;
             if (!take && std::fabs(d - best_d) <= delta()) {
                 GkPoint t;
@@ -301,32 +325,33 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
             }
             if (!take)
                 continue;
-            if (!found || d < best_d - delta()) {
+            if (found < 0 || d < best_d - delta()) {
                 GkPoint t;
                 const GkPoint v{x.x - c[k].foot.x, x.y - c[k].foot.y};
                 along = edge_tangent_at(edge, c[k].param, &t) ? std::fabs(gk_vector_dot(&v, &t)) : 0;
             }
-            found = true;
+            found = ev.edge;
             best_pos = GkLoopPos{edge, c[k].param};
             best_foot = c[k].foot;
             best_d = d;
             best_along = along;
         }
     }
-    if (!found)
-        return false;
+    if (found < 0)
+        return -1;
     if (pos)
         *pos = best_pos;
     if (foot)
         *foot = best_foot;
-    return true;
+    return found;
 }
 
 bool LoopNearest::valid(double d, const GkPoint& x) const
 {
     GkLoopPos pos;
     GkPoint f;
-    if (!nearest(x, &pos, &f))
+    const int32_t i = nearest_edge(x, &pos, &f);
+    if (i < 0)
         return true;
     GkPoint t;
     if (edge_tangent_at(pos.edge, pos.param, &t)) {
@@ -336,8 +361,14 @@ bool LoopNearest::valid(double d, const GkPoint& x) const
     }
     GkPoint s;
     GkPoint end;
-    gk_edge_start_point(pos.edge, &s);
-    gk_edge_end_point(pos.edge, &end);
+    if (ends_.empty()) {
+        gk_edge_start_point(pos.edge, &s);
+        gk_edge_end_point(pos.edge, &end);
+    } else {
+        const bool forwards = pos.edge->direction >= 0;
+        s = ends_[i][forwards ? 0 : 1];
+        end = ends_[i][forwards ? 1 : 0];
+    }
     if (gk_point_distance(&f, &s) > delta() && gk_point_distance(&f, &end) > delta())
         return false;
     return std::fabs(gk_point_distance(&x, &f) - std::fabs(d)) <= eps();
@@ -351,7 +382,7 @@ bool gk_loop_nearest_point(const GkLoop* loop, const GkPoint* point, bool includ
     (void)include_ends; // the ends always take part: a vertex can be the nearest place
     if (!loop || !point)
         return false;
-    return gk::LoopNearest(loop).nearest(*point, pos, foot);
+    return gk::LoopNearest(loop, false).nearest(*point, pos, foot);
 }
 
 int32_t gk_offset_point_valid(const GkLoop* source, double d, const GkOffsetOptions* options,
@@ -360,7 +391,7 @@ int32_t gk_offset_point_valid(const GkLoop* source, double d, const GkOffsetOpti
     (void)options;
     if (!source || !point)
         return 1;
-    return gk::LoopNearest(source).valid(d, *point) ? 1 : 0;
+    return gk::LoopNearest(source, false).valid(d, *point) ? 1 : 0;
 }
 
 int32_t gk_loop_side_of_point(const GkLoop* loop, const GkPoint* point)

@@ -82,11 +82,12 @@ struct Piece
 // closed with |area| > δ, is kept.
 void stitch_pieces(std::vector<Piece>& pieces, GkList* result);
 
-// Nearest points on a source loop, searched through a box tree.
+// Nearest points on a source loop. Built with a box tree for many queries,
+// or without one for a single query (then every edge box is checked).
 class LoopNearest
 {
 public:
-    explicit LoopNearest(const GkLoop* loop);
+    explicit LoopNearest(const GkLoop* loop, bool with_tree = true);
     bool nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
     // gk_offset_point_valid against this loop.
     bool valid(double d, const GkPoint& x) const;
@@ -100,14 +101,34 @@ private:
         int32_t first; // leaf range in order_
         int32_t count;
     };
+    // The foot of the perpendicular (when it lies on the curve) and both ends.
+    struct Candidate
+    {
+        GkCurveParam param;
+        GkPoint foot;
+        double distance;
+    };
+    struct Evaluated
+    {
+        int32_t edge;
+        int32_t count;
+        Candidate c[3];
+    };
     int32_t build(int32_t first, int32_t count);
-    double lower_bound(const GkBox& box, const GkPoint& x) const;
+    // Index of the edge holding the nearest point, -1 when none.
+    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
+    void evaluate(int32_t e, const GkPoint& x, double* best) const;
+    void search_tree(const GkPoint& x, double* best) const;
+    void search_all(const GkPoint& x, double* best) const;
 
     std::vector<GkEdge*> edges_;
     std::vector<GkBox> boxes_;
     std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points
     std::vector<int32_t> order_;
     std::vector<Node> nodes_;
+    // Scratch of one query.
+    mutable std::vector<Evaluated> evaluated_;
+    mutable std::vector<int32_t> stack_;
 };
 
 } // namespace gk
