@@ -33,16 +33,20 @@ Selection selection_of(Operation op)
     return Selection{gk::PieceList::Outside, gk::PieceList::Inside, gk::PieceList::Opposite};
 }
 
-void take_pieces(gk::GkBoolSide& side, gk::PieceList which, GkList* curves,
+// Copies of the pieces in the list, with the flags of their source edges
+// where those are not 0.
+void take_pieces(gk::GkBoolSide& side, gk::PieceList which, std::vector<GkCurve*>& curves,
                  std::unordered_map<const GkCurve*, uint32_t>& flags)
 {
     for (gk::GkBoolPiece& piece : side.pieces) {
-        if (piece.list != which || !piece.curve)
+        if (piece.list != which)
             continue;
-        if (!gk_list_append(curves, piece.curve))
+        GkCurve* curve = gk_curve_copy(&piece.curve);
+        if (!curve)
             continue;
-        flags[piece.key] = piece.source->flags;
-        piece.curve = nullptr;
+        curves.push_back(curve);
+        if (piece.source->flags != 0)
+            flags[curve] = piece.source->flags;
     }
 }
 
@@ -59,36 +63,33 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
     gk::drop_short_edges(b);
     const gk::EdgeSet edges_a = gk::edge_set(a);
     const gk::EdgeSet edges_b = gk::edge_set(b);
-    gk::snap_outer_loops(edges_a, edges_b);
-    gk::snap_vertices(edges_a, edges_b);
-    gk::cut_sides(side_a, side_b, edges_a, edges_b);
+    const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
+    gk::snap_outer_loops(edges_a, edges_b, near);
+    gk::snap_vertices(edges_a, edges_b, near);
+    gk::cut_sides(side_a, side_b, edges_a, edges_b, near);
     gk::classify_sides(side_a, side_b);
 
     const Selection sel = selection_of(op);
     std::unordered_map<const GkCurve*, uint32_t> flags;
-    GkList* curves = gk_list_new();
-    if (curves) {
-        take_pieces(side_a, sel.from_a, curves, flags);
-        take_pieces(side_b, sel.from_b, curves, flags);
-        take_pieces(side_a, sel.shared, curves, flags);
-        GkNode* before = out->tail;
-        gk::build_simple_regions(curves, 10 * gk::eps(), out);
-        gk_list_free_with(curves, gk_curve_free);
-        // The result's edges carry the flags of the edges their pieces came from.
-        for (GkNode* rn = before ? before->next : out->head; rn; rn = rn->next) {
-            const GkRegion* region = static_cast<const GkRegion*>(rn->item);
-            for (GkNode* ln = region->loops->head; ln; ln = ln->next) {
-                for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next) {
-                    GkEdge* edge = gk::edge_of(en);
-                    const auto found = flags.find(edge->curve);
-                    if (found != flags.end())
-                        edge->flags = found->second;
-                }
+    std::vector<GkCurve*> curves;
+    curves.reserve(side_a.pieces.size() + side_b.pieces.size());
+    take_pieces(side_a, sel.from_a, curves, flags);
+    take_pieces(side_b, sel.from_b, curves, flags);
+    take_pieces(side_a, sel.shared, curves, flags);
+    GkNode* before = out->tail;
+    gk::build_simple_regions(curves, 10 * gk::eps(), out);
+    // The result's edges carry the flags of the edges their pieces came from.
+    for (GkNode* rn = before ? before->next : out->head; rn && !flags.empty(); rn = rn->next) {
+        const GkRegion* region = static_cast<const GkRegion*>(rn->item);
+        for (GkNode* ln = region->loops->head; ln; ln = ln->next) {
+            for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next) {
+                GkEdge* edge = gk::edge_of(en);
+                const auto found = flags.find(edge->curve);
+                if (found != flags.end())
+                    edge->flags = found->second;
             }
         }
     }
-    gk::free_side(side_a);
-    gk::free_side(side_b);
     return out;
 }
 

@@ -35,9 +35,9 @@ void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& ind
                       std::vector<uint32_t>& near)
 {
     GkCurveParam mid;
-    gk_curve_mid_param(piece.curve, &mid);
+    gk_curve_mid_param(&piece.curve, &mid);
     GkPoint m;
-    if (!gk_curve_eval_point(piece.curve, &mid, &m))
+    if (!gk_curve_eval_point(&piece.curve, &mid, &m))
         return;
     GkBox q;
     gk_box_from_point(&q, &m);
@@ -52,7 +52,7 @@ void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& ind
             continue;
         GkCurveParam at;
         double distance = 0;
-        if (gk_curve_hit_test(candidate.curve, &m, reach, &at, &distance) && distance < best) {
+        if (gk_curve_hit_test(&candidate.curve, &m, reach, &at, &distance) && distance < best) {
             best = distance;
             partner = j;
             partner_param = at;
@@ -63,8 +63,8 @@ void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& ind
     GkBoolPiece& match = other.pieces[static_cast<size_t>(partner)];
     GkPoint t1;
     GkPoint t2;
-    const bool same = tangent_along(piece.curve, mid, piece.source->direction, &t1) &&
-                      tangent_along(match.curve, partner_param, match.source->direction, &t2) &&
+    const bool same = tangent_along(&piece.curve, mid, piece.source->direction, &t1) &&
+                      tangent_along(&match.curve, partner_param, match.source->direction, &t2) &&
                       gk_vector_dot(&t1, &t2) > 0;
     piece.list = same ? PieceList::Same : PieceList::Opposite;
     match.list = piece.list;
@@ -83,7 +83,7 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
     const ZeroToleranceScope scope(gk::eps() / 100);
     std::vector<const GkCurve*> curves(other.pieces.size());
     for (size_t j = 0; j < other.pieces.size(); ++j)
-        curves[j] = other.pieces[j].curve;
+        curves[j] = &other.pieces[j].curve;
     const CurveClassifier boundary(curves.data(), curves.size(), true);
     std::unique_ptr<BoxIndex> near_index; // for pieces on the other boundary, built when first needed
     std::vector<uint32_t> near;
@@ -115,7 +115,7 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
                 }
             }
             prev = &piece;
-            const GkCurve* c = piece.curve;
+            const GkCurve* c = &piece.curve;
             GkCurveParam at{c->start.t + kSampleAt * (c->end.t - c->start.t), c->start.index};
             gk_param_normalize(c, &at);
             GkPoint p;
@@ -130,7 +130,7 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
                 if (!near_index) {
                     std::vector<GkBox> grown(other.pieces.size());
                     for (size_t j = 0; j < other.pieces.size(); ++j) {
-                        grown[j] = other.pieces[j].curve->box;
+                        grown[j] = other.pieces[j].curve.box;
                         gk_box_grow(&grown[j], reach);
                     }
                     near_index = std::make_unique<BoxIndex>(grown);

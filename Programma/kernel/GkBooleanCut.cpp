@@ -59,13 +59,63 @@ EdgeSet edge_set(const GkRegion* region)
     set.loop_first.push_back(set.edges.size());
     // Snapping moves edges by at most about 10ε: a margin of δ and 100ε keeps the boxes valid.
     const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
-    std::vector<GkBox> boxes(set.edges.size());
+    set.boxes.resize(set.edges.size());
     for (size_t i = 0; i < set.edges.size(); ++i) {
-        boxes[i] = set.edges[i]->curve->box;
-        gk_box_grow(&boxes[i], margin);
+        set.boxes[i] = set.edges[i]->curve->box;
+        gk_box_grow(&set.boxes[i], margin);
     }
-    set.index.build(boxes);
+    set.index.build_in_order(set.boxes);
     return set;
+}
+
+namespace {
+
+// Pairs (edge, other edge) as lists per edge, in increasing order of both.
+NearEdges lists_of(std::vector<std::pair<uint32_t, uint32_t>>& pairs, size_t n)
+{
+    std::sort(pairs.begin(), pairs.end());
+    NearEdges out;
+    out.first.assign(n + 1, 0);
+    out.items.reserve(pairs.size());
+    for (const auto& [i, j] : pairs) {
+        ++out.first[i + 1];
+        out.items.push_back(j);
+    }
+    for (size_t i = 0; i < n; ++i)
+        out.first[i + 1] += out.first[i];
+    return out;
+}
+
+} // namespace
+
+EdgePairs pair_edges(const EdgeSet& a, const EdgeSet& b)
+{
+    // The queries ask with boxes that lie within the margin of an edge's
+    // grown box (its current box, or a vertex grown by ε): growing one side
+    // by the margin once more finds every pair a query can meet.
+    const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
+    std::vector<std::pair<uint32_t, uint32_t>> ab;
+    a.index.join(b.index, margin, [&](uint32_t i, uint32_t j) { ab.emplace_back(i, j); });
+    std::vector<std::pair<uint32_t, uint32_t>> ba(ab.size());
+    for (size_t k = 0; k < ab.size(); ++k)
+        ba[k] = std::make_pair(ab[k].second, ab[k].first);
+    EdgePairs out;
+    out.a_to_b = lists_of(ab, a.edges.size());
+    out.b_to_a = lists_of(ba, b.edges.size());
+    return out;
+}
+
+void NearEdges::query(size_t i, const EdgeSet& other, const GkBox& q, size_t limit,
+                      std::vector<uint32_t>& out) const
+{
+    out.clear();
+    for (uint32_t k = first[i]; k < first[i + 1]; ++k) {
+        const uint32_t j = items[k];
+        if (j >= limit)
+            break;
+        if (BoxIndex::overlaps(other.boxes[j], q))
+            out.push_back(j);
+    }
 }
 
 namespace {
@@ -80,13 +130,13 @@ struct Cut
 // curve) of the edge's ends or of the cut before it is not made: the pieces
 // meet exactly where their neighbours end instead of leaving a sliver to
 // drop and a gap to close. Returns how many pieces were appended.
-size_t add_pieces(GkBoolSide& side, GkEdge* edge, std::vector<Cut>& cuts)
+size_t add_pieces(GkBoolSide& side, GkEdge* edge, std::vector<Cut>& cuts, std::vector<Cut>& bounds)
 {
     GkCurve* curve = edge->curve;
     std::stable_sort(cuts.begin(), cuts.end(),
                      [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
     const double smallest = 10 * gk::eps();
-    std::vector<Cut> bounds{Cut{curve->start, true}};
+    bounds.assign(1, Cut{curve->start, true});
     bool start_clean = true;
     bool end_clean = true;
     for (const Cut& cut : cuts) {
@@ -108,22 +158,18 @@ size_t add_pieces(GkBoolSide& side, GkEdge* edge, std::vector<Cut>& cuts)
     bounds.push_back(Cut{curve->end, true});
     size_t added = 0;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        GkCurve* piece = gk_curve_copy(curve);
-        if (!piece)
-            continue;
-        piece->start = bounds[k].param;
-        piece->end = bounds[k + 1].param;
-        gk_curve_update_box(piece);
-        if (!(gk_curve_length(piece) > smallest)) {
-            gk_curve_free(piece); // an edge no longer than 10ε as a whole
-            continue;
-        }
+        GkCurve piece = *curve;
+        piece.start = bounds[k].param;
+        piece.end = bounds[k + 1].param;
+        gk_curve_update_box(&piece);
+        if (!(gk_curve_length(&piece) > smallest))
+            continue; // an edge no longer than 10ε as a whole
         const Junction at_start = k == 0 ? (start_clean ? Junction::Keep : Junction::Unknown)
                                          : (bounds[k].clean ? Junction::Flip : Junction::Unknown);
         const Junction at_end = k + 2 == bounds.size()
                                     ? (end_clean ? Junction::Keep : Junction::Unknown)
                                     : (bounds[k + 1].clean ? Junction::Flip : Junction::Unknown);
-        side.pieces.push_back(GkBoolPiece{edge, piece, piece, PieceList::All, at_start, at_end});
+        side.pieces.push_back(GkBoolPiece{edge, piece, PieceList::All, at_start, at_end});
         ++added;
     }
     return added;
@@ -143,11 +189,13 @@ bool away_from_ends(const GkCurve* c, const GkPoint& p)
 // Cuts every edge of the set and records each loop's run of pieces.
 void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<std::vector<Cut>>& cuts)
 {
+    std::vector<Cut> bounds;
     for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
         std::vector<int32_t> run;
+        run.reserve(set.loop_first[l + 1] - set.loop_first[l]);
         for (size_t i = set.loop_first[l]; i < set.loop_first[l + 1]; ++i) {
             const size_t first = side.pieces.size();
-            const size_t added = add_pieces(side, set.edges[i], cuts[i]);
+            const size_t added = add_pieces(side, set.edges[i], cuts[i], bounds);
             if (added == 0)
                 run.push_back(-1);
             for (size_t k = 0; k < added; ++k)
@@ -160,7 +208,7 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<std::vector<Cut
 
 } // namespace
 
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb)
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& pairs)
 {
     std::vector<std::vector<Cut>> cuts_a(ea.edges.size());
     std::vector<std::vector<Cut>> cuts_b(eb.edges.size());
@@ -168,7 +216,7 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
     std::vector<uint32_t> near;
     for (size_t i = 0; i < ea.edges.size() && found; ++i) {
         const GkCurve* ca = ea.edges[i]->curve;
-        eb.index.query_sorted(ca->box, near);
+        pairs.a_to_b.query(i, eb, ca->box, eb.edges.size(), near);
         for (uint32_t j : near) {
             const GkCurve* cb = eb.edges[j]->curve;
             if (gk_curve_intersect(ca, cb, found) > 0) {
@@ -184,16 +232,10 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
         }
     }
     gk_list_free(found);
+    a.pieces.reserve(ea.edges.size());
+    b.pieces.reserve(eb.edges.size());
     cut_edges(a, ea, cuts_a);
     cut_edges(b, eb, cuts_b);
-}
-
-void free_side(GkBoolSide& side)
-{
-    for (GkBoolPiece& piece : side.pieces)
-        gk_curve_free(piece.curve);
-    side.pieces.clear();
-    side.runs.clear();
 }
 
 } // namespace gk

@@ -17,12 +17,13 @@ enum class PieceList : uint8_t { All, Inside, Outside, Same, Opposite };
 // clean crossing of the other boundary away from anyone's vertex), or unknown.
 enum class Junction : uint8_t { Unknown, Keep, Flip };
 
-// A piece of an edge between two consecutive cuts.
+// A piece of an edge between two consecutive cuts. The piece is a view of
+// the source edge's curve (its data shared, its own parameters and box):
+// only the pieces a result takes are copied.
 struct GkBoolPiece
 {
     GkEdge* source;
-    GkCurve* curve; // owned until a result takes it
-    GkCurve* key;   // the same pointer, kept for the flag lookup
+    GkCurve curve;
     PieceList list;
     Junction at_start; // at the curve's start parameter
     Junction at_end;
@@ -43,23 +44,44 @@ struct EdgeSet
 {
     std::vector<GkEdge*> edges;
     std::vector<size_t> loop_first; // index of each loop's first edge, then edges.size()
+    std::vector<GkBox> boxes;       // the grown boxes
     BoxIndex index;
 };
 
 EdgeSet edge_set(const GkRegion* region);
 
+// For every edge of one set, the edges of the other set whose grown boxes
+// come near its own, in increasing order: a superset of what any query of
+// the snapping and cutting stages can ask for, found in one walk of both indexes.
+struct NearEdges
+{
+    std::vector<uint32_t> first; // edge i's list is items[first[i] .. first[i + 1])
+    std::vector<uint32_t> items;
+
+    // The listed edges of `other` below limit whose grown boxes meet q, in increasing order.
+    void query(size_t i, const EdgeSet& other, const GkBox& q, size_t limit,
+               std::vector<uint32_t>& out) const;
+};
+
+struct EdgePairs
+{
+    NearEdges a_to_b;
+    NearEdges b_to_a;
+};
+
+EdgePairs pair_edges(const EdgeSet& a, const EdgeSet& b);
+
 // Frees the edges shorter than 100ε and joins their neighbours.
 void drop_short_edges(GkRegion* region);
 // Snaps the outer loops onto each other (tolerance 10ε): b's edges against
 // a's outer loop, then a's against b's.
-void snap_outer_loops(const EdgeSet& a, const EdgeSet& b);
+void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
 // Moves the vertices of a within ε of a vertex or an edge of b onto it, then
 // those of b onto a.
-void snap_vertices(const EdgeSet& a, const EdgeSet& b);
+void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
 // Cuts both sides' edges where they meet into pieces.
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb);
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near);
 // Classifies a's pieces against b's, then b's against a's.
 void classify_sides(GkBoolSide& a, GkBoolSide& b);
-void free_side(GkBoolSide& side);
 
 } // namespace gk

@@ -64,8 +64,8 @@ void rebuild(GkEdge* edge, const GkPoint& start, const GkPoint& middle, const Gk
         gk_edge_set_curve(edge, curve);
 }
 
-std::vector<GkSnapPoint> find_snaps(GkEdge* edge, const EdgeSet& others, size_t limit, double tol,
-                                    GkList* found)
+std::vector<GkSnapPoint> find_snaps(GkEdge* edge, const std::vector<uint32_t>& near, const EdgeSet& others,
+                                    double tol, GkList* found)
 {
     std::vector<GkSnapPoint> snaps;
     const GkCurve* c = edge->curve;
@@ -73,11 +73,7 @@ std::vector<GkSnapPoint> find_snaps(GkEdge* edge, const EdgeSet& others, size_t 
     GkPoint e;
     if (!gk_curve_start_point(c, &s) || !gk_curve_end_point(c, &e))
         return snaps;
-    std::vector<uint32_t> near;
-    others.index.query_sorted(c->box, near);
     for (uint32_t j : near) {
-        if (j >= limit)
-            break;
         GkEdge* other = others.edges[j];
         {
             const ZeroToleranceScope scope(tol);
@@ -175,11 +171,12 @@ void apply_overlap_snap(GkEdge* edge, const std::vector<GkSnapPoint>& snaps, siz
     rebuild(edge, new_s, new_m, new_e);
 }
 
-void snap_edge(GkEdge* edge, const EdgeSet& others, size_t limit, double tol, GkList* found)
+void snap_edge(GkEdge* edge, const std::vector<uint32_t>& near, const EdgeSet& others, double tol,
+               GkList* found)
 {
-    if (!snappable(edge->curve))
+    if (!snappable(edge->curve) || near.empty())
         return;
-    std::vector<GkSnapPoint> snaps = find_snaps(edge, others, limit, tol, found);
+    std::vector<GkSnapPoint> snaps = find_snaps(edge, near, others, tol, found);
     if (snaps.empty())
         return;
     const double eps = gk::eps();
@@ -225,7 +222,7 @@ void snap_edge(GkEdge* edge, const EdgeSet& others, size_t limit, double tol, Gk
 }
 
 // Snaps every edge of the outer loop of `moving` against the outer loop of `fixed`.
-void snap_loop_against(const EdgeSet& moving, const EdgeSet& fixed, double tol)
+void snap_loop_against(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges& pairs, double tol)
 {
     const size_t outer_moving = moving.loop_first.size() > 1 ? moving.loop_first[1] : 0;
     const size_t outer_fixed = fixed.loop_first.size() > 1 ? fixed.loop_first[1] : 0;
@@ -234,8 +231,14 @@ void snap_loop_against(const EdgeSet& moving, const EdgeSet& fixed, double tol)
     GkList* found = gk_list_new();
     if (!found)
         return;
-    for (size_t i = 0; i < outer_moving; ++i)
-        snap_edge(moving.edges[i], fixed, outer_fixed, tol, found);
+    std::vector<uint32_t> near;
+    for (size_t i = 0; i < outer_moving; ++i) {
+        GkEdge* edge = moving.edges[i];
+        if (!snappable(edge->curve))
+            continue;
+        pairs.query(i, fixed, edge->curve->box, outer_fixed, near);
+        snap_edge(edge, near, fixed, tol, found);
+    }
     gk_list_free(found);
 }
 
@@ -262,7 +265,7 @@ void move_edge_end(GkEdge* edge, bool at_start, const GkPoint& p)
 // Moves the vertices of `moving` within ε of a vertex or an edge of `fixed`
 // onto it: the last vertex matched, or else the last foot matched, in the
 // order of fixed's edges (whose start points are its vertices).
-void move_vertices(const EdgeSet& moving, const EdgeSet& fixed)
+void move_vertices(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges& pairs)
 {
     const double eps = gk::eps();
     std::vector<uint32_t> near;
@@ -285,7 +288,7 @@ void move_vertices(const EdgeSet& moving, const EdgeSet& fixed)
             GkBox q;
             gk_box_from_point(&q, &v);
             gk_box_grow(&q, eps);
-            fixed.index.query_sorted(q, near);
+            pairs.query(moving.loop_first[l] + k, fixed, q, fixed.edges.size(), near);
             bool moved = false;
             GkPoint to = v;
             for (uint32_t j : near) {
@@ -318,17 +321,17 @@ void move_vertices(const EdgeSet& moving, const EdgeSet& fixed)
 
 } // namespace
 
-void snap_outer_loops(const EdgeSet& a, const EdgeSet& b)
+void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near)
 {
     const double tol = 10 * gk::eps();
-    snap_loop_against(b, a, tol);
-    snap_loop_against(a, b, tol);
+    snap_loop_against(b, a, near.b_to_a, tol);
+    snap_loop_against(a, b, near.a_to_b, tol);
 }
 
-void snap_vertices(const EdgeSet& a, const EdgeSet& b)
+void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near)
 {
-    move_vertices(a, b);
-    move_vertices(b, a);
+    move_vertices(a, b, near.a_to_b);
+    move_vertices(b, a, near.b_to_a);
 }
 
 } // namespace gk

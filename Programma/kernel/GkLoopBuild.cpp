@@ -19,11 +19,10 @@
 
 namespace {
 
-// Every curve chained: the closed loops in the order built, then the open chains.
-std::vector<GkLoop*> chain_all(GkList* curves, GkCurve* first, double tolerance)
+// Every curve of the chainer chained: the closed loops in the order built,
+// then the open chains.
+std::vector<GkLoop*> chain_all(gk::CurveChainer& chainer, GkCurve* first)
 {
-    gk::prepare_curves(curves, &first);
-    gk::CurveChainer chainer(curves, tolerance);
     std::vector<GkLoop*> closed;
     std::vector<GkLoop*> open;
     bool first_loop = true;
@@ -34,9 +33,17 @@ std::vector<GkLoop*> chain_all(GkList* curves, GkCurve* first, double tolerance)
             break;
         (loop->closed ? closed : open).push_back(loop);
     }
-    chainer.remove_used(curves);
     closed.insert(closed.end(), open.begin(), open.end());
     return closed;
+}
+
+std::vector<GkLoop*> chain_all(GkList* curves, GkCurve* first, double tolerance)
+{
+    gk::prepare_curves(curves, &first);
+    gk::CurveChainer chainer(curves, tolerance);
+    std::vector<GkLoop*> loops = chain_all(chainer, first);
+    chainer.remove_used(curves);
+    return loops;
 }
 
 // The loop's edges from..to (exclusive, wrapping round) as a new loop.
@@ -309,12 +316,22 @@ void nest_loops(std::vector<GkLoop*> loops, GkList* result)
 
 namespace gk {
 
-GkList* build_simple_regions(GkList* curves, double tolerance, GkList* result)
+GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, GkList* result)
 {
     GkList* out = result ? result : gk_list_new();
-    if (!out || !curves || !curves->head)
+    if (!out) {
+        for (GkCurve* curve : curves)
+            gk_curve_free(curve);
+        curves.clear();
         return out;
-    std::vector<GkLoop*> loops = chain_all(curves, nullptr, tolerance);
+    }
+    if (curves.empty())
+        return out;
+    gk::prepare_curves(curves);
+    gk::CurveChainer chainer(std::move(curves), tolerance);
+    curves.clear();
+    std::vector<GkLoop*> loops = chain_all(chainer, nullptr);
+    chainer.free_unused();
     split_pinches(loops, tolerance);
     // A closed loop narrower on average than the tolerance (a piece and its
     // near twin running there and back) encloses nothing.

@@ -82,10 +82,57 @@ void prepare_curves(GkList* curves, GkCurve** first)
     }
 }
 
+void prepare_curves(std::vector<GkCurve*>& curves)
+{
+    const double delta = gk::delta();
+    std::vector<GkCurve*> out;
+    out.reserve(curves.size());
+    for (GkCurve* curve : curves) {
+        if (curve && curve->type == GK_TYPE_ARC && std::fabs(curve->start.t) <= delta &&
+            std::fabs(curve->end.t - 2) <= delta) {
+            out.push_back(curve);
+            // A whole circle becomes its two halves.
+            GkCurve* other = gk_arc_new_complement(curve);
+            if (other) {
+                gk_curve_set_end_t(curve, 1.0);
+                gk_curve_copy_tag(curve, other);
+                out.push_back(other);
+            }
+        } else if (curve && curve->type == GK_TYPE_POLYLINE) {
+            GkList* segments = gk_polyline_explode(curve, nullptr);
+            if (!segments) {
+                out.push_back(curve);
+                continue;
+            }
+            for (GkNode* s = segments->head; s; s = s->next) {
+                GkCurve* segment = static_cast<GkCurve*>(s->item);
+                gk_curve_copy_tag(curve, segment);
+                out.push_back(segment);
+            }
+            gk_list_free(segments);
+            gk_curve_free(curve);
+        } else {
+            out.push_back(curve);
+        }
+    }
+    curves.swap(out);
+}
+
 CurveChainer::CurveChainer(const GkList* curves, double tolerance) : tolerance_(tolerance)
 {
     for (GkNode* node = curves ? curves->head : nullptr; node; node = node->next)
         curves_.push_back(static_cast<GkCurve*>(node->item));
+    index_ends();
+}
+
+CurveChainer::CurveChainer(std::vector<GkCurve*> curves, double tolerance)
+    : curves_(std::move(curves)), tolerance_(tolerance)
+{
+    index_ends();
+}
+
+void CurveChainer::index_ends()
+{
     const size_t n = curves_.size();
     starts_.resize(n);
     ends_.resize(n);
@@ -307,6 +354,17 @@ GkLoop* CurveChainer::build_loop(GkRegion* region, const GkCurve* first)
         return nullptr;
     }
     return loop;
+}
+
+void CurveChainer::free_unused()
+{
+    for (size_t i = 0; i < curves_.size(); ++i) {
+        if (!used_[i]) {
+            gk_curve_free(curves_[i]);
+            used_[i] = 1;
+        }
+    }
+    remaining_ = 0;
 }
 
 void CurveChainer::remove_used(GkList* curves) const

@@ -13,12 +13,15 @@ namespace gk {
 // Splits whole circles into two halves and polylines into their segments, in
 // place; *first follows its curve (a polyline's first segment).
 void prepare_curves(GkList* curves, GkCurve** first);
+// The same for a vector of curves.
+void prepare_curves(std::vector<GkCurve*>& curves);
 
 class CurveChainer
 {
 public:
     // Takes the curves in list order (the order breaks ties); the list is not changed.
     CurveChainer(const GkList* curves, double tolerance);
+    CurveChainer(std::vector<GkCurve*> curves, double tolerance);
 
     bool empty() const { return remaining_ == 0; }
     // Builds one loop starting with `first` (an unused curve of the list, or
@@ -27,6 +30,8 @@ public:
     GkLoop* build_loop(GkRegion* region, const GkCurve* first);
     // Removes the used curves' nodes from the list.
     void remove_used(GkList* curves) const;
+    // Frees the curves no loop took.
+    void free_unused();
 
 private:
     struct Candidate
@@ -36,6 +41,7 @@ private:
         double distance;
     };
 
+    void index_ends();
     size_t index_of(const GkCurve* curve) const;
     void take(size_t index);
     Candidate nearest(const GkPoint& loop_start, const GkPoint& loop_end) const;

@@ -83,6 +83,30 @@ void BoxIndex::build(const std::vector<GkBox>& boxes)
         items_.push_back(o.second);
         item_boxes_.push_back(boxes[o.second]);
     }
+    pack();
+}
+
+void BoxIndex::build_in_order(const std::vector<GkBox>& boxes)
+{
+    nodes_.clear();
+    items_.clear();
+    item_boxes_.clear();
+    root_ = 0;
+    items_.reserve(boxes.size());
+    item_boxes_.reserve(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (usable(boxes[i])) {
+            items_.push_back(static_cast<uint32_t>(i));
+            item_boxes_.push_back(boxes[i]);
+        }
+    }
+    if (!items_.empty())
+        pack();
+}
+
+void BoxIndex::pack()
+{
+    nodes_.reserve(items_.size() / (kFanOut - 1) + 2 * kFanOut);
     for (size_t s = 0; s < items_.size(); s += kFanOut) {
         const uint32_t count = static_cast<uint32_t>(std::min<size_t>(kFanOut, items_.size() - s));
         GkBox box = item_boxes_[s];

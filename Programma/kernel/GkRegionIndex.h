@@ -6,6 +6,7 @@
 #include "kernel/GkTypes.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace gk {
@@ -18,6 +19,9 @@ public:
 
     // Item i has boxes[i]. Boxes with a coordinate that is not a number are left out.
     void build(const std::vector<GkBox>& boxes);
+    // The same with the items packed in the order given, without sorting:
+    // for the edges of loops, whose neighbours in the order lie near each other.
+    void build_in_order(const std::vector<GkBox>& boxes);
 
     // Calls visit(i) for every item whose box overlaps q (touching counts), in no set order.
     template <class Visit> void query(const GkBox& q, Visit&& visit) const
@@ -45,6 +49,44 @@ public:
     // The items overlapping q in increasing order.
     void query_sorted(const GkBox& q, std::vector<uint32_t>& out) const;
 
+    // Calls visit(i, j) once for every item i of this index and item j of
+    // other whose boxes overlap once i's box is grown by grow, in no set
+    // order. Both trees are walked together, so parts of them that lie
+    // apart are passed over whole.
+    template <class Visit> void join(const BoxIndex& other, double grow, Visit&& visit) const
+    {
+        if (nodes_.empty() || other.nodes_.empty())
+            return;
+        std::vector<std::pair<uint32_t, uint32_t>> stack{{root_, other.root_}};
+        while (!stack.empty()) {
+            const auto [n, m] = stack.back();
+            stack.pop_back();
+            const Node& a = nodes_[n];
+            const Node& b = other.nodes_[m];
+            const GkBox ga = grown(a.box, grow);
+            if (!overlaps(ga, b.box))
+                continue;
+            if (a.leaf && b.leaf) {
+                for (uint32_t k = a.first; k < a.first + a.count; ++k) {
+                    const GkBox gk = grown(item_boxes_[k], grow);
+                    if (!overlaps(gk, b.box))
+                        continue;
+                    for (uint32_t l = b.first; l < b.first + b.count; ++l)
+                        if (overlaps(gk, other.item_boxes_[l]))
+                            visit(items_[k], other.items_[l]);
+                }
+            } else if (b.leaf || (!a.leaf && area(a.box) >= area(b.box))) {
+                for (uint32_t k = a.first; k < a.first + a.count; ++k)
+                    if (overlaps(grown(nodes_[k].box, grow), b.box))
+                        stack.emplace_back(k, m);
+            } else {
+                for (uint32_t l = b.first; l < b.first + b.count; ++l)
+                    if (overlaps(ga, other.nodes_[l].box))
+                        stack.emplace_back(n, l);
+            }
+        }
+    }
+
     // The items whose box, grown by margin, meets the half-line from origin
     // along the unit vector dir, in increasing order.
     void query_ray_sorted(const GkPoint& origin, const GkPoint& dir, double margin,
@@ -63,10 +105,21 @@ private:
         bool leaf;
     };
 
+    static GkBox grown(const GkBox& b, double d)
+    {
+        return GkBox{{b.min.x - d, b.min.y - d}, {b.max.x + d, b.max.y + d}};
+    }
+
+    static double area(const GkBox& b) { return (b.max.x - b.min.x) * (b.max.y - b.min.y); }
+
+public:
     static bool overlaps(const GkBox& a, const GkBox& b)
     {
         return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
     }
+
+private:
+    void pack(); // the nodes over items_ and item_boxes_, bottom-up
 
     std::vector<Node> nodes_;
     std::vector<uint32_t> items_;

@@ -87,7 +87,8 @@ int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw);
 // gk_loops_build without a first curve, splitting every closed loop that
 // passes twice through one point (as GEOS's valid polygons do) and dropping
 // closed loops whose area is below the tolerance times their length before nesting.
-GkList* build_simple_regions(GkList* curves, double tolerance, GkList* result);
+// The curves are consumed: those no loop takes are freed.
+GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, GkList* result);
 
 // Sets the zero tolerance for a scope and puts back both the zero and the
 // distance tolerance afterwards.
