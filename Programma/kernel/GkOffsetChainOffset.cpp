@@ -72,6 +72,11 @@ public:
         for (size_t i = 0; i < edges.size(); ++i) {
             gk_edge_start_point(edges[i], &starts_[i]);
             gk_edge_end_point(edges[i], &ends_[i]);
+        }
+        // A few edges are simply all looked at.
+        if (edges.size() <= kScanLimit)
+            return;
+        for (size_t i = 0; i < edges.size(); ++i) {
             grid_[key(starts_[i])].push_back(static_cast<int32_t>(i));
             if (key(ends_[i]) != key(starts_[i]))
                 grid_[key(ends_[i])].push_back(static_cast<int32_t>(i));
@@ -82,6 +87,11 @@ public:
 
     template <class Fn> void near(const GkPoint& p, Fn fn) const
     {
+        if (starts_.size() <= kScanLimit) {
+            for (int32_t i = 0; i < static_cast<int32_t>(starts_.size()); ++i)
+                fn(i);
+            return;
+        }
         const int64_t cx = coord(p.x);
         const int64_t cy = coord(p.y);
         for (int64_t x = cx - 1; x <= cx + 1; ++x)
@@ -94,6 +104,7 @@ public:
     }
 
 private:
+    static constexpr size_t kScanLimit = 16;
     int64_t coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
     static uint64_t pack(int64_t x, int64_t y)
     {
@@ -274,13 +285,14 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
 {
     GkPoint ea;
     GkPoint sb;
-    GkPoint sa;
-    GkPoint eb;
-    if (!gk_edge_end_point(a, &ea) || !gk_edge_start_point(b, &sb) || !gk_edge_start_point(a, &sa) ||
-        !gk_edge_end_point(b, &eb))
+    if (!gk_edge_end_point(a, &ea) || !gk_edge_start_point(b, &sb))
         return;
     const double gap = gk_point_distance(&ea, &sb);
     if (gap >= g || gap <= 1e-6)
+        return;
+    GkPoint sa;
+    GkPoint eb;
+    if (!gk_edge_start_point(a, &sa) || !gk_edge_end_point(b, &eb))
         return;
     if (a->curve->type == GK_TYPE_CORNER || b->curve->type == GK_TYPE_CORNER)
         return;
@@ -346,6 +358,27 @@ void repair_small_gaps(GkList* chains, double a)
     }
 }
 
+// Offsets one curve into curves (appended); returns the count.
+int32_t offset_curve(const GkCurve* curve, double d, GkList* scratch, std::vector<GkCurve*>& curves)
+{
+    if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
+        // Lines, arcs and corners give at most one curve: no list needed.
+        GkCurve* single = curve->data && std::isfinite(d) ? gk_curve_offset_single(curve, d) : nullptr;
+        if (!single)
+            return 0;
+        curves.push_back(single);
+        return 1;
+    }
+    if (!scratch)
+        return 0;
+    gk_list_clear(scratch);
+    const int32_t n = gk_curve_offset(curve, d, scratch);
+    for (GkNode* c = scratch->head; c; c = c->next)
+        curves.push_back(static_cast<GkCurve*>(c->item));
+    gk_list_clear(scratch);
+    return n;
+}
+
 } // namespace
 
 GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* options)
@@ -358,22 +391,20 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
     const int32_t mode = options ? options->corner_mode : GK_CORNER_ROUND;
     bool all_clean = true;
     GkList* offsets = gk_list_new();
+    std::vector<GkEdge*> fresh;
+    std::vector<GkCurve*> curves;
+    std::vector<GkCurve*> lines;
     for (GkNode* node = chains->head; node; node = node->next) {
         GkLoop* chain = static_cast<GkLoop*>(node->item);
-        std::vector<GkEdge*> fresh;
+        fresh.clear();
         bool clean = true;
         for (GkNode* e = chain->edges->head; e; e = e->next) {
             GkEdge* edge = edge_at(e);
-            if (offsets)
-                gk_list_clear(offsets);
-            const int32_t n =
-                offsets ? gk_curve_offset(edge->curve, edge->direction < 0 ? -d : d, offsets) : 0;
-            std::vector<GkCurve*> curves;
-            for (GkNode* c = offsets ? offsets->head : nullptr; c; c = c->next)
-                curves.push_back(static_cast<GkCurve*>(c->item));
+            curves.clear();
+            const int32_t n = offset_curve(edge->curve, edge->direction < 0 ? -d : d, offsets, curves);
             bool single = n == 1;
             if (edge->curve->type == GK_TYPE_CORNER && mode != GK_CORNER_ROUND && n == 1) {
-                std::vector<GkCurve*> lines;
+                lines.clear();
                 if (corner_lines(curves.back(), mode, lines)) {
                     gk_curve_free(curves.back());
                     curves.pop_back();

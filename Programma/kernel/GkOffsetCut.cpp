@@ -21,15 +21,22 @@ namespace gk {
 
 ChainView::ChainView(GkLoop* chain) : loop(chain)
 {
-    for (GkNode* node = chain->edges->head; node; node = node->next) {
-        GkEdge* edge = static_cast<GkEdge*>(node->item);
-        index[edge] = static_cast<int32_t>(edges.size());
-        edges.push_back(edge);
-    }
+    for (GkNode* node = chain->edges->head; node; node = node->next)
+        edges.push_back(static_cast<GkEdge*>(node->item));
+    // Short chains are searched in place.
+    if (edges.size() > kScanLimit)
+        for (size_t i = 0; i < edges.size(); ++i)
+            index[edges[i]] = static_cast<int32_t>(i);
 }
 
 int32_t ChainView::position(const GkEdge* edge) const
 {
+    if (edges.size() <= kScanLimit) {
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (edges[i] == edge)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
     auto it = index.find(edge);
     return it == index.end() ? -1 : it->second;
 }

@@ -46,6 +46,9 @@ struct ChainView
 
     explicit ChainView(GkLoop* chain);
     int32_t position(const GkEdge* edge) const;
+
+private:
+    static constexpr size_t kScanLimit = 16;
 };
 
 // The parameter where the edge starts (ends), direction-aware.

@@ -111,6 +111,9 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
 void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkList* out)
 {
     if (a == b) {
+        // Only polylines and splines can meet themselves.
+        if (a->type != GK_TYPE_POLYLINE && !gk_type_is_spline(a->type))
+            return;
         gk_curve_self_intersect(a, out);
         // A place meeting itself (parameters a millionth of the range apart or
         // closer) is no crossing.
@@ -319,6 +322,8 @@ private:
     void record(const ChainView& a, int32_t pi, const ChainView& b, int32_t qi, int32_t adjacency,
                 GkList* found)
     {
+        if (!found->head)
+            return;
         GkEdge* p = a.edges[pi];
         GkEdge* q = b.edges[qi];
         const double delta = gk::delta();
