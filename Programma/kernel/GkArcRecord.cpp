@@ -26,6 +26,12 @@ void gk_arc_record_hpoints(const GkArcData* record, GkHPoint out[3])
 
 void gk_arc_record_eval(const GkArcData* record, double t, int32_t n, GkPoint* out)
 {
+    // The ends are the stored points exactly (the power form misses p1 by a
+    // rounding), so that pieces sharing a vertex meet there without a gap.
+    if (n == 0 && (t == 0 || t == 1)) {
+        out[0] = t == 0 ? record->p0 : record->p1;
+        return;
+    }
     GkHPoint h[3];
     gk_arc_record_hpoints(record, h);
     // Power form a0 + a1·t + a2·t².
@@ -46,6 +52,8 @@ void gk_arc_record_eval(const GkArcData* record, double t, int32_t n, GkPoint* o
         out[0] = record->p0;
         for (int32_t k = 1; k <= n; ++k)
             out[k] = GkPoint{0, 0};
+    } else if (t == 0 || t == 1) {
+        out[0] = t == 0 ? record->p0 : record->p1;
     }
 }
 
