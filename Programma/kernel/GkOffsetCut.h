@@ -81,6 +81,10 @@ struct Piece
     GkPoint end_point;
 };
 
+// gk_offset_trim_chains and gk_offset_stitch_chains in one, testing only the
+// chain ends whose side decides a piece; the loops are the same.
+void offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result);
+
 // Stitches the pieces into loops appended to result: a loop that is open, or
 // closed with |area| > δ, is kept.
 void stitch_pieces(std::vector<Piece>& pieces, GkList* result);

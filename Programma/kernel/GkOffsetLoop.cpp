@@ -7,6 +7,7 @@
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkOffset.h"
+#include "kernel/GkOffsetCut.h"
 #include "kernel/GkOffsetStages.h"
 #include "kernel/GkVector.h"
 
@@ -226,10 +227,8 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
     if (!offsets)
         return fail();
     GkList* made = gk_list_new();
-    if (made) {
-        gk_offset_trim_chains(loop, d, options, offsets);
-        gk_offset_stitch_chains(offsets, made);
-    }
+    if (made)
+        gk::offset_trim_and_stitch(loop, d, offsets, made);
     gk_list_free_with(offsets, free_loop);
     if (reversed)
         gk_loop_reverse(loop);

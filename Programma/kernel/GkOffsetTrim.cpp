@@ -260,6 +260,9 @@ public:
         }
     }
 
+    // Leaves untested the chain ends whose side no piece needs.
+    void test_only_needed_ends() { lazy_ends_ = true; }
+
     void classify_pieces()
     {
         for (auto& view : views_) {
@@ -880,12 +883,13 @@ private:
             chain->sides = gk_list_new();
         if (!chain->sides)
             return;
-        auto end_cut = [&](const GkEdge* edge, bool at_start) {
+        // Returns the new cut, still to be tested, or null when none was added.
+        auto end_cut = [&](const GkEdge* edge, bool at_start) -> GkNode* {
             GkEdge* e = const_cast<GkEdge*>(edge);
             const GkCurveParam p = at_start ? gk::edge_start_param(e) : gk::edge_end_param(e);
             GkPoint x;
             if (!gk::edge_point_at(e, p, &x))
-                return;
+                return nullptr;
             GkOffsetCut probe{x, nullptr, 0, e, p, 0, -1};
             GkNode* existing = at_start ? chain->sides->head : chain->sides->tail;
             while (existing && (cut_at(existing)->kind & GK_CUT_WITHDRAWN))
@@ -893,42 +897,81 @@ private:
             if (existing) {
                 GkOffsetCut* c = cut_at(existing);
                 if (gk::cut_order(view, c, &probe) == 0)
-                    return;
+                    return nullptr;
                 const int32_t ci = view.position(c->edge);
                 const int32_t ei = view.position(e);
                 if (at_start && (c->edge->flags & GK_EDGE_CAP) && ci + 1 == ei && gk::cut_at_edge_end(c)) {
                     c->edge = e;
                     c->param = p;
                     c->point = x;
-                    return;
+                    return nullptr;
                 }
                 if (!at_start && (c->edge->flags & GK_EDGE_CAP) && ei + 1 == ci && gk::cut_at_edge_start(c)) {
                     c->edge = e;
                     c->param = p;
                     c->point = x;
-                    return;
+                    return nullptr;
                 }
             }
-            // Only a new end cut needs the (costly) validity test.
-            const bool ok = nearest_.valid(d_, x);
-            const int32_t kind = at_start ? (ok ? GK_CUT_AFTER_IN : GK_CUT_AFTER_OUT)
-                                          : (ok ? GK_CUT_BEFORE_IN : GK_CUT_BEFORE_OUT);
-            GkOffsetCut* cut = gk::new_cut(e, p, x, kind);
+            GkOffsetCut* cut = gk::new_cut(e, p, x, 0);
             if (!cut)
-                return;
-            bool placed = at_start ? gk_list_add(chain->sides, cut, true) != nullptr
-                                   : gk_list_append(chain->sides, cut) != nullptr;
+                return nullptr;
+            GkNode* placed =
+                at_start ? gk_list_add(chain->sides, cut, true) : gk_list_append(chain->sides, cut);
             if (!placed)
                 gk_mem_free(cut);
+            return placed;
         };
-        end_cut(first, true);
-        end_cut(last, false);
+        // Only a new end cut needs the (costly) validity test.
+        auto test = [&](GkNode* node, bool at_start) {
+            GkOffsetCut* cut = cut_at(node);
+            const bool ok = nearest_.valid(d_, cut->point);
+            cut->kind = at_start ? (ok ? GK_CUT_AFTER_IN : GK_CUT_AFTER_OUT)
+                                 : (ok ? GK_CUT_BEFORE_IN : GK_CUT_BEFORE_OUT);
+        };
+        if (!lazy_ends_) {
+            if (GkNode* start = end_cut(first, true))
+                test(start, true);
+            if (GkNode* end = end_cut(last, false))
+                test(end, false);
+            return;
+        }
+        // Stitching only reads an end cut's side where it bounds a piece: a
+        // start cut before a cut whose piece before it can be valid, an end
+        // cut after one whose piece after it can be. The others stay untested.
+        GkNode* start = end_cut(first, true);
+        GkNode* end = end_cut(last, false);
+        auto neighbour = [](GkNode* node, bool forwards) {
+            GkNode* n = forwards ? node->next : node->prev;
+            while (n && (cut_at(n)->kind & GK_CUT_WITHDRAWN))
+                n = forwards ? n->next : n->prev;
+            return n;
+        };
+        if (start) {
+            GkNode* next = neighbour(start, true);
+            if (next && next == end)
+                test(start, true);
+            else if (next && (cut_at(next)->kind & (GK_CUT_BEFORE_IN | GK_CUT_SAME_START | GK_CUT_OPP_START)))
+                test(start, true);
+            else
+                cut_at(start)->kind = GK_CUT_AFTER_OUT;
+        }
+        if (end) {
+            GkNode* prev = neighbour(end, false);
+            if (prev && prev == start && !(cut_at(start)->kind & GK_CUT_AFTER_IN))
+                cut_at(end)->kind = GK_CUT_BEFORE_OUT;
+            else if (prev && (cut_at(prev)->kind & (GK_CUT_AFTER_IN | GK_CUT_SAME_END | GK_CUT_OPP_END)))
+                test(end, false);
+            else
+                cut_at(end)->kind = GK_CUT_BEFORE_OUT;
+        }
     }
 
     const GkLoop* source_;
     gk::LoopNearest nearest_;
     double d_;
     bool loop_level_;
+    bool lazy_ends_ = false;
     std::vector<std::unique_ptr<ChainView>> views_;
 };
 
@@ -950,6 +993,20 @@ void gk_offset_trim_chains(const GkLoop* source, double d, const GkOffsetOptions
     trimmer.intersect_all(source->closed != 0);
     trimmer.remove_duplicates();
     trimmer.classify_pieces();
+}
+
+void gk::offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result)
+{
+    if (!source || !chains || !result)
+        return;
+    {
+        Trimmer trimmer(source, d, chains, true);
+        trimmer.intersect_all(source->closed != 0);
+        trimmer.remove_duplicates();
+        trimmer.test_only_needed_ends();
+        trimmer.classify_pieces();
+    }
+    gk_offset_stitch_chains(chains, result);
 }
 
 GkList* gk_offset_assemble_loops(GkList* loops)
