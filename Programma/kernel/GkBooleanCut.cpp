@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace gk {
@@ -50,6 +51,10 @@ void drop_short_edges(GkRegion* region)
 EdgeSet edge_set(const GkRegion* region)
 {
     EdgeSet set;
+    size_t total = 0;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        total += static_cast<size_t>(loop_of(ln)->edges->count);
+    set.edges.reserve(total);
     for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
         set.loop_first.push_back(set.edges.size());
         for (GkNode* en = loop_of(ln)->edges->head; en; en = en->next)
@@ -130,16 +135,15 @@ struct Cut
 // curve) of the edge's ends or of the cut before it is not made: the pieces
 // meet exactly where their neighbours end instead of leaving a sliver to
 // drop and a gap to close. Returns how many pieces were appended.
-size_t add_pieces(GkBoolSide& side, GkEdge* edge, std::vector<Cut>& cuts, std::vector<Cut>& bounds)
+size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, std::vector<Cut>& bounds)
 {
     GkCurve* curve = edge->curve;
-    std::stable_sort(cuts.begin(), cuts.end(),
-                     [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
+    std::stable_sort(first, last, [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
     const double smallest = 10 * gk::eps();
     bounds.assign(1, Cut{curve->start, true});
     bool start_clean = true;
     bool end_clean = true;
-    for (const Cut& cut : cuts) {
+    for (const Cut& cut : std::span<const Cut>(first, last)) {
         if (!(cut.param.t > curve->start.t)) {
             start_clean = false;
         } else if (!(cut.param.t < curve->end.t) ||
@@ -186,16 +190,35 @@ bool away_from_ends(const GkCurve* c, const GkPoint& p)
            (p.x - e.x) * (p.x - e.x) + (p.y - e.y) * (p.y - e.y) > far * far;
 }
 
-// Cuts every edge of the set and records each loop's run of pieces.
-void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<std::vector<Cut>>& cuts)
+// A cut of edge `edge` of a set.
+struct EdgeCut
 {
+    uint32_t edge;
+    Cut cut;
+};
+
+// Cuts every edge of the set and records each loop's run of pieces.
+void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts)
+{
+    // Each edge's cuts together, in the order they were found.
+    std::stable_sort(cuts.begin(), cuts.end(),
+                     [](const EdgeCut& a, const EdgeCut& b) { return a.edge < b.edge; });
+    std::vector<Cut> flat(cuts.size());
+    for (size_t k = 0; k < cuts.size(); ++k)
+        flat[k] = cuts[k].cut;
+    size_t next_cut = 0;
     std::vector<Cut> bounds;
     for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
         std::vector<int32_t> run;
         run.reserve(set.loop_first[l + 1] - set.loop_first[l]);
         for (size_t i = set.loop_first[l]; i < set.loop_first[l + 1]; ++i) {
             const size_t first = side.pieces.size();
-            const size_t added = add_pieces(side, set.edges[i], cuts[i], bounds);
+            size_t end_cut = next_cut;
+            while (end_cut < cuts.size() && cuts[end_cut].edge == i)
+                ++end_cut;
+            const size_t added =
+                add_pieces(side, set.edges[i], flat.data() + next_cut, flat.data() + end_cut, bounds);
+            next_cut = end_cut;
             if (added == 0)
                 run.push_back(-1);
             for (size_t k = 0; k < added; ++k)
@@ -210,8 +233,8 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<std::vector<Cut
 
 void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& pairs)
 {
-    std::vector<std::vector<Cut>> cuts_a(ea.edges.size());
-    std::vector<std::vector<Cut>> cuts_b(eb.edges.size());
+    std::vector<EdgeCut> cuts_a;
+    std::vector<EdgeCut> cuts_b;
     GkList* found = gk_list_new();
     std::vector<uint32_t> near;
     for (size_t i = 0; i < ea.edges.size() && found; ++i) {
@@ -223,8 +246,9 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
                 for (GkNode* n = found->head; n; n = n->next) {
                     const GkIntersection* x = static_cast<const GkIntersection*>(n->item);
                     const bool crossing = x->kind == GK_ISECT_CROSSING && !x->near_tangent;
-                    cuts_a[i].push_back(Cut{x->param1, crossing && away_from_ends(cb, x->point)});
-                    cuts_b[j].push_back(Cut{x->param2, crossing && away_from_ends(ca, x->point)});
+                    cuts_a.push_back(EdgeCut{static_cast<uint32_t>(i),
+                                             Cut{x->param1, crossing && away_from_ends(cb, x->point)}});
+                    cuts_b.push_back(EdgeCut{j, Cut{x->param2, crossing && away_from_ends(ca, x->point)}});
                 }
             }
             gk_list_for_each(found, gk_free);

@@ -276,11 +276,16 @@ void move_vertices(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges&
         if (ring.empty())
             continue;
         const bool closed = ring.front()->loop && ring.front()->loop->closed;
-        // Every vertex judged where it was before any of them moved.
+        // Every vertex judged where it was before any of them moved. A vertex
+        // whose edge has no other edge near it has nothing to move onto.
+        const size_t first = moving.loop_first[l];
         std::vector<GkPoint> before(ring.size());
         std::vector<uint8_t> known(ring.size(), 0);
         for (size_t k = 0; k < ring.size(); ++k)
-            known[k] = gk_edge_start_point(ring[k], &before[k]) ? 1 : 0;
+            known[k] = pairs.first[first + k] < pairs.first[first + k + 1] &&
+                               gk_edge_start_point(ring[k], &before[k])
+                           ? 1
+                           : 0;
         for (size_t k = 0; k < ring.size(); ++k) {
             if (!known[k])
                 continue;
@@ -288,7 +293,7 @@ void move_vertices(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges&
             GkBox q;
             gk_box_from_point(&q, &v);
             gk_box_grow(&q, eps);
-            pairs.query(moving.loop_first[l] + k, fixed, q, fixed.edges.size(), near);
+            pairs.query(first + k, fixed, q, fixed.edges.size(), near);
             bool moved = false;
             GkPoint to = v;
             for (uint32_t j : near) {

@@ -115,8 +115,13 @@ namespace gk {
 CurveClassifier::CurveClassifier(const GkCurve* const* curves, size_t n, bool indexed)
     : curves_(curves, curves + n), indexed_(indexed)
 {
-    if (!indexed_)
-        return;
+}
+
+void CurveClassifier::build_bands() const
+{
+    bands_built_ = true;
+    const size_t n = curves_.size();
+    const GkCurve* const* curves = curves_.data();
     std::vector<GkBox> boxes(n);
     double y0 = HUGE_VAL;
     double y1 = -HUGE_VAL;
@@ -205,12 +210,17 @@ void CurveClassifier::candidates_along_x(const GkPoint& p, double near, std::vec
 
 int32_t CurveClassifier::classify(const GkPoint& p) const
 {
+    // A few questions are answered faster by trying every curve's box than
+    // by building the index first.
+    const bool indexed = indexed_ && ++questions_ > kQuestionsBeforeIndex;
+    if (indexed && !bands_built_)
+        build_bands();
     std::vector<uint32_t> candidates;
     for (int32_t turns = 0; turns <= kMaxTurns; ++turns) {
         const Ray ray(p, turns);
-        if (indexed_ && turns == 0 && band_start_.size() > 1) {
+        if (indexed && turns == 0 && band_start_.size() > 1) {
             candidates_along_x(p, ray.near, candidates);
-        } else if (indexed_) {
+        } else if (indexed) {
             if (!index_built_)
                 build_index();
             index_.query_ray_sorted(ray.p, ray.dir, ray.near, candidates);

@@ -60,6 +60,66 @@ GkLoop* loop_of_edges(const std::vector<GkEdge*>& ring, size_t from, size_t to, 
     return loop;
 }
 
+// False when no two of the points (those listed in valid) lie within the
+// tolerance of each other in both coordinates; true when some may. Points
+// are bucketed in cells of four times the tolerance, so that the points
+// near one lie in the 2 × 2 cells around it.
+bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, double tolerance)
+{
+    if (valid.size() < 2)
+        return false;
+    if (!(tolerance > 0))
+        return true;
+    GkBox box{at[valid[0]], at[valid[0]]};
+    for (size_t k : valid) {
+        if (!gk::finite(&at[k]))
+            return true;
+        gk_box_add_point(&box, &at[k]);
+    }
+    const double cell = 4 * tolerance;
+    const double nx = (box.max.x - box.min.x) / cell + 4;
+    const double ny = (box.max.y - box.min.y) / cell + 4;
+    if (!(nx < 1e9 && ny < 1e9))
+        return true;
+    const GkPoint origin{box.min.x - 2 * cell, box.min.y - 2 * cell};
+    const int64_t stride = static_cast<int64_t>(ny) + 1;
+    size_t slots = 16;
+    while (slots < 2 * valid.size())
+        slots *= 2;
+    std::vector<int64_t> slot_key(slots, -1);
+    std::vector<uint32_t> slot_head(slots, UINT32_MAX);
+    std::vector<uint32_t> next(at.size(), UINT32_MAX);
+    auto slot_of = [&](int64_t key) {
+        size_t s =
+            static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
+        while (slot_key[s] != -1 && slot_key[s] != key)
+            s = (s + 1) & (slots - 1);
+        return s;
+    };
+    for (size_t k : valid) {
+        const GkPoint& p = at[k];
+        const int64_t cx = static_cast<int64_t>(std::floor((p.x - origin.x) / cell - 0.375));
+        const int64_t cy = static_cast<int64_t>(std::floor((p.y - origin.y) / cell - 0.375));
+        for (int64_t x = cx; x <= cx + 1; ++x) {
+            for (int64_t y = cy; y <= cy + 1; ++y) {
+                const size_t s = slot_of(x * stride + y);
+                if (slot_key[s] == -1)
+                    continue;
+                for (uint32_t q = slot_head[s]; q != UINT32_MAX; q = next[q])
+                    if (std::fabs(at[q].x - p.x) <= tolerance && std::fabs(at[q].y - p.y) <= tolerance)
+                        return true;
+            }
+        }
+        const int64_t key = static_cast<int64_t>(std::floor((p.x - origin.x) / cell)) * stride +
+                            static_cast<int64_t>(std::floor((p.y - origin.y) / cell));
+        const size_t s = slot_of(key);
+        slot_key[s] = key;
+        next[k] = slot_head[s];
+        slot_head[s] = static_cast<uint32_t>(k);
+    }
+    return false;
+}
+
 // Splits closed loops that pass twice through one point (within the
 // tolerance) into loops that do not: a figure eight becomes two loops.
 void split_pinches(std::vector<GkLoop*>& loops, double tolerance)
@@ -77,6 +137,10 @@ void split_pinches(std::vector<GkLoop*>& loops, double tolerance)
         for (size_t k = 0; k < ring.size(); ++k)
             if (gk_edge_start_point(ring[k], &at[k]))
                 order.push_back(k);
+        if (!loop->closed || !may_meet(at, order, tolerance)) {
+            loops.push_back(loop);
+            continue;
+        }
         std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return at[x].x < at[y].x; });
         size_t first = ring.size();
         size_t second = ring.size();
@@ -119,6 +183,27 @@ void split_pinches(std::vector<GkLoop*>& loops, double tolerance)
     }
 }
 
+// A bound of the loop's length, not below it: a line's length, an arc's
+// box perimeter (an arc and its chord make a convex curve inside the box);
+// infinite for other curves.
+double length_bound(const GkLoop* loop)
+{
+    double bound = 0;
+    for (GkNode* n = loop->edges->head; n; n = n->next) {
+        const GkCurve* c = gk::edge_of(n)->curve;
+        if (c && c->type == GK_TYPE_LINE) {
+            const GkLineData* line = static_cast<const GkLineData*>(c->data);
+            bound += (std::fabs(line->p1.x - line->p0.x) + std::fabs(line->p1.y - line->p0.y)) *
+                     std::fabs(c->end.t - c->start.t);
+        } else if (c && c->type == GK_TYPE_ARC) {
+            bound += 2 * ((c->box.max.x - c->box.min.x) + (c->box.max.y - c->box.min.y));
+        } else {
+            return HUGE_VAL;
+        }
+    }
+    return bound;
+}
+
 // Orients a closed loop by the sign of its area. (gk_loop_orient treats an
 // area within δ as none, which would leave a small but real hole or island
 // turned either way and counted with the wrong sign.)
@@ -142,15 +227,29 @@ bool comes_before(const GkNestCandidate& a, const GkNestCandidate& b)
     return a.ccw && !b.ccw;
 }
 
-std::vector<GkNestCandidate> nest_candidates(const std::vector<GkLoop*>& loops)
+// Signed areas of loops as far as they are known (a loop left as it was
+// when its area was taken gives the same value again).
+struct KnownAreas
+{
+    std::vector<double> area;
+    std::vector<uint8_t> known;
+
+    double of(size_t i, const GkLoop* loop) const
+    {
+        return i < known.size() && known[i] ? area[i] : gk_loop_area(loop);
+    }
+};
+
+std::vector<GkNestCandidate> nest_candidates(const std::vector<GkLoop*>& loops, const KnownAreas& areas = {})
 {
     std::vector<GkNestCandidate> out;
-    for (GkLoop* loop : loops) {
+    for (size_t i = 0; i < loops.size(); ++i) {
+        GkLoop* loop = loops[i];
         if (!gk_loop_update_closed(loop))
             continue;
         GkNestCandidate c{loop, 0.0, GkLoopPos{nullptr, GkCurveParam{0.0, 0}}, 0.0, 0};
         c.max_x = gk_loop_max_x(loop, &c.pos);
-        c.area = gk_loop_area(loop);
+        c.area = areas.of(i, loop);
         c.ccw = loop->closed && c.area > 0 ? 1 : 0;
         out.push_back(c);
     }
@@ -233,11 +332,23 @@ void append_region(GkList* result, std::vector<GkLoop*>& loops)
 }
 
 // Nests the closed loops into regions appended to result; frees the rest.
-void nest_loops(std::vector<GkLoop*> loops, GkList* result)
+void nest_loops(std::vector<GkLoop*> loops, GkList* result, KnownAreas areas = {})
 {
-    for (GkLoop* loop : loops)
-        orient_by_area(loop, true);
-    std::vector<GkNestCandidate> cands = nest_candidates(loops);
+    areas.area.resize(loops.size());
+    areas.known.resize(loops.size(), 0);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        // As orient_by_area, keeping the area of a loop left as it is.
+        GkLoop* loop = loops[i];
+        const double area = areas.of(i, loop);
+        if (loop->closed && area != 0 && !(area > 0)) {
+            gk_loop_reverse(loop);
+            areas.known[i] = 0;
+        } else {
+            areas.area[i] = area;
+            areas.known[i] = 1;
+        }
+    }
+    std::vector<GkNestCandidate> cands = nest_candidates(loops, areas);
     const size_t n = cands.size();
     const double delta = gk::delta();
     std::vector<GkPoint> starts(n, GkPoint{0, 0});
@@ -336,14 +447,27 @@ GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, Gk
     // A closed loop narrower on average than the tolerance (a piece and its
     // near twin running there and back) encloses nothing.
     std::vector<GkLoop*> kept;
+    KnownAreas areas;
     for (GkLoop* loop : loops) {
-        if (loop->closed &&
-            !(std::fabs(gk_loop_area(loop)) > tolerance * gk_loop_length_between(loop, nullptr, nullptr)))
-            gk_loop_free(loop);
-        else
+        if (!loop->closed) {
             kept.push_back(loop);
+            areas.area.push_back(0);
+            areas.known.push_back(0);
+            continue;
+        }
+        const double area = gk_loop_area(loop);
+        // Most loops enclose far more than twice a bound of their length
+        // times the tolerance; only the others are measured.
+        if (!(std::fabs(area) > 2 * tolerance * length_bound(loop)) &&
+            !(std::fabs(area) > tolerance * gk_loop_length_between(loop, nullptr, nullptr))) {
+            gk_loop_free(loop);
+            continue;
+        }
+        kept.push_back(loop);
+        areas.area.push_back(area);
+        areas.known.push_back(1);
     }
-    nest_loops(kept, out);
+    nest_loops(kept, out, std::move(areas));
     return out;
 }
 

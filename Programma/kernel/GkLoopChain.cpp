@@ -168,8 +168,17 @@ void CurveChainer::index_ends()
     origin_ = GkPoint{box.min.x - cell_, box.min.y - cell_};
     stride_ = static_cast<int64_t>(ny) + 1;
     grid_ok_ = true;
-    std::vector<std::pair<int64_t, uint32_t>> cells;
-    cells.reserve(2 * n);
+    // Each curve is listed once in the cell of each of its ends (once when
+    // both lie in one cell); the cells of a table slot form a chain.
+    size_t slots = 16;
+    while (slots < 4 * n)
+        slots *= 2;
+    slot_key_.assign(slots, -1);
+    slot_head_.assign(slots, kNone);
+    entry_item_.clear();
+    entry_next_.clear();
+    entry_item_.reserve(2 * n);
+    entry_next_.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
         if (!valid_[i])
             continue;
@@ -178,27 +187,15 @@ void CurveChainer::index_ends()
             const int64_t cx = static_cast<int64_t>(std::floor((p->x - origin_.x) / cell_));
             const int64_t cy = static_cast<int64_t>(std::floor((p->y - origin_.y) / cell_));
             const int64_t key = cell_key(cx, cy);
-            if (key != last)
-                cells.emplace_back(key, static_cast<uint32_t>(i));
+            if (key != last) {
+                const size_t s = slot_of(key);
+                slot_key_[s] = key;
+                entry_item_.push_back(static_cast<uint32_t>(i));
+                entry_next_.push_back(slot_head_[s]);
+                slot_head_[s] = static_cast<uint32_t>(entry_item_.size() - 1);
+            }
             last = key;
         }
-    }
-    std::sort(cells.begin(), cells.end());
-    size_t slots = 16;
-    while (slots < 2 * cells.size())
-        slots *= 2;
-    slot_key_.assign(slots, -1);
-    slot_start_.assign(slots, 0);
-    slot_count_.assign(slots, 0);
-    cell_items_.resize(cells.size());
-    for (size_t k = 0; k < cells.size(); ++k) {
-        cell_items_[k] = cells[k].second;
-        const size_t s = slot_of(cells[k].first);
-        if (slot_key_[s] != cells[k].first) {
-            slot_key_[s] = cells[k].first;
-            slot_start_[s] = static_cast<uint32_t>(k);
-        }
-        ++slot_count_[s];
     }
 }
 
@@ -228,30 +225,8 @@ void CurveChainer::take(size_t index)
         ++next_unused_;
 }
 
-void CurveChainer::visit_near(const GkPoint& p, std::vector<uint32_t>& out) const
-{
-    const double fx = std::floor((p.x - origin_.x) / cell_ - 0.5);
-    const double fy = std::floor((p.y - origin_.y) / cell_ - 0.5);
-    if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(fx) > 4e9 || std::fabs(fy) > 4e9)
-        return;
-    const int64_t cx = static_cast<int64_t>(fx);
-    const int64_t cy = static_cast<int64_t>(fy);
-    for (int64_t x = cx; x <= cx + 1; ++x) {
-        for (int64_t y = cy; y <= cy + 1; ++y) {
-            if (y < 0 || y >= stride_ || x < 0)
-                continue;
-            const int64_t key = cell_key(x, y);
-            const size_t s = slot_of(key);
-            if (slot_key_[s] != key)
-                continue;
-            for (uint32_t k = slot_start_[s]; k < slot_start_[s] + slot_count_[s]; ++k)
-                if (!used_[cell_items_[k]])
-                    out.push_back(cell_items_[k]);
-        }
-    }
-}
-
-CurveChainer::Candidate CurveChainer::nearest(const GkPoint& loop_start, const GkPoint& loop_end) const
+CurveChainer::Candidate CurveChainer::nearest(const GkPoint& loop_start, const GkPoint& loop_end,
+                                              const std::vector<uint32_t>& near_start) const
 {
     Candidate best{curves_.size(), 0, std::numeric_limits<double>::infinity()};
     auto consider = [&](size_t i) {
@@ -277,10 +252,8 @@ CurveChainer::Candidate CurveChainer::nearest(const GkPoint& loop_start, const G
             best = Candidate{i, code, d};
     };
     if (grid_ok_) {
-        std::vector<uint32_t> near;
-        visit_near(loop_end, near);
-        visit_near(loop_start, near);
-        for (uint32_t i : near)
+        visit_near(loop_end, consider);
+        for (uint32_t i : near_start)
             consider(i);
     } else {
         for (size_t i = next_unused_; i < curves_.size(); ++i)
@@ -314,8 +287,16 @@ GkLoop* CurveChainer::build_loop(GkRegion* region, const GkCurve* first)
     GkPoint end = ends_[index];
     gk_box_copy(&curves_[index]->box, &loop->box);
     loop->closed = distance(start, end) <= attach_tolerance ? 1 : 0;
+    // The curves near the loop's start, looked up again only when the start moves.
+    std::vector<uint32_t> near_start;
+    bool start_moved = true;
     while (!(distance(start, end) <= tolerance_) && remaining_ > 0) {
-        const Candidate c = nearest(start, end);
+        if (start_moved && grid_ok_) {
+            near_start.clear();
+            visit_near(start, [&](uint32_t i) { near_start.push_back(i); });
+        }
+        start_moved = false;
+        const Candidate c = nearest(start, end, near_start);
         if (!(c.distance <= tolerance_))
             break;
         GkCurve* curve = curves_[c.index];
@@ -340,9 +321,11 @@ GkLoop* CurveChainer::build_loop(GkRegion* region, const GkCurve* first)
             break;
         case kStartToStart:
             start = ends_[c.index];
+            start_moved = true;
             break;
         default:
             start = starts_[c.index];
+            start_moved = true;
             break;
         }
         gk_box_union(&loop->box, &curve->box);

@@ -65,20 +65,26 @@ private:
     void candidates_along_x(const GkPoint& p, double near, std::vector<uint32_t>& out) const;
 
     void build_index() const;
+    void build_bands() const;
+
+    static constexpr int32_t kQuestionsBeforeIndex = 4;
 
     std::vector<const GkCurve*> curves_;
     bool indexed_;
+    mutable int32_t questions_ = 0;
+    mutable bool bands_built_ = false;
     // For turned rays, built when first needed.
     mutable BoxIndex index_;
     mutable bool index_built_ = false;
     // For the first, horizontal ray: the curves by bands of y they span (a
     // curve spanning more than a few bands is kept in wide_ instead).
-    double band_y0_ = 0;
-    double band_height_ = 1;
-    std::vector<uint32_t> band_start_; // band b holds band_items_[band_start_[b] .. band_start_[b + 1])
-    std::vector<uint32_t> band_items_;
-    std::vector<uint32_t> wide_;
-    BoxIndex wide_index_; // over wide_ (its items are positions in wide_)
+    mutable double band_y0_ = 0;
+    mutable double band_height_ = 1;
+    mutable std::vector<uint32_t>
+        band_start_; // band b holds band_items_[band_start_[b] .. band_start_[b + 1])
+    mutable std::vector<uint32_t> band_items_;
+    mutable std::vector<uint32_t> wide_;
+    mutable BoxIndex wide_index_; // over wide_ (its items are positions in wide_)
 };
 
 // gk_loop_point_side with the loop's orientation already known.
