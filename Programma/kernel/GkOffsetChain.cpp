@@ -62,6 +62,22 @@ GkEdge* convex_corner(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const
     return corner_edge(mid, t1, t2, corner_flags(a, b));
 }
 
+// gk_loop_add_edge without the closure, which is set once the chain is complete.
+bool add_to_chain(GkLoop* chain, GkEdge* edge)
+{
+    const bool was_empty = !chain->edges->head;
+    if (!gk_list_append(chain->edges, edge))
+        return false;
+    edge->loop = chain;
+    if (edge->curve) {
+        if (was_empty)
+            chain->box = edge->curve->box;
+        else
+            gk_box_union(&chain->box, &edge->curve->box);
+    }
+    return true;
+}
+
 } // namespace
 
 bool gk_loop_add_edge(GkLoop* loop, GkEdge* edge, bool at_head)
@@ -146,7 +162,7 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
     bool ok = true;
     GkNode* node = edges->head;
     if (node)
-        ok = gk_loop_add_edge(chain, static_cast<GkEdge*>(node->item), false);
+        ok = add_to_chain(chain, static_cast<GkEdge*>(node->item));
     for (GkNode* next = node ? node->next : nullptr; ok && next; node = next, next = next->next) {
         GkEdge* a = static_cast<GkEdge*>(node->item);
         GkEdge* b = static_cast<GkEdge*>(next->item);
@@ -155,7 +171,7 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
         const int32_t code = gk_edge_joint_classify(a, b, &t1, &t2);
         if (code == GK_JOINT_CONVEX) {
             GkEdge* corner = convex_corner(a, b, t1, t2);
-            ok = corner && gk_loop_add_edge(chain, corner, false);
+            ok = corner && add_to_chain(chain, corner);
             if (!ok) {
                 gk_edge_free(corner);
                 break;
@@ -169,7 +185,7 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
                 break;
             }
         }
-        ok = gk_loop_add_edge(chain, b, false);
+        ok = add_to_chain(chain, b);
     }
     // Edges not yet handed to a chain (no loop yet) are freed with the list.
     if (!ok) {
@@ -187,7 +203,7 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
         GkPoint t2;
         if (gk_edge_joint_classify(last, first, &t1, &t2) == GK_JOINT_CONVEX) {
             GkEdge* corner = convex_corner(last, first, t1, t2);
-            if (!corner || !gk_loop_add_edge(chain, corner, false)) {
+            if (!corner || !add_to_chain(chain, corner)) {
                 gk_edge_free(corner);
                 gk_list_free(edges);
                 gk_list_free_with(chains, gk_loop_free);
@@ -197,5 +213,7 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
         }
     }
     gk_list_free(edges);
+    for (GkNode* c = chains->head; c; c = c->next)
+        gk_loop_update_closed(static_cast<GkLoop*>(c->item));
     return chains;
 }

@@ -176,16 +176,25 @@ double box_reach(const GkBox& box, const GkPoint& x)
 
 } // namespace
 
-LoopNearest::LoopNearest(const GkLoop* loop, bool with_tree)
+LoopNearest::LoopNearest(const GkLoop* loop, bool with_tree) : loop_(loop), with_tree_(with_tree) {}
+
+// The edges are gathered, and the tree built, at the first query.
+void LoopNearest::prepare() const
 {
-    for (GkNode* node = loop ? loop->edges->head : nullptr; node; node = node->next) {
+    if (prepared_)
+        return;
+    prepared_ = true;
+    const int32_t count = loop_ && loop_->edges ? loop_->edges->count : 0;
+    edges_.reserve(static_cast<size_t>(count));
+    boxes_.reserve(static_cast<size_t>(count));
+    for (GkNode* node = count > 0 ? loop_->edges->head : nullptr; node; node = node->next) {
         GkEdge* edge = static_cast<GkEdge*>(node->item);
         if (!edge->curve)
             continue;
         edges_.push_back(edge);
         boxes_.push_back(edge->curve->box);
     }
-    if (!with_tree || edges_.empty())
+    if (!with_tree_ || edges_.empty())
         return;
     ends_.resize(edges_.size());
     for (size_t i = 0; i < edges_.size(); ++i) {
@@ -201,7 +210,7 @@ LoopNearest::LoopNearest(const GkLoop* loop, bool with_tree)
     build(0, static_cast<int32_t>(edges_.size()));
 }
 
-int32_t LoopNearest::build(int32_t first, int32_t count)
+int32_t LoopNearest::build(int32_t first, int32_t count) const
 {
     Node node{boxes_[order_[first]], -1, -1, first, count};
     for (int32_t i = 1; i < count; ++i)
@@ -296,6 +305,7 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
 
 int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
 {
+    prepare();
     if (edges_.empty())
         return -1;
     // The least distance first, then the tie rule over every edge that can come within δ of it.

@@ -89,8 +89,9 @@ void offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkLi
 // closed with |area| > δ, is kept.
 void stitch_pieces(std::vector<Piece>& pieces, GkList* result);
 
-// Nearest points on a source loop. Built with a box tree for many queries,
-// or without one for a single query (then every edge box is checked).
+// Nearest points on a source loop, which must not change while this is in
+// use. Built at the first query with a box tree for many queries, or without
+// one for a single query (then every edge box is checked).
 class LoopNearest
 {
 public:
@@ -121,18 +122,22 @@ private:
         int32_t count;
         Candidate c[3];
     };
-    int32_t build(int32_t first, int32_t count);
+    void prepare() const;
+    int32_t build(int32_t first, int32_t count) const;
     // Index of the edge holding the nearest point, -1 when none.
     int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
     void evaluate(int32_t e, const GkPoint& x, double* best) const;
     void search_tree(const GkPoint& x, double* best) const;
     void search_all(const GkPoint& x, double* best) const;
 
-    std::vector<GkEdge*> edges_;
-    std::vector<GkBox> boxes_;
-    std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points
-    std::vector<int32_t> order_;
-    std::vector<Node> nodes_;
+    const GkLoop* loop_;
+    bool with_tree_;
+    mutable bool prepared_ = false;
+    mutable std::vector<GkEdge*> edges_;
+    mutable std::vector<GkBox> boxes_;
+    mutable std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points
+    mutable std::vector<int32_t> order_;
+    mutable std::vector<Node> nodes_;
     // Scratch of one query.
     mutable std::vector<Evaluated> evaluated_;
     mutable std::vector<int32_t> stack_;

@@ -165,8 +165,10 @@ public:
     Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level)
         : source_(source), nearest_(source), d_(d), loop_level_(loop_level)
     {
+        // Reserved once: pieces keep pointers to the views.
+        views_.reserve(static_cast<size_t>(chains->count));
         for (GkNode* node = chains->head; node; node = node->next)
-            views_.push_back(std::make_unique<ChainView>(static_cast<GkLoop*>(node->item)));
+            views_.emplace_back(static_cast<GkLoop*>(node->item));
     }
 
     void intersect_all(bool closed_source)
@@ -174,8 +176,8 @@ public:
         // Candidate pairs by a sweep over the edge boxes, then in (chain, edge) order.
         std::vector<EdgeRef> refs;
         for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
-            for (int32_t e = 0; e < static_cast<int32_t>(views_[c]->edges.size()); ++e)
-                refs.push_back(EdgeRef{c, e, views_[c]->edges[e]->curve->box});
+            for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
+                refs.push_back(EdgeRef{c, e, views_[c].edges[e]->curve->box});
         std::vector<int32_t> by_x(refs.size());
         for (size_t i = 0; i < by_x.size(); ++i)
             by_x[i] = static_cast<int32_t>(i);
@@ -205,8 +207,8 @@ public:
             GkPoint s;
             GkPoint e;
             wrap = loop_level_ ? closed_source
-                               : gk_loop_start_point(views_.front()->loop, &s) &&
-                                     gk_loop_end_point(views_.back()->loop, &e) && gk::coincide(s, e);
+                               : gk_loop_start_point(views_.front().loop, &s) &&
+                                     gk_loop_end_point(views_.back().loop, &e) && gk::coincide(s, e);
         }
         GkList* found = gk_list_new();
         if (!found)
@@ -221,8 +223,8 @@ public:
                 adjacency |= ADJ_NEXT;
             if (wrap && p.chain == 0 && q.chain == last_chain)
                 adjacency |= ADJ_WRAP;
-            const ChainView& a = *views_[p.chain];
-            const ChainView& b = *views_[q.chain];
+            const ChainView& a = views_[p.chain];
+            const ChainView& b = views_[q.chain];
             const bool p_last = p.edge + 1 == static_cast<int32_t>(a.edges.size());
             const bool q_first = q.edge == 0;
             const bool p_first = p.edge == 0;
@@ -246,15 +248,15 @@ public:
         for (int pass = 0; pass < 1000; ++pass) {
             bool changed = false;
             for (auto& view : views_)
-                changed = dedupe_pass(*view) || changed;
+                changed = dedupe_pass(view) || changed;
             int32_t before = 0;
             int32_t after = 0;
             for (auto& view : views_)
-                before += view->loop->sides ? view->loop->sides->count : 0;
+                before += view.loop->sides ? view.loop->sides->count : 0;
             for (auto& view : views_)
-                gk::remove_withdrawn(view->loop);
+                gk::remove_withdrawn(view.loop);
             for (auto& view : views_)
-                after += view->loop->sides ? view->loop->sides->count : 0;
+                after += view.loop->sides ? view.loop->sides->count : 0;
             if (!changed && before == after)
                 break;
         }
@@ -263,15 +265,17 @@ public:
     // Leaves untested the chain ends whose side no piece needs.
     void test_only_needed_ends() { lazy_ends_ = true; }
 
+    std::vector<ChainView>& views() { return views_; }
+
     void classify_pieces()
     {
         for (auto& view : views_) {
-            GkLoop* chain = view->loop;
+            GkLoop* chain = view.loop;
             if (chain->sides) {
                 for (GkNode* node = chain->sides->head; node; node = node->next)
-                    classify_cut(*view, node);
+                    classify_cut(view, node);
             }
-            add_chain_ends(*view);
+            add_chain_ends(view);
             gk::remove_withdrawn(chain);
         }
     }
@@ -670,32 +674,32 @@ public:
         for (int pass = 0; pass < 1000; ++pass) {
             bool changed = false;
             for (auto& view : views_)
-                changed = coincident_pass(*view) || changed;
+                changed = coincident_pass(view) || changed;
             for (auto& view : views_)
-                gk::remove_withdrawn(view->loop);
+                gk::remove_withdrawn(view.loop);
             if (!changed)
                 break;
         }
         for (int pass = 0; pass < 1000; ++pass) {
             bool changed = false;
             for (auto& view : views_)
-                changed = stretch_pass(*view) || changed;
+                changed = stretch_pass(view) || changed;
             for (auto& view : views_)
-                gk::remove_withdrawn(view->loop);
+                gk::remove_withdrawn(view.loop);
             if (!changed)
                 break;
         }
         for (auto& view : views_)
-            if (view->loop->sides)
-                for (GkNode* node = view->loop->sides->head; node; node = node->next)
-                    classify_sides(*view, node);
+            if (view.loop->sides)
+                for (GkNode* node = view.loop->sides->head; node; node = node->next)
+                    classify_sides(view, node);
         for (auto& view : views_) {
-            mark_loop_ends(*view);
-            gk::remove_withdrawn(view->loop);
+            mark_loop_ends(view);
+            gk::remove_withdrawn(view.loop);
         }
         std::vector<gk::Piece> pieces;
         for (auto& view : views_) {
-            GkLoop* loop = view->loop;
+            GkLoop* loop = view.loop;
             if (!loop->sides)
                 continue;
             for (GkNode* c = loop->sides->head; c && c->next; c = c->next) {
@@ -703,13 +707,12 @@ public:
                 const GkOffsetCut* c2 = cut_at(c->next);
                 const int32_t k1 = c1->kind;
                 const int32_t k2 = c2->kind;
-                if (gk::cut_order(*view, c1, c2) == 0)
+                if (gk::cut_order(view, c1, c2) == 0)
                     continue;
                 if (!(((k1 & 8) && (k2 & 2)) || ((k1 & 128) && (k2 & 256)) || ((k1 & 128) && (k2 & 8)) ||
                       ((k1 & 2) && (k2 & 256))))
                     continue;
-                const gk::Piece piece{view.get(), c1->edge,  c1->param, c2->edge,
-                                      c2->param,  c1->point, c2->point};
+                const gk::Piece piece{&view, c1->edge, c1->param, c2->edge, c2->param, c1->point, c2->point};
                 if (!covered_by_hole(piece))
                     pieces.push_back(piece);
             }
@@ -857,9 +860,9 @@ private:
         if (!gk::edge_point_at(edge, mid, &x))
             return false;
         for (const auto& view : views_) {
-            if (view.get() == piece.chain || gk_loop_orientation(view->loop) != GK_LOOP_CW)
+            if (&view == piece.chain || gk_loop_orientation(view.loop) != GK_LOOP_CW)
                 continue;
-            if (gk_loop_side_of_point(view->loop, &x) == 1)
+            if (gk_loop_side_of_point(view.loop, &x) == 1)
                 return true;
         }
         return false;
@@ -972,8 +975,10 @@ private:
     double d_;
     bool loop_level_;
     bool lazy_ends_ = false;
-    std::vector<std::unique_ptr<ChainView>> views_;
+    std::vector<ChainView> views_;
 };
+
+void stitch_views(std::vector<ChainView>& views, GkList* result);
 
 // Consecutive cuts that bound a valid piece at loop level.
 bool loop_piece(int32_t k1, int32_t k2)
@@ -999,14 +1004,12 @@ void gk::offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, 
 {
     if (!source || !chains || !result)
         return;
-    {
-        Trimmer trimmer(source, d, chains, true);
-        trimmer.intersect_all(source->closed != 0);
-        trimmer.remove_duplicates();
-        trimmer.test_only_needed_ends();
-        trimmer.classify_pieces();
-    }
-    gk_offset_stitch_chains(chains, result);
+    Trimmer trimmer(source, d, chains, true);
+    trimmer.intersect_all(source->closed != 0);
+    trimmer.remove_duplicates();
+    trimmer.test_only_needed_ends();
+    trimmer.classify_pieces();
+    stitch_views(trimmer.views(), result);
 }
 
 GkList* gk_offset_assemble_loops(GkList* loops)
@@ -1026,16 +1029,14 @@ GkList* gk_offset_assemble_loops(GkList* loops)
     return result;
 }
 
-void gk_offset_stitch_chains(GkList* chains, GkList* result)
+namespace {
+
+// Stitches the valid pieces of the chains seen through views into loops.
+void stitch_views(std::vector<ChainView>& views, GkList* result)
 {
-    if (!chains || !result)
-        return;
     std::vector<gk::Piece> pieces;
-    std::vector<std::unique_ptr<ChainView>> views;
-    for (GkNode* node = chains->head; node; node = node->next) {
-        GkLoop* chain = static_cast<GkLoop*>(node->item);
-        views.push_back(std::make_unique<ChainView>(chain));
-        const ChainView& view = *views.back();
+    for (const ChainView& view : views) {
+        GkLoop* chain = view.loop;
         if (!chain->sides)
             continue;
         for (GkNode* c = chain->sides->head; c && c->next; c = c->next) {
@@ -1047,14 +1048,12 @@ void gk_offset_stitch_chains(GkList* chains, GkList* result)
                 gk::Piece{&view, c1->edge, c1->param, c2->edge, c2->param, c1->point, c2->point});
         }
     }
-    const int32_t before = result->count;
     GkNode* tail = result->tail;
     gk::stitch_pieces(pieces, result);
-    for (auto& view : views)
-        gk_list_free_with(view->loop->sides, gk_free), view->loop->sides = nullptr;
+    for (const ChainView& view : views)
+        gk_list_free_with(view.loop->sides, gk_free), view.loop->sides = nullptr;
     // Join consecutive open loops that meet end to start with one tangent.
     GkNode* node = tail ? tail->next : result->head;
-    (void)before;
     while (node && node->next) {
         GkLoop* a = static_cast<GkLoop*>(node->item);
         GkLoop* b = static_cast<GkLoop*>(node->next->item);
@@ -1075,4 +1074,17 @@ void gk_offset_stitch_chains(GkList* chains, GkList* result)
         }
         node = node->next;
     }
+}
+
+} // namespace
+
+void gk_offset_stitch_chains(GkList* chains, GkList* result)
+{
+    if (!chains || !result)
+        return;
+    std::vector<ChainView> views;
+    views.reserve(static_cast<size_t>(chains->count));
+    for (GkNode* node = chains->head; node; node = node->next)
+        views.emplace_back(static_cast<GkLoop*>(node->item));
+    stitch_views(views, result);
 }
