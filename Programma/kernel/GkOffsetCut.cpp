@@ -184,6 +184,9 @@ void LoopNearest::prepare() const
     if (prepared_)
         return;
     prepared_ = true;
+    // A single query walks the loop's own list.
+    if (!with_tree_)
+        return;
     const int32_t count = loop_ && loop_->edges ? loop_->edges->count : 0;
     edges_.reserve(static_cast<size_t>(count));
     boxes_.reserve(static_cast<size_t>(count));
@@ -194,7 +197,7 @@ void LoopNearest::prepare() const
         edges_.push_back(edge);
         boxes_.push_back(edge->curve->box);
     }
-    if (!with_tree_ || edges_.empty())
+    if (edges_.empty())
         return;
     ends_.resize(edges_.size());
     for (size_t i = 0; i < edges_.size(); ++i) {
@@ -234,9 +237,8 @@ int32_t LoopNearest::build(int32_t first, int32_t count) const
     return self;
 }
 
-void LoopNearest::evaluate(int32_t e, const GkPoint& x, double* best) const
+void LoopNearest::evaluate(int32_t e, GkEdge* edge, const GkPoint& x, double* best) const
 {
-    const GkEdge* edge = edges_[e];
     GkPoint ends[2];
     if (ends_.empty()) {
         GkCurveParam a = edge->curve->start;
@@ -247,7 +249,7 @@ void LoopNearest::evaluate(int32_t e, const GkPoint& x, double* best) const
         ends[0] = ends_[e][0];
         ends[1] = ends_[e][1];
     }
-    Evaluated ev{e, 0, {}};
+    Evaluated ev{e, edge, 0, {}};
     GkCurveParam p{};
     GkPoint foot{};
     if (gk_curve_project_point(edge->curve, &x, &p, &foot))
@@ -273,7 +275,7 @@ void LoopNearest::search_tree(const GkPoint& x, double* best) const
             for (int32_t i = 0; i < node.count; ++i) {
                 const int32_t e = order_[node.first + i];
                 if (!beyond(box_gap_sq(boxes_[e], x), *best + margin))
-                    evaluate(e, x, best);
+                    evaluate(e, edges_[e], x, best);
             }
         } else {
             // The nearer child is searched first so that the bound tightens early.
@@ -287,15 +289,26 @@ void LoopNearest::search_tree(const GkPoint& x, double* best) const
 
 void LoopNearest::search_all(const GkPoint& x, double* best) const
 {
+    if (!loop_ || !loop_->edges)
+        return;
     // Every box holds a point of its edge no farther than its farthest corner.
     double bound = std::numeric_limits<double>::infinity();
-    for (const GkBox& box : boxes_)
-        bound = std::min(bound, box_reach(box, x));
+    for (GkNode* node = loop_->edges->head; node; node = node->next) {
+        const GkEdge* edge = static_cast<const GkEdge*>(node->item);
+        if (edge->curve)
+            bound = std::min(bound, box_reach(edge->curve->box, x));
+    }
     bound *= 1 + 1e-9;
     const double margin = 2 * delta();
-    for (int32_t e = 0; e < static_cast<int32_t>(edges_.size()); ++e)
-        if (!beyond(box_gap_sq(boxes_[e], x), std::min(bound, *best) + margin))
-            evaluate(e, x, best);
+    int32_t e = 0;
+    for (GkNode* node = loop_->edges->head; node; node = node->next) {
+        GkEdge* edge = static_cast<GkEdge*>(node->item);
+        if (!edge->curve)
+            continue;
+        if (!beyond(box_gap_sq(edge->curve->box, x), std::min(bound, *best) + margin))
+            evaluate(e, edge, x, best);
+        ++e;
+    }
 }
 
 bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
@@ -306,14 +319,12 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
 int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
 {
     prepare();
-    if (edges_.empty())
-        return -1;
     // The least distance first, then the tie rule over every edge that can come within δ of it.
     double best = std::numeric_limits<double>::infinity();
     evaluated_.clear();
-    if (nodes_.empty())
+    if (!with_tree_)
         search_all(x, &best);
-    else
+    else if (!nodes_.empty())
         search_tree(x, &best);
     const double reach = best + 2 * delta();
     std::sort(evaluated_.begin(), evaluated_.end(),
@@ -324,9 +335,9 @@ int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foo
     double best_d = 0;
     double best_along = 0;
     for (const Evaluated& ev : evaluated_) {
-        if (box_gap(boxes_[ev.edge], x) > reach)
+        GkEdge* edge = ev.ptr;
+        if (box_gap(edge->curve->box, x) > reach)
             continue;
-        GkEdge* edge = edges_[ev.edge];
         const Candidate* c = ev.c;
         for (int32_t k = 0; k < ev.count; ++k) {
             const double d = c[k].distance;

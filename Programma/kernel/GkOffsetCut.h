@@ -118,7 +118,8 @@ private:
     };
     struct Evaluated
     {
-        int32_t edge;
+        int32_t edge; // position among the edges
+        GkEdge* ptr;
         int32_t count;
         Candidate c[3];
     };
@@ -126,7 +127,7 @@ private:
     int32_t build(int32_t first, int32_t count) const;
     // Index of the edge holding the nearest point, -1 when none.
     int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
-    void evaluate(int32_t e, const GkPoint& x, double* best) const;
+    void evaluate(int32_t e, GkEdge* edge, const GkPoint& x, double* best) const;
     void search_tree(const GkPoint& x, double* best) const;
     void search_all(const GkPoint& x, double* best) const;
 
