@@ -38,9 +38,29 @@ void gk_arc_record_eval(const GkArcData* record, double t, int32_t n, GkPoint* o
     const GkHPoint a1{2 * (h[1].x - h[0].x), 2 * (h[1].y - h[0].y), 2 * (h[1].w - h[0].w)};
     const GkHPoint a2{h[2].x - 2 * h[1].x + h[0].x, h[2].y - 2 * h[1].y + h[0].y,
                       h[2].w - 2 * h[1].w + h[0].w};
+    const GkHPoint d0{(a2.x * t + a1.x) * t + h[0].x, (a2.y * t + a1.y) * t + h[0].y,
+                      (a2.w * t + a1.w) * t + h[0].w};
+    if (n <= 1) {
+        // A point, or a point and its tangent: gk_rational_derivs written out
+        // for these orders (the same operations, without its loops).
+        const double w = d0.w;
+        if (!(std::fabs(w) > gk::eps())) {
+            out[0] = record->p0;
+            if (n == 1)
+                out[1] = GkPoint{0, 0};
+            return;
+        }
+        out[0] = GkPoint{d0.x / w, d0.y / w};
+        if (n == 1) {
+            const GkHPoint d1{2 * a2.x * t + a1.x, 2 * a2.y * t + a1.y, 2 * a2.w * t + a1.w};
+            out[1] = GkPoint{(d1.x - d1.w * out[0].x) / w, (d1.y - d1.w * out[0].y) / w};
+        }
+        if (t == 0 || t == 1)
+            out[0] = t == 0 ? record->p0 : record->p1;
+        return;
+    }
     gk::Scratch<GkHPoint, 8> d(n + 1);
-    d[0] = GkHPoint{(a2.x * t + a1.x) * t + h[0].x, (a2.y * t + a1.y) * t + h[0].y,
-                    (a2.w * t + a1.w) * t + h[0].w};
+    d[0] = d0;
     if (n >= 1)
         d[1] = GkHPoint{2 * a2.x * t + a1.x, 2 * a2.y * t + a1.y, 2 * a2.w * t + a1.w};
     if (n >= 2)
