@@ -229,9 +229,10 @@ void gk_isect_snap_params(GkList* list, int32_t n, const GkCurve* a, const GkCur
     }
 }
 
-void gk_isect_merge_tangent_pairs(const GkCurve* a, const GkCurve* b, GkList* list)
+namespace {
+
+void merge_tangent_pairs(const GkCurve* a, const GkCurve* b, const Margins& m, GkList* list)
 {
-    const Margins m{range_margin(a), range_margin(b)};
     for (GkNode* node = gk_list_first(list); node && node->next;) {
         GkIntersection* first = gk::record_of(node);
         GkIntersection* second = gk::record_of(node->next);
@@ -255,10 +256,20 @@ void gk_isect_merge_tangent_pairs(const GkCurve* a, const GkCurve* b, GkList* li
     }
 }
 
+} // namespace
+
+void gk_isect_merge_tangent_pairs(const GkCurve* a, const GkCurve* b, GkList* list)
+{
+    merge_tangent_pairs(a, b, Margins{range_margin(a), range_margin(b)}, list);
+}
+
 int32_t gk_isect_filter_range(const GkCurve* a, const GkCurve* b, GkList* list)
 {
-    gk_isect_merge_tangent_pairs(a, b, list);
+    // The margins cost four evaluations: measured once, and only for records.
+    if (!gk_list_first(list))
+        return 0;
     const Margins m{range_margin(a), range_margin(b)};
+    merge_tangent_pairs(a, b, m, list);
     for (GkNode* node = gk_list_first(list); node;) {
         GkIntersection* r = gk::record_of(node);
         if (m.inside_both(a, b, r, 1)) {
