@@ -28,7 +28,8 @@ void drop_short_edges(GkRegion* region)
         GkNode* node = edges->head;
         while (node) {
             GkEdge* edge = edge_of(node);
-            if (edges->count < 2 || !edge->curve || !(gk_curve_length(edge->curve) < shortest)) {
+            if (edges->count < 2 || !edge->curve || surely_longer(edge->curve, shortest) ||
+                !(gk_curve_length(edge->curve) < shortest)) {
                 node = node->next;
                 continue;
             }
@@ -166,7 +167,7 @@ size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, std::ve
         piece.start = bounds[k].param;
         piece.end = bounds[k + 1].param;
         gk_curve_update_box(&piece);
-        if (!(gk_curve_length(&piece) > smallest))
+        if (!surely_longer(&piece, smallest) && !(gk_curve_length(&piece) > smallest))
             continue; // an edge no longer than 10ε as a whole
         const Junction at_start = k == 0 ? (start_clean ? Junction::Keep : Junction::Unknown)
                                          : (bounds[k].clean ? Junction::Flip : Junction::Unknown);
@@ -256,8 +257,9 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
         }
     }
     gk_list_free(found);
-    a.pieces.reserve(ea.edges.size());
-    b.pieces.reserve(eb.edges.size());
+    // Each cut adds at most one piece.
+    a.pieces.reserve(ea.edges.size() + cuts_a.size());
+    b.pieces.reserve(eb.edges.size() + cuts_b.size());
     cut_edges(a, ea, cuts_a);
     cut_edges(b, eb, cuts_b);
 }

@@ -32,6 +32,12 @@ double length_of(const GkCurve* c)
     return gk_curve_length(c);
 }
 
+// length_of(c) <= tolerance, without measuring a curve that is surely longer.
+bool short_enough(const GkCurve* c, double tolerance)
+{
+    return !gk::surely_longer(c, tolerance) && length_of(c) <= tolerance;
+}
+
 constexpr double kMaxTurnSine = 0.000174532925199433; // 0.01°
 
 bool unit_tangent(const GkEdge* edge, bool at_end, GkPoint* out)
@@ -57,6 +63,34 @@ bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
 } // namespace
 
 namespace gk {
+
+bool surely_longer(const GkCurve* curve, double d)
+{
+    // Lengths are computed from the chord (hypot or the square root of the
+    // sum of squares), never below the larger coordinate difference by more
+    // than a rounding, and an arc's length is the chord times a factor of at
+    // least 1; the bound keeps a margin of 1e-12 for those roundings.
+    constexpr double kRounding = 1 - 1e-12;
+    if (!curve || !curve->data)
+        return false;
+    if (curve->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
+        const double chord = std::max(std::fabs(line->p1.x - line->p0.x), std::fabs(line->p1.y - line->p0.y));
+        return chord * std::fabs(curve->end.t - curve->start.t) * kRounding > d;
+    }
+    if (curve->type == GK_TYPE_ARC) {
+        const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
+        const double t0 = std::min(curve->start.t, curve->end.t);
+        const double t1 = std::max(curve->start.t, curve->end.t);
+        const double delta = gk::delta();
+        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(std::fabs(t0) <= delta) ||
+            !(std::fabs(t1 - 1) <= delta))
+            return false;
+        const double chord = std::max(std::fabs(arc->p1.x - arc->p0.x), std::fabs(arc->p1.y - arc->p0.y));
+        return chord * kRounding > d;
+    }
+    return false;
+}
 
 // The record of an arc's part between its parameters (over the seam at 1
 // when the range crosses it), as one bulge piece.
@@ -96,7 +130,7 @@ bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
     const GkCurve* b = f->curve;
     const bool lines = a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE;
     const bool arcs = a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC;
-    if (!(lines || arcs) || !(length_of(a) <= tolerance || length_of(b) <= tolerance))
+    if (!(lines || arcs) || !(short_enough(a, tolerance) || short_enough(b, tolerance)))
         return false;
     if (arcs && !same_circle(a, b, tolerance))
         return false;
@@ -142,8 +176,12 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return false;
     GkCurve* curve = edge->curve;
     if (curve->type == GK_TYPE_LINE)
-        return length_of(curve) <= tolerance;
+        return short_enough(curve, tolerance);
     if (curve->type != GK_TYPE_ARC)
+        return false;
+    // An arc over 0..1 is its own part, ends included (they evaluate exactly).
+    const GkArcData* record = static_cast<const GkArcData*>(curve->data);
+    if (curve->start.t == 0 && curve->end.t == 1 && distance(record->p0, record->p1) > tolerance)
         return false;
     const GkArcData part = gk::arc_part_record(curve);
     const double c = distance(part.p0, part.p1);

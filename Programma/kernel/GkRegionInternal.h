@@ -39,6 +39,12 @@ void free_edge_item(void* edge);
 void free_region_item(void* region);
 void free_curve_item(void* curve);
 
+// True when the curve's length between its parameters (gk_curve_length)
+// surely exceeds d, told from a lower bound without measuring: a line's or
+// whole arc's chord is at least its larger coordinate difference. False
+// when the bound cannot tell.
+bool surely_longer(const GkCurve* curve, double d);
+
 // The term ½∫((x - Px) dy - (y - Py) dx) of one curve between t0 <= t1.
 double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p);
 
