@@ -60,38 +60,123 @@ bool corner_lines(const GkCurve* arc, int32_t mode, std::vector<GkCurve*>& lines
     return true;
 }
 
-// Ends of an edge for the nearest-end gathering, bucketed on a grid of cells
-// no smaller than the gathering limit so that a search looks at 3×3 cells.
-class EndIndex
+// Gathers pieces from edges by nearest ends (the rule of loop building,
+// within `limit`). Its buffers serve one chain after the other.
+class Gatherer
 {
 public:
-    EndIndex(const std::vector<GkEdge*>& edges, double limit) : cell_(limit > 0 ? limit : 1e-300)
+    // The pieces, in order of gathering, are pieces() runs of edges.
+    void gather(const std::vector<GkEdge*>& edges, double limit)
     {
-        starts_.resize(edges.size());
-        ends_.resize(edges.size());
-        for (size_t i = 0; i < edges.size(); ++i) {
+        const size_t n = edges.size();
+        starts_.resize(n);
+        ends_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
             gk_edge_start_point(edges[i], &starts_[i]);
             gk_edge_end_point(edges[i], &ends_[i]);
         }
-        // A few edges are simply all looked at.
-        if (edges.size() <= kScanLimit)
+        index_ends(limit);
+        used_.assign(n, 0);
+        out_.clear();
+        bounds_.clear();
+        size_t next_unused = 0;
+        while (true) {
+            while (next_unused < n && used_[next_unused])
+                ++next_unused;
+            if (next_unused == n)
+                break;
+            piece_.assign(1, edges[next_unused]);
+            front_.clear(); // edges put before the piece's start, nearest first
+            used_[next_unused] = 1;
+            GkPoint head = starts_[next_unused];
+            GkPoint tail = ends_[next_unused];
+            while (true) {
+                int32_t best = -1;
+                int32_t best_code = 0;
+                double best_d = 0;
+                auto consider = [&](int32_t i) {
+                    if (used_[i])
+                        return;
+                    const double cand[4] = {
+                        gk_point_distance(&tail, &starts_[i]), gk_point_distance(&tail, &ends_[i]),
+                        gk_point_distance(&head, &starts_[i]), gk_point_distance(&head, &ends_[i])};
+                    const int32_t codes[4] = {10, 11, 0, 1};
+                    int32_t code = codes[0];
+                    double d = cand[0];
+                    for (int k = 1; k < 4; ++k)
+                        if (cand[k] < d) {
+                            d = cand[k];
+                            code = codes[k];
+                        }
+                    if (best < 0 || d < best_d || (d == best_d && i < best)) {
+                        best = i;
+                        best_d = d;
+                        best_code = code;
+                    }
+                };
+                if (grid_.empty()) {
+                    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i)
+                        consider(i);
+                } else {
+                    near(tail, consider);
+                    near(head, consider);
+                }
+                if (best < 0 || best_d > limit)
+                    break;
+                used_[best] = 1;
+                GkEdge* e = edges[best];
+                switch (best_code) {
+                case 10:
+                    piece_.push_back(e);
+                    tail = ends_[best];
+                    break;
+                case 11:
+                    e->direction = -e->direction;
+                    piece_.push_back(e);
+                    tail = starts_[best];
+                    break;
+                case 0:
+                    e->direction = -e->direction;
+                    front_.push_back(e);
+                    head = ends_[best];
+                    break;
+                default:
+                    front_.push_back(e);
+                    head = starts_[best];
+                    break;
+                }
+            }
+            out_.insert(out_.end(), front_.rbegin(), front_.rend());
+            out_.insert(out_.end(), piece_.begin(), piece_.end());
+            bounds_.push_back(out_.size());
+        }
+    }
+
+    size_t pieces() const { return bounds_.size(); }
+    GkEdge* const* piece_begin(size_t k) const { return out_.data() + (k == 0 ? 0 : bounds_[k - 1]); }
+    GkEdge* const* piece_end(size_t k) const { return out_.data() + bounds_[k]; }
+
+private:
+    static constexpr size_t kScanLimit = 16;
+
+    // A few edges are simply all looked at; more are bucketed on a grid of
+    // cells no smaller than the limit, so that a search looks at 3×3 cells.
+    void index_ends(double limit)
+    {
+        if (!grid_.empty())
+            grid_.clear(); // clearing costs the table's size even when empty
+        if (starts_.size() <= kScanLimit)
             return;
-        for (size_t i = 0; i < edges.size(); ++i) {
+        cell_ = limit > 0 ? limit : 1e-300;
+        for (size_t i = 0; i < starts_.size(); ++i) {
             grid_[key(starts_[i])].push_back(static_cast<int32_t>(i));
             if (key(ends_[i]) != key(starts_[i]))
                 grid_[key(ends_[i])].push_back(static_cast<int32_t>(i));
         }
     }
-    const GkPoint& start(int32_t i) const { return starts_[i]; }
-    const GkPoint& end(int32_t i) const { return ends_[i]; }
 
     template <class Fn> void near(const GkPoint& p, Fn fn) const
     {
-        if (starts_.size() <= kScanLimit) {
-            for (int32_t i = 0; i < static_cast<int32_t>(starts_.size()); ++i)
-                fn(i);
-            return;
-        }
         const int64_t cx = coord(p.x);
         const int64_t cy = coord(p.y);
         for (int64_t x = cx - 1; x <= cx + 1; ++x)
@@ -103,8 +188,6 @@ public:
             }
     }
 
-private:
-    static constexpr size_t kScanLimit = 16;
     int64_t coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
     static uint64_t pack(int64_t x, int64_t y)
     {
@@ -112,87 +195,16 @@ private:
     }
     uint64_t key(const GkPoint& p) const { return pack(coord(p.x), coord(p.y)); }
 
-    double cell_;
+    double cell_ = 1;
     std::vector<GkPoint> starts_;
     std::vector<GkPoint> ends_;
+    std::vector<uint8_t> used_;
+    std::vector<GkEdge*> piece_;
+    std::vector<GkEdge*> front_;
+    std::vector<GkEdge*> out_;
+    std::vector<size_t> bounds_;
     std::unordered_map<uint64_t, std::vector<int32_t>> grid_;
 };
-
-// Gathers pieces from the edges by nearest ends (the rule of loop building,
-// limit `limit`); returns the pieces in order of gathering.
-std::vector<std::vector<GkEdge*>> gather_pieces(const std::vector<GkEdge*>& edges, double limit)
-{
-    std::vector<std::vector<GkEdge*>> pieces;
-    const EndIndex index(edges, limit);
-    std::vector<bool> used(edges.size(), false);
-    size_t next_unused = 0;
-    while (true) {
-        while (next_unused < edges.size() && used[next_unused])
-            ++next_unused;
-        if (next_unused == edges.size())
-            break;
-        std::vector<GkEdge*> piece{edges[next_unused]};
-        used[next_unused] = true;
-        GkPoint head = index.start(static_cast<int32_t>(next_unused));
-        GkPoint tail = index.end(static_cast<int32_t>(next_unused));
-        std::vector<GkEdge*> front; // edges put before the piece's start, nearest first
-        while (true) {
-            int32_t best = -1;
-            int32_t best_code = 0;
-            double best_d = 0;
-            auto consider = [&](int32_t i) {
-                if (used[i])
-                    return;
-                const double cand[4] = {
-                    gk_point_distance(&tail, &index.start(i)), gk_point_distance(&tail, &index.end(i)),
-                    gk_point_distance(&head, &index.start(i)), gk_point_distance(&head, &index.end(i))};
-                const int32_t codes[4] = {10, 11, 0, 1};
-                int32_t code = codes[0];
-                double d = cand[0];
-                for (int k = 1; k < 4; ++k)
-                    if (cand[k] < d) {
-                        d = cand[k];
-                        code = codes[k];
-                    }
-                if (best < 0 || d < best_d || (d == best_d && i < best)) {
-                    best = i;
-                    best_d = d;
-                    best_code = code;
-                }
-            };
-            index.near(tail, consider);
-            index.near(head, consider);
-            if (best < 0 || best_d > limit)
-                break;
-            used[best] = true;
-            GkEdge* e = edges[best];
-            switch (best_code) {
-            case 10:
-                piece.push_back(e);
-                tail = index.end(best);
-                break;
-            case 11:
-                e->direction = -e->direction;
-                piece.push_back(e);
-                tail = index.start(best);
-                break;
-            case 0:
-                e->direction = -e->direction;
-                front.push_back(e);
-                head = index.end(best);
-                break;
-            default:
-                front.push_back(e);
-                head = index.start(best);
-                break;
-            }
-        }
-        std::vector<GkEdge*> ordered(front.rbegin(), front.rend());
-        ordered.insert(ordered.end(), piece.begin(), piece.end());
-        pieces.push_back(std::move(ordered));
-    }
-    return pieces;
-}
 
 // Closes a loop whose ends lie within limit by moving its last edge's end and
 // first edge's start onto the nearest crossing of their carriers.
@@ -253,10 +265,10 @@ void recompute_box(GkLoop* loop)
     }
 }
 
-bool set_edges(GkLoop* loop, const std::vector<GkEdge*>& edges)
+bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
 {
-    for (GkEdge* edge : edges)
-        if (!gk_list_append(loop->edges, edge))
+    for (GkEdge* const* edge = first; edge != last; ++edge)
+        if (!gk_list_append(loop->edges, *edge))
             return false;
     recompute_box(loop);
     return true;
@@ -394,6 +406,7 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
     std::vector<GkEdge*> fresh;
     std::vector<GkCurve*> curves;
     std::vector<GkCurve*> lines;
+    Gatherer gatherer;
     for (GkNode* node = chains->head; node; node = node->next) {
         GkLoop* chain = static_cast<GkLoop*>(node->item);
         fresh.clear();
@@ -439,31 +452,31 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
         gk_list_for_each(chain->edges, free_edge);
         gk_list_clear(chain->edges);
         if (clean && all_clean) {
-            set_edges(chain, fresh);
+            set_edges(chain, fresh.data(), fresh.data() + fresh.size());
             gk_list_append(result, chain);
             continue;
         }
         all_clean = false;
-        const double limit = gk::delta();
-        std::vector<std::vector<GkEdge*>> pieces = gather_pieces(fresh, limit);
-        for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+        gatherer.gather(fresh, gk::delta());
+        const size_t pieces = gatherer.pieces();
+        for (size_t k = 0; k + 1 < pieces; ++k) {
             GkLoop* loop = gk_loop_new(nullptr, nullptr);
             if (!loop) {
-                for (GkEdge* edge : pieces[k])
-                    gk_edge_free(edge);
+                for (GkEdge* const* edge = gatherer.piece_begin(k); edge != gatherer.piece_end(k); ++edge)
+                    gk_edge_free(*edge);
                 continue;
             }
             loop->source = chain->source;
-            set_edges(loop, pieces[k]);
+            set_edges(loop, gatherer.piece_begin(k), gatherer.piece_end(k));
             gk_loop_update_closed(loop);
             close_if_possible(loop, 10 * gk::delta());
             gk_list_append(result, loop);
         }
-        if (pieces.empty()) {
+        if (pieces == 0) {
             gk_loop_free(chain);
             continue;
         }
-        set_edges(chain, pieces.back());
+        set_edges(chain, gatherer.piece_begin(pieces - 1), gatherer.piece_end(pieces - 1));
         gk_loop_update_closed(chain);
         close_if_possible(chain, 10 * gk::delta());
         gk_list_append(result, chain);
