@@ -11,6 +11,7 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkMeasure.h"
 #include "kernel/GkOffset.h"
+#include "kernel/GkOffsetPlan.h"
 #include "kernel/GkOffsetStages.h"
 #include "kernel/GkVector.h"
 
@@ -370,8 +371,11 @@ void repair_small_gaps(GkList* chains, double a)
     }
 }
 
-// Offsets one curve into curves (appended); returns the count.
-int32_t offset_curve(const GkCurve* curve, double d, GkList* scratch, std::vector<GkCurve*>& curves)
+// Offsets one curve into curves (appended); returns the count. A curve shared
+// with the source loop is offset through a copy when the offset may fill a
+// cache in it (conics and splines).
+int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                     std::vector<GkCurve*>& curves)
 {
     if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
         // Lines, arcs and corners give at most one curve: no list needed.
@@ -383,13 +387,138 @@ int32_t offset_curve(const GkCurve* curve, double d, GkList* scratch, std::vecto
     }
     if (!scratch)
         return 0;
+    GkCurve* copy = nullptr;
+    if (shared && gk_type_is_spline(curve->type)) {
+        copy = gk_curve_copy(curve);
+        if (!copy)
+            return 0;
+        curve = copy;
+    }
     gk_list_clear(scratch);
     const int32_t n = gk_curve_offset(curve, d, scratch);
     for (GkNode* c = scratch->head; c; c = c->next)
         curves.push_back(static_cast<GkCurve*>(c->item));
     gk_list_clear(scratch);
+    gk_curve_free(copy);
     return n;
 }
+
+// Offsets chains one after the other into a result list: a chain that stays
+// clean while every chain before it did keeps its edges together; any other
+// is gathered again into pieces by nearest ends.
+class ChainOffsetter
+{
+public:
+    ChainOffsetter(GkList* result, double d, const GkOffsetOptions* options)
+        : result_(result), d_(d), mode_(options ? options->corner_mode : GK_CORNER_ROUND),
+          offsets_(gk_list_new())
+    {
+    }
+    ~ChainOffsetter() { gk_list_free(offsets_); } // its curves belong to the new edges
+    ChainOffsetter(const ChainOffsetter&) = delete;
+    ChainOffsetter& operator=(const ChainOffsetter&) = delete;
+
+    // Offsets the edges into new edges; false when the chain is not clean
+    // (an edge gave other than one curve). shared: the curves belong to the source loop.
+    bool offset_edges(const std::vector<const GkEdge*>& edges, bool shared)
+    {
+        fresh_.clear();
+        bool clean = true;
+        for (const GkEdge* edge : edges) {
+            curves_.clear();
+            const int32_t n =
+                offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_, curves_);
+            bool single = n == 1;
+            if (edge->curve->type == GK_TYPE_CORNER && mode_ != GK_CORNER_ROUND && n == 1) {
+                lines_.clear();
+                if (corner_lines(curves_.back(), mode_, lines_)) {
+                    gk_curve_free(curves_.back());
+                    curves_.pop_back();
+                    curves_.insert(curves_.end(), lines_.begin(), lines_.end());
+                } else {
+                    for (GkCurve* line : lines_)
+                        gk_curve_free(line);
+                }
+            }
+            for (GkCurve* curve : curves_) {
+                GkEdge* made = gk_edge_new(nullptr, curve, edge->direction);
+                if (!made) {
+                    gk_curve_free(curve);
+                    clean = false;
+                    single = false;
+                    continue;
+                }
+                made->flags |= edge->flags;
+                // Only the chain edges' roots (edges of the source loop; none
+                // for corners) outlive the chain edges.
+                made->source = edge->source;
+                fresh_.push_back(made);
+            }
+            if (single && !fresh_.empty()) {
+                fresh_.back()->end_joint = edge->end_joint;
+            } else {
+                if (!fresh_.empty())
+                    fresh_.back()->end_joint = GK_JOINT_NONE;
+                clean = false;
+            }
+        }
+        return clean;
+    }
+
+    // Hands the new edges to the chain (and to new loops for all pieces but
+    // the last) and appends it to the result; frees it when no edge is left.
+    void place(GkLoop* chain, bool clean)
+    {
+        if (clean && all_clean_) {
+            set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size());
+            gk_list_append(result_, chain);
+            return;
+        }
+        all_clean_ = false;
+        gatherer_.gather(fresh_, gk::delta());
+        const size_t pieces = gatherer_.pieces();
+        for (size_t k = 0; k + 1 < pieces; ++k) {
+            GkLoop* loop = gk_loop_new(nullptr, nullptr);
+            if (!loop) {
+                for (GkEdge* const* edge = gatherer_.piece_begin(k); edge != gatherer_.piece_end(k); ++edge)
+                    gk_edge_free(*edge);
+                continue;
+            }
+            loop->source = chain->source;
+            set_edges(loop, gatherer_.piece_begin(k), gatherer_.piece_end(k));
+            gk_loop_update_closed(loop);
+            close_if_possible(loop, 10 * gk::delta());
+            gk_list_append(result_, loop);
+        }
+        if (pieces == 0) {
+            gk_loop_free(chain);
+            return;
+        }
+        set_edges(chain, gatherer_.piece_begin(pieces - 1), gatherer_.piece_end(pieces - 1));
+        gk_loop_update_closed(chain);
+        close_if_possible(chain, 10 * gk::delta());
+        gk_list_append(result_, chain);
+    }
+
+    // The new edges of the last chain, when it could not be placed.
+    void drop_fresh()
+    {
+        for (GkEdge* edge : fresh_)
+            gk_edge_free(edge);
+        fresh_.clear();
+    }
+
+private:
+    GkList* result_;
+    double d_;
+    int32_t mode_;
+    GkList* offsets_;
+    bool all_clean_ = true;
+    std::vector<GkEdge*> fresh_;
+    std::vector<GkCurve*> curves_;
+    std::vector<GkCurve*> lines_;
+    Gatherer gatherer_;
+};
 
 } // namespace
 
@@ -400,89 +529,57 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
     GkList* result = gk_list_new();
     if (!result)
         return nullptr;
-    const int32_t mode = options ? options->corner_mode : GK_CORNER_ROUND;
-    bool all_clean = true;
-    GkList* offsets = gk_list_new();
-    std::vector<GkEdge*> fresh;
-    std::vector<GkCurve*> curves;
-    std::vector<GkCurve*> lines;
-    Gatherer gatherer;
-    for (GkNode* node = chains->head; node; node = node->next) {
-        GkLoop* chain = static_cast<GkLoop*>(node->item);
-        fresh.clear();
-        bool clean = true;
-        for (GkNode* e = chain->edges->head; e; e = e->next) {
-            GkEdge* edge = edge_at(e);
-            curves.clear();
-            const int32_t n = offset_curve(edge->curve, edge->direction < 0 ? -d : d, offsets, curves);
-            bool single = n == 1;
-            if (edge->curve->type == GK_TYPE_CORNER && mode != GK_CORNER_ROUND && n == 1) {
-                lines.clear();
-                if (corner_lines(curves.back(), mode, lines)) {
-                    gk_curve_free(curves.back());
-                    curves.pop_back();
-                    curves.insert(curves.end(), lines.begin(), lines.end());
-                } else {
-                    for (GkCurve* line : lines)
-                        gk_curve_free(line);
-                }
-            }
-            for (GkCurve* curve : curves) {
-                GkEdge* made = gk_edge_new(nullptr, curve, edge->direction);
-                if (!made) {
-                    gk_curve_free(curve);
-                    clean = false;
-                    single = false;
-                    continue;
-                }
-                made->flags |= edge->flags;
-                // The chain edges are freed below: only their roots (edges of
-                // the source loop; none for corners) can be kept.
-                made->source = edge->source;
-                fresh.push_back(made);
-            }
-            if (single && !fresh.empty()) {
-                fresh.back()->end_joint = edge->end_joint;
-            } else {
-                if (!fresh.empty())
-                    fresh.back()->end_joint = GK_JOINT_NONE;
-                clean = false;
-            }
+    {
+        ChainOffsetter offsetter(result, d, options);
+        std::vector<const GkEdge*> edges;
+        for (GkNode* node = chains->head; node; node = node->next) {
+            GkLoop* chain = static_cast<GkLoop*>(node->item);
+            edges.clear();
+            for (GkNode* e = chain->edges->head; e; e = e->next)
+                edges.push_back(edge_at(e));
+            const bool clean = offsetter.offset_edges(edges, false);
+            gk_list_for_each(chain->edges, free_edge);
+            gk_list_clear(chain->edges);
+            offsetter.place(chain, clean);
         }
-        gk_list_for_each(chain->edges, free_edge);
-        gk_list_clear(chain->edges);
-        if (clean && all_clean) {
-            set_edges(chain, fresh.data(), fresh.data() + fresh.size());
-            gk_list_append(result, chain);
-            continue;
-        }
-        all_clean = false;
-        gatherer.gather(fresh, gk::delta());
-        const size_t pieces = gatherer.pieces();
-        for (size_t k = 0; k + 1 < pieces; ++k) {
-            GkLoop* loop = gk_loop_new(nullptr, nullptr);
-            if (!loop) {
-                for (GkEdge* const* edge = gatherer.piece_begin(k); edge != gatherer.piece_end(k); ++edge)
-                    gk_edge_free(*edge);
-                continue;
-            }
-            loop->source = chain->source;
-            set_edges(loop, gatherer.piece_begin(k), gatherer.piece_end(k));
-            gk_loop_update_closed(loop);
-            close_if_possible(loop, 10 * gk::delta());
-            gk_list_append(result, loop);
-        }
-        if (pieces == 0) {
-            gk_loop_free(chain);
-            continue;
-        }
-        set_edges(chain, gatherer.piece_begin(pieces - 1), gatherer.piece_end(pieces - 1));
-        gk_loop_update_closed(chain);
-        close_if_possible(chain, 10 * gk::delta());
-        gk_list_append(result, chain);
     }
-    gk_list_free(offsets); // its curves belong to the new edges
     gk_list_free(chains);
+    repair_small_gaps(result, d * kGkJointAngle);
+    return result;
+}
+
+GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const GkOffsetOptions* options)
+{
+    GkList* result = gk_list_new();
+    if (!result)
+        return nullptr;
+    bool ok = true;
+    {
+        ChainOffsetter offsetter(result, d, options);
+        std::vector<const GkEdge*> edges;
+        size_t first = 0;
+        for (const size_t last : plan.ends) {
+            edges.clear();
+            for (size_t i = first; i < last; ++i)
+                edges.push_back(&plan.items[i].edge);
+            const bool clean = offsetter.offset_edges(edges, true);
+            // The working loop the chain of edge copies would have been.
+            GkLoop* chain = gk_loop_new(nullptr, nullptr);
+            if (!chain) {
+                offsetter.drop_fresh();
+                ok = false;
+                break;
+            }
+            chain->source = root;
+            chain->closed = chain_closed(plan, first, last) ? 1 : 0;
+            offsetter.place(chain, clean);
+            first = last;
+        }
+    }
+    if (!ok) {
+        gk_list_free_with(result, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
+        return nullptr;
+    }
     repair_small_gaps(result, d * kGkJointAngle);
     return result;
 }

@@ -8,6 +8,7 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkOffset.h"
 #include "kernel/GkOffsetCut.h"
+#include "kernel/GkOffsetPlan.h"
 #include "kernel/GkOffsetStages.h"
 #include "kernel/GkVector.h"
 
@@ -216,14 +217,11 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
             gk_list_free(out);
         return nullptr;
     };
-    GkList* edges = gk_loop_offset_copy_edges(loop);
-    GkList* chains = edges ? gk_loop_offset_chains(loop, edges) : nullptr;
-    if (!chains) {
-        if (edges)
-            gk_list_free(edges);
+    // The chains of edge copies are planned and offset without making them.
+    gk::ChainPlan plan;
+    if (!gk::plan_loop_chains(loop, &plan))
         return fail();
-    }
-    GkList* offsets = gk_chains_offset(chains, d, options);
+    GkList* offsets = gk::offset_planned_chains(plan, loop->source ? loop->source : loop, d, options);
     if (!offsets)
         return fail();
     GkList* made = gk_list_new();

@@ -3,6 +3,8 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkMeasure.h"
 #include "kernel/GkOffset.h"
+#include "kernel/GkOffsetStages.h"
+#include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
 
 #include "GkOffsetTestSupport.h"
@@ -231,6 +233,84 @@ TEST(GkOffsetLoop, NegativeDistanceLeavesTheSourceAsItWas)
     }
     EXPECT_EQ(i, before.size());
     EXPECT_NEAR(gk_loop_area(square.get()), 100, 1e-12);
+}
+
+TEST(GkOffsetLoop, StagesMakeTheLoopsOfTheLoopOffset)
+{
+    // The loop offset plans its chains without copying the source edges; the
+    // stage functions copy them. Both must give the same loops.
+    auto wavy = []() {
+        GkList* edges = gk_list_new();
+        const int n = 40;
+        for (int k = 0; k < n; ++k) {
+            auto at = [n](int i) {
+                const double a = 2 * kPi * i / n;
+                const double r = 10 * (1 + 0.1 * std::sin(5 * a));
+                return GkPoint{r * std::cos(a), r * std::sin(a)};
+            };
+            const GkPoint a = at(k);
+            const GkPoint b = at((k + 1) % n);
+            gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&a, &b, k % 2 ? 0.2 : -0.2), 1));
+        }
+        return gk_loop_new(nullptr, edges);
+    };
+    // One polyline edge round a square: a chain that closes on itself.
+    auto polyline_square = []() {
+        const std::vector<GkPoint> square = Rect(0, 0, 10, 10);
+        GkList* edges = gk_list_new();
+        gk_list_append(edges, gk_edge_new(nullptr, gk_polyline_new_from_points(square.data(), 5), 1));
+        return gk_loop_new(nullptr, edges);
+    };
+    const std::vector<GkPoint> l = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};
+    const std::vector<GkPoint> dumbbell_cw = {{0, 0},   {0, 10},  {10, 10}, {10, 6}, {14, 6},
+                                              {14, 10}, {24, 10}, {24, 0},  {14, 0}, {14, 4},
+                                              {10, 4},  {10, 0},  {0, 0}};
+    struct Case
+    {
+        const char* name;
+        GkLoop* loop;
+        double distance;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"L grown, round", PolygonLoop(l), 1, GK_CORNER_ROUND},
+        {"L grown, sharp", PolygonLoop(l), 1, GK_CORNER_SHARP},
+        {"L grown, bevel", PolygonLoop(l), 1, GK_CORNER_BEVEL},
+        {"clockwise dumbbell shrunk apart", PolygonLoop(dumbbell_cw), 1.5, GK_CORNER_ROUND},
+        {"open L", PolygonLoop({{0, 0}, {10, 0}, {10, 10}, {3, 12}}), 1, GK_CORNER_ROUND},
+        {"wavy arcs grown", wavy(), 1, GK_CORNER_ROUND},
+        {"wavy arcs, other side", wavy(), 0.8, GK_CORNER_SHARP},
+        {"polyline square grown, bevel", polyline_square(), 1, GK_CORNER_BEVEL},
+        {"polyline square grown, sharp", polyline_square(), 0.4, GK_CORNER_SHARP},
+    };
+    for (const Case& c : cases) {
+        LoopPtr loop(c.loop);
+        OptionsPtr options(gk_offset_options_set(nullptr, c.mode));
+        LoopListPtr direct(gk_loop_offset(loop.get(), c.distance, options.get(), nullptr));
+        GkList* chains = gk_loop_offset_chains(loop.get(), gk_loop_offset_copy_edges(loop.get()));
+        ASSERT_TRUE(chains) << c.name;
+        GkList* offsets = gk_chains_offset(chains, c.distance, options.get());
+        ASSERT_TRUE(offsets) << c.name;
+        gk_offset_trim_chains(loop.get(), c.distance, options.get(), offsets);
+        LoopListPtr staged(gk_list_new());
+        gk_offset_stitch_chains(offsets, staged.get());
+        gk_list_free_with(offsets, [](void* chain) { gk_loop_free(static_cast<GkLoop*>(chain)); });
+        ASSERT_TRUE(direct && staged) << c.name;
+        ASSERT_GT(direct->count, 0) << c.name;
+        ASSERT_EQ(direct->count, staged->count) << c.name;
+        for (int i = 0; i < direct->count; ++i) {
+            const GkLoop* a = LoopAt(direct.get(), i);
+            const GkLoop* b = LoopAt(staged.get(), i);
+            EXPECT_EQ(a->edges->count, b->edges->count) << c.name;
+            EXPECT_EQ(a->closed, b->closed) << c.name;
+            EXPECT_NEAR(gk_loop_area(a), gk_loop_area(b), 1e-12) << c.name;
+            GkPoint sa;
+            GkPoint sb;
+            ASSERT_TRUE(gk_loop_start_point(a, &sa) && gk_loop_start_point(b, &sb)) << c.name;
+            EXPECT_EQ(sa.x, sb.x) << c.name;
+            EXPECT_EQ(sa.y, sb.y) << c.name;
+        }
+    }
 }
 
 TEST(GkOffsetLoop, ArcsStayArcs)
