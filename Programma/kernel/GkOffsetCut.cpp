@@ -402,6 +402,16 @@ bool LoopNearest::valid(double d, const GkPoint& x) const
     return std::fabs(gk_point_distance(&x, &f) - std::fabs(d)) <= eps();
 }
 
+int32_t closed_loop_side(const GkLoop* loop, bool ccw, const GkPoint& point)
+{
+    const double d = delta();
+    const GkBox& box = loop->box;
+    if (point.x < box.min.x - d || point.x > box.max.x + d || point.y < box.min.y - d ||
+        point.y > box.max.y + d)
+        return ccw ? GK_POINT_OUTSIDE : GK_POINT_INSIDE;
+    return gk_loop_point_side(loop, &point);
+}
+
 } // namespace gk
 
 bool gk_loop_nearest_point(const GkLoop* loop, const GkPoint* point, bool include_ends, GkLoopPos* pos,

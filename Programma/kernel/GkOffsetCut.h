@@ -69,6 +69,11 @@ GkOffsetCut* new_cut(GkEdge* edge, const GkCurveParam& param, const GkPoint& poi
 void remove_withdrawn(GkLoop* chain);
 void withdraw(GkOffsetCut* cut, bool with_partner);
 
+// gk_loop_side_of_point for a closed loop whose orientation is known (ccw:
+// gk_loop_orientation is GK_LOOP_CCW): a point farther than δ outside the
+// loop's box lies outside it, on its right when it runs counter-clockwise.
+int32_t closed_loop_side(const GkLoop* loop, bool ccw, const GkPoint& point);
+
 // A piece between two cuts of a chain.
 struct Piece
 {

@@ -96,11 +96,15 @@ void nest_into_regions(GkList* loops, GkList* result)
     std::unordered_set<const GkLoop*> was_candidate;
     for (const Candidate& c : candidates)
         was_candidate.insert(c.loop);
-    auto inner_side = [](const GkLoop* of, const GkLoop* loop) {
-        GkPoint p;
-        if (!gk_loop_inner_point(loop, &p, nullptr))
+    // Each candidate's inner point, found once.
+    std::vector<GkPoint> inner(candidates.size());
+    std::vector<bool> has_inner(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k)
+        has_inner[k] = gk_loop_inner_point(candidates[k].loop, &inner[k], nullptr);
+    auto inner_side = [&](const Candidate& of, size_t k) {
+        if (!has_inner[k])
             return -1;
-        return gk_loop_point_side(of, &p);
+        return gk::closed_loop_side(of.loop, of.ccw, inner[k]);
     };
     size_t head = 0;
     // Clockwise loops reaching farthest out bound nothing: they and what lies outside them go.
@@ -109,7 +113,7 @@ void nest_into_regions(GkList* loops, GkList* result)
         for (size_t k = head + 1; k < candidates.size(); ++k) {
             if (taken[k])
                 continue;
-            const int32_t side = inner_side(candidates[head].loop, candidates[k].loop);
+            const int32_t side = inner_side(candidates[head], k);
             if (side == GK_POINT_OUTSIDE || side == GK_POINT_ON) {
                 taken[k] = true;
                 gk_loop_free(candidates[k].loop);
@@ -137,7 +141,7 @@ void nest_into_regions(GkList* loops, GkList* result)
         for (size_t k = outer + 1; k < candidates.size(); ++k) {
             if (taken[k])
                 continue;
-            const int32_t side = inner_side(candidates[outer].loop, candidates[k].loop);
+            const int32_t side = inner_side(candidates[outer], k);
             if (side == GK_POINT_INSIDE || side == GK_POINT_ON) {
                 taken[k] = true;
                 gk_list_append(region_loops, candidates[k].loop);

@@ -2,6 +2,7 @@
 // deciding for every piece between two cuts whether it lies on the true offset.
 
 #include "kernel/GkBox.h"
+#include "kernel/GkClassify.h"
 #include "kernel/GkCurve.h"
 #include "kernel/GkInternal.h"
 #include "kernel/GkIntersect.h"
@@ -9,11 +10,13 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkOffsetCut.h"
 #include "kernel/GkOffsetStages.h"
+#include "kernel/GkRegionIndex.h"
 #include "kernel/GkVector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -689,6 +692,21 @@ public:
             if (!changed)
                 break;
         }
+        // The loops keep their edges while they are assembled: each one's
+        // orientation is measured once.
+        orientation_.resize(views_.size());
+        std::vector<GkBox> hole_boxes(views_.size(), GkBox{{NAN, NAN}, {NAN, NAN}});
+        for (size_t k = 0; k < views_.size(); ++k) {
+            orientation_[k] = gk_loop_orientation(views_[k].loop);
+            loop_index_[views_[k].loop] = k;
+            if (orientation_[k] == GK_LOOP_CW) {
+                if (views_[k].loop->closed)
+                    hole_boxes[k] = views_[k].loop->box;
+                else
+                    open_holes_.push_back(k);
+            }
+        }
+        holes_.build(hole_boxes);
         for (auto& view : views_)
             if (view.loop->sides)
                 for (GkNode* node = view.loop->sides->head; node; node = node->next)
@@ -775,6 +793,11 @@ private:
         GkPoint x;
         if (!located || !gk::edge_point_at(place.edge, place.param, &x))
             return 3;
+        if (other->closed) {
+            auto it = loop_index_.find(other);
+            if (it != loop_index_.end())
+                return gk::closed_loop_side(other, orientation_[it->second] == GK_LOOP_CCW, x);
+        }
         return gk_loop_side_of_point(other, &x);
     }
 
@@ -859,13 +882,17 @@ private:
         GkPoint x;
         if (!gk::edge_point_at(edge, mid, &x))
             return false;
-        for (const auto& view : views_) {
-            if (&view == piece.chain || gk_loop_orientation(view.loop) != GK_LOOP_CW)
-                continue;
-            if (gk_loop_side_of_point(view.loop, &x) == 1)
-                return true;
-        }
-        return false;
+        // Only a hole whose box lies within δ of the point can hold it.
+        const double d = gk::delta();
+        bool covered = false;
+        holes_.query(GkBox{{x.x - d, x.y - d}, {x.x + d, x.y + d}}, [&](uint32_t k) {
+            if (!covered && &views_[k] != piece.chain)
+                covered = gk_loop_point_side(views_[k].loop, &x) == 1;
+        });
+        for (const size_t k : open_holes_)
+            if (!covered && &views_[k] != piece.chain)
+                covered = gk_loop_side_of_point(views_[k].loop, &x) == 1;
+        return covered;
     }
 
     // Start and end cuts at the chain's first and last edges that are not caps.
@@ -975,6 +1002,11 @@ private:
     double d_;
     bool loop_level_;
     bool lazy_ends_ = false;
+    // Region level: each loop's orientation, and a loop's place among them.
+    std::vector<int32_t> orientation_;
+    std::unordered_map<const GkLoop*, size_t> loop_index_;
+    gk::BoxIndex holes_;             // the boxes of the closed clockwise loops
+    std::vector<size_t> open_holes_; // clockwise loops not marked closed
     std::vector<ChainView> views_;
 };
 
