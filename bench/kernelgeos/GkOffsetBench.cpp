@@ -6,6 +6,7 @@
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkOffset.h"
+#include "kernel/GkRegion.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -124,8 +125,73 @@ void BM_OffsetGeos(benchmark::State& state)
     GEOS_finish_r(h);
 }
 
+// A square of side 3n + 1 with an n × n grid of square holes of side 2, one apart.
+std::vector<std::vector<GkPoint>> GridRings(int n)
+{
+    std::vector<std::vector<GkPoint>> rings;
+    const double s = 3.0 * n + 1;
+    rings.push_back({{0, 0}, {s, 0}, {s, s}, {0, s}, {0, 0}});
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = 1 + 3.0 * i;
+            const double y = 1 + 3.0 * j;
+            rings.push_back({{x, y}, {x, y + 2}, {x + 2, y + 2}, {x + 2, y}, {x, y}});
+        }
+    return rings;
+}
+
+void BM_RegionOffsetOurs(benchmark::State& state)
+{
+    const Tolerances tolerances;
+    const int n = static_cast<int>(state.range(0));
+    const double d = state.range(1) ? 0.2 : -0.2;
+    GkList* loops = gk_list_new();
+    for (const std::vector<GkPoint>& ring : GridRings(n)) {
+        GkList* edges = gk_list_new();
+        for (size_t k = 0; k + 1 < ring.size(); ++k)
+            gk_list_append(edges, gk_edge_new(nullptr, gk_line_new(&ring[k], &ring[k + 1]), 1));
+        gk_list_append(loops, gk_loop_new(nullptr, edges));
+    }
+    GkRegion* region = gk_region_new(loops);
+    size_t regions = 0;
+    for (auto _ : state) {
+        GkList* out = gk_regions_offset(region, d, nullptr, nullptr);
+        regions = out ? static_cast<size_t>(out->count) : 0;
+        gk_list_free_with(out, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
+    }
+    state.counters["regions"] = static_cast<double>(regions);
+    gk_region_free(region);
+}
+
+void BM_RegionOffsetGeos(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const double d = state.range(1) ? 0.2 : -0.2;
+    GEOSContextHandle_t h = GEOS_init_r();
+    std::vector<GEOSGeometry*> rings;
+    for (const std::vector<GkPoint>& ring : GridRings(n)) {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(ring.size()), 2);
+        for (size_t i = 0; i < ring.size(); ++i)
+            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), ring[i].x, ring[i].y);
+        rings.push_back(GEOSGeom_createLinearRing_r(h, seq));
+    }
+    GEOSGeometry* polygon =
+        GEOSGeom_createPolygon_r(h, rings[0], rings.data() + 1, static_cast<unsigned>(rings.size() - 1));
+    const int quadrant = static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - kChordTolerance / 0.2))));
+    for (auto _ : state) {
+        GEOSGeometry* buffer = GEOSBuffer_r(h, polygon, d, quadrant);
+        benchmark::DoNotOptimize(buffer);
+        GEOSGeom_destroy_r(h, buffer);
+    }
+    GEOSGeom_destroy_r(h, polygon);
+    GEOS_finish_r(h);
+}
+
 // Arguments: bulged segments, 1 outward / 0 inward.
 BENCHMARK(BM_OffsetOurs)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetGeos)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+// Arguments: holes per side, 1 grown / 0 shrunk (holes grown).
+BENCHMARK(BM_RegionOffsetOurs)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionOffsetGeos)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 } // namespace
