@@ -474,6 +474,23 @@ int32_t gk_arc_overlap(const GkArcData* a, double s1, double e1, const GkArcData
     return n;
 }
 
+namespace {
+
+// Appends the n overlap ends found by a closed-form overlap; returns how many were added.
+int32_t add_overlap_records(GkList* out, int32_t n, const double* t1, const double* t2, const GkPoint* points,
+                            const int32_t* kinds)
+{
+    int32_t added = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const GkCurveParam p1{t1[i], 1};
+        const GkCurveParam p2{t2[i], 1};
+        added += gk_isect_add(out, &p1, &p2, &points[i], 0.0, kinds[i], 0);
+    }
+    return added;
+}
+
+} // namespace
+
 int32_t gk_line_overlap_records(const GkCurve* a, const GkCurve* b, GkList* out)
 {
     double t1[4];
@@ -483,13 +500,7 @@ int32_t gk_line_overlap_records(const GkCurve* a, const GkCurve* b, GkList* out)
     const int32_t n =
         gk_line_overlap(static_cast<const GkLineData*>(a->data), a->start.t, a->end.t,
                         static_cast<const GkLineData*>(b->data), b->start.t, b->end.t, t1, t2, points, kinds);
-    int32_t added = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const GkCurveParam p1{t1[i], 1};
-        const GkCurveParam p2{t2[i], 1};
-        added += gk_isect_add(out, &p1, &p2, &points[i], 0.0, kinds[i], 0);
-    }
-    return added;
+    return add_overlap_records(out, n, t1, t2, points, kinds);
 }
 
 int32_t gk_arc_overlap_records(const GkCurve* a, const GkCurve* b, GkList* out)
@@ -501,11 +512,5 @@ int32_t gk_arc_overlap_records(const GkCurve* a, const GkCurve* b, GkList* out)
     const int32_t n =
         gk_arc_overlap(static_cast<const GkArcData*>(a->data), a->start.t, a->end.t,
                        static_cast<const GkArcData*>(b->data), b->start.t, b->end.t, t1, t2, points, kinds);
-    int32_t added = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const GkCurveParam p1{t1[i], 1};
-        const GkCurveParam p2{t2[i], 1};
-        added += gk_isect_add(out, &p1, &p2, &points[i], 0.0, kinds[i], 0);
-    }
-    return added;
+    return add_overlap_records(out, n, t1, t2, points, kinds);
 }
