@@ -22,6 +22,7 @@
 #include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
 #include "kernel/GkSpline.h"
+#include "kernel/GkToleranceScope.h"
 #include "kernel/GkTransform.h"
 #include "kernel/GkTypes.h"
 #include "kernel/GkVector.h"

@@ -19,21 +19,7 @@ struct CurveFree
 };
 using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
 
-struct AppTolerances
-{
-    double epsilon = gk_get_zero_tolerance();
-    double factor = gk_get_tolerance_factor();
-    AppTolerances()
-    {
-        gk_set_tolerance_factor(10000);
-        gk_set_zero_tolerance(1e-6);
-    }
-    ~AppTolerances()
-    {
-        gk_set_zero_tolerance(epsilon);
-        gk_set_tolerance_factor(factor);
-    }
-};
+using AppTolerances = GkToleranceScope;
 
 // Lines and arcs of a few percent of a 1000 × 1000 field.
 std::vector<CurvePtr> LinesAndArcs(int n, uint64_t seed)

@@ -11,6 +11,7 @@
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkRegion.h"
+#include "kernel/GkToleranceScope.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -23,25 +24,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The design program's tolerances: ε = 1e-6, δ = 0.01 mm.
-class DesignTolerances
-{
-public:
-    DesignTolerances() : zero_(gk_get_zero_tolerance()), factor_(gk_get_tolerance_factor())
-    {
-        gk_set_tolerance_factor(10000);
-        gk_set_zero_tolerance(1e-6);
-    }
-    ~DesignTolerances()
-    {
-        gk_set_zero_tolerance(zero_);
-        gk_set_tolerance_factor(factor_);
-    }
-
-private:
-    double zero_;
-    double factor_;
-};
+// The design program's tolerances: epsilon = 1e-6, delta = 0.01 mm.
+using DesignTolerances = GkToleranceScope;
 
 struct Vertex
 {

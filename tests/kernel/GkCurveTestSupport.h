@@ -21,28 +21,7 @@ struct CurveFree
 };
 using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
 
-// Sets the kernel's tolerances for one test and restores them afterwards.
-class ToleranceScope
-{
-public:
-    ToleranceScope(double epsilon, double factor)
-        : savedEpsilon_(gk_get_zero_tolerance()), savedFactor_(gk_get_tolerance_factor())
-    {
-        gk_set_tolerance_factor(factor);
-        gk_set_zero_tolerance(epsilon);
-    }
-    ~ToleranceScope()
-    {
-        gk_set_zero_tolerance(savedEpsilon_);
-        gk_set_tolerance_factor(savedFactor_);
-    }
-    ToleranceScope(const ToleranceScope&) = delete;
-    ToleranceScope& operator=(const ToleranceScope&) = delete;
-
-private:
-    double savedEpsilon_;
-    double savedFactor_;
-};
+using ToleranceScope = GkToleranceScope;
 
 // The design program's start-up tolerances: ε = 1e-6, δ = 0.01.
 struct AppTolerances : ToleranceScope

@@ -8,6 +8,7 @@
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkRegion.h"
+#include "kernel/GkToleranceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,8 @@ namespace regiontest {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class DesignTolerances
-{
-public:
-    DesignTolerances(double factor = 10000, double zero = 1e-6)
-        : zero_(gk_get_zero_tolerance()), factor_(gk_get_tolerance_factor())
-    {
-        gk_set_tolerance_factor(factor);
-        gk_set_zero_tolerance(zero);
-    }
-    ~DesignTolerances()
-    {
-        gk_set_zero_tolerance(zero_);
-        gk_set_tolerance_factor(factor_);
-    }
-
-private:
-    double zero_;
-    double factor_;
-};
+// The design program's tolerances for a test's lifetime.
+using DesignTolerances = GkToleranceScope;
 
 struct RegionFree
 {

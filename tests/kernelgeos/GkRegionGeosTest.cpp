@@ -12,25 +12,7 @@ using namespace geoscheck;
 
 namespace {
 
-// The design program's tolerances for a test's lifetime.
-class DesignTolerances
-{
-public:
-    DesignTolerances() : zero_(gk_get_zero_tolerance()), factor_(gk_get_tolerance_factor())
-    {
-        gk_set_tolerance_factor(10000);
-        gk_set_zero_tolerance(1e-6);
-    }
-    ~DesignTolerances()
-    {
-        gk_set_zero_tolerance(zero_);
-        gk_set_tolerance_factor(factor_);
-    }
-
-private:
-    double zero_;
-    double factor_;
-};
+using DesignTolerances = GkToleranceScope;
 
 class Geos
 {
