@@ -15,6 +15,7 @@
 #include "kernel/GkFlatten.h"
 #include "kernel/GkIntersect.h"
 #include "kernel/GkList.h"
+#include "kernel/GkOwned.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkLoopBuild.h"
 #include "kernel/GkMeasure.h"

@@ -11,11 +11,7 @@
 
 namespace {
 
-struct CurveFree
-{
-    void operator()(GkCurve* curve) const { gk_curve_free(curve); }
-};
-using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
+using CurvePtr = GkCurvePtr;
 
 // A wave of n segments, every other one bulged.
 CurvePtr BulgedPolyline(int segments)

@@ -13,11 +13,7 @@
 
 namespace {
 
-struct CurveFree
-{
-    void operator()(GkCurve* c) const { gk_curve_free(c); }
-};
-using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
+using CurvePtr = GkCurvePtr;
 
 using AppTolerances = GkToleranceScope;
 

@@ -15,11 +15,7 @@ namespace gktest {
 
 constexpr double kPi = std::numbers::pi;
 
-struct CurveFree
-{
-    void operator()(GkCurve* curve) const { gk_curve_free(curve); }
-};
-using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
+using CurvePtr = GkCurvePtr;
 
 using ToleranceScope = GkToleranceScope;
 

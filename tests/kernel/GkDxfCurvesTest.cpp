@@ -3,6 +3,7 @@
 #include "kernel/GkDxf.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkSpline.h"
+#include "kernel/GkOwned.h"
 
 #include "GkDxfTestFiles.h"
 #include "common/TempDir.h"
@@ -18,17 +19,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 using FilePtr = std::unique_ptr<GkDxfFile, DxfFileCloser>;
 
-struct CurveFree
-{
-    void operator()(GkCurve* curve) const { gk_curve_free(curve); }
-};
-using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
+using CurvePtr = GkCurvePtr;
 
-struct CurveListFree
-{
-    void operator()(GkList* list) const { gk_list_free_with(list, gk_curve_free); }
-};
-using CurveListPtr = std::unique_ptr<GkList, CurveListFree>;
+using CurveListPtr = GkCurveListPtr;
 
 std::string FixturePath(const char* name)
 {

@@ -9,6 +9,7 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkRegion.h"
 #include "kernel/GkToleranceScope.h"
+#include "kernel/GkOwned.h"
 
 #include <gtest/gtest.h>
 
@@ -24,39 +25,15 @@ constexpr double kPi = 3.14159265358979323846;
 // The design program's tolerances for a test's lifetime.
 using DesignTolerances = GkToleranceScope;
 
-struct RegionFree
-{
-    void operator()(GkRegion* region) const { gk_region_free(region); }
-};
-using RegionPtr = std::unique_ptr<GkRegion, RegionFree>;
+using RegionPtr = GkRegionPtr;
 
-struct LoopFree
-{
-    void operator()(GkLoop* loop) const { gk_loop_free(loop); }
-};
-using LoopPtr = std::unique_ptr<GkLoop, LoopFree>;
+using LoopPtr = GkLoopPtr;
 
-struct CurveFree
-{
-    void operator()(GkCurve* curve) const { gk_curve_free(curve); }
-};
-using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
+using CurvePtr = GkCurvePtr;
 
-// Frees a list of regions with the regions.
-struct RegionListFree
-{
-    void operator()(GkList* list) const
-    {
-        gk_list_free_with(list, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
-    }
-};
-using RegionListPtr = std::unique_ptr<GkList, RegionListFree>;
+using RegionListPtr = GkRegionListPtr;
 
-struct CurveListFree
-{
-    void operator()(GkList* list) const { gk_list_free_with(list, gk_curve_free); }
-};
-using CurveListPtr = std::unique_ptr<GkList, CurveListFree>;
+using CurveListPtr = GkCurveListPtr;
 
 inline GkCurve* Line(GkPoint a, GkPoint b)
 {
