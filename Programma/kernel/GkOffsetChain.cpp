@@ -290,11 +290,18 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan)
         }
         out.push_back(b);
     }
+    // A loop of one polyline edge: the polyline's own offset goes round the
+    // corner where its ends meet, so a corner there would be made twice.
+    const bool self_closing =
+        in.size() == 1 && in[0].edge.curve && in[0].edge.curve->type == GK_TYPE_POLYLINE;
     if (closed && !in.empty()) {
         const size_t last = out.size() - 1;
         GkPoint t1;
         GkPoint t2;
-        if (gk_edge_joint_classify(&out[last].edge, &out[0].edge, &t1, &t2) == GK_JOINT_CONVEX) {
+        const int32_t code = gk_edge_joint_classify(&out[last].edge, &out[0].edge, &t1, &t2);
+        if (code == GK_JOINT_CONVEX && self_closing) {
+            out[last].edge.end_joint = GK_JOINT_TANGENT;
+        } else if (code == GK_JOINT_CONVEX) {
             add_corner(out, out[last], out[0], t1, t2);
             out[last].edge.end_joint = GK_JOINT_TANGENT;
         }

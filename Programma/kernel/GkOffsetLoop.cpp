@@ -10,6 +10,7 @@
 #include "kernel/GkOffsetCut.h"
 #include "kernel/GkOffsetPlan.h"
 #include "kernel/GkOffsetStages.h"
+#include "kernel/GkPolyline.h"
 #include "kernel/GkVector.h"
 
 #include <algorithm>
@@ -52,6 +53,111 @@ void close_real_gaps(GkLoop* loop, double tolerance)
         loop->flags |= GK_LOOP_GAPS_CLOSED;
     else
         gk_loop_close_gaps(loop, tolerance);
+}
+
+void free_curve(void* curve)
+{
+    gk_curve_free(static_cast<GkCurve*>(curve));
+}
+
+void free_edge(void* edge)
+{
+    gk_edge_free(static_cast<GkEdge*>(edge));
+}
+
+// A polyline edge whose offset by the signed loop distance does not stay one
+// piece: it turns back on itself (or its vertex blocks part), so its pieces
+// cannot be chained with the loop's other edges.
+bool offset_breaks(const GkEdge* edge, double distance, GkList* scratch)
+{
+    if (!edge->curve || edge->curve->type != GK_TYPE_POLYLINE)
+        return false;
+    const int32_t n = gk_curve_offset(edge->curve, edge->direction < 0 ? -distance : distance, scratch);
+    for (GkNode* node = scratch->head; node; node = node->next)
+        free_curve(node->item);
+    gk_list_clear(scratch);
+    return n != 1;
+}
+
+// Appends the segments of the polyline edge, in the edge's direction, as
+// edges of their own; segments shorter than δ are left out as the polyline
+// offset leaves them out.
+bool append_segments(const GkEdge* edge, GkList* edges)
+{
+    GkList* segments = gk_polyline_explode(edge->curve, nullptr);
+    if (!segments)
+        return false;
+    bool ok = true;
+    const double delta = gk::delta();
+    GkNode* node = edge->direction < 0 ? segments->tail : segments->head;
+    for (; node; node = edge->direction < 0 ? node->prev : node->next) {
+        GkCurve* segment = static_cast<GkCurve*>(node->item);
+        node->item = nullptr;
+        GkPoint a;
+        GkPoint b;
+        const bool degenerate = gk_curve_start_point(segment, &a) && gk_curve_end_point(segment, &b) &&
+                                std::fabs(a.x - b.x) <= delta && std::fabs(a.y - b.y) <= delta;
+        GkEdge* split = !ok || degenerate ? nullptr : gk_edge_new(nullptr, segment, edge->direction);
+        if (!split) {
+            ok = ok && degenerate;
+            gk_curve_free(segment);
+            continue;
+        }
+        split->flags = edge->flags;
+        split->source = edge->source ? edge->source : const_cast<GkEdge*>(edge);
+        if (!gk_list_append(edges, split)) {
+            gk_edge_free(split);
+            ok = false;
+        }
+    }
+    gk_list_free_with(segments, free_curve);
+    return ok;
+}
+
+enum class Split { None, Made, Failed };
+
+// A working copy of the loop in which every polyline edge whose offset
+// breaks is replaced by its segments, so that the loop offset joins, trims
+// and checks them like separate edges (and finds nearest points among
+// segments instead of along the whole polyline). Split::None without such an
+// edge: the loop is offset as it stands.
+Split split_breaking_polylines(GkLoop* loop, double distance, GkLoop** work)
+{
+    GkList* scratch = gk_list_new();
+    if (!scratch)
+        return Split::Failed;
+    std::vector<bool> breaks;
+    bool any = false;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        breaks.push_back(offset_breaks(static_cast<GkEdge*>(node->item), distance, scratch));
+        any = any || breaks.back();
+    }
+    gk_list_free(scratch);
+    if (!any)
+        return Split::None;
+    GkList* edges = gk_list_new();
+    bool ok = edges != nullptr;
+    size_t k = 0;
+    for (GkNode* node = loop->edges->head; ok && node; node = node->next, ++k) {
+        const GkEdge* edge = static_cast<GkEdge*>(node->item);
+        if (breaks[k]) {
+            ok = append_segments(edge, edges);
+            continue;
+        }
+        GkEdge* copy = gk_edge_copy(edge);
+        ok = copy && gk_list_append(edges, copy);
+        if (!ok)
+            gk_edge_free(copy);
+    }
+    GkLoop* made = ok ? gk_loop_new(nullptr, edges) : nullptr;
+    if (!made) {
+        gk_list_free_with(edges, free_edge);
+        return Split::Failed;
+    }
+    made->source = loop->source ? loop->source : loop;
+    made->flags = loop->flags | GK_LOOP_GAPS_CLOSED;
+    *work = made;
+    return Split::Made;
 }
 
 struct Candidate
@@ -195,21 +301,13 @@ void gk_offset_options_free(GkOffsetOptions* options)
     gk_mem_free(options);
 }
 
-GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+namespace {
+
+// The loop offset from its chains on: the loop's gaps are closed and
+// |distance| is above δ.
+GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list, GkList* out)
 {
-    if (!loop || !std::isfinite(distance))
-        return nullptr;
-    GkList* out = list ? list : gk_list_new();
-    if (!out)
-        return nullptr;
     const double delta = gk::delta();
-    gk_loop_close_gaps(loop, 100 * delta);
-    if (!(std::fabs(distance) > delta)) {
-        GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
-        if (copy && !gk_list_append(out, copy))
-            gk_loop_free(copy);
-        return out;
-    }
     const double d = std::fabs(distance);
     const bool reversed = distance < 0;
     if (reversed)
@@ -253,6 +351,41 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
     }
     gk_list_free(made);
     return out;
+}
+
+} // namespace
+
+GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    if (!loop || !std::isfinite(distance))
+        return nullptr;
+    GkList* out = list ? list : gk_list_new();
+    if (!out)
+        return nullptr;
+    const double delta = gk::delta();
+    gk_loop_close_gaps(loop, 100 * delta);
+    if (!(std::fabs(distance) > delta)) {
+        GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
+        if (copy && !gk_list_append(out, copy))
+            gk_loop_free(copy);
+        return out;
+    }
+    GkLoop* work = nullptr;
+    switch (split_breaking_polylines(loop, distance, &work)) {
+    case Split::None:
+        return offset_loop(loop, distance, options, list, out);
+    case Split::Failed:
+        if (!list)
+            gk_list_free(out);
+        return nullptr;
+    case Split::Made:
+        break;
+    }
+    // The results take their source and flags from the working copy, which
+    // carries the loop's; their edges' roots are the loop's edges.
+    GkList* result = offset_loop(work, distance, options, list, out);
+    gk_loop_free(work);
+    return result;
 }
 
 GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptions* options, GkList* list)

@@ -6,6 +6,7 @@
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkOffset.h"
+#include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
 
 #include <benchmark/benchmark.h>
@@ -187,11 +188,56 @@ void BM_RegionOffsetGeos(benchmark::State& state)
     GEOS_finish_r(h);
 }
 
+// A comb of n teeth 1 wide and 3 high, gaps of 1, on a base 2 high, counter-clockwise.
+std::vector<GkPoint> CombOutline(int n)
+{
+    const double right = 2.0 * n - 1;
+    std::vector<GkPoint> points = {{0, 0}, {right, 0}};
+    for (int i = n - 1; i >= 0; --i) {
+        const double x = 2.0 * i;
+        if (i < n - 1)
+            points.push_back({x + 1, 2});
+        points.push_back({x + 1, 5});
+        points.push_back({x, 5});
+        points.push_back({x, 2});
+    }
+    points.push_back({0, 0});
+    return points;
+}
+
+// The comb shrunk until its teeth vanish, held as one polyline edge or as line edges.
+void BM_CombShrunkOurs(benchmark::State& state)
+{
+    const Tolerances tolerances;
+    const std::vector<GkPoint> points = CombOutline(static_cast<int>(state.range(0)));
+    GkList* edges = gk_list_new();
+    if (state.range(1)) {
+        gk_list_append(
+            edges,
+            gk_edge_new(nullptr,
+                        gk_polyline_new_from_points(points.data(), static_cast<int32_t>(points.size())), 1));
+    } else {
+        for (size_t k = 0; k + 1 < points.size(); ++k)
+            gk_list_append(edges, gk_edge_new(nullptr, gk_line_new(&points[k], &points[k + 1]), 1));
+    }
+    GkLoop* loop = gk_loop_new(nullptr, edges);
+    size_t loops = 0;
+    for (auto _ : state) {
+        GkList* out = gk_loop_offset(loop, -0.6, nullptr, nullptr);
+        loops = out ? static_cast<size_t>(out->count) : 0;
+        gk_list_free_with(out, [](void* l) { gk_loop_free(static_cast<GkLoop*>(l)); });
+    }
+    state.counters["loops"] = static_cast<double>(loops);
+    gk_loop_free(loop);
+}
+
 // Arguments: bulged segments, 1 outward / 0 inward.
 BENCHMARK(BM_OffsetOurs)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetGeos)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 // Arguments: holes per side, 1 grown / 0 shrunk (holes grown).
 BENCHMARK(BM_RegionOffsetOurs)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegionOffsetGeos)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
+// Arguments: teeth, 1 one polyline edge / 0 line edges.
+BENCHMARK(BM_CombShrunkOurs)->ArgsProduct({{200, 2000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 } // namespace
