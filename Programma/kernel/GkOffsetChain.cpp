@@ -52,17 +52,6 @@ uint32_t corner_flags(const GkEdge* a, const GkEdge* b)
     return 0;
 }
 
-GkEdge* convex_corner(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
-{
-    GkPoint end;
-    GkPoint start;
-    gk_edge_end_point(a, &end);
-    gk_edge_start_point(b, &start);
-    GkPoint mid;
-    gk_point_mid(&end, &start, &mid);
-    return corner_edge(mid, t1, t2, corner_flags(a, b));
-}
-
 // gk_loop_add_edge without the closure, which is set once the chain is complete.
 bool add_to_chain(GkLoop* chain, GkEdge* edge)
 {

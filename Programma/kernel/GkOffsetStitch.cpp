@@ -30,6 +30,8 @@ bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, co
     if (!copy)
         return false;
     copy->loop = nullptr;
+    // The working edge goes when stitching ends: the copy keeps its root, or none.
+    copy->source = edge->source;
     gk_edge_set_params(copy, from, to);
     if (std::fabs(copy->curve->end.t - copy->curve->start.t) <= eps() ||
         !(copy->curve->end.t > copy->curve->start.t)) {

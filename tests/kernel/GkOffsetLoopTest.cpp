@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -118,6 +120,14 @@ TEST(GkOffsetLoop, SquareInEveryCornerMode)
         EXPECT_EQ(CountEdges(loop, GK_TYPE_ARC), c.arcs) << c.name;
         EXPECT_EQ(loop->sides ? loop->sides->count : 0, 0) << c.name;
         EXPECT_EQ(loop->source, square.get()) << c.name;
+        // A result edge's source is an edge of the offset loop or nothing,
+        // never a working edge freed on the way.
+        std::set<const GkEdge*> sources;
+        gk_list_for_each(square->edges, [&](void* e) { sources.insert(static_cast<const GkEdge*>(e)); });
+        gk_list_for_each(loop->edges, [&](void* e) {
+            const GkEdge* source = static_cast<const GkEdge*>(e)->source;
+            EXPECT_TRUE(!source || sources.count(source)) << c.name;
+        });
     }
 }
 
