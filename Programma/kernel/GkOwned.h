@@ -34,6 +34,15 @@ struct GkCurveListFree
 };
 using GkCurveListPtr = std::unique_ptr<GkList, GkCurveListFree>;
 
+struct GkLoopListFree
+{
+    void operator()(GkList* list) const
+    {
+        gk_list_free_with(list, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
+    }
+};
+using GkLoopListPtr = std::unique_ptr<GkList, GkLoopListFree>;
+
 struct GkRegionListFree
 {
     void operator()(GkList* list) const

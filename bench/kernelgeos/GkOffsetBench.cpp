@@ -8,6 +8,7 @@
 #include "kernel/GkOffset.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
+#include "kernel/GkToleranceScope.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -68,28 +69,10 @@ std::vector<GkPoint> Flatten(const std::vector<GkVertex>& v)
     return out;
 }
 
-class Tolerances
-{
-public:
-    Tolerances() : zero_(gk_get_zero_tolerance()), factor_(gk_get_tolerance_factor())
-    {
-        gk_set_tolerance_factor(10);
-        gk_set_zero_tolerance(1e-6);
-    }
-    ~Tolerances()
-    {
-        gk_set_zero_tolerance(zero_);
-        gk_set_tolerance_factor(factor_);
-    }
-
-private:
-    double zero_;
-    double factor_;
-};
 
 void BM_OffsetOurs(benchmark::State& state)
 {
-    const Tolerances tolerances;
+    const GkToleranceScope tolerances(1e-6, 10);
     const int n = static_cast<int>(state.range(0));
     const double d = state.range(1) ? kDistance : -kDistance;
     GkLoop* loop = LoopOf(Outline(n));
@@ -143,7 +126,7 @@ std::vector<std::vector<GkPoint>> GridRings(int n)
 
 void BM_RegionOffsetOurs(benchmark::State& state)
 {
-    const Tolerances tolerances;
+    const GkToleranceScope tolerances(1e-6, 10);
     const int n = static_cast<int>(state.range(0));
     const double d = state.range(1) ? 0.2 : -0.2;
     GkList* loops = gk_list_new();
@@ -208,7 +191,7 @@ std::vector<GkPoint> CombOutline(int n)
 // The comb shrunk until its teeth vanish, held as one polyline edge or as line edges.
 void BM_CombShrunkOurs(benchmark::State& state)
 {
-    const Tolerances tolerances;
+    const GkToleranceScope tolerances(1e-6, 10);
     const std::vector<GkPoint> points = CombOutline(static_cast<int>(state.range(0)));
     GkList* edges = gk_list_new();
     if (state.range(1)) {

@@ -4,6 +4,7 @@
 #include "kernel/GkMeasure.h"
 #include "kernel/GkOffset.h"
 #include "kernel/GkOffsetStages.h"
+#include "kernel/GkOwned.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
 
@@ -21,29 +22,11 @@ using namespace gkoffset_test;
 
 namespace {
 
-struct LoopFree
-{
-    void operator()(GkLoop* loop) const { gk_loop_free(loop); }
-};
-using LoopPtr = std::unique_ptr<GkLoop, LoopFree>;
+using LoopPtr = GkLoopPtr;
 
-struct LoopListFree
-{
-    void operator()(GkList* list) const
-    {
-        gk_list_free_with(list, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
-    }
-};
-using LoopListPtr = std::unique_ptr<GkList, LoopListFree>;
+using LoopListPtr = GkLoopListPtr;
 
-struct RegionListFree
-{
-    void operator()(GkList* list) const
-    {
-        gk_list_free_with(list, [](void* region) { gk_region_free(static_cast<GkRegion*>(region)); });
-    }
-};
-using RegionListPtr = std::unique_ptr<GkList, RegionListFree>;
+using RegionListPtr = GkRegionListPtr;
 
 struct OptionsFree
 {

@@ -7,6 +7,7 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkOffset.h"
 #include "kernel/GkOffsetStages.h"
+#include "kernel/GkOwned.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
 #include "kernel/GkVector.h"
@@ -20,20 +21,9 @@
 
 namespace {
 
-struct LoopFree
-{
-    void operator()(GkLoop* loop) const { gk_loop_free(loop); }
-};
-using LoopPtr = std::unique_ptr<GkLoop, LoopFree>;
+using LoopPtr = GkLoopPtr;
 
-struct LoopListFree
-{
-    void operator()(GkList* list) const
-    {
-        gk_list_free_with(list, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
-    }
-};
-using LoopListPtr = std::unique_ptr<GkList, LoopListFree>;
+using LoopListPtr = GkLoopListPtr;
 
 // One step of an outline: to `to`, straight or over a half circle bulging to
 // the right of the chord (counter-clockwise when running leftwards on top).

@@ -5,7 +5,9 @@
 
 #include "kernel/GkCurve.h"
 #include "kernel/GkList.h"
+#include "kernel/GkOwned.h"
 #include "kernel/GkPolyline.h"
+#include "kernel/GkToleranceScope.h"
 #include "kernel/GkTypes.h"
 
 #include <cmath>
@@ -16,17 +18,12 @@ namespace gkoffset_test {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct CurveFree
-{
-    void operator()(GkCurve* curve) const { gk_curve_free(curve); }
-};
-using CurvePtr = std::unique_ptr<GkCurve, CurveFree>;
+using CurvePtr = GkCurvePtr;
 
-struct CurveListFree
-{
-    void operator()(GkList* list) const { gk_list_free_with(list, gk_curve_free); }
-};
-using CurveListPtr = std::unique_ptr<GkList, CurveListFree>;
+using CurveListPtr = GkCurveListPtr;
+
+// Sets the kernel tolerances for one test and restores them afterwards.
+using ToleranceScope = GkToleranceScope;
 
 inline CurveListPtr NewCurveList()
 {
@@ -41,26 +38,6 @@ inline GkCurve* CurveAt(GkList* list, int index)
     return static_cast<GkCurve*>(gk_node_data(node));
 }
 
-// Sets the kernel tolerances for one test and restores them afterwards.
-class ToleranceScope
-{
-public:
-    ToleranceScope(double zero, double factor)
-        : zero_(gk_get_zero_tolerance()), factor_(gk_get_tolerance_factor())
-    {
-        gk_set_tolerance_factor(factor);
-        gk_set_zero_tolerance(zero);
-    }
-    ~ToleranceScope()
-    {
-        gk_set_zero_tolerance(zero_);
-        gk_set_tolerance_factor(factor_);
-    }
-
-private:
-    double zero_;
-    double factor_;
-};
 
 inline std::vector<GkVertex> Vertices(const GkCurve* polyline)
 {
