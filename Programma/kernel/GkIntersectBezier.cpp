@@ -5,7 +5,7 @@
 #include "kernel/GkBezier.h"
 #include "kernel/GkBox.h"
 #include "kernel/GkIntersectInternal.h"
-#include "kernel/GkIntersectPiece.h"
+#include "kernel/GkIntersectBezierParts.h"
 #include "kernel/GkSpline.h"
 #include "kernel/GkVector.h"
 

@@ -5,7 +5,7 @@
 
 #include "kernel/GkBezier.h"
 #include "kernel/GkIntersectInternal.h"
-#include "kernel/GkIntersectPiece.h"
+#include "kernel/GkIntersectBezierParts.h"
 #include "kernel/GkVector.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "kernel/GkBox.h"
 #include "kernel/GkConic.h"
 #include "kernel/GkIntersectInternal.h"
-#include "kernel/GkIntersectPiece.h"
+#include "kernel/GkIntersectBezierParts.h"
 #include "kernel/GkSpline.h"
 #include "kernel/GkVector.h"
 

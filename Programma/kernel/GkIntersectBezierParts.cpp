@@ -1,7 +1,7 @@
 // Bézier pieces as the intersection recursion carries them, and the record
 // rules of the B-spline solvers.
 
-#include "kernel/GkIntersectPiece.h"
+#include "kernel/GkIntersectBezierParts.h"
 #include "kernel/GkBezier.h"
 #include "kernel/GkBox.h"
 #include "kernel/GkIntersectInternal.h"
