@@ -3,6 +3,8 @@
 #include "core/StringTableEntry.h"
 #include "core/TextFile.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -76,8 +78,10 @@ bool LoadLanguageStrings(const std::string& path)
         if (tab == std::string::npos || tab == 0)
             continue;
         char* end = nullptr;
-        long id = std::strtol(line.c_str(), &end, 10);
-        if (end != line.c_str() + tab)
+        errno = 0;
+        long long id = std::strtoll(line.c_str(), &end, 10);
+        // An id no int holds would wrap onto some other text's id.
+        if (end != line.c_str() + tab || errno == ERANGE || id < INT_MIN || id > INT_MAX)
             continue;
         entries[int(id)] = unescape(line.substr(tab + 1));
     }

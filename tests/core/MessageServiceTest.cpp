@@ -1,5 +1,5 @@
-#include "core/FileException.h"
 #include "core/MessageService.h"
+#include "core/FileException.h"
 #include "core/StringTable.h"
 
 #include "common/MessageRecorder.h"
@@ -55,4 +55,15 @@ TEST(StringTable, LanguageFileReplacesEntries)
     EXPECT_EQ(LoadString(61458), "File not found");
     EXPECT_FALSE(LoadLanguageStrings(dir.file("missing.txt")));
     EXPECT_EQ(LoadString(1), "");
+}
+
+TEST(StringTable, LanguageIdsOutsideIntRangeAreSkipped)
+{
+    TempDir dir;
+    // 2^32 + 61458 and 2^64 + 61458 would wrap onto 61458.
+    WriteAll(dir.file("lang.txt"), "4295028754\tWrapped\n18446744073709613074\tHuge\n-61458\tNegative\n");
+    ASSERT_TRUE(LoadLanguageStrings(dir.file("lang.txt")));
+    EXPECT_EQ(LoadString(61458), "File not found");
+    EXPECT_EQ(LoadString(-61458), "Negative");
+    ResetLanguageStrings();
 }
