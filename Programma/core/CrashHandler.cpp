@@ -2,6 +2,7 @@
 
 #include "core/CrashDocuments.h"
 #include "core/CrashReport.h"
+#include "core/File.h"
 #include "core/MessageService.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
@@ -210,6 +211,35 @@ void TerminateHandler()
     DieBySignal(SIGABRT);
 }
 
+// The handler writes a few tens of kilobytes of paths at most; a damaged
+// marker is read no further than this, and a path it cuts is dropped.
+constexpr std::size_t kMaxMarkerBytes = 64 * 1024;
+
+bool ReadMarker(const std::string& path, std::string& marker)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return false;
+    try {
+        marker.resize(kMaxMarkerBytes + 1);
+        std::size_t length = 0;
+        while (length < marker.size()) {
+            uint32_t got = file.Read(marker.data() + length, uint32_t(marker.size() - length));
+            if (got == 0)
+                break;
+            length += got;
+        }
+        marker.resize(length);
+    } catch (const CFileException&) {
+        return false;
+    }
+    if (marker.size() > kMaxMarkerBytes) {
+        marker.resize(kMaxMarkerBytes);
+        marker.resize(marker.rfind('\n') == std::string::npos ? 0 : marker.rfind('\n') + 1);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string CrashMarkerPath()
@@ -258,7 +288,7 @@ std::vector<std::string> CrashCheckPreviousRun()
 {
     const std::string markerPath = CrashMarkerPath();
     std::string marker;
-    if (!ReadFileBytes(markerPath, marker))
+    if (!ReadMarker(markerPath, marker))
         return {};
     // Gone before any question, so a fault during the offers is not offered twice.
     ::unlink(markerPath.c_str());
@@ -273,7 +303,8 @@ std::vector<std::string> CrashCheckPreviousRun()
 
     std::vector<std::string> files;
     for (const std::string& path : SplitTextLines(marker)) {
-        if (!path.empty() && ::stat(path.c_str(), &st) == 0)
+        // stat would see only the part before a zero byte, not the path offered.
+        if (!path.empty() && path.find('\0') == std::string::npos && ::stat(path.c_str(), &st) == 0)
             files.push_back(path);
     }
     return CrashAskToReopen(files);

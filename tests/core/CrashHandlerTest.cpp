@@ -126,3 +126,32 @@ TEST_F(CrashHandler, StackOverflowAndUncaughtExceptionsAreLoggedToo)
     EXPECT_TRUE(CrashCheckPreviousRun().empty());
     EXPECT_EQ(messages.messages.size(), 3u);
 }
+
+TEST_F(CrashHandler, DamagedMarkerOffersOnlyWholeExistingPaths)
+{
+    const std::string drawing = g_strDocumentsFolder + "wing.tfc";
+    WriteAll(drawing, "saved wing");
+    struct Case
+    {
+        const char* what;
+        std::string marker;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {"a zero byte after an existing path", drawing + std::string("\0.bak", 5) + "\r\n", {}},
+        {"a path past the size a marker can have", std::string(100000, 'x') + "\r\n" + drawing + "\r\n", {}},
+        {"a path cut by that size",
+         drawing + "\r\n" + std::string(65536 - drawing.size() - 2, '/') + drawing,
+         {drawing}},
+        {"junk lines around a path", "\r\n\x01\xff\r\n" + drawing + "\n", {drawing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(CrashMarkerPath(), c.marker);
+        MessageRecorder messages;
+        messages.answers = {IDOK, IDYES};
+        EXPECT_EQ(CrashCheckPreviousRun(), c.offered);
+        EXPECT_EQ(messages.messages.size(), c.offered.empty() ? 1u : 2u);
+        EXPECT_FALSE(std::filesystem::exists(CrashMarkerPath()));
+    }
+}
