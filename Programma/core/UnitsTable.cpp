@@ -49,6 +49,10 @@ CUnitsTable::CUnitsTable()
     CRecordParser parser;
     m_units.reserve(lines.size());
     for (std::string& record : lines) {
+        // A blank line (an editor's last line, a separator) is no unit: read as
+        // one it gave two "Record empty" boxes and a unit without a name.
+        if (record.find_first_not_of(" \t") == std::string::npos)
+            continue;
         record += '\n';
         Unit unit;
         parser.NextTextField(record, unit.name);

@@ -25,7 +25,8 @@ public:
     };
 
     // Reads the units file; a file that cannot be read is reported and leaves
-    // the table empty. A line with unreadable fields is kept with what was read.
+    // the table empty. Blank lines are skipped; a line with unreadable fields is
+    // kept with what was read.
     CUnitsTable();
     virtual ~CUnitsTable() = default;
 

@@ -148,3 +148,15 @@ TEST_F(UnitsFixture, TableKeepsDamagedLinesAndReportsAMissingFile)
     EXPECT_EQ(messages.messages[0].text, "Record empty");
     EXPECT_EQ(messages.messages[1].text, "Alphanumeric field without delimiter");
 }
+
+TEST_F(UnitsFixture, TableSkipsBlankLinesWithoutMessages)
+{
+    WriteAll(dir.file("TavroFoam.uni"),
+             "\r\n\"millimeter\",\"mm\",1,1\r\n \t\r\n\r\n\"inch\",\"in\",25.4,1\r\n\r\n");
+    MessageRecorder messages;
+    CUnitsTable table;
+    ASSERT_EQ(table.GetCount(), 2);
+    EXPECT_EQ(table.GetUnits()[0].name, "millimeter");
+    EXPECT_EQ(table.GetUnits()[1].name, "inch");
+    EXPECT_TRUE(messages.messages.empty());
+}
