@@ -224,6 +224,10 @@ void CTransform2D::Read(CFile* file)
     double v[6];
     for (double& x : v)
         x = ReadDoubleLE(file);
+    // One NaN or infinity here would turn every point it maps into one.
+    for (double x : v)
+        if (!std::isfinite(x))
+            throw CFileException(CFileException::genericException, file->GetFilePath());
     m00 = v[0];
     m01 = v[1];
     m02 = v[2];

@@ -51,7 +51,8 @@ public:
     GkCurve* TransformCurve(GkCurve* curve) const;
 
     // One byte (1: identity), then for a non-identity the six coefficients as
-    // little-endian doubles. Read throws CFileException when the stream ends early.
+    // little-endian doubles. Read throws CFileException, leaving the transform as
+    // it was, when the stream ends early or a coefficient is not a finite number.
     void Write(CFile* file) const;
     void Read(CFile* file);
 

@@ -1,6 +1,8 @@
 // Affine transforms: composition, the cached shape answers, streams, curves.
 
 #include "core/Transform2D.h"
+#include "core/BinaryStream.h"
+#include "core/FileException.h"
 #include "core/MemFile.h"
 #include "core/Transform3D.h"
 #include "kernel/GeomKernel.h"
@@ -143,6 +145,28 @@ TEST(Transform2D, StreamRoundTripAndDamagedStream)
     shortFile.SetLength(30);
     shortFile.SeekToBegin();
     EXPECT_THROW(back.Read(&shortFile), CFileException);
+}
+
+TEST(Transform2D, StreamWithANonFiniteCoefficientIsRefused)
+{
+    CTransform2D t;
+    t.Translate(5, 7);
+    const double bad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (int at = 0; at < 6; ++at) {
+        for (double value : bad) {
+            SCOPED_TRACE(testing::Message() << "coefficient " << at << " = " << value);
+            CMemFile file;
+            file.Write("\0", 1);
+            for (int k = 0; k < 6; ++k)
+                WriteDoubleLE(&file, k == at ? value : 1.0);
+            file.SeekToBegin();
+            CTransform2D back = t;
+            EXPECT_THROW(back.Read(&file), CFileException);
+            EXPECT_EQ(back.m02, 5);
+            EXPECT_EQ(back.m12, 7);
+            EXPECT_EQ(back.m00, 1);
+        }
+    }
 }
 
 TEST(Transform2D, CurvesFollowThePoints)
