@@ -8,6 +8,8 @@
 
 namespace {
 
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
+
 // The section name of a header line, or nothing. A header without its ']'
 // still names the section up to the end of the line.
 std::optional<std::string> headerName(const std::string& line)
@@ -61,10 +63,15 @@ int CompareNoCase(const std::string& a, const std::string& b)
 bool CIniDocument::Load(const std::string& path)
 {
     m_lines.clear();
+    m_byteOrderMark = false;
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
         return false;
-    m_lines = SplitTextLines(bytes);
+    std::string_view text(bytes);
+    m_byteOrderMark = text.substr(0, 3) == kByteOrderMark;
+    if (m_byteOrderMark)
+        text.remove_prefix(3);
+    m_lines = SplitTextLines(text);
     for (auto& line : m_lines)
         while (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -73,7 +80,11 @@ bool CIniDocument::Load(const std::string& path)
 
 bool CIniDocument::Save(const std::string& path) const
 {
-    return WriteTextFileLines(path, m_lines);
+    if (!m_byteOrderMark || m_lines.empty())
+        return WriteTextFileLines(path, m_lines);
+    std::vector<std::string> lines = m_lines;
+    lines.front().insert(0, kByteOrderMark);
+    return WriteTextFileLines(path, lines);
 }
 
 std::optional<CIniDocument::Range> CIniDocument::FindSection(const std::string& section) const
@@ -112,8 +123,8 @@ std::optional<std::string> CIniDocument::GetValue(const std::string& section, co
         return std::nullopt;
     const std::string& text = m_lines[*line];
     std::string value = TrimBlanks(text.substr(text.find('=') + 1));
-    if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
-                              (value.front() == '\'' && value.back() == '\'')))
+    if (value.size() >= 2 &&
+        ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'')))
         value = value.substr(1, value.size() - 2);
     return DecodeLegacyText(value);
 }

@@ -11,7 +11,8 @@
 class CIniDocument
 {
 public:
-    // Missing or unreadable files give an empty document; false then.
+    // Missing or unreadable files give an empty document; false then. A UTF-8
+    // byte-order mark (an editor's) is set aside, so the first line still counts.
     bool Load(const std::string& path);
     // Writes every line with CR LF, replacing the file atomically.
     bool Save(const std::string& path) const;
@@ -35,6 +36,7 @@ private:
     std::optional<size_t> FindKey(const Range& range, const std::string& key) const;
 
     std::vector<std::string> m_lines; // raw bytes of each line, without its end
+    bool m_byteOrderMark = false;     // the file began with a UTF-8 one, kept on saving
 };
 
 // Blanks and tabs removed from both ends.

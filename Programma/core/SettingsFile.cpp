@@ -47,11 +47,13 @@ const std::string& CSettingsFile::GetProgramName()
 }
 
 CSettingsFile::CSettingsFile(const char* path, int inMemory)
-    : m_strFilePath(path ? std::string(path) : g_strUserDataFolder + g_programName + ".INI"), m_inMemory(inMemory)
+    : m_strFilePath(path ? std::string(path) : g_strUserDataFolder + g_programName + ".INI"),
+      m_inMemory(inMemory)
 {
 }
 
-CSettingsFile::CSettingsFile(const std::string& path, int inMemory) : m_strFilePath(path), m_inMemory(inMemory)
+CSettingsFile::CSettingsFile(const std::string& path, int inMemory)
+    : m_strFilePath(path), m_inMemory(inMemory)
 {
 }
 
@@ -151,8 +153,12 @@ int CSettingsFile::Load()
     std::string bytes;
     if (!ReadFileBytes(m_strFilePath, bytes))
         return 0;
+    // An editor's UTF-8 byte-order mark would hide the first section header.
+    std::string_view text(bytes);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     CSettingsSection* section = nullptr;
-    for (std::string line : SplitTextLines(DecodeLegacyText(bytes))) {
+    for (std::string line : SplitTextLines(DecodeLegacyText(text))) {
         size_t start = line.find_first_not_of(" \t");
         line = withoutLineEnds(start == std::string::npos ? std::string() : line.substr(start));
         if (line.empty())

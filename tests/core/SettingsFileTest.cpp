@@ -1,5 +1,5 @@
-#include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
+#include "core/ProgramGlobals.h"
 
 #include "common/CommaLocale.h"
 #include "common/FileSizeLimit.h"
@@ -199,4 +199,23 @@ TEST(SettingsFile, BinaryGarbageNeverCrashes)
     CSettingsFile memory(path, 1);
     EXPECT_EQ(memory.Load(), 1);
     EXPECT_EQ(memory.Save(), 1);
+}
+
+TEST(SettingsFile, AByteOrderMarkDoesNotHideTheFirstSection)
+{
+    TempDir dir;
+    std::string path = dir.file("bom.ini");
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteAll(path, bom + "[S]\r\nk=4\r\n");
+
+    CSettingsFile direct(path, 0);
+    EXPECT_EQ(direct.GetInt("S", "k", 9), 4);
+    EXPECT_EQ(direct.WriteInt("S", "j", 5), 1);
+    // The key joins the section instead of a second [S]; the mark stays.
+    EXPECT_EQ(ReadAll(path), bom + "[S]\r\nk=4\r\nj=5\r\n");
+
+    CSettingsFile memory(path, 1);
+    ASSERT_EQ(memory.Load(), 1);
+    EXPECT_EQ(memory.GetInt("S", "k", 9), 4);
+    EXPECT_EQ(memory.GetInt("S", "j", 9), 5);
 }
