@@ -4,8 +4,20 @@
 #include "core/File.h"
 #include "core/TextEncoding.h"
 
+#include <sys/stat.h>
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* error)
 {
+    // A device or pipe may never end (/dev/zero) or block the open itself (a
+    // FIFO): only regular files are read.
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        if (error)
+            error->Set(CFileException::accessDenied, path);
+        return false;
+    }
     CFile file;
     if (!file.Open(path, CFile::modeRead, error))
         return false;

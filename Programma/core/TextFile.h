@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// Reads a whole file. False with *error filled when it cannot be read.
+// Reads a whole file. False with *error filled when it cannot be read or is
+// no regular file (a device or pipe could give bytes without end).
 bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* error = nullptr);
 
 // Splits text into lines at LF, dropping one CR before each LF; a last line

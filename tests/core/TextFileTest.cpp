@@ -1,6 +1,6 @@
+#include "core/TextFile.h"
 #include "core/AtomicFile.h"
 #include "core/TextEncoding.h"
-#include "core/TextFile.h"
 
 #include "common/FileSizeLimit.h"
 #include "common/TempDir.h"
@@ -42,6 +42,20 @@ TEST(TextFile, MissingFileReportsNotFound)
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 }
 
+TEST(TextFile, DevicesPipesAndFoldersAreRefusedWithoutReadingOrBlocking)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.folder()}) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> lines;
+        CFileException error;
+        EXPECT_FALSE(ReadTextFileLines(path, lines, &error));
+        EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    }
+}
+
 TEST(AtomicFile, FailedSaveKeepsTheOldFile)
 {
     if (geteuid() == 0)
@@ -80,7 +94,9 @@ TEST(AtomicFile, ReplacesAndKeepsPermissions)
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(SaveFileAtomic(path, "two"));
     EXPECT_EQ(ReadAll(path), "two");
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
