@@ -7,6 +7,9 @@
 #include "core/TextEncoding.h"
 #include "core/TextFile.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 std::string g_programName = "TavroFoam";
@@ -19,6 +22,15 @@ std::string withoutLineEnds(std::string line)
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
     return line;
+}
+
+// There, but it could not be read: writing over it would lose every setting it holds.
+bool isUnreadable(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
 bool isHeader(const std::string& line)
@@ -129,7 +141,8 @@ int CSettingsFile::WriteString(const std::string& section, const std::string& ke
         return 1;
     }
     CIniDocument ini;
-    ini.Load(m_strFilePath);
+    if (!ini.Load(m_strFilePath) && isUnreadable(m_strFilePath))
+        return 0;
     ini.SetValue(section, key, value);
     return ini.Save(m_strFilePath) ? 1 : 0;
 }
@@ -150,9 +163,12 @@ int CSettingsFile::Load()
         return 1;
     m_sections.clear();
     m_currentSection = nullptr;
+    m_unreadable = false;
     std::string bytes;
-    if (!ReadFileBytes(m_strFilePath, bytes))
+    if (!ReadFileBytes(m_strFilePath, bytes)) {
+        m_unreadable = isUnreadable(m_strFilePath);
         return 0;
+    }
     // An editor's UTF-8 byte-order mark would hide the first section header.
     std::string_view text(bytes);
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
@@ -188,6 +204,8 @@ int CSettingsFile::Save()
 {
     if (!m_inMemory)
         return 1;
+    if (m_unreadable)
+        return 0;
     std::string out;
     for (const auto& [name, section] : m_sections) {
         out += "[" + section.name + "]\r\n";

@@ -39,13 +39,17 @@ public:
     CSettingsFile& operator=(const CSettingsFile&) = delete;
 
     int GetInt(const std::string& section, const std::string& key, int defaultValue);
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue);
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue);
     double GetDouble(const std::string& section, const std::string& key, double defaultValue);
 
     int WriteString(const std::string& section, const std::string& key, const std::string& value);
     int WriteInt(const std::string& section, const std::string& key, int value);
     int WriteDouble(const std::string& section, const std::string& key, double value);
 
+    // 0 when the file is missing or cannot be read. After a file that is
+    // there could not be read, Save refuses (0) rather than write over it; so
+    // does a direct-mode write.
     int Load();
     int Save();
     int SelectSection(const std::string& name, int create);
@@ -63,5 +67,6 @@ private:
     std::map<std::string, CSettingsSection, SettingsNameLess> m_sections;
     std::string m_strFilePath;
     int m_inMemory = 0;
+    bool m_unreadable = false; // the last Load found the file but could not read it
     CSettingsSection* m_currentSection = nullptr;
 };

@@ -170,6 +170,39 @@ TEST(SettingsFile, FailedSaveReturnsZeroAndKeepsTheOldFile)
     }
 }
 
+TEST(SettingsFile, AFileThatIsThereButUnreadableIsNeverWrittenOver)
+{
+    TempDir dir;
+    // Root reads any regular file; a pipe is one that cannot be read.
+    const std::string path = dir.file("Settings.ini");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto stillThere = [&] {
+        struct stat st
+        {
+        };
+        return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+
+    EXPECT_EQ(CSettingsFile(path, 0).WriteInt("S", "k", 1), 0);
+    EXPECT_TRUE(stillThere());
+
+    CSettingsFile memory(path, 1);
+    EXPECT_EQ(memory.Load(), 0);
+    EXPECT_EQ(memory.WriteInt("S", "k", 1), 1);
+    EXPECT_EQ(memory.Save(), 0);
+    EXPECT_TRUE(stillThere());
+
+    // A missing file is no loss: both modes create it.
+    const std::string fresh = dir.file("fresh.ini");
+    CSettingsFile created(fresh, 1);
+    EXPECT_EQ(created.Load(), 0);
+    EXPECT_EQ(created.WriteInt("S", "k", 1), 1);
+    EXPECT_EQ(created.Save(), 1);
+    EXPECT_EQ(CSettingsFile(dir.file("direct.ini"), 0).WriteInt("S", "k", 2), 1);
+    EXPECT_EQ(ReadAll(fresh), "[S]\r\nk=1\r\n");
+    EXPECT_EQ(ReadAll(dir.file("direct.ini")), "[S]\r\nk=2\r\n");
+}
+
 TEST(SettingsFile, DoublesUseAPointUnderACommaLocale)
 {
     CommaLocale comma;
