@@ -101,8 +101,13 @@ std::string CSettingsFile::GetString(const std::string& section, const std::stri
     CIniDocument ini;
     ini.Load(m_strFilePath);
     std::string value = ini.GetValue(section, key).value_or(defaultValue);
-    if (value.size() > kMaxDirectValue)
-        value.resize(kMaxDirectValue);
+    if (value.size() > kMaxDirectValue) {
+        // Cut before a character, never inside one.
+        size_t cut = kMaxDirectValue;
+        while (cut > 0 && (uint8_t(value[cut]) & 0xC0) == 0x80)
+            --cut;
+        value.resize(cut);
+    }
     return value;
 }
 

@@ -203,6 +203,26 @@ TEST(SettingsFile, AFileThatIsThereButUnreadableIsNeverWrittenOver)
     EXPECT_EQ(ReadAll(dir.file("direct.ini")), "[S]\r\nk=2\r\n");
 }
 
+TEST(SettingsFile, DirectReadsCutLongValuesBetweenCharacters)
+{
+    TempDir dir;
+    const std::string path = dir.file("long.ini");
+    const struct
+    {
+        std::string value;
+        std::string read;
+    } cases[] = {
+        {std::string(1200, 'a'), std::string(998, 'a')},
+        {std::string(997, 'a') + "\xC3\xA8tail", std::string(997, 'a')},
+        {std::string(996, 'a') + "\xE2\x82\xAC", std::string(996, 'a')},
+        {std::string(995, 'a') + "\xE2\x82\xAC", std::string(995, 'a') + "\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases) {
+        WriteAll(path, "[S]\r\nk=" + c.value + "\r\n");
+        EXPECT_EQ(CSettingsFile(path, 0).GetString("S", "k", ""), c.read);
+    }
+}
+
 TEST(SettingsFile, DoublesUseAPointUnderACommaLocale)
 {
     CommaLocale comma;
