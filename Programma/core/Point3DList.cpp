@@ -8,6 +8,7 @@
 #include "core/TriangleList.h"
 #include "core/Vector3D.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -87,6 +88,12 @@ bool CPoint3DList::Read(CFile* file, bool withFlag)
         p->z = ReadDoubleLE(file);
         if (withFlag)
             p->flag = ReadByte(file);
+        // A NaN or infinite coordinate would spread through every mesh and
+        // contour built on the list.
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) {
+            clear();
+            return false;
+        }
         push_back(std::move(p));
     }
     return true;

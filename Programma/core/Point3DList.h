@@ -33,8 +33,9 @@ public:
     // True when every point was written; stops at the first failed write.
     bool Write(CFile* file, bool withFlag) const;
     // Reads what Write wrote, replacing the contents. False, with the list
-    // empty, for a version newer than "v1.00" or a count the rest of the
-    // stream cannot hold; a stream cut inside its header throws
+    // empty, for a version newer than "v1.00", a count the rest of the
+    // stream cannot hold or a NaN or infinite coordinate (the stream then
+    // stands inside the record); a stream cut inside its header throws
     // CFileException.
     bool Read(CFile* file, bool withFlag);
 

@@ -285,6 +285,12 @@ void CPointList::ReadFrom(CFile* file)
     for (int32_t i = 0; i < count; ++i) {
         double x = ReadDoubleLE(file);
         double y = ReadDoubleLE(file);
+        // No drawing holds such a point; one would spread through every
+        // bound, sort and offset of the list.
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            clear();
+            throw CFileException(CFileException::genericException, file->GetFilePath());
+        }
         AddPoint(x, y, 1);
     }
 }

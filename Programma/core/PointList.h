@@ -62,7 +62,8 @@ public:
 
     // Stream: int32 count, then x and y of each point as little-endian
     // doubles. Reading empties the list and gives every point flag 1; a
-    // count the stream cannot hold throws CFileException::endOfFile.
+    // count the stream cannot hold throws CFileException::endOfFile, a NaN or
+    // infinite coordinate CFileException::genericException (the list empty).
     void WriteTo(CFile* file) const;
     void ReadFrom(CFile* file);
 

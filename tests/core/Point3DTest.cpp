@@ -1,9 +1,12 @@
 #include "core/Point3D.h"
 #include "core/Point3DList.h"
 
+#include "core/BinaryStream.h"
 #include "core/MemFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 
@@ -104,6 +107,25 @@ TEST(Point3DList, RefusesNewerVersionsAndImpossibleCounts)
     cut.SeekToBegin();
     EXPECT_TRUE(list.Read(&cut, false));
     EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(Point3DList, StreamWithANonFiniteCoordinateFails)
+{
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (int at = 0; at < 6; ++at) {
+            SCOPED_TRACE(testing::Message() << "coordinate " << at << " = " << bad);
+            CPoint3DList points;
+            points.AddXYZ(1, 2, 3);
+            points.AddXYZ(4, 5, 6);
+            CMemFile file;
+            ASSERT_TRUE(points.Write(&file, true));
+            file.Seek(4 + 5 + 4 + (at / 3) * 25 + (at % 3) * 8, CFile::begin);
+            WriteDoubleLE(&file, bad);
+            file.SeekToBegin();
+            EXPECT_FALSE(points.Read(&file, true));
+            EXPECT_TRUE(points.empty());
+        }
+    }
 }
 
 TEST(Point3DList, CopyingOperationsAndFlags)

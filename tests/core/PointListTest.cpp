@@ -1,5 +1,6 @@
 #include "core/PointList.h"
 
+#include "core/BinaryStream.h"
 #include "core/MemFile.h"
 #include "core/SettingsFile.h"
 
@@ -7,6 +8,8 @@
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <utility>
 #include <vector>
@@ -268,6 +271,23 @@ TEST(PointList, StreamWithACountItCannotHoldFails)
     list.AddPoint(1, 1, 1);
     list.ReadFrom(&negative);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(PointList, StreamWithANonFiniteCoordinateFails)
+{
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (int at = 0; at < 4; ++at) {
+            SCOPED_TRACE(testing::Message() << "coordinate " << at << " = " << bad);
+            CMemFile file;
+            WriteInt32LE(&file, 2);
+            for (int k = 0; k < 4; ++k)
+                WriteDoubleLE(&file, k == at ? bad : 1.0);
+            file.SeekToBegin();
+            CPointList list;
+            EXPECT_THROW(list.ReadFrom(&file), CFileException);
+            EXPECT_TRUE(list.empty());
+        }
+    }
 }
 
 TEST(PointList, TextFileGivesTitleAndNumberLines)
