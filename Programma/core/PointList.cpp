@@ -55,6 +55,14 @@ bool scanTwoNumbers(const std::string& line, double* x, double* y)
     return true;
 }
 
+// A coordinate of the settings: 0 when missing or not a finite number
+// ("nan", "inf", a digit run past the double range).
+double storedCoordinate(const std::string& text, const std::string& missing)
+{
+    double value = text == missing ? 0.0 : AtofC(text);
+    return std::isfinite(value) ? value : 0.0;
+}
+
 } // namespace
 
 CPointList::CPointList(const CPointList& other) : COwningPtrArray<CPointListPoint>()
@@ -251,7 +259,7 @@ void CPointList::LoadFromSettings(CSettingsFile* settings, const std::string& se
         std::string y = settings->GetString(section, itemKey(key, i, "_y"), missing);
         if (x == missing && y == missing)
             break;
-        AddPoint(x == missing ? 0.0 : AtofC(x), y == missing ? 0.0 : AtofC(y), 1);
+        AddPoint(storedCoordinate(x, missing), storedCoordinate(y, missing), 1);
     }
 }
 

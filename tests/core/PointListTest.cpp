@@ -234,6 +234,26 @@ TEST(PointList, SettingsCountBeyondTheStoredPointsStopsTheLoad)
     EXPECT_EQ(loaded[1]->y, 3.0);
 }
 
+TEST(PointList, SettingsCoordinatesThatAreNoFiniteNumberReadAsZero)
+{
+    TempDir dir;
+    std::string path = dir.file("odd.ini");
+    WriteAll(path, "[Sec]\r\nK_NumItems=3\r\nK_#0_x=nan\r\nK_#0_y=inf\r\nK_#1_x=-INFINITY\r\nK_#1_y=1e999\r\n"
+                   "K_#2_x=2\r\nK_#2_y=-1e-999\r\n");
+    CSettingsFile settings(path, 1);
+    ASSERT_EQ(settings.Load(), 1);
+    CPointList loaded;
+    loaded.LoadFromSettings(&settings, "Sec", "K");
+    ASSERT_EQ(loaded.size(), 3u);
+    for (const auto& p : loaded) {
+        EXPECT_TRUE(std::isfinite(p->x));
+        EXPECT_TRUE(std::isfinite(p->y));
+    }
+    EXPECT_EQ(loaded[0]->x, 0.0);
+    EXPECT_EQ(loaded[1]->y, 0.0);
+    EXPECT_EQ(loaded[2]->x, 2.0);
+}
+
 TEST(PointList, StreamLayoutAndRoundTrip)
 {
     CPointList list;
