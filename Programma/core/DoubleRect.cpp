@@ -1,6 +1,7 @@
 #include "core/DoubleRect.h"
 
 #include "core/BinaryStream.h"
+#include "core/File.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,9 +114,16 @@ int CDoubleRect::Write(CFile* file) const
 int CDoubleRect::Read(CFile* file)
 {
     RequireRemaining(file, 4, 8);
-    left = ReadDoubleLE(file);
-    right = ReadDoubleLE(file);
-    bottom = ReadDoubleLE(file);
-    top = ReadDoubleLE(file);
+    double sides[4];
+    for (double& side : sides) {
+        side = ReadDoubleLE(file);
+        // A NaN or infinite side would spread through every fit and overlap test.
+        if (!std::isfinite(side))
+            throw CFileException(CFileException::genericException, file->GetFilePath());
+    }
+    left = sides[0];
+    right = sides[1];
+    bottom = sides[2];
+    top = sides[3];
     return 1;
 }

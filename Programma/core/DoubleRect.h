@@ -49,7 +49,9 @@ public:
     CPointListPoint CenterPoint() const;
 
     // Stream layout: left, right, bottom, top as little-endian doubles.
-    // Read throws CFileException::endOfFile on a short stream.
+    // Read throws CFileException::endOfFile on a short stream and
+    // CFileException::genericException on a NaN or infinite side, leaving the
+    // rectangle as it was.
     int Write(CFile* file) const;
     int Read(CFile* file);
 };

@@ -1,8 +1,12 @@
 #include "core/DoubleRect.h"
 
+#include "core/BinaryStream.h"
+#include "core/FileException.h"
 #include "core/MemFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(DoubleRect, SetGivesTheNormalForm)
 {
@@ -102,4 +106,22 @@ TEST(DoubleRect, StreamsLeftRightBottomTop)
 
     CMemFile shortFile(expected.substr(0, 31));
     EXPECT_THROW(read.Read(&shortFile), CFileException);
+}
+
+TEST(DoubleRect, StreamWithANonFiniteSideIsRefused)
+{
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (int at = 0; at < 4; ++at) {
+            SCOPED_TRACE(testing::Message() << "side " << at << " = " << bad);
+            CMemFile file;
+            for (int k = 0; k < 4; ++k)
+                WriteDoubleLE(&file, k == at ? bad : 3.0);
+            file.SeekToBegin();
+            CDoubleRect read(1, 2, 3, 4);
+            EXPECT_THROW(read.Read(&file), CFileException);
+            EXPECT_EQ(read.left, 1);
+            EXPECT_EQ(read.top, 2);
+            EXPECT_EQ(read.bottom, 4);
+        }
+    }
 }
