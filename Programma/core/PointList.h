@@ -55,8 +55,9 @@ public:
     void RemoveClosePoints(double minDistance);
 
     // Keys key_NumItems, key_#<i>_x and key_#<i>_y. Loading reads x and y
-    // (0 when missing or not a finite number) with flag 1 and stops early at a point whose two keys are
-    // both missing, so a damaged count cannot make it read on without end.
+    // (0 when missing or not a finite number) with flag 1 and stops early at
+    // a point whose two keys are both missing, so a damaged count cannot make
+    // it read on without end.
     void LoadFromSettings(CSettingsFile* settings, const std::string& section, const std::string& key);
     void SaveToSettings(CSettingsFile* settings, const std::string& section, const std::string& key) const;
 
