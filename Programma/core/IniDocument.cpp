@@ -35,6 +35,14 @@ std::optional<std::string> keyName(const std::string& line)
 
 } // namespace
 
+std::string OneIniLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
 std::string TrimBlanks(const std::string& text)
 {
     size_t a = 0, b = text.size();
@@ -131,10 +139,10 @@ std::optional<std::string> CIniDocument::GetValue(const std::string& section, co
 
 void CIniDocument::SetValue(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::string keyLine = TrimBlanks(key) + "=" + value;
+    std::string keyLine = OneIniLine(TrimBlanks(key) + "=" + value);
     auto range = FindSection(section);
     if (!range) {
-        m_lines.push_back("[" + TrimBlanks(section) + "]");
+        m_lines.push_back(OneIniLine("[" + TrimBlanks(section) + "]"));
         m_lines.push_back(keyLine);
         return;
     }

@@ -39,6 +39,9 @@ private:
     bool m_byteOrderMark = false;     // the file began with a UTF-8 one, kept on saving
 };
 
+// The text with every CR and LF turned into a blank: a value written into
+// an INI line must not start lines of its own.
+std::string OneIniLine(std::string text);
 // Blanks and tabs removed from both ends.
 std::string TrimBlanks(const std::string& text);
 // ASCII letters folded, then the bytes compared: <0, 0, >0.

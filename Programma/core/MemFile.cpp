@@ -35,8 +35,8 @@ void CMemFile::Write(const void* buffer, uint32_t count)
 uint64_t CMemFile::Seek(int64_t offset, SeekPosition from)
 {
     int64_t base = from == begin ? 0 : from == current ? int64_t(m_position) : int64_t(m_data.size());
-    int64_t target = base + offset;
-    if (target < 0)
+    int64_t target;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0)
         throw CFileException(CFileException::badSeek);
     m_position = uint64_t(target);
     return m_position;

@@ -213,9 +213,9 @@ int CSettingsFile::Save()
         return 0;
     std::string out;
     for (const auto& [name, section] : m_sections) {
-        out += "[" + section.name + "]\r\n";
+        out += OneIniLine("[" + section.name + "]") + "\r\n";
         for (const auto& [key, entry] : section.entries)
-            out += entry.key + "=" + entry.value + "\r\n";
+            out += OneIniLine(entry.key + "=" + entry.value) + "\r\n";
     }
     // The old file stays whole unless the new one was written completely.
     return SaveFileAtomic(m_strFilePath, out) ? 1 : 0;

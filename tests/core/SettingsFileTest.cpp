@@ -272,3 +272,15 @@ TEST(SettingsFile, AByteOrderMarkDoesNotHideTheFirstSection)
     EXPECT_EQ(memory.GetInt("S", "k", 9), 4);
     EXPECT_EQ(memory.GetInt("S", "j", 9), 5);
 }
+
+TEST(SettingsFile, AValueWithLineBreaksStaysOnItsLine)
+{
+    TempDir dir;
+    for (int inMemory : {0, 1}) {
+        std::string path = dir.file("lines" + std::to_string(inMemory) + ".ini");
+        CSettingsFile out(path, inMemory);
+        out.WriteString("S", "k", "a\r\n[Evil]\nx=1");
+        out.Save();
+        EXPECT_EQ(ReadAll(path), "[S]\r\nk=a  [Evil] x=1\r\n");
+    }
+}

@@ -1,5 +1,6 @@
 #include "core/TextFile.h"
 #include "core/AtomicFile.h"
+#include "core/MemFile.h"
 #include "core/TextEncoding.h"
 
 #include "common/FileSizeLimit.h"
@@ -100,4 +101,15 @@ TEST(AtomicFile, ReplacesAndKeepsPermissions)
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(MemFile, SeeksOutsideTheRangeFail)
+{
+    CMemFile file(std::string_view("abc"));
+    EXPECT_EQ(file.Seek(-1, CFile::end), 2u);
+    for (auto [offset, from] : {std::pair{INT64_MAX, CFile::current}, std::pair{int64_t(-4), CFile::end},
+                                std::pair{int64_t(-1), CFile::begin}}) {
+        EXPECT_THROW(file.Seek(offset, from), CFileException) << offset;
+    }
+    EXPECT_EQ(file.GetPosition(), 2u);
 }
