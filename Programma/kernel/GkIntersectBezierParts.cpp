@@ -178,19 +178,21 @@ bool gk::halve_piece(const Piece& piece, Piece& left, Piece& right)
     return split_piece(piece, left, right) && measure_piece(left) && measure_piece(right);
 }
 
-bool gk::split_piece(const Piece& piece, Piece& left, Piece& right)
+namespace {
+
+// Left and right halves from the 2n - 1 control points of a split at tm.
+void fill_halves(const gk::Piece& piece, const std::vector<GkHPoint>& both, double tm, gk::Piece& left,
+                 gk::Piece& right)
 {
     const int32_t n = piece.order;
-    std::vector<GkHPoint> both(2 * n - 1);
-    gk_bezier_split_half(piece.data(), n, 3, &both[0].x);
-    const double tm = (piece.t0 + piece.t1) / 2;
-    for (Piece* half : {&left, &right}) {
+    for (gk::Piece* half : {&left, &right}) {
         half->order = n;
         half->offset = piece.offset;
         half->index = piece.index;
         half->depth = piece.depth + 1;
         half->root_t0 = piece.root_t0;
         half->root_t1 = piece.root_t1;
+        half->measured = false;
     }
     left.ctrl.assign(both.begin(), both.begin() + n);
     right.ctrl.assign(both.begin() + (n - 1), both.end());
@@ -198,7 +200,22 @@ bool gk::split_piece(const Piece& piece, Piece& left, Piece& right)
     left.t1 = tm;
     right.t0 = tm;
     right.t1 = piece.t1;
-    left.measured = right.measured = false;
+}
+
+} // namespace
+
+void gk::split_piece_at(const Piece& piece, double split, Piece& left, Piece& right)
+{
+    std::vector<GkHPoint> both(2 * piece.order - 1);
+    gk_bezier_split(piece.data(), piece.order, 3, split, &both[0].x);
+    fill_halves(piece, both, (1 - split) * piece.t0 + split * piece.t1, left, right);
+}
+
+bool gk::split_piece(const Piece& piece, Piece& left, Piece& right)
+{
+    std::vector<GkHPoint> both(2 * piece.order - 1);
+    gk_bezier_split_half(piece.data(), piece.order, 3, &both[0].x);
+    fill_halves(piece, both, (piece.t0 + piece.t1) / 2, left, right);
     return piece_box(left) && piece_box(right);
 }
 

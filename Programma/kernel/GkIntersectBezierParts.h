@@ -44,6 +44,9 @@ bool measure_piece(Piece& piece);
 bool halve_piece(const Piece& piece, Piece& left, Piece& right);
 // The same with only the control points and boxes of the halves (measure_piece later).
 bool split_piece(const Piece& piece, Piece& left, Piece& right);
+// The two parts of the piece at the fraction split of its parameter range,
+// not yet measured.
+void split_piece_at(const Piece& piece, double split, Piece& left, Piece& right);
 
 // Bounds the work of one pair of pieces: coincident or nearly coincident
 // pieces would otherwise be halved without end.

@@ -274,25 +274,9 @@ int32_t axis_piece(const gk::Piece& p, GkList* list)
     if (p.depth >= gk::Budget::kMaxDepth)
         return 0;
     // Halves at split, the later one first.
-    std::vector<GkHPoint> both(2 * n - 1);
-    gk_bezier_split(p.data(), n, 3, split, &both[0].x);
-    const double tm = (1 - split) * p.t0 + split * p.t1;
     gk::Piece left;
     gk::Piece right;
-    for (gk::Piece* h : {&left, &right}) {
-        h->order = n;
-        h->offset = p.offset;
-        h->index = p.index;
-        h->depth = p.depth + 1;
-        h->root_t0 = p.root_t0;
-        h->root_t1 = p.root_t1;
-    }
-    left.ctrl.assign(both.begin(), both.begin() + n);
-    right.ctrl.assign(both.begin() + (n - 1), both.end());
-    left.t0 = p.t0;
-    left.t1 = tm;
-    right.t0 = tm;
-    right.t1 = p.t1;
+    gk::split_piece_at(p, split, left, right);
     int32_t sum = 0;
     if (gk::measure_piece(right))
         sum += axis_piece(right, list);
