@@ -307,6 +307,26 @@ TEST(GkDxfFile, SeeksTablesBlocksAndPositions)
     EXPECT_EQ(gk_dxf_tell(file.get()), 4);
 }
 
+namespace {
+
+// The groups of a file the writer completes: the four sections in order,
+// with the given groups in ENTITIES.
+DxfGroups WrittenFile(const DxfGroups& entities)
+{
+    DxfGroups groups;
+    for (const char* section : {"HEADER", "TABLES", "BLOCKS", "ENTITIES"}) {
+        groups.push_back({0, "SECTION"});
+        groups.push_back({2, section});
+        if (std::string(section) == "ENTITIES")
+            groups.insert(groups.end(), entities.begin(), entities.end());
+        groups.push_back({0, "ENDSEC"});
+    }
+    groups.push_back({0, "EOF"});
+    return groups;
+}
+
+} // namespace
+
 TEST(GkDxfFile, CloseCompletesAWrittenFile)
 {
     TempDir dir;
@@ -314,20 +334,7 @@ TEST(GkDxfFile, CloseCompletesAWrittenFile)
     GkDxfFile* file = gk_dxf_open(path.c_str(), GK_DXF_WRITE | GK_DXF_ASCII | GK_DXF_BINARY);
     ASSERT_TRUE(file);
     EXPECT_TRUE(gk_dxf_close(file));
-    EXPECT_EQ(ReadAll(path), AsciiDxf({{0, "SECTION"},
-                                       {2, "HEADER"},
-                                       {0, "ENDSEC"},
-                                       {0, "SECTION"},
-                                       {2, "TABLES"},
-                                       {0, "ENDSEC"},
-                                       {0, "SECTION"},
-                                       {2, "BLOCKS"},
-                                       {0, "ENDSEC"},
-                                       {0, "SECTION"},
-                                       {2, "ENTITIES"},
-                                       {0, "ENDSEC"},
-                                       {0, "EOF"}},
-                                      "\r\n"));
+    EXPECT_EQ(ReadAll(path), AsciiDxf(WrittenFile({}), "\r\n"));
 
     file = gk_dxf_open(path.c_str(), GK_DXF_WRITE | GK_DXF_BINARY);
     ASSERT_TRUE(file);
@@ -338,22 +345,7 @@ TEST(GkDxfFile, CloseCompletesAWrittenFile)
     EXPECT_TRUE(gk_dxf_write_group(file, 1000, "x"));
     EXPECT_TRUE(gk_dxf_write_group(file, 8, nullptr));
     EXPECT_TRUE(gk_dxf_close(file));
-    EXPECT_EQ(ReadAll(path), BinaryDxf({{0, "SECTION"},
-                                        {2, "HEADER"},
-                                        {0, "ENDSEC"},
-                                        {0, "SECTION"},
-                                        {2, "TABLES"},
-                                        {0, "ENDSEC"},
-                                        {0, "SECTION"},
-                                        {2, "BLOCKS"},
-                                        {0, "ENDSEC"},
-                                        {0, "SECTION"},
-                                        {2, "ENTITIES"},
-                                        {0, "SEQEND"},
-                                        {8, "MARKS"},
-                                        {1000, "x"},
-                                        {0, "ENDSEC"},
-                                        {0, "EOF"}}));
+    EXPECT_EQ(ReadAll(path), BinaryDxf(WrittenFile({{0, "SEQEND"}, {8, "MARKS"}, {1000, "x"}})));
 }
 
 TEST(GkDxfFile, WriterKeepsTheSectionOrder)
@@ -372,20 +364,7 @@ TEST(GkDxfFile, WriterKeepsTheSectionOrder)
     ASSERT_TRUE(gk_dxf_end_entities(file));
     EXPECT_FALSE(gk_dxf_end_entities(file));
     EXPECT_TRUE(gk_dxf_close(file));
-    EXPECT_EQ(ReadAll(dir.file("out.dxf")), AsciiDxf({{0, "SECTION"},
-                                                      {2, "HEADER"},
-                                                      {0, "ENDSEC"},
-                                                      {0, "SECTION"},
-                                                      {2, "TABLES"},
-                                                      {0, "ENDSEC"},
-                                                      {0, "SECTION"},
-                                                      {2, "BLOCKS"},
-                                                      {0, "ENDSEC"},
-                                                      {0, "SECTION"},
-                                                      {2, "ENTITIES"},
-                                                      {0, "ENDSEC"},
-                                                      {0, "EOF"}},
-                                                     "\r\n"));
+    EXPECT_EQ(ReadAll(dir.file("out.dxf")), AsciiDxf(WrittenFile({}), "\r\n"));
 }
 
 TEST(GkDxfFile, AFailedSaveKeepsThePreviousFile)
