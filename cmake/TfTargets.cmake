@@ -10,18 +10,22 @@ function(tf_add_library name)
   endif()
 endfunction()
 
-# tf_add_gtest(<name> SOURCES ... [DEPS ...] [QT] [GL])
+# tf_add_gtest(<name> SOURCES ... [DEPS ...] [GUI] [QT] [GL])
 #   One test program tf_<name>_tests, discovered by CTest.
+#   GUI: main() creates a QGuiApplication (offscreen), for model code that
+#        paints or measures text but links no widgets.
 #   QT: main() creates a QApplication (offscreen unless QT_QPA_PLATFORM is set);
 #       QTest input is at hand.
 #   GL: the tests need an OpenGL context (xcb under Xvfb).
 function(tf_add_gtest name)
-  cmake_parse_arguments(ARG "QT;GL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;QT;GL" "" "SOURCES;DEPS" ${ARGN})
   set(target tf_${name}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} tf_testsupport GTest::gtest)
   if(ARG_QT OR ARG_GL)
     target_link_libraries(${target} PRIVATE tf_testmain_qt Qt6::Test)
+  elseif(ARG_GUI)
+    target_link_libraries(${target} PRIVATE tf_testmain_gui)
   else()
     target_link_libraries(${target} PRIVATE tf_testmain)
   endif()
