@@ -52,7 +52,13 @@ GkCurve* Arc(const GkDxfEntity* entity)
     if (!IsFinite(centre) || !std::isfinite(start) || !std::isfinite(end))
         return nullptr;
     // Counter-clockwise from the start angle to the end angle, turns dropped.
-    double sweep = std::fmod((end - start) * kDegree, kTwoPi);
+    // A sweep of whole turns is a full circle: 360 degrees times the factor
+    // lies a hair off 2π, and reducing it would leave an arc of length 0.
+    const double raw = (end - start) * kDegree;
+    const double turns = std::round(raw / kTwoPi);
+    if (turns != 0 && std::fabs(raw - turns * kTwoPi) <= gk_get_zero_tolerance())
+        return gk_arc_new(&centre, gk_dxf_entity_real(entity, 40), start * kDegree, kTwoPi, 1);
+    double sweep = std::fmod(raw, kTwoPi);
     if (sweep < 0)
         sweep += kTwoPi;
     return gk_arc_new(&centre, gk_dxf_entity_real(entity, 40), start * kDegree, sweep, 1);

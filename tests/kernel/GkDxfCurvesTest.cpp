@@ -1,6 +1,7 @@
 #include "kernel/GkArc.h"
 #include "kernel/GkCurve.h"
 #include "kernel/GkDxf.h"
+#include "kernel/GkMeasure.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkSpline.h"
 #include "kernel/GkOwned.h"
@@ -158,6 +159,29 @@ TEST(GkDxfCurves, ArcsRunCounterClockwiseFromStartToEndAngle)
     EXPECT_NEAR(start.x, 0, 1e-12);
     EXPECT_NEAR(start.y, 2, 1e-12);
     EXPECT_NEAR(end.y, 2, 1e-12);
+}
+
+TEST(GkDxfCurves, ArcsOfWholeTurnsAreFullCircles)
+{
+    // 360 degrees times the file's degree factor lies a hair off 2π either way.
+    const double cases[][2] = {{0, 360}, {10, 370}, {-90, 270}, {0, 720}, {0, -360}, {45.5, 405.5}};
+    for (const auto& c : cases) {
+        CurvePtr arc = ReadOneCurve({{0, "ARC"},
+                                     {10, "1"},
+                                     {20, "2"},
+                                     {40, "3"},
+                                     {50, std::to_string(c[0])},
+                                     {51, std::to_string(c[1])}});
+        ASSERT_TRUE(arc) << c[0] << " " << c[1];
+        GkPoint centre;
+        double radius, startAngle, sweep;
+        int32_t direction;
+        ASSERT_TRUE(gk_arc_get_data(arc.get(), &centre, &radius, &startAngle, &sweep, &direction));
+        EXPECT_NEAR(sweep, 2 * kPi, 1e-9) << c[0] << " " << c[1];
+        EXPECT_NEAR(gk_curve_length(arc.get()), 6 * kPi, 1e-9) << c[0] << " " << c[1];
+        EXPECT_NEAR(arc->box.min.x, -2, 1e-9) << c[0] << " " << c[1];
+        EXPECT_NEAR(arc->box.max.y, 5, 1e-9) << c[0] << " " << c[1];
+    }
 }
 
 TEST(GkDxfCurves, LinesAndCircles)
