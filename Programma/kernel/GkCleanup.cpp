@@ -204,26 +204,206 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
     return false;
 }
 
-void gk_edges_merge_pass(GkList* edges, double tolerance)
+namespace {
+
+// The sleeve of a line edge that has absorbed its short successors: every
+// vertex it absorbed must stay within the deviation of the line from its
+// start s to its new end. Each absorbed vertex v farther than the deviation
+// from s allows the directions within asin(dev / |v - s|) of its own; the
+// line's direction must lie in all of them, and the line must reach at least
+// as far from s as any absorbed vertex (then each one's foot lies on the line).
+class Sleeve
+{
+public:
+    explicit Sleeve(double deviation) : deviation_(deviation) {}
+
+    void restart(const GkPoint& start, bool of_short_edges)
+    {
+        start_ = start;
+        constrained_ = false;
+        reach_ = 0;
+        short_run_ = of_short_edges;
+    }
+
+    bool short_run() const { return short_run_; }
+
+    // Whether absorbing vertex v and ending at q keeps every absorbed vertex
+    // within the deviation; when it does and commit is set, v joins the sleeve.
+    bool admits(const GkPoint& v, const GkPoint& q, bool commit)
+    {
+        double lo = lo_;
+        double hi = hi_;
+        double reference = reference_;
+        bool constrained = constrained_;
+        double reach = reach_;
+        const double rv = distance(v, start_);
+        if (rv > deviation_) {
+            const double angle = std::atan2(v.y - start_.y, v.x - start_.x);
+            const double half = std::asin(std::min(1.0, deviation_ / rv));
+            if (!constrained) {
+                reference = angle;
+                lo = -half;
+                hi = half;
+                constrained = true;
+            } else {
+                const double offset = wrap(angle - reference);
+                lo = std::max(lo, offset - half);
+                hi = std::min(hi, offset + half);
+                if (lo > hi)
+                    return false;
+            }
+            reach = std::max(reach, rv);
+        }
+        const double rq = distance(q, start_);
+        if (constrained) {
+            if (rq < reach)
+                return false;
+            const double offset = wrap(std::atan2(q.y - start_.y, q.x - start_.x) - reference);
+            if (offset < lo || offset > hi)
+                return false;
+        }
+        if (commit) {
+            lo_ = lo;
+            hi_ = hi;
+            reference_ = reference;
+            constrained_ = constrained;
+            reach_ = reach;
+        }
+        return true;
+    }
+
+private:
+    static double wrap(double a)
+    {
+        while (a > gk::kPi)
+            a -= gk::kTwoPi;
+        while (a < -gk::kPi)
+            a += gk::kTwoPi;
+        return a;
+    }
+
+    double deviation_;
+    GkPoint start_{};
+    double reference_ = 0;
+    double lo_ = 0;
+    double hi_ = 0;
+    bool constrained_ = false;
+    double reach_ = 0;
+    bool short_run_ = false;
+};
+
+bool is_line(const GkEdge* e)
+{
+    return e && e->curve && e->curve->type == GK_TYPE_LINE;
+}
+
+// Two lines with the same flags, touching within the tolerance, both from
+// runs of short edges (or the ordinary mergeable pair), whose merged line
+// keeps every vertex it removes within the deviation.
+bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
+{
+    if (!is_line(e) || !is_line(f) || e->flags != f->flags)
+        return false;
+    const bool runs = sleeve.short_run() && short_enough(f->curve, tolerance);
+    if (!runs && !gk_edges_mergeable(e, f, tolerance))
+        return false;
+    GkPoint v;
+    GkPoint w;
+    GkPoint q;
+    if (!gk_edge_end_point(e, &v) || !gk_edge_start_point(f, &w) || !gk_edge_end_point(f, &q) ||
+        !(distance(v, w) < tolerance))
+        return false;
+    // Both ends of the joint go: each must stay near the new line.
+    if (!sleeve.admits(v, q, false) || !sleeve.admits(w, q, false))
+        return false;
+    sleeve.admits(v, q, true);
+    sleeve.admits(w, q, true);
+    return true;
+}
+
+} // namespace
+
+namespace gk {
+
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
 {
     if (!edges || edges->count < 2)
         return;
+    Sleeve sleeve(deviation);
+    auto restart = [&](GkEdge* e) {
+        GkPoint s;
+        if (gk_edge_start_point(e, &s))
+            sleeve.restart(s, is_line(e) && short_enough(e->curve, tolerance));
+    };
+    // The end of the last edge kept before the current one: dropping the
+    // current edge must not leave a gap wider than the deviation from there.
+    GkPoint kept_end;
+    bool have_kept = closed && gk_edge_end_point(gk::edge_of(edges->tail), &kept_end);
     GkNode* node = edges->head;
+    restart(gk::edge_of(node));
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
-        const GkEdge* f = gk::edge_of(next);
-        if (gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
-            gk_edge_free(gk::edge_of(next));
+        GkEdge* f = gk::edge_of(next);
+        const bool lines = is_line(e) && is_line(f);
+        if ((lines ? lines_merge(e, f, tolerance, sleeve) : gk_edges_mergeable(e, f, tolerance)) &&
+            gk_edges_merge(e, f)) {
+            gk_edge_free(f);
             gk_list_remove_node(edges, next);
             continue;
         }
-        if (gk_edge_is_degenerate(e, tolerance)) {
+        GkPoint f_start;
+        const bool droppable = gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
+                               (have_kept ? distance(kept_end, f_start) <= deviation
+                                          : gk_edge_start_point(e, &kept_end) &&
+                                                distance(kept_end, f_start) <= deviation);
+        if (droppable) {
+            // A dropped first edge of an open list leaves its start as the kept end.
+            have_kept = true;
             gk_edge_free(e);
             gk_list_remove_node(edges, node);
+        } else {
+            have_kept = gk_edge_end_point(e, &kept_end);
         }
         node = next;
+        restart(f);
     }
+}
+
+double close_gaps(GkLoop* loop, double tolerance, double deviation)
+{
+    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
+        return 0.0;
+    merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
+    double largest = 0.0;
+    // Only gaps within the tolerance are bridged: a wider one is a real opening.
+    auto join = [&](GkEdge* e, GkEdge* f) {
+        GkPoint end;
+        GkPoint start;
+        if (gk_edge_end_point(e, &end) && gk_edge_start_point(f, &start) && distance(end, start) <= tolerance)
+            largest = std::max(largest, gk_edges_join(e, f));
+    };
+    for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
+        join(gk::edge_of(node), gk::edge_of(node->next));
+    if (loop->edges->count > 1)
+        join(gk_loop_last_edge(loop), gk_loop_first_edge(loop));
+    // The joins move ends by up to the gap: keep the box holding every edge.
+    GkPoint start;
+    if (gk_loop_start_point(loop, &start)) {
+        gk_box_from_point(&loop->box, &start);
+        for (GkNode* node = loop->edges->head; node; node = node->next)
+            if (gk::edge_of(node)->curve)
+                gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
+    }
+    loop->flags |= GK_LOOP_GAPS_CLOSED;
+    return largest;
+}
+
+} // namespace gk
+
+void gk_edges_merge_pass(GkList* edges, double tolerance)
+{
+    gk::merge_pass(edges, tolerance, tolerance, false);
 }
 
 double gk_edges_join(GkEdge* e, GkEdge* f)
@@ -241,29 +421,5 @@ double gk_edges_join(GkEdge* e, GkEdge* f)
 
 double gk_loop_close_gaps(GkLoop* loop, double tolerance)
 {
-    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
-        return 0.0;
-    gk_edges_merge_pass(loop->edges, tolerance);
-    double largest = 0.0;
-    for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
-        largest = std::max(largest, gk_edges_join(gk::edge_of(node), gk::edge_of(node->next)));
-    if (loop->edges->count > 1) {
-        GkEdge* last = gk_loop_last_edge(loop);
-        GkEdge* first = gk_loop_first_edge(loop);
-        GkPoint end;
-        GkPoint start;
-        if (gk_edge_end_point(last, &end) && gk_edge_start_point(first, &start) &&
-            distance(end, start) <= tolerance)
-            largest = std::max(largest, gk_edges_join(last, first));
-    }
-    // The joins move ends by up to the gap: keep the box holding every edge.
-    GkPoint start;
-    if (gk_loop_start_point(loop, &start)) {
-        gk_box_from_point(&loop->box, &start);
-        for (GkNode* node = loop->edges->head; node; node = node->next)
-            if (gk::edge_of(node)->curve)
-                gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
-    }
-    loop->flags |= GK_LOOP_GAPS_CLOSED;
-    return largest;
+    return gk::close_gaps(loop, tolerance, tolerance);
 }

@@ -11,6 +11,7 @@
 #include "kernel/GkOffsetPlan.h"
 #include "kernel/GkOffsetStages.h"
 #include "kernel/GkPolyline.h"
+#include "kernel/GkRegionInternal.h"
 #include "kernel/GkVector.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ void close_real_gaps(GkLoop* loop, double tolerance)
     if (widest <= gk::delta())
         loop->flags |= GK_LOOP_GAPS_CLOSED;
     else
-        gk_loop_close_gaps(loop, tolerance);
+        gk::close_gaps(loop, tolerance, gk::delta());
 }
 
 void free_curve(void* curve)
@@ -363,7 +364,8 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
     if (!out)
         return nullptr;
     const double delta = gk::delta();
-    gk_loop_close_gaps(loop, 100 * delta);
+    // Merges and drops keep the outline within δ: the offset is as exact as its source.
+    gk::close_gaps(loop, 100 * delta, delta);
     if (!(std::fabs(distance) > delta)) {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
         if (copy && !gk_list_append(out, copy))

@@ -45,6 +45,13 @@ void free_curve_item(void* curve);
 // when the bound cannot tell.
 bool surely_longer(const GkCurve* curve, double d);
 
+// Loop clean-up whose merges and drops keep every vertex within deviation
+// (<= tolerance) of the loop while gaps up to the tolerance are bridged; the
+// public functions use the tolerance for both. A closed list's first edge
+// counts the last edge as its predecessor.
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed);
+double close_gaps(GkLoop* loop, double tolerance, double deviation);
+
 // The term ½∫((x - Px) dy - (y - Py) dx) of one curve between t0 <= t1.
 double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p);
 
