@@ -145,10 +145,6 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
                 break;
             }
             const GkPoint end = pieces[current].end_point;
-            if (edges->head && gk_point_distance(&end, &s) <= l1) {
-                closed = true;
-                break;
-            }
             size_t best = pieces.size();
             double best_d = 0;
             bool at_once = false;
@@ -160,6 +156,7 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
                 if (d < l2) {
                     if (!at_once || k < best) {
                         best = k;
+                        best_d = d;
                         at_once = true;
                     }
                     return;
@@ -170,6 +167,13 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
                     best_d = d;
                 }
             });
+            // Back at the start closes the loop, unless a piece starts nearer:
+            // pieces shorter than l1 would otherwise each close a loop of their own.
+            const double to_start = gk_point_distance(&end, &s);
+            if (edges->head && to_start <= l1 && (best == pieces.size() || to_start <= best_d)) {
+                closed = true;
+                break;
+            }
             if (best == pieces.size())
                 break;
             current = best;

@@ -1,0 +1,237 @@
+// Dense outlines at the design program's tolerances (factor 10000) and at
+// factor 10: booleans and offsets of rings, airfoils and traced outlines
+// checked against GEOS on area (within perimeter × tolerance) and on the
+// number of regions.
+
+#include "GkRegionGeos.h"
+
+#include "kernel/GeomKernel.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using geoscheck::kPi;
+
+class GeosContext
+{
+public:
+    GeosContext() : handle_(GEOS_init_r()) {}
+    ~GeosContext() { GEOS_finish_r(handle_); }
+    GEOSContextHandle_t get() const { return handle_; }
+
+private:
+    GEOSContextHandle_t handle_;
+};
+
+struct GeosGeom
+{
+    GEOSContextHandle_t h;
+    GEOSGeometry* g;
+    ~GeosGeom() { GEOSGeom_destroy_r(h, g); }
+};
+
+// r = 100·(1 + 0.05·sin 7a), counter-clockwise.
+std::vector<GkPoint> WavyRing(int n)
+{
+    std::vector<GkPoint> pts;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * kPi * k / n;
+        const double r = 100 * (1 + 0.05 * std::sin(7 * a));
+        pts.push_back(GkPoint{r * std::cos(a), r * std::sin(a)});
+    }
+    return pts;
+}
+
+// A 12 % symmetric airfoil of 300 mm chord, 200 cosine-spaced stations per
+// side: the leading edge's points lie about 0.02 mm apart in x. Counter-clockwise.
+std::vector<GkPoint> Airfoil()
+{
+    const double chord = 300;
+    const int n = 200;
+    auto half = [&](double x) {
+        const double t = x / chord;
+        return 0.6 * chord *
+               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t - 0.1036 * t * t * t * t);
+    };
+    std::vector<GkPoint> pts;
+    for (int i = 0; i < n; ++i) { // lower side, leading edge to trailing edge
+        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
+        pts.push_back(GkPoint{x, -half(x)});
+    }
+    for (int i = n - 2; i > 0; --i) { // upper side back to the leading edge
+        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
+        pts.push_back(GkPoint{x, half(x)});
+    }
+    return pts;
+}
+
+// The wavy outline of the boolean benchmarks: radius about 80 mm with two
+// ripples and a little noise; two of them about nearby centres cross a few dozen times.
+std::vector<GkPoint> Traced(std::mt19937& random, GkPoint c, int n)
+{
+    std::uniform_real_distribution<double> noise(-0.01, 0.01);
+    std::vector<GkPoint> pts;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * kPi * k / n;
+        const double r = 80 + 10 * std::sin(7 * a) + 3 * std::sin(40 * a + c.x) + noise(random);
+        pts.push_back(GkPoint{c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return pts;
+}
+
+double Perimeter(const std::vector<GkPoint>& pts)
+{
+    double length = 0;
+    for (size_t i = 0; i < pts.size(); ++i)
+        length += std::hypot(pts[(i + 1) % pts.size()].x - pts[i].x, pts[(i + 1) % pts.size()].y - pts[i].y);
+    return length;
+}
+
+GkRegion* RegionOf(const std::vector<GkPoint>& pts)
+{
+    return geoscheck::RegionOfLoops({geoscheck::PolygonLoop(pts)});
+}
+
+GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<GkPoint>& pts)
+{
+    std::vector<double> xy;
+    for (const GkPoint& p : pts) {
+        xy.push_back(p.x);
+        xy.push_back(p.y);
+    }
+    xy.push_back(pts.front().x);
+    xy.push_back(pts.front().y);
+    return GEOSGeom_createPolygon_r(h, geoscheck::Ring(h, xy), nullptr, 0);
+}
+
+// The regions' total area (holes negative) and their count.
+double RegionsArea(GkList* regions)
+{
+    double area = 0;
+    for (GkNode* rn = regions->head; rn; rn = rn->next)
+        for (GkNode* ln = static_cast<GkRegion*>(rn->item)->loops->head; ln; ln = ln->next)
+            area += gk_loop_area(static_cast<GkLoop*>(ln->item));
+    return area;
+}
+
+void FreeRegions(GkList* regions)
+{
+    gk_list_free_with(regions, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
+}
+
+struct Tolerances
+{
+    double factor;
+    const char* name;
+};
+constexpr Tolerances kTolerances[] = {{10000, "factor 10000"}, {10, "factor 10"}};
+
+// Union and difference of two traced outlines of n segments each; the
+// segments of the 50,000 one are about as long as the distance tolerance.
+void CheckBooleans(int n, double factor)
+{
+    const GkToleranceScope tolerances(1e-6, factor);
+    const double delta = gk_get_distance_tolerance();
+    std::mt19937 random(42);
+    const std::vector<GkPoint> pa = Traced(random, {0, 0}, n);
+    const std::vector<GkPoint> pb = Traced(random, {25, 15}, n);
+    GeosContext geos;
+    GeosGeom ga{geos.get(), GeosPolygon(geos.get(), pa)};
+    GeosGeom gb{geos.get(), GeosPolygon(geos.get(), pb)};
+    const double perimeter = Perimeter(pa) + Perimeter(pb);
+    for (const bool is_union : {true, false}) {
+        SCOPED_TRACE(std::string(is_union ? "union" : "difference") + " of " + std::to_string(n) +
+                     " segments at factor " + std::to_string(factor));
+        GkRegion* a = RegionOf(pa);
+        GkRegion* b = RegionOf(pb);
+        GkList* ours = is_union ? gk_region_union(a, b, nullptr) : gk_region_difference(a, b, nullptr);
+        ASSERT_TRUE(ours);
+        GeosGeom theirs{geos.get(), is_union ? GEOSUnion_r(geos.get(), ga.g, gb.g)
+                                             : GEOSDifference_r(geos.get(), ga.g, gb.g)};
+        double area = 0;
+        GEOSArea_r(geos.get(), theirs.g, &area);
+        EXPECT_EQ(ours->count, GEOSGetNumGeometries_r(geos.get(), theirs.g));
+        EXPECT_NEAR(RegionsArea(ours), area, perimeter * delta);
+        FreeRegions(ours);
+        gk_region_free(a);
+        gk_region_free(b);
+    }
+}
+
+TEST(GkDenseOutlineGeos, BooleansOfTracedOutlinesAgreeWithGeos)
+{
+    for (const Tolerances& t : kTolerances)
+        for (const int n : {1000, 10000})
+            CheckBooleans(n, t.factor);
+}
+
+TEST(GkDenseOutlineGeos, DISABLED_BooleansWithSegmentsAsShortAsTheTolerance)
+{
+    CheckBooleans(50000, 10000);
+    CheckBooleans(100000, 10000);
+}
+
+// The offset of a closed polygon against GEOS's round buffer drawn within
+// a tenth of the distance tolerance.
+void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const std::string& what)
+{
+    SCOPED_TRACE(what + " offset by " + std::to_string(d) + " at factor " + std::to_string(factor));
+    const GkToleranceScope tolerances(1e-6, factor);
+    const double delta = gk_get_distance_tolerance();
+    GkLoop* loop = geoscheck::PolygonLoop(pts);
+    GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
+    ASSERT_TRUE(out);
+    double ours = 0;
+    double length = 0;
+    for (GkNode* node = out->head; node; node = node->next) {
+        const GkLoop* result = static_cast<const GkLoop*>(node->item);
+        EXPECT_TRUE(result->closed);
+        ours += gk_loop_area(result);
+        length += gk_loop_length_between(result, nullptr, nullptr);
+    }
+    GeosContext geos;
+    GeosGeom polygon{geos.get(), GeosPolygon(geos.get(), pts)};
+    const int quadrant =
+        static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - delta / (10 * std::fabs(d))))));
+    GeosGeom buffer{geos.get(), GEOSBuffer_r(geos.get(), polygon.g, d, quadrant)};
+    double theirs = 0;
+    GEOSArea_r(geos.get(), buffer.g, &theirs);
+    EXPECT_EQ(out->count, GEOSGetNumGeometries_r(geos.get(), buffer.g));
+    EXPECT_NEAR(ours, theirs, std::max(length, Perimeter(pts)) * delta);
+    gk_list_free_with(out, [](void* l) { gk_loop_free(static_cast<GkLoop*>(l)); });
+    gk_loop_free(loop);
+}
+
+TEST(GkDenseOutlineGeos, OffsetsOfDenseRingsAgreeWithGeosBuffers)
+{
+    for (const Tolerances& t : kTolerances)
+        for (const int n : {200, 1000, 10000})
+            for (const double d : {1.0, -1.0})
+                CheckOffset(WavyRing(n), d, t.factor, "ring of " + std::to_string(n));
+}
+
+TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
+{
+    for (const Tolerances& t : kTolerances)
+        for (const double d : {0.5, -0.5, 3.0})
+            CheckOffset(Airfoil(), d, t.factor, "airfoil");
+}
+
+TEST(GkDenseOutlineGeos, DISABLED_OffsetsOfATracedOutlineAgreeWithGeosBuffers)
+{
+    // Steps of about 0.01 mm, the distance tolerance of the design program.
+    std::mt19937 random(7);
+    const std::vector<GkPoint> pts = Traced(random, {0, 0}, 50000);
+    for (const Tolerances& t : kTolerances)
+        for (const double d : {1.0, -1.0})
+            CheckOffset(pts, d, t.factor, "traced outline");
+}
+
+} // namespace
