@@ -8,6 +8,7 @@
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkLoopBuild.h"
+#include "kernel/GkMeasure.h"
 #include "kernel/GkRegionInternal.h"
 
 #include <algorithm>
@@ -50,6 +51,25 @@ void take_pieces(gk::GkBoolSide& side, gk::PieceList which, std::vector<GkCurve*
     }
 }
 
+// The sum of the region's loops' signed areas.
+double region_area(const GkRegion* region)
+{
+    double area = 0;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        area += gk_loop_area(gk::loop_of(ln));
+    return area;
+}
+
+// The length of the pieces of a side in one list.
+double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
+{
+    double length = 0;
+    for (const gk::GkBoolPiece& piece : side.pieces)
+        if (piece.list == which)
+            length += gk_curve_length(&piece.curve);
+    return length;
+}
+
 GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
 {
     GkList* out = result ? result : gk_list_new();
@@ -57,6 +77,8 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
         return nullptr;
     if (!a || !b)
         return out;
+    const double delta = gk::delta();
+    const bool areas = region_area(a) > delta && region_area(b) > delta;
     gk::GkBoolSide side_a{a, {}, {}};
     gk::GkBoolSide side_b{b, {}, {}};
     gk::drop_short_edges(a);
@@ -76,8 +98,17 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
     take_pieces(side_a, sel.from_a, curves, flags);
     take_pieces(side_b, sel.from_b, curves, flags);
     take_pieces(side_a, sel.shared, curves, flags);
+    // A union of two regions with area has area; so has a difference where
+    // a clearly reaches outside b. No region then is a failure, not a result.
+    const bool must_have_area =
+        areas && (op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta);
     GkNode* before = out->tail;
     gk::build_simple_regions(curves, 10 * gk::eps(), out);
+    if (must_have_area && out->tail == before) {
+        if (!result)
+            gk_list_free(out);
+        return nullptr;
+    }
     // The result's edges carry the flags of the edges their pieces came from.
     for (GkNode* rn = before ? before->next : out->head; rn && !flags.empty(); rn = rn->next) {
         const GkRegion* region = static_cast<const GkRegion*>(rn->item);
@@ -204,8 +235,18 @@ GkList* gk_region_union_list(const GkRegion* a, GkList* list, GkList* result)
         if (!united)
             break;
         GkRegion* first = working.front();
-        gk_region_union(b, first, united);
+        const bool ok = gk_region_union(b, first, united) != nullptr;
         gk_region_free(first);
+        if (!ok) {
+            // A union that lost its area: the whole operation fails.
+            gk_list_free(united);
+            working.erase(working.begin());
+            for (GkRegion* r : working)
+                gk_region_free(r);
+            if (!result)
+                gk_list_free(out);
+            return nullptr;
+        }
         std::vector<GkRegion*> next = take_regions(united);
         gk_list_free(united);
         next.insert(next.end(), working.begin() + 1, working.end());
@@ -227,9 +268,14 @@ GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)
     std::vector<GkRegion*> working;
     if (GkRegion* copy = gk_region_copy(a))
         working.push_back(copy);
+    bool failed = false;
     for (GkRegion* b : subtrahends) {
         std::vector<GkRegion*> next;
         for (GkRegion* r : working) {
+            if (failed) {
+                gk_region_free(r);
+                continue;
+            }
             // A subtrahend whose box misses the region leaves it as it is.
             if (!outer_boxes_overlap(r, b)) {
                 next.push_back(r);
@@ -240,7 +286,7 @@ GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)
                 next.push_back(r);
                 continue;
             }
-            gk_region_difference(r, b, pieces);
+            failed = gk_region_difference(r, b, pieces) == nullptr;
             gk_region_free(r);
             std::vector<GkRegion*> left = take_regions(pieces);
             gk_list_free(pieces);
@@ -248,6 +294,14 @@ GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)
         }
         working.swap(next);
         gk_region_free(b);
+    }
+    if (failed) {
+        // A difference that lost its area: the whole operation fails.
+        for (GkRegion* r : working)
+            gk_region_free(r);
+        if (!result)
+            gk_list_free(out);
+        return nullptr;
     }
     append_all(out, working);
     return out;

@@ -9,6 +9,12 @@
 using gk::cross;
 using gk::sub;
 
+namespace {
+// Lines turning by more than this (about 0.6°) that cross inside both cross,
+// however short they are.
+constexpr double kCrossingSine = 0.01;
+} // namespace
+
 int32_t gk_line_line_isect(const GkLineData* a, const GkLineData* b, double t1[2], double t2[2],
                            GkPoint points[2], int32_t kinds[2], uint8_t near_tangent[2])
 {
@@ -23,6 +29,22 @@ int32_t gk_line_line_isect(const GkLineData* a, const GkLineData* b, double t1[2
     const double s = gk::l1(d2);
     const double longer = std::max(r, s);
     if (!(longer > 0) || std::fabs(det) <= delta / longer * r * s) {
+        // Lines no longer than about δ lie within δ of each other at any
+        // angle; when they clearly cross inside both, that is a crossing (an
+        // overlap there would lose the crossing a boolean cuts at).
+        const double eps = gk::eps();
+        if (longer > 0 && std::fabs(det) > kCrossingSine * r * s) {
+            const double ta = cross(u, d2) / det;
+            const double tb = cross(u, d1) / det;
+            if (ta > eps && ta < 1 - eps && tb > eps && tb < 1 - eps) {
+                t1[0] = ta;
+                t2[0] = tb;
+                if (points)
+                    points[0] = GkPoint{a->p0.x + ta * d1.x, a->p0.y + ta * d1.y};
+                kinds[0] = GK_ISECT_CROSSING;
+                return 1;
+            }
+        }
         // A line of no length is coincident only when its point lies on the other line.
         if (std::fabs(cross(d1, u)) <= delta * r && std::fabs(cross(d2, u)) <= delta * s)
             return GK_ISECT_COINCIDENT;

@@ -7,6 +7,7 @@
 #include "kernel/GkLoop.h"
 #include "kernel/GkLoopBuild.h"
 #include "kernel/GkSpline.h"
+#include "kernel/GkToleranceScope.h"
 
 #include "GkRegionTestShapes.h"
 
@@ -398,3 +399,32 @@ TEST(GkBoolean, UnionWithAListMergesEachWithTheFirstRunningRegion)
 }
 
 } // namespace
+
+TEST(GkBoolean, AResultThatLosesAllItsAreaIsAFailure)
+{
+    const GkToleranceScope tolerances;
+    // The first square's boundary stops 20 µm short of its start: it has an
+    // area, but its pieces cannot close up into any result loop.
+    auto open_square = [] {
+        return RegionOf({LoopOf({Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                                 Line({0, 10}, {0, 0.02})})});
+    };
+    for (const bool is_union : {true, false}) {
+        SCOPED_TRACE(is_union ? "union" : "difference");
+        std::unique_ptr<GkRegion, decltype(&gk_region_free)> a(open_square(), gk_region_free);
+        std::unique_ptr<GkRegion, decltype(&gk_region_free)> b(Square(5, 5, 15, 15), gk_region_free);
+        GkList* result = is_union ? gk_region_union(a.get(), b.get(), nullptr)
+                                  : gk_region_difference(a.get(), b.get(), nullptr);
+        // A failure, never an empty success.
+        EXPECT_FALSE(result);
+        if (result)
+            gk_list_free_with(result, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
+    }
+    // A difference that covers its first region entirely is empty, and a success.
+    std::unique_ptr<GkRegion, decltype(&gk_region_free)> inner(Square(2, 2, 4, 4), gk_region_free);
+    std::unique_ptr<GkRegion, decltype(&gk_region_free)> outer(Square(0, 0, 10, 10), gk_region_free);
+    GkList* empty = gk_region_difference(inner.get(), outer.get(), nullptr);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->count, 0);
+    gk_list_free(empty);
+}

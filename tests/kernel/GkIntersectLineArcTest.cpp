@@ -140,6 +140,24 @@ TEST_F(IntersectLineArc, CollinearLinesOverlapInTheListFormOnly)
     EXPECT_TRUE(raw.records.empty());
 }
 
+// Segments about as long as δ lie within δ of each other at any angle: two
+// that clearly cross inside both still cross (a boolean cuts there), while
+// short ones turning less than about half a degree still overlap.
+TEST_F(IntersectLineArc, SegmentsAsShortAsTheToleranceCross)
+{
+    auto a = Line(0, 0, 0.0031316, -0.0138762);
+    auto b = Line(0.0067811, -0.0028806, 0.0067811 - 0.0106129, -0.0028806 - 0.0071796);
+    const Result r = Intersect(a.get(), b.get());
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(r.records[0].kind, GK_ISECT_CROSSING);
+    EXPECT_NEAR(r.records[0].param1.t, 0.4669, 1e-3);
+    EXPECT_NEAR(r.records[0].param2.t, 0.5012, 1e-3);
+
+    auto c = Line(0, 0, 0.012, 0);
+    auto d = Line(0.002, 0.00002, 0.014, -0.00003);
+    EXPECT_EQ(IntersectRaw(c.get(), d.get()).count, GK_ISECT_COINCIDENT);
+}
+
 TEST_F(IntersectLineArc, SimpleFormReportsItsErrorCodes)
 {
     auto line = Line(0, 0, 1, 0);

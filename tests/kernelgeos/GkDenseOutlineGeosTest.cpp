@@ -172,7 +172,7 @@ TEST(GkDenseOutlineGeos, BooleansOfTracedOutlinesAgreeWithGeos)
             CheckBooleans(n, t.factor);
 }
 
-TEST(GkDenseOutlineGeos, DISABLED_BooleansWithSegmentsAsShortAsTheTolerance)
+TEST(GkDenseOutlineGeos, BooleansWithSegmentsAsShortAsTheTolerance)
 {
     CheckBooleans(50000, 10000);
     CheckBooleans(100000, 10000);
