@@ -73,14 +73,15 @@ std::vector<GkPoint> Airfoil()
 }
 
 // The wavy outline of the boolean benchmarks: radius about 80 mm with two
-// ripples and a little noise; two of them about nearby centres cross a few dozen times.
-std::vector<GkPoint> Traced(std::mt19937& random, GkPoint c, int n)
+// ripples and a little radial noise; two of them about nearby centres cross
+// a few dozen times.
+std::vector<GkPoint> Traced(std::mt19937& random, GkPoint c, int n, double jitter = 0.01, double size = 1)
 {
-    std::uniform_real_distribution<double> noise(-0.01, 0.01);
+    std::uniform_real_distribution<double> noise(-jitter, jitter);
     std::vector<GkPoint> pts;
     for (int k = 0; k < n; ++k) {
         const double a = 2 * kPi * k / n;
-        const double r = 80 + 10 * std::sin(7 * a) + 3 * std::sin(40 * a + c.x) + noise(random);
+        const double r = size * (80 + 10 * std::sin(7 * a) + 3 * std::sin(40 * a + c.x)) + noise(random);
         pts.push_back(GkPoint{c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
     return pts;
@@ -203,7 +204,14 @@ void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const
     GeosGeom buffer{geos.get(), GEOSBuffer_r(geos.get(), polygon.g, d, quadrant)};
     double theirs = 0;
     GEOSArea_r(geos.get(), buffer.g, &theirs);
-    EXPECT_EQ(out->count, GEOSGetNumGeometries_r(geos.get(), buffer.g));
+    // GEOS leaves specks of no area where the buffer's sides touch.
+    int parts = 0;
+    for (int i = 0; i < GEOSGetNumGeometries_r(geos.get(), buffer.g); ++i) {
+        double part = 0;
+        GEOSArea_r(geos.get(), GEOSGetGeometryN_r(geos.get(), buffer.g, i), &part);
+        parts += part > delta * delta ? 1 : 0;
+    }
+    EXPECT_EQ(out->count, parts);
     EXPECT_NEAR(ours, theirs, std::max(length, Perimeter(pts)) * delta);
     gk_list_free_with(out, [](void* l) { gk_loop_free(static_cast<GkLoop*>(l)); });
     gk_loop_free(loop);
@@ -224,14 +232,25 @@ TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
             CheckOffset(Airfoil(), d, t.factor, "airfoil");
 }
 
-TEST(GkDenseOutlineGeos, DISABLED_OffsetsOfATracedOutlineAgreeWithGeosBuffers)
+TEST(GkDenseOutlineGeos, OffsetsOfATracedOutlineAgreeWithGeosBuffers)
 {
-    // Steps of about 0.01 mm, the distance tolerance of the design program.
+    // Steps of about 0.01 mm, the distance tolerance of the design program,
+    // jittering by up to 4 µm.
     std::mt19937 random(7);
-    const std::vector<GkPoint> pts = Traced(random, {0, 0}, 50000);
+    const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.004, 0.1);
     for (const Tolerances& t : kTolerances)
-        for (const double d : {1.0, -1.0})
+        for (const double d : {0.5, -0.5})
             CheckOffset(pts, d, t.factor, "traced outline");
+}
+
+// Known fault: jitter as large as the tolerance itself (a zigzag of 0.01 mm
+// steps turning by up to 90°) still loses the outward offset.
+TEST(GkDenseOutlineGeos, DISABLED_OffsetsOfAnOutlineJitteringByTheTolerance)
+{
+    std::mt19937 random(7);
+    const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
+    for (const double d : {0.5, -0.5})
+        CheckOffset(pts, d, 10000, "jittering outline");
 }
 
 } // namespace
