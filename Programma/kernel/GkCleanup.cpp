@@ -300,11 +300,11 @@ bool is_line(const GkEdge* e)
 // Two lines with the same flags, touching within the tolerance, both from
 // runs of short edges (or the ordinary mergeable pair), whose merged line
 // keeps every vertex it removes within the deviation.
-bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
+bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, bool outline)
 {
     if (!is_line(e) || !is_line(f) || e->flags != f->flags)
         return false;
-    const bool runs = sleeve.short_run() && short_enough(f->curve, tolerance);
+    const bool runs = outline || (sleeve.short_run() && short_enough(f->curve, tolerance));
     if (!runs && !gk_edges_mergeable(e, f, tolerance))
         return false;
     GkPoint v;
@@ -325,10 +325,37 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
 
 namespace gk {
 
-void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
+// An arc part no farther than limit from its chord becomes that chord.
+void straighten_flat_arcs(GkList* edges, double limit)
+{
+    for (GkNode* node = edges->head; node; node = node->next) {
+        GkEdge* e = gk::edge_of(node);
+        if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
+            static_cast<const GkArcData*>(e->curve->data)->zero_radius)
+            continue;
+        const GkArcData part = gk::arc_part_record(e->curve);
+        // The sagitta of a bulged chord c is |b|·c/2.
+        if (!(std::fabs(part.bulge) * distance(part.p0, part.p1) / 2 <= limit))
+            continue;
+        GkPoint s;
+        GkPoint t;
+        if (!gk_edge_start_point(e, &s) || !gk_edge_end_point(e, &t))
+            continue;
+        if (GkCurve* line = gk_line_new(&s, &t)) {
+            gk_edge_set_curve(e, line);
+            e->direction = 1;
+        }
+    }
+}
+
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, bool outline)
 {
     if (!edges || edges->count < 2)
         return;
+    // An outline is simplified as a whole: arcs within half the deviation
+    // of their chords straightened and line runs of any length merged.
+    if (outline)
+        straighten_flat_arcs(edges, deviation / 2);
     Sleeve sleeve(deviation);
     auto restart = [&](GkEdge* e) {
         GkPoint s;
@@ -346,7 +373,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
         const bool lines = is_line(e) && is_line(f);
-        if ((lines ? lines_merge(e, f, tolerance, sleeve) : gk_edges_mergeable(e, f, tolerance)) &&
+        if ((lines ? lines_merge(e, f, tolerance, sleeve, outline) : gk_edges_mergeable(e, f, tolerance)) &&
             gk_edges_merge(e, f)) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
@@ -370,11 +397,11 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     }
 }
 
-double close_gaps(GkLoop* loop, double tolerance, double deviation)
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool outline)
 {
     if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
         return 0.0;
-    merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
+    merge_pass(loop->edges, tolerance, deviation, loop->closed != 0, outline);
     double largest = 0.0;
     // Only gaps within the tolerance are bridged: a wider one is a real opening.
     auto join = [&](GkEdge* e, GkEdge* f) {
@@ -403,7 +430,7 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation)
 
 void gk_edges_merge_pass(GkList* edges, double tolerance)
 {
-    gk::merge_pass(edges, tolerance, tolerance, false);
+    gk::merge_pass(edges, tolerance, tolerance, false, false);
 }
 
 double gk_edges_join(GkEdge* e, GkEdge* f)

@@ -364,8 +364,9 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
     if (!out)
         return nullptr;
     const double delta = gk::delta();
-    // Merges and drops keep the outline within δ: the offset is as exact as its source.
-    gk::close_gaps(loop, 100 * delta, delta);
+    // The outline is simplified within δ: the offset is as exact as its
+    // source, and a dense outline costs no more than its shape needs.
+    gk::close_gaps(loop, 100 * delta, delta, true);
     if (!(std::fabs(distance) > delta)) {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
         if (copy && !gk_list_append(out, copy))

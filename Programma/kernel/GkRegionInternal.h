@@ -48,9 +48,11 @@ bool surely_longer(const GkCurve* curve, double d);
 // Loop clean-up whose merges and drops keep every vertex within deviation
 // (<= tolerance) of the loop while gaps up to the tolerance are bridged; the
 // public functions use the tolerance for both. A closed list's first edge
-// counts the last edge as its predecessor.
-void merge_pass(GkList* edges, double tolerance, double deviation, bool closed);
-double close_gaps(GkLoop* loop, double tolerance, double deviation);
+// counts the last edge as its predecessor. With outline set the loop is
+// simplified as a whole within the deviation: arcs that flat become lines
+// and lines merge whatever their length.
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, bool outline);
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool outline = false);
 
 // The term ½∫((x - Px) dy - (y - Py) dx) of one curve between t0 <= t1.
 double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p);
