@@ -1,8 +1,10 @@
 // Union and difference of two regions, ours against GEOS on the same shapes
 // (outlines of bulged segments are given to GEOS flattened at the kernel's
 // distance tolerance). Run with --benchmark_filter=Boolean; compare the
-// …Ours/n and …Geos/n lines. Our timing includes nothing but the operation
-// (copies of the arguments are made outside it, as the operation snaps them).
+// …Ours/n/t and …Geos/n/t lines. Our timing includes the copies of the
+// arguments (the operation snaps them) and the freeing of the result; each
+// line also gives the peak heap of one run and, for ours, whether area and
+// region count agree with GEOS.
 
 #include "kernel/GkArc.h"
 #include "kernel/GkBoolean.h"
@@ -11,7 +13,10 @@
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
 #include "kernel/GkRegion.h"
+#include "kernel/GkMeasure.h"
 #include "kernel/GkToleranceScope.h"
+
+#include "GkPeakHeap.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -23,9 +28,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// The design program's tolerances: epsilon = 1e-6, delta = 0.01 mm.
-using DesignTolerances = GkToleranceScope;
 
 struct Vertex
 {
@@ -119,43 +121,106 @@ Shapes MakeShapes(int n, double bulge)
     return Shapes{RegionOf(Outline(random, {0, 0}, n, bulge)), RegionOf(Outline(random, {25, 15}, n, bulge))};
 }
 
+double RegionsArea(const GkList* regions)
+{
+    double area = 0;
+    for (GkNode* rn = regions ? regions->head : nullptr; rn; rn = rn->next)
+        for (GkNode* ln = static_cast<GkRegion*>(rn->item)->loops->head; ln; ln = ln->next)
+            area += gk_loop_area(static_cast<GkLoop*>(ln->item));
+    return area;
+}
+
+double OuterLength(const GkRegion* region)
+{
+    return gk_loop_length_between(static_cast<const GkLoop*>(region->loops->head->item), nullptr, nullptr);
+}
+
+// The tolerance of the second argument: 0 the design program's (factor
+// 10000), 1 the kernel's own (factor 10).
+double FactorOf(int64_t code)
+{
+    return code == 0 ? 10000 : 10;
+}
+
+void FreeRegions(GkList* regions)
+{
+    gk_list_free_with(regions, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
+}
+
+GkList* Operate(const Shapes& shapes, bool is_union)
+{
+    // The operation snaps its arguments: each run works on copies.
+    GkRegion* a = gk_region_copy(shapes.a);
+    GkRegion* b = gk_region_copy(shapes.b);
+    GkList* result = is_union ? gk_region_union(a, b, nullptr) : gk_region_difference(a, b, nullptr);
+    gk_region_free(a);
+    gk_region_free(b);
+    return result;
+}
+
+GEOSGeometry* GeosOperate(GEOSContextHandle_t geos, const GEOSGeometry* a, const GEOSGeometry* b, bool is_union)
+{
+    return is_union ? GEOSUnion_r(geos, a, b) : GEOSDifference_r(geos, a, b);
+}
+
+// Timed: the copies of the arguments, the operation and the freeing of the result.
 void Ours(benchmark::State& state, bool is_union, double bulge)
 {
-    DesignTolerances tolerances;
+    const GkToleranceScope tolerances(1e-6, FactorOf(state.range(1)));
     const Shapes shapes = MakeShapes(static_cast<int>(state.range(0)), bulge);
     int64_t regions = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        GkRegion* a = gk_region_copy(shapes.a);
-        GkRegion* b = gk_region_copy(shapes.b);
-        state.ResumeTiming();
-        GkList* result = is_union ? gk_region_union(a, b, nullptr) : gk_region_difference(a, b, nullptr);
-        state.PauseTiming();
-        regions = result->count;
-        gk_list_free_with(result, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
-        gk_region_free(a);
-        gk_region_free(b);
-        state.ResumeTiming();
-    }
+    double area = 0;
+    const double peak = peakheap::peak_mb([&] {
+        GkList* result = Operate(shapes, is_union);
+        regions = result ? result->count : -1;
+        area = RegionsArea(result);
+        FreeRegions(result);
+    });
+    // GEOS on the same outlines flattened within δ.
+    const double delta = gk_get_distance_tolerance();
+    GEOSContextHandle_t geos = GEOS_init_r();
+    GEOSGeometry* ga = ToGeos(geos, shapes.a, delta);
+    GEOSGeometry* gb = ToGeos(geos, shapes.b, delta);
+    GEOSGeometry* theirs = GeosOperate(geos, ga, gb, is_union);
+    double their_area = 0;
+    GEOSArea_r(geos, theirs, &their_area);
+    const bool agrees = std::fabs(area - their_area) <= (OuterLength(shapes.a) + OuterLength(shapes.b)) * delta &&
+                        regions == GEOSGetNumGeometries_r(geos, theirs);
+    GEOSGeom_destroy_r(geos, theirs);
+    GEOSGeom_destroy_r(geos, ga);
+    GEOSGeom_destroy_r(geos, gb);
+    GEOS_finish_r(geos);
+    for (auto _ : state)
+        FreeRegions(Operate(shapes, is_union));
     state.counters["regions"] = static_cast<double>(regions);
+    state.counters["area"] = area;
+    state.counters["agrees"] = agrees ? 1 : 0;
+    state.counters["peak_MB"] = peak;
     gk_region_free(shapes.a);
     gk_region_free(shapes.b);
 }
 
+// Timed: the operation and the freeing of the result (GEOS leaves its arguments alone).
 void Geos(benchmark::State& state, bool is_union, double bulge)
 {
-    DesignTolerances tolerances;
+    const GkToleranceScope tolerances(1e-6, FactorOf(state.range(1)));
     const Shapes shapes = MakeShapes(static_cast<int>(state.range(0)), bulge);
     GEOSContextHandle_t geos = GEOS_init_r();
     GEOSGeometry* a = ToGeos(geos, shapes.a, gk_get_distance_tolerance());
     GEOSGeometry* b = ToGeos(geos, shapes.b, gk_get_distance_tolerance());
     int64_t regions = 0;
-    for (auto _ : state) {
-        GEOSGeometry* result = is_union ? GEOSUnion_r(geos, a, b) : GEOSDifference_r(geos, a, b);
+    double area = 0;
+    const double peak = peakheap::peak_mb([&] {
+        GEOSGeometry* result = GeosOperate(geos, a, b, is_union);
         regions = GEOSGetNumGeometries_r(geos, result);
+        GEOSArea_r(geos, result, &area);
         GEOSGeom_destroy_r(geos, result);
-    }
+    });
+    for (auto _ : state)
+        GEOSGeom_destroy_r(geos, GeosOperate(geos, a, b, is_union));
     state.counters["regions"] = static_cast<double>(regions);
+    state.counters["area"] = area;
+    state.counters["peak_MB"] = peak;
     state.counters["vertices"] = static_cast<double>(GEOSGetNumCoordinates_r(geos, a));
     GEOSGeom_destroy_r(geos, a);
     GEOSGeom_destroy_r(geos, b);
@@ -200,11 +265,12 @@ void BooleanSpikyUnionGeos(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BooleanUnionOurs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BooleanUnionGeos)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BooleanDifferenceOurs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BooleanDifferenceGeos)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BooleanArcUnionOurs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BooleanArcUnionGeos)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BooleanSpikyUnionOurs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BooleanSpikyUnionGeos)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Arguments: segments per outline, tolerance (0: factor 10000, 1: factor 10).
+BENCHMARK(BooleanUnionOurs)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BooleanUnionGeos)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BooleanDifferenceOurs)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BooleanDifferenceGeos)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BooleanArcUnionOurs)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BooleanArcUnionGeos)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BooleanSpikyUnionOurs)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BooleanSpikyUnionGeos)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
-// Area offsets of a closed outline of bulged segments, ours against GEOS's
-// buffer of the same outline flattened at the same chord tolerance.
+// Area offsets of a dense wavy ring, ours against GEOS's buffer of the same
+// outline flattened within the distance tolerance, at the design program's
+// tolerances and at the kernel's own; with the peak heap of one call and a
+// check that both give the same area (within perimeter × δ).
 
 #include "kernel/GkArc.h"
 #include "kernel/GkCurve.h"
@@ -10,6 +12,8 @@
 #include "kernel/GkRegion.h"
 #include "kernel/GkToleranceScope.h"
 
+#include "GkPeakHeap.h"
+
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -19,17 +23,23 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kChordTolerance = 0.01; // mm
 constexpr double kDistance = 1.0;
 
-// A wavy ring of radius about 100 mm: n vertices, bulges alternating ±0.05.
-std::vector<GkVertex> Outline(int n)
+// The design program's tolerance factor (δ = 0.01 mm) or the kernel's own (δ = 1e-5 mm).
+double FactorOf(int64_t code)
+{
+    return code == 0 ? 10000 : 10;
+}
+
+// A wavy ring r = 100·(1 + 0.05·sin 7a) of n segments: lines, or arcs of
+// bulges alternating ±0.05.
+std::vector<GkVertex> Outline(int n, bool arcs)
 {
     std::vector<GkVertex> v;
     for (int k = 0; k < n; ++k) {
         const double a = 2 * kPi * k / n;
         const double r = 100 * (1 + 0.05 * std::sin(7 * a));
-        v.push_back(GkVertex{r * std::cos(a), r * std::sin(a), k % 2 ? 0.05 : -0.05});
+        v.push_back(GkVertex{r * std::cos(a), r * std::sin(a), arcs ? (k % 2 ? 0.05 : -0.05) : 0.0});
     }
     return v;
 }
@@ -41,24 +51,26 @@ GkLoop* LoopOf(const std::vector<GkVertex>& v)
     for (size_t k = 0; k < n; ++k) {
         const GkPoint a{v[k].x, v[k].y};
         const GkPoint b{v[(k + 1) % n].x, v[(k + 1) % n].y};
-        gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&a, &b, v[k].bulge), 1));
+        GkCurve* c = v[k].bulge == 0 ? gk_line_new(&a, &b) : gk_arc_new_bulge(&a, &b, v[k].bulge);
+        gk_list_append(edges, gk_edge_new(nullptr, c, 1));
     }
     return gk_loop_new(nullptr, edges);
 }
 
-// Chords within the tolerance of every arc.
-std::vector<GkPoint> Flatten(const std::vector<GkVertex>& v)
+// Chords within h of every arc.
+std::vector<GkPoint> Flatten(const std::vector<GkVertex>& v, double h)
 {
     std::vector<GkPoint> out;
     const size_t n = v.size();
     for (size_t k = 0; k < n; ++k) {
         const GkArcData record{{v[k].x, v[k].y}, v[k].bulge, {v[(k + 1) % n].x, v[(k + 1) % n].y}, 0};
-        const double r = gk_arc_record_radius(&record);
-        const double sweep = std::fabs(4 * std::atan(v[k].bulge));
         int pieces = 1;
-        if (r > kChordTolerance)
-            pieces =
-                std::max(1, static_cast<int>(std::ceil(sweep / (2 * std::acos(1 - kChordTolerance / r)))));
+        if (v[k].bulge != 0) {
+            const double r = gk_arc_record_radius(&record);
+            const double sweep = std::fabs(4 * std::atan(v[k].bulge));
+            if (r > h)
+                pieces = std::max(1, static_cast<int>(std::ceil(sweep / (2 * std::acos(1 - h / r)))));
+        }
         for (int i = 0; i < pieces; ++i) {
             GkPoint p;
             gk_arc_record_eval(&record, static_cast<double>(i) / pieces, 0, &p);
@@ -69,44 +81,98 @@ std::vector<GkPoint> Flatten(const std::vector<GkVertex>& v)
     return out;
 }
 
+double Perimeter(const std::vector<GkPoint>& ring)
+{
+    double length = 0;
+    for (size_t i = 0; i + 1 < ring.size(); ++i)
+        length += std::hypot(ring[i + 1].x - ring[i].x, ring[i + 1].y - ring[i].y);
+    return length;
+}
 
+void FreeLoops(GkList* loops)
+{
+    gk_list_free_with(loops, [](void* l) { gk_loop_free(static_cast<GkLoop*>(l)); });
+}
+
+// GEOS's round buffer of the outline flattened within δ, its joins drawn within δ.
+struct GeosRing
+{
+    GEOSContextHandle_t h;
+    GEOSGeometry* polygon;
+    int quadrant;
+    double perimeter;
+
+    GeosRing(const std::vector<GkVertex>& v, double delta) : h(GEOS_init_r())
+    {
+        const std::vector<GkPoint> flat = Flatten(v, delta);
+        perimeter = Perimeter(flat);
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(flat.size()), 2);
+        for (size_t i = 0; i < flat.size(); ++i)
+            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), flat[i].x, flat[i].y);
+        polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+        quadrant = static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - delta / kDistance))));
+    }
+    ~GeosRing()
+    {
+        GEOSGeom_destroy_r(h, polygon);
+        GEOS_finish_r(h);
+    }
+    GEOSGeometry* buffer(double d) const { return GEOSBuffer_r(h, polygon, d, quadrant); }
+    double area(double d) const
+    {
+        GEOSGeometry* b = buffer(d);
+        double a = 0;
+        GEOSArea_r(h, b, &a);
+        GEOSGeom_destroy_r(h, b);
+        return a;
+    }
+};
+
+// Arguments: segments, tolerance (0: factor 10000, 1: factor 10), 1 arcs / 0 lines.
+// Each run offsets a fresh copy of the ring (the offset cleans its source
+// up in place) and frees the copy and the results: all of it is timed.
 void BM_OffsetOurs(benchmark::State& state)
 {
-    const GkToleranceScope tolerances(1e-6, 10);
-    const int n = static_cast<int>(state.range(0));
-    const double d = state.range(1) ? kDistance : -kDistance;
-    GkLoop* loop = LoopOf(Outline(n));
-    size_t loops = 0;
+    const GkToleranceScope tolerances(1e-6, FactorOf(state.range(1)));
+    const double delta = gk_get_distance_tolerance();
+    const std::vector<GkVertex> outline = Outline(static_cast<int>(state.range(0)), state.range(2) != 0);
+    GkLoop* loop = LoopOf(outline);
+    double area = 0;
+    const double peak = peakheap::peak_mb([&] {
+        GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
+        GkList* out = gk_loop_offset(copy, kDistance, nullptr, nullptr);
+        for (GkNode* n = out ? out->head : nullptr; n; n = n->next)
+            area += gk_loop_area(static_cast<GkLoop*>(n->item));
+        FreeLoops(out);
+        gk_loop_free(copy);
+    });
+    const GeosRing geos(outline, delta);
+    const double theirs = geos.area(kDistance);
     for (auto _ : state) {
-        GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
-        loops = out ? static_cast<size_t>(out->count) : 0;
-        gk_list_free_with(out, [](void* l) { gk_loop_free(static_cast<GkLoop*>(l)); });
+        GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
+        GkList* out = gk_loop_offset(copy, kDistance, nullptr, nullptr);
+        FreeLoops(out);
+        gk_loop_free(copy);
     }
-    state.counters["loops"] = static_cast<double>(loops);
+    state.counters["peak_MB"] = peak;
+    state.counters["area"] = area;
+    state.counters["agrees"] = std::fabs(area - theirs) <= geos.perimeter * delta ? 1 : 0;
     gk_loop_free(loop);
 }
 
 void BM_OffsetGeos(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    const double d = state.range(1) ? kDistance : -kDistance;
-    const std::vector<GkPoint> flat = Flatten(Outline(n));
-    GEOSContextHandle_t h = GEOS_init_r();
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(flat.size()), 2);
-    for (size_t i = 0; i < flat.size(); ++i)
-        GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), flat[i].x, flat[i].y);
-    GEOSGeometry* polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
-    // Round joins drawn within the same chord tolerance.
-    const int quadrant =
-        static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - kChordTolerance / kDistance))));
+    const double delta = 1e-6 * FactorOf(state.range(1));
+    const GeosRing geos(Outline(static_cast<int>(state.range(0)), state.range(2) != 0), delta);
+    const double peak = peakheap::peak_mb([&] { GEOSGeom_destroy_r(geos.h, geos.buffer(kDistance)); });
     for (auto _ : state) {
-        GEOSGeometry* buffer = GEOSBuffer_r(h, polygon, d, quadrant);
+        GEOSGeometry* buffer = geos.buffer(kDistance);
         benchmark::DoNotOptimize(buffer);
-        GEOSGeom_destroy_r(h, buffer);
+        GEOSGeom_destroy_r(geos.h, buffer);
     }
-    state.counters["points"] = static_cast<double>(flat.size());
-    GEOSGeom_destroy_r(h, polygon);
-    GEOS_finish_r(h);
+    state.counters["peak_MB"] = peak;
+    state.counters["area"] = geos.area(kDistance);
+    state.counters["points"] = static_cast<double>(GEOSGetNumCoordinates_r(geos.h, geos.polygon));
 }
 
 // A square of side 3n + 1 with an n × n grid of square holes of side 2, one apart.
@@ -161,7 +227,7 @@ void BM_RegionOffsetGeos(benchmark::State& state)
     }
     GEOSGeometry* polygon =
         GEOSGeom_createPolygon_r(h, rings[0], rings.data() + 1, static_cast<unsigned>(rings.size() - 1));
-    const int quadrant = static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - kChordTolerance / 0.2))));
+    const int quadrant = static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - 0.01 / 0.2))));
     for (auto _ : state) {
         GEOSGeometry* buffer = GEOSBuffer_r(h, polygon, d, quadrant);
         benchmark::DoNotOptimize(buffer);
@@ -214,9 +280,8 @@ void BM_CombShrunkOurs(benchmark::State& state)
     gk_loop_free(loop);
 }
 
-// Arguments: bulged segments, 1 outward / 0 inward.
-BENCHMARK(BM_OffsetOurs)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffsetGeos)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetOurs)->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetGeos)->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 // Arguments: holes per side, 1 grown / 0 shrunk (holes grown).
 BENCHMARK(BM_RegionOffsetOurs)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegionOffsetGeos)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
