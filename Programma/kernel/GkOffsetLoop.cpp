@@ -37,6 +37,8 @@ bool lies_on_offset(const GkLoop* source, double d, const GkOffsetOptions* optio
 
 // Closes the loop's gaps only when its edges do not already meet: joining
 // ends that meet can still move a vertex between nearly collinear edges.
+// Ends apart by more than ε are joined: gaps even within δ, one at every
+// trimmed joint of a dense outline, add up in the loop's area.
 void close_real_gaps(GkLoop* loop, double tolerance)
 {
     double widest = 0;
@@ -50,7 +52,7 @@ void close_real_gaps(GkLoop* loop, double tolerance)
             gk_edge_start_point(static_cast<GkEdge*>(next->item), &s))
             widest = std::max(widest, gk_point_distance(&e, &s));
     }
-    if (widest <= gk::delta())
+    if (widest <= gk::eps())
         loop->flags |= GK_LOOP_GAPS_CLOSED;
     else
         gk::close_gaps(loop, tolerance, gk::delta());

@@ -181,12 +181,23 @@ TEST(GkDenseOutlineGeos, BooleansWithSegmentsAsShortAsTheTolerance)
 
 // The offset of a closed polygon against GEOS's round buffer drawn within
 // a tenth of the distance tolerance.
-void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const std::string& what)
+// The polygon of the loop (within h of its arcs), without the repeated first point.
+std::vector<GkPoint> Flattened(const GkLoop* loop, double h)
+{
+    const std::vector<double> xy = geoscheck::FlattenLoop(loop, h);
+    std::vector<GkPoint> pts;
+    for (size_t i = 0; i + 3 < xy.size(); i += 2)
+        pts.push_back(GkPoint{xy[i], xy[i + 1]});
+    return pts;
+}
+
+void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const std::string& what,
+                 GkLoop* (*make)(const std::vector<GkPoint>&) = geoscheck::PolygonLoop)
 {
     SCOPED_TRACE(what + " offset by " + std::to_string(d) + " at factor " + std::to_string(factor));
     const GkToleranceScope tolerances(1e-6, factor);
     const double delta = gk_get_distance_tolerance();
-    GkLoop* loop = geoscheck::PolygonLoop(pts);
+    GkLoop* loop = make(pts);
     GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
     ASSERT_TRUE(out);
     double ours = 0;
@@ -198,7 +209,9 @@ void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const
         length += gk_loop_length_between(result, nullptr, nullptr);
     }
     GeosContext geos;
-    GeosGeom polygon{geos.get(), GeosPolygon(geos.get(), pts)};
+    GkLoop* source = make(pts);
+    GeosGeom polygon{geos.get(), GeosPolygon(geos.get(), Flattened(source, delta / 10))};
+    gk_loop_free(source);
     const int quadrant =
         static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - delta / (10 * std::fabs(d))))));
     GeosGeom buffer{geos.get(), GEOSBuffer_r(geos.get(), polygon.g, d, quadrant)};
@@ -223,6 +236,26 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseRingsAgreeWithGeosBuffers)
         for (const int n : {200, 1000, 10000})
             for (const double d : {1.0, -1.0})
                 CheckOffset(WavyRing(n), d, t.factor, "ring of " + std::to_string(n));
+}
+
+// The ring's segments as arcs of bulges alternating ±0.05.
+GkLoop* BulgedLoop(const std::vector<GkPoint>& pts)
+{
+    GkList* edges = gk_list_new();
+    for (size_t i = 0; i < pts.size(); ++i)
+        gk_list_append(edges, gk_edge_new(nullptr,
+                                          gk_arc_new_bulge(&pts[i], &pts[(i + 1) % pts.size()], i % 2 ? 0.05 : -0.05),
+                                          1));
+    return gk_loop_new(nullptr, edges);
+}
+
+TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
+{
+    // Trimmed joints of offset arcs leave ends apart by less than δ: unless
+    // joined they add up to an error in the area of about 8 mm² here.
+    for (const Tolerances& t : kTolerances)
+        for (const int n : {1000, 10000})
+            CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n), BulgedLoop);
 }
 
 TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
