@@ -253,9 +253,11 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
 {
     // Trimmed joints of offset arcs leave ends apart by less than δ: unless
     // joined they add up to an error in the area of about 8 mm² here.
+    // (GEOS takes seconds over the 10,000 arcs flattened within 1e-6 mm.)
     for (const Tolerances& t : kTolerances)
         for (const int n : {1000, 10000})
-            CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n), BulgedLoop);
+            if (n == 1000 || t.factor == 10000)
+                CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n), BulgedLoop);
 }
 
 TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
