@@ -5,9 +5,11 @@
 #include "ui/DialogUnits.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -38,6 +40,18 @@ void CreateOne(QWidget* dialog, const DialogControlTemplate& item, const QRect& 
     case DialogControlKind::GroupBox:
         CreateControl<QGroupBox>(dialog, item.id, rect)->setTitle(text);
         break;
+    case DialogControlKind::ProgressBar: {
+        auto* bar = CreateControl<QProgressBar>(dialog, item.id, rect);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        break;
+    }
+    case DialogControlKind::EtchedLine: {
+        auto* line = CreateControl<QFrame>(dialog, item.id, rect);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        break;
+    }
     }
 }
 
@@ -48,9 +62,12 @@ void CreateDialogControls(QWidget* dialog, const DialogTemplate& dialogTemplate)
     const CDialogUnits units(dialog);
     unsigned unnamed = 0;
     for (const DialogControlTemplate& item : dialogTemplate.controls) {
-        const unsigned textItem = item.id == IDC_STATIC ? kUnnamedTextItem + unnamed++ : unsigned(item.id);
-        const QString text =
-            item.kind == DialogControlKind::Edit ? QString() : DialogText(dialogTemplate.idd, textItem);
+        const bool hasText = item.kind != DialogControlKind::Edit && item.kind != DialogControlKind::ProgressBar &&
+                             item.kind != DialogControlKind::EtchedLine;
+        QString text;
+        if (hasText)
+            text = DialogText(dialogTemplate.idd,
+                              item.id == IDC_STATIC ? kUnnamedTextItem + unnamed++ : unsigned(item.id));
         CreateOne(dialog, item, units.MapDialogRect(item.units), text);
     }
     dialog->setWindowTitle(DialogText(dialogTemplate.idd, 0));

@@ -8,7 +8,17 @@
 class QWidget;
 
 // The kinds of control a dialog template places.
-enum class DialogControlKind { PushButton, DefPushButton, RadioButton, CheckBox, Label, Edit, GroupBox };
+enum class DialogControlKind {
+    PushButton,
+    DefPushButton,
+    RadioButton,
+    CheckBox,
+    Label,
+    Edit,
+    GroupBox,
+    ProgressBar, // range 0 to 100
+    EtchedLine,  // a sunken horizontal separator
+};
 
 // One control of a template: its id and its rectangle in dialog units.
 struct DialogControlTemplate {
