@@ -1,6 +1,7 @@
 #include "ui/LoadProgressDlg.h"
 
 #include "ui/ControlId.h"
+#include "ui/DialogTemplate.h"
 #include "ui/DialogText.h"
 #include "ui/MainWindow.h"
 
@@ -29,13 +30,18 @@ bool CLoadProgressDlg::Create(QWidget* parent)
         m_ownerDisabled = true;
     }
 
-    m_progress = CreateControl<QProgressBar>(this, IDC_PROGRESS, QRect(10, 10, 220, 18));
-    m_percent = CreateControl<QLabel>(this, IDC_PERCENT, QRect(240, 10, 50, 18));
-    m_percent->setText(DialogText(IDD, IDC_PERCENT));
-    m_cancel = CreateControl<QPushButton>(this, IDCANCEL, QRect(112, 38, 75, 23));
-    m_cancel->setText(DialogText(IDD, IDCANCEL));
+    using K = DialogControlKind;
+    static const DialogTemplate dialogTemplate{IDD,
+                                               {200, 43},
+                                               {{IDC_PROGRESS, K::ProgressBar, {7, 6, 147, 11}},
+                                                {IDC_PERCENT, K::Label, {160, 6, 33, 11}},
+                                                {IDCANCEL, K::PushButton, {75, 23, 50, 14}}}};
+    CreateDialogControls(this, dialogTemplate);
+    setFixedSize(size());
+    m_progress = static_cast<QProgressBar*>(GetDlgItem(this, IDC_PROGRESS));
+    m_percent = static_cast<QLabel*>(GetDlgItem(this, IDC_PERCENT));
+    m_cancel = static_cast<QPushButton*>(GetDlgItem(this, IDCANCEL));
     connect(m_cancel, &QPushButton::clicked, this, &CLoadProgressDlg::reject);
-    setFixedSize(300, 70);
 
     m_progress->setRange(m_min, m_max);
     m_progress->setValue(m_min);

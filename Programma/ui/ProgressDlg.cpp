@@ -1,6 +1,7 @@
 #include "ui/ProgressDlg.h"
 
 #include "ui/ControlId.h"
+#include "ui/DialogTemplate.h"
 #include "ui/DialogText.h"
 #include "ui/ProgressPercent.h"
 
@@ -26,12 +27,14 @@ CProgressDlg::~CProgressDlg()
 
 void CProgressDlg::Build(QWidget* parent, const QString& status)
 {
-    m_status = CreateControl<QLabel>(this, IDC_STATUS, QRect(10, 10, 280, 16));
+    using K = DialogControlKind;
+    static const DialogTemplate dialogTemplate{
+        IDD, {200, 37}, {{IDC_STATUS, K::Label, {7, 6, 187, 10}}, {IDC_PROGRESS, K::ProgressBar, {7, 20, 187, 11}}}};
+    CreateDialogControls(this, dialogTemplate);
+    setFixedSize(size());
+    m_status = static_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));
     m_status->setText(status);
-    m_progress = CreateControl<QProgressBar>(this, IDC_PROGRESS, QRect(10, 32, 280, 18));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    setFixedSize(300, 60);
+    m_progress = static_cast<QProgressBar*>(GetDlgItem(this, IDC_PROGRESS));
     PlaceOverOwner(this, parent);
     m_open = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);

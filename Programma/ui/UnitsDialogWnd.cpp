@@ -2,27 +2,31 @@
 
 #include "core/UnitsDialog.h"
 #include "ui/ControlId.h"
-#include "ui/DialogText.h"
+#include "ui/DialogTemplate.h"
 
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+
+namespace {
+
+using K = DialogControlKind;
+const DialogTemplate kTemplate{CUnitsDialogWnd::IDD,
+                               {186, 62},
+                               {{CUnitsDialogWnd::IDC_MILLIMETERS, K::RadioButton, {14, 12, 96, 10}},
+                                {CUnitsDialogWnd::IDC_INCHES, K::RadioButton, {14, 28, 96, 10}},
+                                {IDOK, K::DefPushButton, {129, 7, 50, 14}},
+                                {IDCANCEL, K::PushButton, {129, 25, 50, 14}},
+                                {IDHELP, K::PushButton, {129, 43, 50, 14}}}};
+
+} // namespace
 
 CUnitsDialogWnd::CUnitsDialogWnd(CUnitsDialog& units, QWidget* parent)
     : CContextDialog(IDD, parent), m_units(units)
 {
-    setWindowTitle(DialogText(IDD, 0));
-    m_millimeters = CreateControl<QRadioButton>(this, IDC_MILLIMETERS, QRect(20, 20, 150, 20));
-    m_millimeters->setText(DialogText(IDD, IDC_MILLIMETERS));
-    m_inches = CreateControl<QRadioButton>(this, IDC_INCHES, QRect(20, 46, 150, 20));
-    m_inches->setText(DialogText(IDD, IDC_INCHES));
-    auto* ok = CreateControl<QPushButton>(this, IDOK, QRect(200, 12, 75, 23));
-    ok->setText(DialogText(IDD, IDOK));
-    ok->setDefault(true);
-    CreateControl<QPushButton>(this, IDCANCEL, QRect(200, 42, 75, 23))->setText(DialogText(IDD, IDCANCEL));
-    CreateControl<QPushButton>(this, IDHELP, QRect(200, 72, 75, 23))->setText(DialogText(IDD, IDHELP));
-    resize(290, 107);
+    CreateDialogControls(this, kTemplate);
+    m_millimeters = static_cast<QRadioButton*>(GetDlgItem(this, IDC_MILLIMETERS));
+    m_inches = static_cast<QRadioButton*>(GetDlgItem(this, IDC_INCHES));
 }
 
 void CUnitsDialogWnd::DoDataExchange(bool saveAndValidate)

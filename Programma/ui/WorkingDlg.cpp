@@ -1,11 +1,11 @@
 #include "ui/WorkingDlg.h"
 
 #include "ui/ControlId.h"
+#include "ui/DialogTemplate.h"
 #include "ui/DialogText.h"
 #include "ui/ProgressPercent.h"
 
 #include <QCoreApplication>
-#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,20 +70,19 @@ CWorkingDlg::~CWorkingDlg()
 
 void CWorkingDlg::Build(QWidget* parent)
 {
-    setWindowTitle(DialogText(IDD, 0));
-    m_status = CreateControl<QLabel>(this, IDC_STATUS, QRect(10, 10, 280, 16));
-    m_status->setText(DialogText(IDD, IDC_STATUS));
-    m_progress = CreateControl<QProgressBar>(this, IDC_PROGRESS, QRect(10, 32, 280, 18));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    auto* separator = CreateControl<QFrame>(this, IDC_STATIC, QRect(10, 60, 280, 2));
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    m_stop = CreateControl<QPushButton>(this, IDOK, QRect(112, 70, 75, 23));
-    m_stop->setText(DialogText(IDD, IDOK));
-    m_stop->setDefault(true);
+    using K = DialogControlKind;
+    static const DialogTemplate dialogTemplate{IDD,
+                                               {200, 63},
+                                               {{IDC_STATUS, K::Label, {7, 6, 187, 10}},
+                                                {IDC_PROGRESS, K::ProgressBar, {7, 20, 187, 11}},
+                                                {IDC_STATIC, K::EtchedLine, {7, 37, 187, 1}},
+                                                {IDOK, K::DefPushButton, {75, 43, 50, 14}}}};
+    CreateDialogControls(this, dialogTemplate);
+    setFixedSize(size());
+    m_status = static_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));
+    m_progress = static_cast<QProgressBar*>(GetDlgItem(this, IDC_PROGRESS));
+    m_stop = static_cast<QPushButton*>(GetDlgItem(this, IDOK));
     connect(m_stop, &QPushButton::clicked, this, &CWorkingDlg::accept);
-    setFixedSize(300, 103);
     PlaceOverOwner(this, parent);
     m_open = true;
 }

@@ -48,7 +48,8 @@ protected:
 
 int* volatile g_nowhere = nullptr;
 
-void WriteThroughNull()
+// The fault must reach the handler as SIGSEGV, also under UBSan.
+__attribute__((no_sanitize("null"))) void WriteThroughNull()
 {
     *g_nowhere = 1;
 }

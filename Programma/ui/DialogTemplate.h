@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+class QWidget;
+
+// The kinds of control a dialog template places.
+enum class DialogControlKind {
+    PushButton,
+    DefPushButton,
+    RadioButton,
+    CheckBox,
+    Label,
+    Edit,
+    GroupBox,
+    ProgressBar, // range 0 to 100
+    EtchedLine,  // a sunken horizontal separator
+};
+
+// One control of a template: its id and its rectangle in dialog units.
+struct DialogControlTemplate {
+    int id;
+    DialogControlKind kind;
+    QRect units;
+};
+
+// A dialog's client size and controls in dialog units: the layout as data.
+struct DialogTemplate {
+    unsigned idd;
+    QSize units;
+    std::vector<DialogControlTemplate> controls;
+};
+
+// Creates the template's controls on the dialog, placed in pixels of the
+// dialog's font (CDialogUnits), each with its control id and its text from the
+// string table (the labels without an id take items kUnnamedTextItem + 0, 1, ...),
+// and gives the dialog its caption (item 0) and the template's size.
+void CreateDialogControls(QWidget* dialog, const DialogTemplate& dialogTemplate);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Dialog units of a dialog font: a horizontal unit is a quarter of the font's
+// average character width, a vertical unit an eighth of its character height,
+// so a dialog laid out in them scales with its font and the screen.
+class CDialogUnits
+{
+public:
+    explicit CDialogUnits(const QFont& font);
+    // The units of the dialog's own font.
+    explicit CDialogUnits(const QWidget* dialog);
+    // Given bases: average character width and character height in pixels.
+    CDialogUnits(int baseX, int baseY);
+
+    // Average character width and character height in pixels.
+    int GetBaseX() const { return m_baseX; }
+    int GetBaseY() const { return m_baseY; }
+
+    // Pixels of x horizontal or y vertical units, rounded to the nearest.
+    int ToPixelsX(int x) const;
+    int ToPixelsY(int y) const;
+    QRect MapDialogRect(const QRect& units) const;
+    QSize MapDialogSize(const QSize& units) const;
+
+private:
+    int m_baseX;
+    int m_baseY;
+};
