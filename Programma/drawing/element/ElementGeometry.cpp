@@ -23,7 +23,9 @@ double NormalizeAngle(double a)
 {
     const double twoPi = 2 * std::numbers::pi;
     a = std::fmod(a, twoPi);
-    return a < 0 ? a + twoPi : a;
+    if (a < 0)
+        a += twoPi;
+    return a < twoPi ? a : 0.0; // a tiny negative angle rounds up to 2π
 }
 
 // Arcs shorter than this (and of small sweep) are appended as straight lines.
@@ -215,10 +217,15 @@ bool CElement::SetEllipticalArc(double cx, double cy, double a, double b, double
     ReplaceCurve(conic);
     RememberDefinition(ELEM_ELLIPSE, {cx, cy, a, b, rotation});
     m_kind = ELEM_ELLIPTICAL_ARC;
-    start = NormalizeAngle(start);
-    end = NormalizeAngle(end);
-    if (start > end)
-        end += 2 * std::numbers::pi;
+    // Parameters already in range stay as given, so a stored arc reads back
+    // bit for bit.
+    const double twoPi = 2 * std::numbers::pi;
+    if (!(start >= 0 && start < twoPi && end >= start && end <= start + twoPi)) {
+        start = NormalizeAngle(start);
+        end = NormalizeAngle(end);
+        if (start > end)
+            end += twoPi;
+    }
     auto* data = dynamic_cast<CEllipticalArcData*>(keep.get());
     if (!data)
         keep = std::make_unique<CEllipticalArcData>(), data = static_cast<CEllipticalArcData*>(keep.get());

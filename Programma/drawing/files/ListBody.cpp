@@ -61,10 +61,11 @@ bool CDDKCurves::ReadHeader(CFile* file, std::string* versionOut)
 
 bool CDDKCurves::WriteElements(CFile* file, bool selectedOnly, bool showProgress)
 {
+    // Removals wait from before the count, so the count matches the records.
+    BusyScope walking(*this);
     int32_t count = selectedOnly ? CountSelected() : CountValid();
     WriteInt32LE(file, count);
     CProgressScope progress(showProgress && count > 5000, 63226, count, false);
-    BusyScope walking(*this);
     bool result = true;
     int32_t written = 0;
     const int32_t every = count / 50 + 1;
@@ -116,11 +117,11 @@ bool CDDKCurves::WriteFrom(CFile* file, int32_t id)
         layers->Write(file);
         blocks->Write(file, true);
     }
+    BusyScope walking(*this);
     int index = FindIndex(id + 1);
     WriteInt32LE(file, index < 0 ? 0 : GetCount() - index);
     if (index < 0)
         return false;
-    BusyScope walking(*this);
     for (int i = index; i < GetCount(); ++i)
         GetAt(i)->Write(file);
     return true;

@@ -31,7 +31,8 @@ public:
     bool IsSnappable() const { return On && Snap; }
 
     // The picture of the layer combo: six switch icons, the colour swatch and
-    // the current-layer mark. colors holds the 256 palette entries (RGB).
+    // the current-layer mark. colors holds the 256 palette entries as
+    // COLORREF values (0x00BBGGRR).
     QImage MakeComboBitmap(const uint32_t* colors, int width, int height, bool isCurrent) const;
 
     std::string name;
