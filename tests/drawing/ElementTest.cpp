@@ -227,3 +227,22 @@ TEST(Element, AttributeWithoutHeightTakesTheDefault)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Element, HugeEllipseGetsABoundedDisplayCurve)
+{
+    CElement e;
+    ASSERT_TRUE(e.SetEllipse(0, 0, 1e9, 5e8, 0.2));
+    GkCurve* display = e.GetCurve(0);
+    ASSERT_NE(display, nullptr);
+    const int vertices = e.GetSegmentCount(display) + 1;
+    EXPECT_LE(vertices, 100001);
+    double sx, sy, ex, ey;
+    ASSERT_TRUE(e.GetEndPoint(0, &sx, &sy, display));
+    ASSERT_TRUE(e.GetEndPoint(1, &ex, &ey, display));
+    EXPECT_NEAR(sx, ex, 1e-3);
+    EXPECT_NEAR(sy, ey, 1e-3);
+}
+
+} // namespace

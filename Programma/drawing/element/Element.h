@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDDKCurves;
 class CFile;
@@ -221,6 +222,9 @@ private:
     // Keeps the values an arc or ellipse was built from, so that its record
     // repeats them exactly instead of values recomputed by the kernel.
     void RememberDefinition(int kind, std::initializer_list<double> values);
+    // Points of the ellipse between two parameters in the steps of an
+    // elliptical arc's display curve.
+    bool EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points);
 
     int32_t m_id = 0;
     int16_t m_kind = 0;

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr double kZero = 1e-7;
+// Display curves stop growing here, whatever the input.
+constexpr size_t kMaxDisplayPoints = 100000;
 
 GkPolylineData* PolylineData(GkCurve* curve)
 {
@@ -415,6 +417,31 @@ bool CElement::FindNearestVertex(double x, double y, CPointListPoint* out, int* 
     return true;
 }
 
+bool CElement::EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points)
+{
+    GkPoint c;
+    double a, b, rot;
+    if (!gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
+        return false;
+    if (m_definitionKind == ELEM_ELLIPSE) {
+        c = {m_definition[0], m_definition[1]};
+        a = m_definition[2];
+        b = m_definition[3];
+        rot = m_definition[4];
+    }
+    // Step d = 2·acos(1 - e / mean radius), kept between 0.0628 and 0.3925.
+    double d = 2 * std::acos(std::max(-1.0, 1 - tolerance / ((a + b) / 2)));
+    d = std::clamp(std::isfinite(d) ? d : 0.3925, 0.0628, 0.3925);
+    auto at = [&](double t) {
+        double px = a * std::cos(t), py = b * std::sin(t);
+        return GkPoint{c.x + px * std::cos(rot) - py * std::sin(rot), c.y + px * std::sin(rot) + py * std::cos(rot)};
+    };
+    for (double t = t0; t < t1 && points.size() < kMaxDisplayPoints; t += d)
+        points.push_back(at(t));
+    points.push_back(at(t1));
+    return true;
+}
+
 bool CElement::BuildDisplayCurve()
 {
     FreeDisplayCurve();
@@ -435,36 +462,25 @@ bool CElement::BuildDisplayCurve()
         GkPoint from = m_kind == ELEM_XLINE ? GkPoint{line->p0.x - ux, line->p0.y - uy} : line->p0;
         points = {from, GkPoint{line->p0.x + ux, line->p0.y + uy}};
     } else if (m_kind == ELEM_ELLIPTICAL_ARC) {
-        GkPoint c;
-        double a, b, rot;
         CEllipticalArcData* data = GetEllipticalArcData();
-        if (!data || !gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
+        if (!data || !EllipseSteps(data->start, data->end, e, points))
             return false;
-        if (m_definitionKind == ELEM_ELLIPSE) {
-            c = {m_definition[0], m_definition[1]};
-            a = m_definition[2];
-            b = m_definition[3];
-            rot = m_definition[4];
-        }
-        double d = 2 * std::acos(std::max(-1.0, 1 - e / ((a + b) / 2)));
-        d = std::clamp(std::isfinite(d) ? d : 0.3925, 0.0628, 0.3925);
-        auto at = [&](double t) {
-            double px = a * std::cos(t), py = b * std::sin(t);
-            return GkPoint{c.x + px * std::cos(rot) - py * std::sin(rot), c.y + px * std::sin(rot) + py * std::cos(rot)};
-        };
-        for (double t = data->start; t < data->end && points.size() < 100000; t += d)
-            points.push_back(at(t));
-        points.push_back(at(data->end));
     } else {
         GkCurveParam position = m_curve->start;
         GkPoint batch[256];
         int32_t count = 0;
         bool done = false;
-        for (int guard = 0; !done && guard < 10000; ++guard) {
+        while (!done && points.size() < kMaxDisplayPoints) {
             done = gk_curve_flatten(m_curve, nullptr, &position, e, true, batch, nullptr, 256, &count);
-            int first = points.empty() ? 0 : 1;
-            for (int i = first; i < count; ++i)
+            for (int i = points.empty() ? 0 : 1; i < count; ++i)
                 points.push_back(batch[i]);
+        }
+        // An ellipse too large for the chord tolerance is drawn with the
+        // coarsest steps of an elliptical arc instead.
+        if (!done) {
+            points.clear();
+            if (m_kind != ELEM_ELLIPSE || !EllipseSteps(0, 2 * std::numbers::pi, e, points))
+                return false;
         }
     }
     if (points.size() < 2 && m_kind != ELEM_ELLIPSE)
