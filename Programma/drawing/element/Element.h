@@ -225,6 +225,7 @@ private:
     // Points of the ellipse between two parameters in the steps of an
     // elliptical arc's display curve.
     bool EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points);
+    bool EllipseTooLargeToFlatten(double tolerance);
 
     int32_t m_id = 0;
     int16_t m_kind = 0;

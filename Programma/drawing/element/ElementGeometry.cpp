@@ -442,6 +442,18 @@ bool CElement::EllipseSteps(double t0, double t1, double tolerance, std::vector<
     return true;
 }
 
+bool CElement::EllipseTooLargeToFlatten(double tolerance)
+{
+    GkPoint c;
+    double a, b, rot;
+    if (!gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
+        return true;
+    // A chord of angle d strays r·(1 - cos(d/2)) from a circle of radius r.
+    const double r = std::max(std::fabs(a), std::fabs(b));
+    const double d = 2 * std::acos(std::max(-1.0, 1 - tolerance / r));
+    return !(d > 0) || 2 * std::numbers::pi / d > double(kMaxDisplayPoints) / 2;
+}
+
 bool CElement::BuildDisplayCurve()
 {
     FreeDisplayCurve();
@@ -465,23 +477,36 @@ bool CElement::BuildDisplayCurve()
         CEllipticalArcData* data = GetEllipticalArcData();
         if (!data || !EllipseSteps(data->start, data->end, e, points))
             return false;
+    } else if (m_kind == ELEM_ELLIPSE && EllipseTooLargeToFlatten(e)) {
+        // Flattened within the tolerance it would exceed the point limit:
+        // drawn with the coarsest steps of an elliptical arc instead.
+        if (!EllipseSteps(0, 2 * std::numbers::pi, e, points))
+            return false;
     } else {
-        GkCurveParam position = m_curve->start;
+        // An ellipse is flattened about the origin and moved into place, so
+        // that a far-away centre costs no precision.
+        GkCurve* source = m_curve;
+        GkPoint shift{0, 0};
+        GkCurvePtr local;
+        if (m_kind == ELEM_ELLIPSE && m_definitionKind == ELEM_ELLIPSE) {
+            GkPoint origin{0, 0};
+            local.reset(gk_conic_new(&origin, m_definition[2], m_definition[3], m_definition[4]));
+            if (local) {
+                source = local.get();
+                shift = {m_definition[0], m_definition[1]};
+            }
+        }
+        GkCurveParam position = source->start;
         GkPoint batch[256];
         int32_t count = 0;
         bool done = false;
         while (!done && points.size() < kMaxDisplayPoints) {
-            done = gk_curve_flatten(m_curve, nullptr, &position, e, true, batch, nullptr, 256, &count);
+            done = gk_curve_flatten(source, nullptr, &position, e, true, batch, nullptr, 256, &count);
             for (int i = points.empty() ? 0 : 1; i < count; ++i)
-                points.push_back(batch[i]);
+                points.push_back(GkPoint{batch[i].x + shift.x, batch[i].y + shift.y});
         }
-        // An ellipse too large for the chord tolerance is drawn with the
-        // coarsest steps of an elliptical arc instead.
-        if (!done) {
-            points.clear();
-            if (m_kind != ELEM_ELLIPSE || !EllipseSteps(0, 2 * std::numbers::pi, e, points))
-                return false;
-        }
+        if (!done)
+            return false;
     }
     if (points.size() < 2 && m_kind != ELEM_ELLIPSE)
         return false;

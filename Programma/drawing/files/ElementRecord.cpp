@@ -14,10 +14,14 @@
 
 namespace {
 
-bool Finite(std::initializer_list<double> values)
+// Stored lengths and coordinates beyond this many millimetres are damage,
+// not drawings; geometry built from them would only cost precision and time.
+constexpr double kMaxStoredValue = 1e12;
+
+bool Plausible(std::initializer_list<double> values)
 {
     for (double v : values) {
-        if (!std::isfinite(v))
+        if (!std::isfinite(v) || std::fabs(v) > kMaxStoredValue)
             return false;
     }
     return true;
@@ -113,7 +117,7 @@ bool CElement::ReadPolylineCurve(CFile* file)
         v.x = ReadDoubleLE(file);
         v.y = ReadDoubleLE(file);
         v.bulge = ReadDoubleLE(file);
-        finite = finite && Finite({v.x, v.y, v.bulge});
+        finite = finite && Plausible({v.x, v.y}) && std::isfinite(v.bulge);
     }
     for (int i = 0; i < 4; ++i)
         ReadDoubleLE(file); // the stored box is replaced by one computed
@@ -256,7 +260,7 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
             double x1 = ReadDoubleLE(file), y1 = ReadDoubleLE(file);
             double x2 = ReadDoubleLE(file), y2 = ReadDoubleLE(file);
             int16_t kind = m_kind;
-            if (!SetLine(x1, y1, x2, y2))
+            if (!Plausible({x1, y1, x2, y2}) || !SetLine(x1, y1, x2, y2))
                 return RecordStatus::Dropped;
             m_kind = kind;
             break;
@@ -270,7 +274,7 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
             double cx = ReadDoubleLE(file), cy = ReadDoubleLE(file), r = ReadDoubleLE(file);
             double start = ReadDoubleLE(file), sweep = ReadDoubleLE(file);
             int32_t direction = ReadInt32LE(file);
-            if (!Finite({cx, cy, r, start, sweep}) || !SetArc(cx, cy, r, start, sweep, direction))
+            if (!Plausible({cx, cy, r, start, sweep}) || !SetArc(cx, cy, r, start, sweep, direction))
                 return RecordStatus::Dropped;
             break;
         }
@@ -279,11 +283,11 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
             double cx = ReadDoubleLE(file), cy = ReadDoubleLE(file);
             double a = ReadDoubleLE(file), b = ReadDoubleLE(file), rot = ReadDoubleLE(file);
             if (m_kind == ELEM_ELLIPSE) {
-                if (!Finite({cx, cy, a, b, rot}) || !SetEllipse(cx, cy, a, b, rot))
+                if (!Plausible({cx, cy, a, b, rot}) || !SetEllipse(cx, cy, a, b, rot))
                     return RecordStatus::Dropped;
             } else {
                 double t0 = ReadDoubleLE(file), t1 = ReadDoubleLE(file);
-                if (!Finite({cx, cy, a, b, rot, t0, t1}) || !SetEllipticalArc(cx, cy, a, b, rot, t0, t1, true, true))
+                if (!Plausible({cx, cy, a, b, rot, t0, t1}) || !SetEllipticalArc(cx, cy, a, b, rot, t0, t1, true, true))
                     return RecordStatus::Dropped;
             }
             break;
