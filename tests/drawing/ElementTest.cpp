@@ -246,3 +246,115 @@ TEST(Element, HugeEllipseGetsABoundedDisplayCurve)
 }
 
 } // namespace
+
+namespace {
+
+double Bulge(CElement& e, int segment)
+{
+    CSegment s;
+    e.GetSegment(s, segment, false, e.GetCurve(1));
+    return s.isArc ? std::tan(s.sweep / 4) : 0.0;
+}
+
+TEST(ElementEdit, VertexInsideAnArcSplitsIt)
+{
+    CElement half;
+    half.AddVertex(1, 0);
+    half.AppendArc3(1, 0, 0, 1, -1, 0);
+    ASSERT_NEAR(Bulge(half, 0), 1.0, 1e-12);
+    ASSERT_TRUE(half.InsertVertex(0, 1, 0, 0));
+    ASSERT_EQ(half.GetSegmentCount(half.GetCurve(1)), 2);
+    EXPECT_NEAR(Bulge(half, 0), std::tan(std::numbers::pi / 8), 1e-9);
+    EXPECT_NEAR(Bulge(half, 1), std::tan(std::numbers::pi / 8), 1e-9);
+    // A new first vertex starts with a straight segment.
+    ASSERT_TRUE(half.InsertVertex(1, -1, 0, -1));
+    EXPECT_EQ(Bulge(half, 0), 0.0);
+    double x, y;
+    half.GetEndPoint(0, &x, &y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, -1);
+}
+
+TEST(ElementEdit, ArcBuilders)
+{
+    CElement minor;
+    ASSERT_TRUE(minor.SetMinorArcFromPoints(1, 0, 0, 0, 0, -1));
+    CSegment s;
+    ASSERT_TRUE(minor.GetSegment(s, 0, false));
+    EXPECT_NEAR(s.sweep, -std::numbers::pi / 2, 1e-9); // the short way, clockwise
+
+    CElement dir;
+    double sweep = 0;
+    ASSERT_TRUE(dir.SetArcFromPointsDir(1, 0, 0, 0, 0, 1, -1, nullptr, &sweep, nullptr));
+    EXPECT_NEAR(sweep, std::numbers::pi / 2, 1e-12); // reported counter-clockwise
+    ASSERT_TRUE(dir.GetSegment(s, 0, false));
+    EXPECT_NEAR(s.sweep, -1.5 * std::numbers::pi, 1e-9);
+
+    for (double angle : {std::numbers::pi / 3, -std::numbers::pi / 3}) {
+        CElement chord;
+        double r = 0;
+        ASSERT_TRUE(chord.SetArcChordAngle(0, 0, 4, 0, angle, &r, nullptr, nullptr));
+        EXPECT_NEAR(r, 4.0, 1e-9); // chord 4 under 60°: an equilateral triangle
+        ASSERT_TRUE(chord.GetSegment(s, 0, false));
+        EXPECT_NEAR(s.radius, 4.0, 1e-9);
+        EXPECT_NEAR(std::fabs(s.sweep), std::numbers::pi / 3, 1e-9);
+    }
+
+    CElement three;
+    double radius = 0;
+    EXPECT_FALSE(three.SetArc3Points(0, 0, 1, 1, 2, 2, &radius, nullptr, nullptr)); // collinear: no arc
+    ASSERT_TRUE(three.SetArc3Points(1, 0, 0, 1, -1, 0, &radius, &sweep, nullptr));
+    EXPECT_NEAR(radius, 1, 1e-12);
+    EXPECT_NEAR(sweep, std::numbers::pi, 1e-9);
+}
+
+TEST(ElementEdit, CircleReversesIntoHalfArcs)
+{
+    CElement ccw, cw;
+    ccw.SetCircle(0, 0, 2);
+    cw.SetCircle(0, 0, 2);
+    ASSERT_TRUE(ccw.Reverse(2, 0));
+    ASSERT_TRUE(cw.ReverseDirection(2, 0));
+    for (CElement* e : {&ccw, &cw}) {
+        EXPECT_EQ(e->GetKind(), ELEM_POLYLINE);
+        EXPECT_EQ(e->GetSegmentCount(), 2);
+        double x, y;
+        e->GetEndPoint(0, &x, &y);
+        EXPECT_NEAR(x, 2, 1e-12);
+        EXPECT_NEAR(y, 0, 1e-12);
+    }
+    EXPECT_GT(Bulge(ccw, 0), 0);
+    EXPECT_LT(Bulge(cw, 0), 0);
+}
+
+TEST(ElementEdit, ClosedPolylineRestartsNearThePoint)
+{
+    CElement square;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}, {0.0, 0.0}})
+        square.AddVertex(x, y);
+    square.SetCurve(square.DetachCurve(), false, ELEM_POLYLINE);
+    const double length = gk_curve_length(square.GetCurve(1));
+    ASSERT_TRUE(square.Reverse(10.2, 4));
+    double x, y;
+    square.GetEndPoint(0, &x, &y);
+    EXPECT_NEAR(x, 10, 1e-9);
+    EXPECT_NEAR(y, 4, 1e-9);
+    EXPECT_EQ(square.GetSegmentCount(), 5);
+    EXPECT_NEAR(gk_curve_length(square.GetCurve(1)), length, 1e-9);
+    EXPECT_TRUE(square.IsClosed());
+
+    // An open polyline reverses, its arcs turning the other way.
+    CElement open;
+    open.AddVertex(0, 0);
+    open.AppendArc3(0, 0, 1, 1, 2, 0);
+    open.AddVertex(5, 0);
+    open.SetCurve(open.DetachCurve(), false, ELEM_POLYLINE);
+    const double arcBulge = Bulge(open, 0);
+    ASSERT_TRUE(open.Reverse(0, 0));
+    open.GetEndPoint(0, &x, &y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(Bulge(open, 0), 0.0);
+    EXPECT_NEAR(Bulge(open, 1), -arcBulge, 1e-12);
+}
+
+} // namespace

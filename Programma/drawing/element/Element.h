@@ -150,6 +150,15 @@ public:
     bool AppendArc3(double sx, double sy, double mx, double my, double ex, double ey);
     bool AppendArcCenter(double cx, double cy, double radius, double startAngle, double sweep, int direction,
                          bool reversed);
+    // As AppendArcCenter, ending at the given point instead of the computed one.
+    bool AppendArcToPoint(double cx, double cy, double radius, double startAngle, double sweep, int direction,
+                          double ex, double ey);
+    bool AppendTangentArc(double ex, double ey);
+    bool AppendArcRecord(const CSegment& arc, bool reversed);
+    bool AppendSegmentRecord(const CSegment& segment);
+    // Inserts a vertex: mode 1 appends, -1 makes it the first, 0 puts it after
+    // index; a vertex inside an arc splits the arc.
+    bool InsertVertex(double x, double y, int index, int mode, GkCurve* curve = nullptr);
 
     // --- whole geometries ---
     bool SetLine(double x1, double y1, double x2, double y2);
@@ -164,10 +173,41 @@ public:
     bool SetArcFromPoints(double sx, double sy, double cx, double cy, double ex, double ey, double* radius,
                           double* sweep, double* chord);
     bool SetArcCenter(double cx, double cy, double radius, double startAngle, double sweep, int direction);
+    bool SetArcCenterPoints(double cx, double cy, double sx, double sy, double ex, double ey, int direction);
+    bool SetArc3Points(double sx, double sy, double mx, double my, double ex, double ey, double* radius,
+                       double* sweep, double* chord);
+    // direction < 1 builds the clockwise arc; the sweep output is always the
+    // counter-clockwise sweep from start to end.
+    bool SetArcFromPointsDir(double sx, double sy, double cx, double cy, double ex, double ey, int direction,
+                             double* radius, double* sweep, double* chord);
+    bool SetMinorArcFromPoints(double sx, double sy, double cx, double cy, double ex, double ey);
+    bool SetArcStartCenterSweep(double sx, double sy, double cx, double cy, double sweep, double* radius,
+                                double* outSweep, double* chord);
+    bool SetArcChordAngle(double sx, double sy, double ex, double ey, double angle, double* radius,
+                          double* outAngle, double* chord);
+
+    // --- start and direction ---
+    // Kind 1 swaps its ends; a circle becomes a polyline of two half arcs;
+    // a closed arc or polyline restarts at the point nearest (x, y), an open
+    // one reverses.
+    bool Reverse(double x, double y);
+    // As Reverse, but arcs and polylines always reverse their vertex order.
+    bool ReverseDirection(double x, double y);
+    bool RestartAtPoint(double x, double y);
+    void ClearVertexMarks() { vertexMarks.RemoveAll(); }
 
     // --- queries (on the given curve, or GetCurve(0)) ---
     bool GetEndPoint(int which, double* x, double* y, GkCurve* curve = nullptr);
+    bool GetEndPointXY(int which, CPointListPoint* out, GkCurve* curve = nullptr);
     bool GetEndTangent(int which, double* dx, double* dy, GkCurve* curve = nullptr);
+    // atan2 of the end tangent; 0 and false on failure.
+    bool GetEndTangentAngle(int which, double* angle, GkCurve* curve = nullptr);
+    bool PointAtParameter(double t, int index, double* x, double* y, GkCurve* curve = nullptr);
+    // True when the foot lies within the curve's parameter range.
+    bool ProjectPoint(int* segment, double* t, double x, double y, CPointListPoint* foot, GkCurve* curve = nullptr);
+    int GetClosedSegmentCount();
+    // The points a user snaps to and edits: ends, centres or vertices.
+    bool GetKeyPoints(CPointList& out);
     int GetSegmentCount(GkCurve* curve = nullptr);
     bool GetSegment(CSegment& out, int i, bool withMidpoint, GkCurve* curve = nullptr);
     bool GetSegments(CSegmentList& out, bool withMidpoints, GkCurve* curve = nullptr);
@@ -226,6 +266,7 @@ private:
     // elliptical arc's display curve.
     bool EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points);
     bool EllipseTooLargeToFlatten(double tolerance);
+    void CircleToPolyline();
 
     int32_t m_id = 0;
     int16_t m_kind = 0;
