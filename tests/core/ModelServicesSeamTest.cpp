@@ -17,7 +17,8 @@ public:
     ~ProgressRecorder() override { SetProgressService(m_previous); }
     void Begin(int textId, int64_t total, bool canCancel) override
     {
-        calls.push_back("begin " + std::to_string(textId) + " " + std::to_string(total) + (canCancel ? " cancel" : ""));
+        calls.push_back("begin " + std::to_string(textId) + " " + std::to_string(total) +
+                        (canCancel ? " cancel" : ""));
     }
     void Step(int64_t done, int64_t total) override
     {

@@ -129,9 +129,12 @@ TEST(ElementRecord, DamagedLengthsAndCountsFailBeforeAllocating)
         CElement::RecordStatus expected;
     };
     const Case cases[] = {
-        {"vertex count beyond the stream", Patched(poly, header + 16, &huge, 4), CElement::RecordStatus::Damaged},
-        {"vertex count one too many", Patched(poly, header + 16, &oneTooMany, 4), CElement::RecordStatus::Damaged},
-        {"string length beyond the stream", Patched(attribute, tagAt, &huge, 4), CElement::RecordStatus::Damaged},
+        {"vertex count beyond the stream", Patched(poly, header + 16, &huge, 4),
+         CElement::RecordStatus::Damaged},
+        {"vertex count one too many", Patched(poly, header + 16, &oneTooMany, 4),
+         CElement::RecordStatus::Damaged},
+        {"string length beyond the stream", Patched(attribute, tagAt, &huge, 4),
+         CElement::RecordStatus::Damaged},
         {"attachment of unknown length", Patched(poly, 20, &attachment, 1), CElement::RecordStatus::Damaged},
         {"record cut short", poly.substr(0, poly.size() - 1), CElement::RecordStatus::Damaged},
         {"header cut short", poly.substr(0, 10), CElement::RecordStatus::Damaged},

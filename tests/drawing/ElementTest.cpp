@@ -1,6 +1,6 @@
+#include "drawing/element/Element.h"
 #include "core/ProgramContext.h"
 #include "core/Segment.h"
-#include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
 
 #include <gtest/gtest.h>

@@ -193,7 +193,8 @@ TEST(LayerTable, MergeKeepsIdsAscendingAndNoRestores)
     messages.answers = {IDYES};
     table.Merge(incoming, nullptr);
     ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_NE(messages.messages[1].text.find("- 2 new Layers added\n- 2 existing Layers updated"), std::string::npos)
+    EXPECT_NE(messages.messages[1].text.find("- 2 new Layers added\n- 2 existing Layers updated"),
+              std::string::npos)
         << messages.messages[1].text;
     for (int i = 1; i < table.GetCount(); ++i)
         EXPECT_LT(table.GetAt(i - 1)->id, table.GetAt(i)->id);

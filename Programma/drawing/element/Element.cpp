@@ -31,8 +31,8 @@ uint32_t KindMaskBits(int kind)
 
 int KindNameStringId(int kind)
 {
-    static const int ids[] = {0,     63206, 63202, 63203, 63207, 63204, 63208, 63205, 63209, 63210,
-                              63211, 63212, 63338, 63451, 63451, 63451, 63629};
+    static const int ids[] = {0,     63206, 63202, 63203, 63207, 63204, 63208, 63205, 63209,
+                              63210, 63211, 63212, 63338, 63451, 63451, 63451, 63629};
     if (kind >= 0 && kind <= 16)
         return ids[kind];
     if (kind >= 17 && kind <= 23)

@@ -204,7 +204,8 @@ public:
     bool GetEndTangentAngle(int which, double* angle, GkCurve* curve = nullptr);
     bool PointAtParameter(double t, int index, double* x, double* y, GkCurve* curve = nullptr);
     // True when the foot lies within the curve's parameter range.
-    bool ProjectPoint(int* segment, double* t, double x, double y, CPointListPoint* foot, GkCurve* curve = nullptr);
+    bool ProjectPoint(int* segment, double* t, double x, double y, CPointListPoint* foot,
+                      GkCurve* curve = nullptr);
     int GetClosedSegmentCount();
     // The points a user snaps to and edits: ends, centres or vertices.
     bool GetKeyPoints(CPointList& out);

@@ -85,7 +85,8 @@ bool CElement::AppendTangentArc(double ex, double ey)
 
 bool CElement::AppendArcRecord(const CSegment& arc, bool reversed)
 {
-    return AppendArcCenter(arc.centreX, arc.centreY, arc.radius, arc.startAngle, arc.sweep, arc.sense, reversed);
+    return AppendArcCenter(arc.centreX, arc.centreY, arc.radius, arc.startAngle, arc.sweep, arc.sense,
+                           reversed);
 }
 
 bool CElement::AppendSegmentRecord(const CSegment& segment)
@@ -138,7 +139,8 @@ bool CElement::InsertVertex(double x, double y, int index, int mode, GkCurve* cu
     return true;
 }
 
-bool CElement::SetArcCenterPoints(double cx, double cy, double sx, double sy, double ex, double ey, int direction)
+bool CElement::SetArcCenterPoints(double cx, double cy, double sx, double sy, double ex, double ey,
+                                  int direction)
 {
     GkPoint c{cx, cy}, s{sx, sy}, e{ex, ey};
     GkCurve* arc = gk_arc_new_center_points(&c, &s, &e, direction);
@@ -170,8 +172,8 @@ bool CElement::SetArc3Points(double sx, double sy, double mx, double my, double 
     return true;
 }
 
-bool CElement::SetArcFromPointsDir(double sx, double sy, double cx, double cy, double ex, double ey, int direction,
-                                   double* radius, double* sweep, double* chord)
+bool CElement::SetArcFromPointsDir(double sx, double sy, double cx, double cy, double ex, double ey,
+                                   int direction, double* radius, double* sweep, double* chord)
 {
     if (direction >= 1)
         return SetArcFromPoints(sx, sy, cx, cy, ex, ey, radius, sweep, chord);
@@ -213,8 +215,8 @@ bool CElement::SetMinorArcFromPoints(double sx, double sy, double cx, double cy,
     return true;
 }
 
-bool CElement::SetArcStartCenterSweep(double sx, double sy, double cx, double cy, double sweep, double* radius,
-                                      double* outSweep, double* chord)
+bool CElement::SetArcStartCenterSweep(double sx, double sy, double cx, double cy, double sweep,
+                                      double* radius, double* outSweep, double* chord)
 {
     Clear(false, false);
     double r = std::hypot(sx - cx, sy - cy);
@@ -304,7 +306,8 @@ bool CElement::PointAtParameter(double t, int index, double* x, double* y, GkCur
     return true;
 }
 
-bool CElement::ProjectPoint(int* segment, double* t, double x, double y, CPointListPoint* foot, GkCurve* curve)
+bool CElement::ProjectPoint(int* segment, double* t, double x, double y, CPointListPoint* foot,
+                            GkCurve* curve)
 {
     if (!curve)
         curve = GetCurve(0);

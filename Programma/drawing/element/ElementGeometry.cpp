@@ -194,8 +194,8 @@ bool CElement::SetEllipse(double cx, double cy, double a, double b, double rotat
     return true;
 }
 
-bool CElement::SetEllipticalArc(double cx, double cy, double a, double b, double rotation, double start, double end,
-                                bool startIsParameter, bool endIsParameter)
+bool CElement::SetEllipticalArc(double cx, double cy, double a, double b, double rotation, double start,
+                                double end, bool startIsParameter, bool endIsParameter)
 {
     // A polar angle φ becomes the parameter t = atan(tan φ · a / b), kept
     // within a quarter turn of φ.
@@ -238,8 +238,8 @@ bool CElement::SetEllipticalArc(double cx, double cy, double a, double b, double
     return true;
 }
 
-bool CElement::SetArcFromPoints(double sx, double sy, double cx, double cy, double ex, double ey, double* radius,
-                                double* sweep, double* chord)
+bool CElement::SetArcFromPoints(double sx, double sy, double cx, double cy, double ex, double ey,
+                                double* radius, double* sweep, double* chord)
 {
     Clear(false, false);
     double r1 = std::hypot(sx - cx, sy - cy), r2 = std::hypot(ex - cx, ey - cy);
@@ -261,7 +261,8 @@ bool CElement::SetArcFromPoints(double sx, double sy, double cx, double cy, doub
     return true;
 }
 
-bool CElement::SetArcCenter(double cx, double cy, double radius, double startAngle, double sweep, int direction)
+bool CElement::SetArcCenter(double cx, double cy, double radius, double startAngle, double sweep,
+                            int direction)
 {
     Clear(false, false);
     if (!AppendArcCenter(cx, cy, radius, startAngle, sweep, direction, false))
@@ -434,7 +435,8 @@ bool CElement::EllipseSteps(double t0, double t1, double tolerance, std::vector<
     d = std::clamp(std::isfinite(d) ? d : 0.3925, 0.0628, 0.3925);
     auto at = [&](double t) {
         double px = a * std::cos(t), py = b * std::sin(t);
-        return GkPoint{c.x + px * std::cos(rot) - py * std::sin(rot), c.y + px * std::sin(rot) + py * std::cos(rot)};
+        return GkPoint{c.x + px * std::cos(rot) - py * std::sin(rot),
+                       c.y + px * std::sin(rot) + py * std::cos(rot)};
     };
     for (double t = t0; t < t1 && points.size() < kMaxDisplayPoints; t += d)
         points.push_back(at(t));

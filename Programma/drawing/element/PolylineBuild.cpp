@@ -71,7 +71,8 @@ bool AppendCurveToPolyline(const GkCurve* source, GkCurve* target)
             gk_arc_record_centre(&record, &c);
             double r = gk_arc_record_radius(&record);
             if (!PolylineAppendArcOrPoint(target, CPointListPoint(s.x, s.y), CPointListPoint(e.x, e.y),
-                                          CPointListPoint(c.x, c.y), r, 4 * std::atan(bulge), bulge > 0 ? 1 : -1))
+                                          CPointListPoint(c.x, c.y), r, 4 * std::atan(bulge),
+                                          bulge > 0 ? 1 : -1))
                 return false;
         } else if (!PolylineAppendPoint(target, CPointListPoint(e.x, e.y))) {
             return false;

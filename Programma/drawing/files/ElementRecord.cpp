@@ -287,7 +287,8 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
                     return RecordStatus::Dropped;
             } else {
                 double t0 = ReadDoubleLE(file), t1 = ReadDoubleLE(file);
-                if (!Plausible({cx, cy, a, b, rot, t0, t1}) || !SetEllipticalArc(cx, cy, a, b, rot, t0, t1, true, true))
+                if (!Plausible({cx, cy, a, b, rot, t0, t1}) ||
+                    !SetEllipticalArc(cx, cy, a, b, rot, t0, t1, true, true))
                     return RecordStatus::Dropped;
             }
             break;

@@ -25,7 +25,8 @@ constexpr int kDamagedFileMessage = 64990;
 
 void ReportDamaged(CFile* file)
 {
-    AfxMessageBox(FormatC(LoadString(kDamagedFileMessage).c_str(), file->GetFilePath().c_str()), MB_ICONERROR);
+    AfxMessageBox(FormatC(LoadString(kDamagedFileMessage).c_str(), file->GetFilePath().c_str()),
+                  MB_ICONERROR);
 }
 
 // The smallest element record: the header without attachment byte.

@@ -50,9 +50,9 @@ ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream)
 long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto* s = static_cast<MemStream*>(stream);
-    uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0
+    uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
                     : origin == ZLIB_FILEFUNC_SEEK_CUR ? s->position
-                                                      : s->bytes->size();
+                                                       : s->bytes->size();
     uint64_t target = base + offset;
     if (target > s->bytes->size())
         return -1;
@@ -97,8 +97,8 @@ bool ZipOneEntry(const char* data, size_t length, const std::string& entryName, 
     if (!zip)
         return false;
     zip_fileinfo info{};
-    bool ok = zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, length >= 0xFFFFFFFFu) == ZIP_OK;
+    bool ok = zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION, length >= 0xFFFFFFFFu) == ZIP_OK;
     const size_t piece = std::max<size_t>(length / 30 + 1, 65536);
     for (size_t done = 0; ok && done < length;) {
         size_t n = std::min(piece, length - done);

@@ -83,7 +83,8 @@ CLayer* CLayerTable::GetAt(int index)
 
 int CLayerTable::FindIndexById(int32_t id, bool* found) const
 {
-    auto it = std::lower_bound(begin(), end(), id, [](const auto& layer, int32_t v) { return layer->id < v; });
+    auto it =
+        std::lower_bound(begin(), end(), id, [](const auto& layer, int32_t v) { return layer->id < v; });
     int index = int(it - begin());
     if (found)
         *found = it != end() && (*it)->id == id;
