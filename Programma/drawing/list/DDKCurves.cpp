@@ -608,3 +608,10 @@ CDoubleRect CDDKCurves::GetExtents(bool withPrintAreas)
     both.Union(extents, printAreaExtents);
     return both;
 }
+
+int CDDKCurves::RefreshAll()
+{
+    for (CElement* e : *this)
+        e->Invalidate();
+    return GetCount();
+}

@@ -122,6 +122,8 @@ public:
     // --- extents ---
     CDoubleRect GetExtents(bool withPrintAreas);
     void RecalcExtents(bool selectedOnly);
+    // Drops the cached geometry of every element; returns the element count.
+    int RefreshAll();
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);
