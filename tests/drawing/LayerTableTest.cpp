@@ -231,3 +231,28 @@ TEST(LayerTable, ComboPicturesShowTheSwitches)
 }
 
 } // namespace
+
+#include "common/TempDir.h"
+
+namespace {
+
+TEST(LayerTable, LayerFilesSaveAndLoad)
+{
+    TempDir dir;
+    CLayerTable table;
+    table.Add(CLayer("Cut"), false);
+    table.GetAt(1)->color = 2;
+    ASSERT_TRUE(table.SaveToFile(dir.file("layers.lay")));
+    CLayerTable loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir.file("layers.lay")));
+    ASSERT_NE(loaded.FindLayer("cut"), nullptr);
+    EXPECT_EQ(loaded.FindLayer("cut")->color, 2);
+
+    MessageRecorder messages;
+    EXPECT_FALSE(loaded.LoadFromFile(dir.file("missing.lay")));
+    EXPECT_FALSE(table.SaveToFile(dir.file("no/such/folder.lay")));
+    EXPECT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(loaded.GetCount(), 2); // a failed load leaves the table as it was
+}
+
+} // namespace

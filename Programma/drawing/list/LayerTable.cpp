@@ -1,5 +1,6 @@
 #include "drawing/list/LayerTable.h"
 
+#include "core/AtomicFile.h"
 #include "core/BinaryStream.h"
 #include "core/File.h"
 #include "core/LengthPrefixedString.h"
@@ -228,12 +229,22 @@ bool CLayerTable::Read(CFile* file)
 
 bool CLayerTable::SaveToFile(const std::string& path) const
 {
+    // Written beside the old file and renamed over it: a failed save keeps it.
+    CAtomicFile file;
+    CFileException error;
     try {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        if (!file.Open(path, CFile::modeWrite, &error)) {
+            ReportFileException(path, error);
+            return false;
+        }
         Write(&file);
-        file.Close();
+        if (!file.Commit(&error)) {
+            ReportFileException(path, error);
+            return false;
+        }
         return true;
     } catch (const CFileException& e) {
+        file.Discard();
         ReportFileException(path, e);
         return false;
     }
