@@ -241,8 +241,12 @@ TEST(EntityList, RemovalWaitsForARunningBodyWrite)
     // every record the writer walked is whole.
     for (int i = 0; i < 20000; ++i)
         AddLine(list, i, 0, i, 1);
-    std::thread bodyWriter([&] { written = BodyBytes(list, 1); });
-    while (!list.IsBusy() && written.empty())
+    std::atomic<bool> done{false};
+    std::thread bodyWriter([&] {
+        written = BodyBytes(list, 1);
+        done = true;
+    });
+    while (!list.IsBusy() && !done)
         std::this_thread::yield();
     list.RemoveLast();
     bodyWriter.join();
