@@ -211,3 +211,21 @@ TEST(ElementRecord, LegacyBytesInStringsReadAsWindows1252)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ElementRecord, UnusableFrameDropsTheAttributeAfterItsPayload)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    std::string bytes = RecordBytes(*list.GetAt(8), 1);
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(&bytes[21 + 20], &nan, 8); // the first vertex's x
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = 1;
+    CElement back(0);
+    EXPECT_EQ(back.ReadRecord(&file, "V0.03", 0), CElement::RecordStatus::Dropped);
+    EXPECT_EQ(file.GetRemaining(), 0u); // the next record starts in place
+}
+
+} // namespace

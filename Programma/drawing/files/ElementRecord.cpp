@@ -300,10 +300,13 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
             // Without the kind's payload type its bytes cannot be measured.
             if (!payload)
                 return RecordStatus::Damaged;
-            if (payload->HasCurveInRecord() && !ReadPolylineCurve(file))
-                return RecordStatus::Dropped;
+            // A frame that cannot be used still leaves its bytes read: the
+            // payload after it is read before the element is dropped.
+            const bool frameOk = !payload->HasCurveInRecord() || ReadPolylineCurve(file);
             if (!payload->Read(file))
                 return RecordStatus::Damaged;
+            if (!frameOk)
+                return RecordStatus::Dropped;
             m_payload = std::move(payload);
             if (!m_payload->Build(*this))
                 return RecordStatus::Dropped;
