@@ -44,6 +44,36 @@ void WriteDoubleLE(CFile* file, double value)
     writeLE(file, bits, 8);
 }
 
+void WriteInt16LE(CFile* file, int16_t value)
+{
+    writeLE(file, uint16_t(value), 2);
+}
+
+void WriteFloatLE(CFile* file, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    writeLE(file, bits, 4);
+}
+
+void WriteByte(CFile* file, uint8_t value)
+{
+    file->Write(&value, 1);
+}
+
+int16_t ReadInt16LE(CFile* file)
+{
+    return int16_t(uint16_t(readLE(file, 2)));
+}
+
+float ReadFloatLE(CFile* file)
+{
+    uint32_t bits = uint32_t(readLE(file, 4));
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
 int32_t ReadInt32LE(CFile* file)
 {
     return int32_t(uint32_t(readLE(file, 4)));

@@ -24,6 +24,8 @@ public:
     void Close() override {}
     void Abort() override {}
 
+    // Room for this many bytes without reallocating.
+    void ReserveBytes(uint64_t bytes) { m_data.reserve(size_t(bytes)); }
     // Replaces the contents and rewinds.
     void Attach(std::string_view bytes);
     // Takes the contents out, leaving the file empty.

@@ -1,3 +1,4 @@
+#include "app/ModelServices.h"
 #include "app/ProgramFolders.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     // Qt switched to the user's locale: numbers in files and input always use '.'.
     std::setlocale(LC_NUMERIC, "C");
     InitProgramFolders();
+    // Model code reports progress and busy times through these windows.
+    CModelServices modelServices;
     QMainWindow frame;
     frame.setWindowTitle("TavroFoam");
     frame.showMaximized();

@@ -1,0 +1,288 @@
+#pragma once
+
+#include "core/DoubleRect.h"
+#include "core/PointList.h"
+#include "drawing/element/ElementPayload.h"
+#include "kernel/GeomKernel.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDDKCurves;
+class CFile;
+class CSegment;
+class CSegmentList;
+class CTextStyle;
+struct CAttributeDescriptor;
+class CAttributeData;
+class CEllipticalArcData;
+
+// Element kind codes. 24 is never given out.
+enum : int16_t {
+    ELEM_EMPTY = 0,
+    ELEM_LINE = 1,
+    ELEM_XLINE = 2,
+    ELEM_RAY = 3,
+    ELEM_ARC = 4,
+    ELEM_CIRCLE = 5,
+    ELEM_POLYLINE = 6,
+    ELEM_SPLINE = 7,
+    ELEM_ELLIPSE = 8,
+    ELEM_ELLIPTICAL_ARC = 9,
+    ELEM_POINT = 10,
+    ELEM_SMART_SHAPE = 11,
+    ELEM_REGION = 12,
+    ELEM_TEXT = 13,
+    ELEM_TEXT2 = 14,
+    ELEM_METAFILE = 15,
+    ELEM_IMAGE = 16,
+    ELEM_DIM_FIRST = 17,
+    ELEM_DIM_LAST = 23,
+    ELEM_BLOCK_INSERT = 25,
+    ELEM_ATTRIBUTE = 26,
+    ELEM_XREF = 27,
+    ELEM_PRINT_AREA = 28,
+};
+
+// Bits of the element's flag byte.
+enum : uint8_t {
+    ELEMF_SELECTED = 0x01,
+    ELEMF_IN_VIEW = 0x02,
+    ELEMF_MARKED = 0x04,
+    ELEMF_PRIMARY = 0x08,
+    ELEMF_CHANGED = 0x10,
+    ELEMF_SECONDARY = 0x20,
+};
+
+// The kind bits of a kind mask (0 and 24 have none).
+uint32_t KindMaskBits(int kind);
+// Display name and outline caption string ids of a kind (0: none).
+int KindNameStringId(int kind);
+
+// One drawing element. Elements are not polymorphic: every operation
+// switches on the kind, and a kind that needs more than its curve keeps a
+// payload of the type that kind names. The element owns its curve, its
+// derived curve and its payload.
+class CElement
+{
+public:
+    explicit CElement(int32_t id = 0);
+    virtual ~CElement();
+    CElement(const CElement&) = delete;
+    CElement& operator=(const CElement&) = delete;
+
+    // --- data, lifetime and attributes ---
+    void Clear(bool resetId, bool resetAttributes);
+    void ResetAttributes();
+    // Deep copy of everything but the id, the erase mark and the caches.
+    void Copy(const CElement& source);
+    void FreeGeometry();
+    void FreeDisplayCurve();
+    void FreeCachedGeometry();
+    void Invalidate();
+
+    int16_t GetKind() const { return m_kind; }
+    int32_t GetId() const { return m_id; }
+    int32_t SetId(int32_t id) { return m_id = id; }
+    int16_t GetLayer() const { return m_layer; }
+    void SetLayer(int16_t layer) { m_layer = layer; }
+    int16_t GetColor() const { return m_colorIndex; }
+    // Indexes below -2 or above 255 become 7.
+    void SetColor(int16_t index);
+    int16_t GetLineType() const { return m_lineType; }
+    void SetLineType(int16_t lineType) { m_lineType = lineType; }
+    int16_t GetLineWeight() const { return m_lineWeight; }
+    void SetLineWeight(int16_t weight) { m_lineWeight = weight; }
+    float GetLineTypeScale() const { return m_lineTypeScale; }
+    void SetLineTypeScale(float scale) { m_lineTypeScale = scale; }
+
+    int16_t GetEraseMark() const { return m_eraseMark; }
+    void SetEraseMark(int16_t mark) { m_eraseMark = mark; }
+    bool IsErased() const { return m_eraseMark > 0; }
+    bool IsSelected() const { return (m_flags & ELEMF_SELECTED) && !IsErased(); }
+    bool IsSelectedPrimary() const
+    {
+        return (m_flags & ELEMF_SELECTED) && (m_flags & ELEMF_PRIMARY) && !IsErased();
+    }
+    // mode 0 plain, 1 primary, 2 secondary.
+    void SetSelected(bool on, int mode);
+    bool SetMarked(bool on);
+    bool IsMarked() const { return m_flags & ELEMF_MARKED; }
+    void SetChanged(bool on);
+    bool IsChanged() const { return m_flags & ELEMF_CHANGED; }
+    bool IsVisibleFlag() const { return m_flags & ELEMF_IN_VIEW; }
+    void SetVisibleFlag(bool on);
+    uint8_t GetFlags() const { return m_flags; }
+
+    bool MatchesKindMask(uint32_t mask) const { return (KindMaskBits(m_kind) & mask) != 0; }
+    bool IsInfiniteLine() const { return m_kind == ELEM_XLINE || m_kind == ELEM_RAY; }
+    bool IsClosed();
+    bool IsPlainCurveKind() const;
+    bool CanBeLengthened();
+    // The caption of the element's outline, empty for most kinds.
+    std::string GetOutlineCaption();
+    // Left = min x, top = max y, right = max x, bottom = min y; null when
+    // there is no curve or the element is an infinite line.
+    void GetBoundingRect(CDoubleRect& out);
+    // t / (max(width, height) + t) with t the program's geometric tolerance.
+    double GetRelativeTolerance();
+
+    // --- curves ---
+    // 0: what is drawn (display curve of kinds 2, 3, 7, 8, 9, built when
+    // missing), 1: the geometry curve, 2: the display curve if built.
+    GkCurve* GetCurve(int which = 0);
+    // Takes the curve (a copy when asked) without freeing the old one; sets
+    // the kind unless it is -1.
+    void SetCurve(GkCurve* curve, bool copy, int16_t kind);
+    GkCurve* DetachCurve();
+    GkCurve* TakeDerivedCurve();
+    void PutDerivedCurve(GkCurve* curve);
+    void UpdateCurveBox(GkCurve* curve = nullptr);
+    bool BuildDisplayCurve();
+
+    // --- building polylines ---
+    bool AddVertex(double x, double y);
+    bool AppendPoint(const CPointListPoint& p) { return AddVertex(p.x, p.y); }
+    bool AppendVertexFast(double x, double y);
+    bool AppendVertexBulge(double x, double y, double bulge);
+    bool AppendArc3(double sx, double sy, double mx, double my, double ex, double ey);
+    bool AppendArcCenter(double cx, double cy, double radius, double startAngle, double sweep, int direction,
+                         bool reversed);
+    // As AppendArcCenter, ending at the given point instead of the computed one.
+    bool AppendArcToPoint(double cx, double cy, double radius, double startAngle, double sweep, int direction,
+                          double ex, double ey);
+    bool AppendTangentArc(double ex, double ey);
+    bool AppendArcRecord(const CSegment& arc, bool reversed);
+    bool AppendSegmentRecord(const CSegment& segment);
+    // Inserts a vertex: mode 1 appends, -1 makes it the first, 0 puts it after
+    // index; a vertex inside an arc splits the arc.
+    bool InsertVertex(double x, double y, int index, int mode, GkCurve* curve = nullptr);
+
+    // --- whole geometries ---
+    bool SetLine(double x1, double y1, double x2, double y2);
+    bool SetArc(double cx, double cy, double radius, double startAngle, double sweep, int direction);
+    bool SetCircle(double cx, double cy, double radius);
+    bool SetCircleChecked(double cx, double cy, double radius, double* outRadius);
+    bool SetEllipse(double cx, double cy, double a, double b, double rotation);
+    // Start and end are polar angles unless their flag says parameter.
+    bool SetEllipticalArc(double cx, double cy, double a, double b, double rotation, double start, double end,
+                          bool startIsParameter, bool endIsParameter);
+    // Counter-clockwise arc from start about centre to end; kind 4.
+    bool SetArcFromPoints(double sx, double sy, double cx, double cy, double ex, double ey, double* radius,
+                          double* sweep, double* chord);
+    bool SetArcCenter(double cx, double cy, double radius, double startAngle, double sweep, int direction);
+    bool SetArcCenterPoints(double cx, double cy, double sx, double sy, double ex, double ey, int direction);
+    bool SetArc3Points(double sx, double sy, double mx, double my, double ex, double ey, double* radius,
+                       double* sweep, double* chord);
+    // direction < 1 builds the clockwise arc; the sweep output is always the
+    // counter-clockwise sweep from start to end.
+    bool SetArcFromPointsDir(double sx, double sy, double cx, double cy, double ex, double ey, int direction,
+                             double* radius, double* sweep, double* chord);
+    bool SetMinorArcFromPoints(double sx, double sy, double cx, double cy, double ex, double ey);
+    bool SetArcStartCenterSweep(double sx, double sy, double cx, double cy, double sweep, double* radius,
+                                double* outSweep, double* chord);
+    bool SetArcChordAngle(double sx, double sy, double ex, double ey, double angle, double* radius,
+                          double* outAngle, double* chord);
+
+    // --- start and direction ---
+    // Kind 1 swaps its ends; a circle becomes a polyline of two half arcs;
+    // a closed arc or polyline restarts at the point nearest (x, y), an open
+    // one reverses.
+    bool Reverse(double x, double y);
+    // As Reverse, but arcs and polylines always reverse their vertex order.
+    bool ReverseDirection(double x, double y);
+    bool RestartAtPoint(double x, double y);
+    void ClearVertexMarks() { vertexMarks.RemoveAll(); }
+
+    // --- queries (on the given curve, or GetCurve(0)) ---
+    bool GetEndPoint(int which, double* x, double* y, GkCurve* curve = nullptr);
+    bool GetEndPointXY(int which, CPointListPoint* out, GkCurve* curve = nullptr);
+    bool GetEndTangent(int which, double* dx, double* dy, GkCurve* curve = nullptr);
+    // atan2 of the end tangent; 0 and false on failure.
+    bool GetEndTangentAngle(int which, double* angle, GkCurve* curve = nullptr);
+    bool PointAtParameter(double t, int index, double* x, double* y, GkCurve* curve = nullptr);
+    // True when the foot lies within the curve's parameter range.
+    bool ProjectPoint(int* segment, double* t, double x, double y, CPointListPoint* foot,
+                      GkCurve* curve = nullptr);
+    int GetClosedSegmentCount();
+    // The points a user snaps to and edits: ends, centres or vertices.
+    bool GetKeyPoints(CPointList& out);
+    int GetSegmentCount(GkCurve* curve = nullptr);
+    bool GetSegment(CSegment& out, int i, bool withMidpoint, GkCurve* curve = nullptr);
+    bool GetSegments(CSegmentList& out, bool withMidpoints, GkCurve* curve = nullptr);
+    bool GetVertices(CPointList& out, GkCurve* curve = nullptr);
+    bool FindNearestVertex(double x, double y, CPointListPoint* out, int* index, GkCurve* curve = nullptr);
+
+    // --- payloads ---
+    CElementPayload* GetPayload() const { return m_payload.get(); }
+    void SetPayload(std::unique_ptr<CElementPayload> payload) { m_payload = std::move(payload); }
+    CEllipticalArcData* GetEllipticalArcData() const;
+    CAttributeData* GetAttributeData() const;
+    // Makes the element an attribute (kind 26) from the descriptor.
+    bool SetAttribute(const CAttributeDescriptor& descriptor);
+    bool IsConstantAttribute() const;
+
+    // --- the element record ---
+    // How a record read ended: read; refused after consuming exactly its
+    // bytes (the element is dropped, reading goes on); or failed in its
+    // middle (the position of the next record is unknown).
+    enum class RecordStatus { Ok, Dropped, Damaged };
+    RecordStatus ReadRecord(CFile* file, const std::string& bodyVersion, int resolveReferences);
+    bool Write(CFile* file);
+    // Reads one record. The body version comes from the list (null: the
+    // newest). Failure is the record's: see ElementRecord.cpp.
+    bool Read(CFile* file, CDDKCurves* list, int resolveReferences);
+    bool WritePolylineCurve(CFile* file);
+    bool ReadPolylineCurve(CFile* file);
+    static int HeaderSize(const std::string& version);
+
+    // Run-time fields of the generating code; not stored.
+    int32_t ownerIndex = -1;
+    int32_t ownerRole = -1;
+    int32_t linkKey = -1;
+    int32_t penStyleOverride = 0;
+    int32_t penWidthOverride = 0;
+    CPointListPoint referencePoint{0.0, 0.0, 1};
+    uint32_t markerColor = 0xFF0000;
+    int32_t ownerIndex2 = 0;
+    int32_t ownerIndex3 = 0;
+    std::string name;
+    int32_t userData[5] = {0, 0, -1, 0, 0};
+    int32_t userFlags[3] = {0, 0, 0};
+    CPointList gripCache;
+    CPointList vertexMarks;
+
+private:
+    friend class CElementRecordAccess;
+
+    void TouchGeometry();
+    void ReplaceCurve(GkCurve* curve);
+    void FreeCurve();
+    // Keeps the values an arc or ellipse was built from, so that its record
+    // repeats them exactly instead of values recomputed by the kernel.
+    void RememberDefinition(int kind, std::initializer_list<double> values);
+    // Points of the ellipse between two parameters in the steps of an
+    // elliptical arc's display curve.
+    bool EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points);
+    bool EllipseTooLargeToFlatten(double tolerance);
+    void CircleToPolyline();
+
+    int32_t m_id = 0;
+    int16_t m_kind = 0;
+    int16_t m_layer = 0;
+    int16_t m_lineType = -1;
+    int16_t m_lineWeight = -1;
+    int16_t m_colorIndex = -1;
+    float m_lineTypeScale = 1.0f;
+    GkCurve* m_curve = nullptr;
+    GkCurve* m_displayCurve = nullptr;
+    uint8_t m_flags = 0;
+    uint8_t m_flags2 = 0;
+    std::unique_ptr<CElementPayload> m_payload;
+    int16_t m_eraseMark = 0;
+
+    int m_definitionKind = 0;
+    double m_definition[6] = {};
+};

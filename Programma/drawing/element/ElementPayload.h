@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+class CElement;
+class CFile;
+
+// The data a kind keeps beyond its curve. A payload always matches its
+// element's kind; copies are deep.
+class CElementPayload
+{
+public:
+    virtual ~CElementPayload() = default;
+    virtual std::unique_ptr<CElementPayload> Clone() const = 0;
+    // The payload's bytes in the element record, after the kind's curve.
+    virtual void Write(CFile* file) const = 0;
+    // False when the bytes are refused (the record fails).
+    virtual bool Read(CFile* file) = 0;
+    // Called after Read with the element whose record it was: builds the
+    // geometry the kind derives from its payload. False drops the element.
+    virtual bool Build(CElement&) { return true; }
+    // Kinds whose payload holds all their bytes (no curve before it).
+    virtual bool HasCurveInRecord() const { return true; }
+    // Drops geometry the payload derives from its data.
+    virtual void FreeCachedGeometry() {}
+};
+
+// Payload types of later kinds (regions, texts, dimensions, pictures,
+// inserts, references, print areas) register their maker here, so that the
+// element record can read them without this library knowing their types.
+using ElementPayloadMaker = std::unique_ptr<CElementPayload> (*)(int kind);
+void RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker);
+// Null when no payload type is registered for the kind.
+std::unique_ptr<CElementPayload> MakeElementPayload(int kind);

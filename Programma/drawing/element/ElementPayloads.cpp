@@ -1,0 +1,100 @@
+#include "drawing/element/ElementPayloads.h"
+
+#include "core/BinaryStream.h"
+#include "core/LengthPrefixedString.h"
+#include "drawing/files/RecordVersion.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex g_makersLock;
+std::map<int, ElementPayloadMaker>& Makers()
+{
+    static std::map<int, ElementPayloadMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker)
+{
+    std::lock_guard<std::mutex> lock(g_makersLock);
+    Makers()[kind] = maker;
+}
+
+std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
+{
+    if (kind == 9)
+        return std::make_unique<CEllipticalArcData>();
+    if (kind == 26)
+        return std::make_unique<CAttributeData>();
+    std::lock_guard<std::mutex> lock(g_makersLock);
+    auto it = Makers().find(kind);
+    return it == Makers().end() ? nullptr : it->second(kind);
+}
+
+std::unique_ptr<CElementPayload> CEllipticalArcData::Clone() const
+{
+    return std::make_unique<CEllipticalArcData>(*this);
+}
+
+void CEllipticalArcData::Write(CFile* file) const
+{
+    WriteDoubleLE(file, start);
+    WriteDoubleLE(file, end);
+}
+
+bool CEllipticalArcData::Read(CFile* file)
+{
+    start = ReadDoubleLE(file);
+    end = ReadDoubleLE(file);
+    return true;
+}
+
+std::unique_ptr<CElementPayload> CAttributeData::Clone() const
+{
+    return std::make_unique<CAttributeData>(*this);
+}
+
+void CAttributeData::Write(CFile* file) const
+{
+    WriteLengthPrefixedString(file, tag);
+    WriteLengthPrefixedString(file, prompt);
+    WriteLengthPrefixedString(file, value);
+    for (uint8_t b : {confirmed, option1, constant, option2, option3})
+        WriteByte(file, b);
+    WriteInt16LE(file, valueType);
+    WriteInt16LE(file, maxLength);
+    WriteDoubleLE(file, firstPoint.x);
+    WriteDoubleLE(file, firstPoint.y);
+    WriteDoubleLE(file, origin.x);
+    WriteDoubleLE(file, origin.y);
+    WriteDoubleLE(file, angle);
+    WriteDoubleLE(file, length);
+    WriteInt32LE(file, alignment);
+    style.Write(file, true);
+}
+
+bool CAttributeData::Read(CFile* file)
+{
+    tag = ReadRecordString(file);
+    prompt = ReadRecordString(file);
+    value = ReadRecordString(file);
+    confirmed = ReadByte(file);
+    option1 = ReadByte(file);
+    constant = ReadByte(file);
+    option2 = ReadByte(file);
+    option3 = ReadByte(file);
+    valueType = ReadInt16LE(file);
+    maxLength = ReadInt16LE(file);
+    firstPoint = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
+    origin = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
+    angle = ReadDoubleLE(file);
+    length = ReadDoubleLE(file);
+    alignment = ReadInt32LE(file);
+    // A refused style leaves the rest of its bytes unread: the record failed
+    // in its middle.
+    return style.Read(file, true);
+}

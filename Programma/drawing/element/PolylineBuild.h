@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/PointListPoint.h"
+#include "kernel/GeomKernel.h"
+
+class CSegment;
+
+// Building kernel polylines from points, arcs and other curves.
+
+GkCurve* NewPolylineAt(const CPointListPoint& p);
+bool PolylineAppendPoint(GkCurve* curve, const CPointListPoint& p);
+// Appends unless the point is within the kernel's distance tolerance of the
+// curve's end (or start, while it has no segment).
+bool PolylineAppendIfNew(GkCurve* curve, const CPointListPoint& p);
+// The arc through its computed three points, or the straight end point when
+// the arc is tiny (|r·sweep| < 1 and |sweep| < 0.1).
+bool PolylineAppendArcOrPoint(GkCurve* curve, const CPointListPoint& start, const CPointListPoint& end,
+                              const CPointListPoint& centre, double radius, double sweep, int direction);
+// A line's end point, or every segment of a polyline.
+bool AppendCurveToPolyline(const GkCurve* source, GkCurve* target);
+// Start, middle (at half the sweep) and end of an arc.
+void ArcThreePoints(const CPointListPoint& centre, double radius, double startAngle, double sweep,
+                    CPointListPoint* start, CPointListPoint* middle, CPointListPoint* end);
+// The segment record of the arc through three points.
+bool ArcSegmentThroughPoints(const CPointListPoint& a, const CPointListPoint& b, const CPointListPoint& c,
+                             CSegment* out);

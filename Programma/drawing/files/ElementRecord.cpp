@@ -1,0 +1,320 @@
+// The element record: header, in-memory erase mark, CAM attachment byte, and
+// the geometry and payload of the kind.
+#include "core/BinaryStream.h"
+#include "core/File.h"
+#include "core/MioMemFile.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/ElementPayloads.h"
+#include "drawing/files/RecordVersion.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Stored lengths and coordinates beyond this many millimetres are damage,
+// not drawings; geometry built from them would only cost precision and time.
+constexpr double kMaxStoredValue = 1e12;
+
+bool Plausible(std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (!std::isfinite(v) || std::fabs(v) > kMaxStoredValue)
+            return false;
+    }
+    return true;
+}
+
+// The vertices of a curve as the record stores them; false for a type the
+// curve encoding cannot hold.
+bool CurveVertices(const GkCurve* curve, std::vector<GkVertex>& out)
+{
+    if (!curve)
+        return true;
+    if (curve->type == GK_TYPE_POLYLINE) {
+        auto* data = static_cast<const GkPolylineData*>(curve->data);
+        int chunks = gk_polyline_chunk_count(data);
+        for (int k = 0; k < chunks; ++k) {
+            GkVertexChunk chunk;
+            if (!gk_polyline_get_chunk(data, k, &chunk))
+                return false;
+            for (int i = k == 0 ? 0 : 1; i < chunk.count; ++i)
+                out.push_back(chunk.vertices[i]);
+        }
+        return true;
+    }
+    if (curve->type == GK_TYPE_LINE) {
+        auto* line = static_cast<const GkLineData*>(curve->data);
+        out = {{line->p0.x, line->p0.y, 0.0}, {line->p1.x, line->p1.y, 0.0}};
+        return true;
+    }
+    if (curve->type == GK_TYPE_ARC) {
+        auto* arc = static_cast<const GkArcData*>(curve->data);
+        out = {{arc->p0.x, arc->p0.y, arc->bulge}, {arc->p1.x, arc->p1.y, 0.0}};
+        GkArcData rest;
+        if (curve->end.t > 1.5 && gk_arc_record_complement(arc, &rest)) {
+            out[1].bulge = rest.bulge;
+            out.push_back({arc->p0.x, arc->p0.y, 0.0});
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int CElement::HeaderSize(const std::string& version)
+{
+    return version == "V0.01" ? 18 : 20;
+}
+
+bool CElement::WritePolylineCurve(CFile* file)
+{
+    std::vector<GkVertex> vertices;
+    CurveVertices(m_curve, vertices);
+    GkBox box{{0, 0}, {0, 0}};
+    if (!vertices.empty()) {
+        // The box of what is stored, computed the way the reader computes it.
+        box.min = box.max = GkPoint{vertices[0].x, vertices[0].y};
+        if (m_curve && m_curve->type == GK_TYPE_POLYLINE) {
+            gk_curve_update_box(m_curve);
+            box = m_curve->box;
+        } else {
+            for (const GkVertex& v : vertices) {
+                GkPoint p{v.x, v.y};
+                gk_box_add_point(&box, &p);
+            }
+        }
+    }
+    WriteDoubleLE(file, vertices.empty() ? 0.0 : vertices[0].x);
+    WriteDoubleLE(file, vertices.empty() ? 0.0 : vertices[0].y);
+    WriteUInt32LE(file, uint32_t(vertices.size()));
+    for (const GkVertex& v : vertices) {
+        WriteDoubleLE(file, v.x);
+        WriteDoubleLE(file, v.y);
+        WriteDoubleLE(file, v.bulge);
+    }
+    WriteDoubleLE(file, box.min.x);
+    WriteDoubleLE(file, box.min.y);
+    WriteDoubleLE(file, box.max.x);
+    WriteDoubleLE(file, box.max.y);
+    return true;
+}
+
+bool CElement::ReadPolylineCurve(CFile* file)
+{
+    ReadDoubleLE(file); // the start point repeats the first vertex
+    ReadDoubleLE(file);
+    uint32_t n = ReadUInt32LE(file);
+    // Every count is checked against what the stream still holds before
+    // anything is allocated.
+    RequireRemaining(file, n, 24);
+    std::vector<GkVertex> vertices(n);
+    bool finite = true;
+    for (GkVertex& v : vertices) {
+        v.x = ReadDoubleLE(file);
+        v.y = ReadDoubleLE(file);
+        v.bulge = ReadDoubleLE(file);
+        finite = finite && Plausible({v.x, v.y}) && std::isfinite(v.bulge);
+    }
+    for (int i = 0; i < 4; ++i)
+        ReadDoubleLE(file); // the stored box is replaced by one computed
+    FreeGeometry();
+    if (n == 0 || !finite)
+        return n == 0;
+    GkCurve* curve = gk_polyline_alloc(int32_t(n + 1), int32_t(n));
+    if (!curve)
+        return false;
+    auto* data = static_cast<GkPolylineData*>(curve->data);
+    std::memcpy(data->vertices, vertices.data(), n * sizeof(GkVertex));
+    curve->start = GkCurveParam{0.0, 0};
+    curve->end = GkCurveParam{double(n) - 1, int32_t(n) - 2};
+    gk_curve_update_box(curve);
+    m_curve = curve;
+    return true;
+}
+
+bool CElement::Write(CFile* file)
+{
+    WriteInt32LE(file, m_id);
+    WriteInt16LE(file, m_kind);
+    WriteInt16LE(file, m_layer);
+    WriteInt16LE(file, m_lineType);
+    WriteInt16LE(file, m_lineWeight);
+    WriteInt16LE(file, m_colorIndex);
+    WriteInt16LE(file, 0);
+    WriteFloatLE(file, m_lineTypeScale);
+    if (IsInMemoryImage(file))
+        WriteInt16LE(file, m_eraseMark);
+    // No CAM attachment is kept by this element yet.
+    WriteByte(file, 0);
+
+    switch (m_kind) {
+    case ELEM_LINE:
+    case ELEM_XLINE:
+    case ELEM_RAY: {
+        GkLineData line{{0, 0}, {0, 0}};
+        if (m_curve && m_curve->type == GK_TYPE_LINE)
+            line = *static_cast<GkLineData*>(m_curve->data);
+        for (double v : {line.p0.x, line.p0.y, line.p1.x, line.p1.y})
+            WriteDoubleLE(file, v);
+        break;
+    }
+    case ELEM_ARC:
+    case ELEM_POLYLINE:
+        WritePolylineCurve(file);
+        break;
+    case ELEM_CIRCLE: {
+        double v[6] = {0, 0, 0, 0, 0, 1};
+        if (m_definitionKind == ELEM_CIRCLE) {
+            std::copy(m_definition, m_definition + 6, v);
+        } else if (m_curve) {
+            GkPoint c{0, 0};
+            int32_t direction = 1;
+            gk_arc_get_data(m_curve, &c, &v[2], &v[3], &v[4], &direction);
+            v[0] = c.x;
+            v[1] = c.y;
+            v[5] = direction;
+        }
+        for (int i = 0; i < 5; ++i)
+            WriteDoubleLE(file, v[i]);
+        WriteInt32LE(file, int32_t(v[5]));
+        break;
+    }
+    case ELEM_ELLIPSE:
+    case ELEM_ELLIPTICAL_ARC: {
+        double v[5] = {0, 0, 0, 0, 0};
+        if (m_definitionKind == ELEM_ELLIPSE) {
+            std::copy(m_definition, m_definition + 5, v);
+        } else if (m_curve) {
+            GkPoint c{0, 0};
+            gk_conic_get_ellipse(m_curve, &c, &v[2], &v[3], &v[4]);
+            v[0] = c.x;
+            v[1] = c.y;
+        }
+        for (double d : v)
+            WriteDoubleLE(file, d);
+        if (m_kind == ELEM_ELLIPTICAL_ARC) {
+            CEllipticalArcData empty;
+            (GetEllipticalArcData() ? *GetEllipticalArcData() : empty).Write(file);
+        }
+        break;
+    }
+    default:
+        if (m_kind <= 0 || m_kind == 24 || m_kind > 28)
+            break;
+        if (!m_payload || m_payload->HasCurveInRecord())
+            WritePolylineCurve(file);
+        if (m_payload)
+            m_payload->Write(file);
+        break;
+    }
+    return true;
+}
+
+bool CElement::Read(CFile* file, CDDKCurves* list, int resolveReferences)
+{
+    return ReadRecord(file, list ? list->GetVersion() : CDDKCurves::kBodyVersion, resolveReferences) ==
+           RecordStatus::Ok;
+}
+
+CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& version, int)
+{
+    if (m_kind != 0 || m_curve)
+        Clear(false, false);
+    SetChanged(true);
+    try {
+        m_id = ReadInt32LE(file);
+        m_kind = ReadInt16LE(file);
+        m_layer = ReadInt16LE(file);
+        m_lineType = ReadInt16LE(file);
+        m_lineWeight = ReadInt16LE(file);
+        m_colorIndex = ReadInt16LE(file);
+        ReadInt16LE(file); // reserved
+        if (HeaderSize(version) == 20) {
+            m_lineTypeScale = ReadFloatLE(file);
+        } else {
+            // The oldest header stored only the low half of the scale; the
+            // upper half stays what the element held.
+            uint32_t bits;
+            std::memcpy(&bits, &m_lineTypeScale, 4);
+            uint32_t low = uint16_t(ReadInt16LE(file));
+            bits = (bits & 0xFFFF0000u) | low;
+            std::memcpy(&m_lineTypeScale, &bits, 4);
+        }
+        if (IsInMemoryImage(file))
+            m_eraseMark = ReadInt16LE(file);
+        if (CompareVersion(version, "V0.02") > 0) {
+            // A CAM attachment record cannot be read here: its length is
+            // unknown, so the rest of the body cannot be found.
+            if (ReadByte(file) != 0)
+                return RecordStatus::Damaged;
+        }
+
+        switch (m_kind) {
+        case ELEM_LINE:
+        case ELEM_XLINE:
+        case ELEM_RAY: {
+            double x1 = ReadDoubleLE(file), y1 = ReadDoubleLE(file);
+            double x2 = ReadDoubleLE(file), y2 = ReadDoubleLE(file);
+            int16_t kind = m_kind;
+            if (!Plausible({x1, y1, x2, y2}) || !SetLine(x1, y1, x2, y2))
+                return RecordStatus::Dropped;
+            m_kind = kind;
+            break;
+        }
+        case ELEM_ARC:
+        case ELEM_POLYLINE:
+            if (!ReadPolylineCurve(file) || !m_curve)
+                return RecordStatus::Dropped;
+            break;
+        case ELEM_CIRCLE: {
+            double cx = ReadDoubleLE(file), cy = ReadDoubleLE(file), r = ReadDoubleLE(file);
+            double start = ReadDoubleLE(file), sweep = ReadDoubleLE(file);
+            int32_t direction = ReadInt32LE(file);
+            if (!Plausible({cx, cy, r, start, sweep}) || !SetArc(cx, cy, r, start, sweep, direction))
+                return RecordStatus::Dropped;
+            break;
+        }
+        case ELEM_ELLIPSE:
+        case ELEM_ELLIPTICAL_ARC: {
+            double cx = ReadDoubleLE(file), cy = ReadDoubleLE(file);
+            double a = ReadDoubleLE(file), b = ReadDoubleLE(file), rot = ReadDoubleLE(file);
+            if (m_kind == ELEM_ELLIPSE) {
+                if (!Plausible({cx, cy, a, b, rot}) || !SetEllipse(cx, cy, a, b, rot))
+                    return RecordStatus::Dropped;
+            } else {
+                double t0 = ReadDoubleLE(file), t1 = ReadDoubleLE(file);
+                if (!Plausible({cx, cy, a, b, rot, t0, t1}) ||
+                    !SetEllipticalArc(cx, cy, a, b, rot, t0, t1, true, true))
+                    return RecordStatus::Dropped;
+            }
+            break;
+        }
+        default: {
+            if (m_kind <= 0 || m_kind == 24 || m_kind > 28)
+                break;
+            std::unique_ptr<CElementPayload> payload = MakeElementPayload(m_kind);
+            // Without the kind's payload type its bytes cannot be measured.
+            if (!payload)
+                return RecordStatus::Damaged;
+            // A frame that cannot be used still leaves its bytes read: the
+            // payload after it is read before the element is dropped.
+            const bool frameOk = !payload->HasCurveInRecord() || ReadPolylineCurve(file);
+            if (!payload->Read(file))
+                return RecordStatus::Damaged;
+            if (!frameOk)
+                return RecordStatus::Dropped;
+            m_payload = std::move(payload);
+            if (!m_payload->Build(*this))
+                return RecordStatus::Dropped;
+            break;
+        }
+        }
+    } catch (const CFileException&) {
+        return RecordStatus::Damaged;
+    }
+    return RecordStatus::Ok;
+}

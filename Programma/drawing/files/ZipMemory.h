@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A zip archive of one entry, built and read in memory with minizip.
+
+// Packs bytes into a new archive with one entry. progress (may be empty) is
+// told how many bytes have been compressed, about thirty times.
+bool ZipOneEntry(const char* data, size_t length, const std::string& entryName, std::vector<char>& archive,
+                 const std::function<void(size_t done)>& progress = {});
+
+// Unpacks the first entry, which must hold exactly expectedLength bytes
+// (the length recorded when it was packed).
+bool UnzipFirstEntry(const std::vector<char>& archive, uint64_t expectedLength, std::vector<char>& out);

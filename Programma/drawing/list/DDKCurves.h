@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/DoubleRect.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CElement;
+class CFile;
+class CLayer;
+class CLayerTable;
+class CLineTypeTable;
+class CHatchStyleLibrary;
+class CTextStyleTable;
+class CDimStyleTable;
+class CNamedItemArray;
+struct GkCurve;
+
+// The ids that erase marking re-erases, newest first.
+using CIdList = std::list<int32_t>;
+
+// The container of drawing elements, in three forms: owning (owns its
+// elements and the drawing's tables), sharing (owns its elements, borrows
+// another list's tables) and reference (holds elements owned elsewhere, up
+// to a capacity, and owns copies in a private list).
+class CDDKCurves : public std::vector<CElement*>
+{
+public:
+    // Owning form.
+    CDDKCurves();
+    // Sharing form: the tables of owner.
+    explicit CDDKCurves(CDDKCurves* owner);
+    // Reference form with the given capacity.
+    explicit CDDKCurves(int capacity);
+    virtual ~CDDKCurves();
+    CDDKCurves(const CDDKCurves&) = delete;
+    CDDKCurves& operator=(const CDDKCurves&) = delete;
+
+    int GetCount() const { return int(size()); }
+    CElement* GetAt(int index) const { return (*this)[size_t(index)]; }
+
+    // --- ids and lookup ---
+    int32_t GetLastId() const { return lastId; }
+    void ResetLastId();
+    void RenumberIds();
+    // Bisection: the index with found true, or the insertion index.
+    int FindIndexById(int32_t id, bool* found) const;
+    // Bisection, then a linear scan; -1 when absent.
+    int FindIndex(int32_t id) const;
+    CElement* FindById(int32_t id) const;
+    CElement* FindByLinkKey(int32_t key) const;
+    CElement* GetFirstSelected() const;
+
+    // --- adding ---
+    int AddNewIndex();
+    // Appends an empty element with the next id; it goes on the current layer.
+    CElement* AddNew();
+    // layerCode: -999 keeps the copied layer, -998 the list's current layer,
+    // else the layer index; an index outside the table becomes 0.
+    int AddCopy(const CElement& source, int layerCode);
+    int AddCurve(int16_t layer, int16_t color, int16_t lineType, int16_t lineWeight, double lineTypeScale,
+                 const GkCurve* curve);
+    // Reference lists: -1 once more than capacity elements are held.
+    int AddReference(CElement* element, bool copy);
+    CElement* InsertNewFirst();
+    CElement* InsertNewAt(int index);
+    int InsertCopyAt(int index, const CElement& source);
+    int InsertCopyById(const CElement& source);
+
+    // --- removing: each waits for a running body write ---
+    void RemoveAll();
+    void RemoveAt(int index);
+    void RemoveById(int32_t id);
+    void RemoveLast();
+    int RemoveSelected(bool includePrintAreas);
+
+    // --- erase marking for undo ---
+    int EraseSelected(int marker, CIdList* reErased, bool includePrintAreas);
+    void EraseAt(int index, int marker, CIdList* reErased);
+    void MarkErased(int32_t id, int marker, CIdList* reErased);
+    int UndoErase(int marker, CIdList* ids);
+    int PurgeErased();
+
+    // --- counting and selection (erased elements skipped) ---
+    int CountValid() const;
+    int CountSelected() const;
+    int CountSelectedOfKind(int kind) const;
+    int CountSelectedInMask(uint32_t mask) const;
+    int CountOfKind(int kind) const;
+    int CountInMask(uint32_t mask) const;
+    void DeselectOtherKinds(int kind);
+    void DeselectOutsideMask(uint32_t mask);
+    bool ApplySelectionFilter();
+    void SetAllChanged(bool on);
+
+    // --- tables and layers ---
+    CLayerTable* GetLayerTable() const { return layers; }
+    CLineTypeTable* GetLineTypeTable() const { return lineTypes; }
+    CHatchStyleLibrary* GetHatchStyles() const { return hatchStyles; }
+    CTextStyleTable* GetTextStyleTable() const { return textStyles; }
+    CDimStyleTable* GetDimStyleTable() const { return dimStyles; }
+    CNamedItemArray* GetNamedItems() const { return blocks; }
+    std::string GetLayerName(int16_t code) const;
+    CLayer* GetLayerByCode(int16_t code) const;
+    CLayer* GetElementLayer(const CElement* element) const;
+    void CountLayerUse(bool reset);
+
+    // --- units ---
+    void SetUnits(const std::string& name, const std::string& abbreviation, double factor);
+    double ToUnits(double paperLength, double scaleArg) const;
+    double FromUnits(double length, double scaleArg) const;
+    bool IsInches() const;
+    std::string GetVersion() const { return version; }
+    void ResetVersion() { version = kBodyVersion; }
+
+    // --- extents ---
+    CDoubleRect GetExtents(bool withPrintAreas);
+    void RecalcExtents(bool selectedOnly);
+    // Drops the cached geometry of every element; returns the element count.
+    int RefreshAll();
+
+    // --- the body (files/ListBody.cpp) ---
+    bool Write(CFile* file, bool selectedOnly, bool showProgress);
+    bool WriteFrom(CFile* file, int32_t id);
+    bool Read(CFile* file, bool showProgress, bool clearFirst, bool tablesOnly, int elementFlag);
+    void WriteHeader(CFile* file) const;
+    bool ReadHeader(CFile* file, std::string* versionOut);
+    // After a Read: true when the body ended before its stated count or a
+    // damaged record stopped it.
+    bool WasIncomplete() const { return m_incomplete; }
+
+    // The body writer holds this while it walks the elements; removals wait
+    // for it to end and hold the gate themselves while they remove.
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(CDDKCurves& list);
+        ~BusyScope();
+
+    private:
+        CDDKCurves& m_list;
+    };
+    bool IsBusy() const { return busy.load(); }
+
+    static constexpr const char* kBodyVersion = "V0.03";
+
+    int32_t lastId = 0;
+    CDoubleRect extents;
+    CDoubleRect printAreaExtents;
+    int32_t kindMask = -1;
+    double referenceScale = 1.0;
+    std::string unitName;
+    std::string unitAbbreviation;
+    double unitFactor = 1.0;
+    double scale = 1.0;
+    CDoubleRect extraArea;
+    int32_t tablesShared = 0;
+    int32_t elementsShared = 0;
+    int32_t capacity = 0;
+    std::string version = kBodyVersion;
+
+private:
+    std::unique_lock<std::mutex> WaitNotBusy();
+    void RemoveAtLocked(int index);
+    void RemoveAllLocked();
+    CElement* NewElement();
+    void GrowExtents(CElement* element);
+    bool WriteElements(CFile* file, bool selectedOnly, bool showProgress);
+
+    std::atomic<int32_t> busy{0};
+    std::mutex m_busyLock;
+    std::condition_variable m_busyDone;
+    bool m_incomplete = false;
+
+    CLayerTable* layers = nullptr;
+    CLineTypeTable* lineTypes = nullptr;
+    CHatchStyleLibrary* hatchStyles = nullptr;
+    CTextStyleTable* textStyles = nullptr;
+    CDimStyleTable* dimStyles = nullptr;
+    CNamedItemArray* blocks = nullptr;
+    CDDKCurves* copies = nullptr;
+};

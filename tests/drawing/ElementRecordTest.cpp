@@ -1,0 +1,231 @@
+#include "DrawingTestSupport.h"
+#include "common/MessageRecorder.h"
+
+#include "core/BinaryStream.h"
+#include "core/LengthPrefixedString.h"
+#include "drawing/element/ElementPayloads.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Reads one record of the given body version from bytes into a fresh element.
+CElement::RecordStatus ReadOne(const std::string& bytes, int32_t diskImage, CElement& into,
+                               const std::string& version = "V0.03")
+{
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = diskImage;
+    return into.ReadRecord(&file, version, 0);
+}
+
+TEST(ElementRecord, EveryKindRoundTripsByteForByte)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    for (int32_t diskImage : {0, 1}) {
+        for (CElement* element : list) {
+            SCOPED_TRACE(testing::Message() << "kind " << element->GetKind() << " disk " << diskImage);
+            std::string first = RecordBytes(*element, diskImage);
+            CElement copy(0);
+            ASSERT_EQ(ReadOne(first, diskImage, copy), CElement::RecordStatus::Ok);
+            EXPECT_EQ(copy.GetKind(), element->GetKind());
+            EXPECT_EQ(copy.GetId(), element->GetId());
+            EXPECT_EQ(RecordBytes(copy, diskImage), first);
+        }
+    }
+}
+
+TEST(ElementRecord, MemoryImageCarriesTheEraseMark)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    CElement* line = list.GetAt(0);
+    line->SetEraseMark(-7);
+    std::string disk = RecordBytes(*line, 1);
+    std::string memory = RecordBytes(*line, 0);
+    EXPECT_EQ(memory.size(), disk.size() + 2);
+    CElement fromMemory(0), fromDisk(0);
+    ASSERT_EQ(ReadOne(memory, 0, fromMemory), CElement::RecordStatus::Ok);
+    ASSERT_EQ(ReadOne(disk, 1, fromDisk), CElement::RecordStatus::Ok);
+    EXPECT_EQ(fromMemory.GetEraseMark(), -7);
+    EXPECT_EQ(fromDisk.GetEraseMark(), 0);
+}
+
+TEST(ElementRecord, GeometryComesBackFromTheDefiningValues)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    // A construction line keeps its two defining points, not its display segment.
+    CElement xline(0);
+    ASSERT_EQ(ReadOne(RecordBytes(*list.GetAt(1), 1), 1, xline), CElement::RecordStatus::Ok);
+    double x, y;
+    ASSERT_TRUE(xline.GetEndPoint(1, &x, &y, xline.GetCurve(1)));
+    EXPECT_EQ(x, 2.0);
+    EXPECT_EQ(y, 3.0);
+    // A polyline reads back with its bulges and a box computed from its vertices.
+    CElement* poly = list.GetAt(5);
+    std::string bytes = RecordBytes(*poly, 1);
+    const size_t boxAt = bytes.size() - 32;
+    double bogus = 1e9;
+    std::memcpy(&bytes[boxAt], &bogus, 8);
+    CElement back(0);
+    ASSERT_EQ(ReadOne(bytes, 1, back), CElement::RecordStatus::Ok);
+    EXPECT_EQ(back.GetSegmentCount(), 4);
+    GkCurve* curve = back.GetCurve(1);
+    EXPECT_EQ(curve->end.t, 4.0);
+    EXPECT_DOUBLE_EQ(curve->box.min.x, 0.0);
+    EXPECT_NEAR(curve->box.max.x, 7.5, 1e-9);
+    EXPECT_EQ(RecordBytes(back, 1), RecordBytes(*poly, 1));
+}
+
+TEST(ElementRecord, OlderBodyVersionsReadTheirHeaders)
+{
+    CElement line(0);
+    line.SetLine(1, 2, 3, 4);
+    line.SetCurve(line.DetachCurve(), false, ELEM_LINE);
+    line.SetLineTypeScale(3.0f);
+    std::string current = RecordBytes(line, 1);
+    // V0.02: the same header, no attachment byte.
+    std::string v02 = current.substr(0, 20) + current.substr(21);
+    CElement a(0);
+    ASSERT_EQ(ReadOne(v02, 1, a, "V0.02"), CElement::RecordStatus::Ok);
+    EXPECT_EQ(a.GetLineTypeScale(), 3.0f);
+    EXPECT_EQ(RecordBytes(a, 1), current);
+    // V0.01: an 18-byte header; two zero bytes of scale read as 1.0.
+    std::string v01 = current.substr(0, 16) + std::string(2, '\0') + current.substr(21);
+    CElement b(0);
+    ASSERT_EQ(ReadOne(v01, 1, b, "V0.01"), CElement::RecordStatus::Ok);
+    EXPECT_EQ(b.GetLineTypeScale(), 1.0f);
+    double x, y;
+    ASSERT_TRUE(b.GetEndPoint(1, &x, &y));
+    EXPECT_EQ(x, 3.0);
+    EXPECT_EQ(y, 4.0);
+}
+
+// Record bytes with one field replaced.
+std::string Patched(std::string bytes, size_t at, const void* value, size_t size)
+{
+    std::memcpy(&bytes[at], value, size);
+    return bytes;
+}
+
+TEST(ElementRecord, DamagedLengthsAndCountsFailBeforeAllocating)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    const size_t header = 21; // disk image: 20-byte header and the attachment byte
+    std::string poly = RecordBytes(*list.GetAt(5), 1);
+    std::string attribute = RecordBytes(*list.GetAt(8), 1);
+    const uint32_t huge = 0x7FFFFFFF;
+    const uint32_t oneTooMany = 6;
+    const size_t tagAt = header + 16 + 4 + 5 * 24 + 32;
+    const uint8_t attachment = 1;
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        CElement::RecordStatus expected;
+    };
+    const Case cases[] = {
+        {"vertex count beyond the stream", Patched(poly, header + 16, &huge, 4),
+         CElement::RecordStatus::Damaged},
+        {"vertex count one too many", Patched(poly, header + 16, &oneTooMany, 4),
+         CElement::RecordStatus::Damaged},
+        {"string length beyond the stream", Patched(attribute, tagAt, &huge, 4),
+         CElement::RecordStatus::Damaged},
+        {"attachment of unknown length", Patched(poly, 20, &attachment, 1), CElement::RecordStatus::Damaged},
+        {"record cut short", poly.substr(0, poly.size() - 1), CElement::RecordStatus::Damaged},
+        {"header cut short", poly.substr(0, 10), CElement::RecordStatus::Damaged},
+    };
+    for (const Case& c : cases) {
+        CElement element(0);
+        EXPECT_EQ(ReadOne(c.bytes, 1, element), c.expected) << c.name;
+    }
+}
+
+TEST(ElementRecord, UnreadableValuesDropTheElementButKeepThePlace)
+{
+    CElement circle(0);
+    circle.SetCircle(1, 1, 2);
+    std::string bytes = RecordBytes(circle, 1);
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    CElement back(0);
+    EXPECT_EQ(ReadOne(Patched(bytes, 21, &nan, 8), 1, back), CElement::RecordStatus::Dropped);
+}
+
+TEST(ElementRecord, KindsWithoutAPayloadTypeCannotBeMeasured)
+{
+    CElement region(0);
+    region.AddVertex(0, 0);
+    region.AddVertex(1, 0);
+    region.SetCurve(region.DetachCurve(), false, ELEM_REGION);
+    CElement back(0);
+    EXPECT_EQ(ReadOne(RecordBytes(region, 1), 1, back), CElement::RecordStatus::Damaged);
+}
+
+TEST(ElementRecord, NewerTextStyleInAnAttributeIsRefusedWithTheVersionMessage)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    std::string bytes = RecordBytes(*list.GetAt(8), 1);
+    size_t at = bytes.rfind("v1.00");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4] = '1';
+    MessageRecorder messages;
+    CElement back(0);
+    EXPECT_EQ(ReadOne(bytes, 1, back), CElement::RecordStatus::Damaged);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("invalid format version"), std::string::npos);
+}
+
+TEST(ElementRecord, AttributeKeepsWhatSetAttributeNeverChanges)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    CElement back(0);
+    ASSERT_EQ(ReadOne(RecordBytes(*list.GetAt(8), 0), 0, back), CElement::RecordStatus::Ok);
+    CAttributeData* data = back.GetAttributeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->confirmed, 1);
+    EXPECT_EQ(data->option2, 9);
+    EXPECT_EQ(data->value, "Ä-42");
+    EXPECT_EQ(data->style.height, 2.5f);
+    EXPECT_TRUE(back.IsConstantAttribute());
+}
+
+TEST(ElementRecord, LegacyBytesInStringsReadAsWindows1252)
+{
+    CElement attribute(0);
+    CAttributeDescriptor d;
+    d.tag = "T";
+    attribute.SetAttribute(d);
+    std::string bytes = RecordBytes(attribute, 1);
+    // The tag follows the empty frame: 16 + 4 + 32 bytes after the header.
+    size_t tagAt = 21 + 52;
+    std::string legacy = bytes.substr(0, tagAt) + std::string("\x01\0\0\0\xE9", 5) + bytes.substr(tagAt + 5);
+    CElement back(0);
+    ASSERT_EQ(ReadOne(legacy, 1, back), CElement::RecordStatus::Ok);
+    EXPECT_EQ(back.GetAttributeData()->tag, "\xC3\xA9");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ElementRecord, UnusableFrameDropsTheAttributeAfterItsPayload)
+{
+    CDDKCurves list;
+    FillSampleElements(list);
+    std::string bytes = RecordBytes(*list.GetAt(8), 1);
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(&bytes[21 + 20], &nan, 8); // the first vertex's x
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = 1;
+    CElement back(0);
+    EXPECT_EQ(back.ReadRecord(&file, "V0.03", 0), CElement::RecordStatus::Dropped);
+    EXPECT_EQ(file.GetRemaining(), 0u); // the next record starts in place
+}
+
+} // namespace
