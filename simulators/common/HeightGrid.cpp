@@ -103,6 +103,15 @@ int CHeightGrid::Write(CFile* file) const
 
 bool CHeightGrid::Read(CFile* file)
 {
+    try {
+        return ReadFields(file);
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+bool CHeightGrid::ReadFields(CFile* file)
+{
     if (!ReadFormatVersion(file))
         return false;
     CHeightGrid grid;

@@ -56,6 +56,7 @@ public:
     bool Read(CFile* file);
 
 private:
+    bool ReadFields(CFile* file);
     void SetupTransform();
 
     CViewTransform m_xform;
