@@ -80,11 +80,12 @@ std::vector<SimColorVertex> BuildBlock4(const CSimJob4& job, const FourAxisMappi
     double dx = job.HeaderFloat(CSimJob4::slotDx), le = job.HeaderFloat(CSimJob4::slotLe);
     double dy = job.HeaderFloat(CSimJob4::slotDy), hh = job.HeaderFloat(CSimJob4::slotH);
     float y1 = float(map.y0 + s * dx), y2 = float(map.y0 + s * (dx + le));
-    double e = s * (double(job.HeaderFloat(CSimJob4::slotSceneZ)) - job.HeaderFloat(CSimJob4::slotBlockShift));
+    double e =
+        s * (double(job.HeaderFloat(CSimJob4::slotSceneZ)) - job.HeaderFloat(CSimJob4::slotBlockShift));
     float zb = float(e - s * dy), zt = float(e - s * (dy + hh));
     uint32_t light = ColorWithAlpha(blockColor, 64);
     uint32_t dense = ColorWithAlpha(blockColor, 160);
-    auto face = [&](const float (&c)[4][3], float nx, float ny, float nz) {
+    auto face = [&](const float(&c)[4][3], float nx, float ny, float nz) {
         for (int i = 0; i < 4; ++i)
             v.push_back({c[i][0], c[i][1], c[i][2], nx, ny, nz, i % 2 ? dense : light});
     };
@@ -158,7 +159,8 @@ FourAxisPaths BuildPaths4(const CSimJob4& job, const FourAxisMapping& map)
     float y0 = float(map.y0), y1 = float(map.y0 + s * maxX);
     float z0 = float(map.z0), z1 = float(map.z0 - s * maxY);
     for (float x : {float(map.x0 - s * map.h - 0.001), float(map.x0 + s * map.h + 0.001)}) {
-        for (const auto& p : {SimVertex{x, y0, z0}, SimVertex{x, y0, z1}, SimVertex{x, y1, z0}, SimVertex{x, y1, z1}})
+        for (const auto& p :
+             {SimVertex{x, y0, z0}, SimVertex{x, y0, z1}, SimVertex{x, y1, z0}, SimVertex{x, y1, z1}})
             out.areas.push_back({p.x, p.y, p.z, 1, 0, 0, kAreasColor});
     }
     out.built = true;
@@ -172,7 +174,8 @@ std::vector<SimPathRun> PathRuns4(const CSimJob4& job, int step)
     return SplitPathRuns(step, [&job](int i) { return job.m_leftPath.GetAt(i + 1)->flag == 1; });
 }
 
-std::optional<std::pair<SimVertex, SimVertex>> WireAt(const CSimJob4& job, const FourAxisMapping& map, int step)
+std::optional<std::pair<SimVertex, SimVertex>> WireAt(const CSimJob4& job, const FourAxisMapping& map,
+                                                      int step)
 {
     if (!map.valid() || !samePathLengths(job) || step < 0 || step > job.GetLastStep())
         return std::nullopt;

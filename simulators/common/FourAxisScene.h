@@ -19,7 +19,10 @@ struct FourAxisMapping
     // False for a job not loaded or with no block or span: nothing is drawn.
     bool valid() const { return s > 0.0; }
     SimVertex Left(double x, double y) const { return {float(x0 - s * h), float(y0 + s * x), float(-s * y)}; }
-    SimVertex Right(double x, double y) const { return {float(x0 + s * h), float(y0 + s * x), float(-s * y)}; }
+    SimVertex Right(double x, double y) const
+    {
+        return {float(x0 + s * h), float(y0 + s * x), float(-s * y)};
+    }
 };
 
 FourAxisMapping MakeFourAxisMapping(const CSimJob4& job);
@@ -60,7 +63,8 @@ FourAxisPaths BuildPaths4(const CSimJob4& job, const FourAxisMapping& map);
 std::vector<SimPathRun> PathRuns4(const CSimJob4& job, int step);
 // The wire at the step: the two carriage points; none outside 0..last or for
 // paths of different lengths.
-std::optional<std::pair<SimVertex, SimVertex>> WireAt(const CSimJob4& job, const FourAxisMapping& map, int step);
+std::optional<std::pair<SimVertex, SimVertex>> WireAt(const CSimJob4& job, const FourAxisMapping& map,
+                                                      int step);
 
 // The eye of the camera: 5 units above the block's top.
 SimVertex EyeFourAxis(const CSimJob4& job, const FourAxisMapping& map);

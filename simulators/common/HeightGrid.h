@@ -35,7 +35,10 @@ public:
     bool GetCell(int col, int row, double* height) const;
     // The cell at (col, row), which must lie in the grid.
     float CellAt(int col, int row) const { return m_cells[size_t(col) + size_t(row) * size_t(m_nCols)]; }
-    void SetCell(int col, int row, float height) { m_cells[size_t(col) + size_t(row) * size_t(m_nCols)] = height; }
+    void SetCell(int col, int row, float height)
+    {
+        m_cells[size_t(col) + size_t(row) * size_t(m_nCols)] = height;
+    }
 
     // World x of a column and y of a row.
     double ToWorldX(int col) const { return m_xform.ToWorldX(col); }

@@ -32,10 +32,10 @@ public:
     explicit CSimAnimation(ISimTimer* timer) : m_timer(timer) {}
 
     int m_nStep = 0;
-    int m_nIncrement = 1;    // steps per tick, negative backwards
-    int m_nInterval = 100;   // ms
-    int m_nTimerId = -1;     // -1 while stopped
-    bool m_bPaths = true;    // the paths display toggle
+    int m_nIncrement = 1;  // steps per tick, negative backwards
+    int m_nInterval = 100; // ms
+    int m_nTimerId = -1;   // -1 while stopped
+    bool m_bPaths = true;  // the paths display toggle
 
     // Runs a command of the Simulate menu.
     void OnCommand(int id, int last);

@@ -113,7 +113,8 @@ void CSimJob4::SubdividePaths()
         double m = std::max(std::hypot(l1.x - l0.x, l1.y - l0.y), std::hypot(r1.x - r0.x, r1.y - r0.y));
         if (std::isfinite(m) && m >= 2 * step) {
             double pieces = std::floor(m / step) + 2; // c + 2 equal pieces
-            size_t room = kMaxSubdividedPoints - std::min<size_t>(kMaxSubdividedPoints, left.size() + (count - i));
+            size_t room =
+                kMaxSubdividedPoints - std::min<size_t>(kMaxSubdividedPoints, left.size() + (count - i));
             if (pieces - 1 <= double(room)) {
                 int inserted = int(pieces) - 1;
                 for (int j = 1; j <= inserted; ++j) {

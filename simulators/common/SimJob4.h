@@ -17,23 +17,23 @@ class CSimJob4
 public:
     // Header slots, numbered as they are stored.
     enum Slot {
-        slotBlock = 1,     // int: the block placement runs when not 0
-        slotInches = 2,    // int: 1 inches, 0 millimetres
-        slotW = 3,         // block width across the wire
-        slotLe = 4,        // block length along the cut
-        slotH = 5,         // block height
-        slotDx = 6,        // start of the block along the cut
-        slotDy = 7,        // height of the block's bottom
-        slotSceneX = 8,    // scene offset across the wire
-        slotSceneY = 9,    // scene offset along the cut (set by the placement)
-        slotSceneZ = 10,   // scene offset in height
-        slotL = 11,        // left carriage to the block's left face
-        slotR = 12,        // block's right face to the right carriage
+        slotBlock = 1,       // int: the block placement runs when not 0
+        slotInches = 2,      // int: 1 inches, 0 millimetres
+        slotW = 3,           // block width across the wire
+        slotLe = 4,          // block length along the cut
+        slotH = 5,           // block height
+        slotDx = 6,          // start of the block along the cut
+        slotDy = 7,          // height of the block's bottom
+        slotSceneX = 8,      // scene offset across the wire
+        slotSceneY = 9,      // scene offset along the cut (set by the placement)
+        slotSceneZ = 10,     // scene offset in height
+        slotL = 11,          // left carriage to the block's left face
+        slotR = 12,          // block's right face to the right carriage
         slotBlockShift = 14, // height shift of the block
-        slotMaxX = 15,     // travel along the cut
-        slotMaxY = 16,     // travel in height
-        slotSubdivide = 17, // int: subdivision runs when not 0
-        slotStep = 18,     // subdivision step
+        slotMaxX = 15,       // travel along the cut
+        slotMaxY = 16,       // travel in height
+        slotSubdivide = 17,  // int: subdivision runs when not 0
+        slotStep = 18,       // subdivision step
         slotCount = 18,
     };
 
@@ -55,7 +55,7 @@ public:
     CDoubleRect m_spanRect;  // the same widened to the carriages
     double m_dSpan = 0.0;
     double m_dHalfSpan = 0.0;
-    double m_dLeftFace = 0.0;  // from the middle of the span
+    double m_dLeftFace = 0.0; // from the middle of the span
     double m_dRightFace = 0.0;
 
     void Write(CFile* file) const;

@@ -96,7 +96,8 @@ std::vector<SimPathRun> ToolPathRuns(const CSimJob& job, int step)
     return SplitPathRuns(n, [&job](int i) { return job.m_positions[size_t(i) + 1]->flag == 1; });
 }
 
-std::vector<SimColorVertex> BuildStockBox(const CSimJob& job, const ThreeAxisMapping& map, uint32_t blockColor)
+std::vector<SimColorVertex> BuildStockBox(const CSimJob& job, const ThreeAxisMapping& map,
+                                          uint32_t blockColor)
 {
     std::vector<SimColorVertex> v;
     if (!map.valid())
@@ -107,7 +108,7 @@ std::vector<SimColorVertex> BuildStockBox(const CSimJob& job, const ThreeAxisMap
     uint32_t light = ColorWithAlpha(blockColor, 64);
     uint32_t dense = ColorWithAlpha(blockColor, 160);
     // Alternating alphas grade the box's transparency from corner to corner.
-    auto face = [&](const float (&c)[4][3], float nx, float ny, float nz) {
+    auto face = [&](const float(&c)[4][3], float nx, float ny, float nz) {
         for (int i = 0; i < 4; ++i)
             v.push_back({c[i][0], c[i][1], c[i][2], nx, ny, nz, i % 2 ? dense : light});
     };

@@ -46,7 +46,8 @@ std::vector<SimVertex> BuildToolPath(const CSimJob& job, const ThreeAxisMapping&
 // outside the marks.
 std::vector<SimPathRun> ToolPathRuns(const CSimJob& job, int step);
 // The translucent stock: 6 faces of 4 vertices, each a strip of two triangles.
-std::vector<SimColorVertex> BuildStockBox(const CSimJob& job, const ThreeAxisMapping& map, uint32_t blockColor);
+std::vector<SimColorVertex> BuildStockBox(const CSimJob& job, const ThreeAxisMapping& map,
+                                          uint32_t blockColor);
 
 // Every k-th row and column of the grid is drawn, k = max(1, (cols + rows) / 200).
 int WireframeSampling(int cols, int rows);

@@ -54,12 +54,15 @@ public:
     // steep walls shade smoothly.
     Vec3 SmoothedNormal(int c, int r) const
     {
-        auto world = [this](int cc, int rr) { return Vec3{m_grid.ToWorldX(cc), m_grid.ToWorldY(rr), H(cc, rr)}; };
+        auto world = [this](int cc, int rr) {
+            return Vec3{m_grid.ToWorldX(cc), m_grid.ToWorldY(rr), H(cc, rr)};
+        };
         Vec3 p = world(c, r), left = world(c - 1, r), up = world(c, r + 1), right = world(c + 1, r),
              down = world(c, r - 1);
         auto face = [&p](Vec3 a, Vec3 b) { return normalized(cross(sub(a, p), sub(b, p))); };
         Vec3 n1 = face(up, left), n2 = face(right, up), n3 = face(down, right), n4 = face(left, down);
-        Vec3 sum = normalized({n1.x + n2.x + n3.x + n4.x, n1.y + n2.y + n3.y + n4.y, n1.z + n2.z + n3.z + n4.z});
+        Vec3 sum =
+            normalized({n1.x + n2.x + n3.x + n4.x, n1.y + n2.y + n3.y + n4.y, n1.z + n2.z + n3.z + n4.z});
         return normalized({sum.x, sum.y, 0});
     }
 
@@ -114,7 +117,8 @@ private:
         bool smooth = inner && std::fabs(n.z) < 0.2;
         for (int i = 0; i < 3; ++i) {
             Vec3 vn = smooth ? SmoothedNormal(corners[i]->c, corners[i]->r) : n;
-            *dst++ = {float(v[i].x), float(v[i].y), float(v[i].z), PackNormal(float(vn.x), float(vn.y), float(vn.z))};
+            *dst++ = {float(v[i].x), float(v[i].y), float(v[i].z),
+                      PackNormal(float(vn.x), float(vn.y), float(vn.z))};
         }
         ++emitted;
     }
@@ -132,7 +136,8 @@ bool WithinSurfaceBudget(size_t bytes)
     return bytes <= kSurfaceBufferBudget;
 }
 
-MachinedSurface BuildMachinedSurface(const CSimJob& job, const ThreeAxisMapping& map, const BufferBudget& budget)
+MachinedSurface BuildMachinedSurface(const CSimJob& job, const ThreeAxisMapping& map,
+                                     const BufferBudget& budget)
 {
     MachinedSurface out;
     const CHeightGrid& grid = job.m_grid;

@@ -29,7 +29,8 @@ CBlockReportDlg::CBlockReportDlg(const CSimJob4& job, QWidget* parent) : QDialog
     layout->addWidget(groups[0]);
     layout->addWidget(groups[1]);
     auto* buttons = new QDialogButtonBox;
-    QPushButton* close = buttons->addButton(QString::fromStdString(LoadString(134)), QDialogButtonBox::RejectRole);
+    QPushButton* close =
+        buttons->addButton(QString::fromStdString(LoadString(134)), QDialogButtonBox::RejectRole);
     close->setProperty("ctrlId", 2);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

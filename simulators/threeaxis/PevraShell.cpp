@@ -20,11 +20,12 @@ SimShellLayout PevraShellLayout()
           ID_VIEW_STATUS_BAR}},
         {1285, {ID_HELP_CONTENTS, ID_APP_ABOUT}},
     };
-    layout.toolbar = {ID_APP_EXIT,       ID_FILE_OPEN,     ID_FILE_SAVE,        ID_SEPARATOR,    ID_FILE_PRINT_PREVIEW,
-                      ID_FILE_PRINT,     ID_SEPARATOR,     ID_VIEW_MOLDED,      ID_VIEW_WIREFRAME, ID_VIEW_PATHS,
-                      ID_VIEW_AXIS,      ID_SEPARATOR,     ID_SIM_TO_BEGIN,     ID_SIM_STEP_BACK, ID_SIM_RUN_BACK,
-                      ID_SIM_STOP,       ID_SIM_START,     ID_SIM_STEP_FORWARD, ID_SIM_TO_END,   ID_SEPARATOR,
-                      ID_SIM_FAST,       ID_SIM_SLOW};
+    layout.toolbar = {ID_APP_EXIT,           ID_FILE_OPEN,        ID_FILE_SAVE,    ID_SEPARATOR,
+                      ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT,       ID_SEPARATOR,    ID_VIEW_MOLDED,
+                      ID_VIEW_WIREFRAME,     ID_VIEW_PATHS,       ID_VIEW_AXIS,    ID_SEPARATOR,
+                      ID_SIM_TO_BEGIN,       ID_SIM_STEP_BACK,    ID_SIM_RUN_BACK, ID_SIM_STOP,
+                      ID_SIM_START,          ID_SIM_STEP_FORWARD, ID_SIM_TO_END,   ID_SEPARATOR,
+                      ID_SIM_FAST,           ID_SIM_SLOW};
     layout.checkable = {ID_VIEW_MOLDED, ID_VIEW_WIREFRAME, ID_VIEW_PATHS, ID_VIEW_AXIS};
     return layout;
 }

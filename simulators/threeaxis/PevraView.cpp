@@ -94,7 +94,8 @@ void CPevraView::DrawScene()
     }
     if (m_bMolded) {
         if (atLast) {
-            Draw(m_surfaceMesh, GL_TRIANGLES, 0, m_surfaceMesh.count, MoldedMaterial(m_rgbBlock), DrawState{});
+            Draw(m_surfaceMesh, GL_TRIANGLES, 0, m_surfaceMesh.count, MoldedMaterial(m_rgbBlock),
+                 DrawState{});
         } else {
             DrawState translucent;
             translucent.blend = true;

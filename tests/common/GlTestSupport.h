@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -13,6 +14,10 @@
 // An OpenGL 3.3 core context can be made here (Xvfb with Mesa).
 inline bool HaveGL33()
 {
+    // The display-less platforms of Qt 6.4 have no QOpenGLWidget.
+    QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal")
+        return false;
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;
@@ -28,13 +33,13 @@ inline bool HaveGL33()
 }
 
 // Skips a GL test without a context, unless REQUIRE_GL asks for one (CI).
-#define TF_REQUIRE_GL()                                                                      \
-    do {                                                                                     \
-        if (!HaveGL33()) {                                                                   \
-            if (std::getenv("REQUIRE_GL"))                                                   \
-                FAIL() << "no OpenGL 3.3 core context";                                      \
-            GTEST_SKIP() << "no OpenGL 3.3 core context";                                    \
-        }                                                                                    \
+#define TF_REQUIRE_GL()                                                                                      \
+    do {                                                                                                     \
+        if (!HaveGL33()) {                                                                                   \
+            if (std::getenv("REQUIRE_GL"))                                                                   \
+                FAIL() << "no OpenGL 3.3 core context";                                                      \
+            GTEST_SKIP() << "no OpenGL 3.3 core context";                                                    \
+        }                                                                                                    \
     } while (0)
 
 // Pixels that differ from the background colour.

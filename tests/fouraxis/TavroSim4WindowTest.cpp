@@ -33,7 +33,10 @@ protected:
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
-    static int Drawn(CPevra4Frame& frame) { return CountNonBackground(frame.Pevra4View()->grabFramebuffer(), 0); }
+    static int Drawn(CPevra4Frame& frame)
+    {
+        return CountNonBackground(frame.Pevra4View()->grabFramebuffer(), 0);
+    }
 };
 
 TEST_F(TavroSim4Window, ToolbarAndBlockReportCommand)
@@ -42,8 +45,9 @@ TEST_F(TavroSim4Window, ToolbarAndBlockReportCommand)
     QList<int> toolbar;
     for (QAction* a : frame.findChild<QToolBar*>("toolbar128")->actions())
         toolbar << (a->isSeparator() ? 0 : a->data().toInt());
-    EXPECT_EQ(toolbar, (QList<int>{57665, 57601, 57603, 0, 57609, 57607, 0, 32798, 32807, 32814, 32799, 32818, 32816,
-                                   0, 32775, 32778, 32785, 32772, 32771, 32777, 32776, 0, 32774, 32773}));
+    EXPECT_EQ(toolbar, (QList<int>{57665, 57601, 57603, 0,     57609, 57607, 0,     32798,
+                                   32807, 32814, 32799, 32818, 32816, 0,     32775, 32778,
+                                   32785, 32772, 32771, 32777, 32776, 0,     32774, 32773}));
     EXPECT_EQ(frame.Action(ID_VIEW_AREAS)->text(), "Available CNC Path Areas");
     // The report needs a job.
     EXPECT_FALSE(frame.Action(ID_BLOCK_REPORT)->isEnabled());

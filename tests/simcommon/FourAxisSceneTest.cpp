@@ -1,5 +1,5 @@
-#include "JobBytes.h"
 #include "common/FourAxisScene.h"
+#include "JobBytes.h"
 #include "common/SimJob4.h"
 #include "core/MemFile.h"
 
@@ -34,8 +34,8 @@ TEST(FourAxisScene, AxesAtBothCarriages)
     EXPECT_FLOAT_EQ(axes[0].x, float(-90 * s)); // left carriage origin
     EXPECT_FLOAT_EQ(axes[0].y, float(y0));
     EXPECT_FLOAT_EQ(axes[1].y, float(y0 + 0.5)); // along the cut
-    EXPECT_FLOAT_EQ(axes[10].x, float(90 * s));   // right carriage
-    EXPECT_FLOAT_EQ(axes[21].z, -0.5f);           // height, towards the viewer
+    EXPECT_FLOAT_EQ(axes[10].x, float(90 * s));  // right carriage
+    EXPECT_FLOAT_EQ(axes[21].z, -0.5f);          // height, towards the viewer
 }
 
 TEST(FourAxisScene, BlockFacesStandBetweenTheCarriages)

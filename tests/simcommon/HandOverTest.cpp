@@ -1,6 +1,6 @@
+#include "common/HandOver.h"
 #include "JobBytes.h"
 #include "SimStringsFixture.h"
-#include "common/HandOver.h"
 #include "common/SimJob4.h"
 
 #include <QSharedMemory>
@@ -29,9 +29,8 @@ TEST(HandOver, CountIsCheckedAgainstTheSegment)
         std::optional<std::string> expected;
     };
     std::vector<Case> cases = {
-        {10, 10, job},          {8, 10, "abcd"},        {4, 10, std::string()},
-        {11, 10, std::nullopt}, {3, 10, std::nullopt},  {0, 10, std::nullopt},
-        {0xFFFFFFFF, 10, std::nullopt},
+        {10, 10, job},         {8, 10, "abcd"},       {4, 10, std::string()},         {11, 10, std::nullopt},
+        {3, 10, std::nullopt}, {0, 10, std::nullopt}, {0xFFFFFFFF, 10, std::nullopt},
     };
     for (const Case& c : cases) {
         std::string bytes = Segment(c.n, job).substr(0, c.size);

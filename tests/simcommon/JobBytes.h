@@ -97,7 +97,8 @@ struct Header4
     float step = 5;
 };
 
-inline JobBytes FourAxisJob(const Header4& h, const std::vector<Point2>& left, const std::vector<Point2>& right)
+inline JobBytes FourAxisJob(const Header4& h, const std::vector<Point2>& left,
+                            const std::vector<Point2>& right)
 {
     JobBytes b;
     b.str("v1.00").i32(h.block).i32(h.inches).f32(h.w).f32(h.le).f32(h.h).f32(h.dx).f32(h.dy);

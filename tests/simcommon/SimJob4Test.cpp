@@ -1,8 +1,8 @@
+#include "common/SimJob4.h"
 #include "JobBytes.h"
 #include "SimStringsFixture.h"
-#include "common/MessageRecorder.h"
 #include "common/BlockReport.h"
-#include "common/SimJob4.h"
+#include "common/MessageRecorder.h"
 #include "core/MemFile.h"
 
 #include <gtest/gtest.h>
@@ -75,9 +75,23 @@ TEST_F(SimJob4Test, SubdivisionCutsLongSegmentsIntoEqualPieces)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<Case> cases = {
-        {"cut 12 and 3", {0, 0, 0}, {12, 0, 0}, {0, 0, 0}, {3, 0, 0}, 5, {0, 3, 6, 9, 12}, {0, 0.75, 1.5, 2.25, 3}},
+        {"cut 12 and 3",
+         {0, 0, 0},
+         {12, 0, 0},
+         {0, 0, 0},
+         {3, 0, 0},
+         5,
+         {0, 3, 6, 9, 12},
+         {0, 0.75, 1.5, 2.25, 3}},
         {"positioning move", {0, 0, 0}, {12, 0, 1}, {0, 0, 0}, {3, 0, 1}, 5, {0, 12}, {0, 3}},
-        {"still left", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {20, 0, 0}, 5, {0, 0, 0, 0, 0, 0, 0}, {0, 20.0 / 6, 40.0 / 6, 10, 80.0 / 6, 100.0 / 6, 20}},
+        {"still left",
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 0},
+         {20, 0, 0},
+         5,
+         {0, 0, 0, 0, 0, 0, 0},
+         {0, 20.0 / 6, 40.0 / 6, 10, 80.0 / 6, 100.0 / 6, 20}},
         {"zero step", {0, 0, 0}, {12, 0, 0}, {0, 0, 0}, {3, 0, 0}, 0, {0, 12}, {0, 3}},
         {"negative step", {0, 0, 0}, {12, 0, 0}, {0, 0, 0}, {3, 0, 0}, -5, {0, 12}, {0, 3}},
         {"NaN step", {0, 0, 0}, {12, 0, 0}, {0, 0, 0}, {3, 0, 0}, float(nan), {0, 12}, {0, 3}},
@@ -111,7 +125,8 @@ TEST_F(SimJob4Test, SubdivisionIsBoundedAndSkipsUnequalPaths)
     Header4 h;
     h.step = 1e-30f;
     CSimJob4 job;
-    ASSERT_TRUE(ReadJob(job, FourAxisJob(h, {{0, 0, 0}, {1e6, 0, 0}, {2e6, 0, 0}}, {{0, 0, 0}, {1e6, 0, 0}, {2e6, 0, 0}})));
+    ASSERT_TRUE(ReadJob(
+        job, FourAxisJob(h, {{0, 0, 0}, {1e6, 0, 0}, {2e6, 0, 0}}, {{0, 0, 0}, {1e6, 0, 0}, {2e6, 0, 0}})));
     EXPECT_LE(job.m_leftPath.GetCount(), int(CSimJob4::kMaxSubdividedPoints));
     EXPECT_EQ(job.m_leftPath.GetCount(), job.m_rightPath.GetCount());
 

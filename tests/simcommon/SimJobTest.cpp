@@ -1,8 +1,8 @@
+#include "common/SimJob.h"
 #include "JobBytes.h"
 #include "SimStringsFixture.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
-#include "common/SimJob.h"
 #include "core/MemFile.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@ namespace {
 // 3 positions, marks 0, 2, 2 and a 4 x 3 grid over (0, 0) - (40, 30).
 JobBytes FixtureJob()
 {
-    JobBytes b = ThreeAxisJob({40, 30, 10, -20, -15, 0}, {{0, 0, 12, 1}, {10, 5, 8, 0}, {20, 5, 8, 0}}, {0, 2, 2});
+    JobBytes b =
+        ThreeAxisJob({40, 30, 10, -20, -15, 0}, {{0, 0, 12, 1}, {10, 5, 8, 0}, {20, 5, 8, 0}}, {0, 2, 2});
     std::vector<float> cells(12, 10.0f);
     cells[5] = 8.0f;
     return GridStream(b, 4, 3, 10.0, 0, 40, 0, 30, cells);

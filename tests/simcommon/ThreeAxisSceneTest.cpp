@@ -1,8 +1,8 @@
+#include "common/ThreeAxisScene.h"
 #include "JobBytes.h"
 #include "SimStringsFixture.h"
 #include "common/MessageRecorder.h"
 #include "common/SimJob.h"
-#include "common/ThreeAxisScene.h"
 #include "core/MemFile.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,10 @@ namespace {
 constexpr uint32_t kYellow = 0x00FFFF00;
 
 // A 40 x 20 stock centred at (20, 10), 10 thick; an 8 x 4 grid of 5 mm cells.
-CSimJob FixtureJob(const std::vector<float>& cells, int cols = 8, int rows = 4,
-                   std::vector<Point3> points = {{0, 0, 12, 1}, {5, 5, 12, 1}, {5, 5, 8, 0}, {20, 5, 8, 0},
-                                                 {20, 5, 12, 1}, {30, 15, 12, 0}})
+CSimJob
+FixtureJob(const std::vector<float>& cells, int cols = 8, int rows = 4,
+           std::vector<Point3> points = {
+               {0, 0, 12, 1}, {5, 5, 12, 1}, {5, 5, 8, 0}, {20, 5, 8, 0}, {20, 5, 12, 1}, {30, 15, 12, 0}})
 {
     JobBytes b = ThreeAxisJob({40, 20, 10, -20, -10, 0}, points, {0, 3, 5});
     GridStream(b, cols, rows, 10.0, 0, 40, 0, 20, cells);
@@ -116,8 +117,8 @@ TEST_F(ThreeAxisScene, WireframesSampleRowsAndColumns)
     CSimJob cut = FixtureJob(cells);
     SimLineStrips machined = BuildMachinedWireframe(cut, map);
     ASSERT_EQ(machined.stripEnds.size(), 12u);
-    EXPECT_EQ(machined.stripEnds[0], 4u);                            // a flat row is one line
-    EXPECT_EQ(machined.stripEnds[1] - machined.stripEnds[0], 8u);    // row 1: two jumps
+    EXPECT_EQ(machined.stripEnds[0], 4u);                         // a flat row is one line
+    EXPECT_EQ(machined.stripEnds[1] - machined.stripEnds[0], 8u); // row 1: two jumps
     const SimVertex* row1 = &machined.vertices[machined.stripEnds[0]];
     EXPECT_FLOAT_EQ(row1[2].x, float(0.1 * 10 - 2)); // column 2 at x = 10
     EXPECT_FLOAT_EQ(row1[3].z, -0.4f);

@@ -1,7 +1,7 @@
 #include "common/GlTestSupport.h"
 #include "common/MessageRecorder.h"
-#include "common/TempDir.h"
 #include "common/SimJob.h"
+#include "common/TempDir.h"
 #include "core/StringTable.h"
 #include "core/StringTableEntry.h"
 #include "threeaxis/PevraFrame.h"
@@ -36,7 +36,10 @@ protected:
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
-    static int Drawn(CPevraFrame& frame) { return CountNonBackground(frame.PevraView()->grabFramebuffer(), 0); }
+    static int Drawn(CPevraFrame& frame)
+    {
+        return CountNonBackground(frame.PevraView()->grabFramebuffer(), 0);
+    }
 };
 
 TEST_F(PevraWindow, MenusAndToolbarCarryTheCommandIds)
@@ -54,8 +57,9 @@ TEST_F(PevraWindow, MenusAndToolbarCarryTheCommandIds)
     QList<int> toolbar;
     for (QAction* a : frame.findChild<QToolBar*>("toolbar128")->actions())
         toolbar << (a->isSeparator() ? 0 : a->data().toInt());
-    EXPECT_EQ(toolbar, (QList<int>{57665, 57601, 57603, 0, 57609, 57607, 0, 32798, 32806, 32807, 32799, 0, 32775,
-                                   32778, 32785, 32772, 32771, 32777, 32776, 0, 32774, 32773}));
+    EXPECT_EQ(toolbar,
+              (QList<int>{57665, 57601, 57603, 0,     57609, 57607, 0,     32798, 32806, 32807, 32799,
+                          0,     32775, 32778, 32785, 32772, 32771, 32777, 32776, 0,     32774, 32773}));
     EXPECT_TRUE(frame.Action(ID_VIEW_MOLDED)->isChecked());
     EXPECT_FALSE(frame.Action(ID_VIEW_WIREFRAME)->isChecked());
 }

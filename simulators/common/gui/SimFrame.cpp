@@ -220,8 +220,10 @@ void CSimFrame::FinishSetup()
     CSettingsFile ini(IniPath(), 0);
     view->m_rgbBackground = uint32_t(ini.GetInt("Options", "RGBSfondo", 0)) & 0xFFFFFF;
     view->m_rgbBlock = uint32_t(ini.GetInt("Options", "RGBBlock", 16776960)) & 0xFFFFFF;
-    connect(view, &CSimGLView::FrameRateChanged, this, [this](const QString& t) { m_paneFps->setText(" " + t); });
-    connect(view, &CSimGLView::DeviceChanged, this, [this](const QString& t) { m_paneDevice->setText(" " + t); });
+    connect(view, &CSimGLView::FrameRateChanged, this,
+            [this](const QString& t) { m_paneFps->setText(" " + t); });
+    connect(view, &CSimGLView::DeviceChanged, this,
+            [this](const QString& t) { m_paneDevice->setText(" " + t); });
     auto* updates = new QTimer(this);
     connect(updates, &QTimer::timeout, this, &CSimFrame::UpdateCommands);
     updates->start(250);
@@ -230,7 +232,9 @@ void CSimFrame::FinishSetup()
 
 QString CSimFrame::PaneText(int paneId) const
 {
-    return paneId == ID_PANE_DEVICE ? m_paneDevice->text() : paneId == ID_PANE_FPS ? m_paneFps->text() : QString();
+    return paneId == ID_PANE_DEVICE ? m_paneDevice->text()
+           : paneId == ID_PANE_FPS  ? m_paneFps->text()
+                                    : QString();
 }
 
 void CSimFrame::closeEvent(QCloseEvent* e)

@@ -21,11 +21,11 @@ class QToolBar;
 // What sets one simulator apart: names, files, keys and folders.
 struct SimProgramInfo
 {
-    const char* name;          // "Pevra"
-    const char* dataFolder;    // "Pevra" or "Pevra4"
-    const char* languageFile;  // the Italian overlay beside the program
-    const char* extension;     // ".pvx"
-    const char* helpTopic;     // page of the manual
+    const char* name;         // "Pevra"
+    const char* dataFolder;   // "Pevra" or "Pevra4"
+    const char* languageFile; // the Italian overlay beside the program
+    const char* extension;    // ".pvx"
+    const char* helpTopic;    // page of the manual
 };
 
 // The main window of a simulator: menus and toolbar from the shell layout,

@@ -87,6 +87,7 @@ void CSimGLView::initializeGL()
         std::fprintf(stderr, "OpenGL 3.3 core is not available\n");
         return;
     }
+    m_haveFunctions = true;
     if (!m_program.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
         !m_program.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) || !m_program.link()) {
         std::fprintf(stderr, "%s\n", m_program.log().toLocal8Bit().constData());
@@ -107,6 +108,9 @@ void CSimGLView::resizeGL(int w, int h)
 
 void CSimGLView::paintGL()
 {
+    // Without OpenGL 3.3 the window stays empty rather than calling missing functions.
+    if (!m_haveFunctions)
+        return;
     float r = ((m_rgbBackground >> 16) & 0xFF) / 255.0f;
     float g = ((m_rgbBackground >> 8) & 0xFF) / 255.0f;
     float b = (m_rgbBackground & 0xFF) / 255.0f;
@@ -173,7 +177,8 @@ void CSimGLView::Layout(CSimGLMesh& mesh)
 namespace {
 
 template <class V>
-void uploadVertices(QOpenGLFunctions_3_3_Core*, CSimGLMesh& mesh, const std::vector<V>& v, CSimGLMesh::Layout layout)
+void uploadVertices(QOpenGLFunctions_3_3_Core*, CSimGLMesh& mesh, const std::vector<V>& v,
+                    CSimGLMesh::Layout layout)
 {
     mesh.layout = layout;
     mesh.count = int(v.size());

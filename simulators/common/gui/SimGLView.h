@@ -96,6 +96,7 @@ private:
     QOpenGLShaderProgram m_program;
     CSimArcball m_arcball;
     bool m_sceneDirty = true;
+    bool m_haveFunctions = false;
     bool m_ready = false;
     int m_frames = 0;
     QElapsedTimer m_fpsClock;
