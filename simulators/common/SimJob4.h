@@ -72,7 +72,7 @@ public:
     // unless both paths have the same count (at least two) and the step is
     // finite and positive; no path grows beyond kMaxSubdividedPoints.
     void SubdividePaths();
-    enum { kMaxSubdividedPoints = 1000000 };
+    enum { kMaxSubdividedPoints = 100000 };
 
     // 4 / the larger of the span's width and length; 0, drawing nothing, when
     // that is not a finite positive length.
