@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 
@@ -62,6 +63,26 @@ TEST_F(PevraWindow, MenusAndToolbarCarryTheCommandIds)
                           0,     32775, 32778, 32785, 32772, 32771, 32777, 32776, 0,     32774, 32773}));
     EXPECT_TRUE(frame.Action(ID_VIEW_MOLDED)->isChecked());
     EXPECT_FALSE(frame.Action(ID_VIEW_WIREFRAME)->isChecked());
+}
+
+TEST_F(PevraWindow, ColoursAreReadBackByTheNextRun)
+{
+    {
+        CPevraFrame frame;
+        frame.PevraView()->m_rgbBlock = 0x00FF0000; // pure red
+        frame.PevraView()->m_rgbBackground = 0x00123456;
+        frame.close();
+    }
+    QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Pevra/Pevra.INI";
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("RGBBlock=16711680"));
+    CPevraFrame next;
+    EXPECT_EQ(next.PevraView()->m_rgbBlock, 0x00FF0000u);
+    EXPECT_EQ(next.PevraView()->m_rgbBackground, 0x00123456u);
+    next.PevraView()->m_rgbBlock = 0x00FFFF00;
+    next.PevraView()->m_rgbBackground = 0;
+    next.close();
 }
 
 TEST_F(PevraWindow, OpensAJobAndDrawsStockThenMachinedSurface)
