@@ -57,7 +57,6 @@ void CPevra4View::DrawScene()
     }
     DrawState translucent;
     translucent.blend = true;
-    translucent.vertexColor = true;
     if (m_bBlock) {
         for (int face = 0; face < 6; ++face)
             Draw(m_block, GL_TRIANGLE_STRIP, face * 4, 4, BlockMaterial4(m_rgbBlock), translucent);

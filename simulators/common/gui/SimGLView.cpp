@@ -238,7 +238,8 @@ void CSimGLView::Draw(CSimGLMesh& mesh, GLenum mode, int first, int count, const
     m_program.setUniformValue("uLighting", state.lighting);
     // Vertices without a normal are lit by the ambient and emissive terms only.
     m_program.setUniformValue("uHasNormal", mesh.layout != CSimGLMesh::positions);
-    m_program.setUniformValue("uVertexColor", state.vertexColor && mesh.layout == CSimGLMesh::colored);
+    // Vertices that carry a colour give the diffuse colour and the alpha.
+    m_program.setUniformValue("uVertexColor", mesh.layout == CSimGLMesh::colored);
     if (state.blend) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

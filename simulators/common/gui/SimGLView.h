@@ -75,7 +75,6 @@ protected:
     {
         bool lighting = true;
         bool blend = false;
-        bool vertexColor = false;
         bool cullClockwise = false;
         float ambientLevel = 10.0f / 255;
     };
