@@ -58,9 +58,9 @@ bool CSimJob::Read(CFile* file)
     }
 }
 
-bool CSimJob::LoadFromMapping()
+bool CSimJob::LoadFromMapping(const std::string& key)
 {
-    std::optional<std::string> bytes = ReadHandOver(kHandOverKeyPevra);
+    std::optional<std::string> bytes = ReadHandOver(key);
     if (!bytes)
         return false;
     CMemFile file(*bytes);

@@ -9,6 +9,9 @@
 
 class CFile;
 
+// The name of the hand-over segment a design program fills for this simulator.
+extern const char* const kHandOverKeyPevra;
+
 // The three-axis simulation job: the stock box, the tool positions, the
 // animation's step marks and the stock surface after all cuts. The design
 // program writes it; the simulator reads it from the hand-over or a ".pvx"
@@ -40,7 +43,8 @@ public:
 
     // Reads the job a design program handed over in the segment "ClipboardMarlekSim".
     // False when there is none; true once one was found, whether or not the job was read.
-    bool LoadFromMapping();
+    // The key is the program's own unless a caller (a test) names another.
+    bool LoadFromMapping(const std::string& key = kHandOverKeyPevra);
     // Reads a ".pvx" file; an unreadable file is reported, false.
     bool LoadFromFile(const std::string& path);
     // Writes a ".pvx" file; a failure is reported and leaves an older file intact.
@@ -52,5 +56,3 @@ public:
     // positions; -1 for a step outside the marks or a job without positions.
     int GetStepEnd(int step) const;
 };
-
-extern const char* const kHandOverKeyPevra;

@@ -141,9 +141,9 @@ double CSimJob4::GetSceneScale() const
     return 4.0 / larger;
 }
 
-bool CSimJob4::LoadFromMapping()
+bool CSimJob4::LoadFromMapping(const std::string& key)
 {
-    std::optional<std::string> bytes = ReadHandOver(kHandOverKeyTavroSim4);
+    std::optional<std::string> bytes = ReadHandOver(key);
     if (!bytes)
         return false;
     CMemFile file(*bytes);

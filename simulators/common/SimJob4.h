@@ -8,6 +8,9 @@
 
 class CFile;
 
+// The name of the hand-over segment a design program fills for this simulator.
+extern const char* const kHandOverKeyTavroSim4;
+
 // The four-axis hot-wire job: the foam block's size and placement, the
 // carriages' distances from it, the machine's travel and the two carriage
 // paths, point for point the same wire position. Read from the hand-over or a
@@ -80,12 +83,11 @@ public:
     // The last step of the animation: the left path's point count minus one.
     int GetLastStep() const { return m_leftPath.GetCount() - 1; }
 
-    bool LoadFromMapping();
+    // The key is the program's own unless a caller (a test) names another.
+    bool LoadFromMapping(const std::string& key = kHandOverKeyTavroSim4);
     bool LoadFromFile(const std::string& path);
     bool SaveToFile(const std::string& path) const;
 
 private:
     uint32_t m_header[slotCount];
 };
-
-extern const char* const kHandOverKeyTavroSim4;

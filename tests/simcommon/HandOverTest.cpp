@@ -3,6 +3,7 @@
 #include "SimStringsFixture.h"
 #include "common/SimJob4.h"
 
+#include <QCoreApplication>
 #include <QSharedMemory>
 
 #include <gtest/gtest.h>
@@ -44,23 +45,25 @@ using HandOverJob = TavroSim4Strings;
 
 TEST_F(HandOverJob, JobIsReadFromTheNamedSegment)
 {
+    // A key of this test process: parallel tests hold the programs' own.
+    const std::string key = "TavroSim4-test-" + std::to_string(QCoreApplication::applicationPid());
     CSimJob4 job;
     // No segment: nothing read, the job stays empty.
-    EXPECT_FALSE(job.LoadFromMapping());
+    EXPECT_FALSE(job.LoadFromMapping(key));
     EXPECT_EQ(job.m_bLoaded, 0);
 
     JobBytes record = FourAxisJob(Header4{}, {{0, 0, 1}, {1, 1, 0}}, {{0, 0, 1}, {1, 1, 0}});
     std::string bytes = Segment(uint32_t(record.size() + 4), record.bytes());
-    QSharedMemory segment(kHandOverKeyTavroSim4);
+    QSharedMemory segment(QString::fromStdString(key));
     ASSERT_TRUE(segment.create(qsizetype(bytes.size()))) << segment.errorString().toStdString();
     std::memcpy(segment.data(), bytes.data(), bytes.size());
-    EXPECT_TRUE(job.LoadFromMapping());
+    EXPECT_TRUE(job.LoadFromMapping(key));
     EXPECT_EQ(job.m_bLoaded, 1);
     EXPECT_EQ(job.m_leftPath.GetCount(), 2);
 
     // A count beyond the segment holds no job: the loaded one stays.
     std::memcpy(segment.data(), Segment(uint32_t(bytes.size() + 100), "").data(), 4);
-    EXPECT_FALSE(job.LoadFromMapping());
+    EXPECT_FALSE(job.LoadFromMapping(key));
     EXPECT_EQ(job.m_leftPath.GetCount(), 2);
 }
 
