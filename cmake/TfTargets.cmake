@@ -144,11 +144,13 @@ function(tf_add_gtest name)
     target_link_libraries(${target} PRIVATE tf_testmain)
   endif()
   target_compile_definitions(${target} PRIVATE TF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  set(env "TF_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+  # One entry only: CMake 3.25 splits a list here and takes its second entry
+  # for a property name, which lost the platform of the GL tests. The data
+  # folder is compiled in above.
   if(ARG_GL)
-    list(APPEND env "QT_QPA_PLATFORM=xcb")
+    set(env "QT_QPA_PLATFORM=xcb")
   else()
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(env "QT_QPA_PLATFORM=offscreen")
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)

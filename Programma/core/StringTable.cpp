@@ -21,12 +21,19 @@ struct Table
 
 std::mutex g_mutex;
 
+std::unordered_map<int, std::string> compiled(const TfStringEntry* entries)
+{
+    std::unordered_map<int, std::string> map;
+    for (const TfStringEntry* e = entries; e->text; ++e)
+        map[e->id] = e->text;
+    return map;
+}
+
 Table& table()
 {
     static Table t = [] {
         Table init;
-        for (const TfStringEntry* e = g_tfStringEntries; e->text; ++e)
-            init.builtIn[e->id] = e->text;
+        init.builtIn = compiled(g_tfStringEntries);
         return init;
     }();
     return t;
@@ -48,6 +55,12 @@ std::string unescape(const std::string& text)
 }
 
 } // namespace
+
+void SetBuiltInStrings(const TfStringEntry* entries)
+{
+    std::lock_guard lock(g_mutex);
+    table().builtIn = compiled(entries ? entries : g_tfStringEntries);
+}
 
 std::string LoadString(int id)
 {

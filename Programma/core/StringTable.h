@@ -7,6 +7,12 @@
 std::string LoadString(int id);
 bool HasString(int id);
 
+struct TfStringEntry;
+
+// Makes a program's own compiled table the built-in one (the simulators'
+// ids clash with the design program's); null restores the design program's.
+void SetBuiltInStrings(const TfStringEntry* entries);
+
 // Replaces entries from a language file: lines "<id><TAB><text>" where the
 // text may hold the escapes \n, \t and \\. Returns false when the file
 // cannot be read (the built-in texts stay).

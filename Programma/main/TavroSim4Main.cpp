@@ -1,15 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
-
-#include <clocale>
+#include "fouraxis/TavroSim4Main.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // Qt switched to the user's locale: numbers in files and input always use '.'.
-    std::setlocale(LC_NUMERIC, "C");
-    QMainWindow frame;
-    frame.setWindowTitle("TavroSim4");
-    frame.showMaximized();
-    return app.exec();
+    return TavroSim4Main(argc, argv);
 }

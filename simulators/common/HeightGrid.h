@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/DoubleRect.h"
+#include "core/ViewTransform.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CFile;
+
+// The stock surface after all cuts: a grid of cell heights, 0 at the stock's
+// bottom. Cell (c, r) stands for the world point (ToWorldX(c), ToWorldY(r)),
+// its lower-left corner; row 0 is at the bounds' bottom.
+class CHeightGrid
+{
+public:
+    CHeightGrid() = default;
+    virtual ~CHeightGrid() = default;
+    CHeightGrid(const CHeightGrid&) = default;
+    CHeightGrid& operator=(const CHeightGrid&) = default;
+    CHeightGrid(CHeightGrid&&) noexcept = default;
+    CHeightGrid& operator=(CHeightGrid&&) noexcept = default;
+
+    void Clear();
+    // cols = width * density + 0.5 and rows likewise, every cell at top. False,
+    // with the grid cleared, when the cells cannot be allocated.
+    bool Setup(const CDoubleRect& bounds, double top, double density);
+    // Sizes the grid directly (fixtures and the writer's callers); every cell at top.
+    bool SetSize(const CDoubleRect& bounds, int32_t cols, int32_t rows, double top);
+
+    bool HasCells() const { return !m_cells.empty(); }
+    // False, with height untouched, outside 0 <= col < cols, 0 <= row < rows.
+    bool GetCell(int col, int row, float* height) const;
+    bool GetCell(int col, int row, double* height) const;
+    // The cell at (col, row), which must lie in the grid.
+    float CellAt(int col, int row) const { return m_cells[size_t(col) + size_t(row) * size_t(m_nCols)]; }
+    void SetCell(int col, int row, float height)
+    {
+        m_cells[size_t(col) + size_t(row) * size_t(m_nCols)] = height;
+    }
+
+    // World x of a column and y of a row.
+    double ToWorldX(int col) const { return m_xform.ToWorldX(col); }
+    double ToWorldY(int row) const { return m_xform.ToWorldY(row); }
+
+    int32_t GetCols() const { return m_nCols; }
+    int32_t GetRows() const { return m_nRows; }
+    double GetTop() const { return m_dTop; }
+    const CDoubleRect& GetBounds() const { return m_rcBounds; }
+    const CViewTransform& GetTransform() const { return m_xform; }
+
+    // Version, cols, rows, top, bounds (left, right, bottom, top), then the
+    // cells row-major when there are any. Returns 1; file errors throw.
+    int Write(CFile* file) const;
+    // Reads what Write wrote. False, with this grid unchanged, for a newer
+    // version (message 61450), a negative size, a cell count the rest of the
+    // stream cannot hold, a short stream or a NaN or infinite value.
+    bool Read(CFile* file);
+
+private:
+    bool ReadFields(CFile* file);
+    void SetupTransform();
+
+    CViewTransform m_xform;
+    CDoubleRect m_rcBounds;
+    int32_t m_nCols = 0;
+    int32_t m_nRows = 0;
+    double m_dTop = 0.0;
+    std::vector<float> m_cells;
+};
