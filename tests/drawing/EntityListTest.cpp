@@ -1,4 +1,8 @@
 #include "DrawingTestSupport.h"
+#include "common/MessageRecorder.h"
+
+#include "core/BinaryStream.h"
+#include "core/LengthPrefixedString.h"
 
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
@@ -289,6 +293,43 @@ TEST(BlockTable, UndoEraseOfDefinitions)
     EXPECT_EQ(blocks->UndoErase(int16_t(-4), {"b"}), 2);
     EXPECT_EQ(blocks->Find("a")->eraseMark, 4);
     EXPECT_EQ(blocks->Find("b")->eraseMark, 2); // bit 0x8000 of -4 is set
+}
+
+} // namespace
+
+namespace {
+
+TEST(BlockTable, CopyAndNewerVersions)
+{
+    CDDKCurves list;
+    CBlockDefinition* source = list.GetNamedItems()->AddSorted(&list, "Src");
+    source->name = "Src";
+    source->eraseMark = -2;
+    source->text4 = "t4";
+    AddLine(*source->content, 0, 0, 1, 1);
+    CBlockDefinition copy(&list);
+    copy.CopyFrom(*source);
+    EXPECT_EQ(copy.name, "Src");
+    EXPECT_EQ(copy.eraseMark, -2);
+    EXPECT_EQ(copy.text4, "t4");
+    ASSERT_EQ(copy.content->GetCount(), 1);
+    EXPECT_NE(copy.content->GetAt(0), source->content->GetAt(0));
+
+    // A definition of a newer version is refused; those before it stay.
+    CMioMemFile file;
+    WriteLengthPrefixedString(&file, "v1.00");
+    WriteInt32LE(&file, 2);
+    source->Write(&file);
+    WriteLengthPrefixedString(&file, "v1.01");
+    file.Write(std::string(200, '\0').data(), 200);
+    file.SeekToBegin();
+    MessageRecorder messages;
+    CNamedItemArray table;
+    EXPECT_FALSE(table.Read(&file, &list));
+    EXPECT_EQ(table.GetCount(), 2); // the refused one was created before it was read
+    EXPECT_EQ(table.at(0)->name, "Src");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("invalid format version"), std::string::npos);
 }
 
 } // namespace

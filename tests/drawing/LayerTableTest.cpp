@@ -1,4 +1,5 @@
 #include "common/MessageRecorder.h"
+#include "common/TempDir.h"
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
@@ -231,8 +232,6 @@ TEST(LayerTable, ComboPicturesShowTheSwitches)
 }
 
 } // namespace
-
-#include "common/TempDir.h"
 
 namespace {
 

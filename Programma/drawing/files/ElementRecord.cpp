@@ -8,6 +8,7 @@
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,25 @@ bool Plausible(std::initializer_list<double> values)
             return false;
     }
     return true;
+}
+
+// Little-endian IEEE doubles, as every record stores them.
+double DecodeDouble(const unsigned char* p)
+{
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= uint64_t(p[i]) << (8 * i);
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return value;
+}
+
+void EncodeDouble(double value, unsigned char* p)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    for (int i = 0; i < 8; ++i)
+        p[i] = uint8_t(bits >> (8 * i));
 }
 
 // The vertices of a curve as the record stores them; false for a type the
@@ -91,11 +111,14 @@ bool CElement::WritePolylineCurve(CFile* file)
     WriteDoubleLE(file, vertices.empty() ? 0.0 : vertices[0].x);
     WriteDoubleLE(file, vertices.empty() ? 0.0 : vertices[0].y);
     WriteUInt32LE(file, uint32_t(vertices.size()));
-    for (const GkVertex& v : vertices) {
-        WriteDoubleLE(file, v.x);
-        WriteDoubleLE(file, v.y);
-        WriteDoubleLE(file, v.bulge);
+    std::vector<unsigned char> raw(vertices.size() * 24);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        EncodeDouble(vertices[i].x, &raw[i * 24]);
+        EncodeDouble(vertices[i].y, &raw[i * 24 + 8]);
+        EncodeDouble(vertices[i].bulge, &raw[i * 24 + 16]);
     }
+    if (!raw.empty())
+        file->Write(raw.data(), uint32_t(raw.size()));
     WriteDoubleLE(file, box.min.x);
     WriteDoubleLE(file, box.min.y);
     WriteDoubleLE(file, box.max.x);
@@ -111,24 +134,33 @@ bool CElement::ReadPolylineCurve(CFile* file)
     // Every count is checked against what the stream still holds before
     // anything is allocated.
     RequireRemaining(file, n, 24);
-    std::vector<GkVertex> vertices(n);
-    bool finite = true;
-    for (GkVertex& v : vertices) {
-        v.x = ReadDoubleLE(file);
-        v.y = ReadDoubleLE(file);
-        v.bulge = ReadDoubleLE(file);
-        finite = finite && Plausible({v.x, v.y}) && std::isfinite(v.bulge);
-    }
+    if (n >= uint32_t(INT32_MAX))
+        throw CFileException(CFileException::invalidFile, file->GetFilePath());
+    // The vertices are read in one piece: they are most of a drawing's bytes.
+    std::vector<unsigned char> raw(size_t(n) * 24);
+    if (n && file->Read(raw.data(), uint32_t(raw.size())) != raw.size())
+        throw CFileException(CFileException::endOfFile, file->GetFilePath());
     for (int i = 0; i < 4; ++i)
         ReadDoubleLE(file); // the stored box is replaced by one computed
     FreeGeometry();
-    if (n == 0 || !finite)
-        return n == 0;
+    if (n == 0)
+        return true;
     GkCurve* curve = gk_polyline_alloc(int32_t(n + 1), int32_t(n));
     if (!curve)
         return false;
     auto* data = static_cast<GkPolylineData*>(curve->data);
-    std::memcpy(data->vertices, vertices.data(), n * sizeof(GkVertex));
+    bool plausible = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        GkVertex& v = data->vertices[i];
+        v.x = DecodeDouble(&raw[size_t(i) * 24]);
+        v.y = DecodeDouble(&raw[size_t(i) * 24 + 8]);
+        v.bulge = DecodeDouble(&raw[size_t(i) * 24 + 16]);
+        plausible = plausible && Plausible({v.x, v.y}) && std::isfinite(v.bulge);
+    }
+    if (!plausible) {
+        gk_curve_free(curve);
+        return false;
+    }
     curve->start = GkCurveParam{0.0, 0};
     curve->end = GkCurveParam{double(n) - 1, int32_t(n) - 2};
     gk_curve_update_box(curve);
