@@ -142,3 +142,17 @@ void DrawMenuText(QPainter* dc, const QString& text, const QRect& rect, unsigned
     }
     dc->restore();
 }
+
+void DrawSubMenuArrow(QPainter* dc, const QRect& rect, COLORREF color)
+{
+    const qreal h = std::max(3, rect.height() / 3);
+    const QPointF c = QRectF(rect).center();
+    QPainterPath path(QPointF(c.x() - h / 2, c.y() - h));
+    path.lineTo(QPointF(c.x() + h / 2, c.y()));
+    path.lineTo(QPointF(c.x() - h / 2, c.y() + h));
+    path.closeSubpath();
+    dc->save();
+    dc->setRenderHint(QPainter::Antialiasing);
+    dc->fillPath(path, ToQColor(color));
+    dc->restore();
+}

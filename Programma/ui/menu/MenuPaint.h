@@ -27,6 +27,9 @@ void DrawMonoImage(QPainter* dc, const QPoint& at, const QImage& icon, COLORREF 
 // minimise, '1' maximise, '2' restore. The rectangle shrinks by 2 first.
 void DrawMarlettGlyph(QPainter* dc, const QRect& rect, char glyph, bool bold, COLORREF color);
 
+// The arrow of an item that opens a sub-menu, centred in rect.
+void DrawSubMenuArrow(QPainter* dc, const QRect& rect, COLORREF color);
+
 // Draw-text formats of menu text.
 enum : unsigned {
     DT_CENTER = 0x1,

@@ -2,6 +2,7 @@
 
 #include "ui/menu/MenuColors.h"
 #include "ui/menu/MenuIcons.h"
+#include "ui/menu/MenuPaint.h"
 #include "ui/menu/NewMenu.h"
 
 #include <QApplication>
@@ -242,6 +243,15 @@ int SetMenuDrawMode(unsigned mode)
     MenuSystem& s = System();
     const int previous = s.current ? s.current->GetMode() : -1;
     s.current = style;
+    if (previous != style->GetMode() && QCoreApplication::instance()) {
+        // Menus measured in the old mode lay out their items again.
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (qobject_cast<CNewMenuPopup*>(widget) || qobject_cast<CNewMenuBar*>(widget)) {
+                QEvent change(QEvent::StyleChange);
+                QApplication::sendEvent(widget, &change);
+            }
+        }
+    }
     return previous;
 }
 
@@ -329,6 +339,15 @@ void CMenuProxyStyle::drawControl(ControlElement element, const QStyleOption* op
             item.radio = opt->checkType == QStyleOptionMenuItem::Exclusive;
             // The bar's menu draws its items as bar items.
             menu->DrawItem(&item);
+            // The window system adds the arrow of an item that opens a sub-menu.
+            if (!bar && (data->m_nFlags & MF_POPUP)) {
+                const int side = GetMenuCheckWidth();
+                const QRect arrow(opt->rect.right() - side - 2, opt->rect.center().y() - side / 2, side, side);
+                const bool selected = (item.itemState & ODS_SELECTED) && GetCurrentMenuStyle()->GetDraw() == MenuDraw::Classic;
+                DrawSubMenuArrow(painter, arrow, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                 : (item.itemState & ODS_GRAYED) ? GetSysColor(COLOR_GRAYTEXT)
+                                                                 : GetSysColor(COLOR_MENUTEXT));
+            }
             return;
         }
     }
@@ -385,8 +404,12 @@ QSize CMenuProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* o
         const auto* opt = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (menu && data && opt) {
             QSize measured = menu->MeasureItem(data, opt->menuItemType == QStyleOptionMenuItem::DefaultItem);
+            // The window system's share: padding around bar items, the
+            // check-mark column beside popup items.
             if (type == CT_MenuBarItem)
                 measured.rwidth() += kBarItemPadding;
+            else
+                measured.rwidth() += GetMenuCheckWidth() - 1;
             return measured;
         }
     }

@@ -135,6 +135,8 @@ CNewMDIFrameWnd::CNewMDIFrameWnd(QWidget* parent) : QMainWindow(parent)
 
 CNewMDIFrameWnd::~CNewMDIFrameWnd()
 {
+    // Children closing while the window dies must not reach this object.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     m_menuBar->SetNewMenu(nullptr);
     if (GetMainAccelerators() == m_activeAccelerators)
         SetMainAccelerators(nullptr);
