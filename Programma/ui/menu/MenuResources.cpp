@@ -172,7 +172,7 @@ bool ParseAcceleratorTable(const QString& text, CAcceleratorTable* table, QStrin
                 return Fail(error, number, QStringLiteral("unknown modifier %1").arg(modifier));
         }
         const QKeySequence key = QKeySequence::fromString(keyName, QKeySequence::PortableText);
-        if (key.count() != 1 || key[0].keyboardModifiers() != Qt::NoModifier)
+        if (key.count() != 1 || key[0].keyboardModifiers() != Qt::NoModifier || key[0].key() == Qt::Key_unknown)
             return Fail(error, number, QStringLiteral("unknown key %1").arg(keyName));
         entry.key = key[0].key();
         table->push_back(entry);
