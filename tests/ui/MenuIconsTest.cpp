@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 
 #include <gtest/gtest.h>
@@ -236,4 +237,39 @@ TEST(MenuResources, MalformedTablesAreRefusedWithTheLine)
         CAcceleratorTable table;
         EXPECT_FALSE(ParseAcceleratorTable(QString::fromUtf8(text), &table, &error)) << text;
     }
+}
+
+TEST(MenuIcons, EveryToolbarGlyphIsALineDrawingOnClearGround)
+{
+    std::vector<unsigned> ids;
+    for (int id : {128, 278, 294, 295, 325, 469, 134, 131, 130, 135}) {
+        CToolBarResource toolbar;
+        ASSERT_TRUE(LoadToolBarResource(id, &toolbar));
+        for (unsigned command : toolbar.ids) {
+            if (command && std::find(ids.begin(), ids.end(), command) == ids.end())
+                ids.push_back(command);
+        }
+    }
+    const int cell = 28;
+    QImage sheet(12 * cell, static_cast<int>((ids.size() + 11) / 12) * cell, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        for (int size : {20, 24}) {
+            const QImage glyph = LoadCommandImage(ids[i], QSize(size, size));
+            ASSERT_FALSE(glyph.isNull()) << ids[i];
+            int inked = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x)
+                    inked += qAlpha(glyph.pixel(x, y)) > 128;
+            }
+            // Drawn, but not a filled block: corners stay clear.
+            EXPECT_GT(inked, size) << ids[i];
+            EXPECT_LT(inked, size * size * 3 / 4) << ids[i];
+            if (size == 24) {
+                QPainter painter(&sheet);
+                painter.drawImage(static_cast<int>(i % 12) * cell + 2, static_cast<int>(i / 12) * cell + 2, glyph);
+            }
+        }
+    }
+    SaveScreenshot(sheet.scaled(sheet.size() * 2), QStringLiteral("icons"));
 }

@@ -4,6 +4,8 @@
 #include "ui/menu/NewFrame.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -173,6 +176,11 @@ TEST(NewFrame, RendersMenuBarToolbarAndOpenMenu)
             popup->setActiveAction(popup->actions().first());
         const QImage image = popup->grab().toImage();
         SaveScreenshot(image, QStringLiteral("frame_menu_%1").arg(i));
+        // Under a real display the whole screen shows the frame with the menu open.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && std::getenv("TF_SCREENSHOT_DIR")) {
+            QTest::qWait(300);
+            SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("screen_menu_%1").arg(i));
+        }
         // The frame ring: outer line dark, every pixel painted.
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x)
