@@ -13,8 +13,9 @@ TEST(MenuColors, MulDivRoundsHalfAwayFromZero)
         int a, b, c, result;
     };
     const Case cases[] = {
-        {5, 1, 2, 3}, {-5, 1, 2, -3}, {7, 1, 2, 4}, {5, -1, 2, -3}, {5, 1, -2, -3}, {1, 1, 3, 0},
-        {2, 1, 3, 1}, {255, 205, 255, 205}, {100, 205, 255, 80}, {7, 255, 10, 179}, {1, 1, 0, -1},
+        {5, 1, 2, 3},        {-5, 1, 2, -3},    {7, 1, 2, 4},  {5, -1, 2, -3},
+        {5, 1, -2, -3},      {1, 1, 3, 0},      {2, 1, 3, 1},  {255, 205, 255, 205},
+        {100, 205, 255, 80}, {7, 255, 10, 179}, {1, 1, 0, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
@@ -125,7 +126,8 @@ TEST(MenuColors, Fixed2003ColoursSnapKnownCaptionMixes)
     COLORREF base = 0;
     COLORREF light = 0;
     Get2003Colors(&base, &light, false);
-    const COLORREF mixed = MixColor70(DarkenColor(10, GetSysColor(COLOR_WINDOW)), GetSysColor(COLOR_ACTIVECAPTION));
+    const COLORREF mixed =
+        MixColor70(DarkenColor(10, GetSysColor(COLOR_WINDOW)), GetSysColor(COLOR_ACTIVECAPTION));
     if (mixed != RGB(172, 197, 240) && mixed != RGB(230, 230, 230) && mixed != RGB(214, 220, 204)) {
         EXPECT_EQ(base, mixed);
     }

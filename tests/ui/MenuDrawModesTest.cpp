@@ -117,9 +117,9 @@ TEST(MenuMeasure, ItemSizesFollowTheModesRoutine)
     const int stdWidth = fm.horizontalAdvance(QStringLiteral("&Open...\tCtrl+O")) + 2 * iconX + 2;
     const int wideWidth = fm.horizontalAdvance(QStringLiteral("&Open...nnnCtrl+O")) + 2 * iconX + 2;
     const Case cases[] = {
-        {0, stdWidth, std::max({19, iconY + 4, cyText})},  {2, xpWidth, std::max(iconY + 7, cyText)},
-        {4, stdWidth, std::max({19, iconY + 4, cyText})},  {6, wideWidth, std::max({19, iconY + 6, cyText})},
-        {8, xpWidth, std::max(iconY + 7, cyText)},         {10, xpWidth, std::max(iconY + 7, cyText)},
+        {0, stdWidth, std::max({19, iconY + 4, cyText})}, {2, xpWidth, std::max(iconY + 7, cyText)},
+        {4, stdWidth, std::max({19, iconY + 4, cyText})}, {6, wideWidth, std::max({19, iconY + 6, cyText})},
+        {8, xpWidth, std::max(iconY + 7, cyText)},        {10, xpWidth, std::max(iconY + 7, cyText)},
     };
     for (const Case& c : cases) {
         SetMenuDrawMode(c.mode);

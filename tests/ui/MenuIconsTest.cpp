@@ -144,8 +144,8 @@ TEST(MenuItemData, TextWithAcceleratorKeys)
 {
     CAcceleratorTable table;
     QString error;
-    ASSERT_TRUE(ParseAcceleratorTable(QStringLiteral("Ctrl+O 57601\nCtrl+Shift+F12 57601\nCtrl+S 57603\n"), &table,
-                                      &error))
+    ASSERT_TRUE(ParseAcceleratorTable(QStringLiteral("Ctrl+O 57601\nCtrl+Shift+F12 57601\nCtrl+S 57603\n"),
+                                      &table, &error))
         << error.toStdString();
     CNewMenuItemData open;
     open.m_nID = 57601;
@@ -227,7 +227,8 @@ TEST(MenuResources, MalformedTablesAreRefusedWithTheLine)
     EXPECT_FALSE(ParseMenuTemplate(deep, &menu, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("too deep")));
 
-    const char* toolbars[] = {"100\n", "SIZE 0 20\n", "SIZE 20\n", "SIZE 20 20\nSIZE 16 16\n", "SIZE 20 20\n-3\n", ""};
+    const char* toolbars[] = {
+        "100\n", "SIZE 0 20\n", "SIZE 20\n", "SIZE 20 20\nSIZE 16 16\n", "SIZE 20 20\n-3\n", ""};
     for (const char* text : toolbars) {
         CToolBarResource toolbar;
         EXPECT_FALSE(ParseToolBarResource(QString::fromUtf8(text), &toolbar, &error)) << text;
@@ -267,7 +268,8 @@ TEST(MenuIcons, EveryToolbarGlyphIsALineDrawingOnClearGround)
             EXPECT_LT(inked, size * size * 3 / 4) << ids[i];
             if (size == 24) {
                 QPainter painter(&sheet);
-                painter.drawImage(static_cast<int>(i % 12) * cell + 2, static_cast<int>(i / 12) * cell + 2, glyph);
+                painter.drawImage(static_cast<int>(i % 12) * cell + 2, static_cast<int>(i / 12) * cell + 2,
+                                  glyph);
             }
         }
     }

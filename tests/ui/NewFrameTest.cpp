@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -64,8 +64,10 @@ TEST(NewFrame, MenuBarFollowsTheActiveDocumentsTemplate)
     EXPECT_EQ(bar->actions().size(), p.frame->m_NewMenu.GetMenuItemCount());
 
     p.frame->show();
-    CNewMDIChildWnd* cadChild = p.frame->CreateChild(p.cad.get(), new QLabel(QStringLiteral("cad")), QStringLiteral("Drawing1"));
-    CNewMDIChildWnd* camChild = p.frame->CreateChild(p.cam.get(), new QLabel(QStringLiteral("cam")), QStringLiteral("Project1"));
+    CNewMDIChildWnd* cadChild =
+        p.frame->CreateChild(p.cad.get(), new QLabel(QStringLiteral("cad")), QStringLiteral("Drawing1"));
+    CNewMDIChildWnd* camChild =
+        p.frame->CreateChild(p.cam.get(), new QLabel(QStringLiteral("cam")), QStringLiteral("Project1"));
     EXPECT_EQ(bar->NewMenu(), &p.cam->m_NewMenuShared);
     EXPECT_EQ(GetMainAccelerators(), &p.cam->GetAccelerators());
 
@@ -179,7 +181,8 @@ TEST(NewFrame, RendersMenuBarToolbarAndOpenMenu)
         // Under a real display the whole screen shows the frame with the menu open.
         if (QGuiApplication::platformName() == QLatin1String("xcb") && std::getenv("TF_SCREENSHOT_DIR")) {
             QTest::qWait(300);
-            SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("screen_menu_%1").arg(i));
+            SaveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                           QStringLiteral("screen_menu_%1").arg(i));
         }
         // The frame ring: outer line dark, every pixel painted.
         for (int y = 0; y < image.height(); ++y) {

@@ -54,13 +54,15 @@ COLORREF LightenColor(int amount, COLORREF color)
 COLORREF MixColor86(COLORREF a, COLORREF b)
 {
     const auto ch = [](int x, int y) { return std::min(255, MulDiv(86, x, 100) + MulDiv(14, y, 100)); };
-    return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
+    return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)),
+               ch(GetBValue(a), GetBValue(b)));
 }
 
 COLORREF MixColor70(COLORREF a, COLORREF b)
 {
     const auto ch = [](int x, int y) { return std::min(255, MulDiv(7, x, 10) + MulDiv(3, y, 10)); };
-    return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
+    return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)),
+               ch(GetBValue(a), GetBValue(b)));
 }
 
 COLORREF BlendColor(COLORREF a, COLORREF b, int alpha)
@@ -68,7 +70,8 @@ COLORREF BlendColor(COLORREF a, COLORREF b, int alpha)
     if (b == CLR_NONE)
         return CLR_NONE;
     const auto ch = [&](int x, int y) { return Byte((x * (255 - alpha) + y * alpha) / 256); };
-    return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
+    return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)),
+               ch(GetBValue(a), GetBValue(b)));
 }
 
 COLORREF ShadowColor(COLORREF color)
@@ -98,21 +101,47 @@ COLORREF GetSysColor(int index)
     QColor c;
     switch (index) {
     case COLOR_MENU:
-    case COLOR_MENUBAR: c = pal.color(QPalette::Window); break;
-    case COLOR_WINDOW: c = pal.color(QPalette::Base); break;
-    case COLOR_WINDOWFRAME: c = pal.color(QPalette::Shadow); break;
-    case COLOR_MENUTEXT: c = pal.color(QPalette::WindowText); break;
-    case COLOR_WINDOWTEXT: c = pal.color(QPalette::Text); break;
+    case COLOR_MENUBAR:
+        c = pal.color(QPalette::Window);
+        break;
+    case COLOR_WINDOW:
+        c = pal.color(QPalette::Base);
+        break;
+    case COLOR_WINDOWFRAME:
+        c = pal.color(QPalette::Shadow);
+        break;
+    case COLOR_MENUTEXT:
+        c = pal.color(QPalette::WindowText);
+        break;
+    case COLOR_WINDOWTEXT:
+        c = pal.color(QPalette::Text);
+        break;
     case COLOR_CAPTIONTEXT:
-    case COLOR_HIGHLIGHTTEXT: c = pal.color(QPalette::HighlightedText); break;
+    case COLOR_HIGHLIGHTTEXT:
+        c = pal.color(QPalette::HighlightedText);
+        break;
     case COLOR_ACTIVECAPTION:
-    case COLOR_HIGHLIGHT: c = pal.color(QPalette::Highlight); break;
-    case COLOR_BTNFACE: c = pal.color(QPalette::Button); break;
-    case COLOR_BTNSHADOW: c = pal.color(QPalette::Dark); break;
-    case COLOR_GRAYTEXT: c = pal.color(QPalette::Disabled, QPalette::Text); break;
-    case COLOR_BTNTEXT: c = pal.color(QPalette::ButtonText); break;
-    case COLOR_BTNHIGHLIGHT: c = pal.color(QPalette::Light); break;
-    default: c = pal.color(QPalette::Window); break;
+    case COLOR_HIGHLIGHT:
+        c = pal.color(QPalette::Highlight);
+        break;
+    case COLOR_BTNFACE:
+        c = pal.color(QPalette::Button);
+        break;
+    case COLOR_BTNSHADOW:
+        c = pal.color(QPalette::Dark);
+        break;
+    case COLOR_GRAYTEXT:
+        c = pal.color(QPalette::Disabled, QPalette::Text);
+        break;
+    case COLOR_BTNTEXT:
+        c = pal.color(QPalette::ButtonText);
+        break;
+    case COLOR_BTNHIGHLIGHT:
+        c = pal.color(QPalette::Light);
+        break;
+    default:
+        c = pal.color(QPalette::Window);
+        break;
     }
     return FromQColor(c);
 }
@@ -260,7 +289,8 @@ COLORREF Get2003BaseColor()
     return base;
 }
 
-void FillGradient(QPainter* dc, const QRect& rect, COLORREF start, COLORREF end, bool horizontal, bool nearest)
+void FillGradient(QPainter* dc, const QRect& rect, COLORREF start, COLORREF end, bool horizontal,
+                  bool nearest)
 {
     if (rect.isEmpty())
         return;

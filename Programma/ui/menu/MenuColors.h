@@ -48,23 +48,23 @@ COLORREF GetSysColor(int index);
 // platform; tests change them to reach the other paths.
 struct MenuPlatform
 {
-    int versionCode = 7;           // the newest system family
+    int versionCode = 7; // the newest system family
     bool highContrast = false;
     bool themeActive = true;
     bool flatMenus = true;
-    bool dropShadows = true;       // the window system shadows popups
+    bool dropShadows = true; // the window system shadows popups
     bool wine = false;
     bool remoteDesktop = false;
-    int screenColorCount = 64000;  // more than 256 colours
-    int cyMenu = 0;                // menu-bar height; 0 = from the menu font
-    int cxMenuCheck = 0;           // check-mark width; 0 = from the menu font
+    int screenColorCount = 64000; // more than 256 colours
+    int cyMenu = 0;               // menu-bar height; 0 = from the menu font
+    int cxMenuCheck = 0;          // check-mark width; 0 = from the menu font
 };
 MenuPlatform& GetMenuPlatform();
 int GetScreenColorCount();
 bool IsPaletteDisplay();
 bool IsDropShadowEnabled();
-int GetMenuBarHeight();   // SM_CYMENU
-int GetMenuCheckWidth();  // SM_CXMENUCHECK
+int GetMenuBarHeight();  // SM_CYMENU
+int GetMenuCheckWidth(); // SM_CXMENUCHECK
 
 COLORREF GetMenuBarColor(const class CNewMenu* menu = nullptr);
 COLORREF GetMenuBackColor(const class CNewMenu* menu = nullptr);
@@ -75,7 +75,8 @@ COLORREF Get2003BaseColor();
 
 // Fills rect from start to end colour: horizontally or vertically. On a
 // palette display with nearest set, in 2-pixel bands.
-void FillGradient(QPainter* dc, const QRect& rect, COLORREF start, COLORREF end, bool horizontal, bool nearest);
+void FillGradient(QPainter* dc, const QRect& rect, COLORREF start, COLORREF end, bool horizontal,
+                  bool nearest);
 
 // The background brush of menu bars in the current drawing mode, cached per
 // kind and colours; null in the modes without one.

@@ -59,11 +59,11 @@ protected:
     void CreateImageList(QSize size);
     int AppendMasked(const QImage& bitmap, COLORREF mask);
 
-    int m_resourceId = 0;    // the toolbar (or bitmap) resource, 0 = none
+    int m_resourceId = 0; // the toolbar (or bitmap) resource, 0 = none
     qint64 m_bitmapHandle = 0;
     int m_colorCount = 0;
     COLORREF m_maskColor = CLR_NONE;
-    QSize m_iconSize;        // empty = no image list
+    QSize m_iconSize; // empty = no image list
     std::vector<QImage> m_images;
     std::vector<unsigned> m_commandIds;
     int m_refCount = 0;

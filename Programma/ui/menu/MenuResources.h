@@ -13,8 +13,8 @@ struct CMenuTemplateItem
 {
     enum Kind { Command, Separator, Popup };
     Kind kind = Command;
-    unsigned id = 0;  // command id; 0 for separators and popups
-    int textId = 0;   // string id of the text; 0 = the command's own string
+    unsigned id = 0; // command id; 0 for separators and popups
+    int textId = 0;  // string id of the text; 0 = the command's own string
     std::vector<CMenuTemplateItem> children;
 };
 

@@ -93,13 +93,15 @@ void CMenuStyle::UpdateSysMetrics()
     m_bottomFrame = IsDropShadowEnabled() ? 2 : 6;
 }
 
-void CMenuStyle::OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu, QWidget* popup)
+void CMenuStyle::OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu,
+                           QWidget* popup)
 {
     if (!HasBorder())
         return;
     // Drop shadows are the window system's; the frame is one pixel wide.
     FillRing(dc, Inset(window, 1, 1, 1, 1), client, ToQColor(GetMenuBarColor(nullptr)));
-    FrameRect(dc, window, ToQColor(GetSysColor(GetMenuPlatform().highContrast ? COLOR_BTNTEXT : COLOR_HIGHLIGHT)));
+    FrameRect(dc, window,
+              ToQColor(GetSysColor(GetMenuPlatform().highContrast ? COLOR_BTNTEXT : COLOR_HIGHLIGHT)));
     DrawBarSeam(dc, menu, popup);
 }
 
@@ -124,12 +126,14 @@ void CMenuStyle::DrawBarSeam(QPainter* dc, CNewMenu* menu, QWidget* popup)
     else
         seam.adjust(0, 1, 0, -1);
     seam.translate(-screen.topLeft());
-    const COLORREF color = IsPaletteDisplay() ? GetSysColor(COLOR_BTNFACE)
-                                              : MixColor86(GetMenuBackColor(nullptr), GetSysColor(COLOR_WINDOW));
+    const COLORREF color = IsPaletteDisplay()
+                               ? GetSysColor(COLOR_BTNFACE)
+                               : MixColor86(GetMenuBackColor(nullptr), GetSysColor(COLOR_WINDOW));
     dc->fillRect(seam, ToQColor(color));
 }
 
-void CMenuStyleFlat::OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu, QWidget* popup)
+void CMenuStyleFlat::OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu,
+                               QWidget* popup)
 {
     if (!HasBorder())
         return;
@@ -181,12 +185,18 @@ void MenuSystemStartup()
         MenuDraw draw;
     };
     const Entry entries[] = {
-        {6, MenuMeasure::Wide, MenuDraw::ICY},       {7, MenuMeasure::Wide, MenuDraw::ICY},
-        {0, MenuMeasure::Standard, MenuDraw::Classic}, {1, MenuMeasure::Standard, MenuDraw::Classic},
-        {2, MenuMeasure::XP, MenuDraw::XP},           {3, MenuMeasure::XP, MenuDraw::XP},
-        {8, MenuMeasure::XP, MenuDraw::Style2003},    {9, MenuMeasure::XP, MenuDraw::Style2003},
-        {10, MenuMeasure::XP, MenuDraw::Style2003Fixed}, {11, MenuMeasure::XP, MenuDraw::Style2003Fixed},
-        {4, MenuMeasure::Standard, MenuDraw::FlatBar}, {5, MenuMeasure::Standard, MenuDraw::FlatBar},
+        {6, MenuMeasure::Wide, MenuDraw::ICY},
+        {7, MenuMeasure::Wide, MenuDraw::ICY},
+        {0, MenuMeasure::Standard, MenuDraw::Classic},
+        {1, MenuMeasure::Standard, MenuDraw::Classic},
+        {2, MenuMeasure::XP, MenuDraw::XP},
+        {3, MenuMeasure::XP, MenuDraw::XP},
+        {8, MenuMeasure::XP, MenuDraw::Style2003},
+        {9, MenuMeasure::XP, MenuDraw::Style2003},
+        {10, MenuMeasure::XP, MenuDraw::Style2003Fixed},
+        {11, MenuMeasure::XP, MenuDraw::Style2003Fixed},
+        {4, MenuMeasure::Standard, MenuDraw::FlatBar},
+        {5, MenuMeasure::Standard, MenuDraw::FlatBar},
     };
     for (const Entry& e : entries) {
         std::unique_ptr<CMenuStyle> style;
@@ -342,9 +352,12 @@ void CMenuProxyStyle::drawControl(ControlElement element, const QStyleOption* op
             // The window system adds the arrow of an item that opens a sub-menu.
             if (!bar && (data->m_nFlags & MF_POPUP)) {
                 const int side = GetMenuCheckWidth();
-                const QRect arrow(opt->rect.right() - side - 2, opt->rect.center().y() - side / 2, side, side);
-                const bool selected = (item.itemState & ODS_SELECTED) && GetCurrentMenuStyle()->GetDraw() == MenuDraw::Classic;
-                DrawSubMenuArrow(painter, arrow, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                const QRect arrow(opt->rect.right() - side - 2, opt->rect.center().y() - side / 2, side,
+                                  side);
+                const bool selected =
+                    (item.itemState & ODS_SELECTED) && GetCurrentMenuStyle()->GetDraw() == MenuDraw::Classic;
+                DrawSubMenuArrow(painter, arrow,
+                                 selected                        ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                  : (item.itemState & ODS_GRAYED) ? GetSysColor(COLOR_GRAYTEXT)
                                                                  : GetSysColor(COLOR_MENUTEXT));
             }

@@ -31,7 +31,8 @@ public:
     virtual void UpdateSysColors();
     virtual void UpdateSysMetrics();
     // Paints the popup's frame ring in a widget of that size.
-    virtual void OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu, QWidget* popup);
+    virtual void OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu,
+                           QWidget* popup);
     virtual void OnEraseBkgnd(QPainter* dc, const QRect& client, CNewMenu* menu);
 
     int m_leftFrame = 2;
@@ -59,7 +60,8 @@ class CMenuStyleFlat : public CMenuStyle
 public:
     using CMenuStyle::CMenuStyle;
     const char* GetRuntimeClass() const override { return "CMenuStyleFlat"; }
-    void OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu, QWidget* popup) override;
+    void OnNcPaint(QPainter* dc, const QRect& window, const QRect& client, CNewMenu* menu,
+                   QWidget* popup) override;
     void OnEraseBkgnd(QPainter* dc, const QRect& client, CNewMenu* menu) override;
 };
 

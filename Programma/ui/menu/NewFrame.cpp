@@ -121,7 +121,8 @@ CNewMDIFrameWnd::CNewMDIFrameWnd(QWidget* parent) : QMainWindow(parent)
     m_menuBar = new CNewMenuBar(this);
     setMenuBar(m_menuBar);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
-    connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) { OnCommand(ActionCommandId(action)); });
+    connect(m_menuBar, &QMenuBar::triggered, this,
+            [this](QAction* action) { OnCommand(ActionCommandId(action)); });
 
     m_commands.SetHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.SetHandler(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
@@ -175,7 +176,8 @@ CNewMenu* CNewMDIFrameWnd::GetActiveMenu() const
     return m_menuBar->NewMenu();
 }
 
-CNewMDIChildWnd* CNewMDIFrameWnd::CreateChild(CNewMultiDocTemplate* docTemplate, QWidget* view, const QString& title)
+CNewMDIChildWnd* CNewMDIFrameWnd::CreateChild(CNewMultiDocTemplate* docTemplate, QWidget* view,
+                                              const QString& title)
 {
     auto* child = new CNewMDIChildWnd(docTemplate);
     if (view)

@@ -341,7 +341,8 @@ CNewMenuItemData* CNewMenu::TakeItemData(std::vector<CNewMenuItemData*>& list, u
     return nullptr;
 }
 
-CNewMenuItemData* CNewMenu::NewItemData(int position, unsigned flags, unsigned id, const QString& text, QMenu* subMenu)
+CNewMenuItemData* CNewMenu::NewItemData(int position, unsigned flags, unsigned id, const QString& text,
+                                        QMenu* subMenu)
 {
     auto* data = new CNewMenuItemData;
     data->m_nFlags = flags;
@@ -385,7 +386,8 @@ void CNewMenu::SyncItemData()
                     data->SetText(text);
                 SetActionRecord(action, data);
             } else {
-                data = NewItemData(i, (state & 0xFF) | MF_POPUP | MF_OWNERDRAW | MF_BYPOSITION, 0, text, subMenu);
+                data = NewItemData(i, (state & 0xFF) | MF_POPUP | MF_OWNERDRAW | MF_BYPOSITION, 0, text,
+                                   subMenu);
             }
             if (CNewMenu* sub = FromMenu(subMenu))
                 sub->m_pParentMenu = this;

@@ -126,7 +126,8 @@ public:
     // Items.
     bool InsertOwnerDrawnItem(unsigned position, const QString& text, unsigned flags, unsigned id,
                               CNewMenuIcons* icons = nullptr, int image = -1, QMenu* subMenu = nullptr);
-    bool InsertMenuWithImage(unsigned position, unsigned flags, unsigned id, const QString& text, const QImage& bitmap);
+    bool InsertMenuWithImage(unsigned position, unsigned flags, unsigned id, const QString& text,
+                             const QImage& bitmap);
     bool AppendMenu(unsigned flags, unsigned id, const QString& text, QMenu* subMenu = nullptr);
     bool RemoveMenu(unsigned position, unsigned flags);
     CNewMenu* GetSubMenu(int position) const;
@@ -182,7 +183,8 @@ public:
     static CNewMenu* FromMenu(const QMenu* menu);
 
 protected:
-    CNewMenuItemData* NewItemData(int position, unsigned flags, unsigned id, const QString& text, QMenu* subMenu);
+    CNewMenuItemData* NewItemData(int position, unsigned flags, unsigned id, const QString& text,
+                                  QMenu* subMenu);
     CNewMenuItemData* TakeItemData(std::vector<CNewMenuItemData*>& list, unsigned id, QMenu* subMenu);
     void GrowIconSize(const CNewMenuIcons* icons);
     void RepaintBarItem();

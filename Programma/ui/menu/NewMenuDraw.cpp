@@ -22,7 +22,8 @@ const CNewMenuItemData* g_lastHotBarItem = nullptr;
 class CMenuMemDC
 {
 public:
-    CMenuMemDC(QPainter* target, const QRect& rect, bool direct) : m_target(target), m_rect(rect), m_direct(direct)
+    CMenuMemDC(QPainter* target, const QRect& rect, bool direct)
+        : m_target(target), m_rect(rect), m_direct(direct)
     {
         if (m_direct || rect.isEmpty()) {
             m_direct = true;
@@ -82,7 +83,8 @@ Parts SplitText(const QString& text)
     return parts;
 }
 
-void DrawPopupText(QPainter* dc, const QRect& textRect, const Parts& parts, bool rtl, bool bold, COLORREF color)
+void DrawPopupText(QPainter* dc, const QRect& textRect, const Parts& parts, bool rtl, bool bold,
+                   COLORREF color)
 {
     dc->save();
     dc->setFont(GetMenuFont(bold));
@@ -94,7 +96,8 @@ void DrawPopupText(QPainter* dc, const QRect& textRect, const Parts& parts, bool
     dc->restore();
 }
 
-void DrawBarText(QPainter* dc, const QRect& rect, const Parts& parts, bool bold, COLORREF color, QPoint offset = {})
+void DrawBarText(QPainter* dc, const QRect& rect, const Parts& parts, bool bold, COLORREF color,
+                 QPoint offset = {})
 {
     dc->save();
     dc->setFont(GetMenuFont(bold));
@@ -131,11 +134,20 @@ void DrawSystemGlyph(QPainter* dc, QRect rect, unsigned id, unsigned state, bool
 {
     char glyph = 0;
     switch (id & 0xFFF0) {
-    case 0xF060: glyph = 'r'; break;
-    case 0xF020: glyph = '0'; break;
-    case 0xF030: glyph = '1'; break;
-    case 0xF120: glyph = '2'; break;
-    default: return;
+    case 0xF060:
+        glyph = 'r';
+        break;
+    case 0xF020:
+        glyph = '0';
+        break;
+    case 0xF030:
+        glyph = '1';
+        break;
+    case 0xF120:
+        glyph = '2';
+        break;
+    default:
+        return;
     }
     const bool bold = state & ODS_DEFAULT;
     if (state & (ODS_GRAYED | ODS_INACTIVE)) {
@@ -273,11 +285,13 @@ void CNewMenu::DrawItem(CMenuDrawItem* item)
         }
         // An open bar item casts a shadow on the bar to its right.
         if (bar && selected && !hot && !inactive) {
-            penColor = platform.highContrast ? GetSysColor(COLOR_BTNTEXT) : DarkenColor(128, GetMenuBackColor(nullptr));
+            penColor = platform.highContrast ? GetSysColor(COLOR_BTNTEXT)
+                                             : DarkenColor(128, GetMenuBackColor(nullptr));
             const int right = text.right() + 1;
             if (IsPaletteDisplay()) {
                 for (int x : {right - 3, right - 4})
-                    dc->fillRect(QRect(x, text.top() + 4, 1, text.height() - 4), ToQColor(GetSysColor(COLOR_BTNSHADOW)));
+                    dc->fillRect(QRect(x, text.top() + 4, 1, text.height() - 4),
+                                 ToQColor(GetSysColor(COLOR_BTNSHADOW)));
             } else {
                 const COLORREF back = is2003 ? GetMenuBarColor(this) : GetMenuBackColor(nullptr);
                 for (int k = 1; k <= 4; ++k) {
@@ -347,10 +361,10 @@ void CNewMenu::DrawItem(CMenuDrawItem* item)
             } else if (checked) {
                 dc->fillRect(box, ToQColor(boxFill));
                 FrameRectangle(dc, box, penColor);
-                const QRect glyph(band.center().x() - (band.width() + 4) / 2, band.center().y() - (m_iconY + 4) / 2,
-                                  band.width() + 4, m_iconY + 4);
-                DrawMarlettGlyph(dc, glyph, item->radio ? 'i' : 'b', bold, grayed ? GetSysColor(COLOR_GRAYTEXT)
-                                                                               : GetSysColor(COLOR_MENUTEXT));
+                const QRect glyph(band.center().x() - (band.width() + 4) / 2,
+                                  band.center().y() - (m_iconY + 4) / 2, band.width() + 4, m_iconY + 4);
+                DrawMarlettGlyph(dc, glyph, item->radio ? 'i' : 'b', bold,
+                                 grayed ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_MENUTEXT));
             }
             DrawPopupText(dc, TextMargins(text, rtl), parts, rtl, bold, textColor);
         } else {
@@ -365,7 +379,8 @@ void CNewMenu::DrawItem(CMenuDrawItem* item)
             SetBarItemRect(ScreenRect(item->dc, rc));
         dc->fillRect(rc, ToQColor(lit ? GetSysColor(COLOR_HIGHLIGHT) : GetMenuBackColor(nullptr)));
         const COLORREF color = grayed ? GetSysColor(COLOR_GRAYTEXT)
-                                      : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
+                               : lit  ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                      : GetSysColor(COLOR_MENUTEXT);
         DrawBarText(dc, rc, parts, bold, color);
         return;
     }
@@ -379,7 +394,8 @@ void CNewMenu::DrawItem(CMenuDrawItem* item)
     COLORREF dark = DarkenColor(60, j);
     COLORREF light = LightenColor(60, j);
     const COLORREF inactiveText = DarkenColor(100, j);
-    const COLORREF disabledIcon = platform.highContrast ? GetSysColor(COLOR_BTNSHADOW) : DarkenColor(70, dark);
+    const COLORREF disabledIcon =
+        platform.highContrast ? GetSysColor(COLOR_BTNSHADOW) : DarkenColor(70, dark);
     if (platform.highContrast)
         dark = light = GetSysColor(COLOR_BTNTEXT);
     const COLORREF background = bar ? GetMenuBackColor(nullptr) : (icy ? j : GetSysColor(COLOR_MENU));
@@ -435,15 +451,18 @@ void CNewMenu::DrawItem(CMenuDrawItem* item)
     } else if (bar && selected) {
         if (icy)
             fill(sel, highlight);
-        Draw3dRect(dc, sel, icy ? dark : GetSysColor(COLOR_BTNSHADOW), icy ? light : GetSysColor(COLOR_BTNHIGHLIGHT));
+        Draw3dRect(dc, sel, icy ? dark : GetSysColor(COLOR_BTNSHADOW),
+                   icy ? light : GetSysColor(COLOR_BTNHIGHLIGHT));
     } else if (bar && hot && !inactive) {
         if (icy)
             fill(sel, highlight);
-        Draw3dRect(dc, sel, icy ? light : GetSysColor(COLOR_BTNHIGHLIGHT), icy ? dark : GetSysColor(COLOR_BTNSHADOW));
+        Draw3dRect(dc, sel, icy ? light : GetSysColor(COLOR_BTNHIGHLIGHT),
+                   icy ? dark : GetSysColor(COLOR_BTNSHADOW));
     }
     if (!bar) {
-        QRect box(QPoint(band.left() + (band.width() - m_iconX) / 2, band.top() + (band.height() - m_iconY) / 2),
-                  QSize(m_iconX, m_iconY));
+        QRect box(
+            QPoint(band.left() + (band.width() - m_iconX) / 2, band.top() + (band.height() - m_iconY) / 2),
+            QSize(m_iconX, m_iconY));
         box.adjust(-2, -2, 2, 2);
         if (hasIcon) {
             const QSize iconSize = icons->GetIconSize();
@@ -471,9 +490,10 @@ void CNewMenu::DrawItem(CMenuDrawItem* item)
             const QRect check = box.adjusted(1, 1, -1, -1);
             if (platform.versionCode > 1)
                 Draw3dRect(dc, check, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-            DrawMarlettGlyph(dc, check.adjusted(-1, -1, 1, 1).translated(item->radio ? 0 : 1, item->radio ? 0 : 2),
-                             item->radio ? 'i' : 'b', bold,
-                             grayed ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_MENUTEXT));
+            DrawMarlettGlyph(
+                dc, check.adjusted(-1, -1, 1, 1).translated(item->radio ? 0 : 1, item->radio ? 0 : 2),
+                item->radio ? 'i' : 'b', bold,
+                grayed ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_MENUTEXT));
         }
         COLORREF textColor = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
         const QRect textRect = TextMargins(text, rtl);
@@ -483,7 +503,8 @@ void CNewMenu::DrawItem(CMenuDrawItem* item)
             } else if (selected) {
                 DrawPopupText(dc, textRect, parts, rtl, bold, background);
             } else {
-                DrawPopupText(dc, textRect.translated(1, 1), parts, rtl, bold, GetSysColor(COLOR_BTNHIGHLIGHT));
+                DrawPopupText(dc, textRect.translated(1, 1), parts, rtl, bold,
+                              GetSysColor(COLOR_BTNHIGHLIGHT));
                 DrawPopupText(dc, textRect, parts, rtl, bold, GetSysColor(COLOR_GRAYTEXT));
             }
         } else {

@@ -33,8 +33,8 @@ bool CNewMenu::InsertOwnerDrawnItem(unsigned position, const QString& text, unsi
         CNewMenu* holder = FindMenuItem(position, &holderPosition);
         if (!holder)
             return false;
-        return holder->InsertOwnerDrawnItem(static_cast<unsigned>(holderPosition), text, flags | MF_BYPOSITION, id,
-                                            icons, image, subMenu);
+        return holder->InsertOwnerDrawnItem(static_cast<unsigned>(holderPosition), text,
+                                            flags | MF_BYPOSITION, id, icons, image, subMenu);
     }
     if (id == 0 && !subMenu)
         flags = MF_SEPARATOR | MF_OWNERDRAW | MF_BYPOSITION;
@@ -74,7 +74,8 @@ bool CNewMenu::InsertOwnerDrawnItem(unsigned position, const QString& text, unsi
 
 bool CNewMenu::AppendMenu(unsigned flags, unsigned id, const QString& text, QMenu* subMenu)
 {
-    return InsertOwnerDrawnItem(static_cast<unsigned>(-1), text, flags | MF_BYPOSITION, id, nullptr, -1, subMenu);
+    return InsertOwnerDrawnItem(static_cast<unsigned>(-1), text, flags | MF_BYPOSITION, id, nullptr, -1,
+                                subMenu);
 }
 
 bool CNewMenu::InsertMenuWithImage(unsigned position, unsigned flags, unsigned id, const QString& text,
@@ -135,8 +136,9 @@ bool CNewMenu::RemoveMenu(unsigned position, unsigned flags)
             eraseRecord(m_MenuItemList.begin() + position);
     } else {
         const unsigned id = ActionCommandId(action);
-        eraseRecord(std::find_if(m_MenuItemList.begin(), m_MenuItemList.end(),
-                                 [id](const CNewMenuItemData* d) { return d->m_nID == id && !d->m_pSubMenu; }));
+        eraseRecord(
+            std::find_if(m_MenuItemList.begin(), m_MenuItemList.end(),
+                         [id](const CNewMenuItemData* d) { return d->m_nID == id && !d->m_pSubMenu; }));
     }
     m_hMenu->removeAction(action);
     if (action->parent() == m_hMenu)

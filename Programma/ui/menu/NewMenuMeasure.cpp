@@ -54,7 +54,8 @@ QSize CNewMenu::MeasureItem(const CNewMenuItemData* data, bool isDefault)
             width += lines ? 8 : (data->m_nTitleFlags & MFT_TITLE_ROUND) ? 4 : 0;
             return QSize(width, 0);
         }
-        return QSize(icon.width() + extent.width(), std::max(icon.height(), extent.height()) + (lines ? 8 : 0));
+        return QSize(icon.width() + extent.width(),
+                     std::max(icon.height(), extent.height()) + (lines ? 8 : 0));
     }
     CMenuStyle* style = GetCurrentMenuStyle();
     const MenuMeasure routine = style ? style->GetMeasure() : MenuMeasure::XP;
@@ -141,9 +142,11 @@ void CNewMenu::DrawTitle(CMenuDrawItem* item, bool)
         Draw3dRect(dc, area, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     if (flags & MFT_TITLE_CENTER) {
         if (vertical)
-            start.setY(area.bottom() + 1 - (area.height() - icon.height() - fm.horizontalAdvance(text)) / 2 - icon.height());
+            start.setY(area.bottom() + 1 - (area.height() - icon.height() - fm.horizontalAdvance(text)) / 2 -
+                       icon.height());
         else
-            start.setX(area.left() + icon.width() + (area.width() - icon.width() - fm.horizontalAdvance(text)) / 2);
+            start.setX(area.left() + icon.width() +
+                       (area.width() - icon.width() - fm.horizontalAdvance(text)) / 2);
     }
     dc->setPen(ToQColor(textColor));
     if (vertical) {
@@ -156,18 +159,21 @@ void CNewMenu::DrawTitle(CMenuDrawItem* item, bool)
     }
     if (icon.width() && data->m_pMenuIcon) {
         const QImage image = data->m_pMenuIcon->GetImage(data->m_nMenuIconOffset);
-        const QPoint at = vertical ? QPoint(start.x(), start.y() + 2) : QPoint(start.x() - icon.width(), start.y() + 2);
+        const QPoint at =
+            vertical ? QPoint(start.x(), start.y() + 2) : QPoint(start.x() - icon.width(), start.y() + 2);
         dc->drawImage(QRect(at, icon - QSize(4, 4)), image);
     }
     if (flags & MFT_TITLE_LINES) {
         const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
         const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
         if (vertical) {
-            const QRect strip(QPoint(area.left() + 20, area.top() + 5), QPoint(area.left() + 22, area.bottom() - 5));
+            const QRect strip(QPoint(area.left() + 20, area.top() + 5),
+                              QPoint(area.left() + 22, area.bottom() - 5));
             Draw3dRect(dc, strip, shadow, highlight);
             Draw3dRect(dc, strip.translated(3, 0).adjusted(0, 10, 0, -10), shadow, highlight);
         } else {
-            const QRect strip(QPoint(area.left() + 2, area.bottom() - 7), QPoint(area.right() - 2, area.bottom() - 5));
+            const QRect strip(QPoint(area.left() + 2, area.bottom() - 7),
+                              QPoint(area.right() - 2, area.bottom() - 5));
             Draw3dRect(dc, strip, highlight, shadow);
             Draw3dRect(dc, strip.translated(0, 3).adjusted(10, 0, -10, 0), shadow, highlight);
         }
