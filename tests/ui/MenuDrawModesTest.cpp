@@ -263,6 +263,17 @@ TEST(MenuDraw, OpenBarItemCastsItsShadow)
     EXPECT_EQ(Pixel(image, 50, 2), band);
     EXPECT_EQ(Pixel(image, 0, 10), DarkenColor(128, back));
     EXPECT_EQ(Pixel(image, 70, 10), FromQColor(QColor(Qt::magenta)));
+
+    // Hot (mouse over, nothing open): the selection colour, no shadow.
+    QImage hot(80, 24, QImage::Format_ARGB32);
+    hot.fill(Qt::magenta);
+    QPainter p2(&hot);
+    item.dc = &p2;
+    item.itemState = ODS_HOTLIGHT;
+    bar.DrawItem(&item);
+    p2.end();
+    EXPECT_EQ(Pixel(hot, 50, 2), GetSelectionColor());
+    EXPECT_EQ(Pixel(hot, 58, 20), GetMenuBackColor(&bar));
 }
 
 TEST(MenuDraw, MenuTextMnemonics)

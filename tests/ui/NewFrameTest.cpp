@@ -191,4 +191,19 @@ TEST(NewFrame, RendersMenuBarToolbarAndOpenMenu)
         }
         popup->hide();
     }
+
+    // A CAD drawing: its menu with icons.
+    p.frame->CreateChild(p.cad.get(), new QLabel, QStringLiteral("Drawing1"));
+    p.frame->Commands().SetHandler(33233, [] {});
+    ASSERT_EQ(bar->NewMenu(), &p.cad->m_NewMenuShared);
+    SaveScreenshot(p.frame->grab().toImage(), QStringLiteral("frame_cad"));
+    QMenu* editMenu = BarAction(bar, 1)->menu();
+    editMenu->popup(p.frame->mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    SaveScreenshot(editMenu->grab().toImage(), QStringLiteral("frame_cad_edit"));
+    int position = -1;
+    CNewMenu* holder = p.cad->m_NewMenuShared.FindMenuItem(33233, &position);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->GetItemAction(position)->isEnabled());
+    editMenu->hide();
 }

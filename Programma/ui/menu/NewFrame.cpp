@@ -185,6 +185,8 @@ CNewMDIChildWnd* CNewMDIFrameWnd::CreateChild(CNewMultiDocTemplate* docTemplate,
     child->setWindowTitle(title);
     child->setAttribute(Qt::WA_DeleteOnClose);
     m_mdiArea->addSubWindow(child);
+    if (!view || view->sizeHint().width() < 200)
+        child->resize(m_mdiArea->size() * 2 / 3);
     child->show();
     m_mdiArea->setActiveSubWindow(child);
     return child;
@@ -320,8 +322,9 @@ void CNewMDIFrameWnd::changeEvent(QEvent* event)
 CNewMDIChildWnd::CNewMDIChildWnd(CNewMultiDocTemplate* docTemplate, QWidget* parent)
     : QMdiSubWindow(parent), m_template(docTemplate)
 {
-    // The system menu's own actions, shown through an icon menu.
-    auto* popup = new CNewMenuPopup();
+    // The system menu's own actions, shown through an icon menu; made with
+    // this window as parent so that it stays a popup.
+    auto* popup = new CNewMenuPopup(this);
     const unsigned ids[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
     int i = 0;
     if (QMenu* system = systemMenu()) {
