@@ -81,6 +81,15 @@ void CNewMenuPopup::initStyleOption(QStyleOptionMenuItem* option, const QAction*
     m_styledAction = action;
 }
 
+void CNewMenuPopup::showEvent(QShowEvent* event)
+{
+    QMenu::showEvent(event);
+    CMenuStyle* style = GetCurrentMenuStyle();
+    CNewMenu* parent = m_menu ? m_menu->GetParentMenu() : nullptr;
+    if (style && style->HasBorder() && parent && !parent->IsPopup())
+        move(x(), y() - 1);
+}
+
 CNewMenuBar::CNewMenuBar(QWidget* parent) : QMenuBar(parent)
 {
     setStyle(GetMenuProxyStyle());

@@ -62,6 +62,8 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+    // A framed popup sits one pixel higher, over the bar item it opens from.
+    void showEvent(QShowEvent* event) override;
 
 private:
     CNewMenu* m_menu = nullptr;
