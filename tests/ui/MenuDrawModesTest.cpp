@@ -300,3 +300,20 @@ TEST(MenuDraw, MenuTextMnemonics)
     const int ampersand = fm.horizontalAdvance(QLatin1Char('&'));
     EXPECT_EQ(Pixel(doubled, 4 + ampersand / 2, underlineY), RGB(255, 255, 255));
 }
+
+TEST(MenuMeasure, SystemCommandsTakeTheNextCommandsWidthAndTheBarHeight)
+{
+    MenuPlatformGuard guard;
+    GetMenuPlatform().cyMenu = 19;
+    SetMenuDrawMode(2);
+    auto* popup = new CNewMenuPopup();
+    AddCommand(popup, 0xF060, QStringLiteral("&Close"));
+    AddCommand(popup, 33894, QStringLiteral("Measure the distance and angle between two points"));
+    CNewMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(popup));
+    menu.SetPopup(true);
+    const QSize close = menu.MeasureItem(menu.GetItemData()[0], false);
+    const QSize next = menu.MeasureItem(menu.GetItemData()[1], false);
+    EXPECT_EQ(close.width(), next.width());
+    EXPECT_EQ(close.height(), 19);
+}

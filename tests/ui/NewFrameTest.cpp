@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QScreen>
+#include <QShortcut>
 #include <QTest>
 #include <QToolBar>
 
@@ -94,6 +95,7 @@ TEST(NewFrame, CommandsWithoutHandlerAreDisabled)
     ProgramFrame p;
     bool ran = false;
     p.frame->Commands().SetHandler(32772, [&] { ran = true; });
+    p.frame->Commands().SetHandler(ID_FILE_OPEN, [] {});
     CNewMenu* options = p.frame->m_NewMenu.GetSubMenu(2);
     ASSERT_NE(options, nullptr);
     p.frame->UpdateMenuCommands(options);
@@ -110,10 +112,16 @@ TEST(NewFrame, CommandsWithoutHandlerAreDisabled)
         if (action->isSeparator())
             continue;
         EXPECT_FALSE(action->icon().isNull()) << ActionCommandId(action);
-        EXPECT_EQ(action->isEnabled(), ActionCommandId(action) == 32772) << ActionCommandId(action);
+        const unsigned id = ActionCommandId(action);
+        EXPECT_EQ(action->isEnabled(), id == 32772 || id == ID_FILE_OPEN) << id;
     }
     EXPECT_TRUE(p.frame->OnCommand(32772));
     EXPECT_TRUE(ran);
+    // Keys of commands without a handler stay with the focused window.
+    const auto shortcuts = p.frame->findChildren<QShortcut*>();
+    ASSERT_FALSE(shortcuts.isEmpty());
+    for (QShortcut* shortcut : shortcuts)
+        EXPECT_EQ(shortcut->isEnabled(), shortcut->property("cmdId").toUInt() == ID_FILE_OPEN);
     EXPECT_FALSE(p.frame->OnCommand(32818));
 }
 

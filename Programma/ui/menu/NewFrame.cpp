@@ -223,6 +223,7 @@ void CNewMDIFrameWnd::InstallAccelerators(const CAcceleratorTable* table)
     for (const CAccelEntry& entry : *table) {
         auto* shortcut = new QShortcut(ToKeySequence(entry), this);
         const unsigned id = entry.cmd;
+        shortcut->setProperty("cmdId", id);
         connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
         m_shortcuts.push_back(shortcut);
     }
@@ -266,6 +267,12 @@ void CNewMDIFrameWnd::UpdateMenuCommands(CNewMenu* popup)
 
 void CNewMDIFrameWnd::UpdateToolBarCommands()
 {
+    // A key whose command has no handler reaches the focused window instead.
+    CNewMDIChildWnd* child = GetActiveChild();
+    for (QShortcut* shortcut : m_shortcuts) {
+        const unsigned id = shortcut->property("cmdId").toUInt();
+        shortcut->setEnabled((child && child->Commands().HasHandler(id)) || m_commands.HasHandler(id));
+    }
     for (auto& [id, toolBar] : m_toolBars) {
         if (!toolBar)
             continue;

@@ -82,7 +82,22 @@ QSize CNewMenu::MeasureItem(const CNewMenuItemData* data, bool isDefault)
         width = bar ? (ampersand ? cx - GetMenuCheckWidth() / 2 : cx) : cx + 2 * m_iconX + 2;
         height = std::max(cyMenu, m_iconY + iconExtra);
     }
-    return QSize(width, std::max(height, cy));
+    height = std::max(height, cy);
+    // A system command is as wide as the next command of the menu and as
+    // high as the menu bar.
+    if ((data->m_nID & 0xFFF0) >= 0xF000 && (data->m_nID & 0xFFF0) <= 0xF150) {
+        const auto self = std::find(m_MenuItemList.begin(), m_MenuItemList.end(), data);
+        if (self != m_MenuItemList.end()) {
+            for (auto next = std::next(self); next != m_MenuItemList.end(); ++next) {
+                if ((*next)->m_nID != 0) {
+                    width = std::max(width, MeasureItem(*next, false).width());
+                    break;
+                }
+            }
+        }
+        height = cyMenu;
+    }
+    return QSize(width, height);
 }
 
 void CNewMenu::DrawTitle(CMenuDrawItem* item, bool)
