@@ -138,3 +138,14 @@ TEST(MenuColors, Fixed2003ColoursSnapKnownCaptionMixes)
     EXPECT_EQ(base, GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(light, BlendColor(base, GetSysColor(COLOR_WINDOW), 220));
 }
+
+TEST(MenuColors, GradientStartsExactlyAtTheStartColour)
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    QPainter painter(&image);
+    FillGradient(&painter, QRect(0, 0, 4, 2), RGB(0, 100, 200), RGB(200, 100, 0), true, true);
+    painter.end();
+    EXPECT_EQ(FromQColor(image.pixelColor(0, 0)), RGB(0, 100, 200));
+    EXPECT_EQ(FromQColor(image.pixelColor(2, 1)), RGB(100, 100, 100));
+    EXPECT_EQ(FromQColor(image.pixelColor(3, 0)), RGB(150, 100, 50));
+}

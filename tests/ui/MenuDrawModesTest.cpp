@@ -317,3 +317,36 @@ TEST(MenuMeasure, SystemCommandsTakeTheNextCommandsWidthAndTheBarHeight)
     EXPECT_EQ(close.width(), next.width());
     EXPECT_EQ(close.height(), 19);
 }
+
+TEST(MenuDraw, TitleSeparatorsMeasureAndPaintTheirCaption)
+{
+    MenuPlatformGuard guard;
+    SetMenuDrawMode(2);
+    SampleMenu s;
+    CNewMenuItemData* title = s.edit->GetItemData()[2];
+    ASSERT_TRUE(title->m_nFlags & MF_SEPARATOR);
+    title->m_nTitleFlags = MFT_TITLE | MFT_TITLE_GRADIENT;
+    title->SetText(QStringLiteral("Drawing"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    font.setWeight(QFont::Bold);
+    const QFontMetrics fm(font);
+    EXPECT_EQ(s.edit->MeasureItem(title, false),
+              QSize(fm.horizontalAdvance(QStringLiteral("Drawing")), fm.height()));
+    title->m_nTitleFlags |= MFT_TITLE_LINES;
+    EXPECT_EQ(s.edit->MeasureItem(title, false).height(), fm.height() + 8);
+
+    QImage image(160, 30, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    CMenuDrawItem item;
+    item.dc = &painter;
+    item.rcItem = image.rect();
+    item.data = title;
+    s.edit->DrawItem(&item);
+    painter.end();
+    SaveScreenshot(image, QStringLiteral("title"));
+    // The gradient starts at the caption colour on the left.
+    EXPECT_EQ(Pixel(image, 0, 1), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_TRUE(AllOpaque(image));
+}

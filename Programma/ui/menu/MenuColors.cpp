@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -295,11 +294,17 @@ void FillGradient(QPainter* dc, const QRect& rect, COLORREF start, COLORREF end,
     if (rect.isEmpty())
         return;
     if (!IsPaletteDisplay() || !nearest) {
-        QLinearGradient g(rect.topLeft(), horizontal ? QPointF(rect.right() + 1, rect.top())
-                                                     : QPointF(rect.left(), rect.bottom() + 1));
-        g.setColorAt(0, ToQColor(start));
-        g.setColorAt(1, ToQColor(end));
-        dc->fillRect(rect, g);
+        // Pixel i of n along the axis: start + (end - start) * i / n, as the
+        // system's gradient fill.
+        const int extent = horizontal ? rect.width() : rect.height();
+        for (int i = 0; i < extent; ++i) {
+            const auto ch = [&](int s, int e) { return Byte(s + (e - s) * i / extent); };
+            const QColor c(ch(GetRValue(start), GetRValue(end)), ch(GetGValue(start), GetGValue(end)),
+                           ch(GetBValue(start), GetBValue(end)));
+            dc->fillRect(horizontal ? QRect(rect.left() + i, rect.top(), 1, rect.height())
+                                    : QRect(rect.left(), rect.top() + i, rect.width(), 1),
+                         c);
+        }
         return;
     }
     dc->fillRect(rect, ToQColor(end));

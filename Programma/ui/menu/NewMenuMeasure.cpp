@@ -108,12 +108,12 @@ void CNewMenu::DrawTitle(CMenuDrawItem* item, bool)
     COLORREF gradientEnd = MixColor86(GetSysColor(COLOR_WINDOW), GetMenuBarColor(nullptr));
     COLORREF textColor = GetSysColor(COLOR_CAPTIONTEXT);
     if (auto* title = dynamic_cast<const CNewMenuItemDataTitle*>(data)) {
-        if (title->m_clrTitle != CLR_DEFAULT)
-            textColor = title->m_clrTitle;
-        if (title->m_clrLeft != CLR_DEFAULT)
-            gradientEnd = title->m_clrLeft;
-        if (title->m_clrRight != CLR_DEFAULT)
-            background = title->m_clrRight;
+        if (title->m_clrText != CLR_DEFAULT)
+            textColor = title->m_clrText;
+        if (title->m_clrGradientEnd != CLR_DEFAULT)
+            gradientEnd = title->m_clrGradientEnd;
+        if (title->m_clrBackground != CLR_DEFAULT)
+            background = title->m_clrBackground;
     }
     const unsigned flags = data->m_nTitleFlags;
     const bool vertical = flags & MFT_TITLE_VERTICAL;
