@@ -200,6 +200,17 @@ TEST(MenuDraw, XpPopupColours)
 
     const QRect undo = popup->actionGeometry(s.undo);
     EXPECT_EQ(Pixel(image, undo.left() + 1, undo.top() + 1), band);
+    // The toolbar's icon is drawn in the band; an item without one leaves it plain.
+    const auto inked = [&](const QRect& item) {
+        int count = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y) {
+            for (int x = item.left(); x < item.left() + s.edit->GetIconWidth() + 8; ++x)
+                count += Pixel(image, x, y) != band;
+        }
+        return count;
+    };
+    EXPECT_GT(inked(undo), 20);
+    EXPECT_EQ(inked(popup->actionGeometry(s.plain)), 0);
     EXPECT_EQ(Pixel(image, undo.right() - 1, undo.top() + 1), itemBack);
     const QRect open = popup->actionGeometry(s.open);
     EXPECT_EQ(Pixel(image, open.left(), open.center().y()), GetSysColor(COLOR_HIGHLIGHT));
