@@ -132,7 +132,7 @@ TEST(MenuIcons, BitmapSetsTakeOnlyTheirSizeAndReloadEveryBitmap)
     QGuiApplication::setPalette(saved);
 }
 
-TEST(MenuIcons, TintUsesTheDocumentedIntegerFormula)
+TEST(MenuIcons, TintUsesIntegerArithmetic)
 {
     QImage image(1, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgb(10, 20, 31));

@@ -197,7 +197,7 @@ TEST(NewMenu, RecentEntriesTakeTheirIdsAndPositions)
             EXPECT_STREQ(data->m_pMenuIcon->GetRuntimeClass(), "CNewMenuBitmaps");
             EXPECT_GE(data->m_nMenuIconOffset, 0);
         }
-        // The documented items follow the options.
+        // The menu's own items follow the options.
         EXPECT_EQ(popup->GetMenuItemID(2), 33153u);
         EXPECT_EQ(popup->GetMenuItemID(3), 33154u);
     }
