@@ -1,10 +1,22 @@
 #include "app/ModelServices.h"
 #include "app/ProgramFolders.h"
+#include "core/StringTable.h"
+#include "ui/MainWindow.h"
+#include "ui/menu/NewFrame.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <clocale>
+#include <memory>
+
+namespace {
+
+QString ToolbarCaption(int stringId)
+{
+    return QString::fromStdString(LoadString(stringId));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,8 +26,27 @@ int main(int argc, char** argv)
     InitProgramFolders();
     // Model code reports progress and busy times through these windows.
     CModelServices modelServices;
-    QMainWindow frame;
-    frame.setWindowTitle("TavroFoam");
-    frame.showMaximized();
-    return app.exec();
+
+    // The two document types; their menus take the icons of their toolbars.
+    auto cad = std::make_unique<CNewMultiDocTemplate>(278);
+    for (int toolbar : {325, 294, 295})
+        cad->m_NewMenuShared.LoadToolBar(toolbar);
+    auto cam = std::make_unique<CNewMultiDocTemplate>(469);
+    cam->LoadDocString(469);
+    for (int toolbar : {134, 131, 130, 135})
+        cam->m_NewMenuShared.LoadToolBar(toolbar);
+    CNewMenu::SetMenuDrawMode(2);
+
+    auto frame = std::make_unique<CNewMDIFrameWnd>();
+    if (!frame->LoadFrame(128))
+        return 1;
+    frame->setWindowTitle(QStringLiteral("TavroFoam"));
+    frame->m_NewMenu.LoadToolBar(128);
+    frame->CreateResourceToolBar(128, ToolbarCaption(63235));
+    SetMainWindow(frame.get());
+    frame->showMaximized();
+    const int result = app.exec();
+    SetMainWindow(nullptr);
+    frame.reset();
+    return result;
 }
