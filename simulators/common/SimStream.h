@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "core/BinaryStream.h"
+
 #include <string>
 
 class CFile;
 
-// The pieces the simulation jobs share: float32 fields, the one-byte flag and
-// the format version every versioned record starts with.
-void WriteFloatLE(CFile* file, float value);
-float ReadFloatLE(CFile* file);
-void WriteByte(CFile* file, uint8_t value);
+// The format version every versioned job record starts with (float32 fields and
+// the one-byte flag come from core's binary stream helpers).
 
 // "v1.00": the version every job record writes first.
 std::string GetFormatVersionString();
