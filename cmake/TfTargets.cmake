@@ -39,7 +39,7 @@ endfunction()
 
 # tf_add_library(<name> SOURCES ... [DEPS ...] [PUBLIC_HEADER <dir/Header.h>])
 #   A static library named tf_<name>; headers are included as "<dir>/Header.h"
-#   relative to Programma/ (or as "simulators/<dir>/Header.h").
+#   relative to Programma/ (or simulators/, also written "simulators/<dir>/Header.h").
 #   PUBLIC_HEADER: users see only the headers this one reaches; the rest of
 #   the folder stays internal (its own tests and benchmarks see it too).
 #   A model library (see TfLayers.cmake) may not link widgets, ui or app.
@@ -95,6 +95,12 @@ function(tf_add_library name)
     set_target_properties(tf_${name} PROPERTIES TF_INTERNAL_INCLUDE ${stage}_internal)
   else()
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${stage}/${rel} SYMBOLIC)
+    if(rel MATCHES "^simulators/(.+)$")
+      # Simulator headers also as "common/Header.h".
+      get_filename_component(short ${stage}/${CMAKE_MATCH_1} DIRECTORY)
+      file(MAKE_DIRECTORY ${short})
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${stage}/${CMAKE_MATCH_1} SYMBOLIC)
+    endif()
     target_include_directories(tf_${name} PUBLIC ${stage})
   endif()
 endfunction()

@@ -120,13 +120,15 @@ def kernel_public_headers(prog):
     return seen
 
 
-def project_folder_of_include(inc, libs):
+def project_folder_of_include(inc, libs, root):
     """Library folder an include names ("drawing/gui", "core"), or None."""
     parts = inc.split("/")
     if len(parts) < 2:
         return None
     if parts[0] == "simulators" and len(parts) > 2:
         return "/".join(parts[:-1])
+    if os.path.isfile(os.path.join(root, "simulators", inc)):
+        return "simulators/" + "/".join(parts[:-1])
     if parts[0] in libs:
         return "/".join(parts[:-1])
     return None
@@ -166,7 +168,7 @@ def check(root, qt_root):
                         problems.append(f"{where}: the kernel uses no Qt")
                     elif module in WIDGET_MODULES and layer in ("core", "model"):
                         problems.append(f"{where}: {module} in a {layer} library")
-                    folder = project_folder_of_include(inc, libs) if kind == '"' else None
+                    folder = project_folder_of_include(inc, libs, root) if kind == '"' else None
                     if folder and layer is not None:
                         target = layer_of_folder(folder)
                         if target and RANK[target] > RANK[layer]:

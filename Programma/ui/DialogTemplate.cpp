@@ -62,7 +62,8 @@ void CreateDialogControls(QWidget* dialog, const DialogTemplate& dialogTemplate)
     const CDialogUnits units(dialog);
     unsigned unnamed = 0;
     for (const DialogControlTemplate& item : dialogTemplate.controls) {
-        const bool hasText = item.kind != DialogControlKind::Edit && item.kind != DialogControlKind::ProgressBar &&
+        const bool hasText = item.kind != DialogControlKind::Edit &&
+                             item.kind != DialogControlKind::ProgressBar &&
                              item.kind != DialogControlKind::EtchedLine;
         QString text;
         if (hasText)

@@ -29,7 +29,9 @@ void CProgressDlg::Build(QWidget* parent, const QString& status)
 {
     using K = DialogControlKind;
     static const DialogTemplate dialogTemplate{
-        IDD, {200, 37}, {{IDC_STATUS, K::Label, {7, 6, 187, 10}}, {IDC_PROGRESS, K::ProgressBar, {7, 20, 187, 11}}}};
+        IDD,
+        {200, 37},
+        {{IDC_STATUS, K::Label, {7, 6, 187, 10}}, {IDC_PROGRESS, K::ProgressBar, {7, 20, 187, 11}}}};
     CreateDialogControls(this, dialogTemplate);
     setFixedSize(size());
     m_status = static_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));

@@ -1,6 +1,6 @@
+#include "ui/DialogUnits.h"
 #include "core/UnitsDialog.h"
 #include "ui/ControlId.h"
-#include "ui/DialogUnits.h"
 #include "ui/UnitsDialogWnd.h"
 
 #include "common/TempDir.h"
@@ -54,8 +54,7 @@ TEST(DialogUnits, BasesComeFromTheFontsAverageLetterAndHeight)
 namespace {
 
 // Builds the units dialog with the application font at `points`.
-struct UnitsDialogAtFont
-{
+struct UnitsDialogAtFont {
     explicit UnitsDialogAtFont(int points) : m_oldFont(QApplication::font())
     {
         QFont font = m_oldFont;
