@@ -1,0 +1,162 @@
+#include "preview3d/StlMesh.h"
+
+#include "core/Transform3D.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Ray directions of the inside test: unit vectors leaning towards each axis
+// and skew to every principal plane.
+constexpr double kRayMain = 0.9969277961190803;
+constexpr double kRaySide = 0.055384877562171135;
+
+template <class F> void forEachVertex(CTriangleList& list, F f)
+{
+    for (const auto& t : list) {
+        for (CPoint3D& v : t->vertices)
+            f(v);
+        t->InvalidateCache();
+    }
+}
+
+} // namespace
+
+void CStlMesh::Scale(double factor)
+{
+    forEachVertex(triangles, [factor](CPoint3D& v) {
+        v.x *= factor;
+        v.y *= factor;
+        v.z *= factor;
+    });
+    InvalidateCache();
+}
+
+void CStlMesh::RotateX90()
+{
+    forEachVertex(triangles, [](CPoint3D& v) {
+        double y = v.y;
+        v.y = -v.z;
+        v.z = y;
+    });
+    InvalidateCache();
+}
+
+void CStlMesh::MirrorY(int keepFacing)
+{
+    for (const auto& t : triangles) {
+        for (CPoint3D& v : t->vertices)
+            v.y = -v.y;
+        if (keepFacing)
+            std::swap(t->vertices[1], t->vertices[2]);
+        t->InvalidateCache();
+    }
+    InvalidateCache();
+}
+
+void CStlMesh::MirrorZ(int keepFacing)
+{
+    for (const auto& t : triangles) {
+        for (CPoint3D& v : t->vertices)
+            v.z = -v.z;
+        if (keepFacing)
+            std::swap(t->vertices[1], t->vertices[2]);
+        t->InvalidateCache();
+    }
+    InvalidateCache();
+}
+
+CTriangle3D* CStlMesh::AddQuad(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c, const CPoint3D& d)
+{
+    CTriangle3D* first = triangles.AddNew();
+    first->vertices[0] = a;
+    first->vertices[1] = b;
+    first->vertices[2] = c;
+    CTriangle3D* second = triangles.AddNew();
+    second->vertices[0] = a;
+    second->vertices[1] = c;
+    second->vertices[2] = d;
+    return second;
+}
+
+void CStlMesh::Transform(const CTransform3D& t)
+{
+    triangles.Transform(t);
+    InvalidateCache();
+}
+
+bool CStlMesh::IsPointInside(const CPoint3D& p)
+{
+    if (triangles.empty())
+        return false;
+    CBox3D box = GetBounds();
+    if (box.IsNull() || !box.ContainsPoint(p.x, p.y, p.z))
+        return false;
+    const CPoint3D directions[3] = {CPoint3D(kRayMain, kRaySide, kRaySide), CPoint3D(kRaySide, kRayMain, kRaySide),
+                                    CPoint3D(kRaySide, kRaySide, kRayMain)};
+    int inside = 0;
+    for (const CPoint3D& d : directions) {
+        int hits = 0;
+        CPoint3D hit;
+        for (const auto& t : triangles)
+            if (t->IntersectRay(p, d, &hit))
+                ++hits;
+        if (hits % 2 == 1)
+            ++inside;
+    }
+    return inside >= 2;
+}
+
+CStlMesh* CStlMeshList::AddNew()
+{
+    push_back(std::make_unique<CStlMesh>());
+    return back().get();
+}
+
+CStlMesh* CStlMeshList::AddCopy(const CStlMesh& mesh)
+{
+    CStlMesh* copy = AddNew();
+    copy->name = mesh.name;
+    copy->triangles.Assign(mesh.triangles);
+    return copy;
+}
+
+void CStlMeshList::AppendCopies(const CStlMeshList& other)
+{
+    const int n = int(other.size());
+    for (int i = 0; i < n; ++i)
+        AddCopy(*other.At(i));
+}
+
+void CStlMeshList::Assign(const CStlMeshList& other)
+{
+    if (&other == this)
+        return;
+    clear();
+    AppendCopies(other);
+}
+
+void CStlMeshList::TransformAll(const CTransform3D& t)
+{
+    for (const auto& m : *this)
+        m->Transform(t);
+}
+
+CStlFile& CStlFile::operator=(const CStlFile& other)
+{
+    meshes.Assign(other.meshes);
+    return *this;
+}
+
+void CStlFile::Scale(double factor)
+{
+    for (const auto& m : meshes)
+        m->Scale(factor);
+}
+
+void CStlFile::RemoveDegenerateTriangles()
+{
+    for (const auto& m : meshes)
+        m->triangles.RemoveDegenerate();
+}

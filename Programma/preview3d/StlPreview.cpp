@@ -1,0 +1,3 @@
+#include "preview3d/StlMesh.h"
+
+void CStlFile::ShowPreview(int, int) {}
