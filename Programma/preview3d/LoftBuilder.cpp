@@ -66,6 +66,8 @@ int CLoftBuilder::Run(CStlMesh* a, CStlMesh* b, CStlMeshList* out, int single, i
                 out->AddCopy(*a);
             if (op == opUnion && !b->triangles.empty())
                 out->AddCopy(*b);
+            if (single)
+                MergeOutput(out);
             return 1;
         }
         meshA = a;
@@ -226,9 +228,8 @@ void CLoftBuilder::FinishMesh(CStlMesh* mesh)
 void CLoftBuilder::BuildUncrossedOutput()
 {
     // Nothing crosses, so each mesh lies wholly inside or wholly outside the
-    // other; one surface point of each tells which. A face centroid rather
-    // than a vertex: the test rays through a box corner run along the
-    // diagonals of the box's faces and would count each face twice.
+    // other; one surface point of each tells which (a face centroid: a
+    // vertex may be shared with the other mesh's box corners).
     ObjArrayDeleteAll(result);
     const bool bInA = meshA->IsPointInside(surfacePoint(*meshB));
     const bool aInB = !bInA && meshB->IsPointInside(surfacePoint(*meshA));
@@ -265,11 +266,17 @@ void CLoftBuilder::BuildUncrossedOutput()
         }
         break;
     }
-    if (singleMesh && output->size() > 1) {
-        CStlMesh* first = output->At(0);
-        for (int i = 1; i < int(output->size()); ++i)
-            first->triangles.AppendCopies(output->At(i)->triangles);
-        output->resize(1);
-        first->InvalidateCache();
-    }
+    if (singleMesh)
+        MergeOutput(output);
+}
+
+void CLoftBuilder::MergeOutput(CStlMeshList* list)
+{
+    if (list->size() < 2)
+        return;
+    CStlMesh* first = list->At(0);
+    for (int i = 1; i < int(list->size()); ++i)
+        first->triangles.AppendCopies(list->At(i)->triangles);
+    list->resize(1);
+    first->InvalidateCache();
 }

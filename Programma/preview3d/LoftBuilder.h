@@ -50,6 +50,7 @@ private:
     // No triangle pair crosses: the meshes are nested or apart.
     void BuildUncrossedOutput();
     void FinishMesh(CStlMesh* mesh);
+    static void MergeOutput(CStlMeshList* list);
     // The class a candidate must have to be kept: 1 inside, 2 outside.
     int KeptClass(bool isA) const;
     // The classes of two matching coplanar pieces (A's, B's).

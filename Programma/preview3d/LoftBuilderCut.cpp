@@ -7,6 +7,7 @@
 #include "preview3d/Tessellator.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -41,11 +42,14 @@ void clipEdgeInto(CSplitTriangle* t, const CPoint3D& p, const CPoint3D& q)
     }
     CPoint3DList crossings;
     for (int k = 0; k < 3; ++k) {
-        CPoint3D i0, i1;
+        // A result of 2 is either an overlap (both points written) or a
+        // crossing at the end of the triangle's edge (only the first).
+        const double unset = std::numeric_limits<double>::quiet_NaN();
+        CPoint3D i0, i1(unset, unset, unset);
         int n = IntersectSegments3D(p, q, t->vertices[k], t->vertices[(k + 1) % 3], &i0, &i1);
         if (n >= 1)
             crossings.AddPoint(i0);
-        if (n == 2 && i1.IsDifferentFrom(i0))
+        if (n == 2 && !std::isnan(i1.x) && i1.IsDifferentFrom(i0))
             crossings.AddPoint(i1);
     }
     for (int i = 0; i < int(crossings.size()); ++i)
@@ -96,10 +100,12 @@ void CLoftBuilder::IntersectCoplanar(CSplitTriangle* a, CSplitTriangle* b)
             clipEdgeInto(a, b->vertices[k], b->vertices[(k + 1) % 3]);
             clipEdgeInto(b, a->vertices[k], a->vertices[(k + 1) % 3]);
         }
-        if (a->GetCutSegmentCount() > beforeA)
-            a->coplanar = 1;
-        if (b->GetCutSegmentCount() > beforeB)
-            b->coplanar = 1;
+        // Overlapping faces both take part in the coplanar classification,
+        // also the one that gained no cut because its edges lie on the
+        // other's edges or it holds the other with shared vertices.
+        const bool gained = a->GetCutSegmentCount() > beforeA || b->GetCutSegmentCount() > beforeB;
+        if (gained || a->ContainsPoint(b->GetCentroid()) || b->ContainsPoint(a->GetCentroid()))
+            a->coplanar = b->coplanar = 1;
     }
     if (a->coplanar || b->coplanar) {
         ++crossingCount;

@@ -2,7 +2,9 @@
 
 #include "core/Transform3D.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 // and skew to every principal plane.
 constexpr double kRayMain = 0.9969277961190803;
 constexpr double kRaySide = 0.055384877562171135;
+constexpr double kSameHit = 1e-9;
 
 template <class F> void forEachVertex(CTriangleList& list, F f)
 {
@@ -96,13 +99,24 @@ bool CStlMesh::IsPointInside(const CPoint3D& p)
     const CPoint3D directions[3] = {CPoint3D(kRayMain, kRaySide, kRaySide), CPoint3D(kRaySide, kRayMain, kRaySide),
                                     CPoint3D(kRaySide, kRaySide, kRayMain)};
     int inside = 0;
+    std::vector<std::pair<double, int>> hits; // distance along the ray, facing
     for (const CPoint3D& d : directions) {
-        int hits = 0;
+        hits.clear();
         CPoint3D hit;
         for (const auto& t : triangles)
-            if (t->IntersectRay(p, d, &hit))
-                ++hits;
-        if (hits % 2 == 1)
+            if (t->IntersectRay(p, d, &hit)) {
+                const CPoint3D n = t->GetNormal();
+                const double along = (hit.x - p.x) * d.x + (hit.y - p.y) * d.y + (hit.z - p.z) * d.z;
+                hits.emplace_back(along, n.x * d.x + n.y * d.y + n.z * d.z < 0 ? -1 : 1);
+            }
+        // A ray through an edge or a vertex hits every triangle there; where
+        // they all face the same way it crosses the surface only once.
+        std::sort(hits.begin(), hits.end());
+        int crossings = 0;
+        for (size_t i = 0; i < hits.size(); ++i)
+            if (i == 0 || hits[i].first - hits[i - 1].first > kSameHit || hits[i].second != hits[i - 1].second)
+                ++crossings;
+        if (crossings % 2 == 1)
             ++inside;
     }
     return inside >= 2;

@@ -30,7 +30,9 @@ public:
     // Appends (a, b, c) and (a, c, d); returns the second.
     CTriangle3D* AddQuad(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c, const CPoint3D& d);
     void Transform(const CTransform3D& t);
-    // Ray parity along three skew directions, two of three votes.
+    // Ray parity along three skew directions, two of three votes; hits of
+    // triangles meeting at one point of the ray and facing the same way
+    // count as one crossing.
     bool IsPointInside(const CPoint3D& p);
 };
 
