@@ -3,6 +3,7 @@
 #include "core/MessageService.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
+#include "preview3d/PreviewTexts.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -113,7 +114,7 @@ int CRasterTileList::LoadImage(const std::string& file, const CPoint3D& a, const
     }
     QImage image(path);
     if (image.isNull()) {
-        AfxMessageBox(file + " - Invalid file", MB_ICONERROR);
+        AfxMessageBox(file + LoadString(kInvalidPictureText), MB_ICONERROR);
         return 0;
     }
     // True-colour pictures are shown in grey; palette pictures keep their colours.

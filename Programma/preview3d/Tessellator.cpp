@@ -4,6 +4,8 @@
 #include "core/ContourSet.h"
 #include "core/MessageService.h"
 #include "core/ObjArray.h"
+#include "core/StringTable.h"
+#include "preview3d/PreviewTexts.h"
 #include "core/Triangle3D.h"
 
 #include <GL/glu.h>
@@ -89,7 +91,7 @@ void CALLBACK endCallback()
 
 void CALLBACK errorCallback(GLenum)
 {
-    AfxMessageBox("Tessellation error", MB_ICONERROR);
+    AfxMessageBox(LoadString(kTessellationErrorText), MB_ICONERROR);
 }
 
 void CALLBACK combineCallback(GLdouble coords[3], void*[4], GLfloat[4], void** out)
