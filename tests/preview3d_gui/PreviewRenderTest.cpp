@@ -1,7 +1,10 @@
 #include "SceneFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "preview3d/gui/PreviewDlg.h"
 #include "preview3d/gui/PreviewWnd.h"
+
+#include "common/TempDir.h"
 
 #include <QImage>
 #include <QTest>
@@ -27,8 +30,11 @@ bool openGLOrSkip(C3DPreviewWnd* wnd)
 
 TEST(PreviewRender, DialogDrawsTheSceneOverTheBackground)
 {
+    TempDir dir;
+    g_strRasterFolder = dir.folder();
     CScene3D scene;
     FillTestScene(&scene);
+    ASSERT_TRUE(AddTestPicture(&scene, dir.file("side.png")));
     C3DPreviewDlg dialog;
     dialog.scene = &scene;
     dialog.SetBackgroundColor(0x000000);

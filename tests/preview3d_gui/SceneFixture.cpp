@@ -2,6 +2,9 @@
 
 #include "MeshFixtures.h"
 
+#include <QImage>
+
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -45,4 +48,21 @@ void FillTestScene(CScene3D* scene)
     }
     scene->groups.FindOrAdd("Sheetings");
     scene->ComputeBounds();
+}
+
+bool AddTestPicture(CScene3D* scene, const std::string& pictureFile)
+{
+    QImage picture(400, 100, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            int g = 120 + x * 100 / picture.width();
+            bool cross = std::abs(x - 200) < 3 || std::abs(y - 50) < 3;
+            picture.setPixel(x, y, cross ? qRgb(20, 20, 20) : qRgb(g, g, g));
+        }
+    if (!picture.save(QString::fromStdString(pictureFile)))
+        return false;
+    CSceneGroup* plans = scene->groups.FindOrAdd("Raster Plans");
+    CRasterTileList* side = plans->rasters.AddNew();
+    side->name = "Side View";
+    return side->LoadOnPlane1(pictureFile, CPoint3D(-20, -50, 0), CPoint3D(340, 50, 0), -60) == 1;
 }

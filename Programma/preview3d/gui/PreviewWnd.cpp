@@ -103,6 +103,9 @@ C3DPreviewWnd::C3DPreviewWnd(CScene3D* scene, QWidget* parent) : QWidget(parent)
     if (OpenGLAvailable()) {
         m_view = new CPreviewGLView(this);
         m_view->setGeometry(rect());
+        m_labels = new CPreviewLabels(this);
+        m_labels->setGeometry(rect());
+        m_labels->raise();
     }
     InitDeviceObjects();
     RestoreDeviceObjects();
@@ -118,6 +121,8 @@ void C3DPreviewWnd::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_view)
         m_view->setGeometry(rect());
+    if (m_labels)
+        m_labels->setGeometry(rect());
 }
 
 C3DPreviewWnd::~C3DPreviewWnd()
@@ -206,23 +211,48 @@ void C3DPreviewWnd::PaintGL()
 
 void C3DPreviewWnd::PaintLabels()
 {
-    QPainter painter(m_view);
+    // Where the frame puts its texts; the overlay draws them.
+    CPreviewLabels::Texts texts;
+    texts.caption = QString::fromStdString(m_scene->caption);
+    const float s = 1.1f * m_scene->GetAxisSize();
+    const Vec3f ends[3] = {{s, 0, 0}, {0, s, 0}, {0, 0, s}};
+    // Physical pixels of the frame buffer to the widget's coordinates.
+    const double scale = m_view->devicePixelRatioF();
+    for (int i = 0; i < 3; ++i) {
+        Vec3f p = ProjectPoint(ends[i], m_camera.GetViewport(), m_scene->projection, m_scene->view, m_scene->world);
+        texts.axisLabels[i] = QPoint(int(int(p.x) / scale), int(int(p.y - 5) / scale));
+    }
+    m_labels->SetTexts(texts);
+}
+
+CPreviewLabels::CPreviewLabels(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void CPreviewLabels::SetTexts(const Texts& texts)
+{
+    m_texts = texts;
+    m_valid = true;
+    update();
+}
+
+void CPreviewLabels::paintEvent(QPaintEvent*)
+{
+    if (!m_valid)
+        return;
+    QPainter painter(this);
     QFont font("Verdana");
     font.setPixelSize(kLabelHeight);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(kLabelColour));
     const int ascent = QFontMetrics(font).ascent();
-    if (!m_scene->caption.empty())
-        painter.drawText(10, 10 + ascent, QString::fromStdString(m_scene->caption));
-    const float s = 1.1f * m_scene->GetAxisSize();
-    const Vec3f ends[3] = {{s, 0, 0}, {0, s, 0}, {0, 0, s}};
+    if (!m_texts.caption.isEmpty())
+        painter.drawText(10, 10 + ascent, m_texts.caption);
     const char* names[3] = {"X", "Y", "Z"};
-    // Physical pixels of the frame buffer to the widget's coordinates.
-    const double scale = devicePixelRatioF();
-    for (int i = 0; i < 3; ++i) {
-        Vec3f p = ProjectPoint(ends[i], m_camera.GetViewport(), m_scene->projection, m_scene->view, m_scene->world);
-        painter.drawText(int(int(p.x) / scale), int(int(p.y - 5) / scale) + ascent, names[i]);
-    }
+    for (int i = 0; i < 3; ++i)
+        painter.drawText(m_texts.axisLabels[i].x(), m_texts.axisLabels[i].y() + ascent, names[i]);
 }
 
 void C3DPreviewWnd::SetView(int viewCode, int lock)

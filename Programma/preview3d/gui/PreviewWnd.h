@@ -9,6 +9,28 @@
 class QKeyEvent;
 class C3DPreviewWnd;
 
+// The texts over the picture (the read-out and the axis names), painted by
+// the window system over the OpenGL surface.
+class CPreviewLabels : public QWidget
+{
+public:
+    struct Texts
+    {
+        QString caption;
+        QPoint axisLabels[3]; // top-left corners of "X", "Y", "Z"
+    };
+    explicit CPreviewLabels(QWidget* parent);
+    void SetTexts(const Texts& texts);
+    const Texts& GetTexts() const { return m_texts; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Texts m_texts;
+    bool m_valid = false;
+};
+
 // The OpenGL surface inside the render window; the window draws on it and
 // gets its mouse input.
 class CPreviewGLView : public QOpenGLWidget
@@ -74,6 +96,7 @@ public:
     static void ResetProgramState();
     CPreviewCamera& GetCamera() { return m_camera; }
     CScene3D* GetScene() const { return m_scene; }
+    const CPreviewLabels* GetLabels() const { return m_labels; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +123,7 @@ private:
     CPreviewCamera m_camera;
     CSceneRenderer m_renderer;
     CPreviewGLView* m_view = nullptr;
+    CPreviewLabels* m_labels = nullptr;
     bool m_glReady = false;
     bool m_glChecked = false;
     bool m_fullsize = false;

@@ -419,6 +419,7 @@ void CSceneRenderer::DrawAxes(CScene3D* scene, const Matrix4& world)
 
 void CSceneRenderer::Render(CScene3D* scene, const CPreviewCamera& camera, unsigned background, bool wireframe)
 {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(float((background >> 16) & 0xFF) / 255.0f, float((background >> 8) & 0xFF) / 255.0f,
                  float(background & 0xFF) / 255.0f, 1.0f);
     glClearDepth(1.0);
@@ -428,6 +429,8 @@ void CSceneRenderer::Render(CScene3D* scene, const CPreviewCamera& camera, unsig
         return;
     PrepareObjects(scene);
 
+    // The picture stays opaque where it is shown: blending mixes colours only.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW); // the front faces of a left-handed view run clockwise on screen
@@ -448,5 +451,9 @@ void CSceneRenderer::Render(CScene3D* scene, const CPreviewCamera& camera, unsig
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     DrawAxes(scene, world);
     m_program->release();
+    // Leave the state QPainter expects for the labels.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
 }
