@@ -5,6 +5,7 @@
 #include "preview3d/PreviewTexts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -80,7 +81,11 @@ void CPreviewGLView::paintGL()
 
 bool C3DPreviewWnd::OpenGLAvailable()
 {
-    // Some platforms (offscreen) cannot even host an OpenGL widget.
+    // The display-less platforms cannot host an OpenGL widget even where
+    // they can make a context.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal" || platform == "minimalegl")
+        return false;
     QOpenGLContext probe;
     probe.setFormat(previewFormat());
     if (!probe.create())
