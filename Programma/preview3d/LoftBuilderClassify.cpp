@@ -3,6 +3,7 @@
 
 #include "core/MeshEdgeIndex.h"
 #include "core/ObjArray.h"
+#include "preview3d/MeshRayIndex.h"
 
 #include <cmath>
 #include <vector>
@@ -105,12 +106,13 @@ void CLoftBuilder::Classify(CSplitTriangleList& list, CStlMesh* other, bool isA)
     CMeshEdgeIndex map;
     list.InvalidateCaches();
     map.Build(&list, false);
+    const CMeshRayIndex inside(other);
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < int(list.size()); ++i) {
             CSplitTriangle* t = list.At(i);
             if (t->classCode != 0 || (pass == 0 && t->touched) || t->IsDegenerate())
                 continue;
-            t->classCode = other->IsPointInside(t->GetCentroid()) ? 1 : 2;
+            t->classCode = inside.IsPointInside(t->GetCentroid()) ? 1 : 2;
             spreadClass(list, map, i);
         }
     }

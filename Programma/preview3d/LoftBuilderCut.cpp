@@ -6,6 +6,7 @@
 #include "core/Vector3D.h"
 #include "preview3d/Tessellator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -73,6 +74,85 @@ void clipEdgeInto(CSplitTriangle* t, const CPoint3D& p, const CPoint3D& q)
     }
 }
 
+// The candidates of one mesh binned in a uniform grid by their boxes, so
+// that the pair search meets only the triangles whose boxes can overlap.
+class CandidateGrid
+{
+public:
+    CandidateGrid(const CSplitTriangleList& list, double slack) : m_slack(slack)
+    {
+        const int n = int(list.size());
+        m_boxes.reserve(size_t(n));
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        for (int i = 0; i < n; ++i) {
+            const CBox3D b = list.At(i)->GetBounds();
+            m_boxes.push_back(b);
+            const double bl[3] = {b.minX, b.minY, b.minZ}, bh[3] = {b.maxX, b.maxY, b.maxZ};
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], bl[k] - slack);
+                hi[k] = std::max(hi[k], bh[k] + slack);
+            }
+        }
+        if (n == 0)
+            return;
+        // About one cell per triangle, shared out by the extents.
+        double size[3], volume = 1;
+        for (int k = 0; k < 3; ++k) {
+            size[k] = std::max(hi[k] - lo[k], 1e-9);
+            volume *= size[k];
+        }
+        const double cell = std::cbrt(volume / std::max(n, 1));
+        for (int k = 0; k < 3; ++k) {
+            m_lo[k] = lo[k];
+            m_dims[k] = std::clamp(int(size[k] / cell), 1, 128);
+            m_cell[k] = size[k] / m_dims[k];
+        }
+        m_cells.resize(size_t(m_dims[0]) * size_t(m_dims[1]) * size_t(m_dims[2]));
+        for (int i = 0; i < n; ++i)
+            Visit(m_boxes[size_t(i)], [&](std::vector<int>& c) { c.push_back(i); });
+        m_stamp.assign(size_t(n), -1);
+    }
+
+    // The indices, ascending, of the triangles whose boxes may overlap box.
+    void Query(const CBox3D& box, int query, std::vector<int>* out)
+    {
+        out->clear();
+        if (m_cells.empty())
+            return;
+        Visit(box, [&](std::vector<int>& c) {
+            for (int i : c)
+                if (m_stamp[size_t(i)] != query) {
+                    m_stamp[size_t(i)] = query;
+                    out->push_back(i);
+                }
+        });
+        std::sort(out->begin(), out->end());
+    }
+
+private:
+    template <class F> void Visit(const CBox3D& b, F f)
+    {
+        const double bl[3] = {b.minX - m_slack, b.minY - m_slack, b.minZ - m_slack};
+        const double bh[3] = {b.maxX + m_slack, b.maxY + m_slack, b.maxZ + m_slack};
+        int c0[3], c1[3];
+        for (int k = 0; k < 3; ++k) {
+            c0[k] = std::clamp(int(std::floor((bl[k] - m_lo[k]) / m_cell[k])), 0, m_dims[k] - 1);
+            c1[k] = std::clamp(int(std::floor((bh[k] - m_lo[k]) / m_cell[k])), 0, m_dims[k] - 1);
+        }
+        for (int x = c0[0]; x <= c1[0]; ++x)
+            for (int y = c0[1]; y <= c1[1]; ++y)
+                for (int z = c0[2]; z <= c1[2]; ++z)
+                    f(m_cells[(size_t(x) * size_t(m_dims[1]) + size_t(y)) * size_t(m_dims[2]) + size_t(z)]);
+    }
+
+    double m_slack;
+    double m_lo[3] = {0, 0, 0}, m_cell[3] = {1, 1, 1};
+    int m_dims[3] = {1, 1, 1};
+    std::vector<CBox3D> m_boxes;
+    std::vector<std::vector<int>> m_cells;
+    std::vector<int> m_stamp;
+};
+
 void addEdgesAsCuts(CSplitTriangle* into, const CTriangle3D& from)
 {
     for (int k = 0; k < 3; ++k)
@@ -116,12 +196,16 @@ void CLoftBuilder::IntersectCoplanar(CSplitTriangle* a, CSplitTriangle* b)
 void CLoftBuilder::IntersectCandidates()
 {
     const int na = int(candidatesA.size());
-    const int nb = int(candidatesB.size());
+    // Boxes closer than the overlap slack still meet; the grid keeps a margin
+    // above it and the box test below decides.
+    CandidateGrid grid(candidatesB, 1e-3);
+    std::vector<int> near;
     for (int i = 0; i < na; ++i) {
         CSplitTriangle* a = candidatesA.At(i);
         const CBox3D boxA = a->GetBounds();
         const CPoint3D normalA = a->GetNormal();
-        for (int j = 0; j < nb; ++j) {
+        grid.Query(boxA, i, &near);
+        for (int j : near) {
             CSplitTriangle* b = candidatesB.At(j);
             if (!boxA.Intersects(b->GetBounds()))
                 continue;
@@ -131,8 +215,18 @@ void CLoftBuilder::IntersectCandidates()
                 IntersectCoplanar(a, b);
                 continue;
             }
+            // A triangle wholly on one side of the other's plane, beyond the
+            // crossing test's slack, cannot cross it: spare the full test.
+            const double margin = kParallel + 2e-9 * b->GetBoxDiagonal();
+            int above = 0, below = 0;
+            for (const CPoint3D& v : b->vertices) {
+                const double d = Dot3D(normalA, Point3DSubtract(v, a->vertices[0]));
+                above += d > margin;
+                below += d < -margin;
+            }
+            const bool apart = Length3D(normalA) > 0.5 && (above == 3 || below == 3);
             CPoint3D r, s;
-            if (IntersectTriangles(*a, *b, &r, &s)) {
+            if (!apart && IntersectTriangles(*a, *b, &r, &s)) {
                 int edgeA = -1, edgeB = -1;
                 const bool onA = a->IsSegmentOnEdge(r, s, &edgeA);
                 const bool onB = b->IsSegmentOnEdge(r, s, &edgeB);
@@ -190,12 +284,9 @@ void CLoftBuilder::Retriangulate(CSplitTriangleList& list)
             RetriangulateOne(list, i, &groupCounter);
     }
     // The cut triangles were replaced by their pieces.
-    for (int i = 0; i < int(list.size());) {
-        if (list.At(i)->exclusion == 1)
-            PtrArrayDeleteAt(list, i);
-        else
-            ++i;
-    }
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const auto& t) { return static_cast<CSplitTriangle*>(t.get())->exclusion == 1; }),
+               list.end());
 }
 
 void CLoftBuilder::RetriangulateOne(CSplitTriangleList& list, int index, int* groupCounter)

@@ -89,6 +89,34 @@ void CStlMesh::Transform(const CTransform3D& t)
     InvalidateCache();
 }
 
+const CPoint3D* InsideTestDirections()
+{
+    static const CPoint3D directions[3] = {CPoint3D(kRayMain, kRaySide, kRaySide),
+                                           CPoint3D(kRaySide, kRayMain, kRaySide),
+                                           CPoint3D(kRaySide, kRaySide, kRayMain)};
+    return directions;
+}
+
+bool RayCrossesOddly(const CPoint3D& p, const CPoint3D& d, const std::vector<const CTriangle3D*>& candidates)
+{
+    std::vector<std::pair<double, int>> hits; // distance along the ray, facing
+    CPoint3D hit;
+    for (const CTriangle3D* t : candidates)
+        if (t->IntersectRay(p, d, &hit)) {
+            const CPoint3D n = t->GetNormal();
+            const double along = (hit.x - p.x) * d.x + (hit.y - p.y) * d.y + (hit.z - p.z) * d.z;
+            hits.emplace_back(along, n.x * d.x + n.y * d.y + n.z * d.z < 0 ? -1 : 1);
+        }
+    // A ray through an edge or a vertex hits every triangle there; where
+    // they all face the same way it crosses the surface only once.
+    std::sort(hits.begin(), hits.end());
+    int crossings = 0;
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (i == 0 || hits[i].first - hits[i - 1].first > kSameHit || hits[i].second != hits[i - 1].second)
+            ++crossings;
+    return crossings % 2 == 1;
+}
+
 bool CStlMesh::IsPointInside(const CPoint3D& p)
 {
     if (triangles.empty())
@@ -96,29 +124,14 @@ bool CStlMesh::IsPointInside(const CPoint3D& p)
     CBox3D box = GetBounds();
     if (box.IsNull() || !box.ContainsPoint(p.x, p.y, p.z))
         return false;
-    const CPoint3D directions[3] = {CPoint3D(kRayMain, kRaySide, kRaySide), CPoint3D(kRaySide, kRayMain, kRaySide),
-                                    CPoint3D(kRaySide, kRaySide, kRayMain)};
+    std::vector<const CTriangle3D*> all;
+    all.reserve(triangles.size());
+    for (const auto& t : triangles)
+        all.push_back(t.get());
     int inside = 0;
-    std::vector<std::pair<double, int>> hits; // distance along the ray, facing
-    for (const CPoint3D& d : directions) {
-        hits.clear();
-        CPoint3D hit;
-        for (const auto& t : triangles)
-            if (t->IntersectRay(p, d, &hit)) {
-                const CPoint3D n = t->GetNormal();
-                const double along = (hit.x - p.x) * d.x + (hit.y - p.y) * d.y + (hit.z - p.z) * d.z;
-                hits.emplace_back(along, n.x * d.x + n.y * d.y + n.z * d.z < 0 ? -1 : 1);
-            }
-        // A ray through an edge or a vertex hits every triangle there; where
-        // they all face the same way it crosses the surface only once.
-        std::sort(hits.begin(), hits.end());
-        int crossings = 0;
-        for (size_t i = 0; i < hits.size(); ++i)
-            if (i == 0 || hits[i].first - hits[i - 1].first > kSameHit || hits[i].second != hits[i - 1].second)
-                ++crossings;
-        if (crossings % 2 == 1)
+    for (int k = 0; k < 3; ++k)
+        if (RayCrossesOddly(p, InsideTestDirections()[k], all))
             ++inside;
-    }
     return inside >= 2;
 }
 

@@ -4,6 +4,7 @@
 #include "core/TriangleList.h"
 
 #include <string>
+#include <vector>
 
 class CTransform3D;
 
@@ -65,3 +66,9 @@ public:
     // model must live until the dialog has closed.
     void ShowPreview(int edgeLines, int smooth);
 };
+
+// The three ray directions of the inside test.
+const CPoint3D* InsideTestDirections();
+// Whether the ray from p along d crosses the surface of the candidate
+// triangles an odd number of times.
+bool RayCrossesOddly(const CPoint3D& p, const CPoint3D& d, const std::vector<const CTriangle3D*>& candidates);
