@@ -284,9 +284,10 @@ void CLoftBuilder::Retriangulate(CSplitTriangleList& list)
             RetriangulateOne(list, i, &groupCounter);
     }
     // The cut triangles were replaced by their pieces.
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const auto& t) { return static_cast<CSplitTriangle*>(t.get())->exclusion == 1; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [](const auto& t) { return static_cast<CSplitTriangle*>(t.get())->exclusion == 1; }),
+        list.end());
 }
 
 void CLoftBuilder::RetriangulateOne(CSplitTriangleList& list, int index, int* groupCounter)

@@ -64,10 +64,22 @@ Matrix4 MatrixScaling(float x, float y, float z)
 
 Matrix4 MatrixRotationQuaternion(float x, float y, float z, float w)
 {
-    return {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),     0,
-            2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),     0,
-            2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y), 0,
-            0,                       0,                       0,                       1};
+    return {1 - 2 * (y * y + z * z),
+            2 * (x * y + z * w),
+            2 * (x * z - y * w),
+            0,
+            2 * (x * y - z * w),
+            1 - 2 * (x * x + z * z),
+            2 * (y * z + x * w),
+            0,
+            2 * (x * z + y * w),
+            2 * (y * z - x * w),
+            1 - 2 * (x * x + y * y),
+            0,
+            0,
+            0,
+            0,
+            1};
 }
 
 Matrix4 MatrixLookAtLH(Vec3f eye, Vec3f at, Vec3f up)
@@ -75,21 +87,37 @@ Matrix4 MatrixLookAtLH(Vec3f eye, Vec3f at, Vec3f up)
     Vec3f zaxis = normalize({at.x - eye.x, at.y - eye.y, at.z - eye.z});
     Vec3f xaxis = normalize(cross(up, zaxis));
     Vec3f yaxis = cross(zaxis, xaxis);
-    return {xaxis.x,         yaxis.x,         zaxis.x,         0, xaxis.y, yaxis.y, zaxis.y, 0,
-            xaxis.z,         yaxis.z,         zaxis.z,         0, -dot(xaxis, eye), -dot(yaxis, eye),
-            -dot(zaxis, eye), 1};
+    return {xaxis.x, yaxis.x, zaxis.x, 0, xaxis.y,          yaxis.y,          zaxis.y,          0,
+            xaxis.z, yaxis.z, zaxis.z, 0, -dot(xaxis, eye), -dot(yaxis, eye), -dot(zaxis, eye), 1};
 }
 
 Matrix4 MatrixPerspectiveFovLH(float fovY, float aspect, float zNear, float zFar)
 {
     float yScale = 1.0f / std::tan(fovY / 2);
     float xScale = yScale / aspect;
-    return {xScale, 0, 0, 0, 0, yScale, 0, 0, 0, 0, zFar / (zFar - zNear), 1, 0, 0, -zNear * zFar / (zFar - zNear), 0};
+    return {xScale,
+            0,
+            0,
+            0,
+            0,
+            yScale,
+            0,
+            0,
+            0,
+            0,
+            zFar / (zFar - zNear),
+            1,
+            0,
+            0,
+            -zNear * zFar / (zFar - zNear),
+            0};
 }
 
 Matrix4 MatrixOrthoLH(float width, float height, float zNear, float zFar)
 {
-    return {2 / width, 0, 0, 0, 0, 2 / height, 0, 0, 0, 0, 1 / (zFar - zNear), 0, 0, 0, zNear / (zNear - zFar), 1};
+    return {
+        2 / width, 0, 0, 0, 0, 2 / height, 0, 0, 0, 0, 1 / (zFar - zNear), 0, 0, 0, zNear / (zNear - zFar),
+        1};
 }
 
 Matrix4 MatrixFromTransform(const CTransform3D& t)
@@ -132,7 +160,8 @@ bool MatrixInverse(const Matrix4& m, Matrix4* out)
     return true;
 }
 
-Vec3f ProjectPoint(Vec3f p, const Viewport& vp, const Matrix4& projection, const Matrix4& view, const Matrix4& world)
+Vec3f ProjectPoint(Vec3f p, const Viewport& vp, const Matrix4& projection, const Matrix4& view,
+                   const Matrix4& world)
 {
     const Matrix4 m = MatrixMultiply(MatrixMultiply(world, view), projection);
     float c[4];
@@ -142,7 +171,8 @@ Vec3f ProjectPoint(Vec3f p, const Viewport& vp, const Matrix4& projection, const
         c[1] /= c[3];
         c[2] /= c[3];
     }
-    return {vp.x + (1 + c[0]) * vp.width / 2, vp.y + (1 - c[1]) * vp.height / 2, vp.minZ + c[2] * (vp.maxZ - vp.minZ)};
+    return {vp.x + (1 + c[0]) * vp.width / 2, vp.y + (1 - c[1]) * vp.height / 2,
+            vp.minZ + c[2] * (vp.maxZ - vp.minZ)};
 }
 
 Vec3f UnprojectPoint(Vec3f p, const Viewport& vp, const Matrix4& projection, const Matrix4& view,

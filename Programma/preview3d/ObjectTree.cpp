@@ -13,12 +13,14 @@ enum Kind : uint32_t { MeshKind = 1, PrimitiveKind = 2, PictureKind = 3, Surface
 std::string folded(const std::string& s)
 {
     std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
 template <class List>
-void addItems(const List& list, uint32_t kind, int image, std::set<std::string>& listed, CObjectTreeItem& group)
+void addItems(const List& list, uint32_t kind, int image, std::set<std::string>& listed,
+              CObjectTreeItem& group)
 {
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& object = *list[i];

@@ -8,9 +8,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kFov = 0.7853982f;
-constexpr float kDragSpan = 1000.0f;   // millimetres for a drag across the window
-constexpr float kDollySpan = 500.0f;   // millimetres for a middle drag down the window
-constexpr float kWheelFactor = 0.5f;   // millimetres per wheel unit
+constexpr float kDragSpan = 1000.0f; // millimetres for a drag across the window
+constexpr float kDollySpan = 500.0f; // millimetres for a middle drag down the window
+constexpr float kWheelFactor = 0.5f; // millimetres per wheel unit
 
 struct ProgramState
 {
@@ -133,8 +133,9 @@ void CPreviewCamera::FrameMove()
 
 void CPreviewCamera::UpdateProjection()
 {
-    const float d0 = std::sqrt((m_eye.x - m_at.x) * (m_eye.x - m_at.x) + (m_eye.y - m_at.y) * (m_eye.y - m_at.y) +
-                               (m_eye.z - m_at.z) * (m_eye.z - m_at.z));
+    const float d0 =
+        std::sqrt((m_eye.x - m_at.x) * (m_eye.x - m_at.x) + (m_eye.y - m_at.y) * (m_eye.y - m_at.y) +
+                  (m_eye.z - m_at.z) * (m_eye.z - m_at.z));
     const float z = m_world[14];
     const float d = d0 + std::fabs(z);
     const float aspect = float(m_width) / float(m_height);
@@ -195,7 +196,8 @@ void CPreviewCamera::UpdateCaption(Vec3f p)
         }
         const double pc[3] = {p.x, p.y, p.z};
         char text[256];
-        std::snprintf(text, sizeof text, "%c: %.2lfmm - %c: %.2lfmm", names[0], pc[first], names[1], pc[second]);
+        std::snprintf(text, sizeof text, "%c: %.2lfmm - %c: %.2lfmm", names[0], pc[first], names[1],
+                      pc[second]);
         std::string caption = text;
         if (m_measuring) {
             const double d1 = pc[first] - m_anchor[first], d2 = pc[second] - m_anchor[second];
@@ -244,13 +246,15 @@ bool CPreviewCamera::MouseMove(int x, int y, int buttons)
             Vec3f now = toSphere(float(x), float(y));
             const Vec3f& down = m_downPoint;
             float drag[4] = {down.y * now.z - down.z * now.y, down.z * now.x - down.x * now.z,
-                             down.x * now.y - down.y * now.x, down.x * now.x + down.y * now.y + down.z * now.z};
+                             down.x * now.y - down.y * now.x,
+                             down.x * now.x + down.y * now.y + down.z * now.z};
             quatMultiply(m_quatDown, drag, m_quatNow);
         }
         return true;
     }
     if (buttons & RightButton) {
-        m_translation = MatrixMultiply(m_translation, MatrixTranslation(dx * kDragSpan / w, dy * kDragSpan / h, 0));
+        m_translation =
+            MatrixMultiply(m_translation, MatrixTranslation(dx * kDragSpan / w, dy * kDragSpan / h, 0));
         return true;
     }
     if (buttons & MiddleButton) {

@@ -73,7 +73,8 @@ std::vector<CTileVertex> CRasterTile::BuildVertices(int alpha) const
         return out;
     const unsigned grey = unsigned(int(brightness * 255)) & 0xFF;
     const D3DCOLOR diffuse = (unsigned(alpha) & 0xFF) << 24 | grey * 0x010101u;
-    const CPoint3D* p[4] = {&quad[0].vertices[0], &quad[0].vertices[1], &quad[0].vertices[2], &quad[1].vertices[2]};
+    const CPoint3D* p[4] = {&quad[0].vertices[0], &quad[0].vertices[1], &quad[0].vertices[2],
+                            &quad[1].vertices[2]};
     const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (int i : {0, 1, 2, 0, 2, 3})
         out.push_back({float(p[i]->x), float(p[i]->y), float(p[i]->z), diffuse, uv[i][0], uv[i][1]});

@@ -48,7 +48,8 @@ CSceneGroup* CSceneGroupList::AddNew()
     return back().get();
 }
 
-CScene3D::CScene3D() : groups(this), world(IdentityMatrix4()), projection(IdentityMatrix4()), view(IdentityMatrix4())
+CScene3D::CScene3D()
+    : groups(this), world(IdentityMatrix4()), projection(IdentityMatrix4()), view(IdentityMatrix4())
 {
 }
 

@@ -63,7 +63,8 @@ void addSurface(std::vector<CDrawItem>* items, const CSurfaceObject& s, int alph
     item.cull = objectCull(s.twoSided, alpha, s.cullCounterClockwise, s.twoSided && alpha == 255);
     item.specular = true;
     item.depthBias = true;
-    addPlaced(items, item, s.transform, s.mirrorY, s.featureEdges && !s.lines.empty(), DrawKind::SurfaceFaces);
+    addPlaced(items, item, s.transform, s.mirrorY, s.featureEdges && !s.lines.empty(),
+              DrawKind::SurfaceFaces);
 }
 
 void addPrimitive(std::vector<CDrawItem>* items, const CPolyline3D& p, int alpha, int pass)
@@ -128,7 +129,8 @@ void BuildDrawList(const CScene3D& scene, std::vector<CDrawItem>* items)
                 forEach(g.primitives, true, pass, primitive);
                 forEach(g.meshes, true, pass, mesh);
             }
-            forEach(g.rasters, reverse, pass, [&](const CRasterTileList& r) { addRaster(items, r, pictureAlpha, pass); });
+            forEach(g.rasters, reverse, pass,
+                    [&](const CRasterTileList& r) { addRaster(items, r, pictureAlpha, pass); });
         }
     }
 }
@@ -136,9 +138,9 @@ void BuildDrawList(const CScene3D& scene, std::vector<CDrawItem>* items)
 std::vector<CLineVertexPair> BuildAxisLines(float axisSize)
 {
     static const float unit[9][6] = {
-        {0, 0, 0, 0.5f, 0, 0},           {0, 0, 0, 0, 0.5f, 0},           {0, 0, 0, 0, 0, 0.5f},
-        {0.5f, 0, 0, 0.45f, -0.05f, 0},  {0.5f, 0, 0, 0.45f, 0.05f, 0},   {0, 0.5f, 0, 0.05f, 0.45f, 0},
-        {0, 0.5f, 0, -0.05f, 0.45f, 0},  {0, 0, 0.5f, -0.05f, 0, 0.45f},  {0, 0, 0.5f, 0.05f, 0, 0.45f},
+        {0, 0, 0, 0.5f, 0, 0},          {0, 0, 0, 0, 0.5f, 0},          {0, 0, 0, 0, 0, 0.5f},
+        {0.5f, 0, 0, 0.45f, -0.05f, 0}, {0.5f, 0, 0, 0.45f, 0.05f, 0},  {0, 0.5f, 0, 0.05f, 0.45f, 0},
+        {0, 0.5f, 0, -0.05f, 0.45f, 0}, {0, 0, 0.5f, -0.05f, 0, 0.45f}, {0, 0, 0.5f, 0.05f, 0, 0.45f},
     };
     std::vector<CLineVertexPair> lines;
     const float f = 2 * axisSize;

@@ -15,9 +15,9 @@ namespace {
 constexpr int kUnnamedText = 64169;
 constexpr double kValidNormal = 0.5;
 constexpr double kPrincipalPlane = 0.9999999;
-constexpr double kSmoothLimit = 1.95;  // normals less than about 25.7 degrees apart
-constexpr double kFeatureLimit = 1.8;  // normals more than about 51.7 degrees apart
-constexpr int kSpecularGrey = 51;      // 0.2 * 255
+constexpr double kSmoothLimit = 1.95; // normals less than about 25.7 degrees apart
+constexpr double kFeatureLimit = 1.8; // normals more than about 51.7 degrees apart
+constexpr int kSpecularGrey = 51;     // 0.2 * 255
 
 void normaliseF(float* x, float* y, float* z)
 {
@@ -125,8 +125,8 @@ bool CMeshObject::BuildVertexData(int alpha)
     vertices.reserve(triangles.size() * 3);
     for (const auto& t : triangles)
         for (int k = 0; k < 3; ++k) {
-            CFaceVertex v = faceVertex(t->vertices[k], t->HasVertexNormals ? t->vertexNormals[k] : CPoint3D(),
-                                       colour);
+            CFaceVertex v =
+                faceVertex(t->vertices[k], t->HasVertexNormals ? t->vertexNormals[k] : CPoint3D(), colour);
             normaliseF(&v.nx, &v.ny, &v.nz);
             vertices.push_back(v);
         }
@@ -208,8 +208,8 @@ bool CSurfaceObject::BuildVertexData(int alpha)
     if (smooth)
         weld.Build(source);
     const D3DCOLOR diffuse = PackColour(colour, kColourFactor, alpha);
-    const D3DCOLOR specular = (unsigned(alpha) & 0xFF) << 24 | kSpecularGrey << 16 | kSpecularGrey << 8 |
-                              kSpecularGrey;
+    const D3DCOLOR specular =
+        (unsigned(alpha) & 0xFF) << 24 | kSpecularGrey << 16 | kSpecularGrey << 8 | kSpecularGrey;
     for (size_t i = 0; i < source->size(); ++i) {
         const CTriangle3D* t = (*source)[i].get();
         const CPoint3D n = t->GetNormal();
@@ -236,8 +236,8 @@ bool CSurfaceObject::BuildVertexData(int alpha)
                 Normalize3D(&m);
             }
             const CPoint3D& p = t->vertices[k];
-            vertices.push_back({float(p.x), float(p.y), float(p.z), float(m.x), float(m.y), float(m.z), diffuse,
-                                specular});
+            vertices.push_back(
+                {float(p.x), float(p.y), float(p.z), float(m.x), float(m.y), float(m.z), diffuse, specular});
         }
     }
     BuildEdgeData();
@@ -290,7 +290,8 @@ bool CPolyline3D::BuildVertexData(int alpha)
         }
     } else if (kind == 3) {
         for (int i = 2; i < n; ++i) {
-            CPoint3D f = flip ? FaceNormal3f(P(i - 1), P(i - 2), P(i)) : FaceNormal3f(P(i - 2), P(i - 1), P(i));
+            CPoint3D f =
+                flip ? FaceNormal3f(P(i - 1), P(i - 2), P(i)) : FaceNormal3f(P(i - 2), P(i - 1), P(i));
             normals[size_t(i)] = i % 2 ? negated(f) : f;
         }
         if (n >= 3)

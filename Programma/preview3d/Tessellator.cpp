@@ -5,8 +5,8 @@
 #include "core/MessageService.h"
 #include "core/ObjArray.h"
 #include "core/StringTable.h"
-#include "preview3d/PreviewTexts.h"
 #include "core/Triangle3D.h"
+#include "preview3d/PreviewTexts.h"
 
 #include <GL/glu.h>
 
@@ -94,7 +94,7 @@ void CALLBACK errorCallback(GLenum)
     AfxMessageBox(LoadString(kTessellationErrorText), MB_ICONERROR);
 }
 
-void CALLBACK combineCallback(GLdouble coords[3], void*[4], GLfloat[4], void** out)
+void CALLBACK combineCallback(GLdouble coords[3], void* [4], GLfloat[4], void** out)
 {
     g_tess.combineRecords.push_back({coords[0], coords[1], coords[2]});
     *out = &g_tess.combineRecords.back();

@@ -48,6 +48,10 @@ std::vector<Case> cases()
         {"box with cylinder", box(0, 0, 0, 10, 10, 10),
          [](CStlMesh* m) { AddCylinder(m, 5, 5, 3, -1, 11, 24); }, 1000 - 10 * cylinder, 10 * cylinder,
          1000 + 2 * cylinder},
+        {"prism set into a fan-capped prism", [](CStlMesh* m) { AddCylinder(m, 0, 0, 10, 0, 20, 48); },
+         [](CStlMesh* m) { AddCylinder(m, 0, 0, 5, 10, 30, 48); },
+         prismVolume(10, 48, 20) - prismVolume(5, 48, 10), prismVolume(5, 48, 10),
+         prismVolume(10, 48, 20) + prismVolume(5, 48, 10)},
         {"B nested in A", box(0, 0, 0, 10, 10, 10), box(3, 3, 3, 6, 6, 6), 973, 27, 1000},
         {"A nested in B", box(3, 3, 3, 6, 6, 6), box(0, 0, 0, 10, 10, 10), 0, 27, 1000},
         {"disjoint", box(0, 0, 0, 1, 1, 1), box(5, 5, 5, 6, 6, 6), 1, 0, 2},
@@ -71,7 +75,8 @@ struct OperationCase
 
 const OperationCase kOperations[] = {
     {"difference", &CLoftBuilder::BuildBetween, &Case::difference, [](bool a, bool b) { return a && !b; }},
-    {"intersection", &CLoftBuilder::BuildBetweenMode3, &Case::intersection, [](bool a, bool b) { return a && b; }},
+    {"intersection", &CLoftBuilder::BuildBetweenMode3, &Case::intersection,
+     [](bool a, bool b) { return a && b; }},
     {"union", &CLoftBuilder::BuildUnion, &Case::unionVolume, [](bool a, bool b) { return a || b; }},
 };
 
@@ -116,7 +121,8 @@ TEST(LoftBuilder, BooleansGiveClosedMeshesOfTheExactVolume)
                         << boundary << " open, " << same << " same way, " << over << " over-used";
                 }
                 AdmeshReport report;
-                EXPECT_TRUE(AdmeshAccepts(out, dir.file("r" + std::to_string(fileNumber++) + ".stl"), &report))
+                EXPECT_TRUE(
+                    AdmeshAccepts(out, dir.file("r" + std::to_string(fileNumber++) + ".stl"), &report))
                     << report.output;
 
                 // Inside the result exactly where the operation says, away

@@ -67,7 +67,8 @@ void AddSphere(CStlMesh* mesh, double cx, double cy, double cz, double r, int ri
     };
     for (int ring = 0; ring < rings; ++ring)
         for (int seg = 0; seg < segments; ++seg) {
-            CPoint3D a = at(ring, seg), b = at(ring + 1, seg), c = at(ring + 1, seg + 1), d = at(ring, seg + 1);
+            CPoint3D a = at(ring, seg), b = at(ring + 1, seg), c = at(ring + 1, seg + 1),
+                     d = at(ring, seg + 1);
             if (ring > 0)
                 addTriangle(mesh, a, b, d);
             if (ring + 1 < rings)

@@ -69,8 +69,8 @@ TEST(PreviewCamera, StandardViewsTurnTheModel)
         int view;
         Vec3f towardsViewer; // the axis pointing out of the screen
     };
-    const Case cases[] = {{CPreviewCamera::Top, {0, 0, 1}},  {CPreviewCamera::Bottom, {0, 0, -1}},
-                          {CPreviewCamera::Left, {0, 1, 0}}, {CPreviewCamera::Right, {0, -1, 0}},
+    const Case cases[] = {{CPreviewCamera::Top, {0, 0, 1}},    {CPreviewCamera::Bottom, {0, 0, -1}},
+                          {CPreviewCamera::Left, {0, 1, 0}},   {CPreviewCamera::Right, {0, -1, 0}},
                           {CPreviewCamera::Front, {-1, 0, 0}}, {CPreviewCamera::Rear, {1, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
@@ -110,7 +110,8 @@ TEST(PreviewCamera, MeasuringReadOut)
     f.camera.MouseMove(x1, y1, 0);
     const double dx = after.x - before.x, dz = after.z - before.z;
     char expected[128];
-    std::snprintf(expected, sizeof expected, " - Dist: %.2lfmm dx: %.2lfmm - dz: %.2lfmm", std::hypot(dx, dz), dx, dz);
+    std::snprintf(expected, sizeof expected, " - Dist: %.2lfmm dx: %.2lfmm - dz: %.2lfmm", std::hypot(dx, dz),
+                  dx, dz);
     EXPECT_NE(f.scene.caption.find(expected), std::string::npos) << f.scene.caption;
     EXPECT_NEAR(dx, 30, 1.5); // a pixel is about a millimetre here
     EXPECT_NEAR(dz, 0, 1.5);

@@ -1,5 +1,5 @@
-#include "core/ProgramGlobals.h"
 #include "preview3d/RasterImage.h"
+#include "core/ProgramGlobals.h"
 
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
@@ -77,7 +77,8 @@ TEST_F(RasterImageTest, PicturesAreCutIntoTilesFromTheBottom)
 TEST_F(RasterImageTest, PalettePicturesKeepTheirColours)
 {
     CRasterTileList list;
-    ASSERT_EQ(list.LoadOnPlane0(picture(64, 64, QImage::Format_Indexed8), CPoint3D(0, 10, 0), CPoint3D(64, 74, 0), 3),
+    ASSERT_EQ(list.LoadOnPlane0(picture(64, 64, QImage::Format_Indexed8), CPoint3D(0, 10, 0),
+                                CPoint3D(64, 74, 0), 3),
               1);
     QImage tile(QString::fromStdString(list.tiles[0]->texturePath));
     EXPECT_GT(qRed(tile.pixel(512, 10)), 150);

@@ -68,7 +68,8 @@ TEST(RenderData, SurfaceSmoothingKeepsSharpAndPrincipalFacesFlat)
         const CSurfaceVertex& own = s.vertices[2];    // third vertex of triangle 0
         EXPECT_NEAR(length(first.nx, first.ny, first.nz), 1, 1e-6);
         const bool same = std::fabs(first.nx - second.nx) + std::fabs(first.ny - second.ny) +
-                              std::fabs(first.nz - second.nz) < 1e-6;
+                              std::fabs(first.nz - second.nz) <
+                          1e-6;
         EXPECT_EQ(same, c.shared);
         CPoint3D n0 = mesh.triangles[0]->GetNormal();
         EXPECT_NEAR(own.nx, n0.x, 1e-6); // no neighbour there

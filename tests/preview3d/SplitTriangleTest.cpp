@@ -1,5 +1,5 @@
-#include "core/ContourSet.h"
 #include "preview3d/SplitTriangle.h"
+#include "core/ContourSet.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(SplitTriangle, CutSegmentsAndPoints)
     EXPECT_EQ(t.GetCutSegmentCount(), 2);
     t.AddCutSegment({2, 2, 0}, {4, 2, 0}, true);
     EXPECT_EQ(t.GetCutSegmentCount(), 2);
-    t.AddCutSegment({2, 0, 0}, {6, 0, 0}, true); // along an edge
+    t.AddCutSegment({2, 0, 0}, {6, 0, 0}, true);  // along an edge
     t.AddCutSegment({0, 0, 0}, {10, 0, 0}, true); // between vertices
     EXPECT_EQ(t.GetCutSegmentCount(), 2);
     t.AddCutSegment({5, 0, 0}, {5, 0, 0}, true); // a point on an edge, once

@@ -1,6 +1,6 @@
+#include "preview3d/Tessellator.h"
 #include "core/ContourSet.h"
 #include "core/MessageService.h"
-#include "preview3d/Tessellator.h"
 
 #include "common/MessageRecorder.h"
 

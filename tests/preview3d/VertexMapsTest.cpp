@@ -24,7 +24,8 @@ TEST(VertexWeldMap, PrecisionFollowsTheExtent)
     };
     // Without extent, and for extents whose rule would go negative, the
     // precision stays usable.
-    const Case cases[] = {{1000, 9}, {250, 9}, {20000, 7}, {1, 12}, {0.05, 13}, {0, 12}, {1e13, 0}, {1e20, 0}};
+    const Case cases[] = {{1000, 9},  {250, 9}, {20000, 7}, {1, 12},
+                          {0.05, 13}, {0, 12},  {1e13, 0},  {1e20, 0}};
     for (const Case& c : cases) {
         CVertexWeldMap map;
         map.SetPrecision(cube(c.extent));

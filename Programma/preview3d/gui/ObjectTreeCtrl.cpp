@@ -26,8 +26,8 @@ QIcon makeIcon(int image)
     case CObjectTreeItem::ObjectImage:
         p.setBrush(QColor(90, 160, 230));
         p.setPen(QColor(30, 80, 150));
-        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 5), QPoint(15, 12), QPoint(8, 15), QPoint(1, 12),
-                                QPoint(1, 5)}));
+        p.drawPolygon(QPolygon(
+            {QPoint(8, 1), QPoint(15, 5), QPoint(15, 12), QPoint(8, 15), QPoint(1, 12), QPoint(1, 5)}));
         break;
     default:
         p.setBrush(QColor(250, 250, 250));

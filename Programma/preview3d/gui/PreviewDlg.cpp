@@ -206,7 +206,8 @@ bool C3DPreviewDlg::OnInitDialog()
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        setGeometry(available.x() + 10, available.y() + 10, std::max(available.width() - 20, kDesignedSize.width()),
+        setGeometry(available.x() + 10, available.y() + 10,
+                    std::max(available.width() - 20, kDesignedSize.width()),
                     std::max(available.height() - 20, kDesignedSize.height()));
     }
 
@@ -217,7 +218,8 @@ bool C3DPreviewDlg::OnInitDialog()
 
     {
         CSettingsFile settings;
-        m_preview->background = unsigned(settings.GetInt(kSettingsSection, kBackgroundKey, int(m_preview->background)));
+        m_preview->background =
+            unsigned(settings.GetInt(kSettingsSection, kBackgroundKey, int(m_preview->background)));
     }
     m_preview->InitDeviceObjects();
     m_preview->RestoreDeviceObjects();

@@ -100,7 +100,8 @@ bool C3DPreviewWnd::OpenGLAvailable()
     return ok;
 }
 
-C3DPreviewWnd::C3DPreviewWnd(CScene3D* scene, QWidget* parent) : QWidget(parent), m_scene(scene), m_camera(scene)
+C3DPreviewWnd::C3DPreviewWnd(CScene3D* scene, QWidget* parent)
+    : QWidget(parent), m_scene(scene), m_camera(scene)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -224,7 +225,8 @@ void C3DPreviewWnd::PaintLabels()
     // Physical pixels of the frame buffer to the widget's coordinates.
     const double scale = m_view->devicePixelRatioF();
     for (int i = 0; i < 3; ++i) {
-        Vec3f p = ProjectPoint(ends[i], m_camera.GetViewport(), m_scene->projection, m_scene->view, m_scene->world);
+        Vec3f p =
+            ProjectPoint(ends[i], m_camera.GetViewport(), m_scene->projection, m_scene->view, m_scene->world);
         texts.axisLabels[i] = QPoint(int(int(p.x) / scale), int(int(p.y - 5) / scale));
     }
     m_labels->SetTexts(texts);

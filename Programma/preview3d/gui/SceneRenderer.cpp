@@ -1,5 +1,9 @@
 #include "preview3d/gui/SceneRenderer.h"
 
+#include "core/MessageService.h"
+#include "core/StringTable.h"
+#include "preview3d/PreviewTexts.h"
+
 #include <QImage>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
@@ -96,6 +100,15 @@ bool CSceneRenderer::Initialize()
         return false;
     }
     m_ready = true;
+    // Every picture tile is a 1024 x 1024 texture.
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    m_largeTextures = maxTexture >= 1024;
+    static bool reported = false; // once per program run
+    if (!m_largeTextures && !reported) {
+        reported = true;
+        AfxMessageBox(LoadString(kSmallTexturesText), MB_ICONINFORMATION);
+    }
     return true;
 }
 
@@ -158,7 +171,8 @@ void CSceneRenderer::UploadLines(Buffer& b, const std::vector<CLineVertexPair>& 
     }
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(CLineVertexPair)), lines.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(CLineVertexPair)), lines.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(aPosition);
     glVertexAttribPointer(aPosition, 3, GL_FLOAT, GL_FALSE, 12, reinterpret_cast<void*>(0));
     glDisableVertexAttribArray(aNormal);
@@ -228,6 +242,8 @@ void CSceneRenderer::PrepareObjects(CScene3D* scene)
         }
         for (const auto& r : g->rasters) {
             alive.insert(r.get());
+            if (!m_largeTextures)
+                continue;
             RasterTextures& rt = m_rasters[r.get()];
             if (rt.version == r->renderVersion)
                 continue;
@@ -241,7 +257,8 @@ void CSceneRenderer::PrepareObjects(CScene3D* scene)
                     image.load(QString::fromStdString(tile->texturePath));
                 if (image.isNull() || tile->vertexCount == 0)
                     continue;
-                auto texture = std::make_unique<QOpenGLTexture>(image.convertToFormat(QImage::Format_RGBA8888));
+                auto texture =
+                    std::make_unique<QOpenGLTexture>(image.convertToFormat(QImage::Format_RGBA8888));
                 texture->setMinificationFilter(QOpenGLTexture::Linear);
                 texture->setMagnificationFilter(QOpenGLTexture::Linear);
                 texture->setWrapMode(QOpenGLTexture::ClampToEdge);
@@ -386,7 +403,8 @@ void CSceneRenderer::DrawItem(const CDrawItem& item, const Matrix4& world)
     }
     }
     colour = object->colour;
-    const float emissive[3] = {float(colour & 0xFF) * 0.3f / 255.0f, float((colour >> 8) & 0xFF) * 0.3f / 255.0f,
+    const float emissive[3] = {float(colour & 0xFF) * 0.3f / 255.0f,
+                               float((colour >> 8) & 0xFF) * 0.3f / 255.0f,
                                float((colour >> 16) & 0xFF) * 0.3f / 255.0f};
     const float diffuse[4] = {0, 1, 1, 1}, ambient[3] = {0, 1, 1}, specular[3] = {0.7f, 0.7f, 0.7f};
     SetMaterial(diffuse, ambient, specular, emissive, kFacePower, item.specular);
@@ -404,7 +422,8 @@ void CSceneRenderer::DrawAxes(CScene3D* scene, const Matrix4& world)
         m_axisSize = size;
     }
     glUniformMatrix4fv(m_program->uniformLocation("uWorld"), 1, GL_FALSE, world.data());
-    const float diffuse[4] = {0, 1, 1, 1}, ambient[3] = {0, 1, 1}, specular[3] = {1, 1, 0}, emissive[3] = {1, 1, 0};
+    const float diffuse[4] = {0, 1, 1, 1}, ambient[3] = {0, 1, 1}, specular[3] = {1, 1, 0},
+                emissive[3] = {1, 1, 0};
     SetMaterial(diffuse, ambient, specular, emissive, 0, false);
     m_program->setUniformValue("uVertexColour", false);
     m_program->setUniformValue("uTextured", false);
@@ -417,7 +436,8 @@ void CSceneRenderer::DrawAxes(CScene3D* scene, const Matrix4& world)
     glEnable(GL_DEPTH_TEST);
 }
 
-void CSceneRenderer::Render(CScene3D* scene, const CPreviewCamera& camera, unsigned background, bool wireframe)
+void CSceneRenderer::Render(CScene3D* scene, const CPreviewCamera& camera, unsigned background,
+                            bool wireframe)
 {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(float((background >> 16) & 0xFF) / 255.0f, float((background >> 8) & 0xFF) / 255.0f,

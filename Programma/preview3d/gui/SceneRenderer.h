@@ -50,8 +50,8 @@ private:
     void UploadLines(Buffer& b, const std::vector<CLineVertexPair>& lines);
     void UploadTile(Buffer& b, const std::vector<CTileVertex>& vertices);
     void FreeBuffer(Buffer& b);
-    void SetMaterial(const float diffuse[4], const float ambient[3], const float specular[3], const float emissive[3],
-                     float power, bool specularOn);
+    void SetMaterial(const float diffuse[4], const float ambient[3], const float specular[3],
+                     const float emissive[3], float power, bool specularOn);
 
     std::unique_ptr<QOpenGLShaderProgram> m_program;
     std::map<const void*, Buffer> m_faces;
@@ -60,4 +60,5 @@ private:
     Buffer m_axes;
     float m_axisSize = 0;
     bool m_ready = false;
+    bool m_largeTextures = true;
 };
