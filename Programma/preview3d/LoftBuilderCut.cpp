@@ -405,6 +405,6 @@ void CLoftBuilder::RetriangulateOne(CSplitTriangleList& list, int index, int* gr
         s->groupId = group;
         s->referenceNormal = normal;
     }
-    // The list may have reallocated: find t again by its index.
+    // Replaced by its pieces: out of the pair search and removed after the pass.
     list.At(index)->exclusion = 1;
 }

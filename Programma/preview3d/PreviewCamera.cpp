@@ -31,7 +31,7 @@ const float kViewQuaternions[7][4] = {
 
 void quatMultiply(const float a[4], const float b[4], float out[4])
 {
-    // Rotation a then b, as D3DXQuaternionMultiply(a, b).
+    // The rotation of a followed by that of b.
     const float ax = a[0], ay = a[1], az = a[2], aw = a[3];
     const float bx = b[0], by = b[1], bz = b[2], bw = b[3];
     out[0] = bw * ax + bx * aw + by * az - bz * ay;

@@ -2,12 +2,11 @@
 
 namespace {
 
-CullMode objectCull(int twoSided, int alpha, int cullCounterClockwise, bool eitherOpaqueOrTwoSided)
+// No culling where faces show from both sides, else the facing the object asks for.
+CullMode objectCull(bool noCulling, int cullCounterClockwise)
 {
-    if (eitherOpaqueOrTwoSided)
+    if (noCulling)
         return CullMode::None;
-    (void)twoSided;
-    (void)alpha;
     return cullCounterClockwise ? CullMode::CounterClockwise : CullMode::Clockwise;
 }
 
@@ -60,7 +59,7 @@ void addSurface(std::vector<CDrawItem>* items, const CSurfaceObject& s, int alph
     item.pass = pass;
     item.alpha = alpha;
     item.blend = alpha < 255;
-    item.cull = objectCull(s.twoSided, alpha, s.cullCounterClockwise, s.twoSided && alpha == 255);
+    item.cull = objectCull(s.twoSided && alpha == 255, s.cullCounterClockwise);
     item.specular = true;
     item.depthBias = true;
     addPlaced(items, item, s.transform, s.mirrorY, s.featureEdges && !s.lines.empty(),
@@ -74,7 +73,7 @@ void addPrimitive(std::vector<CDrawItem>* items, const CPolyline3D& p, int alpha
     item.pass = pass;
     item.alpha = alpha;
     item.blend = alpha < 255;
-    item.cull = objectCull(p.twoSided, alpha, p.cullCounterClockwise, p.twoSided || alpha == 255);
+    item.cull = objectCull(p.twoSided || alpha == 255, p.cullCounterClockwise);
     item.specular = false;
     item.depthBias = true;
     addPlaced(items, item, p.transform, p.mirrorY, !p.lines.empty(), DrawKind::PrimitiveFaces);

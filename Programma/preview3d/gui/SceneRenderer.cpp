@@ -142,9 +142,8 @@ void CSceneRenderer::Release()
     m_ready = false;
 }
 
-void CSceneRenderer::UploadFaces(Buffer& b, const void* data, int count, int stride, bool hasSpecular)
+void CSceneRenderer::UploadFaces(Buffer& b, const void* data, int count, int stride)
 {
-    (void)hasSpecular;
     if (!b.vao) {
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
@@ -214,7 +213,7 @@ void CSceneRenderer::PrepareObjects(CScene3D* scene)
                 m->BuildVertexData(scene->alpha);
             Buffer& b = m_faces[m.get()];
             if (b.version != m->renderVersion) {
-                UploadFaces(b, m->vertices.data(), int(m->vertices.size()), sizeof(CFaceVertex), false);
+                UploadFaces(b, m->vertices.data(), int(m->vertices.size()), sizeof(CFaceVertex));
                 b.version = m->renderVersion;
             }
         }
@@ -224,7 +223,7 @@ void CSceneRenderer::PrepareObjects(CScene3D* scene)
                 s->BuildVertexData(scene->alpha);
             Buffer& b = m_faces[s.get()];
             if (b.version != s->renderVersion) {
-                UploadFaces(b, s->vertices.data(), int(s->vertices.size()), sizeof(CSurfaceVertex), true);
+                UploadFaces(b, s->vertices.data(), int(s->vertices.size()), sizeof(CSurfaceVertex));
                 UploadLines(m_lines[s.get()], s->lines);
                 b.version = s->renderVersion;
             }
@@ -235,7 +234,7 @@ void CSceneRenderer::PrepareObjects(CScene3D* scene)
                 p->BuildVertexData(scene->alpha);
             Buffer& b = m_faces[p.get()];
             if (b.version != p->renderVersion) {
-                UploadFaces(b, p->vertices.data(), int(p->vertices.size()), sizeof(CFaceVertex), false);
+                UploadFaces(b, p->vertices.data(), int(p->vertices.size()), sizeof(CFaceVertex));
                 UploadLines(m_lines[p.get()], p->lines);
                 b.version = p->renderVersion;
             }
@@ -374,8 +373,7 @@ void CSceneRenderer::DrawItem(const CDrawItem& item, const Matrix4& world)
     auto it = m_faces.find(item.object);
     if (it == m_faces.end() || it->second.count == 0)
         return;
-    const auto* object = static_cast<const CSceneObject*>(nullptr);
-    COLORREF colour = 0;
+    const CSceneObject* object = nullptr;
     GLenum mode = GL_TRIANGLES;
     int count = it->second.count;
     switch (item.kind) {
@@ -402,7 +400,7 @@ void CSceneRenderer::DrawItem(const CDrawItem& item, const Matrix4& world)
         break;
     }
     }
-    colour = object->colour;
+    const COLORREF colour = object->colour;
     const float emissive[3] = {float(colour & 0xFF) * 0.3f / 255.0f,
                                float((colour >> 8) & 0xFF) * 0.3f / 255.0f,
                                float((colour >> 16) & 0xFF) * 0.3f / 255.0f};

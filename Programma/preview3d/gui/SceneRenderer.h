@@ -46,7 +46,7 @@ private:
     void PrepareObjects(CScene3D* scene);
     void DrawItem(const CDrawItem& item, const Matrix4& world);
     void DrawAxes(CScene3D* scene, const Matrix4& world);
-    void UploadFaces(Buffer& b, const void* data, int count, int stride, bool hasSpecular);
+    void UploadFaces(Buffer& b, const void* data, int count, int stride);
     void UploadLines(Buffer& b, const std::vector<CLineVertexPair>& lines);
     void UploadTile(Buffer& b, const std::vector<CTileVertex>& vertices);
     void FreeBuffer(Buffer& b);
