@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "preview3d/gui/ObjectTreeCtrl.h"
 #include "preview3d/gui/PreviewDlg.h"
@@ -7,6 +8,7 @@
 #include "ui/ControlId.h"
 
 #include "common/MessageRecorder.h"
+#include "common/TempDir.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -16,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -25,8 +26,9 @@ class PreviewDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The settings file lives in the test's own user data folder.
-        std::filesystem::remove(CSettingsFile().GetPath());
+        // The settings file lives in a user data folder of this test's own:
+        // the tests run side by side.
+        g_strUserDataFolder = settingsDir.folder();
         FillTestScene(&scene);
         dialog.scene = &scene;
         dialog.show();
@@ -35,6 +37,7 @@ protected:
 
     QAbstractButton* button(int id) { return qobject_cast<QAbstractButton*>(GetDlgItem(&dialog, id)); }
 
+    TempDir settingsDir;
     MessageRecorder messages;
     CScene3D scene;
     C3DPreviewDlg dialog;

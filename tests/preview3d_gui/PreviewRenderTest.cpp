@@ -32,6 +32,7 @@ TEST(PreviewRender, DialogDrawsTheSceneOverTheBackground)
 {
     TempDir dir;
     g_strRasterFolder = dir.folder();
+    g_strUserDataFolder = dir.folder();
     CScene3D scene;
     FillTestScene(&scene);
     ASSERT_TRUE(AddTestPicture(&scene, dir.file("side.png")));
