@@ -120,13 +120,13 @@ void CMeshObject::ComputeVertexNormals()
 bool CMeshObject::BuildVertexData(int alpha)
 {
     ComputeVertexNormals();
-    const D3DCOLOR colour = PackColour(this->colour, kColourFactor, alpha);
+    const D3DCOLOR packed = PackColour(colour, kColourFactor, alpha);
     vertices.clear();
     vertices.reserve(triangles.size() * 3);
     for (const auto& t : triangles)
         for (int k = 0; k < 3; ++k) {
             CFaceVertex v =
-                faceVertex(t->vertices[k], t->HasVertexNormals ? t->vertexNormals[k] : CPoint3D(), colour);
+                faceVertex(t->vertices[k], t->HasVertexNormals ? t->vertexNormals[k] : CPoint3D(), packed);
             normaliseF(&v.nx, &v.ny, &v.nz);
             vertices.push_back(v);
         }
@@ -309,11 +309,11 @@ bool CPolyline3D::BuildVertexData(int alpha)
         for (auto& v : normals)
             v = chosen;
     }
-    const D3DCOLOR colour = PackColour(this->colour, kColourFactor, alpha);
+    const D3DCOLOR packed = PackColour(colour, kColourFactor, alpha);
     vertices.clear();
     vertices.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        vertices.push_back(faceVertex(P(i), normals[size_t(i)], colour));
+        vertices.push_back(faceVertex(P(i), normals[size_t(i)], packed));
     BuildEdgeData();
     ++renderVersion;
     return true;
