@@ -150,16 +150,17 @@ function(tf_add_gtest name)
     target_link_libraries(${target} PRIVATE tf_testmain)
   endif()
   target_compile_definitions(${target} PRIVATE TF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  # One entry only: CMake 3.25 splits a list here and takes its second entry
-  # for a property name, which lost the platform of the GL tests. The data
-  # folder is compiled in above.
   if(ARG_GL)
-    set(env "QT_QPA_PLATFORM=xcb")
+    set(platform "QT_QPA_PLATFORM=xcb")
   else()
-    set(env "QT_QPA_PLATFORM=offscreen")
+    set(platform "QT_QPA_PLATFORM=offscreen")
   endif()
+  # One value per property: a list value does not survive the discovery
+  # script, which set only the first variable.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+                       PROPERTIES ENVIRONMENT "${platform}"
+                                  ENVIRONMENT_MODIFICATION "TF_TEST_DATA_DIR=set:${PROJECT_SOURCE_DIR}/tests/data"
+                                  TIMEOUT 300)
 endfunction()
 
 # tf_add_bench(<name> SOURCES ... [DEPS ...])

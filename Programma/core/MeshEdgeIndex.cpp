@@ -195,6 +195,17 @@ void CMeshEdgeIndex::CollectOpenEdges(CPoint3DList* starts, CPoint3DList* ends) 
     }
 }
 
+void CMeshEdgeIndex::ForEachEdge(const std::function<void(CTriangle3D*, int, CTriangle3D*)>& f) const
+{
+    for (const auto& entry : m_keys) {
+        if (size_t(entry.second) >= m_slots.size())
+            continue;
+        const Slot& s = m_slots[size_t(entry.second)];
+        if (s.first && s.second)
+            f(s.first, s.firstEdge, s.second);
+    }
+}
+
 bool CMeshEdgeIndex::RepairFlatTriangles(CTriangleList* list, int maxPasses)
 {
     if (maxPasses < 0)

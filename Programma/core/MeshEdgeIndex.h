@@ -56,6 +56,9 @@ public:
     // Appends, in key order, the start and end of every edge with one
     // triangle (as that triangle runs along it) whose ends differ.
     void CollectOpenEdges(CPoint3DList* starts, CPoint3DList* ends) const;
+    // Calls f(first, its edge number, second) for every edge with two
+    // triangles, in key order.
+    void ForEachEdge(const std::function<void(CTriangle3D*, int, CTriangle3D*)>& f) const;
     // Removes flat triangles by flipping the edge opposite their middle
     // vertex with the neighbour across it, one flip per pass, at most
     // maxPasses passes (negative: the number of flat triangles). True when no

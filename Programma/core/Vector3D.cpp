@@ -209,17 +209,54 @@ int IntersectSegments3D(CPoint3D a0, CPoint3D a1, CPoint3D b0, CPoint3D b1, CPoi
     return 2;
 }
 
-void IntersectSegmentPlane(CPoint3D p0, CPoint3D p1, CPoint3D planePoint, CPoint3D planeNormal,
-                           CPoint3DList* out)
+namespace {
+
+// The crossings of a triangle's edges with a plane: at most one per edge.
+struct EdgeCrossings
+{
+    CPoint3D points[3];
+    int count = 0;
+};
+
+// Where segment p0-p1 meets the plane (parameter within the slack), if it does.
+bool segmentPlaneCrossing(const CPoint3D& p0, const CPoint3D& p1, const CPoint3D& planePoint,
+                          const CPoint3D& planeNormal, CPoint3D* out)
 {
     CPoint3D direction = Point3DSubtract(p1, p0);
     double e = Dot3D(planeNormal, direction);
     double b = -Dot3D(planeNormal, Point3DSubtract(p0, planePoint));
     if (std::fabs(e) < kParallel && b != 0.0)
-        return;
+        return false;
     double t = b / e;
-    if (t >= -kOnSegment && t <= kPlaneParameterMax)
-        out->AddPoint(along(p0, direction, t));
+    if (!(t >= -kOnSegment && t <= kPlaneParameterMax))
+        return false;
+    *out = along(p0, direction, t);
+    return true;
+}
+
+// RemoveDuplicatePoints3D on the fixed array.
+void removeDuplicateCrossings(EdgeCrossings& c)
+{
+    for (int i = 0; i < c.count && c.count > 2; ++i)
+        for (int j = i + 1; j < c.count && c.count > 2;) {
+            if (c.points[i].IsSameAs(c.points[j])) {
+                for (int k = j; k + 1 < c.count; ++k)
+                    c.points[k] = c.points[k + 1];
+                --c.count;
+            } else {
+                ++j;
+            }
+        }
+}
+
+} // namespace
+
+void IntersectSegmentPlane(CPoint3D p0, CPoint3D p1, CPoint3D planePoint, CPoint3D planeNormal,
+                           CPoint3DList* out)
+{
+    CPoint3D crossing;
+    if (segmentPlaneCrossing(p0, p1, planePoint, planeNormal, &crossing))
+        out->AddPoint(crossing);
 }
 
 void RemoveDuplicatePoints3D(CPoint3DList* list)
@@ -241,20 +278,26 @@ bool IntersectTriangles(const CTriangle3D& a, const CTriangle3D& b, CPoint3D* fr
     if (!a.GetBounds().Intersects(b.GetBounds()))
         return false;
 
-    CPoint3DList crossA;
-    CPoint3DList crossB;
+    // Fixed arrays: the mesh boolean calls this for every pair of nearby
+    // triangles, where heap lists cost more than the arithmetic.
+    EdgeCrossings crossA;
+    EdgeCrossings crossB;
     CPoint3D normalA = a.GetNormal();
     CPoint3D normalB = b.GetNormal();
     for (int k = 0; k < 3; ++k) {
-        IntersectSegmentPlane(a.vertices[k], a.vertices[(k + 1) % 3], b.vertices[0], normalB, &crossA);
-        IntersectSegmentPlane(b.vertices[k], b.vertices[(k + 1) % 3], a.vertices[0], normalA, &crossB);
+        if (segmentPlaneCrossing(a.vertices[k], a.vertices[(k + 1) % 3], b.vertices[0], normalB,
+                                 &crossA.points[crossA.count]))
+            ++crossA.count;
+        if (segmentPlaneCrossing(b.vertices[k], b.vertices[(k + 1) % 3], a.vertices[0], normalA,
+                                 &crossB.points[crossB.count]))
+            ++crossB.count;
     }
-    RemoveDuplicatePoints3D(&crossA);
-    RemoveDuplicatePoints3D(&crossB);
-    if (int(crossA.size()) != 2 || int(crossB.size()) != 2)
+    removeDuplicateCrossings(crossA);
+    removeDuplicateCrossings(crossB);
+    if (crossA.count != 2 || crossB.count != 2)
         return false;
 
-    CPoint3D a0 = *crossA[0], a1 = *crossA[1], b0 = *crossB[0], b1 = *crossB[1];
+    CPoint3D a0 = crossA.points[0], a1 = crossA.points[1], b0 = crossB.points[0], b1 = crossB.points[1];
     double spread[3];
     for (int axis = 0; axis < 3; ++axis)
         spread[axis] = std::fabs(coordinate(a0, axis) - coordinate(a1, axis)) +

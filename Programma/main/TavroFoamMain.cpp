@@ -3,6 +3,7 @@
 #include "core/StringTable.h"
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
+#include "preview3d/gui/PreviewDlg.h"
 
 #include <QApplication>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     InitProgramFolders();
     // Model code reports progress and busy times through these windows.
     CModelServices modelServices;
+    // Model code that shows a 3D scene (mould export, project preview) opens the 3D Preview.
+    InstallScenePreviewDialog();
 
     // The two document types; their menus take the icons of their toolbars.
     auto cad = std::make_unique<CNewMultiDocTemplate>(278);

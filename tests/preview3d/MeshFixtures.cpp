@@ -1,0 +1,160 @@
+#include "MeshFixtures.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void addTriangle(CStlMesh* mesh, const CPoint3D& a, const CPoint3D& b, const CPoint3D& c)
+{
+    mesh->triangles.AddNew()->SetVertices(a, b, c);
+}
+
+int intAfter(const std::string& text, const std::string& label)
+{
+    std::regex re(label + R"(\s*:\s*(-?\d+))");
+    std::smatch m;
+    return std::regex_search(text, m, re) ? std::stoi(m[1]) : -1;
+}
+
+} // namespace
+
+void AddBox(CStlMesh* mesh, double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const CPoint3D p[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                           {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    mesh->AddQuad(p[0], p[3], p[2], p[1]); // bottom, facing -z
+    mesh->AddQuad(p[4], p[5], p[6], p[7]); // top
+    mesh->AddQuad(p[0], p[1], p[5], p[4]); // -y
+    mesh->AddQuad(p[1], p[2], p[6], p[5]); // +x
+    mesh->AddQuad(p[2], p[3], p[7], p[6]); // +y
+    mesh->AddQuad(p[3], p[0], p[4], p[7]); // -x
+}
+
+void AddCylinder(CStlMesh* mesh, double cx, double cy, double r, double z0, double z1, int n)
+{
+    const CPoint3D bottom(cx, cy, z0), top(cx, cy, z1);
+    for (int i = 0; i < n; ++i) {
+        double a0 = 2 * kPi * i / n, a1 = 2 * kPi * ((i + 1) % n) / n;
+        CPoint3D b0(cx + r * std::cos(a0), cy + r * std::sin(a0), z0);
+        CPoint3D b1(cx + r * std::cos(a1), cy + r * std::sin(a1), z0);
+        CPoint3D t0(b0.x, b0.y, z1), t1(b1.x, b1.y, z1);
+        addTriangle(mesh, bottom, b1, b0);
+        addTriangle(mesh, top, t0, t1);
+        mesh->AddQuad(b0, b1, t1, t0);
+    }
+}
+
+void AddSphere(CStlMesh* mesh, double cx, double cy, double cz, double r, int rings, int segments)
+{
+    // Every position computed once per (ring, segment), poles exact, so that
+    // neighbouring triangles share their vertices bit for bit.
+    auto at = [&](int ring, int seg) {
+        if (ring == 0)
+            return CPoint3D(cx, cy, cz + r);
+        if (ring == rings)
+            return CPoint3D(cx, cy, cz - r);
+        double theta = kPi * ring / rings, phi = 2 * kPi * (seg % segments) / segments;
+        return CPoint3D(cx + r * std::sin(theta) * std::cos(phi), cy + r * std::sin(theta) * std::sin(phi),
+                        cz + r * std::cos(theta));
+    };
+    for (int ring = 0; ring < rings; ++ring)
+        for (int seg = 0; seg < segments; ++seg) {
+            CPoint3D a = at(ring, seg), b = at(ring + 1, seg), c = at(ring + 1, seg + 1),
+                     d = at(ring, seg + 1);
+            if (ring > 0)
+                addTriangle(mesh, a, b, d);
+            if (ring + 1 < rings)
+                addTriangle(mesh, b, c, d);
+        }
+}
+
+double MeshVolume(const CStlMesh& mesh)
+{
+    double sum = 0.0;
+    for (const auto& t : mesh.triangles) {
+        const CPoint3D& a = t->vertices[0];
+        const CPoint3D& b = t->vertices[1];
+        const CPoint3D& c = t->vertices[2];
+        sum += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+    }
+    return sum / 6.0;
+}
+
+double TotalVolume(const CStlMeshList& list)
+{
+    double v = 0.0;
+    for (const auto& m : list)
+        v += MeshVolume(*m);
+    return v;
+}
+
+bool WriteBinaryStl(const CStlMeshList& list, const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    char header[80] = {};
+    std::strncpy(header, "test mesh", sizeof header);
+    out.write(header, sizeof header);
+    uint32_t count = 0;
+    for (const auto& m : list)
+        count += uint32_t(m->triangles.size());
+    out.write(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& m : list)
+        for (const auto& t : m->triangles) {
+            CPoint3D n = t->GetNormal();
+            std::array<float, 12> v = {float(n.x), float(n.y), float(n.z)};
+            for (int k = 0; k < 3; ++k) {
+                v[size_t(3 + 3 * k)] = float(t->vertices[k].x);
+                v[size_t(4 + 3 * k)] = float(t->vertices[k].y);
+                v[size_t(5 + 3 * k)] = float(t->vertices[k].z);
+            }
+            out.write(reinterpret_cast<const char*>(v.data()), 48);
+            const uint16_t attributes = 0;
+            out.write(reinterpret_cast<const char*>(&attributes), 2);
+        }
+    return bool(out);
+}
+
+AdmeshReport RunAdmesh(const std::string& path)
+{
+    AdmeshReport report;
+    const std::string command = "admesh '" + path + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return report;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        report.output.append(buffer, n);
+    report.ran = pclose(pipe) == 0;
+    report.facets = intAfter(report.output, "Number of facets");
+    report.disconnectedFacets = intAfter(report.output, "Total disconnected facets");
+    report.parts = intAfter(report.output, "Number of parts");
+    report.degenerateFacets = intAfter(report.output, "Degenerate facets");
+    report.edgesFixed = intAfter(report.output, "Edges fixed");
+    report.facetsRemoved = intAfter(report.output, "Facets removed");
+    report.facetsAdded = intAfter(report.output, "Facets added");
+    report.facetsReversed = intAfter(report.output, "Facets reversed");
+    report.backwardsEdges = intAfter(report.output, "Backwards edges");
+    report.normalsFixed = intAfter(report.output, "Normals fixed");
+    std::smatch m;
+    if (std::regex_search(report.output, m, std::regex(R"(Volume\s*:\s*([-0-9.eE+]+))")))
+        report.volume = std::stod(m[1]);
+    return report;
+}
+
+bool AdmeshAccepts(const CStlMeshList& list, const std::string& path, AdmeshReport* report)
+{
+    if (!WriteBinaryStl(list, path))
+        return false;
+    *report = RunAdmesh(path);
+    return report->ran && report->disconnectedFacets == 0 && report->degenerateFacets == 0 &&
+           report->edgesFixed == 0 && report->facetsAdded == 0 && report->facetsRemoved == 0 &&
+           report->facetsReversed == 0 && report->backwardsEdges == 0 && report->normalsFixed == 0;
+}
