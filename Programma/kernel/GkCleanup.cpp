@@ -195,8 +195,8 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return true;
     if (c * b <= 2 * delta) {
         // Nearly straight: the part becomes its chord, keeping its ends.
-        GkArcData* record = static_cast<GkArcData*>(curve->data);
-        *record = GkArcData{part.p0, 0.0, part.p1, record->zero_radius};
+        GkArcData* writable = static_cast<GkArcData*>(curve->data);
+        *writable = GkArcData{part.p0, 0.0, part.p1, writable->zero_radius};
         curve->start = GkCurveParam{0.0, 0};
         curve->end = GkCurveParam{1.0, 0};
         gk_curve_update_box(curve);
