@@ -210,7 +210,8 @@ namespace {
 // vertex it absorbed must stay within the deviation of the line from its
 // start s to its new end. Each absorbed vertex v farther than the deviation
 // from s allows the directions within asin(dev / |v - s|) of its own; the
-// line's direction must lie in all of them, and the line must reach at least
+// line's direction must lie in all of them (a cone between two unit
+// directions, narrower than a half turn), and the line must reach at least
 // as far from s as any absorbed vertex (then each one's foot lies on the line).
 class Sleeve
 {
@@ -231,41 +232,43 @@ public:
     // within the deviation; when it does and commit is set, v joins the sleeve.
     bool admits(const GkPoint& v, const GkPoint& q, bool commit)
     {
-        double lo = lo_;
-        double hi = hi_;
-        double reference = reference_;
+        GkPoint lo = lo_;
+        GkPoint hi = hi_;
         bool constrained = constrained_;
         double reach = reach_;
-        const double rv = distance(v, start_);
+        const GkPoint dv{v.x - start_.x, v.y - start_.y};
+        const double rv = std::sqrt(dv.x * dv.x + dv.y * dv.y);
         if (rv > deviation_) {
-            const double angle = std::atan2(v.y - start_.y, v.x - start_.x);
-            const double half = std::asin(std::min(1.0, deviation_ / rv));
+            // The cone of v: its direction turned by -/+ asin(dev / rv).
+            const double sine = deviation_ / rv;
+            const double cosine = std::sqrt(std::max(0.0, 1 - sine * sine));
+            const GkPoint u{dv.x / rv, dv.y / rv};
+            const GkPoint v_lo{u.x * cosine + u.y * sine, u.y * cosine - u.x * sine};
+            const GkPoint v_hi{u.x * cosine - u.y * sine, u.y * cosine + u.x * sine};
             if (!constrained) {
-                reference = angle;
-                lo = -half;
-                hi = half;
+                lo = v_lo;
+                hi = v_hi;
                 constrained = true;
             } else {
-                const double offset = wrap(angle - reference);
-                lo = std::max(lo, offset - half);
-                hi = std::min(hi, offset + half);
-                if (lo > hi)
+                if (cross(lo, v_lo) > 0)
+                    lo = v_lo;
+                if (cross(v_hi, hi) > 0)
+                    hi = v_hi;
+                if (cross(lo, hi) < 0 || dot(lo, hi) < -1 + 1e-12)
                     return false;
             }
             reach = std::max(reach, rv);
         }
-        const double rq = distance(q, start_);
         if (constrained) {
-            if (rq < reach)
+            const GkPoint dq{q.x - start_.x, q.y - start_.y};
+            if (dq.x * dq.x + dq.y * dq.y < reach * reach)
                 return false;
-            const double offset = wrap(std::atan2(q.y - start_.y, q.x - start_.x) - reference);
-            if (offset < lo || offset > hi)
+            if (cross(lo, dq) < 0 || cross(dq, hi) < 0 || dot(lo, dq) + dot(hi, dq) <= 0)
                 return false;
         }
         if (commit) {
             lo_ = lo;
             hi_ = hi;
-            reference_ = reference;
             constrained_ = constrained;
             reach_ = reach;
         }
@@ -273,20 +276,13 @@ public:
     }
 
 private:
-    static double wrap(double a)
-    {
-        while (a > gk::kPi)
-            a -= gk::kTwoPi;
-        while (a < -gk::kPi)
-            a += gk::kTwoPi;
-        return a;
-    }
+    static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
+    static double dot(const GkPoint& a, const GkPoint& b) { return a.x * b.x + a.y * b.y; }
 
     double deviation_;
     GkPoint start_{};
-    double reference_ = 0;
-    double lo_ = 0;
-    double hi_ = 0;
+    GkPoint lo_{};
+    GkPoint hi_{};
     bool constrained_ = false;
     double reach_ = 0;
     bool short_run_ = false;
@@ -319,6 +315,20 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, bool ou
     sleeve.admits(v, q, true);
     sleeve.admits(w, q, true);
     return true;
+}
+
+// e takes f's end: in place when e is a whole line run forwards, else as
+// gk_edges_merge does.
+bool extend_line(GkEdge* e, const GkEdge* f)
+{
+    GkCurve* c = e->curve;
+    GkPoint end;
+    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk_edge_end_point(f, &end)) {
+        static_cast<GkLineData*>(c->data)->p1 = end;
+        gk_curve_update_box(c);
+        return true;
+    }
+    return gk_edges_merge(e, f);
 }
 
 } // namespace
@@ -374,7 +384,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, 
         GkEdge* f = gk::edge_of(next);
         const bool lines = is_line(e) && is_line(f);
         if ((lines ? lines_merge(e, f, tolerance, sleeve, outline) : gk_edges_mergeable(e, f, tolerance)) &&
-            gk_edges_merge(e, f)) {
+            (lines ? extend_line(e, f) : gk_edges_merge(e, f))) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
             continue;
