@@ -36,7 +36,7 @@ GkList* gk_loop_offset_copy_edges(GkLoop* loop);
 GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges);
 // Joint code of (a, b) (1 convex, 2 tangent, 3 concave), also written into
 // a's end joint; t1 and t2 receive the unit tangents when not null.
-int32_t gk_edge_joint_classify(GkEdge* a, GkEdge* b, GkPoint* t1, GkPoint* t2);
+int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2);
 const char* gk_convexity_reason_text(int32_t reason);
 const char* gk_convexity_name(int32_t code);
 // The classification trace goes to this stream; null (the default) writes nothing.
