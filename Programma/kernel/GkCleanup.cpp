@@ -390,10 +390,10 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, 
             continue;
         }
         GkPoint f_start;
-        const bool droppable = gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
-                               (have_kept ? distance(kept_end, f_start) <= deviation
-                                          : gk_edge_start_point(e, &kept_end) &&
-                                                distance(kept_end, f_start) <= deviation);
+        const bool droppable =
+            gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
+            (have_kept ? distance(kept_end, f_start) <= deviation
+                       : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
         if (droppable) {
             // A dropped first edge of an open list leaves its start as the kept end.
             have_kept = true;

@@ -100,7 +100,8 @@ Slab* new_slab(uint32_t cls)
             return nullptr;
     }
     const size_t usable = kSlabBytes - static_cast<size_t>(slab_data(slab) - reinterpret_cast<char*>(slab));
-    *slab = Slab{nullptr, nullptr, nullptr, cls, 0, 0, static_cast<uint32_t>(usable / block_size(cls)), false};
+    *slab =
+        Slab{nullptr, nullptr, nullptr, cls, 0, 0, static_cast<uint32_t>(usable / block_size(cls)), false};
     return slab;
 }
 

@@ -241,7 +241,8 @@ void ChainItem::make_corner(const GkPoint& point, const GkPoint& tangent_in, con
 
 namespace {
 
-void add_corner(std::vector<ChainItem>& out, const ChainItem& a, const ChainItem& b, const GkPoint& t1, const GkPoint& t2)
+void add_corner(std::vector<ChainItem>& out, const ChainItem& a, const ChainItem& b, const GkPoint& t1,
+                const GkPoint& t2)
 {
     GkPoint end;
     GkPoint start;

@@ -36,7 +36,8 @@ std::vector<GkPoint> Airfoil()
     auto half = [&](double x) {
         const double t = x / chord;
         return 0.6 * chord *
-               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t - 0.1036 * t * t * t * t);
+               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t -
+                0.1036 * t * t * t * t);
     };
     std::vector<GkPoint> pts;
     for (int i = 0; i < n; ++i) {
@@ -107,7 +108,8 @@ public:
             bool done = false;
             while (!done) {
                 int32_t count = 0;
-                done = gk_curve_flatten(edge->curve, nullptr, &position, h, forwards, points, nullptr, 256, &count);
+                done = gk_curve_flatten(edge->curve, nullptr, &position, h, forwards, points, nullptr, 256,
+                                        &count);
                 for (int32_t i = 0; i < count; ++i) {
                     if (have_last)
                         Add(last, points[i]);
