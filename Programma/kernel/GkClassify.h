@@ -19,4 +19,7 @@ enum : int32_t {
 int32_t gk_curves_point_inside(const GkList* curves, const GkPoint* point);
 // gk_curves_point_inside on the loop's edge curves, with 0 and 1 exchanged
 // unless the loop runs counter-clockwise: 0 is the loop's left side.
+// Returns GK_POINT_INSIDE (0, left), GK_POINT_OUTSIDE (1, right) or
+// GK_POINT_ON (2). Not to be confused with gk_loop_side_of_point (offset
+// stages), which also reports 3 when it cannot tell and takes open loops.
 int32_t gk_loop_point_side(const GkLoop* loop, const GkPoint* point);

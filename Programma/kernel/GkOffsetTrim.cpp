@@ -145,7 +145,7 @@ void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
         while (node) {
             GkNode* next = node->next;
             const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
-            if (!(x->kind == -1 || (x->kind > 0 && x->kind % 2 == 1))) {
+            if (!(x->kind == GK_ISECT_TOUCH_END || (x->kind > 0 && x->kind % 2 == 1))) {
                 gk_mem_free(node->item);
                 gk_list_remove_node(out, node);
             }
@@ -286,21 +286,21 @@ private:
     static int32_t pair_kind(int32_t cls, bool partner)
     {
         switch (cls) {
-        case 2:
-        case 16:
-            return partner ? 4 + 8 : 2 + 16;
-        case 4:
-        case 8:
-            return partner ? 2 + 16 : 4 + 8;
-        case 32:
-        case 64:
+        case GK_CUT_BEFORE_OUT:
+        case GK_CUT_AFTER_IN:
+            return partner ? GK_CUT_BEFORE_IN | GK_CUT_AFTER_OUT : GK_CUT_BEFORE_OUT | GK_CUT_AFTER_IN;
+        case GK_CUT_BEFORE_IN:
+        case GK_CUT_AFTER_OUT:
+            return partner ? GK_CUT_BEFORE_OUT | GK_CUT_AFTER_IN : GK_CUT_BEFORE_IN | GK_CUT_AFTER_OUT;
+        case GK_CUT_SAME_START:
+        case GK_CUT_SAME_END:
             return cls;
-        case 128:
-            return partner ? 256 : 128;
-        case 256:
-            return partner ? 128 : 256;
+        case GK_CUT_OPP_START:
+            return partner ? GK_CUT_OPP_END : GK_CUT_OPP_START;
+        case GK_CUT_OPP_END:
+            return partner ? GK_CUT_OPP_START : GK_CUT_OPP_END;
         default:
-            return 1;
+            return GK_CUT_PLAIN;
         }
     }
 
@@ -359,8 +359,8 @@ private:
                 const GkIntersection* y = static_cast<const GkIntersection*>(node->next->item);
                 const bool f = y->param2.t > x->param2.t;
                 const bool first_is_end = p->direction <= 0 ? f : !f;
-                make_pair(a, p, x->param1, b, q, x->param2, x->point, first_is_end ? 256 : 128);
-                make_pair(a, p, y->param1, b, q, y->param2, y->point, first_is_end ? 128 : 256);
+                make_pair(a, p, x->param1, b, q, x->param2, x->point, first_is_end ? GK_CUT_OPP_END : GK_CUT_OPP_START);
+                make_pair(a, p, y->param1, b, q, y->param2, y->point, first_is_end ? GK_CUT_OPP_START : GK_CUT_OPP_END);
                 node = node->next;
                 v = false;
                 continue;
@@ -370,17 +370,17 @@ private:
             if ((q_after_p && near(p_end, 50 * eps) && near(q_start, 50 * eps)) ||
                 (q_before_p && near(q_end, 50 * eps) && near(p_start, 50 * eps)))
                 continue; // the vertex the two edges share
-            int32_t cls = 1;
+            int32_t cls = GK_CUT_PLAIN;
             bool shared = false;
             const bool at_next = next_junction && (near(p_end, delta) || near(q_start, delta));
             const bool at_wrap = wrap_junction && (near(p_start, delta) || near(q_end, delta));
-            if (x->kind == -1) {
-                cls = 1;
+            if (x->kind == GK_ISECT_TOUCH_END) {
+                cls = GK_CUT_PLAIN;
             } else if (x->kind <= 0) {
                 if (at_next) {
-                    cls = 8;
+                    cls = GK_CUT_AFTER_OUT;
                 } else if (at_wrap) {
-                    cls = 2;
+                    cls = GK_CUT_BEFORE_OUT;
                 } else {
                     GkPoint tp{0, 0};
                     GkPoint tq{0, 0};
@@ -388,22 +388,22 @@ private:
                     gk::edge_tangent_at(q, x->param2, &tq);
                     const bool second = p->direction > 0 ? v : !v;
                     if (gk_vector_dot(&tp, &tq) > 0)
-                        cls = second ? 64 : 32;
+                        cls = second ? GK_CUT_SAME_END : GK_CUT_SAME_START;
                     else
-                        cls = second ? 256 : 128;
+                        cls = second ? GK_CUT_OPP_END : GK_CUT_OPP_START;
                     shared = true;
                 }
             } else if (at_next) {
-                cls = 4;
+                cls = GK_CUT_BEFORE_IN;
             } else if (at_wrap) {
-                cls = 16;
+                cls = GK_CUT_AFTER_IN;
             } else if (x->kind == 1 && !x->near_tangent) {
                 GkPoint tp{0, 0};
                 GkPoint tq{0, 0};
                 gk::edge_tangent_at(p, x->param1, &tp);
                 gk::edge_tangent_at(q, x->param2, &tq);
                 const double s = gk_vector_cross(&tp, &tq);
-                cls = s > eps ? 16 : (s < -eps ? 8 : 1);
+                cls = s > eps ? GK_CUT_AFTER_IN : (s < -eps ? GK_CUT_AFTER_OUT : GK_CUT_PLAIN);
             }
             v = shared;
             make_pair(a, p, x->param1, b, q, x->param2, pt, cls);
@@ -726,8 +726,10 @@ public:
                 const int32_t k2 = c2->kind;
                 if (gk::cut_order(view, c1, c2) == 0)
                     continue;
-                if (!(((k1 & 8) && (k2 & 2)) || ((k1 & 128) && (k2 & 256)) || ((k1 & 128) && (k2 & 8)) ||
-                      ((k1 & 2) && (k2 & 256))))
+                if (!(((k1 & GK_CUT_AFTER_OUT) && (k2 & GK_CUT_BEFORE_OUT)) ||
+                      ((k1 & GK_CUT_OPP_START) && (k2 & GK_CUT_OPP_END)) ||
+                      ((k1 & GK_CUT_OPP_START) && (k2 & GK_CUT_AFTER_OUT)) ||
+                      ((k1 & GK_CUT_BEFORE_OUT) && (k2 & GK_CUT_OPP_END))))
                     continue;
                 const gk::Piece piece{&view, c1->edge, c1->param, c2->edge, c2->param, c1->point, c2->point};
                 if (!covered_by_hole(piece))
@@ -778,7 +780,8 @@ private:
             GkOffsetCut* c2 = cut_at(node->next);
             if ((c1->kind | c2->kind) & GK_CUT_WITHDRAWN || gk::cut_order(view, c1, c2) != 0)
                 continue;
-            if (((c1->kind & 64) && (c2->kind & 32)) || ((c1->kind & 256) && (c2->kind & 128))) {
+            if (((c1->kind & GK_CUT_SAME_END) && (c2->kind & GK_CUT_SAME_START)) ||
+                ((c1->kind & GK_CUT_OPP_END) && (c2->kind & GK_CUT_OPP_START))) {
                 gk::withdraw(c1, true);
                 gk::withdraw(c2, true);
                 any = true;
@@ -1014,8 +1017,12 @@ void stitch_views(std::vector<ChainView>& views, GkList* result);
 // Consecutive cuts that bound a valid piece at loop level.
 bool loop_piece(int32_t k1, int32_t k2)
 {
-    return ((k1 & 16) && (k2 & 4)) || ((k1 & 16) && (k2 & 32)) || ((k1 & 64) && (k2 & 4)) ||
-           ((k1 & 16) && (k2 & 128)) || ((k1 & 256) && (k2 & 4)) || ((k1 & 32) && (k2 & 64));
+    return ((k1 & GK_CUT_AFTER_IN) && (k2 & GK_CUT_BEFORE_IN)) ||
+           ((k1 & GK_CUT_AFTER_IN) && (k2 & GK_CUT_SAME_START)) ||
+           ((k1 & GK_CUT_SAME_END) && (k2 & GK_CUT_BEFORE_IN)) ||
+           ((k1 & GK_CUT_AFTER_IN) && (k2 & GK_CUT_OPP_START)) ||
+           ((k1 & GK_CUT_OPP_END) && (k2 & GK_CUT_BEFORE_IN)) ||
+           ((k1 & GK_CUT_SAME_START) && (k2 & GK_CUT_SAME_END));
 }
 
 } // namespace
