@@ -11,6 +11,7 @@ enum : int32_t {
     GK_POINT_INSIDE = 0,  // gk_loop_point_side: the loop's left side
     GK_POINT_OUTSIDE = 1, // gk_loop_point_side: the loop's right side
     GK_POINT_ON = 2,
+    GK_POINT_UNDETERMINED = 3, // gk_loop_side_of_point only
 };
 
 // 0 inside (an odd number of crossings), 1 outside, 2 on a curve. An empty

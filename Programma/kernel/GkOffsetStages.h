@@ -56,10 +56,10 @@ bool gk_loop_nearest_point(const GkLoop* loop, const GkPoint* point, bool includ
 // 1 when point lies on the true offset of the source loop at distance d.
 int32_t gk_offset_point_valid(const GkLoop* source, double d, const GkOffsetOptions* options,
                               const GkPoint* point);
-// 0 left, 1 right, 2 on, 3 undetermined (the same 0, 1 and 2 as
-// GK_POINT_INSIDE, GK_POINT_OUTSIDE and GK_POINT_ON). Unlike
-// gk_loop_point_side (GkClassify.h), which answers 0, 1 or 2 for a closed
-// loop, this one also judges open loops and may give up with 3.
+// GK_POINT_INSIDE (0, left), GK_POINT_OUTSIDE (1, right), GK_POINT_ON (2)
+// or GK_POINT_UNDETERMINED (3). Unlike gk_loop_point_side (GkClassify.h),
+// which answers 0, 1 or 2 for a closed loop, this one also judges open loops
+// (by the side of the nearest edge) and may give up with 3.
 int32_t gk_loop_side_of_point(const GkLoop* loop, const GkPoint* point);
 // Cuts the chains where they cross, classifies the pieces against the source
 // loop and leaves the cut records in the chains' sides lists.

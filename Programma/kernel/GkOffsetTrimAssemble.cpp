@@ -152,11 +152,11 @@ bool Trimmer::covered_by_hole(const gk::Piece& piece) const
     bool covered = false;
     holes_.query(GkBox{{x.x - d, x.y - d}, {x.x + d, x.y + d}}, [&](uint32_t k) {
         if (!covered && &views_[k] != piece.chain)
-            covered = gk_loop_point_side(views_[k].loop, &x) == 1;
+            covered = gk_loop_point_side(views_[k].loop, &x) == GK_POINT_OUTSIDE;
     });
     for (const size_t k : open_holes_)
         if (!covered && &views_[k] != piece.chain)
-            covered = gk_loop_side_of_point(views_[k].loop, &x) == 1;
+            covered = gk_loop_side_of_point(views_[k].loop, &x) == GK_POINT_OUTSIDE;
     return covered;
 }
 
