@@ -11,6 +11,7 @@ enum : int32_t {
     GK_POINT_INSIDE = 0,  // gk_loop_point_side: the loop's left side
     GK_POINT_OUTSIDE = 1, // gk_loop_point_side: the loop's right side
     GK_POINT_ON = 2,
+    GK_POINT_UNDETERMINED = 3, // gk_loop_side_of_point only
 };
 
 // 0 inside (an odd number of crossings), 1 outside, 2 on a curve. An empty
@@ -19,4 +20,7 @@ enum : int32_t {
 int32_t gk_curves_point_inside(const GkList* curves, const GkPoint* point);
 // gk_curves_point_inside on the loop's edge curves, with 0 and 1 exchanged
 // unless the loop runs counter-clockwise: 0 is the loop's left side.
+// Returns GK_POINT_INSIDE (0, left), GK_POINT_OUTSIDE (1, right) or
+// GK_POINT_ON (2). Not to be confused with gk_loop_side_of_point (offset
+// stages), which also reports 3 when it cannot tell and takes open loops.
 int32_t gk_loop_point_side(const GkLoop* loop, const GkPoint* point);

@@ -195,8 +195,8 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return true;
     if (c * b <= 2 * delta) {
         // Nearly straight: the part becomes its chord, keeping its ends.
-        GkArcData* record = static_cast<GkArcData*>(curve->data);
-        *record = GkArcData{part.p0, 0.0, part.p1, record->zero_radius};
+        GkArcData* writable = static_cast<GkArcData*>(curve->data);
+        *writable = GkArcData{part.p0, 0.0, part.p1, writable->zero_radius};
         curve->start = GkCurveParam{0.0, 0};
         curve->end = GkCurveParam{1.0, 0};
         gk_curve_update_box(curve);
@@ -210,7 +210,8 @@ namespace {
 // vertex it absorbed must stay within the deviation of the line from its
 // start s to its new end. Each absorbed vertex v farther than the deviation
 // from s allows the directions within asin(dev / |v - s|) of its own; the
-// line's direction must lie in all of them, and the line must reach at least
+// line's direction must lie in all of them (a cone between two unit
+// directions, narrower than a half turn), and the line must reach at least
 // as far from s as any absorbed vertex (then each one's foot lies on the line).
 class Sleeve
 {
@@ -231,41 +232,43 @@ public:
     // within the deviation; when it does and commit is set, v joins the sleeve.
     bool admits(const GkPoint& v, const GkPoint& q, bool commit)
     {
-        double lo = lo_;
-        double hi = hi_;
-        double reference = reference_;
+        GkPoint lo = lo_;
+        GkPoint hi = hi_;
         bool constrained = constrained_;
         double reach = reach_;
-        const double rv = distance(v, start_);
+        const GkPoint dv{v.x - start_.x, v.y - start_.y};
+        const double rv = std::sqrt(dv.x * dv.x + dv.y * dv.y);
         if (rv > deviation_) {
-            const double angle = std::atan2(v.y - start_.y, v.x - start_.x);
-            const double half = std::asin(std::min(1.0, deviation_ / rv));
+            // The cone of v: its direction turned by -/+ asin(dev / rv).
+            const double sine = deviation_ / rv;
+            const double cosine = std::sqrt(std::max(0.0, 1 - sine * sine));
+            const GkPoint u{dv.x / rv, dv.y / rv};
+            const GkPoint v_lo{u.x * cosine + u.y * sine, u.y * cosine - u.x * sine};
+            const GkPoint v_hi{u.x * cosine - u.y * sine, u.y * cosine + u.x * sine};
             if (!constrained) {
-                reference = angle;
-                lo = -half;
-                hi = half;
+                lo = v_lo;
+                hi = v_hi;
                 constrained = true;
             } else {
-                const double offset = wrap(angle - reference);
-                lo = std::max(lo, offset - half);
-                hi = std::min(hi, offset + half);
-                if (lo > hi)
+                if (cross(lo, v_lo) > 0)
+                    lo = v_lo;
+                if (cross(v_hi, hi) > 0)
+                    hi = v_hi;
+                if (cross(lo, hi) < 0 || dot(lo, hi) < -1 + 1e-12)
                     return false;
             }
             reach = std::max(reach, rv);
         }
-        const double rq = distance(q, start_);
         if (constrained) {
-            if (rq < reach)
+            const GkPoint dq{q.x - start_.x, q.y - start_.y};
+            if (dq.x * dq.x + dq.y * dq.y < reach * reach)
                 return false;
-            const double offset = wrap(std::atan2(q.y - start_.y, q.x - start_.x) - reference);
-            if (offset < lo || offset > hi)
+            if (cross(lo, dq) < 0 || cross(dq, hi) < 0 || dot(lo, dq) + dot(hi, dq) <= 0)
                 return false;
         }
         if (commit) {
             lo_ = lo;
             hi_ = hi;
-            reference_ = reference;
             constrained_ = constrained;
             reach_ = reach;
         }
@@ -273,20 +276,13 @@ public:
     }
 
 private:
-    static double wrap(double a)
-    {
-        while (a > gk::kPi)
-            a -= gk::kTwoPi;
-        while (a < -gk::kPi)
-            a += gk::kTwoPi;
-        return a;
-    }
+    static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
+    static double dot(const GkPoint& a, const GkPoint& b) { return a.x * b.x + a.y * b.y; }
 
     double deviation_;
     GkPoint start_{};
-    double reference_ = 0;
-    double lo_ = 0;
-    double hi_ = 0;
+    GkPoint lo_{};
+    GkPoint hi_{};
     bool constrained_ = false;
     double reach_ = 0;
     bool short_run_ = false;
@@ -300,11 +296,11 @@ bool is_line(const GkEdge* e)
 // Two lines with the same flags, touching within the tolerance, both from
 // runs of short edges (or the ordinary mergeable pair), whose merged line
 // keeps every vertex it removes within the deviation.
-bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, bool outline)
+bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
 {
     if (!is_line(e) || !is_line(f) || e->flags != f->flags)
         return false;
-    const bool runs = outline || (sleeve.short_run() && short_enough(f->curve, tolerance));
+    const bool runs = sleeve.short_run() && short_enough(f->curve, tolerance);
     if (!runs && !gk_edges_mergeable(e, f, tolerance))
         return false;
     GkPoint v;
@@ -321,41 +317,52 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, bool ou
     return true;
 }
 
+// e takes f's end: in place when e is a whole line run forwards, else as
+// gk_edges_merge does.
+bool extend_line(GkEdge* e, const GkEdge* f)
+{
+    GkCurve* c = e->curve;
+    GkPoint end;
+    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk_edge_end_point(f, &end)) {
+        static_cast<GkLineData*>(c->data)->p1 = end;
+        gk_curve_update_box(c);
+        return true;
+    }
+    return gk_edges_merge(e, f);
+}
+
+// A short arc part no farther than limit from its chord becomes that chord
+// as a line, which runs merge and joins meet exactly; a tiny arc rebuilt
+// through a moved end can turn away from its neighbours instead.
+void straighten_short_arc(GkEdge* e, double tolerance, double limit)
+{
+    if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
+        static_cast<const GkArcData*>(e->curve->data)->zero_radius)
+        return;
+    const GkArcData part = gk::arc_part_record(e->curve);
+    const double chord = distance(part.p0, part.p1);
+    // The sagitta of a bulged chord c is |b|·c/2.
+    if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
+        return;
+    GkPoint s;
+    GkPoint t;
+    if (!gk_edge_start_point(e, &s) || !gk_edge_end_point(e, &t))
+        return;
+    if (GkCurve* line = gk_line_new(&s, &t)) {
+        gk_edge_set_curve(e, line);
+        e->direction = 1;
+    }
+}
+
 } // namespace
 
 namespace gk {
 
-// An arc part no farther than limit from its chord becomes that chord.
-void straighten_flat_arcs(GkList* edges, double limit)
-{
-    for (GkNode* node = edges->head; node; node = node->next) {
-        GkEdge* e = gk::edge_of(node);
-        if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
-            static_cast<const GkArcData*>(e->curve->data)->zero_radius)
-            continue;
-        const GkArcData part = gk::arc_part_record(e->curve);
-        // The sagitta of a bulged chord c is |b|·c/2.
-        if (!(std::fabs(part.bulge) * distance(part.p0, part.p1) / 2 <= limit))
-            continue;
-        GkPoint s;
-        GkPoint t;
-        if (!gk_edge_start_point(e, &s) || !gk_edge_end_point(e, &t))
-            continue;
-        if (GkCurve* line = gk_line_new(&s, &t)) {
-            gk_edge_set_curve(e, line);
-            e->direction = 1;
-        }
-    }
-}
-
-void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, bool outline)
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
 {
     if (!edges || edges->count < 2)
         return;
-    // An outline is simplified as a whole: arcs within half the deviation
-    // of their chords straightened and line runs of any length merged.
-    if (outline)
-        straighten_flat_arcs(edges, deviation / 2);
+    const double flat = std::min(deviation / 2, gk::delta());
     Sleeve sleeve(deviation);
     auto restart = [&](GkEdge* e) {
         GkPoint s;
@@ -372,18 +379,28 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, 
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
-        const bool lines = is_line(e) && is_line(f);
-        if ((lines ? lines_merge(e, f, tolerance, sleeve, outline) : gk_edges_mergeable(e, f, tolerance)) &&
-            gk_edges_merge(e, f)) {
+        // Arcs of one circle merge as arcs; short flat arcs otherwise join
+        // runs of lines.
+        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
+            gk_edge_free(f);
+            gk_list_remove_node(edges, next);
+            continue;
+        }
+        const bool was_line = is_line(e);
+        straighten_short_arc(e, tolerance, flat);
+        straighten_short_arc(f, tolerance, flat);
+        if (!was_line && is_line(e))
+            restart(e);
+        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f)) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
             continue;
         }
         GkPoint f_start;
-        const bool droppable = gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
-                               (have_kept ? distance(kept_end, f_start) <= deviation
-                                          : gk_edge_start_point(e, &kept_end) &&
-                                                distance(kept_end, f_start) <= deviation);
+        const bool droppable =
+            gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
+            (have_kept ? distance(kept_end, f_start) <= deviation
+                       : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
         if (droppable) {
             // A dropped first edge of an open list leaves its start as the kept end.
             have_kept = true;
@@ -397,11 +414,11 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, 
     }
 }
 
-double close_gaps(GkLoop* loop, double tolerance, double deviation, bool outline)
+double close_gaps(GkLoop* loop, double tolerance, double deviation)
 {
     if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
         return 0.0;
-    merge_pass(loop->edges, tolerance, deviation, loop->closed != 0, outline);
+    merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
     double largest = 0.0;
     // Only gaps within the tolerance are bridged: a wider one is a real opening.
     auto join = [&](GkEdge* e, GkEdge* f) {
@@ -426,11 +443,91 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool outline
     return largest;
 }
 
+// The edge's ends as a line when it is one, or an arc part within limit of its chord.
+bool as_chord(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
+{
+    if (!e->curve || !e->curve->data)
+        return false;
+    if (e->curve->type == GK_TYPE_ARC) {
+        const GkArcData* record = static_cast<const GkArcData*>(e->curve->data);
+        if (record->zero_radius)
+            return false;
+        const GkArcData part = arc_part_record(e->curve);
+        // The sagitta of a bulged chord c is |b|·c/2.
+        if (!(std::fabs(part.bulge) * distance(part.p0, part.p1) / 2 <= limit))
+            return false;
+    } else if (e->curve->type != GK_TYPE_LINE) {
+        return false;
+    }
+    return gk_edge_start_point(e, s) && gk_edge_end_point(e, t);
+}
+
+GkLoop* simplified_copy(const GkLoop* loop, double deviation)
+{
+    if (!loop || !loop->edges || loop->edges->count < 3)
+        return nullptr;
+    GkList* edges = gk_list_new();
+    if (!edges)
+        return nullptr;
+    // Arcs within half the deviation of their chords count as their chords,
+    // and each run of chords keeps its vertices within the other half.
+    Sleeve sleeve(deviation / 2);
+    GkEdge* run = nullptr; // the line being extended, already in edges
+    GkPoint run_end{};
+    bool changed = false;
+    bool ok = true;
+    for (GkNode* node = loop->edges->head; node && ok; node = node->next) {
+        const GkEdge* e = gk::edge_of(node);
+        GkPoint s;
+        GkPoint t;
+        const bool chord = as_chord(e, deviation / 2, &s, &t);
+        if (chord && run && run->flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
+            sleeve.admits(s, t, true)) {
+            static_cast<GkLineData*>(run->curve->data)->p1 = t;
+            gk_curve_update_box(run->curve);
+            run_end = t;
+            changed = true;
+            continue;
+        }
+        GkEdge* copy = nullptr;
+        if (chord) {
+            GkCurve* line = gk_line_new(&s, &t);
+            copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
+            if (copy) {
+                copy->flags = e->flags;
+                copy->end_joint = e->end_joint;
+                copy->source = e->source ? e->source : const_cast<GkEdge*>(e);
+            } else {
+                gk_curve_free(line);
+            }
+            changed = changed || e->curve->type != GK_TYPE_LINE;
+            sleeve.restart(s, true);
+            run_end = t;
+        } else {
+            copy = gk_edge_copy(e);
+            if (copy)
+                copy->loop = nullptr;
+        }
+        ok = copy && gk_list_append(edges, copy);
+        if (!ok && copy)
+            gk_edge_free(copy);
+        run = chord ? copy : nullptr;
+    }
+    GkLoop* made = ok && changed ? gk_loop_new(nullptr, edges) : nullptr;
+    if (!made) {
+        gk_list_free_with(edges, gk::free_edge_item);
+        return nullptr;
+    }
+    made->source = loop->source ? loop->source : const_cast<GkLoop*>(loop);
+    made->flags = loop->flags | GK_LOOP_GAPS_CLOSED;
+    return made;
+}
+
 } // namespace gk
 
 void gk_edges_merge_pass(GkList* edges, double tolerance)
 {
-    gk::merge_pass(edges, tolerance, tolerance, false, false);
+    gk::merge_pass(edges, tolerance, tolerance, false);
 }
 
 double gk_edges_join(GkEdge* e, GkEdge* f)

@@ -17,6 +17,9 @@ constexpr double kDegree = 0.0174532925199433;
 constexpr double kTwoPi = 6.283185307179586;
 // Vertices per block of a long polyline; neighbouring blocks share one vertex.
 constexpr int32_t kChunkVertices = 10000;
+// Group 70 bits: of a POLYLINE, closed; of a VERTEX, a spline frame control point.
+constexpr int32_t kPolylineClosed = 1;
+constexpr int32_t kVertexFrame = 16;
 
 bool IsFinite(const GkPoint& p)
 {
@@ -135,7 +138,7 @@ GkCurve* BulgePolyline(const GkDxfEntity* polyline)
     // One vertex makes no curve.
     if (!finite || vertices.size() < 2)
         return nullptr;
-    if (gk_dxf_entity_int(polyline, 70) & 1)
+    if (gk_dxf_entity_int(polyline, 70) & kPolylineClosed)
         vertices.push_back({vertices.front().x, vertices.front().y, 0.0});
     return BlockedPolyline(vertices);
 }
@@ -147,7 +150,7 @@ GkCurve* SplinePolyline(const GkDxfEntity* polyline, int32_t order)
     std::vector<GkPoint> frame;
     bool finite = true;
     ForEachVertex(polyline, [&](const GkDxfEntity* vertex) {
-        if (!(gk_dxf_entity_int(vertex, 70) & 16))
+        if (!(gk_dxf_entity_int(vertex, 70) & kVertexFrame))
             return;
         const GkPoint p = Corner(vertex, 10);
         finite = finite && IsFinite(p);

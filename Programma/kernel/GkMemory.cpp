@@ -5,6 +5,10 @@
 // goes back to the system when its last block is freed (one spare per size
 // is kept). Every block carries an 8-byte word before it: its slab, or 0 for
 // a large block taken directly from malloc.
+//
+// Each thread has its own pools and takes no lock. A block freed by another
+// thread than the one whose slab holds it is handed to that thread's pool
+// through a lock-free stack, and taken back when that pool next runs short.
 
 #include "kernel/GkTypes.h"
 
@@ -12,6 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace {
 
@@ -21,11 +27,14 @@ constexpr size_t kLargest = 256; // largest pooled block, header included
 constexpr size_t kClasses = kLargest / kGrain;
 constexpr size_t kSlabBytes = 64 * 1024 - 64;
 
+struct Pool;
+
 struct Slab
 {
     Slab* prev; // in its class's list of slabs with free blocks
     Slab* next;
     void* free; // freed blocks, linked through their first word
+    Pool* owner;
     uint32_t cls;
     uint32_t live;
     uint32_t carved; // blocks handed out from the untouched end so far
@@ -40,21 +49,54 @@ struct Class
     Slab* spare = nullptr;     // an empty slab kept for reuse
 };
 
-Class g_classes[kClasses];
-std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
-
-class Lock
+// One thread's pools. Never destroyed: blocks may outlive their thread, whose
+// pool then waits in the retired list for a new thread to take it over.
+struct Pool
 {
-public:
-    Lock()
+    Class classes[kClasses];
+    std::atomic<char*> remote{nullptr}; // blocks freed by other threads
+    Pool* next_retired = nullptr;
+};
+
+thread_local Pool* t_pool = nullptr;
+std::mutex g_retired_lock;
+Pool* g_retired = nullptr;
+
+void drain(Pool* pool);
+void retire(Pool* pool);
+
+// Hands the thread's pool on when the thread ends.
+struct PoolHolder
+{
+    ~PoolHolder()
     {
-        while (g_lock.test_and_set(std::memory_order_acquire)) {
+        if (t_pool)
+            retire(t_pool);
+        t_pool = nullptr;
+    }
+};
+
+thread_local PoolHolder t_holder;
+
+Pool* this_pool()
+{
+    if (t_pool)
+        return t_pool;
+    {
+        const std::lock_guard<std::mutex> lock(g_retired_lock);
+        if (g_retired) {
+            t_pool = g_retired;
+            g_retired = g_retired->next_retired;
+            t_pool->next_retired = nullptr;
         }
     }
-    ~Lock() { g_lock.clear(std::memory_order_release); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-};
+    if (!t_pool)
+        t_pool = new (std::nothrow) Pool;
+    (void)&t_holder; // registers the holder's destructor for this thread
+    if (t_pool)
+        drain(t_pool);
+    return t_pool;
+}
 
 size_t block_size(uint32_t cls)
 {
@@ -89,9 +131,9 @@ void list(Class& c, Slab* slab)
     slab->listed = true;
 }
 
-Slab* new_slab(uint32_t cls)
+Slab* new_slab(Pool* pool, uint32_t cls)
 {
-    Class& c = g_classes[cls];
+    Class& c = pool->classes[cls];
     Slab* slab = c.spare;
     c.spare = nullptr;
     if (!slab) {
@@ -100,41 +142,15 @@ Slab* new_slab(uint32_t cls)
             return nullptr;
     }
     const size_t usable = kSlabBytes - static_cast<size_t>(slab_data(slab) - reinterpret_cast<char*>(slab));
-    *slab = Slab{nullptr, nullptr, nullptr, cls, 0, 0, static_cast<uint32_t>(usable / block_size(cls)), false};
+    *slab = Slab{nullptr, nullptr, nullptr, pool, cls, 0, 0, static_cast<uint32_t>(usable / block_size(cls)),
+                 false};
     return slab;
 }
 
-void* pooled_alloc(uint32_t cls)
+// Returns a block of the slab to its class (the owning thread only).
+void release(Slab* slab, char* block)
 {
-    Lock lock;
-    Class& c = g_classes[cls];
-    Slab* slab = c.with_free;
-    char* block = nullptr;
-    if (slab) {
-        block = static_cast<char*>(slab->free);
-        std::memcpy(&slab->free, block, sizeof(void*));
-        if (!slab->free)
-            unlist(c, slab);
-    } else {
-        if (!c.current || c.current->carved == c.current->capacity) {
-            Slab* fresh = new_slab(cls);
-            if (!fresh)
-                return nullptr;
-            c.current = fresh;
-        }
-        slab = c.current;
-        block = slab_data(slab) + static_cast<size_t>(slab->carved++) * block_size(cls);
-    }
-    ++slab->live;
-    Slab* owner = slab;
-    std::memcpy(block, &owner, sizeof(owner));
-    return block + kHeader;
-}
-
-void pooled_free(Slab* slab, char* block)
-{
-    Lock lock;
-    Class& c = g_classes[slab->cls];
+    Class& c = slab->owner->classes[slab->cls];
     if (--slab->live == 0 && slab != c.current) {
         unlist(c, slab);
         if (c.spare)
@@ -146,6 +162,83 @@ void pooled_free(Slab* slab, char* block)
     std::memcpy(block, &slab->free, sizeof(void*));
     slab->free = block;
     list(c, slab);
+}
+
+// Takes back the blocks other threads freed (their headers still name their slabs).
+void drain(Pool* pool)
+{
+    char* block = pool->remote.exchange(nullptr, std::memory_order_acquire);
+    while (block) {
+        char* next;
+        std::memcpy(&next, block + kHeader, sizeof(next));
+        Slab* slab;
+        std::memcpy(&slab, block, sizeof(slab));
+        release(slab, block);
+        block = next;
+    }
+}
+
+// The ending thread's pool keeps only slabs that hold live blocks.
+void retire(Pool* pool)
+{
+    drain(pool);
+    for (Class& c : pool->classes) {
+        std::free(c.spare);
+        c.spare = nullptr;
+        if (c.current && c.current->live == 0) {
+            unlist(c, c.current);
+            std::free(c.current);
+            c.current = nullptr;
+        }
+    }
+    const std::lock_guard<std::mutex> lock(g_retired_lock);
+    pool->next_retired = g_retired;
+    g_retired = pool;
+}
+
+void* pooled_alloc(uint32_t cls)
+{
+    Pool* pool = this_pool();
+    if (!pool)
+        return nullptr;
+    Class& c = pool->classes[cls];
+    if (!c.with_free && pool->remote.load(std::memory_order_relaxed))
+        drain(pool);
+    Slab* slab = c.with_free;
+    char* block = nullptr;
+    if (slab) {
+        block = static_cast<char*>(slab->free);
+        std::memcpy(&slab->free, block, sizeof(void*));
+        if (!slab->free)
+            unlist(c, slab);
+    } else {
+        if (!c.current || c.current->carved == c.current->capacity) {
+            Slab* fresh = new_slab(pool, cls);
+            if (!fresh)
+                return nullptr;
+            c.current = fresh;
+        }
+        slab = c.current;
+        block = slab_data(slab) + static_cast<size_t>(slab->carved++) * block_size(cls);
+    }
+    ++slab->live;
+    std::memcpy(block, &slab, sizeof(slab));
+    return block + kHeader;
+}
+
+void pooled_free(Slab* slab, char* block)
+{
+    if (slab->owner == t_pool) {
+        release(slab, block);
+        return;
+    }
+    // Another thread's block: onto its pool's stack, the header kept.
+    Pool* owner = slab->owner;
+    char* head = owner->remote.load(std::memory_order_relaxed);
+    do {
+        std::memcpy(block + kHeader, &head, sizeof(head));
+    } while (!owner->remote.compare_exchange_weak(head, block, std::memory_order_release,
+                                                  std::memory_order_relaxed));
 }
 
 Slab* owner_of(void* block)

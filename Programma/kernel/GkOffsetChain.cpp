@@ -241,7 +241,8 @@ void ChainItem::make_corner(const GkPoint& point, const GkPoint& tangent_in, con
 
 namespace {
 
-void add_corner(std::vector<ChainItem>& out, ChainItem& a, ChainItem& b, const GkPoint& t1, const GkPoint& t2)
+void add_corner(std::vector<ChainItem>& out, const ChainItem& a, const ChainItem& b, const GkPoint& t1,
+                const GkPoint& t2)
 {
     GkPoint end;
     GkPoint start;
@@ -267,7 +268,7 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan)
     for (size_t k = 1; k < in.size(); ++k) {
         // a is the copy of in[k - 1] just placed; b is placed after its joint.
         const size_t ai = out.size() - 1;
-        ChainItem b = in[k];
+        const ChainItem& b = in[k];
         GkPoint t1;
         GkPoint t2;
         const int32_t code = gk_edge_joint_classify(&out[ai].edge, &b.edge, &t1, &t2);

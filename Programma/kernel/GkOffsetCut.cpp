@@ -435,16 +435,16 @@ int32_t gk_offset_point_valid(const GkLoop* source, double d, const GkOffsetOpti
 int32_t gk_loop_side_of_point(const GkLoop* loop, const GkPoint* point)
 {
     if (!loop || !point)
-        return 3;
+        return GK_POINT_UNDETERMINED;
     if (loop->closed)
         return gk_loop_point_side(loop, point);
     GkLoopPos pos;
     GkPoint f;
     GkPoint t;
     if (!gk_loop_nearest_point(loop, point, true, &pos, &f) || !gk::edge_tangent_at(pos.edge, pos.param, &t))
-        return 3;
+        return GK_POINT_UNDETERMINED;
     if (gk::coincide(*point, f))
-        return 2;
+        return GK_POINT_ON;
     const GkPoint v{point->x - f.x, point->y - f.y};
-    return v.x * t.y - v.y * t.x > 0 ? 1 : 0;
+    return v.x * t.y - v.y * t.x > 0 ? GK_POINT_OUTSIDE : GK_POINT_INSIDE;
 }

@@ -184,7 +184,7 @@ void gk_edge_convexity_dump(const GkEdge* a, const GkEdge* b)
     std::fprintf(g_trace, "reason: %s\n", gk_convexity_reason_text(r.reason));
 }
 
-int32_t gk_edge_joint_classify(GkEdge* a, GkEdge* b, GkPoint* t1, GkPoint* t2)
+int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2)
 {
     if (!a || !b || !a->curve || !b->curve)
         return GK_JOINT_TANGENT;

@@ -366,30 +366,37 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
     if (!out)
         return nullptr;
     const double delta = gk::delta();
-    // The outline is simplified within δ: the offset is as exact as its
-    // source, and a dense outline costs no more than its shape needs.
-    gk::close_gaps(loop, 100 * delta, delta, true);
+    // Merges and drops keep the outline within δ.
+    gk::close_gaps(loop, 100 * delta, delta);
     if (!(std::fabs(distance) > delta)) {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
         if (copy && !gk_list_append(out, copy))
             gk_loop_free(copy);
         return out;
     }
+    // A dense outline is offset through a copy simplified within δ: as
+    // exact, in the time its shape needs; the loop itself is left as it is.
+    GkLoop* simple = gk::simplified_copy(loop, delta);
+    GkLoop* base = simple ? simple : loop;
     GkLoop* work = nullptr;
-    switch (split_breaking_polylines(loop, distance, &work)) {
+    GkList* result = nullptr;
+    switch (split_breaking_polylines(base, distance, &work)) {
     case Split::None:
-        return offset_loop(loop, distance, options, list, out);
+        result = offset_loop(base, distance, options, list, out);
+        break;
     case Split::Failed:
         if (!list)
             gk_list_free(out);
-        return nullptr;
+        break;
     case Split::Made:
+        // The results take their source and flags from the working copy,
+        // which carries the loop's; their edges' roots are the loop's edges.
+        result = offset_loop(work, distance, options, list, out);
+        gk_loop_free(work);
         break;
     }
-    // The results take their source and flags from the working copy, which
-    // carries the loop's; their edges' roots are the loop's edges.
-    GkList* result = offset_loop(work, distance, options, list, out);
-    gk_loop_free(work);
+    if (simple)
+        gk_loop_free(simple);
     return result;
 }
 

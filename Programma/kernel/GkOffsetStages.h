@@ -36,7 +36,7 @@ GkList* gk_loop_offset_copy_edges(GkLoop* loop);
 GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges);
 // Joint code of (a, b) (1 convex, 2 tangent, 3 concave), also written into
 // a's end joint; t1 and t2 receive the unit tangents when not null.
-int32_t gk_edge_joint_classify(GkEdge* a, GkEdge* b, GkPoint* t1, GkPoint* t2);
+int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2);
 const char* gk_convexity_reason_text(int32_t reason);
 const char* gk_convexity_name(int32_t code);
 // The classification trace goes to this stream; null (the default) writes nothing.
@@ -56,7 +56,10 @@ bool gk_loop_nearest_point(const GkLoop* loop, const GkPoint* point, bool includ
 // 1 when point lies on the true offset of the source loop at distance d.
 int32_t gk_offset_point_valid(const GkLoop* source, double d, const GkOffsetOptions* options,
                               const GkPoint* point);
-// 0 left, 1 right, 2 on, 3 undetermined.
+// GK_POINT_INSIDE (0, left), GK_POINT_OUTSIDE (1, right), GK_POINT_ON (2)
+// or GK_POINT_UNDETERMINED (3). Unlike gk_loop_point_side (GkClassify.h),
+// which answers 0, 1 or 2 for a closed loop, this one also judges open loops
+// (by the side of the nearest edge) and may give up with 3.
 int32_t gk_loop_side_of_point(const GkLoop* loop, const GkPoint* point);
 // Cuts the chains where they cross, classifies the pieces against the source
 // loop and leaves the cut records in the chains' sides lists.

@@ -48,11 +48,14 @@ bool surely_longer(const GkCurve* curve, double d);
 // Loop clean-up whose merges and drops keep every vertex within deviation
 // (<= tolerance) of the loop while gaps up to the tolerance are bridged; the
 // public functions use the tolerance for both. A closed list's first edge
-// counts the last edge as its predecessor. With outline set the loop is
-// simplified as a whole within the deviation: arcs that flat become lines
-// and lines merge whatever their length.
-void merge_pass(GkList* edges, double tolerance, double deviation, bool closed, bool outline);
-double close_gaps(GkLoop* loop, double tolerance, double deviation, bool outline = false);
+// counts the last edge as its predecessor.
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed);
+double close_gaps(GkLoop* loop, double tolerance, double deviation);
+// A new loop of the loop's outline simplified within the deviation: arcs
+// that flat become lines and runs of lines whatever their length become one
+// line; edges keep their flags and roots. Null when nothing would change
+// (or memory runs out). The loop itself is not changed.
+GkLoop* simplified_copy(const GkLoop* loop, double deviation);
 
 // The term ½∫((x - Px) dy - (y - Py) dx) of one curve between t0 <= t1.
 double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p);

@@ -78,7 +78,8 @@ bool gk_vector_unit(const GkPoint* v, GkPoint* out)
         return false;
     const double x = v->x / l1;
     const double y = v->y / l1;
-    const double len = std::hypot(x, y);
+    // |x| + |y| = 1 here: no overflow or underflow for hypot to guard against.
+    const double len = std::sqrt(x * x + y * y);
     out->x = x / len;
     out->y = y / len;
     return true;

@@ -12,8 +12,8 @@
 #include "kernel/GkFlatten.h"
 #include "kernel/GkList.h"
 #include "kernel/GkLoop.h"
-#include "kernel/GkRegion.h"
 #include "kernel/GkMeasure.h"
+#include "kernel/GkRegion.h"
 #include "kernel/GkToleranceScope.h"
 
 #include "GkPeakHeap.h"
@@ -158,7 +158,8 @@ GkList* Operate(const Shapes& shapes, bool is_union)
     return result;
 }
 
-GEOSGeometry* GeosOperate(GEOSContextHandle_t geos, const GEOSGeometry* a, const GEOSGeometry* b, bool is_union)
+GEOSGeometry* GeosOperate(GEOSContextHandle_t geos, const GEOSGeometry* a, const GEOSGeometry* b,
+                          bool is_union)
 {
     return is_union ? GEOSUnion_r(geos, a, b) : GEOSDifference_r(geos, a, b);
 }
@@ -184,8 +185,9 @@ void Ours(benchmark::State& state, bool is_union, double bulge)
     GEOSGeometry* theirs = GeosOperate(geos, ga, gb, is_union);
     double their_area = 0;
     GEOSArea_r(geos, theirs, &their_area);
-    const bool agrees = std::fabs(area - their_area) <= (OuterLength(shapes.a) + OuterLength(shapes.b)) * delta &&
-                        regions == GEOSGetNumGeometries_r(geos, theirs);
+    const bool agrees =
+        std::fabs(area - their_area) <= (OuterLength(shapes.a) + OuterLength(shapes.b)) * delta &&
+        regions == GEOSGetNumGeometries_r(geos, theirs);
     GEOSGeom_destroy_r(geos, theirs);
     GEOSGeom_destroy_r(geos, ga);
     GEOSGeom_destroy_r(geos, gb);

@@ -36,7 +36,8 @@ std::vector<GkPoint> Airfoil()
     auto half = [&](double x) {
         const double t = x / chord;
         return 0.6 * chord *
-               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t - 0.1036 * t * t * t * t);
+               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t -
+                0.1036 * t * t * t * t);
     };
     std::vector<GkPoint> pts;
     for (int i = 0; i < n; ++i) {
@@ -107,7 +108,8 @@ public:
             bool done = false;
             while (!done) {
                 int32_t count = 0;
-                done = gk_curve_flatten(edge->curve, nullptr, &position, h, forwards, points, nullptr, 256, &count);
+                done = gk_curve_flatten(edge->curve, nullptr, &position, h, forwards, points, nullptr, 256,
+                                        &count);
                 for (int32_t i = 0; i < count; ++i) {
                     if (have_last)
                         Add(last, points[i]);
@@ -163,10 +165,23 @@ private:
     std::map<std::pair<long, long>, std::vector<size_t>> grid_;
 };
 
-void CheckCleanup(const std::vector<GkPoint>& pts, double tolerance, const std::string& what)
+// The ring's segments as arcs of bulges alternating ±0.05.
+GkLoop* BulgedLoopOf(const std::vector<GkPoint>& pts)
+{
+    GkList* edges = gk_list_new();
+    for (size_t i = 0; i < pts.size(); ++i)
+        gk_list_append(
+            edges,
+            gk_edge_new(nullptr, gk_arc_new_bulge(&pts[i], &pts[(i + 1) % pts.size()], i % 2 ? 0.05 : -0.05),
+                        1));
+    return gk_loop_new(nullptr, edges);
+}
+
+void CheckCleanup(const std::vector<GkPoint>& pts, double tolerance, const std::string& what,
+                  GkLoop* (*make)(const std::vector<GkPoint>&) = LoopOf)
 {
     SCOPED_TRACE(what + ", tolerance " + std::to_string(tolerance));
-    GkLoop* loop = LoopOf(pts);
+    GkLoop* loop = make(pts);
     const double before = gk_loop_area(loop);
     EXPECT_NEAR(before, Area(pts), 1e-6 * std::fabs(before));
     gk_loop_close_gaps(loop, tolerance);
@@ -186,6 +201,8 @@ void CheckCleanup(const std::vector<GkPoint>& pts, double tolerance, const std::
     for (const GkPoint& p : pts)
         farthest = std::max(farthest, chords.Distance(p));
     EXPECT_LE(farthest, tolerance * (1 + 1e-9));
+    // The polygon of the vertices stands in for a bulged outline: its arcs
+    // lie within their tiny sagittas of it.
     EXPECT_NEAR(gk_loop_area(loop), before, Perimeter(pts) * tolerance);
     gk_loop_free(loop);
 }
@@ -203,6 +220,16 @@ TEST(GkCleanupDense, EveryVertexStaysWithinTheToleranceOfTheCleanedLoop)
             CheckCleanup(Traced(50000), tolerance, "traced outline");
         }
     }
+}
+
+TEST(GkCleanupDense, ArcsShorterThanTheToleranceBecomeChordsNotGaps)
+{
+    // 100,000 arcs of chords 6 µm: dropping every other one and rebuilding
+    // its neighbours through the moved ends left gaps and lost 5,000 mm².
+    const GkToleranceScope tolerances;
+    const double delta = gk_get_distance_tolerance();
+    for (const double tolerance : {delta, 100 * delta})
+        CheckCleanup(WavyRing(100000), tolerance, "ring of 100,000 arcs", BulgedLoopOf);
 }
 
 TEST(GkCleanupDense, RunsOfShortEdgesAlongAStraightSideBecomeOneEdge)

@@ -2,9 +2,9 @@
 #include "kernel/GkCurve.h"
 #include "kernel/GkDxf.h"
 #include "kernel/GkMeasure.h"
+#include "kernel/GkOwned.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkSpline.h"
-#include "kernel/GkOwned.h"
 
 #include "GkDxfTestFiles.h"
 #include "common/TempDir.h"

@@ -7,6 +7,7 @@
 #include "kernel/GkOwned.h"
 #include "kernel/GkPolyline.h"
 #include "kernel/GkRegion.h"
+#include "kernel/GkToleranceScope.h"
 
 #include "GkOffsetTestSupport.h"
 
@@ -226,6 +227,47 @@ TEST(GkOffsetLoop, NegativeDistanceLeavesTheSourceAsItWas)
     }
     EXPECT_EQ(i, before.size());
     EXPECT_NEAR(gk_loop_area(square.get()), 100, 1e-12);
+}
+
+TEST(GkOffsetLoop, DenseSourceOutlineKeepsItsEdges)
+{
+    // The offset works on a simplified copy of an outline of nearly flat
+    // arcs: the caller's arcs (longer than the clean-up's 100 δ) stay arcs
+    // and its edges stay where they were.
+    const GkToleranceScope tolerances(1e-6, 10000);
+    const int n = 400;
+    std::vector<GkPoint> ring;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * 3.14159265358979323846 * k / n;
+        ring.push_back(GkPoint{100 * std::cos(a), 100 * std::sin(a)});
+    }
+    auto scalloped = [&] {
+        GkList* edges = gk_list_new();
+        for (int k = 0; k < n; ++k)
+            gk_list_append(edges,
+                           gk_edge_new(nullptr, gk_arc_new_bulge(&ring[k], &ring[(k + 1) % n], 0.001), 1));
+        return gk_loop_new(nullptr, edges);
+    };
+    LoopPtr loop(scalloped());
+    const double area = gk_loop_area(loop.get());
+    LoopListPtr out(gk_loop_offset(loop.get(), 1, nullptr, nullptr));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->count, 1);
+    // As exact as the offset at the kernel's own tolerance, which keeps every arc.
+    double exact = 0;
+    {
+        const GkToleranceScope fine(1e-6, 10);
+        LoopPtr other(scalloped());
+        LoopListPtr reference(gk_loop_offset(other.get(), 1, nullptr, nullptr));
+        ASSERT_TRUE(reference);
+        ASSERT_EQ(reference->count, 1);
+        exact = gk_loop_area(static_cast<GkLoop*>(gk_list_first_item(reference.get())));
+    }
+    EXPECT_NEAR(gk_loop_area(static_cast<GkLoop*>(gk_list_first_item(out.get()))), exact, 630 * 0.01);
+    EXPECT_EQ(loop->edges->count, n);
+    for (GkNode* node = gk_list_first(loop->edges); node; node = gk_node_next(node))
+        EXPECT_EQ(static_cast<GkEdge*>(gk_node_data(node))->curve->type, GK_TYPE_ARC);
+    EXPECT_NEAR(gk_loop_area(loop.get()), area, 1e-9);
 }
 
 TEST(GkOffsetLoop, StagesMakeTheLoopsOfTheLoopOffset)

@@ -58,7 +58,8 @@ std::vector<GkPoint> Airfoil()
     auto half = [&](double x) {
         const double t = x / chord;
         return 0.6 * chord *
-               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t - 0.1036 * t * t * t * t);
+               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t -
+                0.1036 * t * t * t * t);
     };
     std::vector<GkPoint> pts;
     for (int i = 0; i < n; ++i) { // lower side, leading edge to trailing edge
@@ -243,9 +244,10 @@ GkLoop* BulgedLoop(const std::vector<GkPoint>& pts)
 {
     GkList* edges = gk_list_new();
     for (size_t i = 0; i < pts.size(); ++i)
-        gk_list_append(edges, gk_edge_new(nullptr,
-                                          gk_arc_new_bulge(&pts[i], &pts[(i + 1) % pts.size()], i % 2 ? 0.05 : -0.05),
-                                          1));
+        gk_list_append(
+            edges,
+            gk_edge_new(nullptr, gk_arc_new_bulge(&pts[i], &pts[(i + 1) % pts.size()], i % 2 ? 0.05 : -0.05),
+                        1));
     return gk_loop_new(nullptr, edges);
 }
 

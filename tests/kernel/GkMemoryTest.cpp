@@ -1,0 +1,84 @@
+// Kernel memory: pooled small blocks and large ones, freed by the thread that
+// took them or by another one.
+
+#include "kernel/GeomKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(GkMemory, BlocksOfEverySizeKeepTheirContentsThroughReallocation)
+{
+    std::vector<unsigned char*> blocks;
+    for (size_t bytes : {0, 1, 8, 24, 56, 88, 200, 248, 249, 256, 4096}) {
+        auto* block = static_cast<unsigned char*>(gk_mem_alloc(bytes));
+        ASSERT_TRUE(block) << bytes;
+        const size_t n = bytes == 0 ? 32 : bytes;
+        std::memset(block, 0xA5, n);
+        // Growing and shrinking across the pooled sizes keeps what fits.
+        for (size_t to : {n + 1, size_t{16}, size_t{300}, n}) {
+            auto* moved = static_cast<unsigned char*>(gk_mem_realloc(block, to));
+            ASSERT_TRUE(moved);
+            const size_t kept = std::min({n, to, size_t{16}});
+            for (size_t i = 0; i < kept; ++i)
+                EXPECT_EQ(moved[i], 0xA5) << bytes << " to " << to;
+            std::memset(moved, 0xA5, to);
+            block = moved;
+        }
+        blocks.push_back(block);
+    }
+    for (unsigned char* block : blocks)
+        gk_mem_free(block);
+    gk_mem_free(nullptr);
+}
+
+TEST(GkMemory, CurvesMadeOnOneThreadAreFreedOnAnother)
+{
+    // Many more than a slab holds, so that whole slabs empty on both sides.
+    constexpr int kCount = 20000;
+    std::vector<GkCurve*> made(kCount);
+    std::thread maker([&] {
+        for (int i = 0; i < kCount; ++i) {
+            const GkPoint a{double(i), 0};
+            const GkPoint b{double(i), 1};
+            made[i] = gk_line_new(&a, &b);
+        }
+    });
+    maker.join(); // the maker thread is gone: its blocks still free safely
+    std::thread freer([&] {
+        for (int i = 0; i < kCount; i += 2)
+            gk_curve_free(made[i]);
+    });
+    for (int i = 1; i < kCount; i += 2)
+        gk_curve_free(made[i]);
+    freer.join();
+    // This thread's pool takes back what other threads freed into it.
+    std::vector<GkCurve*> again;
+    std::thread other([&] {
+        for (int i = 0; i < 1000; ++i) {
+            const GkPoint a{0, double(i)};
+            const GkPoint b{1, double(i)};
+            again.push_back(gk_line_new(&a, &b));
+        }
+    });
+    other.join();
+    for (GkCurve* c : again)
+        gk_curve_free(c);
+    for (int i = 0; i < 1000; ++i) {
+        const GkPoint a{0, 0};
+        const GkPoint b{1, double(i)};
+        GkCurve* c = gk_line_new(&a, &b);
+        ASSERT_TRUE(c);
+        GkPoint end;
+        ASSERT_TRUE(gk_curve_end_point(c, &end));
+        EXPECT_EQ(end.y, double(i));
+        gk_curve_free(c);
+    }
+}
+
+} // namespace
