@@ -3,9 +3,9 @@
 
 #include "core/BinaryStream.h"
 #include "core/MemFile.h"
-#include "drawing/styles/DimStyleTable.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
+#include "drawing/styles/DimStyleTable.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ TEST(ListBody, EmptyOwningListSize)
     // The dimension style block holds its "Standard" style.
     CMemFile dimBlock;
     CDimStyleTable().Write(&dimBlock);
-    EXPECT_EQ(bytes.size(), fixed + 2 * emptyBlock + textStyles + dimBlock.GetLength() + layers + emptyBlock + 4);
+    EXPECT_EQ(bytes.size(),
+              fixed + 2 * emptyBlock + textStyles + dimBlock.GetLength() + layers + emptyBlock + 4);
 
     CDDKCurves sharing(&list);
     // A sharing list has no unit names of its own and writes no tables.

@@ -6,7 +6,6 @@
 #include "core/MemFile.h"
 #include "core/MessageService.h"
 
-#include <QString>
 #include <algorithm>
 #include <set>
 #include <sys/stat.h>
@@ -92,7 +91,7 @@ bool ReplaceStyleFolder(const std::string& folder, const std::string& extension,
         const std::string path = JoinPath(folder, files[i].first);
         CFileException error;
         if (SaveFileAtomic(path, contents[i].View(), &error)) {
-            written.insert(QString::fromStdString(files[i].first).toUpper().toStdString());
+            written.insert(files[i].first);
         } else {
             ReportFileException(path, error);
             ok = false;
@@ -101,7 +100,7 @@ bool ReplaceStyleFolder(const std::string& folder, const std::string& extension,
     if (!ok)
         return false;
     for (const std::string& name : ListStyleFiles(folder, extension))
-        if (!written.count(QString::fromStdString(name).toUpper().toStdString()))
+        if (!written.count(name))
             ::unlink(JoinPath(folder, name).c_str());
     return true;
 }
