@@ -9,6 +9,10 @@
 #include "drawing/files/RecordVersion.h"
 #include "drawing/styles/StyleFiles.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 
@@ -190,4 +194,15 @@ bool CLineweightTable::LoadFile(const std::string& path)
 bool CLineweightTable::SaveFile(const std::string& path) const
 {
     return SaveStyleFile(path, [this](CFile* f) { return Write(f); });
+}
+
+QImage CLineweightTable::MakeLineweightImage(int lineweight, int cx, int cy)
+{
+    QImage image(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
+    image.fill(qGuiApp ? QGuiApplication::palette().color(QPalette::Base) : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int width = std::max(1, int(std::lround(std::max(lineweight, 0) * 0.05)));
+    painter.fillRect(QRect(0, cy / 2 - width / 2, cx, width), Qt::black);
+    return image;
 }

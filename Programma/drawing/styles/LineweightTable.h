@@ -6,6 +6,7 @@
 #include <vector>
 
 class CFile;
+class QImage;
 
 // Lineweight values: widths in hundredths of a millimetre, or the specials.
 enum : int {
@@ -40,6 +41,10 @@ public:
     void BuildNames();
     // The width text of a value: "%.2lf mm" or "%.3lf''".
     std::string FormatWidth(int lineweight) const;
+
+    // A cx x cy picture of a horizontal line of that weight on the window
+    // colour, at 5 pixels per millimetre; specials draw the thinnest line.
+    static QImage MakeLineweightImage(int lineweight, int cx, int cy);
 
     // "v1.00", i32 count, the i16 entries, 256 i16 colour weights, i32 unit,
     // i16 default, i32 screen, i32 printing.
