@@ -3,6 +3,8 @@
 #include "common/TempDir.h"
 
 #include "core/MemFile.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/SymbolLibrary.h"
 
 #include <QImage>
@@ -159,4 +161,32 @@ TEST(SymbolLibrary, FolderAndMergeStayInsideTheFolder)
     no.answers.push_back(IDNO);
     EXPECT_EQ(again.MergeIntoProgramLibrary(program, folder), 1);
     EXPECT_FALSE(std::filesystem::exists(folder + "Gear.mks"));
+}
+
+TEST(Symbol, NestingThroughLineTypesIsBounded)
+{
+    // Each symbol's content holds a line type repeating the next symbol.
+    auto build = [](int depth) {
+        auto outer = MakeSymbol("L0", 5);
+        CSymbol* current = outer.get();
+        for (int i = 1; i < depth; ++i) {
+            CLineType type("T");
+            type.symbols.emplace_back(std::make_unique<CSymbolPattern>());
+            CSymbol* inner = type.symbols.back()->symbol.get();
+            inner->name = "L" + std::to_string(i);
+            const int index = current->GetContent()->GetLineTypeTable()->Add(type);
+            current = current->GetContent()->GetLineTypeTable()->GetAt(index)->symbols.back()->symbol.get();
+        }
+        return outer;
+    };
+    MessageRecorder recorder;
+    for (const auto& [depth, readable] : {std::pair{8, true}, std::pair{40, false}}) {
+        const std::string bytes = SymbolBytes(*build(depth), true);
+        CMemFile file(bytes);
+        CSymbol read;
+        EXPECT_EQ(read.Read(&file, true), readable) << depth;
+        if (readable) {
+            EXPECT_EQ(SymbolBytes(read, true), bytes);
+        }
+    }
 }

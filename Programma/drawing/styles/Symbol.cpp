@@ -49,10 +49,26 @@ void CSymbol::AddElement(CElement* element)
         content->AddCopy(*element, -998);
 }
 
+namespace {
+// Symbols nest through the line types and hatch styles of their content; a
+// damaged file could nest them until the stack ends.
+constexpr int kMaxSymbolNesting = 16;
+thread_local int t_symbolNesting = 0;
+
+struct NestingScope
+{
+    NestingScope() { ++t_symbolNesting; }
+    ~NestingScope() { --t_symbolNesting; }
+};
+} // namespace
+
 bool CSymbol::Read(CFile* file, bool withName)
 {
     if (!file)
         return false;
+    NestingScope nesting;
+    if (t_symbolNesting > kMaxSymbolNesting)
+        throw CFileException(CFileException::invalidFile, file->GetFilePath());
     if (!AcceptRecordVersion(file, ReadRecordString(file), kFormatVersion))
         return false;
     content->RemoveAll();
