@@ -2,8 +2,10 @@
 #include "common/MessageRecorder.h"
 
 #include "core/BinaryStream.h"
+#include "core/MemFile.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
+#include "drawing/styles/DimStyleTable.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,11 @@ TEST(ListBody, EmptyOwningListSize)
     const size_t emptyBlock = 4 + 5 + 4;
     const size_t textStyles = emptyBlock + (4 + 5) + (4 + 5) + 15 + (4 + 8);
     const size_t layers = 4 + 5 + 4 + 4 + (4 + 5) + (4 + 1) + 7 * 4 + 2 * 2 + 4 + 4 + 4;
-    EXPECT_EQ(bytes.size(), fixed + 3 * emptyBlock + textStyles + layers + emptyBlock + 4);
+    // The dimension style block holds its "Standard" style.
+    CMemFile dimBlock;
+    CDimStyleTable().Write(&dimBlock);
+    EXPECT_EQ(bytes.size(),
+              fixed + 2 * emptyBlock + textStyles + dimBlock.GetLength() + layers + emptyBlock + 4);
 
     CDDKCurves sharing(&list);
     // A sharing list has no unit names of its own and writes no tables.

@@ -1,15 +1,12 @@
 #pragma once
 
-class CFile;
+#include "drawing/styles/DimStyle.h"
+#include "drawing/styles/NamedStyleTable.h"
 
-// The drawing's dimension styles; entries come with the style tables.
-class CDimStyleTable
+// The named dimension styles of a drawing, or the program's library of
+// ".qst" files.
+class CDimStyleTable : public CNamedStyleTable<CDimStyle>
 {
 public:
-    virtual ~CDimStyleTable() = default;
-    int GetCount() const { return 0; }
-    void RemoveAll() {}
-    // Table block: "v1.00", u32 count, the styles.
-    bool Write(CFile* file) const;
-    bool Read(CFile* file);
+    CDimStyleTable();
 };

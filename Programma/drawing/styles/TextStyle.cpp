@@ -1,9 +1,11 @@
 #include "drawing/styles/TextStyle.h"
 
 #include "core/BinaryStream.h"
+#include "core/File.h"
 #include "core/LengthPrefixedString.h"
 #include "core/ProgramContext.h"
 #include "drawing/files/RecordVersion.h"
+#include "drawing/styles/StyleFiles.h"
 
 #include <cmath>
 
@@ -55,4 +57,17 @@ bool CTextStyle::Read(CFile* file, bool withName)
     if (withName)
         name = ReadRecordString(file);
     return true;
+}
+
+bool CTextStyle::ReadFile(const std::string& path)
+{
+    name = FileTitleOf(path);
+    CFile file;
+    if (!OpenStyleFileForRead(file, path))
+        return false;
+    try {
+        return Read(&file, false);
+    } catch (const CFileException&) {
+        return false;
+    }
 }

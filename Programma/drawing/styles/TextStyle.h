@@ -22,6 +22,8 @@ public:
     bool Write(CFile* file, bool withName) const;
     // False for a newer version (message 64033).
     bool Read(CFile* file, bool withName);
+    // A ".tst" file: name := the file's base name.
+    bool ReadFile(const std::string& path);
 
     std::string name;
     std::string face = "Arial";

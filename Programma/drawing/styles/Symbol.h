@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CDDKCurves;
+class CElement;
+class CFile;
+class QImage;
+
+// A small named drawing that point elements show as their marker and that
+// line types and hatch styles repeat. Its content owns its own tables.
+class CSymbol
+{
+public:
+    CSymbol();
+    virtual ~CSymbol();
+    CSymbol(const CSymbol&) = delete;
+    CSymbol& operator=(const CSymbol& other);
+
+    // name := the other's name; content := its tables and not erased elements.
+    void CopyFrom(const CSymbol& other);
+    // The element itself is set to a continuous line type; kinds 1, 4 to 9,
+    // 11 and 12 are copied onto the content's current layer.
+    void AddElement(CElement* element);
+
+    // "v1.00", the content body, the name when asked. False for a newer
+    // version (message 64033) or a damaged body.
+    bool Read(CFile* file, bool withName);
+    bool Write(CFile* file, bool withName) const;
+    // name := the file's base name; the file holds no name.
+    bool LoadFile(const std::string& path);
+    // Written through a temporary file: a failure keeps the old file.
+    bool SaveFile(const std::string& path) const;
+    // folder + name + ".mks", made unique against existing files; the name
+    // is made safe for a file name first.
+    std::string MakeFilePath(const std::string& folder) const;
+
+    // The content scaled about the origin into width x height on white,
+    // with a red cross at the origin. Drawn without antialiasing on a plain
+    // RGB image, so the pixels are the same on every machine.
+    QImage RenderThumbnail(int width, int height, int margin) const;
+    // Changes when the symbol's look changes: a weighted sum over the pixel
+    // bytes of the 32 x 32 thumbnail (margin 4).
+    uint32_t ComputeFingerprint() const;
+
+    CDDKCurves* GetContent() const { return content.get(); }
+
+    std::string name;
+
+private:
+    std::unique_ptr<CDDKCurves> content;
+};
