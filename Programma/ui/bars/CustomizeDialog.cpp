@@ -30,8 +30,12 @@ QListWidgetItem* MakeItem(unsigned id, const QString& text)
 {
     QImage image = id ? LoadCommandImage(id, QSize(20, 20)) : QImage();
     auto* item = new QListWidgetItem(id ? text : Text(kUnnamedTextItem + 2));
-    if (!image.isNull())
-        item->setIcon(QIcon(QPixmap::fromImage(image)));
+    if (image.isNull()) {
+        // Texts line up whether their button has a picture or not.
+        image = QImage(20, 20, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+    }
+    item->setIcon(QIcon(QPixmap::fromImage(image)));
     item->setData(Qt::UserRole, id);
     return item;
 }
@@ -60,8 +64,12 @@ CCustomizeDialog::CCustomizeDialog(CToolBarEx* toolBar, int textOptions, int ico
     m_current = new QListWidget(this);
     SetCtrlId(m_current, IDC_CURRENT);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(Text(kUnnamedTextItem), this), 0, 0);
-    grid->addWidget(new QLabel(Text(kUnnamedTextItem + 1), this), 0, 2);
+    auto* availableLabel = new QLabel(Text(kUnnamedTextItem), this);
+    availableLabel->setBuddy(m_available);
+    auto* currentLabel = new QLabel(Text(kUnnamedTextItem + 1), this);
+    currentLabel->setBuddy(m_current);
+    grid->addWidget(availableLabel, 0, 0);
+    grid->addWidget(currentLabel, 0, 2);
     grid->addWidget(m_available, 1, 0);
     auto* middle = new QVBoxLayout;
     QPushButton* add = MakeButton(this, IDC_ADD);

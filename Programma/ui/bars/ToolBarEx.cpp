@@ -250,6 +250,9 @@ void CToolBarEx::changeEvent(QEvent* event)
     QToolBar::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         UpdateControlVisibility();
+    // New system colours: the pictures are drawn again in them.
+    if (event->type() == QEvent::PaletteChange && m_eIconOptions >= 0)
+        SetIconOptions(m_eIconOptions, true);
 }
 
 std::vector<unsigned> CToolBarEx::GetButtonIds() const
