@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSettings>
 #include <QToolButton>
 
@@ -207,6 +208,23 @@ TEST_F(ToolBarExTest, WithoutCompanyKeyNothingIsStored)
     EXPECT_FALSE(QSettings().contains("Settings/" + bar->GetValueName()));
 }
 
+TEST_F(ToolBarExTest, ExtraButtonsAreOfferedButNotRestoredByReset)
+{
+    QMainWindow frame;
+    CToolBarEx* bar = MakeBar(&frame);
+    const std::vector<ToolBarButtonRecord> extras = {{32807, QStringLiteral("Extra"), false}};
+    bar->SetupButtons(&extras, true);
+    EXPECT_EQ(bar->GetInitialButtonCount(), 10);
+    EXPECT_EQ(bar->GetButtonRecords().size(), 11u);
+    CCustomizeDialog dialog(bar, bar->GetTextOptions(), bar->GetIconOptions());
+    ASSERT_EQ(dialog.GetAvailableList()->count(), 2);
+    dialog.GetAvailableList()->setCurrentRow(1);
+    dialog.AddSelected();
+    EXPECT_EQ(bar->GetButtonIds().back(), 32807u);
+    dialog.Reset();
+    EXPECT_EQ(bar->GetButtonIds(), kInitial);
+}
+
 TEST_F(ToolBarExTest, ContextMenuListsRelatedToolBars)
 {
     QMainWindow frame;
@@ -216,8 +234,24 @@ TEST_F(ToolBarExTest, ContextMenuListsRelatedToolBars)
     ASSERT_NE(other, nullptr);
     const std::vector<CToolBarEx*> related = main->GetRelatedToolBars();
     EXPECT_EQ(related, (std::vector<CToolBarEx*>{main, other}));
+    frame.show();
+    other->hide();
+    QMenu menu;
+    ASSERT_TRUE(main->FillContextMenu(&menu));
+    const QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Main"));
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Other"));
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_EQ(items[1]->data().toInt(), 130);
+    EXPECT_TRUE(items[2]->isSeparator());
+
     other->clear();
     EXPECT_EQ(main->GetRelatedToolBars(), std::vector<CToolBarEx*>{main});
+    QMenu none;
+    EXPECT_FALSE(other->FillContextMenu(&none)); // no buttons: no menu
+    EXPECT_TRUE(none.actions().isEmpty());
 }
 
 TEST_F(ToolBarExTest, HideByUserIsRememberedAndFrameModesApply)
@@ -227,6 +261,10 @@ TEST_F(ToolBarExTest, HideByUserIsRememberedAndFrameModesApply)
     frame.show();
     EXPECT_EQ(IsToolbarShown(128), 1);
     bar->hide(); // as the frame's own toolbar menu does
+    EXPECT_EQ(IsToolbarShown(128), 0);
+    bar->show();
+    EXPECT_EQ(IsToolbarShown(128), 1);
+    bar->hide();
     EXPECT_EQ(IsToolbarShown(128), 0);
     ShowToolbar(&frame, 128, -1);
     EXPECT_TRUE(bar->isVisible());
@@ -272,6 +310,7 @@ TEST_F(ToolBarExTest, CustomizeEditsTheBarAndResetRestoresInitialButtons)
 
     dialog.Reset();
     EXPECT_EQ(bar->GetButtonIds(), kInitial);
+    EXPECT_EQ(dialog.GetAvailableList()->count(), 1); // only the separator is left to add
     EXPECT_EQ(bar->GetTextOptions(), CToolBarEx::NoTextLabels);
     EXPECT_EQ(dialog.GetTextOptions(), CToolBarEx::NoTextLabels);
     EXPECT_EQ(combo->currentIndex(), 2);

@@ -1,5 +1,6 @@
 #include "ui/bars/ToolBarEx.h"
 
+#include "core/SystemFunctions.h"
 #include "ui/bars/CustomizeDialog.h"
 #include "ui/bars/ToolBarFrame.h"
 #include "ui/menu/MenuResources.h"
@@ -408,6 +409,20 @@ CToolBarEx* CToolBarEx::FindToolBar(const QWidget* frame, int resourceId)
     return nullptr;
 }
 
+bool CToolBarEx::FillContextMenu(QMenu* menu) const
+{
+    if (actions().isEmpty() || m_buttons.empty())
+        return false;
+    for (CToolBarEx* bar : GetRelatedToolBars()) {
+        QAction* item = menu->addAction(bar->windowTitle());
+        item->setCheckable(true);
+        item->setChecked(bar->isVisible());
+        item->setData(bar->m_nToolbarId);
+    }
+    menu->addSeparator();
+    return true;
+}
+
 void CToolBarEx::contextMenuEvent(QContextMenuEvent* event)
 {
     // A click on an embedded control is the control's.
@@ -419,18 +434,11 @@ void CToolBarEx::contextMenuEvent(QContextMenuEvent* event)
             return;
         }
     }
-    if (actions().isEmpty() || m_buttons.empty()) {
+    QMenu menu(this);
+    if (!FillContextMenu(&menu)) {
         QToolBar::contextMenuEvent(event);
         return;
     }
-    QMenu menu(this);
-    for (CToolBarEx* bar : GetRelatedToolBars()) {
-        QAction* item = menu.addAction(bar->windowTitle());
-        item->setCheckable(true);
-        item->setChecked(bar->isVisible());
-        item->setData(bar->m_nToolbarId);
-    }
-    menu.addSeparator();
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen && chosen->data().isValid())
         ShowToolbar(qobject_cast<QMainWindow*>(window()), chosen->data().toInt(), -1);
@@ -453,4 +461,13 @@ void CToolBarEx::hideEvent(QHideEvent* event)
     if (isHidden() && m_nResourceId != 0)
         ShowToolbar(qobject_cast<QMainWindow*>(window()), m_nResourceId, 2);
     QToolBar::hideEvent(event);
+}
+
+void CToolBarEx::showEvent(QShowEvent* event)
+{
+    // Shown again by the user through the frame's own toolbar menu: no
+    // longer remembered hidden.
+    if (m_nResourceId != 0 && !event->spontaneous() && IsToolbarShown(m_nResourceId) == 0)
+        SetToolbarShown(m_nResourceId, 1);
+    QToolBar::showEvent(event);
 }

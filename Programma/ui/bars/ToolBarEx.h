@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QMenu;
 class QWidgetAction;
 
 // One button the customisation can offer: command id (0 = separator), its
@@ -80,6 +81,10 @@ public:
     bool IsRelatedTitle(const QString& title) const;
     // The toolbars of the main frame that the context menu lists.
     std::vector<CToolBarEx*> GetRelatedToolBars() const;
+    // The context menu: one checkable item per related toolbar (checked when
+    // shown, its table id as data), then a separator. False, leaving the
+    // menu alone, for a bar without buttons.
+    bool FillContextMenu(QMenu* menu) const;
 
     int GetResourceId() const { return m_nResourceId; }
     void SetResourceId(int id) { m_nResourceId = id; }
@@ -96,6 +101,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -11,14 +11,11 @@ void ShowBar(CToolBarEx* bar, bool show)
 {
     if (!bar)
         return;
-    if (show) {
-        bar->setVisible(true);
-        return;
-    }
-    // A hide by the frame is remembered here, not a second time by the bar.
+    // What the frame shows or hides is remembered here (or on purpose not
+    // at all), never by the bar itself.
     const int id = bar->GetResourceId();
     bar->SetResourceId(0);
-    bar->setVisible(false);
+    bar->setVisible(show);
     bar->SetResourceId(id);
 }
 
