@@ -133,6 +133,10 @@ TEST_F(ToolBarExTest, ControlsHideWhileDockedVertically)
     EXPECT_EQ(bar->GetControl(32771), combo);
     EXPECT_EQ(bar->GetButtonIds(), kInitial); // the control keeps its button's place and id
     EXPECT_EQ(Button(bar, 32771), nullptr);
+    // The frame's command states, which disable commands without a handler,
+    // leave the control alone.
+    for (QAction* action : bar->actions())
+        EXPECT_NE(action->property("cmdId").toUInt(), 32771u);
     EXPECT_TRUE(combo->isVisible());
     EXPECT_FALSE(orphan->isVisible());
 

@@ -22,10 +22,14 @@ namespace {
 int s_toolbarCounter = 0;
 
 const char* const kCmdIdProperty = "cmdId";
+const char* const kPlaceholderIdProperty = "placeholderId";
 
+// A button's command id; a control's placeholder keeps its id elsewhere, so
+// that the frame's command updates never disable the control.
 unsigned ActionId(const QAction* action)
 {
-    return action->property(kCmdIdProperty).toUInt();
+    const QVariant id = action->property(kCmdIdProperty);
+    return id.isValid() ? id.toUInt() : action->property(kPlaceholderIdProperty).toUInt();
 }
 
 void AppendInt32(QByteArray* bytes, int32_t value)
@@ -196,7 +200,7 @@ QWidget* CToolBarEx::PlaceControl(QWidget* control, int width, unsigned id)
         if (!action->isSeparator() && ActionId(action) == id && !qobject_cast<QWidgetAction*>(action))
             button = action;
     auto* placeholder = new QWidgetAction(this);
-    placeholder->setProperty(kCmdIdProperty, id);
+    placeholder->setProperty(kPlaceholderIdProperty, id);
     control->setParent(this);
     control->setFixedWidth(width);
     control->setFont(font());
