@@ -2,6 +2,9 @@
 #include "app/ProgramFolders.h"
 #include "core/StringTable.h"
 #include "ui/MainWindow.h"
+#include "ui/SplashWnd.h"
+#include "ui/bars/ToolBarEx.h"
+#include "ui/bars/ToolBarFrame.h"
 #include "ui/menu/NewFrame.h"
 #include "preview3d/gui/PreviewDlg.h"
 
@@ -22,9 +25,15 @@ QString ToolbarCaption(int stringId)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Settings (toolbar layouts, window positions) under the company's key.
+    QCoreApplication::setOrganizationName(QStringLiteral("MarlekTeam software"));
+    QCoreApplication::setApplicationName(QStringLiteral("TavroFoam"));
     // Qt switched to the user's locale: numbers in files and input always use '.'.
     std::setlocale(LC_NUMERIC, "C");
     InitProgramFolders();
+    // The start-up picture stays until the main window is up (10 s at most).
+    CSplashWnd::EnableSplashScreen(true);
+    CSplashWnd::ShowSplashScreen();
     // Model code reports progress and busy times through these windows.
     CModelServices modelServices;
     // Model code that shows a 3D scene (mould export, project preview) opens the 3D Preview.
@@ -45,9 +54,16 @@ int main(int argc, char** argv)
         return 1;
     frame->setWindowTitle(QStringLiteral("TavroFoam"));
     frame->m_NewMenu.LoadToolBar(128);
-    frame->CreateResourceToolBar(128, ToolbarCaption(63235));
+    if (CToolBarEx* mainBar = CreateFrameToolBar(frame.get(), 128, ToolbarCaption(63235), {})) {
+        QObject::connect(mainBar, &CToolBarEx::commandTriggered, frame.get(),
+                         [&frame](unsigned id) { frame->OnCommand(id); });
+        frame->AddCommandToolBar(128, mainBar);
+        ShowToolbar(frame.get(), 128, -2);
+    }
     SetMainWindow(frame.get());
+    CSplashWnd::BringToFront();
     frame->showMaximized();
+    CSplashWnd::CloseSplash();
     const int result = app.exec();
     SetMainWindow(nullptr);
     frame.reset();

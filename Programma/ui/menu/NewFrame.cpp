@@ -311,6 +311,12 @@ QToolBar* CNewMDIFrameWnd::CreateResourceToolBar(int toolbarId, const QString& c
     return toolBar;
 }
 
+void CNewMDIFrameWnd::AddCommandToolBar(int toolbarId, QToolBar* toolBar)
+{
+    m_toolBars[toolbarId] = toolBar;
+    UpdateToolBarCommands();
+}
+
 QToolBar* CNewMDIFrameWnd::GetResourceToolBar(int toolbarId) const
 {
     auto it = m_toolBars.find(toolbarId);

@@ -93,6 +93,9 @@ public:
     // A toolbar built from its table, with the icons of its shared icon set.
     QToolBar* CreateResourceToolBar(int toolbarId, const QString& caption);
     QToolBar* GetResourceToolBar(int toolbarId) const;
+    // A toolbar made elsewhere whose buttons carry command ids: its clicks
+    // and command states go through the frame.
+    void AddCommandToolBar(int toolbarId, QToolBar* toolBar);
 
     CCommandMap& Commands() { return m_commands; }
     // Runs the command: the active child first, then the frame.
