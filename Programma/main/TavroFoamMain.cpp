@@ -1,9 +1,8 @@
-#include "app/ModelServices.h"
-#include "app/ProgramFolders.h"
+#include "app/TavroFoamApp.h"
 #include "core/StringTable.h"
+#include "preview3d/gui/PreviewDlg.h"
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
-#include "preview3d/gui/PreviewDlg.h"
 
 #include <QApplication>
 
@@ -24,9 +23,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Qt switched to the user's locale: numbers in files and input always use '.'.
     std::setlocale(LC_NUMERIC, "C");
-    InitProgramFolders();
-    // Model code reports progress and busy times through these windows.
-    CModelServices modelServices;
+    // One instance per user, folders, services and tables; a second start
+    // hands its file to the first and ends here.
+    CTavroFoamApp theApp;
+    if (!theApp.InitInstance(app.arguments().mid(1)))
+        return 0;
     // Model code that shows a 3D scene (mould export, project preview) opens the 3D Preview.
     InstallScenePreviewDialog();
 
@@ -46,10 +47,10 @@ int main(int argc, char** argv)
     frame->setWindowTitle(QStringLiteral("TavroFoam"));
     frame->m_NewMenu.LoadToolBar(128);
     frame->CreateResourceToolBar(128, ToolbarCaption(63235));
-    SetMainWindow(frame.get());
+    theApp.AttachMainFrame(frame.get());
     frame->showMaximized();
     const int result = app.exec();
-    SetMainWindow(nullptr);
+    theApp.ExitInstance();
     frame.reset();
     return result;
 }
