@@ -16,6 +16,7 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
+#include "core/WaitCursor.h"
 #include "kernel/GeomKernel.h"
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QSettings>
 
@@ -318,11 +320,38 @@ void CTavroFoamApp::OnAppAbout()
     about.exec();
 }
 
-void CTavroFoamApp::PrinterSetup()
+QPrinter* CTavroFoamApp::GetPrinter()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
-    QPrintDialog dialog(m_printer.get(), m_frame);
+    return m_printer.get();
+}
+
+bool CTavroFoamApp::SelectPrinter(const std::string& printerName, bool reportErrors)
+{
+    CWaitCursor wait;
+    const QString name = QString::fromStdString(printerName);
+    if (GetPrinter()->printerName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
+        return true;
+    for (const QString& available : QPrinterInfo::availablePrinterNames()) {
+        if (available.compare(name, Qt::CaseInsensitive) == 0) {
+            GetPrinter()->setPrinterName(available);
+            return true;
+        }
+    }
+    if (reportErrors) {
+        std::string text = LoadString(63869);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, printerName);
+        AfxMessageBox(text, MB_ICONWARNING);
+    }
+    return false;
+}
+
+void CTavroFoamApp::PrinterSetup()
+{
+    QPrintDialog dialog(GetPrinter(), m_frame);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     dialog.exec();
 }

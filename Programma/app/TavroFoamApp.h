@@ -53,6 +53,11 @@ public:
     void OpenRecoveredDocument(const std::string& path, int position);
     void OnAppAbout();
     void PrinterSetup();
+    // Makes the named printer (compared without case) the program's
+    // printer. False when it does not exist, with message 63869 when
+    // reportErrors; the current printer then stays.
+    bool SelectPrinter(const std::string& printerName, bool reportErrors);
+    QPrinter* GetPrinter();
 
     // The simulator hand-over.
     bool Run3DViewer(CMioMemFile& job, const std::string& key, const std::string& program)
