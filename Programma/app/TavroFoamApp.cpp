@@ -177,6 +177,8 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
             if (!path.isEmpty())
                 OpenDocumentFile(path.toStdString());
         });
+        // The toolbar buttons of these commands are live from the start.
+        frame->UpdateToolBarCommands();
     }
     for (const std::string& path : m_filesToReopen)
         OpenDocumentFile(path);

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/AboutDlg.h"
 #include "app/AppServices.h"
 #include "app/SingleInstance.h"
 #include "app/TavroFoamApp.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,4 +86,19 @@ TEST_F(SingleInstanceServer, AnUnknownPrinterIsReportedOnlyWhenAsked)
     EXPECT_FALSE(app.SelectPrinter("No Such Printer 4711", true));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Printer\n'No Such Printer 4711'\nnot found.");
+}
+
+TEST(AppServices, AboutBoxShowsTheVersionAndTheForumLink)
+{
+    CAboutDlg about;
+    auto text = [&](int id) {
+        for (QLabel* label : about.findChildren<QLabel*>()) {
+            if (label->property("ctrlId").toInt() == id)
+                return label->text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(text(1215), "Tavro Foam 2.05a");
+    EXPECT_TRUE(text(1216).startsWith(QString::fromStdString(LoadString(63018))));
+    EXPECT_TRUE(text(1276).contains(kForumAddress));
 }
