@@ -8,6 +8,7 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
+#include "kernel/GeomKernel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,6 +85,8 @@ TEST_F(AppStartup, FoldersAreCreatedAndSeededOnceAndSettingsSurviveARestart)
         EXPECT_NE(g_pUnitsDialog, nullptr);
         ASSERT_EQ(g_CommandTable.m_words.size(), 1u);
         EXPECT_EQ(g_CommandTable.GetCommandId(0), 33001);
+        EXPECT_DOUBLE_EQ(gk_get_zero_tolerance(), 1e-6);
+        EXPECT_DOUBLE_EQ(gk_get_zero_tolerance() * gk_get_tolerance_factor(), 0.01);
         app.m_nDisable3D = 1;
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(g_pUnitsDialog, nullptr);
