@@ -35,6 +35,18 @@ std::string ProgramSeedFolder(const std::string& name)
     return g_strProgramFolder + name + "/";
 }
 
+// The folder of a sample project: the projects folder, the trimmed,
+// sanitised name and '/', as the project model names its folders.
+std::string SampleProjectFolder(const std::string& projectName)
+{
+    const size_t first = projectName.find_first_not_of(" \t");
+    const size_t last = projectName.find_last_not_of(" \t");
+    std::string name =
+        first == std::string::npos ? std::string() : projectName.substr(first, last - first + 1);
+    SanitizeFileName(name);
+    return g_strProjectsFolder + name + "/";
+}
+
 } // namespace
 
 void CopySeedFile(const std::string& fileName, bool always)
@@ -105,23 +117,13 @@ void PrepareDataFolders()
     }
 }
 
-std::string GetProjectFolder(const std::string& projectName)
-{
-    const size_t first = projectName.find_first_not_of(" \t");
-    const size_t last = projectName.find_last_not_of(" \t");
-    std::string name =
-        first == std::string::npos ? std::string() : projectName.substr(first, last - first + 1);
-    SanitizeFileName(name);
-    return g_strProjectsFolder + name + "/";
-}
-
 void InstallSampleProjects()
 {
     const std::string source = ProgramSeedFolder("InstProgetti");
     for (const auto& [entry, isFolder] : ListFolder(source)) {
         if (isFolder || !MatchFileNamePattern(entry, "*.tvfp"))
             continue;
-        const std::string folder = GetProjectFolder(fs::path(entry).stem().string());
+        const std::string folder = SampleProjectFolder(fs::path(entry).stem().string());
         std::error_code ec;
         if (fs::exists(folder, ec) || !fs::create_directory(folder, ec))
             continue;

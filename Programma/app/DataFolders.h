@@ -18,9 +18,6 @@ void PrepareBaseFolders();
 // program folder's seed folders.
 void PrepareDataFolders();
 
-// The folder of a project: the projects folder, the trimmed, sanitised name and '/'.
-std::string GetProjectFolder(const std::string& projectName);
-
 // Unpacks every sample project archive (InstProgetti/*.tvfp) whose project
 // folder does not exist yet.
 void InstallSampleProjects();

@@ -75,7 +75,7 @@ int CHtmlReport::Run()
             result = 0;
             break;
         }
-        line += '\n';
+        line += "\r\n";
         if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
             result = 0;
             break;

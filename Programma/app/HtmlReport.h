@@ -20,7 +20,7 @@ public:
     // Writes the report: 1 on success. A template that cannot be read or an
     // output that cannot be created is reported; an unmatched marker, an
     // empty or unknown name ends the output before that line and gives 0.
-    // With no values set the template is copied unchanged.
+    // With no values set the template is copied unchanged. Lines end with CR LF.
     int Run();
 
     // The text before the next marker, trimmed; empty without one.

@@ -42,7 +42,10 @@ TEST(HtmlReport, PlaceholdersAreReplacedLeftToRight)
         for (const auto& [name, value] : c.values)
             report.SetValue(name, value);
         EXPECT_EQ(report.Run(), c.result) << c.name;
-        EXPECT_EQ(ReadAll(dir.file("Report.htm")), c.output) << c.name;
+        std::string expected = c.output;
+        for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2)
+            expected.insert(at, 1, '\r');
+        EXPECT_EQ(ReadAll(dir.file("Report.htm")), expected) << c.name;
     }
 }
 
@@ -65,5 +68,5 @@ TEST(HtmlReport, UnreadableTemplateIsReportedAndNothingIsWritten)
     numbered.SetIntValue("N", -7);
     EXPECT_EQ(numbered.Run(), 1);
     std::filesystem::current_path(previous);
-    EXPECT_EQ(ReadAll(dir.file("Temp.htm")), "-7\n");
+    EXPECT_EQ(ReadAll(dir.file("Temp.htm")), "-7\r\n");
 }
