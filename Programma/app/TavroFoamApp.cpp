@@ -51,6 +51,13 @@ enum : unsigned {
     ID_FILE_CRASH_RECOVERY = 33809,
 };
 
+void SetCrashScreen(const QScreen* screen)
+{
+    if (screen)
+        SetCrashScreenInfo(
+            {screen->size().width(), screen->size().height(), screen->depth(), int(screen->refreshRate())});
+}
+
 } // namespace
 
 // The window services while the application runs.
@@ -133,10 +140,13 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
     // check reads the last run's log from Temp, so it comes before Temp is emptied.
     InitProgramFolders(programFolder);
     PrepareBaseFolders();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        SetCrashScreenInfo(
-            {screen->size().width(), screen->size().height(), screen->depth(), int(screen->refreshRate())});
+    SetCrashScreen(QGuiApplication::primaryScreen());
     InstallCrashHandlers();
+    // The crash log names the screen the program runs on.
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [](QScreen* screen) {
+        SetCrashScreen(screen);
+        RefreshCrashSignalLines();
+    });
     m_filesToReopen = CrashCheckPreviousRun();
 
     g_pUnitsDialog = new CUnitsDialog;
