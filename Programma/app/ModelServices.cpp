@@ -65,8 +65,7 @@ public:
 
 } // namespace
 
-struct CModelServices::Impl
-{
+struct CModelServices::Impl {
     WindowProgressService progress;
     OverrideWaitCursor waitCursor;
     IProgressService* previousProgress = nullptr;

@@ -1,12 +1,11 @@
-#include "app/ModelServices.h"
-#include "app/ProgramFolders.h"
+#include "app/TavroFoamApp.h"
 #include "core/StringTable.h"
+#include "preview3d/gui/PreviewDlg.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWnd.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/bars/ToolBarFrame.h"
 #include "ui/menu/NewFrame.h"
-#include "preview3d/gui/PreviewDlg.h"
 
 #include <QApplication>
 
@@ -27,15 +26,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Settings (toolbar layouts, window positions) under the company's key.
     QCoreApplication::setOrganizationName(QStringLiteral("MarlekTeam software"));
-    QCoreApplication::setApplicationName(QStringLiteral("TavroFoam"));
+    QCoreApplication::setApplicationName(QStringLiteral("tavroFoam"));
     // Qt switched to the user's locale: numbers in files and input always use '.'.
     std::setlocale(LC_NUMERIC, "C");
-    InitProgramFolders();
+    // One instance per user, folders, services and tables; a second start
+    // hands its file to the first and ends here.
+    CTavroFoamApp theApp;
+    if (!theApp.InitInstance(app.arguments().mid(1)))
+        return 0;
     // The start-up picture stays until the main window is up (10 s at most).
     CSplashWnd::EnableSplashScreen(true);
     CSplashWnd::ShowSplashScreen();
-    // Model code reports progress and busy times through these windows.
-    CModelServices modelServices;
     // Model code that shows a 3D scene (mould export, project preview) opens the 3D Preview.
     InstallScenePreviewDialog();
 
@@ -60,12 +61,12 @@ int main(int argc, char** argv)
         frame->AddCommandToolBar(128, mainBar);
         ShowToolbar(frame.get(), 128, -2);
     }
-    SetMainWindow(frame.get());
+    theApp.AttachMainFrame(frame.get());
     CSplashWnd::BringToFront();
     frame->showMaximized();
     CSplashWnd::CloseSplash();
     const int result = app.exec();
-    SetMainWindow(nullptr);
+    theApp.ExitInstance();
     frame.reset();
     return result;
 }

@@ -16,6 +16,23 @@ std::optional<std::string> JobBytesFromSegment(const char* data, size_t size)
     return std::string(data + 4, n - 4);
 }
 
+size_t HandOverSegmentSize(size_t jobLength)
+{
+    return jobLength + 4;
+}
+
+void WriteHandOverSegment(char* data, const char* job, size_t jobLength)
+{
+    const auto n = uint32_t(HandOverSegmentSize(jobLength));
+    auto* b = reinterpret_cast<unsigned char*>(data);
+    b[0] = uint8_t(n);
+    b[1] = uint8_t(n >> 8);
+    b[2] = uint8_t(n >> 16);
+    b[3] = uint8_t(n >> 24);
+    if (jobLength > 0)
+        std::memcpy(data + 4, job, jobLength);
+}
+
 std::optional<std::string> ReadHandOver(const std::string& key)
 {
     QSharedMemory segment(QString::fromStdString(key));

@@ -1,0 +1,42 @@
+#include "app/DocumentWindows.h"
+
+#include "ui/menu/NewFrame.h"
+
+#include <QFileInfo>
+#include <QMdiSubWindow>
+
+CNewMultiDocTemplate* GetDocTemplateAt(int position)
+{
+    const auto& templates = GetDocTemplates();
+    if (position < 1 || size_t(position) > templates.size())
+        return nullptr;
+    return templates[size_t(position) - 1];
+}
+
+int TemplatePositionForFile(const std::string& path)
+{
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    if (suffix == QLatin1String("mk1") || suffix == QLatin1String("dxf"))
+        return 1;
+    if (suffix == QLatin1String("mk2"))
+        return 2;
+    return 0;
+}
+
+CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std::string& path)
+{
+    CNewMultiDocTemplate* docTemplate = GetDocTemplateAt(position);
+    if (!frame || !docTemplate)
+        return nullptr;
+    auto* view = new CDocumentView;
+    CMyDocument& document = view->GetDocument();
+    document.SetPathName(path);
+    const QString title = path.empty()
+                              ? (position == 1 ? QStringLiteral("Drawing%1") : QStringLiteral("Cam%1"))
+                                    .arg(document.m_nDocNumber)
+                              : QFileInfo(QString::fromStdString(path)).fileName();
+    CNewMDIChildWnd* child = frame->CreateChild(docTemplate, view, title);
+    if (child)
+        child->show();
+    return &document;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/MyDocument.h"
+
+#include <QWidget>
+
+#include <string>
+
+class CNewMDIFrameWnd;
+class CNewMultiDocTemplate;
+
+// The template at a 1-based position of the program's template list (1 CAD,
+// 2 CAM), or null.
+CNewMultiDocTemplate* GetDocTemplateAt(int position);
+
+// The template position that opens a file: 1 for drawings (.mk1, .dxf), 2 for
+// CAM files (.mk2), 0 for anything else. Extensions compared without case.
+int TemplatePositionForFile(const std::string& path);
+
+// The view of a document whose own view is not part of the program yet: an
+// empty window that owns its document.
+class CDocumentView : public QWidget
+{
+public:
+    explicit CDocumentView(QWidget* parent = nullptr) : QWidget(parent) {}
+    CMyDocument& GetDocument() { return m_document; }
+
+private:
+    CMyDocument m_document;
+};
+
+// Opens a child window of the template in the frame for the document at path
+// (empty: a new untitled one). The document, or null without a template.
+CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std::string& path);

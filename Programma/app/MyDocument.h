@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/DoubleRect.h"
+
+#include <string>
+
+// The common base of the CAD and CAM documents: a running number shared by
+// both kinds (never reused within a process), the rectangle the CAD document
+// hands to a new drawing, the file path and the modified flag.
+class CMyDocument
+{
+public:
+    CMyDocument();
+    virtual ~CMyDocument() = default;
+    CMyDocument(const CMyDocument&) = delete;
+    CMyDocument& operator=(const CMyDocument&) = delete;
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+
+    int m_nDocNumber;
+    int m_nDocFlag = 0;
+    CDoubleRect m_rcDoc;
+
+private:
+    std::string m_strPathName;
+    bool m_bModified = false;
+};

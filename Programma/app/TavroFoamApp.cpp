@@ -1,0 +1,369 @@
+#include "app/TavroFoamApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/AppServices.h"
+#include "app/CommandTable.h"
+#include "app/DataFolders.h"
+#include "app/DocumentWindows.h"
+#include "app/ModelServices.h"
+#include "app/ProgramFolders.h"
+#include "app/SingleInstance.h"
+#include "core/CrashHandler.h"
+#include "core/CrashReport.h"
+#include "core/FileNames.h"
+#include "core/MessageService.h"
+#include "core/ProgramGlobals.h"
+#include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "core/UnitsDialog.h"
+#include "core/WaitCursor.h"
+#include "kernel/GeomKernel.h"
+#include "ui/MainWindow.h"
+#include "ui/menu/NewFrame.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QSettings>
+
+#include <filesystem>
+
+namespace {
+
+CTavroFoamApp* g_theApp = nullptr;
+
+constexpr int kRecentFiles = 8;
+const char* const kRecentSection = "Recent File List";
+
+QSettings ApplicationSettings()
+{
+    return QSettings(QStringLiteral("MarlekTeam software"), QStringLiteral("tavroFoam"));
+}
+
+enum : unsigned {
+    ID_FILE_NEW_CAD = 32797,
+    ID_FILE_NEW_CAM = 34090,
+    ID_FILE_CRASH_RECOVERY = 33809,
+};
+
+void SetCrashScreen(const QScreen* screen)
+{
+    if (screen)
+        SetCrashScreenInfo(
+            {screen->size().width(), screen->size().height(), screen->depth(), int(screen->refreshRate())});
+}
+
+} // namespace
+
+// The window services while the application runs.
+class CAppServicesHolder
+{
+public:
+    CAppServicesHolder()
+        : m_previousMessages(SetMessageService(&m_messages)), m_previousHelp(SetHelpService(&m_help))
+    {
+    }
+    ~CAppServicesHolder()
+    {
+        SetMessageService(m_previousMessages);
+        SetHelpService(m_previousHelp);
+    }
+
+private:
+    CQtMessageService m_messages;
+    CQtHelpService m_help;
+    CModelServices m_model;
+    IMessageService* m_previousMessages;
+    IHelpService* m_previousHelp;
+};
+
+CTavroFoamApp* GetTavroFoamApp()
+{
+    return g_theApp;
+}
+
+CTavroFoamApp::CTavroFoamApp()
+{
+    g_theApp = this;
+}
+
+CTavroFoamApp::~CTavroFoamApp()
+{
+    if (m_initialised)
+        ExitInstance();
+    if (g_theApp == this)
+        g_theApp = nullptr;
+}
+
+bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string& programFolder)
+{
+    if (m_bWindowServices)
+        m_services = std::make_unique<CAppServicesHolder>();
+
+    m_instance = std::make_unique<CSingleInstance>(QStringLiteral("tavroFoam"));
+    if (!m_instance->TryLock()) {
+        for (const QString& argument : arguments) {
+            if (QFileInfo(argument).isFile())
+                m_instance->SendPath(QFileInfo(argument).absoluteFilePath().toStdString());
+        }
+        AfxMessageBox(64406, MB_ICONINFORMATION);
+        m_instance.reset();
+        m_services.reset();
+        return false;
+    }
+    connect(m_instance.get(), &CSingleInstance::PathReceived, this, [this](const QString& path) {
+        OpenDocumentFile(path.toStdString());
+        if (m_frame) {
+            m_frame->raise();
+            m_frame->activateWindow();
+        }
+    });
+    m_initialised = true;
+
+    QSettings settings = ApplicationSettings();
+    const int language = settings.value(QStringLiteral("Impostazioni/CodLingua"), -1).toInt();
+    m_nLanguage = language < 0 ? 1 : language;
+    LoadProgramTexts(m_nLanguage == 1);
+    const int recent = settings.beginReadArray(QLatin1String(kRecentSection));
+    for (int i = 0; i < std::min(recent, kRecentFiles); ++i) {
+        settings.setArrayIndex(i);
+        m_recentFiles << settings.value(QStringLiteral("File")).toString();
+    }
+    settings.endArray();
+
+    // The folders, then the crash handling that writes into them. The crash
+    // check reads the last run's log from Temp, so it comes before Temp is emptied.
+    InitProgramFolders(programFolder);
+    PrepareBaseFolders();
+    SetCrashScreen(QGuiApplication::primaryScreen());
+    InstallCrashHandlers();
+    // The crash log names the screen the program runs on.
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [](QScreen* screen) {
+        SetCrashScreen(screen);
+        RefreshCrashSignalLines();
+    });
+    m_filesToReopen = CrashCheckPreviousRun();
+
+    g_pUnitsDialog = new CUnitsDialog;
+
+    const std::string exePath = QCoreApplication::applicationFilePath().toStdString();
+    settings.setValue(
+        QStringLiteral("Installazione/Path"),
+        QString::fromStdString(WithTrailingSlash(QCoreApplication::applicationDirPath().toStdString())));
+    settings.setValue(QStringLiteral("Installazione/ExeFileName"), QString::fromStdString(exePath));
+
+    PrepareDataFolders();
+
+    // Kernel tolerances: zero 1e-6, distance 0.01.
+    gk_set_tolerance_factor(10000);
+    gk_set_zero_tolerance(1e-6);
+
+    g_CommandTable.Load(g_strUserDataFolder);
+    LoadSettingsValues();
+    return true;
+}
+
+void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
+{
+    m_frame = frame;
+    SetMainWindow(frame);
+    if (frame) {
+        CCommandMap& commands = frame->Commands();
+        commands.SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+        commands.SetHandler(ID_FILE_NEW_CAD, [this] { OnFileNewCad(); });
+        commands.SetHandler(ID_FILE_NEW_CAM, [this] { OnFileNewCam(); });
+        commands.SetHandler(ID_FILE_CRASH_RECOVERY, [this] { OnFileCrashRecovery(); });
+        commands.SetHandler(ID_FILE_PRINT_SETUP, [this] { PrinterSetup(); });
+        commands.SetHandler(ID_FILE_NEW, [this] { OnFileNewCad(); });
+        commands.SetHandler(ID_FILE_OPEN, [this] {
+            const QString path = QFileDialog::getOpenFileName(
+                m_frame, QString(), QString::fromStdString(g_strDocumentsFolder),
+                QStringLiteral("Tavro Foam files (*.mk1 *.dxf *.mk2);;All files (*)"));
+            if (!path.isEmpty())
+                OpenDocumentFile(path.toStdString());
+        });
+        // The toolbar buttons of these commands are live from the start.
+        frame->UpdateToolBarCommands();
+    }
+    for (const std::string& path : m_filesToReopen)
+        OpenDocumentFile(path);
+    m_bStartupDone = 1;
+}
+
+int CTavroFoamApp::ExitInstance()
+{
+    if (!m_initialised)
+        return 0;
+    m_initialised = false;
+    SaveSettingsValues();
+    delete g_pUnitsDialog;
+    g_pUnitsDialog = nullptr;
+    m_handOver.CloseHandOverHandles();
+
+    QSettings settings = ApplicationSettings();
+    settings.beginWriteArray(QLatin1String(kRecentSection));
+    for (int i = 0; i < m_recentFiles.size(); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("File"), m_recentFiles[i]);
+    }
+    settings.endArray();
+    settings.sync();
+
+    SetMainWindow(nullptr);
+    m_instance.reset();
+    m_services.reset();
+    return 0;
+}
+
+void CTavroFoamApp::LoadSettingsValues()
+{
+    CSettingsFile file;
+    m_nPreview3DResolution = file.GetInt("Settings", "RisoluzionePreview3D", 2);
+    m_nRemoveNearlyVertical = file.GetInt("Settings", "GLOBAL_ELIMINA_QUASI_VERTICALI", 0);
+    m_dNearlyVerticalAngle = file.GetDouble("Settings", "TangAngoloEliminaVerticali", 2.0);
+    m_nDisable3D = file.GetInt("Settings", "DISABILITA_3D", 0);
+}
+
+void CTavroFoamApp::SaveSettingsValues()
+{
+    CSettingsFile file;
+    file.WriteInt("Settings", "RisoluzionePreview3D", m_nPreview3DResolution);
+    file.WriteInt("Settings", "GLOBAL_ELIMINA_QUASI_VERTICALI", m_nRemoveNearlyVertical);
+    file.WriteDouble("Settings", "TangAngoloEliminaVerticali", m_dNearlyVerticalAngle);
+    file.WriteInt("Settings", "DISABILITA_3D", m_nDisable3D);
+}
+
+void CTavroFoamApp::AddRecentFile(const std::string& path)
+{
+    const QString entry = QString::fromStdString(path);
+    m_recentFiles.removeAll(entry);
+    m_recentFiles.prepend(entry);
+    while (m_recentFiles.size() > kRecentFiles)
+        m_recentFiles.removeLast();
+}
+
+bool CTavroFoamApp::OpenDocumentFile(const std::string& path)
+{
+    const int position = TemplatePositionForFile(path);
+    if (position == 0 || !QFileInfo(QString::fromStdString(path)).isFile())
+        return false;
+    const std::string full = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    AddRecentFile(full);
+    return OpenDocumentWindow(m_frame, position, full) != nullptr;
+}
+
+void CTavroFoamApp::NewDocumentOfTemplate(int position)
+{
+    m_pNewDocData = nullptr;
+    OpenDocumentWindow(m_frame, position, {});
+}
+
+void CTavroFoamApp::OnFileNewCam()
+{
+    m_dNewDocA = -1.0;
+    m_dNewDocB = -1.0;
+    NewDocumentOfTemplate(2);
+}
+
+void CTavroFoamApp::NewCadDocumentFrom(const std::string& title, void* data, const std::string& name,
+                                       const CDoubleRect* extents)
+{
+    m_pNewDocData = data;
+    m_strNewDocTitle = title;
+    m_strNewDocName = name;
+    if (extents)
+        m_rcNewDocExtents = *extents;
+    OpenDocumentWindow(m_frame, 1, {});
+}
+
+void CTavroFoamApp::NewCamDocumentFrom(const std::string& title, void* data, void* source)
+{
+    m_pNewDocData = data;
+    m_pNewDocSource = source;
+    m_strNewDocTitle = title;
+    OpenDocumentWindow(m_frame, 2, {});
+}
+
+std::string RecoverBackupFile(const std::string& backupPath, int& position)
+{
+    const QString suffix = QFileInfo(QString::fromStdString(backupPath)).suffix().toLower();
+    position = suffix == QLatin1String("bck1") ? 1 : suffix == QLatin1String("bck2") ? 2 : 0;
+    if (position == 0)
+        return {};
+    const std::string target = MakeUniqueFileName(backupPath + (position == 1 ? ".mk1" : ".mk2"));
+    std::error_code ec;
+    std::filesystem::copy_file(backupPath, target, std::filesystem::copy_options::overwrite_existing, ec);
+    return target;
+}
+
+void CTavroFoamApp::OnFileCrashRecovery()
+{
+    // "Backup of Cad file (*.bck1)|*.bck1|..." as the dialog's filters.
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(LoadString(64039)).split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (!parts[i].isEmpty())
+            filters << parts[i];
+    }
+    const QString path = QFileDialog::getOpenFileName(
+        m_frame, QString(), QString::fromStdString(g_strDocumentsFolder), filters.join(QStringLiteral(";;")));
+    if (path.isEmpty())
+        return;
+    int position = 0;
+    const std::string target = RecoverBackupFile(path.toStdString(), position);
+    if (position != 0)
+        OpenRecoveredDocument(target, position);
+}
+
+void CTavroFoamApp::OpenRecoveredDocument(const std::string& path, int position)
+{
+    if (QFileInfo(QString::fromStdString(path)).isFile())
+        OpenDocumentWindow(m_frame, position, path);
+}
+
+void CTavroFoamApp::OnAppAbout()
+{
+    CAboutDlg about(m_frame);
+    about.exec();
+}
+
+QPrinter* CTavroFoamApp::GetPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return m_printer.get();
+}
+
+bool CTavroFoamApp::SelectPrinter(const std::string& printerName, bool reportErrors)
+{
+    CWaitCursor wait;
+    const QString name = QString::fromStdString(printerName);
+    if (GetPrinter()->printerName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
+        return true;
+    for (const QString& available : QPrinterInfo::availablePrinterNames()) {
+        if (available.compare(name, Qt::CaseInsensitive) == 0) {
+            GetPrinter()->setPrinterName(available);
+            return true;
+        }
+    }
+    if (reportErrors) {
+        std::string text = LoadString(63869);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, printerName);
+        AfxMessageBox(text, MB_ICONWARNING);
+    }
+    return false;
+}
+
+void CTavroFoamApp::PrinterSetup()
+{
+    QPrintDialog dialog(GetPrinter(), m_frame);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.exec();
+}
