@@ -374,3 +374,56 @@ TEST(KeyedPropertyTreeTest, KeysFindRowsByTextOrNumber)
     for (int key : {0, 1, 2, 3, 12})
         EXPECT_EQ(s.tree->FindItem(key), nullptr);
 }
+
+namespace {
+struct RefreshCounter : CPropertyTreeItem {
+    void OnRefresh() override { ++refreshes; }
+    void OnSelect() override { ++selects; }
+    int refreshes = 0;
+    int selects = 0;
+};
+} // namespace
+
+TEST(PropertyTreeTest, WalksVisitEachItemOnceAndStopWhereTold)
+{
+    TreeScope s;
+    auto* top = new RefreshCounter;
+    auto* a = new RefreshCounter;
+    auto* b = new RefreshCounter;
+    s.tree->InsertItem(top);
+    s.tree->InsertItem(a, top);
+    s.tree->InsertItem(b, top);
+    s.tree->RefreshItems(top);
+    s.tree->SelectItems(top, true);
+    for (RefreshCounter* i : {top, a, b}) {
+        EXPECT_EQ(i->refreshes, 1);
+        EXPECT_EQ(i->selects, 1);
+    }
+    std::vector<CPropertyTreeItem*> seen;
+    const bool result = s.tree->EnumItems(nullptr, [&seen, a](CPropertyTreeCtrl*, CPropertyTreeItem* i) {
+        seen.push_back(i);
+        return i != a;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(seen, (std::vector<CPropertyTreeItem*>{top, a, b}));
+}
+
+TEST(PropertyTreeTest, PaintsCategoryBarsSelectionAndGreyWhenDisabled)
+{
+    TreeScope s(Ctrl::OptionNotify | Ctrl::OptionCategoryColor);
+    s.Build();
+    s.row1->Select(true);
+    const QImage shot = s.view()->grab().toImage();
+    const int catY = s.RowY(s.category);
+    const QPalette pal = s.view()->palette();
+    EXPECT_EQ(shot.pixel(250, catY), QColor(0, 90, 132).rgb());
+    EXPECT_EQ(shot.pixel(18, s.RowY(s.row1)), pal.color(QPalette::Highlight).rgb());
+    EXPECT_EQ(shot.pixel(18, s.RowY(s.row2)), pal.color(QPalette::Base).rgb());
+    EXPECT_EQ(shot.pixel(s.tree->GetColumn(), s.RowY(s.row2)), pal.color(QPalette::Dark).rgb());
+
+    // Disabled: the mouse does nothing.
+    s.tree->setEnabled(false);
+    QTest::mouseClick(s.view(), Qt::LeftButton, {}, QPoint(60, s.RowY(s.row2)));
+    EXPECT_EQ(s.tree->GetFocusedItem(), nullptr);
+    EXPECT_TRUE(s.notices.empty());
+}

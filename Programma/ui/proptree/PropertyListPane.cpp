@@ -500,3 +500,9 @@ void CPropertyListPane::resizeEvent(QResizeEvent* event)
     m_owner->MoveEditors();
     viewport()->update();
 }
+
+void CPropertyListPane::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}

@@ -201,8 +201,6 @@ bool CPropertyTreeCtrl::EnumItems(CPropertyTreeItem* start, const EnumCallback& 
 
 void CPropertyTreeCtrl::SelectItems(CPropertyTreeItem* start, bool select)
 {
-    if (start)
-        start->Select(select);
     EnumItems(start, [select](CPropertyTreeCtrl*, CPropertyTreeItem* i) {
         i->Select(select);
         return true;
@@ -221,8 +219,6 @@ void CPropertyTreeCtrl::ExpandAll()
 
 void CPropertyTreeCtrl::RefreshItems(CPropertyTreeItem* start)
 {
-    if (start)
-        start->OnRefresh();
     EnumItems(start, [](CPropertyTreeCtrl*, CPropertyTreeItem* i) {
         i->OnRefresh();
         return true;
