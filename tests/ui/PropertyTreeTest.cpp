@@ -427,3 +427,40 @@ TEST(PropertyTreeTest, PaintsCategoryBarsSelectionAndGreyWhenDisabled)
     EXPECT_EQ(s.tree->GetFocusedItem(), nullptr);
     EXPECT_TRUE(s.notices.empty());
 }
+
+TEST(PropertyTreeTest, DoubleClickOnALabelFocusesAndTogglesTheRow)
+{
+    TreeScope s;
+    s.Build();
+    QTest::mouseDClick(s.view(), Qt::LeftButton, {}, QPoint(60, s.RowY(s.row2)));
+    EXPECT_FALSE(s.row2->IsExpanded());
+    EXPECT_EQ(s.tree->GetFocusedItem(), s.row2);
+    // The press of the double-click already focused the row.
+    EXPECT_EQ(s.Codes().back(), Ctrl::PTN_ITEMEXPANDING);
+    // On the value part of a row the double-click does not toggle.
+    QTest::mouseDClick(s.view(), Qt::LeftButton, {}, QPoint(300, s.RowY(s.row2)));
+    EXPECT_FALSE(s.row2->IsExpanded());
+}
+
+TEST(PropertyTreeTest, EnterAndTabActivateTheFocusedRow)
+{
+    TreeScope s;
+    s.Build();
+    s.pane()->setFocus();
+    s.tree->SetFocusedItem(s.row1);
+    QTest::keyClick(s.pane(), Qt::Key_Return);
+    EXPECT_TRUE(s.row1->IsActivated());
+    QTest::keyClick(s.pane(), Qt::Key_Tab);
+    EXPECT_EQ(s.tree->GetFocusedItem(), s.row2);
+    EXPECT_TRUE(s.row2->IsActivated());
+    s.child->SetReadOnly(true);
+    QTest::keyClick(s.pane(), Qt::Key_Tab);
+    EXPECT_EQ(s.tree->GetFocusedItem(), s.child);
+    EXPECT_FALSE(s.child->IsActivated());
+    QTest::keyClick(s.pane(), Qt::Key_Backtab);
+    EXPECT_EQ(s.tree->GetFocusedItem(), s.row2);
+    // On a category Tab does nothing.
+    s.tree->SetFocusedItem(s.category);
+    QTest::keyClick(s.pane(), Qt::Key_Tab);
+    EXPECT_EQ(s.tree->GetFocusedItem(), s.category);
+}
