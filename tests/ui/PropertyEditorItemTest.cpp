@@ -237,3 +237,25 @@ TEST(PropertyEditorItemTest, ButtonSendsItsCommandAndFollowsItsRow)
     s.tree->DeleteItem(button);
     EXPECT_TRUE(widget.isNull());
 }
+
+TEST(PropertyEditorItemTest, MultiLineEditTakesEnterAsALineBreak)
+{
+    EditorScope s;
+    auto* notes = s.Add(new CPropertyEditItem);
+    ASSERT_TRUE(notes->Create(CPropertyEditItem::ModeMultiLine));
+    EXPECT_EQ(notes->GetHeight(), 75);
+    EXPECT_EQ(notes->GetEdit(), nullptr);
+    notes->SetWindowText(QStringLiteral("first"));
+    notes->Activate();
+    QWidget* w = notes->GetWidget();
+    ASSERT_TRUE(w->isVisible());
+    QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClicks(w, QStringLiteral("second"));
+    EXPECT_EQ(notes->GetWindowText(), QStringLiteral("first\nsecond"));
+    EXPECT_TRUE(notes->IsActivated());
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(notes->GetWindowText(), QStringLiteral("first"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(s.Count(Ctrl::PTN_ITEMCHANGED), 1);
+}

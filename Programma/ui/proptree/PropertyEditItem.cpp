@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <cstdlib>
 
@@ -14,17 +15,23 @@ CPropertyEditItem::CPropertyEditItem()
 
 bool CPropertyEditItem::Create(unsigned flags, unsigned)
 {
-    auto* edit = new QLineEdit;
-    if (!AdoptWidget(edit))
-        return false;
-    m_flags = flags;
-    if (flags & ModePassword)
-        edit->setEchoMode(QLineEdit::Password);
-    edit->setSelection(0, 0);
-    if (flags & ModeMultiLine)
+    if (flags & ModeMultiLine) {
+        auto* text = new QPlainTextEdit;
+        if (!AdoptWidget(text))
+            return false;
+        text->setTabChangesFocus(true);
         SetHeight(75);
+    } else {
+        auto* edit = new QLineEdit;
+        if (!AdoptWidget(edit))
+            return false;
+        if (flags & ModePassword)
+            edit->setEchoMode(QLineEdit::Password);
+        edit->setSelection(0, 0);
+    }
+    m_flags = flags;
     MoveToValueRect();
-    edit->hide();
+    m_widget->hide();
     return true;
 }
 
@@ -37,12 +44,17 @@ void CPropertyEditItem::SetWindowText(const QString& text)
 {
     if (QLineEdit* e = GetEdit())
         e->setText(text);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(m_widget.data()))
+        t->setPlainText(text);
 }
 
 QString CPropertyEditItem::GetWindowText() const
 {
-    const QLineEdit* e = GetEdit();
-    return e ? e->text() : QString();
+    if (const QLineEdit* e = GetEdit())
+        return e->text();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(m_widget.data()))
+        return t->toPlainText();
+    return QString();
 }
 
 void CPropertyEditItem::SetValue(double value, int decimals)
@@ -77,7 +89,7 @@ bool CPropertyEditItem::IsNumericText(const QString& text)
 bool CPropertyEditItem::GetValue(double& v) const
 {
     v = 0;
-    if (!GetEdit() || !(m_flags & (ModeInteger | ModeDecimal)) || !IsNumericText(GetWindowText()))
+    if (!m_widget || !(m_flags & (ModeInteger | ModeDecimal)) || !IsNumericText(GetWindowText()))
         return false;
     v = std::atof(GetWindowText().toLatin1().constData());
     return true;
@@ -86,7 +98,7 @@ bool CPropertyEditItem::GetValue(double& v) const
 bool CPropertyEditItem::GetValue(int& v) const
 {
     v = 0;
-    if (!GetEdit() || !(m_flags & ModeInteger) || !IsNumericText(GetWindowText()))
+    if (!m_widget || !(m_flags & ModeInteger) || !IsNumericText(GetWindowText()))
         return false;
     v = std::atoi(GetWindowText().toLatin1().constData());
     return true;
@@ -99,11 +111,14 @@ bool CPropertyEditItem::AcceptsDecimalChar(QChar c) const
         return true;
     if (u != '-' && u != '.')
         return false;
-    const QLineEdit* e = GetEdit();
-    const QString text = e ? e->text() : QString();
+    const QString text = GetWindowText();
     if (u == '.')
         return !text.contains(QLatin1Char('.'));
-    const int selStart = e && e->hasSelectedText() ? e->selectionStart() : (e ? e->cursorPosition() : 0);
+    int selStart = 0;
+    if (const QLineEdit* e = GetEdit())
+        selStart = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    else if (const auto* t = qobject_cast<const QPlainTextEdit*>(m_widget.data()))
+        selStart = t->textCursor().selectionStart();
     return !text.contains(QLatin1Char('-')) && (text.isEmpty() || selStart == 0);
 }
 
@@ -121,8 +136,10 @@ bool CPropertyEditItem::OnWidgetEvent(QEvent* event)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (!(m_flags & ModeMultiLine))
-                CommitChanges();
+            // A multi-line edit takes Enter as a line break.
+            if (m_flags & ModeMultiLine)
+                return false;
+            CommitChanges();
             return true;
         default:
             break;
@@ -148,7 +165,7 @@ bool CPropertyEditItem::OnWidgetEvent(QEvent* event)
 
 void CPropertyEditItem::DrawAttribute(QPainter* painter, const QRect& valueRect)
 {
-    if (m_hasFocus || !GetOwner() || !GetEdit())
+    if (m_hasFocus || !GetOwner() || !m_widget)
         return;
     MoveToValueRect();
     QString text = GetWindowText();
@@ -159,14 +176,16 @@ void CPropertyEditItem::DrawAttribute(QPainter* painter, const QRect& valueRect)
 
 void CPropertyEditItem::OnActivate()
 {
-    QLineEdit* e = GetEdit();
-    if (!e)
+    if (!m_widget)
         return;
-    m_savedText = e->text();
-    e->show();
-    e->selectAll();
+    m_savedText = GetWindowText();
+    m_widget->show();
+    if (QLineEdit* e = GetEdit())
+        e->selectAll();
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(m_widget.data()))
+        t->selectAll();
     MoveToValueRect();
-    e->setFocus(Qt::OtherFocusReason);
+    m_widget->setFocus(Qt::OtherFocusReason);
 }
 
 void CPropertyEditItem::OnMove()

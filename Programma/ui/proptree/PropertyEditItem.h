@@ -19,6 +19,8 @@ public:
 
     // False when the item is not inserted or already has its edit.
     bool Create(unsigned flags, unsigned extraStyle = 0);
+    // The single-line edit; null in multi-line mode, whose widget is a
+    // plain-text edit (GetWidget).
     QLineEdit* GetEdit() const;
     unsigned GetFlags() const { return m_flags; }
 
