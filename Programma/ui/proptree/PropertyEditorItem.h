@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/proptree/PropertyTreeItem.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QEvent;
+
+// Shared part of the editor items: the child widget in the list pane, the
+// has-focus flag and the end of an edit when the focus moves to another
+// widget of the same property tree.
+class CPropertyEditorItem : public CPropertyTreeItem
+{
+public:
+    ~CPropertyEditorItem() override;
+
+    QWidget* GetWidget() const { return m_widget; }
+    bool HasEditorFocus() const { return m_hasFocus; }
+    void OnDestroyEditor() override;
+
+protected:
+    CPropertyEditorItem() = default;
+    // Checks that the item is inserted and has no widget yet, then adopts the
+    // widget: parent, id, font and place.
+    bool AdoptWidget(QWidget* widget);
+    // Events of the widget; answer true to swallow one.
+    virtual bool OnWidgetEvent(QEvent* event);
+    void MoveToValueRect(int extraHeight = 0);
+    // The painted value of the combo and edit items.
+    void PaintValueText(QPainter* painter, const QRect& valueRect, const QString& text, bool singleLine);
+
+    QPointer<QWidget> m_widget;
+    bool m_hasFocus = false;
+
+private:
+    class Filter;
+    Filter* m_filter = nullptr;
+};

@@ -1,0 +1,224 @@
+#include "ui/proptree/PropertyWidgetItems.h"
+
+#include "ui/proptree/PropertyTreeCtrl.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+// Combo
+
+CPropertyComboItem::CPropertyComboItem()
+{
+    SetKind(KindCombo);
+}
+
+bool CPropertyComboItem::Create(unsigned)
+{
+    auto* combo = new QComboBox;
+    if (!AdoptWidget(combo))
+        return false;
+    QObject::connect(combo, &QComboBox::activated, combo, [this](int) { CommitChanges(); });
+    MoveToValueRect();
+    combo->hide();
+    return true;
+}
+
+QComboBox* CPropertyComboItem::GetCombo() const
+{
+    return qobject_cast<QComboBox*>(m_widget.data());
+}
+
+void CPropertyComboItem::DrawAttribute(QPainter* painter, const QRect& valueRect)
+{
+    if (m_hasFocus || !GetOwner() || !GetCombo())
+        return;
+    MoveToValueRect();
+    PaintValueText(painter, valueRect, GetCombo()->currentText(), true);
+}
+
+void CPropertyComboItem::OnActivate()
+{
+    if (!m_widget)
+        return;
+    m_widget->show();
+    // The drop-down opens as its own window; the field keeps the row's height.
+    MoveToValueRect();
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertyComboItem::OnMove()
+{
+    if (!m_widget)
+        return;
+    MoveToValueRect();
+    if (!m_hasFocus)
+        m_widget->hide();
+}
+
+void CPropertyComboItem::OnRefresh()
+{
+    MoveToValueRect();
+}
+
+void CPropertyComboItem::OnCommit()
+{
+    if (!m_widget)
+        return;
+    const bool focused = m_widget->hasFocus();
+    m_hasFocus = false;
+    m_widget->hide();
+    if (focused && GetOwner())
+        GetOwner()->GetEditorParent()->parentWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertyComboItem::OnDeselect()
+{
+    if (m_widget)
+        m_widget->hide();
+}
+
+// Button
+
+CPropertyButtonItem::CPropertyButtonItem()
+{
+    SetKind(KindButton);
+}
+
+bool CPropertyButtonItem::Create(int userValue)
+{
+    auto* button = new QPushButton;
+    if (!AdoptWidget(button))
+        return false;
+    m_userValue = userValue;
+    QObject::connect(button, &QPushButton::clicked, button, [this]() {
+        if (m_target)
+            m_target(m_wParam, m_lParam);
+    });
+    MoveToValueRect();
+    button->show();
+    return true;
+}
+
+QPushButton* CPropertyButtonItem::GetButton() const
+{
+    return qobject_cast<QPushButton*>(m_widget.data());
+}
+
+void CPropertyButtonItem::SetCommand(CommandTarget target, quintptr wParam, qintptr lParam)
+{
+    m_target = std::move(target);
+    m_wParam = wParam;
+    m_lParam = lParam;
+}
+
+void CPropertyButtonItem::DrawAttribute(QPainter*, const QRect&)
+{
+    if (!m_hasFocus && GetOwner())
+        MoveToValueRect();
+}
+
+void CPropertyButtonItem::OnActivate()
+{
+    if (!m_widget)
+        return;
+    m_widget->show();
+    MoveToValueRect();
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertyButtonItem::OnMove()
+{
+    MoveToValueRect();
+}
+
+void CPropertyButtonItem::OnRefresh()
+{
+    MoveToValueRect();
+}
+
+void CPropertyButtonItem::OnDeselect()
+{
+    CommitChanges();
+}
+
+void CPropertyButtonItem::OnSelect()
+{
+    CommitChanges();
+}
+
+void CPropertyButtonItem::OnShow(bool show)
+{
+    if (m_widget)
+        m_widget->setVisible(show);
+}
+
+// List
+
+CPropertyListItem::CPropertyListItem()
+{
+    SetKind(KindList);
+}
+
+bool CPropertyListItem::Create(int userValue)
+{
+    auto* table = new QTableWidget;
+    if (!AdoptWidget(table))
+        return false;
+    m_userValue = userValue;
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setShowGrid(true);
+    table->horizontalHeader()->setSectionsClickable(false);
+    table->verticalHeader()->hide();
+    MoveToValueRect();
+    table->show();
+    return true;
+}
+
+QTableWidget* CPropertyListItem::GetTable() const
+{
+    return qobject_cast<QTableWidget*>(m_widget.data());
+}
+
+void CPropertyListItem::DrawAttribute(QPainter*, const QRect&)
+{
+    if (!m_hasFocus && GetOwner())
+        MoveToValueRect();
+}
+
+void CPropertyListItem::OnActivate()
+{
+    if (!m_widget)
+        return;
+    m_widget->show();
+    MoveToValueRect();
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertyListItem::OnMove()
+{
+    MoveToValueRect();
+}
+
+void CPropertyListItem::OnRefresh()
+{
+    MoveToValueRect();
+}
+
+void CPropertyListItem::OnDeselect()
+{
+    CommitChanges();
+}
+
+void CPropertyListItem::OnSelect()
+{
+    CommitChanges();
+}
+
+void CPropertyListItem::OnShow(bool show)
+{
+    if (m_widget)
+        m_widget->setVisible(show);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/proptree/PropertyEditorItem.h"
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+// A drop-down list of choices; the choice made in the list commits.
+class CPropertyComboItem : public CPropertyEditorItem
+{
+public:
+    CPropertyComboItem();
+
+    bool Create(unsigned extraStyle = 0);
+    QComboBox* GetCombo() const;
+    void SetDropDownHeight(int height) { m_dropDownHeight = height; }
+    int GetDropDownHeight() const { return m_dropDownHeight; }
+
+    void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
+    void OnActivate() override;
+    void OnMove() override;
+    void OnRefresh() override;
+    void OnCommit() override;
+    void OnDeselect() override;
+
+private:
+    int m_dropDownHeight = 100;
+};
+
+// A push button that sends a command when clicked; it paints itself.
+class CPropertyButtonItem : public CPropertyEditorItem
+{
+public:
+    using CommandTarget = std::function<void(quintptr wParam, qintptr lParam)>;
+
+    CPropertyButtonItem();
+
+    bool Create(int userValue);
+    QPushButton* GetButton() const;
+    int GetUserValue() const { return m_userValue; }
+    void SetCommand(CommandTarget target, quintptr wParam, qintptr lParam);
+
+    void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
+    void OnActivate() override;
+    void OnMove() override;
+    void OnRefresh() override;
+    void OnDeselect() override;
+    void OnSelect() override;
+    void OnShow(bool show) override;
+
+private:
+    int m_userValue = 0;
+    quintptr m_wParam = 0;
+    qintptr m_lParam = 0;
+    CommandTarget m_target;
+};
+
+// A report table shown in the value area; it paints itself.
+class CPropertyListItem : public CPropertyEditorItem
+{
+public:
+    CPropertyListItem();
+
+    bool Create(int userValue);
+    QTableWidget* GetTable() const;
+    int GetUserValue() const { return m_userValue; }
+
+    void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
+    void OnActivate() override;
+    void OnMove() override;
+    void OnRefresh() override;
+    void OnDeselect() override;
+    void OnSelect() override;
+    void OnShow(bool show) override;
+
+private:
+    int m_userValue = 0;
+};
