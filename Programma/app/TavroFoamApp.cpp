@@ -2,7 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppServices.h"
-#include "app/CommandTable.h"
+#include "core/CommandTable.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
 #include "app/ModelServices.h"

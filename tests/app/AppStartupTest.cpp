@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "ZipFixture.h"
 
-#include "app/CommandTable.h"
+#include "core/CommandTable.h"
 #include "app/TavroFoamApp.h"
 #include "common/MessageRecorder.h"
 #include "core/ProgramGlobals.h"

@@ -17,11 +17,9 @@ namespace {
 struct AliasScope {
     AliasScope()
     {
-        g_commandTable.RemoveAll();
-        g_commandTable.Add("LINE", "Draw a line", 1);
-        g_commandTable.Add("CIRCLE", "Draw a circle", 1);
-        g_commandTable.Add("ZOOM", "Zoom", 2);
-        g_commandTable.Add("WITH BLANK", "Skipped", 1);
+        g_CommandTable.m_words = {"LINE", "CIRCLE", "ZOOM", "WITH BLANK"};
+        g_CommandTable.m_descriptions = {"Draw a line", "Draw a circle", "Zoom", "Skipped"};
+        g_CommandTable.m_commandIds = {33001, 33002, 33003, 33004};
         g_aliasToCommand = {{"L", "LINE"}, {"C", "CIRCLE"}};
         g_commandToAlias = {{"LINE", "L"}, {"CIRCLE", "C"}};
         list = new CCommandAliasList(&dialog, 1002);
@@ -35,7 +33,7 @@ struct AliasScope {
     }
     ~AliasScope()
     {
-        g_commandTable.RemoveAll();
+        g_CommandTable = CCommandTable();
         g_aliasToCommand.clear();
         g_commandToAlias.clear();
     }
@@ -73,7 +71,7 @@ TEST(CommandAliasListTest, FillListsCommandsOfACategoryWithTheirAliases)
     EXPECT_EQ(s.list->GetCellText(2, 2), QStringLiteral("Spar"));
     EXPECT_EQ(s.RowOf("WITH BLANK"), -1);
     s.list->Fill(2);
-    EXPECT_EQ(s.list->GetRowCount(), 1);
+    EXPECT_EQ(s.list->GetRowCount(), 3);
     s.list->Fill(0);
     ASSERT_EQ(s.list->GetRowCount(), 1);
     EXPECT_EQ(s.list->GetCellText(0, 0), QStringLiteral("M_SPAR"));

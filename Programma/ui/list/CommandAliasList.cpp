@@ -52,12 +52,12 @@ void CCommandAliasList::Fill(int category)
                     alias == g_commandToAlias.end() ? QString() : QString::fromStdString(alias->second));
         SetCellText(0, 2, QString::fromStdString(description));
     };
+    // "CadComm.cmd" records no category per word: any category but 0 lists every command.
     if (category != 0)
-        for (int i = 0; i < g_commandTable.GetCount(); ++i) {
-            const std::string& name = g_commandTable.GetName(i);
-            if ((category < 0 || g_commandTable.GetCategory(i) == category) &&
-                name.find(' ') == std::string::npos)
-                addRow(name, g_commandTable.GetCaption(i));
+        for (int i = 0; i < int(g_CommandTable.m_words.size()); ++i) {
+            const std::string& name = g_CommandTable.GetWord(i);
+            if (name.find(' ') == std::string::npos)
+                addRow(name, g_CommandTable.GetDescription(i));
         }
     if (category <= 0 && m_userCommands)
         for (const UserCommand& command : m_userCommands())
@@ -92,7 +92,7 @@ bool CCommandAliasList::EndEdit(bool commit)
     bool refused = false;
     // Checked when it would be stored: a cancelled edit asks nothing.
     if (changed && !text.empty()) {
-        if (g_commandTable.Find(text) >= 0) {
+        if (g_CommandTable.FindWord(text) >= 0) {
             AfxMessageBox(LoadString(IdsAliasIsCommand), MB_ICONERROR);
             refused = true;
         } else if (const auto used = g_aliasToCommand.find(text);
