@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColorRef.h"
 #include "core/Point3DList.h"
 #include "core/PtrArray.h"
 #include "core/Transform3D.h"
@@ -12,7 +13,6 @@
 class CScene3D;
 class CStlMesh;
 
-using COLORREF = uint32_t; // 0x00BBGGRR
 using D3DCOLOR = uint32_t; // 0xAARRGGBB
 
 // Vertex layouts of the render data: faces of meshes and primitives (28

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ColorRef.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -7,25 +9,6 @@
 class CDDKCurves;
 class CFile;
 class QImage;
-
-// 0x00BBGGRR, as palette files store it.
-using COLORREF = uint32_t;
-constexpr COLORREF RGB(int r, int g, int b)
-{
-    return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
-}
-constexpr int GetRValue(COLORREF c)
-{
-    return int(c & 0xFF);
-}
-constexpr int GetGValue(COLORREF c)
-{
-    return int((c >> 8) & 0xFF);
-}
-constexpr int GetBValue(COLORREF c)
-{
-    return int((c >> 16) & 0xFF);
-}
 
 // The 256-colour palette of a drawing (and the program's default one).
 // Colour values elsewhere: 0..255 an index, -1 ByLayer (ByBoundary for a
