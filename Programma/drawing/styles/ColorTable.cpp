@@ -124,14 +124,7 @@ bool CColorTable::Write(CFile* file) const
 
 bool CColorTable::LoadFile(const std::string& path)
 {
-    CFile file;
-    if (!OpenStyleFileForRead(file, path))
-        return false;
-    try {
-        return Read(&file);
-    } catch (const CFileException&) {
-        return false;
-    }
+    return LoadStyleFile(path, [this](CFile* f) { return Read(f); });
 }
 
 bool CColorTable::SaveFile(const std::string& path) const

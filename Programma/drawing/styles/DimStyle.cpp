@@ -156,12 +156,5 @@ bool CDimStyle::Read(CFile* file, bool withName)
 bool CDimStyle::ReadFile(const std::string& path)
 {
     name = FileTitleOf(path);
-    CFile file;
-    if (!OpenStyleFileForRead(file, path))
-        return false;
-    try {
-        return Read(&file, false);
-    } catch (const CFileException&) {
-        return false;
-    }
+    return LoadStyleFile(path, [this](CFile* f) { return Read(f, false); });
 }

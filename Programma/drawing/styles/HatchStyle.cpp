@@ -166,12 +166,5 @@ bool CHatchStyle::Write(CFile* file, bool withName) const
 bool CHatchStyle::LoadFromFile(const std::string& path)
 {
     name = FileTitleOf(path);
-    CFile file;
-    if (!OpenStyleFileForRead(file, path))
-        return false;
-    try {
-        return Read(&file, false);
-    } catch (const CFileException&) {
-        return false;
-    }
+    return LoadStyleFile(path, [this](CFile* f) { return Read(f, false); });
 }

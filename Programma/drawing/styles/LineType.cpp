@@ -136,14 +136,7 @@ bool CLineType::Read(CFile* file, bool withName)
 bool CLineType::LoadFromFile(const std::string& path)
 {
     name = FileTitleOf(path);
-    CFile file;
-    if (!OpenStyleFileForRead(file, path))
-        return false;
-    try {
-        return Read(&file, false);
-    } catch (const CFileException&) {
-        return false;
-    }
+    return LoadStyleFile(path, [this](CFile* f) { return Read(f, false); });
 }
 
 bool CLineType::SaveToFile(const std::string& path) const

@@ -180,15 +180,14 @@ bool CLineweightTable::Read(CFile* file)
 
 bool CLineweightTable::LoadFile(const std::string& path)
 {
-    CFile file;
-    if (!OpenStyleFileForRead(file, path))
-        return false;
-    try {
-        return Read(&file);
-    } catch (const CFileException& e) {
-        ReportFileException(path, e);
-        return false;
-    }
+    return LoadStyleFile(path, [this, &path](CFile* f) {
+        try {
+            return Read(f);
+        } catch (const CFileException& e) {
+            ReportFileException(path, e);
+            return false;
+        }
+    });
 }
 
 bool CLineweightTable::SaveFile(const std::string& path) const

@@ -39,14 +39,19 @@ std::vector<std::string> ListStyleFiles(const std::string& folder, const std::st
     return names;
 }
 
-bool OpenStyleFileForRead(CFile& file, const std::string& path)
+bool LoadStyleFile(const std::string& path, const std::function<bool(CFile*)>& reader)
 {
+    CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead, &error)) {
         ReportFileException(path, error);
         return false;
     }
-    return true;
+    try {
+        return reader(&file);
+    } catch (const CFileException&) {
+        return false;
+    }
 }
 
 namespace {

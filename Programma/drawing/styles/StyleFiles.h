@@ -15,8 +15,9 @@ std::vector<std::string> ListStyleFiles(const std::string& folder, const std::st
 
 bool FolderExists(const std::string& folder);
 
-// Opens a style file for reading; false after the file-error report.
-bool OpenStyleFileForRead(CFile& file, const std::string& path);
+// Opens a style file and hands it to the reader: false after the file-error
+// report when it cannot be opened, or when the reader fails or runs past the end.
+bool LoadStyleFile(const std::string& path, const std::function<bool(CFile*)>& reader);
 
 // Writes a file through a temporary file renamed over the old one; the
 // writer's false or a failed write leaves the old file as it was and

@@ -92,14 +92,7 @@ bool CSymbol::Write(CFile* file, bool withName) const
 bool CSymbol::LoadFile(const std::string& path)
 {
     name = FileTitleOf(path);
-    CFile file;
-    if (!OpenStyleFileForRead(file, path))
-        return false;
-    try {
-        return Read(&file, false);
-    } catch (const CFileException&) {
-        return false;
-    }
+    return LoadStyleFile(path, [this](CFile* f) { return Read(f, false); });
 }
 
 bool CSymbol::SaveFile(const std::string& path) const

@@ -62,12 +62,5 @@ bool CTextStyle::Read(CFile* file, bool withName)
 bool CTextStyle::ReadFile(const std::string& path)
 {
     name = FileTitleOf(path);
-    CFile file;
-    if (!OpenStyleFileForRead(file, path))
-        return false;
-    try {
-        return Read(&file, false);
-    } catch (const CFileException&) {
-        return false;
-    }
+    return LoadStyleFile(path, [this](CFile* f) { return Read(f, false); });
 }

@@ -188,33 +188,3 @@ void CPropertyEditItem::OnActivate()
     m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-void CPropertyEditItem::OnMove()
-{
-    if (!m_widget)
-        return;
-    MoveToValueRect();
-    if (!m_hasFocus)
-        m_widget->hide();
-}
-
-void CPropertyEditItem::OnRefresh()
-{
-    MoveToValueRect();
-}
-
-void CPropertyEditItem::OnCommit()
-{
-    if (!m_widget)
-        return;
-    const bool focused = m_widget->hasFocus();
-    m_hasFocus = false;
-    m_widget->hide();
-    if (focused && GetOwner())
-        GetOwner()->GetEditorParent()->parentWidget()->setFocus(Qt::OtherFocusReason);
-}
-
-void CPropertyEditItem::OnDeselect()
-{
-    if (m_widget)
-        m_widget->hide();
-}

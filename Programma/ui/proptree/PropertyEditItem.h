@@ -5,7 +5,7 @@
 class QLineEdit;
 
 // A text value edited in place; optional integer, decimal and password modes.
-class CPropertyEditItem : public CPropertyEditorItem
+class CPropertyEditItem : public CPropertyInlineEditorItem
 {
 public:
     enum Mode : unsigned {
@@ -39,10 +39,6 @@ public:
 
     void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
     void OnActivate() override;
-    void OnMove() override;
-    void OnRefresh() override;
-    void OnCommit() override;
-    void OnDeselect() override;
 
 protected:
     bool OnWidgetEvent(QEvent* event) override;

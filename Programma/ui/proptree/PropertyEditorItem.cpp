@@ -71,6 +71,37 @@ void CPropertyEditorItem::MoveToValueRect(int extraHeight)
         m_widget->setGeometry(GetValueRect().adjusted(0, 0, 0, extraHeight));
 }
 
+void CPropertyInlineEditorItem::OnMove()
+{
+    if (!m_widget)
+        return;
+    MoveToValueRect();
+    if (!m_hasFocus)
+        m_widget->hide();
+}
+
+void CPropertyInlineEditorItem::OnRefresh()
+{
+    MoveToValueRect();
+}
+
+void CPropertyInlineEditorItem::OnCommit()
+{
+    if (!m_widget)
+        return;
+    const bool focused = m_widget->hasFocus();
+    m_hasFocus = false;
+    m_widget->hide();
+    if (focused && GetOwner())
+        GetOwner()->GetEditorParent()->parentWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertyInlineEditorItem::OnDeselect()
+{
+    if (m_widget)
+        m_widget->hide();
+}
+
 void CPropertyEditorItem::PaintValueText(QPainter* p, const QRect& valueRect, const QString& text,
                                          bool singleLine)
 {

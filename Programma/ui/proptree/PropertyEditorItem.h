@@ -38,3 +38,17 @@ private:
     class Filter;
     Filter* m_filter = nullptr;
 };
+
+// The edit and combo rows: the widget follows the row, shows only while it
+// has the focus, and hands the focus back to the tree on commit.
+class CPropertyInlineEditorItem : public CPropertyEditorItem
+{
+public:
+    void OnMove() override;
+    void OnRefresh() override;
+    void OnCommit() override;
+    void OnDeselect() override;
+
+protected:
+    CPropertyInlineEditorItem() = default;
+};

@@ -48,37 +48,6 @@ void CPropertyComboItem::OnActivate()
     m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-void CPropertyComboItem::OnMove()
-{
-    if (!m_widget)
-        return;
-    MoveToValueRect();
-    if (!m_hasFocus)
-        m_widget->hide();
-}
-
-void CPropertyComboItem::OnRefresh()
-{
-    MoveToValueRect();
-}
-
-void CPropertyComboItem::OnCommit()
-{
-    if (!m_widget)
-        return;
-    const bool focused = m_widget->hasFocus();
-    m_hasFocus = false;
-    m_widget->hide();
-    if (focused && GetOwner())
-        GetOwner()->GetEditorParent()->parentWidget()->setFocus(Qt::OtherFocusReason);
-}
-
-void CPropertyComboItem::OnDeselect()
-{
-    if (m_widget)
-        m_widget->hide();
-}
-
 // Button
 
 CPropertyButtonItem::CPropertyButtonItem()

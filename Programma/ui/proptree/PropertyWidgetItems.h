@@ -9,7 +9,7 @@ class QPushButton;
 class QTableWidget;
 
 // A drop-down list of choices; the choice made in the list commits.
-class CPropertyComboItem : public CPropertyEditorItem
+class CPropertyComboItem : public CPropertyInlineEditorItem
 {
 public:
     CPropertyComboItem();
@@ -21,10 +21,6 @@ public:
 
     void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
     void OnActivate() override;
-    void OnMove() override;
-    void OnRefresh() override;
-    void OnCommit() override;
-    void OnDeselect() override;
 
 private:
     int m_dropDownHeight = 100;
