@@ -25,5 +25,14 @@ inline std::string BodyBytes(CDDKCurves& list, int32_t diskImage, bool selectedO
     return std::string(file.View());
 }
 
+// Appends a line (kind 1) from (x1, y1) to (x2, y2).
+inline CElement* AppendLine(CDDKCurves& list, double x1, double y1, double x2, double y2)
+{
+    CElement* e = list.AddNew();
+    e->SetLine(x1, y1, x2, y2);
+    e->SetCurve(e->DetachCurve(), false, ELEM_LINE);
+    return e;
+}
+
 // One element of each kind that this model builds by itself.
 void FillSampleElements(CDDKCurves& list);
