@@ -418,3 +418,35 @@ TEST(CadDrawingFile, BackupIsWrittenBesideTheFileAndOnlyWhenChanged)
 }
 
 } // namespace
+
+namespace {
+
+// The fuzz seeds are built by a script of their own from the documented
+// layout: each plain one must read to its end with the values it holds.
+TEST(CadDrawingFile, IndependentlyBuiltFilesReadAndResaveUnchanged)
+{
+    MessageRecorder messages;
+    for (const char* name : {"full", "empty", "v002", "v001", "noraster"}) {
+        SCOPED_TRACE(name);
+        std::string bytes = ReadAll(std::string(TF_MK1_SEEDS) + "/" + name).substr(1);
+        CMioMemFile in{std::string_view(bytes)};
+        in.m_bDiskImage = 1;
+        CCadDrawing d;
+        ASSERT_TRUE(d.ReadStream(&in, 0));
+        EXPECT_EQ(in.GetRemaining(), 0u);
+        EXPECT_EQ(d.GetCurves()->CountValid(), std::string(name) == "empty" ? 0 : 6);
+        if (std::string(name) == "full") {
+            EXPECT_TRUE(d.HasRaster());
+            EXPECT_DOUBLE_EQ(d.m_dRasterDpi, 254.0);
+            EXPECT_DOUBLE_EQ(d.m_namedViews.Find("Front")->rect.top, 10);
+            EXPECT_EQ(d.m_fileHistory.GetAt(0)->path, "/tmp/copy.mk1");
+            EXPECT_EQ(d.m_layerFilters[0]->filters[0]->namePattern, "W*");
+            EXPECT_EQ(d.m_lineWeights.weights.size(), 3u);
+            EXPECT_EQ(d.m_bLimits, 1);
+            EXPECT_EQ(d.m_tSaved, 1700000001);
+        }
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,25 @@ inline CElement* AppendLine(CDDKCurves& list, double x1, double y1, double x2, d
 
 // One element of each kind that this model builds by itself.
 void FillSampleElements(CDDKCurves& list);
+
+// Where two images first differ, for a readable failure.
+inline std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size())
+        return "";
+    auto hex = [](const std::string& s, size_t from) {
+        std::string out;
+        char buf[4];
+        for (size_t k = from; k < s.size() && k < from + 24; ++k) {
+            snprintf(buf, sizeof buf, "%02x ", unsigned(uint8_t(s[k])));
+            out += buf;
+        }
+        return out;
+    };
+    size_t from = i < 8 ? 0 : i - 8;
+    return "at " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+           ": " + hex(a, from) + "| " + hex(b, from);
+}

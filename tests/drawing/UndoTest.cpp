@@ -13,28 +13,6 @@
 
 namespace {
 
-// Where two images first differ, for a readable failure.
-std::string FirstDifference(const std::string& a, const std::string& b)
-{
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    if (i == a.size() && i == b.size())
-        return "";
-    auto hex = [](const std::string& s, size_t from) {
-        std::string out;
-        char buf[4];
-        for (size_t k = from; k < s.size() && k < from + 24; ++k) {
-            snprintf(buf, sizeof buf, "%02x ", unsigned(uint8_t(s[k])));
-            out += buf;
-        }
-        return out;
-    };
-    size_t from = i < 8 ? 0 : i - 8;
-    return "at " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
-           ": " + hex(a, from) + "| " + hex(b, from);
-}
-
 // The records as a file holds them: an erased element is absent, a
 // restored one present with its record unchanged.
 std::string Image(CCadDrawing& d)
