@@ -23,6 +23,7 @@
 
 class CDDKCurves;
 class CFile;
+class CMioMemFile;
 class CLayer;
 class CLayerTable;
 class QPainter;
@@ -147,7 +148,7 @@ private:
     bool ReadFileExtents();
     // Kernel tolerances from the drawing's size; onlyRaise keeps a larger factor.
     static void AdaptTolerancesTo(const CDoubleRect& extents, bool onlyRaise);
-    bool SaveCompressed(const std::string& path);
+    bool SaveCompressed(const std::string& path, const CMioMemFile& memory);
 
     std::unique_ptr<CDDKCurves> m_pCurves;
 

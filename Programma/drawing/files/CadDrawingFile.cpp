@@ -84,6 +84,18 @@ std::string ReadMagic(CFile* file)
     return version;
 }
 
+// The bytes of a drawing file held in memory under the file's path, so that
+// messages name the file.
+class CFileImage : public CMioMemFile
+{
+public:
+    CFileImage(std::string_view bytes, const std::string& path) : CMioMemFile(bytes)
+    {
+        m_path = path;
+        m_bDiskImage = 1;
+    }
+};
+
 } // namespace
 
 void CCadDrawing::ResetOpenChain()
@@ -145,14 +157,17 @@ bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
                 AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
                 return false;
             }
-            CMioMemFile memory(std::string_view(content.data(), content.size()));
-            memory.m_bDiskImage = 1;
-            CFileException ignored;
-            memory.Open(path, CFile::modeRead, &ignored);
+            CFileImage memory(std::string_view(content.data(), content.size()), path);
             return ReadStream(&memory, elementFlag);
         }
+        // Read whole: the records' many small reads then cost no system calls.
+        std::vector<char> content(size_t(file.GetLength()));
         file.SeekToBegin();
-        return ReadStream(&file, elementFlag);
+        if (!content.empty() && file.Read(content.data(), uint32_t(content.size())) != content.size())
+            throw CFileException(CFileException::endOfFile, path);
+        file.Close();
+        CFileImage memory(std::string_view(content.data(), content.size()), path);
+        return ReadStream(&memory, elementFlag);
     } catch (const CFileException& e) {
         ReportFileException(path, e);
         return false;
@@ -269,23 +284,18 @@ bool CCadDrawing::SaveFile(const std::string& path, bool compressed)
 {
     if (!m_pCurves)
         return false;
+    // The drawing is serialised in memory and reaches the disk in one write
+    // through a temporary file renamed over the old one.
+    CMioMemFile memory(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
+    memory.m_bDiskImage = 1;
     if (compressed) {
-        if (!SaveCompressed(path))
+        WriteStream(&memory, false);
+        if (!SaveCompressed(path, memory))
             return false;
     } else {
-        CAtomicFile file;
-        CFileException error;
-        bool ok = false;
-        try {
-            if (file.Open(path, CFile::modeCreate | CFile::modeWrite, &error)) {
-                WriteStream(&file, true);
-                ok = file.Commit(&error);
-            }
-        } catch (const CFileException& e) {
-            error = e;
-            file.Discard();
-        }
-        if (!ok) {
+        WriteStream(&memory, true);
+        CFileException error(CFileException::genericException, path);
+        if (!SaveFileAtomic(path, memory.View(), &error)) {
             ReportFileException(path, error);
             return false;
         }
@@ -295,11 +305,8 @@ bool CCadDrawing::SaveFile(const std::string& path, bool compressed)
     return true;
 }
 
-bool CCadDrawing::SaveCompressed(const std::string& path)
+bool CCadDrawing::SaveCompressed(const std::string& path, const CMioMemFile& memory)
 {
-    CMioMemFile memory(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
-    memory.m_bDiskImage = 1;
-    WriteStream(&memory, false);
     std::vector<char> archive;
     CFileException error(CFileException::genericException, path);
     const size_t length = memory.Data().size();
