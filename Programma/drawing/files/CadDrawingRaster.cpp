@@ -151,22 +151,42 @@ void CCadDrawing::DrawRaster(QPainter& painter, const CViewTransform& view, int 
         m_nFadeLevel = fadeLevel;
     }
     const QImage& picture = m_rasterFaded.isNull() ? m_pRaster : m_rasterFaded;
-    RECT d = view.WorldRectToDevice(m_rcRaster);
-    const double dw = double(d.right) - d.left, dh = double(d.bottom) - d.top;
-    if (dw <= 0 || dh <= 0)
+    // Device coordinates in doubles: at far zooms they leave the int range.
+    const double x0 = (m_rcRaster.left - view.offsetX) * view.scaleX;
+    const double x1 = (m_rcRaster.right - view.offsetX) * view.scaleX;
+    const double y0 = (m_rcRaster.top - view.offsetY) * view.scaleY;
+    const double y1 = (m_rcRaster.bottom - view.offsetY) * view.scaleY;
+    const double left = std::min(x0, x1), top = std::min(y0, y1);
+    const double dw = std::fabs(x1 - x0), dh = std::fabs(y1 - y0);
+    if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw + dh))
         return;
-    // Only the part inside the device is converted: far zooms stay cheap and
-    // within the device's coordinate range.
+    // Only the part inside the device is converted: far zooms stay cheap.
     QRectF device(0, 0, painter.device()->width(), painter.device()->height());
-    QRectF target = QRectF(d.left, d.top, dw, dh).intersected(device);
+    QRectF target = QRectF(left, top, dw, dh).intersected(device);
     if (target.isEmpty())
         return;
     const double sx = picture.width() / dw, sy = picture.height() / dh;
-    QRectF source((target.left() - d.left) * sx, (target.top() - d.top) * sy, target.width() * sx,
-                  target.height() * sy);
+    // Whole picture pixels around the visible part, and where they land.
+    QRect source = QRectF((target.left() - left) * sx, (target.top() - top) * sy, target.width() * sx,
+                          target.height() * sy)
+                       .toAlignedRect()
+                       .intersected(picture.rect());
+    if (source.isEmpty())
+        return;
+    target = QRectF(left + source.left() / sx, top + source.top() / sy, source.width() / sx, source.height() / sy);
+    // Picture rows run downwards from the world top.
+    const bool flipX = view.scaleX < 0, flipY = view.scaleY > 0;
+    if (flipX)
+        source.moveLeft(picture.width() - source.right() - 1);
+    if (flipY)
+        source.moveTop(picture.height() - source.bottom() - 1);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(target, picture, source);
+    // Reduced pictures are smoothed; enlarged ones show their pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1.0 || sy > 1.0);
+    if (flipX || flipY)
+        painter.drawImage(target, picture.copy(source).mirrored(flipX, flipY));
+    else
+        painter.drawImage(target, picture, source);
     painter.restore();
 }
 
