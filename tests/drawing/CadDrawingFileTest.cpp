@@ -10,6 +10,8 @@
 #include "core/LengthPrefixedString.h"
 #include "core/ProgressService.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/DrawingArray.h"
+#include "core/ProgramGlobals.h"
 #include "drawing/files/ZipMemory.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
@@ -447,6 +449,118 @@ TEST(CadDrawingFile, IndependentlyBuiltFilesReadAndResaveUnchanged)
         }
     }
     EXPECT_TRUE(messages.messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CadDrawingFile, UnnamedDrawingIsBackedUpInTheUserDataFolder)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string saved = g_strUserDataFolder;
+    g_strUserDataFolder = dir.folder();
+    CCadDrawing d;
+    d.Attach("", nullptr);
+    AppendLine(*d.GetCurves(), 0, 0, 1, 1);
+    d.SetModified();
+    d.WriteBackup();
+    d.WaitBackup();
+    g_strUserDataFolder = saved;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("unnamed.bck1")));
+}
+
+TEST(CadDrawingFile, EmptyDrawingKeepsALargerKernelFactor)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CCadDrawing d;
+    d.Attach("", nullptr);
+    ASSERT_TRUE(d.SaveFile(dir.file("e.mk1"), false));
+    EXPECT_EQ(ReadAll(dir.file("e.mk1")).substr(9, 32), std::string(32, '\0'));
+    const double factor = gk_get_tolerance_factor();
+    gk_set_tolerance_factor(5000);
+    CCadDrawing e;
+    e.m_strPathName = dir.file("e.mk1");
+    CFile file(dir.file("e.mk1"), CFile::modeRead);
+    ASSERT_TRUE(e.ReadStream(&file, 0));
+    EXPECT_DOUBLE_EQ(gk_get_tolerance_factor(), 5000);
+    gk_set_tolerance_factor(factor);
+}
+
+TEST(DrawingArray, DrawingsWhoseFileHasGoneAreDropped)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CCadDrawing source;
+    source.Attach("", nullptr);
+    AppendLine(*source.GetCurves(), 0, 0, 10, 10);
+    ASSERT_TRUE(source.SaveFile(dir.file("a.mk1"), false));
+    CDrawingArray array;
+    array.AddNew()->m_strPathName = dir.file("a.mk1");
+    array.AddNew()->m_strPathName = dir.file("gone.mk1");
+    CDoubleRect extents;
+    array.GetExtents(extents);
+    EXPECT_EQ(array.size(), 1u);
+    EXPECT_DOUBLE_EQ(extents.right, 10);
+    ASSERT_EQ(messages.messages.size(), 1u); // asked to browse for the missing file
+    EXPECT_NE(messages.messages[0].text.find("not found"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::string g_chosen;
+int g_chooserCalls = 0;
+
+bool ScriptedChooser(const std::string&, std::string& chosen)
+{
+    ++g_chooserCalls;
+    chosen = g_chosen;
+    return !g_chosen.empty();
+}
+
+TEST(BrowseForReferencedFile, AsksForMissingFilesAndTakesTheChosenOne)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    ReferencedFileChooser previous = SetReferencedFileChooser(ScriptedChooser);
+    WriteAll(dir.file("here.mk1"), "x");
+    int picked = -1;
+
+    std::string path = dir.file("here.mk1");
+    EXPECT_TRUE(BrowseForReferencedFile(path, picked));
+    EXPECT_EQ(picked, 0);
+    EXPECT_TRUE(messages.messages.empty());
+
+    path = dir.file("gone.mk1");
+    messages.answers = {IDNO};
+    EXPECT_FALSE(BrowseForReferencedFile(path, picked));
+    EXPECT_EQ(path, dir.file("gone.mk1"));
+
+    // Yes, a missing choice (asked again about it), Yes, an existing one.
+    messages.messages.clear();
+    messages.answers = {IDYES, IDYES};
+    g_chooserCalls = 0;
+    g_chosen = dir.file("also-gone.mk1");
+    struct Switch
+    {
+        static bool Chooser(const std::string&, std::string& chosen)
+        {
+            chosen = g_chooserCalls++ == 0 ? g_chosen : g_chosen.substr(0, g_chosen.rfind('/')) + "/here.mk1";
+            return true;
+        }
+    };
+    SetReferencedFileChooser(Switch::Chooser);
+    EXPECT_TRUE(BrowseForReferencedFile(path, picked));
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(path, dir.file("here.mk1"));
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[1].text.find("also-gone.mk1"), std::string::npos);
+    EXPECT_EQ(messages.messages[0].type, unsigned(MB_ICONERROR | MB_YESNO));
+    SetReferencedFileChooser(previous);
 }
 
 } // namespace
