@@ -18,7 +18,8 @@ constexpr int kElements = 100000;
 
 std::string BenchPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + name)).string();
+    return (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + name))
+        .string();
 }
 
 CCadDrawing& Drawing()

@@ -8,14 +8,14 @@
 #include "core/AtomicFile.h"
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "core/ProgramGlobals.h"
 #include "core/ProgressService.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
-#include "core/ProgramGlobals.h"
 #include "drawing/files/ZipMemory.h"
+#include "drawing/list/BlockDefinition.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
-#include "drawing/list/BlockDefinition.h"
 #include "kernel/GkTypes.h"
 
 #include <QBuffer>
@@ -250,8 +250,7 @@ TEST(CadDrawingFile, SaveOntoFullDiskKeepsOldFileAndModifiedState)
             plain = d.SaveFile(path, false);
             packed = d.SaveFile(path, true);
         }
-        bool boxes = messages.messages.size() == 2 &&
-                     messages.messages[0].text.rfind("Failure on", 0) == 0;
+        bool boxes = messages.messages.size() == 2 && messages.messages[0].text.rfind("Failure on", 0) == 0;
         _exit(!plain && !packed && d.IsModified() && boxes ? 0 : 1);
     }
     int status = 0;
@@ -268,8 +267,7 @@ TEST(CadDrawingFile, DamagedFilesGiveTheMessageAndNeverCrash)
     CCadDrawing d;
     FillDrawing(d, dir);
     const std::string good = SavedBytes(d, dir.file("a.mk1"));
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string bytes;
         bool opens;
@@ -545,8 +543,7 @@ TEST(BrowseForReferencedFile, AsksForMissingFilesAndTakesTheChosenOne)
     messages.answers = {IDYES, IDYES};
     g_chooserCalls = 0;
     g_chosen = dir.file("also-gone.mk1");
-    struct Switch
-    {
+    struct Switch {
         static bool Chooser(const std::string&, std::string& chosen)
         {
             chosen = g_chooserCalls++ == 0 ? g_chosen : g_chosen.substr(0, g_chosen.rfind('/')) + "/here.mk1";

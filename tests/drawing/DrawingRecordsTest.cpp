@@ -27,8 +27,8 @@ TEST(ViewHistory, SameViewsAreNotPushedAndTheHistoryIsBounded)
     CViewHistory history;
     EXPECT_TRUE(history.Push(CDoubleRect(0, 100, 100, 0)));
     EXPECT_FALSE(history.Push(CDoubleRect(0, 100, 100, 0)));
-    EXPECT_FALSE(history.Push(CDoubleRect(1, 100, 101, 0)));  // 2 % of the size
-    EXPECT_TRUE(history.Push(CDoubleRect(10, 100, 110, 0)));  // 20 %
+    EXPECT_FALSE(history.Push(CDoubleRect(1, 100, 101, 0))); // 2 % of the size
+    EXPECT_TRUE(history.Push(CDoubleRect(10, 100, 110, 0))); // 20 %
     for (int i = 0; i < 150; ++i)
         history.Push(CDoubleRect(i * 1000.0, 100, i * 1000.0 + 100, 0));
     EXPECT_EQ(history.GetCount(), 101);
@@ -139,8 +139,7 @@ TEST(LayerCategory, MatchingRules)
     CLayer xref("Walls");
     xref.id = 3;
     xref.externalFile = "/plans/house.mk1";
-    struct Case
-    {
+    struct Case {
         const char* name;
         void (*set)(CLayerFilter&);
         bool ownMatches;

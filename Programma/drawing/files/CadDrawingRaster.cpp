@@ -24,7 +24,8 @@ constexpr int32_t kMaxPictureBytes = 0x7FFFFFF0;
 
 bool IsTiff(const std::vector<char>& bytes)
 {
-    return bytes.size() >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M'));
+    return bytes.size() >= 4 &&
+           ((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M'));
 }
 
 } // namespace
@@ -72,7 +73,8 @@ bool CCadDrawing::LoadRasterFromFile(bool newPlacement)
     double unitFactor = m_pCurves && m_pCurves->unitFactor > 0 ? m_pCurves->unitFactor : 1.0;
     m_dRasterUnitsPerPixel = mmPerPixel / unitFactor;
     if (newPlacement)
-        m_rcRaster = CDoubleRect(0, image.height() * m_dRasterUnitsPerPixel, image.width() * m_dRasterUnitsPerPixel, 0);
+        m_rcRaster = CDoubleRect(0, image.height() * m_dRasterUnitsPerPixel,
+                                 image.width() * m_dRasterUnitsPerPixel, 0);
     else
         m_rcRaster = keep;
     // Pictures in other formats are carried in the drawing as TIFF.
@@ -129,7 +131,8 @@ void CCadDrawing::FadeRaster(uint32_t color)
         return;
     // Only the colour table changes: a palette picture lightens without
     // touching its pixels; true-colour pictures stay as they are.
-    const double r = (color & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0, b = ((color >> 16) & 0xFF) / 255.0;
+    const double r = (color & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0,
+                 b = ((color >> 16) & 0xFF) / 255.0;
     QList<QRgb> table = m_pRaster.colorTable();
     for (QRgb& entry : table) {
         int nr = int(255 - (255 - qRed(entry)) * (1 - r));
@@ -173,9 +176,10 @@ void CCadDrawing::DrawRaster(QPainter& painter, const CViewTransform& view, int 
                        .intersected(picture.rect());
     if (source.isEmpty())
         return;
-    target = QRectF(left + source.left() / sx, top + source.top() / sy, source.width() / sx, source.height() / sy);
+    target =
+        QRectF(left + source.left() / sx, top + source.top() / sy, source.width() / sx, source.height() / sy);
     // Picture rows run downwards from the world top.
-    const bool flipX = view.scaleX < 0, flipY = view.scaleY > 0;
+    const bool flipX = view.scaleX<0, flipY = view.scaleY> 0;
     if (flipX)
         source.moveLeft(picture.width() - source.right() - 1);
     if (flipY)

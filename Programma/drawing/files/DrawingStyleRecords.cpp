@@ -37,8 +37,8 @@ bool CDrawingPaletteRecord::Read(CFile* file)
 
 CLineWeightSettingsRecord::CLineWeightSettingsRecord()
 {
-    for (int16_t w : {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200,
-                      211})
+    for (int16_t w :
+         {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211})
         weights.push_back(w);
 }
 

@@ -50,8 +50,7 @@ public:
     bool Read(CFile* file);
     void RemoveAll();
 
-    struct Symbol
-    {
+    struct Symbol {
         std::string name;
         std::unique_ptr<CDDKCurves> content;
     };

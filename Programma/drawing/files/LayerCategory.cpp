@@ -78,8 +78,9 @@ bool CLayerFilter::Matches(const CLayer& layer, int layerFileType) const
         return false;
     if (idTo > 0 && layer.id > idTo)
         return false;
-    if (!Free(on, layer.On) || !Free(add, layer.Add) || !Free(lock, layer.Lock) || !Free(select, layer.Select) ||
-        !Free(snap, layer.Snap) || !Free(color, layer.color) || !Free(lineWeight, layer.lineWeight))
+    if (!Free(on, layer.On) || !Free(add, layer.Add) || !Free(lock, layer.Lock) ||
+        !Free(select, layer.Select) || !Free(snap, layer.Snap) || !Free(color, layer.color) ||
+        !Free(lineWeight, layer.lineWeight))
         return false;
     if (!namePattern.empty() && !MatchWildcard(layer.name, namePattern, true))
         return false;

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct Bytes
-{
+struct Bytes {
     const unsigned char* p;
     size_t n;
     bool Has(size_t at, size_t count) const { return at <= n && count <= n - at; }

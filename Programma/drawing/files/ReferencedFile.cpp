@@ -36,7 +36,8 @@ bool BrowseForReferencedFile(std::string& path, int& picked)
     bool gaveUp = false;
     while (!(exists && readable)) {
         int text = exists ? kAccessDenied : kNotFound;
-        if (AfxMessageBox(FormatC(LoadString(text).c_str(), copy.c_str()), MB_ICONERROR | MB_YESNO) != IDYES) {
+        if (AfxMessageBox(FormatC(LoadString(text).c_str(), copy.c_str()), MB_ICONERROR | MB_YESNO) !=
+            IDYES) {
             gaveUp = true;
             break;
         }

@@ -41,8 +41,7 @@ enum : int32_t {
 
 // The attribute values of one element before an attribute change; -10 in a
 // slot means the slot did not change.
-struct CAttribChange
-{
+struct CAttribChange {
     int32_t id = -1;
     int16_t layer = -10;
     int16_t lineType = -10;

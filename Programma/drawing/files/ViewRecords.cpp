@@ -20,7 +20,8 @@ bool CViewRecord::IsSameView(const CViewRecord& other) const
                std::fabs(b.left - a.left);
     if (d < 1e-7)
         return true;
-    double s = std::max({std::fabs(b.Width()), std::fabs(b.Height()), std::fabs(a.Width()), std::fabs(a.Height())});
+    double s =
+        std::max({std::fabs(b.Width()), std::fabs(b.Height()), std::fabs(a.Width()), std::fabs(a.Height())});
     return !(s >= 1e-7 && d / s >= 0.05);
 }
 
