@@ -255,6 +255,9 @@ void CCadDrawing::WriteStream(CFile* file, bool showProgress)
 {
     char magic[9] = {'m', 'k', '1', 'V', '0', '.', '0', '3', '\0'};
     file->Write(magic, 9);
+    // The extents as the elements and the picture give them now, whatever
+    // was cached.
+    m_pCurves->RecalcExtents(false);
     WriteExtents(file, m_pCurves->GetExtents(false));
     m_fileHistory.Write(file);
     m_settings.Write(file);

@@ -48,8 +48,10 @@ bool CCadDrawing::DecodeRaster()
     if (image.width() > 0)
         m_dRasterUnitsPerPixel = m_rcRaster.Width() / image.width();
     m_rcRasterLoaded = m_rcRaster;
-    if (m_pCurves)
+    if (m_pCurves) {
         m_pCurves->extraArea = m_rcRaster;
+        m_pCurves->RecalcExtents(false);
+    }
     m_xfRaster.FitRect(RECT{0, 0, image.width(), image.height()}, m_rcRaster, false, 0);
     return true;
 }
