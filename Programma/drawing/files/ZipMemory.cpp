@@ -10,8 +10,7 @@ namespace {
 
 // A growable memory stream that minizip reads and writes through its
 // file-function table.
-struct MemStream
-{
+struct MemStream {
     std::vector<char>* bytes;
     uint64_t position = 0;
 };
