@@ -24,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -558,6 +561,36 @@ TEST(BrowseForReferencedFile, AsksForMissingFilesAndTakesTheChosenOne)
     EXPECT_NE(messages.messages[1].text.find("also-gone.mk1"), std::string::npos);
     EXPECT_EQ(messages.messages[0].type, unsigned(MB_ICONERROR | MB_YESNO));
     SetReferencedFileChooser(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CadDrawingFile, BackupWaitsForTheCommandUsingTheDrawing)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CCadDrawing d;
+    d.Attach(dir.file("w.mk1"), nullptr);
+    AppendLine(*d.GetCurves(), 0, 0, 1, 1);
+    d.SetModified();
+    d.Lock();
+    std::atomic<bool> serialised{false};
+    std::thread backup([&] {
+        d.WriteBackup();
+        serialised = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The command is still in: the drawing has not been touched.
+    EXPECT_FALSE(serialised.load());
+    AppendLine(*d.GetCurves(), 0, 0, 2, 2);
+    d.Unlock();
+    backup.join();
+    d.WaitBackup();
+    CCadDrawing restored;
+    ASSERT_TRUE(restored.OpenFile(dir.file("w.bck1"), true, 0));
+    EXPECT_EQ(restored.GetCurves()->CountValid(), 2);
 }
 
 } // namespace

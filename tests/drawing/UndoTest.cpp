@@ -186,6 +186,30 @@ TEST_F(UndoTest, BlockSteps)
     EXPECT_EQ(FirstDifference(blockBytes(), modified), "");
 }
 
+TEST_F(UndoTest, BlocksSnapshotStepIsTakenBackFromTheOneBelow)
+{
+    CNamedItemArray* blocks = d.GetCurves()->GetNamedItems();
+    auto blockBytes = [&] {
+        CMioMemFile file;
+        blocks->Write(&file, true);
+        return std::string(file.View());
+    };
+    d.SetUndoAction(UNDO_BLOCKS_SNAPSHOT);
+    blocks->AddSorted(d.GetCurves(), "A")->name = "A";
+    d.SaveUndoState();
+    const std::string one = blockBytes();
+    d.SetUndoAction(UNDO_BLOCKS_SNAPSHOT);
+    CBlockDefinition* b = blocks->AddSorted(d.GetCurves(), "B");
+    b->name = "B";
+    b->content->AddCopy(*d.GetCurves()->GetAt(0), -999);
+    d.SaveUndoState();
+    const std::string two = blockBytes();
+    d.Undo();
+    EXPECT_EQ(FirstDifference(blockBytes(), one), "");
+    d.Redo();
+    EXPECT_EQ(FirstDifference(blockBytes(), two), "");
+}
+
 TEST_F(UndoTest, ModifyOfAnElementDeletedMeanwhileMakesTheStepInvalid)
 {
     CElement* e = d.GetCurves()->GetAt(2);
