@@ -8,6 +8,7 @@
 #include "core/AtomicFile.h"
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "core/MemFile.h"
 #include "core/ProgramGlobals.h"
 #include "core/ProgressService.h"
 #include "drawing/files/CadDrawing.h"
@@ -591,6 +592,44 @@ TEST(CadDrawingFile, BackupWaitsForTheCommandUsingTheDrawing)
     CCadDrawing restored;
     ASSERT_TRUE(restored.OpenFile(dir.file("w.bck1"), true, 0));
     EXPECT_EQ(restored.GetCurves()->CountValid(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CadDrawingFile, SelectionAndClipboardFiles)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string temp = g_strTempFolder, shared = g_strSharedFolder;
+    g_strTempFolder = dir.folder();
+    g_strSharedFolder = dir.folder();
+    CCadDrawing d;
+    d.m_nDocSerial = 7;
+    d.Attach("", nullptr);
+    FillSampleElements(*d.GetCurves());
+    d.GetCurves()->GetAt(2)->SetSelected(true, 0);
+    d.GetCurves()->GetAt(5)->SetSelected(true, 0);
+    EXPECT_EQ(d.GetSelectionFilePath("a.b/c", true), dir.folder() + "Doc#7/a-b-c.sel");
+    EXPECT_EQ(d.GetSelectionFilePath("", true), dir.folder() + "Doc#7/Unnamed.sel");
+    ASSERT_TRUE(d.WriteSelectionFile("part"));
+    CMemFile expected;
+    WriteInt32LE(&expected, 2);
+    WriteInt32LE(&expected, d.GetCurves()->GetAt(2)->GetId());
+    WriteInt32LE(&expected, d.GetCurves()->GetAt(5)->GetId());
+    EXPECT_EQ(ReadAll(dir.folder() + "Doc#7/part.sel"), std::string(expected.View()));
+
+    std::string path = "x";
+    EXPECT_FALSE(CCadDrawing::FindClipboardFile(path));
+    EXPECT_EQ(path, "");
+    CMemFile clip;
+    WriteInt32LE(&clip, int32_t(CCadDrawing::GetClipboardFilePath().size()));
+    WriteAll(CCadDrawing::GetClipboardFilePath(), std::string(clip.View()));
+    EXPECT_TRUE(CCadDrawing::FindClipboardFile(path));
+    EXPECT_EQ(path, dir.folder() + "CMKV3");
+    g_strTempFolder = temp;
+    g_strSharedFolder = shared;
 }
 
 } // namespace

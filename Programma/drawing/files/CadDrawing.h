@@ -91,6 +91,16 @@ public:
     void ValidateStyleIndices();
     bool IsModified() const { return m_nChangesSinceSave > 0; }
 
+    // --- selection and clipboard files (CadDrawingSelection.cpp) ---
+    // The per-document folder in the temporary folder is made when missing.
+    std::string GetSelectionFilePath(const std::string& name, bool sanitise) const;
+    // The count of selected elements, then the id of each selected one.
+    bool WriteSelectionFile(const std::string& name);
+    static std::string GetClipboardFilePath();
+    // True with the path when the clipboard file exists and starts with the
+    // length of its own path.
+    static bool FindClipboardFile(std::string& path);
+
     CDDKCurves* GetCurves() const { return m_pCurves.get(); }
     CUndoState* GetUndoState() const { return m_pUndoState.get(); }
     static void ResetOpenChain();
@@ -138,6 +148,8 @@ public:
     std::atomic<int32_t> m_bBackupRunning{0};
     std::atomic<int32_t> m_tLastBackup{0};
     int32_t m_nFadeLevel = -1;
+    // The serial number of the document showing the drawing.
+    int32_t m_nDocSerial = 0;
     // Fixes the time written by a save (tests, reproducible files); 0: now.
     int32_t m_tFixedSaveTime = 0;
 
