@@ -633,3 +633,29 @@ TEST(CadDrawingFile, SelectionAndClipboardFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CadDrawingFile, ZoomAllAndStyleIndices)
+{
+    MessageRecorder messages;
+    CCadDrawing d;
+    d.Attach("", nullptr);
+    CDoubleRect zoom(1, 2, 3, 4);
+    EXPECT_FALSE(d.GetZoomAllRect(zoom)); // nothing drawn: left as it was
+    EXPECT_DOUBLE_EQ(zoom.right, 3);
+    AppendLine(*d.GetCurves(), 0, 0, 20, 10);
+    ASSERT_TRUE(d.GetZoomAllRect(zoom));
+    EXPECT_DOUBLE_EQ(zoom.right, 20);
+    d.m_bLimits = 1;
+    d.m_rcLimits = CDoubleRect(0, 297, 420, 0);
+    ASSERT_TRUE(d.GetZoomAllRect(zoom));
+    EXPECT_DOUBLE_EQ(zoom.right, 420);
+
+    // A line type the drawing's table does not hold falls back to by layer.
+    d.GetCurves()->GetAt(0)->SetLineType(4);
+    d.ValidateStyleIndices();
+    EXPECT_EQ(d.GetCurves()->GetAt(0)->GetLineType(), -1);
+}
+
+} // namespace
