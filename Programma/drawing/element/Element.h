@@ -215,6 +215,11 @@ public:
     bool GetVertices(CPointList& out, GkCurve* curve = nullptr);
     bool FindNearestVertex(double x, double y, CPointListPoint* out, int* index, GkCurve* curve = nullptr);
 
+    // --- scaling (ElementScale.cpp) ---
+    // Scales the element about base (x and y only) by factor: each kind
+    // scales its defining points, radii and sizes.
+    bool Scale(const CPointListPoint& base, double factor);
+
     // --- payloads ---
     CElementPayload* GetPayload() const { return m_payload.get(); }
     void SetPayload(std::unique_ptr<CElementPayload> payload) { m_payload = std::move(payload); }

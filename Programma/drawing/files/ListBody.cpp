@@ -119,9 +119,12 @@ bool CDDKCurves::WriteFrom(CFile* file, int32_t id)
         blocks->Write(file, true);
     }
     BusyScope walking(*this);
-    int index = FindIndex(id + 1);
-    WriteInt32LE(file, index < 0 ? 0 : GetCount() - index);
-    if (index < 0)
+    // The first element whose id is above the baseline, whether or not the
+    // baseline's next id is still there.
+    bool found = false;
+    int index = FindIndexById(id + 1, &found);
+    WriteInt32LE(file, GetCount() - index);
+    if (index >= GetCount())
         return false;
     for (int i = index; i < GetCount(); ++i)
         GetAt(i)->Write(file);

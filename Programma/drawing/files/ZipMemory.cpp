@@ -10,8 +10,7 @@ namespace {
 
 // A growable memory stream that minizip reads and writes through its
 // file-function table.
-struct MemStream
-{
+struct MemStream {
     std::vector<char>* bytes;
     uint64_t position = 0;
 };
@@ -140,6 +139,46 @@ bool UnzipFirstEntry(const std::vector<char>& archive, uint64_t expectedLength, 
             ok = got > 0;
             done += uint64_t(std::max(got, 0));
         }
+        ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
+    }
+    unzClose(zip);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, std::vector<char>& out)
+{
+    out.clear();
+    std::vector<char> copy = archive;
+    MemStream stream{&copy};
+    zlib_filefunc64_def functions = MemFunctions(&stream);
+    unzFile zip = unzOpen2_64("memory", &functions);
+    if (!zip)
+        return false;
+    bool ok = unzGoToFirstFile(zip) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK;
+    if (ok) {
+        // The stored size is not trusted: the entry grows as it is read.
+        constexpr size_t kChunk = 1 << 20;
+        for (;;) {
+            size_t done = out.size();
+            if (done >= maxLength) {
+                char probe;
+                ok = unzReadCurrentFile(zip, &probe, 1) == 0;
+                break;
+            }
+            size_t n = size_t(std::min<uint64_t>(kChunk, maxLength - done));
+            out.resize(done + n);
+            int got = unzReadCurrentFile(zip, out.data() + done, unsigned(n));
+            if (got < 0) {
+                ok = false;
+                break;
+            }
+            out.resize(done + size_t(got));
+            if (got == 0)
+                break;
+        }
+        // A damaged entry fails its CRC check here.
         ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
     }
     unzClose(zip);

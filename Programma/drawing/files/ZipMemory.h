@@ -16,3 +16,7 @@ bool ZipOneEntry(const char* data, size_t length, const std::string& entryName, 
 // Unpacks the first entry, which must hold exactly expectedLength bytes
 // (the length recorded when it was packed).
 bool UnzipFirstEntry(const std::vector<char>& archive, uint64_t expectedLength, std::vector<char>& out);
+
+// Unpacks the first entry whatever its recorded size, refusing one that
+// unpacks to more than maxLength bytes.
+bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, std::vector<char>& out);

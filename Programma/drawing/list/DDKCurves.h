@@ -125,6 +125,11 @@ public:
     // Drops the cached geometry of every element; returns the element count.
     int RefreshAll();
 
+    // --- bulk transforms (list/ListTransforms.cpp) ---
+    // Scales every element, erased ones too, so that an undone erase shows
+    // the element where the rest went; returns the element count.
+    int ScaleAll(const CPointListPoint& base, double factor);
+
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);
     bool WriteFrom(CFile* file, int32_t id);

@@ -1,0 +1,101 @@
+// Uniform scaling of one element about a base point: p' = b + (p - b)·f,
+// lengths × f.
+#include "drawing/element/Element.h"
+#include "drawing/element/ElementPayloads.h"
+#include "kernel/GkArc.h"
+#include "kernel/GkConic.h"
+#include "kernel/GkTransform.h"
+
+namespace {
+
+// Written as f·p + (1 - f)·b, as the kernel scales curves: a factor of 1
+// gives every coordinate back exactly.
+double ScaleX(const CPointListPoint& b, double x, double f)
+{
+    return f * x + (1.0 - f) * b.x;
+}
+
+double ScaleY(const CPointListPoint& b, double y, double f)
+{
+    return f * y + (1.0 - f) * b.y;
+}
+
+void ScalePoint(CPointListPoint& p, const CPointListPoint& b, double f)
+{
+    p.x = ScaleX(b, p.x, f);
+    p.y = ScaleY(b, p.y, f);
+}
+
+} // namespace
+
+bool CElement::Scale(const CPointListPoint& base, double factor)
+{
+    const double f = factor;
+    const GkPoint centre{base.x, base.y};
+    switch (m_kind) {
+    case ELEM_XLINE:
+    case ELEM_RAY: {
+        double x1, y1, x2, y2;
+        if (!GetEndPoint(0, &x1, &y1, GetCurve(1)) || !GetEndPoint(1, &x2, &y2, GetCurve(1)))
+            return false;
+        const int16_t kind = m_kind;
+        SetLine(ScaleX(base, x1, f), ScaleY(base, y1, f), ScaleX(base, x2, f), ScaleY(base, y2, f));
+        m_kind = kind;
+        break;
+    }
+    case ELEM_CIRCLE: {
+        double v[6] = {0, 0, 0, 0, 0, 1};
+        if (m_definitionKind == ELEM_CIRCLE) {
+            std::copy(m_definition, m_definition + 6, v);
+        } else if (m_curve) {
+            GkPoint c{0, 0};
+            int32_t direction = 1;
+            gk_arc_get_data(m_curve, &c, &v[2], &v[3], &v[4], &direction);
+            v[0] = c.x;
+            v[1] = c.y;
+            v[5] = direction;
+        }
+        SetArc(ScaleX(base, v[0], f), ScaleY(base, v[1], f), v[2] * f, v[3], v[4], int(v[5]));
+        m_kind = ELEM_CIRCLE;
+        break;
+    }
+    case ELEM_ELLIPSE:
+    case ELEM_ELLIPTICAL_ARC: {
+        double v[5] = {0, 0, 0, 0, 0};
+        if (m_definitionKind == ELEM_ELLIPSE) {
+            std::copy(m_definition, m_definition + 5, v);
+        } else if (m_curve) {
+            GkPoint c{0, 0};
+            gk_conic_get_ellipse(m_curve, &c, &v[2], &v[3], &v[4]);
+            v[0] = c.x;
+            v[1] = c.y;
+        }
+        const double cx = ScaleX(base, v[0], f), cy = ScaleY(base, v[1], f);
+        if (m_kind == ELEM_ELLIPSE) {
+            SetEllipse(cx, cy, v[2] * f, v[3] * f, v[4]);
+        } else if (CEllipticalArcData* arc = GetEllipticalArcData()) {
+            const double start = arc->start, end = arc->end;
+            SetEllipticalArc(cx, cy, v[2] * f, v[3] * f, v[4], start, end, true, true);
+        }
+        break;
+    }
+    case ELEM_PRINT_AREA:
+        return true;
+    case ELEM_ATTRIBUTE:
+        if (CAttributeData* a = GetAttributeData()) {
+            ScalePoint(a->firstPoint, base, f);
+            ScalePoint(a->origin, base, f);
+            a->length *= f;
+            a->style.height = float(a->style.height * f);
+        }
+        [[fallthrough]];
+    default:
+        // Lines, arcs, polylines and the frames of the other kinds.
+        if (m_curve)
+            gk_curve_scale(m_curve, &centre, f);
+        break;
+    }
+    Invalidate();
+    SetChanged(true);
+    return true;
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "core/DoubleRect.h"
+#include "core/SortedStringArray.h"
+#include "core/ViewTransform.h"
+#include "drawing/files/CadDrawingSettings.h"
+#include "drawing/files/DrawingStyleRecords.h"
+#include "drawing/files/FileSaveHistory.h"
+#include "drawing/files/LayerCategory.h"
+#include "drawing/files/UndoManager.h"
+#include "drawing/files/ViewRecords.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CDDKCurves;
+class CFile;
+class CMioMemFile;
+class CLayer;
+class CLayerTable;
+class QPainter;
+
+// The data of one CAD document: its entity list and the sections that travel
+// with the .mk1 file, the raster background, undo and the change counters.
+class CCadDrawing
+{
+public:
+    CCadDrawing();
+    virtual ~CCadDrawing();
+    CCadDrawing(const CCadDrawing&) = delete;
+    CCadDrawing& operator=(const CCadDrawing&) = delete;
+
+    // --- content ---
+    void Attach(const std::string& path, CDDKCurves* list);
+    bool OpenFile(const std::string& path, bool resetChain, int elementFlag);
+    bool ReadFile(const std::string& path, int elementFlag);
+    bool ReadStream(CFile* file, int elementFlag);
+    // Writes through a temporary file renamed over the target; the old file
+    // stays as it was and the drawing stays modified when anything fails.
+    bool SaveFile(const std::string& path, bool compressed);
+    void WriteStream(CFile* file, bool showProgress);
+    // DXF exchange comes with its own library: until then both report it.
+    bool ImportDxf(std::string& path, bool keepUnits);
+    bool ExportDxfFile(int option);
+
+    // --- crash-recovery backup ---
+    // Serialises the drawing on the calling thread and writes the file on a
+    // worker; WaitBackup waits for that worker.
+    void WriteBackup();
+    void WaitBackup();
+    std::string GetBackupPath() const;
+    void Lock();
+    void Unlock();
+
+    // --- extents and layers ---
+    void GetExtents(CDoubleRect& out);
+    bool EnsureExtents();
+    bool GetZoomAllRect(CDoubleRect& out);
+    CLayer* GetLayer(int index) const;
+    void SnapshotLayers();
+    void AdaptTolerances();
+
+    // --- raster background ---
+    bool LoadRasterFromFile(bool newPlacement);
+    bool LoadRaster(double unitsPerPixel);
+    void ClearRaster();
+    void FadeRaster(uint32_t color);
+    // Paints the part of the picture that lies in the device rectangle.
+    void DrawRaster(QPainter& painter, const CViewTransform& view, int fadeLevel);
+    bool HasRaster() const { return !m_pRaster.isNull(); }
+
+    // --- undo ---
+    void SaveUndoState();
+    void Undo();
+    void Redo();
+    void ResetUndoState();
+    void SetModified();
+    void SetUndoAction(int code);
+    void SetUndoLevels(int levels);
+    int EraseSelected(bool includePrintAreas);
+    void EraseAt(int index);
+    void EraseById(int32_t id);
+    void ValidateStyleIndices();
+    bool IsModified() const { return m_nChangesSinceSave > 0; }
+
+    // --- selection and clipboard files (CadDrawingSelection.cpp) ---
+    // The per-document folder in the temporary folder is made when missing.
+    std::string GetSelectionFilePath(const std::string& name, bool sanitise) const;
+    // The count of selected elements, then the id of each selected one.
+    bool WriteSelectionFile(const std::string& name);
+    static std::string GetClipboardFilePath();
+    // True with the path when the clipboard file exists and starts with the
+    // length of its own path.
+    static bool FindClipboardFile(std::string& path);
+
+    CDDKCurves* GetCurves() const { return m_pCurves.get(); }
+    CUndoState* GetUndoState() const { return m_pUndoState.get(); }
+    static void ResetOpenChain();
+
+    static constexpr const char* kFileVersion = "V0.03";
+    static constexpr int kMaxNesting = 50;
+
+    std::string m_strPathName;
+    CDoubleRect m_rcView;
+    std::string m_strRasterFile;
+    QImage m_pRaster;
+    // The picture as stored in the file (TIFF), written back as it is.
+    std::vector<char> m_rasterBytes;
+    CDoubleRect m_rcRaster;
+    CDoubleRect m_rcRasterLoaded;
+    int32_t m_rcRasterPixels[4] = {0, 0, 0, 0};
+    CViewTransform m_xfRaster;
+    double m_dRasterUnitsPerPixel = 1.0;
+    double m_dRasterDpi = 0.0;
+    uint32_t m_crRasterFade = 0;
+    QImage m_rasterFaded;
+    CSymbolLibraryRecord m_symbols;
+    CDrawingPaletteRecord m_colors;
+    CLineWeightSettingsRecord m_lineWeights;
+    CNamedViewMap m_namedViews;
+    CCadDrawingSettings m_settings;
+    CLayerCategoryArray m_layerFilters;
+    CFileSaveHistory m_fileHistory;
+    int32_t m_bSnappable = 1;
+    int32_t m_bVisible = 1;
+    CDoubleRect m_rcFileExtents;
+    int32_t m_bFileExtentsRead = 0;
+    int32_t m_bLimits = 0;
+    CDoubleRect m_rcLimits;
+    std::string m_strCreator;
+    std::string m_strSaver;
+    int32_t m_tCreated = 0;
+    int32_t m_tSaved = 0;
+    std::unique_ptr<CLayerTable> m_pLayerSnapshot;
+    CUndoManager m_undo{10};
+    int32_t m_nChangesSinceSave = 0;
+    std::atomic<int32_t> m_nChangesSinceBackup{0};
+    std::unique_ptr<CUndoState> m_pUndoState;
+    int16_t m_nUndoGroup = 0;
+    std::atomic<int32_t> m_bBackupRunning{0};
+    std::atomic<int32_t> m_tLastBackup{0};
+    int32_t m_nFadeLevel = -1;
+    // The serial number of the document showing the drawing.
+    int32_t m_nDocSerial = 0;
+    // Fixes the time written by a save (tests, reproducible files); 0: now.
+    int32_t m_tFixedSaveTime = 0;
+
+private:
+    bool ReadRasterSection(CFile* file);
+    void WriteRasterSection(CFile* file);
+    bool DecodeRaster();
+    bool ReadFileExtents();
+    // Kernel tolerances from the drawing's size; onlyRaise keeps a larger factor.
+    static void AdaptTolerancesTo(const CDoubleRect& extents, bool onlyRaise);
+    bool SaveCompressed(const std::string& path, const CMioMemFile& memory);
+
+    std::unique_ptr<CDDKCurves> m_pCurves;
+
+    // Commands count themselves in; the backup serialises only when none is in.
+    std::mutex m_useLock;
+    std::condition_variable m_useDone;
+    int32_t m_nUsers = 0;
+    bool m_bBusy = false;
+    std::thread m_backupWorker;
+};
+
+// Tells the user a referenced drawing is missing or unreadable and lets them
+// pick it elsewhere; true when the last path looked at exists.
+bool BrowseForReferencedFile(std::string& path, int& picked);
+
+// The file chooser BrowseForReferencedFile opens; the application sets its
+// dialog, tests a scripted answer. Returns false on cancel.
+using ReferencedFileChooser = bool (*)(const std::string& initialPath, std::string& chosen);
+ReferencedFileChooser SetReferencedFileChooser(ReferencedFileChooser chooser);

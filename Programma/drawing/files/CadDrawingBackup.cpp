@@ -1,0 +1,70 @@
+// The crash-recovery backup: the drawing is serialised on the calling thread
+// while no command is using it, and a worker writes and renames the file.
+#include "drawing/files/CadDrawing.h"
+
+#include "core/AtomicFile.h"
+#include "core/MioMemFile.h"
+#include "core/ProgramGlobals.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+std::string CCadDrawing::GetBackupPath() const
+{
+    std::string base = m_strPathName.empty() ? g_strUserDataFolder + "unnamed.mk1" : m_strPathName;
+    size_t dot = base.find_last_of('.');
+    size_t slash = base.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return base.substr(0, dot) + ".bck1";
+}
+
+void CCadDrawing::WaitBackup()
+{
+    if (m_backupWorker.joinable())
+        m_backupWorker.join();
+}
+
+void CCadDrawing::WriteBackup()
+{
+    const int32_t now = int32_t(std::time(nullptr));
+    if (m_bBackupRunning.load() || m_nChangesSinceBackup.load() == 0 || !m_pCurves) {
+        m_tLastBackup = now;
+        return;
+    }
+    WaitBackup();
+    m_bBackupRunning = 1;
+    auto memory = std::make_shared<CMioMemFile>(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
+    memory->m_bDiskImage = 1;
+    {
+        // No command is in while the drawing is serialised.
+        std::unique_lock<std::mutex> lock(m_useLock);
+        m_useDone.wait(lock, [this] { return m_nUsers == 0; });
+        m_bBusy = true;
+        lock.unlock();
+        try {
+            WriteStream(memory.get(), false);
+        } catch (const CFileException&) {
+            memory.reset();
+        }
+        lock.lock();
+        m_bBusy = false;
+    }
+    m_useDone.notify_all();
+    const std::string target = GetBackupPath();
+    if (!memory || target.empty()) {
+        m_tLastBackup = now;
+        m_bBackupRunning = 0;
+        return;
+    }
+    const int32_t counted = m_nChangesSinceBackup.load();
+    m_backupWorker = std::thread([this, memory, target, counted] {
+        // The new backup replaces the old one only once it is complete.
+        if (SaveFileAtomic(target, memory->View()))
+            m_nChangesSinceBackup.fetch_sub(counted);
+        m_tLastBackup = int32_t(std::time(nullptr));
+        m_bBackupRunning = 0;
+    });
+}

@@ -1,0 +1,326 @@
+// The .mk1 drawing file: its sections, opening with the referenced-drawing
+// chain, and saving through a temporary file.
+#include "drawing/files/CadDrawing.h"
+
+#include "core/AtomicFile.h"
+#include "core/BinaryStream.h"
+#include "core/File.h"
+#include "core/LengthPrefixedString.h"
+#include "core/MessageService.h"
+#include "core/MioMemFile.h"
+#include "core/NumberFormat.h"
+#include "core/ProgressService.h"
+#include "core/StringTable.h"
+#include "core/WaitCursor.h"
+#include "drawing/files/MemBlob.h"
+#include "drawing/files/RecordVersion.h"
+#include "drawing/files/ZipMemory.h"
+#include "drawing/list/DDKCurves.h"
+#include "kernel/GkTypes.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int kUnknownFormat = 62981;
+constexpr int kCircularReference = 63824;
+constexpr int kDamagedFile = 64990;
+// Unpacked drawings larger than this are refused rather than exhausting memory.
+constexpr uint64_t kMaxUnpackedBytes = uint64_t(1) << 31;
+
+// The drawings being opened right now, nested, and those already reported
+// as circular; used on the user-interface thread only.
+CSortedStringArray& OpenChain()
+{
+    static CSortedStringArray chain(true);
+    return chain;
+}
+
+CSortedStringArray& ReportedChain()
+{
+    static CSortedStringArray reported(true);
+    return reported;
+}
+
+void WriteExtents(CFile* file, const CDoubleRect& r)
+{
+    WriteDoubleLE(file, r.left);
+    WriteDoubleLE(file, r.right);
+    WriteDoubleLE(file, r.top);
+    WriteDoubleLE(file, r.bottom);
+}
+
+CDoubleRect ReadExtents(CFile* file)
+{
+    CDoubleRect r;
+    r.left = ReadDoubleLE(file);
+    r.right = ReadDoubleLE(file);
+    r.top = ReadDoubleLE(file);
+    r.bottom = ReadDoubleLE(file);
+    return r;
+}
+
+// Reads the magic; the version from its fourth character, or empty with
+// the message shown.
+std::string ReadMagic(CFile* file)
+{
+    char magic[10] = {};
+    uint32_t got = file->Read(magic, 9);
+    if (got < 4 || std::memcmp(magic, "mk1V", 4) != 0) {
+        AfxMessageBox(kUnknownFormat, MB_ICONSTOP);
+        return {};
+    }
+    if (got < 9) {
+        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+        return {};
+    }
+    std::string version(magic + 3, strnlen(magic + 3, 6));
+    if (CompareVersion(CCadDrawing::kFileVersion, version) < 0) {
+        ReportNewerVersion(file);
+        return {};
+    }
+    return version;
+}
+
+// The bytes of a drawing file held in memory under the file's path, so that
+// messages name the file.
+class CFileImage : public CMioMemFile
+{
+public:
+    CFileImage(std::string_view bytes, const std::string& path) : CMioMemFile(bytes)
+    {
+        m_path = path;
+        m_bDiskImage = 1;
+    }
+};
+
+} // namespace
+
+void CCadDrawing::ResetOpenChain()
+{
+    OpenChain().RemoveAll();
+    ReportedChain().RemoveAll();
+}
+
+bool CCadDrawing::OpenFile(const std::string& path, bool resetChain, int elementFlag)
+{
+    if (resetChain)
+        ResetOpenChain();
+    CWaitCursor wait;
+    m_pCurves = std::make_unique<CDDKCurves>();
+    bool result = false;
+    bool inserted = OpenChain().InsertUnique(path) >= 0;
+    if (!inserted) {
+        if (ReportedChain().InsertUnique(path) >= 0)
+            AfxMessageBox(FormatC(LoadString(kCircularReference).c_str(), path.c_str()), MB_ICONINFORMATION);
+    } else if (OpenChain().GetSize() <= kMaxNesting && !ReportedChain().Contains(path)) {
+        result = ReadFile(path, elementFlag);
+        if (result) {
+            m_strPathName = path;
+            m_pUndoState = std::make_unique<CUndoState>();
+            m_pUndoState->baselineId = m_pCurves->GetLastId();
+            if (m_undo.GetUndoCount() == 0) {
+                m_pUndoState->firstState = 1;
+                SaveUndoState();
+            }
+        }
+    }
+    m_nChangesSinceSave = 0;
+    m_nChangesSinceBackup = 0;
+    AdaptTolerances();
+    if (inserted)
+        OpenChain().Remove(path);
+    return result;
+}
+
+bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead, &error)) {
+        ReportFileException(path, error);
+        return false;
+    }
+    try {
+        char head[2] = {};
+        if (file.Read(head, 2) == 2 && head[0] == 'P' && head[1] == 'K') {
+            // A zipped drawing is unpacked in memory: no temporary file.
+            RequireRemaining(&file, 0, 0);
+            std::vector<char> archive(size_t(file.GetLength()));
+            file.SeekToBegin();
+            file.Read(archive.data(), uint32_t(archive.size()));
+            file.Close();
+            std::vector<char> content;
+            if (!UnzipFirstEntryUpTo(archive, kMaxUnpackedBytes, content)) {
+                AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
+                return false;
+            }
+            CFileImage memory(std::string_view(content.data(), content.size()), path);
+            return ReadStream(&memory, elementFlag);
+        }
+        // Read whole: the records' many small reads then cost no system calls.
+        std::vector<char> content(size_t(file.GetLength()));
+        file.SeekToBegin();
+        if (!content.empty() && file.Read(content.data(), uint32_t(content.size())) != content.size())
+            throw CFileException(CFileException::endOfFile, path);
+        file.Close();
+        CFileImage memory(std::string_view(content.data(), content.size()), path);
+        return ReadStream(&memory, elementFlag);
+    } catch (const CFileException& e) {
+        ReportFileException(path, e);
+        return false;
+    }
+}
+
+bool CCadDrawing::ReadStream(CFile* file, int elementFlag)
+{
+    if (!m_pCurves)
+        m_pCurves = std::make_unique<CDDKCurves>();
+    m_rasterBytes.clear();
+    m_pRaster = QImage();
+    m_strRasterFile.clear();
+    bool result = false;
+    try {
+        std::string version = ReadMagic(file);
+        if (version.empty())
+            return false;
+        CDoubleRect extents = ReadExtents(file);
+        m_rcFileExtents = extents;
+        m_bFileExtentsRead = 1;
+        // Reading adapts the kernel to the drawing's size, never shrinking it.
+        AdaptTolerancesTo(extents, true);
+        if (CompareVersion(version, "V0.03") >= 0 && !m_fileHistory.Read(file))
+            return false;
+        result = m_settings.Read(file) && m_pCurves->Read(file, true, true, false, elementFlag) &&
+                 ReadRasterSection(file);
+        if (!result)
+            return false;
+        if (!m_rasterBytes.empty())
+            DecodeRaster();
+        m_symbols.Read(file);
+        m_rcView.Read(file);
+        m_namedViews.Read(file);
+        m_colors.Read(file);
+        m_lineWeights.Read(file);
+        m_layerFilters.clear();
+        m_layerFilters.Read(file);
+        m_rcLimits.left = ReadDoubleLE(file);
+        m_rcLimits.right = ReadDoubleLE(file);
+        m_rcLimits.top = ReadDoubleLE(file);
+        m_rcLimits.bottom = ReadDoubleLE(file);
+        m_bLimits = ReadInt32LE(file);
+        if (CompareVersion(version, "V0.02") >= 0) {
+            m_strCreator = ReadRecordString(file);
+            m_strSaver = ReadRecordString(file);
+            m_tCreated = ReadInt32LE(file);
+            m_tSaved = ReadInt32LE(file);
+            for (int i = 0; i < 4; ++i)
+                ReadInt32LE(file);
+        }
+    } catch (const CFileException& e) {
+        // Sections after the body are read without testing them: a file cut
+        // short there keeps what the body gave.
+        if (!result) {
+            if (e.m_cause == CFileException::endOfFile || e.m_cause == CFileException::invalidFile ||
+                e.m_cause == CFileException::genericException)
+                AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()),
+                              MB_ICONSTOP);
+            else
+                ReportFileException(file->GetFilePath(), e);
+        }
+    }
+    return result;
+}
+
+bool CCadDrawing::ReadFileExtents()
+{
+    m_bFileExtentsRead = 1;
+    CFile file;
+    if (m_strPathName.empty() || !file.Open(m_strPathName, CFile::modeRead))
+        return false;
+    try {
+        char magic[9] = {};
+        if (file.Read(magic, 9) < 9 || std::memcmp(magic, "mk1V", 4) != 0)
+            return false;
+        m_rcFileExtents = ReadExtents(&file);
+        return true;
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+void CCadDrawing::WriteStream(CFile* file, bool showProgress)
+{
+    char magic[9] = {'m', 'k', '1', 'V', '0', '.', '0', '3', '\0'};
+    file->Write(magic, 9);
+    // The extents as the elements and the picture give them now, whatever
+    // was cached.
+    m_pCurves->RecalcExtents(false);
+    WriteExtents(file, m_pCurves->GetExtents(false));
+    m_fileHistory.Write(file);
+    m_settings.Write(file);
+    m_pCurves->Write(file, false, showProgress);
+    WriteRasterSection(file);
+    m_symbols.Write(file);
+    m_rcView.Write(file);
+    m_namedViews.Write(file);
+    m_colors.Write(file);
+    m_lineWeights.Write(file);
+    m_layerFilters.Write(file);
+    WriteDoubleLE(file, m_rcLimits.left);
+    WriteDoubleLE(file, m_rcLimits.right);
+    WriteDoubleLE(file, m_rcLimits.top);
+    WriteDoubleLE(file, m_rcLimits.bottom);
+    WriteInt32LE(file, m_bLimits);
+    m_tSaved = m_tFixedSaveTime ? m_tFixedSaveTime : int32_t(std::time(nullptr));
+    WriteLengthPrefixedString(file, m_strCreator);
+    WriteLengthPrefixedString(file, m_strSaver);
+    WriteInt32LE(file, m_tCreated);
+    WriteInt32LE(file, m_tSaved);
+    for (int i = 0; i < 4; ++i)
+        WriteInt32LE(file, 0);
+}
+
+bool CCadDrawing::SaveFile(const std::string& path, bool compressed)
+{
+    if (!m_pCurves)
+        return false;
+    // The drawing is serialised in memory and reaches the disk in one write
+    // through a temporary file renamed over the old one.
+    CMioMemFile memory(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
+    memory.m_bDiskImage = 1;
+    if (compressed) {
+        WriteStream(&memory, false);
+        if (!SaveCompressed(path, memory))
+            return false;
+    } else {
+        WriteStream(&memory, true);
+        CFileException error(CFileException::genericException, path);
+        if (!SaveFileAtomic(path, memory.View(), &error)) {
+            ReportFileException(path, error);
+            return false;
+        }
+    }
+    // Only a save that reached the disk clears the modified state.
+    m_nChangesSinceSave = 0;
+    return true;
+}
+
+bool CCadDrawing::SaveCompressed(const std::string& path, const CMioMemFile& memory)
+{
+    std::vector<char> archive;
+    CFileException error(CFileException::genericException, path);
+    const size_t length = memory.Data().size();
+    bool ok;
+    {
+        CProgressScope progress(length > 200000, 63226, int64_t(length), false);
+        ok = ZipOneEntry(memory.Data().data(), length, "a.dat", archive,
+                         [&](size_t done) { progress.Step(int64_t(done), int64_t(length)); });
+    }
+    ok = ok && SaveFileAtomic(path, std::string_view(archive.data(), archive.size()), &error);
+    if (!ok)
+        ReportFileException(path, error);
+    return ok;
+}

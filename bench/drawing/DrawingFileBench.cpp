@@ -1,0 +1,109 @@
+// A .mk1 drawing of 100,000 mixed elements (lines, arcs, circles, ellipses,
+// polylines of 20 vertices) saved to and opened from disk, plain and
+// compressed; the counters give the file sizes.
+#include "core/MessageService.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kElements = 100000;
+
+std::string BenchPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + name))
+        .string();
+}
+
+CCadDrawing& Drawing()
+{
+    static CCadDrawing* drawing = [] {
+        auto* d = new CCadDrawing();
+        d->Attach("", new CDDKCurves());
+        CDDKCurves& list = *d->GetCurves();
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> at(-5000.0, 5000.0);
+        for (int i = 0; i < kElements; ++i) {
+            CElement* e = list.AddNew();
+            const double x = at(rng), y = at(rng);
+            switch (i % 5) {
+            case 0:
+                e->SetLine(x, y, x + 10, y + 5);
+                e->SetCurve(e->DetachCurve(), false, ELEM_LINE);
+                break;
+            case 1:
+                e->SetArcFromPoints(x + 10, y, x, y, x, y + 10, nullptr, nullptr, nullptr);
+                break;
+            case 2:
+                e->SetCircle(x, y, 3.5);
+                break;
+            case 3:
+                e->SetEllipse(x, y, 6, 2, 0.4);
+                break;
+            default:
+                for (int k = 0; k < 20; ++k)
+                    e->AddVertex(x + k, y + (k % 2) * 3);
+                e->SetCurve(e->DetachCurve(), false, ELEM_POLYLINE);
+                break;
+            }
+        }
+        d->m_tFixedSaveTime = 1;
+        return d;
+    }();
+    return *drawing;
+}
+
+void Save(benchmark::State& state, bool compressed)
+{
+    CCadDrawing& d = Drawing();
+    const std::string path = BenchPath(compressed ? "_packed.mk1" : "_plain.mk1");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.SaveFile(path, compressed));
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    state.counters["elements"] = kElements;
+    std::filesystem::remove(path);
+}
+
+void Open(benchmark::State& state, bool compressed)
+{
+    const std::string path = BenchPath(compressed ? "_packed_open.mk1" : "_plain_open.mk1");
+    Drawing().SaveFile(path, compressed);
+    for (auto _ : state) {
+        CCadDrawing d;
+        if (!d.OpenFile(path, true, 0) || d.GetCurves()->GetCount() != kElements)
+            state.SkipWithError("open failed");
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+void BM_SavePlain(benchmark::State& state)
+{
+    Save(state, false);
+}
+void BM_SaveCompressed(benchmark::State& state)
+{
+    Save(state, true);
+}
+void BM_OpenPlain(benchmark::State& state)
+{
+    Open(state, false);
+}
+void BM_OpenCompressed(benchmark::State& state)
+{
+    Open(state, true);
+}
+
+BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCompressed)->Unit(benchmark::kMillisecond);
+
+} // namespace
