@@ -250,7 +250,8 @@ TEST(CadDrawingFile, SaveOntoFullDiskKeepsOldFileAndModifiedState)
         d.SetModified();
         bool plain, packed;
         {
-            FileSizeLimit limit(old.size() + 100);
+            // Smaller than either form of the filled drawing, packed or not.
+            FileSizeLimit limit(512);
             plain = d.SaveFile(path, false);
             packed = d.SaveFile(path, true);
         }
@@ -445,7 +446,7 @@ TEST(CadDrawingFile, IndependentlyBuiltFilesReadAndResaveUnchanged)
             EXPECT_DOUBLE_EQ(d.m_namedViews.Find("Front")->rect.top, 10);
             EXPECT_EQ(d.m_fileHistory.GetAt(0)->path, "/tmp/copy.mk1");
             EXPECT_EQ(d.m_layerFilters[0]->filters[0]->namePattern, "W*");
-            EXPECT_EQ(d.m_lineWeights.weights.size(), 3u);
+            EXPECT_EQ(d.m_lineWeights.lineweights.size(), 3u);
             EXPECT_EQ(d.m_bLimits, 1);
             EXPECT_EQ(d.m_tSaved, 1700000001);
         }

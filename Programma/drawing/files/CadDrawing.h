@@ -4,7 +4,9 @@
 #include "core/SortedStringArray.h"
 #include "core/ViewTransform.h"
 #include "drawing/files/CadDrawingSettings.h"
-#include "drawing/files/DrawingStyleRecords.h"
+#include "drawing/styles/ColorTable.h"
+#include "drawing/styles/LineweightTable.h"
+#include "drawing/styles/SymbolLibrary.h"
 #include "drawing/files/FileSaveHistory.h"
 #include "drawing/files/LayerCategory.h"
 #include "drawing/files/UndoManager.h"
@@ -122,9 +124,9 @@ public:
     double m_dRasterDpi = 0.0;
     uint32_t m_crRasterFade = 0;
     QImage m_rasterFaded;
-    CSymbolLibraryRecord m_symbols;
-    CDrawingPaletteRecord m_colors;
-    CLineWeightSettingsRecord m_lineWeights;
+    CSymbolLibrary m_symbols;
+    CColorTable m_colors;
+    CLineweightTable m_lineWeights;
     CNamedViewMap m_namedViews;
     CCadDrawingSettings m_settings;
     CLayerCategoryArray m_layerFilters;
