@@ -1,3 +1,4 @@
+#include "ui/controls/ComboBoxSuper.h"
 #include "ui/proptree/PropertyEditItem.h"
 #include "ui/proptree/PropertyListPane.h"
 #include "ui/proptree/PropertyTreeCtrl.h"
@@ -215,6 +216,37 @@ TEST(PropertyEditorItemTest, ComboCommitsOnceWhenAChoiceIsMade)
     EXPECT_EQ(s.Count(Ctrl::PTN_ITEMCHANGED), 1);
     combo->GetCombo()->setCurrentIndex(1);
     EXPECT_NE(PaintValue(combo), PaintValue(new CPropertyTreeItem));
+}
+
+TEST(PropertyEditorItemTest, StyledComboPaintsTheChosenEntryWithItsImageAndCommitsOnce)
+{
+    EditorScope s;
+    auto* styled = s.Add(new CPropertyStyledComboItem);
+    ASSERT_TRUE(styled->Create(544));
+    EXPECT_EQ(styled->GetKind(), CPropertyTreeItem::KindStyledCombo);
+    CComboBoxSuper* combo = styled->GetCombo();
+    EXPECT_EQ(combo->GetItemHeight(), 20);
+    QImage swatch(12, 12, QImage::Format_RGB32);
+    swatch.fill(Qt::red);
+    combo->SetImageList({swatch});
+    combo->addItems({QStringLiteral("0"), QStringLiteral("Walls")});
+    combo->SetItemImage(1, 0);
+    combo->setCurrentIndex(1);
+
+    const QImage painted = PaintValue(styled);
+    int red = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            red += painted.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GT(red, 50);
+    // The entry's own colour is the painter's earlier one again.
+    EXPECT_EQ(combo->GetItemRecord(1)->crTextColor, RGB(0, 0, 0));
+
+    s.ClickValue(styled);
+    ASSERT_TRUE(combo->isVisible());
+    emit combo->activated(0);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(s.Count(Ctrl::PTN_ITEMCHANGED), 1);
 }
 
 TEST(PropertyEditorItemTest, ButtonSendsItsCommandAndFollowsItsRow)

@@ -102,14 +102,19 @@ void CPropertyInlineEditorItem::OnDeselect()
         m_widget->hide();
 }
 
+QColor CPropertyEditorItem::ValuePaintColor() const
+{
+    const bool enabled = GetOwner() && GetOwner()->isEnabled();
+    return !IsReadOnly() && enabled ? GetValueTextColor()
+                                    : QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+}
+
 void CPropertyEditorItem::PaintValueText(QPainter* p, const QRect& valueRect, const QString& text,
                                          bool singleLine)
 {
     p->save();
     p->setFont(CPropertyTreeCtrl::GetNormalFont());
-    const bool enabled = GetOwner() && GetOwner()->isEnabled();
-    p->setPen(!IsReadOnly() && enabled ? GetValueTextColor()
-                                       : QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    p->setPen(ValuePaintColor());
     p->drawText(valueRect,
                 singleLine ? (Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft)
                            : (Qt::AlignLeft | Qt::AlignTop),

@@ -28,6 +28,8 @@ protected:
     // Events of the widget; answer true to swallow one.
     virtual bool OnWidgetEvent(QEvent* event);
     void MoveToValueRect(int extraHeight = 0);
+    // The value text's colour: grey when read-only or disabled.
+    QColor ValuePaintColor() const;
     // The painted value of the combo and edit items.
     void PaintValueText(QPainter* painter, const QRect& valueRect, const QString& text, bool singleLine);
 

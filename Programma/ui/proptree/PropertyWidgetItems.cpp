@@ -1,9 +1,11 @@
 #include "ui/proptree/PropertyWidgetItems.h"
 
+#include "ui/controls/ComboBoxSuper.h"
 #include "ui/proptree/PropertyTreeCtrl.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -44,6 +46,59 @@ void CPropertyComboItem::OnActivate()
         return;
     m_widget->show();
     // The drop-down opens as its own window; the field keeps the row's height.
+    MoveToValueRect();
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+// Styled combo
+
+CPropertyStyledComboItem::CPropertyStyledComboItem()
+{
+    SetKind(KindStyledCombo);
+}
+
+bool CPropertyStyledComboItem::Create(unsigned)
+{
+    auto* combo = new CComboBoxSuper;
+    combo->SetItemHeight(20);
+    if (!AdoptWidget(combo))
+        return false;
+    QObject::connect(combo, &QComboBox::activated, combo, [this](int) { CommitChanges(); });
+    MoveToValueRect();
+    combo->hide();
+    return true;
+}
+
+CComboBoxSuper* CPropertyStyledComboItem::GetCombo() const
+{
+    return qobject_cast<CComboBoxSuper*>(m_widget.data());
+}
+
+void CPropertyStyledComboItem::DrawAttribute(QPainter* painter, const QRect& valueRect)
+{
+    CComboBoxSuper* combo = GetCombo();
+    if (m_hasFocus || !GetOwner() || !combo)
+        return;
+    MoveToValueRect();
+    const int selected = combo->currentIndex();
+    if (selected < 0) {
+        PaintValueText(painter, valueRect, combo->currentText(), true);
+        return;
+    }
+    // The entry takes the value's colour for this paint; afterwards it gets
+    // the painter's earlier text colour back.
+    const QColor before = painter->pen().color();
+    const QColor color = ValuePaintColor();
+    combo->SetItemColor(selected, RGB(color.red(), color.green(), color.blue()));
+    combo->DrawItem(painter, valueRect, selected, false);
+    combo->SetItemColor(selected, RGB(before.red(), before.green(), before.blue()));
+}
+
+void CPropertyStyledComboItem::OnActivate()
+{
+    if (!m_widget)
+        return;
+    m_widget->show();
     MoveToValueRect();
     m_widget->setFocus(Qt::OtherFocusReason);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CComboBoxSuper;
 class QComboBox;
 class QPushButton;
 class QTableWidget;
@@ -16,6 +17,25 @@ public:
 
     bool Create(unsigned extraStyle = 0);
     QComboBox* GetCombo() const;
+    void SetDropDownHeight(int height) { m_dropDownHeight = height; }
+    int GetDropDownHeight() const { return m_dropDownHeight; }
+
+    void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
+    void OnActivate() override;
+
+private:
+    int m_dropDownHeight = 100;
+};
+
+// A drop-down list whose entries carry images, colours and columns; the
+// closed value is painted the way the list paints the chosen entry.
+class CPropertyStyledComboItem : public CPropertyInlineEditorItem
+{
+public:
+    CPropertyStyledComboItem();
+
+    bool Create(unsigned extraStyle = 0);
+    CComboBoxSuper* GetCombo() const;
     void SetDropDownHeight(int height) { m_dropDownHeight = height; }
     int GetDropDownHeight() const { return m_dropDownHeight; }
 
