@@ -6,15 +6,15 @@
 // line also gives the peak heap of one run and, for ours, whether area and
 // region count agree with GEOS.
 
-#include "kernel/GkArc.h"
-#include "kernel/GkBoolean.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkFlatten.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkMeasure.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkFlatten.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/regions/GkBoolean.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include "GkPeakHeap.h"
 
@@ -29,8 +29,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Vertex
-{
+struct Vertex {
     GkPoint p;
     double bulge;
 };
@@ -106,8 +105,7 @@ GEOSGeometry* ToGeos(GEOSContextHandle_t geos, const GkRegion* region, double h)
     return GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
 }
 
-struct Shapes
-{
+struct Shapes {
     GkRegion* a;
     GkRegion* b;
 };

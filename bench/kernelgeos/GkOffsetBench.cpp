@@ -3,14 +3,14 @@
 // tolerances and at the kernel's own; with the peak heap of one call and a
 // check that both give the same area (within perimeter × δ).
 
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include "GkPeakHeap.h"
 
@@ -95,8 +95,7 @@ void FreeLoops(GkList* loops)
 }
 
 // GEOS's round buffer of the outline flattened within δ, its joins drawn within δ.
-struct GeosRing
-{
+struct GeosRing {
     GEOSContextHandle_t h;
     GEOSGeometry* polygon;
     int quadrant;

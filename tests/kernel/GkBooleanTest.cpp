@@ -1,13 +1,13 @@
-#include "kernel/GkBoolean.h"
-#include "kernel/GkArc.h"
-#include "kernel/GkClassify.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkLoopBuild.h"
-#include "kernel/GkSpline.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/regions/GkBoolean.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/regions/GkClassify.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkLoopBuild.h"
 
 #include "GkRegionTestShapes.h"
 
@@ -65,8 +65,7 @@ double Area(const std::vector<GkRegion*>& regions)
     return area;
 }
 
-struct BoolCase
-{
+struct BoolCase {
     std::string name;
     std::function<GkRegion*()> a;
     std::function<GkRegion*()> b;
@@ -276,8 +275,7 @@ GkRegion* ClosedCubic(std::vector<GkPoint> pts)
 TEST(GkBoolean, SplineBoundaries)
 {
     // The kernel's own tolerances, under which spline areas are integrated to 10·δ.
-    struct Case
-    {
+    struct Case {
         std::string name;
         std::function<GkRegion*()> a;
         std::function<GkRegion*()> b;

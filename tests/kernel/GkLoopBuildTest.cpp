@@ -1,9 +1,9 @@
-#include "kernel/GkLoopBuild.h"
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkPolyline.h"
+#include "kernel/regions/GkLoopBuild.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/regions/GkLoop.h"
 
 #include "GkRegionTestShapes.h"
 

@@ -1,10 +1,10 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkClassify.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkPolyline.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/regions/GkClassify.h"
+#include "kernel/regions/GkLoop.h"
 
 #include "GkRegionTestShapes.h"
 
@@ -19,8 +19,7 @@ using namespace regiontest;
 namespace {
 
 // The loop's edge curves as a plain list (the list owns nothing).
-struct CurvesOf
-{
+struct CurvesOf {
     explicit CurvesOf(const GkLoop* loop) : list(gk_list_new())
     {
         for (GkEdge* edge : Edges(loop))
@@ -30,8 +29,7 @@ struct CurvesOf
     GkList* list;
 };
 
-struct PointCase
-{
+struct PointCase {
     std::string name;
     GkPoint point;
     int32_t expected;

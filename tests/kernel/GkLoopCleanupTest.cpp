@@ -1,10 +1,10 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkCleanup.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkMeasure.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/regions/GkCleanup.h"
+#include "kernel/regions/GkLoop.h"
 
 #include "GkRegionTestShapes.h"
 
@@ -115,8 +115,7 @@ TEST(GkCleanup, DegenerateArcsAreDroppedOrStraightenedWhateverTheirSense)
 {
     DesignTolerances tolerances; // δ = 0.01
     const double d = 0.05;
-    struct Case
-    {
+    struct Case {
         std::string name;
         double chord;
         double bulge;
@@ -163,8 +162,7 @@ TEST(GkCleanup, OneClosedCurveIsLeftAlone)
 
 // Joins of every supported pair: the near ends become one point, the far
 // ends stay, and an arc keeps its tangent at its far end.
-struct JoinCase
-{
+struct JoinCase {
     std::string name;
     GkCurve* (*first)();
     int32_t dir1;

@@ -1,12 +1,12 @@
-#include "kernel/GkLoop.h"
-#include "kernel/GkArc.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkSpline.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/regions/GkRegion.h"
 
 #include "GkRegionTestShapes.h"
 
@@ -89,8 +89,7 @@ TEST(GkLoop, ReversingTwiceRestoresOrderDirectionsAndJoints)
     EXPECT_DOUBLE_EQ(start.x, 1);
 }
 
-struct AreaCase
-{
+struct AreaCase {
     std::string name;
     std::function<GkLoop*()> make;
     double area;

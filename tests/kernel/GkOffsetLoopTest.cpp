@@ -1,13 +1,13 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkMeasure.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkOffsetStages.h"
-#include "kernel/GkOwned.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkOwned.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetStages.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include "GkOffsetTestSupport.h"
 
@@ -29,8 +29,7 @@ using LoopListPtr = GkLoopListPtr;
 
 using RegionListPtr = GkRegionListPtr;
 
-struct OptionsFree
-{
+struct OptionsFree {
     void operator()(GkOffsetOptions* options) const { gk_offset_options_free(options); }
 };
 using OptionsPtr = std::unique_ptr<GkOffsetOptions, OptionsFree>;
@@ -77,8 +76,7 @@ int CountEdges(const GkLoop* loop, int32_t type)
 
 TEST(GkOffsetLoop, SquareInEveryCornerMode)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         double distance;
         int32_t mode; // -1: no options record
@@ -300,8 +298,7 @@ TEST(GkOffsetLoop, StagesMakeTheLoopsOfTheLoopOffset)
     const std::vector<GkPoint> dumbbell_cw = {{0, 0},   {0, 10},  {10, 10}, {10, 6}, {14, 6},
                                               {14, 10}, {24, 10}, {24, 0},  {14, 0}, {14, 4},
                                               {10, 4},  {10, 0},  {0, 0}};
-    struct Case
-    {
+    struct Case {
         const char* name;
         GkLoop* loop;
         double distance;
@@ -379,8 +376,7 @@ GkRegion* SquareWithHole(double hx0, double hy0, double hx1, double hy1)
 
 TEST(GkOffsetRegion, HoleShrinksGrowsAndVanishes)
 {
-    struct Case
-    {
+    struct Case {
         double distance;
         int loops;
         double area;

@@ -3,12 +3,12 @@
 // Shared helpers of the offset tests: owning pointers, tolerance guards and
 // exact measures of bulged polylines.
 
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkOwned.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkToleranceScope.h"
-#include "kernel/GkTypes.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkOwned.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/curves/GkTypes.h"
 
 #include <cmath>
 #include <memory>
@@ -37,7 +37,6 @@ inline GkCurve* CurveAt(GkList* list, int index)
         node = gk_node_next(node);
     return static_cast<GkCurve*>(gk_node_data(node));
 }
-
 
 inline std::vector<GkVertex> Vertices(const GkCurve* polyline)
 {

@@ -3,13 +3,13 @@
 // Small builders of loops and regions for the region tests, and the design
 // program's tolerances (ε = 1e-6, δ = 0.01) for a test's lifetime.
 
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkToleranceScope.h"
-#include "kernel/GkOwned.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkOwned.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include <gtest/gtest.h>
 

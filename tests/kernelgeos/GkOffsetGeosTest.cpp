@@ -1,13 +1,13 @@
 // Area offsets checked against GEOS buffers of the same random polygons:
 // round corners against round joins, sharp corners against mitre joins.
 
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkFlatten.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkSpline.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkFlatten.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/regions/GkLoop.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
