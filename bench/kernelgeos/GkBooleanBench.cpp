@@ -29,19 +29,17 @@
 
 namespace {
 
-using geomkit::BulgedVertex;
-
 // A spiky outline: random radii 60..100 mm at every vertex. Two of them cross
 // about as often as they have vertices; a stress case for both libraries.
-std::vector<BulgedVertex> Spikes(std::mt19937& random, GkPoint c, int n)
+std::vector<GkVertex> Spikes(std::mt19937& random, GkPoint c, int n)
 {
-    std::vector<BulgedVertex> v;
+    std::vector<GkVertex> v;
     for (const GkPoint& p : geomkit::StarPoints(random, c, n, 60, 100))
-        v.push_back(BulgedVertex{p, 0.0});
+        v.push_back(GkVertex{p.x, p.y, 0.0});
     return v;
 }
 
-GkRegion* RegionOf(const std::vector<BulgedVertex>& v)
+GkRegion* RegionOf(const std::vector<GkVertex>& v)
 {
     return geomkit::RegionOf({geomkit::BulgedLoop(v)});
 }

@@ -38,12 +38,13 @@ GkLoop* Chain(const std::vector<GkPoint>& points)
     return gk_loop_new(nullptr, edges);
 }
 
-GkLoop* BulgedLoop(const std::vector<BulgedVertex>& vertices)
+GkLoop* BulgedLoop(const std::vector<GkVertex>& vertices)
 {
     GkList* edges = gk_list_new();
     for (size_t k = 0; k < vertices.size(); ++k) {
-        const GkPoint& a = vertices[k].p;
-        const GkPoint& b = vertices[(k + 1) % vertices.size()].p;
+        const GkVertex& next = vertices[(k + 1) % vertices.size()];
+        const GkPoint a{vertices[k].x, vertices[k].y};
+        const GkPoint b{next.x, next.y};
         GkCurve* c = vertices[k].bulge == 0 ? Line(a, b) : Bulge(a, b, vertices[k].bulge);
         gk_list_append(edges, gk_edge_new(nullptr, c, 1));
     }
@@ -130,14 +131,14 @@ std::vector<GkPoint> StarPoints(std::mt19937& random, GkPoint c, int n, double r
     return pts;
 }
 
-std::vector<BulgedVertex> WavyOutline(std::mt19937& random, GkPoint c, int n, double bulge)
+std::vector<GkVertex> WavyOutline(std::mt19937& random, GkPoint c, int n, double bulge)
 {
     std::uniform_real_distribution<double> noise(-0.01, 0.01);
-    std::vector<BulgedVertex> v;
+    std::vector<GkVertex> v;
     for (int k = 0; k < n; ++k) {
         const double a = 2 * kPi * k / n;
         const double r = 80 + 10 * std::sin(7 * a) + 3 * std::sin(40 * a + c.x) + noise(random);
-        v.push_back(BulgedVertex{{c.x + r * std::cos(a), c.y + r * std::sin(a)}, k % 2 ? bulge : -bulge});
+        v.push_back(GkVertex{c.x + r * std::cos(a), c.y + r * std::sin(a), k % 2 ? bulge : -bulge});
     }
     return v;
 }

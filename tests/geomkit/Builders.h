@@ -34,8 +34,9 @@ GkLoop* LoopOf(std::initializer_list<GkCurve*> curves);
 GkLoop* Polygon(const std::vector<GkPoint>& points);
 // Straight edges from point to point: closed only when the last point is the first.
 GkLoop* Chain(const std::vector<GkPoint>& points);
-// The closed outline of lines (bulge 0) and arcs through the vertices.
-GkLoop* BulgedLoop(const std::vector<BulgedVertex>& vertices);
+// The closed outline of lines (bulge 0) and arcs through the vertices, each
+// bulge that of the segment the vertex starts.
+GkLoop* BulgedLoop(const std::vector<GkVertex>& vertices);
 // The axis-aligned rectangle, counter-clockwise from its lower left corner.
 GkLoop* Rect(double x0, double y0, double x1, double y1);
 // The rectangle's corners, counter-clockwise from the lower left, or clockwise.
@@ -63,7 +64,7 @@ std::vector<GkPoint> StarPoints(std::mt19937& random, GkPoint c, int n, double r
 // A wavy closed outline of n vertices about c, radius about 80 mm, with a
 // little noise: two of them about nearby centres cross a few dozen times.
 // Bulges alternate ±bulge.
-std::vector<BulgedVertex> WavyOutline(std::mt19937& random, GkPoint c, int n, double bulge);
+std::vector<GkVertex> WavyOutline(std::mt19937& random, GkPoint c, int n, double bulge);
 // A symmetric four-digit profile of the given thickness (fraction of the
 // chord), n points per side, trailing edge at (chord, 0), counter-clockwise.
 std::vector<GkPoint> AirfoilPoints(double chord, double thickness, int n);

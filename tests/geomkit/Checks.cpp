@@ -1,5 +1,7 @@
 #include "geomkit/Checks.h"
 
+#include "geomkit/Curves.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,21 +10,6 @@
 namespace geomkit {
 
 namespace {
-
-double Distance(const GkPoint& a, const GkPoint& b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-double SegmentDistance(const GkPoint& p, const GkPoint& a, const GkPoint& b)
-{
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double u = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-    u = std::clamp(u, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy));
-}
 
 std::string Text(const GkPoint& p)
 {
