@@ -29,4 +29,14 @@ struct NamedCurve {
 // One or more curves of every type, trimmed and untrimmed.
 std::vector<NamedCurve> SampleCurves();
 
+// The curve of a list at an index, null past its end.
+GkCurve* CurveAt(GkList* list, int index);
+// The vertices of a polyline over all its blocks.
+std::vector<GkVertex> PolylineVertices(const GkCurve* polyline);
+// Signed area of the closed figure of a bulged vertex sequence (last vertex
+// joined straight to the first): shoelace of the chords plus the circular segments.
+double BulgedArea(const std::vector<GkVertex>& v);
+// Length of the open bulged vertex sequence.
+double BulgedLength(const std::vector<GkVertex>& v);
+
 } // namespace geomkit
