@@ -51,6 +51,16 @@ GkLoop* BulgedLoop(const std::vector<GkVertex>& vertices)
     return gk_loop_new(nullptr, edges);
 }
 
+GkLoop* ArcLoop(const std::vector<GkPoint>& points)
+{
+    GkList* edges = gk_list_new();
+    for (size_t i = 0; i < points.size(); ++i)
+        gk_list_append(
+            edges,
+            gk_edge_new(nullptr, Bulge(points[i], points[(i + 1) % points.size()], i % 2 ? 0.05 : -0.05), 1));
+    return gk_loop_new(nullptr, edges);
+}
+
 std::vector<GkPoint> RectPoints(double x0, double y0, double x1, double y1, bool ccw)
 {
     if (ccw)

@@ -37,6 +37,9 @@ GkLoop* Chain(const std::vector<GkPoint>& points);
 // The closed outline of lines (bulge 0) and arcs through the vertices, each
 // bulge that of the segment the vertex starts.
 GkLoop* BulgedLoop(const std::vector<GkVertex>& vertices);
+// The points joined round by arcs of bulges alternating -0.05, +0.05: a
+// dense ring of arcs from a ring of points.
+GkLoop* ArcLoop(const std::vector<GkPoint>& points);
 // The axis-aligned rectangle, counter-clockwise from its lower left corner.
 GkLoop* Rect(double x0, double y0, double x1, double y1);
 // The rectangle's corners, counter-clockwise from the lower left, or clockwise.

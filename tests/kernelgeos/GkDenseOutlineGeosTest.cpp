@@ -238,18 +238,6 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseRingsAgreeWithGeosBuffers)
                 CheckOffset(WavyRing(n), d, t.factor, "ring of " + std::to_string(n));
 }
 
-// The ring's segments as arcs of bulges alternating ±0.05.
-GkLoop* BulgedLoop(const std::vector<GkPoint>& pts)
-{
-    GkList* edges = gk_list_new();
-    for (size_t i = 0; i < pts.size(); ++i)
-        gk_list_append(
-            edges,
-            gk_edge_new(nullptr, gk_arc_new_bulge(&pts[i], &pts[(i + 1) % pts.size()], i % 2 ? 0.05 : -0.05),
-                        1));
-    return gk_loop_new(nullptr, edges);
-}
-
 TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
 {
     // Trimmed joints of offset arcs leave ends apart by less than δ: unless
@@ -258,7 +246,8 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
     for (const Tolerances& t : kTolerances)
         for (const int n : {1000, 10000})
             if (n == 1000 || t.factor == 10000)
-                CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n), BulgedLoop);
+                CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n),
+                            geomkit::ArcLoop);
 }
 
 TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)

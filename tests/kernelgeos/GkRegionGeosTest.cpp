@@ -213,12 +213,7 @@ GkLoop* RoundedSquare(double x, double y, double s, double r)
 
 GkLoop* Disc(double x, double y, double r)
 {
-    const GkPoint a{x + r, y};
-    const GkPoint b{x - r, y};
-    GkList* edges = gk_list_new();
-    gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&a, &b, 1.0), 1));
-    gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&b, &a, 1.0), 1));
-    return gk_loop_new(nullptr, edges);
+    return Circle({x, y}, r);
 }
 
 TEST(GkRegionGeos, ArcShapesFlattened)
