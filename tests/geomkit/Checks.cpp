@@ -1,5 +1,6 @@
 #include "geomkit/Checks.h"
 
+#include "geomkit/Builders.h"
 #include "geomkit/Curves.h"
 
 #include <algorithm>
@@ -126,6 +127,38 @@ bool InsideLoops(const std::vector<GkLoop*>& loops, const GkPoint& p, bool* on)
             ++containing;
     }
     return containing % 2 == 1;
+}
+
+int Contains(const GkRegion* region, GkPoint p)
+{
+    std::vector<GkLoop*> loops = Loops(region);
+    if (loops.empty())
+        return 0;
+    const int32_t outer = gk_loop_point_side(loops[0], &p);
+    if (outer == GK_POINT_ON)
+        return -1;
+    if (outer != GK_POINT_INSIDE)
+        return 0;
+    for (size_t i = 1; i < loops.size(); ++i) {
+        const int32_t side = gk_loop_point_side(loops[i], &p);
+        if (side == GK_POINT_ON)
+            return -1;
+        if (side != GK_POINT_INSIDE) // the right side of a clockwise hole
+            return 0;
+    }
+    return 1;
+}
+
+int ContainsAny(const std::vector<GkRegion*>& regions, GkPoint p)
+{
+    int inside = 0;
+    for (const GkRegion* r : regions) {
+        const int c = Contains(r, p);
+        if (c < 0)
+            return -1;
+        inside += c;
+    }
+    return inside;
 }
 
 Verdict MembershipAgrees(const std::vector<GkLoop*>& loops, const GkBox& box, int n, double margin,

@@ -39,6 +39,12 @@ double PolygonDistance(const GkPoint& p, const std::vector<GkPoint>& polygon);
 // Whether p lies inside the loops taken together (odd nesting, whatever their
 // orientation); false also when p is on a boundary (*on set, may be null).
 bool InsideLoops(const std::vector<GkLoop*>& loops, const GkPoint& p, bool* on = nullptr);
+// Membership in a region whose outer loop runs counter-clockwise and holes
+// clockwise (as the booleans leave them): 1 inside, 0 outside, -1 on a boundary.
+int Contains(const GkRegion* region, GkPoint p);
+// The number of the regions holding p, or -1 when p is on a boundary of one.
+int ContainsAny(const std::vector<GkRegion*>& regions, GkPoint p);
+
 // At a grid of n×n points over the box, the loops hold exactly the points the
 // predicate accepts; points within margin of a boundary are skipped.
 Verdict MembershipAgrees(const std::vector<GkLoop*>& loops, const GkBox& box, int n, double margin,
