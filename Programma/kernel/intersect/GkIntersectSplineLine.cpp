@@ -190,12 +190,20 @@ int32_t multiple_root(const gk::Piece& p, double& u)
     return 0;
 }
 
+// How a piece's control polygon runs in y.
+enum Trend : int32_t {
+    kFalling = -1,
+    kMixed = 0, // both ways, or flat within δ
+    kRising = 1,
+    kBadWeight = -2, // a weight not above ε: no bound from the polygon
+};
+
 int32_t axis_piece(const gk::Piece& p, GkList* list)
 {
     const double eps = gk::eps();
     const double delta = gk::delta();
     const int32_t n = p.order;
-    int32_t cls = 0;
+    int32_t cls = kMixed;
     bool up = false;
     bool down = false;
     double y_min = INFINITY;
@@ -204,7 +212,7 @@ int32_t axis_piece(const gk::Piece& p, GkList* list)
     int32_t i_max = 0;
     for (int32_t i = 0; i < n; ++i) {
         if (!(p.ctrl[i].w > eps)) {
-            cls = -2;
+            cls = kBadWeight;
             break;
         }
         const double y = y_of(p.ctrl[i]);
@@ -222,15 +230,15 @@ int32_t axis_piece(const gk::Piece& p, GkList* list)
             down = down || d < -delta;
         }
     }
-    if (cls != -2)
-        cls = up && !down ? 1 : down && !up ? -1 : 0;
+    if (cls != kBadWeight)
+        cls = up && !down ? kRising : down && !up ? kFalling : kMixed;
     double split = 0.5;
-    if (cls != -2) {
+    if (cls != kBadWeight) {
         const double band = std::fabs(p.offset) + delta;
         if (y_max < -band || y_min > band)
             return 0;
         bool newton_failed = false;
-        if (cls != 0) {
+        if (cls != kMixed) {
             const double y0 = y_of(p.ctrl[0]);
             const double yn = y_of(p.ctrl[n - 1]);
             if (std::fabs(p.start.y) <= delta) {
@@ -245,8 +253,8 @@ int32_t axis_piece(const gk::Piece& p, GkList* list)
                     ++k;
                 return hit(p, 1, k, list) ? 1 : 0;
             }
-            const bool away =
-                cls > 0 ? (p.start.y > delta || p.end.y < -delta) : (p.start.y < -delta || p.end.y > delta);
+            const bool away = cls == kRising ? (p.start.y > delta || p.end.y < -delta)
+                                             : (p.start.y < -delta || p.end.y > delta);
             if (away)
                 return 0;
             double u;
@@ -264,7 +272,7 @@ int32_t axis_piece(const gk::Piece& p, GkList* list)
             if (order > 0)
                 return hit(p, u, order, list) ? 1 : 0;
         }
-        if (!newton_failed && cls == 0) {
+        if (!newton_failed && cls == kMixed) {
             const double middle = (n - 1) / 2.0;
             const int32_t i = std::fabs(i_min - middle) <= std::fabs(i_max - middle) ? i_min : i_max;
             split = std::clamp(static_cast<double>(i) / (n - 1), 0.1, 0.9);

@@ -59,7 +59,13 @@ bool gk_rational_curvature(const GkHPoint* h, const GkHPoint* h1, const GkHPoint
 struct GkBernsteinRoot {
     double t;
     double end;           // end of a zero interval
-    int32_t multiplicity; // >= 1 a root; -1 a zero interval, -2 one without a sign change
+    int32_t multiplicity; // >= 1 a root, else GK_ROOT_ZERO_INTERVAL or GK_ROOT_TOUCHING_INTERVAL
+};
+
+// Multiplicities of a GkBernsteinRoot that is an interval where the polynomial vanishes.
+enum : int32_t {
+    GK_ROOT_ZERO_INTERVAL = -1,     // the sign changes across it
+    GK_ROOT_TOUCHING_INTERVAL = -2, // the sign is the same on either side
 };
 
 // Roots in [0, 1] of the polynomial with Bernstein coefficients c[0..n-1],

@@ -64,7 +64,7 @@ class RootFinder
 public:
     RootFinder(const Poly& poly, GkList* out) : poly_(poly), out_(out) {}
 
-    // Adds a root or a zero interval [t, end] (multiplicity -1) in increasing order.
+    // Adds a root or a zero interval [t, end] (GK_ROOT_ZERO_INTERVAL) in increasing order.
     void add(double t, double end, int32_t multiplicity)
     {
         const double eps = gk::eps();
@@ -76,7 +76,7 @@ public:
                     last->end = std::max(last->end, end);
                 } else {
                     last->end = end;
-                    last->multiplicity = -1;
+                    last->multiplicity = GK_ROOT_ZERO_INTERVAL;
                 }
                 return;
             }
@@ -163,7 +163,7 @@ public:
     {
         const int32_t n = static_cast<int32_t>(c.size());
         if (z0 + z1 >= n) {
-            add(a, b, -1);
+            add(a, b, GK_ROOT_ZERO_INTERVAL);
             return;
         }
         int changes = 0;
@@ -221,12 +221,12 @@ private:
     GkList* out_;
 };
 
-// Zero intervals across which the polynomial keeps its sign become -2.
+// Zero intervals across which the polynomial keeps its sign become touching ones.
 void mark_touching_intervals(const Poly& poly, GkNode* from)
 {
     for (GkNode* node = from; node; node = node->next) {
         GkBernsteinRoot* r = static_cast<GkBernsteinRoot*>(node->item);
-        if (r->multiplicity != -1)
+        if (r->multiplicity != GK_ROOT_ZERO_INTERVAL)
             continue;
         const double before = node->prev ? static_cast<GkBernsteinRoot*>(node->prev->item)->end : 0.0;
         const double after = node->next ? static_cast<GkBernsteinRoot*>(node->next->item)->t : 1.0;
@@ -235,7 +235,7 @@ void mark_touching_intervals(const Poly& poly, GkNode* from)
         const double fa = poly.f((before + r->t) / 2);
         const double fb = poly.f((r->end + after) / 2);
         if ((fa > 0) == (fb > 0))
-            r->multiplicity = -2;
+            r->multiplicity = GK_ROOT_TOUCHING_INTERVAL;
     }
 }
 
@@ -266,7 +266,7 @@ int32_t gk_bernstein_roots(const double* coeffs, int32_t n, GkList* roots)
         const int32_t k =
             n == 2 ? gk_solve_linear(c[1] - c[0], c[0], r, m) : gk_solve_bernstein2(c[0], c[1], c[2], r, m);
         if (k < 0)
-            finder.add(0.0, 1.0, -1);
+            finder.add(0.0, 1.0, GK_ROOT_ZERO_INTERVAL);
         for (int32_t i = 0; i < k; ++i)
             if (r[i] >= -eps && r[i] <= 1 + eps)
                 finder.add(std::clamp(r[i], 0.0, 1.0), 0.0, m[i]);
@@ -276,7 +276,7 @@ int32_t gk_bernstein_roots(const double* coeffs, int32_t n, GkList* roots)
     while (z0 < n && std::fabs(c[z0]) <= delta)
         ++z0;
     if (z0 == n) {
-        finder.add(0.0, 1.0, -1);
+        finder.add(0.0, 1.0, GK_ROOT_ZERO_INTERVAL);
         return roots->count - before;
     }
     int32_t z1 = 0;
