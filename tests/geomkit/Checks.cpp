@@ -20,14 +20,6 @@ std::string Text(const GkPoint& p)
     return out.str();
 }
 
-std::vector<GkLoop*> Items(const GkList* list)
-{
-    std::vector<GkLoop*> out;
-    for (GkNode* node = list ? list->head : nullptr; node; node = node->next)
-        out.push_back(static_cast<GkLoop*>(node->item));
-    return out;
-}
-
 } // namespace
 
 std::vector<GkIntersection> IntersectionRecords(const GkList* list)
@@ -292,8 +284,8 @@ Verdict OffsetReversalSymmetric(const GkLoop* loop, double d, double tol)
     if (!a || !b)
         return Verdict::fail("an offset failed");
     // The reversed offset runs the other way: compare it reversed back.
-    std::vector<GkLoop*> la = Items(a.get());
-    std::vector<GkLoop*> lb = Items(b.get());
+    std::vector<GkLoop*> la = LoopItems(a.get());
+    std::vector<GkLoop*> lb = LoopItems(b.get());
     for (GkLoop* l : lb)
         gk_loop_reverse(l);
     Verdict same = SameShape(la, lb, tol);
