@@ -113,3 +113,38 @@ TEST(GkShapeCorpus, ChecksTellDifferentShapesApart)
         MembershipAgrees(loops, around, 12, 0.05, [](const GkPoint& p) { return p.x > 0 && p.x < 10; }));
     EXPECT_FALSE(MeasuresMatch(square.get(), 100, 41, GkBox{{0, 0}, {10, 10}}, 1e-9));
 }
+
+// Each shape's first region joined with and cut by a disc over part of it:
+// at sampled points the result holds exactly what the operation says.
+TEST(GkShapeCorpus, BooleansWithADiscHoldTheRightPoints)
+{
+    AppTolerances tolerances;
+    for (const std::string& name : ShapeNames()) {
+        for (const bool is_union : {true, false}) {
+            SCOPED_TRACE(name + (is_union ? " union" : " difference"));
+            GkRegionListPtr shape = LoadShape(name);
+            GkRegionListPtr reference = LoadShape(name);
+            ASSERT_TRUE(shape && reference);
+            GkRegion* a = Regions(shape.get())[0];
+            const GkRegion* a0 = Regions(reference.get())[0];
+            const GkBox box = LoopExtents(Loops(a)[0]);
+            const GkPoint c{box.min.x + 0.7 * (box.max.x - box.min.x),
+                            box.min.y + 0.6 * (box.max.y - box.min.y)};
+            const double r = 0.3 * std::min(box.max.x - box.min.x, box.max.y - box.min.y) + 1;
+            GkRegionPtr disc(RegionOf({Circle(c, r)}));
+            GkRegionPtr disc0(RegionOf({Circle(c, r)}));
+            GkRegionListPtr result(is_union ? gk_region_union(a, disc.get(), nullptr)
+                                            : gk_region_difference(a, disc.get(), nullptr));
+            ASSERT_TRUE(result);
+            const std::vector<GkLoop*> loops = AllLoops(result.get());
+            GkBox around = box;
+            gk_box_grow(&around, r);
+            const Verdict v = MembershipAgrees(loops, around, 40, 0.02, [&](const GkPoint& p) {
+                const bool in_a = Contains(a0, p) == 1;
+                const bool in_disc = Contains(disc0.get(), p) == 1;
+                return is_union ? in_a || in_disc : in_a && !in_disc;
+            });
+            EXPECT_TRUE(v) << v.why;
+        }
+    }
+}
