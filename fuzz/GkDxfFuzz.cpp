@@ -2,8 +2,8 @@
 // and block seek, every entity read and converted to a curve. Any crash, leak,
 // hang or sanitizer report is a fault of the reader.
 
-#include "kernel/GkCurve.h"
-#include "kernel/GkDxf.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/dxf/GkDxf.h"
 
 #include <cstdio>
 #include <string>
@@ -12,8 +12,7 @@
 namespace {
 
 // The reader takes a path: each input is written to a file of this process.
-struct InputFile
-{
+struct InputFile {
     std::string path = "/tmp/tf_dxf_fuzz_" + std::to_string(getpid()) + ".dxf";
     ~InputFile() { std::remove(path.c_str()); }
 };

@@ -1,7 +1,7 @@
 #include "core/ProgramGlobals.h"
 
 #include "core/StringTable.h"
-#include "kernel/GkTypes.h"
+#include "kernel/GeomKernel.h"
 
 #include <cmath>
 

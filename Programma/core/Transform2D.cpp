@@ -2,8 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/File.h"
-#include "kernel/GkTransform.h"
-#include "kernel/GkVector.h"
+#include "kernel/GeomKernel.h"
 
 #include <algorithm>
 #include <cmath>

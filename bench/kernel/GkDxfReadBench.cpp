@@ -1,7 +1,7 @@
 // Reading a large ASCII R12 drawing of lines, arcs and bulged polylines.
 
-#include "kernel/GkCurve.h"
-#include "kernel/GkDxf.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/dxf/GkDxf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +12,7 @@
 namespace {
 
 // A generated drawing, removed when the program ends.
-struct Drawing
-{
+struct Drawing {
     std::string path;
     int64_t bytes = 0;
     int64_t entities = 0;

@@ -1,6 +1,7 @@
 // All pairwise intersections among random lines and arcs, and among random
 // cubic B-splines, at the design program's tolerances.
 
+#include "geomkit/Checks.h"
 #include "kernel/GeomKernel.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,8 @@ std::vector<CurvePtr> Cubics(int n, uint64_t seed)
         for (int k = 1; k < 6; ++k) {
             heading += 2 * (unit(rng) - 0.5);
             const double step = 30 + 60 * unit(rng);
-            points[k] = {points[k - 1].x + step * std::cos(heading), points[k - 1].y + step * std::sin(heading)};
+            points[k] = {points[k - 1].x + step * std::cos(heading),
+                         points[k - 1].y + step * std::sin(heading)};
         }
         if (GkCurve* c = gk_spline_new_interp(points, 6))
             out.emplace_back(c);
@@ -75,6 +77,26 @@ int64_t AllPairs(const std::vector<CurvePtr>& curves)
     return found;
 }
 
+// Pairs whose intersection records stray from either curve by more than the
+// distance tolerance: counted once, outside the timing.
+int64_t InvalidPairs(const std::vector<CurvePtr>& curves)
+{
+    int64_t invalid = 0;
+    GkList* list = gk_list_new();
+    for (size_t i = 0; i < curves.size(); ++i) {
+        for (size_t j = i + 1; j < curves.size(); ++j) {
+            gk_curve_intersect(curves[i].get(), curves[j].get(), list);
+            const auto records = geomkit::IntersectionRecords(list);
+            invalid += !geomkit::IntersectionsValid(curves[i].get(), curves[j].get(), records,
+                                                    gk_get_distance_tolerance());
+            gk_list_for_each(list, gk_free);
+            gk_list_clear(list);
+        }
+    }
+    gk_list_free(list);
+    return invalid;
+}
+
 void BM_LinesAndArcsAllPairs(benchmark::State& state)
 {
     AppTolerances tolerances;
@@ -84,6 +106,7 @@ void BM_LinesAndArcsAllPairs(benchmark::State& state)
         found = AllPairs(curves);
     state.counters["pairs"] = static_cast<double>(curves.size() * (curves.size() - 1) / 2);
     state.counters["intersections"] = static_cast<double>(found);
+    state.counters["invalid_pairs"] = static_cast<double>(InvalidPairs(curves));
 }
 BENCHMARK(BM_LinesAndArcsAllPairs)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -96,6 +119,7 @@ void BM_CubicSplinesAllPairs(benchmark::State& state)
         found = AllPairs(curves);
     state.counters["pairs"] = static_cast<double>(curves.size() * (curves.size() - 1) / 2);
     state.counters["intersections"] = static_cast<double>(found);
+    state.counters["invalid_pairs"] = static_cast<double>(InvalidPairs(curves));
 }
 BENCHMARK(BM_CubicSplinesAllPairs)->Arg(200)->Unit(benchmark::kMillisecond);
 
@@ -111,7 +135,8 @@ void BM_LineArcClosedForm(benchmark::State& state)
     for (auto _ : state) {
         int64_t n = 0;
         for (size_t i = 0; i + 1 < curves.size(); ++i)
-            n += gk_curve_intersect_simple(curves[i].get(), curves[i + 1].get(), t1, t2, points, kinds, nullptr);
+            n += gk_curve_intersect_simple(curves[i].get(), curves[i + 1].get(), t1, t2, points, kinds,
+                                           nullptr);
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(curves.size() - 1));

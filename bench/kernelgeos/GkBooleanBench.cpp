@@ -6,17 +6,19 @@
 // line also gives the peak heap of one run and, for ours, whether area and
 // region count agree with GEOS.
 
-#include "kernel/GkArc.h"
-#include "kernel/GkBoolean.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkFlatten.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkMeasure.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkFlatten.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/regions/GkBoolean.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include "GkPeakHeap.h"
+#include "geomkit/Builders.h"
+#include "geomkit/Geos.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -27,87 +29,22 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Vertex
-{
-    GkPoint p;
-    double bulge;
-};
-
-// A wavy closed outline of n vertices about c, radius about 80 mm: two such
-// outlines about nearby centres cross a few dozen times. Bulges alternate ±bulge.
-std::vector<Vertex> Outline(std::mt19937& random, GkPoint c, int n, double bulge)
-{
-    std::uniform_real_distribution<double> noise(-0.01, 0.01);
-    std::vector<Vertex> v;
-    for (int k = 0; k < n; ++k) {
-        const double a = 2 * kPi * k / n;
-        const double r = 80 + 10 * std::sin(7 * a) + 3 * std::sin(40 * a + c.x) + noise(random);
-        v.push_back(Vertex{{c.x + r * std::cos(a), c.y + r * std::sin(a)}, k % 2 ? bulge : -bulge});
-    }
-    return v;
-}
-
 // A spiky outline: random radii 60..100 mm at every vertex. Two of them cross
 // about as often as they have vertices; a stress case for both libraries.
-std::vector<Vertex> Spikes(std::mt19937& random, GkPoint c, int n)
+std::vector<GkVertex> Spikes(std::mt19937& random, GkPoint c, int n)
 {
-    std::uniform_real_distribution<double> jitter(0, 0.8);
-    std::uniform_real_distribution<double> radius(60, 100);
-    std::vector<Vertex> v;
-    for (int k = 0; k < n; ++k) {
-        const double a = 2 * kPi * (k + jitter(random)) / n;
-        const double r = radius(random);
-        v.push_back(Vertex{{c.x + r * std::cos(a), c.y + r * std::sin(a)}, 0.0});
-    }
+    std::vector<GkVertex> v;
+    for (const GkPoint& p : geomkit::StarPoints(random, c, n, 60, 100))
+        v.push_back(GkVertex{p.x, p.y, 0.0});
     return v;
 }
 
-GkRegion* RegionOf(const std::vector<Vertex>& v)
+GkRegion* RegionOf(const std::vector<GkVertex>& v)
 {
-    GkList* edges = gk_list_new();
-    for (size_t k = 0; k < v.size(); ++k) {
-        const GkPoint& a = v[k].p;
-        const GkPoint& b = v[(k + 1) % v.size()].p;
-        GkCurve* c = v[k].bulge == 0 ? gk_line_new(&a, &b) : gk_arc_new_bulge(&a, &b, v[k].bulge);
-        gk_list_append(edges, gk_edge_new(nullptr, c, 1));
-    }
-    GkList* loops = gk_list_new();
-    gk_list_append(loops, gk_loop_new(nullptr, edges));
-    return gk_region_new(loops);
+    return geomkit::RegionOf({geomkit::BulgedLoop(v)});
 }
 
-// The region's outer loop as a GEOS polygon, edges flattened within h.
-GEOSGeometry* ToGeos(GEOSContextHandle_t geos, const GkRegion* region, double h)
-{
-    std::vector<double> xy;
-    GkPoint points[512];
-    const GkLoop* loop = static_cast<const GkLoop*>(region->loops->head->item);
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
-        const GkEdge* edge = static_cast<const GkEdge*>(node->item);
-        GkCurveParam position = edge->curve->start;
-        bool done = false;
-        while (!done) {
-            int32_t count = 0;
-            done = gk_curve_flatten(edge->curve, nullptr, &position, h, true, points, nullptr, 512, &count);
-            for (int32_t i = 0; i + 1 < count; ++i) {
-                xy.push_back(points[i].x);
-                xy.push_back(points[i].y);
-            }
-            if (count < 2)
-                break;
-        }
-    }
-    xy.push_back(xy[0]);
-    xy.push_back(xy[1]);
-    GEOSCoordSequence* seq =
-        GEOSCoordSeq_copyFromBuffer_r(geos, xy.data(), static_cast<unsigned>(xy.size() / 2), 0, 0);
-    return GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, seq), nullptr, 0);
-}
-
-struct Shapes
-{
+struct Shapes {
     GkRegion* a;
     GkRegion* b;
 };
@@ -118,7 +55,8 @@ Shapes MakeShapes(int n, double bulge)
     std::mt19937 random(42);
     if (bulge < 0)
         return Shapes{RegionOf(Spikes(random, {0, 0}, n)), RegionOf(Spikes(random, {25, 15}, n))};
-    return Shapes{RegionOf(Outline(random, {0, 0}, n, bulge)), RegionOf(Outline(random, {25, 15}, n, bulge))};
+    return Shapes{RegionOf(geomkit::WavyOutline(random, {0, 0}, n, bulge)),
+                  RegionOf(geomkit::WavyOutline(random, {25, 15}, n, bulge))};
 }
 
 double RegionsArea(const GkList* regions)
@@ -180,8 +118,8 @@ void Ours(benchmark::State& state, bool is_union, double bulge)
     // GEOS on the same outlines flattened within δ.
     const double delta = gk_get_distance_tolerance();
     GEOSContextHandle_t geos = GEOS_init_r();
-    GEOSGeometry* ga = ToGeos(geos, shapes.a, delta);
-    GEOSGeometry* gb = ToGeos(geos, shapes.b, delta);
+    GEOSGeometry* ga = geomkit::ToGeos(geos, shapes.a, delta);
+    GEOSGeometry* gb = geomkit::ToGeos(geos, shapes.b, delta);
     GEOSGeometry* theirs = GeosOperate(geos, ga, gb, is_union);
     double their_area = 0;
     GEOSArea_r(geos, theirs, &their_area);
@@ -208,8 +146,8 @@ void Geos(benchmark::State& state, bool is_union, double bulge)
     const GkToleranceScope tolerances(1e-6, FactorOf(state.range(1)));
     const Shapes shapes = MakeShapes(static_cast<int>(state.range(0)), bulge);
     GEOSContextHandle_t geos = GEOS_init_r();
-    GEOSGeometry* a = ToGeos(geos, shapes.a, gk_get_distance_tolerance());
-    GEOSGeometry* b = ToGeos(geos, shapes.b, gk_get_distance_tolerance());
+    GEOSGeometry* a = geomkit::ToGeos(geos, shapes.a, gk_get_distance_tolerance());
+    GEOSGeometry* b = geomkit::ToGeos(geos, shapes.b, gk_get_distance_tolerance());
     int64_t regions = 0;
     double area = 0;
     const double peak = peakheap::peak_mb([&] {

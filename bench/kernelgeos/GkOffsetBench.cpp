@@ -3,16 +3,17 @@
 // tolerances and at the kernel's own; with the peak heap of one call and a
 // check that both give the same area (within perimeter × δ).
 
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include "GkPeakHeap.h"
+#include "geomkit/Builders.h"
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -42,19 +43,6 @@ std::vector<GkVertex> Outline(int n, bool arcs)
         v.push_back(GkVertex{r * std::cos(a), r * std::sin(a), arcs ? (k % 2 ? 0.05 : -0.05) : 0.0});
     }
     return v;
-}
-
-GkLoop* LoopOf(const std::vector<GkVertex>& v)
-{
-    GkList* edges = gk_list_new();
-    const size_t n = v.size();
-    for (size_t k = 0; k < n; ++k) {
-        const GkPoint a{v[k].x, v[k].y};
-        const GkPoint b{v[(k + 1) % n].x, v[(k + 1) % n].y};
-        GkCurve* c = v[k].bulge == 0 ? gk_line_new(&a, &b) : gk_arc_new_bulge(&a, &b, v[k].bulge);
-        gk_list_append(edges, gk_edge_new(nullptr, c, 1));
-    }
-    return gk_loop_new(nullptr, edges);
 }
 
 // Chords within h of every arc.
@@ -95,8 +83,7 @@ void FreeLoops(GkList* loops)
 }
 
 // GEOS's round buffer of the outline flattened within δ, its joins drawn within δ.
-struct GeosRing
-{
+struct GeosRing {
     GEOSContextHandle_t h;
     GEOSGeometry* polygon;
     int quadrant;
@@ -136,7 +123,7 @@ void BM_OffsetOurs(benchmark::State& state)
     const GkToleranceScope tolerances(1e-6, FactorOf(state.range(1)));
     const double delta = gk_get_distance_tolerance();
     const std::vector<GkVertex> outline = Outline(static_cast<int>(state.range(0)), state.range(2) != 0);
-    GkLoop* loop = LoopOf(outline);
+    GkLoop* loop = geomkit::BulgedLoop(outline);
     double area = 0;
     const double peak = peakheap::peak_mb([&] {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);

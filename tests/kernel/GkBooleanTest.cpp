@@ -1,15 +1,16 @@
-#include "kernel/GkBoolean.h"
-#include "kernel/GkArc.h"
-#include "kernel/GkClassify.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkLoopBuild.h"
-#include "kernel/GkSpline.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/regions/GkBoolean.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/regions/GkClassify.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkLoopBuild.h"
 
-#include "GkRegionTestShapes.h"
+#include "geomkit/Builders.h"
+#include "geomkit/Checks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,42 +21,9 @@
 #include <string>
 #include <vector>
 
-using namespace regiontest;
+using namespace geomkit;
 
 namespace {
-
-// 1 inside, 0 outside, -1 on a boundary.
-int Contains(const GkRegion* region, GkPoint p)
-{
-    std::vector<GkLoop*> loops = Loops(region);
-    if (loops.empty())
-        return 0;
-    const int32_t outer = gk_loop_point_side(loops[0], &p);
-    if (outer == GK_POINT_ON)
-        return -1;
-    if (outer != GK_POINT_INSIDE)
-        return 0;
-    for (size_t i = 1; i < loops.size(); ++i) {
-        const int32_t side = gk_loop_point_side(loops[i], &p);
-        if (side == GK_POINT_ON)
-            return -1;
-        if (side != GK_POINT_INSIDE) // the right side of a clockwise hole
-            return 0;
-    }
-    return 1;
-}
-
-int ContainsAny(const std::vector<GkRegion*>& regions, GkPoint p)
-{
-    int inside = 0;
-    for (const GkRegion* r : regions) {
-        const int c = Contains(r, p);
-        if (c < 0)
-            return -1;
-        inside += c;
-    }
-    return inside;
-}
 
 double Area(const std::vector<GkRegion*>& regions)
 {
@@ -65,8 +33,7 @@ double Area(const std::vector<GkRegion*>& regions)
     return area;
 }
 
-struct BoolCase
-{
+struct BoolCase {
     std::string name;
     std::function<GkRegion*()> a;
     std::function<GkRegion*()> b;
@@ -100,7 +67,7 @@ GkRegion* Ring(double x0, double y0, double x1, double y1, double inset)
 // exactly when in a and not in b.
 TEST(GkBoolean, UnionAndDifferenceByArea_RegionsAndPointMembership)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const double pi = kPi;
     const std::vector<BoolCase> cases = {
         {"overlapping squares", [] { return Square(0, 0, 2, 2); }, [] { return Square(1, 1, 3, 3); }, 7, 3, 1,
@@ -134,14 +101,14 @@ TEST(GkBoolean, UnionAndDifferenceByArea_RegionsAndPointMembership)
     for (const BoolCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Membership is judged against untouched copies: the operation snaps its arguments.
-        RegionPtr a0(c.a());
-        RegionPtr b0(c.b());
+        GkRegionPtr a0(c.a());
+        GkRegionPtr b0(c.b());
         for (bool is_union : {true, false}) {
             SCOPED_TRACE(is_union ? "union" : "difference");
-            RegionPtr a(c.a());
-            RegionPtr b(c.b());
-            RegionListPtr result(is_union ? gk_region_union(a.get(), b.get(), nullptr)
-                                          : gk_region_difference(a.get(), b.get(), nullptr));
+            GkRegionPtr a(c.a());
+            GkRegionPtr b(c.b());
+            GkRegionListPtr result(is_union ? gk_region_union(a.get(), b.get(), nullptr)
+                                            : gk_region_difference(a.get(), b.get(), nullptr));
             ASSERT_TRUE(result);
             const std::vector<GkRegion*> regions = Regions(result.get());
             EXPECT_NEAR(Area(regions), is_union ? c.union_area : c.difference_area, 1e-9);
@@ -191,10 +158,10 @@ int CountArcs(const std::vector<GkRegion*>& regions)
 
 TEST(GkBoolean, ArcsStayArcsAndHolesKeepTheirNesting)
 {
-    DesignTolerances tolerances;
-    RegionPtr a(Square(0, 0, 4, 4));
-    RegionPtr b(Disc(2, 2, 1));
-    RegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
+    GkToleranceScope tolerances;
+    GkRegionPtr a(Square(0, 0, 4, 4));
+    GkRegionPtr b(Disc(2, 2, 1));
+    GkRegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
     ASSERT_EQ(result->count, 1);
     const std::vector<GkRegion*> regions = Regions(result.get());
     ASSERT_EQ(regions[0]->loops->count, 2);
@@ -205,14 +172,14 @@ TEST(GkBoolean, ArcsStayArcsAndHolesKeepTheirNesting)
 
 TEST(GkBoolean, ResultEdgesInheritTheirSourcesFlags)
 {
-    DesignTolerances tolerances;
-    RegionPtr a(Square(0, 0, 2, 2));
-    RegionPtr b(Square(1, 1, 3, 3));
+    GkToleranceScope tolerances;
+    GkRegionPtr a(Square(0, 0, 2, 2));
+    GkRegionPtr b(Square(1, 1, 3, 3));
     for (GkEdge* e : Edges(Loops(a.get())[0]))
         e->flags = 0x10;
     for (GkEdge* e : Edges(Loops(b.get())[0]))
         e->flags = 0x20;
-    RegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
+    GkRegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
     ASSERT_EQ(result->count, 1);
     int from_a = 0;
     int from_b = 0;
@@ -231,12 +198,12 @@ TEST(GkBoolean, ResultEdgesInheritTheirSourcesFlags)
 
 TEST(GkBoolean, ShortEdgesAndNearCornersAreSnapped)
 {
-    DesignTolerances tolerances; // ε = 1e-6
+    GkToleranceScope tolerances; // ε = 1e-6
     // A square with a 5e-5 edge (< 100ε) at one corner: the edge goes and its neighbours meet.
-    RegionPtr a(RegionOf({Polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 5e-5}})}));
+    GkRegionPtr a(RegionOf({Polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 5e-5}})}));
     // B's corner lies 0.4ε from A's corner (2, 2).
-    RegionPtr b(Square(1, 1, 2 + 0.4e-6, 2 - 0.2e-6));
-    RegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
+    GkRegionPtr b(Square(1, 1, 2 + 0.4e-6, 2 - 0.2e-6));
+    GkRegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
     ASSERT_EQ(result->count, 1);
     GkLoop* loop = Loops(Regions(result.get())[0])[0];
     // Both arguments are snapped in place: B's corner now is A's corner.
@@ -276,8 +243,7 @@ GkRegion* ClosedCubic(std::vector<GkPoint> pts)
 TEST(GkBoolean, SplineBoundaries)
 {
     // The kernel's own tolerances, under which spline areas are integrated to 10·δ.
-    struct Case
-    {
+    struct Case {
         std::string name;
         std::function<GkRegion*()> a;
         std::function<GkRegion*()> b;
@@ -296,14 +262,14 @@ TEST(GkBoolean, SplineBoundaries)
     std::uniform_real_distribution<double> u(-4, 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RegionPtr a0(c.a());
-        RegionPtr b0(c.b());
-        RegionPtr a1(c.a());
-        RegionPtr b1(c.b());
-        RegionPtr a2(c.a());
-        RegionPtr b2(c.b());
-        RegionListPtr uni(gk_region_union(a1.get(), b1.get(), nullptr));
-        RegionListPtr dif(gk_region_difference(a2.get(), b2.get(), nullptr));
+        GkRegionPtr a0(c.a());
+        GkRegionPtr b0(c.b());
+        GkRegionPtr a1(c.a());
+        GkRegionPtr b1(c.b());
+        GkRegionPtr a2(c.a());
+        GkRegionPtr b2(c.b());
+        GkRegionListPtr uni(gk_region_union(a1.get(), b1.get(), nullptr));
+        GkRegionListPtr dif(gk_region_difference(a2.get(), b2.get(), nullptr));
         ASSERT_EQ(uni->count, 1);
         ASSERT_GE(dif->count, 1);
         EXPECT_NEAR(Area(Regions(uni.get())), RegionArea(b0.get()) + Area(Regions(dif.get())), 1e-6);
@@ -330,11 +296,11 @@ TEST(GkBoolean, SplineBoundaries)
 
 TEST(GkBoolean, SmallHolesKeepTheirSign)
 {
-    DesignTolerances tolerances; // δ = 0.01
+    GkToleranceScope tolerances; // δ = 0.01
     // A 0.05 × 0.05 hole has an area (0.0025) below δ; it still subtracts.
-    RegionPtr a(Square(0, 0, 4, 4));
-    RegionPtr b(Square(1, 1, 1.05, 1.05));
-    RegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
+    GkRegionPtr a(Square(0, 0, 4, 4));
+    GkRegionPtr b(Square(1, 1, 1.05, 1.05));
+    GkRegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
     ASSERT_EQ(result->count, 1);
     ASSERT_EQ(Regions(result.get())[0]->loops->count, 2);
     EXPECT_NEAR(gk_loop_area(Loops(Regions(result.get())[0])[1]), -0.0025, 1e-12);
@@ -351,11 +317,11 @@ GkList* RegionList(std::initializer_list<GkRegion*> regions)
 
 TEST(GkBoolean, SubtractingAListMergesOverlappingSubtrahendsFirst)
 {
-    DesignTolerances tolerances;
-    RegionPtr a(Square(0, 0, 10, 10));
+    GkToleranceScope tolerances;
+    GkRegionPtr a(Square(0, 0, 10, 10));
     // Two overlapping subtrahends and a separate one, partly outside a.
     GkList* list = RegionList({Square(1, 1, 4, 4), Square(3, 3, 6, 6), Square(8, 8, 12, 9)});
-    RegionListPtr result(gk_region_subtract_list(a.get(), list, nullptr));
+    GkRegionListPtr result(gk_region_subtract_list(a.get(), list, nullptr));
     EXPECT_EQ(list->count, 0);
     gk_list_free(list);
     ASSERT_EQ(result->count, 1);
@@ -367,7 +333,7 @@ TEST(GkBoolean, SubtractingAListMergesOverlappingSubtrahendsFirst)
 
     // Cutting a region in two.
     GkList* bar = RegionList({Square(4, -1, 6, 11)});
-    RegionListPtr halves(gk_region_subtract_list(a.get(), bar, nullptr));
+    GkRegionListPtr halves(gk_region_subtract_list(a.get(), bar, nullptr));
     gk_list_free(bar);
     EXPECT_EQ(halves->count, 2);
     EXPECT_NEAR(Area(Regions(halves.get())), 80, 1e-9);
@@ -375,16 +341,16 @@ TEST(GkBoolean, SubtractingAListMergesOverlappingSubtrahendsFirst)
 
 TEST(GkBoolean, UnionWithAListMergesEachWithTheFirstRunningRegion)
 {
-    DesignTolerances tolerances;
-    RegionPtr a(Square(0, 0, 2, 2));
+    GkToleranceScope tolerances;
+    GkRegionPtr a(Square(0, 0, 2, 2));
     // The second does not touch a and lies farther right, so the running
     // result's first region is then that one; the third, overlapping a ∪ b1
     // only, stays a region of its own.
-    RegionPtr b1(Square(1, 1, 3, 3));
-    RegionPtr b2(Square(10, 0, 11, 1));
-    RegionPtr b3(Square(2.5, 2.5, 4, 4));
+    GkRegionPtr b1(Square(1, 1, 3, 3));
+    GkRegionPtr b2(Square(10, 0, 11, 1));
+    GkRegionPtr b3(Square(2.5, 2.5, 4, 4));
     GkList* list = RegionList({b1.get(), b2.get(), b3.get()});
-    RegionListPtr result(gk_region_union_list(a.get(), list, nullptr));
+    GkRegionListPtr result(gk_region_union_list(a.get(), list, nullptr));
     gk_list_free(list);
     const std::vector<GkRegion*> regions = Regions(result.get());
     ASSERT_EQ(regions.size(), 3u);
@@ -392,7 +358,7 @@ TEST(GkBoolean, UnionWithAListMergesEachWithTheFirstRunningRegion)
     EXPECT_NEAR(RegionArea(a.get()), 4, 1e-12);
 
     GkList* overlapping = RegionList({b1.get(), b3.get()});
-    RegionListPtr merged(gk_region_union_list(a.get(), overlapping, nullptr));
+    GkRegionListPtr merged(gk_region_union_list(a.get(), overlapping, nullptr));
     gk_list_free(overlapping);
     ASSERT_EQ(merged->count, 1);
     EXPECT_NEAR(Area(Regions(merged.get())), 7 + 2.25 - 0.25, 1e-9);

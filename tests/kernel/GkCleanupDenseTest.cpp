@@ -2,6 +2,7 @@
 // the original stays within the tolerance of the cleaned loop, the loop stays
 // closed and its area moves by no more than perimeter × tolerance.
 
+#include "geomkit/Builders.h"
 #include "kernel/GeomKernel.h"
 
 #include <gtest/gtest.h>
@@ -63,14 +64,6 @@ std::vector<GkPoint> Traced(int n)
         pts.push_back(GkPoint{r * std::cos(a), r * std::sin(a)});
     }
     return pts;
-}
-
-GkLoop* LoopOf(const std::vector<GkPoint>& pts)
-{
-    GkList* edges = gk_list_new();
-    for (size_t i = 0; i < pts.size(); ++i)
-        gk_list_append(edges, gk_edge_new(nullptr, gk_line_new(&pts[i], &pts[(i + 1) % pts.size()]), 1));
-    return gk_loop_new(nullptr, edges);
 }
 
 double Area(const std::vector<GkPoint>& pts)
@@ -165,20 +158,8 @@ private:
     std::map<std::pair<long, long>, std::vector<size_t>> grid_;
 };
 
-// The ring's segments as arcs of bulges alternating ±0.05.
-GkLoop* BulgedLoopOf(const std::vector<GkPoint>& pts)
-{
-    GkList* edges = gk_list_new();
-    for (size_t i = 0; i < pts.size(); ++i)
-        gk_list_append(
-            edges,
-            gk_edge_new(nullptr, gk_arc_new_bulge(&pts[i], &pts[(i + 1) % pts.size()], i % 2 ? 0.05 : -0.05),
-                        1));
-    return gk_loop_new(nullptr, edges);
-}
-
 void CheckCleanup(const std::vector<GkPoint>& pts, double tolerance, const std::string& what,
-                  GkLoop* (*make)(const std::vector<GkPoint>&) = LoopOf)
+                  GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon)
 {
     SCOPED_TRACE(what + ", tolerance " + std::to_string(tolerance));
     GkLoop* loop = make(pts);
@@ -229,7 +210,7 @@ TEST(GkCleanupDense, ArcsShorterThanTheToleranceBecomeChordsNotGaps)
     const GkToleranceScope tolerances;
     const double delta = gk_get_distance_tolerance();
     for (const double tolerance : {delta, 100 * delta})
-        CheckCleanup(WavyRing(100000), tolerance, "ring of 100,000 arcs", BulgedLoopOf);
+        CheckCleanup(WavyRing(100000), tolerance, "ring of 100,000 arcs", geomkit::ArcLoop);
 }
 
 TEST(GkCleanupDense, RunsOfShortEdgesAlongAStraightSideBecomeOneEdge)
@@ -242,7 +223,7 @@ TEST(GkCleanupDense, RunsOfShortEdgesAlongAStraightSideBecomeOneEdge)
     pts.push_back(GkPoint{10, 0});
     pts.push_back(GkPoint{10, 10});
     pts.push_back(GkPoint{0, 10});
-    GkLoop* loop = LoopOf(pts);
+    GkLoop* loop = geomkit::Polygon(pts);
     gk_loop_close_gaps(loop, 0.05);
     EXPECT_EQ(loop->edges->count, 4);
     EXPECT_NEAR(gk_loop_area(loop), 100, 1e-9);

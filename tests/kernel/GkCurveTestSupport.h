@@ -1,8 +1,10 @@
 #pragma once
 
-// Shared by the curve kernel's tests: owning curve pointers, a tolerance
-// scope, and a table of named curves of every type for property tests.
+// Shared by the curve kernel's tests: the test kit's curves and tolerances
+// under the names these tests use.
 
+#include "geomkit/Builders.h"
+#include "geomkit/Curves.h"
 #include "kernel/GeomKernel.h"
 
 #include <cmath>
@@ -13,145 +15,17 @@
 
 namespace gktest {
 
-constexpr double kPi = std::numbers::pi;
+using geomkit::AppTolerances;
+using geomkit::At;
+using geomkit::ChunkedPolyline;
+using geomkit::Distance;
+using geomkit::kPi;
+using geomkit::NamedCurve;
+using geomkit::SampleCurves;
+using geomkit::SegmentDistance;
 
 using CurvePtr = GkCurvePtr;
 
 using ToleranceScope = GkToleranceScope;
-
-// The design program's start-up tolerances: ε = 1e-6, δ = 0.01.
-struct AppTolerances : ToleranceScope
-{
-    AppTolerances() : ToleranceScope(1e-6, 10000) {}
-};
-
-inline GkPoint At(const GkCurve* curve, double t)
-{
-    GkCurveParam p{t, curve->start.index};
-    GkPoint out{NAN, NAN};
-    gk_curve_eval_point(curve, &p, &out);
-    return out;
-}
-
-inline double Distance(const GkPoint& a, const GkPoint& b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Distance from p to the segment a-b.
-inline double SegmentDistance(const GkPoint& p, const GkPoint& a, const GkPoint& b)
-{
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double u = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-    u = u < 0 ? 0 : u > 1 ? 1 : u;
-    return std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy));
-}
-
-// A polyline of three blocks (as the DXF reader makes long ones): vertices
-// along a wave with bulged segments.
-inline CurvePtr ChunkedPolyline()
-{
-    const GkPoint first{0, 0};
-    CurvePtr curve(gk_polyline_new(&first, 4));
-    for (int i = 1; i <= 9; ++i) {
-        if (i == 4 || i == 7)
-            gk_polyline_add_chunk(curve.get(), 4);
-        const GkPoint p{10.0 * i, (i % 2) * 5.0};
-        gk_polyline_append_point(curve.get(), &p);
-    }
-    // Bulge the segment that starts each block and one inside.
-    auto* data = static_cast<GkPolylineData*>(curve->data);
-    data->vertices[1].bulge = 0.4;
-    GkVertexChunk chunk;
-    gk_polyline_get_chunk(data, 1, &chunk);
-    chunk.vertices[0].bulge = -0.7;
-    gk_polyline_get_chunk(data, 2, &chunk);
-    chunk.vertices[1].bulge = 1.5;
-    gk_curve_update_box(curve.get());
-    return curve;
-}
-
-struct NamedCurve
-{
-    std::string name;
-    CurvePtr curve;
-    bool smooth; // continuous tangent over the whole range
-};
-
-// One or more curves of every type, trimmed and untrimmed.
-inline std::vector<NamedCurve> SampleCurves()
-{
-    std::vector<NamedCurve> out;
-    const GkPoint origin{0, 0};
-    const GkPoint c{3, -2};
-    {
-        const GkPoint a{1, 2};
-        const GkPoint b{11, -3};
-        out.push_back({"line", CurvePtr(gk_line_new(&a, &b)), true});
-    }
-    out.push_back({"quarter arc", CurvePtr(gk_arc_new(&c, 10, 0.3, kPi / 2, 1)), true});
-    out.push_back({"clockwise 250° arc", CurvePtr(gk_arc_new(&c, 7, 1.0, 250 * kPi / 180, -1)), true});
-    out.push_back({"circle", CurvePtr(gk_circle_new(&c, 4)), true});
-    {
-        CurvePtr arc(gk_circle_new(&c, 6));
-        arc->start = GkCurveParam{0.2, 0};
-        arc->end = GkCurveParam{1.6, 1};
-        gk_curve_update_box(arc.get());
-        out.push_back({"circle trimmed across its halves", std::move(arc), true});
-    }
-    {
-        const GkPoint p0{0, 0};
-        CurvePtr poly(gk_polyline_new_at(&p0));
-        const GkPoint p1{10, 0};
-        const GkPoint m{15, 5};
-        const GkPoint p2{10, 10};
-        const GkPoint p3{0, 10};
-        const GkPoint p4{-3, 4};
-        gk_polyline_append_point(poly.get(), &p1);
-        gk_polyline_append_arc3(poly.get(), &m, &p2);
-        gk_polyline_append_tangent_arc(poly.get(), &p3);
-        gk_polyline_append_point(poly.get(), &p4);
-        out.push_back({"bulged polyline", std::move(poly), false});
-    }
-    out.push_back({"polyline of three blocks", ChunkedPolyline(), false});
-    out.push_back({"ellipse", CurvePtr(gk_conic_new(&c, 8, 3, 0.5)), true});
-    {
-        CurvePtr arc(gk_arc_new(&origin, 5, 0.2, 4.0, 1));
-        GkMatrix m;
-        gk_matrix_make_scale(&origin, 2, 0.5, &m);
-        m.b = 0.3; // shear as well
-        gk_curve_transform(arc.get(), &m);
-        out.push_back({"arc under a shear (conic)", std::move(arc), true});
-    }
-    const GkPoint wave[] = {{0, 0}, {4, 3}, {9, -1}, {13, 2}, {20, 0}, {24, 5}};
-    out.push_back({"interpolated cubic", CurvePtr(gk_spline_new_interp(wave, 6)), true});
-    {
-        CurvePtr spline(gk_spline_new_interp(wave, 6));
-        spline->start.t = 0.7;
-        spline->end.t = 4.2;
-        gk_curve_update_box(spline.get());
-        out.push_back({"trimmed cubic", std::move(spline), true});
-    }
-    const GkPoint loop[] = {{0, 0}, {10, 1}, {12, 9}, {3, 11}, {-4, 5}};
-    out.push_back({"closed cubic", CurvePtr(gk_spline_new_closed(loop, 5, GK_KNOTS_CHORD)), true});
-    {
-        CurvePtr spline(gk_spline_new_closed(loop, 5, GK_KNOTS_CENTRIPETAL));
-        static_cast<GkSplineData*>(spline->data)->offset = 0.8;
-        gk_curve_update_box(spline.get());
-        out.push_back({"offset closed cubic", std::move(spline), true});
-    }
-    {
-        CurvePtr uniform(gk_spline_new_knotted(6, 3, GK_KNOTS_UNIFORM_CLAMPED));
-        auto* data = static_cast<GkSplineData*>(uniform->data);
-        const GkPoint frame[] = {{0, 0}, {3, 6}, {7, -2}, {11, 4}, {15, 0}, {18, 3}};
-        for (int i = 0; i < 6; ++i)
-            data->ctrl[i] = GkHPoint{frame[i].x, frame[i].y, 1};
-        gk_curve_update_box(uniform.get());
-        out.push_back({"quadratic spline", std::move(uniform), true});
-    }
-    return out;
-}
 
 } // namespace gktest

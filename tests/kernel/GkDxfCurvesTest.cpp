@@ -1,10 +1,10 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkDxf.h"
-#include "kernel/GkMeasure.h"
-#include "kernel/GkOwned.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkSpline.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkOwned.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/dxf/GkDxf.h"
 
 #include "GkDxfTestFiles.h"
 #include "common/TempDir.h"
@@ -49,8 +49,7 @@ CurvePtr ReadOneCurve(const DxfGroups& body)
     return curves.size() == 1 ? std::move(curves[0]) : nullptr;
 }
 
-struct Vertex
-{
+struct Vertex {
     double x, y, bulge;
 };
 
@@ -119,8 +118,7 @@ DxfGroups Polyline(int flags, int smooth, const std::vector<Vertex>& vertices, i
 
 TEST(GkDxfCurves, ArcsRunCounterClockwiseFromStartToEndAngle)
 {
-    struct Case
-    {
+    struct Case {
         double start, end; // degrees in the file
         double startAngle, sweep;
     };
@@ -203,8 +201,7 @@ TEST(GkDxfCurves, LinesAndCircles)
 TEST(GkDxfCurves, CornerEntitiesBecomePolylines)
 {
     using P = std::vector<std::pair<double, double>>;
-    struct Case
-    {
+    struct Case {
         DxfGroups entity;
         P expected;
     };
@@ -372,17 +369,17 @@ TEST(GkDxfCurves, SplineFitPolylineMatchesTheIndependentLibrarysCurve)
         std::unique_ptr<GkDxfEntity, DxfEntityFree> polyline;
         while (GkDxfEntity* entity = gk_dxf_read_entity(file.get(), filter.get())) {
             polyline.reset(entity);
-            if (gk_dxf_entity_int(entity, 75) == 6)
+            if (gk_dxf_entity_int(entity, 75) == GK_DXF_SMOOTH_CUBIC)
                 break;
         }
         ASSERT_TRUE(polyline) << name;
         CurvePtr curve(gk_dxf_entity_to_curve(polyline.get()));
         ASSERT_TRUE(curve);
-        // The library fitted 9 points (flag 8) at equal steps of its [0, 1] parameter.
+        // The library fitted 9 points (spline-fit vertices) at equal steps of its [0, 1] parameter.
         std::vector<GkPoint> fitted;
         for (GkNode* node = gk_list_first(polyline->entities); node; node = gk_node_next(node)) {
             const auto* vertex = static_cast<const GkDxfEntity*>(gk_node_data(node));
-            if (gk_dxf_entity_int(vertex, 70) & 8)
+            if (gk_dxf_entity_int(vertex, 70) & GK_DXF_VERTEX_SPLINE_FIT)
                 fitted.push_back({gk_dxf_entity_real(vertex, 10), gk_dxf_entity_real(vertex, 20)});
         }
         ASSERT_EQ(fitted.size(), 9u);

@@ -1,4 +1,4 @@
-#include "kernel/GkDxf.h"
+#include "kernel/dxf/GkDxf.h"
 
 #include "GkDxfTestFiles.h"
 #include "common/TempDir.h"
@@ -226,8 +226,7 @@ TEST(GkDxfEntity, FilterMatchesTypeLayerAndColourExactly)
     const DxfGroups body = {{0, "LINE"},   {8, "0"},   {0, "LINE"},   {8, "00"},     {0, "CIRCLE"},
                             {8, "0"},      {62, "3"},  {0, "CIRCLE"}, {8, "CLAMPS"}, {0, "POINT"},
                             {8, "clamps"}, {0, "ARC"}, {8, "CLAMPS"}, {62, "256"}};
-    struct Case
-    {
+    struct Case {
         uint32_t mask;
         const char* layer;
         int32_t color;

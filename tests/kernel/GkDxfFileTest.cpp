@@ -1,4 +1,4 @@
-#include "kernel/GkDxf.h"
+#include "kernel/dxf/GkDxf.h"
 
 #include "GkDxfTestFiles.h"
 #include "common/CommaLocale.h"
@@ -46,8 +46,7 @@ TEST(GkDxfFile, TellsBinaryFromAsciiByTheWholeSentinel)
     const std::string sentinel = BinarySentinel();
     std::string altered = sentinel;
     altered[21] = '\x01';
-    struct Case
-    {
+    struct Case {
         std::string head;
         uint32_t encoding;
     };

@@ -3,7 +3,7 @@
 // Small DXF files written by the tests: groups as (code, value text) pairs,
 // turned into ASCII lines or binary groups.
 
-#include "kernel/GkDxf.h"
+#include "kernel/dxf/GkDxf.h"
 
 #include "common/TempDir.h"
 
@@ -79,12 +79,10 @@ inline DxfGroups EntitiesSection(const DxfGroups& body)
 }
 
 // Closes a DXF file when the test ends.
-struct DxfFileCloser
-{
+struct DxfFileCloser {
     void operator()(GkDxfFile* file) const { gk_dxf_close(file); }
 };
 
-struct DxfEntityFree
-{
+struct DxfEntityFree {
     void operator()(GkDxfEntity* entity) const { gk_dxf_entity_free(entity); }
 };

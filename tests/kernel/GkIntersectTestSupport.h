@@ -4,6 +4,7 @@
 // records of one call as a vector.
 
 #include "GkCurveTestSupport.h"
+#include "geomkit/Checks.h"
 #include "kernel/GeomKernel.h"
 
 #include <initializer_list>
@@ -11,22 +12,17 @@
 
 namespace gktest {
 
-struct ListFree
-{
+struct ListFree {
     void operator()(GkList* list) const { gk_list_free_with(list, gk_free); }
 };
 using ListPtr = std::unique_ptr<GkList, ListFree>;
 
 inline std::vector<GkIntersection> Records(const GkList* list)
 {
-    std::vector<GkIntersection> out;
-    for (GkNode* node = gk_list_first(list); node; node = node->next)
-        out.push_back(*static_cast<const GkIntersection*>(node->item));
-    return out;
+    return geomkit::IntersectionRecords(list);
 }
 
-struct Result
-{
+struct Result {
     int32_t count;
     std::vector<GkIntersection> records;
 };

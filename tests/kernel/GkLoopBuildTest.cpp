@@ -1,11 +1,11 @@
-#include "kernel/GkLoopBuild.h"
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkPolyline.h"
+#include "kernel/regions/GkLoopBuild.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/regions/GkLoop.h"
 
-#include "GkRegionTestShapes.h"
+#include "geomkit/Builders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-using namespace regiontest;
+using namespace geomkit;
 
 namespace {
 
@@ -36,7 +36,7 @@ void AppendRect(GkList* list, double x0, double y0, double x1, double y1)
 
 TEST(GkLoopBuild, SquareFromLinesInAnyOrderAndDirection)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const GkPoint corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     std::vector<int> order{0, 1, 2, 3};
     int runs = 0;
@@ -52,7 +52,7 @@ TEST(GkLoopBuild, SquareFromLinesInAnyOrderAndDirection)
                     std::swap(a, b);
                 gk_list_append(curves, Line(a, b));
             }
-            RegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
+            GkRegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
             EXPECT_EQ(curves->count, 0);
             gk_list_free(curves);
             ASSERT_EQ(regions->count, 1);
@@ -85,10 +85,10 @@ TEST(GkLoopBuild, SquareFromLinesInAnyOrderAndDirection)
 
 TEST(GkLoopBuild, WholeCircleBecomesTwoHalves)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const GkPoint c{3, 4};
     GkList* curves = CurveList({gk_circle_new(&c, 2)});
-    RegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
+    GkRegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
     gk_list_free(curves);
     ASSERT_EQ(regions->count, 1);
     GkLoop* loop = Loops(Regions(regions.get())[0])[0];
@@ -99,14 +99,14 @@ TEST(GkLoopBuild, WholeCircleBecomesTwoHalves)
 
 TEST(GkLoopBuild, HolesAndIslandsNest)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     GkList* curves = gk_list_new();
     AppendRect(curves, 2, 2, 8, 8);   // hole
     AppendRect(curves, 0, 0, 10, 10); // outer
     AppendRect(curves, 4, 4, 6, 6);   // island in the hole
     const GkPoint c{20, 5};
     gk_list_append(curves, gk_circle_new(&c, 3)); // a separate disc, farther right
-    RegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
+    GkRegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
     gk_list_free(curves);
     std::vector<GkRegion*> r = Regions(regions.get());
     ASSERT_EQ(r.size(), 3u);
@@ -122,7 +122,7 @@ TEST(GkLoopBuild, HolesAndIslandsNest)
 
 TEST(GkLoopBuild, OneRegionGivesBackWhatLiesOutside)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     GkList* curves = gk_list_new();
     AppendRect(curves, -20, 0, -18, 2); // outside the outer loop
     AppendRect(curves, 0, 0, 10, 10);   // outer
@@ -148,23 +148,23 @@ TEST(GkLoopBuild, OneRegionGivesBackWhatLiesOutside)
 
 TEST(GkLoopBuild, OpenChainsMakeNoRegion)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     GkList* curves = CurveList({Line({0, 0}, {1, 0}), Line({1.5, 0}, {1.5, 1}), Line({1.5, 1}, {0, 1})});
-    RegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
+    GkRegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
     EXPECT_EQ(regions->count, 0);
     EXPECT_EQ(curves->count, 0);
     gk_list_free(curves);
 
     GkList* empty = gk_list_new();
     EXPECT_EQ(gk_regions_build(empty, nullptr, 0.1), nullptr);
-    RegionListPtr none(gk_loops_build(empty, nullptr, 0.1, nullptr));
+    GkRegionListPtr none(gk_loops_build(empty, nullptr, 0.1, nullptr));
     EXPECT_EQ(none->count, 0);
     gk_list_free(empty);
 }
 
 TEST(GkLoopBuild, TiesGoToTheEarlierCurve)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     // Both later curves start at the first one's end.
     GkCurve* first = Line({0, 0}, {1, 0});
     GkCurve* up = Line({1, 0}, {1, 1});
@@ -185,17 +185,17 @@ TEST(GkLoopBuild, TiesGoToTheEarlierCurve)
 
 TEST(GkLoopBuild, PolylinesAndGapsWithinTolerance)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     // A closed polyline: one closed loop of its segments.
     const GkPoint pts[5] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
-    CurvePtr closed(gk_polyline_new_from_points(pts, 5));
-    LoopPtr loop(gk_loop_from_polyline(nullptr, closed.get()));
+    GkCurvePtr closed(gk_polyline_new_from_points(pts, 5));
+    GkLoopPtr loop(gk_loop_from_polyline(nullptr, closed.get()));
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->closed, 1);
     EXPECT_EQ(loop->edges->count, 4);
     EXPECT_NEAR(gk_loop_area(loop.get()), 12, 1e-12);
-    CurvePtr open(gk_polyline_new_from_points(pts, 4));
-    LoopPtr chain(gk_loop_from_polyline(nullptr, open.get()));
+    GkCurvePtr open(gk_polyline_new_from_points(pts, 4));
+    GkLoopPtr chain(gk_loop_from_polyline(nullptr, open.get()));
     EXPECT_EQ(chain->closed, 0);
     EXPECT_EQ(chain->edges->count, 3);
 
@@ -203,7 +203,7 @@ TEST(GkLoopBuild, PolylinesAndGapsWithinTolerance)
     // arc (0.05 < tolerance) is closed exactly.
     GkCurve* poly = gk_polyline_new_from_points(pts, 4);
     GkList* curves = CurveList({Bulge({0, 3.05}, {0, 0}, 0.2), poly});
-    RegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
+    GkRegionListPtr regions(gk_loops_build(curves, nullptr, 0.1, nullptr));
     gk_list_free(curves);
     ASSERT_EQ(regions->count, 1);
     GkLoop* built = Loops(Regions(regions.get())[0])[0];
@@ -220,7 +220,7 @@ TEST(GkLoopBuild, PolylinesAndGapsWithinTolerance)
 
 TEST(GkLoopBuild, ManyShuffledSegments)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     // A star polygon of 3000 vertices plus a square hole, shuffled and half reversed.
     std::mt19937 random(7);
     std::uniform_real_distribution<double> radius(50, 100);
@@ -244,7 +244,7 @@ TEST(GkLoopBuild, ManyShuffledSegments)
     std::shuffle(lines.begin(), lines.end(), random);
     for (GkCurve* c : lines)
         gk_list_append(curves, c);
-    RegionListPtr regions(gk_loops_build(curves, nullptr, 1e-5, nullptr));
+    GkRegionListPtr regions(gk_loops_build(curves, nullptr, 1e-5, nullptr));
     gk_list_free(curves);
     ASSERT_EQ(regions->count, 1);
     GkRegion* region = Regions(regions.get())[0];

@@ -1,12 +1,12 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkClassify.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkPolyline.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/regions/GkClassify.h"
+#include "kernel/regions/GkLoop.h"
 
-#include "GkRegionTestShapes.h"
+#include "geomkit/Builders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
-using namespace regiontest;
+using namespace geomkit;
 
 namespace {
 
 // The loop's edge curves as a plain list (the list owns nothing).
-struct CurvesOf
-{
+struct CurvesOf {
     explicit CurvesOf(const GkLoop* loop) : list(gk_list_new())
     {
         for (GkEdge* edge : Edges(loop))
@@ -30,8 +29,7 @@ struct CurvesOf
     GkList* list;
 };
 
-struct PointCase
-{
+struct PointCase {
     std::string name;
     GkPoint point;
     int32_t expected;
@@ -48,10 +46,10 @@ void ExpectClassified(const GkLoop* loop, const std::vector<PointCase>& cases)
 
 TEST(GkClassify, PolygonVerticesEdgesAndRaysAlongEdges)
 {
-    DesignTolerances tolerances; // ε = 1e-6
+    GkToleranceScope tolerances; // ε = 1e-6
     // An L: the ray from y = 1 runs along the edge (3,1)-(1,1); rays from y = 0
     // and y = 2 along the bottom and top edges.
-    LoopPtr ell(Polygon({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {0, 2}}));
+    GkLoopPtr ell(Polygon({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {0, 2}}));
     ExpectClassified(ell.get(), {
                                     {"inside, ray along an edge", {0.5, 1}, GK_POINT_INSIDE},
                                     {"outside, ray along an edge", {-1, 1}, GK_POINT_OUTSIDE},
@@ -65,7 +63,7 @@ TEST(GkClassify, PolygonVerticesEdgesAndRaysAlongEdges)
                                     {"just off an edge", {3 + 1e-4, 0.5}, GK_POINT_OUTSIDE},
                                 });
     // The ray through two vertices of a diamond.
-    LoopPtr diamond(Polygon({{0, -1}, {1, 0}, {0, 1}, {-1, 0}}));
+    GkLoopPtr diamond(Polygon({{0, -1}, {1, 0}, {0, 1}, {-1, 0}}));
     ExpectClassified(diamond.get(), {
                                         {"centre, ray through a vertex", {0, 0}, GK_POINT_INSIDE},
                                         {"left, ray through two vertices", {-2, 0}, GK_POINT_OUTSIDE},
@@ -75,16 +73,16 @@ TEST(GkClassify, PolygonVerticesEdgesAndRaysAlongEdges)
 
 TEST(GkClassify, OnAnEdgeEvenWhenAnEarlierCurveIsAmbiguous)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     // The first edges meet at (2, 1), level with the point, which lies on the last edge.
-    LoopPtr loop(Polygon({{2, 0}, {2.5, 1}, {2, 2}, {0, 2}, {0, 0}}));
+    GkLoopPtr loop(Polygon({{2, 0}, {2.5, 1}, {2, 2}, {0, 2}, {0, 0}}));
     ExpectClassified(loop.get(), {{"on the last edge", {0, 1}, GK_POINT_ON}});
 }
 
 TEST(GkClassify, ArcsAndPolylines)
 {
-    DesignTolerances tolerances;
-    LoopPtr circle(Circle({0, 0}, 1));
+    GkToleranceScope tolerances;
+    GkLoopPtr circle(Circle({0, 0}, 1));
     ExpectClassified(circle.get(), {
                                        {"centre", {0, 0}, GK_POINT_INSIDE},
                                        {"ray through the seam", {-0.5, 0}, GK_POINT_INSIDE},
@@ -97,7 +95,7 @@ TEST(GkClassify, ArcsAndPolylines)
     const GkPoint mid{-1, 1.5};
     const GkPoint back{0, 0};
     gk_polyline_append_arc3(poly, &mid, &back);
-    LoopPtr polyline(LoopOf({poly}));
+    GkLoopPtr polyline(LoopOf({poly}));
     ExpectClassified(polyline.get(), {
                                          {"inside the bulge", {-0.5, 1.5}, GK_POINT_INSIDE},
                                          {"on the top side", {2, 3}, GK_POINT_ON},
@@ -108,9 +106,9 @@ TEST(GkClassify, ArcsAndPolylines)
 
 TEST(GkClassify, SplineBoundary)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const GkPoint c{10, 0};
-    LoopPtr ellipse(LoopOf({gk_conic_new(&c, 3, 1, 0.5)}));
+    GkLoopPtr ellipse(LoopOf({gk_conic_new(&c, 3, 1, 0.5)}));
     ExpectClassified(ellipse.get(), {
                                         {"centre", {10, 0}, GK_POINT_INSIDE},
                                         {"beyond the major axis", {13.5, 1.5}, GK_POINT_OUTSIDE},
@@ -143,8 +141,8 @@ TEST(GkClassify, AmbiguousRaysEndOnTheBoundaryAfterAFullTurn)
 
 TEST(GkClassify, LoopSideFollowsTheOrientation)
 {
-    DesignTolerances tolerances;
-    LoopPtr square(Rect(0, 0, 2, 2));
+    GkToleranceScope tolerances;
+    GkLoopPtr square(Rect(0, 0, 2, 2));
     gk_loop_reverse(square.get()); // clockwise
     const GkPoint inside{1, 1};
     const GkPoint outside{3, 1};
@@ -157,7 +155,7 @@ TEST(GkClassify, LoopSideFollowsTheOrientation)
     EXPECT_EQ(gk_loop_point_side(square.get(), &outside), GK_POINT_OUTSIDE);
 
     // An open chain counts as not counter-clockwise.
-    LoopPtr open(LoopOf({Line({0, 0}, {2, 0}), Line({2, 0}, {2, 2}), Line({2, 2}, {0, 2})}));
+    GkLoopPtr open(LoopOf({Line({0, 0}, {2, 0}), Line({2, 0}, {2, 2}), Line({2, 2}, {0, 2})}));
     EXPECT_EQ(gk_loop_point_side(open.get(), &inside), GK_POINT_OUTSIDE);
     EXPECT_EQ(gk_loop_point_side(open.get(), &outside), GK_POINT_INSIDE);
 }

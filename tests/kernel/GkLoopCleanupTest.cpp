@@ -1,12 +1,12 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkCleanup.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkMeasure.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/regions/GkCleanup.h"
+#include "kernel/regions/GkLoop.h"
 
-#include "GkRegionTestShapes.h"
+#include "geomkit/Builders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-using namespace regiontest;
+using namespace geomkit;
 
 namespace {
 
@@ -39,13 +39,13 @@ GkPoint EdgeEnd(const GkEdge* e)
 
 TEST(GkCleanup, SquareWithGapsEndsWithCoincidentCornersAtTheCrossings)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const double d = 0.1;
     const double g = 0.5 * d / std::sqrt(2.0); // each corner misses by 0.5·d
     // The sides of the 10 × 10 square, each pulled back from its corners
     // and its direction mixed.
-    LoopPtr loop(LoopOf({Line({g, 0}, {10 - g, 0}), Line({10, 10 - g}, {10, g}), Line({10 - g, 10}, {g, 10}),
-                         Line({0, 10 - g}, {0, g})}));
+    GkLoopPtr loop(LoopOf({Line({g, 0}, {10 - g, 0}), Line({10, 10 - g}, {10, g}),
+                           Line({10 - g, 10}, {g, 10}), Line({0, 10 - g}, {0, g})}));
     std::vector<GkEdge*> e = Edges(loop.get());
     e[1]->direction = -1;
     const double gap = gk_loop_close_gaps(loop.get(), d);
@@ -69,10 +69,10 @@ TEST(GkCleanup, SquareWithGapsEndsWithCoincidentCornersAtTheCrossings)
 
 TEST(GkCleanup, MergingAndDroppingEdges)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const double d = 0.1;
     // A 0.5·d line between two collinear lines joins its predecessor, which then reaches the successor.
-    LoopPtr chain(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {5.05, 0}), Line({5.05, 0}, {9, 0})}));
+    GkLoopPtr chain(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {5.05, 0}), Line({5.05, 0}, {9, 0})}));
     gk_edges_merge_pass(chain->edges, d);
     std::vector<GkEdge*> e = Edges(chain.get());
     ASSERT_EQ(e.size(), 2u);
@@ -80,13 +80,13 @@ TEST(GkCleanup, MergingAndDroppingEdges)
     EXPECT_EQ(EdgeEnd(e[0]).x, EdgeStart(e[1]).x);
 
     // Two long collinear lines that touch stay apart.
-    LoopPtr pair(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {9, 0})}));
+    GkLoopPtr pair(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {9, 0})}));
     EXPECT_FALSE(gk_edges_mergeable(Edges(pair.get())[0], Edges(pair.get())[1], d));
     // A short line turning by more than 0.01° stays.
-    LoopPtr bend(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {5.05, 0.001})}));
+    GkLoopPtr bend(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {5.05, 0.001})}));
     EXPECT_FALSE(gk_edges_mergeable(Edges(bend.get())[0], Edges(bend.get())[1], d));
     // Different flags stay apart.
-    LoopPtr flagged(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {5.05, 0})}));
+    GkLoopPtr flagged(LoopOf({Line({0, 0}, {5, 0}), Line({5, 0}, {5.05, 0})}));
     Edges(flagged.get())[1]->flags = 1;
     EXPECT_FALSE(gk_edges_mergeable(Edges(flagged.get())[0], Edges(flagged.get())[1], d));
 
@@ -100,7 +100,7 @@ TEST(GkCleanup, MergingAndDroppingEdges)
     gk_curve_end_point(small, &small_end);
     gk_curve_free(small);
     small = gk_arc_new(&c, 5, 1.51, 0.01, -1); // from 1.51 back to 1.5
-    LoopPtr arcs(LoopOf({big, small}));
+    GkLoopPtr arcs(LoopOf({big, small}));
     Edges(arcs.get())[1]->direction = -1;
     gk_edges_merge_pass(arcs->edges, d);
     e = Edges(arcs.get());
@@ -113,10 +113,9 @@ TEST(GkCleanup, MergingAndDroppingEdges)
 
 TEST(GkCleanup, DegenerateArcsAreDroppedOrStraightenedWhateverTheirSense)
 {
-    DesignTolerances tolerances; // δ = 0.01
+    GkToleranceScope tolerances; // δ = 0.01
     const double d = 0.05;
-    struct Case
-    {
+    struct Case {
         std::string name;
         double chord;
         double bulge;
@@ -132,7 +131,7 @@ TEST(GkCleanup, DegenerateArcsAreDroppedOrStraightenedWhateverTheirSense)
     for (const Case& c : cases) {
         for (double sense : {1.0, -1.0}) {
             SCOPED_TRACE(c.name + (sense > 0 ? " ccw" : " cw"));
-            LoopPtr loop(LoopOf({Bulge({1, 1}, {1 + c.chord, 1}, sense * c.bulge)}));
+            GkLoopPtr loop(LoopOf({Bulge({1, 1}, {1 + c.chord, 1}, sense * c.bulge)}));
             GkEdge* edge = Edges(loop.get())[0];
             EXPECT_EQ(gk_edge_is_degenerate(edge, d), c.degenerate);
             const double bulge = static_cast<const GkArcData*>(edge->curve->data)->bulge;
@@ -141,18 +140,18 @@ TEST(GkCleanup, DegenerateArcsAreDroppedOrStraightenedWhateverTheirSense)
         }
     }
     // Lines by their length; other types are never degenerate.
-    LoopPtr line(LoopOf({Line({0, 0}, {0.05, 0})}));
+    GkLoopPtr line(LoopOf({Line({0, 0}, {0.05, 0})}));
     EXPECT_TRUE(gk_edge_is_degenerate(Edges(line.get())[0], d));
     const GkPoint centre{0, 0};
-    LoopPtr conic(LoopOf({gk_conic_new(&centre, 0.01, 0.01, 0)}));
+    GkLoopPtr conic(LoopOf({gk_conic_new(&centre, 0.01, 0.01, 0)}));
     EXPECT_FALSE(gk_edge_is_degenerate(Edges(conic.get())[0], d));
 }
 
 TEST(GkCleanup, OneClosedCurveIsLeftAlone)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const GkPoint c{2, 3};
-    LoopPtr loop(LoopOf({gk_circle_new(&c, 4)}));
+    GkLoopPtr loop(LoopOf({gk_circle_new(&c, 4)}));
     const GkArcData before = *static_cast<const GkArcData*>(Edges(loop.get())[0]->curve->data);
     EXPECT_EQ(gk_loop_close_gaps(loop.get(), 0.1), 0.0);
     const GkArcData after = *static_cast<const GkArcData*>(Edges(loop.get())[0]->curve->data);
@@ -163,8 +162,7 @@ TEST(GkCleanup, OneClosedCurveIsLeftAlone)
 
 // Joins of every supported pair: the near ends become one point, the far
 // ends stay, and an arc keeps its tangent at its far end.
-struct JoinCase
-{
+struct JoinCase {
     std::string name;
     GkCurve* (*first)();
     int32_t dir1;
@@ -209,7 +207,7 @@ GkPoint NearEnd(const GkCurve* c, int32_t dir, bool first)
 
 TEST(GkCleanup, JoiningEveryPairOfLinesAndArcs)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const double nan = NAN;
     const std::vector<JoinCase> cases = {
         {"lines crossing",
@@ -360,8 +358,8 @@ TEST(GkCleanup, JoiningEveryPairOfLinesAndArcs)
     };
     for (const JoinCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CurvePtr a(c.first());
-        CurvePtr b(c.second());
+        GkCurvePtr a(c.first());
+        GkCurvePtr b(c.second());
         ASSERT_TRUE(a && b);
         const GkPoint far_a = FarEnd(a.get(), c.dir1, true);
         const GkPoint far_b = FarEnd(b.get(), c.dir2, false);
@@ -371,7 +369,7 @@ TEST(GkCleanup, JoiningEveryPairOfLinesAndArcs)
         const GkPoint near_a = NearEnd(a.get(), c.dir1, true);
         const GkPoint near_b = NearEnd(b.get(), c.dir2, false);
         EXPECT_NEAR(Dist(near_a, near_b), 0, 1e-12);
-        const CurvePtr original(c.first());
+        const GkCurvePtr original(c.first());
         EXPECT_LT(Dist(near_a, NearEnd(original.get(), c.dir1, true)), 0.05);
         if (!std::isnan(c.expected.x)) {
             EXPECT_NEAR(Dist(near_a, c.expected), 0, 1e-9);
@@ -392,13 +390,13 @@ TEST(GkCleanup, JoiningEveryPairOfLinesAndArcs)
 
 TEST(GkCleanup, PairsThatCannotBeJoinedStayApart)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     const GkPoint c{0, 0};
-    CurvePtr conic(gk_conic_new(&c, 2, 1, 0));
-    CurvePtr line(Line({2.01, 0}, {5, 0}));
+    GkCurvePtr conic(gk_conic_new(&c, 2, 1, 0));
+    GkCurvePtr line(Line({2.01, 0}, {5, 0}));
     EXPECT_FALSE(gk_curves_join_ends(conic.get(), 1, line.get(), 1));
     EXPECT_DOUBLE_EQ(static_cast<const GkLineData*>(line->data)->p0.x, 2.01);
-    CurvePtr point(gk_circle_new(&c, 0.0));
+    GkCurvePtr point(gk_circle_new(&c, 0.0));
     EXPECT_FALSE(gk_curves_join_ends(line.get(), 1, point.get(), 1));
 }
 

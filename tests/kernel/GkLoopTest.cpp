@@ -1,14 +1,14 @@
-#include "kernel/GkLoop.h"
-#include "kernel/GkArc.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkSpline.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/regions/GkRegion.h"
 
-#include "GkRegionTestShapes.h"
+#include "geomkit/Builders.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +16,22 @@
 #include <functional>
 #include <string>
 
-using namespace regiontest;
+using namespace geomkit;
 
 namespace {
 
 TEST(GkLoop, ClosureIsAPerCoordinateTestAtTheDistanceTolerance)
 {
-    DesignTolerances tolerances; // δ = 0.01
-    LoopPtr circle(Circle({3, 4}, 2));
+    GkToleranceScope tolerances; // δ = 0.01
+    GkLoopPtr circle(Circle({3, 4}, 2));
     EXPECT_EQ(circle->closed, 1);
 
     // The end misses the start by 0.02 in x only: open.
-    LoopPtr open(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0.02, 0})}));
+    GkLoopPtr open(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0.02, 0})}));
     EXPECT_EQ(open->closed, 0);
     EXPECT_EQ(gk_loop_update_closed(open.get()), 0);
     // Within δ on both coordinates: closed.
-    LoopPtr near(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0.005, -0.005})}));
+    GkLoopPtr near(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1}), Line({1, 1}, {0.005, -0.005})}));
     EXPECT_EQ(near->closed, 1);
     // The box holds every edge.
     EXPECT_DOUBLE_EQ(circle->box.min.x, 1);
@@ -49,7 +49,7 @@ TEST(GkLoop, ClosureIsAPerCoordinateTestAtTheDistanceTolerance)
 
 TEST(GkLoop, ReversingTwiceRestoresOrderDirectionsAndJoints)
 {
-    LoopPtr loop(Rect(0, 0, 2, 1));
+    GkLoopPtr loop(Rect(0, 0, 2, 1));
     std::vector<GkEdge*> before = Edges(loop.get());
     const int32_t joints[4] = {GK_JOINT_CONVEX, GK_JOINT_TANGENT, GK_JOINT_CONCAVE, GK_JOINT_NONE};
     for (int i = 0; i < 4; ++i) {
@@ -79,7 +79,7 @@ TEST(GkLoop, ReversingTwiceRestoresOrderDirectionsAndJoints)
         EXPECT_EQ(again[i]->end_joint_data[0], static_cast<uint64_t>(100 + i));
     }
 
-    LoopPtr single(LoopOf({Line({0, 0}, {1, 0})}));
+    GkLoopPtr single(LoopOf({Line({0, 0}, {1, 0})}));
     Edges(single.get())[0]->end_joint = GK_JOINT_CONVEX;
     gk_loop_reverse(single.get());
     EXPECT_EQ(Edges(single.get())[0]->direction, -1);
@@ -89,8 +89,7 @@ TEST(GkLoop, ReversingTwiceRestoresOrderDirectionsAndJoints)
     EXPECT_DOUBLE_EQ(start.x, 1);
 }
 
-struct AreaCase
-{
+struct AreaCase {
     std::string name;
     std::function<GkLoop*()> make;
     double area;
@@ -194,7 +193,7 @@ TEST(GkLoop, SignedAreaOfEveryCurveKind)
     // The kernel's own tolerances: splines are integrated to 10·δ.
     for (const AreaCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopPtr loop(c.make());
+        GkLoopPtr loop(c.make());
         ASSERT_TRUE(loop);
         EXPECT_EQ(loop->closed, 1);
         double area = c.area;
@@ -223,8 +222,8 @@ TEST(GkLoop, SignedAreaOfEveryCurveKind)
 
 TEST(GkLoop, OrientationAndOrienting)
 {
-    DesignTolerances tolerances;
-    LoopPtr square(Rect(0, 0, 1, 1));
+    GkToleranceScope tolerances;
+    GkLoopPtr square(Rect(0, 0, 1, 1));
     EXPECT_EQ(gk_loop_orientation(square.get()), GK_LOOP_CCW);
     gk_loop_orient(square.get(), 0);
     EXPECT_EQ(gk_loop_orientation(square.get()), GK_LOOP_CW);
@@ -234,7 +233,7 @@ TEST(GkLoop, OrientationAndOrienting)
     EXPECT_EQ(gk_loop_orientation(square.get()), GK_LOOP_CCW);
 
     // A closed loop without area: there and back along one segment.
-    LoopPtr flat(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {0, 0})}));
+    GkLoopPtr flat(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {0, 0})}));
     EXPECT_EQ(gk_loop_orientation(flat.get()), GK_LOOP_NO_AREA);
     GkEdge* first = Edges(flat.get())[0];
     gk_loop_orient(flat.get(), 0);
@@ -243,7 +242,7 @@ TEST(GkLoop, OrientationAndOrienting)
     EXPECT_NE(Edges(flat.get())[0], first);
 
     // An open chain is left alone whatever is asked.
-    LoopPtr open(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1})}));
+    GkLoopPtr open(LoopOf({Line({0, 0}, {1, 0}), Line({1, 0}, {1, 1})}));
     EXPECT_EQ(gk_loop_orientation(open.get()), GK_LOOP_NO_AREA);
     first = Edges(open.get())[0];
     gk_loop_orient(open.get(), 1);
@@ -252,7 +251,7 @@ TEST(GkLoop, OrientationAndOrienting)
 
 TEST(GkLoop, LengthBetweenPositions)
 {
-    LoopPtr loop(Rect(0, 0, 4, 2)); // sides 4, 2, 4, 2
+    GkLoopPtr loop(Rect(0, 0, 4, 2)); // sides 4, 2, 4, 2
     std::vector<GkEdge*> e = Edges(loop.get());
     EXPECT_DOUBLE_EQ(gk_loop_length_between(loop.get(), nullptr, nullptr), 12);
     const GkLoopPos a{e[0], {0.25, 1}};
@@ -273,16 +272,16 @@ TEST(GkLoop, LengthBetweenPositions)
 
 TEST(GkLoop, LargestXKeepsTheFirstPlaceAlongTheLoop)
 {
-    DesignTolerances tolerances;
+    GkToleranceScope tolerances;
     // Two vertices at x = 3; the first along the loop wins.
-    LoopPtr loop(Polygon({{0, 0}, {3, 1}, {1, 2}, {3, 3}, {0, 4}}));
+    GkLoopPtr loop(Polygon({{0, 0}, {3, 1}, {1, 2}, {3, 3}, {0, 4}}));
     GkLoopPos pos;
     EXPECT_DOUBLE_EQ(gk_loop_max_x(loop.get(), &pos), 3);
     EXPECT_EQ(pos.edge, Edges(loop.get())[0]);
     EXPECT_DOUBLE_EQ(pos.param.t, 1);
 
     // The rightmost point of an arc inside its range.
-    LoopPtr circle(Circle({1, 1}, 2));
+    GkLoopPtr circle(Circle({1, 1}, 2));
     EXPECT_DOUBLE_EQ(gk_loop_max_x(circle.get(), &pos), 3);
     GkPoint at;
     ASSERT_TRUE(gk_curve_eval_point(pos.edge->curve, &pos.param, &at));
@@ -290,7 +289,7 @@ TEST(GkLoop, LargestXKeepsTheFirstPlaceAlongTheLoop)
     EXPECT_NEAR(at.y, 1, 1e-12);
 
     // A circle stored from its left point: the rightmost point lies on the complement.
-    LoopPtr left(LoopOf({Bulge({-1, 0}, {1, 0}, 1.0), Bulge({1, 0}, {-1, 0}, 1.0)}));
+    GkLoopPtr left(LoopOf({Bulge({-1, 0}, {1, 0}, 1.0), Bulge({1, 0}, {-1, 0}, 1.0)}));
     gk_loop_reverse(left.get());
     EXPECT_DOUBLE_EQ(gk_loop_max_x(left.get(), &pos), 1);
 }
@@ -301,10 +300,10 @@ TEST(GkLoop, LargestXOfSplines)
     GkLoopPos pos;
     GkPoint at;
     const GkPoint c{1, 2};
-    LoopPtr ellipse(LoopOf({gk_conic_new(&c, 3, 1, 0)}));
+    GkLoopPtr ellipse(LoopOf({gk_conic_new(&c, 3, 1, 0)}));
     EXPECT_NEAR(gk_loop_max_x(ellipse.get(), &pos), 4, 1e-9);
     const GkPoint kite[4] = {{0, -1}, {1, 0.5}, {0, 3}, {-1, 0}};
-    LoopPtr cubic(LoopOf({gk_spline_new_closed(kite, 4, GK_KNOTS_CENTRIPETAL)}));
+    GkLoopPtr cubic(LoopOf({gk_spline_new_closed(kite, 4, GK_KNOTS_CENTRIPETAL)}));
     const double cubic_x = gk_loop_max_x(cubic.get(), &pos);
     ASSERT_TRUE(gk_curve_eval_point(pos.edge->curve, &pos.param, &at));
     EXPECT_NEAR(at.x, cubic_x, 1e-9);
@@ -322,15 +321,15 @@ TEST(GkLoop, LargestXOfSplines)
 
 TEST(GkLoop, CopiesKeepTheirSources)
 {
-    RegionPtr region(RegionOf({Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)}));
+    GkRegionPtr region(RegionOf({Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)}));
     region->tag = 7;
     Edges(Loops(region.get())[0])[2]->flags = 0x40;
     Loops(region.get())[0]->flags = GK_LOOP_GAPS_CLOSED;
-    RegionPtr copy(gk_region_copy(region.get()));
+    GkRegionPtr copy(gk_region_copy(region.get()));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->tag, 7);
     EXPECT_EQ(copy->source, region.get());
-    RegionPtr copy2(gk_region_copy(copy.get()));
+    GkRegionPtr copy2(gk_region_copy(copy.get()));
     EXPECT_EQ(copy2->source, region.get());
     std::vector<GkLoop*> loops = Loops(copy2.get());
     ASSERT_EQ(loops.size(), 2u);
@@ -345,12 +344,12 @@ TEST(GkLoop, CopiesKeepTheirSources)
     // A range of edges; a first edge not in the loop copies nothing.
     GkLoop* source = Loops(region.get())[0];
     std::vector<GkEdge*> e = Edges(source);
-    LoopPtr part(gk_loop_copy_range(source, e[1], e[2]));
+    GkLoopPtr part(gk_loop_copy_range(source, e[1], e[2]));
     EXPECT_EQ(part->edges->count, 2);
     EXPECT_EQ(part->closed, 0);
-    LoopPtr tail(gk_loop_copy_range(source, e[2], Edges(Loops(region.get())[1])[0]));
+    GkLoopPtr tail(gk_loop_copy_range(source, e[2], Edges(Loops(region.get())[1])[0]));
     EXPECT_EQ(tail->edges->count, 2);
-    LoopPtr none(gk_loop_copy_range(source, Edges(Loops(region.get())[1])[0], nullptr));
+    GkLoopPtr none(gk_loop_copy_range(source, Edges(Loops(region.get())[1])[0], nullptr));
     EXPECT_EQ(none->edges->count, 0);
 }
 

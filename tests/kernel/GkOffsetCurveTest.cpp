@@ -1,10 +1,10 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkMeasure.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkSpline.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkConic.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/offset/GkOffset.h"
 
 #include "GkOffsetTestSupport.h"
 
@@ -341,8 +341,7 @@ TEST(GkOffsetCurve, CurvatureAtByType)
 
 TEST(GkOffsetBernstein, RootsOfSmallPolynomials)
 {
-    struct Case
-    {
+    struct Case {
         std::vector<double> c;
         std::vector<double> roots;
     };

@@ -1,15 +1,16 @@
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkMeasure.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkOffsetStages.h"
-#include "kernel/GkOwned.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkToleranceScope.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkOwned.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetStages.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include "GkOffsetTestSupport.h"
+#include "geomkit/Builders.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +30,17 @@ using LoopListPtr = GkLoopListPtr;
 
 using RegionListPtr = GkRegionListPtr;
 
-struct OptionsFree
-{
+struct OptionsFree {
     void operator()(GkOffsetOptions* options) const { gk_offset_options_free(options); }
 };
 using OptionsPtr = std::unique_ptr<GkOffsetOptions, OptionsFree>;
 
-// A loop of straight edges through the points (closed when the last equals the first).
-GkLoop* PolygonLoop(const std::vector<GkPoint>& points)
-{
-    GkList* edges = gk_list_new();
-    for (size_t i = 0; i + 1 < points.size(); ++i)
-        gk_list_append(edges, gk_edge_new(nullptr, gk_line_new(&points[i], &points[i + 1]), 1));
-    return gk_loop_new(nullptr, edges);
-}
-
+// The rectangle's corners and its first corner again: a closed chain.
 std::vector<GkPoint> Rect(double x0, double y0, double x1, double y1, bool ccw = true)
 {
-    if (ccw)
-        return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    std::vector<GkPoint> points = geomkit::RectPoints(x0, y0, x1, y1, ccw);
+    points.push_back(points.front());
+    return points;
 }
 
 GkLoop* LoopAt(GkList* list, int index)
@@ -57,14 +49,6 @@ GkLoop* LoopAt(GkList* list, int index)
     for (int i = 0; node && i < index; ++i)
         node = gk_node_next(node);
     return static_cast<GkLoop*>(gk_node_data(node));
-}
-
-double RegionArea(const GkRegion* region)
-{
-    double area = 0;
-    for (GkNode* node = gk_list_first(region->loops); node; node = gk_node_next(node))
-        area += gk_loop_area(static_cast<GkLoop*>(gk_node_data(node)));
-    return area;
 }
 
 int CountEdges(const GkLoop* loop, int32_t type)
@@ -77,8 +61,7 @@ int CountEdges(const GkLoop* loop, int32_t type)
 
 TEST(GkOffsetLoop, SquareInEveryCornerMode)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         double distance;
         int32_t mode; // -1: no options record
@@ -92,7 +75,7 @@ TEST(GkOffsetLoop, SquareInEveryCornerMode)
         {"shrunk bevel", -1, 2, 64, 0},
     };
     for (const Case& c : cases) {
-        LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+        LoopPtr square(geomkit::Chain(Rect(0, 0, 10, 10)));
         OptionsPtr options(c.mode >= 0 ? gk_offset_options_set(nullptr, c.mode) : nullptr);
         LoopListPtr out(gk_loop_offset(square.get(), c.distance, options.get(), nullptr));
         ASSERT_TRUE(out) << c.name;
@@ -118,7 +101,7 @@ TEST(GkOffsetLoop, SquareInEveryCornerMode)
 TEST(GkOffsetLoop, ClockwiseRectangleShrinksAndGrows)
 {
     // Clockwise: a positive distance lies inside.
-    LoopPtr rect(PolygonLoop(Rect(0, 0, 20, 6, false)));
+    LoopPtr rect(geomkit::Chain(Rect(0, 0, 20, 6, false)));
     LoopListPtr in(gk_loop_offset(rect.get(), 1, nullptr, nullptr));
     ASSERT_EQ(in->count, 1);
     EXPECT_NEAR(gk_loop_area(LoopAt(in.get(), 0)), -(18 * 4), 1e-9);
@@ -129,12 +112,12 @@ TEST(GkOffsetLoop, ClockwiseRectangleShrinksAndGrows)
 
 TEST(GkOffsetLoop, VanishingOffsetsGiveNothing)
 {
-    LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+    LoopPtr square(geomkit::Chain(Rect(0, 0, 10, 10)));
     LoopListPtr gone(gk_loop_offset(square.get(), -6, nullptr, nullptr));
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->count, 0);
     // Width 2 shrunk by 1.5 from both sides.
-    LoopPtr thin(PolygonLoop(Rect(0, 0, 30, 2)));
+    LoopPtr thin(geomkit::Chain(Rect(0, 0, 30, 2)));
     LoopListPtr none(gk_loop_offset(thin.get(), -1.5, nullptr, nullptr));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->count, 0);
@@ -147,7 +130,7 @@ TEST(GkOffsetLoop, VanishingOffsetsGiveNothing)
 
 TEST(GkOffsetLoop, ZeroDistanceCopies)
 {
-    LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+    LoopPtr square(geomkit::Chain(Rect(0, 0, 10, 10)));
     LoopListPtr out(gk_loop_offset(square.get(), 0, nullptr, nullptr));
     ASSERT_EQ(out->count, 1);
     EXPECT_NEAR(gk_loop_area(LoopAt(out.get(), 0)), 100, 1e-12);
@@ -157,7 +140,7 @@ TEST(GkOffsetLoop, ZeroDistanceCopies)
 TEST(GkOffsetLoop, OpenLineOffsetsToEitherSide)
 {
     for (const double d : {1.0, -1.0}) {
-        LoopPtr open(PolygonLoop({{0, 0}, {10, 0}}));
+        LoopPtr open(geomkit::Chain({{0, 0}, {10, 0}}));
         LoopListPtr out(gk_loop_offset(open.get(), d, nullptr, nullptr));
         ASSERT_EQ(out->count, 1) << d;
         GkLoop* loop = LoopAt(out.get(), 0);
@@ -176,7 +159,7 @@ TEST(GkOffsetLoop, OpenLineOffsetsToEitherSide)
 TEST(GkOffsetLoop, OpenPolylineWithConcaveCornerIsTrimmed)
 {
     // An L turning left; its right-hand offset goes round the corner, its left-hand one is cut short.
-    LoopPtr open(PolygonLoop({{0, 0}, {10, 0}, {10, 10}}));
+    LoopPtr open(geomkit::Chain({{0, 0}, {10, 0}, {10, 10}}));
     LoopListPtr right(gk_loop_offset(open.get(), 1, nullptr, nullptr));
     ASSERT_EQ(right->count, 1);
     EXPECT_NEAR(gk_loop_length_between(LoopAt(right.get(), 0), nullptr, nullptr), 20 + kPi / 2, 1e-9);
@@ -188,7 +171,7 @@ TEST(GkOffsetLoop, OpenPolylineWithConcaveCornerIsTrimmed)
 TEST(GkOffsetLoop, LShapeTrimsConcaveAndRoundsConvexCorners)
 {
     const std::vector<GkPoint> l = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};
-    LoopPtr shape(PolygonLoop(l));
+    LoopPtr shape(geomkit::Chain(l));
     LoopListPtr grown(gk_loop_offset(shape.get(), 1, nullptr, nullptr));
     ASSERT_EQ(grown->count, 1);
     EXPECT_NEAR(gk_loop_area(LoopAt(grown.get(), 0)), 103 + 5 * kPi / 4, 1e-9);
@@ -204,7 +187,7 @@ TEST(GkOffsetLoop, NeckSplitsIntoTwoLoops)
     // neck between the arcs of radius 1.5 about the neck's corners.
     const std::vector<GkPoint> dumbbell = {{0, 0},   {10, 0}, {10, 4}, {14, 4},  {14, 0}, {24, 0}, {24, 10},
                                            {14, 10}, {14, 6}, {10, 6}, {10, 10}, {0, 10}, {0, 0}};
-    LoopPtr shape(PolygonLoop(dumbbell));
+    LoopPtr shape(geomkit::Chain(dumbbell));
     LoopListPtr out(gk_loop_offset(shape.get(), -1.5, nullptr, nullptr));
     ASSERT_EQ(out->count, 2);
     const double sliver = 2 * (1.5 - (0.5 * std::sqrt(1.25) + 1.125 * std::asin(2.0 / 3.0)));
@@ -214,7 +197,7 @@ TEST(GkOffsetLoop, NeckSplitsIntoTwoLoops)
 
 TEST(GkOffsetLoop, NegativeDistanceLeavesTheSourceAsItWas)
 {
-    LoopPtr square(PolygonLoop(Rect(0, 0, 10, 10)));
+    LoopPtr square(geomkit::Chain(Rect(0, 0, 10, 10)));
     std::vector<GkEdge*> before;
     for (GkNode* node = gk_list_first(square->edges); node; node = gk_node_next(node))
         before.push_back(static_cast<GkEdge*>(gk_node_data(node)));
@@ -300,19 +283,18 @@ TEST(GkOffsetLoop, StagesMakeTheLoopsOfTheLoopOffset)
     const std::vector<GkPoint> dumbbell_cw = {{0, 0},   {0, 10},  {10, 10}, {10, 6}, {14, 6},
                                               {14, 10}, {24, 10}, {24, 0},  {14, 0}, {14, 4},
                                               {10, 4},  {10, 0},  {0, 0}};
-    struct Case
-    {
+    struct Case {
         const char* name;
         GkLoop* loop;
         double distance;
         int32_t mode;
     };
     const Case cases[] = {
-        {"L grown, round", PolygonLoop(l), 1, GK_CORNER_ROUND},
-        {"L grown, sharp", PolygonLoop(l), 1, GK_CORNER_SHARP},
-        {"L grown, bevel", PolygonLoop(l), 1, GK_CORNER_BEVEL},
-        {"clockwise dumbbell shrunk apart", PolygonLoop(dumbbell_cw), 1.5, GK_CORNER_ROUND},
-        {"open L", PolygonLoop({{0, 0}, {10, 0}, {10, 10}, {3, 12}}), 1, GK_CORNER_ROUND},
+        {"L grown, round", geomkit::Chain(l), 1, GK_CORNER_ROUND},
+        {"L grown, sharp", geomkit::Chain(l), 1, GK_CORNER_SHARP},
+        {"L grown, bevel", geomkit::Chain(l), 1, GK_CORNER_BEVEL},
+        {"clockwise dumbbell shrunk apart", geomkit::Chain(dumbbell_cw), 1.5, GK_CORNER_ROUND},
+        {"open L", geomkit::Chain({{0, 0}, {10, 0}, {10, 10}, {3, 12}}), 1, GK_CORNER_ROUND},
         {"wavy arcs grown", wavy(), 1, GK_CORNER_ROUND},
         {"wavy arcs, other side", wavy(), 0.8, GK_CORNER_SHARP},
         {"polyline square grown, bevel", polyline_square(), 1, GK_CORNER_BEVEL},
@@ -372,15 +354,14 @@ TEST(GkOffsetLoop, ArcsStayArcs)
 GkRegion* SquareWithHole(double hx0, double hy0, double hx1, double hy1)
 {
     GkList* loops = gk_list_new();
-    gk_list_append(loops, PolygonLoop(Rect(0, 0, 10, 10)));
-    gk_list_append(loops, PolygonLoop(Rect(hx0, hy0, hx1, hy1, false)));
+    gk_list_append(loops, geomkit::Chain(Rect(0, 0, 10, 10)));
+    gk_list_append(loops, geomkit::Chain(Rect(hx0, hy0, hx1, hy1, false)));
     return gk_region_new(loops);
 }
 
 TEST(GkOffsetRegion, HoleShrinksGrowsAndVanishes)
 {
-    struct Case
-    {
+    struct Case {
         double distance;
         int loops;
         double area;
@@ -396,7 +377,7 @@ TEST(GkOffsetRegion, HoleShrinksGrowsAndVanishes)
         ASSERT_EQ(out->count, 1) << c.distance;
         const GkRegion* r = static_cast<GkRegion*>(gk_list_first_item(out.get()));
         EXPECT_EQ(r->loops->count, c.loops) << c.distance;
-        EXPECT_NEAR(RegionArea(r), c.area, 1e-9) << c.distance;
+        EXPECT_NEAR(geomkit::RegionArea(r), c.area, 1e-9) << c.distance;
         EXPECT_EQ(gk_loop_orientation(static_cast<GkLoop*>(gk_list_first_item(r->loops))), GK_LOOP_CCW);
         gk_region_free(region);
     }
@@ -410,7 +391,7 @@ TEST(GkOffsetRegion, GrownHoleCutsTheOuterLoop)
     ASSERT_EQ(out->count, 1);
     const GkRegion* r = static_cast<GkRegion*>(gk_list_first_item(out.get()));
     EXPECT_EQ(r->loops->count, 1);
-    EXPECT_NEAR(RegionArea(r), 15 - kPi, 1e-9);
+    EXPECT_NEAR(geomkit::RegionArea(r), 15 - kPi, 1e-9);
     gk_region_free(region);
 }
 

@@ -1,16 +1,16 @@
 // Loop offsets of outlines held as one polyline edge, against the same
 // outlines held as separate line and arc edges.
 
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkOffsetStages.h"
-#include "kernel/GkOwned.h"
-#include "kernel/GkPolyline.h"
-#include "kernel/GkRegion.h"
-#include "kernel/GkVector.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkOwned.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetStages.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,7 @@ using LoopListPtr = GkLoopListPtr;
 
 // One step of an outline: to `to`, straight or over a half circle bulging to
 // the right of the chord (counter-clockwise when running leftwards on top).
-struct Step
-{
+struct Step {
     GkPoint to;
     bool half_circle;
 };
@@ -37,8 +36,7 @@ struct Step
 // wide and 3 high with gaps of 1 between them; with round tops the teeth end
 // in half circles. The outline starts at its vertex `start` (0: the base's
 // bottom left corner).
-struct Outline
-{
+struct Outline {
     GkPoint start;
     std::vector<Step> steps;
 };
@@ -135,8 +133,7 @@ GkLoop* LoopAt(GkList* list, int index)
 
 TEST(GkOffsetPolylineLoop, FoldingPolylineGivesTheLoopsOfItsSegments)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool round_tops;
         size_t start; // vertex the outline starts at

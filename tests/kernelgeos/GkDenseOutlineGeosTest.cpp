@@ -3,7 +3,8 @@
 // checked against GEOS on area (within perimeter × tolerance) and on the
 // number of regions.
 
-#include "GkRegionGeos.h"
+#include "geomkit/Builders.h"
+#include "geomkit/Geos.h"
 
 #include "kernel/GeomKernel.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-using geoscheck::kPi;
+using geomkit::kPi;
 
 class GeosContext
 {
@@ -30,8 +31,7 @@ private:
     GEOSContextHandle_t handle_;
 };
 
-struct GeosGeom
-{
+struct GeosGeom {
     GEOSContextHandle_t h;
     GEOSGeometry* g;
     ~GeosGeom() { GEOSGeom_destroy_r(h, g); }
@@ -98,7 +98,7 @@ double Perimeter(const std::vector<GkPoint>& pts)
 
 GkRegion* RegionOf(const std::vector<GkPoint>& pts)
 {
-    return geoscheck::RegionOfLoops({geoscheck::PolygonLoop(pts)});
+    return geomkit::RegionOf({geomkit::Polygon(pts)});
 }
 
 GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<GkPoint>& pts)
@@ -110,7 +110,7 @@ GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<GkPoint>& pts
     }
     xy.push_back(pts.front().x);
     xy.push_back(pts.front().y);
-    return GEOSGeom_createPolygon_r(h, geoscheck::Ring(h, xy), nullptr, 0);
+    return GEOSGeom_createPolygon_r(h, geomkit::Ring(h, xy), nullptr, 0);
 }
 
 // The regions' total area (holes negative) and their count.
@@ -128,8 +128,7 @@ void FreeRegions(GkList* regions)
     gk_list_free_with(regions, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
 }
 
-struct Tolerances
-{
+struct Tolerances {
     double factor;
     const char* name;
 };
@@ -185,7 +184,7 @@ TEST(GkDenseOutlineGeos, BooleansWithSegmentsAsShortAsTheTolerance)
 // The polygon of the loop (within h of its arcs), without the repeated first point.
 std::vector<GkPoint> Flattened(const GkLoop* loop, double h)
 {
-    const std::vector<double> xy = geoscheck::FlattenLoop(loop, h);
+    const std::vector<double> xy = geomkit::FlattenLoop(loop, h);
     std::vector<GkPoint> pts;
     for (size_t i = 0; i + 3 < xy.size(); i += 2)
         pts.push_back(GkPoint{xy[i], xy[i + 1]});
@@ -193,7 +192,7 @@ std::vector<GkPoint> Flattened(const GkLoop* loop, double h)
 }
 
 void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const std::string& what,
-                 GkLoop* (*make)(const std::vector<GkPoint>&) = geoscheck::PolygonLoop)
+                 GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon)
 {
     SCOPED_TRACE(what + " offset by " + std::to_string(d) + " at factor " + std::to_string(factor));
     const GkToleranceScope tolerances(1e-6, factor);
@@ -239,18 +238,6 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseRingsAgreeWithGeosBuffers)
                 CheckOffset(WavyRing(n), d, t.factor, "ring of " + std::to_string(n));
 }
 
-// The ring's segments as arcs of bulges alternating ±0.05.
-GkLoop* BulgedLoop(const std::vector<GkPoint>& pts)
-{
-    GkList* edges = gk_list_new();
-    for (size_t i = 0; i < pts.size(); ++i)
-        gk_list_append(
-            edges,
-            gk_edge_new(nullptr, gk_arc_new_bulge(&pts[i], &pts[(i + 1) % pts.size()], i % 2 ? 0.05 : -0.05),
-                        1));
-    return gk_loop_new(nullptr, edges);
-}
-
 TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
 {
     // Trimmed joints of offset arcs leave ends apart by less than δ: unless
@@ -259,7 +246,8 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
     for (const Tolerances& t : kTolerances)
         for (const int n : {1000, 10000})
             if (n == 1000 || t.factor == 10000)
-                CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n), BulgedLoop);
+                CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n),
+                            geomkit::ArcLoop);
 }
 
 TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)

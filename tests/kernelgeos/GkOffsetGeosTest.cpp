@@ -1,13 +1,14 @@
 // Area offsets checked against GEOS buffers of the same random polygons:
 // round corners against round joins, sharp corners against mitre joins.
 
-#include "kernel/GkArc.h"
-#include "kernel/GkCurve.h"
-#include "kernel/GkFlatten.h"
-#include "kernel/GkList.h"
-#include "kernel/GkLoop.h"
-#include "kernel/GkOffset.h"
-#include "kernel/GkSpline.h"
+#include "geomkit/Builders.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkFlatten.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkSpline.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/regions/GkLoop.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
@@ -75,14 +76,6 @@ std::vector<GkPoint> RandomPolygon(std::mt19937& rng)
     }
 }
 
-GkLoop* LoopOf(const std::vector<GkPoint>& points)
-{
-    GkList* edges = gk_list_new();
-    for (size_t i = 0; i + 1 < points.size(); ++i)
-        gk_list_append(edges, gk_edge_new(nullptr, gk_line_new(&points[i], &points[i + 1]), 1));
-    return gk_loop_new(nullptr, edges);
-}
-
 double GeosBufferArea(const GeosContext& geos, const std::vector<GkPoint>& points, double d, int join)
 {
     GEOSContextHandle_t h = geos.get();
@@ -135,7 +128,7 @@ TEST(GkOffsetGeos, RandomPolygonsAgreeWithGeosBuffers)
         for (const double sign : {1.0, -1.0}) {
             const double d = sign * distance(rng);
             for (const int32_t mode : {GK_CORNER_ROUND, GK_CORNER_SHARP}) {
-                GkLoop* loop = LoopOf(polygon);
+                GkLoop* loop = geomkit::Chain(polygon);
                 GkOffsetOptions* options = gk_offset_options_set(nullptr, mode);
                 GkList* out = gk_loop_offset(loop, d, options, nullptr);
                 ASSERT_TRUE(out);

@@ -1,4 +1,5 @@
-#include "GkRegionGeos.h"
+#include "geomkit/Builders.h"
+#include "geomkit/Geos.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using namespace geoscheck;
+using namespace geomkit;
 
 namespace {
 
@@ -25,8 +26,7 @@ private:
     GEOSContextHandle_t handle_;
 };
 
-struct Outcome
-{
+struct Outcome {
     double area = 0;
     int regions = 0;
 };
@@ -101,9 +101,9 @@ TEST(GkRegionGeos, RandomPolygons)
         [](std::mt19937& random) {
             std::uniform_int_distribution<int> count(3, 80);
             std::uniform_real_distribution<double> shift(-60, 60);
-            GkRegion* a = RegionOfLoops({PolygonLoop(StarPoints(random, {0, 0}, count(random), 20, 50))});
-            GkRegion* b = RegionOfLoops(
-                {PolygonLoop(StarPoints(random, {shift(random), shift(random)}, count(random), 20, 50))});
+            GkRegion* a = RegionOf({Polygon(StarPoints(random, {0, 0}, count(random), 20, 50))});
+            GkRegion* b = RegionOf(
+                {Polygon(StarPoints(random, {shift(random), shift(random)}, count(random), 20, 50))});
             return std::make_pair(a, b);
         },
         [](const GkRegion*, const GkRegion*, double area) { return 1e-9 * std::max(1.0, area); });
@@ -117,9 +117,9 @@ TEST(GkRegionGeos, RandomPolygonsWithHoles)
             std::uniform_int_distribution<int> count(12, 60);
             std::uniform_real_distribution<double> shift(-50, 50);
             auto holed = [&](GkPoint c) {
-                GkLoop* hole = PolygonLoop(StarPoints(random, c, count(random), 8, 18));
+                GkLoop* hole = Polygon(StarPoints(random, c, count(random), 8, 18));
                 gk_loop_reverse(hole);
-                return RegionOfLoops({PolygonLoop(StarPoints(random, c, count(random), 25, 50)), hole});
+                return RegionOf({Polygon(StarPoints(random, c, count(random), 25, 50)), hole});
             };
             GkRegion* a = holed({0, 0});
             GkRegion* b = holed({shift(random), shift(random)});
@@ -155,7 +155,7 @@ GkRegion* Skyline(std::mt19937& random, int x0, int y0, int w, int h)
         if ((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) != 0)
             clean.push_back(b);
     }
-    return RegionOfLoops({PolygonLoop(clean)});
+    return RegionOf({Polygon(clean)});
 }
 
 TEST(GkRegionGeos, GridSkylinesWithSharedEdgesAndVertices)
@@ -189,7 +189,7 @@ TEST(GkRegionGeos, PolygonsThroughEachOthersVertices)
                 const GkPoint& next = pa[(i + k) % pa.size()];
                 pb.push_back(GkPoint{(pa[i].x + next.x) * 0.75, (pa[i].y + next.y) * 0.75});
             }
-            return std::make_pair(RegionOfLoops({PolygonLoop(pa)}), RegionOfLoops({PolygonLoop(pb)}));
+            return std::make_pair(RegionOf({Polygon(pa)}), RegionOf({Polygon(pb)}));
         },
         [](const GkRegion*, const GkRegion*, double area) { return 1e-9 * std::max(1.0, area); });
 }
@@ -213,12 +213,7 @@ GkLoop* RoundedSquare(double x, double y, double s, double r)
 
 GkLoop* Disc(double x, double y, double r)
 {
-    const GkPoint a{x + r, y};
-    const GkPoint b{x - r, y};
-    GkList* edges = gk_list_new();
-    gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&a, &b, 1.0), 1));
-    gk_list_append(edges, gk_edge_new(nullptr, gk_arc_new_bulge(&b, &a, 1.0), 1));
-    return gk_loop_new(nullptr, edges);
+    return Circle({x, y}, r);
 }
 
 TEST(GkRegionGeos, ArcShapesFlattened)
@@ -231,10 +226,9 @@ TEST(GkRegionGeos, ArcShapesFlattened)
             std::uniform_real_distribution<double> size(5, 20);
             std::uniform_real_distribution<double> round(0.2, 0.45);
             const double s = size(random);
-            GkRegion* a = RegionOfLoops({RoundedSquare(pos(random), pos(random), s, s * round(random))});
-            GkRegion* b = random() % 2
-                              ? RegionOfLoops({Disc(pos(random), pos(random), size(random) / 2)})
-                              : RegionOfLoops({RoundedSquare(pos(random), pos(random), size(random), 2)});
+            GkRegion* a = RegionOf({RoundedSquare(pos(random), pos(random), s, s * round(random))});
+            GkRegion* b = random() % 2 ? RegionOf({Disc(pos(random), pos(random), size(random) / 2)})
+                                       : RegionOf({RoundedSquare(pos(random), pos(random), size(random), 2)});
             return std::make_pair(a, b);
         },
         // Chords of sagitta at most h lose at most h per unit of arc length.

@@ -1,7 +1,0 @@
-#pragma once
-
-// The kernel's DXF R11/R12 engine: the file layer and the entity reader with
-// its conversion to curves.
-
-#include "kernel/GkDxfEntity.h"
-#include "kernel/GkDxfFile.h"

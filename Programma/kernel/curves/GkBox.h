@@ -1,0 +1,22 @@
+#pragma once
+
+// Axis-aligned boxes.
+
+#include "kernel/curves/GkTypes.h"
+
+GkBox* gk_box_from_point(GkBox* box, const GkPoint* p);
+GkBox* gk_box_add_point(GkBox* box, const GkPoint* p);
+// Moves every side outwards by d.
+void gk_box_grow(GkBox* box, double d);
+void gk_box_copy(const GkBox* source, GkBox* target);
+void gk_box_union(GkBox* box, const GkBox* other);
+void gk_box_union_into(const GkBox* a, const GkBox* b, GkBox* out);
+void gk_box_centre(const GkBox* box, GkPoint* out);
+// centre ± (|width|/2, |height|/2); a null centre is the origin.
+void gk_box_from_centre_size(GkBox* box, const GkPoint* centre, double width, double height);
+// True when the boxes overlap with the margin m.
+bool gk_box_overlap(const GkBox* a, const GkBox* b, double m);
+bool gk_box_overlap_tol(const GkBox* a, const GkBox* b);                // m = δ
+bool gk_box_overlap_tol_plus(const GkBox* a, const GkBox* b, double x); // m = δ + x
+// Box of the dehomogenised control points; null when a weight is not above ε.
+GkBox* gk_spline_ctrl_box(const GkHPoint* ctrl, int32_t count, GkBox* box);

@@ -1,0 +1,270 @@
+// Curve records: allocation, copy, free, parameters.
+
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkSpline.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+void free_chunk(void* item)
+{
+    GkVertexChunk* chunk = static_cast<GkVertexChunk*>(item);
+    if (chunk)
+        gk_mem_free(chunk->vertices);
+    gk_mem_free(chunk);
+}
+
+void free_polyline(GkPolylineData* data)
+{
+    if (!data)
+        return;
+    gk_list_free_with(data->more, free_chunk);
+    gk_mem_free(data->vertices);
+    gk_mem_free(data);
+}
+
+GkVertex* copy_vertices(const GkVertex* vertices, int32_t capacity)
+{
+    GkVertex* out = gk::alloc_array<GkVertex>(capacity > 0 ? capacity : 1);
+    if (out && capacity > 0)
+        std::memcpy(out, vertices, sizeof(GkVertex) * static_cast<size_t>(capacity));
+    return out;
+}
+
+GkPolylineData* copy_polyline(const GkPolylineData* data)
+{
+    GkPolylineData* out = gk::alloc_record<GkPolylineData>();
+    if (!out)
+        return nullptr;
+    out->count = data->count;
+    out->capacity = data->capacity;
+    out->more = nullptr;
+    out->vertices = copy_vertices(data->vertices, data->capacity);
+    if (!out->vertices) {
+        gk_mem_free(out);
+        return nullptr;
+    }
+    if (data->more) {
+        out->more = gk_list_new();
+        if (!out->more) {
+            free_polyline(out);
+            return nullptr;
+        }
+        for (GkNode* node = data->more->head; node; node = node->next) {
+            const GkVertexChunk* chunk = static_cast<const GkVertexChunk*>(node->item);
+            GkVertexChunk* copy = gk::alloc_record<GkVertexChunk>();
+            if (copy) {
+                *copy = *chunk;
+                copy->vertices = copy_vertices(chunk->vertices, chunk->capacity);
+            }
+            if (!copy || !copy->vertices || !gk_list_append(out->more, copy)) {
+                free_chunk(copy);
+                free_polyline(out);
+                return nullptr;
+            }
+        }
+    }
+    return out;
+}
+
+template <class T> T* copy_record(const void* data)
+{
+    T* out = gk::alloc_record<T>();
+    if (out)
+        *out = *static_cast<const T*>(data);
+    return out;
+}
+
+// A duplicate of the type data, or null.
+void* copy_data(const GkCurve* curve)
+{
+    if (!curve->data)
+        return nullptr;
+    switch (curve->type) {
+    case GK_TYPE_LINE:
+        return copy_record<GkLineData>(curve->data);
+    case GK_TYPE_ARC:
+        return copy_record<GkArcData>(curve->data);
+    case GK_TYPE_POLYLINE:
+        return copy_polyline(static_cast<const GkPolylineData*>(curve->data));
+    case GK_TYPE_CORNER:
+        return copy_record<GkCornerData>(curve->data);
+    default:
+        return gk_spline_data_copy(static_cast<const GkSplineData*>(curve->data));
+    }
+}
+
+} // namespace
+
+GkCurve* gk_curve_alloc()
+{
+    return gk::alloc_record<GkCurve>();
+}
+
+GkCurve* gk_curve_new_empty()
+{
+    GkCurve* curve = gk_curve_alloc();
+    if (curve)
+        *curve =
+            GkCurve{GK_TYPE_LINE, nullptr, GkBox{{0, 0}, {0, 0}}, GkCurveParam{0, 0}, GkCurveParam{0, 0}, 0};
+    return curve;
+}
+
+void gk_curve_free_data(GkCurve* curve)
+{
+    if (!curve || !curve->data)
+        return;
+    switch (curve->type) {
+    case GK_TYPE_LINE:
+    case GK_TYPE_ARC:
+    case GK_TYPE_CORNER:
+        gk_mem_free(curve->data);
+        break;
+    case GK_TYPE_POLYLINE:
+        free_polyline(static_cast<GkPolylineData*>(curve->data));
+        break;
+    default:
+        gk_spline_data_free(static_cast<GkSplineData*>(curve->data));
+        break;
+    }
+    curve->data = nullptr;
+}
+
+void gk_curve_free(GkCurve* curve)
+{
+    if (!curve)
+        return;
+    gk_curve_free_data(curve);
+    gk_mem_free(curve);
+}
+
+GkCurve* gk_curve_copy_fields(const GkCurve* source, GkCurve* target)
+{
+    void* data = copy_data(source);
+    target->type = source->type;
+    target->start = source->start;
+    target->end = source->end;
+    target->data = data;
+    target->box = source->box;
+    target->tag = source->tag;
+    if (!data && source->data)
+        return nullptr;
+    return target;
+}
+
+GkCurve* gk_curve_copy(const GkCurve* curve)
+{
+    if (!curve)
+        return nullptr;
+    GkCurve* copy = gk_curve_alloc();
+    if (!copy)
+        return nullptr;
+    if (!gk_curve_copy_fields(curve, copy)) {
+        gk_mem_free(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+void gk_curve_copy_tag(const GkCurve* source, GkCurve* target)
+{
+    target->tag = source->tag;
+}
+
+GkCurve* gk_curve_set_start(GkCurve* curve, const GkCurveParam* start)
+{
+    curve->start = *start;
+    gk_curve_update_box(curve);
+    return curve;
+}
+
+GkCurve* gk_curve_set_end(GkCurve* curve, const GkCurveParam* end)
+{
+    curve->end = *end;
+    gk_curve_update_box(curve);
+    return curve;
+}
+
+GkCurve* gk_curve_set_end_t(GkCurve* curve, double t)
+{
+    curve->end.t = t;
+    gk_param_normalize(curve, &curve->end);
+    gk_curve_update_box(curve);
+    return curve;
+}
+
+void gk_param_normalize(const GkCurve* curve, GkCurveParam* p)
+{
+    switch (curve->type) {
+    case GK_TYPE_LINE:
+        p->index = 1;
+        break;
+    case GK_TYPE_ARC:
+    case GK_TYPE_POLYLINE:
+    case GK_TYPE_CORNER:
+        gk_param_index_from_t(p);
+        break;
+    default:
+        gk_spline_normalize_param(static_cast<const GkSplineData*>(curve->data), p);
+        break;
+    }
+}
+
+void gk_param_index_from_t(GkCurveParam* p)
+{
+    p->index = std::isfinite(p->t) ? static_cast<int32_t>(std::trunc(p->t)) : 0;
+}
+
+void gk_curve_mid_param(const GkCurve* curve, GkCurveParam* out)
+{
+    GkCurveParam p{(curve->start.t + curve->end.t) / 2, (curve->start.index + curve->end.index) / 2};
+    gk_param_normalize(curve, &p);
+    *out = p;
+}
+
+bool gk_curve_mid_point(const GkCurve* curve, GkPoint* out)
+{
+    GkCurveParam p;
+    gk_curve_mid_param(curve, &p);
+    GkPoint tangent;
+    return gk_curve_eval_tangent(curve, &p, out, &tangent);
+}
+
+bool gk_curve_mid_point_tangent(const GkCurve* curve, int32_t direction, GkPoint* point, GkPoint* tangent)
+{
+    GkCurveParam p;
+    gk_curve_mid_param(curve, &p);
+    if (!gk_curve_eval_tangent(curve, &p, point, tangent))
+        return false;
+    if (direction == -1)
+        *tangent = GkPoint{-tangent->x, -tangent->y};
+    return true;
+}
+
+GkCurve* gk_curve_copy_between(const GkCurve* curve, const GkCurveParam* from, const GkCurveParam* to)
+{
+    if (!(gk_curve_length_between(curve, from, to) > gk::delta()))
+        return nullptr;
+    GkCurve* copy = gk_curve_copy(curve);
+    if (!copy)
+        return nullptr;
+    if (from)
+        copy->start = *from;
+    if (to)
+        copy->end = *to;
+    gk_curve_update_box(copy);
+    return copy;
+}
+
+GkCornerData* gk_corner_data_new(const GkPoint* point, const GkPoint* tangent_in, const GkPoint* tangent_out)
+{
+    GkCornerData* data = gk::alloc_record<GkCornerData>();
+    if (data)
+        *data = GkCornerData{*point, *tangent_in, *tangent_out};
+    return data;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// Private helpers of the kernel's sources; not part of the public header.
+
+#include "kernel/curves/GkTypes.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <vector>
+
+namespace gk {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kHalfPi = 1.570796326794897;
+
+inline double eps()
+{
+    return gk_get_zero_tolerance();
+}
+
+inline double delta()
+{
+    return gk_get_distance_tolerance();
+}
+
+inline bool finite(double v)
+{
+    return std::isfinite(v);
+}
+
+inline bool finite(const GkPoint* p)
+{
+    return p && std::isfinite(p->x) && std::isfinite(p->y);
+}
+
+// Each coordinate within δ.
+inline bool coincide(const GkPoint& a, const GkPoint& b)
+{
+    const double d = delta();
+    return std::fabs(a.x - b.x) <= d && std::fabs(a.y - b.y) <= d;
+}
+
+template <class T> T* alloc_record()
+{
+    return static_cast<T*>(gk_mem_alloc(sizeof(T)));
+}
+
+template <class T> T* alloc_array(int64_t n)
+{
+    if (n < 0)
+        return nullptr;
+    return static_cast<T*>(gk_mem_alloc(static_cast<size_t>(n) * sizeof(T)));
+}
+
+// Scratch space on the stack for small requests, on the heap beyond N.
+template <class T, size_t N> class Scratch
+{
+public:
+    explicit Scratch(size_t n)
+    {
+        if (n > N) {
+            heap_.resize(n);
+            data_ = heap_.data();
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T* data() { return data_; }
+    T& operator[](size_t i) { return data_[i]; }
+
+private:
+    T local_[N];
+    std::vector<T> heap_;
+    T* data_ = local_;
+};
+
+} // namespace gk

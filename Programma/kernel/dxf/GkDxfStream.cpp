@@ -1,0 +1,128 @@
+#include "kernel/dxf/GkDxfStream.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+GkDxfStream::~GkDxfStream()
+{
+    close();
+}
+
+void GkDxfStream::attach(std::FILE* file)
+{
+    close();
+    m_file = file;
+    m_buffer = new (std::nothrow) char[kBufferSize];
+    m_index = m_length = 0;
+    m_bufferStart = 0;
+}
+
+bool GkDxfStream::close()
+{
+    bool ok = true;
+    if (m_file)
+        ok = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    delete[] m_buffer;
+    m_buffer = nullptr;
+    m_index = m_length = 0;
+    m_bufferStart = 0;
+    return ok;
+}
+
+bool GkDxfStream::seek(int64_t position)
+{
+    if (!m_file || position < 0)
+        return false;
+    if (position >= m_bufferStart && position <= m_bufferStart + static_cast<int64_t>(m_length)) {
+        m_index = static_cast<size_t>(position - m_bufferStart);
+        return true;
+    }
+    if (position > LONG_MAX || std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0)
+        return false;
+    m_bufferStart = position;
+    m_index = m_length = 0;
+    return true;
+}
+
+bool GkDxfStream::fill()
+{
+    if (!m_file || !m_buffer)
+        return false;
+    m_bufferStart += static_cast<int64_t>(m_length);
+    m_index = 0;
+    m_length = std::fread(m_buffer, 1, kBufferSize, m_file);
+    return m_length > 0;
+}
+
+int GkDxfStream::fillAndGet()
+{
+    if (!fill())
+        return -1;
+    return static_cast<unsigned char>(m_buffer[m_index++]);
+}
+
+bool GkDxfStream::read(void* out, size_t n)
+{
+    auto* target = static_cast<char*>(out);
+    while (n > 0) {
+        if (m_index == m_length && !fill())
+            return false;
+        size_t take = std::min(n, m_length - m_index);
+        std::memcpy(target, m_buffer + m_index, take);
+        m_index += take;
+        target += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool GkDxfStream::readLine(std::string& out, size_t maxKeep)
+{
+    out.clear();
+    bool any = false;
+    bool cut = false; // a CR or NUL ended the kept text
+    for (;;) {
+        if (m_index == m_length && !fill())
+            return any;
+        any = true;
+        const char* begin = m_buffer + m_index;
+        const size_t available = m_length - m_index;
+        const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
+        const size_t span = newline ? static_cast<size_t>(newline - begin) : available;
+        if (!cut) {
+            size_t keep = span;
+            for (size_t i = 0; i < span; ++i) {
+                if (begin[i] == '\r' || begin[i] == '\0') {
+                    keep = i;
+                    cut = true;
+                    break;
+                }
+            }
+            if (out.size() < maxKeep)
+                out.append(begin, std::min(keep, maxKeep - out.size()));
+        }
+        m_index += newline ? span + 1 : span;
+        if (newline)
+            return true;
+    }
+}
+
+bool GkDxfStream::readCString(std::string& out, size_t maxKeep)
+{
+    out.clear();
+    bool cut = false;
+    for (;;) {
+        const int c = get();
+        if (c < 0)
+            return false;
+        if (c == 0)
+            return true;
+        if (c == '\r' || c == '\n')
+            cut = true;
+        else if (!cut && out.size() < maxKeep)
+            out.push_back(static_cast<char>(c));
+    }
+}

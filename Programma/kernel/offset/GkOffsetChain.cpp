@@ -1,0 +1,339 @@
+// The first steps of a loop offset: copy the edges, cap the ends of an open
+// loop, put a zero-radius corner at every convex joint and split the edges
+// into chains at the concave ones.
+
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetPlan.h"
+#include "kernel/offset/GkOffsetStages.h"
+#include "kernel/regions/GkLoop.h"
+
+namespace {
+
+void free_edge(void* edge)
+{
+    gk_edge_free(static_cast<GkEdge*>(edge));
+}
+
+GkEdge* corner_edge(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
+                    uint32_t flags)
+{
+    GkCurve* corner = gk_corner_new(&point, &tangent_in, &tangent_out);
+    if (!corner)
+        return nullptr;
+    GkEdge* edge = gk_edge_new(nullptr, corner, 1);
+    if (!edge) {
+        gk_curve_free(corner);
+        return nullptr;
+    }
+    edge->flags = flags;
+    edge->end_joint = GK_JOINT_TANGENT;
+    return edge;
+}
+
+GkLoop* new_chain(GkLoop* root)
+{
+    GkLoop* chain = gk_loop_new(nullptr, nullptr);
+    if (chain)
+        chain->source = root;
+    return chain;
+}
+
+uint32_t corner_flags(const GkEdge* a, const GkEdge* b)
+{
+    if ((a->flags & GK_EDGE_OFFSET_BIT1) && (b->flags & GK_EDGE_OFFSET_BIT1))
+        return GK_EDGE_OFFSET_BIT1;
+    if ((a->flags & GK_EDGE_OFFSET_BIT2) || (b->flags & GK_EDGE_OFFSET_BIT2))
+        return GK_EDGE_OFFSET_BIT2;
+    return 0;
+}
+
+// gk_loop_add_edge without the closure, which is set once the chain is complete.
+bool add_to_chain(GkLoop* chain, GkEdge* edge)
+{
+    const bool was_empty = !chain->edges->head;
+    if (!gk_list_append(chain->edges, edge))
+        return false;
+    edge->loop = chain;
+    if (edge->curve) {
+        if (was_empty)
+            chain->box = edge->curve->box;
+        else
+            gk_box_union(&chain->box, &edge->curve->box);
+    }
+    return true;
+}
+
+} // namespace
+
+bool gk_loop_add_edge(GkLoop* loop, GkEdge* edge, bool at_head)
+{
+    if (!loop || !edge)
+        return false;
+    const bool was_empty = !loop->edges->head;
+    if (!gk_list_add(loop->edges, edge, at_head))
+        return false;
+    edge->loop = loop;
+    if (edge->curve) {
+        if (was_empty)
+            loop->box = edge->curve->box;
+        else
+            gk_box_union(&loop->box, &edge->curve->box);
+    }
+    gk_loop_update_closed(loop);
+    return true;
+}
+
+GkList* gk_loop_offset_copy_edges(GkLoop* loop)
+{
+    if (!loop)
+        return nullptr;
+    GkList* edges = gk_list_new();
+    if (!edges)
+        return nullptr;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        GkEdge* copy = gk_edge_copy(static_cast<GkEdge*>(node->item));
+        if (copy)
+            copy->loop = nullptr;
+        if (!copy || !gk_list_append(edges, copy)) {
+            gk_edge_free(copy);
+            gk_list_free_with(edges, free_edge);
+            return nullptr;
+        }
+    }
+    if (gk_loop_update_closed(loop) || !edges->head)
+        return edges;
+    // Half-circle caps turn the offset round each end onto the loop's left side.
+    GkEdge* first = static_cast<GkEdge*>(edges->head->item);
+    GkEdge* last = static_cast<GkEdge*>(edges->tail->item);
+    GkPoint s;
+    GkPoint t;
+    GkPoint e;
+    GkPoint u;
+    GkEdge* head_cap = nullptr;
+    GkEdge* tail_cap = nullptr;
+    if (gk_edge_start_point_tangent(first, &s, &t) && gk_edge_end_point_tangent(last, &e, &u)) {
+        const GkPoint back_t{-t.x, -t.y};
+        const GkPoint back_u{-u.x, -u.y};
+        head_cap = corner_edge(s, back_t, t, GK_EDGE_CAP);
+        tail_cap = corner_edge(e, u, back_u, GK_EDGE_CAP);
+    }
+    if (!head_cap || !tail_cap || !gk_list_add(edges, head_cap, true)) {
+        gk_edge_free(head_cap);
+        gk_edge_free(tail_cap);
+        gk_list_free_with(edges, free_edge);
+        return nullptr;
+    }
+    if (!gk_list_append(edges, tail_cap)) {
+        gk_edge_free(tail_cap);
+        gk_list_free_with(edges, free_edge);
+        return nullptr;
+    }
+    last->end_joint = GK_JOINT_TANGENT;
+    return edges;
+}
+
+GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
+{
+    if (!loop || !edges)
+        return nullptr;
+    GkLoop* root = loop->source ? loop->source : loop;
+    std::vector<gk::ChainItem> in(static_cast<size_t>(edges->count));
+    size_t k = 0;
+    for (GkNode* node = edges->head; node; node = node->next, ++k) {
+        GkEdge* edge = static_cast<GkEdge*>(node->item);
+        in[k].copy_of(edge, edge->source);
+        in[k].edge.loop = edge->loop;
+    }
+    gk::ChainPlan plan;
+    gk::plan_joints(in, gk_loop_update_closed(loop) != 0, &plan);
+    // The plan's copies become the edges again, its corners new corner edges.
+    GkList* chains = gk_list_new();
+    bool ok = chains != nullptr;
+    size_t first = 0;
+    for (size_t c = 0; ok && c < plan.ends.size(); ++c) {
+        GkLoop* chain = new_chain(root);
+        ok = chain && gk_list_append(chains, chain);
+        if (!ok) {
+            gk_loop_free(chain);
+            break;
+        }
+        for (size_t i = first; ok && i < plan.ends[c]; ++i) {
+            const gk::ChainItem& item = plan.items[i];
+            GkEdge* edge = item.original;
+            if (edge) {
+                edge->end_joint = item.edge.end_joint;
+            } else {
+                edge = corner_edge(item.corner_data.point, item.corner_data.tangent_in,
+                                   item.corner_data.tangent_out, item.edge.flags);
+                if (!edge) {
+                    ok = false;
+                    break;
+                }
+            }
+            ok = add_to_chain(chain, edge);
+            if (!ok && !item.original)
+                gk_edge_free(edge);
+        }
+        first = plan.ends[c];
+    }
+    // Edges not yet handed to a chain (no loop yet) are freed with the list.
+    if (!ok) {
+        for (GkNode* n = edges->head; n; n = n->next)
+            if (!static_cast<GkEdge*>(n->item)->loop)
+                gk_edge_free(static_cast<GkEdge*>(n->item));
+        gk_list_free(edges);
+        gk_list_free_with(chains, gk_loop_free);
+        return nullptr;
+    }
+    gk_list_free(edges);
+    for (GkNode* c = chains->head; c; c = c->next)
+        gk_loop_update_closed(static_cast<GkLoop*>(c->item));
+    return chains;
+}
+
+namespace gk {
+
+ChainItem::ChainItem(const ChainItem& other)
+{
+    *this = other;
+}
+
+ChainItem& ChainItem::operator=(const ChainItem& other)
+{
+    edge = other.edge;
+    original = other.original;
+    corner = other.corner;
+    corner_data = other.corner_data;
+    if (other.edge.curve == &other.corner) {
+        edge.curve = &corner;
+        corner.data = &corner_data;
+    }
+    return *this;
+}
+
+void ChainItem::copy_of(GkEdge* from, GkEdge* root)
+{
+    edge = *from;
+    edge.loop = nullptr;
+    edge.source = root;
+    original = from;
+}
+
+void ChainItem::make_corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
+                            uint32_t flags)
+{
+    corner_data = GkCornerData{point, tangent_in, tangent_out};
+    // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
+    corner = GkCurve{GK_TYPE_CORNER,       &corner_data,         GkBox{point, point},
+                     GkCurveParam{0.0, 0}, GkCurveParam{1.0, 0}, 0};
+    edge = GkEdge{};
+    edge.curve = &corner;
+    edge.direction = 1;
+    edge.flags = flags;
+    edge.end_joint = GK_JOINT_TANGENT;
+    original = nullptr;
+}
+
+namespace {
+
+void add_corner(std::vector<ChainItem>& out, const ChainItem& a, const ChainItem& b, const GkPoint& t1,
+                const GkPoint& t2)
+{
+    GkPoint end;
+    GkPoint start;
+    gk_edge_end_point(&a.edge, &end);
+    gk_edge_start_point(&b.edge, &start);
+    GkPoint mid;
+    gk_point_mid(&end, &start, &mid);
+    const uint32_t flags = corner_flags(&a.edge, &b.edge);
+    out.emplace_back();
+    out.back().make_corner(mid, t1, t2, flags);
+}
+
+} // namespace
+
+void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan)
+{
+    std::vector<ChainItem>& out = plan->items;
+    out.clear();
+    plan->ends.clear();
+    out.reserve(2 * in.size() + 1);
+    if (!in.empty())
+        out.push_back(in[0]);
+    for (size_t k = 1; k < in.size(); ++k) {
+        // a is the copy of in[k - 1] just placed; b is placed after its joint.
+        const size_t ai = out.size() - 1;
+        const ChainItem& b = in[k];
+        GkPoint t1;
+        GkPoint t2;
+        const int32_t code = gk_edge_joint_classify(&out[ai].edge, &b.edge, &t1, &t2);
+        if (code == GK_JOINT_CONVEX) {
+            add_corner(out, out[ai], b, t1, t2);
+            out[ai].edge.end_joint = GK_JOINT_TANGENT;
+        } else if (code == GK_JOINT_CONCAVE) {
+            plan->ends.push_back(out.size());
+        }
+        out.push_back(b);
+    }
+    // A loop of one polyline edge: the polyline's own offset goes round the
+    // corner where its ends meet, so a corner there would be made twice.
+    const bool self_closing =
+        in.size() == 1 && in[0].edge.curve && in[0].edge.curve->type == GK_TYPE_POLYLINE;
+    if (closed && !in.empty()) {
+        const size_t last = out.size() - 1;
+        GkPoint t1;
+        GkPoint t2;
+        const int32_t code = gk_edge_joint_classify(&out[last].edge, &out[0].edge, &t1, &t2);
+        if (code == GK_JOINT_CONVEX && self_closing) {
+            out[last].edge.end_joint = GK_JOINT_TANGENT;
+        } else if (code == GK_JOINT_CONVEX) {
+            add_corner(out, out[last], out[0], t1, t2);
+            out[last].edge.end_joint = GK_JOINT_TANGENT;
+        }
+    }
+    plan->ends.push_back(out.size());
+}
+
+bool plan_loop_chains(GkLoop* loop, ChainPlan* plan)
+{
+    std::vector<ChainItem> in;
+    in.reserve(static_cast<size_t>(loop->edges->count) + 2);
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        GkEdge* edge = static_cast<GkEdge*>(node->item);
+        in.emplace_back();
+        in.back().copy_of(edge, edge->source ? edge->source : edge);
+    }
+    if (!gk_loop_update_closed(loop) && !in.empty()) {
+        // Half-circle caps turn the offset round each end onto the loop's left side.
+        GkPoint s;
+        GkPoint t;
+        GkPoint e;
+        GkPoint u;
+        if (!gk_edge_start_point_tangent(&in.front().edge, &s, &t) ||
+            !gk_edge_end_point_tangent(&in.back().edge, &e, &u))
+            return false;
+        in.back().edge.end_joint = GK_JOINT_TANGENT;
+        ChainItem head;
+        head.make_corner(s, GkPoint{-t.x, -t.y}, t, GK_EDGE_CAP);
+        in.insert(in.begin(), head);
+        in.emplace_back();
+        in.back().make_corner(e, u, GkPoint{-u.x, -u.y}, GK_EDGE_CAP);
+    }
+    plan_joints(in, gk_loop_update_closed(loop) != 0, plan);
+    return true;
+}
+
+bool chain_closed(const ChainPlan& plan, size_t first, size_t last)
+{
+    GkPoint start;
+    GkPoint end;
+    return first < last && gk_edge_start_point(&plan.items[first].edge, &start) &&
+           gk_edge_end_point(&plan.items[last - 1].edge, &end) && coincide(start, end);
+}
+
+} // namespace gk

@@ -1,0 +1,585 @@
+// Offsetting the chains of a loop edge by edge, drawing convex corners in the
+// chosen mode, gathering broken chains by nearest ends and closing the small
+// gaps that rounding leaves between consecutive offset edges.
+
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/intersect/GkIntersect.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetPlan.h"
+#include "kernel/offset/GkOffsetStages.h"
+#include "kernel/regions/GkLoop.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+void free_edge(void* edge)
+{
+    gk_edge_free(static_cast<GkEdge*>(edge));
+}
+
+GkEdge* edge_at(GkNode* node)
+{
+    return static_cast<GkEdge*>(node->item);
+}
+
+// The round corner arc replaced by the lines of a sharp or bevelled corner.
+bool corner_lines(const GkCurve* arc, int32_t mode, std::vector<GkCurve*>& lines)
+{
+    const GkArcData* a = static_cast<const GkArcData*>(arc->data);
+    const GkPoint p0 = a->p0;
+    const GkPoint p1 = a->p1;
+    const double b = a->bulge;
+    const double dx = p1.x - p0.x;
+    const double dy = p1.y - p0.y;
+    std::vector<GkPoint> points;
+    if (mode == GK_CORNER_SHARP && std::fabs(b) < 1 - gk::eps()) {
+        const double e = -b / (1 - b * b);
+        points = {p0, {(p0.x + p1.x) / 2 - e * dy, (p0.y + p1.y) / 2 + e * dx}, p1};
+    } else {
+        const double f = (1 - b * b) / 4;
+        points = {p0,
+                  {p0.x + f * dx + b / 2 * dy, p0.y + f * dy - b / 2 * dx},
+                  {p1.x - f * dx + b / 2 * dy, p1.y - f * dy - b / 2 * dx},
+                  p1};
+    }
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        GkCurve* line = gk_line_new(&points[i], &points[i + 1]);
+        if (!line)
+            return false;
+        lines.push_back(line);
+    }
+    return true;
+}
+
+// Gathers pieces from edges by nearest ends (the rule of loop building,
+// within `limit`). Its buffers serve one chain after the other.
+class Gatherer
+{
+public:
+    // The pieces, in order of gathering, are pieces() runs of edges.
+    void gather(const std::vector<GkEdge*>& edges, double limit)
+    {
+        const size_t n = edges.size();
+        starts_.resize(n);
+        ends_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            gk_edge_start_point(edges[i], &starts_[i]);
+            gk_edge_end_point(edges[i], &ends_[i]);
+        }
+        index_ends(limit);
+        used_.assign(n, 0);
+        out_.clear();
+        bounds_.clear();
+        size_t next_unused = 0;
+        while (true) {
+            while (next_unused < n && used_[next_unused])
+                ++next_unused;
+            if (next_unused == n)
+                break;
+            piece_.assign(1, edges[next_unused]);
+            front_.clear(); // edges put before the piece's start, nearest first
+            used_[next_unused] = 1;
+            GkPoint head = starts_[next_unused];
+            GkPoint tail = ends_[next_unused];
+            while (true) {
+                int32_t best = -1;
+                int32_t best_code = 0;
+                double best_d = 0;
+                auto consider = [&](int32_t i) {
+                    if (used_[i])
+                        return;
+                    const double cand[4] = {
+                        gk_point_distance(&tail, &starts_[i]), gk_point_distance(&tail, &ends_[i]),
+                        gk_point_distance(&head, &starts_[i]), gk_point_distance(&head, &ends_[i])};
+                    const int32_t codes[4] = {10, 11, 0, 1};
+                    int32_t code = codes[0];
+                    double d = cand[0];
+                    for (int k = 1; k < 4; ++k)
+                        if (cand[k] < d) {
+                            d = cand[k];
+                            code = codes[k];
+                        }
+                    if (best < 0 || d < best_d || (d == best_d && i < best)) {
+                        best = i;
+                        best_d = d;
+                        best_code = code;
+                    }
+                };
+                if (grid_.empty()) {
+                    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i)
+                        consider(i);
+                } else {
+                    near(tail, consider);
+                    near(head, consider);
+                }
+                if (best < 0 || best_d > limit)
+                    break;
+                used_[best] = 1;
+                GkEdge* e = edges[best];
+                switch (best_code) {
+                case 10:
+                    piece_.push_back(e);
+                    tail = ends_[best];
+                    break;
+                case 11:
+                    e->direction = -e->direction;
+                    piece_.push_back(e);
+                    tail = starts_[best];
+                    break;
+                case 0:
+                    e->direction = -e->direction;
+                    front_.push_back(e);
+                    head = ends_[best];
+                    break;
+                default:
+                    front_.push_back(e);
+                    head = starts_[best];
+                    break;
+                }
+            }
+            out_.insert(out_.end(), front_.rbegin(), front_.rend());
+            out_.insert(out_.end(), piece_.begin(), piece_.end());
+            bounds_.push_back(out_.size());
+        }
+    }
+
+    size_t pieces() const { return bounds_.size(); }
+    GkEdge* const* piece_begin(size_t k) const { return out_.data() + (k == 0 ? 0 : bounds_[k - 1]); }
+    GkEdge* const* piece_end(size_t k) const { return out_.data() + bounds_[k]; }
+
+private:
+    static constexpr size_t kScanLimit = 16;
+
+    // A few edges are simply all looked at; more are bucketed on a grid of
+    // cells no smaller than the limit, so that a search looks at 3×3 cells.
+    void index_ends(double limit)
+    {
+        if (!grid_.empty())
+            grid_.clear(); // clearing costs the table's size even when empty
+        if (starts_.size() <= kScanLimit)
+            return;
+        cell_ = limit > 0 ? limit : 1e-300;
+        for (size_t i = 0; i < starts_.size(); ++i) {
+            grid_[key(starts_[i])].push_back(static_cast<int32_t>(i));
+            if (key(ends_[i]) != key(starts_[i]))
+                grid_[key(ends_[i])].push_back(static_cast<int32_t>(i));
+        }
+    }
+
+    template <class Fn> void near(const GkPoint& p, Fn fn) const
+    {
+        const int64_t cx = coord(p.x);
+        const int64_t cy = coord(p.y);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                auto it = grid_.find(pack(x, y));
+                if (it != grid_.end())
+                    for (int32_t i : it->second)
+                        fn(i);
+            }
+    }
+
+    int64_t coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
+    static uint64_t pack(int64_t x, int64_t y)
+    {
+        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
+    }
+    uint64_t key(const GkPoint& p) const { return pack(coord(p.x), coord(p.y)); }
+
+    double cell_ = 1;
+    std::vector<GkPoint> starts_;
+    std::vector<GkPoint> ends_;
+    std::vector<uint8_t> used_;
+    std::vector<GkEdge*> piece_;
+    std::vector<GkEdge*> front_;
+    std::vector<GkEdge*> out_;
+    std::vector<size_t> bounds_;
+    std::unordered_map<uint64_t, std::vector<int32_t>> grid_;
+};
+
+// Closes a loop whose ends lie within limit by moving its last edge's end and
+// first edge's start onto the nearest crossing of their carriers.
+void close_if_possible(GkLoop* loop, double limit)
+{
+    if (!loop->edges->head || loop->closed)
+        return;
+    GkPoint s;
+    GkPoint e;
+    if (!gk_loop_start_point(loop, &s) || !gk_loop_end_point(loop, &e) || gk_point_distance(&s, &e) > limit) {
+        loop->closed = 0;
+        return;
+    }
+    GkEdge* last = gk_loop_last_edge(loop);
+    GkEdge* first = gk_loop_first_edge(loop);
+    if (last == first) {
+        loop->closed = 1;
+        return;
+    }
+    GkList* found = gk_list_new();
+    if (!found)
+        return;
+    const int32_t n = gk_curve_intersect_raw(last->curve, first->curve, found);
+    const GkCurveParam last_end = last->direction >= 0 ? last->curve->end : last->curve->start;
+    const GkCurveParam first_start = first->direction >= 0 ? first->curve->start : first->curve->end;
+    const GkIntersection* best = nullptr;
+    double best_sum = 0;
+    for (GkNode* node = found->head; node; node = node->next) {
+        const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+        const double sum = std::fabs(x->param1.t - last_end.t) + std::fabs(x->param2.t - first_start.t);
+        if (!best || sum < best_sum) {
+            best = x;
+            best_sum = sum;
+        }
+    }
+    if (best && gk_point_distance(&best->point, &s) <= limit &&
+        gk_point_distance(&best->point, &e) <= limit) {
+        gk_edge_set_params(last, nullptr, &best->param1);
+        gk_edge_set_params(first, &best->param2, nullptr);
+    }
+    loop->closed = n > 0 ? 1 : 0;
+    gk_list_free_with(found, gk_free);
+}
+
+void recompute_box(GkLoop* loop)
+{
+    bool first = true;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        GkEdge* edge = edge_at(node);
+        edge->loop = loop;
+        if (!edge->curve)
+            continue;
+        if (first)
+            loop->box = edge->curve->box;
+        else
+            gk_box_union(&loop->box, &edge->curve->box);
+        first = false;
+    }
+}
+
+bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
+{
+    for (GkEdge* const* edge = first; edge != last; ++edge)
+        if (!gk_list_append(loop->edges, *edge))
+            return false;
+    recompute_box(loop);
+    return true;
+}
+
+// Replaces the edge's curve by one from `from` to `to`: an arc through its
+// middle for an arc, else a straight line. Other curve types are left alone.
+void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
+{
+    GkCurve* curve = nullptr;
+    if (edge->curve->type == GK_TYPE_ARC) {
+        GkPoint mid;
+        if (!gk_edge_mid_point(edge, &mid))
+            return;
+        curve = gk_arc_new_three_points(&from, &mid, &to);
+    } else if (edge->curve->type == GK_TYPE_LINE) {
+        curve = gk_line_new(&from, &to);
+    }
+    if (!curve)
+        return;
+    gk_edge_set_curve(edge, curve);
+    edge->direction = 1;
+}
+
+void repair_gap(GkEdge* a, GkEdge* b, double g)
+{
+    GkPoint ea;
+    GkPoint sb;
+    if (!gk_edge_end_point(a, &ea) || !gk_edge_start_point(b, &sb))
+        return;
+    const double gap = gk_point_distance(&ea, &sb);
+    if (gap >= g || gap <= 1e-6)
+        return;
+    GkPoint sa;
+    GkPoint eb;
+    if (!gk_edge_start_point(a, &sa) || !gk_edge_end_point(b, &eb))
+        return;
+    if (a->curve->type == GK_TYPE_CORNER || b->curve->type == GK_TYPE_CORNER)
+        return;
+    GkList* found = gk_list_new();
+    if (!found)
+        return;
+    const int32_t n = gk_curve_intersect(a->curve, b->curve, found);
+    GkPoint m;
+    gk_point_mid(&ea, &sb, &m);
+    const double la = gk_curve_length(a->curve);
+    const double lb = gk_curve_length(b->curve);
+    auto meet = [&](const GkPoint& p) {
+        rebuild_edge(a, sa, p);
+        rebuild_edge(b, p, eb);
+    };
+    if (n == 1) {
+        const GkPoint x = static_cast<GkIntersection*>(found->head->item)->point;
+        if (gk_point_distance(&x, &m) <= g) {
+            if (lb * 10 < la)
+                rebuild_edge(a, sa, sb);
+            else if (lb > 10 * la)
+                rebuild_edge(b, ea, eb);
+            else
+                meet(x);
+        }
+    } else if (n == 0 || n == 2) {
+        if (lb * 10 < la) {
+            rebuild_edge(a, sa, sb);
+        } else if (lb > 10 * la) {
+            rebuild_edge(b, ea, eb);
+        } else if (n == 0) {
+            meet(m);
+        } else {
+            const GkPoint x0 = static_cast<GkIntersection*>(found->head->item)->point;
+            const GkPoint x1 = static_cast<GkIntersection*>(found->head->next->item)->point;
+            GkPoint p;
+            gk_point_mid(&x0, &x1, &p);
+            if (gk_point_distance(&x0, &x1) < g && gk_point_distance(&p, &m) < g)
+                meet(p);
+        }
+    }
+    gk_list_free_with(found, gk_free);
+}
+
+void repair_small_gaps(GkList* chains, double a)
+{
+    const double g = 1.1 * a;
+    for (GkNode* node = chains->head; node; node = node->next) {
+        GkLoop* chain = static_cast<GkLoop*>(node->item);
+        for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
+            repair_gap(edge_at(e), edge_at(e->next), g);
+        if (node->next && chain->edges->tail) {
+            GkLoop* next = static_cast<GkLoop*>(node->next->item);
+            if (next->edges->head)
+                repair_gap(edge_at(chain->edges->tail), edge_at(next->edges->head), g);
+        }
+    }
+    if (chains->head) {
+        GkLoop* first = static_cast<GkLoop*>(chains->head->item);
+        GkLoop* last = static_cast<GkLoop*>(chains->tail->item);
+        if (first->edges->head && last->edges->tail)
+            repair_gap(edge_at(last->edges->tail), edge_at(first->edges->head), g);
+    }
+}
+
+// Offsets one curve into curves (appended); returns the count. A curve shared
+// with the source loop is offset through a copy when the offset may fill a
+// cache in it (conics and splines).
+int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                     std::vector<GkCurve*>& curves)
+{
+    if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
+        // Lines, arcs and corners give at most one curve: no list needed.
+        GkCurve* single = curve->data && std::isfinite(d) ? gk_curve_offset_single(curve, d) : nullptr;
+        if (!single)
+            return 0;
+        curves.push_back(single);
+        return 1;
+    }
+    if (!scratch)
+        return 0;
+    GkCurve* copy = nullptr;
+    if (shared && gk_type_is_spline(curve->type)) {
+        copy = gk_curve_copy(curve);
+        if (!copy)
+            return 0;
+        curve = copy;
+    }
+    gk_list_clear(scratch);
+    const int32_t n = gk_curve_offset(curve, d, scratch);
+    for (GkNode* c = scratch->head; c; c = c->next)
+        curves.push_back(static_cast<GkCurve*>(c->item));
+    gk_list_clear(scratch);
+    gk_curve_free(copy);
+    return n;
+}
+
+// Offsets chains one after the other into a result list: a chain that stays
+// clean while every chain before it did keeps its edges together; any other
+// is gathered again into pieces by nearest ends.
+class ChainOffsetter
+{
+public:
+    ChainOffsetter(GkList* result, double d, const GkOffsetOptions* options)
+        : result_(result), d_(d), mode_(options ? options->corner_mode : GK_CORNER_ROUND),
+          offsets_(gk_list_new())
+    {
+    }
+    ~ChainOffsetter() { gk_list_free(offsets_); } // its curves belong to the new edges
+    ChainOffsetter(const ChainOffsetter&) = delete;
+    ChainOffsetter& operator=(const ChainOffsetter&) = delete;
+
+    // Offsets the edges into new edges; false when the chain is not clean
+    // (an edge gave other than one curve). shared: the curves belong to the source loop.
+    bool offset_edges(const std::vector<const GkEdge*>& edges, bool shared)
+    {
+        fresh_.clear();
+        bool clean = true;
+        for (const GkEdge* edge : edges) {
+            curves_.clear();
+            const int32_t n =
+                offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_, curves_);
+            bool single = n == 1;
+            if (edge->curve->type == GK_TYPE_CORNER && mode_ != GK_CORNER_ROUND && n == 1) {
+                lines_.clear();
+                if (corner_lines(curves_.back(), mode_, lines_)) {
+                    gk_curve_free(curves_.back());
+                    curves_.pop_back();
+                    curves_.insert(curves_.end(), lines_.begin(), lines_.end());
+                } else {
+                    for (GkCurve* line : lines_)
+                        gk_curve_free(line);
+                }
+            }
+            for (GkCurve* curve : curves_) {
+                GkEdge* made = gk_edge_new(nullptr, curve, edge->direction);
+                if (!made) {
+                    gk_curve_free(curve);
+                    clean = false;
+                    single = false;
+                    continue;
+                }
+                made->flags |= edge->flags;
+                // Only the chain edges' roots (edges of the source loop; none
+                // for corners) outlive the chain edges.
+                made->source = edge->source;
+                fresh_.push_back(made);
+            }
+            if (single && !fresh_.empty()) {
+                fresh_.back()->end_joint = edge->end_joint;
+            } else {
+                if (!fresh_.empty())
+                    fresh_.back()->end_joint = GK_JOINT_NONE;
+                clean = false;
+            }
+        }
+        return clean;
+    }
+
+    // Hands the new edges to the chain (and to new loops for all pieces but
+    // the last) and appends it to the result; frees it when no edge is left.
+    void place(GkLoop* chain, bool clean)
+    {
+        if (clean && all_clean_) {
+            set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size());
+            gk_list_append(result_, chain);
+            return;
+        }
+        all_clean_ = false;
+        gatherer_.gather(fresh_, gk::delta());
+        const size_t pieces = gatherer_.pieces();
+        for (size_t k = 0; k + 1 < pieces; ++k) {
+            GkLoop* loop = gk_loop_new(nullptr, nullptr);
+            if (!loop) {
+                for (GkEdge* const* edge = gatherer_.piece_begin(k); edge != gatherer_.piece_end(k); ++edge)
+                    gk_edge_free(*edge);
+                continue;
+            }
+            loop->source = chain->source;
+            set_edges(loop, gatherer_.piece_begin(k), gatherer_.piece_end(k));
+            gk_loop_update_closed(loop);
+            close_if_possible(loop, 10 * gk::delta());
+            gk_list_append(result_, loop);
+        }
+        if (pieces == 0) {
+            gk_loop_free(chain);
+            return;
+        }
+        set_edges(chain, gatherer_.piece_begin(pieces - 1), gatherer_.piece_end(pieces - 1));
+        gk_loop_update_closed(chain);
+        close_if_possible(chain, 10 * gk::delta());
+        gk_list_append(result_, chain);
+    }
+
+    // The new edges of the last chain, when it could not be placed.
+    void drop_fresh()
+    {
+        for (GkEdge* edge : fresh_)
+            gk_edge_free(edge);
+        fresh_.clear();
+    }
+
+private:
+    GkList* result_;
+    double d_;
+    int32_t mode_;
+    GkList* offsets_;
+    bool all_clean_ = true;
+    std::vector<GkEdge*> fresh_;
+    std::vector<GkCurve*> curves_;
+    std::vector<GkCurve*> lines_;
+    Gatherer gatherer_;
+};
+
+} // namespace
+
+GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* options)
+{
+    if (!chains)
+        return nullptr;
+    GkList* result = gk_list_new();
+    if (!result)
+        return nullptr;
+    {
+        ChainOffsetter offsetter(result, d, options);
+        std::vector<const GkEdge*> edges;
+        for (GkNode* node = chains->head; node; node = node->next) {
+            GkLoop* chain = static_cast<GkLoop*>(node->item);
+            edges.clear();
+            for (GkNode* e = chain->edges->head; e; e = e->next)
+                edges.push_back(edge_at(e));
+            const bool clean = offsetter.offset_edges(edges, false);
+            gk_list_for_each(chain->edges, free_edge);
+            gk_list_clear(chain->edges);
+            offsetter.place(chain, clean);
+        }
+    }
+    gk_list_free(chains);
+    repair_small_gaps(result, d * kGkJointAngle);
+    return result;
+}
+
+GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const GkOffsetOptions* options)
+{
+    GkList* result = gk_list_new();
+    if (!result)
+        return nullptr;
+    bool ok = true;
+    {
+        ChainOffsetter offsetter(result, d, options);
+        std::vector<const GkEdge*> edges;
+        size_t first = 0;
+        for (const size_t last : plan.ends) {
+            edges.clear();
+            for (size_t i = first; i < last; ++i)
+                edges.push_back(&plan.items[i].edge);
+            const bool clean = offsetter.offset_edges(edges, true);
+            // The working loop the chain of edge copies would have been.
+            GkLoop* chain = gk_loop_new(nullptr, nullptr);
+            if (!chain) {
+                offsetter.drop_fresh();
+                ok = false;
+                break;
+            }
+            chain->source = root;
+            chain->closed = chain_closed(plan, first, last) ? 1 : 0;
+            offsetter.place(chain, clean);
+            first = last;
+        }
+    }
+    if (!ok) {
+        gk_list_free_with(result, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
+        return nullptr;
+    }
+    repair_small_gaps(result, d * kGkJointAngle);
+    return result;
+}

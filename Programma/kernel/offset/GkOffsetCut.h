@@ -1,0 +1,146 @@
+#pragma once
+
+// Private records of the offset trimming: the cuts kept in a chain's sides
+// list and a view of a chain's edges by position.
+
+#include "kernel/regions/GkRegion.h"
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+// One cut of a chain, sorted along it in the chain's sides list.
+struct GkOffsetCut {
+    GkPoint point;
+    GkOffsetCut* partner; // the cut at the same place on the other chain, or null
+    int32_t reserved0;
+    GkEdge* edge;
+    GkCurveParam param;
+    int32_t kind;
+    int32_t reserved1; // -1
+};
+
+// Kind bits of a cut.
+enum : int32_t {
+    GK_CUT_PLAIN = 1,
+    GK_CUT_BEFORE_OUT = 2, // piece before: invalid / left of the partner's loop
+    GK_CUT_BEFORE_IN = 4,  // piece before: valid / right of the partner's loop
+    GK_CUT_AFTER_OUT = 8,
+    GK_CUT_AFTER_IN = 16,
+    GK_CUT_SAME_START = 32, // a stretch shared with the partner, same direction
+    GK_CUT_SAME_END = 64,
+    GK_CUT_OPP_START = 128, // a stretch shared with the partner, opposite direction
+    GK_CUT_OPP_END = 256,
+    GK_CUT_WITHDRAWN = 512,
+};
+
+namespace gk {
+
+// A chain's edges by position.
+struct ChainView {
+    GkLoop* loop = nullptr;
+    std::vector<GkEdge*> edges;
+    std::unordered_map<const GkEdge*, int32_t> index;
+
+    explicit ChainView(GkLoop* chain);
+    int32_t position(const GkEdge* edge) const;
+
+private:
+    static constexpr size_t kScanLimit = 16;
+};
+
+// The parameter where the edge starts (ends), direction-aware.
+GkCurveParam edge_start_param(const GkEdge* edge);
+GkCurveParam edge_end_param(const GkEdge* edge);
+bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
+// Unit tangent along the edge at p.
+bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
+// The cut lies within δ of its edge's start (end) point.
+bool cut_at_edge_start(const GkOffsetCut* cut);
+bool cut_at_edge_end(const GkOffsetCut* cut);
+// -1, 0 or 1: the order of two cuts along the chain.
+int32_t cut_order(const ChainView& chain, const GkOffsetCut* a, const GkOffsetCut* b);
+// Inserts the cut into the chain's sides list before the first cut it precedes.
+bool insert_cut(const ChainView& chain, GkOffsetCut* cut);
+GkOffsetCut* new_cut(GkEdge* edge, const GkCurveParam& param, const GkPoint& point, int32_t kind);
+// Removes withdrawn cuts; their partners lose the link.
+void remove_withdrawn(GkLoop* chain);
+void withdraw(GkOffsetCut* cut, bool with_partner);
+
+// gk_loop_side_of_point for a closed loop whose orientation is known (ccw:
+// gk_loop_orientation is GK_LOOP_CCW): a point farther than δ outside the
+// loop's box lies outside it, on its right when it runs counter-clockwise.
+int32_t closed_loop_side(const GkLoop* loop, bool ccw, const GkPoint& point);
+
+// A piece between two cuts of a chain.
+struct Piece {
+    const ChainView* chain;
+    GkEdge* start_edge;
+    GkCurveParam start_param;
+    GkEdge* end_edge;
+    GkCurveParam end_param;
+    GkPoint start_point;
+    GkPoint end_point;
+};
+
+// gk_offset_trim_chains and gk_offset_stitch_chains in one, testing only the
+// chain ends whose side decides a piece; the loops are the same.
+void offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result);
+
+// Stitches the pieces into loops appended to result: a loop that is open, or
+// closed with |area| > δ, is kept.
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result);
+
+// Nearest points on a source loop, which must not change while this is in
+// use. Built at the first query with a box tree for many queries, or without
+// one for a single query (then every edge box is checked).
+class LoopNearest
+{
+public:
+    explicit LoopNearest(const GkLoop* loop, bool with_tree = true);
+    bool nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
+    // gk_offset_point_valid against this loop.
+    bool valid(double d, const GkPoint& x) const;
+
+private:
+    struct Node {
+        GkBox box;
+        int32_t left; // child nodes, or -1
+        int32_t right;
+        int32_t first; // leaf range in order_
+        int32_t count;
+    };
+    // The foot of the perpendicular (when it lies on the curve) and both ends.
+    struct Candidate {
+        GkCurveParam param;
+        GkPoint foot;
+        double distance;
+    };
+    struct Evaluated {
+        int32_t edge; // position among the edges
+        GkEdge* ptr;
+        int32_t count;
+        Candidate c[3];
+    };
+    void prepare() const;
+    int32_t build(int32_t first, int32_t count) const;
+    // Index of the edge holding the nearest point, -1 when none.
+    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
+    void evaluate(int32_t e, GkEdge* edge, const GkPoint& x, double* best) const;
+    void search_tree(const GkPoint& x, double* best) const;
+    void search_all(const GkPoint& x, double* best) const;
+
+    const GkLoop* loop_;
+    bool with_tree_;
+    mutable bool prepared_ = false;
+    mutable std::vector<GkEdge*> edges_;
+    mutable std::vector<GkBox> boxes_;
+    mutable std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points
+    mutable std::vector<int32_t> order_;
+    mutable std::vector<Node> nodes_;
+    // Scratch of one query.
+    mutable std::vector<Evaluated> evaluated_;
+    mutable std::vector<int32_t> stack_;
+};
+
+} // namespace gk

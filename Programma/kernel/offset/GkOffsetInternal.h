@@ -1,0 +1,22 @@
+#pragma once
+
+// Private helpers shared by the offset sources.
+
+#include "kernel/curves/GkTypes.h"
+
+namespace gk {
+
+// The record {p0, bulge, p1} moved by d along its right-hand normal, bulge
+// kept: with g = sin(sweep/2), h = cos(sweep/2) and k = d/|chord|, each end
+// moves by k·(∓g·chord + h·right(chord)). False when the chord is shorter than
+// δ in both coordinates or the new radius is not above 2ε·R.
+bool offset_arc_record(const GkArcData& in, double d, GkArcData* out);
+
+// Bulge of the arc about centre from a to b that leaves a turning
+// counter-clockwise (ccw) or clockwise; a and b at the same distance from centre.
+double arc_bulge_about(const GkPoint& centre, const GkPoint& a, const GkPoint& b, bool ccw);
+
+// Bulge of the arc turning from unit tangent u1 to unit tangent u2 (tan(turn/4)).
+double turn_bulge(const GkPoint& u1, const GkPoint& u2);
+
+} // namespace gk

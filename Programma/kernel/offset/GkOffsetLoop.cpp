@@ -1,0 +1,465 @@
+// Area offsets: one loop, or every loop of a region nested again into regions.
+
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/offset/GkOffsetPlan.h"
+#include "kernel/offset/GkOffsetStages.h"
+#include "kernel/regions/GkClassify.h"
+#include "kernel/regions/GkCleanup.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+void free_loop(void* loop)
+{
+    gk_loop_free(static_cast<GkLoop*>(loop));
+}
+
+// Start point of the loop on the true offset of the source at d.
+bool lies_on_offset(const GkLoop* source, double d, const GkOffsetOptions* options, const GkLoop* loop)
+{
+    GkPoint s;
+    if (!gk_loop_start_point(loop, &s))
+        return false;
+    return gk_offset_point_valid(source, d, options, &s) != 0;
+}
+
+// Closes the loop's gaps only when its edges do not already meet: joining
+// ends that meet can still move a vertex between nearly collinear edges.
+// Ends apart by more than ε are joined: gaps even within δ, one at every
+// trimmed joint of a dense outline, add up in the loop's area.
+void close_real_gaps(GkLoop* loop, double tolerance)
+{
+    double widest = 0;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
+        if (!next)
+            break;
+        GkPoint e;
+        GkPoint s;
+        if (gk_edge_end_point(static_cast<GkEdge*>(node->item), &e) &&
+            gk_edge_start_point(static_cast<GkEdge*>(next->item), &s))
+            widest = std::max(widest, gk_point_distance(&e, &s));
+    }
+    if (widest <= gk::eps())
+        loop->flags |= GK_LOOP_GAPS_CLOSED;
+    else
+        gk::close_gaps(loop, tolerance, gk::delta());
+}
+
+void free_curve(void* curve)
+{
+    gk_curve_free(static_cast<GkCurve*>(curve));
+}
+
+void free_edge(void* edge)
+{
+    gk_edge_free(static_cast<GkEdge*>(edge));
+}
+
+// A polyline edge whose offset by the signed loop distance does not stay one
+// piece: it turns back on itself (or its vertex blocks part), so its pieces
+// cannot be chained with the loop's other edges.
+bool offset_breaks(const GkEdge* edge, double distance, GkList* scratch)
+{
+    if (!edge->curve || edge->curve->type != GK_TYPE_POLYLINE)
+        return false;
+    const int32_t n = gk_curve_offset(edge->curve, edge->direction < 0 ? -distance : distance, scratch);
+    for (GkNode* node = scratch->head; node; node = node->next)
+        free_curve(node->item);
+    gk_list_clear(scratch);
+    return n != 1;
+}
+
+// Appends the segments of the polyline edge, in the edge's direction, as
+// edges of their own; segments shorter than δ are left out as the polyline
+// offset leaves them out.
+bool append_segments(const GkEdge* edge, GkList* edges)
+{
+    GkList* segments = gk_polyline_explode(edge->curve, nullptr);
+    if (!segments)
+        return false;
+    bool ok = true;
+    const double delta = gk::delta();
+    GkNode* node = edge->direction < 0 ? segments->tail : segments->head;
+    for (; node; node = edge->direction < 0 ? node->prev : node->next) {
+        GkCurve* segment = static_cast<GkCurve*>(node->item);
+        node->item = nullptr;
+        GkPoint a;
+        GkPoint b;
+        const bool degenerate = gk_curve_start_point(segment, &a) && gk_curve_end_point(segment, &b) &&
+                                std::fabs(a.x - b.x) <= delta && std::fabs(a.y - b.y) <= delta;
+        GkEdge* split = !ok || degenerate ? nullptr : gk_edge_new(nullptr, segment, edge->direction);
+        if (!split) {
+            ok = ok && degenerate;
+            gk_curve_free(segment);
+            continue;
+        }
+        split->flags = edge->flags;
+        split->source = edge->source ? edge->source : const_cast<GkEdge*>(edge);
+        if (!gk_list_append(edges, split)) {
+            gk_edge_free(split);
+            ok = false;
+        }
+    }
+    gk_list_free_with(segments, free_curve);
+    return ok;
+}
+
+enum class Split { None, Made, Failed };
+
+// A working copy of the loop in which every polyline edge whose offset
+// breaks is replaced by its segments, so that the loop offset joins, trims
+// and checks them like separate edges (and finds nearest points among
+// segments instead of along the whole polyline). Split::None without such an
+// edge: the loop is offset as it stands.
+Split split_breaking_polylines(GkLoop* loop, double distance, GkLoop** work)
+{
+    GkList* scratch = gk_list_new();
+    if (!scratch)
+        return Split::Failed;
+    std::vector<bool> breaks;
+    bool any = false;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        breaks.push_back(offset_breaks(static_cast<GkEdge*>(node->item), distance, scratch));
+        any = any || breaks.back();
+    }
+    gk_list_free(scratch);
+    if (!any)
+        return Split::None;
+    GkList* edges = gk_list_new();
+    bool ok = edges != nullptr;
+    size_t k = 0;
+    for (GkNode* node = loop->edges->head; ok && node; node = node->next, ++k) {
+        const GkEdge* edge = static_cast<GkEdge*>(node->item);
+        if (breaks[k]) {
+            ok = append_segments(edge, edges);
+            continue;
+        }
+        GkEdge* copy = gk_edge_copy(edge);
+        ok = copy && gk_list_append(edges, copy);
+        if (!ok)
+            gk_edge_free(copy);
+    }
+    GkLoop* made = ok ? gk_loop_new(nullptr, edges) : nullptr;
+    if (!made) {
+        gk_list_free_with(edges, free_edge);
+        return Split::Failed;
+    }
+    made->source = loop->source ? loop->source : loop;
+    made->flags = loop->flags | GK_LOOP_GAPS_CLOSED;
+    *work = made;
+    return Split::Made;
+}
+
+struct Candidate {
+    GkLoop* loop;
+    double max_x;
+    double area;
+    bool ccw;
+};
+
+// Closed loops in nesting order: farthest in +x first, then larger signed
+// area, then counter-clockwise first.
+std::vector<Candidate> nest_candidates(GkList* loops)
+{
+    std::vector<Candidate> out;
+    for (GkNode* node = loops->head; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        if (!gk_loop_update_closed(loop))
+            continue;
+        out.push_back(Candidate{loop, gk_loop_max_x(loop, nullptr), gk_loop_area(loop),
+                                gk_loop_orientation(loop) == GK_LOOP_CCW});
+    }
+    const double delta = gk::delta();
+    auto before = [delta](const Candidate& a, const Candidate& b) {
+        if (std::fabs(a.max_x - b.max_x) > delta)
+            return a.max_x > b.max_x;
+        if (std::fabs(std::fabs(a.area) - std::fabs(b.area)) > delta)
+            return a.area > b.area;
+        return a.ccw && !b.ccw;
+    };
+    std::stable_sort(out.begin(), out.end(), before);
+    return out;
+}
+
+// Nests the closed loops of `loops` into regions appended to result; the
+// loops that end in no region are freed. The list is emptied.
+void nest_into_regions(GkList* loops, GkList* result)
+{
+    std::vector<Candidate> candidates = nest_candidates(loops);
+    // Open loops and anything not taken are freed below.
+    std::vector<bool> taken(candidates.size(), false);
+    std::unordered_set<const GkLoop*> was_candidate;
+    for (const Candidate& c : candidates)
+        was_candidate.insert(c.loop);
+    // Each candidate's inner point, found once.
+    std::vector<GkPoint> inner(candidates.size());
+    std::vector<bool> has_inner(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k)
+        has_inner[k] = gk_loop_inner_point(candidates[k].loop, &inner[k], nullptr);
+    auto inner_side = [&](const Candidate& of, size_t k) {
+        if (!has_inner[k])
+            return -1;
+        return gk::closed_loop_side(of.loop, of.ccw, inner[k]);
+    };
+    size_t head = 0;
+    // Clockwise loops reaching farthest out bound nothing: they and what lies outside them go.
+    while (head < candidates.size() && !candidates[head].ccw) {
+        taken[head] = true;
+        for (size_t k = head + 1; k < candidates.size(); ++k) {
+            if (taken[k])
+                continue;
+            const int32_t side = inner_side(candidates[head], k);
+            if (side == GK_POINT_OUTSIDE || side == GK_POINT_ON) {
+                taken[k] = true;
+                gk_loop_free(candidates[k].loop);
+                candidates[k].loop = nullptr;
+            }
+        }
+        gk_loop_free(candidates[head].loop);
+        candidates[head].loop = nullptr;
+        while (head < candidates.size() && taken[head])
+            ++head;
+    }
+    while (true) {
+        size_t outer = candidates.size();
+        for (size_t k = head; k < candidates.size(); ++k)
+            if (!taken[k] && candidates[k].ccw)
+                outer = k;
+        if (outer == candidates.size())
+            break;
+        taken[outer] = true;
+        GkList* region_loops = gk_list_new();
+        if (!region_loops)
+            break;
+        gk_list_append(region_loops, candidates[outer].loop);
+        double area = candidates[outer].area;
+        for (size_t k = outer + 1; k < candidates.size(); ++k) {
+            if (taken[k])
+                continue;
+            const int32_t side = inner_side(candidates[outer], k);
+            if (side == GK_POINT_INSIDE || side == GK_POINT_ON) {
+                taken[k] = true;
+                gk_list_append(region_loops, candidates[k].loop);
+                area += candidates[k].area;
+            }
+        }
+        GkRegion* region = area > gk::delta() ? gk_region_new(region_loops) : nullptr;
+        if (!region || !gk_list_append(result, region)) {
+            if (region) {
+                gk_region_free(region);
+            } else {
+                gk_list_free_with(region_loops, free_loop);
+            }
+        }
+        for (size_t k = outer; k < candidates.size(); ++k)
+            if (taken[k])
+                candidates[k].loop = nullptr;
+    }
+    // Loops placed in a region or freed above are done; the rest are freed.
+    std::unordered_set<const GkLoop*> pending;
+    for (const Candidate& c : candidates)
+        if (c.loop)
+            pending.insert(c.loop);
+    for (GkNode* node = loops->head; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        if (pending.count(loop) || !was_candidate.count(loop))
+            gk_loop_free(loop);
+    }
+    gk_list_clear(loops);
+}
+
+} // namespace
+
+GkOffsetOptions* gk_offset_options_set(GkOffsetOptions* options, int32_t corner_mode)
+{
+    if (!options) {
+        options = gk::alloc_record<GkOffsetOptions>();
+        if (!options)
+            return nullptr;
+        *options = GkOffsetOptions{nullptr, 0};
+    }
+    options->corner_mode = corner_mode;
+    return options;
+}
+
+void gk_offset_options_free(GkOffsetOptions* options)
+{
+    if (!options)
+        return;
+    gk_list_free_with(options->distances, gk_free);
+    gk_mem_free(options);
+}
+
+namespace {
+
+// The loop offset from its chains on: the loop's gaps are closed and
+// |distance| is above δ.
+GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list, GkList* out)
+{
+    const double delta = gk::delta();
+    const double d = std::fabs(distance);
+    const bool reversed = distance < 0;
+    if (reversed)
+        gk_loop_reverse(loop);
+    auto fail = [&]() {
+        if (reversed)
+            gk_loop_reverse(loop);
+        if (!list)
+            gk_list_free(out);
+        return nullptr;
+    };
+    // The chains of edge copies are planned and offset without making them.
+    gk::ChainPlan plan;
+    if (!gk::plan_loop_chains(loop, &plan))
+        return fail();
+    GkList* offsets = gk::offset_planned_chains(plan, loop->source ? loop->source : loop, d, options);
+    if (!offsets)
+        return fail();
+    GkList* made = gk_list_new();
+    if (made)
+        gk::offset_trim_and_stitch(loop, d, offsets, made);
+    gk_list_free_with(offsets, free_loop);
+    if (reversed)
+        gk_loop_reverse(loop);
+    if (!made)
+        return list ? out : (gk_list_free(out), nullptr);
+    const bool source_closed = gk_loop_update_closed(loop) != 0;
+    for (GkNode* node = made->head; node; node = node->next) {
+        GkLoop* result = static_cast<GkLoop*>(node->item);
+        if ((source_closed && !result->closed) || !lies_on_offset(loop, distance, options, result)) {
+            gk_loop_free(result);
+            continue;
+        }
+        close_real_gaps(result, 100 * delta);
+        result->source = loop->source ? loop->source : loop;
+        result->flags |= loop->flags;
+        if (reversed)
+            gk_loop_reverse(result);
+        if (!gk_list_append(out, result))
+            gk_loop_free(result);
+    }
+    gk_list_free(made);
+    return out;
+}
+
+} // namespace
+
+GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    if (!loop || !std::isfinite(distance))
+        return nullptr;
+    GkList* out = list ? list : gk_list_new();
+    if (!out)
+        return nullptr;
+    const double delta = gk::delta();
+    // Merges and drops keep the outline within δ.
+    gk::close_gaps(loop, 100 * delta, delta);
+    if (!(std::fabs(distance) > delta)) {
+        GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
+        if (copy && !gk_list_append(out, copy))
+            gk_loop_free(copy);
+        return out;
+    }
+    // A dense outline is offset through a copy simplified within δ: as
+    // exact, in the time its shape needs; the loop itself is left as it is.
+    GkLoop* simple = gk::simplified_copy(loop, delta);
+    GkLoop* base = simple ? simple : loop;
+    GkLoop* work = nullptr;
+    GkList* result = nullptr;
+    switch (split_breaking_polylines(base, distance, &work)) {
+    case Split::None:
+        result = offset_loop(base, distance, options, list, out);
+        break;
+    case Split::Failed:
+        if (!list)
+            gk_list_free(out);
+        break;
+    case Split::Made:
+        // The results take their source and flags from the working copy,
+        // which carries the loop's; their edges' roots are the loop's edges.
+        result = offset_loop(work, distance, options, list, out);
+        gk_loop_free(work);
+        break;
+    }
+    if (simple)
+        gk_loop_free(simple);
+    return result;
+}
+
+GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    GkList* out = list ? list : gk_list_new();
+    if (!out || !region || !region->loops)
+        return out;
+    GkList* outer = gk_list_new();
+    GkList* islands = gk_list_new();
+    if (!outer || !islands) {
+        gk_list_free(outer);
+        gk_list_free(islands);
+        return out;
+    }
+    bool first = true;
+    for (GkNode* node = region->loops->head; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        GkList* made = gk_loop_offset(loop, distance, options, nullptr);
+        for (GkNode* m = made ? made->head : nullptr; m; m = m->next) {
+            GkLoop* result = static_cast<GkLoop*>(m->item);
+            if (first || gk_loop_orientation(result) == GK_LOOP_CW)
+                gk_list_append(outer, result);
+            else
+                gk_list_append(islands, result);
+        }
+        gk_list_free(made);
+        first = false;
+    }
+    GkList* assembled = gk_offset_assemble_loops(outer);
+    gk_list_free_with(outer, free_loop);
+    if (!assembled)
+        assembled = gk_list_new();
+    GkLoop* source_outer = static_cast<GkLoop*>(gk_list_first_item(region->loops));
+    const bool outer_closed = source_outer && gk_loop_update_closed(source_outer);
+    GkList* closed = gk_list_new();
+    for (GkNode* node = assembled ? assembled->head : nullptr; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        if (gk_loop_update_closed(loop)) {
+            if (!closed || !gk_list_append(closed, loop))
+                gk_loop_free(loop);
+            continue;
+        }
+        if (outer_closed) {
+            gk_loop_free(loop);
+            continue;
+        }
+        GkList* single = gk_list_new();
+        GkRegion* own = single && gk_list_append(single, loop) ? gk_region_new(single) : nullptr;
+        if (!own || !gk_list_append(out, own)) {
+            if (own)
+                gk_region_free(own);
+            else {
+                gk_loop_free(loop);
+                gk_list_free(single);
+            }
+        }
+    }
+    gk_list_free(assembled);
+    if (closed) {
+        nest_into_regions(closed, out);
+        gk_list_free(closed);
+    }
+    nest_into_regions(islands, out);
+    gk_list_free(islands);
+    return out;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The chains of a loop offset before their offset: the loop's edges as they
+// stand and the corners put in at convex joints and at the ends of an open
+// loop, split at the concave joints. The stage functions build working loops
+// of edge copies from it; the loop offset offsets it directly.
+
+#include "kernel/regions/GkRegion.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace gk {
+
+// One edge of a chain: a shallow copy of an edge (the curve is shared, never
+// changed), or a corner with its own curve record (a copied item points at its own).
+struct ChainItem {
+    GkEdge edge{};              // direction, flags, end joint and root as the offset edge gets them
+    GkEdge* original = nullptr; // the edge it copies; null for a corner
+    GkCurve corner{};           // the corner's curve, when it is one
+    GkCornerData corner_data{};
+
+    ChainItem() = default;
+    ChainItem(const ChainItem& other);
+    ChainItem& operator=(const ChainItem& other);
+    // The edge as gk_edge_copy copies it, the curve shared.
+    void copy_of(GkEdge* from, GkEdge* root);
+    void make_corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
+                     uint32_t flags);
+};
+
+struct ChainPlan {
+    std::vector<ChainItem> items;
+    std::vector<size_t> ends; // one past the last item of each chain
+};
+
+// Classifies the joints of the edges in order (closed: also the last edge's
+// joint with the first), puts a corner in at each convex one and splits the
+// chains at the concave ones; the joint codes go into the planned copies.
+void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan);
+// The chains of a loop without copying its edges: those of
+// gk_loop_offset_chains(loop, gk_loop_offset_copy_edges(loop)). False when an
+// open loop's end cannot be evaluated.
+bool plan_loop_chains(GkLoop* loop, ChainPlan* plan);
+// Whether the chain's first start and last end meet, as gk_loop_update_closed sees them.
+bool chain_closed(const ChainPlan& plan, size_t first, size_t last);
+
+// gk_chains_offset over planned chains: new working loops (source root) in a
+// new list, null when memory runs out.
+GkList* offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const GkOffsetOptions* options);
+
+} // namespace gk

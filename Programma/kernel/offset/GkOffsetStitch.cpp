@@ -1,0 +1,196 @@
+// Stitching the valid pieces of offset chains into loops: each loop follows
+// its pieces end to start, by nearest start, until it comes back round.
+
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/regions/GkLoop.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace gk {
+
+namespace {
+
+void free_edge(void* edge)
+{
+    gk_edge_free(static_cast<GkEdge*>(edge));
+}
+
+// A copy of the edge limited to from..to (either may be null: the edge's own end).
+bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, const GkCurveParam* to)
+{
+    GkEdge* copy = gk_edge_copy(edge);
+    if (!copy)
+        return false;
+    copy->loop = nullptr;
+    // The working edge goes when stitching ends: the copy keeps its root, or none.
+    copy->source = edge->source;
+    gk_edge_set_params(copy, from, to);
+    if (std::fabs(copy->curve->end.t - copy->curve->start.t) <= eps() ||
+        !(copy->curve->end.t > copy->curve->start.t)) {
+        gk_edge_free(copy);
+        return true;
+    }
+    if (!gk_list_append(edges, copy)) {
+        gk_edge_free(copy);
+        return false;
+    }
+    return true;
+}
+
+bool copy_piece(const Piece& piece, GkList* edges)
+{
+    const ChainView& view = *piece.chain;
+    const int32_t n = static_cast<int32_t>(view.edges.size());
+    const int32_t si = view.position(piece.start_edge);
+    const int32_t ei = view.position(piece.end_edge);
+    if (si < 0 || ei < 0)
+        return true;
+    if (si == ei) {
+        const GkEdge* e = piece.start_edge;
+        const double s = e->direction >= 0 ? piece.start_param.t : -piece.start_param.t;
+        const double t = e->direction >= 0 ? piece.end_param.t : -piece.end_param.t;
+        if (std::fabs(s - t) <= eps()) {
+            if (!gk_curve_is_closed(e->curve))
+                return true;
+        } else if (s < t) {
+            return append_copy(edges, e, &piece.start_param, &piece.end_param);
+        }
+        if (n == 1) {
+            return append_copy(edges, e, &piece.start_param, nullptr) &&
+                   append_copy(edges, e, nullptr, &piece.end_param);
+        }
+    }
+    if (!append_copy(edges, piece.start_edge, &piece.start_param, nullptr))
+        return false;
+    for (int32_t k = (si + 1) % n, guard = 0; k != ei && guard < n; k = (k + 1) % n, ++guard)
+        if (!append_copy(edges, view.edges[k], nullptr, nullptr))
+            return false;
+    return append_copy(edges, piece.end_edge, nullptr, &piece.end_param);
+}
+
+// Piece start points bucketed in cells of the search radius.
+class PointGrid
+{
+public:
+    PointGrid(const std::vector<Piece>& pieces, double cell) : cell_(cell > 0 ? cell : 1e-300)
+    {
+        for (size_t k = 0; k < pieces.size(); ++k)
+            cells_[key(coord(pieces[k].start_point.x), coord(pieces[k].start_point.y))].push_back(k);
+    }
+    template <class Fn> void near(const GkPoint& p, Fn fn) const
+    {
+        const int64_t cx = coord(p.x);
+        const int64_t cy = coord(p.y);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                auto it = cells_.find(key(x, y));
+                if (it != cells_.end())
+                    for (size_t k : it->second)
+                        fn(k);
+            }
+    }
+
+private:
+    int64_t coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
+    static uint64_t key(int64_t x, int64_t y)
+    {
+        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
+    }
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+};
+
+void keep_or_free(GkLoop* loop, GkList* result)
+{
+    if (!loop)
+        return;
+    if (!loop->edges->head || (loop->closed && !(std::fabs(gk_loop_area(loop)) > delta())) ||
+        !gk_list_append(result, loop))
+        gk_loop_free(loop);
+}
+
+} // namespace
+
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
+{
+    const double l1 = 100 * delta();
+    const double l2 = 0.1 * delta();
+    std::vector<bool> used(pieces.size(), false);
+    const PointGrid starts(pieces, l1);
+    size_t first_unused = 0;
+    while (true) {
+        while (first_unused < pieces.size() && used[first_unused])
+            ++first_unused;
+        if (first_unused == pieces.size())
+            return;
+        GkList* edges = gk_list_new();
+        if (!edges)
+            return;
+        const GkPoint s = pieces[first_unused].start_point;
+        size_t current = first_unused;
+        bool closed = false;
+        bool failed = false;
+        while (true) {
+            used[current] = true;
+            if (!copy_piece(pieces[current], edges)) {
+                failed = true;
+                break;
+            }
+            const GkPoint end = pieces[current].end_point;
+            size_t best = pieces.size();
+            double best_d = 0;
+            bool at_once = false;
+            starts.near(end, [&](size_t k) {
+                if (used[k])
+                    return;
+                const double d = gk_point_distance(&pieces[k].start_point, &end);
+                // The first in list order closer than l2 wins at once, else the nearest within l1.
+                if (d < l2) {
+                    if (!at_once || k < best) {
+                        best = k;
+                        best_d = d;
+                        at_once = true;
+                    }
+                    return;
+                }
+                if (!at_once && d <= l1 &&
+                    (best == pieces.size() || d < best_d || (d == best_d && k < best))) {
+                    best = k;
+                    best_d = d;
+                }
+            });
+            // Back at the start closes the loop, unless a piece starts nearer:
+            // pieces shorter than l1 would otherwise each close a loop of their own.
+            const double to_start = gk_point_distance(&end, &s);
+            if (edges->head && to_start <= l1 && (best == pieces.size() || to_start <= best_d)) {
+                closed = true;
+                break;
+            }
+            if (best == pieces.size())
+                break;
+            current = best;
+        }
+        if (failed) {
+            gk_list_free_with(edges, free_edge);
+            return;
+        }
+        GkLoop* loop = gk_loop_new(nullptr, edges);
+        if (!loop) {
+            gk_list_free_with(edges, free_edge);
+            return;
+        }
+        if (closed)
+            loop->closed = 1;
+        keep_or_free(loop, result);
+    }
+}
+
+} // namespace gk

@@ -1,0 +1,137 @@
+// Offset trimming: the entry points, and stitching the valid pieces of the
+// chains into loops. The trimmer's stages are in GkOffsetTrim*.cpp.
+
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/intersect/GkIntersect.h"
+#include "kernel/offset/GkOffsetTrimmer.h"
+#include "kernel/regions/GkClassify.h"
+#include "kernel/regions/GkLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using gk::ChainView;
+using gk::trim::cut_at;
+using gk::trim::Trimmer;
+
+void stitch_views(std::vector<ChainView>& views, GkList* result);
+
+// Consecutive cuts that bound a valid piece at loop level.
+bool loop_piece(int32_t k1, int32_t k2)
+{
+    return ((k1 & GK_CUT_AFTER_IN) && (k2 & GK_CUT_BEFORE_IN)) ||
+           ((k1 & GK_CUT_AFTER_IN) && (k2 & GK_CUT_SAME_START)) ||
+           ((k1 & GK_CUT_SAME_END) && (k2 & GK_CUT_BEFORE_IN)) ||
+           ((k1 & GK_CUT_AFTER_IN) && (k2 & GK_CUT_OPP_START)) ||
+           ((k1 & GK_CUT_OPP_END) && (k2 & GK_CUT_BEFORE_IN)) ||
+           ((k1 & GK_CUT_SAME_START) && (k2 & GK_CUT_SAME_END));
+}
+
+} // namespace
+
+void gk_offset_trim_chains(const GkLoop* source, double d, const GkOffsetOptions* options, GkList* chains)
+{
+    (void)options;
+    if (!source || !chains)
+        return;
+    Trimmer trimmer(source, d, chains, true);
+    trimmer.intersect_all(source->closed != 0);
+    trimmer.remove_duplicates();
+    trimmer.classify_pieces();
+}
+
+void gk::offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result)
+{
+    if (!source || !chains || !result)
+        return;
+    Trimmer trimmer(source, d, chains, true);
+    trimmer.intersect_all(source->closed != 0);
+    trimmer.remove_duplicates();
+    trimmer.test_only_needed_ends();
+    trimmer.classify_pieces();
+    stitch_views(trimmer.views(), result);
+}
+
+GkList* gk_offset_assemble_loops(GkList* loops)
+{
+    if (!loops)
+        return nullptr;
+    GkList* result = gk_list_new();
+    if (!result)
+        return nullptr;
+    Trimmer trimmer(nullptr, 0.0, loops, false);
+    trimmer.assemble(result);
+    for (GkNode* node = loops->head; node; node = node->next) {
+        GkLoop* loop = static_cast<GkLoop*>(node->item);
+        gk_list_free_with(loop->sides, gk_free);
+        loop->sides = nullptr;
+    }
+    return result;
+}
+
+namespace {
+
+// Stitches the valid pieces of the chains seen through views into loops.
+void stitch_views(std::vector<ChainView>& views, GkList* result)
+{
+    std::vector<gk::Piece> pieces;
+    for (const ChainView& view : views) {
+        GkLoop* chain = view.loop;
+        if (!chain->sides)
+            continue;
+        for (GkNode* c = chain->sides->head; c && c->next; c = c->next) {
+            const GkOffsetCut* c1 = cut_at(c);
+            const GkOffsetCut* c2 = cut_at(c->next);
+            if (gk::cut_order(view, c1, c2) == 0 || !loop_piece(c1->kind, c2->kind))
+                continue;
+            pieces.push_back(
+                gk::Piece{&view, c1->edge, c1->param, c2->edge, c2->param, c1->point, c2->point});
+        }
+    }
+    GkNode* tail = result->tail;
+    gk::stitch_pieces(pieces, result);
+    for (const ChainView& view : views)
+        gk_list_free_with(view.loop->sides, gk_free), view.loop->sides = nullptr;
+    // Join consecutive open loops that meet end to start with one tangent.
+    GkNode* node = tail ? tail->next : result->head;
+    while (node && node->next) {
+        GkLoop* a = static_cast<GkLoop*>(node->item);
+        GkLoop* b = static_cast<GkLoop*>(node->next->item);
+        GkPoint ea, sb, ta, tb;
+        const double limit = 1000 * gk::delta();
+        if (!a->closed && !b->closed && gk_edge_end_point_tangent(gk_loop_last_edge(a), &ea, &ta) &&
+            gk_edge_start_point_tangent(gk_loop_first_edge(b), &sb, &tb) && gk_vector_unit(&ta, &ta) &&
+            gk_vector_unit(&tb, &tb) && gk_point_distance(&ea, &sb) <= limit &&
+            std::fabs(gk_vector_cross(&ta, &tb)) <= limit) {
+            while (b->edges->head) {
+                GkEdge* e = static_cast<GkEdge*>(b->edges->head->item);
+                gk_list_remove_first(b->edges);
+                gk_loop_add_edge(a, e, false);
+            }
+            gk_loop_free(b);
+            gk_list_remove_node(result, node->next);
+            continue;
+        }
+        node = node->next;
+    }
+}
+
+} // namespace
+
+void gk_offset_stitch_chains(GkList* chains, GkList* result)
+{
+    if (!chains || !result)
+        return;
+    std::vector<ChainView> views;
+    views.reserve(static_cast<size_t>(chains->count));
+    for (GkNode* node = chains->head; node; node = node->next)
+        views.emplace_back(static_cast<GkLoop*>(node->item));
+    stitch_views(views, result);
+}

@@ -1,0 +1,352 @@
+// Offset trimming, first stage: every pair of chain edges whose boxes meet is
+// intersected, and each crossing becomes a pair of partner cuts.
+
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/intersect/GkIntersect.h"
+#include "kernel/offset/GkOffsetTrimmer.h"
+#include "kernel/regions/GkClassify.h"
+#include "kernel/regions/GkLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using gk::trim::ADJ_JUNCTION;
+
+// Crossing of two lines within their ranges, or the ends of their shared stretch.
+void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkList* out)
+{
+    const GkLineData* la = static_cast<const GkLineData*>(a->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(b->data);
+    const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
+    const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
+    const double cross = gk_vector_cross(&da, &db);
+    const double delta = gk::delta();
+    const double eps = gk::eps();
+    const double lena = gk_vector_length(&da);
+    const double lenb = gk_vector_length(&db);
+    const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
+    const bool parallel = std::fabs(cross) <= delta * lena || std::fabs(cross) <= delta * lenb;
+    if (parallel && !(adjacency & ADJ_JUNCTION)) {
+        if (!(lena > 0) || std::fabs(gk_vector_cross(&da, &w)) > delta * lena)
+            return;
+        // Collinear: the two ends of the shared stretch.
+        auto on_a = [&](const GkPoint& p) {
+            const GkPoint v{p.x - la->p0.x, p.y - la->p0.y};
+            return gk_vector_dot(&v, &da) / (lena * lena);
+        };
+        auto on_b = [&](const GkPoint& p) {
+            const GkPoint v{p.x - lb->p0.x, p.y - lb->p0.y};
+            return lenb > 0 ? gk_vector_dot(&v, &db) / (lenb * lenb) : 0.0;
+        };
+        GkPoint bs;
+        GkPoint be;
+        GkCurveParam ps = b->start;
+        GkCurveParam pe = b->end;
+        gk_curve_eval_point(b, &ps, &bs);
+        gk_curve_eval_point(b, &pe, &be);
+        double t0 = on_a(bs);
+        double t1 = on_a(be);
+        if (t0 > t1)
+            std::swap(t0, t1);
+        const double lo = std::max(t0, a->start.t);
+        const double hi = std::min(t1, a->end.t);
+        if (!(hi - lo > eps))
+            return;
+        for (const double t : {lo, hi}) {
+            const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
+            const GkCurveParam p1{t, 1};
+            const GkCurveParam p2{on_b(p), 1};
+            gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_OVERLAP, 0);
+        }
+        return;
+    }
+    if (parallel) {
+        // Lines meeting end to end where two chains meet: the shared end.
+        GkPoint ea[2];
+        GkPoint eb[2];
+        GkCurveParam pa[2] = {a->start, a->end};
+        GkCurveParam pb[2] = {b->start, b->end};
+        for (int k = 0; k < 2; ++k) {
+            gk_curve_eval_point(a, &pa[k], &ea[k]);
+            gk_curve_eval_point(b, &pb[k], &eb[k]);
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                if (gk::coincide(ea[i], eb[j])) {
+                    gk_isect_add(out, &pa[i], &pb[j], &ea[i], 0.0, GK_ISECT_CROSSING, 0);
+                    return;
+                }
+        return;
+    }
+    const double t = gk_vector_cross(&w, &db) / cross;
+    const double u = gk_vector_cross(&w, &da) / cross;
+    if (!(t > a->start.t - eps && t < a->end.t + eps && u > b->start.t - eps && u < b->end.t + eps))
+        return;
+    const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
+    const GkCurveParam p1{t, 1};
+    const GkCurveParam p2{u, 1};
+    gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
+}
+
+} // namespace
+
+namespace gk::trim {
+
+void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkList* out)
+{
+    if (a == b) {
+        // Only polylines and splines can meet themselves.
+        if (a->type != GK_TYPE_POLYLINE && !gk_type_is_spline(a->type))
+            return;
+        gk_curve_self_intersect(a, out);
+        // A place meeting itself (parameters a millionth of the range apart or
+        // closer) is no crossing.
+        const double same = std::max(gk::eps(), 1e-6 * (a->end.t - a->start.t));
+        GkNode* node = out->head;
+        while (node) {
+            GkNode* next = node->next;
+            const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+            if (std::fabs(x->param1.t - x->param2.t) <= same) {
+                gk_mem_free(node->item);
+                gk_list_remove_node(out, node);
+            }
+            node = next;
+        }
+        return;
+    }
+    if (!gk_box_overlap_tol(&a->box, &b->box))
+        return;
+    if (a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE) {
+        lines_intersect(a, b, adjacency, out);
+        return;
+    }
+    gk_curve_intersect(a, b, out);
+    if (a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC) {
+        // Crossings only: tangencies and overlap ends do not cut.
+        GkNode* node = out->head;
+        while (node) {
+            GkNode* next = node->next;
+            const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+            if (!(x->kind == GK_ISECT_TOUCH_END || (x->kind > 0 && x->kind % 2 == 1))) {
+                gk_mem_free(node->item);
+                gk_list_remove_node(out, node);
+            }
+            node = next;
+        }
+    }
+}
+
+Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level)
+    : source_(source), nearest_(source), d_(d), loop_level_(loop_level)
+{
+    // Reserved once: pieces keep pointers to the views.
+    views_.reserve(static_cast<size_t>(chains->count));
+    for (GkNode* node = chains->head; node; node = node->next)
+        views_.emplace_back(static_cast<GkLoop*>(node->item));
+}
+
+void Trimmer::intersect_all(bool closed_source)
+{
+    // Candidate pairs by a sweep over the edge boxes, then in (chain, edge) order.
+    std::vector<EdgeRef> refs;
+    for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
+        for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
+            refs.push_back(EdgeRef{c, e, views_[c].edges[e]->curve->box});
+    std::vector<int32_t> by_x(refs.size());
+    for (size_t i = 0; i < by_x.size(); ++i)
+        by_x[i] = static_cast<int32_t>(i);
+    std::sort(by_x.begin(), by_x.end(),
+              [&](int32_t a, int32_t b) { return refs[a].box.min.x < refs[b].box.min.x; });
+    const double margin = gk::delta();
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    std::vector<int32_t> active;
+    for (int32_t i : by_x) {
+        const GkBox& box = refs[i].box;
+        size_t keep = 0;
+        for (int32_t j : active) {
+            if (refs[j].box.max.x < box.min.x - margin)
+                continue;
+            active[keep++] = j;
+            if (gk_box_overlap(&refs[j].box, &box, margin))
+                pairs.emplace_back(std::min(i, j), std::max(i, j));
+        }
+        active.resize(keep);
+        active.push_back(i);
+        pairs.emplace_back(i, i);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    const int32_t last_chain = static_cast<int32_t>(views_.size()) - 1;
+    bool wrap = false;
+    if (last_chain > 0) {
+        GkPoint s;
+        GkPoint e;
+        wrap = loop_level_ ? closed_source
+                           : gk_loop_start_point(views_.front().loop, &s) &&
+                                 gk_loop_end_point(views_.back().loop, &e) && gk::coincide(s, e);
+    }
+    GkList* found = gk_list_new();
+    if (!found)
+        return;
+    for (const auto& [i, j] : pairs) {
+        const EdgeRef& p = refs[i];
+        const EdgeRef& q = refs[j];
+        if (p.chain == q.chain && !loop_level_)
+            continue;
+        int32_t adjacency = 0;
+        if (q.chain == p.chain + 1)
+            adjacency |= ADJ_NEXT;
+        if (wrap && p.chain == 0 && q.chain == last_chain)
+            adjacency |= ADJ_WRAP;
+        const ChainView& a = views_[p.chain];
+        const ChainView& b = views_[q.chain];
+        const bool p_last = p.edge + 1 == static_cast<int32_t>(a.edges.size());
+        const bool q_first = q.edge == 0;
+        const bool p_first = p.edge == 0;
+        const bool q_last = q.edge + 1 == static_cast<int32_t>(b.edges.size());
+        if (((adjacency & ADJ_NEXT) && p_last && q_first) || ((adjacency & ADJ_WRAP) && p_first && q_last))
+            adjacency |= ADJ_JUNCTION;
+        GkEdge* pe = a.edges[p.edge];
+        GkEdge* qe = b.edges[q.edge];
+        edges_intersect(pe->curve, qe->curve, adjacency, found);
+        record(a, p.edge, b, q.edge, adjacency, found);
+        gk_list_for_each(found, gk_free);
+        gk_list_clear(found);
+    }
+    gk_list_free(found);
+}
+
+int32_t Trimmer::pair_kind(int32_t cls, bool partner)
+{
+    switch (cls) {
+    case GK_CUT_BEFORE_OUT:
+    case GK_CUT_AFTER_IN:
+        return partner ? GK_CUT_BEFORE_IN | GK_CUT_AFTER_OUT : GK_CUT_BEFORE_OUT | GK_CUT_AFTER_IN;
+    case GK_CUT_BEFORE_IN:
+    case GK_CUT_AFTER_OUT:
+        return partner ? GK_CUT_BEFORE_OUT | GK_CUT_AFTER_IN : GK_CUT_BEFORE_IN | GK_CUT_AFTER_OUT;
+    case GK_CUT_SAME_START:
+    case GK_CUT_SAME_END:
+        return cls;
+    case GK_CUT_OPP_START:
+        return partner ? GK_CUT_OPP_END : GK_CUT_OPP_START;
+    case GK_CUT_OPP_END:
+        return partner ? GK_CUT_OPP_START : GK_CUT_OPP_END;
+    default:
+        return GK_CUT_PLAIN;
+    }
+}
+
+void Trimmer::make_pair(const ChainView& a, GkEdge* pe, const GkCurveParam& p1, const ChainView& b,
+                        GkEdge* qe, const GkCurveParam& p2, const GkPoint& point, int32_t cls)
+{
+    GkOffsetCut* c1 = gk::new_cut(pe, p1, point, pair_kind(cls, false));
+    GkOffsetCut* c2 = gk::new_cut(qe, p2, point, pair_kind(cls, true));
+    if (!c1 || !c2) {
+        gk_mem_free(c1);
+        gk_mem_free(c2);
+        return;
+    }
+    c1->partner = c2;
+    c2->partner = c1;
+    if (!gk::insert_cut(a, c1)) {
+        gk_mem_free(c1);
+        gk_mem_free(c2);
+        return;
+    }
+    if (!gk::insert_cut(b, c2)) {
+        c1->partner = nullptr;
+        c1->kind |= GK_CUT_WITHDRAWN;
+        gk_mem_free(c2);
+    }
+}
+
+void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t qi, int32_t adjacency,
+                     GkList* found)
+{
+    if (!found->head)
+        return;
+    GkEdge* p = a.edges[pi];
+    GkEdge* q = b.edges[qi];
+    const double delta = gk::delta();
+    const double eps = gk::eps();
+    bool v = false;
+    GkPoint p_start, p_end, q_start, q_end;
+    gk_edge_start_point(p, &p_start);
+    gk_edge_end_point(p, &p_end);
+    gk_edge_start_point(q, &q_start);
+    gk_edge_end_point(q, &q_end);
+    const int32_t np = static_cast<int32_t>(a.edges.size());
+    const bool same = &a == &b;
+    const bool q_after_p = same && (qi == pi + 1 || (a.loop->closed && pi == np - 1 && qi == 0 && np > 1));
+    const bool q_before_p = same && (pi == qi + 1 || (a.loop->closed && qi == np - 1 && pi == 0 && np > 1));
+    const bool next_junction = (adjacency & ADJ_NEXT) && pi == np - 1 && qi == 0;
+    const bool wrap_junction =
+        (adjacency & ADJ_WRAP) && pi == 0 && qi + 1 == static_cast<int32_t>(b.edges.size());
+    for (GkNode* node = found->head; node; node = node->next) {
+        const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+        if (x->kind == GK_ISECT_OVERLAP && node->next &&
+            static_cast<const GkIntersection*>(node->next->item)->kind == GK_ISECT_OVERLAP) {
+            const GkIntersection* y = static_cast<const GkIntersection*>(node->next->item);
+            const bool f = y->param2.t > x->param2.t;
+            const bool first_is_end = p->direction <= 0 ? f : !f;
+            make_pair(a, p, x->param1, b, q, x->param2, x->point,
+                      first_is_end ? GK_CUT_OPP_END : GK_CUT_OPP_START);
+            make_pair(a, p, y->param1, b, q, y->param2, y->point,
+                      first_is_end ? GK_CUT_OPP_START : GK_CUT_OPP_END);
+            node = node->next;
+            v = false;
+            continue;
+        }
+        const GkPoint& pt = x->point;
+        auto near = [&](const GkPoint& e, double tol) { return gk_point_distance(&pt, &e) <= tol; };
+        if ((q_after_p && near(p_end, 50 * eps) && near(q_start, 50 * eps)) ||
+            (q_before_p && near(q_end, 50 * eps) && near(p_start, 50 * eps)))
+            continue; // the vertex the two edges share
+        int32_t cls = GK_CUT_PLAIN;
+        bool shared = false;
+        const bool at_next = next_junction && (near(p_end, delta) || near(q_start, delta));
+        const bool at_wrap = wrap_junction && (near(p_start, delta) || near(q_end, delta));
+        if (x->kind == GK_ISECT_TOUCH_END) {
+            cls = GK_CUT_PLAIN;
+        } else if (x->kind <= 0) {
+            if (at_next) {
+                cls = GK_CUT_AFTER_OUT;
+            } else if (at_wrap) {
+                cls = GK_CUT_BEFORE_OUT;
+            } else {
+                GkPoint tp{0, 0};
+                GkPoint tq{0, 0};
+                gk::edge_tangent_at(p, x->param1, &tp);
+                gk::edge_tangent_at(q, x->param2, &tq);
+                const bool second = p->direction > 0 ? v : !v;
+                if (gk_vector_dot(&tp, &tq) > 0)
+                    cls = second ? GK_CUT_SAME_END : GK_CUT_SAME_START;
+                else
+                    cls = second ? GK_CUT_OPP_END : GK_CUT_OPP_START;
+                shared = true;
+            }
+        } else if (at_next) {
+            cls = GK_CUT_BEFORE_IN;
+        } else if (at_wrap) {
+            cls = GK_CUT_AFTER_IN;
+        } else if (x->kind == GK_ISECT_CROSSING && !x->near_tangent) {
+            GkPoint tp{0, 0};
+            GkPoint tq{0, 0};
+            gk::edge_tangent_at(p, x->param1, &tp);
+            gk::edge_tangent_at(q, x->param2, &tq);
+            const double s = gk_vector_cross(&tp, &tq);
+            cls = s > eps ? GK_CUT_AFTER_IN : (s < -eps ? GK_CUT_AFTER_OUT : GK_CUT_PLAIN);
+        }
+        v = shared;
+        make_pair(a, p, x->param1, b, q, x->param2, pt, cls);
+    }
+}
+
+} // namespace gk::trim

@@ -1,0 +1,307 @@
+// Region booleans: union and difference of two regions, and of a region with a list.
+
+#include "kernel/regions/GkBoolean.h"
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/regions/GkBooleanInternal.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkLoopBuild.h"
+#include "kernel/regions/GkRegionInternal.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+enum class Operation { Union, Difference };
+
+// The pieces a result is made of, in this order.
+struct Selection {
+    gk::PieceList from_a;
+    gk::PieceList from_b;
+    gk::PieceList shared; // taken from a only
+};
+
+Selection selection_of(Operation op)
+{
+    if (op == Operation::Union)
+        return Selection{gk::PieceList::Outside, gk::PieceList::Outside, gk::PieceList::Same};
+    return Selection{gk::PieceList::Outside, gk::PieceList::Inside, gk::PieceList::Opposite};
+}
+
+// Copies of the pieces in the list, with the flags of their source edges
+// where those are not 0.
+void take_pieces(gk::GkBoolSide& side, gk::PieceList which, std::vector<GkCurve*>& curves,
+                 std::unordered_map<const GkCurve*, uint32_t>& flags)
+{
+    for (gk::GkBoolPiece& piece : side.pieces) {
+        if (piece.list != which)
+            continue;
+        GkCurve* curve = gk_curve_copy(&piece.curve);
+        if (!curve)
+            continue;
+        curves.push_back(curve);
+        if (piece.source->flags != 0)
+            flags[curve] = piece.source->flags;
+    }
+}
+
+// The sum of the region's loops' signed areas.
+double region_area(const GkRegion* region)
+{
+    double area = 0;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        area += gk_loop_area(gk::loop_of(ln));
+    return area;
+}
+
+// The length of the pieces of a side in one list.
+double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
+{
+    double length = 0;
+    for (const gk::GkBoolPiece& piece : side.pieces)
+        if (piece.list == which)
+            length += gk_curve_length(&piece.curve);
+    return length;
+}
+
+GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
+{
+    GkList* out = result ? result : gk_list_new();
+    if (!out)
+        return nullptr;
+    if (!a || !b)
+        return out;
+    const double delta = gk::delta();
+    const bool areas = region_area(a) > delta && region_area(b) > delta;
+    gk::GkBoolSide side_a{a, {}, {}};
+    gk::GkBoolSide side_b{b, {}, {}};
+    gk::drop_short_edges(a);
+    gk::drop_short_edges(b);
+    const gk::EdgeSet edges_a = gk::edge_set(a);
+    const gk::EdgeSet edges_b = gk::edge_set(b);
+    const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
+    gk::snap_outer_loops(edges_a, edges_b, near);
+    gk::snap_vertices(edges_a, edges_b, near);
+    gk::cut_sides(side_a, side_b, edges_a, edges_b, near);
+    gk::classify_sides(side_a, side_b);
+
+    const Selection sel = selection_of(op);
+    std::unordered_map<const GkCurve*, uint32_t> flags;
+    std::vector<GkCurve*> curves;
+    curves.reserve(side_a.pieces.size() + side_b.pieces.size());
+    take_pieces(side_a, sel.from_a, curves, flags);
+    take_pieces(side_b, sel.from_b, curves, flags);
+    take_pieces(side_a, sel.shared, curves, flags);
+    // A union of two regions with area has area; so has a difference where
+    // a clearly reaches outside b. No region then is a failure, not a result.
+    const bool must_have_area =
+        areas && (op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta);
+    GkNode* before = out->tail;
+    gk::build_simple_regions(curves, 10 * gk::eps(), out);
+    if (must_have_area && out->tail == before) {
+        if (!result)
+            gk_list_free(out);
+        return nullptr;
+    }
+    // The result's edges carry the flags of the edges their pieces came from.
+    for (GkNode* rn = before ? before->next : out->head; rn && !flags.empty(); rn = rn->next) {
+        const GkRegion* region = static_cast<const GkRegion*>(rn->item);
+        for (GkNode* ln = region->loops->head; ln; ln = ln->next) {
+            for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next) {
+                GkEdge* edge = gk::edge_of(en);
+                const auto found = flags.find(edge->curve);
+                if (found != flags.end())
+                    edge->flags = found->second;
+            }
+        }
+    }
+    return out;
+}
+
+int32_t edge_count(const GkRegion* region)
+{
+    int32_t count = 0;
+    for (GkNode* ln = region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        count += gk::loop_of(ln)->edges->count;
+    return count;
+}
+
+const GkBox* outer_box(const GkRegion* region)
+{
+    return region->loops && region->loops->head ? &gk::loop_of(region->loops->head)->box : nullptr;
+}
+
+bool outer_boxes_overlap(const GkRegion* a, const GkRegion* b)
+{
+    const GkBox* ba = outer_box(a);
+    const GkBox* bb = outer_box(b);
+    return ba && bb && gk_box_overlap_tol(ba, bb);
+}
+
+std::vector<GkRegion*> take_regions(GkList* list)
+{
+    std::vector<GkRegion*> out;
+    for (GkNode* n = list ? list->head : nullptr; n; n = n->next)
+        out.push_back(static_cast<GkRegion*>(n->item));
+    gk_list_clear(list);
+    return out;
+}
+
+void append_all(GkList* out, const std::vector<GkRegion*>& regions)
+{
+    for (GkRegion* region : regions)
+        if (!gk_list_append(out, region))
+            gk_region_free(region);
+}
+
+// Merges overlapping subtrahends (they are consumed) into the returned list.
+std::vector<GkRegion*> merge_subtrahends(std::vector<GkRegion*> pending)
+{
+    std::vector<GkRegion*> merged;
+    while (pending.size() > 1) {
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const GkRegion* x, const GkRegion* y) { return edge_count(x) < edge_count(y); });
+        GkRegion* r = pending.front();
+        bool joined = false;
+        for (size_t k = 1; k < pending.size() && !joined; ++k) {
+            GkRegion* s = pending[k];
+            if (!outer_boxes_overlap(r, s))
+                continue;
+            GkList* both = gk_list_new();
+            if (!both)
+                continue;
+            gk_region_union(r, s, both);
+            std::vector<GkRegion*> united = take_regions(both);
+            gk_list_free(both);
+            if (united.size() == 2 || united.empty()) {
+                // Apart after all.
+                for (GkRegion* u : united)
+                    gk_region_free(u);
+                continue;
+            }
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
+            pending.erase(pending.begin());
+            gk_region_free(r);
+            gk_region_free(s);
+            if (united.size() == 1) {
+                pending.insert(pending.begin(), united.front());
+            } else {
+                // More pieces than two connected shapes can give: keep them all
+                // as subtrahends (subtracting one after the other is exact too).
+                merged.insert(merged.end(), united.begin(), united.end());
+            }
+            joined = true;
+        }
+        if (!joined) {
+            merged.push_back(r);
+            pending.erase(pending.begin());
+        }
+    }
+    merged.insert(merged.end(), pending.begin(), pending.end());
+    return merged;
+}
+
+} // namespace
+
+GkList* gk_region_union(GkRegion* a, GkRegion* b, GkList* result)
+{
+    return pairwise(a, b, result, Operation::Union);
+}
+
+GkList* gk_region_difference(GkRegion* a, GkRegion* b, GkList* result)
+{
+    return pairwise(a, b, result, Operation::Difference);
+}
+
+GkList* gk_region_union_list(const GkRegion* a, GkList* list, GkList* result)
+{
+    GkList* out = result ? result : gk_list_new();
+    if (!out || !a)
+        return out;
+    std::vector<GkRegion*> working;
+    if (GkRegion* copy = gk_region_copy(a))
+        working.push_back(copy);
+    for (GkNode* n = list ? list->head : nullptr; n; n = n->next) {
+        GkRegion* b = static_cast<GkRegion*>(n->item);
+        if (working.empty() || !b)
+            break;
+        GkList* united = gk_list_new();
+        if (!united)
+            break;
+        GkRegion* first = working.front();
+        const bool ok = gk_region_union(b, first, united) != nullptr;
+        gk_region_free(first);
+        if (!ok) {
+            // A union that lost its area: the whole operation fails.
+            gk_list_free(united);
+            working.erase(working.begin());
+            for (GkRegion* r : working)
+                gk_region_free(r);
+            if (!result)
+                gk_list_free(out);
+            return nullptr;
+        }
+        std::vector<GkRegion*> next = take_regions(united);
+        gk_list_free(united);
+        next.insert(next.end(), working.begin() + 1, working.end());
+        working.swap(next);
+    }
+    append_all(out, working);
+    return out;
+}
+
+GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)
+{
+    GkList* out = result ? result : gk_list_new();
+    std::vector<GkRegion*> subtrahends = merge_subtrahends(take_regions(list));
+    if (!out || !a) {
+        for (GkRegion* r : subtrahends)
+            gk_region_free(r);
+        return out;
+    }
+    std::vector<GkRegion*> working;
+    if (GkRegion* copy = gk_region_copy(a))
+        working.push_back(copy);
+    bool failed = false;
+    for (GkRegion* b : subtrahends) {
+        std::vector<GkRegion*> next;
+        for (GkRegion* r : working) {
+            if (failed) {
+                gk_region_free(r);
+                continue;
+            }
+            // A subtrahend whose box misses the region leaves it as it is.
+            if (!outer_boxes_overlap(r, b)) {
+                next.push_back(r);
+                continue;
+            }
+            GkList* pieces = gk_list_new();
+            if (!pieces) {
+                next.push_back(r);
+                continue;
+            }
+            failed = gk_region_difference(r, b, pieces) == nullptr;
+            gk_region_free(r);
+            std::vector<GkRegion*> left = take_regions(pieces);
+            gk_list_free(pieces);
+            next.insert(next.end(), left.begin(), left.end());
+        }
+        working.swap(next);
+        gk_region_free(b);
+    }
+    if (failed) {
+        // A difference that lost its area: the whole operation fails.
+        for (GkRegion* r : working)
+            gk_region_free(r);
+        if (!result)
+            gk_list_free(out);
+        return nullptr;
+    }
+    append_all(out, working);
+    return out;
+}

@@ -1,0 +1,265 @@
+// Booleans: dropping short edges and cutting both boundaries where they meet.
+
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/intersect/GkIntersect.h"
+#include "kernel/regions/GkBooleanInternal.h"
+#include "kernel/regions/GkCleanup.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionIndex.h"
+#include "kernel/regions/GkRegionInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+namespace gk {
+
+void drop_short_edges(GkRegion* region)
+{
+    const double shortest = 100 * gk::eps();
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
+        GkLoop* loop = loop_of(ln);
+        GkList* edges = loop->edges;
+        GkNode* node = edges->head;
+        while (node) {
+            GkEdge* edge = edge_of(node);
+            if (edges->count < 2 || !edge->curve || surely_longer(edge->curve, shortest) ||
+                !(gk_curve_length(edge->curve) < shortest)) {
+                node = node->next;
+                continue;
+            }
+            GkNode* prev = node->prev ? node->prev : (loop->closed ? edges->tail : nullptr);
+            GkNode* next = node->next ? node->next : (loop->closed ? edges->head : nullptr);
+            const bool wrapped = node->next == nullptr;
+            gk_list_remove_node(edges, node);
+            gk_edge_free(edge);
+            if (prev && next && prev != next && prev != node && next != node) {
+                GkEdge* before = edge_of(prev);
+                GkEdge* after = edge_of(next);
+                gk_curves_join_ends(before->curve, before->direction, after->curve, after->direction);
+            }
+            // The edge that followed is not examined.
+            node = next && !wrapped ? next->next : nullptr;
+        }
+    }
+}
+
+EdgeSet edge_set(const GkRegion* region)
+{
+    EdgeSet set;
+    size_t total = 0;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        total += static_cast<size_t>(loop_of(ln)->edges->count);
+    set.edges.reserve(total);
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
+        set.loop_first.push_back(set.edges.size());
+        for (GkNode* en = loop_of(ln)->edges->head; en; en = en->next)
+            if (edge_of(en)->curve && edge_of(en)->curve->data)
+                set.edges.push_back(edge_of(en));
+    }
+    set.loop_first.push_back(set.edges.size());
+    // Snapping moves edges by at most about 10ε: a margin of δ and 100ε keeps the boxes valid.
+    const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
+    set.boxes.resize(set.edges.size());
+    for (size_t i = 0; i < set.edges.size(); ++i) {
+        set.boxes[i] = set.edges[i]->curve->box;
+        gk_box_grow(&set.boxes[i], margin);
+    }
+    set.index.build_in_order(set.boxes);
+    return set;
+}
+
+namespace {
+
+// Pairs (edge, other edge) as lists per edge, in increasing order of both.
+NearEdges lists_of(std::vector<std::pair<uint32_t, uint32_t>>& pairs, size_t n)
+{
+    std::sort(pairs.begin(), pairs.end());
+    NearEdges out;
+    out.first.assign(n + 1, 0);
+    out.items.reserve(pairs.size());
+    for (const auto& [i, j] : pairs) {
+        ++out.first[i + 1];
+        out.items.push_back(j);
+    }
+    for (size_t i = 0; i < n; ++i)
+        out.first[i + 1] += out.first[i];
+    return out;
+}
+
+} // namespace
+
+EdgePairs pair_edges(const EdgeSet& a, const EdgeSet& b)
+{
+    // The queries ask with boxes that lie within the margin of an edge's
+    // grown box (its current box, or a vertex grown by ε): growing one side
+    // by the margin once more finds every pair a query can meet.
+    const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
+    std::vector<std::pair<uint32_t, uint32_t>> ab;
+    a.index.join(b.index, margin, [&](uint32_t i, uint32_t j) { ab.emplace_back(i, j); });
+    std::vector<std::pair<uint32_t, uint32_t>> ba(ab.size());
+    for (size_t k = 0; k < ab.size(); ++k)
+        ba[k] = std::make_pair(ab[k].second, ab[k].first);
+    EdgePairs out;
+    out.a_to_b = lists_of(ab, a.edges.size());
+    out.b_to_a = lists_of(ba, b.edges.size());
+    return out;
+}
+
+void NearEdges::query(size_t i, const EdgeSet& other, const GkBox& q, size_t limit,
+                      std::vector<uint32_t>& out) const
+{
+    out.clear();
+    for (uint32_t k = first[i]; k < first[i + 1]; ++k) {
+        const uint32_t j = items[k];
+        if (j >= limit)
+            break;
+        if (BoxIndex::overlaps(other.boxes[j], q))
+            out.push_back(j);
+    }
+}
+
+namespace {
+
+struct Cut {
+    GkCurveParam param;
+    bool clean; // a single crossing, away from the other curve's ends
+};
+
+// Cuts one edge's curve and appends the pieces. A cut within 10ε (along the
+// curve) of the edge's ends or of the cut before it is not made: the pieces
+// meet exactly where their neighbours end instead of leaving a sliver to
+// drop and a gap to close. Returns how many pieces were appended.
+size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, std::vector<Cut>& bounds)
+{
+    GkCurve* curve = edge->curve;
+    std::stable_sort(first, last, [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
+    const double smallest = 10 * gk::eps();
+    bounds.assign(1, Cut{curve->start, true});
+    bool start_clean = true;
+    bool end_clean = true;
+    for (const Cut& cut : std::span<const Cut>(first, last)) {
+        if (!(cut.param.t > curve->start.t)) {
+            start_clean = false;
+        } else if (!(cut.param.t < curve->end.t) ||
+                   !(gk_curve_length_between(curve, &cut.param, &curve->end) > smallest)) {
+            end_clean = false;
+        } else if (!(cut.param.t > bounds.back().param.t) ||
+                   !(gk_curve_length_between(curve, &bounds.back().param, &cut.param) > smallest)) {
+            if (bounds.size() == 1)
+                start_clean = false;
+            else
+                bounds.back().clean = false;
+        } else {
+            bounds.push_back(cut);
+        }
+    }
+    bounds.push_back(Cut{curve->end, true});
+    size_t added = 0;
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        GkCurve piece = *curve;
+        piece.start = bounds[k].param;
+        piece.end = bounds[k + 1].param;
+        gk_curve_update_box(&piece);
+        if (!surely_longer(&piece, smallest) && !(gk_curve_length(&piece) > smallest))
+            continue; // an edge no longer than 10ε as a whole
+        const Junction at_start = k == 0 ? (start_clean ? Junction::Keep : Junction::Unknown)
+                                         : (bounds[k].clean ? Junction::Flip : Junction::Unknown);
+        const Junction at_end = k + 2 == bounds.size()
+                                    ? (end_clean ? Junction::Keep : Junction::Unknown)
+                                    : (bounds[k + 1].clean ? Junction::Flip : Junction::Unknown);
+        side.pieces.push_back(GkBoolPiece{edge, piece, PieceList::All, at_start, at_end});
+        ++added;
+    }
+    return added;
+}
+
+// True when p is farther than 100ε from both ends of c.
+bool away_from_ends(const GkCurve* c, const GkPoint& p)
+{
+    GkPoint s;
+    GkPoint e;
+    const double far = 100 * gk::eps();
+    return gk_curve_start_point(c, &s) && gk_curve_end_point(c, &e) &&
+           (p.x - s.x) * (p.x - s.x) + (p.y - s.y) * (p.y - s.y) > far * far &&
+           (p.x - e.x) * (p.x - e.x) + (p.y - e.y) * (p.y - e.y) > far * far;
+}
+
+// A cut of edge `edge` of a set.
+struct EdgeCut {
+    uint32_t edge;
+    Cut cut;
+};
+
+// Cuts every edge of the set and records each loop's run of pieces.
+void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts)
+{
+    // Each edge's cuts together, in the order they were found.
+    std::stable_sort(cuts.begin(), cuts.end(),
+                     [](const EdgeCut& a, const EdgeCut& b) { return a.edge < b.edge; });
+    std::vector<Cut> flat(cuts.size());
+    for (size_t k = 0; k < cuts.size(); ++k)
+        flat[k] = cuts[k].cut;
+    size_t next_cut = 0;
+    std::vector<Cut> bounds;
+    for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
+        std::vector<int32_t> run;
+        run.reserve(set.loop_first[l + 1] - set.loop_first[l]);
+        for (size_t i = set.loop_first[l]; i < set.loop_first[l + 1]; ++i) {
+            const size_t first = side.pieces.size();
+            size_t end_cut = next_cut;
+            while (end_cut < cuts.size() && cuts[end_cut].edge == i)
+                ++end_cut;
+            const size_t added =
+                add_pieces(side, set.edges[i], flat.data() + next_cut, flat.data() + end_cut, bounds);
+            next_cut = end_cut;
+            if (added == 0)
+                run.push_back(-1);
+            for (size_t k = 0; k < added; ++k)
+                run.push_back(
+                    static_cast<int32_t>(set.edges[i]->direction < 0 ? first + added - 1 - k : first + k));
+        }
+        side.runs.push_back(std::move(run));
+    }
+}
+
+} // namespace
+
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& pairs)
+{
+    std::vector<EdgeCut> cuts_a;
+    std::vector<EdgeCut> cuts_b;
+    GkList* found = gk_list_new();
+    std::vector<uint32_t> near;
+    for (size_t i = 0; i < ea.edges.size() && found; ++i) {
+        const GkCurve* ca = ea.edges[i]->curve;
+        pairs.a_to_b.query(i, eb, ca->box, eb.edges.size(), near);
+        for (uint32_t j : near) {
+            const GkCurve* cb = eb.edges[j]->curve;
+            if (gk_curve_intersect(ca, cb, found) > 0) {
+                for (GkNode* n = found->head; n; n = n->next) {
+                    const GkIntersection* x = static_cast<const GkIntersection*>(n->item);
+                    const bool crossing = x->kind == GK_ISECT_CROSSING && !x->near_tangent;
+                    cuts_a.push_back(EdgeCut{static_cast<uint32_t>(i),
+                                             Cut{x->param1, crossing && away_from_ends(cb, x->point)}});
+                    cuts_b.push_back(EdgeCut{j, Cut{x->param2, crossing && away_from_ends(ca, x->point)}});
+                }
+            }
+            gk_list_for_each(found, gk_free);
+            gk_list_clear(found);
+        }
+    }
+    gk_list_free(found);
+    // Each cut adds at most one piece.
+    a.pieces.reserve(ea.edges.size() + cuts_a.size());
+    b.pieces.reserve(eb.edges.size() + cuts_b.size());
+    cut_edges(a, ea, cuts_a);
+    cut_edges(b, eb, cuts_b);
+}
+
+} // namespace gk

@@ -1,0 +1,82 @@
+#pragma once
+
+// Private: the stages of a region boolean.
+
+#include "kernel/regions/GkRegion.h"
+#include "kernel/regions/GkRegionIndex.h"
+
+#include <vector>
+
+namespace gk {
+
+// Which of a side's lists a piece is in.
+enum class PieceList : uint8_t { All, Inside, Outside, Same, Opposite };
+
+// What happens to the inside/outside status across the end of a piece: kept
+// (a vertex of its loop that the other boundary does not touch), flipped (a
+// clean crossing of the other boundary away from anyone's vertex), or unknown.
+enum class Junction : uint8_t { Unknown, Keep, Flip };
+
+// A piece of an edge between two consecutive cuts. The piece is a view of
+// the source edge's curve (its data shared, its own parameters and box):
+// only the pieces a result takes are copied.
+struct GkBoolPiece {
+    GkEdge* source;
+    GkCurve curve;
+    PieceList list;
+    Junction at_start; // at the curve's start parameter
+    Junction at_end;
+};
+
+// One argument of a boolean with its pieces in cut order, and per loop the
+// pieces in the order the loop runs through them (-1: an edge left no piece).
+struct GkBoolSide {
+    GkRegion* region;
+    std::vector<GkBoolPiece> pieces;
+    std::vector<std::vector<int32_t>> runs;
+};
+
+// A region's edges in loop order, indexed by their boxes (grown enough to
+// stay valid while snapping moves them).
+struct EdgeSet {
+    std::vector<GkEdge*> edges;
+    std::vector<size_t> loop_first; // index of each loop's first edge, then edges.size()
+    std::vector<GkBox> boxes;       // the grown boxes
+    BoxIndex index;
+};
+
+EdgeSet edge_set(const GkRegion* region);
+
+// For every edge of one set, the edges of the other set whose grown boxes
+// come near its own, in increasing order: a superset of what any query of
+// the snapping and cutting stages can ask for, found in one walk of both indexes.
+struct NearEdges {
+    std::vector<uint32_t> first; // edge i's list is items[first[i] .. first[i + 1])
+    std::vector<uint32_t> items;
+
+    // The listed edges of `other` below limit whose grown boxes meet q, in increasing order.
+    void query(size_t i, const EdgeSet& other, const GkBox& q, size_t limit,
+               std::vector<uint32_t>& out) const;
+};
+
+struct EdgePairs {
+    NearEdges a_to_b;
+    NearEdges b_to_a;
+};
+
+EdgePairs pair_edges(const EdgeSet& a, const EdgeSet& b);
+
+// Frees the edges shorter than 100ε and joins their neighbours.
+void drop_short_edges(GkRegion* region);
+// Snaps the outer loops onto each other (tolerance 10ε): b's edges against
+// a's outer loop, then a's against b's.
+void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
+// Moves the vertices of a within ε of a vertex or an edge of b onto it, then
+// those of b onto a.
+void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
+// Cuts both sides' edges where they meet into pieces.
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near);
+// Classifies a's pieces against b's, then b's against a's.
+void classify_sides(GkBoolSide& a, GkBoolSide& b);
+
+} // namespace gk

@@ -1,0 +1,549 @@
+// Loop clean-up: merging tiny neighbours, dropping degenerate edges, closing gaps.
+
+#include "kernel/regions/GkCleanup.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
+
+#include <cmath>
+
+namespace {
+
+double distance(const GkPoint& a, const GkPoint& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The curve's length between its parameters; a line's without evaluating it.
+double length_of(const GkCurve* c)
+{
+    if (c->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(c->data);
+        return distance(line->p0, line->p1) * std::fabs(c->end.t - c->start.t);
+    }
+    return gk_curve_length(c);
+}
+
+// length_of(c) <= tolerance, without measuring a curve that is surely longer.
+bool short_enough(const GkCurve* c, double tolerance)
+{
+    return !gk::surely_longer(c, tolerance) && length_of(c) <= tolerance;
+}
+
+constexpr double kMaxTurnSine = 0.000174532925199433; // 0.01°
+
+bool unit_tangent(const GkEdge* edge, bool at_end, GkPoint* out)
+{
+    GkPoint t;
+    if (!(at_end ? gk_edge_end_tangent(edge, &t) : gk_edge_start_tangent(edge, &t)))
+        return false;
+    return gk_vector_unit(&t, out);
+}
+
+bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
+{
+    const GkArcData* ra = static_cast<const GkArcData*>(a->data);
+    const GkArcData* rb = static_cast<const GkArcData*>(b->data);
+    GkPoint ca;
+    GkPoint cb;
+    gk_arc_record_centre(ra, &ca);
+    gk_arc_record_centre(rb, &cb);
+    return distance(ca, cb) < tolerance &&
+           std::fabs(gk_arc_record_radius(ra) - gk_arc_record_radius(rb)) < tolerance;
+}
+
+} // namespace
+
+namespace gk {
+
+bool surely_longer(const GkCurve* curve, double d)
+{
+    // Lengths are computed from the chord (hypot or the square root of the
+    // sum of squares), never below the larger coordinate difference by more
+    // than a rounding, and an arc's length is the chord times a factor of at
+    // least 1; the bound keeps a margin of 1e-12 for those roundings.
+    constexpr double kRounding = 1 - 1e-12;
+    if (!curve || !curve->data)
+        return false;
+    if (curve->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
+        const double chord = std::max(std::fabs(line->p1.x - line->p0.x), std::fabs(line->p1.y - line->p0.y));
+        return chord * std::fabs(curve->end.t - curve->start.t) * kRounding > d;
+    }
+    if (curve->type == GK_TYPE_ARC) {
+        const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
+        const double t0 = std::min(curve->start.t, curve->end.t);
+        const double t1 = std::max(curve->start.t, curve->end.t);
+        const double delta = gk::delta();
+        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(std::fabs(t0) <= delta) ||
+            !(std::fabs(t1 - 1) <= delta))
+            return false;
+        const double chord = std::max(std::fabs(arc->p1.x - arc->p0.x), std::fabs(arc->p1.y - arc->p0.y));
+        return chord * kRounding > d;
+    }
+    return false;
+}
+
+// The record of an arc's part between its parameters (over the seam at 1
+// when the range crosses it), as one bulge piece.
+GkArcData arc_part_record(const GkCurve* arc)
+{
+    const GkArcData* record = static_cast<const GkArcData*>(arc->data);
+    const double t0 = arc->start.t;
+    const double t1 = arc->end.t;
+    const double eps = gk::eps();
+    GkArcData other;
+    const bool has_other = gk_arc_record_complement(record, &other) != nullptr;
+    if (t1 <= 1 + eps || !has_other) {
+        GkArcData out;
+        gk_arc_record_piece(record, t0, std::min(t1, 1.0), &out);
+        return out;
+    }
+    if (t0 >= 1 - eps) {
+        GkArcData out;
+        gk_arc_record_piece(&other, t0 - 1, t1 - 1, &out);
+        return out;
+    }
+    GkArcData first;
+    GkArcData second;
+    gk_arc_record_piece(record, t0, 1.0, &first);
+    gk_arc_record_piece(&other, 0.0, t1 - 1, &second);
+    const double sweep = 4 * std::atan(first.bulge) + 4 * std::atan(second.bulge);
+    return GkArcData{first.p0, std::tan(sweep / 4), second.p1, record->zero_radius};
+}
+
+} // namespace gk
+
+bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
+{
+    if (!e || !f || !e->curve || !f->curve || e->flags != f->flags)
+        return false;
+    const GkCurve* a = e->curve;
+    const GkCurve* b = f->curve;
+    const bool lines = a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE;
+    const bool arcs = a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC;
+    if (!(lines || arcs) || !(short_enough(a, tolerance) || short_enough(b, tolerance)))
+        return false;
+    if (arcs && !same_circle(a, b, tolerance))
+        return false;
+    GkPoint end;
+    GkPoint start;
+    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start) || !(distance(end, start) < tolerance))
+        return false;
+    GkPoint t;
+    GkPoint u;
+    if (!unit_tangent(e, true, &t) || !unit_tangent(f, false, &u))
+        return false;
+    return 1 - gk_vector_dot(&t, &u) < 0.000001 && std::fabs(gk_vector_cross(&t, &u)) < kMaxTurnSine;
+}
+
+bool gk_edges_merge(GkEdge* e, const GkEdge* f)
+{
+    if (!e || !f || !e->curve || !f->curve)
+        return false;
+    GkPoint start;
+    GkPoint end;
+    if (!gk_edge_start_point(e, &start) || !gk_edge_end_point(f, &end))
+        return false;
+    GkCurve* merged = nullptr;
+    if (e->curve->type == GK_TYPE_LINE && f->curve->type == GK_TYPE_LINE) {
+        merged = gk_line_new(&start, &end);
+    } else if (e->curve->type == GK_TYPE_ARC && f->curve->type == GK_TYPE_ARC) {
+        const GkCurve* longer = gk_curve_length(e->curve) > gk_curve_length(f->curve) ? e->curve : f->curve;
+        GkPoint middle;
+        if (!gk_curve_mid_point(longer, &middle))
+            return false;
+        merged = gk_arc_new_three_points(&start, &middle, &end);
+    }
+    if (!merged)
+        return false;
+    gk_edge_set_curve(e, merged);
+    e->direction = 1;
+    return true;
+}
+
+bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
+{
+    if (!edge || !edge->curve || !edge->curve->data)
+        return false;
+    GkCurve* curve = edge->curve;
+    if (curve->type == GK_TYPE_LINE)
+        return short_enough(curve, tolerance);
+    if (curve->type != GK_TYPE_ARC)
+        return false;
+    // An arc over 0..1 is its own part, ends included (they evaluate exactly).
+    const GkArcData* record = static_cast<const GkArcData*>(curve->data);
+    if (curve->start.t == 0 && curve->end.t == 1 && distance(record->p0, record->p1) > tolerance)
+        return false;
+    const GkArcData part = gk::arc_part_record(curve);
+    const double c = distance(part.p0, part.p1);
+    if (c > tolerance)
+        return false;
+    // The sagitta test by the size of the bulge: a clockwise arc is judged
+    // like its counter-clockwise mirror image.
+    const double b = std::fabs(part.bulge);
+    const double delta = gk::delta();
+    if (c * b <= (1 - b * b) * delta)
+        return true;
+    if (c * b <= 2 * delta) {
+        // Nearly straight: the part becomes its chord, keeping its ends.
+        GkArcData* writable = static_cast<GkArcData*>(curve->data);
+        *writable = GkArcData{part.p0, 0.0, part.p1, writable->zero_radius};
+        curve->start = GkCurveParam{0.0, 0};
+        curve->end = GkCurveParam{1.0, 0};
+        gk_curve_update_box(curve);
+    }
+    return false;
+}
+
+namespace {
+
+// The sleeve of a line edge that has absorbed its short successors: every
+// vertex it absorbed must stay within the deviation of the line from its
+// start s to its new end. Each absorbed vertex v farther than the deviation
+// from s allows the directions within asin(dev / |v - s|) of its own; the
+// line's direction must lie in all of them (a cone between two unit
+// directions, narrower than a half turn), and the line must reach at least
+// as far from s as any absorbed vertex (then each one's foot lies on the line).
+class Sleeve
+{
+public:
+    explicit Sleeve(double deviation) : deviation_(deviation) {}
+
+    void restart(const GkPoint& start, bool of_short_edges)
+    {
+        start_ = start;
+        constrained_ = false;
+        reach_ = 0;
+        short_run_ = of_short_edges;
+    }
+
+    bool short_run() const { return short_run_; }
+
+    // Whether absorbing vertex v and ending at q keeps every absorbed vertex
+    // within the deviation; when it does and commit is set, v joins the sleeve.
+    bool admits(const GkPoint& v, const GkPoint& q, bool commit)
+    {
+        GkPoint lo = lo_;
+        GkPoint hi = hi_;
+        bool constrained = constrained_;
+        double reach = reach_;
+        const GkPoint dv{v.x - start_.x, v.y - start_.y};
+        const double rv = std::sqrt(dv.x * dv.x + dv.y * dv.y);
+        if (rv > deviation_) {
+            // The cone of v: its direction turned by -/+ asin(dev / rv).
+            const double sine = deviation_ / rv;
+            const double cosine = std::sqrt(std::max(0.0, 1 - sine * sine));
+            const GkPoint u{dv.x / rv, dv.y / rv};
+            const GkPoint v_lo{u.x * cosine + u.y * sine, u.y * cosine - u.x * sine};
+            const GkPoint v_hi{u.x * cosine - u.y * sine, u.y * cosine + u.x * sine};
+            if (!constrained) {
+                lo = v_lo;
+                hi = v_hi;
+                constrained = true;
+            } else {
+                if (cross(lo, v_lo) > 0)
+                    lo = v_lo;
+                if (cross(v_hi, hi) > 0)
+                    hi = v_hi;
+                if (cross(lo, hi) < 0 || dot(lo, hi) < -1 + 1e-12)
+                    return false;
+            }
+            reach = std::max(reach, rv);
+        }
+        if (constrained) {
+            const GkPoint dq{q.x - start_.x, q.y - start_.y};
+            if (dq.x * dq.x + dq.y * dq.y < reach * reach)
+                return false;
+            if (cross(lo, dq) < 0 || cross(dq, hi) < 0 || dot(lo, dq) + dot(hi, dq) <= 0)
+                return false;
+        }
+        if (commit) {
+            lo_ = lo;
+            hi_ = hi;
+            constrained_ = constrained;
+            reach_ = reach;
+        }
+        return true;
+    }
+
+private:
+    static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
+    static double dot(const GkPoint& a, const GkPoint& b) { return a.x * b.x + a.y * b.y; }
+
+    double deviation_;
+    GkPoint start_{};
+    GkPoint lo_{};
+    GkPoint hi_{};
+    bool constrained_ = false;
+    double reach_ = 0;
+    bool short_run_ = false;
+};
+
+bool is_line(const GkEdge* e)
+{
+    return e && e->curve && e->curve->type == GK_TYPE_LINE;
+}
+
+// Two lines with the same flags, touching within the tolerance, both from
+// runs of short edges (or the ordinary mergeable pair), whose merged line
+// keeps every vertex it removes within the deviation.
+bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
+{
+    if (!is_line(e) || !is_line(f) || e->flags != f->flags)
+        return false;
+    const bool runs = sleeve.short_run() && short_enough(f->curve, tolerance);
+    if (!runs && !gk_edges_mergeable(e, f, tolerance))
+        return false;
+    GkPoint v;
+    GkPoint w;
+    GkPoint q;
+    if (!gk_edge_end_point(e, &v) || !gk_edge_start_point(f, &w) || !gk_edge_end_point(f, &q) ||
+        !(distance(v, w) < tolerance))
+        return false;
+    // Both ends of the joint go: each must stay near the new line.
+    if (!sleeve.admits(v, q, false) || !sleeve.admits(w, q, false))
+        return false;
+    sleeve.admits(v, q, true);
+    sleeve.admits(w, q, true);
+    return true;
+}
+
+// e takes f's end: in place when e is a whole line run forwards, else as
+// gk_edges_merge does.
+bool extend_line(GkEdge* e, const GkEdge* f)
+{
+    GkCurve* c = e->curve;
+    GkPoint end;
+    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk_edge_end_point(f, &end)) {
+        static_cast<GkLineData*>(c->data)->p1 = end;
+        gk_curve_update_box(c);
+        return true;
+    }
+    return gk_edges_merge(e, f);
+}
+
+// A short arc part no farther than limit from its chord becomes that chord
+// as a line, which runs merge and joins meet exactly; a tiny arc rebuilt
+// through a moved end can turn away from its neighbours instead.
+void straighten_short_arc(GkEdge* e, double tolerance, double limit)
+{
+    if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
+        static_cast<const GkArcData*>(e->curve->data)->zero_radius)
+        return;
+    const GkArcData part = gk::arc_part_record(e->curve);
+    const double chord = distance(part.p0, part.p1);
+    // The sagitta of a bulged chord c is |b|·c/2.
+    if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
+        return;
+    GkPoint s;
+    GkPoint t;
+    if (!gk_edge_start_point(e, &s) || !gk_edge_end_point(e, &t))
+        return;
+    if (GkCurve* line = gk_line_new(&s, &t)) {
+        gk_edge_set_curve(e, line);
+        e->direction = 1;
+    }
+}
+
+} // namespace
+
+namespace gk {
+
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
+{
+    if (!edges || edges->count < 2)
+        return;
+    const double flat = std::min(deviation / 2, gk::delta());
+    Sleeve sleeve(deviation);
+    auto restart = [&](GkEdge* e) {
+        GkPoint s;
+        if (gk_edge_start_point(e, &s))
+            sleeve.restart(s, is_line(e) && short_enough(e->curve, tolerance));
+    };
+    // The end of the last edge kept before the current one: dropping the
+    // current edge must not leave a gap wider than the deviation from there.
+    GkPoint kept_end;
+    bool have_kept = closed && gk_edge_end_point(gk::edge_of(edges->tail), &kept_end);
+    GkNode* node = edges->head;
+    restart(gk::edge_of(node));
+    while (node && node->next) {
+        GkEdge* e = gk::edge_of(node);
+        GkNode* next = node->next;
+        GkEdge* f = gk::edge_of(next);
+        // Arcs of one circle merge as arcs; short flat arcs otherwise join
+        // runs of lines.
+        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
+            gk_edge_free(f);
+            gk_list_remove_node(edges, next);
+            continue;
+        }
+        const bool was_line = is_line(e);
+        straighten_short_arc(e, tolerance, flat);
+        straighten_short_arc(f, tolerance, flat);
+        if (!was_line && is_line(e))
+            restart(e);
+        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f)) {
+            gk_edge_free(f);
+            gk_list_remove_node(edges, next);
+            continue;
+        }
+        GkPoint f_start;
+        const bool droppable =
+            gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
+            (have_kept ? distance(kept_end, f_start) <= deviation
+                       : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
+        if (droppable) {
+            // A dropped first edge of an open list leaves its start as the kept end.
+            have_kept = true;
+            gk_edge_free(e);
+            gk_list_remove_node(edges, node);
+        } else {
+            have_kept = gk_edge_end_point(e, &kept_end);
+        }
+        node = next;
+        restart(f);
+    }
+}
+
+double close_gaps(GkLoop* loop, double tolerance, double deviation)
+{
+    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
+        return 0.0;
+    merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
+    double largest = 0.0;
+    // Only gaps within the tolerance are bridged: a wider one is a real opening.
+    auto join = [&](GkEdge* e, GkEdge* f) {
+        GkPoint end;
+        GkPoint start;
+        if (gk_edge_end_point(e, &end) && gk_edge_start_point(f, &start) && distance(end, start) <= tolerance)
+            largest = std::max(largest, gk_edges_join(e, f));
+    };
+    for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
+        join(gk::edge_of(node), gk::edge_of(node->next));
+    if (loop->edges->count > 1)
+        join(gk_loop_last_edge(loop), gk_loop_first_edge(loop));
+    // The joins move ends by up to the gap: keep the box holding every edge.
+    GkPoint start;
+    if (gk_loop_start_point(loop, &start)) {
+        gk_box_from_point(&loop->box, &start);
+        for (GkNode* node = loop->edges->head; node; node = node->next)
+            if (gk::edge_of(node)->curve)
+                gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
+    }
+    loop->flags |= GK_LOOP_GAPS_CLOSED;
+    return largest;
+}
+
+// The edge's ends as a line when it is one, or an arc part within limit of its chord.
+bool as_chord(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
+{
+    if (!e->curve || !e->curve->data)
+        return false;
+    if (e->curve->type == GK_TYPE_ARC) {
+        const GkArcData* record = static_cast<const GkArcData*>(e->curve->data);
+        if (record->zero_radius)
+            return false;
+        const GkArcData part = arc_part_record(e->curve);
+        // The sagitta of a bulged chord c is |b|·c/2.
+        if (!(std::fabs(part.bulge) * distance(part.p0, part.p1) / 2 <= limit))
+            return false;
+    } else if (e->curve->type != GK_TYPE_LINE) {
+        return false;
+    }
+    return gk_edge_start_point(e, s) && gk_edge_end_point(e, t);
+}
+
+GkLoop* simplified_copy(const GkLoop* loop, double deviation)
+{
+    if (!loop || !loop->edges || loop->edges->count < 3)
+        return nullptr;
+    GkList* edges = gk_list_new();
+    if (!edges)
+        return nullptr;
+    // Arcs within half the deviation of their chords count as their chords,
+    // and each run of chords keeps its vertices within the other half.
+    Sleeve sleeve(deviation / 2);
+    GkEdge* run = nullptr; // the line being extended, already in edges
+    GkPoint run_end{};
+    bool changed = false;
+    bool ok = true;
+    for (GkNode* node = loop->edges->head; node && ok; node = node->next) {
+        const GkEdge* e = gk::edge_of(node);
+        GkPoint s;
+        GkPoint t;
+        const bool chord = as_chord(e, deviation / 2, &s, &t);
+        if (chord && run && run->flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
+            sleeve.admits(s, t, true)) {
+            static_cast<GkLineData*>(run->curve->data)->p1 = t;
+            gk_curve_update_box(run->curve);
+            run_end = t;
+            changed = true;
+            continue;
+        }
+        GkEdge* copy = nullptr;
+        if (chord) {
+            GkCurve* line = gk_line_new(&s, &t);
+            copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
+            if (copy) {
+                copy->flags = e->flags;
+                copy->end_joint = e->end_joint;
+                copy->source = e->source ? e->source : const_cast<GkEdge*>(e);
+            } else {
+                gk_curve_free(line);
+            }
+            changed = changed || e->curve->type != GK_TYPE_LINE;
+            sleeve.restart(s, true);
+            run_end = t;
+        } else {
+            copy = gk_edge_copy(e);
+            if (copy)
+                copy->loop = nullptr;
+        }
+        ok = copy && gk_list_append(edges, copy);
+        if (!ok && copy)
+            gk_edge_free(copy);
+        run = chord ? copy : nullptr;
+    }
+    GkLoop* made = ok && changed ? gk_loop_new(nullptr, edges) : nullptr;
+    if (!made) {
+        gk_list_free_with(edges, gk::free_edge_item);
+        return nullptr;
+    }
+    made->source = loop->source ? loop->source : const_cast<GkLoop*>(loop);
+    made->flags = loop->flags | GK_LOOP_GAPS_CLOSED;
+    return made;
+}
+
+} // namespace gk
+
+void gk_edges_merge_pass(GkList* edges, double tolerance)
+{
+    gk::merge_pass(edges, tolerance, tolerance, false);
+}
+
+double gk_edges_join(GkEdge* e, GkEdge* f)
+{
+    GkPoint end;
+    GkPoint start;
+    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start))
+        return 0.0;
+    if (end.x == start.x && end.y == start.y)
+        return 0.0;
+    const double gap = distance(end, start);
+    gk_curves_join_ends(e->curve, e->direction, f->curve, f->direction);
+    return gap;
+}
+
+double gk_loop_close_gaps(GkLoop* loop, double tolerance)
+{
+    return gk::close_gaps(loop, tolerance, tolerance);
+}

@@ -1,0 +1,150 @@
+// Signed area of a loop: Σ ½∫((x - Px) dy - (y - Py) dx) over its edges.
+
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkBezier.h"
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkPolyline.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double cross_about(const GkPoint& a, const GkPoint& b, const GkPoint& p)
+{
+    return (a.x - p.x) * (b.y - p.y) - (a.y - p.y) * (b.x - p.x);
+}
+
+// θ - sin θ without cancelling for small θ.
+double theta_minus_sin(double theta)
+{
+    if (std::fabs(theta) < 1e-3) {
+        const double t2 = theta * theta;
+        return theta * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42));
+    }
+    return theta - std::sin(theta);
+}
+
+// The term of one bulge arc from a to b: the chord's triangle about p plus
+// the circular segment between chord and arc, r²/2·(θ - sin θ) with θ = 4·atan(b).
+double record_term(const GkArcData& record, const GkPoint& p)
+{
+    const double chord = 0.5 * cross_about(record.p0, record.p1, p);
+    const double b = record.bulge;
+    if (!(std::fabs(b) > gk::eps()))
+        return chord;
+    const double c = std::hypot(record.p1.x - record.p0.x, record.p1.y - record.p0.y);
+    const double r = c * (1 + b * b) / (4 * std::fabs(b));
+    return chord + 0.5 * r * r * theta_minus_sin(4 * std::atan(b));
+}
+
+double part_term(const GkArcData& record, double u0, double u1, const GkPoint& p)
+{
+    if (!(u1 > u0))
+        return 0.0;
+    GkArcData piece;
+    gk_arc_record_piece(&record, u0, u1, &piece);
+    return record_term(piece, p);
+}
+
+double arc_term(const GkCurve* curve, double t0, double t1, const GkPoint& p)
+{
+    const GkArcData* record = static_cast<const GkArcData*>(curve->data);
+    if (record->zero_radius)
+        return 0.0;
+    const double eps = gk::eps();
+    double term = 0.0;
+    if (t0 < 1 - eps)
+        term += part_term(*record, t0, std::min(t1, 1.0), p);
+    if (t1 > 1 + eps) {
+        GkArcData other;
+        if (gk_arc_record_complement(record, &other))
+            term += part_term(other, std::max(t0, 1.0) - 1, t1 - 1, p);
+        else
+            term += 0.5 * cross_about(record->p1, record->p0, p) * (std::min(t1, 2.0) - std::max(t0, 1.0));
+    }
+    return term;
+}
+
+double polyline_term(const GkCurve* curve, double t0, double t1, const GkPoint& p)
+{
+    const GkPolylineData* data = static_cast<const GkPolylineData*>(curve->data);
+    const int32_t segments = gk_polyline_vertex_count(curve) - 1;
+    double term = 0.0;
+    const int32_t first = std::max(0, static_cast<int32_t>(std::floor(t0)));
+    for (int32_t i = first; i < segments && i < t1; ++i) {
+        GkArcData record;
+        if (!gk_polyline_segment_record(data, i, &record))
+            break;
+        term += part_term(record, std::max(t0 - i, 0.0), std::min(t1 - i, 1.0), p);
+    }
+    return term;
+}
+
+// ½(x·y' - y·x') of the piece moved so that p is the origin.
+double area_integrand(const GkPoint* derivs, void*)
+{
+    return 0.5 * (derivs[0].x * derivs[1].y - derivs[0].y * derivs[1].x);
+}
+
+double spline_term(const GkCurve* curve, double t0, double t1, const GkPoint& p)
+{
+    const GkSplineData* data = static_cast<const GkSplineData*>(curve->data);
+    const double accuracy = 10 * gk::delta();
+    double term = 0.0;
+    gk::spline_pieces(curve, t0, t1, [&](double* piece, int32_t order, double lo, double hi, int32_t) {
+        gk_bezier_rel_points(piece, order, &p, piece);
+        term +=
+            gk_bezier_integrate_with(piece, order, data->offset, lo, hi, area_integrand, nullptr, accuracy);
+    });
+    return term;
+}
+
+} // namespace
+
+namespace gk {
+
+// The term of one curve between t0 <= t1 about p.
+double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p)
+{
+    if (!curve || !curve->data)
+        return 0.0;
+    switch (curve->type) {
+    case GK_TYPE_LINE: {
+        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
+        return 0.5 * (t1 - t0) * cross_about(line->p0, line->p1, p);
+    }
+    case GK_TYPE_ARC:
+        return arc_term(curve, t0, t1, p);
+    case GK_TYPE_POLYLINE:
+        return polyline_term(curve, t0, t1, p);
+    case GK_TYPE_CORNER:
+        return 0.0;
+    default:
+        return spline_term(curve, t0, t1, p);
+    }
+}
+
+} // namespace gk
+
+double gk_loop_area(const GkLoop* loop)
+{
+    if (!loop || !loop->edges)
+        return 0.0;
+    GkPoint p;
+    gk_box_centre(&loop->box, &p);
+    double area = 0.0;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        const GkEdge* edge = gk::edge_of(node);
+        if (!edge->curve)
+            continue;
+        const double term = gk::curve_area_term(edge->curve, edge->curve->start.t, edge->curve->end.t, p);
+        area += edge->direction < 0 ? -term : term;
+    }
+    return area;
+}

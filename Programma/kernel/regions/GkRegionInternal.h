@@ -1,0 +1,140 @@
+#pragma once
+
+// Private helpers of the loop, region, classification, clean-up and boolean sources.
+
+#include "kernel/curves/GkList.h"
+#include "kernel/regions/GkRegion.h"
+#include "kernel/regions/GkRegionIndex.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace gk {
+
+// The parameter on the edge's curve where the edge starts (ends).
+inline GkCurveParam edge_start_param(const GkEdge* edge)
+{
+    return edge->direction < 0 ? edge->curve->end : edge->curve->start;
+}
+
+inline GkCurveParam edge_end_param(const GkEdge* edge)
+{
+    return edge->direction < 0 ? edge->curve->start : edge->curve->end;
+}
+
+inline GkEdge* edge_of(const GkNode* node)
+{
+    return static_cast<GkEdge*>(node->item);
+}
+
+inline GkLoop* loop_of(const GkNode* node)
+{
+    return static_cast<GkLoop*>(node->item);
+}
+
+// Item destructors for gk_list_free_with.
+void free_loop_item(void* loop);
+void free_edge_item(void* edge);
+void free_region_item(void* region);
+void free_curve_item(void* curve);
+
+// True when the curve's length between its parameters (gk_curve_length)
+// surely exceeds d, told from a lower bound without measuring: a line's or
+// whole arc's chord is at least its larger coordinate difference. False
+// when the bound cannot tell.
+bool surely_longer(const GkCurve* curve, double d);
+
+// Loop clean-up whose merges and drops keep every vertex within deviation
+// (<= tolerance) of the loop while gaps up to the tolerance are bridged; the
+// public functions use the tolerance for both. A closed list's first edge
+// counts the last edge as its predecessor.
+void merge_pass(GkList* edges, double tolerance, double deviation, bool closed);
+double close_gaps(GkLoop* loop, double tolerance, double deviation);
+// A new loop of the loop's outline simplified within the deviation: arcs
+// that flat become lines and runs of lines whatever their length become one
+// line; edges keep their flags and roots. Null when nothing would change
+// (or memory runs out). The loop itself is not changed.
+GkLoop* simplified_copy(const GkLoop* loop, double deviation);
+
+// The term ½∫((x - Px) dy - (y - Py) dx) of one curve between t0 <= t1.
+double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p);
+
+// Calls visit for every knot span of a B-spline that t0..t1 touches with a
+// non-zero length: the span's homogeneous Bézier piece (order points of X, Y,
+// W, trimmed to the range; visit may change it), the order, the parameter
+// interval the piece stands for and the span index. False when t0 lies
+// outside the knots.
+using SplinePieceVisitor =
+    std::function<void(double* piece, int32_t order, double lo, double hi, int32_t span)>;
+bool spline_pieces(const GkCurve* curve, double t0, double t1, const SplinePieceVisitor& visit);
+
+// The turning-ray test over a fixed set of curves (null entries and corners
+// are passed over). Indexed, each ray meets only the curves near it; without
+// the index every curve's box is tried, which suits a single question.
+class CurveClassifier
+{
+public:
+    CurveClassifier(const GkCurve* const* curves, size_t n, bool indexed);
+    // GK_POINT_INSIDE, GK_POINT_OUTSIDE or GK_POINT_ON.
+    int32_t classify(const GkPoint& p) const;
+
+private:
+    void candidates_along_x(const GkPoint& p, double near, std::vector<uint32_t>& out) const;
+
+    void build_index() const;
+    void build_bands() const;
+
+    static constexpr int32_t kQuestionsBeforeIndex = 4;
+
+    std::vector<const GkCurve*> curves_;
+    bool indexed_;
+    mutable int32_t questions_ = 0;
+    mutable bool bands_built_ = false;
+    // For turned rays, built when first needed.
+    mutable BoxIndex index_;
+    mutable bool index_built_ = false;
+    // For the first, horizontal ray: the curves by bands of y they span (a
+    // curve spanning more than a few bands is kept in wide_ instead).
+    mutable double band_y0_ = 0;
+    mutable double band_height_ = 1;
+    mutable std::vector<uint32_t>
+        band_start_; // band b holds band_items_[band_start_[b] .. band_start_[b + 1])
+    mutable std::vector<uint32_t> band_items_;
+    mutable std::vector<uint32_t> wide_;
+    mutable BoxIndex wide_index_; // over wide_ (its items are positions in wide_)
+};
+
+// gk_loop_point_side with the loop's orientation already known.
+int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw);
+
+// gk_loops_build without a first curve, splitting every closed loop that
+// passes twice through one point (as GEOS's valid polygons do) and dropping
+// closed loops whose area is below the tolerance times their length before nesting.
+// The curves are consumed: those no loop takes are freed.
+GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, GkList* result);
+
+// Sets the zero tolerance for a scope and puts back both the zero and the
+// distance tolerance afterwards.
+class ZeroToleranceScope
+{
+public:
+    explicit ZeroToleranceScope(double epsilon)
+        : zero_(gk_get_zero_tolerance()), distance_(gk_get_distance_tolerance())
+    {
+        gk_set_zero_tolerance(epsilon);
+    }
+    ~ZeroToleranceScope()
+    {
+        gk_set_zero_tolerance(zero_);
+        gk_set_tolerance_factor(distance_ / zero_);
+    }
+    ZeroToleranceScope(const ZeroToleranceScope&) = delete;
+    ZeroToleranceScope& operator=(const ZeroToleranceScope&) = delete;
+
+private:
+    double zero_;
+    double distance_;
+};
+
+} // namespace gk
