@@ -11,7 +11,7 @@
 #include "core/MioMemFile.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/ZipMemory.h"
-#include "kernel/GkTypes.h"
+#include "kernel/GeomKernel.h"
 
 #include <algorithm>
 

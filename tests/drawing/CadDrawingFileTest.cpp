@@ -17,7 +17,7 @@
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
-#include "kernel/GkTypes.h"
+#include "kernel/GeomKernel.h"
 
 #include <QBuffer>
 #include <QImage>

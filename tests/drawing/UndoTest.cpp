@@ -7,7 +7,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/NamedItemArray.h"
-#include "kernel/GkTransform.h"
+#include "kernel/GeomKernel.h"
 
 #include <gtest/gtest.h>
 

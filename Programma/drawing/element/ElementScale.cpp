@@ -2,9 +2,7 @@
 // lengths × f.
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
-#include "kernel/GkArc.h"
-#include "kernel/GkConic.h"
-#include "kernel/GkTransform.h"
+#include "kernel/GeomKernel.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineTypeTable.h"
-#include "kernel/GkTypes.h"
+#include "kernel/GeomKernel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "drawing/files/RecordVersion.h"
 #include "drawing/files/ZipMemory.h"
 #include "drawing/list/DDKCurves.h"
-#include "kernel/GkTypes.h"
+#include "kernel/GeomKernel.h"
 
 #include <cmath>
 #include <cstring>
