@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppServices.h"
+#include "core/CommandAliases.h"
 #include "core/CommandTable.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
@@ -164,6 +165,7 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
     gk_set_zero_tolerance(1e-6);
 
     g_CommandTable.Load(g_strUserDataFolder);
+    LoadCommandAliases(g_strUserDataFolder + kCommandAliasFileName);
     LoadSettingsValues();
     return true;
 }
@@ -201,6 +203,10 @@ int CTavroFoamApp::ExitInstance()
         return 0;
     m_initialised = false;
     SaveSettingsValues();
+    // The alias file exists once the user has made an alias.
+    const std::string aliases = g_strUserDataFolder + kCommandAliasFileName;
+    if (!g_aliasToCommand.empty() || std::filesystem::exists(aliases))
+        SaveCommandAliases(aliases);
     delete g_pUnitsDialog;
     g_pUnitsDialog = nullptr;
     m_handOver.CloseHandOverHandles();

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "ZipFixture.h"
 
+#include "core/CommandAliases.h"
 #include "core/CommandTable.h"
 #include "app/TavroFoamApp.h"
 #include "common/MessageRecorder.h"
@@ -88,6 +89,8 @@ TEST_F(AppStartup, FoldersAreCreatedAndSeededOnceAndSettingsSurviveARestart)
         EXPECT_DOUBLE_EQ(gk_get_zero_tolerance(), 1e-6);
         EXPECT_DOUBLE_EQ(gk_get_zero_tolerance() * gk_get_tolerance_factor(), 0.01);
         app.m_nDisable3D = 1;
+        g_aliasToCommand = {{"L", "LINE"}};
+        g_commandToAlias = {{"LINE", "L"}};
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(g_pUnitsDialog, nullptr);
     }
@@ -110,9 +113,13 @@ TEST_F(AppStartup, FoldersAreCreatedAndSeededOnceAndSettingsSurviveARestart)
     fs::create_directories(g_strTempFolder + "old/deeper");
     WriteAll(g_strTempFolder + "old/deeper/left.tmp", "x");
     WriteAll(g_strTempFolder + "left.tmp", "x");
+    g_aliasToCommand.clear();
+    g_commandToAlias.clear();
 
     CTavroFoamApp app;
     ASSERT_TRUE(Start(app));
+    // The user's command aliases come back.
+    EXPECT_EQ(g_aliasToCommand.at("L"), "LINE");
     // The shipped command table wins; the edited settings file stays.
     EXPECT_EQ(g_CommandTable.GetWord(0), "LINE");
     EXPECT_EQ(app.m_nDisable3D, 1);
