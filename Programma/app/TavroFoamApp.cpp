@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppServices.h"
+#include "drawing/styles/ProgramStyles.h"
 #include "core/CommandAliases.h"
 #include "core/CommandTable.h"
 #include "app/DataFolders.h"
@@ -166,6 +167,7 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
 
     g_CommandTable.Load(g_strUserDataFolder);
     LoadCommandAliases(g_strUserDataFolder + kCommandAliasFileName);
+    LoadProgramStyles(GetProgramStyles());
     LoadSettingsValues();
     return true;
 }
@@ -207,6 +209,12 @@ int CTavroFoamApp::ExitInstance()
     const std::string aliases = g_strUserDataFolder + kCommandAliasFileName;
     if (!g_aliasToCommand.empty() || std::filesystem::exists(aliases))
         SaveCommandAliases(aliases);
+    // The font size factors go back to their file now, while the folders and
+    // the message windows still exist, not when the table dies with the program.
+    CFontSizeTable& fontSizes = GetProgramStyles().fontSizes;
+    if (!fontSizes.path.empty())
+        fontSizes.Save();
+    fontSizes.path.clear();
     delete g_pUnitsDialog;
     g_pUnitsDialog = nullptr;
     m_handOver.CloseHandOverHandles();

@@ -93,6 +93,8 @@ TEST_F(AppStartup, FoldersAreCreatedAndSeededOnceAndSettingsSurviveARestart)
         g_commandToAlias = {{"LINE", "L"}};
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(g_pUnitsDialog, nullptr);
+        // Start-up measured "Arial"; exit kept the factor for the next run.
+        EXPECT_NE(ReadAll(g_strUserDataFolder + "FontsSizeK.txt").find("\"Arial\","), std::string::npos);
     }
     EXPECT_TRUE(messages.messages.empty());
     {
