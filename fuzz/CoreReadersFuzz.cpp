@@ -44,8 +44,7 @@ public:
 };
 
 // A folder of this process, used as the user data folder; removed at exit.
-struct Workspace
-{
+struct Workspace {
     std::string folder;
     Workspace()
     {

@@ -14,8 +14,7 @@ constexpr double kFanDeviation = 0.5;
 constexpr double kPi = 3.14159265358979323846;
 
 // The two coordinates a projection keeps, in the order its formulas use.
-struct UV
-{
+struct UV {
     double u, v;
 };
 

@@ -273,9 +273,7 @@ void InstallCrashHandlers()
     altStack.ss_size = kAltStackSize;
     ::sigaltstack(&altStack, nullptr);
 
-    struct sigaction action
-    {
-    };
+    struct sigaction action {};
     action.sa_sigaction = FatalSignalHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -295,9 +293,7 @@ std::vector<std::string> CrashCheckPreviousRun()
 
     AfxMessageBox(63916, MB_OK);
     const std::string logPath = CrashLogFilePath();
-    struct stat st
-    {
-    };
+    struct stat st {};
     if (::stat(logPath.c_str(), &st) == 0)
         CrashMailLogFile(logPath);
 

@@ -198,9 +198,7 @@ std::vector<std::string> CrashSystemInfoLines(bool withLastError)
     std::vector<std::string> lines;
     lines.push_back(std::string(kProductName) + " - " + kProductVersion);
 
-    struct utsname system
-    {
-    };
+    struct utsname system {};
     if (::uname(&system) == 0)
         lines.push_back(FormatC("Operating system: %s %s %s %s", system.sysname, system.release,
                                 system.version, system.machine));

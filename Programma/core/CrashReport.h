@@ -52,8 +52,7 @@ std::vector<std::string> CrashSystemInfoLines(bool withLastError);
 
 // The primary screen, which the application hands in (core has no windows).
 // Zero depth or refresh leaves those lines out.
-struct CrashScreenInfo
-{
+struct CrashScreenInfo {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;

@@ -4,8 +4,7 @@
 #include <vector>
 
 // Twelve work arrays of doubles of one length, for curve fitting.
-struct CDoubleWorkArrays
-{
+struct CDoubleWorkArrays {
     static constexpr int kArrayCount = 12;
     std::vector<double> arrays[kArrayCount];
 

@@ -53,8 +53,17 @@ void SanitizeFileName(std::string& name)
 {
     for (char& c : name) {
         switch (c) {
-        case '*': case ' ': case ':': case '\\': case '|': case '.':
-        case '"': case '<': case '>': case '/': case '?':
+        case '*':
+        case ' ':
+        case ':':
+        case '\\':
+        case '|':
+        case '.':
+        case '"':
+        case '<':
+        case '>':
+        case '/':
+        case '?':
             c = '-';
             break;
         default:

@@ -26,7 +26,8 @@ bool RemoveFolder(const std::string& folder);
 
 // The normalised full path of relativePath taken from baseFile's folder; the
 // relative path unchanged when it cannot be normalised.
-void ResolvePathAgainstFile(const std::string& relativePath, std::string* result, const std::string& baseFile);
+void ResolvePathAgainstFile(const std::string& relativePath, std::string* result,
+                            const std::string& baseFile);
 
 // False, *modified untouched, when the file's status cannot be read.
 bool GetFileModifiedTime(const std::string& path, std::time_t* modified);

@@ -27,8 +27,7 @@ public:
     const std::vector<std::string>& Lines() const { return m_lines; }
 
 private:
-    struct Range
-    {
+    struct Range {
         size_t header;
         size_t end; // one past the section's last line
     };

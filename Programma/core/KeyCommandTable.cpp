@@ -18,9 +18,7 @@ bool NamesUserCommand(const std::string& command)
 bool CKeyCommandTable::Load(const UserCommandFinder& findUserCommand)
 {
     m_bindings.clear();
-    struct stat st
-    {
-    };
+    struct stat st {};
     if (::stat(m_strPath.c_str(), &st) != 0)
         return false;
 

@@ -10,7 +10,8 @@ void WriteLengthPrefixedString(CFile* file, const std::string& text)
     if (text.size() > UINT32_MAX)
         throw CFileException(CFileException::genericException, file->GetFilePath());
     uint32_t length = uint32_t(text.size());
-    unsigned char prefix[4] = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+    unsigned char prefix[4] = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
+                               uint8_t(length >> 24)};
     file->Write(prefix, 4);
     if (length)
         file->Write(text.data(), length);

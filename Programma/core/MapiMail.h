@@ -47,8 +47,7 @@ public:
     const std::string& GetSubject() const { return m_subject; }
 
 private:
-    struct Attachment
-    {
+    struct Attachment {
         std::string path;
         std::string displayName;
     };

@@ -71,8 +71,7 @@ public:
 
 private:
     // The triangles on one edge.
-    struct Slot
-    {
+    struct Slot {
         CTriangle3D* first = nullptr;
         CTriangle3D* second = nullptr;
         int firstIndex = 0;

@@ -13,10 +13,16 @@ std::string VFormatC(const char* format, va_list args);
 double StrToDoubleC(const char* text, char** end = nullptr);
 // atof in the "C" locale: the leading number, 0 when there is none.
 double AtofC(const char* text);
-inline double AtofC(const std::string& text) { return AtofC(text.c_str()); }
+inline double AtofC(const std::string& text)
+{
+    return AtofC(text.c_str());
+}
 // atoi: the leading decimal integer, 0 when there is none; saturates instead of overflowing.
 int AtoiC(const char* text);
-inline int AtoiC(const std::string& text) { return AtoiC(text.c_str()); }
+inline int AtoiC(const std::string& text)
+{
+    return AtoiC(text.c_str());
+}
 
 // Whole-text parses: true only when the text (blanks around it allowed) is one number.
 bool ParseDoubleC(std::string_view text, double& value);

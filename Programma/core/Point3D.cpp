@@ -1,8 +1,8 @@
 #include "core/Point3D.h"
 
-#include "core/Transform3D.h"
 #include "core/BinaryStream.h"
 #include "core/File.h"
+#include "core/Transform3D.h"
 
 #include <cmath>
 

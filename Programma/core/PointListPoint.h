@@ -4,8 +4,7 @@
 
 // A point of a CPointList. The flag is the owner's: a line pattern stores 1 for
 // a dash and 0 for a gap, carriage paths the kind of move into the point.
-struct CPointListPoint
-{
+struct CPointListPoint {
     double x = 0.0;
     double y = 0.0;
     uint8_t flag = 1;

@@ -5,8 +5,7 @@
 // The program-wide values that model code reads. The application fills them
 // at start-up and from its options pages; tests set what they need. The
 // folders stay with the other program globals (core/ProgramGlobals.h).
-struct CProgramContext
-{
+struct CProgramContext {
     // The smallest size a user operation accepts and the coincidence
     // distance of many edits, in millimetres.
     double GeometricTolerance = 0.02;

@@ -6,8 +6,7 @@
 
 namespace {
 
-struct CodeNameEntry
-{
+struct CodeNameEntry {
     std::uint32_t code;
     const char* name;
 };

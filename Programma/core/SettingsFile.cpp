@@ -27,9 +27,7 @@ std::string withoutLineEnds(std::string line)
 // There, but it could not be read: writing over it would lose every setting it holds.
 bool isUnreadable(const std::string& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 

@@ -8,19 +8,16 @@ class CSettingsFile;
 
 // Case-insensitive order of section and key names: ASCII letters folded to
 // lower case, then the bytes compared.
-struct SettingsNameLess
-{
+struct SettingsNameLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
-struct CSettingsEntry
-{
+struct CSettingsEntry {
     std::string key;
     std::string value; // as read or written: never trimmed
 };
 
-struct CSettingsSection
-{
+struct CSettingsSection {
     std::string name;
     std::map<std::string, CSettingsEntry, SettingsNameLess> entries;
 };

@@ -13,8 +13,7 @@ extern const TfStringEntry g_tfStringEntries[];
 
 namespace {
 
-struct Table
-{
+struct Table {
     std::unordered_map<int, std::string> builtIn;
     std::unordered_map<int, std::string> language;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 // One entry of the compiled string table (resources/strings/*.inc).
-struct TfStringEntry
-{
+struct TfStringEntry {
     int id;
     const char* text;
 };

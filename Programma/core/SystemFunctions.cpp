@@ -115,8 +115,7 @@ bool MatchWildcard(const std::string& textIn, const std::string& patternIn, bool
 int ImageFormatFromExtension(const std::string& fileName)
 {
     std::string ext = lowered(fs::path(fileName).extension().string());
-    static const struct
-    {
+    static const struct {
         const char* ext;
         int code;
     } formats[] = {{".bmp", 1}, {".gif", 2}, {".jpg", 3}, {".png", 4}, {".tif", 6}, {".tga", 7}, {".pcx", 8}};
@@ -135,9 +134,10 @@ char GetDecimalSeparator()
 
 namespace {
 
-const char* const kMonths[12] = {"january", "february", "march", "april", "may", "june",
-                                  "july", "august", "september", "october", "november", "december"};
-const char* const kWeekdays[7] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+const char* const kMonths[12] = {"january", "february", "march",     "april",   "may",      "june",
+                                 "july",    "august",   "september", "october", "november", "december"};
+const char* const kWeekdays[7] = {"sunday",   "monday", "tuesday", "wednesday",
+                                  "thursday", "friday", "saturday"};
 
 // 1..12 for a month name or its first three letters, else 0.
 int monthFromWord(const std::string& word)

@@ -10,9 +10,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* 
 {
     // A device or pipe may never end (/dev/zero) or block the open itself (a
     // FIFO): only regular files are read.
-    struct stat st
-    {
-    };
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         if (error)
             error->Set(CFileException::accessDenied, path);

@@ -9,8 +9,7 @@
 class CUnitsTable
 {
 public:
-    struct Unit
-    {
+    struct Unit {
         std::string name;
         std::string abbreviation;
         double factor = 0.0;     // millimetres per unit
@@ -18,8 +17,7 @@ public:
     };
 
     // An item of a unit combo: its text and its data, the unit's index.
-    struct ComboItem
-    {
+    struct ComboItem {
         std::string text;
         int unitIndex;
     };

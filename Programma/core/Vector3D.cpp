@@ -212,8 +212,7 @@ int IntersectSegments3D(CPoint3D a0, CPoint3D a1, CPoint3D b0, CPoint3D b1, CPoi
 namespace {
 
 // The crossings of a triangle's edges with a plane: at most one per edge.
-struct EdgeCrossings
-{
+struct EdgeCrossings {
     CPoint3D points[3];
     int count = 0;
 };

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 // One picked vertex: which vertex of which drawing element, and where it is.
-struct CVertexSelectionNode
-{
+struct CVertexSelectionNode {
     int32_t elementId = 0;
     int32_t vertexIndex = 0;
     CPointListPoint position;

@@ -6,8 +6,7 @@
 // translation in the fourth row) and a left-handed eye space: the viewer
 // looks along +z, clip depth runs from 0 at the near to 1 at the far plane.
 
-struct Vec3f
-{
+struct Vec3f {
     float x = 0, y = 0, z = 0;
 };
 
@@ -23,8 +22,7 @@ Matrix4 MatrixOrthoLH(float width, float height, float zNear, float zFar);
 Matrix4 MatrixFromTransform(const CTransform3D& t);
 bool MatrixInverse(const Matrix4& m, Matrix4* out);
 
-struct Viewport
-{
+struct Viewport {
     float x = 0, y = 0, width = 1, height = 1, minZ = 0, maxZ = 1;
 };
 

@@ -16,8 +16,7 @@ public:
     bool IsPointInside(const CPoint3D& p) const;
 
 private:
-    struct Grid
-    {
+    struct Grid {
         CPoint3D u, v; // unit axes across the ray
         double minU = 0, minV = 0, cellU = 1, cellV = 1;
         int cols = 1, rows = 1;

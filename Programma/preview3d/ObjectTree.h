@@ -9,8 +9,7 @@ class CScene3D;
 // The tree of the 3D Preview: one item per non-empty group (data = the
 // group's index) holding one item per object name (data = kind * 0x1000000
 // + index; kinds 1 mesh, 2 primitive, 3 picture, 4 surface).
-struct CObjectTreeItem
-{
+struct CObjectTreeItem {
     enum Image { GroupImage = 0, ObjectImage = 1, PictureImage = 2 };
     std::string text;
     int image = GroupImage;

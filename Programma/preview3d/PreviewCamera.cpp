@@ -12,8 +12,7 @@ constexpr float kDragSpan = 1000.0f; // millimetres for a drag across the window
 constexpr float kDollySpan = 500.0f; // millimetres for a middle drag down the window
 constexpr float kWheelFactor = 0.5f; // millimetres per wheel unit
 
-struct ProgramState
-{
+struct ProgramState {
     bool orthoHeightSet = false;
     int orthoHeight = 0;
 };

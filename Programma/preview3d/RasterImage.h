@@ -7,8 +7,7 @@
 
 // One textured quad of a background picture: (p0, p1, p2) and (p0, p2, p3),
 // its texture a 1024 x 1024 BMP file of its own.
-struct CTileVertex
-{
+struct CTileVertex {
     float x, y, z;
     D3DCOLOR diffuse;
     float u, v;

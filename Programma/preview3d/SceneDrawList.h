@@ -13,8 +13,7 @@
 enum class DrawKind { Mesh, SurfaceFaces, PrimitiveFaces, Edges, Raster };
 enum class CullMode { None, CounterClockwise, Clockwise };
 
-struct CDrawItem
-{
+struct CDrawItem {
     DrawKind kind = DrawKind::Mesh;
     const void* object = nullptr; // CMeshObject, CSurfaceObject, CPolyline3D or CRasterTileList
     int pass = 0;

@@ -17,19 +17,16 @@ using D3DCOLOR = uint32_t; // 0xAARRGGBB
 
 // Vertex layouts of the render data: faces of meshes and primitives (28
 // bytes), faces of surfaces (32 bytes), lines (24 bytes).
-struct CFaceVertex
-{
+struct CFaceVertex {
     float x, y, z, nx, ny, nz;
     D3DCOLOR diffuse;
 };
-struct CSurfaceVertex
-{
+struct CSurfaceVertex {
     float x, y, z, nx, ny, nz;
     D3DCOLOR diffuse;
     D3DCOLOR specular;
 };
-struct CLineVertexPair
-{
+struct CLineVertexPair {
     float x0, y0, z0, x1, y1, z1;
 };
 static_assert(sizeof(CFaceVertex) == 28 && sizeof(CSurfaceVertex) == 32 && sizeof(CLineVertexPair) == 24);

@@ -25,8 +25,7 @@ using VertexRecord = std::array<double, 3>;
 
 // Records stay at fixed addresses (a deque never moves its elements on
 // push_back) until the run ends: the tessellator keeps pointers to them.
-struct TessState
-{
+struct TessState {
     CPoint3DList primitivePoints;
     GLenum primitiveType = 0;
     std::deque<VertexRecord> vertexRecords;

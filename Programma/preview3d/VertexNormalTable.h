@@ -12,8 +12,7 @@ int CompareVertexPositions(const CPoint3D& a, const CPoint3D& b);
 
 // One welded vertex: its position, a normal its user accumulates and the
 // indices its user stores (Part-specific neighbours).
-struct CVertexNormalEntry
-{
+struct CVertexNormalEntry {
     CPoint3D position;
     CPoint3D normal;
     std::vector<uint32_t> neighbours;

@@ -8,8 +8,7 @@
 #include <vector>
 
 // An anchor: a point of the layout rectangle in percent of its width and height.
-struct CAnchor
-{
+struct CAnchor {
     int x;
     int y;
     bool operator==(const CAnchor&) const = default;
@@ -27,8 +26,7 @@ constexpr CAnchor AnchorBottomCenter{50, 100};
 constexpr CAnchor AnchorBottomRight{100, 100};
 
 // One anchored control, or a callback that names its control when the layout runs.
-struct LayoutEntry
-{
+struct LayoutEntry {
     QPointer<QWidget> control; // null in a callback entry
     unsigned callbackId = 0;   // 0 for an anchored control
     CAnchor topLeft{0, 0};

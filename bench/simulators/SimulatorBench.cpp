@@ -92,8 +92,7 @@ BENCHMARK(BM_ThreeAxisSceneLargeStock)->Unit(benchmark::kMillisecond)->Iteration
 void BM_ThreeAxisAnimationStep(benchmark::State& state)
 {
     const CSimJob& job = LargeJob();
-    struct NoTimer : ISimTimer
-    {
+    struct NoTimer : ISimTimer {
         int StartTimer(int) override { return 1; }
         void KillTimer() override {}
     } timer;

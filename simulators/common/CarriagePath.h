@@ -8,8 +8,7 @@ class CFile;
 
 // One wire position on a carriage: x along the cut, y the height. The flag
 // tells how the wire got there: 1 a positioning move, anything else cutting.
-struct CCarriagePoint
-{
+struct CCarriagePoint {
     double x = 0.0;
     double y = 0.0;
     uint8_t flag = 1;

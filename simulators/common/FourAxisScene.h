@@ -10,8 +10,7 @@ class CSimJob4;
 // The four-axis scene's mapping: x across the wire from the left carriage to
 // the right one, y along the cut centred on the block, heights towards the
 // viewer (negative z).
-struct FourAxisMapping
-{
+struct FourAxisMapping {
     double s = 0.0; // scene scale
     double x0 = 0.0, y0 = 0.0, z0 = 0.0;
     double h = 0.0; // half span
@@ -50,8 +49,7 @@ std::vector<SimColorVertex> BuildBlock4(const CSimJob4& job, const FourAxisMappi
 // The carriage paths, the wire's tracks on the block's faces, the swept
 // surface and the carriages' areas of travel. Not built for paths of
 // different or zero length.
-struct FourAxisPaths
-{
+struct FourAxisPaths {
     std::vector<SimVertex> left, right, leftFace, rightFace;
     std::vector<SimColorVertex> surfaceFront, surfaceBack; // 2 (n - 1) triangles each
     std::vector<SimColorVertex> areas;                     // 2 strips of 4

@@ -5,14 +5,12 @@
 #include <vector>
 
 // Vertex layouts of the simulator scenes, as the renderer uploads them.
-struct SimVertex
-{
+struct SimVertex {
     float x, y, z;
 };
 
 // Position, normal and a colour 0xAARRGGBB (alpha in the top byte).
-struct SimColorVertex
-{
+struct SimColorVertex {
     float x, y, z;
     float nx, ny, nz;
     uint32_t color;
@@ -20,8 +18,7 @@ struct SimColorVertex
 
 // Position and a normal packed as signed 10-bit x, y, z (bits 0, 10, 20):
 // 16 bytes a vertex keeps the machined surface of a large grid affordable.
-struct SimMeshVertex
-{
+struct SimMeshVertex {
     float x, y, z;
     uint32_t normal;
 };
@@ -38,8 +35,7 @@ inline uint32_t ColorWithAlpha(uint32_t rgb, uint8_t alpha)
 }
 
 // A material's red, green, blue and alpha terms.
-struct SimMaterial
-{
+struct SimMaterial {
     float diffuse[4];
     float ambient[4];
     float specular[4];
@@ -51,15 +47,13 @@ void ColorTimes(uint32_t rgb, float f, float a, float out[4]);
 
 // Vertices drawn as line strips: strip j runs from the previous end to
 // stripEnds[j] (cumulative vertex counts).
-struct SimLineStrips
-{
+struct SimLineStrips {
     std::vector<SimVertex> vertices;
     std::vector<uint32_t> stripEnds;
 };
 
 // A run of a path drawn as one line strip in one material.
-struct SimPathRun
-{
+struct SimPathRun {
     int first; // first vertex
     int count; // vertices
     bool rapid;

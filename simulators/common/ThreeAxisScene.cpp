@@ -129,8 +129,7 @@ int WireframeSampling(int cols, int rows)
 namespace {
 
 // Grid points in scene units.
-struct GridScene
-{
+struct GridScene {
     const CHeightGrid& grid;
     const ThreeAxisMapping& map;
 

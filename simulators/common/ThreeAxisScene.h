@@ -10,8 +10,7 @@ class CSimJob;
 
 // The three-axis scene's mapping of job points: the stock's larger side spans
 // 4 units around the origin, heights grow towards the viewer (negative z).
-struct ThreeAxisMapping
-{
+struct ThreeAxisMapping {
     double s = 0.0;  // 4 / max(width, depth)
     double zs = 0.0; // -s
     double ox = 0.0; // s * (-centre x)
@@ -58,8 +57,7 @@ SimLineStrips BuildMachinedWireframe(const CSimJob& job, const ThreeAxisMapping&
 
 // The mesh of the height grid, two triangles a cell plus a ring of walls down
 // to 0 around it; triangles wholly at the zero level are dropped.
-struct MachinedSurface
-{
+struct MachinedSurface {
     std::vector<SimMeshVertex> vertices; // 3 per triangle
     int triangles = 0;
     int stepCols = 1; // decimation

@@ -11,8 +11,7 @@
 
 namespace {
 
-struct Vec3
-{
+struct Vec3 {
     double x, y, z;
 };
 
@@ -80,8 +79,7 @@ public:
                 double h00 = H(c, r), h01 = H(c, r2), h11 = H(c2, r2), h10 = H(c2, r);
                 int cl = std::max(c, 0), rl = std::max(r, 0);
                 int ch = c2 >= m_cols ? m_cols - 1 : c2, rh = r2 >= m_rows ? m_rows - 1 : r2;
-                struct Corner
-                {
+                struct Corner {
                     int c, r;
                     double h;
                 };

@@ -99,7 +99,7 @@ void CPevraView::DrawScene()
         } else {
             DrawState translucent;
             translucent.blend = true;
-                    for (int face = 0; face < 6; ++face)
+            for (int face = 0; face < 6; ++face)
                 Draw(m_box, GL_TRIANGLE_STRIP, face * 4, 4, StockBoxMaterial(m_rgbBlock), translucent);
         }
     }

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 #include "ZipFixture.h"
 
-#include "core/CommandAliases.h"
-#include "core/CommandTable.h"
 #include "app/TavroFoamApp.h"
 #include "common/MessageRecorder.h"
+#include "core/CommandAliases.h"
+#include "core/CommandTable.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"

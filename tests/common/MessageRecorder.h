@@ -11,8 +11,7 @@
 class MessageRecorder : public IMessageService
 {
 public:
-    struct Message
-    {
+    struct Message {
         std::string text;
         unsigned type;
         int helpId;

@@ -184,8 +184,7 @@ TEST(Contour3D, FanAroundTheCentroid)
 
 TEST(Contour3D, TriangulatePolygonSplitsAtReflexVertices)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<std::pair<double, double>> corners;
         double area;

@@ -132,8 +132,7 @@ TEST_F(CrashHandler, DamagedMarkerOffersOnlyWholeExistingPaths)
 {
     const std::string drawing = g_strDocumentsFolder + "wing.tfc";
     WriteAll(drawing, "saved wing");
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::string marker;
         std::vector<std::string> offered;

@@ -26,8 +26,7 @@ TEST(DoubleRect, SetGivesTheNormalForm)
 
 TEST(DoubleRect, IntersectToleratesTouchingButNotGaps)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         CDoubleRect a, b;
         bool overlap;

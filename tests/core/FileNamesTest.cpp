@@ -10,8 +10,7 @@ namespace fs = std::filesystem;
 
 TEST(FileNames, Sanitize)
 {
-    struct Case
-    {
+    struct Case {
         std::string in, out;
     } cases[] = {{"a b:c.d", "a-b-c-d"}, {"", "Unnamed"}, {"**", "--"}, {"x<y>|\"/\\?", "x-y------"}};
     for (auto c : cases) {
@@ -86,21 +85,28 @@ TEST(FileNames, ResolveAndModifiedTime)
 
 TEST(SystemFunctions, MatchWildcard)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* pattern;
         bool ignoreCase;
         bool match;
     } cases[] = {
-        {"a.dxf", "*.dxf", false, true},      {"a.dxf.dxf", "*.dxf", false, true},
-        {"a.dxfx", "*.dxf", false, false},    {"ab", "ab*ab", false, false},
-        {"abab", "ab*ab", false, true},       {"a.dxf", "***.dxf", false, true},
-        {"a.dxf", "*.DXF", true, true},       {"a.dxf", "*.DXF", false, false},
-        {"", "", false, true},                {"anything", "*", false, true},
-        {"", "a*", false, false},             {"abc", "abc", false, true},
-        {"abcd", "abc", false, false},        {"xaybz", "x*y*z", false, true},
-        {"xazby", "x*y*z", false, false},     {"prefix-mid-end", "prefix*", false, true},
+        {"a.dxf", "*.dxf", false, true},
+        {"a.dxf.dxf", "*.dxf", false, true},
+        {"a.dxfx", "*.dxf", false, false},
+        {"ab", "ab*ab", false, false},
+        {"abab", "ab*ab", false, true},
+        {"a.dxf", "***.dxf", false, true},
+        {"a.dxf", "*.DXF", true, true},
+        {"a.dxf", "*.DXF", false, false},
+        {"", "", false, true},
+        {"anything", "*", false, true},
+        {"", "a*", false, false},
+        {"abc", "abc", false, true},
+        {"abcd", "abc", false, false},
+        {"xaybz", "x*y*z", false, true},
+        {"xazby", "x*y*z", false, false},
+        {"prefix-mid-end", "prefix*", false, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchWildcard(c.text, c.pattern, c.ignoreCase), c.match) << c.text << " ~ " << c.pattern;
@@ -150,13 +156,17 @@ TEST(SystemFunctions, ToolbarVisibilityIsRemembered)
 
 TEST(SystemFunctions, UsEnglishDates)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         int y, m, d;
-    } good[] = {{"12/25/2024", 2024, 12, 25}, {"December 25, 2024", 2024, 12, 25}, {"Dec 25 2024", 2024, 12, 25},
-                {"25 December 2024", 2024, 12, 25}, {"2024-12-25", 2024, 12, 25}, {"1/2/99", 1999, 1, 2},
-                {"Wednesday, March 1, 2023", 2023, 3, 1}, {"2/29/2024", 2024, 2, 29}};
+    } good[] = {{"12/25/2024", 2024, 12, 25},
+                {"December 25, 2024", 2024, 12, 25},
+                {"Dec 25 2024", 2024, 12, 25},
+                {"25 December 2024", 2024, 12, 25},
+                {"2024-12-25", 2024, 12, 25},
+                {"1/2/99", 1999, 1, 2},
+                {"Wednesday, March 1, 2023", 2023, 3, 1},
+                {"2/29/2024", 2024, 2, 29}};
     for (const auto& c : good) {
         COleDateTime d = ParseDateEnUs(c.text);
         ASSERT_EQ(d.GetStatus(), COleDateTime::valid) << c.text;

@@ -23,8 +23,7 @@ TEST(LengthPrefixedString, ZeroInsideEndsTheTextButConsumesAllBytes)
 
 TEST(LengthPrefixedString, LengthBeyondTheStreamFailsWithoutAllocating)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string bytes;
     } cases[] = {

@@ -10,8 +10,7 @@
 namespace {
 
 class MapiMail : public CrashFixtureBase, public ::testing::Test
-{
-};
+{};
 
 } // namespace
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct Defects
-{
+struct Defects {
     int open = -1, same = -1, over = -1;
     bool closed = false;
 };
@@ -130,8 +129,7 @@ TEST(MeshEdgeIndex, KeysIgnoreDirectionAndNegativeZero)
 
 TEST(MeshEdgeIndex, PrecisionFollowsTheMeshSize)
 {
-    struct Case
-    {
+    struct Case {
         double size;
         int digits;
     } cases[] = {{1000, 9}, {500, 9}, {0.5, 12}, {1e-6, 15}, {1e14, 0}, {0, 9}};

@@ -9,8 +9,7 @@
 
 TEST(MessageService, FileErrorReportNamesFileAndCause)
 {
-    struct Case
-    {
+    struct Case {
         int cause;
         const char* tail;
     } cases[] = {{CFileException::fileNotFound, "File not found"},

@@ -66,8 +66,7 @@ TEST(ProgressService, ScopeEndsEvenWhenTheWorkThrows)
 
 TEST(WaitCursor, ScopeBeginsAndEnds)
 {
-    struct Counter : IWaitCursorService
-    {
+    struct Counter : IWaitCursorService {
         int depth = 0, most = 0;
         void BeginWaitCursor() override { most = std::max(most, ++depth); }
         void EndWaitCursor() override { --depth; }

@@ -29,13 +29,12 @@ TEST(NumberFormat, LongOutputIsNotCut)
 
 TEST(NumberFormat, WholeTextParses)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         bool ok;
         int value;
-    } cases[] = {{"42", true, 42}, {" -7\t", true, -7}, {"", false, 0}, {"4x", false, 0},
-                 {"99999999999", false, 0}, {"+3", true, 3}};
+    } cases[] = {{"42", true, 42}, {" -7\t", true, -7},       {"", false, 0},
+                 {"4x", false, 0}, {"99999999999", false, 0}, {"+3", true, 3}};
     for (const auto& c : cases) {
         int v = 0;
         EXPECT_EQ(ParseIntC(c.text, v), c.ok) << c.text;

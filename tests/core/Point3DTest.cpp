@@ -35,8 +35,7 @@ TEST(Point3D, ArithmeticClearsTheFlag)
 
 TEST(Point3D, SnappingRoundsHalvesAwayFromZero)
 {
-    struct Case
-    {
+    struct Case {
         double value, step, expected;
     } cases[] = {{0.75, 0.5, 1.0}, {-0.75, 0.5, -1.0}, {-2.4, 1, -2},
                  {-2.6, 1, -3},    {2.5, 1, 3},        {-2.5, 1, -3}};

@@ -341,8 +341,7 @@ TEST(PointList, MissingTextFileIsReported)
 
 TEST(PointList, IntersectLinesCases)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         double a[4], b[4];
         bool allowOverlap;

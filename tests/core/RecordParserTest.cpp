@@ -7,8 +7,7 @@
 
 namespace {
 
-struct TextFieldCase
-{
+struct TextFieldCase {
     const char* name;
     const char* record;
     bool result;

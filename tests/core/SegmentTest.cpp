@@ -74,8 +74,7 @@ TEST(Segment, ArcPointsAndMidpoint)
 
 TEST(Segment, ArcEndAnglesFollowTheDirectionOfTravel)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         CSegment s;
         double start, end;

@@ -177,9 +177,7 @@ TEST(SettingsFile, AFileThatIsThereButUnreadableIsNeverWrittenOver)
     const std::string path = dir.file("Settings.ini");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     auto stillThere = [&] {
-        struct stat st
-        {
-        };
+        struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     };
 
@@ -207,8 +205,7 @@ TEST(SettingsFile, DirectReadsCutLongValuesBetweenCharacters)
 {
     TempDir dir;
     const std::string path = dir.file("long.ini");
-    const struct
-    {
+    const struct {
         std::string value;
         std::string read;
     } cases[] = {

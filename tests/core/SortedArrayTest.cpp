@@ -85,8 +85,7 @@ TEST(SortedStringArray, OrdersWithOrWithoutCase)
 
 namespace {
 
-struct Counted
-{
+struct Counted {
     explicit Counted(std::vector<int>& log, int id) : m_log(log), m_id(id) {}
     virtual ~Counted() { m_log.push_back(m_id); }
     std::vector<int>& m_log;

@@ -95,9 +95,7 @@ TEST(AtomicFile, ReplacesAndKeepsPermissions)
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(SaveFileAtomic(path, "two"));
     EXPECT_EQ(ReadAll(path), "two");
-    struct stat st
-    {
-    };
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

@@ -1,6 +1,6 @@
+#include "core/Triangle3D.h"
 #include "core/ObjArray.h"
 #include "core/Transform3D.h"
-#include "core/Triangle3D.h"
 #include "core/TriangleList.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,7 @@ TEST(Triangle3D, NormalAndFlatness)
     EXPECT_EQ(n.z, 1);
     EXPECT_EQ(triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}).GetNormal().z, -1);
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         CTriangle3D t;
         bool nullNormal, coincident, longest;

@@ -73,8 +73,7 @@ TEST(Vector3D, InteriorAngleTurnsAboutTheNormal)
 
 TEST(Vector3D, SegmentIntersectionCases)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         CPoint3D a0, a1, b0, b1;
         int result;

@@ -21,8 +21,7 @@ RECT device(int left, int top, int right, int bottom)
 
 TEST(ViewTransform, FitRectCases)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         CDoubleRect world;
         RECT device;

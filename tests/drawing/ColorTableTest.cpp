@@ -21,8 +21,7 @@ std::string PaletteBytes(const CColorTable& palette)
 TEST(ColorTable, DefaultPaletteRuleAndExceptions)
 {
     CColorTable palette;
-    struct Case
-    {
+    struct Case {
         int index;
         int r, g, b;
     };

@@ -122,8 +122,7 @@ TEST(ElementRecord, DamagedLengthsAndCountsFailBeforeAllocating)
     const uint32_t oneTooMany = 6;
     const size_t tagAt = header + 16 + 4 + 5 * 24 + 32;
     const uint8_t attachment = 1;
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string bytes;
         CElement::RecordStatus expected;

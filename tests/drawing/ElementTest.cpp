@@ -77,8 +77,7 @@ TEST(Element, SelectionModesAndMarks)
 
 TEST(Element, KindMasks)
 {
-    struct Case
-    {
+    struct Case {
         uint32_t mask;
         std::vector<int> matching;
     };
@@ -138,8 +137,7 @@ TEST(Element, AddVertexDropsPointsWithinTheKernelTolerance)
 
 TEST(Element, TinyArcsBecomeStraightSegments)
 {
-    struct Case
-    {
+    struct Case {
         double radius, sweep;
         bool arc;
     };

@@ -112,8 +112,7 @@ TEST(EntityList, AddCopyPutsTheCopyOnALiveLayer)
     list.GetLayerTable()->Add(CLayer("B"), false);
     CElement source(99);
     source.SetCircle(0, 0, 1);
-    struct Case
-    {
+    struct Case {
         int code;
         int16_t sourceLayer;
         int16_t expected;

@@ -81,8 +81,7 @@ TEST(ListBody, HeaderChecks)
     CDDKCurves source;
     FillSampleElements(source);
     std::string good = BodyBytes(source, 1);
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string bytes;
         const char* message;

@@ -71,8 +71,7 @@ TEST(GkArc, ArcFromCentreAngleAndSweep)
 TEST(GkArc, GetDataReadsBackCentreRadiusSweepAndDirection)
 {
     const GkPoint c{-4, 2};
-    struct Case
-    {
+    struct Case {
         double start, sweep;
         int32_t direction;
     };

@@ -130,8 +130,7 @@ TEST(GkList, ConcatSortCopyAndFreeWith)
 TEST(GkVector, AngleOfDirections)
 {
     ToleranceScope scope(1e-12, 10);
-    struct Case
-    {
+    struct Case {
         double dy, dx, expected;
     };
     const Case cases[] = {

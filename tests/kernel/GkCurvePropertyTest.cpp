@@ -147,8 +147,7 @@ TEST(GkCurveProperties, TransformsMapEveryPoint)
             gk_type_is_spline(curve->type) ? static_cast<const GkSplineData*>(curve->data) : nullptr;
         const bool offset = spline && spline->offset != 0;
         const bool bulged = curve->type == GK_TYPE_POLYLINE;
-        struct Case
-        {
+        struct Case {
             const char* what;
             std::function<GkCurve*(GkCurve*)> apply;
             std::function<GkPoint(GkPoint)> map;

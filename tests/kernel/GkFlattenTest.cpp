@@ -11,8 +11,7 @@ using namespace gktest;
 
 namespace {
 
-struct Walk
-{
+struct Walk {
     std::vector<std::vector<GkPoint>> batches;
     std::vector<GkCurveParam> params;
 };

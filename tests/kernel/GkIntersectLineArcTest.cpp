@@ -181,8 +181,7 @@ TEST_F(IntersectLineArc, SimpleFormReportsItsErrorCodes)
     EXPECT_EQ(Intersect(line.get(), line.get()).count, 0);
 }
 
-struct ClosedCase
-{
+struct ClosedCase {
     const char* name;
     CurvePtr a;
     CurvePtr b;

@@ -16,8 +16,7 @@ protected:
     AppTolerances tolerances; // ε = 1e-6, δ = 0.01
 };
 
-struct RootCase
-{
+struct RootCase {
     double a, b, c;
     int32_t count;
     double r0, r1;
@@ -84,8 +83,7 @@ TEST_F(IntersectPolyline, BernsteinRootsComeOutExactAtTheEnds)
 
 TEST_F(IntersectPolyline, SegmentPairsMeetAtExactPoints)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         GkArcData a;
         GkArcData b;

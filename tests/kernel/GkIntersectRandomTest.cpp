@@ -120,8 +120,7 @@ std::vector<GkPoint> Sample(const GkCurve* c, int n)
     return out;
 }
 
-struct Crossing
-{
+struct Crossing {
     GkPoint point;
     double angle; // between the two sampled segments, radians in [0, π/2]
 };
@@ -134,8 +133,7 @@ double Cross(const GkPoint& o, const GkPoint& a, const GkPoint& b)
 // Proper crossings of two sampled polylines, pruned by a sweep along x.
 std::vector<Crossing> SampledCrossings(const std::vector<GkPoint>& p, const std::vector<GkPoint>& q)
 {
-    struct Seg
-    {
+    struct Seg {
         double lo, hi;
         size_t i;
     };
@@ -174,8 +172,7 @@ std::vector<Crossing> SampledCrossings(const std::vector<GkPoint>& p, const std:
     return out;
 }
 
-struct Failure
-{
+struct Failure {
     std::string text;
 };
 

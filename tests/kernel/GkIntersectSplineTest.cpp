@@ -168,8 +168,7 @@ TEST_F(IntersectSpline, SplineAgainstALine)
         EXPECT_NEAR(r.records[0].param2.t, 2.5 / 5, 1e-9);
         EXPECT_EQ(r.records[0].param2.index, 1);
     }
-    struct Case
-    {
+    struct Case {
         const char* name;
         CurvePtr spline;
         int32_t count;

@@ -323,8 +323,7 @@ TEST(GkConic, SkewedArcReadsBackItsEllipse)
 TEST(GkConic, ArcsConvertWithTheirParameters)
 {
     const GkPoint o{1, 2};
-    struct Case
-    {
+    struct Case {
         double sweep;
         bool whole;
         int count;

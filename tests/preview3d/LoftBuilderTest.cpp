@@ -28,8 +28,7 @@ double prismVolume(double r, int n, double height)
     return 0.5 * n * r * r * std::sin(2 * kPi / n) * height;
 }
 
-struct Case
-{
+struct Case {
     const char* name;
     MakeMesh a, b;
     double difference, intersection, unionVolume;
@@ -65,8 +64,7 @@ std::vector<Case> cases()
 
 using Operation = int (CLoftBuilder::*)(CStlMesh*, CStlMesh*, CStlMeshList*, int);
 
-struct OperationCase
-{
+struct OperationCase {
     const char* name;
     Operation run;
     double Case::*expected;

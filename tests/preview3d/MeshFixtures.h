@@ -19,8 +19,7 @@ double TotalVolume(const CStlMeshList& list);
 bool WriteBinaryStl(const CStlMeshList& list, const std::string& path);
 
 // What admesh reports about a file.
-struct AdmeshReport
-{
+struct AdmeshReport {
     bool ran = false;
     int facets = 0;
     int disconnectedFacets = -1; // before any repair

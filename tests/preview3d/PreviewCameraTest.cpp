@@ -18,8 +18,7 @@ void fillScene(CScene3D* scene)
     scene->ComputeBounds();
 }
 
-struct Frame
-{
+struct Frame {
     CScene3D scene;
     CPreviewCamera camera{&scene};
 
@@ -64,8 +63,7 @@ TEST(PreviewCamera, TopViewShowsXRightAndYDown)
 
 TEST(PreviewCamera, StandardViewsTurnTheModel)
 {
-    struct Case
-    {
+    struct Case {
         int view;
         Vec3f towardsViewer; // the axis pointing out of the screen
     };

@@ -42,8 +42,7 @@ protected:
 
 TEST_F(RasterImageTest, PicturesAreCutIntoTilesFromTheBottom)
 {
-    struct Case
-    {
+    struct Case {
         int w, h, nx, ny;
     };
     for (const Case& c : {Case{1024, 768, 1, 1}, Case{1025, 100, 2, 1}, Case{3000, 2000, 3, 2}}) {

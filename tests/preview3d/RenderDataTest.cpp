@@ -51,8 +51,7 @@ TEST(RenderData, ColoursArePackedWithTheObjectsFactor)
 
 TEST(RenderData, SurfaceSmoothingKeepsSharpAndPrincipalFacesFlat)
 {
-    struct Case
-    {
+    struct Case {
         double angle;
         bool shared;
     };

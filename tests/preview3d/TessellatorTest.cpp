@@ -11,8 +11,7 @@
 
 namespace {
 
-struct P2
-{
+struct P2 {
     double x, y;
 };
 
@@ -26,8 +25,7 @@ CContour3D* addContour(CContourSet& set, const std::vector<P2>& points)
 }
 
 // Sum of the triangles' areas and of their signed areas about +z.
-struct Areas
-{
+struct Areas {
     double total = 0, signedZ = 0;
 };
 
@@ -62,8 +60,7 @@ TEST(Tessellator, SquareGivesTwoTriangles)
 
 TEST(Tessellator, WindingRulesDecideWhatAHoleIs)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool contourSet; // NONZERO through TriangulateContours, else POSITIVE
         std::vector<P2> inner;

@@ -87,8 +87,7 @@ TEST(TriangleListRepair, ReversedFaceOfTetrahedronIsTurnedRound)
 
 TEST(TriangleListRepair, HolesAreFilledFacingLikeTheirNeighbours)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int removeFirst; // triangles removed from the box, from this index
         int removeCount;

@@ -17,8 +17,7 @@ CBox3D cube(double size)
 
 TEST(VertexWeldMap, PrecisionFollowsTheExtent)
 {
-    struct Case
-    {
+    struct Case {
         double extent;
         int decimals;
     };

@@ -23,8 +23,7 @@ std::string Segment(uint32_t n, const std::string& job)
 TEST(HandOver, CountIsCheckedAgainstTheSegment)
 {
     std::string job = "abcdef";
-    struct Case
-    {
+    struct Case {
         uint32_t n;
         size_t size;
         std::optional<std::string> expected;

@@ -47,8 +47,7 @@ private:
     std::string m_bytes;
 };
 
-struct Point3
-{
+struct Point3 {
     double x, y, z;
     uint8_t move;
 };
@@ -80,15 +79,13 @@ inline JobBytes ThreeAxisJob(const std::vector<float>& header, const std::vector
     return b;
 }
 
-struct Point2
-{
+struct Point2 {
     double x, y;
     uint8_t flag;
 };
 
 // A four-axis record with the writer's header: W, Le, H, dx, dy, L, R, MaxX, MaxY, step.
-struct Header4
-{
+struct Header4 {
     int32_t block = 1, inches = 0;
     float w = 100, le = 300, h = 50, dx = 20, dy = 10;
     uint32_t slot8 = 0, slot9 = 0, slot10 = 0;

@@ -65,8 +65,7 @@ TEST_F(SimJob4Test, BlockPlacementDerivesTheSceneValues)
 
 TEST_F(SimJob4Test, SubdivisionCutsLongSegmentsIntoEqualPieces)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         Point2 l0, l1, r0, r1;
         float step;

@@ -96,8 +96,7 @@ TEST_F(SimJobTest, ShortStreamFailsAndKeepsTheJob)
 
 TEST_F(SimJobTest, DamagedCountsAreRefused)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         JobBytes bytes;
     };

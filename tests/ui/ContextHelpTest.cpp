@@ -104,8 +104,7 @@ TEST_F(ContextHelpTest, DialogControlsBelow1000AndLabelsOpenTheHelpPage)
 {
     TestDialog dialog;
     dialog.show();
-    struct Case
-    {
+    struct Case {
         QWidget* control;
         const char* popup; // null: the dialog's help page
     } cases[] = {

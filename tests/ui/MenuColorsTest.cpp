@@ -8,8 +8,7 @@
 
 TEST(MenuColors, MulDivRoundsHalfAwayFromZero)
 {
-    struct Case
-    {
+    struct Case {
         int a, b, c, result;
     };
     const Case cases[] = {
@@ -23,8 +22,7 @@ TEST(MenuColors, MulDivRoundsHalfAwayFromZero)
 
 TEST(MenuColors, ArithmeticGivesExactChannels)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         COLORREF result;
         COLORREF expected;

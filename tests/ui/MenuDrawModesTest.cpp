@@ -26,8 +26,7 @@ QAction* AddCommand(QMenu* menu, unsigned id, const QString& text)
 
 // A popup with every kind of item: icons, a disabled one, a separator, a
 // ticked item with and without icon, a shortcut, a sub-menu, the default item.
-struct SampleMenu
-{
+struct SampleMenu {
     SampleMenu()
     {
         auto* root = new CNewMenuPopup();
@@ -107,8 +106,7 @@ TEST(MenuMeasure, ItemSizesFollowTheModesRoutine)
     ASSERT_EQ(iconY, 20);
     CNewMenuItemData* open = data(s.open);
     const int cyText = fm.height();
-    struct Case
-    {
+    struct Case {
         unsigned mode;
         int openWidth;
         int height;

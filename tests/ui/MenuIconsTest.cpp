@@ -199,8 +199,7 @@ TEST(MenuResources, EveryTableLoadsAndNamesTextsAndIcons)
 
 TEST(MenuResources, MalformedTablesAreRefusedWithTheLine)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* error;
     };

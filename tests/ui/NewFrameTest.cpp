@@ -21,8 +21,7 @@ namespace {
 
 // The design program's frame: the CAD and CAM templates with their
 // toolbars' icons, the main frame loaded from 128 with toolbar 128.
-struct ProgramFrame
-{
+struct ProgramFrame {
     ProgramFrame()
     {
         cad = std::make_unique<CNewMultiDocTemplate>(278);

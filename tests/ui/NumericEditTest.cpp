@@ -54,8 +54,7 @@ private:
 TEST(NumericEditTest, EachEditTakesOnlyItsCharacters)
 {
     const QString typed = QStringLiteral("7-.,a *:\\|\"<>/?()[]{}+!~`'\u00e8");
-    struct Case
-    {
+    struct Case {
         const char* name;
         EditFactory make;
         QString kept;
@@ -87,8 +86,7 @@ TEST(NumericEditTest, ControlKeysStillEdit)
 TEST(NumericEditTest, ArrowAndPageKeysStepTheValue)
 {
     UnitsScope millimetres(CUnitsDialog::unitMillimetres);
-    struct Case
-    {
+    struct Case {
         const char* name;
         EditFactory make;
         const char* text;

@@ -39,8 +39,7 @@ int BarValue(QWidget* dialog, int id)
 
 TEST(ProgressDialogTest, StepsShowTheirPercentWithinTheRange)
 {
-    struct Case
-    {
+    struct Case {
         int done, total, percent;
     } cases[] = {{3, 2, 100}, {-1, 10, 0}, {1, 3, 33}, {5, 0, 0}, {0, 0, 0}, {2, 3, 66}, {5, -10, 0}};
     CWorkingDlg working(nullptr, nullptr, 0, 0);
@@ -146,8 +145,7 @@ TEST(LoadProgressDialogTest, PercentTextFollowsThePosition)
     auto* percent = static_cast<QLabel*>(GetDlgItem(&load, CLoadProgressDlg::IDC_PERCENT));
     EXPECT_EQ(percent->text(), " 0 %");
 
-    struct Case
-    {
+    struct Case {
         int position;
         const char* text;
         int bar;

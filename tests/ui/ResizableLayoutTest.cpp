@@ -10,8 +10,7 @@
 
 namespace {
 
-struct AnchorCase
-{
+struct AnchorCase {
     const char* name;
     CAnchor topLeft;
     CAnchor bottomRight;

@@ -11,8 +11,7 @@
 
 namespace {
 
-struct PanelScope
-{
+struct PanelScope {
     PanelScope()
     {
         dialog.resize(400, 300);

@@ -6,8 +6,7 @@
 
 TEST(SingleLineStaticsTest, OnlyLowLeftAlignedLabelsStopWrapping)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int height;
         Qt::Alignment alignment;

@@ -448,8 +448,7 @@ bool CElement::RestartAtPoint(double x, double y)
     const double u = std::clamp(p.t - k, 0.0, 1.0);
     // Pieces: the rest of segment k, the segments after it, those before it,
     // and the first part of segment k; a piece shorter than 1e-7 is left out.
-    struct Piece
-    {
+    struct Piece {
         GkPoint from, to;
         double bulge;
     };

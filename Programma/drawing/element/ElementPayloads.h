@@ -46,8 +46,7 @@ public:
 };
 
 // What CElement::SetAttribute takes.
-struct CAttributeDescriptor
-{
+struct CAttributeDescriptor {
     std::string tag;
     std::string prompt;
     std::string value;

@@ -4,13 +4,13 @@
 #include "core/SortedStringArray.h"
 #include "core/ViewTransform.h"
 #include "drawing/files/CadDrawingSettings.h"
-#include "drawing/styles/ColorTable.h"
-#include "drawing/styles/LineweightTable.h"
-#include "drawing/styles/SymbolLibrary.h"
 #include "drawing/files/FileSaveHistory.h"
 #include "drawing/files/LayerCategory.h"
 #include "drawing/files/UndoManager.h"
 #include "drawing/files/ViewRecords.h"
+#include "drawing/styles/ColorTable.h"
+#include "drawing/styles/LineweightTable.h"
+#include "drawing/styles/SymbolLibrary.h"
 
 #include <QImage>
 

@@ -66,8 +66,7 @@ public:
 
     // The pictures of the layer combo, one per live layer, and the items'
     // texts and values (the last item "Layer manager...." with value -1).
-    struct ComboItem
-    {
+    struct ComboItem {
         std::string text;
         int value;
         int image; // -1: none

@@ -82,8 +82,7 @@ public:
         };
         items.push_back(item);
     }
-    struct Item
-    {
+    struct Item {
         const void* pointer = nullptr;
         bool (*compare)(const void*, const void*) = nullptr;
     };

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct FontAlias
-{
+struct FontAlias {
     const char* windowsFace;
     const char* installedFace;
 };

@@ -11,8 +11,7 @@
 
 // The program-wide style tables that new drawings copy from and the canvas
 // falls back on.
-struct CProgramStyles
-{
+struct CProgramStyles {
     CLineTypeTable lineTypes;
     CHatchStyleLibrary hatchStyles;
     CTextStyleTable textStyles;

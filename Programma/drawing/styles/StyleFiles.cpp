@@ -21,9 +21,7 @@ std::string FileTitleOf(const std::string& path)
 
 bool FolderExists(const std::string& folder)
 {
-    struct stat st
-    {
-    };
+    struct stat st {};
     return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

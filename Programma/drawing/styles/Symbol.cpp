@@ -55,8 +55,7 @@ namespace {
 constexpr int kMaxSymbolNesting = 16;
 thread_local int t_symbolNesting = 0;
 
-struct NestingScope
-{
+struct NestingScope {
     NestingScope() { ++t_symbolNesting; }
     ~NestingScope() { --t_symbolNesting; }
 };

@@ -44,8 +44,7 @@ enum : int {
 
 enum class Kind { Button, Check, Label, Slider, Tree, Frame };
 
-struct ControlTemplate
-{
+struct ControlTemplate {
     int id;
     Kind kind;
     QRect rect;
@@ -167,8 +166,7 @@ QCheckBox* C3DPreviewDlg::Check(int id) const
 void C3DPreviewDlg::DoDataExchange(bool saveAndValidate)
 {
     CResizableDialog::DoDataExchange(saveAndValidate);
-    struct Binding
-    {
+    struct Binding {
         int id;
         int* member;
     };

@@ -14,8 +14,7 @@ class C3DPreviewWnd;
 class CPreviewLabels : public QWidget
 {
 public:
-    struct Texts
-    {
+    struct Texts {
         QString caption;
         QPoint axisLabels[3]; // top-left corners of "X", "Y", "Z"
     };

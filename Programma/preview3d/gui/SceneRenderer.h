@@ -30,14 +30,12 @@ public:
     void Release();
 
 private:
-    struct Buffer
-    {
+    struct Buffer {
         GLuint vao = 0, vbo = 0;
         int count = 0;
         unsigned version = ~0u;
     };
-    struct RasterTextures
-    {
+    struct RasterTextures {
         std::vector<std::unique_ptr<QOpenGLTexture>> textures;
         std::vector<Buffer> quads;
         unsigned version = ~0u;

@@ -324,8 +324,7 @@ void FillGradient(QPainter* dc, const QRect& rect, COLORREF start, COLORREF end,
 
 namespace {
 
-struct BrushRecord
-{
+struct BrushRecord {
     int kind;
     COLORREF first;
     COLORREF second;

@@ -46,8 +46,7 @@ COLORREF GetSysColor(int index);
 
 // What the menus ask of the display and the desktop. Fixed for this
 // platform; tests change them to reach the other paths.
-struct MenuPlatform
-{
+struct MenuPlatform {
     int versionCode = 7; // the newest system family
     bool highContrast = false;
     bool themeActive = true;

@@ -68,7 +68,7 @@ class CNewMenuItemDataTitle : public CNewMenuItemData
 {
 public:
     const char* GetRuntimeClass() const override { return "CNewMenuItemDataTitle"; }
-    unsigned m_clrText = 0xFF000000u;        // CLR_DEFAULT: the routine's own colour
+    unsigned m_clrText = 0xFF000000u; // CLR_DEFAULT: the routine's own colour
     unsigned m_clrGradientEnd = 0xFF000000u;
     unsigned m_clrBackground = 0xFF000000u;
 };

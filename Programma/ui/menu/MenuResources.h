@@ -9,8 +9,7 @@
 // The program's menus, toolbars and accelerators are tables compiled into
 // the executable (resources/menus); their texts come from the string table.
 
-struct CMenuTemplateItem
-{
+struct CMenuTemplateItem {
     enum Kind { Command, Separator, Popup };
     Kind kind = Command;
     unsigned id = 0; // command id; 0 for separators and popups
@@ -18,8 +17,7 @@ struct CMenuTemplateItem
     std::vector<CMenuTemplateItem> children;
 };
 
-struct CMenuTemplate
-{
+struct CMenuTemplate {
     std::vector<CMenuTemplateItem> items;
 };
 
@@ -29,8 +27,7 @@ struct CMenuTemplate
 bool ParseMenuTemplate(const QString& text, CMenuTemplate* menu, QString* error);
 bool LoadMenuTemplate(int menuId, CMenuTemplate* menu, QString* error = nullptr);
 
-struct CToolBarResource
-{
+struct CToolBarResource {
     int width = 0;
     int height = 0;
     std::vector<unsigned> ids; // button order, 0 = separator
@@ -43,8 +40,7 @@ bool LoadToolBarResource(int toolbarId, CToolBarResource* toolbar, QString* erro
 // One accelerator: modifier bits as in the program's key tables, the key and
 // the command.
 enum : unsigned char { FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10 };
-struct CAccelEntry
-{
+struct CAccelEntry {
     unsigned char fVirt = FVIRTKEY;
     int key = 0; // a Qt::Key for virtual keys, else the character
     unsigned cmd = 0;

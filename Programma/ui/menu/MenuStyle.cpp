@@ -17,8 +17,7 @@
 
 namespace {
 
-struct MenuSystem
-{
+struct MenuSystem {
     std::vector<std::unique_ptr<CMenuStyle>> styles;
     CMenuStyle* current = nullptr;
     bool started = false;
@@ -178,8 +177,7 @@ void MenuSystemStartup()
     s.started = true;
     // The tables and icons live in an object library; naming it keeps it linked.
     Q_INIT_RESOURCE(menus);
-    struct Entry
-    {
+    struct Entry {
         int mode;
         MenuMeasure measure;
         MenuDraw draw;

@@ -30,8 +30,7 @@ enum : unsigned {
 };
 
 // What a draw routine gets for one item.
-struct CMenuDrawItem
-{
+struct CMenuDrawItem {
     QPainter* dc = nullptr;
     QRect rcItem;
     unsigned itemID = 0;

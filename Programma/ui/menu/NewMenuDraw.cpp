@@ -64,8 +64,7 @@ QRect ScreenRect(QPainter* dc, const QRect& rect)
     return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
 }
 
-struct Parts
-{
+struct Parts {
     QString left;
     QString right;
 };

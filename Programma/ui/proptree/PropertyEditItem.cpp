@@ -187,4 +187,3 @@ void CPropertyEditItem::OnActivate()
     MoveToValueRect();
     m_widget->setFocus(Qt::OtherFocusReason);
 }
-

@@ -19,8 +19,7 @@ class QPrinter;
 class QToolBar;
 
 // What sets one simulator apart: names, files, keys and folders.
-struct SimProgramInfo
-{
+struct SimProgramInfo {
     const char* name;         // "Pevra"
     const char* dataFolder;   // "Pevra" or "Pevra4"
     const char* languageFile; // the Italian overlay beside the program

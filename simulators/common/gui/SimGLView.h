@@ -71,8 +71,7 @@ protected:
     void Upload(CSimGLMesh& mesh, const std::vector<SimMeshVertex>& v);
     void Release(CSimGLMesh& mesh);
 
-    struct DrawState
-    {
+    struct DrawState {
         bool lighting = true;
         bool blend = false;
         bool cullClockwise = false;

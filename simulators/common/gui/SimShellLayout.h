@@ -31,14 +31,12 @@ enum { ID_PANE_DEVICE = 59142, ID_PANE_FPS = 59143 };
 // The menus and the toolbar of a simulator shell: each menu is a title
 // string id and its command ids (0 a separator), the toolbar its command ids.
 // Kept as data, so that the shell can move to the icon menus unchanged.
-struct SimMenu
-{
+struct SimMenu {
     int titleId;
     std::vector<int> items;
 };
 
-struct SimShellLayout
-{
+struct SimShellLayout {
     std::vector<SimMenu> menus;
     std::vector<int> toolbar;
     std::vector<int> checkable; // display toggles shown as chosen while on
