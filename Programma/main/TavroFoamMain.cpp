@@ -3,8 +3,11 @@
 #include "preview3d/gui/PreviewDlg.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWnd.h"
+#include "ui/bars/ControlStatusBar.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/bars/ToolBarFrame.h"
+#include "ui/mdi/MdiClientBackground.h"
+#include "ui/mdi/MdiTabCtrl.h"
 #include "ui/menu/NewFrame.h"
 
 #include <QApplication>
@@ -55,6 +58,15 @@ int main(int argc, char** argv)
         return 1;
     frame->setWindowTitle(QStringLiteral("TavroFoam"));
     frame->m_NewMenu.LoadToolBar(128);
+    // The status bar starts with the message pane; child frames add theirs.
+    auto* statusBar = new CControlStatusBar;
+    statusBar->SetIndicators({0});
+    statusBar->setMinimumHeight(28);
+    frame->setStatusBar(statusBar);
+    (new CMdiClientBackground(frame.get()))->SubclassWindow(frame->GetMdiArea());
+    // Tabs at the top, without icons, from the second document window on.
+    (new CMdiTabCtrl(frame.get()))
+        ->Create(frame.get(), frame->GetMdiArea(), CMdiTabCtrl::kTop | CMdiTabCtrl::kMinTwo);
     if (CToolBarEx* mainBar = CreateFrameToolBar(frame.get(), 128, ToolbarCaption(63235), {})) {
         QObject::connect(mainBar, &CToolBarEx::commandTriggered, frame.get(),
                          [&frame](unsigned id) { frame->OnCommand(id); });
