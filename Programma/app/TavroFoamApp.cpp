@@ -2,12 +2,13 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppServices.h"
-#include "core/CommandTable.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
+#include "app/MainFrame.h"
 #include "app/ModelServices.h"
 #include "app/ProgramFolders.h"
 #include "app/SingleInstance.h"
+#include "core/CommandTable.h"
 #include "core/CrashHandler.h"
 #include "core/CrashReport.h"
 #include "core/FileNames.h"
@@ -187,6 +188,7 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
             if (!path.isEmpty())
                 OpenDocumentFile(path.toStdString());
         });
+        InstallFrameCommands(frame, {&m_nPreview3DResolution, &m_nRemoveNearlyVertical, &m_nDisable3D});
         // The toolbar buttons of these commands are live from the start.
         frame->UpdateToolBarCommands();
     }
