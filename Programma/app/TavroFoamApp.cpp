@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
+#include "app/MainFrame.h"
 #include "app/ModelServices.h"
 #include "app/ProgramFolders.h"
 #include "app/SingleInstance.h"
@@ -191,6 +192,7 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
             if (!path.isEmpty())
                 OpenDocumentFile(path.toStdString());
         });
+        InstallFrameCommands(frame, {&m_nPreview3DResolution, &m_nRemoveNearlyVertical, &m_nDisable3D});
         // The toolbar buttons of these commands are live from the start.
         frame->UpdateToolBarCommands();
     }

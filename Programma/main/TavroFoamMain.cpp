@@ -1,25 +1,18 @@
+#include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
-#include "core/StringTable.h"
 #include "preview3d/gui/PreviewDlg.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWnd.h"
-#include "ui/bars/ToolBarEx.h"
-#include "ui/bars/ToolBarFrame.h"
+#include "ui/bars/ControlStatusBar.h"
+#include "ui/mdi/MdiClientBackground.h"
+#include "ui/mdi/MdiTabCtrl.h"
 #include "ui/menu/NewFrame.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <clocale>
 #include <memory>
-
-namespace {
-
-QString ToolbarCaption(int stringId)
-{
-    return QString::fromStdString(LoadString(stringId));
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,17 +48,28 @@ int main(int argc, char** argv)
         return 1;
     frame->setWindowTitle(QStringLiteral("TavroFoam"));
     frame->m_NewMenu.LoadToolBar(128);
-    if (CToolBarEx* mainBar = CreateFrameToolBar(frame.get(), 128, ToolbarCaption(63235), {})) {
-        QObject::connect(mainBar, &CToolBarEx::commandTriggered, frame.get(),
-                         [&frame](unsigned id) { frame->OnCommand(id); });
-        frame->AddCommandToolBar(128, mainBar);
-        ShowToolbar(frame.get(), 128, -2);
-    }
+    // The status bar starts with the message pane; child frames add theirs.
+    auto* statusBar = new CControlStatusBar;
+    statusBar->SetIndicators({0});
+    statusBar->setMinimumHeight(28);
+    frame->setStatusBar(statusBar);
+    (new CMdiClientBackground(frame.get()))->SubclassWindow(frame->GetMdiArea());
+    // Tabs at the top, without icons, from the second document window on.
+    (new CMdiTabCtrl(frame.get()))
+        ->Create(frame.get(), frame->GetMdiArea(), CMdiTabCtrl::kTop | CMdiTabCtrl::kMinTwo);
+    CreateMainToolbars(frame.get());
+    InstallToolbarIdleRule(frame.get());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool restored = RestoreFrameLayout(frame.get(), screen ? screen->size().height() : 768);
     theApp.AttachMainFrame(frame.get());
     CSplashWnd::BringToFront();
-    frame->showMaximized();
+    if (restored)
+        frame->show();
+    else
+        frame->showMaximized();
     CSplashWnd::CloseSplash();
     const int result = app.exec();
+    SaveFrameLayout(frame.get());
     theApp.ExitInstance();
     frame.reset();
     return result;

@@ -1,0 +1,140 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "core/ProgramGlobals.h"
+#include "ui/bars/ControlStatusBar.h"
+#include "ui/bars/ToolBarEx.h"
+#include "ui/bars/ToolBarFrame.h"
+#include "ui/menu/NewFrame.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+
+namespace {
+
+class MainFrameTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        m_oldUserData = g_strUserDataFolder;
+        g_strUserDataFolder = home + "/";
+        QCoreApplication::setOrganizationName(QStringLiteral("MarlekTeam software"));
+        QCoreApplication::setApplicationName(QStringLiteral("MainFrameTest"));
+        QSettings().clear();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::setOrganizationName(QString());
+        g_strUserDataFolder = m_oldUserData;
+        AppFixture::TearDown();
+    }
+
+    static std::vector<int> ShownToolbars(const QMainWindow& frame)
+    {
+        std::vector<int> shown;
+        for (const SMainToolbar& toolbar : MainToolbars())
+            if (const CToolBarEx* bar = CToolBarEx::FindToolBar(&frame, toolbar.id); bar && !bar->isHidden())
+                shown.push_back(toolbar.id);
+        return shown;
+    }
+
+private:
+    std::string m_oldUserData;
+};
+
+TEST(MainFrameTables, RelatedCaptionsAndLayoutsPerScreen)
+{
+    EXPECT_TRUE(RelatedToolbarCaptions(128).isEmpty());
+    EXPECT_TRUE(RelatedToolbarCaptions(999).isEmpty());
+    const QStringList cad = {"Cad #1", "Format", "Modify", "Snap"};
+    for (int id : {278, 294, 295, 325})
+        EXPECT_EQ(RelatedToolbarCaptions(id), cad) << id;
+    const QStringList cam = {"Cam #1", "Format Cam", "Modify Cam", "Moving starting point", "Snap Cam"};
+    for (int id : {469, 131, 130, 134, 135})
+        EXPECT_EQ(RelatedToolbarCaptions(id), cam) << id;
+    EXPECT_EQ(GetToolbarCaption(325), QStringLiteral("Format"));
+    EXPECT_TRUE(GetToolbarCaption(1).isEmpty());
+
+    const std::pair<int, const char*> layouts[] = {{600, "L600"},   {700, "L600"},  {767, "L600"},
+                                                   {768, "L768"},   {900, "L768"},  {1023, "L768"},
+                                                   {1024, "L1024"}, {1440, "L1024"}};
+    for (const auto& [height, name] : layouts)
+        EXPECT_EQ(DefaultLayoutName(height), QLatin1String(name)) << height;
+}
+
+TEST_F(MainFrameTest, OnlyTheMainToolbarShowsWithoutADocument)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    ShowToolbar(&frame, 325, 1); // remembered as shown from an earlier session
+    CreateMainToolbars(&frame);
+    InstallToolbarIdleRule(&frame);
+    frame.show();
+    for (const SMainToolbar& toolbar : MainToolbars())
+        EXPECT_NE(CToolBarEx::FindToolBar(&frame, toolbar.id), nullptr) << toolbar.id;
+    EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
+
+    // A document's frame shows its set; closing the last document hides it.
+    CNewMultiDocTemplate cad(278);
+    CNewMDIChildWnd* child = frame.CreateChild(&cad, new QLabel, QStringLiteral("a.mk1"));
+    ASSERT_NE(child, nullptr);
+    QCoreApplication::processEvents();
+    ShowToolbar(&frame, 325, -2);
+    EXPECT_EQ(ShownToolbars(frame), (std::vector<int>{128, 325}));
+    child->close();
+    frame.GetMdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
+}
+
+TEST_F(MainFrameTest, LayoutSurvivesARestart)
+{
+    {
+        CNewMDIFrameWnd frame;
+        ASSERT_TRUE(frame.LoadFrame(128));
+        CreateMainToolbars(&frame);
+        EXPECT_FALSE(RestoreFrameLayout(&frame, 900)); // first start
+        frame.addToolBar(Qt::RightToolBarArea, CToolBarEx::FindToolBar(&frame, 128));
+        SaveFrameLayout(&frame);
+    }
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    CreateMainToolbars(&frame);
+    EXPECT_TRUE(RestoreFrameLayout(&frame, 900));
+    EXPECT_EQ(frame.toolBarArea(CToolBarEx::FindToolBar(&frame, 128)), Qt::RightToolBarArea);
+}
+
+TEST_F(MainFrameTest, PreviewSwitchesAndStatusPanes)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    int resolution = 2, removeVertical = 0, disable3D = 1;
+    InstallFrameCommands(&frame, {&resolution, &removeVertical, &disable3D});
+    QAction action;
+    for (unsigned id : {32810u, 32811u, 32812u}) {
+        ASSERT_TRUE(frame.Commands().Execute(id));
+        ASSERT_TRUE(frame.Commands().Update(id, &action));
+        EXPECT_TRUE(action.isChecked()) << id;
+        EXPECT_EQ(resolution, int(id - 32809));
+    }
+    ASSERT_TRUE(frame.Commands().Update(32811, &action));
+    EXPECT_FALSE(action.isChecked());
+    frame.Commands().Execute(32818);
+    frame.Commands().Execute(32820);
+    EXPECT_EQ(removeVertical, 1);
+    EXPECT_EQ(disable3D, 0);
+
+    CControlStatusBar bar;
+    bar.SetIndicators({0, 40001, 40002, 40003});
+    RemoveExtraStatusPanes(&bar);
+    EXPECT_EQ(bar.GetCount(), 1);
+    EXPECT_EQ(bar.GetItemID(0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "ui/mdi/MdiClientBackground.h"
+#include "ui/mdi/MdiTabCtrl.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MdiTabsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_mdi = new QMdiArea;
+        m_frame.setCentralWidget(m_mdi);
+        m_frame.resize(800, 600);
+        ASSERT_TRUE(m_tabs.Create(&m_frame, m_mdi, CMdiTabCtrl::kTop | CMdiTabCtrl::kMinTwo));
+        m_frame.show();
+        Settle();
+    }
+
+    QMdiSubWindow* Open(const QString& title)
+    {
+        QMdiSubWindow* window = m_mdi->addSubWindow(new QLabel(title));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(title);
+        window->show();
+        Settle();
+        return window;
+    }
+
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < m_tabs.count(); ++i)
+            titles << m_tabs.tabText(i);
+        return titles;
+    }
+
+    QMainWindow m_frame;
+    QMdiArea* m_mdi = nullptr;
+    CMdiTabCtrl m_tabs;
+};
+
+TEST_F(MdiTabsTest, StripFollowsTheOpenWindows)
+{
+    const int fullHeight = m_mdi->height();
+    QMdiSubWindow* first = Open(QStringLiteral("one.mk1"));
+    EXPECT_FALSE(m_tabs.isVisible()); // one window: no strip
+    EXPECT_EQ(m_mdi->height(), fullHeight);
+
+    QPointer<QMdiSubWindow> second = Open(QStringLiteral("two.mk1"));
+    EXPECT_TRUE(m_tabs.isVisible());
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("one.mk1"), QStringLiteral("two.mk1")}));
+    EXPECT_EQ(m_tabs.currentIndex(), 1);
+    EXPECT_EQ(m_mdi->height(), fullHeight - CMdiTabCtrl::kHeight);
+
+    // Selecting a tab activates its window; titles follow the windows.
+    m_tabs.setCurrentIndex(0);
+    Settle();
+    EXPECT_EQ(m_mdi->activeSubWindow(), first);
+    first->setWindowTitle(QStringLiteral("one.mk1 *"));
+    Settle();
+    EXPECT_EQ(m_tabs.tabText(0), QStringLiteral("one.mk1 *"));
+
+    // A closed window loses its tab.
+    second->close();
+    Settle();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(Titles(), QStringList{QStringLiteral("one.mk1 *")});
+    EXPECT_FALSE(m_tabs.isVisible());
+    EXPECT_EQ(m_mdi->height(), fullHeight);
+}
+
+TEST(MdiClientBackgroundTest, PaintsTheColourAndFindsTheLinks)
+{
+    QMdiArea area;
+    CMdiClientBackground background;
+    ASSERT_TRUE(background.SubclassWindow(&area));
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        background.Paint(painter, image.size());
+    }
+    EXPECT_EQ(image.pixelColor(5, 5), CMdiClientBackground::kBackground);
+    EXPECT_EQ(background.m_rcSiteLink, QRect(QPoint(540, 504), QPoint(740, 534)));
+    EXPECT_EQ(background.m_rcForumLink, QRect(QPoint(325, 575), QPoint(475, 590)));
+    EXPECT_TRUE(background.LinkAt({600, 510}).contains(QLatin1String(CMdiClientBackground::kSiteAddress)));
+    EXPECT_TRUE(background.LinkAt({400, 580}).startsWith(QLatin1String("https://")));
+    EXPECT_TRUE(background.LinkAt({400, 540}).isEmpty()); // between the two
+    EXPECT_TRUE(background.LinkAt({5, 5}).isEmpty());
+}
+
+} // namespace
