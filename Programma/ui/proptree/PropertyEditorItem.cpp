@@ -71,6 +71,20 @@ void CPropertyEditorItem::MoveToValueRect(int extraHeight)
         m_widget->setGeometry(GetValueRect().adjusted(0, 0, 0, extraHeight));
 }
 
+void CPropertyEditorItem::ShowAndFocus()
+{
+    if (!m_widget)
+        return;
+    m_widget->show();
+    MoveToValueRect();
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertyInlineEditorItem::OnActivate()
+{
+    ShowAndFocus();
+}
+
 void CPropertyInlineEditorItem::OnMove()
 {
     if (!m_widget)
@@ -120,4 +134,41 @@ void CPropertyEditorItem::PaintValueText(QPainter* p, const QRect& valueRect, co
                            : (Qt::AlignLeft | Qt::AlignTop),
                 text);
     p->restore();
+}
+
+void CPropertyShownEditorItem::DrawAttribute(QPainter*, const QRect&)
+{
+    if (!m_hasFocus && GetOwner())
+        MoveToValueRect();
+}
+
+void CPropertyShownEditorItem::OnActivate()
+{
+    ShowAndFocus();
+}
+
+void CPropertyShownEditorItem::OnMove()
+{
+    MoveToValueRect();
+}
+
+void CPropertyShownEditorItem::OnRefresh()
+{
+    MoveToValueRect();
+}
+
+void CPropertyShownEditorItem::OnDeselect()
+{
+    CommitChanges();
+}
+
+void CPropertyShownEditorItem::OnSelect()
+{
+    CommitChanges();
+}
+
+void CPropertyShownEditorItem::OnShow(bool show)
+{
+    if (m_widget)
+        m_widget->setVisible(show);
 }

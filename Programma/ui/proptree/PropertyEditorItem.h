@@ -28,6 +28,8 @@ protected:
     // Events of the widget; answer true to swallow one.
     virtual bool OnWidgetEvent(QEvent* event);
     void MoveToValueRect(int extraHeight = 0);
+    // Activation of the widget rows: shown on the value, with the focus.
+    void ShowAndFocus();
     // The value text's colour: grey when read-only or disabled.
     QColor ValuePaintColor() const;
     // The painted value of the combo and edit items.
@@ -46,6 +48,8 @@ private:
 class CPropertyInlineEditorItem : public CPropertyEditorItem
 {
 public:
+    // A drop-down opens as its own window; the field keeps the row's height.
+    void OnActivate() override;
     void OnMove() override;
     void OnRefresh() override;
     void OnCommit() override;
@@ -53,4 +57,21 @@ public:
 
 protected:
     CPropertyInlineEditorItem() = default;
+};
+
+// The button and list rows: the widget stays on its row while the row is
+// shown, painting itself.
+class CPropertyShownEditorItem : public CPropertyEditorItem
+{
+public:
+    void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
+    void OnActivate() override;
+    void OnMove() override;
+    void OnRefresh() override;
+    void OnDeselect() override;
+    void OnSelect() override;
+    void OnShow(bool show) override;
+
+protected:
+    CPropertyShownEditorItem() = default;
 };

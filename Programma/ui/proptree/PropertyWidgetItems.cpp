@@ -40,16 +40,6 @@ void CPropertyComboItem::DrawAttribute(QPainter* painter, const QRect& valueRect
     PaintValueText(painter, valueRect, GetCombo()->currentText(), true);
 }
 
-void CPropertyComboItem::OnActivate()
-{
-    if (!m_widget)
-        return;
-    m_widget->show();
-    // The drop-down opens as its own window; the field keeps the row's height.
-    MoveToValueRect();
-    m_widget->setFocus(Qt::OtherFocusReason);
-}
-
 // Styled combo
 
 CPropertyStyledComboItem::CPropertyStyledComboItem()
@@ -94,15 +84,6 @@ void CPropertyStyledComboItem::DrawAttribute(QPainter* painter, const QRect& val
     combo->SetItemColor(selected, RGB(before.red(), before.green(), before.blue()));
 }
 
-void CPropertyStyledComboItem::OnActivate()
-{
-    if (!m_widget)
-        return;
-    m_widget->show();
-    MoveToValueRect();
-    m_widget->setFocus(Qt::OtherFocusReason);
-}
-
 // Button
 
 CPropertyButtonItem::CPropertyButtonItem()
@@ -137,47 +118,6 @@ void CPropertyButtonItem::SetCommand(CommandTarget target, quintptr wParam, qint
     m_lParam = lParam;
 }
 
-void CPropertyButtonItem::DrawAttribute(QPainter*, const QRect&)
-{
-    if (!m_hasFocus && GetOwner())
-        MoveToValueRect();
-}
-
-void CPropertyButtonItem::OnActivate()
-{
-    if (!m_widget)
-        return;
-    m_widget->show();
-    MoveToValueRect();
-    m_widget->setFocus(Qt::OtherFocusReason);
-}
-
-void CPropertyButtonItem::OnMove()
-{
-    MoveToValueRect();
-}
-
-void CPropertyButtonItem::OnRefresh()
-{
-    MoveToValueRect();
-}
-
-void CPropertyButtonItem::OnDeselect()
-{
-    CommitChanges();
-}
-
-void CPropertyButtonItem::OnSelect()
-{
-    CommitChanges();
-}
-
-void CPropertyButtonItem::OnShow(bool show)
-{
-    if (m_widget)
-        m_widget->setVisible(show);
-}
-
 // List
 
 CPropertyListItem::CPropertyListItem()
@@ -204,45 +144,4 @@ bool CPropertyListItem::Create(int userValue)
 QTableWidget* CPropertyListItem::GetTable() const
 {
     return qobject_cast<QTableWidget*>(m_widget.data());
-}
-
-void CPropertyListItem::DrawAttribute(QPainter*, const QRect&)
-{
-    if (!m_hasFocus && GetOwner())
-        MoveToValueRect();
-}
-
-void CPropertyListItem::OnActivate()
-{
-    if (!m_widget)
-        return;
-    m_widget->show();
-    MoveToValueRect();
-    m_widget->setFocus(Qt::OtherFocusReason);
-}
-
-void CPropertyListItem::OnMove()
-{
-    MoveToValueRect();
-}
-
-void CPropertyListItem::OnRefresh()
-{
-    MoveToValueRect();
-}
-
-void CPropertyListItem::OnDeselect()
-{
-    CommitChanges();
-}
-
-void CPropertyListItem::OnSelect()
-{
-    CommitChanges();
-}
-
-void CPropertyListItem::OnShow(bool show)
-{
-    if (m_widget)
-        m_widget->setVisible(show);
 }

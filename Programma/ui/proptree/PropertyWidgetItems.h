@@ -21,7 +21,6 @@ public:
     int GetDropDownHeight() const { return m_dropDownHeight; }
 
     void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
-    void OnActivate() override;
 
 private:
     int m_dropDownHeight = 100;
@@ -40,14 +39,13 @@ public:
     int GetDropDownHeight() const { return m_dropDownHeight; }
 
     void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
-    void OnActivate() override;
 
 private:
     int m_dropDownHeight = 100;
 };
 
 // A push button that sends a command when clicked; it paints itself.
-class CPropertyButtonItem : public CPropertyEditorItem
+class CPropertyButtonItem : public CPropertyShownEditorItem
 {
 public:
     using CommandTarget = std::function<void(quintptr wParam, qintptr lParam)>;
@@ -59,14 +57,6 @@ public:
     int GetUserValue() const { return m_userValue; }
     void SetCommand(CommandTarget target, quintptr wParam, qintptr lParam);
 
-    void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
-    void OnActivate() override;
-    void OnMove() override;
-    void OnRefresh() override;
-    void OnDeselect() override;
-    void OnSelect() override;
-    void OnShow(bool show) override;
-
 private:
     int m_userValue = 0;
     quintptr m_wParam = 0;
@@ -75,7 +65,7 @@ private:
 };
 
 // A report table shown in the value area; it paints itself.
-class CPropertyListItem : public CPropertyEditorItem
+class CPropertyListItem : public CPropertyShownEditorItem
 {
 public:
     CPropertyListItem();
@@ -83,14 +73,6 @@ public:
     bool Create(int userValue);
     QTableWidget* GetTable() const;
     int GetUserValue() const { return m_userValue; }
-
-    void DrawAttribute(QPainter* painter, const QRect& valueRect) override;
-    void OnActivate() override;
-    void OnMove() override;
-    void OnRefresh() override;
-    void OnDeselect() override;
-    void OnSelect() override;
-    void OnShow(bool show) override;
 
 private:
     int m_userValue = 0;
