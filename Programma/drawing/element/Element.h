@@ -290,4 +290,8 @@ private:
 
     int m_definitionKind = 0;
     double m_definition[6] = {};
+
+    // A circle's centre x, y, radius, start and end angle and direction: the
+    // values it was made from when it remembers them, else its curve's.
+    void GetCircleDefinition(double v[6]) const;
 };

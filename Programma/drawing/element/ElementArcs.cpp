@@ -479,3 +479,21 @@ bool CElement::RestartAtPoint(double x, double y)
     TouchGeometry();
     return true;
 }
+
+void CElement::GetCircleDefinition(double v[6]) const
+{
+    if (m_definitionKind == ELEM_CIRCLE) {
+        std::copy(m_definition, m_definition + 6, v);
+        return;
+    }
+    const double none[6] = {0, 0, 0, 0, 0, 1};
+    std::copy(none, none + 6, v);
+    if (!m_curve)
+        return;
+    GkPoint c{0, 0};
+    int32_t direction = 1;
+    gk_arc_get_data(m_curve, &c, &v[2], &v[3], &v[4], &direction);
+    v[0] = c.x;
+    v[1] = c.y;
+    v[5] = direction;
+}

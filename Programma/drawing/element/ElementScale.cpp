@@ -42,17 +42,8 @@ bool CElement::Scale(const CPointListPoint& base, double factor)
         break;
     }
     case ELEM_CIRCLE: {
-        double v[6] = {0, 0, 0, 0, 0, 1};
-        if (m_definitionKind == ELEM_CIRCLE) {
-            std::copy(m_definition, m_definition + 6, v);
-        } else if (m_curve) {
-            GkPoint c{0, 0};
-            int32_t direction = 1;
-            gk_arc_get_data(m_curve, &c, &v[2], &v[3], &v[4], &direction);
-            v[0] = c.x;
-            v[1] = c.y;
-            v[5] = direction;
-        }
+        double v[6];
+        GetCircleDefinition(v);
         SetArc(ScaleX(base, v[0], f), ScaleY(base, v[1], f), v[2] * f, v[3], v[4], int(v[5]));
         m_kind = ELEM_CIRCLE;
         break;

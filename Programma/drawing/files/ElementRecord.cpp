@@ -199,17 +199,8 @@ bool CElement::Write(CFile* file)
         WritePolylineCurve(file);
         break;
     case ELEM_CIRCLE: {
-        double v[6] = {0, 0, 0, 0, 0, 1};
-        if (m_definitionKind == ELEM_CIRCLE) {
-            std::copy(m_definition, m_definition + 6, v);
-        } else if (m_curve) {
-            GkPoint c{0, 0};
-            int32_t direction = 1;
-            gk_arc_get_data(m_curve, &c, &v[2], &v[3], &v[4], &direction);
-            v[0] = c.x;
-            v[1] = c.y;
-            v[5] = direction;
-        }
+        double v[6];
+        GetCircleDefinition(v);
         for (int i = 0; i < 5; ++i)
             WriteDoubleLE(file, v[i]);
         WriteInt32LE(file, int32_t(v[5]));
