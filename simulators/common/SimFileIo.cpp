@@ -1,4 +1,6 @@
 #include "common/SimFileIo.h"
+#include "common/HandOver.h"
+#include "core/MemFile.h"
 
 #include "core/AtomicFile.h"
 #include "core/File.h"
@@ -6,6 +8,7 @@
 #include "core/StringTable.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 std::string SimFileErrorMessage(const std::string& path, const CFileException& error)
@@ -53,5 +56,15 @@ bool WriteSimFile(const std::string& path, const std::function<void(CFile*)>& wr
         AfxMessageBox(SimFileErrorMessage(path, error), MB_ICONWARNING);
         return false;
     }
+    return true;
+}
+
+bool ReadSimHandOver(const std::string& key, const std::function<void(CFile*)>& reader)
+{
+    std::optional<std::string> bytes = ReadHandOver(key);
+    if (!bytes)
+        return false;
+    CMemFile file(*bytes);
+    reader(&file);
     return true;
 }

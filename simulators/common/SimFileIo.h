@@ -11,6 +11,10 @@ class CFileException;
 // otherwise the reader's result.
 bool ReadSimFile(const std::string& path, const std::function<bool(CFile*)>& reader);
 
+// Hands the job waiting in the named hand-over segment to the reader; false
+// when there is none.
+bool ReadSimHandOver(const std::string& key, const std::function<void(CFile*)>& reader);
+
 // Writes a job file through a temporary file renamed over the old one. Any
 // failure is reported, leaves the old file as it was and gives false.
 bool WriteSimFile(const std::string& path, const std::function<void(CFile*)>& writer);

@@ -60,12 +60,7 @@ bool CSimJob::Read(CFile* file)
 
 bool CSimJob::LoadFromMapping(const std::string& key)
 {
-    std::optional<std::string> bytes = ReadHandOver(key);
-    if (!bytes)
-        return false;
-    CMemFile file(*bytes);
-    Read(&file);
-    return true;
+    return ReadSimHandOver(key, [this](CFile* file) { Read(file); });
 }
 
 bool CSimJob::LoadFromFile(const std::string& path)

@@ -143,12 +143,7 @@ double CSimJob4::GetSceneScale() const
 
 bool CSimJob4::LoadFromMapping(const std::string& key)
 {
-    std::optional<std::string> bytes = ReadHandOver(key);
-    if (!bytes)
-        return false;
-    CMemFile file(*bytes);
-    Read(&file);
-    return true;
+    return ReadSimHandOver(key, [this](CFile* file) { Read(file); });
 }
 
 bool CSimJob4::LoadFromFile(const std::string& path)
