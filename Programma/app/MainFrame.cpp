@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "core/StringTable.h"
+#include "core/SystemFunctions.h"
 #include "core/UnitsDialog.h"
 #include "ui/UnitsDialogWnd.h"
 #include "ui/bars/ControlStatusBar.h"
@@ -169,4 +170,11 @@ void InstallFrameCommands(CNewMDIFrameWnd* frame, const SPreviewSwitches& switch
             action->setChecked(*flag == 1);
         });
     }
+}
+
+CToolBarEx* GetToolbarForCustomize(QMainWindow* frame, int toolbarId)
+{
+    if (!IsToolbarShown(toolbarId))
+        ShowToolbar(frame, toolbarId, 1);
+    return CToolBarEx::FindToolBar(frame, toolbarId);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CControlStatusBar;
+class CToolBarEx;
 class CNewMDIFrameWnd;
 class QMainWindow;
 
@@ -25,6 +26,10 @@ QStringList RelatedToolbarCaptions(int toolbarId);
 // Creates every toolbar (one that cannot be loaded is skipped), routes its
 // buttons through the frame, then shows only the main toolbar as remembered.
 void CreateMainToolbars(CNewMDIFrameWnd* frame);
+// The target of the views' "Customize ... Toolbar" commands: the toolbar,
+// shown first (and remembered shown) when it was remembered hidden; null when
+// the frame has no such toolbar.
+CToolBarEx* GetToolbarForCustomize(QMainWindow* frame, int toolbarId);
 // Hides every toolbar without changing what is remembered.
 void HideAllToolbars(QMainWindow* frame);
 // While no document is active only the main toolbar is shown.

@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "core/ProgramGlobals.h"
+#include "core/SystemFunctions.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/bars/ToolBarFrame.h"
@@ -91,6 +92,20 @@ TEST_F(MainFrameTest, OnlyTheMainToolbarShowsWithoutADocument)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
+}
+
+TEST_F(MainFrameTest, CustomizingAHiddenToolbarShowsItFirst)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    CreateMainToolbars(&frame);
+    frame.show();
+    ShowToolbar(&frame, 294, 0);
+    CToolBarEx* bar = GetToolbarForCustomize(&frame, 294);
+    ASSERT_EQ(bar, CToolBarEx::FindToolBar(&frame, 294));
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(IsToolbarShown(294), 1);
+    EXPECT_EQ(GetToolbarForCustomize(&frame, 999), nullptr);
 }
 
 TEST_F(MainFrameTest, LayoutSurvivesARestart)
