@@ -5,6 +5,7 @@
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/LineweightTable.h"
+#include "drawing/styles/TextStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +209,44 @@ TEST_F(CanvasFixture, ShowingNoWeightsForcesOnePixel)
     element.SetLineWeight(500);
     EXPECT_EQ(canvas.ResolveLineWeight(element), 0);
     canvas.EndDraw();
+}
+
+TEST_F(CanvasFixture, FontsBeyondTenThousandPixelsAreRefused)
+{
+    CTextStyle style;
+    style.height = 10.0f;
+    canvas.BeginDraw();
+    ASSERT_TRUE(canvas.SelectFont(&style));
+    const QFont first = canvas.font;
+    EXPECT_GT(first.pixelSize(), 0);
+    style.height = 1e6f;
+    EXPECT_FALSE(canvas.SelectFont(&style));
+    EXPECT_EQ(canvas.font, first);
+    style.height = 10.0f;
+    style.styleByte = 3;
+    ASSERT_TRUE(canvas.SelectFont(&style));
+    EXPECT_TRUE(canvas.font.bold());
+    EXPECT_TRUE(canvas.font.italic());
+    canvas.EndDraw();
+}
+
+TEST_F(CanvasFixture, TextTransformPlacesAndTurnsTheText)
+{
+    CTextStyle style;
+    style.widthFactor = 2.0f;
+    canvas.textStyle = &style;
+    canvas.BeginDraw();
+    canvas.SetTextTransform(10, 10, 0.0);
+    // Glyph x runs along the width factor from the device point (20, 80).
+    EXPECT_EQ(painter.worldTransform().map(QPointF(5, 0)), QPointF(30, 80));
+    canvas.SetTextTransform(10, 10, 1.5707963267948966);
+    // Turned a quarter counter-clockwise: the baseline runs up the image.
+    const QPointF p = painter.worldTransform().map(QPointF(5, 0));
+    EXPECT_NEAR(p.x(), 20.0, 1e-9);
+    EXPECT_NEAR(p.y(), 70.0, 1e-9);
+    style.upsideDown = 1;
+    canvas.SetTextTransform(10, 10, 0.0);
+    EXPECT_EQ(painter.worldTransform().map(QPointF(0, -4)), QPointF(20, 84));
+    canvas.EndDraw();
+    EXPECT_TRUE(painter.worldTransform().isIdentity());
 }

@@ -1,5 +1,6 @@
 #include "drawing/render/DrawCanvas.h"
 
+#include "core/Transform2D.h"
 #include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/Layer.h"
@@ -11,6 +12,7 @@
 #include "drawing/styles/LineweightTable.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "drawing/styles/SymbolLibrary.h"
+#include "drawing/styles/TextStyle.h"
 
 #include <QPainter>
 
@@ -93,6 +95,8 @@ bool CDrawCanvas::EndDraw()
     penColor = CLR_NONE;
     brushColor = CLR_NONE;
     brush2Color = CLR_NONE;
+    font = QFont();
+    hasFont = false;
     return true;
 }
 
@@ -291,12 +295,81 @@ void CDrawCanvas::ApplyWorldTransform()
 {
     if (!dc)
         return;
+    // The device's y runs down, so a counter-clockwise turn is a negative one.
     QTransform t;
     if (rotated) {
         t.translate(rotationDx, rotationDy);
-        t.rotateRadians(rotationAngle);
+        t.rotateRadians(-rotationAngle);
     }
-    dc->setWorldTransform(t, true);
+    dc->setWorldTransform(t, false);
+}
+
+bool CDrawCanvas::SelectFont(const CTextStyle* style)
+{
+    if (!style)
+        return false;
+    const double factor = GetProgramStyles().fontSizes.GetFactor(style->face);
+    const double length = factor * style->height;
+    const double pixels = view ? std::abs(length * view->scaleX) : std::abs(length);
+    if (!std::isfinite(pixels) || pixels > 10000.0)
+        return false;
+    const int height = std::max(1, int(pixels + 0.5));
+    const bool bold = style->styleByte == 1 || style->styleByte == 3;
+    const bool italic = style->styleByte == 2 || style->styleByte == 3;
+    if (hasFont && font.family().compare(QString::fromStdString(style->face), Qt::CaseInsensitive) == 0 &&
+        font.pixelSize() == height && font.bold() == bold && font.italic() == italic)
+        return true;
+    font = QFont(QString::fromStdString(style->face));
+    font.setPixelSize(height);
+    font.setWeight(bold ? QFont::Black : QFont::Normal);
+    font.setItalic(italic);
+    hasFont = true;
+    if (dc)
+        dc->setFont(font);
+    return true;
+}
+
+void CDrawCanvas::SetFontUnderline(bool underline)
+{
+    font.setUnderline(underline);
+    if (dc)
+        dc->setFont(font);
+}
+
+QTransform CDrawCanvas::Placement(double x, double y, double angle) const
+{
+    const QPointF p = ToDevice(x, y);
+    QTransform t;
+    if (rotated || std::abs(angle) > 1e-7) {
+        // p is a device position before the view's rotation: turn it the way
+        // the view turns so the text lands where its point is shown.
+        const QPointF q = QTransform().rotateRadians(-rotationAngle).map(p);
+        t.rotateRadians(-(angle + rotationAngle));
+        t *= QTransform::fromTranslate(rotationDx, rotationDy);
+        t *= QTransform::fromTranslate(q.x(), q.y());
+    } else {
+        t = QTransform::fromTranslate(p.x(), p.y());
+    }
+    return t;
+}
+
+void CDrawCanvas::SetTextTransform(double x, double y, double angle)
+{
+    if (!textStyle || !dc)
+        return;
+    const double sx = textStyle->backwards ? -textStyle->widthFactor : textStyle->widthFactor;
+    const double sy = textStyle->upsideDown ? -1.0 : 1.0;
+    // Glyphs lean right: their tops (negative device y) move towards +x.
+    const QTransform shape(sx, 0.0, -std::tan(textStyle->slant), sy, 0.0, 0.0);
+    dc->setWorldTransform(shape * Placement(x, y, angle), false);
+}
+
+void CDrawCanvas::SetImageTransform(double x, double y, const CTransform2D& transform)
+{
+    if (!dc)
+        return;
+    const QTransform shape(transform.m00, -transform.m10, -transform.m01, transform.m11, 0.0, 0.0);
+    dc->setWorldTransform(shape * Placement(x, y, 0.0), false);
 }
 
 QPointF CDrawCanvas::ToDevice(double x, double y) const

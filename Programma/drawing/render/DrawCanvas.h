@@ -3,6 +3,7 @@
 #include "core/ColorRef.h"
 #include "core/DoubleRect.h"
 
+#include <QFont>
 #include <QPen>
 #include <QPointF>
 #include <QTransform>
@@ -21,6 +22,7 @@ class CLineweightTable;
 class CSymbol;
 class CSymbolLibrary;
 class CTextStyle;
+class CTransform2D;
 class CViewTransform;
 class QPainter;
 
@@ -62,6 +64,13 @@ public:
     void SelectBrush(COLORREF color);
     void SelectBrush2(COLORREF color);
     void UpdateContrastColors();
+    // False, changing nothing, when the height maps beyond 10000 pixels.
+    bool SelectFont(const CTextStyle* style);
+    void SetFontUnderline(bool underline);
+    // World transforms for a text or picture placed at (x, y), angles
+    // counter-clockwise in the drawing's y-up sense.
+    void SetTextTransform(double x, double y, double angle);
+    void SetImageTransform(double x, double y, const CTransform2D& transform);
     void ApplyWorldTransform();
 
     bool IsPaper() const { return paperOutput != 0 || paperOutput2 != 0; }
@@ -134,9 +143,13 @@ public:
     // The painter's current pen and the current position of LineTo.
     QPen pen;
     QPointF position;
+    QFont font;
+    bool hasFont = false;
 
 private:
     void ApplyPen();
+    // Rotation, view offset and device position of a placed text or picture.
+    QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;
 };
 
