@@ -120,6 +120,34 @@ TEST(DashPath, PhaseCarriesRoundPolylineCorners)
     ExpectSegments(gap, {{0, 0, 10, 0}, {12, 3, 12, 13}, {12, 18, 12, 20}});
 }
 
+TEST(DashPath, PhaseShiftsTheStartOfAHatchLine)
+{
+    const CLineType type = MakeLineType({{10, 0, 1}, {5, 0, 0}});
+    CDashPath path;
+    // Phase 3 (or 18, or -12): the walk starts 12 units into the pattern,
+    // 3 units before the end of the gap.
+    for (const double phase : {3.0, 18.0, -12.0}) {
+        path.RemoveAll();
+        path.DashLineWithPhase(0, 0, 30, 0, &type, 1.0, 1, phase);
+        ExpectSegments(path, {{0, 0, 0, 0}, {3, 0, 13, 0}, {18, 0, 28, 0}});
+    }
+}
+
+TEST(DashPath, DashesAlongAnArcCarryThePhase)
+{
+    const CLineType type = MakeLineType({{10, 0, 1}, {5, 0, 0}});
+    CDashPath path;
+    path.DashLine(0, 0, 4, 0, &type, 1.0, 1);
+    // 6 units of dash still owed on the arc, then 5 of gap and 10 of dash.
+    path.LayArcTo(4, 10, 10, -kPi / 2, 2.1, 4 + 10 * std::cos(2.1 - kPi / 2),
+                  10 + 10 * std::sin(2.1 - kPi / 2), false);
+    ASSERT_EQ(path.pieces.size(), 3u);
+    EXPECT_EQ(path.pieces[1].type, CDashPiece::Arc);
+    EXPECT_NEAR(path.pieces[1].value4 * 10, 6.0, 1e-5);
+    EXPECT_NEAR(path.pieces[2].value3, -kPi / 2 + 1.1, 1e-5);
+    EXPECT_NEAR(path.pieces[2].value4 * 10, 10.0, 1e-5);
+}
+
 TEST(DashPath, FitToLengthAndScale)
 {
     CLineType type = MakeLineType({{2, 0, 1}, {1, 0, 0}});
@@ -207,6 +235,20 @@ TEST(DashPath, CoordinatesKeepPrecisionFarFromTheOrigin)
     const auto s = Segments(path);
     EXPECT_DOUBLE_EQ(s[0][0], 1e6 + 0.125);
     EXPECT_DOUBLE_EQ(s[0][2], 1e6 + 0.25);
+}
+
+TEST(DrawCanvas, VisibleRectangleCulls)
+{
+    CDrawCanvas canvas;
+    CDoubleRect box;
+    box.Set(0, 0, 10, 10);
+    EXPECT_TRUE(canvas.IsVisible(box));
+    CDoubleRect view;
+    view.Set(20, 20, 30, 30);
+    canvas.visibleRect = &view;
+    EXPECT_FALSE(canvas.IsVisible(box));
+    box.Set(0, 0, 25, 25);
+    EXPECT_TRUE(canvas.IsVisible(box));
 }
 
 TEST_F(PathFixture, DashedLinePixels)

@@ -138,6 +138,49 @@ void CDashPath::DashLine(double x1, double y1, double x2, double y2, const CLine
     LayLineTo(x2, y2, lineType->hasOffsets != 0, true);
 }
 
+void CDashPath::DashLineWithPhase(double x1, double y1, double x2, double y2, const CLineType* lineType,
+                                  double scale, int color, double phase)
+{
+    if (!lineType || lineType->patternLength <= kTiny) {
+        DashLine(x1, y1, x2, y2, lineType, scale, color);
+        return;
+    }
+    ScalePattern(*lineType, lineType->adjustToCurve ? std::hypot(x2 - x1, y2 - y1) : -1.0, scale);
+    if (!IsDashed(lineType)) {
+        AddLine(x1, y1, x2, y2, color, 0);
+        return;
+    }
+    if (pattern.size() < 2 || patternLength <= kTiny)
+        return;
+    if (lineType->hasOffsets) {
+        // Offset shapes need the pattern to run in from beyond both ends.
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        if (length > kTiny) {
+            const double ux = (x2 - x1) / length * patternLength, uy = (y2 - y1) / length * patternLength;
+            x1 -= ux;
+            y1 -= uy;
+            x2 += ux;
+            y2 += uy;
+        }
+    }
+    double t = phase - patternLength * std::trunc(phase / patternLength);
+    if (t < 0)
+        t += patternLength;
+    const double g = patternLength - std::abs(t);
+    BeginPattern(x1, y1, color);
+    double sum = 0.0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (sum + pattern[i].length > g) {
+            elementIndex = int(i) - 1;
+            consumed = g - sum;
+            break;
+        }
+        sum += pattern[i].length;
+    }
+    AddLine(x1, y1, x1, y1, color, 0);
+    LayLineTo(x2, y2, lineType->hasOffsets != 0, true);
+}
+
 void CDashPath::DashLineTo(double x, double y, const CLineType* lineType)
 {
     if (IsDashed(lineType) && pattern.size() >= 2)

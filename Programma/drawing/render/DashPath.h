@@ -51,6 +51,9 @@ public:
     void ScalePattern(const CLineType& lineType, double fitLength, double scale);
     void DashLine(double x1, double y1, double x2, double y2, const CLineType* lineType, double scale,
                   int color);
+    // Starts the pattern at a phase along its length (hatch lines).
+    void DashLineWithPhase(double x1, double y1, double x2, double y2, const CLineType* lineType,
+                           double scale, int color, double phase);
     void DashLineTo(double x, double y, const CLineType* lineType);
     void AddLineToIfStarted(double x, double y);
     void DashCircle(double cx, double cy, double radius, const CLineType* lineType, double scale, int color);

@@ -73,6 +73,11 @@ public:
     void SetImageTransform(double x, double y, const CTransform2D& transform);
     void ApplyWorldTransform();
 
+    // False when a visible rectangle is set and the bounds miss it.
+    bool IsVisible(const CDoubleRect& bounds) const
+    {
+        return !visibleRect || visibleRect->Intersects(bounds);
+    }
     bool IsPaper() const { return paperOutput != 0 || paperOutput2 != 0; }
     const CColorTable* Palette() const;
 
