@@ -228,6 +228,20 @@ TEST(DashPath, OffsetElementsLieBesideTheLine)
     EXPECT_TRUE(offsetSeen);
 }
 
+// Each element's end point lies at its own offset, so the pen-down element
+// runs from the plain radius out to its offset.
+TEST(DashPath, OffsetElementsOnAnArcEndOnTheirOffsetRadius)
+{
+    const CLineType type = MakeLineType({{2, 0, 0}, {3, 2, 1}});
+    CDashPath path;
+    path.DashArc(0, 0, 10, 0, kPi, &type, 1.0, 1);
+    ASSERT_FALSE(path.pieces.empty());
+    for (const auto& s : Segments(path)) {
+        EXPECT_NEAR(std::hypot(s[0], s[1]), 10.0, 1e-4);
+        EXPECT_NEAR(std::hypot(s[2], s[3]), 12.0, 1e-4);
+    }
+}
+
 TEST(DashPath, CoordinatesKeepPrecisionFarFromTheOrigin)
 {
     CDashPath path;
@@ -321,4 +335,22 @@ TEST_F(PathFixture, ForcedColourAndPenPieces)
     EXPECT_EQ(canvas.penWidth, 3);
     Finish();
     EXPECT_EQ(image.pixel(30, 50), qRgb(0, 0, 255));
+}
+
+TEST_F(PathFixture, CharacterPiecesDrawAtTheirPosition)
+{
+    QFont font;
+    font.setPixelSize(20);
+    painter.setFont(font);
+    CDashPath path;
+    path.colorIndex = 5;
+    path.AddChar('H', 30, 30, 0.0);
+    path.Draw(canvas, element);
+    Finish();
+    int near = 0;
+    for (int y = 50; y < 72; ++y)
+        for (int x = 28; x < 50; ++x)
+            near += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(near, 10);
+    EXPECT_EQ(Lit(), near);
 }

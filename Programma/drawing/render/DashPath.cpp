@@ -257,7 +257,7 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
             cycleStart = a;
         }
         a += clip(a, k * pattern[j].length);
-        if (std::abs(a - previous) > kTiny || !havePrevious) {
+        if (std::abs(a - previous) > kTiny) {
             const double r = radius + pattern[j].offset;
             const double qx = cx + r * std::cos(a), qy = cy + r * std::sin(a);
             if (pattern[j].penDown && havePrevious)

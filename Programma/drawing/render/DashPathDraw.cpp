@@ -141,12 +141,16 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
         }
         default:
             if (canvas.dc && piece.type >= CDashPiece::FirstChar) {
-                const QPointF p = canvas.ToDevice(x1, y1);
-                canvas.dc->save();
-                canvas.dc->translate(p);
-                canvas.dc->rotate(-piece.value5 * 57.29577951308232);
+                // The caller selected the font; the text style shapes the glyph.
+                if (canvas.textStyle) {
+                    canvas.SetTextTransform(x1, y1, piece.value5);
+                } else {
+                    const QPointF p = canvas.ToDevice(x1, y1);
+                    canvas.dc->translate(p);
+                    canvas.dc->rotate(-piece.value5 * 57.29577951308232);
+                }
                 canvas.dc->drawText(QPointF(0, 0), QString(QChar(piece.type)));
-                canvas.dc->restore();
+                canvas.ApplyWorldTransform();
             }
             break;
         }
