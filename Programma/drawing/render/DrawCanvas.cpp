@@ -1,0 +1,403 @@
+#include "drawing/render/DrawCanvas.h"
+
+#include "core/Transform2D.h"
+#include "core/ViewTransform.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/Layer.h"
+#include "drawing/list/LayerTable.h"
+#include "drawing/styles/ColorTable.h"
+#include "drawing/styles/HatchStyleLibrary.h"
+#include "drawing/styles/LineType.h"
+#include "drawing/styles/LineTypeTable.h"
+#include "drawing/styles/LineweightTable.h"
+#include "drawing/styles/ProgramStyles.h"
+#include "drawing/styles/SymbolLibrary.h"
+#include "drawing/styles/TextStyle.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kScreenWeightCap = 20;
+
+CColorTable& ProgramPalette()
+{
+    static CColorTable palette;
+    return palette;
+}
+
+} // namespace
+
+QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+CDrawCanvas::CDrawCanvas()
+{
+    pen.setCosmetic(true);
+}
+
+const CColorTable* CDrawCanvas::Palette() const
+{
+    return colorTable ? colorTable : &ProgramPalette();
+}
+
+bool CDrawCanvas::BeginDraw()
+{
+    if (drawing)
+        return false;
+    drawing = 1;
+    UpdateContrastColors();
+    if (!colorTable)
+        colorTable = &ProgramPalette();
+    layers = nullptr;
+    if (dc) {
+        dc->save();
+        savedState = true;
+        dc->setBackgroundMode(Qt::TransparentMode);
+        dc->setBackground(ToQColor(background));
+        dc->setBrush(Qt::NoBrush);
+    }
+    penStyle = -1;
+    penWidth = -1;
+    penColor = CLR_NONE;
+    SetPen(PS_SOLID, 0, 0);
+    colorTable->SetContrastColors(darkBackground != 0);
+    if (lineWeights && !lineWeights->applyToScreen)
+        forcedWidth = 0;
+    currentLineType = nullptr;
+    currentColorIndex = 0;
+    blockColor = 7;
+    blockLineType = -3;
+    blockWeight = 0;
+    insideBlock = 0;
+    xrefDepth = 0;
+    if (dc && clipRect)
+        dc->setClipRect(*clipRect, Qt::IntersectClip);
+    ApplyWorldTransform();
+    return true;
+}
+
+bool CDrawCanvas::EndDraw()
+{
+    drawing = 0;
+    currentLineType = nullptr;
+    currentColorIndex = 0;
+    if (dc && savedState)
+        dc->restore();
+    savedState = false;
+    penStyle = -1;
+    penWidth = -1;
+    penColor = CLR_NONE;
+    brushColor = CLR_NONE;
+    brush2Color = CLR_NONE;
+    font = QFont();
+    hasFont = false;
+    return true;
+}
+
+void CDrawCanvas::UpdateContrastColors()
+{
+    const int r = GetRValue(background);
+    const int g = GetGValue(background);
+    const int b = GetBValue(background);
+    darkBackground = (r + g + b < 383) ? 1 : 0;
+    if (darkBackground) {
+        contrastColor = RGB(255 - r, 255 - g, 255 - b);
+        foreground = 0xFFFFFF;
+    } else {
+        contrastColor = background & 0xFFFFFF;
+        foreground = 0;
+    }
+}
+
+const CSymbol* CDrawCanvas::GetSymbol(const std::string& name) const
+{
+    if (symbols)
+        if (const CSymbol* symbol = symbols->FindSymbol(name))
+            return symbol;
+    return GetProgramStyles().symbols.FindSymbol(name);
+}
+
+CLineType* CDrawCanvas::GetLineType(short index)
+{
+    if (index == -3)
+        return nullptr;
+    currentLineType =
+        (lineTypes && index >= 0 && index < int(lineTypes->size())) ? lineTypes->GetAt(index) : nullptr;
+    return currentLineType;
+}
+
+CHatchStyle* CDrawCanvas::GetHatchStyle(short index)
+{
+    if (index < 0)
+        return nullptr;
+    currentHatchStyle =
+        (hatchStyles && index < int(hatchStyles->size())) ? hatchStyles->GetAt(index) : nullptr;
+    return currentHatchStyle;
+}
+
+COLORREF CDrawCanvas::ResolveColor(const CElement& element)
+{
+    int index = element.GetColor();
+    if (index == -2) {
+        if (blockColor == -2)
+            index = 7;
+        else if (blockColor == -1)
+            index = (blockLayer && insideBlock) ? blockLayer->color : 7;
+        else
+            index = blockColor;
+    } else if (index == -1) {
+        if (layerColorOverride)
+            return overrideColor;
+        const int layer = element.GetLayer();
+        index = (layers && layer >= 0 && layer < layers->GetCount()) ? layers->GetAt(layer)->color : 7;
+    }
+    currentColorIndex = index;
+    if (forcedColor != -1)
+        return COLORREF(forcedColor);
+    return colorTable ? colorTable->GetColor(index) : 0;
+}
+
+int CDrawCanvas::ResolveLineWeight(const CElement& element)
+{
+    if (forcedWidth != -1)
+        return forcedWidth;
+    int w = element.GetLineWeight();
+    if (IsPaper() && lineWeights && lineWeights->applyColorWhenPrinting)
+        w = LINEWEIGHT_BYCOLOR;
+    switch (w) {
+    case LINEWEIGHT_BYCOLOR:
+        w = (lineWeights && currentColorIndex >= 0 && currentColorIndex <= 255)
+                ? lineWeights->GetColorLineweight(currentColorIndex)
+                : 0;
+        break;
+    case LINEWEIGHT_BYLINETYPE:
+        w = currentLineType ? int(currentLineType->lineweight * 100.0 + 0.49) : 0;
+        break;
+    case LINEWEIGHT_DEFAULT:
+        w = lineWeights ? lineWeights->defaultLineweight : 0;
+        break;
+    case LINEWEIGHT_BYBLOCK:
+        if (blockWeight == -2)
+            w = 0;
+        else if (blockWeight == -1)
+            w = (blockLayer && insideBlock) ? blockLayer->lineWeight : 0;
+        else
+            w = blockWeight;
+        break;
+    case LINEWEIGHT_BYLAYER: {
+        const int layer = element.GetLayer();
+        w = (layers && layer >= 0 && layer < layers->GetCount()) ? layers->GetAt(layer)->lineWeight : 0;
+        break;
+    }
+    default:
+        break;
+    }
+    // A layer or table may itself hold a code; it draws as the thinnest line.
+    return LineWeightToPixels(short(std::max(w, 0)));
+}
+
+int CDrawCanvas::LineWeightToPixels(short weight) const
+{
+    const double length = weight * 0.01 / unitFactor * unitScale;
+    int pixels = view ? view->LengthToDeviceX(length) : int(length);
+    pixels = std::abs(pixels);
+    if (!IsPaper() && pixels > kScreenWeightCap)
+        pixels = kScreenWeightCap;
+    return pixels;
+}
+
+short CDrawCanvas::ResolveLineTypeIndex(const CElement& element) const
+{
+    if (forcedLineType != -1)
+        return forcedLineType;
+    const short t = element.GetLineType();
+    if (t == -2) {
+        if (blockLineType != -2 && blockLineType != -1)
+            return blockLineType;
+        if (blockLineType == -1 && blockLayer && insideBlock)
+            return blockLayer->lineType;
+        return -3;
+    }
+    if (t == -1) {
+        const int layer = element.GetLayer();
+        if (layers && layer >= 0 && layer < layers->GetCount())
+            return layers->GetAt(layer)->lineType;
+        return -3;
+    }
+    return t;
+}
+
+void CDrawCanvas::SetElementPen(const CElement& element)
+{
+    const COLORREF color = ResolveColor(element);
+    SetPen(PS_SOLID, ResolveLineWeight(element), color);
+}
+
+void CDrawCanvas::SetPen(int style, int width, COLORREF color)
+{
+    if (forceDotted) {
+        style = PS_DOT;
+        width = 0;
+    } else if (forcedWidth != -1) {
+        width = forcedWidth;
+    }
+    if (style == penStyle && width == penWidth && color == penColor)
+        return;
+    penStyle = style;
+    penWidth = width;
+    penColor = color;
+    ApplyPen();
+}
+
+void CDrawCanvas::ApplyPen()
+{
+    pen = QPen(ToQColor(penColor));
+    if (penWidth < 2) {
+        // Zero and one pixel both draw one device pixel wide, as GDI does.
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::SquareCap);
+    } else {
+        pen.setWidth(penWidth);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    if (penStyle == PS_DOT) {
+        pen.setStyle(Qt::CustomDashLine);
+        pen.setDashPattern({1.0, 1.0});
+    }
+    if (dc)
+        dc->setPen(pen);
+}
+
+void CDrawCanvas::SelectBrush(COLORREF color)
+{
+    brushColor = color;
+    if (dc)
+        dc->setBrush(ToQColor(color));
+}
+
+void CDrawCanvas::SelectBrush2(COLORREF color)
+{
+    brush2Color = color;
+    if (dc)
+        dc->setBrush(ToQColor(color));
+}
+
+void CDrawCanvas::ApplyWorldTransform()
+{
+    if (!dc)
+        return;
+    // The device's y runs down, so a counter-clockwise turn is a negative one.
+    QTransform t;
+    if (rotated) {
+        t.translate(rotationDx, rotationDy);
+        t.rotateRadians(-rotationAngle);
+    }
+    dc->setWorldTransform(t, false);
+}
+
+bool CDrawCanvas::SelectFont(const CTextStyle* style)
+{
+    if (!style)
+        return false;
+    const double factor = GetProgramStyles().fontSizes.GetFactor(style->face);
+    const double length = factor * style->height;
+    const double pixels = view ? std::abs(length * view->scaleX) : std::abs(length);
+    if (!std::isfinite(pixels) || pixels > 10000.0)
+        return false;
+    const int height = std::max(1, int(pixels + 0.5));
+    const bool bold = style->styleByte == 1 || style->styleByte == 3;
+    const bool italic = style->styleByte == 2 || style->styleByte == 3;
+    if (hasFont && font.family().compare(QString::fromStdString(style->face), Qt::CaseInsensitive) == 0 &&
+        font.pixelSize() == height && font.bold() == bold && font.italic() == italic)
+        return true;
+    font = QFont(QString::fromStdString(style->face));
+    font.setPixelSize(height);
+    font.setWeight(bold ? QFont::Black : QFont::Normal);
+    font.setItalic(italic);
+    hasFont = true;
+    if (dc)
+        dc->setFont(font);
+    return true;
+}
+
+void CDrawCanvas::SetFontUnderline(bool underline)
+{
+    font.setUnderline(underline);
+    if (dc)
+        dc->setFont(font);
+}
+
+QTransform CDrawCanvas::Placement(double x, double y, double angle) const
+{
+    const QPointF p = ToDevice(x, y);
+    QTransform t;
+    if (rotated || std::abs(angle) > 1e-7) {
+        // p is a device position before the view's rotation: turn it the way
+        // the view turns so the text lands where its point is shown.
+        const QPointF q = QTransform().rotateRadians(-rotationAngle).map(p);
+        t.rotateRadians(-(angle + rotationAngle));
+        t *= QTransform::fromTranslate(rotationDx, rotationDy);
+        t *= QTransform::fromTranslate(q.x(), q.y());
+    } else {
+        t = QTransform::fromTranslate(p.x(), p.y());
+    }
+    return t;
+}
+
+void CDrawCanvas::SetTextTransform(double x, double y, double angle)
+{
+    if (!textStyle || !dc)
+        return;
+    const double sx = textStyle->backwards ? -textStyle->widthFactor : textStyle->widthFactor;
+    const double sy = textStyle->upsideDown ? -1.0 : 1.0;
+    // Glyphs lean right: their tops (negative device y) move towards +x.
+    const QTransform shape(sx, 0.0, -std::tan(textStyle->slant), sy, 0.0, 0.0);
+    dc->setWorldTransform(shape * Placement(x, y, angle), false);
+}
+
+void CDrawCanvas::SetImageTransform(double x, double y, const CTransform2D& transform)
+{
+    if (!dc)
+        return;
+    const QTransform shape(transform.m00, -transform.m10, -transform.m01, transform.m11, 0.0, 0.0);
+    dc->setWorldTransform(shape * Placement(x, y, 0.0), false);
+}
+
+QPointF CDrawCanvas::ToDevice(double x, double y) const
+{
+    if (!view)
+        return {x, y};
+    return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
+}
+
+double CDrawCanvas::LengthToPixels(double length) const
+{
+    return view ? std::abs(length * view->scaleX) : std::abs(length);
+}
+
+void CDrawCanvas::LineTo(QPointF p)
+{
+    if (dc)
+        dc->drawLine(position, p);
+    position = p;
+}
+
+void CDrawCanvas::SetPixel(QPointF p, COLORREF color)
+{
+    if (dc) {
+        dc->save();
+        dc->setPen(Qt::NoPen);
+        dc->fillRect(QRectF(p.x(), p.y(), 1, 1), ToQColor(color));
+        dc->restore();
+    }
+    position = p;
+}

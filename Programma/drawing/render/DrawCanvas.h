@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/ColorRef.h"
+#include "core/DoubleRect.h"
+
+#include <QFont>
+#include <QPen>
+#include <QPointF>
+#include <QTransform>
+
+#include <memory>
+
+class CColorTable;
+class CElement;
+class CHatchStyle;
+class CHatchStyleLibrary;
+class CLayer;
+class CLayerTable;
+class CLineType;
+class CLineTypeTable;
+class CLineweightTable;
+class CSymbol;
+class CSymbolLibrary;
+class CTextStyle;
+class CTransform2D;
+class CViewTransform;
+class QPainter;
+
+// Pen styles the drawing code asks for.
+enum : int {
+    PS_SOLID = 0,
+    PS_DOT = 2,
+};
+
+// Everything a drawing call needs besides the element: the painter and its
+// mapping, the tables attributes resolve against, the view's display options
+// and the pen and brushes the canvas selects. Pens are replaced only when
+// style, width or colour change, since every element sets one.
+class CDrawCanvas
+{
+public:
+    CDrawCanvas();
+    virtual ~CDrawCanvas() = default;
+    CDrawCanvas(const CDrawCanvas&) = delete;
+    CDrawCanvas& operator=(const CDrawCanvas&) = delete;
+
+    // False when drawing has already begun.
+    bool BeginDraw();
+    // Restores the painter's state saved by BeginDraw.
+    bool EndDraw();
+
+    const CSymbol* GetSymbol(const std::string& name) const;
+    CLineType* GetLineType(short index);
+    CHatchStyle* GetHatchStyle(short index);
+
+    COLORREF ResolveColor(const CElement& element);
+    int ResolveLineWeight(const CElement& element);
+    int LineWeightToPixels(short weight) const;
+    double ScaleToDrawing(double value) const { return value / unitFactor * unitScale; }
+    short ResolveLineTypeIndex(const CElement& element) const;
+    CLineType* ResolveLineType(const CElement& element) { return GetLineType(ResolveLineTypeIndex(element)); }
+    void SetElementPen(const CElement& element);
+    void SetPen(int style, int width, COLORREF color);
+    void SelectBrush(COLORREF color);
+    void SelectBrush2(COLORREF color);
+    void UpdateContrastColors();
+    // False, changing nothing, when the height maps beyond 10000 pixels.
+    bool SelectFont(const CTextStyle* style);
+    void SetFontUnderline(bool underline);
+    // World transforms for a text or picture placed at (x, y), angles
+    // counter-clockwise in the drawing's y-up sense.
+    void SetTextTransform(double x, double y, double angle);
+    void SetImageTransform(double x, double y, const CTransform2D& transform);
+    void ApplyWorldTransform();
+
+    // False when a visible rectangle is set and the bounds miss it.
+    bool IsVisible(const CDoubleRect& bounds) const
+    {
+        return !visibleRect || visibleRect->Intersects(bounds);
+    }
+    bool IsPaper() const { return paperOutput != 0 || paperOutput2 != 0; }
+    const CColorTable* Palette() const;
+
+    // Device-space drawing with a current position, as the dash pieces
+    // draw: a width-0 pen is one cosmetic pixel wide.
+    void MoveTo(QPointF p) { position = p; }
+    void LineTo(QPointF p);
+    void SetPixel(QPointF p, COLORREF color);
+    QPointF ToDevice(double x, double y) const;
+    double LengthToPixels(double length) const;
+
+    QPainter* dc = nullptr;
+    const CViewTransform* view = nullptr;
+    const CDoubleRect* visibleRect = nullptr;
+    int drawInfiniteLines = 1;
+    COLORREF background = 0xFFFFFF;
+    COLORREF contrastColor = 0;
+    COLORREF foreground = 0;
+    int darkBackground = 0;
+    int forceDotted = 0;
+    int forcedColor = -1;
+    int forcedWidth = -1;
+    short forcedLineType = -1;
+    double lineTypeScale = 1.0;
+    double unitFactor = 1.0;
+    double unitScale = 1.0;
+    int paperOutput = 0;
+    int paperOutput2 = 0;
+    int drawing = 0;
+    int penStyle = -1;
+    int penWidth = -1;
+    COLORREF penColor = CLR_NONE;
+    COLORREF highlightColor = RGB(255, 0, 0);
+    COLORREF brushColor = CLR_NONE;
+    COLORREF brush2Color = CLR_NONE;
+    int drawFills = 1;
+    int drawTexts = 1;
+    const CSymbolLibrary* symbols = nullptr;
+    CLineTypeTable* lineTypes = nullptr;
+    CHatchStyleLibrary* hatchStyles = nullptr;
+    CColorTable* colorTable = nullptr;
+    const CLineweightTable* lineWeights = nullptr;
+    CLayerTable* layers = nullptr;
+    CLineType* currentLineType = nullptr;
+    int currentColorIndex = 0;
+    CHatchStyle* currentHatchStyle = nullptr;
+    int layerColorOverride = 0;
+    COLORREF overrideColor = 0;
+    const CTextStyle* textStyle = nullptr;
+    short blockColor = 7;
+    short blockLineType = -3;
+    short blockWeight = 0;
+    int insideBlock = 0;
+    const CLayer* blockLayer = nullptr;
+    int drawHiddenLayers = 0;
+    short xrefDepth = 0;
+    int rotated = 0;
+    double rotationAngle = 0.0;
+    double rotationDx = 0.0;
+    double rotationDy = 0.0;
+    const QRect* clipRect = nullptr;
+    int minTextHeight = 3;
+    int drawPoints = 1;
+    int showDirection = 0;
+    int showGrips = 0;
+    COLORREF textGripColor = 0x00FF00;
+
+    // The painter's current pen and the current position of LineTo.
+    QPen pen;
+    QPointF position;
+    QFont font;
+    bool hasFont = false;
+
+private:
+    void ApplyPen();
+    // Rotation, view offset and device position of a placed text or picture.
+    QTransform Placement(double x, double y, double angle) const;
+    bool savedState = false;
+};
+
+QColor ToQColor(COLORREF color);
