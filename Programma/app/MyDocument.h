@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/DoubleRect.h"
+#include "core/TilingSettingsDlg.h"
+
+#include <memory>
 
 #include <string>
 
 // The common base of the CAD and CAM documents: a running number shared by
 // both kinds (never reused within a process), the rectangle the CAD document
-// hands to a new drawing, the file path and the modified flag.
+// hands to a new drawing, the file path and the modified flag. Each document
+// keeps the tiling settings as they were when it was made.
 class CMyDocument
 {
 public:
@@ -23,6 +27,7 @@ public:
     int m_nDocNumber;
     int m_nDocFlag = 0;
     CDoubleRect m_rcDoc;
+    std::unique_ptr<CTilingSettingsDlg> m_pTilingSettings;
 
 private:
     std::string m_strPathName;

@@ -6,6 +6,7 @@
 #include "app/DocumentWindows.h"
 #include "app/MainFrame.h"
 #include "app/ModelServices.h"
+#include "app/PrinterList.h"
 #include "app/ProgramFolders.h"
 #include "app/SingleInstance.h"
 #include "core/CommandAliases.h"
@@ -30,7 +31,6 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QSettings>
 
@@ -361,11 +361,12 @@ bool CTavroFoamApp::SelectPrinter(const std::string& printerName, bool reportErr
     const QString name = QString::fromStdString(printerName);
     if (GetPrinter()->printerName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
         return true;
-    for (const QString& available : QPrinterInfo::availablePrinterNames()) {
-        if (available.compare(name, Qt::CaseInsensitive) == 0) {
-            GetPrinter()->setPrinterName(available);
-            return true;
-        }
+    // A layout may store only the 31 characters a device name held.
+    const CPrinterList printers;
+    const int found = printerName.empty() ? -1 : printers.FindPrinter(printerName);
+    if (found >= 0) {
+        GetPrinter()->setPrinterName(QString::fromStdString(printers.GetPrinterName(found)));
+        return true;
     }
     if (reportErrors) {
         std::string text = LoadString(63869);

@@ -92,3 +92,18 @@ TEST_F(Documents, FilesOpenInTheWindowOfTheirKind)
     EXPECT_EQ(frame.GetMdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(app.GetRecentFiles(), QStringList{QString::fromStdString(camFile)});
 }
+
+TEST_F(Documents, EachDocumentKeepsTheTilingSettingsOfItsCreation)
+{
+    app.OnFileNewCad();
+    CMyDocument* first = ActiveDocument();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->m_pTilingSettings, nullptr);
+    EXPECT_DOUBLE_EQ(first->m_pTilingSettings->overlapX, 10.0);
+
+    first->m_pTilingSettings->overlapX = 3.5;
+    first->m_pTilingSettings->Save();
+    app.OnFileNewCam();
+    ASSERT_NE(ActiveDocument(), first);
+    EXPECT_DOUBLE_EQ(ActiveDocument()->m_pTilingSettings->overlapX, 3.5);
+}
