@@ -20,6 +20,7 @@ class CAttributeData;
 class CEllipticalArcData;
 class CSplineData;
 class CPointData;
+class CSmartShapeData;
 
 // One piece of an outline between two points (CElement::MakeFromDescriptor).
 struct CurvePieceDescriptor {
@@ -231,6 +232,17 @@ public:
     void GetPointSymbolName(std::string& out) const;
     int32_t GetPointSizeInUnits() const;
     double GetPointSize() const;
+
+    // --- smart shapes (SmartShape.cpp) ---
+    bool SetSmartShape(const CSmartShapeData& data);
+    CSmartShapeData* GetSmartShapeData() const;
+    // Corner coordinates, the radii as limited by the mode and per corner
+    // its two cut points (first met going round, then the other); false
+    // with fewer than four corners.
+    bool GetSmartShapeRadii(double xs[4], double ys[4], double rx[4], double ry[4], CPointListPoint cuts[8]);
+    // The outline, made the geometry curve; null unless there are four corners.
+    GkCurve* BuildSmartShapeCurve();
+    bool GetSmartShapeCentroid(double* x, double* y) const;
 
     // --- measures (ElementMeasure.cpp) ---
     double GetLength();

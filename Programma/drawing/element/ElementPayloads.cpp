@@ -33,6 +33,8 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CSplineData>();
     if (kind == 10)
         return std::make_unique<CPointData>();
+    if (kind == 11)
+        return std::make_unique<CSmartShapeData>();
     if (kind == 26)
         return std::make_unique<CAttributeData>();
     std::lock_guard<std::mutex> lock(g_makersLock);

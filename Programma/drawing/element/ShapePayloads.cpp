@@ -6,6 +6,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/RecordVersion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -107,4 +108,53 @@ bool CPointData::Build(CElement& element)
     const CPointData copy(*this);
     return element.SetPoint(copy.x, copy.y, copy.symbolMode, copy.sizeInUnits, copy.size, copy.symbolName,
                             copy.angle);
+}
+
+std::unique_ptr<CElementPayload> CSmartShapeData::Clone() const
+{
+    auto copy = std::make_unique<CSmartShapeData>();
+    copy->Copy(*this, false);
+    copy->shapeCode = shapeCode;
+    std::copy(std::begin(radiusX), std::end(radiusX), copy->radiusX);
+    std::copy(std::begin(radiusY), std::end(radiusY), copy->radiusY);
+    copy->symmetricMode = symmetricMode;
+    return copy;
+}
+
+void CSmartShapeData::Write(CFile* file) const
+{
+    WriteInt32LE(file, shapeCode);
+    for (int i = 0; i < 4; ++i) {
+        const CPointListPoint* p = i < int(size()) ? (*this)[i].get() : nullptr;
+        WriteDoubleLE(file, p ? p->x : 0.0);
+        WriteDoubleLE(file, p ? p->y : 0.0);
+        WriteDoubleLE(file, radiusX[i]);
+        WriteDoubleLE(file, radiusY[i]);
+    }
+}
+
+bool CSmartShapeData::Read(CFile* file)
+{
+    RemoveAll();
+    shapeCode = ReadInt32LE(file);
+    for (int i = 0; i < 4; ++i) {
+        const double x = ReadDoubleLE(file);
+        const double y = ReadDoubleLE(file);
+        AddPoint(x, y, 1);
+        radiusX[i] = ReadDoubleLE(file);
+        radiusY[i] = ReadDoubleLE(file);
+    }
+    return true;
+}
+
+bool CSmartShapeData::Build(CElement& element)
+{
+    for (const auto& p : *this)
+        if (!std::isfinite(p->x) || !std::isfinite(p->y))
+            return false;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(radiusX[i]) || !std::isfinite(radiusY[i]))
+            return false;
+    const std::unique_ptr<CElementPayload> copy = Clone();
+    return element.SetSmartShape(static_cast<const CSmartShapeData&>(*copy));
 }

@@ -44,3 +44,24 @@ public:
     // The position read from a record, until Build places the point.
     double x = 0.0, y = 0.0;
 };
+
+// Kind 11: a quadrilateral with shaped corners. The corners P0-P3 run round
+// the shape; P0-P1 and P2-P3 are the horizontal sides.
+class CSmartShapeData : public CElementPayload, public CPointList
+{
+public:
+    // A copy keeps the corners, code, radii and mode; the corner piece
+    // types belong to the element the shape was first set on.
+    std::unique_ptr<CElementPayload> Clone() const override;
+    void Write(CFile* file) const override;
+    bool Read(CFile* file) override;
+    bool Build(CElement& element) override;
+    bool HasCurveInRecord() const override { return false; }
+
+    int32_t shapeCode = 0;
+    double radiusX[4] = {0, 0, 0, 0};
+    double radiusY[4] = {0, 0, 0, 0};
+    int32_t pieceTypeB = 0; // corners of side P2-P3
+    int32_t pieceTypeA = 0; // corners of side P0-P1
+    int32_t symmetricMode = 1;
+};
