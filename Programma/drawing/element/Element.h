@@ -233,6 +233,12 @@ public:
     int32_t GetPointSizeInUnits() const;
     double GetPointSize() const;
 
+    // A polyline (kind 6) approximating a rational Bezier control polygon of
+    // the degree; flag 4: the points are whole segments (no midpoints are
+    // inserted into them). False, with kind 0, when nothing was built.
+    bool SetFromControlPolygon(CPointList& points, const double* weights, int weightCount, int degree,
+                               int flags);
+
     // --- smart shapes (SmartShape.cpp) ---
     bool SetSmartShape(const CSmartShapeData& data);
     CSmartShapeData* GetSmartShapeData() const;
@@ -329,6 +335,7 @@ private:
 
     bool BuildSpline(CPointList* points, int mode, double sx, double sy, double ex, double ey);
     bool LengthenEllipticalArc(double delta, bool atEnd, double length);
+    void FlattenBezier(const std::vector<GkPoint>& points, const double* weights, int depth);
 
     void TouchGeometry();
     void ReplaceCurve(GkCurve* curve);
