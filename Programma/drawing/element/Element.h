@@ -18,6 +18,22 @@ class CTextStyle;
 struct CAttributeDescriptor;
 class CAttributeData;
 class CEllipticalArcData;
+class CSplineData;
+class CPointData;
+class CSmartShapeData;
+
+// One piece of an outline between two points (CElement::MakeFromDescriptor).
+struct CurvePieceDescriptor {
+    CPointListPoint corner;
+    CPointListPoint startDirectionPoint;
+    CPointListPoint start;
+    CPointListPoint endDirectionPoint;
+    CPointListPoint end;
+    double startTangentFactor = 0.0;
+    double endTangentFactor = 0.0;
+    int32_t pieceType = 0; // 0 spline, 1 straight, 2 follows a curve set
+    const void* curveSet = nullptr;
+};
 
 // Element kind codes. 24 is never given out.
 enum : int16_t {
@@ -55,6 +71,11 @@ enum : uint8_t {
     ELEMF_CHANGED = 0x10,
     ELEMF_SECONDARY = 0x20,
 };
+
+// Area enclosed by a polyline curve: positive clockwise, negative
+// counter-clockwise (y up), or its magnitude; 0 for other curves.
+class CElement;
+double CurveSignedArea(CElement* element, GkCurve* curve, bool absolute);
 
 // The kind bits of a kind mask (0 and 24 have none).
 uint32_t KindMaskBits(int kind);
@@ -186,6 +207,56 @@ public:
     bool SetArcChordAngle(double sx, double sy, double ex, double ey, double angle, double* radius,
                           double* outAngle, double* chord);
 
+    // --- makers (ElementMakers.cpp): each clears the element first ---
+    void MakePolyline(double x, double y);
+    GkCurve* MakePolylineFromBuffer(double x, double y, int n);
+    void SetPolylineCurve(GkCurve* curve, bool adopt);
+    // Coinciding points give a point element (kind 10).
+    void MakeSegment(const CPointListPoint& p1, const CPointListPoint& p2, int16_t kind);
+    bool MakeRectangle(const CPointListPoint& corner, double width, double height, double cutLeaving,
+                       double cutArriving);
+    bool MakeFromDescriptor(CurvePieceDescriptor descriptor);
+
+    // --- splines and points (ElementMakers.cpp) ---
+    // Close points are removed from the given list too.
+    bool SetSplineThroughPoints(CPointList* points);
+    bool SetSplineControlPoints(CPointList* points);
+    bool SetSplineWithTangents(CPointList* points, double sx, double sy, double ex, double ey);
+    CSplineData* GetSplineData() const;
+    bool SetPoint(double x, double y, int32_t symbolMode, int32_t sizeInUnits, double size,
+                  const std::string& symbolName, double angle);
+    bool SetPointAttributes(int32_t symbolMode, int32_t sizeInUnits, double size,
+                            const std::string& symbolName);
+    CPointData* GetPointData() const;
+    int32_t GetPointSymbolMode() const;
+    void GetPointSymbolName(std::string& out) const;
+    int32_t GetPointSizeInUnits() const;
+    double GetPointSize() const;
+
+    // A polyline (kind 6) approximating a rational Bezier control polygon of
+    // the degree; flag 4: the points are whole segments (no midpoints are
+    // inserted into them). False, with kind 0, when nothing was built.
+    bool SetFromControlPolygon(CPointList& points, const double* weights, int weightCount, int degree,
+                               int flags);
+
+    // --- smart shapes (SmartShape.cpp) ---
+    bool SetSmartShape(const CSmartShapeData& data);
+    CSmartShapeData* GetSmartShapeData() const;
+    // Corner coordinates, the radii as limited by the mode and per corner
+    // its two cut points (first met going round, then the other); false
+    // with fewer than four corners.
+    bool GetSmartShapeRadii(double xs[4], double ys[4], double rx[4], double ry[4], CPointListPoint cuts[8]);
+    // The outline, made the geometry curve; null unless there are four corners.
+    GkCurve* BuildSmartShapeCurve();
+    bool GetSmartShapeCentroid(double* x, double* y) const;
+
+    // --- measures (ElementMeasure.cpp) ---
+    double GetLength();
+    double GetArea();
+    bool IsClockwise(GkCurve* curve);
+    // Changes the length by delta at the end or the start.
+    bool Lengthen(double delta, bool atEnd);
+
     // --- start and direction ---
     // Kind 1 swaps its ends; a circle becomes a polyline of two half arcs;
     // a closed arc or polyline restarts at the point nearest (x, y), an open
@@ -261,6 +332,10 @@ public:
 
 private:
     friend class CElementRecordAccess;
+
+    bool BuildSpline(CPointList* points, int mode, double sx, double sy, double ex, double ey);
+    bool LengthenEllipticalArc(double delta, bool atEnd, double length);
+    void FlattenBezier(const std::vector<GkPoint>& points, const double* weights, int depth);
 
     void TouchGeometry();
     void ReplaceCurve(GkCurve* curve);

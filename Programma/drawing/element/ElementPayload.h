@@ -21,6 +21,10 @@ public:
     virtual bool Build(CElement&) { return true; }
     // Kinds whose payload holds all their bytes (no curve before it).
     virtual bool HasCurveInRecord() const { return true; }
+    // The length value that texts, dimensions and attributes keep.
+    virtual double MeasuredLength() const { return 0.0; }
+    // The enclosed area of kinds that measure it from their payload.
+    virtual double MeasuredArea(CElement&) const { return 0.0; }
     // Drops geometry the payload derives from its data.
     virtual void FreeCachedGeometry() {}
 };

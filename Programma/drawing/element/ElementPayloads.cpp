@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/element/ShapePayloads.h"
 #include "drawing/files/RecordVersion.h"
 
 #include <map>
@@ -28,6 +29,12 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
 {
     if (kind == 9)
         return std::make_unique<CEllipticalArcData>();
+    if (kind == 7)
+        return std::make_unique<CSplineData>();
+    if (kind == 10)
+        return std::make_unique<CPointData>();
+    if (kind == 11)
+        return std::make_unique<CSmartShapeData>();
     if (kind == 26)
         return std::make_unique<CAttributeData>();
     std::lock_guard<std::mutex> lock(g_makersLock);

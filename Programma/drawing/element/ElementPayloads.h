@@ -26,6 +26,7 @@ public:
     std::unique_ptr<CElementPayload> Clone() const override;
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
+    double MeasuredLength() const override { return length; }
 
     std::string tag;
     std::string prompt;

@@ -5,6 +5,7 @@
 #include "core/MioMemFile.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
+#include "drawing/element/ShapePayloads.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
 
@@ -223,6 +224,22 @@ bool CElement::Write(CFile* file)
             CEllipticalArcData empty;
             (GetEllipticalArcData() ? *GetEllipticalArcData() : empty).Write(file);
         }
+        break;
+    }
+    case ELEM_POINT: {
+        // The position is the centre of the zero circle.
+        double x = 0, y = 0;
+        GkPoint c{0, 0};
+        double r = 0, a0 = 0, s = 0;
+        int32_t direction = 1;
+        if (m_curve && gk_arc_get_data(m_curve, &c, &r, &a0, &s, &direction)) {
+            x = c.x;
+            y = c.y;
+        }
+        WriteDoubleLE(file, x);
+        WriteDoubleLE(file, y);
+        CPointData empty;
+        (GetPointData() ? *GetPointData() : empty).Write(file);
         break;
     }
     default:
