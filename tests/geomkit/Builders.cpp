@@ -176,4 +176,37 @@ std::vector<GkPoint> AirfoilPoints(double chord, double thickness, int n)
     return pts;
 }
 
+std::vector<GkPoint> WavyRing(int n)
+{
+    std::vector<GkPoint> pts;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * kPi * k / n;
+        const double r = 100 * (1 + 0.05 * std::sin(7 * a));
+        pts.push_back(GkPoint{r * std::cos(a), r * std::sin(a)});
+    }
+    return pts;
+}
+
+std::vector<GkPoint> DenseAirfoil()
+{
+    const double chord = 300;
+    const int n = 200;
+    auto half = [&](double x) {
+        const double t = x / chord;
+        return 0.6 * chord *
+               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t -
+                0.1036 * t * t * t * t);
+    };
+    std::vector<GkPoint> pts;
+    for (int i = 0; i < n; ++i) { // lower side, leading edge to trailing edge
+        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
+        pts.push_back(GkPoint{x, -half(x)});
+    }
+    for (int i = n - 2; i > 0; --i) { // upper side back to the leading edge
+        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
+        pts.push_back(GkPoint{x, half(x)});
+    }
+    return pts;
+}
+
 } // namespace geomkit

@@ -71,5 +71,10 @@ std::vector<GkVertex> WavyOutline(std::mt19937& random, GkPoint c, int n, double
 // A symmetric four-digit profile of the given thickness (fraction of the
 // chord), n points per side, trailing edge at (chord, 0), counter-clockwise.
 std::vector<GkPoint> AirfoilPoints(double chord, double thickness, int n);
+// The dense shapes the program's tolerances are tried on, counter-clockwise:
+// the ring r = 100·(1 + 0.05·sin 7a) of n points, and a 12 % airfoil of 300 mm
+// chord with 200 cosine-spaced stations a side (about 0.02 mm apart at the nose).
+std::vector<GkPoint> WavyRing(int n);
+std::vector<GkPoint> DenseAirfoil();
 
 } // namespace geomkit

@@ -16,41 +16,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::vector<GkPoint> WavyRing(int n)
-{
-    std::vector<GkPoint> pts;
-    for (int k = 0; k < n; ++k) {
-        const double a = 2 * kPi * k / n;
-        const double r = 100 * (1 + 0.05 * std::sin(7 * a));
-        pts.push_back(GkPoint{r * std::cos(a), r * std::sin(a)});
-    }
-    return pts;
-}
-
-// 12 % thick, 300 mm chord, 200 cosine-spaced stations a side.
-std::vector<GkPoint> Airfoil()
-{
-    const double chord = 300;
-    const int n = 200;
-    auto half = [&](double x) {
-        const double t = x / chord;
-        return 0.6 * chord *
-               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t -
-                0.1036 * t * t * t * t);
-    };
-    std::vector<GkPoint> pts;
-    for (int i = 0; i < n; ++i) {
-        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
-        pts.push_back(GkPoint{x, -half(x)});
-    }
-    for (int i = n - 2; i > 0; --i) {
-        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
-        pts.push_back(GkPoint{x, half(x)});
-    }
-    return pts;
-}
+using geomkit::kPi;
 
 // A hand-traced look: steps of about 0.01 mm with jitter, and zigzags.
 std::vector<GkPoint> Traced(int n)
@@ -196,8 +162,8 @@ TEST(GkCleanupDense, EveryVertexStaysWithinTheToleranceOfTheCleanedLoop)
         // 100δ is the clean-up the offsets run on their source loops.
         for (const double tolerance : {delta, 100 * delta}) {
             for (const int n : {200, 1000, 10000})
-                CheckCleanup(WavyRing(n), tolerance, "ring of " + std::to_string(n));
-            CheckCleanup(Airfoil(), tolerance, "airfoil");
+                CheckCleanup(geomkit::WavyRing(n), tolerance, "ring of " + std::to_string(n));
+            CheckCleanup(geomkit::DenseAirfoil(), tolerance, "airfoil");
             CheckCleanup(Traced(50000), tolerance, "traced outline");
         }
     }
@@ -210,7 +176,7 @@ TEST(GkCleanupDense, ArcsShorterThanTheToleranceBecomeChordsNotGaps)
     const GkToleranceScope tolerances;
     const double delta = gk_get_distance_tolerance();
     for (const double tolerance : {delta, 100 * delta})
-        CheckCleanup(WavyRing(100000), tolerance, "ring of 100,000 arcs", geomkit::ArcLoop);
+        CheckCleanup(geomkit::WavyRing(100000), tolerance, "ring of 100,000 arcs", geomkit::ArcLoop);
 }
 
 TEST(GkCleanupDense, RunsOfShortEdgesAlongAStraightSideBecomeOneEdge)

@@ -37,42 +37,6 @@ struct GeosGeom {
     ~GeosGeom() { GEOSGeom_destroy_r(h, g); }
 };
 
-// r = 100·(1 + 0.05·sin 7a), counter-clockwise.
-std::vector<GkPoint> WavyRing(int n)
-{
-    std::vector<GkPoint> pts;
-    for (int k = 0; k < n; ++k) {
-        const double a = 2 * kPi * k / n;
-        const double r = 100 * (1 + 0.05 * std::sin(7 * a));
-        pts.push_back(GkPoint{r * std::cos(a), r * std::sin(a)});
-    }
-    return pts;
-}
-
-// A 12 % symmetric airfoil of 300 mm chord, 200 cosine-spaced stations per
-// side: the leading edge's points lie about 0.02 mm apart in x. Counter-clockwise.
-std::vector<GkPoint> Airfoil()
-{
-    const double chord = 300;
-    const int n = 200;
-    auto half = [&](double x) {
-        const double t = x / chord;
-        return 0.6 * chord *
-               (0.2969 * std::sqrt(t) - 0.1260 * t - 0.3516 * t * t + 0.2843 * t * t * t -
-                0.1036 * t * t * t * t);
-    };
-    std::vector<GkPoint> pts;
-    for (int i = 0; i < n; ++i) { // lower side, leading edge to trailing edge
-        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
-        pts.push_back(GkPoint{x, -half(x)});
-    }
-    for (int i = n - 2; i > 0; --i) { // upper side back to the leading edge
-        const double x = chord * (1 - std::cos(kPi * i / (n - 1))) / 2;
-        pts.push_back(GkPoint{x, half(x)});
-    }
-    return pts;
-}
-
 // The wavy outline of the boolean benchmarks: radius about 80 mm with two
 // ripples and a little radial noise; two of them about nearby centres cross
 // a few dozen times.
@@ -235,7 +199,7 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseRingsAgreeWithGeosBuffers)
     for (const Tolerances& t : kTolerances)
         for (const int n : {200, 1000, 10000})
             for (const double d : {1.0, -1.0})
-                CheckOffset(WavyRing(n), d, t.factor, "ring of " + std::to_string(n));
+                CheckOffset(geomkit::WavyRing(n), d, t.factor, "ring of " + std::to_string(n));
 }
 
 TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
@@ -246,7 +210,7 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
     for (const Tolerances& t : kTolerances)
         for (const int n : {1000, 10000})
             if (n == 1000 || t.factor == 10000)
-                CheckOffset(WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n),
+                CheckOffset(geomkit::WavyRing(n), 1.0, t.factor, "bulged ring of " + std::to_string(n),
                             geomkit::ArcLoop);
 }
 
@@ -254,7 +218,7 @@ TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
 {
     for (const Tolerances& t : kTolerances)
         for (const double d : {0.5, -0.5, 3.0})
-            CheckOffset(Airfoil(), d, t.factor, "airfoil");
+            CheckOffset(geomkit::DenseAirfoil(), d, t.factor, "airfoil");
 }
 
 TEST(GkDenseOutlineGeos, OffsetsOfATracedOutlineAgreeWithGeosBuffers)
