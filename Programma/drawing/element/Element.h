@@ -369,4 +369,6 @@ private:
     // A circle's centre x, y, radius, start and end angle and direction: the
     // values it was made from when it remembers them, else its curve's.
     void GetCircleDefinition(double v[6]) const;
+    // The curve run backwards in place of the old one; false when it cannot be.
+    bool ReplaceWithReversedPolyline();
 };

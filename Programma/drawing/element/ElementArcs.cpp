@@ -394,12 +394,7 @@ bool CElement::ReverseDirection(double x, double y)
     vertexMarks.RemoveAll();
     if (m_kind == ELEM_CIRCLE)
         CircleToPolyline();
-    GkCurve* reversed = ReversedPolyline(m_curve);
-    if (!reversed)
-        return false;
-    ReplaceCurve(reversed);
-    TouchGeometry();
-    return true;
+    return ReplaceWithReversedPolyline();
 }
 
 bool CElement::Reverse(double x, double y)
@@ -417,12 +412,7 @@ bool CElement::Reverse(double x, double y)
         return false;
     if (IsClosed())
         return RestartAtPoint(x, y);
-    GkCurve* reversed = ReversedPolyline(m_curve);
-    if (!reversed)
-        return false;
-    ReplaceCurve(reversed);
-    TouchGeometry();
-    return true;
+    return ReplaceWithReversedPolyline();
 }
 
 bool CElement::RestartAtPoint(double x, double y)
@@ -431,12 +421,7 @@ bool CElement::RestartAtPoint(double x, double y)
     if (!Vertices(m_curve, v))
         return false;
     if (!IsClosed()) {
-        GkCurve* reversed = ReversedPolyline(m_curve);
-        if (!reversed)
-            return false;
-        ReplaceCurve(reversed);
-        TouchGeometry();
-        return true;
+        return ReplaceWithReversedPolyline();
     }
     if (std::hypot(v[0].x - x, v[0].y - y) < ProgramContext().GeometricTolerance)
         return true;
@@ -496,4 +481,14 @@ void CElement::GetCircleDefinition(double v[6]) const
     v[0] = c.x;
     v[1] = c.y;
     v[5] = direction;
+}
+
+bool CElement::ReplaceWithReversedPolyline()
+{
+    GkCurve* reversed = ReversedPolyline(m_curve);
+    if (!reversed)
+        return false;
+    ReplaceCurve(reversed);
+    TouchGeometry();
+    return true;
 }

@@ -25,7 +25,7 @@ bool ReadPoints(CFile* file, CPointList& points)
     points.RemoveAll();
     const int32_t count = ReadInt32LE(file);
     // A count beyond the bytes left is damage, not a reason to allocate.
-    if (count < 0 || int64_t(count) * 16 > int64_t(file->GetLength() - file->GetPosition()))
+    if (count < 0 || uint64_t(count) > file->GetRemaining() / 16)
         return false;
     for (int32_t i = 0; i < count; ++i) {
         const double x = ReadDoubleLE(file);

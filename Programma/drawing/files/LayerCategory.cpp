@@ -37,6 +37,27 @@ int32_t ReadCount(CFile* file)
     return count;
 }
 
+// The filter and category arrays: version, count, then each item's record.
+template <class Items> int WriteItems(const Items& items, CFile* file)
+{
+    WriteLengthPrefixedString(file, kFormatVersion);
+    WriteInt32LE(file, int32_t(items.size()));
+    for (const auto& item : items)
+        item->Write(file);
+    return 1;
+}
+
+// A refused item stays behind with its defaults; reading goes on.
+template <class Items> int ReadItems(Items& items, CFile* file)
+{
+    if (!Accept(file))
+        return 0;
+    int32_t count = ReadCount(file);
+    for (int32_t i = 0; i < count; ++i)
+        items.Add()->Read(file);
+    return 1;
+}
+
 } // namespace
 
 int CLayerFilter::Write(CFile* file) const
@@ -111,22 +132,12 @@ void CLayerFilterArray::RemoveAt(int index)
 
 int CLayerFilterArray::Write(CFile* file) const
 {
-    WriteLengthPrefixedString(file, kFormatVersion);
-    WriteInt32LE(file, int32_t(size()));
-    for (const auto& filter : *this)
-        filter->Write(file);
-    return 1;
+    return WriteItems(*this, file);
 }
 
 int CLayerFilterArray::Read(CFile* file)
 {
-    if (!Accept(file))
-        return 0;
-    int32_t count = ReadCount(file);
-    // A refused filter stays behind with its defaults; reading goes on.
-    for (int32_t i = 0; i < count; ++i)
-        Add()->Read(file);
-    return 1;
+    return ReadItems(*this, file);
 }
 
 int CLayerCategory::Write(CFile* file) const
@@ -182,21 +193,12 @@ std::string CLayerCategoryArray::NewCategoryName() const
 
 int CLayerCategoryArray::Write(CFile* file) const
 {
-    WriteLengthPrefixedString(file, kFormatVersion);
-    WriteInt32LE(file, int32_t(size()));
-    for (const auto& category : *this)
-        category->Write(file);
-    return 1;
+    return WriteItems(*this, file);
 }
 
 int CLayerCategoryArray::Read(CFile* file)
 {
-    if (!Accept(file))
-        return 0;
-    int32_t count = ReadCount(file);
-    for (int32_t i = 0; i < count; ++i)
-        Add()->Read(file);
-    return 1;
+    return ReadItems(*this, file);
 }
 
 int CLayerCategoryArray::SaveFile(const std::string& path) const
