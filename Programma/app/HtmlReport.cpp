@@ -1,10 +1,10 @@
 #include "app/HtmlReport.h"
 
+#include "core/AtomicFile.h"
 #include "core/MessageService.h"
 #include "core/TextFile.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 namespace {
@@ -59,29 +59,26 @@ int CHtmlReport::Run()
         AfxMessageBox("Impossibile leggere il file " + m_strTemplatePath);
         return 0;
     }
-    // Another program (a browser showing the last report) may hold the file for a moment.
-    const auto start = std::chrono::steady_clock::now();
-    std::FILE* out = nullptr;
-    while (!(out = std::fopen(m_strOutputPath.c_str(), "wb")) &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!out) {
-        AfxMessageBox("Impossibile creare il file " + m_strOutputPath);
-        return 0;
-    }
     int result = 1;
+    std::string report;
     for (std::string line : SplitTextLines(text)) {
         if (!m_values.empty() && !FillLine(line)) {
             result = 0;
             break;
         }
-        line += "\r\n";
-        if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
-            result = 0;
-            break;
-        }
+        report += line;
+        report += "\r\n";
     }
-    if (std::fclose(out) != 0)
-        result = 0;
+    // The report replaces the old one only once written whole. Another
+    // program (a browser showing the last report) may hold the file a moment.
+    const auto start = std::chrono::steady_clock::now();
+    bool saved;
+    while (!(saved = SaveFileAtomic(m_strOutputPath, report)) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!saved) {
+        AfxMessageBox("Impossibile creare il file " + m_strOutputPath);
+        return 0;
+    }
     return result;
 }
