@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class CDrawCanvas;
 class CElement;
 class CFile;
 
@@ -27,6 +28,9 @@ public:
     virtual double MeasuredArea(CElement&) const { return 0.0; }
     // Drops geometry the payload derives from its data.
     virtual void FreeCachedGeometry() {}
+    // Draws the kinds that CElement::Draw hands to their own routine
+    // (texts, pictures, dimensions, inserts, references, print areas).
+    virtual void Draw(CDrawCanvas&, CElement&) {}
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,
