@@ -33,6 +33,8 @@ def elems(mem, ver3=True):
     e.append(hdr(7,9,mem,ver3)+d(0,0,4,2,0.3,0.5,2.0))
     att=s('TAG')+s('Prompt')+s('Value')+b'\x01\x00\x00\x00\x00'+i16(1,8)+d(1,2,1,2,0,10)+i32(0)+textstyle('Standard')
     e.append(hdr(8,26,mem,ver3)+curve([(0,0,0),(10,0,0),(10,3,0),(0,3,0),(0,0,0)])+att)
+    layout=s('Default')+s('Default printing layout')+b'\x01\x01\x01'+s('')+b'\0'+d(10,10,5,5,0)+b'\x01\x01'+d(0,0,1,1,10,10)+b'\0\x01\x01'+bytes(148)+b'\0'+s('')+s('tif')+i16(3,150)+d(10,10)+b'\0'
+    e.append(hdr(9,28,mem,ver3)+curve([(0,10,0),(10,10,0),(10,0,0),(0,0,0),(0,10,0)])+layout)
     return e
 import sys
 os.makedirs(sys.argv[1], exist_ok=True)

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/ModelServices.h"
 #include "app/PrinterList.h"
+#include "app/PrinterSettingsRecord.h"
 #include "app/ProgramFolders.h"
 #include "app/SingleInstance.h"
 #include "core/CommandAliases.h"
@@ -67,12 +68,14 @@ void SetCrashScreen(const QScreen* screen)
 class CAppServicesHolder
 {
 public:
-    CAppServicesHolder()
-        : m_previousMessages(SetMessageService(&m_messages)), m_previousHelp(SetHelpService(&m_help))
+    explicit CAppServicesHolder(CTavroFoamApp& app)
+        : m_previousMessages(SetMessageService(&m_messages)), m_previousHelp(SetHelpService(&m_help)),
+          m_printers(app), m_previousPrinters(SetPrintLayoutPrinters(&m_printers))
     {
     }
     ~CAppServicesHolder()
     {
+        SetPrintLayoutPrinters(m_previousPrinters);
         SetMessageService(m_previousMessages);
         SetHelpService(m_previousHelp);
     }
@@ -83,6 +86,8 @@ private:
     CModelServices m_model;
     IMessageService* m_previousMessages;
     IHelpService* m_previousHelp;
+    CAppLayoutPrinters m_printers;
+    IPrintLayoutPrinters* m_previousPrinters;
 };
 
 CTavroFoamApp* GetTavroFoamApp()
@@ -106,7 +111,7 @@ CTavroFoamApp::~CTavroFoamApp()
 bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string& programFolder)
 {
     if (m_bWindowServices)
-        m_services = std::make_unique<CAppServicesHolder>();
+        m_services = std::make_unique<CAppServicesHolder>(*this);
 
     m_instance = std::make_unique<CSingleInstance>(QStringLiteral("tavroFoam"));
     if (!m_instance->TryLock()) {

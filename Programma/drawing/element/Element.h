@@ -11,6 +11,8 @@
 #include <vector>
 
 class CDDKCurves;
+class CDrawCanvas;
+class CPrintLayoutData;
 class CFile;
 class CSegment;
 class CSegmentList;
@@ -292,6 +294,15 @@ public:
     bool Scale(const CPointListPoint& base, double factor);
 
     // --- payloads ---
+    // --- print layouts (PrintLayout.cpp) ---
+    CPrintLayoutData* GetPrintLayout() const;
+    bool IsActivePrintLayout() const;
+    void SetPrintLayoutFlag(int flag);
+    void MakeDefaultPrintLayout(CDDKCurves* list);
+    void UpdatePrintLayout(CDDKCurves* list, CDrawCanvas* canvas);
+    void BuildPrintLayoutFrame(CDDKCurves* list, CDrawCanvas* canvas);
+    void BuildPrintLayoutPages(CDrawCanvas* canvas);
+
     CElementPayload* GetPayload() const { return m_payload.get(); }
     void SetPayload(std::unique_ptr<CElementPayload> payload) { m_payload = std::move(payload); }
     CEllipticalArcData* GetEllipticalArcData() const;

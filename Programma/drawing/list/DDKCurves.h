@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CCadDrawing;
+class CDrawCanvas;
 class CElement;
 class CFile;
 class CLayer;
@@ -124,6 +126,14 @@ public:
     void RecalcExtents(bool selectedOnly);
     // Drops the cached geometry of every element; returns the element count.
     int RefreshAll();
+
+    // --- print areas (list/PrintAreas.cpp) ---
+    // The id of the last active print area, else of the first; a list with
+    // none gets a default one (and the drawing's undo state is reset).
+    int32_t FindPrintLayouts(CCadDrawing* drawing);
+    void SetActivePrintArea(int32_t id);
+    // Rebuilds every frame and leaves exactly one print area active.
+    void NormalizePrintAreas(CDrawCanvas* canvas);
 
     // --- bulk transforms (list/ListTransforms.cpp) ---
     // Scales every element, erased ones too, so that an undone erase shows

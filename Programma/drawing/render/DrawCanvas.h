@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ColorRef.h"
+#include "core/ColorRefQt.h"
 #include "core/DoubleRect.h"
 
 #include <QFont>
@@ -114,6 +114,14 @@ public:
     COLORREF brushColor = CLR_NONE;
     COLORREF brush2Color = CLR_NONE;
     int drawFills = 1;
+    // The print area drawn after the list, over everything else; while the
+    // list draws, hidden print areas settle which one is active.
+    int drawPrintArea = 0;
+    int drawPrintPages = 1;
+    int reselectPrintArea = 0;
+    int32_t printAreaId = 0;
+    // Joined to the drawing's extents when a print area follows them.
+    CDoubleRect layoutRect;
     int drawTexts = 1;
     const CSymbolLibrary* symbols = nullptr;
     CLineTypeTable* lineTypes = nullptr;
@@ -157,5 +165,3 @@ private:
     QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;
 };
-
-QColor ToQColor(COLORREF color);

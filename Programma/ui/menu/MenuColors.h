@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ColorRef.h"
+#include "core/ColorRefQt.h"
 
 #include <QColor>
 
@@ -20,9 +20,6 @@ COLORREF MixColor70(COLORREF a, COLORREF b);
 COLORREF BlendColor(COLORREF a, COLORREF b, int alpha);
 COLORREF ShadowColor(COLORREF color);
 bool IsLightColor(COLORREF color);
-
-QColor ToQColor(COLORREF color);
-COLORREF FromQColor(const QColor& color);
 
 // The system colours the menus use, read from the application's palette.
 enum SysColor {

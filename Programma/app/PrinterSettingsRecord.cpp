@@ -1,0 +1,132 @@
+#include "app/PrinterSettingsRecord.h"
+
+#include "app/TavroFoamApp.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Field offsets of the record (the leading part of the Windows settings
+// block it was taken from).
+enum : size_t {
+    kDeviceName = 0,
+    kDeviceNameSize = 32,
+    kSize = 36,
+    kFields = 40,
+    kOrientation = 44,
+    kPaperSize = 46,
+    kCopies = 54,
+    kPrintQuality = 58,
+    kColor = 60,
+    kDuplex = 62,
+    kYResolution = 64,
+};
+
+enum : uint32_t {
+    kFieldOrientation = 0x1,
+    kFieldPaperSize = 0x2,
+    kFieldCopies = 0x100,
+    kFieldPrintQuality = 0x400,
+    kFieldColor = 0x800,
+    kFieldDuplex = 0x1000,
+    kFieldYResolution = 0x2000,
+};
+
+int Word(const uint8_t* record, size_t at)
+{
+    return int16_t(record[at] | (record[at + 1] << 8));
+}
+
+void PutWord(uint8_t* record, size_t at, int value)
+{
+    record[at] = uint8_t(value & 0xFF);
+    record[at + 1] = uint8_t((value >> 8) & 0xFF);
+}
+
+} // namespace
+
+std::string PrinterSettingsDeviceName(const uint8_t* record)
+{
+    const auto* name = reinterpret_cast<const char*>(record + kDeviceName);
+    return std::string(name, strnlen(name, kDeviceNameSize));
+}
+
+void StorePrinterSettings(const QPrinter& printer, uint8_t* record)
+{
+    std::memset(record + kDeviceName, 0, kDeviceNameSize);
+    const QByteArray name = printer.printerName().toLocal8Bit().left(kDeviceNameSize - 1);
+    std::memcpy(record + kDeviceName, name.constData(), size_t(name.size()));
+    PutWord(record, kSize, int(CPrintLayoutData::kPrinterSettingsSize));
+    uint32_t fields = 0;
+    std::memcpy(&fields, record + kFields, 4);
+    fields |= kFieldOrientation | kFieldPaperSize | kFieldCopies | kFieldPrintQuality | kFieldColor |
+              kFieldDuplex | kFieldYResolution;
+    std::memcpy(record + kFields, &fields, 4);
+    PutWord(record, kOrientation, printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
+    PutWord(record, kPaperSize, printer.pageLayout().pageSize().windowsId());
+    PutWord(record, kCopies, std::max(1, printer.copyCount()));
+    PutWord(record, kPrintQuality, printer.resolution());
+    PutWord(record, kColor, printer.colorMode() == QPrinter::Color ? 2 : 1);
+    const int duplex = printer.duplex() == QPrinter::DuplexLongSide    ? 2
+                       : printer.duplex() == QPrinter::DuplexShortSide ? 3
+                                                                       : 1;
+    PutWord(record, kDuplex, duplex);
+    PutWord(record, kYResolution, printer.resolution());
+}
+
+void ApplyPrinterSettings(const uint8_t* record, QPrinter& printer)
+{
+    uint32_t fields = 0;
+    std::memcpy(&fields, record + kFields, 4);
+    if (fields & kFieldOrientation)
+        printer.setPageOrientation(Word(record, kOrientation) == 2 ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
+    if (fields & kFieldPaperSize) {
+        const QPageSize size(QPageSize::id(Word(record, kPaperSize)));
+        if (size.isValid())
+            printer.setPageSize(size);
+    }
+    if ((fields & kFieldCopies) && Word(record, kCopies) > 0)
+        printer.setCopyCount(Word(record, kCopies));
+    if (fields & kFieldColor)
+        printer.setColorMode(Word(record, kColor) == 2 ? QPrinter::Color : QPrinter::GrayScale);
+    if (fields & kFieldDuplex) {
+        const int duplex = Word(record, kDuplex);
+        printer.setDuplex(duplex == 2   ? QPrinter::DuplexLongSide
+                          : duplex == 3 ? QPrinter::DuplexShortSide
+                                        : QPrinter::DuplexNone);
+    }
+    if ((fields & kFieldPrintQuality) && Word(record, kPrintQuality) > 0)
+        printer.setResolution(Word(record, kPrintQuality));
+}
+
+void CAppLayoutPrinters::DefaultSettings(uint8_t* settings)
+{
+    std::memset(settings, 0, CPrintLayoutData::kPrinterSettingsSize);
+    if (QPrinterInfo::defaultPrinter().isNull())
+        return;
+    QPrinter printer(QPrinterInfo::defaultPrinter());
+    StorePrinterSettings(printer, settings);
+}
+
+bool CAppLayoutPrinters::QueryPage(const uint8_t* settings, double& width, double& height)
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return false;
+    const std::string name = PrinterSettingsDeviceName(settings);
+    if (!name.empty())
+        m_app.SelectPrinter(name, true);
+    QPrinter* printer = m_app.GetPrinter();
+    ApplyPrinterSettings(settings, *printer);
+    const QRectF printable = printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    if (printable.width() <= 0.0 || printable.height() <= 0.0)
+        return false;
+    width = printable.width();
+    height = printable.height();
+    return true;
+}

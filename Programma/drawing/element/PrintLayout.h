@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/PointListPoint.h"
+#include "drawing/element/ElementPayload.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CDDKCurves;
+
+// How a drawing is printed (kind 28): the printing area, the printer and its
+// settings, margins, tiling over several sheets and printing to a raster
+// file. The element's curve is the area's frame in drawing coordinates.
+class CPrintLayoutData : public CElementPayload
+{
+public:
+    enum : size_t { kPrinterSettingsSize = 148 };
+
+    CPrintLayoutData();
+    ~CPrintLayoutData() override;
+    CPrintLayoutData(const CPrintLayoutData& other);
+    CPrintLayoutData& operator=(const CPrintLayoutData& other);
+
+    std::unique_ptr<CElementPayload> Clone() const override;
+    void Write(CFile* file) const override;
+    bool Read(CFile* file) override;
+    void FreeCachedGeometry() override;
+    void Draw(CDrawCanvas& canvas, CElement& element) override;
+
+    std::string name;
+    std::string description;
+    uint8_t reserved = 1;
+    uint8_t printFullDrawing = 1;
+    uint8_t active = 0;
+    std::string formatName;
+    uint8_t formatFlag = 0;
+    double areaWidth = 0.0;
+    double areaHeight = 0.0;
+    CPointListPoint centre;
+    double rotation = 0.0;
+    uint8_t clip = 1;
+    uint8_t centred = 0;
+    double leftMargin = 0.0;
+    double bottomMargin = 0.0;
+    double scale = 1.0;
+    double unitFactor = 1.0;
+    double overlapX = 10.0;
+    double overlapY = 10.0;
+    uint8_t fanfold = 0;
+    uint8_t tilingGuides = 1;
+    uint8_t firstCellTopLeft = 1;
+    // The printer's settings record, kept byte for byte.
+    std::array<uint8_t, kPrinterSettingsSize> printerSettings{};
+    uint8_t printToRasterFile = 0;
+    std::string rasterFileName;
+    std::string rasterFileType = "tif";
+    int16_t rasterColourMode = 3;
+    int16_t rasterDpi = 150;
+    double rasterMarginX = 10.0;
+    double rasterMarginY = 10.0;
+    uint8_t forceBlack = 0;
+    // The page rectangles of the tiling grid; never stored.
+    std::unique_ptr<CDDKCurves> pages;
+};
+
+// What the layout needs of the program's printers; the application installs
+// it. Without one a layout gets zero settings and the printer query fails.
+class IPrintLayoutPrinters
+{
+public:
+    virtual ~IPrintLayoutPrinters() = default;
+    // The default printer's settings record (zeros when there is none).
+    virtual void DefaultSettings(uint8_t* settings) = 0;
+    // Makes the settings' printer the program's printer (reporting when it
+    // cannot) and gives its printable size in millimetres; false when no
+    // printer can be used.
+    virtual bool QueryPage(const uint8_t* settings, double& width, double& height) = 0;
+};
+IPrintLayoutPrinters* SetPrintLayoutPrinters(IPrintLayoutPrinters* printers);
+
+double PrintLayoutPaperToDrawing(const CPrintLayoutData& layout, double length);
+double PrintLayoutDrawingToPaper(const CPrintLayoutData& layout, double length);
+// Nothing changes when the layout prints to a raster file. Without a
+// printer: 100 x 100 mm, landscape, and "Print driver problem".
+void PrintLayoutQueryPrinter(const CPrintLayoutData& layout, double& width, double& height, bool& landscape);
+void PrintPageSizeInPixels(const CPrintLayoutData& layout, int32_t& width, int32_t& height, int32_t& marginX,
+                           int32_t& marginY);
+bool DrawPrintLayout(CElement& element, CDrawCanvas& canvas);

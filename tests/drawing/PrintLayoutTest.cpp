@@ -1,0 +1,211 @@
+#include "DrawingTestSupport.h"
+
+#include "core/MessageService.h"
+#include "drawing/element/PrintLayout.h"
+#include "drawing/render/DrawCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A printer whose printable page is fixed; settings carry the orientation.
+class FixedPrinter : public IPrintLayoutPrinters
+{
+public:
+    void DefaultSettings(uint8_t* settings) override { settings[0] = 'P'; }
+    bool QueryPage(const uint8_t*, double& width, double& height) override
+    {
+        width = 200.0;
+        height = 100.0;
+        return true;
+    }
+};
+
+struct PrinterScope {
+    explicit PrinterScope(IPrintLayoutPrinters* printers) : previous(SetPrintLayoutPrinters(printers)) {}
+    ~PrinterScope() { SetPrintLayoutPrinters(previous); }
+    IPrintLayoutPrinters* previous;
+};
+
+CPrintLayoutData& LayoutOf(CElement& element)
+{
+    CPrintLayoutData* layout = element.GetPrintLayout();
+    EXPECT_NE(layout, nullptr);
+    return *layout;
+}
+
+std::vector<GkPoint> Corners(CElement& element)
+{
+    const GkCurve* curve = element.GetCurve(1);
+    std::vector<GkPoint> corners;
+    const auto* data = static_cast<const GkPolylineData*>(curve->data);
+    for (int32_t i = 0; i + 1 < gk_polyline_vertex_count(curve); ++i) {
+        GkPoint start{}, end{};
+        gk_polyline_segment_points(data, i, &start, &end, nullptr);
+        corners.push_back(start);
+    }
+    return corners;
+}
+
+} // namespace
+
+TEST(PrintLayout, ListMakesOneDefaultLayoutAndFindsItAgain)
+{
+    CDDKCurves list;
+    list.unitFactor = 25.4;
+    const int32_t id = list.FindPrintLayouts(nullptr);
+    EXPECT_EQ(list.FindPrintLayouts(nullptr), id);
+    ASSERT_EQ(list.GetCount(), 1);
+    CElement& area = *list.FindById(id);
+    const CPrintLayoutData& layout = LayoutOf(area);
+    EXPECT_EQ(area.GetKind(), ELEM_PRINT_AREA);
+    EXPECT_EQ(area.GetLayer(), -1);
+    EXPECT_EQ(layout.name, "Default");
+    EXPECT_EQ(layout.description, "Default printing layout");
+    EXPECT_TRUE(layout.active && layout.printFullDrawing && layout.centred);
+    EXPECT_EQ(layout.scale, 1.0);
+    EXPECT_EQ(layout.unitFactor, 25.4);
+    EXPECT_EQ(layout.overlapX, 10.0);
+    EXPECT_EQ(layout.rasterDpi, 150);
+    EXPECT_EQ(layout.rasterFileType, "tif");
+    EXPECT_EQ(layout.rasterMarginX, 10.0);
+    // An empty drawing prints 10 x 10 units about (5, 5).
+    EXPECT_DOUBLE_EQ(layout.centre.x, 5.0);
+    EXPECT_DOUBLE_EQ(layout.areaWidth, 10.0 * 25.4);
+}
+
+TEST(PrintLayout, FullDrawingAreaFollowsTheExtentsAtTheScale)
+{
+    for (auto [scale, width, height] : {std::tuple{2.0, 200.0, 150.0}, std::tuple{0.5, 800.0, 600.0}}) {
+        CDDKCurves list;
+        AppendLine(list, 0, 0, 400, 300);
+        list.RecalcExtents(false);
+        CElement& area = *list.AddNew();
+        area.MakeDefaultPrintLayout(&list);
+        LayoutOf(area).scale = scale;
+        area.BuildPrintLayoutFrame(&list, nullptr);
+        const CPrintLayoutData& layout = LayoutOf(area);
+        EXPECT_DOUBLE_EQ(layout.centre.x, 200.0);
+        EXPECT_DOUBLE_EQ(layout.centre.y, 150.0);
+        EXPECT_DOUBLE_EQ(layout.areaWidth, width);
+        EXPECT_DOUBLE_EQ(layout.areaHeight, height);
+    }
+}
+
+TEST(PrintLayout, FixedAreaFrameTurnsAboutItsCentre)
+{
+    CDDKCurves list;
+    CElement& area = *list.AddNew();
+    area.MakeDefaultPrintLayout(&list);
+    CPrintLayoutData& layout = LayoutOf(area);
+    layout.printFullDrawing = 0;
+    layout.areaWidth = 210.0;
+    layout.areaHeight = 297.0;
+    layout.centre = CPointListPoint(0.0, 0.0);
+    layout.rotation = 1.570796326794897;
+    area.BuildPrintLayoutFrame(&list, nullptr);
+    // (-105, 148.5) turned a quarter turn is (-148.5, -105).
+    const std::vector<GkPoint> corners = Corners(area);
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_NEAR(corners[0].x, -148.5, 1e-9);
+    EXPECT_NEAR(corners[0].y, -105.0, 1e-9);
+    EXPECT_NEAR(corners[2].x, 148.5, 1e-9);
+    EXPECT_NEAR(corners[2].y, 105.0, 1e-9);
+}
+
+TEST(PrintLayout, RasterPageSizeInPixels)
+{
+    CPrintLayoutData layout;
+    layout.areaWidth = 210.0;
+    layout.areaHeight = 297.0;
+    int32_t width = 0, height = 0, marginX = 0, marginY = 0;
+    PrintPageSizeInPixels(layout, width, height, marginX, marginY);
+    EXPECT_EQ(width, 1240);
+    EXPECT_EQ(height, 1754);
+    EXPECT_EQ(marginX, 59);
+    EXPECT_EQ(marginY, 59);
+}
+
+TEST(PrintLayout, HiddenDrawingKeepsOnlyTheFirstActiveLayout)
+{
+    CDDKCurves list;
+    CElement& first = *list.AddNew();
+    first.MakeDefaultPrintLayout(&list);
+    CElement& second = *list.AddNew();
+    second.MakeDefaultPrintLayout(&list);
+    CDrawCanvas canvas;
+    EXPECT_FALSE(DrawPrintLayout(first, canvas));
+    EXPECT_FALSE(DrawPrintLayout(second, canvas));
+    EXPECT_EQ(canvas.printAreaId, first.GetId());
+    EXPECT_TRUE(first.IsActivePrintLayout());
+    EXPECT_FALSE(second.IsActivePrintLayout());
+
+    second.SetPrintLayoutFlag(1);
+    list.NormalizePrintAreas(nullptr);
+    EXPECT_TRUE(first.IsActivePrintLayout());
+    EXPECT_FALSE(second.IsActivePrintLayout());
+    list.SetActivePrintArea(second.GetId());
+    EXPECT_EQ(list.FindPrintLayouts(nullptr), second.GetId());
+}
+
+TEST(PrintLayout, PagesTileTheAreaAndCopiesKeepThem)
+{
+    FixedPrinter printer;
+    PrinterScope scope(&printer);
+    CDDKCurves list;
+    CElement& area = *list.AddNew();
+    area.MakeDefaultPrintLayout(&list);
+    CPrintLayoutData& layout = LayoutOf(area);
+    EXPECT_EQ(layout.printerSettings[0], 'P');
+    layout.printFullDrawing = 0;
+    layout.areaWidth = 500.0;
+    layout.areaHeight = 150.0;
+    area.BuildPrintLayoutFrame(&list, nullptr);
+    area.BuildPrintLayoutPages(nullptr);
+    // 200 x 100 sheets overlapping by 10: 3 across 500, 2 up 150.
+    EXPECT_EQ(layout.pages->GetCount(), 6);
+    for (int i = 0; i < layout.pages->GetCount(); ++i)
+        EXPECT_TRUE(layout.pages->GetAt(i)->IsSelected());
+    CPrintLayoutData copy(layout);
+    EXPECT_EQ(copy.pages->GetCount(), 6);
+    EXPECT_NE(copy.pages.get(), layout.pages.get());
+
+    // A raster file is printed as one page of the whole area.
+    layout.printToRasterFile = 1;
+    area.BuildPrintLayoutPages(nullptr);
+    EXPECT_EQ(layout.pages->GetCount(), 1);
+}
+
+TEST(PrintLayout, RecordRoundTripsAndATruncatedOneFails)
+{
+    CDDKCurves list;
+    CElement& area = *list.AddNew();
+    area.MakeDefaultPrintLayout(&list);
+    CPrintLayoutData& layout = LayoutOf(area);
+    layout.name = "A3 sheet";
+    layout.printerSettings[44] = 2;
+    layout.printerSettings[147] = 0xAB;
+    layout.rasterFileName = "/tmp/out.png";
+    layout.rasterColourMode = 1;
+    const std::string bytes = RecordBytes(area, 1);
+
+    CElement back(1);
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = 1;
+    ASSERT_EQ(back.ReadRecord(&file, "V0.03", 0), CElement::RecordStatus::Ok);
+    const CPrintLayoutData& read = LayoutOf(back);
+    EXPECT_EQ(read.name, "A3 sheet");
+    EXPECT_EQ(read.printerSettings, layout.printerSettings);
+    EXPECT_EQ(read.rasterFileName, "/tmp/out.png");
+    EXPECT_EQ(read.rasterColourMode, 1);
+    EXPECT_EQ(RecordBytes(back, 1), bytes);
+
+    for (size_t cut : {bytes.size() - 1, bytes.size() - 40, bytes.size() / 2}) {
+        CElement truncated(1);
+        CMioMemFile part{std::string_view(bytes).substr(0, cut)};
+        part.m_bDiskImage = 1;
+        EXPECT_NE(truncated.ReadRecord(&part, "V0.03", 0), CElement::RecordStatus::Ok) << cut;
+    }
+}
