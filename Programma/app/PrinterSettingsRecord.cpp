@@ -25,6 +25,8 @@ enum : size_t {
     kColor = 60,
     kDuplex = 62,
     kYResolution = 64,
+    kFormName = 70,
+    kFormNameSize = 32,
 };
 
 enum : uint32_t {
@@ -56,6 +58,30 @@ std::string PrinterSettingsDeviceName(const uint8_t* record)
     return std::string(name, strnlen(name, kDeviceNameSize));
 }
 
+std::string PrinterSettingsFormName(const uint8_t* record)
+{
+    const auto* name = reinterpret_cast<const char*>(record + kFormName);
+    return std::string(name, strnlen(name, kFormNameSize));
+}
+
+int PrinterSettingsWord(const uint8_t* record, size_t offset)
+{
+    return Word(record, offset);
+}
+
+bool CurrentPrinterPageSize(double& width, double& height)
+{
+    CTavroFoamApp* app = GetTavroFoamApp();
+    if (!app || QPrinterInfo::availablePrinterNames().isEmpty())
+        return false;
+    const QRectF printable = app->GetPrinter()->pageLayout().paintRect(QPageLayout::Millimeter);
+    if (printable.width() <= 0.0 || printable.height() <= 0.0)
+        return false;
+    width = printable.width();
+    height = printable.height();
+    return true;
+}
+
 void StorePrinterSettings(const QPrinter& printer, uint8_t* record)
 {
     std::memset(record + kDeviceName, 0, kDeviceNameSize);
@@ -67,6 +93,9 @@ void StorePrinterSettings(const QPrinter& printer, uint8_t* record)
     fields |= kFieldOrientation | kFieldPaperSize | kFieldCopies | kFieldPrintQuality | kFieldColor |
               kFieldDuplex | kFieldYResolution;
     std::memcpy(record + kFields, &fields, 4);
+    std::memset(record + kFormName, 0, kFormNameSize);
+    const QByteArray form = printer.pageLayout().pageSize().name().toLocal8Bit().left(kFormNameSize - 1);
+    std::memcpy(record + kFormName, form.constData(), size_t(form.size()));
     PutWord(record, kOrientation, printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
     PutWord(record, kPaperSize, printer.pageLayout().pageSize().windowsId());
     PutWord(record, kCopies, std::max(1, printer.copyCount()));
@@ -123,10 +152,5 @@ bool CAppLayoutPrinters::QueryPage(const uint8_t* settings, double& width, doubl
         m_app.SelectPrinter(name, true);
     QPrinter* printer = m_app.GetPrinter();
     ApplyPrinterSettings(settings, *printer);
-    const QRectF printable = printer->pageLayout().paintRect(QPageLayout::Millimeter);
-    if (printable.width() <= 0.0 || printable.height() <= 0.0)
-        return false;
-    width = printable.width();
-    height = printable.height();
-    return true;
+    return CurrentPrinterPageSize(width, height);
 }

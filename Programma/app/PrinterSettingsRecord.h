@@ -2,7 +2,9 @@
 
 #include "drawing/element/PrintLayout.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class QPrinter;
 class CTavroFoamApp;
@@ -13,6 +15,13 @@ class CTavroFoamApp;
 void StorePrinterSettings(const QPrinter& printer, uint8_t* record);
 void ApplyPrinterSettings(const uint8_t* record, QPrinter& printer);
 std::string PrinterSettingsDeviceName(const uint8_t* record);
+// The form name the record keeps for its paper.
+std::string PrinterSettingsFormName(const uint8_t* record);
+int PrinterSettingsWord(const uint8_t* record, size_t offset);
+
+// The program printer's printable size in millimetres; false when the
+// program has no printer to ask.
+bool CurrentPrinterPageSize(double& width, double& height);
 
 // Print layouts reach the program's printer through the application.
 class CAppLayoutPrinters : public IPrintLayoutPrinters

@@ -42,9 +42,41 @@ void CContextPropertySheet::AddPage(CContextPropertyPage* page)
     page->m_sheet = this;
     page->m_designSize = page->testAttribute(Qt::WA_Resized) ? page->size() : page->sizeHint();
     m_pages.push_back(page);
+    if (m_tabs) {
+        QSignalBlocker block(m_tabs);
+        m_tabs->addTab(page, page->GetTitle());
+        return;
+    }
     if (page->parentWidget() != this)
         page->setParent(this);
     page->hide();
+}
+
+void CContextPropertySheet::RemovePage(int index)
+{
+    CContextPropertyPage* page = GetPage(index);
+    if (!page)
+        return;
+    if (m_tabs) {
+        QSignalBlocker block(m_tabs);
+        m_tabs->removeTab(m_tabs->indexOf(page));
+    }
+    m_pages.erase(m_pages.begin() + index);
+    page->m_sheet = nullptr;
+    page->setParent(this);
+    page->hide();
+    if (index < m_activeIndex)
+        --m_activeIndex;
+    else if (index == m_activeIndex) {
+        // The page that takes its place becomes the active one.
+        m_activeIndex = -1;
+        if (!m_pages.empty() && m_dialogInitialized)
+            ActivatePage(std::min(index, GetPageCount() - 1));
+    }
+    if (m_tabs && m_activeIndex >= 0) {
+        QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_activeIndex);
+    }
 }
 
 CContextPropertyPage* CContextPropertySheet::GetPage(int index) const

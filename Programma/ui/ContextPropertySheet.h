@@ -38,7 +38,10 @@ public:
     unsigned GetCaptionId() const { return m_caption; }
 
     // Pages are added before the sheet is shown; the sheet becomes their parent.
+    // Pages may also be added and removed while the sheet shows: a removed
+    // page stays alive (its owner keeps it) and hides.
     void AddPage(CContextPropertyPage* page);
+    void RemovePage(int index);
     int GetPageCount() const { return int(m_pages.size()); }
     CContextPropertyPage* GetPage(int index) const;
     int GetPageIndex(const CContextPropertyPage* page) const;

@@ -20,7 +20,8 @@ TEST(PrinterSettingsRecord, MappedFieldsRoundTripAndOtherBytesStay)
         record[i] = uint8_t(i);
     StorePrinterSettings(source, record);
     // Bytes the mapping does not own are the driver's and stay as they were.
-    EXPECT_EQ(record[70], 70);
+    EXPECT_EQ(record[120], 120);
+    EXPECT_EQ(PrinterSettingsFormName(record), "A3");
     EXPECT_EQ(record[147], 147);
     EXPECT_EQ(record[44], 2); // landscape
     EXPECT_EQ(record[46], 8); // the Windows id of A3

@@ -173,7 +173,7 @@ TEST(PrintLayout, PagesTileTheAreaAndCopiesKeepThem)
     EXPECT_NE(copy.pages.get(), layout.pages.get());
 
     // A raster file is printed as one page of the whole area.
-    layout.printToRasterFile = 1;
+    layout.printToRaster = 1;
     area.BuildPrintLayoutPages(nullptr);
     EXPECT_EQ(layout.pages->GetCount(), 1);
 }

@@ -79,13 +79,13 @@ CPrintLayoutData& CPrintLayoutData::operator=(const CPrintLayoutData& other)
     reserved = other.reserved;
     printFullDrawing = other.printFullDrawing;
     active = other.active;
-    formatName = other.formatName;
-    formatFlag = other.formatFlag;
+    paperName = other.paperName;
+    paperRotated = other.paperRotated;
     areaWidth = other.areaWidth;
     areaHeight = other.areaHeight;
     centre = other.centre;
     rotation = other.rotation;
-    clip = other.clip;
+    clipToArea = other.clipToArea;
     centred = other.centred;
     leftMargin = other.leftMargin;
     bottomMargin = other.bottomMargin;
@@ -94,10 +94,10 @@ CPrintLayoutData& CPrintLayoutData::operator=(const CPrintLayoutData& other)
     overlapX = other.overlapX;
     overlapY = other.overlapY;
     fanfold = other.fanfold;
-    tilingGuides = other.tilingGuides;
+    drawTileGuides = other.drawTileGuides;
     firstCellTopLeft = other.firstCellTopLeft;
     printerSettings = other.printerSettings;
-    printToRasterFile = other.printToRasterFile;
+    printToRaster = other.printToRaster;
     rasterFileName = other.rasterFileName;
     rasterFileType = other.rasterFileType;
     rasterColourMode = other.rasterColourMode;
@@ -121,19 +121,19 @@ void CPrintLayoutData::Write(CFile* file) const
     WriteByte(file, reserved);
     WriteByte(file, printFullDrawing);
     WriteByte(file, active);
-    WriteLengthPrefixedString(file, formatName);
-    WriteByte(file, formatFlag);
+    WriteLengthPrefixedString(file, paperName);
+    WriteByte(file, paperRotated);
     for (double value : {areaWidth, areaHeight, centre.x, centre.y, rotation})
         WriteDoubleLE(file, value);
-    WriteByte(file, clip);
+    WriteByte(file, clipToArea);
     WriteByte(file, centred);
     for (double value : {leftMargin, bottomMargin, scale, unitFactor, overlapX, overlapY})
         WriteDoubleLE(file, value);
     WriteByte(file, fanfold);
-    WriteByte(file, tilingGuides);
+    WriteByte(file, drawTileGuides);
     WriteByte(file, firstCellTopLeft);
     file->Write(printerSettings.data(), uint32_t(printerSettings.size()));
-    WriteByte(file, printToRasterFile);
+    WriteByte(file, printToRaster);
     WriteLengthPrefixedString(file, rasterFileName);
     WriteLengthPrefixedString(file, rasterFileType);
     WriteInt16LE(file, rasterColourMode);
@@ -150,21 +150,21 @@ bool CPrintLayoutData::Read(CFile* file)
     reserved = ReadByte(file);
     printFullDrawing = ReadByte(file);
     active = ReadByte(file);
-    formatName = ReadLengthPrefixedString(file);
-    formatFlag = ReadByte(file);
+    paperName = ReadLengthPrefixedString(file);
+    paperRotated = ReadByte(file);
     for (double* value : {&areaWidth, &areaHeight, &centre.x, &centre.y, &rotation})
         *value = ReadDoubleLE(file);
-    clip = ReadByte(file);
+    clipToArea = ReadByte(file);
     centred = ReadByte(file);
     for (double* value : {&leftMargin, &bottomMargin, &scale, &unitFactor, &overlapX, &overlapY})
         *value = ReadDoubleLE(file);
     fanfold = ReadByte(file);
-    tilingGuides = ReadByte(file);
+    drawTileGuides = ReadByte(file);
     firstCellTopLeft = ReadByte(file);
     RequireRemaining(file, 1, printerSettings.size());
     if (file->Read(printerSettings.data(), uint32_t(printerSettings.size())) != printerSettings.size())
         return false;
-    printToRasterFile = ReadByte(file);
+    printToRaster = ReadByte(file);
     rasterFileName = ReadLengthPrefixedString(file);
     rasterFileType = ReadLengthPrefixedString(file);
     rasterColourMode = ReadInt16LE(file);
@@ -198,7 +198,7 @@ double PrintLayoutDrawingToPaper(const CPrintLayoutData& layout, double length)
 
 void PrintLayoutQueryPrinter(const CPrintLayoutData& layout, double& width, double& height, bool& landscape)
 {
-    if (layout.printToRasterFile)
+    if (layout.printToRaster)
         return;
     if (g_printers && g_printers->QueryPage(layout.printerSettings.data(), width, height)) {
         // The orientation field of the settings record: 2 is landscape.
@@ -250,8 +250,8 @@ void CElement::MakeDefaultPrintLayout(CDDKCurves* list)
     layout->reserved = 1;
     layout->printFullDrawing = 1;
     layout->active = 1;
-    layout->formatName.clear();
-    layout->formatFlag = 0;
+    layout->paperName.clear();
+    layout->paperRotated = 0;
     layout->areaWidth = layout->areaHeight = 0.0;
     layout->rotation = 0.0;
     layout->centred = 1;
@@ -308,7 +308,7 @@ void CElement::BuildPrintLayoutFrame(CDDKCurves* list, CDrawCanvas* canvas)
         layout->centre.y = (area.top + area.bottom) / 2.0;
         layout->areaWidth = area.Width() * layout->unitFactor / layout->scale;
         layout->areaHeight = area.Height() * layout->unitFactor / layout->scale;
-        layout->formatName.clear();
+        layout->paperName.clear();
         frame = RectangleCurve(area.left, area.top, area.right, area.bottom);
     } else {
         const double hw = PrintLayoutPaperToDrawing(*layout, layout->areaWidth) / 2.0;
@@ -333,7 +333,7 @@ void CElement::BuildPrintLayoutPages(CDrawCanvas* /*canvas*/)
     double pageWidth = 0.0, pageHeight = 0.0;
     bool landscape = false;
     PrintLayoutQueryPrinter(*layout, pageWidth, pageHeight, landscape);
-    if (layout->printToRasterFile) {
+    if (layout->printToRaster) {
         // A raster file is one page of the whole area.
         pageWidth = layout->areaWidth;
         pageHeight = layout->areaHeight;

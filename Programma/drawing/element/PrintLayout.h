@@ -34,13 +34,13 @@ public:
     uint8_t reserved = 1;
     uint8_t printFullDrawing = 1;
     uint8_t active = 0;
-    std::string formatName;
-    uint8_t formatFlag = 0;
+    std::string paperName;
+    uint8_t paperRotated = 0;
     double areaWidth = 0.0;
     double areaHeight = 0.0;
     CPointListPoint centre;
     double rotation = 0.0;
-    uint8_t clip = 1;
+    uint8_t clipToArea = 1;
     uint8_t centred = 0;
     double leftMargin = 0.0;
     double bottomMargin = 0.0;
@@ -49,11 +49,11 @@ public:
     double overlapX = 10.0;
     double overlapY = 10.0;
     uint8_t fanfold = 0;
-    uint8_t tilingGuides = 1;
+    uint8_t drawTileGuides = 1;
     uint8_t firstCellTopLeft = 1;
     // The printer's settings record, kept byte for byte.
     std::array<uint8_t, kPrinterSettingsSize> printerSettings{};
-    uint8_t printToRasterFile = 0;
+    uint8_t printToRaster = 0;
     std::string rasterFileName;
     std::string rasterFileType = "tif";
     int16_t rasterColourMode = 3;
