@@ -80,6 +80,8 @@ public:
 
     // The "Settings" values of the program's settings file.
     int m_nPreview3DResolution = 2;
+    // The pages the print preview showed last.
+    int m_nNumPreviewPages = 0;
     int m_nRemoveNearlyVertical = 0;
     double m_dNearlyVerticalAngle = 2.0;
     int m_nDisable3D = 0;
