@@ -1,0 +1,39 @@
+// The application object's options commands: the CAD or CAM "Options"
+// sheet, by the kind of the active document window.
+#include "app/DocumentWindows.h"
+#include "app/OpzioniCamPages.h"
+#include "app/OpzioniPages.h"
+#include "app/TavroFoamApp.h"
+#include "ui/menu/NewFrame.h"
+
+namespace {
+
+enum : unsigned { ID_OPTIONS = 34061 };
+
+// The registered view of the window, when its view follows the options.
+IOptionsView* OptionsViewOf(QWidget* window)
+{
+    for (IOptionsView* view : GetOptionsViews()) {
+        if (auto* widget = dynamic_cast<QWidget*>(view); widget && window && window->isAncestorOf(widget))
+            return view;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CTavroFoamApp::InstallOptionsCommands(CNewMDIFrameWnd* frame)
+{
+    frame->Commands().SetHandler(ID_OPTIONS, [frame] {
+        CNewMDIChildWnd* child = frame->GetActiveChild();
+        const bool cam = child && child->GetTemplate() == GetDocTemplateAt(2);
+        IOptionsView* view = OptionsViewOf(child);
+        if (cam) {
+            COpzioniCamSheet sheet(view);
+            sheet.DoModal();
+        } else {
+            COpzioniSheet sheet(view);
+            sheet.DoModal();
+        }
+    });
+}
