@@ -172,6 +172,12 @@ bool IsSkippedDestination(std::string_view word)
     return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
 }
 
+// Bytes that end a stretch of plain text (a NUL byte is plain text).
+bool IsSpecial(char c)
+{
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+}
+
 class CRtfReader
 {
 public:
@@ -235,7 +241,7 @@ private:
     void RawBytes()
     {
         const size_t start = m_pos;
-        while (m_pos < m_in.size() && !std::strchr("{}\\\r\n", m_in[m_pos]))
+        while (m_pos < m_in.size() && !IsSpecial(m_in[m_pos]))
             ++m_pos;
         m_groupStart = false;
         for (size_t i = start; i < m_pos; ++i) {

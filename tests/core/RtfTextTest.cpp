@@ -79,7 +79,7 @@ TEST(RtfText, ReadsTheSubsetOfOtherWriters)
 TEST(RtfText, MalformedInputGivesWhatWasRead)
 {
     for (const std::string& bad : std::vector<std::string>{"{\\rtf1 abc", "{\\rtf1 a}}}}b", "{\\rtf1\\u", "{\\rtf1\\'4", "{\\rtf1 \\u-99999999999999999 x}",
-          "{\\rtf1 \\ud800 y}", "{\\rtf1\\fs-5 z\\cf999 w}", std::string("{\\rtf1 ") + std::string(5000, '{') + "deep"}) {
+          "{\\rtf1 \\ud800 y}", "{\\rtf1\\fs-5 z\\cf999 w}", std::string("{\\rtf1 a\0b}", 10), std::string("{\\rtf1 ") + std::string(5000, '{') + "deep"}) {
         const CRtfDocument doc = ReadRtf(bad);
         ASSERT_FALSE(doc.paragraphs.empty()) << bad;
         EXPECT_EQ(WriteRtf(ReadRtf(WriteRtf(doc))), WriteRtf(doc)) << bad;
