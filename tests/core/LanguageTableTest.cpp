@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 TEST(LanguageTable, CodesAndMenuItems)
@@ -61,4 +62,16 @@ TEST(LanguageTable, OtherLanguagesGoThroughTheTranslationService)
               std::string(kTranslatedHelpBase) + "/AUG.70.010.htm?_x_tr_sl=en&_x_tr_tl=it&_x_tr_hl=en&_x_tr_pto=wapp");
     EXPECT_EQ(ResolveHelpPage(italian, "page.php?id=3").target,
               std::string(kTranslatedHelpBase) + "/page.php?id=3&_x_tr_sl=en&_x_tr_tl=it&_x_tr_hl=en&_x_tr_pto=wapp");
+}
+
+// The program ships a page for every topic the map names.
+TEST(LanguageTable, EveryTopicHasItsPage)
+{
+    const std::string folder = std::string(TF_TEST_DATA_DIR) + "/../../resources/program/HtmlHelp/";
+    int count = 0;
+    const char* const* pages = HelpTopicPages(&count);
+    ASSERT_GT(count, 90);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + pages[i] + ".htm")) << pages[i];
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "index.htm"));
 }
