@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kColumnWidth = 145;
-constexpr int kLabelWidth = 95;
+constexpr int kColumnWidth = 152;
+constexpr int kLabelWidth = 102;
 
 QColor ToQColor(COLORREF c)
 {

@@ -115,5 +115,5 @@ private:
 };
 
 // The page size of every options page, in dialog units.
-constexpr int kOptionsPageWidth = 300;
+constexpr int kOptionsPageWidth = 316;
 constexpr int kOptionsPageHeight = 190;

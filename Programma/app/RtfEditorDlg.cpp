@@ -23,7 +23,7 @@ const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 
 QComboBox* AddBox(QToolBar* toolbar, QComboBox* box, int id, int width)
 {
     SetCtrlId(box, id);
-    box->setFixedWidth(width * 3 / 2);
+    box->setFixedWidth(width + width / 6);
     toolbar->addWidget(box);
     return box;
 }
@@ -34,7 +34,7 @@ CRtfEditorDlg::CRtfEditorDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(DialogText(IDD, 0));
     setSizeGripEnabled(true);
-    resize(720, 520);
+    resize(760, 520);
     BuildMenu();
     BuildToolbar();
     m_ter = new CTer(this);

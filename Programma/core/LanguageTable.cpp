@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-const char* const kOnlineHelpBase = "https://www.marlekteam.com/help_tavrofoam";
-const char* const kTranslatedHelpBase = "https://www-marlekteam-com.translate.goog/help_tavrofoam";
+const char* const kOnlineHelpBase = "https://www.marlekteam.example/help_tavrofoam";
+const char* const kTranslatedHelpBase = "https://www-marlekteam-example.translate.goog/help_tavrofoam";
 
 namespace {
 
