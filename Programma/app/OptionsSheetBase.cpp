@@ -56,7 +56,8 @@ void COptionsSheetBase::ApplyToViews()
     }
 }
 
-CColorSwatch::CColorSwatch(QWidget* parent, int id, std::function<COLORREF()> colour, std::function<void()> onClick)
+CColorSwatch::CColorSwatch(QWidget* parent, int id, std::function<COLORREF()> colour,
+                           std::function<void()> onClick)
     : QFrame(parent), m_colour(std::move(colour)), m_onClick(std::move(onClick))
 {
     SetCtrlId(this, id);
@@ -118,18 +119,22 @@ QLineEdit* COptionsPageBase::AddIntEdit(int id)
 {
     const CDialogUnits units(this);
     const QRect row = Row(12);
-    auto* label = CreateControl<QLabel>(this, IDC_STATIC, units.MapDialogRect({row.x(), row.y() + 2, kLabelWidth, 8}));
+    auto* label =
+        CreateControl<QLabel>(this, IDC_STATIC, units.MapDialogRect({row.x(), row.y() + 2, kLabelWidth, 8}));
     label->setText(NextLabel());
-    return CreateControl<CIntEdit>(this, id, units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
+    return CreateControl<CIntEdit>(this, id,
+                                   units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
 }
 
 QLineEdit* COptionsPageBase::AddRealEdit(int id)
 {
     const CDialogUnits units(this);
     const QRect row = Row(12);
-    auto* label = CreateControl<QLabel>(this, IDC_STATIC, units.MapDialogRect({row.x(), row.y() + 2, kLabelWidth, 8}));
+    auto* label =
+        CreateControl<QLabel>(this, IDC_STATIC, units.MapDialogRect({row.x(), row.y() + 2, kLabelWidth, 8}));
     label->setText(NextLabel());
-    return CreateControl<CRealEdit>(this, id, units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
+    return CreateControl<CRealEdit>(this, id,
+                                    units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
 }
 
 QCheckBox* COptionsPageBase::AddCheck(int id)
@@ -167,7 +172,8 @@ CColorSwatch* COptionsPageBase::AddSwatch(int id, int* option)
         id, [option] { return COLORREF(*option); }, [this, option] { ChooseColour(option); });
 }
 
-CColorSwatch* COptionsPageBase::AddSwatch(int id, std::function<COLORREF()> colour, std::function<void()> onClick)
+CColorSwatch* COptionsPageBase::AddSwatch(int id, std::function<COLORREF()> colour,
+                                          std::function<void()> onClick)
 {
     const CDialogUnits units(this);
     const QRect row = Row(12);
@@ -186,7 +192,6 @@ QPushButton* COptionsPageBase::AddButton(int id)
     button->setText(DialogText(GetPageId(), unsigned(id)));
     return button;
 }
-
 
 void COptionsPageBase::ChooseColour(int* option)
 {

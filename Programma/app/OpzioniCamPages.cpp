@@ -81,8 +81,8 @@ void COpzioniCamPage1::ChooseBlockColour()
 
 void COpzioniCamPage1::DoDataExchange(bool save)
 {
-    int* flags[3] = {&g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione, &g_Opzioni.VisualizzaLineediRiferimento,
-                     &g_Opzioni.VisualizzaTooltipSuCursore};
+    int* flags[3] = {&g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione,
+                     &g_Opzioni.VisualizzaLineediRiferimento, &g_Opzioni.VisualizzaTooltipSuCursore};
     if (!save) {
         for (int i = 0; i < 3; ++i)
             SetCheck(m_checks[i], *flags[i]);
@@ -90,8 +90,8 @@ void COpzioniCamPage1::DoDataExchange(bool save)
         ShowHalfSize(m_pointSize, g_Opzioni.DimPunto);
         static_cast<CIntEdit*>(m_minArea)->SetValue(g_Opzioni.MinAreaRegioneHatchPixels);
         // A value the list lacks (20 written by hand) selects nothing.
-        m_transparency->setCurrentIndex(
-            m_transparency->findText(QString::number(g_Opzioni.CamMaterialBlockTransparency), Qt::MatchStartsWith));
+        m_transparency->setCurrentIndex(m_transparency->findText(
+            QString::number(g_Opzioni.CamMaterialBlockTransparency), Qt::MatchStartsWith));
         return;
     }
     for (int i = 0; i < 3; ++i)
@@ -119,8 +119,8 @@ COpzioniCamPage2::COpzioniCamPage2(COptionsSheetBase* sheet) : COptionsPageBase(
 
 void COpzioniCamPage2::DoDataExchange(bool save)
 {
-    int* const halves[4] = {&g_Opzioni.LenLineeCursor, &g_Opzioni.PickBoxSizePixel, &g_Opzioni.AperturSizePixel,
-                            &g_Opzioni.Cam_GripSizePixel};
+    int* const halves[4] = {&g_Opzioni.LenLineeCursor, &g_Opzioni.PickBoxSizePixel,
+                            &g_Opzioni.AperturSizePixel, &g_Opzioni.Cam_GripSizePixel};
     const int minimum[4] = {1, 1, 1, 2};
     for (int i = 0; i < 4; ++i) {
         if (save)

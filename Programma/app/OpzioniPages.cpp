@@ -114,8 +114,8 @@ COpzioniPage1::COpzioniPage1(COptionsSheetBase* sheet) : COptionsPageBase(IDD, s
 
 void COpzioniPage1::DoDataExchange(bool save)
 {
-    int* flags[3] = {&g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione, &g_Opzioni.VisualizzaLineediRiferimento,
-                     &g_Opzioni.VisualizzaTooltipSuCursore};
+    int* flags[3] = {&g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione,
+                     &g_Opzioni.VisualizzaLineediRiferimento, &g_Opzioni.VisualizzaTooltipSuCursore};
     if (!save) {
         for (int i = 0; i < 3; ++i)
             SetCheck(m_checks[i], *flags[i]);

@@ -64,7 +64,8 @@ void CRtfEditorDlg::BuildToolbar()
     for (int zoom : kZooms)
         m_zoom->addItem(QStringLiteral("%1%").arg(zoom), zoom);
     m_zoom->setCurrentIndex(2);
-    connect(m_zoom, &QComboBox::activated, this, [this](int index) { m_ter->SetZoom(m_zoom->itemData(index).toInt()); });
+    connect(m_zoom, &QComboBox::activated, this,
+            [this](int index) { m_ter->SetZoom(m_zoom->itemData(index).toInt()); });
 
     m_style = AddBox(m_toolbar, new QComboBox, ID_STYLE, 120);
     connect(m_style, &QComboBox::activated, this, [this](int index) {
@@ -206,8 +207,7 @@ void CRtfEditorDlg::OnCancel()
 
 void CRtfEditorDlg::reject()
 {
-    if (m_ter->IsModified() &&
-        AfxMessageBox(IDS_CONFIRM_MODIFICATIONS, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (m_ter->IsModified() && AfxMessageBox(IDS_CONFIRM_MODIFICATIONS, MB_YESNO | MB_ICONQUESTION) == IDYES)
         OnOK();
     else
         OnCancel();

@@ -46,8 +46,8 @@ void CTavroFoamApp::InstallOptionsCommands(CNewMDIFrameWnd* frame)
         if (!child)
             return;
         const QVariant stored = child->property(kNoteProperty);
-        CTextHandle note = stored.isValid() ? std::make_unique<std::string>(stored.toByteArray().toStdString())
-                                            : nullptr;
+        CTextHandle note =
+            stored.isValid() ? std::make_unique<std::string>(stored.toByteArray().toStdString()) : nullptr;
         CRtfEditorDlg editor(frame);
         editor.AttachText(note);
         editor.DoModal();

@@ -18,8 +18,11 @@ struct SStyle {
 };
 
 // The styles the control offers every document.
-const SStyle kStyles[] = {{"Normal", 24, false}, {"Heading 1", 36, true}, {"Heading 2", 30, true},
-                          {"Heading 3", 26, true}, {"Small", 18, false}};
+const SStyle kStyles[] = {{"Normal", 24, false},
+                          {"Heading 1", 36, true},
+                          {"Heading 2", 30, true},
+                          {"Heading 3", 26, true},
+                          {"Small", 18, false}};
 
 } // namespace
 
@@ -181,7 +184,9 @@ void CTer::SetDisplayColours(uint32_t first, uint32_t second)
 {
     // The page frame and the area around the page of the control's page mode.
     QPalette pal = palette();
-    pal.setColor(QPalette::Mid, QColor(int(first & 0xFF), int((first >> 8) & 0xFF), int((first >> 16) & 0xFF)));
-    pal.setColor(QPalette::Window, QColor(int(second & 0xFF), int((second >> 8) & 0xFF), int((second >> 16) & 0xFF)));
+    pal.setColor(QPalette::Mid,
+                 QColor(int(first & 0xFF), int((first >> 8) & 0xFF), int((first >> 16) & 0xFF)));
+    pal.setColor(QPalette::Window,
+                 QColor(int(second & 0xFF), int((second >> 8) & 0xFF), int((second >> 16) & 0xFF)));
     setPalette(pal);
 }

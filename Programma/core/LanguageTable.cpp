@@ -91,7 +91,8 @@ const char* const* HelpTopicPages(int* count)
     static const std::vector<const char*> pages = [] {
         std::vector<const char*> out;
         for (const STopic& topic : kTopics) {
-            if (std::none_of(out.begin(), out.end(), [&](const char* p) { return std::string(p) == topic.page; }))
+            if (std::none_of(out.begin(), out.end(),
+                             [&](const char* p) { return std::string(p) == topic.page; }))
                 out.push_back(topic.page);
         }
         return out;
@@ -132,7 +133,7 @@ SHelpTarget ResolveHelpPage(const SHelpContext& context, const std::string& requ
         page.insert(page.begin(), '/');
     const std::string online = std::string(kOnlineHelpBase) + page;
     const char separator = online.find('?') == std::string::npos ? '?' : '&';
-    result.target = std::string(kTranslatedHelpBase) + page + separator + "_x_tr_sl=en&_x_tr_tl=" +
-                    context.suffix.substr(1) + "&_x_tr_hl=en&_x_tr_pto=wapp";
+    result.target = std::string(kTranslatedHelpBase) + page + separator +
+                    "_x_tr_sl=en&_x_tr_tl=" + context.suffix.substr(1) + "&_x_tr_hl=en&_x_tr_pto=wapp";
     return result;
 }

@@ -23,13 +23,17 @@ struct OptionKey {
     OptionField field;
 };
 
-#define TF_OPTION(name) OptionKey{#name, &COpzioni::name}
+#define TF_OPTION(name)                                                                                      \
+    OptionKey                                                                                                \
+    {                                                                                                        \
+#name, &COpzioni::name                                                                               \
+    }
 
 // Keys up to the angle list, in file order.
 const OptionKey kFirstKeys[] = {
-    TF_OPTION(GridSizeX),       TF_OPTION(GridSizeY),       TF_OPTION(GridOffsetX),
-    TF_OPTION(GridOffsetY),     TF_OPTION(GridAngle),       TF_OPTION(PolarSnapOffset),
-    TF_OPTION(PolarSnapStep),   TF_OPTION(PolarSnapMagnet), TF_OPTION(PolarSnapRelative),
+    TF_OPTION(GridSizeX),     TF_OPTION(GridSizeY),       TF_OPTION(GridOffsetX),
+    TF_OPTION(GridOffsetY),   TF_OPTION(GridAngle),       TF_OPTION(PolarSnapOffset),
+    TF_OPTION(PolarSnapStep), TF_OPTION(PolarSnapMagnet), TF_OPTION(PolarSnapRelative),
 };
 
 // Keys after the angle list, in file order.
@@ -140,7 +144,10 @@ public:
     {
         m_readable = m_ini.Load(m_path) || !std::filesystem::exists(m_path);
     }
-    std::optional<std::string> Get(const std::string& key) const { return m_ini.GetValue(kOptionsSection, key); }
+    std::optional<std::string> Get(const std::string& key) const
+    {
+        return m_ini.GetValue(kOptionsSection, key);
+    }
     int GetInt(const std::string& key, int fallback) const
     {
         const auto value = Get(key);
@@ -151,7 +158,10 @@ public:
         const auto value = Get(key);
         return value ? AtofC(*value) : fallback;
     }
-    void Set(const std::string& key, const std::string& value) { m_ini.SetValue(kOptionsSection, key, value); }
+    void Set(const std::string& key, const std::string& value)
+    {
+        m_ini.SetValue(kOptionsSection, key, value);
+    }
     void SetInt(const std::string& key, int value) { Set(key, FormatC("%i", value)); }
     void SetDouble(const std::string& key, double value) { Set(key, FormatC("%.8lf", value)); }
     // A file that is there but could not be read is never written over.

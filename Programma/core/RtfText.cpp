@@ -161,14 +161,28 @@ struct GroupState {
 
 bool IsSkippedDestination(std::string_view word)
 {
-    static const char* const kWords[] = {
-        "stylesheet", "info",        "pict",      "object",    "header",    "footer",      "headerl",
-        "headerr",    "headerf",     "footerl",   "footerr",   "footerf",   "listtable",   "listoverridetable",
-        "rsidtbl",    "generator",   "themedata", "colorschememapping",     "latentstyles", "datastore",
-        "xmlnstbl",   "fldinst",     "filetbl",   "revtbl",    "bkmkstart", "bkmkend",     "xe",
-        "tc",         "txe",         "footnote",  "annotation", "atnid",    "atnauthor",   "pntext",
-        "pntxta",     "pntxtb",      "nonshppict", "shpinst",  "mmathPr",   "userprops",   "operator",
-        "author",     "title",       "company"};
+    static const char* const kWords[] = {"stylesheet",   "info",
+                                         "pict",         "object",
+                                         "header",       "footer",
+                                         "headerl",      "headerr",
+                                         "headerf",      "footerl",
+                                         "footerr",      "footerf",
+                                         "listtable",    "listoverridetable",
+                                         "rsidtbl",      "generator",
+                                         "themedata",    "colorschememapping",
+                                         "latentstyles", "datastore",
+                                         "xmlnstbl",     "fldinst",
+                                         "filetbl",      "revtbl",
+                                         "bkmkstart",    "bkmkend",
+                                         "xe",           "tc",
+                                         "txe",          "footnote",
+                                         "annotation",   "atnid",
+                                         "atnauthor",    "pntext",
+                                         "pntxta",       "pntxtb",
+                                         "nonshppict",   "shpinst",
+                                         "mmathPr",      "userprops",
+                                         "operator",     "author",
+                                         "title",        "company"};
     return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return word == w; });
 }
 
@@ -322,7 +336,8 @@ private:
             int digits = 0;
             while (digits < 2 && m_pos < m_in.size() && std::isxdigit(uint8_t(m_in[m_pos]))) {
                 const char h = m_in[m_pos++];
-                value = value * 16 + (std::isdigit(uint8_t(h)) ? h - '0' : (std::tolower(uint8_t(h)) - 'a' + 10));
+                value =
+                    value * 16 + (std::isdigit(uint8_t(h)) ? h - '0' : (std::tolower(uint8_t(h)) - 'a' + 10));
                 ++digits;
             }
             if (digits == 0)
@@ -515,8 +530,9 @@ private:
         const auto font = m_fonts.find(s.fontIndex);
         format.font = font == m_fonts.end() ? std::string() : font->second;
         format.halfPoints = s.halfPoints;
-        format.color = s.colourIndex > 0 && size_t(s.colourIndex) < m_colours.size() ? m_colours[size_t(s.colourIndex)]
-                                                                                    : CLR_DEFAULT;
+        format.color = s.colourIndex > 0 && size_t(s.colourIndex) < m_colours.size()
+                           ? m_colours[size_t(s.colourIndex)]
+                           : CLR_DEFAULT;
         std::vector<CRtfRun>& runs = m_document.paragraphs.back().runs;
         if (runs.empty() || !(runs.back().format == format))
             runs.push_back({format, {}});

@@ -15,9 +15,9 @@ struct CRtfCharFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::string font;              // face name; empty: the document's default
-    int halfPoints = 24;           // size in half points
-    COLORREF color = CLR_DEFAULT;  // CLR_DEFAULT: the automatic colour
+    std::string font;             // face name; empty: the document's default
+    int halfPoints = 24;          // size in half points
+    COLORREF color = CLR_DEFAULT; // CLR_DEFAULT: the automatic colour
 
     bool operator==(const CRtfCharFormat&) const = default;
 };

@@ -55,7 +55,12 @@ protected:
         AppFixture::TearDown();
     }
 
-    static int StoredCode() { return QSettings(QStringLiteral("MarlekTeam software"), QStringLiteral("tavroFoam")).value(QStringLiteral("Impostazioni/CodLingua"), -1).toInt(); }
+    static int StoredCode()
+    {
+        return QSettings(QStringLiteral("MarlekTeam software"), QStringLiteral("tavroFoam"))
+            .value(QStringLiteral("Impostazioni/CodLingua"), -1)
+            .toInt();
+    }
     static bool AnotherInstanceCanStart()
     {
         CSingleInstance other(QStringLiteral("tavroFoam"));

@@ -59,9 +59,11 @@ TEST(LanguageTable, OtherLanguagesGoThroughTheTranslationService)
                                "/AUG.60.011.htm?_x_tr_sl=en&_x_tr_tl=de&_x_tr_hl=en&_x_tr_pto=wapp");
     const SHelpContext italian{"_it", "/opt/tf/"};
     EXPECT_EQ(ResolveHelpPage(italian, "::/AUG.70.010.htm").target,
-              std::string(kTranslatedHelpBase) + "/AUG.70.010.htm?_x_tr_sl=en&_x_tr_tl=it&_x_tr_hl=en&_x_tr_pto=wapp");
+              std::string(kTranslatedHelpBase) +
+                  "/AUG.70.010.htm?_x_tr_sl=en&_x_tr_tl=it&_x_tr_hl=en&_x_tr_pto=wapp");
     EXPECT_EQ(ResolveHelpPage(italian, "page.php?id=3").target,
-              std::string(kTranslatedHelpBase) + "/page.php?id=3&_x_tr_sl=en&_x_tr_tl=it&_x_tr_hl=en&_x_tr_pto=wapp");
+              std::string(kTranslatedHelpBase) +
+                  "/page.php?id=3&_x_tr_sl=en&_x_tr_tl=it&_x_tr_hl=en&_x_tr_pto=wapp");
 }
 
 // The program ships a page for every topic the map names.

@@ -1,6 +1,6 @@
+#include "core/Opzioni.h"
 #include "common/TempDir.h"
 #include "core/IniDocument.h"
-#include "core/Opzioni.h"
 #include "core/ProgramGlobals.h"
 #include "core/SnapSettings.h"
 

@@ -1,6 +1,6 @@
+#include "core/RtfText.h"
 #include "core/FileException.h"
 #include "core/MemFile.h"
-#include "core/RtfText.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +55,11 @@ TEST(RtfText, EveryFormatSurvivesWriteReadWrite)
 
 TEST(RtfText, ReadsTheSubsetOfOtherWriters)
 {
-    const std::string rtf = "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss{\\*\\panose 0}Verdana;}}"
-                            "{\\colortbl;\\red0\\green128\\blue0;}{\\*\\generator Writer;}{\\info{\\title T}}"
-                            "\\pard\\qj\\tx1440\\tqr\\tx2000 \\fs20 A\\b B\\b0\\'e8\\cf1 G{\\i I}\\unknownword12 "
-                            "\\ul U\\ulnone\\par\\uc2\\u8364??x}";
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss{\\*\\panose 0}Verdana;}}"
+        "{\\colortbl;\\red0\\green128\\blue0;}{\\*\\generator Writer;}{\\info{\\title T}}"
+        "\\pard\\qj\\tx1440\\tqr\\tx2000 \\fs20 A\\b B\\b0\\'e8\\cf1 G{\\i I}\\unknownword12 "
+        "\\ul U\\ulnone\\par\\uc2\\u8364??x}";
     const CRtfDocument doc = ReadRtf(rtf);
     ASSERT_EQ(doc.paragraphs.size(), 2u);
     const CRtfParagraph& p = doc.paragraphs[0];
@@ -73,13 +74,16 @@ TEST(RtfText, ReadsTheSubsetOfOtherWriters)
     EXPECT_EQ(p.runs[3].format.color, 0x008000u);
     EXPECT_TRUE(p.runs[4].format.italic);
     EXPECT_TRUE(p.runs[5].format.underline);
-    EXPECT_EQ(doc.paragraphs[1].runs.at(0).text, "\xE2\x82\xAC" "x");
+    EXPECT_EQ(doc.paragraphs[1].runs.at(0).text, "\xE2\x82\xAC"
+                                                 "x");
 }
 
 TEST(RtfText, MalformedInputGivesWhatWasRead)
 {
-    for (const std::string& bad : std::vector<std::string>{"{\\rtf1 abc", "{\\rtf1 a}}}}b", "{\\rtf1\\u", "{\\rtf1\\'4", "{\\rtf1 \\u-99999999999999999 x}",
-          "{\\rtf1 \\ud800 y}", "{\\rtf1\\fs-5 z\\cf999 w}", std::string("{\\rtf1 a\0b}", 10), std::string("{\\rtf1 ") + std::string(5000, '{') + "deep"}) {
+    for (const std::string& bad : std::vector<std::string>{
+             "{\\rtf1 abc", "{\\rtf1 a}}}}b", "{\\rtf1\\u", "{\\rtf1\\'4", "{\\rtf1 \\u-99999999999999999 x}",
+             "{\\rtf1 \\ud800 y}", "{\\rtf1\\fs-5 z\\cf999 w}", std::string("{\\rtf1 a\0b}", 10),
+             std::string("{\\rtf1 ") + std::string(5000, '{') + "deep"}) {
         const CRtfDocument doc = ReadRtf(bad);
         ASSERT_FALSE(doc.paragraphs.empty()) << bad;
         EXPECT_EQ(WriteRtf(ReadRtf(WriteRtf(doc))), WriteRtf(doc)) << bad;
