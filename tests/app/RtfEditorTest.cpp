@@ -7,6 +7,7 @@
 #include "ui/controls/FontComboBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -221,4 +222,24 @@ TEST(RtfEditor, ControlSerializesInPiecesAndRefusesDamagedSizes)
     loaded.LoadBuffer("kept");
     EXPECT_THROW(loaded.Serialize(&damaged, false), CFileException);
     EXPECT_EQ(loaded.toPlainText(), QStringLiteral("kept"));
+}
+
+// Saving a copy does not count as keeping the modifications.
+TEST(RtfEditor, SaveAsKeepsTheModifiedState)
+{
+    MessageRecorder messages;
+    messages.answers = {IDNO};
+    CRtfEditorDlg editor;
+    RunEditor(editor, [&] {
+        editor.GetTer()->insertPlainText(QStringLiteral("typed"));
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                static_cast<QDialog*>(dialog)->reject();
+        });
+        editor.OnMenuCommand(57604);
+        EXPECT_TRUE(editor.GetTer()->IsModified());
+        editor.close();
+    });
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(editor.accepted, 0);
 }
