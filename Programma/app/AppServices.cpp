@@ -72,11 +72,7 @@ QMessageBox::Icon IconOf(unsigned type)
     }
 }
 
-void OpenLocalOrNothing(const std::string& path)
-{
-    if (QFileInfo::exists(QString::fromStdString(path)))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-}
+SHelpContext g_helpContext;
 
 } // namespace
 
@@ -91,16 +87,38 @@ int CQtMessageService::ShowMessage(const std::string& text, unsigned type, int)
     return AnswerOf(box.exec());
 }
 
+void SetHelpContext(const SHelpContext& context)
+{
+    g_helpContext = context;
+}
+
+const SHelpContext& GetHelpContext()
+{
+    return g_helpContext;
+}
+
+void CQtHelpService::OpenHelpTarget(const SHelpTarget& target)
+{
+    // A missing page is the browser's to report.
+    QDesktopServices::openUrl(target.local ? QUrl::fromLocalFile(QString::fromStdString(target.target))
+                                           : QUrl(QString::fromStdString(target.target)));
+}
+
 void CQtHelpService::ShowHelpTopic(uint32_t resourceId)
 {
-    const std::string page = g_strHtmlHelpFolder + std::to_string(resourceId) + ".htm";
-    if (QFileInfo::exists(QString::fromStdString(page)))
-        OpenLocalOrNothing(page);
-    else
-        ShowHelpContents();
+    ShowHelpPage(HelpTopicRequest(g_helpContext, resourceId));
 }
 
 void CQtHelpService::ShowHelpContents()
 {
-    OpenLocalOrNothing(g_strHtmlHelpFolder + "index.htm");
+    if (g_helpContext.suffix.empty())
+        ShowHelpPage(g_helpContext.helpFilePath);
+    else
+        ShowHelpPage("::/AUG.70.010.htm");
+}
+
+void CQtHelpService::ShowHelpPage(const std::string& request)
+{
+    if (m_open)
+        m_open(ResolveHelpPage(g_helpContext, request));
 }

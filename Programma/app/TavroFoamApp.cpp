@@ -16,6 +16,7 @@
 #include "core/CrashReport.h"
 #include "core/FileNames.h"
 #include "core/MessageService.h"
+#include "core/Opzioni.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -134,9 +135,6 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
     m_initialised = true;
 
     QSettings settings = ApplicationSettings();
-    const int language = settings.value(QStringLiteral("Impostazioni/CodLingua"), -1).toInt();
-    m_nLanguage = language < 0 ? 1 : language;
-    LoadProgramTexts(m_nLanguage == 1);
     const int recent = settings.beginReadArray(QLatin1String(kRecentSection));
     for (int i = 0; i < std::min(recent, kRecentFiles); ++i) {
         settings.setArrayIndex(i);
@@ -147,6 +145,7 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
     // The folders, then the crash handling that writes into them. The crash
     // check reads the last run's log from Temp, so it comes before Temp is emptied.
     InitProgramFolders(programFolder);
+    ApplyLanguage(programFolder);
     PrepareBaseFolders();
     SetCrashScreen(QGuiApplication::primaryScreen());
     InstallCrashHandlers();
@@ -181,6 +180,13 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
 void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
 {
     m_frame = frame;
+    // The view options, once the main frame exists; the working tolerance
+    // starts at its standard value whatever the last exit left.
+    if (m_initialised && !m_optionsLoaded) {
+        g_Opzioni.Load();
+        g_Opzioni.TollUnits = 0.02;
+        m_optionsLoaded = true;
+    }
     SetMainWindow(frame);
     if (frame) {
         CCommandMap& commands = frame->Commands();
@@ -198,6 +204,8 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
                 OpenDocumentFile(path.toStdString());
         });
         InstallFrameCommands(frame, {&m_nPreview3DResolution, &m_nRemoveNearlyVertical, &m_nDisable3D});
+        InstallLanguageAndHelpCommands(frame);
+        InstallOptionsCommands(frame);
         // The toolbar buttons of these commands are live from the start.
         frame->UpdateToolBarCommands();
     }
@@ -212,6 +220,9 @@ int CTavroFoamApp::ExitInstance()
         return 0;
     m_initialised = false;
     SaveSettingsValues();
+    if (m_optionsLoaded)
+        g_Opzioni.Save();
+    m_optionsLoaded = false;
     // The alias file exists once the user has made an alias.
     const std::string aliases = g_strUserDataFolder + kCommandAliasFileName;
     if (!g_aliasToCommand.empty() || std::filesystem::exists(aliases))

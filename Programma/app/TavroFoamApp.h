@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,17 @@ public:
     bool SelectPrinter(const std::string& printerName, bool reportErrors);
     QPrinter* GetPrinter();
 
+    // Language and help. A language switch stores the code and starts the
+    // program again once every document has closed; when one stays open
+    // nothing changes and this instance keeps its lock.
+    void SwitchLanguage(int code);
+    void ShowHelpTopic(uint32_t resourceId);
+    void ShowHelpPage(const std::string& page);
+    void OnHelpManual();
+    std::string m_strHelpFilePath;
+    // Starts the program again after a language switch; tests replace it.
+    std::function<bool(const QString& program)> m_startProgram;
+
     // The simulator hand-over.
     bool Run3DViewer(CMioMemFile& job, const std::string& key, const std::string& program)
     {
@@ -94,6 +107,9 @@ public:
     std::vector<std::string> m_filesToReopen;
 
 private:
+    void ApplyLanguage(const std::string& programFolder);
+    void InstallLanguageAndHelpCommands(CNewMDIFrameWnd* frame);
+    void InstallOptionsCommands(CNewMDIFrameWnd* frame);
     void LoadSettingsValues();
     void SaveSettingsValues();
     void AddRecentFile(const std::string& path);
@@ -105,6 +121,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QStringList m_recentFiles;
     bool m_initialised = false;
+    bool m_optionsLoaded = false;
 };
 
 // The running application object, or null.
