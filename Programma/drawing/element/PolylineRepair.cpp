@@ -56,12 +56,18 @@ GkCurve* MergeCollinearSegments(const GkCurve* polyline, double tolerance)
     if (!PolylineVertices(polyline, v) || v.size() <= 4)
         return nullptr;
     std::vector<GkVertex> kept{v[0]};
+    size_t runStart = 0; // index in v of kept.back()
     for (size_t i = 1; i + 1 < v.size(); ++i) {
         const GkVertex& prev = kept.back();
-        const bool straight = prev.bulge == 0 && v[i].bulge == 0;
-        if (straight && PointChordDistance(v[i], prev, v[i + 1]) < tolerance)
+        // Every vertex dropped since the last kept one must stay within
+        // tolerance of the new chord, or the drops add up along a curve.
+        bool merge = prev.bulge == 0 && v[i].bulge == 0;
+        for (size_t k = runStart + 1; merge && k <= i; ++k)
+            merge = v[k].bulge == 0 && PointChordDistance(v[k], prev, v[i + 1]) < tolerance;
+        if (merge)
             continue;
         kept.push_back(v[i]);
+        runStart = i;
     }
     kept.push_back(v.back());
     return kept.size() == v.size() ? nullptr : PolylineOfVertices(kept);
