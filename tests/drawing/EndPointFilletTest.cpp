@@ -30,9 +30,9 @@ TEST_F(EndPointTest, LineEndSlidesAlongTheLineToTheTargetsDistance)
         int which;
         double sx, ex;
     } cases[] = {
-        {{3, 4}, 1, 0, 5},    // |T - S| = 5
-        {{20, 0}, 1, 0, 20},  // beyond the end
-        {{13, 0}, 0, 7, 10},  // the start at the target's distance from the end
+        {{3, 4}, 1, 0, 5},   // |T - S| = 5
+        {{20, 0}, 1, 0, 20}, // beyond the end
+        {{13, 0}, 0, 7, 10}, // the start at the target's distance from the end
     };
     for (const Case& c : cases) {
         CElement line;

@@ -60,13 +60,17 @@ struct TestRegionKind {
     }
     ~TestRegionKind()
     {
-        RegisterElementPayloadMaker(ELEM_REGION, [](int) -> std::unique_ptr<CElementPayload> { return nullptr; });
+        RegisterElementPayloadMaker(ELEM_REGION,
+                                    [](int) -> std::unique_ptr<CElementPayload> { return nullptr; });
     }
 };
 
 // The program's tolerances: geometric 0.02 and the kernel's δ = 0.01.
 struct ProgramTolerances {
-    ProgramTolerances() : saved(ProgramContext().GeometricTolerance) { ProgramContext().GeometricTolerance = 0.02; }
+    ProgramTolerances() : saved(ProgramContext().GeometricTolerance)
+    {
+        ProgramContext().GeometricTolerance = 0.02;
+    }
     ~ProgramTolerances() { ProgramContext().GeometricTolerance = saved; }
     double saved;
     geomkit::AppTolerances kernel;

@@ -1,7 +1,7 @@
 #include "GeometryOpsSupport.h"
 
-#include "drawing/element/RegionOffset.h"
 #include "core/Segment.h"
+#include "drawing/element/RegionOffset.h"
 #include "drawing/geos/GeosContext.h"
 #include "geomkit/Geos.h"
 

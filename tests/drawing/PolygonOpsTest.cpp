@@ -223,7 +223,8 @@ TEST_F(PolygonOpsTest, SubPolylinesSplitTheLength)
     e.AddVertex(0, 10);
     GkCurve* curve = e.GetCurve(1);
     const double total = gk_curve_length(curve);
-    for (GkCurveParam at : {GkCurveParam{0.5, 0}, GkCurveParam{1.25, 1}, GkCurveParam{1.0, 0}, GkCurveParam{2.9, 2}}) {
+    for (GkCurveParam at :
+         {GkCurveParam{0.5, 0}, GkCurveParam{1.25, 1}, GkCurveParam{1.0, 0}, GkCurveParam{2.9, 2}}) {
         GkCurvePtr head(SubPolylineTo(curve, at));
         GkCurvePtr tail(SubPolylineFrom(curve, at));
         ASSERT_TRUE(head && tail) << at.t;

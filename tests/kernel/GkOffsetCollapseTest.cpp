@@ -28,7 +28,8 @@ TEST(GkOffsetCollapse, ShrunkRectanglesKeepTheirAreaOrVanish)
                 for (GkLoop* result : geomkit::LoopItems(out.get())) {
                     EXPECT_GT(std::fabs(gk_loop_area(result)), gk_get_zero_tolerance())
                         << "width " << width << " d " << d;
-                    EXPECT_NEAR(std::fabs(gk_loop_area(result)), expected, 1e-6) << "width " << width << " d " << d;
+                    EXPECT_NEAR(std::fabs(gk_loop_area(result)), expected, 1e-6)
+                        << "width " << width << " d " << d;
                 }
                 if (expected > 0.05) {
                     EXPECT_EQ(out->count, 1) << "width " << width << " d " << d;

@@ -79,7 +79,8 @@ int CElement::SampleEvenly(CPointList& out, int n)
     }
     auto evenly = [&]() {
         for (int i = 0; i < n; ++i)
-            out.AddPoint(start.x + i * (end.x - start.x) / (n - 1), start.y + i * (end.y - start.y) / (n - 1), 1);
+            out.AddPoint(start.x + i * (end.x - start.x) / (n - 1), start.y + i * (end.y - start.y) / (n - 1),
+                         1);
         return n;
     };
     if (GetLength() < 1) {
@@ -166,8 +167,8 @@ int CElement::CountChordPoints(double chordTolerance)
     int total = 0;
     for (int batch = 0; batch < kMaxChordBatches; ++batch) {
         int32_t count = 0;
-        const bool done = gk_curve_flatten(curve, nullptr, &position, chordTolerance, true, points, nullptr, 10,
-                                           &count);
+        const bool done =
+            gk_curve_flatten(curve, nullptr, &position, chordTolerance, true, points, nullptr, 10, &count);
         total += count;
         if (done || count < 2)
             break;

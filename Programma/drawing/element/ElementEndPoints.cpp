@@ -135,7 +135,8 @@ bool CElement::MoveEndPoint(const CPointListPoint& target, int which)
         const GkPoint from = atEnd ? arc.start : n;
         const GkPoint to = atEnd ? n : arc.end;
         const double sweep = SweepBetween(arc.centre, from, to, arc.direction);
-        if (!SetArcStartCenterSweep(from.x, from.y, arc.centre.x, arc.centre.y, sweep, nullptr, nullptr, nullptr))
+        if (!SetArcStartCenterSweep(from.x, from.y, arc.centre.x, arc.centre.y, sweep, nullptr, nullptr,
+                                    nullptr))
             return false;
         break;
     }

@@ -102,7 +102,8 @@ bool CElement::ComputeFillet(CElement& other, const CPointListPoint& pickA, cons
     int segA = 0, segB = 0;
     double tA = 0, tB = 0;
     CPointListPoint pa, pb;
-    if (!ProjectPoint(&segA, &tA, pickA.x, pickA.y, &pa) || !other.ProjectPoint(&segB, &tB, pickB.x, pickB.y, &pb))
+    if (!ProjectPoint(&segA, &tA, pickA.x, pickA.y, &pa) ||
+        !other.ProjectPoint(&segB, &tB, pickB.x, pickB.y, &pb))
         return false;
     const GkPoint m{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
     GkPoint k;
@@ -141,7 +142,8 @@ bool CElement::ComputeFillet(CElement& other, const CPointListPoint& pickA, cons
             return false;
         CElement circle;
         circle.SetCircle(centre.x, centre.y, radius + 1e-7);
-        if (!Nearest(Intersections(c1, circle, false), m, &t1) || !Nearest(Intersections(c2, circle, false), m, &t2))
+        if (!Nearest(Intersections(c1, circle, false), m, &t1) ||
+            !Nearest(Intersections(c2, circle, false), m, &t2))
             return false;
     }
     out->centre = ToPoint(centre);
@@ -150,7 +152,8 @@ bool CElement::ComputeFillet(CElement& other, const CPointListPoint& pickA, cons
     int segment;
     double t;
     CPointListPoint foot;
-    if (!c1.ProjectPoint(&segment, &t, t1.x, t1.y, &foot) || !c2.ProjectPoint(&segment, &t, t2.x, t2.y, &foot))
+    if (!c1.ProjectPoint(&segment, &t, t1.x, t1.y, &foot) ||
+        !c2.ProjectPoint(&segment, &t, t2.x, t2.y, &foot))
         return false;
     out->arcOnThis = out->arcOnOther = 1;
     return true;
@@ -174,12 +177,12 @@ bool CElement::FilletPolylineCorner(CSegmentList& segments, int i, double radius
     const CPointListPoint pickB((sj.startX + sj.endX) / 2, (sj.startY + sj.endY) / 2);
     if (!a.ComputeFillet(b, pickA, pickB, radius, &fillet))
         return false;
-    if (std::hypot(fillet.tangentThis.x - fillet.tangentOther.x, fillet.tangentThis.y - fillet.tangentOther.y) <
-        ProgramContext().GeometricTolerance)
+    if (std::hypot(fillet.tangentThis.x - fillet.tangentOther.x,
+                   fillet.tangentThis.y - fillet.tangentOther.y) < ProgramContext().GeometricTolerance)
         return false;
     CElement arc;
-    if (!arc.SetMinorArcFromPoints(fillet.tangentThis.x, fillet.tangentThis.y, fillet.centre.x, fillet.centre.y,
-                                   fillet.tangentOther.x, fillet.tangentOther.y))
+    if (!arc.SetMinorArcFromPoints(fillet.tangentThis.x, fillet.tangentThis.y, fillet.centre.x,
+                                   fillet.centre.y, fillet.tangentOther.x, fillet.tangentOther.y))
         return false;
     CSegment record;
     if (!arc.GetSegment(record, 0, true))

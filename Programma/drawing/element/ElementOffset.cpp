@@ -160,8 +160,8 @@ bool CElement::SetFromLoop(const GkLoop* loop, CElement& target)
     if (!started)
         return false;
     GkPoint first, last;
-    if (loop->closed && gk_curve_start_point(target.m_curve, &first) && gk_curve_end_point(target.m_curve, &last) &&
-        (first.x != last.x || first.y != last.y)) {
+    if (loop->closed && gk_curve_start_point(target.m_curve, &first) &&
+        gk_curve_end_point(target.m_curve, &last) && (first.x != last.x || first.y != last.y)) {
         if (std::hypot(first.x - last.x, first.y - last.y) < gk_get_distance_tolerance())
             FixClosingVertex(target.m_curve, gk_get_distance_tolerance() * 2);
         else
@@ -210,7 +210,8 @@ bool CElement::OffsetCurveLongest(CDDKCurves* out, double d, GkCurve* polyline)
     gk_curve_offset(polyline, d, curves.get());
     CElement* kept = nullptr;
     for (GkNode* node = curves->head; node; node = node->next) {
-        GkCurve* piece = CurveToPolyline(static_cast<GkCurve*>(node->item), ProgramContext().GeometricTolerance);
+        GkCurve* piece =
+            CurveToPolyline(static_cast<GkCurve*>(node->item), ProgramContext().GeometricTolerance);
         if (!piece)
             continue;
         if (!kept) {
@@ -350,8 +351,8 @@ bool CElement::Offset(CDDKCurves* out, double d, bool clear)
         const double nx = std::cos(a), ny = std::sin(a);
         CElement moved;
         moved.Copy(*this);
-        moved.MakeSegment(CPointListPoint(x1 - d * nx, y1 - d * ny), CPointListPoint(x2 - d * nx, y2 - d * ny),
-                          m_kind);
+        moved.MakeSegment(CPointListPoint(x1 - d * nx, y1 - d * ny),
+                          CPointListPoint(x2 - d * nx, y2 - d * ny), m_kind);
         out->AddCopy(moved, -998);
         return true;
     }

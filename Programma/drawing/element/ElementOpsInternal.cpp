@@ -18,7 +18,8 @@ bool FlattenCurve(const GkCurve* curve, double h, std::vector<GkPoint>& out)
     // Every batch but the first repeats the last point of the one before.
     for (int guard = 0; guard < 1000000; ++guard) {
         int32_t count = 0;
-        const bool done = gk_curve_flatten(curve, nullptr, &position, h, true, points, nullptr, kBatch, &count);
+        const bool done =
+            gk_curve_flatten(curve, nullptr, &position, h, true, points, nullptr, kBatch, &count);
         for (int32_t i = out.empty() ? 0 : 1; i < count; ++i)
             out.push_back(points[i]);
         if (done || count < 2)

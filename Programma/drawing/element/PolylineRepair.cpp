@@ -101,7 +101,8 @@ bool FixClosingVertex(GkCurve* polyline, double tolerance)
         return false;
     const GkVertex& first = v.front();
     const GkVertex& last = v.back();
-    if (std::hypot(last.x - first.x, last.y - first.y) >= tolerance || (last.x == first.x && last.y == first.y))
+    if (std::hypot(last.x - first.x, last.y - first.y) >= tolerance ||
+        (last.x == first.x && last.y == first.y))
         return false;
     auto* data = static_cast<GkPolylineData*>(polyline->data);
     GkVertexChunk chunk;

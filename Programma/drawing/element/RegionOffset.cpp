@@ -66,7 +66,8 @@ double ExpectedAreaChange(const GkRegion* region, double d)
         GkLoop* loop = static_cast<GkLoop*>(node->item);
         const double loopDistance = outer ? d : -d;
         const double corner = std::numbers::pi * d * d;
-        e += gk_loop_length_between(loop, nullptr, nullptr) * std::fabs(d) + (loopDistance > 0 ? corner : -corner);
+        e += gk_loop_length_between(loop, nullptr, nullptr) * std::fabs(d) +
+             (loopDistance > 0 ? corner : -corner);
     }
     return e;
 }

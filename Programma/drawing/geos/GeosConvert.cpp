@@ -36,8 +36,8 @@ GEOSGeometry* LineGeometry(const std::vector<GkPoint>& points, bool closed, unsi
             return nullptr;
     }
     // The constructors take the sequence only when they succeed.
-    GEOSGeometry* made = closed ? GEOSGeom_createLinearRing_r(geos, seq.get())
-                                : GEOSGeom_createLineString_r(geos, seq.get());
+    GEOSGeometry* made =
+        closed ? GEOSGeom_createLinearRing_r(geos, seq.get()) : GEOSGeom_createLineString_r(geos, seq.get());
     if (made)
         seq.release();
     return made;
@@ -139,7 +139,8 @@ GEOSGeometry* CElement::ToGeosGeometry(bool threeD)
             return nullptr;
         }
         GeosCoordSeqPtr seq(GEOSCoordSeq_create_r(geos, 1, dims));
-        if (!seq || !GEOSCoordSeq_setX_r(geos, seq.get(), 0, x) || !GEOSCoordSeq_setY_r(geos, seq.get(), 0, y) ||
+        if (!seq || !GEOSCoordSeq_setX_r(geos, seq.get(), 0, x) ||
+            !GEOSCoordSeq_setY_r(geos, seq.get(), 0, y) ||
             (dims == 3 && !GEOSCoordSeq_setZ_r(geos, seq.get(), 0, 0.0)))
             return nullptr;
         GEOSGeometry* point = GEOSGeom_createPoint_r(geos, seq.get());

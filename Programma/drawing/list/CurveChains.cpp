@@ -196,8 +196,8 @@ bool CDDKCurves::OffsetChainInto(CDDKCurves* target, double distance, int* pendi
         return false;
     for (CElement* element : *this) {
         GkCurve* curve = element->GetCurve(0);
-        const bool hasSegments = curve && (curve->type == GK_TYPE_LINE || element->GetSegmentCount(curve) > 0 ||
-                                           curve->type == GK_TYPE_ARC);
+        const bool hasSegments = curve && (curve->type == GK_TYPE_LINE ||
+                                           element->GetSegmentCount(curve) > 0 || curve->type == GK_TYPE_ARC);
         if (element->GetKind() == ELEM_POINT || !hasSegments) {
             ++pending;
             continue;
@@ -262,7 +262,8 @@ bool CDDKCurves::CollapseShortElements()
     const double tol = ProgramContext().GeometricTolerance;
     for (CElement* element : *this) {
         GkCurve* curve = element->GetCurve(0);
-        const bool noSegments = !curve || (curve->type == GK_TYPE_POLYLINE && element->GetSegmentCount(curve) == 0);
+        const bool noSegments =
+            !curve || (curve->type == GK_TYPE_POLYLINE && element->GetSegmentCount(curve) == 0);
         if (!noSegments && element->GetLength() >= tol)
             continue;
         if (element->GetKind() == ELEM_POINT)

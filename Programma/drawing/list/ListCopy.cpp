@@ -81,11 +81,11 @@ int CDDKCurves::Append(CDDKCurves* source, bool selectedOnly, CDrawCanvas* canva
         if (selectedOnly && !element->IsSelected())
             continue;
         if (skipClosedLayers) {
-            CLayer* layer = canvas ? (layers ? layers->GetCurrent() : nullptr)
-                                   : (sourceLayers && element->GetLayer() >= 0 &&
-                                              element->GetLayer() < sourceLayerCount
-                                          ? sourceLayers->GetAt(element->GetLayer())
-                                          : nullptr);
+            CLayer* layer =
+                canvas ? (layers ? layers->GetCurrent() : nullptr)
+                       : (sourceLayers && element->GetLayer() >= 0 && element->GetLayer() < sourceLayerCount
+                              ? sourceLayers->GetAt(element->GetLayer())
+                              : nullptr);
             if (layer && !layer->Add) {
                 ++refused;
                 continue;
@@ -207,7 +207,8 @@ bool CDDKCurves::ImportBlock(const CBlockDefinition& definition, int depth)
         if (depth > kMaxBlockDepth)
             return false;
         CNamedItemArray* fromBlocks = from->GetNamedItems();
-        const CBlockDefinition* nested = fromBlocks && payload ? fromBlocks->Find(payload->GetBlockName()) : nullptr;
+        const CBlockDefinition* nested =
+            fromBlocks && payload ? fromBlocks->Find(payload->GetBlockName()) : nullptr;
         if (!nested) {
             made->content->RemoveAt(k--);
             continue;
