@@ -48,8 +48,8 @@ public:
 
 void RegisterRegionKind()
 {
-    RegisterElementPayloadMaker(ELEM_REGION,
-                                [](int) -> std::unique_ptr<CElementPayload> { return std::make_unique<BenchRegion>(); });
+    RegisterElementPayloadMaker(
+        ELEM_REGION, [](int) -> std::unique_ptr<CElementPayload> { return std::make_unique<BenchRegion>(); });
 }
 
 // Stars of 24 vertices on a grid 14 mm apart, radii 6 to 11 mm: each
@@ -179,7 +179,8 @@ void BM_AirfoilRegionOffset(benchmark::State& state)
     geomkit::AppTolerances tolerances;
     for (auto _ : state) {
         GkRegionListPtr result(gk_list_new());
-        benchmark::DoNotOptimize(OffsetRegionCurves({Airfoil().GetCurve(1)}, state.range(0) / 10.0, 0, result.get()));
+        benchmark::DoNotOptimize(
+            OffsetRegionCurves({Airfoil().GetCurve(1)}, state.range(0) / 10.0, 0, result.get()));
     }
 }
 BENCHMARK(BM_AirfoilRegionOffset)->Arg(5)->Arg(-5)->Unit(benchmark::kMillisecond);

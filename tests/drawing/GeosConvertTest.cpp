@@ -152,3 +152,33 @@ TEST_F(GeosConvertTest, GeometryArrayKeepsNoEmptyGeometryAndOwnsWhatItHolds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeosConvertTest, ClosedElementsBecomeRegionsOfTheirOutline)
+{
+    CElement circle;
+    circle.SetCircle(0, 0, 10);
+    CElement region;
+    ASSERT_TRUE(region.MakeRegionFrom(circle));
+    EXPECT_EQ(region.GetKind(), ELEM_REGION);
+    ASSERT_EQ(CurvesOf(region).size(), 1u);
+    EXPECT_NEAR(std::fabs(CurveArea(CurvesOf(region)[0])), std::numbers::pi * 100, 1e-9);
+
+    CElement again;
+    ASSERT_TRUE(again.MakeRegionFrom(region));
+    EXPECT_NEAR(std::fabs(CurveArea(CurvesOf(again)[0])), std::numbers::pi * 100, 1e-9);
+}
+
+TEST(GeosConvertNoRegionKind, PolygonsNeedTheRegionKind)
+{
+    // Without a region payload a polygon cannot become an element: refused, not emptied silently.
+    GEOSWKTReader* reader = GEOSWKTReader_create_r(GeosHandle());
+    GeosGeometryPtr polygon(GEOSWKTReader_read_r(GeosHandle(), reader, "POLYGON ((0 0, 1 0, 1 1, 0 0))"));
+    GEOSWKTReader_destroy_r(GeosHandle(), reader);
+    CDDKCurves list;
+    EXPECT_FALSE(list.AddGeosGeometry(polygon.get()));
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+} // namespace
