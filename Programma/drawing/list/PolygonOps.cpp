@@ -7,14 +7,13 @@
 #include "drawing/geos/GeosConvert.h"
 #include "drawing/geos/GeosGeometryArray.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kRegionMask = 0x800;
-// Merging passes: each successful one removes a geometry, so a pass count
-// above the array's size means GEOS keeps reporting merges it did not make.
-constexpr int kPassReserve = 2;
 
 bool IsEmptyGeometry(const GEOSGeometry* g)
 {
@@ -128,30 +127,99 @@ void CDDKCurves::MergeIntersecting(CGeosGeometryArray& geometries)
     RemoveAll();
     if (geometries.empty())
         return;
+    // The merging passes end with one geometry per group of geometries that
+    // meet, directly or through others, at the group's first slot. The
+    // groups are found here through an envelope tree and each is merged in
+    // one cascaded union: the same result as merging pair by pair, without
+    // the pair-by-pair growth that makes a thousand shapes take minutes.
     GEOSContextHandle_t geos = GeosHandle();
     const int n = geometries.GetCount();
-    bool merged = true;
-    for (int pass = 0; merged && pass < n + kPassReserve; ++pass) {
-        merged = false;
-        for (int i = 0; i < n; ++i) {
-            for (int j = i + 1; j < n; ++j) {
-                GEOSGeometry* p = geometries[size_t(i)];
-                GEOSGeometry* q = geometries[size_t(j)];
-                if (!p || !q || GEOSIntersects_r(geos, p, q) != 1)
-                    continue;
-                GEOSGeometry* u = GEOSUnion_r(geos, p, q);
-                if (IsEmptyGeometry(u)) {
-                    if (u)
-                        GEOSGeom_destroy_r(geos, u);
-                    continue;
-                }
-                GEOSGeom_destroy_r(geos, p);
-                GEOSGeom_destroy_r(geos, q);
-                geometries[size_t(i)] = u;
-                geometries[size_t(j)] = nullptr;
-                merged = true;
-            }
+    std::vector<int> parent(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        parent[size_t(i)] = i;
+    auto root = [&](int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    };
+    GEOSSTRtree* tree = GEOSSTRtree_create_r(geos, 10);
+    if (!tree)
+        return;
+    std::vector<int> index(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        index[size_t(i)] = i;
+        if (geometries[size_t(i)])
+            GEOSSTRtree_insert_r(geos, tree, geometries[size_t(i)], &index[size_t(i)]);
+    }
+    struct Query {
+        GEOSContextHandle_t geos;
+        const GEOSPreparedGeometry* prepared;
+        CGeosGeometryArray* geometries;
+        std::vector<int>* hits;
+        int self;
+    };
+    for (int i = 0; i < n; ++i) {
+        GEOSGeometry* p = geometries[size_t(i)];
+        if (!p)
+            continue;
+        const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos, p);
+        if (!prepared)
+            continue;
+        std::vector<int> hits;
+        Query query{geos, prepared, &geometries, &hits, i};
+        GEOSSTRtree_query_r(
+            geos, tree, p,
+            [](void* item, void* data) {
+                auto* q = static_cast<Query*>(data);
+                const int j = *static_cast<int*>(item);
+                if (j > q->self &&
+                    GEOSPreparedIntersects_r(q->geos, q->prepared, (*q->geometries)[size_t(j)]) == 1)
+                    q->hits->push_back(j);
+            },
+            &query);
+        GEOSPreparedGeom_destroy_r(geos, prepared);
+        for (int j : hits) {
+            const int a = root(i), b = root(j);
+            if (a != b)
+                parent[size_t(std::max(a, b))] = std::min(a, b);
         }
+    }
+    GEOSSTRtree_destroy_r(geos, tree);
+    std::vector<std::vector<int>> groups(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (geometries[size_t(i)])
+            groups[size_t(root(i))].push_back(i);
+    for (int first = 0; first < n; ++first) {
+        const std::vector<int>& group = groups[size_t(first)];
+        if (group.size() < 2)
+            continue;
+        std::vector<GEOSGeometry*> parts;
+        for (int k : group)
+            parts.push_back(GEOSGeom_clone_r(geos, geometries[size_t(k)]));
+        bool cloned = true;
+        for (GEOSGeometry* part : parts)
+            cloned = cloned && part;
+        GEOSGeometry* collection = cloned ? GEOSGeom_createCollection_r(geos, GEOS_GEOMETRYCOLLECTION,
+                                                                        parts.data(), unsigned(parts.size()))
+                                          : nullptr;
+        if (!collection) {
+            for (GEOSGeometry* part : parts)
+                if (part)
+                    GEOSGeom_destroy_r(geos, part);
+            continue; // left unmerged, as a failed union leaves its pair
+        }
+        GEOSGeometry* merged = GEOSUnaryUnion_r(geos, collection);
+        GEOSGeom_destroy_r(geos, collection);
+        if (IsEmptyGeometry(merged)) {
+            if (merged)
+                GEOSGeom_destroy_r(geos, merged);
+            continue;
+        }
+        for (int k : group) {
+            GEOSGeom_destroy_r(geos, geometries[size_t(k)]);
+            geometries[size_t(k)] = nullptr;
+        }
+        geometries[size_t(first)] = merged;
     }
     AddGeosArray(geometries);
 }
