@@ -226,3 +226,24 @@ TEST_F(OffsetTest, SmallArcEdgeOfALoopBecomesAStraightVertex)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OffsetTest, ClosedLoopsMoveIntoTheRegionAndOpenPolylinesAreRefused)
+{
+    CElement region;
+    RegionOf(region, {geomkit::RectPoints(0, 0, 20, 20), geomkit::RectPoints(8, 8, 12, 12, false)});
+    CDDKCurves out;
+    ASSERT_TRUE(region.OffsetClosedLoops(&out, 1));
+    ASSERT_EQ(out.GetCount(), 2);
+    EXPECT_NEAR(std::fabs(CurveArea(out.GetAt(0)->GetCurve(1))), 18 * 18, 1e-6);
+    EXPECT_NEAR(std::fabs(CurveArea(out.GetAt(1)->GetCurve(1))), 16 + 4 * 4 + kPi, 1e-6);
+    for (CElement* e : out)
+        EXPECT_TRUE(e->IsClosed());
+
+    CElement open;
+    PolylineOf(open, {{0, 0}, {10, 0}, {10, 10}}, false);
+    EXPECT_FALSE(open.OffsetClosedLoops(&out, 1));
+}
+
+} // namespace

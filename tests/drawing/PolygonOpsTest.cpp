@@ -241,3 +241,36 @@ TEST_F(PolygonOpsTest, SubPolylinesSplitTheLength)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PolygonOpsTest, CollectAndAddBackGeometriesOfEveryPartCount)
+{
+    CDDKCurves list;
+    RegionOf(*list.AddNew(), {geomkit::RectPoints(0, 0, 10, 10)});
+    CElement* line = list.AddNew();
+    line->MakeSegment({0, 0}, {5, 5}, ELEM_LINE);
+    line->SetSelected(true, 0);
+    list.AddNew(); // empty: passed over
+    CGeosGeometryArray all, selectedLines;
+    list.CollectGeos(all, false, 0);
+    EXPECT_EQ(all.GetCount(), 2);
+    list.CollectGeos(selectedLines, true, KindMaskBits(ELEM_LINE));
+    EXPECT_EQ(selectedLines.GetCount(), 1);
+
+    // A multi-part geometry comes back as one element per part.
+    GEOSWKTReader* reader = GEOSWKTReader_create_r(GeosHandle());
+    all.AddGeometry(GEOSWKTReader_read_r(
+        GeosHandle(), reader,
+        "GEOMETRYCOLLECTION (POINT (1 1), LINESTRING (0 0, 3 0), POLYGON ((0 0, 4 0, 4 4, 0 0)))"));
+    GEOSWKTReader_destroy_r(GeosHandle(), reader);
+    CDDKCurves back;
+    back.AddGeosArray(all);
+    ASSERT_EQ(back.GetCount(), 5);
+    EXPECT_EQ(back.GetAt(0)->GetKind(), ELEM_REGION);
+    EXPECT_EQ(back.GetAt(1)->GetKind(), ELEM_POLYLINE);
+    EXPECT_EQ(back.GetAt(2)->GetKind(), ELEM_POINT);
+    EXPECT_EQ(back.GetAt(4)->GetKind(), ELEM_REGION);
+}
+
+} // namespace
