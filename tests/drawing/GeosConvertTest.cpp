@@ -182,3 +182,25 @@ TEST(GeosConvertNoRegionKind, PolygonsNeedTheRegionKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeosConvertTest, DegenerateRingsGiveNoPolygonAndNoLeak)
+{
+    // A closed outline of two coinciding segments: not a ring GEOS keeps as
+    // a polygon shell; whatever GEOS makes of it, the sanitizer build checks
+    // that nothing leaks or is freed twice.
+    CElement there;
+    PolylineOf(there, {{0, 0}, {10, 0}}, true);
+    GeosGeometryPtr line(there.ToGeosGeometry(false));
+    CElement region;
+    RegionOf(region, {{{0, 0}, {10, 0}}});
+    EXPECT_EQ(region.ToGeosGeometry(false), nullptr);
+    CDDKCurves list;
+    list.BufferOf(&there, 1.0, 8);
+    CElement single;
+    single.MakePolyline(3, 3);
+    EXPECT_EQ(single.ToGeosGeometry(false), nullptr);
+}
+
+} // namespace

@@ -35,12 +35,10 @@ GEOSGeometry* LineGeometry(const std::vector<GkPoint>& points, bool closed, unsi
             !GEOSCoordSeq_setY_r(geos, seq.get(), unsigned(i), p.y))
             return nullptr;
     }
-    // The constructors take the sequence only when they succeed.
-    GEOSGeometry* made =
-        closed ? GEOSGeom_createLinearRing_r(geos, seq.get()) : GEOSGeom_createLineString_r(geos, seq.get());
-    if (made)
-        seq.release();
-    return made;
+    // The constructors take the sequence, also when they fail: it is theirs
+    // from the call on.
+    GEOSCoordSequence* given = seq.release();
+    return closed ? GEOSGeom_createLinearRing_r(geos, given) : GEOSGeom_createLineString_r(geos, given);
 }
 
 // A ring worth keeping: not null, not empty, a valid ring; else destroyed.
@@ -143,10 +141,7 @@ GEOSGeometry* CElement::ToGeosGeometry(bool threeD)
             !GEOSCoordSeq_setY_r(geos, seq.get(), 0, y) ||
             (dims == 3 && !GEOSCoordSeq_setZ_r(geos, seq.get(), 0, 0.0)))
             return nullptr;
-        GEOSGeometry* point = GEOSGeom_createPoint_r(geos, seq.get());
-        if (point)
-            seq.release();
-        return point;
+        return GEOSGeom_createPoint_r(geos, seq.release());
     }
     case 2: {
         const bool closed = IsClosed();
@@ -168,14 +163,8 @@ GEOSGeometry* CElement::ToGeosGeometry(bool threeD)
         for (size_t i = 1; i < curves.size(); ++i)
             if (GEOSGeometry* hole = RingOfCurve(curves[i]))
                 holes.push_back(hole);
-        GEOSGeometry* polygon = GEOSGeom_createPolygon_r(geos, shell, holes.data(), unsigned(holes.size()));
-        if (!polygon) {
-            // Not taken: the rings are still ours.
-            GEOSGeom_destroy_r(geos, shell);
-            for (GEOSGeometry* hole : holes)
-                GEOSGeom_destroy_r(geos, hole);
-        }
-        return polygon;
+        // The rings are the polygon's from the call on, made or not.
+        return GEOSGeom_createPolygon_r(geos, shell, holes.data(), unsigned(holes.size()));
     }
     default:
         return nullptr;

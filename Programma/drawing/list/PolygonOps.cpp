@@ -202,12 +202,15 @@ void CDDKCurves::MergeIntersecting(CGeosGeometryArray& geometries)
         GEOSGeometry* collection = cloned ? GEOSGeom_createCollection_r(geos, GEOS_GEOMETRYCOLLECTION,
                                                                         parts.data(), unsigned(parts.size()))
                                           : nullptr;
-        if (!collection) {
+        if (!cloned) {
             for (GEOSGeometry* part : parts)
                 if (part)
                     GEOSGeom_destroy_r(geos, part);
             continue; // left unmerged, as a failed union leaves its pair
         }
+        // The parts are the collection's from the call on, made or not.
+        if (!collection)
+            continue;
         GEOSGeometry* merged = GEOSUnaryUnion_r(geos, collection);
         GEOSGeom_destroy_r(geos, collection);
         if (IsEmptyGeometry(merged)) {
