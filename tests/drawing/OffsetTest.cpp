@@ -247,3 +247,21 @@ TEST_F(OffsetTest, ClosedLoopsMoveIntoTheRegionAndOpenPolylinesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OffsetTest, ArcIsOffsetAlongItsCircle)
+{
+    CElement arc;
+    arc.SetArc(0, 0, 10, 0, kPi / 2, 1);
+    arc.SetCurve(arc.DetachCurve(), false, ELEM_ARC);
+    CDDKCurves out;
+    ASSERT_TRUE(arc.Offset(&out, 1, true));
+    ASSERT_EQ(out.GetCount(), 1);
+    // Right of a counter-clockwise arc is outside it.
+    EXPECT_NEAR(out.GetAt(0)->GetLength(), 11 * kPi / 2, 1e-9);
+    ASSERT_TRUE(arc.OffsetKeepLongest(&out, -1, true));
+    EXPECT_NEAR(out.GetAt(0)->GetLength(), 9 * kPi / 2, 1e-9);
+}
+
+} // namespace
