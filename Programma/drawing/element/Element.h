@@ -14,6 +14,8 @@ class CDDKCurves;
 class CDrawCanvas;
 class CPrintLayoutData;
 class CFile;
+class CUndoState;
+struct GEOSGeom_t;
 class CSegment;
 class CSegmentList;
 class CTextStyle;
@@ -83,6 +85,20 @@ double CurveSignedArea(CElement* element, GkCurve* curve, bool absolute);
 uint32_t KindMaskBits(int kind);
 // Display name and outline caption string ids of a kind (0: none).
 int KindNameStringId(int kind);
+
+// What CElement::ComputeFillet finds: the fillet arc's centre and tangent
+// points, the corner where the two elements meet and which end of each the
+// corner belongs to (0 start, 1 end).
+struct CFilletResult {
+    int arcOnThis = 0;
+    int arcOnOther = 0;
+    CPointListPoint centre{0.0, 0.0, 1};
+    CPointListPoint tangentThis{0.0, 0.0, 1};
+    CPointListPoint tangentOther{0.0, 0.0, 1};
+    int cornerEndOfThis = 0;
+    int cornerEndOfOther = 0;
+    CPointListPoint corner{0.0, 0.0, 1};
+};
 
 // One drawing element. Elements are not polymorphic: every operation
 // switches on the kind, and a kind that needs more than its curve keeps a
@@ -292,6 +308,62 @@ public:
     // Scales the element about base (x and y only) by factor: each kind
     // scales its defining points, radii and sizes.
     bool Scale(const CPointListPoint& base, double factor);
+
+    // --- explode, offsets, end points, fillets, GEOS and sampling ---
+    // (ElementExplode.cpp, ElementOffset.cpp, ElementEndPoints.cpp,
+    // ElementFillet.cpp, geos/GeosConvert.cpp, CurveSampling.cpp)
+    bool CanExplode();
+    // True: pieces appended to out, the element unchanged (the caller deletes
+    // it). False: converted in place into a polyline (kinds 4, 5, 7, 8, 9,
+    // 11; out may then be null), or not exploded.
+    bool ExplodeToCurves(CDDKCurves* out, CUndoState* undo, int undoIndex);
+    // Appends straight lines making up the element (line types dropped unless kept).
+    bool ExplodeToLines(CDDKCurves* out, bool keepLineType);
+    // The target becomes a polyline holding a copy of GetCurve(0).
+    bool CopyAsPolyline(CElement& target);
+
+    // Offsets append to out and leave the element as it is. Offset uses the
+    // kernel's loop offset, OffsetKeepLongest its curve offset.
+    bool Offset(CDDKCurves* out, double d, bool clear);
+    bool OffsetKeepLongest(CDDKCurves* out, double d, bool clear);
+    bool OffsetCurveGeometry(CDDKCurves* out, double d, GkCurve* polyline);
+    bool OffsetCurveCorners(CDDKCurves* out, double d, GkCurve* polyline, bool cornerMode);
+    bool OffsetCurveLongest(CDDKCurves* out, double d, GkCurve* polyline);
+    bool OffsetClosedLoops(CDDKCurves* out, double d);
+    // Region offsets (kind 12); a positive d grows the region. False for
+    // another kind, and also when every try failed the area test: the last
+    // kept result is appended all the same, so that the caller can warn.
+    bool OffsetRegion(CDDKCurves* out, double d, int cornerMode);
+    bool OffsetRegionAppend(CDDKCurves* out, double d, int cornerMode);
+    bool OffsetRegionImpl(CDDKCurves* out, double d, bool append, int cornerMode);
+    // Makes target a polyline along the loop's edges (a point element when
+    // one vertex is left).
+    static bool SetFromLoop(const GkLoop* loop, CElement& target);
+
+    // Moves the start (which 0) or end towards target along the element's
+    // own line, circle or ellipse; a polyline through target is cut there.
+    bool MoveEndPoint(const CPointListPoint& target, int which);
+
+    bool CanFillet() const;
+    bool ComputeFillet(CElement& other, const CPointListPoint& pickA, const CPointListPoint& pickB,
+                       double radius, CFilletResult* out);
+    bool FilletPolylineCorner(CSegmentList& segments, int i, double radius);
+
+    // GEOS kind: 1 point, 2 line, 3 polygon, -1 none; +1000 with 3D asked.
+    int GetGeosKind(bool threeD) const;
+    // A new geometry owned by the caller (the calling thread's GEOS context), or null.
+    GEOSGeom_t* ToGeosGeometry(bool threeD);
+    bool SetFromGeos(const GEOSGeom_t* geometry);
+    // This element becomes the region (kind 12) bounded by the source's outline.
+    bool MakeRegionFrom(CElement& source);
+
+    int GetSplinePointCount() const;
+    double DistanceToSplinePoints(double x, double y) const;
+    bool PointAtX(double x, CPointListPoint* out);
+    int SampleEvenly(CPointList& out, int count);
+    int CountChordPoints(double chordTolerance);
+    // Outputs: piece of side P2-P3, line P1-P2, line P3-P0, piece P0-P1.
+    bool SplitSmartShape(CElement& sideB, CElement& line12, CElement& line30, CElement& sideA);
 
     // --- payloads ---
     // --- print layouts (PrintLayout.cpp) ---

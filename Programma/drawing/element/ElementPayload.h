@@ -1,10 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CDrawCanvas;
+class CDDKCurves;
 class CElement;
 class CFile;
+struct GkCurve;
+struct GkRegion;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -31,6 +36,33 @@ public:
     // Draws the kinds that CElement::Draw hands to their own routine
     // (texts, pictures, dimensions, inserts, references, print areas).
     virtual void Draw(CDrawCanvas&, CElement&) {}
+
+    // --- explode, offsets, polygon conversion and list copies: the kinds
+    // that keep a payload answer here; each default is the "not handled"
+    // result of the operation ---
+    // Appends the element's pieces to out (regions: outline, holes and fill
+    // dashes; texts: filled glyph regions by alignment; inserts: the placed
+    // block content; references: the loaded list). False: not exploded.
+    virtual bool ExplodeToCurves(CElement&, CDDKCurves*) { return false; }
+    // Inserts: true when the block definition exists and is explodable.
+    virtual bool CanExplode(const CElement&) const { return false; }
+    // Regions: the outer boundary, then every hole (curves owned by the payload).
+    virtual bool GetRegionCurves(const CElement&, std::vector<const GkCurve*>&) const { return false; }
+    // Regions: becomes the region of the kernel region's loops (outer first),
+    // taking copies; false when the kind cannot hold it.
+    virtual bool AdoptRegion(CElement&, const GkRegion*) { return false; }
+    // Regions: fill colour, transparency and hatch style, angle and scale to
+    // another region's payload.
+    virtual void CopyFillAttributesTo(CElementPayload&) const {}
+    // Pictures and inserts: the insertion point, their GEOS point.
+    virtual bool GetInsertionPoint(double*, double*) const { return false; }
+    // Regions: the hatch style index (-1 none), remapped when copied between lists.
+    virtual int GetHatchIndex() const { return -1; }
+    virtual void SetHatchIndex(int) {}
+    // Inserts: the block definition's name, and the binding of a copied
+    // insert to the list that now holds it.
+    virtual std::string GetBlockName() const { return {}; }
+    virtual void BindToList(CElement&, CDDKCurves*) {}
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

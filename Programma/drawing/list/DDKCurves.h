@@ -22,7 +22,14 @@ class CHatchStyleLibrary;
 class CTextStyleTable;
 class CDimStyleTable;
 class CNamedItemArray;
+class CGeosGeometryArray;
+class CDrawCanvas;
+class CLineType;
+class CHatchStyle;
+class CBlockDefinition;
 struct GkCurve;
+struct GEOSGeom_t;
+struct GkList;
 
 // The ids that erase marking re-erases, newest first.
 using CIdList = std::list<int32_t>;
@@ -139,6 +146,43 @@ public:
     // Scales every element, erased ones too, so that an undone erase shows
     // the element where the rest went; returns the element count.
     int ScaleAll(const CPointListPoint& base, double factor);
+
+    // --- polygon operations and curve chains (PolygonOps.cpp, CurveChains.cpp) ---
+    // GEOS geometries go through the calling thread's context; results are
+    // new elements appended to this list.
+    bool AddGeosGeometry(const GEOSGeom_t* geometry);
+    static CDDKCurves* NewFromGeosGeometry(const GEOSGeom_t* geometry);
+    void AddGeosArray(CGeosGeometryArray& geometries);
+    void CollectGeos(CGeosGeometryArray& geometries, bool selectedOnly, uint32_t mask);
+    void UnionOfRegions(CDDKCurves* source, bool selectedOnly);
+    void MergeIntersecting(CGeosGeometryArray& geometries);
+    bool IntersectionOf(CElement* a, CElement* b);
+    bool DifferenceOf(CElement* a, CElement* b);
+    bool AddOffsets(CDDKCurves* source, double distance, int quadrantSegments, bool selectedOnly);
+    bool BufferOf(CElement* element, double distance, int quadrantSegments);
+    // Replaces every element by its difference with the cutter. True also
+    // when an element's remainder was empty (a cutter covering it) and the
+    // list was therefore left as it was; false only when GEOS failed.
+    bool SubtractFromAll(CElement* cutter);
+    bool SubtractRegions(CDDKCurves* a, CDDKCurves* b);
+    // Each kernel region as a region element with holes (open loops as
+    // polylines); a region the list cannot hold comes as its loops' polylines.
+    void AddKernelRegions(const GkList* regions);
+    bool OffsetChainInto(CDDKCurves* target, double distance, int* pendingPoints);
+    bool JoinConsecutiveEnds();
+    bool CollapseShortElements();
+
+    // --- copying between lists (ListCopy.cpp) ---
+    int Append(CDDKCurves* source, bool selectedOnly, CDrawCanvas* canvas, int layerCode,
+               bool skipClosedLayers);
+    void Copy(CDDKCurves* source);
+    void CopyContentFrom(CDDKCurves* source);
+    // records: element ids, in order.
+    void RestoreFromList(CDDKCurves* source, const std::vector<int32_t>& records);
+    int MapLayer(const CLayer* layer, const CLineTypeTable* sourceLineTypes);
+    int MapLineType(const CLineType* lineType);
+    int MapHatchStyle(const CHatchStyle* style);
+    bool ImportBlock(const CBlockDefinition& definition, int depth);
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);

@@ -344,6 +344,12 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
             continue;
         }
         close_real_gaps(result, 100 * delta);
+        // A strip that collapses within the gap limits can leave its two
+        // long sides stitched into a loop without area: no offset at all.
+        if (source_closed && std::fabs(gk_loop_area(result)) <= gk::eps()) {
+            gk_loop_free(result);
+            continue;
+        }
         result->source = loop->source ? loop->source : loop;
         result->flags |= loop->flags;
         if (reversed)
