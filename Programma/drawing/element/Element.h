@@ -11,6 +11,10 @@
 #include <vector>
 
 class CDDKCurves;
+class CDashPath;
+class CDrawCanvas;
+class CLineType;
+class CSymbolPattern;
 class CFile;
 class CSegment;
 class CSegmentList;
@@ -113,11 +117,19 @@ public:
     // Indexes below -2 or above 255 become 7.
     void SetColor(int16_t index);
     int16_t GetLineType() const { return m_lineType; }
-    void SetLineType(int16_t lineType) { m_lineType = lineType; }
+    void SetLineType(int16_t lineType)
+    {
+        m_lineType = lineType;
+        FreeCachedGeometry();
+    }
     int16_t GetLineWeight() const { return m_lineWeight; }
     void SetLineWeight(int16_t weight) { m_lineWeight = weight; }
     float GetLineTypeScale() const { return m_lineTypeScale; }
-    void SetLineTypeScale(float scale) { m_lineTypeScale = scale; }
+    void SetLineTypeScale(float scale)
+    {
+        m_lineTypeScale = scale;
+        FreeCachedGeometry();
+    }
 
     int16_t GetEraseMark() const { return m_eraseMark; }
     void SetEraseMark(int16_t mark) { m_eraseMark = mark; }
@@ -300,6 +312,35 @@ public:
     bool SetAttribute(const CAttributeDescriptor& descriptor);
     bool IsConstantAttribute() const;
 
+    // --- drawing (render/Element*.cpp) ---
+    void Draw(CDrawCanvas& canvas);
+    // Turned about the origin by the angle of (cos, sin): the rotation drag.
+    void DrawRotated(CDrawCanvas& canvas, double cos, double sin);
+    // A kernel polyline's lines and arcs as device lines; null: own curve.
+    void DrawCurve(CDrawCanvas& canvas, GkCurve* curve);
+    // 0 when the shapes of a complex line type could not be placed.
+    int DrawLineType(CDrawCanvas& canvas, CLineType* lineType);
+    int BuildDashes(CDrawCanvas& canvas, CLineType* lineType);
+    int BuildShapes(CDrawCanvas& canvas, CLineType* lineType);
+    int DashCurve(GkCurve* curve, CDrawCanvas& canvas, CLineType* lineType, double scale);
+    void PlaceShapesAlongCurve(CDrawCanvas& canvas, CLineType* lineType, GkCurve* curve,
+                               const CSymbolPattern& shape, CDashPath& path, double offset, double spacing,
+                               double scale);
+    void DrawPointMarker(CDrawCanvas& canvas);
+    void DrawPointSymbol(CDrawCanvas& canvas);
+    // Marks along the curve, each point's angle the tangent's in thousandths
+    // of a radian.
+    void ComputeDirectionMarks(CDrawCanvas& canvas, GkCurve* curve, CPointList& out, bool onlyIfEmpty);
+    // 1 for the kinds a line type is laid along.
+    int IsLineTypeKind() const;
+    // The geometry turned by (cos, sin) about (cx, cy), scaled about the
+    // origin and moved by (dx, dy); border flags arcs and first lines as the
+    // border of a following fill.
+    void AddToPath(CDashPath& path, double dx, double dy, double scale, double cos, double sin, double cx,
+                   double cy, int border = 0);
+    // The element's dash path, kept until its geometry changes.
+    CDashPath* GetDashCache() const { return m_dashCache.get(); }
+
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its
     // bytes (the element is dropped, reading goes on); or failed in its
@@ -362,6 +403,8 @@ private:
     uint8_t m_flags2 = 0;
     std::unique_ptr<CElementPayload> m_payload;
     int16_t m_eraseMark = 0;
+
+    std::unique_ptr<CDashPath> m_dashCache;
 
     int m_definitionKind = 0;
     double m_definition[6] = {};

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+class CDashPath;
 class CDrawCanvas;
+struct GkCurve;
 class CElement;
 class CFile;
 
@@ -31,6 +34,18 @@ public:
     // Draws the kinds that CElement::Draw hands to their own routine
     // (texts, pictures, dimensions, inserts, references, print areas).
     virtual void Draw(CDrawCanvas&, CElement&) {}
+    // The rotation drag's copy of the kinds above, turned about the origin.
+    virtual void DrawRotated(CDrawCanvas&, CElement&, double /*cos*/, double /*sin*/) {}
+    // The curves a line type is laid along and its shapes placed on (a
+    // region's outline and boundaries); false when the kind has none.
+    virtual bool LineTypeCurves(CElement&, std::vector<GkCurve*>&) { return false; }
+    // Adds the kind's geometry, turned about (cx, cy), scaled and moved, to
+    // a dash path (symbols and blocks); false when the kind adds nothing.
+    virtual bool AddToPath(CElement&, CDashPath&, double /*dx*/, double /*dy*/, double /*scale*/,
+                           double /*cos*/, double /*sin*/, double /*cx*/, double /*cy*/, int /*border*/)
+    {
+        return false;
+    }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

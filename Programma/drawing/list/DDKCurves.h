@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CDashPath;
+class CDrawCanvas;
 class CElement;
 class CFile;
 class CLayer;
@@ -129,6 +131,16 @@ public:
     // Scales every element, erased ones too, so that an undone erase shows
     // the element where the rest went; returns the element count.
     int ScaleAll(const CPointListPoint& base, double factor);
+
+    // --- drawing (render/ListDraw.cpp) ---
+    // Every element not erased, with this list's layers bound to the
+    // canvas; the active print area last, over the rest.
+    void Draw(CDrawCanvas& canvas);
+    void DrawRotated(CDrawCanvas& canvas, double angle);
+    // The elements whose layer field is minus the tag, as block content.
+    void DrawTagged(CDrawCanvas& canvas, int tag);
+    void AddToPath(CDashPath& path, double dx, double dy, double factor, double cos, double sin, double cx,
+                   double cy, int border);
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);
