@@ -190,7 +190,8 @@ void CElement::Draw(CDrawCanvas& canvas)
                 }
             }
         }
-    } else if ((deviceWidth == 0 || deviceHeight == 0) && !lineType && m_kind >= 1 && m_kind <= 11 &&
+    } else if (((deviceWidth >= 1 && deviceHeight == 0) || (deviceWidth == 0 && deviceHeight >= 1)) && !lineType &&
+               m_kind >= 1 && m_kind <= 11 &&
                !canvas.showDirection) {
         // A sliver: one device line along it.
         drawKind = false;
