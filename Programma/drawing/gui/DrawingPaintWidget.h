@@ -12,6 +12,8 @@ public:
     explicit CDrawingPaintWidget(QWidget* parent = nullptr);
     // The drawing is not owned; null shows an empty window.
     void SetDrawing(CCadDrawing* drawing);
+    // A useful first size when the window is opened before its frame has one.
+    QSize sizeHint() const override { return QSize(640, 420); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
