@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+QPolygonF& ScratchPolygon()
+{
+    thread_local QPolygonF polygon;
+    polygon.clear();
+    return polygon;
+}
+
 void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radius, double start, double sweep,
                           int direction, bool skipStart, QPolygonF& out)
 {
@@ -20,9 +27,16 @@ void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radi
     const auto at = [&](double a) { return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a)); };
     if (!skipStart)
         out << at(start);
-    // Steps strictly before the end, then the end itself.
-    for (int i = 1; i * step < total && i <= 1000; ++i)
-        out << at(start + sign * i * step);
+    // Steps strictly before the end, then the end itself; the radius vector
+    // is turned step by step rather than every angle taken anew.
+    const double c = std::cos(sign * step), s = std::sin(sign * step);
+    double ux = radius * std::cos(start), uy = radius * std::sin(start);
+    for (int i = 1; i * step < total && i <= 1000; ++i) {
+        const double vx = ux * c - uy * s;
+        uy = ux * s + uy * c;
+        ux = vx;
+        out << canvas.ToDevice(cx + ux, cy + uy);
+    }
     out << at(start + sign * total);
 }
 
@@ -30,10 +44,10 @@ bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& 
 {
     if (!curve || curve->type != GK_TYPE_POLYLINE)
         return false;
-    GkPoint p;
-    if (!gk_curve_start_point(curve, &p))
+    const auto* data = static_cast<const GkPolylineData*>(curve->data);
+    if (!data || data->count < 1)
         return false;
-    out << canvas.ToDevice(p.x, p.y);
+    out << canvas.ToDevice(data->vertices[0].x, data->vertices[0].y);
     const int n = gk_polyline_vertex_count(curve) - 1;
     for (int i = 0; i < n; ++i) {
         uint8_t isArc = 0;

@@ -113,7 +113,7 @@ void CElement::DrawCurve(CDrawCanvas& canvas, GkCurve* curve)
 {
     if (!curve)
         curve = GetCurve(0);
-    QPolygonF points;
+    QPolygonF& points = ScratchPolygon();
     if (!AppendPolylinePoints(canvas, curve, points) || points.isEmpty())
         return;
     if (canvas.dc) {

@@ -60,7 +60,7 @@ void DrawArrowMarker(CDrawCanvas& canvas, int x, int y, double angle, int size)
 void DrawArcChords(CDrawCanvas& canvas, double cx, double cy, double radius, double start, double sweep,
                    int direction, bool moveFirst)
 {
-    QPolygonF chord;
+    QPolygonF& chord = ScratchPolygon();
     if (!moveFirst)
         chord << canvas.position;
     AppendArcChordPoints(canvas, cx, cy, radius, start, sweep, direction, false, chord);
