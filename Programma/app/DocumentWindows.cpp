@@ -22,6 +22,7 @@ bool CDocumentView::LoadDrawing(const std::string& path)
     auto drawing = std::make_unique<CCadDrawing>();
     if (!drawing->OpenFile(path, true, 0))
         return false;
+    drawing->m_colors.FlagUsedColors(drawing->GetCurves());
     m_drawing = std::move(drawing);
     m_paint->SetDrawing(m_drawing.get());
     return true;

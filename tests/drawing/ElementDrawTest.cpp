@@ -481,3 +481,44 @@ TEST(MarkerGlyphs, SnapTypesDrawTheirLayerAndGuides)
     EXPECT_EQ(image.pixel(35, 30), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(35, 50), qRgb(255, 255, 255));
 }
+
+namespace {
+
+// A stand-in for the region payload: only its fill colour matters here.
+class FillOnlyPayload : public CElementPayload
+{
+public:
+    explicit FillOnlyPayload(int fill) : m_fill(fill) {}
+    std::unique_ptr<CElementPayload> Clone() const override { return std::make_unique<FillOnlyPayload>(m_fill); }
+    void Write(CFile*) const override {}
+    bool Read(CFile*) override { return true; }
+    int FillColor() const override { return m_fill; }
+
+private:
+    int m_fill;
+};
+
+} // namespace
+
+TEST(ColorTableUse, RegionFillColoursAreFlaggedApartFromLineColours)
+{
+    CDDKCurves list;
+    AppendLine(list, 0, 0, 1, 1)->SetColor(3);
+    for (int fill : {12, -1, 300}) {
+        CElement* region = list.AddNew();
+        region->SetLine(0, 0, 1, 0);
+        region->SetCurve(region->DetachCurve(), false, ELEM_REGION);
+        region->SetColor(4);
+        region->SetPayload(std::make_unique<FillOnlyPayload>(fill));
+    }
+    CColorTable palette;
+    palette.FlagUsedColors(&list);
+    EXPECT_EQ(palette.usedColors[3], 1);
+    EXPECT_EQ(palette.usedColors[4], 1);
+    EXPECT_EQ(palette.usedColors[12], 0);
+    EXPECT_EQ(palette.usedFillColors[12], 1);
+    int fills = 0;
+    for (auto flag : palette.usedFillColors)
+        fills += flag != 0;
+    EXPECT_EQ(fills, 1);
+}

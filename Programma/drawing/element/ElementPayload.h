@@ -36,6 +36,8 @@ public:
     virtual void Draw(CDrawCanvas&, CElement&) {}
     // The rotation drag's copy of the kinds above, turned about the origin.
     virtual void DrawRotated(CDrawCanvas&, CElement&, double /*cos*/, double /*sin*/) {}
+    // A region's fill colour index; -1 (by boundary) for every other kind.
+    virtual int FillColor() const { return -1; }
     // The curves a line type is laid along and its shapes placed on (a
     // region's outline and boundaries); false when the kind has none.
     virtual bool LineTypeCurves(CElement&, std::vector<GkCurve*>&) { return false; }
