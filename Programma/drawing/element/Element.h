@@ -39,6 +39,15 @@ struct CurvePieceDescriptor {
     const void* curveSet = nullptr;
 };
 
+// Builds a corner piece that follows a curve set between two points into
+// the target (the fuselage model's ordered intersections of the set, which
+// also judges whether the set holds enough curves); false leaves the target
+// untouched. The model that owns curve sets installs it at start-up.
+class CElement;
+using CurveSetPieceBuilder = bool (*)(const void* curveSet, CElement& target, const CPointListPoint& start,
+                                      const CPointListPoint& end);
+void SetCurveSetPieceBuilder(CurveSetPieceBuilder builder);
+
 // Element kind codes. 24 is never given out.
 enum : int16_t {
     ELEM_EMPTY = 0,
