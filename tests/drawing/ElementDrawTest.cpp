@@ -432,7 +432,7 @@ TEST(SymbolDraw, PathsBitmapsAndScreenDrawing)
         QPainter painter(&image);
         symbol.Draw(&painter, 10, 20, 20, 0.0, true);
     }
-    EXPECT_EQ(image.pixel(25, 20), qRgb(0, 0, 0)); // along the symbol, 20 pixels long
+    EXPECT_EQ(image.pixel(25, 20), qRgb(0, 0, 0));   // along the symbol, 20 pixels long
     EXPECT_EQ(image.pixel(10, 16), qRgb(255, 0, 0)); // the origin cross
     EXPECT_EQ(image.pixel(35, 20), qRgb(255, 255, 255));
 
@@ -489,7 +489,10 @@ class FillOnlyPayload : public CElementPayload
 {
 public:
     explicit FillOnlyPayload(int fill) : m_fill(fill) {}
-    std::unique_ptr<CElementPayload> Clone() const override { return std::make_unique<FillOnlyPayload>(m_fill); }
+    std::unique_ptr<CElementPayload> Clone() const override
+    {
+        return std::make_unique<FillOnlyPayload>(m_fill);
+    }
     void Write(CFile*) const override {}
     bool Read(CFile*) override { return true; }
     int FillColor() const override { return m_fill; }
@@ -521,4 +524,43 @@ TEST(ColorTableUse, RegionFillColoursAreFlaggedApartFromLineColours)
     for (auto flag : palette.usedFillColors)
         fills += flag != 0;
     EXPECT_EQ(fills, 1);
+}
+
+TEST_F(DrawFixture, SplinesEllipsesArcsOfEllipsesAndSmartShapesShowTheirCurves)
+{
+    CPointList through;
+    through.AddPoint(5, 5, 1);
+    through.AddPoint(15, 15, 1);
+    through.AddPoint(25, 5, 1);
+    CElement* spline = list.AddNew();
+    ASSERT_TRUE(spline->SetSplineThroughPoints(&through));
+    CElement* ellipse = list.AddNew();
+    ASSERT_TRUE(ellipse->SetEllipse(40, 15, 10, 5, 0));
+    CElement* framed = list.AddNew();
+    ASSERT_TRUE(framed->SetEllipse(40, 40, 10, 5, 0));
+    framed->userData[4] = 1; // shown as its frame
+    CElement* half = list.AddNew();
+    ASSERT_TRUE(half->SetEllipticalArc(15, 40, 10, 5, 0, 0, std::numbers::pi, true, true));
+    CSmartShapeData data;
+    data.AddPoint(30, 25, 1);
+    data.AddPoint(55, 25, 1);
+    data.AddPoint(55, 30, 1);
+    data.AddPoint(30, 30, 1);
+    CElement* shape = list.AddNew();
+    ASSERT_TRUE(shape->SetSmartShape(data));
+    DrawList();
+    EXPECT_EQ(At(5, 5), Red());
+    EXPECT_EQ(At(15, 15), Red());
+    EXPECT_EQ(At(25, 5), Red());
+    EXPECT_EQ(At(50, 15), Red());
+    EXPECT_EQ(At(40, 20), Red());
+    EXPECT_EQ(At(40, 15), kWhite);
+    EXPECT_EQ(At(47.07, 43.54), kWhite); // the frame, not the curve
+    EXPECT_EQ(At(30, 35.5), Red());
+    EXPECT_EQ(At(50, 44.5), Red());
+    EXPECT_EQ(At(15, 45), Red()); // the upper half of that ellipse only
+    EXPECT_EQ(At(15, 35), kWhite);
+    EXPECT_EQ(At(42, 25), Red());
+    EXPECT_EQ(At(42, 30), Red());
+    EXPECT_EQ(At(42, 27.5), kWhite);
 }

@@ -66,8 +66,9 @@ void FillLineTypeList(CListCtrlEx* list, const CLineTypeTable& table, bool init,
         list->SetItemUserData(row, quint32(i));
     }
     if (list->GetRowCount() > 0) {
-        const int row = keepSelection && selected >= 0 && selected < list->GetRowCount() ? selected
-                                                                                          : list->GetRowCount() - 1;
+        const int row = keepSelection && selected >= 0 && selected < list->GetRowCount()
+                            ? selected
+                            : list->GetRowCount() - 1;
         list->SetRowState(row, CListCtrlEx::StateSelected | CListCtrlEx::StateFocused);
     }
 }

@@ -12,4 +12,5 @@ void FillLineTypeList(CListCtrlEx* list, const CLineTypeTable& table, bool init,
 // The line-type combo: "ByLayer" -1, "ByBlock" -2, "Solid line" -3, then
 // each line type by index, each with a previewWidth x 20 preview; a by-code
 // choice stays selected across the refill.
-void FillLineTypeCombo(CComboBoxSuper* combo, const CLineTypeTable& table, int currentIndex, int previewWidth);
+void FillLineTypeCombo(CComboBoxSuper* combo, const CLineTypeTable& table, int currentIndex,
+                       int previewWidth);

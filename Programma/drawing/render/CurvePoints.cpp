@@ -13,8 +13,8 @@ QPolygonF& ScratchPolygon()
     return polygon;
 }
 
-void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radius, double start, double sweep,
-                          int direction, bool skipStart, QPolygonF& out)
+void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radius, double start,
+                          double sweep, int direction, bool skipStart, QPolygonF& out)
 {
     double n = canvas.LengthToPixels(radius);
     if (n < 2)
@@ -24,7 +24,9 @@ void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radi
     if (total * 0.001 >= step)
         step = total * 0.001;
     const double sign = direction < 0 ? -1.0 : 1.0;
-    const auto at = [&](double a) { return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a)); };
+    const auto at = [&](double a) {
+        return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    };
     if (!skipStart)
         out << at(start);
     // Steps strictly before the end, then the end itself; the radius vector
@@ -54,7 +56,8 @@ bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& 
         GkPoint centre, end;
         double radius = 0, startAngle = 0, sweep = 0;
         int32_t direction = 1;
-        if (!gk_polyline_get_segment(curve, i, &isArc, &centre, &end, &radius, &startAngle, &sweep, &direction))
+        if (!gk_polyline_get_segment(curve, i, &isArc, &centre, &end, &radius, &startAngle, &sweep,
+                                     &direction))
             break;
         if (isArc)
             AppendArcChordPoints(canvas, centre.x, centre.y, radius, startAngle, sweep, direction, true, out);

@@ -23,8 +23,8 @@ void PaintDrawingFitted(CCadDrawing* drawing, QPainter& painter, const QRect& ta
     view.FitRect(RECT{target.left() + margin, target.top() + margin, target.right() - margin,
                       target.bottom() - margin},
                  world, true, 0);
-    const CDoubleRect visible = view.DeviceRectToWorld(RECT{target.left(), target.top(), target.right() + 1,
-                                                             target.bottom() + 1});
+    const CDoubleRect visible =
+        view.DeviceRectToWorld(RECT{target.left(), target.top(), target.right() + 1, target.bottom() + 1});
     CDrawCanvas canvas;
     canvas.dc = &painter;
     canvas.view = &view;

@@ -190,9 +190,8 @@ void CElement::Draw(CDrawCanvas& canvas)
                 }
             }
         }
-    } else if (((deviceWidth >= 1 && deviceHeight == 0) || (deviceWidth == 0 && deviceHeight >= 1)) && !lineType &&
-               m_kind >= 1 && m_kind <= 11 &&
-               !canvas.showDirection) {
+    } else if (((deviceWidth >= 1 && deviceHeight == 0) || (deviceWidth == 0 && deviceHeight >= 1)) &&
+               !lineType && m_kind >= 1 && m_kind <= 11 && !canvas.showDirection) {
         // A sliver: one device line along it.
         drawKind = false;
         if (deviceHeight == 0) {
@@ -202,7 +201,8 @@ void CElement::Draw(CDrawCanvas& canvas)
             canvas.MoveTo(QPointF(device.left(), device.top() + deviceHeight));
             canvas.LineTo(QPointF(device.left(), device.top()));
         }
-    } else if (lineType && IsLineTypeKind() && (CDashPath::IsDashed(lineType) || !lineType->symbols.empty())) {
+    } else if (lineType && IsLineTypeKind() &&
+               (CDashPath::IsDashed(lineType) || !lineType->symbols.empty())) {
         canvas.overrideColor = canvas.ResolveColor(*this);
         if (DrawLineType(canvas, lineType))
             drawKind = false;
@@ -325,13 +325,14 @@ void CElement::Draw(CDrawCanvas& canvas)
             const QPointF d = canvas.ToDevice(grips[size_t(i)]->x, grips[size_t(i)]->y);
             DrawGripSquare(canvas, int(d.x()), int(d.y()));
             if (options.numberGrips)
-                DrawLabel(canvas, grips[size_t(i)]->x, grips[size_t(i)]->y, QString::number(i + 1), i == 0 ? -10 : 0);
+                DrawLabel(canvas, grips[size_t(i)]->x, grips[size_t(i)]->y, QString::number(i + 1),
+                          i == 0 ? -10 : 0);
         }
     }
 
     const bool anyMarker = canvas.showGrips || canvas.showDirection || canvas.showRegionEnds ||
-                           canvas.showPolylineVertices || canvas.showRegionVertices || canvas.showPolylineLabels ||
-                           canvas.showPolylineArrows || canvas.showRegionArrows;
+                           canvas.showPolylineVertices || canvas.showRegionVertices ||
+                           canvas.showPolylineLabels || canvas.showPolylineArrows || canvas.showRegionArrows;
     if (!anyMarker)
         return;
     const int savedWidth = canvas.forcedWidth, savedDotted = canvas.forceDotted;

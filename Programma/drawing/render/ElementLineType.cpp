@@ -116,8 +116,8 @@ int CElement::DashCurve(GkCurve* curve, CDrawCanvas&, CLineType* lineType, doubl
     for (size_t i = 0; i < n; ++i) {
         const CSegment& s = *segments[i];
         if (s.isArc)
-            path.LayArcTo(s.centreX, s.centreY, s.radius, s.startAngle, std::abs(s.sweep) * (s.sense < 0 ? -1 : 1),
-                          s.endX, s.endY, offsets);
+            path.LayArcTo(s.centreX, s.centreY, s.radius, s.startAngle,
+                          std::abs(s.sweep) * (s.sense < 0 ? -1 : 1), s.endX, s.endY, offsets);
         else
             path.LayLineTo(s.endX, s.endY, offsets, i + 1 == n);
     }
@@ -160,8 +160,8 @@ int CElement::BuildShapes(CDrawCanvas& canvas, CLineType* lineType)
             const double angle = shape->angle + (shape->align ? direction : 0.0);
             int placed = 0;
             for (double o = offset; o <= length && placed < kMaxShapes; o += spacing, ++placed) {
-                shape->symbol->AddToPathScaled(path, line->p0.x + o * dx / length, line->p0.y + o * dy / length, scale,
-                            angle);
+                shape->symbol->AddToPathScaled(path, line->p0.x + o * dx / length,
+                                               line->p0.y + o * dy / length, scale, angle);
                 if (once)
                     break;
             }
@@ -173,9 +173,11 @@ int CElement::BuildShapes(CDrawCanvas& canvas, CLineType* lineType)
             if (!m_curve || !gk_arc_get_data(m_curve, &c, &r, nullptr, nullptr, nullptr) || r < kTiny)
                 break;
             int placed = 0;
-            for (double a = offset / r; a < 2 * std::numbers::pi && placed < kMaxShapes; a += spacing / r, ++placed) {
+            for (double a = offset / r; a < 2 * std::numbers::pi && placed < kMaxShapes;
+                 a += spacing / r, ++placed) {
                 const double angle = shape->angle + (shape->align ? a + std::numbers::pi / 2 : 0.0);
-                shape->symbol->AddToPathScaled(path, c.x + r * std::cos(a), c.y + r * std::sin(a), scale, angle);
+                shape->symbol->AddToPathScaled(path, c.x + r * std::cos(a), c.y + r * std::sin(a), scale,
+                                               angle);
                 if (once)
                     break;
             }
@@ -189,8 +191,8 @@ int CElement::BuildShapes(CDrawCanvas& canvas, CLineType* lineType)
             PlaceShapesAlongCurve(canvas, lineType, GetCurve(0), *shape, path, offset, spacing, scale);
             break;
         case ELEM_SMART_SHAPE:
-            PlaceShapesAlongCurve(canvas, lineType, m_curve ? m_curve : BuildSmartShapeCurve(), *shape, path, offset,
-                                  spacing, scale);
+            PlaceShapesAlongCurve(canvas, lineType, m_curve ? m_curve : BuildSmartShapeCurve(), *shape, path,
+                                  offset, spacing, scale);
             break;
         default: {
             std::vector<GkCurve*> curves;

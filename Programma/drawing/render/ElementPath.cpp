@@ -72,8 +72,8 @@ void AddCurveToPath(const GkCurve* curve, CDashPath& path, double dx, double dy,
     }
 }
 
-void CElement::AddToPath(CDashPath& path, double dx, double dy, double scale, double cos, double sin, double cx,
-                         double cy, int border)
+void CElement::AddToPath(CDashPath& path, double dx, double dy, double scale, double cos, double sin,
+                         double cx, double cy, int border)
 {
     switch (m_kind) {
     case ELEM_LINE:

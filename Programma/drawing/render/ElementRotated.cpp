@@ -17,7 +17,8 @@ void CElement::DrawRotated(CDrawCanvas& canvas, double cos, double sin)
     CDoubleRect bounds;
     GetBoundingRect(bounds);
     if (!IsInfiniteLine()) {
-        const QPointF a = canvas.ToDevice(bounds.left, bounds.top), b = canvas.ToDevice(bounds.right, bounds.bottom);
+        const QPointF a = canvas.ToDevice(bounds.left, bounds.top),
+                      b = canvas.ToDevice(bounds.right, bounds.bottom);
         if (std::abs(b.x() - a.x()) <= 1 && std::abs(b.y() - a.y()) <= 1) {
             canvas.SetPixel(QPointF(std::floor(std::min(a.x(), b.x())), std::floor(std::min(a.y(), b.y()))),
                             canvas.ResolveColor(*this));

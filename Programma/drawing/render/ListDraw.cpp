@@ -8,8 +8,7 @@ namespace {
 
 // Binds the list's layers for the loop and draws the active print area
 // after, and over, everything else.
-template <class DrawOne>
-void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, DrawOne drawOne)
+template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, DrawOne drawOne)
 {
     CLayerTable* savedLayers = canvas.layers;
     const int drawPrintArea = canvas.drawPrintArea;
@@ -55,8 +54,8 @@ void CDDKCurves::DrawTagged(CDrawCanvas& canvas, int tag)
         canvas.layers = savedLayers;
 }
 
-void CDDKCurves::AddToPath(CDashPath& path, double dx, double dy, double factor, double cos, double sin, double cx,
-                           double cy, int border)
+void CDDKCurves::AddToPath(CDashPath& path, double dx, double dy, double factor, double cos, double sin,
+                           double cx, double cy, int border)
 {
     for (CElement* element : *this)
         if (element && element->GetEraseMark() <= 0)

@@ -18,8 +18,8 @@ void DrawLayerGlyph(CDDKCurves& markers, QPainter* dc, const CViewTransform& vie
 {
     const int dx = view.ToDeviceX(x), dy = view.ToDeviceY(y);
     CViewTransform glyph;
-    glyph.FitRect(RECT{dx - halfSize, dy - halfSize, dx + halfSize, dy + halfSize}, CDoubleRect(-5, 5, 5, -5), true,
-                  0);
+    glyph.FitRect(RECT{dx - halfSize, dy - halfSize, dx + halfSize, dy + halfSize}, CDoubleRect(-5, 5, 5, -5),
+                  true, 0);
     CDrawCanvas canvas;
     canvas.dc = dc;
     canvas.view = &glyph;
@@ -45,8 +45,8 @@ void DrawMarkerLayer(CDDKCurves& markers, QPainter* dc, const CViewTransform& vi
     DrawLayerGlyph(markers, dc, view, x, y, layerName, halfSize, color, 0);
 }
 
-void DrawSnapGlyph(CDDKCurves& markers, QPainter* dc, const CViewTransform& view, const CSnapGlyphPoint& point,
-                   int halfSize, COLORREF color)
+void DrawSnapGlyph(CDDKCurves& markers, QPainter* dc, const CViewTransform& view,
+                   const CSnapGlyphPoint& point, int halfSize, COLORREF color)
 {
     DrawLayerGlyph(markers, dc, view, point.x, point.y, std::to_string(point.type), halfSize, color, 2);
     if ((point.type != 256 && point.type != 512 && point.type != 8192) || !dc)
@@ -69,8 +69,8 @@ void DrawSnapGlyph(CDDKCurves& markers, QPainter* dc, const CViewTransform& view
     dc->restore();
 }
 
-void DrawGuideArc(QPainter* dc, const CViewTransform& view, double x1, double y1, double x2, double y2, double cx,
-                  double cy)
+void DrawGuideArc(QPainter* dc, const CViewTransform& view, double x1, double y1, double x2, double y2,
+                  double cx, double cy)
 {
     constexpr double twoPi = 2 * std::numbers::pi;
     double a1 = std::atan2(y1 - cy, x1 - cx), a2 = std::atan2(y2 - cy, x2 - cx);

@@ -29,13 +29,13 @@ struct CSnapGlyphPoint {
 // The marker drawing's layer named after the snap type ("%i"), forced to
 // the colour with a pen two pixels wide, in a square of the half size about
 // the point; extension-type snaps add their guides, dotted.
-void DrawSnapGlyph(CDDKCurves& markers, QPainter* dc, const CViewTransform& view, const CSnapGlyphPoint& point,
-                   int halfSize, COLORREF color);
+void DrawSnapGlyph(CDDKCurves& markers, QPainter* dc, const CViewTransform& view,
+                   const CSnapGlyphPoint& point, int halfSize, COLORREF color);
 // The elements of the named marker layer in a square of the half size
 // about the world point (x, y).
 void DrawMarkerLayer(CDDKCurves& markers, QPainter* dc, const CViewTransform& view, double x, double y,
                      const std::string& layerName, int halfSize, COLORREF color);
 // The shorter arc about the centre from the direction of point 1 to that of
 // point 2, at point 1's distance, as lines every 0.01 radians.
-void DrawGuideArc(QPainter* dc, const CViewTransform& view, double x1, double y1, double x2, double y2, double cx,
-                  double cy);
+void DrawGuideArc(QPainter* dc, const CViewTransform& view, double x1, double y1, double x2, double y2,
+                  double cx, double cy);
