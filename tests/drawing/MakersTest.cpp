@@ -116,7 +116,8 @@ struct TestCurveSet {
     std::vector<CPointListPoint> points;
 };
 
-bool FollowTestSet(const void* set, CElement& target, const CPointListPoint& start, const CPointListPoint& end)
+bool FollowTestSet(const void* set, CElement& target, const CPointListPoint& start,
+                   const CPointListPoint& end)
 {
     const auto* curves = static_cast<const TestCurveSet*>(set);
     if (curves->points.size() < 2)
