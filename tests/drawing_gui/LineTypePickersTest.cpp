@@ -2,17 +2,21 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/gui/DrawingPaintWidget.h"
+#include "drawing/gui/SymbolPickers.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
+#include "drawing/styles/Symbol.h"
+#include "drawing/styles/SymbolLibrary.h"
 #include "ui/controls/ComboBoxSuper.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QListWidget>
 
 namespace {
 
@@ -118,4 +122,22 @@ TEST(DrawingPaintWidget, PaintsTheDrawingFittedAndAgainWhenResized)
         EXPECT_EQ(image.pixel(size.width() / 2, row - 10), qRgb(255, 255, 255));
         EXPECT_EQ(image.pixel(2, row), qRgb(255, 255, 255)); // the margin
     }
+}
+
+TEST(SymbolPickers, OneThumbnailItemPerSymbolInLibraryOrder)
+{
+    CSymbolLibrary library;
+    for (const char* name : {"Valve", "arrow"}) {
+        auto symbol = std::make_unique<CSymbol>();
+        symbol->name = name;
+        symbol->GetContent()->AddNew()->SetLine(-1, -1, 1, 1);
+        library.AddOwned(symbol);
+    }
+    QListWidget list;
+    FillSymbolList(&list, library);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("arrow"));
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("Valve"));
+    EXPECT_FALSE(list.item(0)->icon().isNull());
+    EXPECT_EQ(list.iconSize(), QSize(32, 32));
 }
