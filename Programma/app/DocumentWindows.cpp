@@ -1,9 +1,32 @@
 #include "app/DocumentWindows.h"
 
+#include "drawing/files/CadDrawing.h"
+#include "drawing/gui/DrawingPaintWidget.h"
 #include "ui/menu/NewFrame.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+CDocumentView::CDocumentView(QWidget* parent) : QWidget(parent), m_paint(new CDrawingPaintWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_paint);
+}
+
+CDocumentView::~CDocumentView() = default;
+
+bool CDocumentView::LoadDrawing(const std::string& path)
+{
+    auto drawing = std::make_unique<CCadDrawing>();
+    if (!drawing->OpenFile(path, true, 0))
+        return false;
+    drawing->m_colors.FlagUsedColors(drawing->GetCurves());
+    m_drawing = std::move(drawing);
+    m_paint->SetDrawing(m_drawing.get());
+    return true;
+}
 
 CNewMultiDocTemplate* GetDocTemplateAt(int position)
 {
@@ -31,6 +54,9 @@ CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std:
     auto* view = new CDocumentView;
     CMyDocument& document = view->GetDocument();
     document.SetPathName(path);
+    if (position == 1 && TemplatePositionForFile(path) == 1 &&
+        QFileInfo(QString::fromStdString(path)).suffix().toLower() == QLatin1String("mk1"))
+        view->LoadDrawing(path);
     const QString title = path.empty()
                               ? (position == 1 ? QStringLiteral("Drawing%1") : QStringLiteral("Cam%1"))
                                     .arg(document.m_nDocNumber)

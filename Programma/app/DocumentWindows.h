@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
+class CCadDrawing;
+class CDrawingPaintWidget;
 class CNewMDIFrameWnd;
 class CNewMultiDocTemplate;
 
@@ -17,16 +20,24 @@ CNewMultiDocTemplate* GetDocTemplateAt(int position);
 // CAM files (.mk2), 0 for anything else. Extensions compared without case.
 int TemplatePositionForFile(const std::string& path);
 
-// The view of a document whose own view is not part of the program yet: an
-// empty window that owns its document.
+// The view of a document whose own view is not part of the program yet: a
+// window that owns its document and, for a drawing, shows it fitted to the
+// window.
 class CDocumentView : public QWidget
 {
 public:
-    explicit CDocumentView(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit CDocumentView(QWidget* parent = nullptr);
+    ~CDocumentView() override;
     CMyDocument& GetDocument() { return m_document; }
+    // Reads the drawing file and shows it; false (the window stays empty)
+    // when it cannot be read.
+    bool LoadDrawing(const std::string& path);
+    CCadDrawing* GetDrawing() const { return m_drawing.get(); }
 
 private:
     CMyDocument m_document;
+    std::unique_ptr<CCadDrawing> m_drawing;
+    CDrawingPaintWidget* m_paint = nullptr;
 };
 
 // Opens a child window of the template in the frame for the document at path

@@ -155,6 +155,10 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
         RefreshCrashSignalLines();
     });
     m_filesToReopen = CrashCheckPreviousRun();
+    // Files named on the command line open once the main frame is there.
+    for (const QString& argument : arguments)
+        if (QFileInfo(argument).isFile())
+            m_filesToReopen.push_back(QFileInfo(argument).absoluteFilePath().toStdString());
 
     g_pUnitsDialog = new CUnitsDialog;
 

@@ -108,3 +108,51 @@ TEST(Makers, PolylineCurveCopiedOrAdopted)
     EXPECT_EQ(owner.GetCurve(1), taken);
     EXPECT_EQ(owner.GetKind(), ELEM_POLYLINE);
 }
+
+namespace {
+
+// A curve set of the test: the points a piece following it runs through.
+struct TestCurveSet {
+    std::vector<CPointListPoint> points;
+};
+
+bool FollowTestSet(const void* set, CElement& target, const CPointListPoint& start,
+                   const CPointListPoint& end)
+{
+    const auto* curves = static_cast<const TestCurveSet*>(set);
+    if (curves->points.size() < 2)
+        return false;
+    target.MakePolyline(start.x, start.y);
+    for (const CPointListPoint& p : curves->points)
+        target.AddVertex(p.x, p.y);
+    target.AddVertex(end.x, end.y);
+    return true;
+}
+
+} // namespace
+
+TEST(Makers, CurveSetPiecesFollowTheSetOrFallBackToStraight)
+{
+    CurvePieceDescriptor d;
+    d.start = {0, 0, 1};
+    d.end = {4, 0, 1};
+    d.pieceType = 2;
+    TestCurveSet arch{{{0, 3, 1}, {4, 3, 1}}};
+    TestCurveSet single{{{2, 1, 1}}};
+    CElement piece;
+
+    d.curveSet = &arch; // no builder installed: straight
+    ASSERT_TRUE(piece.MakeFromDescriptor(d));
+    EXPECT_NEAR(piece.GetLength(), 4, 1e-12);
+
+    SetCurveSetPieceBuilder(FollowTestSet);
+    ASSERT_TRUE(piece.MakeFromDescriptor(d));
+    EXPECT_NEAR(piece.GetLength(), 10, 1e-12);
+    d.curveSet = &single; // the builder refuses a set of one curve
+    ASSERT_TRUE(piece.MakeFromDescriptor(d));
+    EXPECT_NEAR(piece.GetLength(), 4, 1e-12);
+    d.curveSet = nullptr;
+    ASSERT_TRUE(piece.MakeFromDescriptor(d));
+    EXPECT_NEAR(piece.GetLength(), 4, 1e-12);
+    SetCurveSetPieceBuilder(nullptr);
+}

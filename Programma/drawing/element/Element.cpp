@@ -3,6 +3,7 @@
 #include "core/ProgramContext.h"
 #include "core/StringTable.h"
 #include "drawing/element/ElementPayloads.h"
+#include "drawing/render/DashPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,7 @@ void CElement::FreeDisplayCurve()
 
 void CElement::FreeCachedGeometry()
 {
+    m_dashCache.reset();
     if (m_payload)
         m_payload->FreeCachedGeometry();
 }

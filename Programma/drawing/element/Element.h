@@ -13,6 +13,9 @@
 class CDDKCurves;
 class CDrawCanvas;
 class CPrintLayoutData;
+class CDashPath;
+class CLineType;
+class CSymbolPattern;
 class CFile;
 class CUndoState;
 struct GEOSGeom_t;
@@ -38,6 +41,15 @@ struct CurvePieceDescriptor {
     int32_t pieceType = 0; // 0 spline, 1 straight, 2 follows a curve set
     const void* curveSet = nullptr;
 };
+
+// Builds a corner piece that follows a curve set between two points into
+// the target (the fuselage model's ordered intersections of the set, which
+// also judges whether the set holds enough curves); false leaves the target
+// untouched. The model that owns curve sets installs it at start-up.
+class CElement;
+using CurveSetPieceBuilder = bool (*)(const void* curveSet, CElement& target, const CPointListPoint& start,
+                                      const CPointListPoint& end);
+void SetCurveSetPieceBuilder(CurveSetPieceBuilder builder);
 
 // Element kind codes. 24 is never given out.
 enum : int16_t {
@@ -131,11 +143,19 @@ public:
     // Indexes below -2 or above 255 become 7.
     void SetColor(int16_t index);
     int16_t GetLineType() const { return m_lineType; }
-    void SetLineType(int16_t lineType) { m_lineType = lineType; }
+    void SetLineType(int16_t lineType)
+    {
+        m_lineType = lineType;
+        FreeCachedGeometry();
+    }
     int16_t GetLineWeight() const { return m_lineWeight; }
     void SetLineWeight(int16_t weight) { m_lineWeight = weight; }
     float GetLineTypeScale() const { return m_lineTypeScale; }
-    void SetLineTypeScale(float scale) { m_lineTypeScale = scale; }
+    void SetLineTypeScale(float scale)
+    {
+        m_lineTypeScale = scale;
+        FreeCachedGeometry();
+    }
 
     int16_t GetEraseMark() const { return m_eraseMark; }
     void SetEraseMark(int16_t mark) { m_eraseMark = mark; }
@@ -383,6 +403,35 @@ public:
     bool SetAttribute(const CAttributeDescriptor& descriptor);
     bool IsConstantAttribute() const;
 
+    // --- drawing (render/Element*.cpp) ---
+    void Draw(CDrawCanvas& canvas);
+    // Turned about the origin by the angle of (cos, sin): the rotation drag.
+    void DrawRotated(CDrawCanvas& canvas, double cos, double sin);
+    // A kernel polyline's lines and arcs as device lines; null: own curve.
+    void DrawCurve(CDrawCanvas& canvas, GkCurve* curve);
+    // 0 when the shapes of a complex line type could not be placed.
+    int DrawLineType(CDrawCanvas& canvas, CLineType* lineType);
+    int BuildDashes(CDrawCanvas& canvas, CLineType* lineType);
+    int BuildShapes(CDrawCanvas& canvas, CLineType* lineType);
+    int DashCurve(GkCurve* curve, CDrawCanvas& canvas, CLineType* lineType, double scale);
+    void PlaceShapesAlongCurve(CDrawCanvas& canvas, CLineType* lineType, GkCurve* curve,
+                               const CSymbolPattern& shape, CDashPath& path, double offset, double spacing,
+                               double scale);
+    void DrawPointMarker(CDrawCanvas& canvas);
+    void DrawPointSymbol(CDrawCanvas& canvas);
+    // Marks along the curve, each point's angle the tangent's in thousandths
+    // of a radian.
+    void ComputeDirectionMarks(CDrawCanvas& canvas, GkCurve* curve, CPointList& out, bool onlyIfEmpty);
+    // 1 for the kinds a line type is laid along.
+    int IsLineTypeKind() const;
+    // The geometry turned by (cos, sin) about (cx, cy), scaled about the
+    // origin and moved by (dx, dy); border flags arcs and first lines as the
+    // border of a following fill.
+    void AddToPath(CDashPath& path, double dx, double dy, double scale, double cos, double sin, double cx,
+                   double cy, int border = 0);
+    // The element's dash path, kept until its geometry changes.
+    CDashPath* GetDashCache() const { return m_dashCache.get(); }
+
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its
     // bytes (the element is dropped, reading goes on); or failed in its
@@ -445,6 +494,8 @@ private:
     uint8_t m_flags2 = 0;
     std::unique_ptr<CElementPayload> m_payload;
     int16_t m_eraseMark = 0;
+
+    std::unique_ptr<CDashPath> m_dashCache;
 
     int m_definitionKind = 0;
     double m_definition[6] = {};

@@ -140,6 +140,10 @@ bool CElement::SetLine(double x1, double y1, double x2, double y2)
     if (!line)
         return false;
     ReplaceCurve(line);
+    // Construction lines and rays keep their kind; anything else holding a
+    // kernel line is a line.
+    if (m_kind != ELEM_XLINE && m_kind != ELEM_RAY)
+        m_kind = ELEM_LINE;
     TouchGeometry();
     return true;
 }
@@ -152,6 +156,8 @@ bool CElement::SetArc(double cx, double cy, double radius, double startAngle, do
         return false;
     ReplaceCurve(arc);
     RememberDefinition(ELEM_CIRCLE, {cx, cy, radius, startAngle, sweep, double(direction)});
+    // A kernel arc is what a circle element holds (arcs hold polylines).
+    m_kind = ELEM_CIRCLE;
     TouchGeometry();
     return true;
 }

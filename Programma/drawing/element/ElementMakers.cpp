@@ -99,6 +99,15 @@ bool CElement::MakeRectangle(const CPointListPoint& corner, double width, double
     return true;
 }
 
+namespace {
+CurveSetPieceBuilder g_curveSetPieceBuilder = nullptr;
+}
+
+void SetCurveSetPieceBuilder(CurveSetPieceBuilder builder)
+{
+    g_curveSetPieceBuilder = builder;
+}
+
 bool CElement::MakeFromDescriptor(CurvePieceDescriptor d)
 {
     Clear(false, false);
@@ -114,10 +123,13 @@ bool CElement::MakeFromDescriptor(CurvePieceDescriptor d)
             &points, std::cos(a1) * d.startTangentFactor * -2, std::sin(a1) * d.startTangentFactor * -2,
             std::cos(a2) * d.endTangentFactor * 2, std::sin(a2) * d.endTangentFactor * 2);
     }
-    case 1:
     case 2:
-        // Following a curve set needs the set's ordered intersections; the
-        // straight piece stands in for it.
+        if (d.curveSet && g_curveSetPieceBuilder && g_curveSetPieceBuilder(d.curveSet, *this, d.start, d.end))
+            return true;
+        // Without a set to follow the piece is straight.
+        Clear(false, false);
+        [[fallthrough]];
+    case 1:
         MakePolyline(d.start.x, d.start.y);
         AddVertex(d.end.x, d.end.y);
         return true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CDashPath;
 class CDrawCanvas;
 class CDDKCurves;
 class CElement;
@@ -63,6 +64,20 @@ public:
     // insert to the list that now holds it.
     virtual std::string GetBlockName() const { return {}; }
     virtual void BindToList(CElement&, CDDKCurves*) {}
+    // The rotation drag's copy of the kinds above, turned about the origin.
+    virtual void DrawRotated(CDrawCanvas&, CElement&, double /*cos*/, double /*sin*/) {}
+    // A region's fill colour index; -1 (by boundary) for every other kind.
+    virtual int FillColor() const { return -1; }
+    // The curves a line type is laid along and its shapes placed on (a
+    // region's outline and boundaries); false when the kind has none.
+    virtual bool LineTypeCurves(CElement&, std::vector<GkCurve*>&) { return false; }
+    // Adds the kind's geometry, turned about (cx, cy), scaled and moved, to
+    // a dash path (symbols and blocks); false when the kind adds nothing.
+    virtual bool AddToPath(CElement&, CDashPath&, double /*dx*/, double /*dy*/, double /*scale*/,
+                           double /*cos*/, double /*sin*/, double /*cx*/, double /*cy*/, int /*border*/)
+    {
+        return false;
+    }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

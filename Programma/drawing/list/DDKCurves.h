@@ -12,6 +12,7 @@
 #include <vector>
 
 class CCadDrawing;
+class CDashPath;
 class CDrawCanvas;
 class CElement;
 class CFile;
@@ -183,6 +184,15 @@ public:
     int MapLineType(const CLineType* lineType);
     int MapHatchStyle(const CHatchStyle* style);
     bool ImportBlock(const CBlockDefinition& definition, int depth);
+    // --- drawing (render/ListDraw.cpp) ---
+    // Every element not erased, with this list's layers bound to the
+    // canvas; the active print area last, over the rest.
+    void Draw(CDrawCanvas& canvas);
+    void DrawRotated(CDrawCanvas& canvas, double angle);
+    // The elements whose layer field is minus the tag, as block content.
+    void DrawTagged(CDrawCanvas& canvas, int tag);
+    void AddToPath(CDashPath& path, double dx, double dy, double factor, double cos, double sin, double cx,
+                   double cy, int border);
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+class CDDKCurves;
 class CDrawCanvas;
 class CElement;
 class CLineType;
@@ -68,6 +69,10 @@ public:
     static bool IsDashed(const CLineType* lineType);
 
     void Draw(CDrawCanvas& canvas, const CElement& element) const;
+    // Plain line, arc and circle elements on the layer; a pen piece sets the
+    // colour and weight of those after it (negative: the defaults). Fills
+    // and characters are not exploded. Returns the number added.
+    int Explode(CDDKCurves& target, int defaultColor, int16_t layer, int defaultWeight) const;
 
     std::vector<CDashPiece> pieces;
     double originX = 0.0;

@@ -244,6 +244,14 @@ void CDrawCanvas::SetPen(int style, int width, COLORREF color)
     }
     if (style == penStyle && width == penWidth && color == penColor)
         return;
+    if (style == penStyle && width == penWidth) {
+        // Only the colour differs, as from one element to the next: keep the pen.
+        penColor = color;
+        pen.setColor(ToQColor(color));
+        if (dc)
+            dc->setPen(pen);
+        return;
+    }
     penStyle = style;
     penWidth = width;
     penColor = color;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CColorTable;
+class CDDKCurves;
 class CElement;
 class CHatchStyle;
 class CHatchStyleLibrary;
@@ -152,6 +153,21 @@ public:
     int showDirection = 0;
     int showGrips = 0;
     COLORREF textGripColor = 0x00FF00;
+
+    // List drawing, selection display and markers of the element drawing.
+    CDDKCurves* snapList = nullptr;
+    int snapListArg = 0;
+    int blockContent = 0;
+    int demoteSelection = 0;
+    int gripOption = 0;
+    int showAttachedPoints = 0;
+    int showPolylineVertices = 0;
+    int showPolylineArrows = 0;
+    int showRegionVertices = 0;
+    int showPointMarkers = 0;
+    int showPolylineLabels = 0;
+    int showRegionEnds = 0;
+    int showRegionArrows = 0;
 
     // The painter's current pen and the current position of LineTo.
     QPen pen;

@@ -144,6 +144,11 @@ void CColorTable::FlagUsedColors(const CDDKCurves* list)
         const int color = element->GetColor();
         if (color >= 0 && color <= 255)
             usedColors[size_t(color)] = 1;
+        if (element->GetKind() == 12 && element->GetPayload()) {
+            const int fill = element->GetPayload()->FillColor();
+            if (fill >= 0 && fill <= 255)
+                usedFillColors[size_t(fill)] = 1;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CFile;
+class QImage;
 
 // A symbol repeated along a line.
 class CSymbolPattern
@@ -49,6 +50,9 @@ public:
     bool SaveToFile(const std::string& path) const;
 
     void UpdatePatternLength();
+    // A cx x cy picture of a line across the middle in this line type, on
+    // the window colour (render/LineTypePreview.cpp).
+    QImage DrawPreview(int cx, int cy) const;
     // Every step after the first draws.
     bool IsContinuous() const;
 

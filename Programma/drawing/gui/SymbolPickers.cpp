@@ -1,0 +1,25 @@
+#include "drawing/gui/SymbolPickers.h"
+
+#include "drawing/styles/SymbolLibrary.h"
+
+#include <QBitmap>
+#include <QIcon>
+#include <QImage>
+#include <QListWidget>
+#include <QPixmap>
+
+void FillSymbolList(QListWidget* list, const CSymbolLibrary& library)
+{
+    if (!list)
+        return;
+    list->clear();
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(32, 32));
+    for (const auto& symbol : library) {
+        if (!symbol)
+            continue;
+        QPixmap thumbnail = QPixmap::fromImage(symbol->RenderThumbnail(32, 32, 4));
+        thumbnail.setMask(thumbnail.createMaskFromColor(Qt::black));
+        list->addItem(new QListWidgetItem(QIcon(thumbnail), QString::fromStdString(symbol->name)));
+    }
+}

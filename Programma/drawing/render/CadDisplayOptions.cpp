@@ -1,0 +1,7 @@
+#include "drawing/render/CadDisplayOptions.h"
+
+CCadDisplayOptions& CadDisplayOptions()
+{
+    static CCadDisplayOptions options;
+    return options;
+}

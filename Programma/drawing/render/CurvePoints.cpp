@@ -1,0 +1,68 @@
+#include "drawing/render/CurvePoints.h"
+
+#include "drawing/render/DrawCanvas.h"
+#include "kernel/GeomKernel.h"
+
+#include <algorithm>
+#include <cmath>
+
+QPolygonF& ScratchPolygon()
+{
+    thread_local QPolygonF polygon;
+    polygon.clear();
+    return polygon;
+}
+
+void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radius, double start,
+                          double sweep, int direction, bool skipStart, QPolygonF& out)
+{
+    double n = canvas.LengthToPixels(radius);
+    if (n < 2)
+        n = 1;
+    double step = std::min(2.0 * std::acos(1.0 - 0.5 / n), 0.3925);
+    const double total = std::abs(sweep);
+    if (total * 0.001 >= step)
+        step = total * 0.001;
+    const double sign = direction < 0 ? -1.0 : 1.0;
+    const auto at = [&](double a) {
+        return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    };
+    if (!skipStart)
+        out << at(start);
+    // Steps strictly before the end, then the end itself; the radius vector
+    // is turned step by step rather than every angle taken anew.
+    const double c = std::cos(sign * step), s = std::sin(sign * step);
+    double ux = radius * std::cos(start), uy = radius * std::sin(start);
+    for (int i = 1; i * step < total && i <= 1000; ++i) {
+        const double vx = ux * c - uy * s;
+        uy = ux * s + uy * c;
+        ux = vx;
+        out << canvas.ToDevice(cx + ux, cy + uy);
+    }
+    out << at(start + sign * total);
+}
+
+bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& out)
+{
+    if (!curve || curve->type != GK_TYPE_POLYLINE)
+        return false;
+    const auto* data = static_cast<const GkPolylineData*>(curve->data);
+    if (!data || data->count < 1)
+        return false;
+    out << canvas.ToDevice(data->vertices[0].x, data->vertices[0].y);
+    const int n = gk_polyline_vertex_count(curve) - 1;
+    for (int i = 0; i < n; ++i) {
+        uint8_t isArc = 0;
+        GkPoint centre, end;
+        double radius = 0, startAngle = 0, sweep = 0;
+        int32_t direction = 1;
+        if (!gk_polyline_get_segment(curve, i, &isArc, &centre, &end, &radius, &startAngle, &sweep,
+                                     &direction))
+            break;
+        if (isArc)
+            AppendArcChordPoints(canvas, centre.x, centre.y, radius, startAngle, sweep, direction, true, out);
+        else
+            out << canvas.ToDevice(end.x, end.y);
+    }
+    return true;
+}

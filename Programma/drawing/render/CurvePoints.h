@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPolygonF>
+
+class CDrawCanvas;
+struct GkCurve;
+
+// An empty polygon whose storage is reused from call to call on this
+// thread, so drawing a curve allocates nothing once warm. One user at a time.
+QPolygonF& ScratchPolygon();
+
+// Device points of an arc's chords: the step keeps the error within half a
+// pixel, at most 0.3925 radians and at most 1000 chords. The start point is
+// appended too unless skipStart.
+void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radius, double start,
+                          double sweep, int direction, bool skipStart, QPolygonF& out);
+// Device points of a kernel polyline (lines and arcs); false for any other
+// curve type.
+bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& out);

@@ -1,0 +1,64 @@
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+
+#include <cmath>
+
+namespace {
+
+// Binds the list's layers for the loop and draws the active print area
+// after, and over, everything else.
+template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, DrawOne drawOne)
+{
+    CLayerTable* savedLayers = canvas.layers;
+    const int drawPrintArea = canvas.drawPrintArea;
+    canvas.layers = list.GetLayerTable();
+    canvas.drawPrintArea = 0;
+    for (CElement* element : list)
+        if (element && element->GetEraseMark() <= 0)
+            drawOne(*element);
+    if (savedLayers)
+        canvas.layers = savedLayers;
+    if (drawPrintArea) {
+        if (CElement* area = list.FindById(canvas.printAreaId)) {
+            area->UpdatePrintLayout(&list, &canvas);
+            canvas.drawPrintArea = 1;
+            drawOne(*area);
+        }
+    }
+}
+
+} // namespace
+
+void CDDKCurves::Draw(CDrawCanvas& canvas)
+{
+    DrawLoop(*this, canvas, [&canvas](CElement& e) { e.Draw(canvas); });
+}
+
+void CDDKCurves::DrawRotated(CDrawCanvas& canvas, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    DrawLoop(*this, canvas, [&](CElement& e) { e.DrawRotated(canvas, c, s); });
+}
+
+void CDDKCurves::DrawTagged(CDrawCanvas& canvas, int tag)
+{
+    CLayerTable* savedLayers = canvas.layers;
+    canvas.layers = GetLayerTable();
+    canvas.drawPrintArea = 0;
+    canvas.blockContent = 1;
+    for (CElement* element : *this)
+        if (element && element->GetEraseMark() <= 0 && element->GetLayer() == -tag)
+            element->Draw(canvas);
+    canvas.blockContent = 0;
+    if (savedLayers)
+        canvas.layers = savedLayers;
+}
+
+void CDDKCurves::AddToPath(CDashPath& path, double dx, double dy, double factor, double cos, double sin,
+                           double cx, double cy, int border)
+{
+    for (CElement* element : *this)
+        if (element && element->GetEraseMark() <= 0)
+            element->AddToPath(path, dx, dy, factor, cos, sin, cx, cy, border);
+}
