@@ -352,7 +352,9 @@ public:
     static void ScalePointXY(const CPointListPoint& base, double sx, double sy, CPointListPoint& point);
     static void ScaleAngleXY(double sx, double sy, double& angle);
     static void ScaleVectorXY(double sx, double sy, double& angle, double& length);
-    void ScalePolylineXY(const CPointListPoint& base, double sx, double sy, CDDKCurves* list, CUndoState* undo,
+    // True when the polyline was split into new elements of list and this
+    // element removed from it (it no longer exists then).
+    bool ScalePolylineXY(const CPointListPoint& base, double sx, double sy, CDDKCurves* list, CUndoState* undo,
                          int index, GkCurve* curve = nullptr);
 
     // Adds the nearest point of each requested snap type to list.

@@ -140,26 +140,6 @@ bool IsPayloadDrag(int kind)
            kind == ELEM_XREF || kind == ELEM_PRINT_AREA;
 }
 
-CAttributeDescriptor DescriptorOf(const CAttributeData& a)
-{
-    CAttributeDescriptor d;
-    d.tag = a.tag;
-    d.prompt = a.prompt;
-    d.value = a.value;
-    d.option1 = a.option1;
-    d.constant = a.constant;
-    d.option3 = a.option3;
-    d.valueType = a.valueType;
-    d.maxLength = a.maxLength;
-    d.firstPoint = a.firstPoint;
-    d.angle = a.angle;
-    d.length = a.length;
-    d.textHeight = a.style.height;
-    d.alignment = a.alignment;
-    d.style = &a.style;
-    return d;
-}
-
 void RebuildSpline(CElement& element, const CSplineData& data)
 {
     CPointList points(data.points);
@@ -511,7 +491,7 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
     }
     case ELEM_ATTRIBUTE:
         if (CAttributeData* data = backup.GetAttributeData()) {
-            CAttributeDescriptor d = DescriptorOf(*data);
+            CAttributeDescriptor d = AttributeDescriptorOf(*data);
             d.firstPoint = CPointListPoint(x, y, 1);
             SetAttribute(d);
             if (drag.rubber && drag.second && backup.m_curve && backup.m_curve->type == GK_TYPE_ARC)
@@ -686,7 +666,7 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
         if (CAttributeData* data = backup.GetAttributeData()) {
             if (std::fabs(x - data->firstPoint.x) < kZero && std::fabs(y - data->firstPoint.y) < kZero)
                 break;
-            CAttributeDescriptor d = DescriptorOf(*data);
+            CAttributeDescriptor d = AttributeDescriptorOf(*data);
             d.angle = std::atan2(y - data->firstPoint.y, x - data->firstPoint.x);
             SetAttribute(d);
         }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CAttributeData;
+struct CAttributeDescriptor;
 class CDrawCanvas;
 class CElement;
 class CPointCache;
@@ -50,3 +52,27 @@ CElement* ElementBoundaryAt(const CElement& element, int index);
 // arc neighbours keep passing through their captured midpoints.
 bool DragPolylineVertex(CElement& element, int i, const CGripDrag& drag);
 bool DragPolylineSegment(CElement& element, int i, double dx, double dy, const CGripDrag& drag);
+
+// The values of a text or attribute that mirroring and scaling change.
+struct CTextPlacement {
+    CPointListPoint position;
+    double angle = 0.0;
+    double length = 0.0; // along the baseline
+    double height = 0.0;
+    double widthFactor = 1.0;
+    double oblique = 0.0;
+    int backwards = 0;
+    int upsideDown = 0;
+    int alignment = 0;
+};
+// The text rule of a mirror in p1-p2: with reversal the text reads mirrored
+// (a flag toggles); without, an upside-down result turns by π and its
+// insertion point moves along the baseline by its alignment.
+void MirrorTextPlacement(const CPointListPoint& p1, const CPointListPoint& p2, bool reversal, CTextPlacement& t);
+// Scaling by (sx, sy) about base: baseline and up vectors scaled, flags
+// toggled where the text would read backwards or upside down.
+void ScaleTextPlacement(const CPointListPoint& base, double sx, double sy, CTextPlacement& t);
+
+// What CElement::SetAttribute needs to make the attribute again as it is;
+// the style pointer refers into the data.
+CAttributeDescriptor AttributeDescriptorOf(const CAttributeData& data);

@@ -1,6 +1,7 @@
 // Point transforms, angle ranges and the snap candidate test shared by the
 // element operations.
 #include "drawing/element/Element.h"
+#include "drawing/element/ElementPayloads.h"
 #include "drawing/ops/ElementOps.h"
 
 #include <cmath>
@@ -90,4 +91,24 @@ int ElementBoundaryCount(const CElement& element)
 CElement* ElementBoundaryAt(const CElement& element, int index)
 {
     return element.GetPayload() ? element.GetPayload()->BoundaryAt(index) : nullptr;
+}
+
+CAttributeDescriptor AttributeDescriptorOf(const CAttributeData& a)
+{
+    CAttributeDescriptor d;
+    d.tag = a.tag;
+    d.prompt = a.prompt;
+    d.value = a.value;
+    d.option1 = a.option1;
+    d.constant = a.constant;
+    d.option3 = a.option3;
+    d.valueType = a.valueType;
+    d.maxLength = a.maxLength;
+    d.firstPoint = a.firstPoint;
+    d.angle = a.angle;
+    d.length = a.length;
+    d.textHeight = a.style.height;
+    d.alignment = a.alignment;
+    d.style = &a.style;
+    return d;
 }
