@@ -50,6 +50,11 @@ CObjectSnapOptions& ObjectSnapOptions();
 void SetObjectSnapClock(std::function<int64_t()> millis);
 int64_t ObjectSnapMillis();
 
+// The snap settings of a view that the search reads.
+struct CSnapSettings {
+    int32_t objectSnapOn = 1;
+};
+
 struct CSnapPoint {
     double x = 0.0;
     double y = 0.0;
