@@ -69,17 +69,14 @@ struct Best {
 };
 
 // Intersections of two curves offered to best (inside frame when given).
-void Intersections(const GkCurve* a, const GkCurve* b, Best& best, const CDoubleRect* frame, bool raw)
+void Intersections(const GkCurve* a, const GkCurve* b, Best& best, const CDoubleRect* frame)
 {
     if (!a || !b)
         return;
     GkList* hits = gk_list_new();
     if (!hits)
         return;
-    if (raw)
-        gk_curve_intersect_raw(a, b, hits);
-    else
-        gk_curve_intersect(a, b, hits);
+    gk_curve_intersect(a, b, hits);
     for (GkNode* n = gk_list_first(hits); n; n = gk_node_next(n)) {
         auto* hit = static_cast<GkIntersection*>(gk_node_data(n));
         if (!frame || frame->ContainsPoint(hit->point.x, hit->point.y))
@@ -88,8 +85,23 @@ void Intersections(const GkCurve* a, const GkCurve* b, Best& best, const CDouble
     gk_list_free_with(hits, gk_free);
 }
 
+// A straight extension as a segment long enough to cross everything within
+// reach of its start; circles and ellipses stay whole.
+GkCurvePtr Carrier(GkCurve* ray, double reach)
+{
+    GkCurvePtr owned(ray);
+    if (!owned || owned->type != GK_TYPE_LINE)
+        return owned;
+    auto* line = static_cast<GkLineData*>(owned->data);
+    GkPoint d{line->p1.x - line->p0.x, line->p1.y - line->p0.y}, u;
+    if (!gk_vector_unit(&d, &u))
+        return nullptr;
+    GkPoint a{line->p0.x - reach * u.x, line->p0.y - reach * u.y}, b{line->p0.x + reach * u.x, line->p0.y + reach * u.y};
+    return GkCurvePtr(gk_line_new(&a, &b));
+}
+
 // The extension at the end of e nearer to (x, y).
-GkCurvePtr NearerRay(CElement& e, double x, double y)
+GkCurvePtr NearerRay(CElement& e, double x, double y, double reach)
 {
     double sx, sy, ex, ey;
     if (!e.GetEndPoint(0, &sx, &sy) || !e.GetEndPoint(1, &ex, &ey))
@@ -97,7 +109,15 @@ GkCurvePtr NearerRay(CElement& e, double x, double y)
     int type = 0;
     double cx = 0, cy = 0;
     const bool atEnd = std::hypot(ex - x, ey - y) < std::hypot(sx - x, sy - y);
-    return GkCurvePtr(atEnd ? e.GetEndExtension(&type, &cx, &cy) : e.GetStartExtension(&type, &cx, &cy));
+    return Carrier(atEnd ? e.GetEndExtension(&type, &cx, &cy) : e.GetStartExtension(&type, &cx, &cy), reach);
+}
+
+// How far a carrier must reach to cross the frame from anywhere near it.
+double ReachOf(const CDoubleRect& frame, double x, double y)
+{
+    return 2 * (std::fabs(frame.Width()) + std::fabs(frame.Height()) + std::fabs(x - frame.left) +
+                std::fabs(y - frame.bottom)) +
+           1.0;
 }
 
 bool IsOpenCandidate(CElement* e)
@@ -109,9 +129,9 @@ bool IsOpenCandidate(CElement* e)
 void RayCandidates(CElement& a, const GkCurve* rayA, CElement& b, const GkCurve* rayB, Best& best,
                    const CDoubleRect& frame)
 {
-    Intersections(rayA, rayB, best, &frame, true);
-    Intersections(rayA, b.GetCurve(0), best, &frame, true);
-    Intersections(rayB, a.GetCurve(0), best, &frame, true);
+    Intersections(rayA, rayB, best, &frame);
+    Intersections(rayA, b.GetCurve(0), best, &frame);
+    Intersections(rayB, a.GetCurve(0), best, &frame);
 }
 
 // Dwell selection: the element under the cursor becomes the partner once
@@ -129,6 +149,11 @@ void Dwell(Remembered& candidate, Remembered& accepted, const CDDKCurves* list, 
 }
 
 } // namespace
+
+void ResetObjectSnapState()
+{
+    State() = SearchState{};
+}
 
 void CSnapPointListDeleter::operator()(CSnapPointList* list) const
 {
@@ -189,11 +214,11 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
                     if (!b->IsVisibleFlag() || b->IsErased() || b->GetKind() == ELEM_BLOCK_INSERT ||
                         b->GetKind() == ELEM_XREF || !b->HitTest(x, y, t, false))
                         continue;
-                    Intersections(a.GetCurve(0), b->GetCurve(0), best, nullptr, false);
+                    Intersections(a.GetCurve(0), b->GetCurve(0), best, nullptr);
                     if (CElementPayload* payload = b->GetPayload())
                         for (int k = 0, n = payload->BoundaryCount(); k < n; ++k)
                             if (CElement* hole = payload->BoundaryAt(k))
-                                Intersections(a.GetCurve(0), hole->GetCurve(0), best, nullptr, false);
+                                Intersections(a.GetCurve(0), hole->GetCurve(0), best, nullptr);
                 }
                 if (best.any) {
                     points.AddPoint(x, y, best.bx, best.by, SNAP_INTERSECTION, e->GetId());
@@ -208,7 +233,8 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
         }
         if ((mask & SNAP_EXT_INTERSECTION) && IsOpenCandidate(e) && e->HitTest(x, y, t, true)) {
             const CDoubleRect frame = GetExtents(false);
-            GkCurvePtr rayA = NearerRay(*e, x, y);
+            const double reach = ReachOf(frame, x, y);
+            GkCurvePtr rayA = NearerRay(*e, x, y, reach);
             Best best{x, y};
             double context[8] = {};
             for (CElement* b : *this) {
@@ -218,7 +244,7 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
                 if (!b->HitTest(x, y, t, true) && !b->IsSelected() && !remembered)
                     continue;
                 const double px = remembered ? state.extended.x : x, py = remembered ? state.extended.y : y;
-                GkCurvePtr rayB = NearerRay(*b, px, py);
+                GkCurvePtr rayB = NearerRay(*b, px, py, reach);
                 if (!rayB)
                     continue;
                 const bool before = best.any;
@@ -242,9 +268,13 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
             e->GetKind() != ELEM_ELLIPSE && e->HitTest(x, y, t, true)) {
             int type = 0;
             double cx, cy;
-            GkCurvePtr a(e->GetStartExtension(&type, &cx, &cy)), b(e->GetEndExtension(&type, &cx, &cy));
+            CDoubleRect box;
+            e->GetBoundingRect(box);
+            const double reach = ReachOf(box, x, y);
+            GkCurvePtr a = Carrier(e->GetStartExtension(&type, &cx, &cy), reach);
+            GkCurvePtr b = Carrier(e->GetEndExtension(&type, &cx, &cy), reach);
             Best best{x, y};
-            Intersections(a.get(), b.get(), best, nullptr, true);
+            Intersections(a.get(), b.get(), best, nullptr);
             if (best.any) {
                 points.AddPoint(x, y, best.bx, best.by, SNAP_EXT_SELF_INTERSECTION, e->GetId());
                 found = true;
@@ -270,7 +300,8 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
                 drawn->GetBoundingRect(box);
                 frame.Union(frame, box);
             }
-            GkCurvePtr ray = NearerRay(*drawn, x, y);
+            const double reach = ReachOf(frame, x, y);
+            GkCurvePtr ray = NearerRay(*drawn, x, y, reach);
             CElement* under = PickFirst(x, y, t, false, nullptr, nullptr);
             const bool selfUnder = fixed && drawn->GetSegmentCount() > 2 && fixed->HitTest(x, y, t, true);
             if (under && under->HitTest(x, y, t, true))
@@ -283,12 +314,12 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
             if (partner && ray && (partner->IsErased() || IsExcludedKind(partner)))
                 partner = nullptr;
             if (partner && ray) {
-                GkCurvePtr other = NearerRay(*partner, x, y);
+                GkCurvePtr other = NearerRay(*partner, x, y, reach);
                 Best best{x, y};
                 if (other)
                     RayCandidates(*drawn, ray.get(), *partner, other.get(), best, frame);
                 else
-                    Intersections(ray.get(), partner->GetCurve(0), best, &frame, true);
+                    Intersections(ray.get(), partner->GetCurve(0), best, &frame);
                 if (best.any) {
                     points.AddPoint(x, y, best.bx, best.by, SNAP_EXTENSION, 1);
                     found = true;

@@ -49,6 +49,8 @@ CObjectSnapOptions& ObjectSnapOptions();
 // their own. An empty function restores the system clock.
 void SetObjectSnapClock(std::function<int64_t()> millis);
 int64_t ObjectSnapMillis();
+// Forgets the slice position and the remembered partners of the searches.
+void ResetObjectSnapState();
 
 // The snap settings of a view that the search reads.
 struct CSnapSettings {
