@@ -6,6 +6,7 @@
 #include "DrawingTestSupport.h"
 
 #include "core/ProgramContext.h"
+#include "drawing/element/ElementPayloads.h"
 #include "drawing/element/ShapePayloads.h"
 
 #include <cmath>
