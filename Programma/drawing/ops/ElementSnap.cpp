@@ -178,6 +178,22 @@ void PerpendicularCandidates(CElement& owner, GkCurve* curve, GkPoint r, Best& b
     }
 }
 
+// The point of the curve nearest to q: the projection, or the nearer end
+// when the projection falls outside the curve's range.
+bool NearestOnCurve(CElement& owner, GkCurve* curve, double x, double y, GkPoint& out)
+{
+    if (!curve)
+        return false;
+    GkPoint q{x, y};
+    if (gk_curve_project_point(curve, &q, nullptr, &out))
+        return true;
+    double sx, sy, ex, ey;
+    if (!owner.GetEndPoint(0, &sx, &sy, curve) || !owner.GetEndPoint(1, &ex, &ey, curve))
+        return std::isfinite(out.x) && std::isfinite(out.y);
+    out = std::hypot(sx - x, sy - y) <= std::hypot(ex - x, ey - y) ? GkPoint{sx, sy} : GkPoint{ex, ey};
+    return true;
+}
+
 // Candidates a payload gives for a type; false when the element's own rule
 // applies.
 bool PayloadCandidates(CElement& element, uint32_t type, Best& best)
@@ -464,11 +480,9 @@ bool CElement::SnapNearest(double x, double y, double t, CSnapPointList& list, b
     }
     default:
         for (auto& [owner, curve] : Loops(*this, false)) {
-            GkPoint q{x, y}, foot;
-            if (curve) {
-                gk_curve_project_point(curve, &q, nullptr, &foot);
+            GkPoint foot;
+            if (NearestOnCurve(*owner, curve, x, y, foot))
                 best.Consider(foot);
-            }
         }
         break;
     }
@@ -482,6 +496,9 @@ bool CElement::SnapPerpendicular(double x, double y, double t, double refX, doub
         return false;
     if (deferred)
         return SnapNearest(x, y, t, list, true, SNAP_DEFERRED_PERPENDICULAR);
+    // A point has no line to be perpendicular to.
+    if (m_kind == ELEM_POINT)
+        return true;
     Best best{-1.0, x, y};
     const GkPoint r{refX, refY};
     for (auto& [owner, curve] : Loops(*this, false))
@@ -601,20 +618,16 @@ GkCurve* CElement::GetEndExtension(int* segmentType, double* x, double* y)
 
 double CElement::DistanceToCurve(double x, double y)
 {
-    GkCurve* curve = GetCurve(0);
-    GkPoint q{x, y}, foot;
-    if (!curve)
+    GkPoint foot;
+    if (!NearestOnCurve(*this, GetCurve(0), x, y, foot))
         return 1e4;
-    gk_curve_project_point(curve, &q, nullptr, &foot);
     return std::hypot(foot.x - x, foot.y - y);
 }
 
 double CElement::ManhattanDistanceToCurve(double x, double y)
 {
-    GkCurve* curve = GetCurve(0);
-    GkPoint q{x, y}, foot;
-    if (!curve)
+    GkPoint foot;
+    if (!NearestOnCurve(*this, GetCurve(0), x, y, foot))
         return 1e4;
-    gk_curve_project_point(curve, &q, nullptr, &foot);
     return std::fabs(foot.x - x) + std::fabs(foot.y - y);
 }
