@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+class CDDKCurves;
 class CDrawCanvas;
 class CElement;
 class CFile;
@@ -53,7 +54,8 @@ public:
     // dimension text handles); the canvas may be null.
     virtual void BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList&) {}
     // Drags type 1 (MoveGrip) or type 2 (MoveGrip2) grip `index`; drag.backup
-    // holds the element as it was before this call.
+    // holds the element as it was before this call. Texts on a path (14) are
+    // called after their path was edited: lay the text out again.
     virtual void MoveGrip(CElement&, const CGripDrag&, int) {}
     virtual void MoveGrip2(CElement&, const CGripDrag&, int) {}
     // Translates the points the payload keeps and regenerates (dimensions,
@@ -72,6 +74,12 @@ public:
     // and moves walk them after the outline.
     virtual int BoundaryCount() const { return 0; }
     virtual CElement* BoundaryAt(int) const { return nullptr; }
+    // Print areas (28): the active flag, a new layout for the list, and the
+    // frame curve rebuilt from the layout (list and canvas may be null).
+    virtual bool IsActivePrintArea() const { return false; }
+    virtual void SetActivePrintArea(bool) {}
+    virtual void InitPrintArea(CElement&, CDDKCurves&) {}
+    virtual void BuildPrintLayoutFrame(CElement&, CDDKCurves*, CDrawCanvas*) {}
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CCadDrawing;
 class CDrawCanvas;
 class CElement;
 class CFile;
@@ -172,6 +173,14 @@ public:
     void ApplyVertexSelection(CVertexSelection& selection);
     void LimitPrimarySelection(int limit);
     int RefreshSelected(int mode);
+
+    // --- print areas (list/PrintAreas.cpp) ---
+    // The id of the last active print area, else of the first; a list without
+    // one gets a new one (and the drawing's undo state is reset).
+    void FindPrintLayouts(int32_t* id, CCadDrawing* drawing);
+    void SetActivePrintArea(int32_t id);
+    // Rebuilds every frame; exactly one print area stays active.
+    void NormalizePrintAreas(CDrawCanvas* canvas);
 
     // --- object snap (list/ObjectSnap.cpp) ---
     CSnapPointList* GetSnapPoints();
