@@ -148,6 +148,15 @@ void Dwell(Remembered& candidate, Remembered& accepted, const CDDKCurves* list, 
     }
 }
 
+// The first element in view under the cursor (probing), and the segment hit.
+CElement* ElementUnderCursor(CDDKCurves& list, double x, double y, double t, int* segment)
+{
+    for (CElement* e : list)
+        if (e->IsVisibleFlag() && !e->IsErased() && e->HitTest(x, y, t, true, segment))
+            return e;
+    return nullptr;
+}
+
 } // namespace
 
 void ResetObjectSnapState()
@@ -302,9 +311,9 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
             }
             const double reach = ReachOf(frame, x, y);
             GkCurvePtr ray = NearerRay(*drawn, x, y, reach);
-            CElement* under = PickFirst(x, y, t, false, nullptr, nullptr);
+            CElement* under = ElementUnderCursor(*this, x, y, t, nullptr);
             const bool selfUnder = fixed && drawn->GetSegmentCount() > 2 && fixed->HitTest(x, y, t, true);
-            if (under && under->HitTest(x, y, t, true))
+            if (under)
                 Dwell(state.extCandidate, state.extAccepted, this, under->GetId(), -1);
             else if (selfUnder)
                 Dwell(state.extCandidate, state.extAccepted, this, -2, -1);
@@ -330,7 +339,7 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
             if (points.FindByType(SNAP_PARALLEL, 1) < 0)
                 state.parAccepted = Remembered{};
             int segment = -1;
-            CElement* under = PickFirst(x, y, t, false, &segment, nullptr);
+            CElement* under = ElementUnderCursor(*this, x, y, t, &segment);
             if (under)
                 Dwell(state.parCandidate, state.parAccepted, this, under->GetId(), segment);
             else if (fixed && drawn->GetSegmentCount() > 2 && fixed->HitTest(x, y, t, true, &segment))
