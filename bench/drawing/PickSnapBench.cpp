@@ -106,7 +106,8 @@ void BM_SnapSlice(benchmark::State& state)
     double x, y;
     LastPoint(x, y);
     ObjectSnapOptions().lifetime = 5;
-    const uint32_t mask = SNAP_END | SNAP_MID | SNAP_CENTER | SNAP_QUADRANT | SNAP_INTERSECTION | SNAP_NEAREST;
+    const uint32_t mask =
+        SNAP_END | SNAP_MID | SNAP_CENTER | SNAP_QUADRANT | SNAP_INTERSECTION | SNAP_NEAREST;
     for (auto _ : state)
         benchmark::DoNotOptimize(list.FindSnapPoints(x, y, 0.5, mask, 0, 0, nullptr, 0, nullptr));
 }

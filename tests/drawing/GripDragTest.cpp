@@ -200,7 +200,8 @@ TEST(GripDrag, SmartShapeOfCodeThreeKeepsEqualRadii)
     CElement shape;
     ASSERT_TRUE(shape.SetSmartShape(data));
     for (int handle : {4, 1, 7}) {
-        shape.MoveGrip(handle == 1 ? 0 : 7.5, 2.5, -1, handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        shape.MoveGrip(handle == 1 ? 0 : 7.5, 2.5, -1, handle, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr);
         const CSmartShapeData* s = shape.GetSmartShapeData();
         ASSERT_TRUE(s);
         for (int k = 1; k < 4; ++k) {

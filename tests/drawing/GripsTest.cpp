@@ -74,7 +74,8 @@ TEST(Grips, SecondaryGripsAndTheVertexLimitOfPolylineMidpoints)
     arc.SetArcCenter(0, 0, 2, 0, kPi / 2, 1);
     arc.BuildSecondaryGrips(nullptr);
     EXPECT_EQ(GripList(arc.gripCache),
-              (Grips{{std::round(std::sqrt(2.0) * 1e9) / 1e9, std::round(std::sqrt(2.0) * 1e9) / 1e9, 1}, {0, 0, 1}}));
+              (Grips{{std::round(std::sqrt(2.0) * 1e9) / 1e9, std::round(std::sqrt(2.0) * 1e9) / 1e9, 1},
+                     {0, 0, 1}}));
 
     CElement point;
     point.SetPoint(1, 1, 0, 0, 5, "", 0.5);
@@ -129,7 +130,8 @@ TEST(Grips, SearchesNearThePoint)
 
     CElement arc;
     arc.SetArcCenter(0, 0, 1, 0, kPi / 2, 1);
-    ASSERT_TRUE(arc.FindNearestGrip(std::cos(kPi / 8), std::sin(kPi / 8), 0.05, &i1, &i2, &i4, &gx, &gy, nullptr));
+    ASSERT_TRUE(
+        arc.FindNearestGrip(std::cos(kPi / 8), std::sin(kPi / 8), 0.05, &i1, &i2, &i4, &gx, &gy, nullptr));
     EXPECT_EQ(i4, 0);
 }
 
@@ -167,7 +169,9 @@ TEST(Grips, SmartShapeGripActivityFollowsItsCode)
     CPointList g;
     shape.GetGrips(&g, true);
     ASSERT_EQ(g.size(), 8u);
-    EXPECT_EQ(GripList(g), (Grips{{0, 0, 1}, {10, 0, 0}, {10, 6, 0}, {0, 6, 1}, {5, 0, 1}, {10, 3, 1}, {5, 6, 1}, {0, 3, 1}}));
+    EXPECT_EQ(
+        GripList(g),
+        (Grips{{0, 0, 1}, {10, 0, 0}, {10, 6, 0}, {0, 6, 1}, {5, 0, 1}, {10, 3, 1}, {5, 6, 1}, {0, 3, 1}}));
     shape.BuildSecondaryGrips(nullptr);
     ASSERT_EQ(shape.gripCache.size(), 11u);
     EXPECT_EQ(shape.gripCache[0]->flag, 0);

@@ -7,7 +7,10 @@ namespace {
 class CTestPrintArea : public CElementPayload
 {
 public:
-    std::unique_ptr<CElementPayload> Clone() const override { return std::make_unique<CTestPrintArea>(*this); }
+    std::unique_ptr<CElementPayload> Clone() const override
+    {
+        return std::make_unique<CTestPrintArea>(*this);
+    }
     void Write(CFile*) const override {}
     bool Read(CFile*) override { return true; }
     bool IsActivePrintArea() const override { return active; }

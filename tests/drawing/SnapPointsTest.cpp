@@ -40,8 +40,9 @@ TEST(SnapPoints, LinesAndPolylines)
 {
     CElement line;
     MakeLine(line, 0, 0, 10, 0);
-    EXPECT_EQ(Snaps(line, 9, 0.1, 0.5, SNAP_END | SNAP_MID | SNAP_CENTER | SNAP_NEAREST | SNAP_QUADRANT),
-              (Found{{SNAP_END, {10, 0}}, {SNAP_MID, {5, 0}}, {SNAP_CENTER, {5, 0}}, {SNAP_NEAREST, {9, 0}}}));
+    EXPECT_EQ(
+        Snaps(line, 9, 0.1, 0.5, SNAP_END | SNAP_MID | SNAP_CENTER | SNAP_NEAREST | SNAP_QUADRANT),
+        (Found{{SNAP_END, {10, 0}}, {SNAP_MID, {5, 0}}, {SNAP_CENTER, {5, 0}}, {SNAP_NEAREST, {9, 0}}}));
     // Away from the element nothing is offered.
     EXPECT_TRUE(Snaps(line, 5, 2, 0.5, kAll).empty());
 
@@ -76,7 +77,8 @@ TEST(SnapPoints, PointsThroughNodeAndNearestOnly)
     CElement point;
     point.SetPoint(1, 1, 0, 0, 5, "", 0);
     point.GetPointData()->drawnSize = 1;
-    EXPECT_EQ(Snaps(point, 1.3, 1.2, 0.5, kAll), (Found{{SNAP_CENTER, {1, 1}}, {SNAP_NODE, {1, 1}}, {SNAP_NEAREST, {1, 1}}}));
+    EXPECT_EQ(Snaps(point, 1.3, 1.2, 0.5, kAll),
+              (Found{{SNAP_CENTER, {1, 1}}, {SNAP_NODE, {1, 1}}, {SNAP_NEAREST, {1, 1}}}));
     // The node's box: 0.5 away on one axis is already too far for a box of 0.4.
     EXPECT_EQ(Snaps(point, 1.45, 1.0, 0.4, SNAP_NODE).count(SNAP_NODE), 0u);
 }
@@ -86,7 +88,8 @@ TEST(SnapPoints, PerpendicularTangentAndTheirDeferredForms)
     CElement line;
     MakeLine(line, 0, 0, 10, 0);
     EXPECT_EQ(Snaps(line, 6, 0.1, 0.5, SNAP_PERPENDICULAR, 3, 7), (Found{{SNAP_PERPENDICULAR, {3, 0}}}));
-    EXPECT_EQ(Snaps(line, 6, 0.1, 0.5, SNAP_PERPENDICULAR, 3, 7, 1), (Found{{SNAP_DEFERRED_PERPENDICULAR, {6, 0}}}));
+    EXPECT_EQ(Snaps(line, 6, 0.1, 0.5, SNAP_PERPENDICULAR, 3, 7, 1),
+              (Found{{SNAP_DEFERRED_PERPENDICULAR, {6, 0}}}));
 
     CElement circle;
     circle.SetCircle(0, 0, 5);
@@ -111,13 +114,18 @@ TEST(SnapPoints, AngleRangesAreStrict)
         bool inside;
     };
     const Case cases[] = {
-        {0, kPi / 2, kPi / 4, true},          {0, kPi / 2, 0, false},
-        {0, kPi / 2, kPi / 2, false},         {1.5 * kPi, kPi, 0, true},
-        {1.5 * kPi, kPi, kPi, false},         {kPi / 2, -kPi / 2, kPi / 4, true},
-        {-kPi / 4, kPi / 2, 2 * kPi - 0.1, true}, {0, 2 * kPi - 1e-3, kPi, true},
+        {0, kPi / 2, kPi / 4, true},
+        {0, kPi / 2, 0, false},
+        {0, kPi / 2, kPi / 2, false},
+        {1.5 * kPi, kPi, 0, true},
+        {1.5 * kPi, kPi, kPi, false},
+        {kPi / 2, -kPi / 2, kPi / 4, true},
+        {-kPi / 4, kPi / 2, 2 * kPi - 0.1, true},
+        {0, 2 * kPi - 1e-3, kPi, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AngleInArc(c.start, c.sweep, c.angle), c.inside) << c.start << " " << c.sweep << " " << c.angle;
+        EXPECT_EQ(AngleInArc(c.start, c.sweep, c.angle), c.inside)
+            << c.start << " " << c.sweep << " " << c.angle;
 }
 
 TEST(SnapPoints, ExtensionsOfOpenElements)

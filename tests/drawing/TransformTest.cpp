@@ -29,8 +29,8 @@ std::vector<std::pair<double, double>> Shape(CElement& e)
     return out;
 }
 
-void ExpectSame(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b,
-                const std::string& name)
+void ExpectSame(const std::vector<std::pair<double, double>>& a,
+                const std::vector<std::pair<double, double>>& b, const std::string& name)
 {
     ASSERT_EQ(a.size(), b.size()) << name;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -48,10 +48,16 @@ std::vector<Maker> CurveKinds()
 {
     return {
         {"line", [](CElement& e) { MakeLine(e, 1, 2, 3, 4); }},
-        {"xline", [](CElement& e) { e.MakeSegment({1, 2, 1}, {3, 5, 1}, ELEM_XLINE); }},
+        {"xline",
+         [](CElement& e) {
+             e.MakeSegment({1, 2, 1}, {3, 5, 1}, ELEM_XLINE);
+         }},
         {"arc", [](CElement& e) { e.SetArcCenter(1, 1, 3, 0.2, 1.5, 1); }},
         {"circle", [](CElement& e) { e.SetCircle(2, 1, 3); }},
-        {"polyline", [](CElement& e) { MakePoly(e, {{0, 0}, {4, 0}, {4, 3}}, {0, 0.4}); }},
+        {"polyline",
+         [](CElement& e) {
+             MakePoly(e, {{0, 0}, {4, 0}, {4, 3}}, {0, 0.4});
+         }},
         {"spline",
          [](CElement& e) {
              CPointList p;

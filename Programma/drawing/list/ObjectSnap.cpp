@@ -30,10 +30,10 @@ struct Remembered {
 };
 
 struct SearchState {
-    int next = 0;             // start of the next slice, shared by all lists
-    Remembered extended;      // partner of the extended intersection search
-    Remembered extCandidate;  // element under the cursor, waiting for the dwell
-    Remembered extAccepted;   // the extension partner
+    int next = 0;            // start of the next slice, shared by all lists
+    Remembered extended;     // partner of the extended intersection search
+    Remembered extCandidate; // element under the cursor, waiting for the dwell
+    Remembered extAccepted;  // the extension partner
     Remembered parCandidate;
     Remembered parAccepted;
 };
@@ -96,7 +96,8 @@ GkCurvePtr Carrier(GkCurve* ray, double reach)
     GkPoint d{line->p1.x - line->p0.x, line->p1.y - line->p0.y}, u;
     if (!gk_vector_unit(&d, &u))
         return nullptr;
-    GkPoint a{line->p0.x - reach * u.x, line->p0.y - reach * u.y}, b{line->p0.x + reach * u.x, line->p0.y + reach * u.y};
+    GkPoint a{line->p0.x - reach * u.x, line->p0.y - reach * u.y},
+        b{line->p0.x + reach * u.x, line->p0.y + reach * u.y};
     return GkCurvePtr(gk_line_new(&a, &b));
 }
 
@@ -211,8 +212,8 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
                     const double s = a.GetRelativeTolerance() / 10;
                     for (GkNode* n = gk_list_first(hits); n; n = gk_node_next(n)) {
                         auto* hit = static_cast<GkIntersection*>(gk_node_data(n));
-                        const bool closing = range && hit->param1.t <= range->start.t + s &&
-                                             hit->param2.t >= range->end.t - s;
+                        const bool closing =
+                            range && hit->param1.t <= range->start.t + s && hit->param2.t >= range->end.t - s;
                         if (!closing)
                             best.Consider(hit->point.x, hit->point.y);
                     }

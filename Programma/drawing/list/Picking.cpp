@@ -14,14 +14,15 @@ constexpr int kPrimaryLimit = 10;
 bool OnSelectableLayer(const CDDKCurves& list, const CElement* e)
 {
     const CLayer* layer = list.GetElementLayer(e);
-    return layer && list.GetLayerTable() && list.GetLayerTable()->IsUsed(e->GetLayer()) && layer->IsSelectable();
+    return layer && list.GetLayerTable() && list.GetLayerTable()->IsUsed(e->GetLayer()) &&
+           layer->IsSelectable();
 }
 
 // Grips are offered by primary-selected elements in view.
 bool OffersGrips(const CDDKCurves& list, CElement* e)
 {
-    return OnSelectableLayer(list, e) && e->MatchesKindMask(uint32_t(list.kindMask)) && e->IsSelectedPrimary() &&
-           e->IsVisibleFlag();
+    return OnSelectableLayer(list, e) && e->MatchesKindMask(uint32_t(list.kindMask)) &&
+           e->IsSelectedPrimary() && e->IsVisibleFlag();
 }
 
 } // namespace
@@ -89,7 +90,8 @@ CElement* CDDKCurves::PickGrip(double x, double y, double tolerance, int* index1
                                double* gx, double* gy, CDrawCanvas* canvas)
 {
     for (CElement* e : *this)
-        if (OffersGrips(*this, e) && e->FindNearestGrip(x, y, tolerance, index1, index2, index4, gx, gy, canvas))
+        if (OffersGrips(*this, e) &&
+            e->FindNearestGrip(x, y, tolerance, index1, index2, index4, gx, gy, canvas))
             return e;
     return nullptr;
 }
@@ -167,7 +169,8 @@ void CDDKCurves::SelectByRectangle(const CSelectionRect& r)
         bool qualifies = !box.IsNull() && area.ContainsRect(box);
         if (!qualifies && !r.window) {
             if (!frameMade) {
-                frame.MakeRectangle(CPointListPoint(area.left, area.bottom, 1), area.Width(), area.Height(), 0, 0);
+                frame.MakeRectangle(CPointListPoint(area.left, area.bottom, 1), area.Width(), area.Height(),
+                                    0, 0);
                 frameMade = true;
             }
             GkCurve* a = frame.GetCurve(0);
@@ -184,7 +187,8 @@ void CDDKCurves::SelectByRectangle(const CSelectionRect& r)
     LimitPrimarySelection(kPrimaryLimit);
 }
 
-void CDDKCurves::SelectVerticesInWindow(double x1, double y1, double x2, double y2, int, CVertexSelection& selection)
+void CDDKCurves::SelectVerticesInWindow(double x1, double y1, double x2, double y2, int,
+                                        CVertexSelection& selection)
 {
     CDoubleRect area;
     area.Set(x1, y1, x2, y2);

@@ -178,7 +178,8 @@ int CSnapPointList::FindByType(uint32_t type, int32_t owner) const
     return -1;
 }
 
-bool CSnapPointList::FindNearest(CPointListPoint& point, double maxDistance, uint32_t* type, int32_t* owner) const
+bool CSnapPointList::FindNearest(CPointListPoint& point, double maxDistance, uint32_t* type,
+                                 int32_t* owner) const
 {
     const CSnapPoint* best = nullptr;
     double bestDistance = maxDistance;
@@ -250,7 +251,8 @@ int CSnapMarkerList::Add(std::unique_ptr<CSnapMarker> m)
         for (const auto& other : *this) {
             if (other->shape != 0)
                 continue;
-            const double od = std::atan2(other->point2.y - other->point1.y, other->point2.x - other->point1.x);
+            const double od =
+                std::atan2(other->point2.y - other->point1.y, other->point2.x - other->point1.x);
             double diff = std::fmod(std::fabs(direction - od), std::numbers::pi);
             if (diff > std::numbers::pi - eps)
                 diff -= std::numbers::pi;
@@ -265,7 +267,8 @@ int CSnapMarkerList::Add(std::unique_ptr<CSnapMarker> m)
         }
     } else {
         for (const auto& other : *this)
-            if (other->shape == 1 && std::hypot(other->point1.x - m->point1.x, other->point1.y - m->point1.y) < eps &&
+            if (other->shape == 1 &&
+                std::hypot(other->point1.x - m->point1.x, other->point1.y - m->point1.y) < eps &&
                 std::fabs(other->radius - m->radius) < eps)
                 return -1;
     }

@@ -61,7 +61,7 @@ struct CSnapPoint {
     double x = 0.0;
     double y = 0.0;
     int32_t type = 0;
-    int32_t owner = 0; // element id; 1 for points of the element being drawn
+    int32_t owner = 0;  // element id; 1 for points of the element being drawn
     int32_t expiry = 0; // seconds
     int32_t data1 = 0;
     int32_t data2 = 0;
@@ -73,8 +73,8 @@ class CSnapPointList : public COwningPtrArray<CSnapPoint>
 public:
     // The index of the added or updated point; -1 for a non-finite point or
     // when an existing point of the type lies nearer to the reference.
-    int AddPoint(double refX, double refY, double x, double y, uint32_t type, int32_t owner, int32_t data1 = 0,
-                 int32_t data2 = 0, const double* context = nullptr);
+    int AddPoint(double refX, double refY, double x, double y, uint32_t type, int32_t owner,
+                 int32_t data1 = 0, int32_t data2 = 0, const double* context = nullptr);
     int FindByType(uint32_t type, int32_t owner) const;
     // The nearest non-parallel point strictly closer than maxDistance.
     bool FindNearest(CPointListPoint& point, double maxDistance, uint32_t* type, int32_t* owner) const;

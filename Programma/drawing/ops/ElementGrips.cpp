@@ -32,9 +32,8 @@ void AddVertexGrips(CElement& element, GkCurve* curve, CPointList& out, bool wit
     if (!curve || curve->type != GK_TYPE_POLYLINE)
         return;
     GkPoint end;
-    for (int32_t i = 0; gk_polyline_get_segment(curve, i, nullptr, nullptr, &end, nullptr, nullptr, nullptr,
-                                                nullptr);
-         ++i)
+    for (int32_t i = 0;
+         gk_polyline_get_segment(curve, i, nullptr, nullptr, &end, nullptr, nullptr, nullptr, nullptr); ++i)
         AddGrip(out, end.x, end.y, true);
 }
 
@@ -261,7 +260,8 @@ void CElement::BuildSecondaryGrips(CDrawCanvas* canvas)
     case ELEM_POINT: {
         CPointData* data = GetPointData();
         GkPoint c;
-        if (!data || data->symbolName.empty() || !gk_arc_get_data(m_curve, &c, nullptr, nullptr, nullptr, nullptr))
+        if (!data || data->symbolName.empty() ||
+            !gk_arc_get_data(m_curve, &c, nullptr, nullptr, nullptr, nullptr))
             break;
         const double d = canvas && canvas->view ? canvas->view->DeviceToLengthX(50) : 100.0;
         AddGrip(g, c.x + d * std::cos(data->angle), c.y + d * std::sin(data->angle), true);
@@ -318,7 +318,8 @@ bool CElement::GetArcRadiusGrips(CPointList* out, bool clear)
         return true;
     for (double f : {0.25, 0.75}) {
         const double beta = s.startAngle + std::fabs(s.sweep) * s.sense * f;
-        const int i = out->AddPoint(s.centreX + s.radius * std::cos(beta), s.centreY + s.radius * std::sin(beta), 1);
+        const int i =
+            out->AddPoint(s.centreX + s.radius * std::cos(beta), s.centreY + s.radius * std::sin(beta), 1);
         (*out)[i]->angle = int32_t(beta * 1000);
     }
     return true;

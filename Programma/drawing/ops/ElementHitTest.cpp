@@ -135,7 +135,8 @@ bool CElement::HitTest(double x, double y, double tolerance, bool probe, int* se
         position = GkCurveParam{0.0, -1};
         break;
     case ELEM_TEXT2:
-        hit = InGrownRect(*this, x, y, tolerance) && (!m_payload || m_payload->HitTest(*this, x, y, tolerance, true));
+        hit = InGrownRect(*this, x, y, tolerance) &&
+              (!m_payload || m_payload->HitTest(*this, x, y, tolerance, true));
         position = GkCurveParam{0.0, -1};
         break;
     case ELEM_METAFILE:
@@ -160,7 +161,8 @@ bool CElement::HitTest(double x, double y, double tolerance, bool probe, int* se
     case ELEM_BLOCK_INSERT:
     case ELEM_XREF:
         position = GkCurveParam{0.0, -1};
-        hit = InGrownRect(*this, x, y, tolerance) && m_payload && m_payload->HitTest(*this, x, y, tolerance, false);
+        hit = InGrownRect(*this, x, y, tolerance) && m_payload &&
+              m_payload->HitTest(*this, x, y, tolerance, false);
         break;
     default:
         break;

@@ -60,7 +60,8 @@ void CElement::MirrorCurve(const CPointListPoint& p1, const CPointListPoint& p2,
         m_definitionKind = 0;
 }
 
-void MirrorTextPlacement(const CPointListPoint& p1, const CPointListPoint& p2, bool reversal, CTextPlacement& t)
+void MirrorTextPlacement(const CPointListPoint& p1, const CPointListPoint& p2, bool reversal,
+                         CTextPlacement& t)
 {
     double a = NormalizeAnglePi(CElement::MirrorAngle(p1, p2, t.angle));
     CPointListPoint p = t.position;

@@ -332,7 +332,8 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
     case ELEM_XLINE:
     case ELEM_RAY: {
         double sx, sy, ex, ey;
-        if (!backup.GetEndPoint(0, &sx, &sy, backup.m_curve) || !backup.GetEndPoint(1, &ex, &ey, backup.m_curve))
+        if (!backup.GetEndPoint(0, &sx, &sy, backup.m_curve) ||
+            !backup.GetEndPoint(1, &ex, &ey, backup.m_curve))
             break;
         if (index == 1) {
             if (!(std::fabs(x - sx) < kZero && std::fabs(y - sy) < kZero))
@@ -353,8 +354,9 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
             break;
         }
         const GkPoint mid = Capture(drag.cache, false, GkPoint{s.midX, s.midY});
-        const bool ok = index == 0 ? SetArc3Points(x, y, mid.x, mid.y, s.endX, s.endY, nullptr, nullptr, nullptr)
-                                   : SetArc3Points(s.startX, s.startY, mid.x, mid.y, x, y, nullptr, nullptr, nullptr);
+        const bool ok =
+            index == 0 ? SetArc3Points(x, y, mid.x, mid.y, s.endX, s.endY, nullptr, nullptr, nullptr)
+                       : SetArc3Points(s.startX, s.startY, mid.x, mid.y, x, y, nullptr, nullptr, nullptr);
         if (!ok)
             refused = true;
         else
@@ -389,7 +391,8 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
         const CPointList& p = source->points;
         const int last = int(p.size()) - 1;
         auto far = [&](int k) { return std::hypot(x - p[k]->x, y - p[k]->y) >= tol; };
-        if ((index > 0 && !far(index - 1)) || (index == 0 && last > 0 && !far(1)) || (index < last && !far(last))) {
+        if ((index > 0 && !far(index - 1)) || (index == 0 && last > 0 && !far(1)) ||
+            (index < last && !far(last))) {
             refused = true;
             break;
         }
@@ -433,7 +436,8 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
     }
     case ELEM_POINT: {
         CPointData* data = backup.GetPointData();
-        if (!data || !SetPoint(x, y, data->symbolMode, data->sizeInUnits, data->size, data->symbolName, data->angle))
+        if (!data ||
+            !SetPoint(x, y, data->symbolMode, data->sizeInUnits, data->size, data->symbolName, data->angle))
             break;
         if (drag.rubber && drag.second && backup.m_curve && backup.m_curve->type == GK_TYPE_ARC)
             RubberSegment(drag, x, y, drag.second->x, drag.second->y);
@@ -443,7 +447,8 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
         CSmartShapeData* source = backup.GetSmartShapeData();
         if (!source || source->size() < 4 || index > 7)
             break;
-        auto data = std::unique_ptr<CSmartShapeData>(static_cast<CSmartShapeData*>(source->Clone().release()));
+        auto data =
+            std::unique_ptr<CSmartShapeData>(static_cast<CSmartShapeData*>(source->Clone().release()));
         CSmartShapeData& s = *data;
         const int t = s.shapeCode;
         double cx = 0, cy = 0;
@@ -534,17 +539,18 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
         double sx, sy, ex, ey;
         if (index == 0 && backup.GetEndPoint(0, &sx, &sy, backup.m_curve) &&
             backup.GetEndPoint(1, &ex, &ey, backup.m_curve))
-            MakeSegment(CPointListPoint(sx + dx, sy + dy, 1), CPointListPoint(ex + dx, ey + dy, 1), backup.m_kind);
+            MakeSegment(CPointListPoint(sx + dx, sy + dy, 1), CPointListPoint(ex + dx, ey + dy, 1),
+                        backup.m_kind);
         break;
     }
     case ELEM_ARC: {
         CSegment s;
         if (index > 1 || !backup.GetSegment(s, 0, true, backup.m_curve) || !s.isArc)
             break;
-        const bool ok = index == 0
-                            ? SetArc3Points(s.startX, s.startY, x, y, s.endX, s.endY, nullptr, nullptr, nullptr)
-                            : SetArcStartCenterSweep(s.startX + dx, s.startY + dy, s.centreX + dx, s.centreY + dy,
-                                                     s.sweep, nullptr, nullptr, nullptr);
+        const bool ok =
+            index == 0 ? SetArc3Points(s.startX, s.startY, x, y, s.endX, s.endY, nullptr, nullptr, nullptr)
+                       : SetArcStartCenterSweep(s.startX + dx, s.startY + dy, s.centreX + dx, s.centreY + dy,
+                                                s.sweep, nullptr, nullptr, nullptr);
         if (!ok) {
             refused = true;
             break;
@@ -608,8 +614,9 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
             const double t = std::atan2(v[2] * std::sin(phi), v[3] * std::cos(phi));
             (index == 3 ? t0 : t1) = t;
         }
-        const bool ok = m_kind == ELEM_ELLIPSE ? SetEllipse(v[0], v[1], v[2], v[3], v[4])
-                                               : SetEllipticalArc(v[0], v[1], v[2], v[3], v[4], t0, t1, true, true);
+        const bool ok = m_kind == ELEM_ELLIPSE
+                            ? SetEllipse(v[0], v[1], v[2], v[3], v[4])
+                            : SetEllipticalArc(v[0], v[1], v[2], v[3], v[4], t0, t1, true, true);
         if (!ok) {
             refused = true;
             break;
@@ -633,7 +640,8 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
         // Handles 8 and 9 repeat 6 and 7 and are never picked: ignored.
         if (!source || source->size() < 4 || index == 8 || index == 9 || index > 10)
             break;
-        auto data = std::unique_ptr<CSmartShapeData>(static_cast<CSmartShapeData*>(source->Clone().release()));
+        auto data =
+            std::unique_ptr<CSmartShapeData>(static_cast<CSmartShapeData*>(source->Clone().release()));
         CSmartShapeData& s = *data;
         if (index == 10) {
             for (auto& p : s) {

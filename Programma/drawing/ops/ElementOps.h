@@ -68,7 +68,8 @@ struct CTextPlacement {
 // The text rule of a mirror in p1-p2: with reversal the text reads mirrored
 // (a flag toggles); without, an upside-down result turns by π and its
 // insertion point moves along the baseline by its alignment.
-void MirrorTextPlacement(const CPointListPoint& p1, const CPointListPoint& p2, bool reversal, CTextPlacement& t);
+void MirrorTextPlacement(const CPointListPoint& p1, const CPointListPoint& p2, bool reversal,
+                         CTextPlacement& t);
 // Scaling by (sx, sy) about base: baseline and up vectors scaled, flags
 // toggled where the text would read backwards or upside down.
 void ScaleTextPlacement(const CPointListPoint& base, double sx, double sy, CTextPlacement& t);

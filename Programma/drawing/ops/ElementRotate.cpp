@@ -153,7 +153,8 @@ void ScaleTextPlacement(const CPointListPoint& base, double sx, double sy, CText
     t.oblique = -r;
     // The natural length grows with the height (glyph advances are
     // proportional to it), so the width factor follows from the old ratio.
-    const double natural = oldHeight > 0 && t.widthFactor != 0 ? oldLength / t.widthFactor * t.height / oldHeight : 0;
+    const double natural =
+        oldHeight > 0 && t.widthFactor != 0 ? oldLength / t.widthFactor * t.height / oldHeight : 0;
     if (natural > 1e-12)
         t.widthFactor = length / natural * t.widthFactor;
     t.length = length;
@@ -320,7 +321,8 @@ bool CElement::ScalePolylineXY(const CPointListPoint& base, double sx, double sy
     return true;
 }
 
-void CElement::ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* list, CUndoState* undo, int index)
+void CElement::ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* list, CUndoState* undo,
+                       int index)
 {
     if (undo && m_kind != ELEM_POINT && m_kind != 24 && m_kind != ELEM_PRINT_AREA && m_kind != ELEM_POLYLINE)
         undo->SaveEntity(this, index);
@@ -436,7 +438,8 @@ void CElement::ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* l
     }
     case ELEM_POINT: {
         GkPoint c;
-        if (!gk_arc_get_data(m_curve, &c, nullptr, nullptr, nullptr, nullptr) && !gk_curve_start_point(m_curve, &c))
+        if (!gk_arc_get_data(m_curve, &c, nullptr, nullptr, nullptr, nullptr) &&
+            !gk_curve_start_point(m_curve, &c))
             break;
         CPointListPoint p(c.x, c.y, 1);
         ScalePointXY(base, sx, sy, p);
@@ -448,7 +451,8 @@ void CElement::ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* l
         CSmartShapeData* source = GetSmartShapeData();
         if (!source)
             break;
-        auto data = std::unique_ptr<CSmartShapeData>(static_cast<CSmartShapeData*>(source->Clone().release()));
+        auto data =
+            std::unique_ptr<CSmartShapeData>(static_cast<CSmartShapeData*>(source->Clone().release()));
         for (auto& p : *data)
             ScalePointXY(base, sx, sy, *p);
         for (int k = 0; k < 4; ++k) {

@@ -598,7 +598,8 @@ GkCurve* ExtensionOf(CElement& element, bool atEnd, int* segmentType, double* x,
         return gk_circle_new(&c, s.radius);
     }
     double px, py, tx, ty;
-    if (!element.GetEndPoint(atEnd ? 1 : 0, &px, &py, curve) || !element.GetEndTangent(atEnd ? 1 : 0, &tx, &ty, curve))
+    if (!element.GetEndPoint(atEnd ? 1 : 0, &px, &py, curve) ||
+        !element.GetEndTangent(atEnd ? 1 : 0, &tx, &ty, curve))
         return nullptr;
     GkPoint p{px, py}, v{tx, ty};
     return gk_line_new_vector(&p, &v);
