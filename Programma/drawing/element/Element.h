@@ -315,13 +315,13 @@ public:
     void BuildSecondaryGrips(CDrawCanvas* canvas);
     // The two arc-radius grips of an arc (kind 4).
     bool GetArcRadiusGrips(CPointList* out, bool clear);
-    bool FindNearestGrip(double x, double y, double tolerance, int* index1, int* index2, int* index4, double* gx,
-                         double* gy, CDrawCanvas* canvas);
+    bool FindNearestGrip(double x, double y, double tolerance, int* index1, int* index2, int* index4,
+                         double* gx, double* gy, CDrawCanvas* canvas);
     // Each pair of arrays receives (element id, grip index) for types 1, 2, 4.
     bool FindGripsNear(double x, double y, double tolerance, std::vector<uint32_t>* ids1,
-                       std::vector<uint32_t>* grips1, std::vector<uint32_t>* ids2, std::vector<uint32_t>* grips2,
-                       std::vector<uint32_t>* ids4, std::vector<uint32_t>* grips4, double* gx, double* gy,
-                       CDrawCanvas* canvas);
+                       std::vector<uint32_t>* grips1, std::vector<uint32_t>* ids2,
+                       std::vector<uint32_t>* grips2, std::vector<uint32_t>* ids4,
+                       std::vector<uint32_t>* grips4, double* gx, double* gy, CDrawCanvas* canvas);
     bool HasWindowGrips() const;
     void SelectVerticesInWindow(const CDoubleRect& rect, bool toggle, CVertexSelection* selection);
     void SelectGripsInWindow(CElement* window, bool toggle, CVertexSelection* selection);
@@ -333,8 +333,8 @@ public:
                   std::string* status, double* anchor, CPointListPoint* second, CPointCache* cache);
     void MoveGripByKind(const CGripDrag& drag, int index);
     void MoveGripByKind2(const CGripDrag& drag, int index);
-    int DragArcRadius(double x, double y, int index, CDrawCanvas* canvas, CElement* rubber, std::string* status,
-                      double* anchor, CPointListPoint* second);
+    int DragArcRadius(double x, double y, int index, CDrawCanvas* canvas, CElement* rubber,
+                      std::string* status, double* anchor, CPointListPoint* second);
 
     void Mirror(CPointListPoint p1, CPointListPoint p2);
     static void MirrorPointXY(const CPointListPoint& p1, const CPointListPoint& p2, double& x, double& y);
@@ -354,8 +354,8 @@ public:
     static void ScaleVectorXY(double sx, double sy, double& angle, double& length);
     // True when the polyline was split into new elements of list and this
     // element removed from it (it no longer exists then).
-    bool ScalePolylineXY(const CPointListPoint& base, double sx, double sy, CDDKCurves* list, CUndoState* undo,
-                         int index, GkCurve* curve = nullptr);
+    bool ScalePolylineXY(const CPointListPoint& base, double sx, double sy, CDDKCurves* list,
+                         CUndoState* undo, int index, GkCurve* curve = nullptr);
 
     // Adds the nearest point of each requested snap type to list.
     bool FindSnapPoints(double x, double y, double tolerance, uint32_t mask, double refX, double refY,
@@ -367,8 +367,8 @@ public:
     bool SnapNode(double x, double y, double tolerance, CSnapPointList& list);
     bool SnapInsertion(double x, double y, double tolerance, CSnapPointList& list);
     bool SnapVertices(double x, double y, double tolerance, CSnapPointList& list);
-    bool SnapPerpendicular(double x, double y, double tolerance, double refX, double refY, CSnapPointList& list,
-                           int deferred);
+    bool SnapPerpendicular(double x, double y, double tolerance, double refX, double refY,
+                           CSnapPointList& list, int deferred);
     bool SnapTangent(double x, double y, double tolerance, double refX, double refY, CSnapPointList& list,
                      int deferred);
     bool SnapNearest(double x, double y, double tolerance, CSnapPointList& list, bool useType, uint32_t type);

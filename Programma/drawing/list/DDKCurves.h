@@ -155,21 +155,24 @@ public:
     // --- picking and selection (list/Picking.cpp) ---
     // Not erased, not a print area, on a selectable layer, in the kind mask.
     bool IsPickable(const CElement* element) const;
-    CElement* PickFirst(double x, double y, double tolerance, bool selectedOnly, int* segment, double* parameter);
+    CElement* PickFirst(double x, double y, double tolerance, bool selectedOnly, int* segment,
+                        double* parameter);
     CElement* PickUnique(double x, double y, double tolerance);
-    int PickAll(double x, double y, double tolerance, std::vector<uint32_t>& ids, std::vector<uint32_t>* segments,
-                CPointList* parameters, std::vector<uint32_t>* kinds, bool selectedOnly);
-    CElement* PickGrip(double x, double y, double tolerance, int* index1, int* index2, int* index4, double* gx,
-                       double* gy, CDrawCanvas* canvas);
+    int PickAll(double x, double y, double tolerance, std::vector<uint32_t>& ids,
+                std::vector<uint32_t>* segments, CPointList* parameters, std::vector<uint32_t>* kinds,
+                bool selectedOnly);
+    CElement* PickGrip(double x, double y, double tolerance, int* index1, int* index2, int* index4,
+                       double* gx, double* gy, CDrawCanvas* canvas);
     bool CollectGripsNear(double x, double y, double tolerance, std::vector<uint32_t>& ids1,
-                          std::vector<uint32_t>& grips1, std::vector<uint32_t>& ids2, std::vector<uint32_t>& grips2,
-                          std::vector<uint32_t>& ids4, std::vector<uint32_t>& grips4, double* gx, double* gy,
-                          CDrawCanvas* canvas);
+                          std::vector<uint32_t>& grips1, std::vector<uint32_t>& ids2,
+                          std::vector<uint32_t>& grips2, std::vector<uint32_t>& ids4,
+                          std::vector<uint32_t>& grips4, double* gx, double* gy, CDrawCanvas* canvas);
     int SelectAll(bool on, int mode);
     void InvertSelection();
     void SelectLayer(int16_t layer, bool on, int mode);
     void SelectByRectangle(const CSelectionRect& rect);
-    void SelectVerticesInWindow(double x1, double y1, double x2, double y2, int mode, CVertexSelection& selection);
+    void SelectVerticesInWindow(double x1, double y1, double x2, double y2, int mode,
+                                CVertexSelection& selection);
     void ApplyVertexSelection(CVertexSelection& selection);
     void LimitPrimarySelection(int limit);
     int RefreshSelected(int mode);
