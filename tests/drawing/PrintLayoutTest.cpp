@@ -55,8 +55,10 @@ TEST(PrintLayout, ListMakesOneDefaultLayoutAndFindsItAgain)
 {
     CDDKCurves list;
     list.unitFactor = 25.4;
-    const int32_t id = list.FindPrintLayouts(nullptr);
-    EXPECT_EQ(list.FindPrintLayouts(nullptr), id);
+    int32_t id = 0, again = 0;
+    list.FindPrintLayouts(&id, nullptr);
+    list.FindPrintLayouts(&again, nullptr);
+    EXPECT_EQ(again, id);
     ASSERT_EQ(list.GetCount(), 1);
     CElement& area = *list.FindById(id);
     const CPrintLayoutData& layout = LayoutOf(area);
@@ -147,7 +149,9 @@ TEST(PrintLayout, HiddenDrawingKeepsOnlyTheFirstActiveLayout)
     EXPECT_TRUE(first.IsActivePrintLayout());
     EXPECT_FALSE(second.IsActivePrintLayout());
     list.SetActivePrintArea(second.GetId());
-    EXPECT_EQ(list.FindPrintLayouts(nullptr), second.GetId());
+    int32_t id = 0;
+    list.FindPrintLayouts(&id, nullptr);
+    EXPECT_EQ(id, second.GetId());
 }
 
 TEST(PrintLayout, PagesTileTheAreaAndCopiesKeepThem)

@@ -12,7 +12,7 @@ bool IsLivePrintArea(const CElement* element)
 
 } // namespace
 
-int32_t CDDKCurves::FindPrintLayouts(CCadDrawing* drawing)
+void CDDKCurves::FindPrintLayouts(int32_t* id, CCadDrawing* drawing)
 {
     int32_t first = 0, lastActive = 0;
     for (int i = 0; i < GetCount(); ++i) {
@@ -24,13 +24,15 @@ int32_t CDDKCurves::FindPrintLayouts(CCadDrawing* drawing)
         if (element->IsActivePrintLayout())
             lastActive = element->GetId();
     }
-    if (first != 0)
-        return lastActive != 0 ? lastActive : first;
+    if (first != 0) {
+        *id = lastActive != 0 ? lastActive : first;
+        return;
+    }
     CElement* area = AddNew();
     area->MakeDefaultPrintLayout(this);
+    *id = area->GetId();
     if (drawing)
         drawing->ResetUndoState();
-    return area->GetId();
 }
 
 void CDDKCurves::SetActivePrintArea(int32_t id)
