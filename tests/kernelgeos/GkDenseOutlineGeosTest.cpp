@@ -236,10 +236,12 @@ TEST(GkDenseOutlineGeos, OffsetsOfATracedOutlineAgreeWithGeosBuffers)
 // steps turning by up to 90°) still loses the outward offset.
 TEST(GkDenseOutlineGeos, DISABLED_OffsetsOfAnOutlineJitteringByTheTolerance)
 {
-    std::mt19937 random(7);
-    const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
-    for (const double d : {0.5, -0.5})
-        CheckOffset(pts, d, 10000, "jittering outline");
+    for (unsigned seed : {7u, 1u, 2u, 3u, 11u, 23u}) {
+        std::mt19937 random(seed);
+        const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
+        for (const double d : {0.5, -0.5, 0.05, -0.05, 2.0, -2.0})
+            CheckOffset(pts, d, 10000, "jittering outline seed " + std::to_string(seed));
+    }
 }
 
 } // namespace
