@@ -9,6 +9,7 @@
 #include "kernel/offset/GkOffsetCut.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
+#include "kernel/offset/GkOffsetVerdict.h"
 #include "kernel/regions/GkClassify.h"
 #include "kernel/regions/GkCleanup.h"
 #include "kernel/regions/GkLoop.h"
@@ -337,12 +338,31 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     if (!made)
         return list ? out : (gk_list_free(out), nullptr);
     const bool source_closed = gk_loop_update_closed(loop) != 0;
+    const gk::LoopNearest nearest(loop);
+    bool broken = false;
+    std::vector<GkLoop*> kept;
     for (GkNode* node = made->head; node; node = node->next) {
         GkLoop* result = static_cast<GkLoop*>(node->item);
-        if ((source_closed && !result->closed) || !lies_on_offset(loop, distance, options, result)) {
+        const gk::OffsetVerdict verdict = gk::judge_offset_loop(nearest, distance, source_closed, result);
+        broken = broken || verdict == gk::OffsetVerdict::Broken;
+        if (broken || verdict == gk::OffsetVerdict::Drop ||
+            !lies_on_offset(loop, distance, options, result)) {
             gk_loop_free(result);
             continue;
         }
+        kept.push_back(result);
+    }
+    gk_list_free(made);
+    // A closed loop always grows outwards: nothing left there is a loss too.
+    broken = broken || (source_closed && kept.empty() && gk_loop_area(loop) * distance > 0);
+    if (broken) {
+        for (GkLoop* result : kept)
+            gk_loop_free(result);
+        if (!list)
+            gk_list_free(out);
+        return nullptr;
+    }
+    for (GkLoop* result : kept) {
         close_real_gaps(result, 100 * delta);
         result->source = loop->source ? loop->source : loop;
         result->flags |= loop->flags;
@@ -351,7 +371,6 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
         if (!gk_list_append(out, result))
             gk_loop_free(result);
     }
-    gk_list_free(made);
     return out;
 }
 
@@ -415,6 +434,14 @@ GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptio
     for (GkNode* node = region->loops->head; node; node = node->next) {
         GkLoop* loop = static_cast<GkLoop*>(node->item);
         GkList* made = gk_loop_offset(loop, distance, options, nullptr);
+        if (!made) {
+            // One loop's offset failed: the region's would be wrong, not smaller.
+            gk_list_free_with(outer, free_loop);
+            gk_list_free_with(islands, free_loop);
+            if (!list)
+                gk_list_free_with(out, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
+            return nullptr;
+        }
         for (GkNode* m = made ? made->head : nullptr; m; m = m->next) {
             GkLoop* result = static_cast<GkLoop*>(m->item);
             if (first || gk_loop_orientation(result) == GK_LOOP_CW)
