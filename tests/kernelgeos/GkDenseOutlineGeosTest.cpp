@@ -155,24 +155,14 @@ std::vector<GkPoint> Flattened(const GkLoop* loop, double h)
     return pts;
 }
 
-// With may_fail, a null result (the offset reported as failed) passes too:
-// only a wrong result returned as success fails.
 void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const std::string& what,
-                 GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon, bool may_fail = false)
+                 GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon)
 {
     SCOPED_TRACE(what + " offset by " + std::to_string(d) + " at factor " + std::to_string(factor));
     const GkToleranceScope tolerances(1e-6, factor);
     const double delta = gk_get_distance_tolerance();
     GkLoop* loop = make(pts);
     GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
-    if (may_fail && !out) {
-        // A region with that outline fails as a whole, not without it.
-        GkRegion* region = RegionOf(pts);
-        EXPECT_EQ(gk_regions_offset(region, d, nullptr, nullptr), nullptr);
-        gk_region_free(region);
-        gk_loop_free(loop);
-        return;
-    }
     ASSERT_TRUE(out);
     double ours = 0;
     double length = 0;
@@ -243,30 +233,13 @@ TEST(GkDenseOutlineGeos, OffsetsOfATracedOutlineAgreeWithGeosBuffers)
 }
 
 // Jitter as large as the tolerance itself: a zigzag of 0.01 mm steps turning
-// by up to 90°. The trimming still leaves pieces inside the offset or fails to
-// close it for many of these; such an offset must be reported as failed,
-// never returned short or misplaced.
-constexpr unsigned kJitterSeeds[] = {7, 1, 2, 3, 11, 23};
-constexpr double kJitterDistances[] = {0.5, -0.5, 0.05, -0.05, 2.0, -2.0};
-
-TEST(GkDenseOutlineGeos, OffsetsOfAnOutlineJitteringByTheToleranceAreRightOrFailed)
+// by up to 90°, its offsets trimmed through thousands of crossing pieces.
+TEST(GkDenseOutlineGeos, OffsetsOfAnOutlineJitteringByTheTolerance)
 {
-    for (unsigned seed : kJitterSeeds) {
+    for (unsigned seed : {7u, 1u, 2u, 3u, 11u, 23u}) {
         std::mt19937 random(seed);
         const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
-        for (const double d : kJitterDistances)
-            CheckOffset(pts, d, 10000, "jittering outline seed " + std::to_string(seed), geomkit::Polygon,
-                        true);
-    }
-}
-
-// Known fault: the same offsets are not all made yet.
-TEST(GkDenseOutlineGeos, DISABLED_OffsetsOfAnOutlineJitteringByTheTolerance)
-{
-    for (unsigned seed : kJitterSeeds) {
-        std::mt19937 random(seed);
-        const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
-        for (const double d : kJitterDistances)
+        for (const double d : {0.5, -0.5, 0.05, -0.05, 2.0, -2.0})
             CheckOffset(pts, d, 10000, "jittering outline seed " + std::to_string(seed));
     }
 }

@@ -376,10 +376,10 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
 
 } // namespace
 
-GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+namespace {
+
+GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
 {
-    if (!loop || !std::isfinite(distance))
-        return nullptr;
     GkList* out = list ? list : gk_list_new();
     if (!out)
         return nullptr;
@@ -416,6 +416,48 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
     if (simple)
         gk_loop_free(simple);
     return result;
+}
+
+// With round corners the offset by a + b is the offset by b of the offset by
+// a. A first step of a few δ rounds off an outline that zigzags by about δ
+// (convex corners get arcs of that radius, notches narrower than twice it
+// fill), so the rest of the distance is offset from a smooth outline; the
+// trimming of the zigzag itself at once can leave pieces it cannot place.
+GkList* offset_in_two_steps(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    const double step = std::copysign(5 * gk::delta(), distance);
+    if ((options && options->corner_mode != GK_CORNER_ROUND) || !(std::fabs(distance) > 2 * std::fabs(step)))
+        return nullptr;
+    GkList* first = offset_directly(loop, step, options, nullptr);
+    GkList* made = first ? gk_list_new() : nullptr;
+    bool ok = made != nullptr;
+    for (GkNode* node = ok ? first->head : nullptr; ok && node; node = node->next)
+        ok = offset_directly(static_cast<GkLoop*>(node->item), distance - step, options, made) != nullptr;
+    if (first)
+        gk_list_free_with(first, free_loop);
+    if (!ok) {
+        if (made)
+            gk_list_free_with(made, free_loop);
+        return nullptr;
+    }
+    if (!list)
+        return made;
+    for (GkNode* node = made->head; node; node = node->next)
+        if (!gk_list_append(list, node->item))
+            gk_loop_free(static_cast<GkLoop*>(node->item));
+    gk_list_free(made);
+    return list;
+}
+
+} // namespace
+
+GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    if (!loop || !std::isfinite(distance))
+        return nullptr;
+    if (GkList* out = offset_directly(loop, distance, options, list))
+        return out;
+    return offset_in_two_steps(loop, distance, options, list);
 }
 
 GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptions* options, GkList* list)
