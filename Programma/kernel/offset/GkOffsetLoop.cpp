@@ -418,29 +418,53 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     return result;
 }
 
+// Offsets every loop of the list by distance into a new list; null when one fails.
+GkList* offset_each(const GkList* loops, double distance, const GkOffsetOptions* options)
+{
+    GkList* made = gk_list_new();
+    for (GkNode* node = made ? loops->head : nullptr; node; node = node->next) {
+        if (!offset_directly(static_cast<GkLoop*>(node->item), distance, options, made)) {
+            gk_list_free_with(made, free_loop);
+            return nullptr;
+        }
+    }
+    return made;
+}
+
 // With round corners the offset by a + b is the offset by b of the offset by
 // a. A first step of a few δ rounds off an outline that zigzags by about δ
 // (convex corners get arcs of that radius, notches narrower than twice it
-// fill), so the rest of the distance is offset from a smooth outline; the
-// trimming of the zigzag itself at once can leave pieces it cannot place.
-GkList* offset_in_two_steps(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+// fill), so the rest of the distance is offset from a smoother outline; the
+// trimming of the zigzag at once can leave pieces it cannot place. Where the
+// rest still fails, steps twice as long each time smooth it further.
+GkList* offset_in_steps(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
 {
-    const double step = std::copysign(5 * gk::delta(), distance);
-    if ((options && options->corner_mode != GK_CORNER_ROUND) || !(std::fabs(distance) > 2 * std::fabs(step)))
+    if (options && options->corner_mode != GK_CORNER_ROUND)
         return nullptr;
-    GkList* first = offset_directly(loop, step, options, nullptr);
-    GkList* made = first ? gk_list_new() : nullptr;
-    bool ok = made != nullptr;
-    for (GkNode* node = ok ? first->head : nullptr; ok && node; node = node->next)
-        ok = offset_directly(static_cast<GkLoop*>(node->item), distance - step, options, made) != nullptr;
-    if (first)
-        gk_list_free_with(first, free_loop);
-    if (!ok) {
+    const double first = 5 * gk::delta();
+    double step = first;
+    double rest = distance;
+    GkList* current = nullptr; // the loops offset so far; null: the loop itself
+    GkList* made = nullptr;
+    while (std::fabs(rest) > 2 * first) {
+        // Never more than half the rest: what is left still gets its own try.
+        const double s = std::copysign(std::min(step, std::fabs(rest) / 2), distance);
+        GkList* stepped =
+            current ? offset_each(current, s, options) : offset_directly(loop, s, options, nullptr);
+        if (current)
+            gk_list_free_with(current, free_loop);
+        current = stepped;
+        if (!current)
+            break;
+        rest -= s;
+        step *= 2;
+        made = offset_each(current, rest, options);
         if (made)
-            gk_list_free_with(made, free_loop);
-        return nullptr;
+            break;
     }
-    if (!list)
+    if (current)
+        gk_list_free_with(current, free_loop);
+    if (!made || !list)
         return made;
     for (GkNode* node = made->head; node; node = node->next)
         if (!gk_list_append(list, node->item))
@@ -457,7 +481,7 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
         return nullptr;
     if (GkList* out = offset_directly(loop, distance, options, list))
         return out;
-    return offset_in_two_steps(loop, distance, options, list);
+    return offset_in_steps(loop, distance, options, list);
 }
 
 GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptions* options, GkList* list)
