@@ -27,12 +27,10 @@ OffsetVerdict judge_offset_loop(const LoopNearest& source, double d, bool source
     double exact_length = 0;
     for (GkNode* node = loop->edges->head; node; node = node->next) {
         GkPoint mid;
-        GkLoopPos pos;
-        GkPoint foot;
-        if (!gk_edge_mid_point(static_cast<const GkEdge*>(node->item), &mid) ||
-            !source.nearest(mid, &pos, &foot))
+        if (!gk_edge_mid_point(static_cast<const GkEdge*>(node->item), &mid))
             continue;
-        const double off = gk_point_distance(&mid, &foot) - distance;
+        // Only whether the nearest lies within |d| matters: no farther edge is looked at.
+        const double off = source.distance_within(mid, distance + delta()) - distance;
         if (std::fabs(off) <= on) {
             ++exact;
             exact_length += gk_curve_length(static_cast<const GkEdge*>(node->item)->curve);
