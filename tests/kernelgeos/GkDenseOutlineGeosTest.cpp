@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,9 +177,21 @@ void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const
     ASSERT_TRUE(out);
     double ours = 0;
     double length = 0;
+    // Result edges trace back to the loop's own edges or to none, never to
+    // a working edge freed on the way (offsets made in steps included).
+    std::set<const GkEdge*> edges;
+    for (GkNode* node = loop->edges->head; node; node = node->next)
+        edges.insert(static_cast<const GkEdge*>(node->item));
     for (GkNode* node = out->head; node; node = node->next) {
         const GkLoop* result = static_cast<const GkLoop*>(node->item);
         EXPECT_TRUE(result->closed);
+        EXPECT_EQ(result->source, loop);
+        int strays = 0;
+        for (GkNode* e = result->edges->head; e; e = e->next) {
+            const GkEdge* root = static_cast<const GkEdge*>(e->item)->source;
+            strays += root && !edges.count(root) ? 1 : 0;
+        }
+        EXPECT_EQ(strays, 0);
         ours += gk_loop_area(result);
         length += gk_loop_length_between(result, nullptr, nullptr);
     }

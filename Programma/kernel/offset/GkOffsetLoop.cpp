@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -431,6 +432,23 @@ GkList* offset_each(const GkList* loops, double distance, const GkOffsetOptions*
     return made;
 }
 
+// The edges of made were offset from the loops of from, which go: each edge
+// takes the root of the edge it came from (or none), never a freed edge.
+void take_roots(GkList* made, const GkList* from)
+{
+    std::unordered_map<const GkEdge*, GkEdge*> roots;
+    for (GkNode* l = from->head; l; l = l->next)
+        for (GkNode* e = static_cast<GkLoop*>(l->item)->edges->head; e; e = e->next)
+            roots.emplace(static_cast<const GkEdge*>(e->item), static_cast<GkEdge*>(e->item)->source);
+    for (GkNode* l = made ? made->head : nullptr; l; l = l->next)
+        for (GkNode* e = static_cast<GkLoop*>(l->item)->edges->head; e; e = e->next) {
+            GkEdge* edge = static_cast<GkEdge*>(e->item);
+            const auto it = roots.find(edge->source);
+            if (it != roots.end())
+                edge->source = it->second;
+        }
+}
+
 // With round corners the offset by a + b is the offset by b of the offset by
 // a. A first step of a few δ rounds off an outline that zigzags by about δ
 // (convex corners get arcs of that radius, notches narrower than twice it
@@ -451,16 +469,20 @@ GkList* offset_in_steps(GkLoop* loop, double distance, const GkOffsetOptions* op
         const double s = std::copysign(std::min(step, std::fabs(rest) / 2), distance);
         GkList* stepped =
             current ? offset_each(current, s, options) : offset_directly(loop, s, options, nullptr);
-        if (current)
+        if (current) {
+            take_roots(stepped, current);
             gk_list_free_with(current, free_loop);
+        }
         current = stepped;
         if (!current)
             break;
         rest -= s;
         step *= 2;
         made = offset_each(current, rest, options);
-        if (made)
+        if (made) {
+            take_roots(made, current);
             break;
+        }
     }
     if (current)
         gk_list_free_with(current, free_loop);
