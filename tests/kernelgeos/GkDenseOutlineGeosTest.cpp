@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,20 +156,42 @@ std::vector<GkPoint> Flattened(const GkLoop* loop, double h)
     return pts;
 }
 
+// With may_fail, a null result (the offset reported as failed) passes too:
+// only a wrong result returned as success fails.
 void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const std::string& what,
-                 GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon)
+                 GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon, bool may_fail = false)
 {
     SCOPED_TRACE(what + " offset by " + std::to_string(d) + " at factor " + std::to_string(factor));
     const GkToleranceScope tolerances(1e-6, factor);
     const double delta = gk_get_distance_tolerance();
     GkLoop* loop = make(pts);
     GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
+    if (may_fail && !out) {
+        // A region with that outline fails as a whole, not without it.
+        GkRegion* region = RegionOf(pts);
+        EXPECT_EQ(gk_regions_offset(region, d, nullptr, nullptr), nullptr);
+        gk_region_free(region);
+        gk_loop_free(loop);
+        return;
+    }
     ASSERT_TRUE(out);
     double ours = 0;
     double length = 0;
+    // Result edges trace back to the loop's own edges or to none, never to
+    // a working edge freed on the way (offsets made in steps included).
+    std::set<const GkEdge*> edges;
+    for (GkNode* node = loop->edges->head; node; node = node->next)
+        edges.insert(static_cast<const GkEdge*>(node->item));
     for (GkNode* node = out->head; node; node = node->next) {
         const GkLoop* result = static_cast<const GkLoop*>(node->item);
         EXPECT_TRUE(result->closed);
+        EXPECT_EQ(result->source, loop);
+        int strays = 0;
+        for (GkNode* e = result->edges->head; e; e = e->next) {
+            const GkEdge* root = static_cast<const GkEdge*>(e->item)->source;
+            strays += root && !edges.count(root) ? 1 : 0;
+        }
+        EXPECT_EQ(strays, 0);
         ours += gk_loop_area(result);
         length += gk_loop_length_between(result, nullptr, nullptr);
     }
@@ -232,14 +255,30 @@ TEST(GkDenseOutlineGeos, OffsetsOfATracedOutlineAgreeWithGeosBuffers)
             CheckOffset(pts, d, t.factor, "traced outline");
 }
 
-// Known fault: jitter as large as the tolerance itself (a zigzag of 0.01 mm
-// steps turning by up to 90°) still loses the outward offset.
-TEST(GkDenseOutlineGeos, DISABLED_OffsetsOfAnOutlineJitteringByTheTolerance)
+// Jitter as large as the tolerance itself: a zigzag of 0.01 mm steps turning
+// by up to 90°, its offsets trimmed through thousands of crossing pieces.
+TEST(GkDenseOutlineGeos, OffsetsOfAnOutlineJitteringByTheTolerance)
 {
-    std::mt19937 random(7);
-    const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
-    for (const double d : {0.5, -0.5})
-        CheckOffset(pts, d, 10000, "jittering outline");
+    for (unsigned seed : {7u, 1u, 2u, 3u, 11u, 23u}) {
+        std::mt19937 random(seed);
+        const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
+        for (const double d : {0.5, -0.5, 0.05, -0.05, 2.0, -2.0})
+            CheckOffset(pts, d, 10000, "jittering outline seed " + std::to_string(seed));
+    }
+}
+
+// Known fault: a few such outlines still defeat the trimming even in steps
+// (of seeds 100-111, seeds 105 and 110 outwards). Those offsets are reported
+// as failed; none may come back wrong.
+TEST(GkDenseOutlineGeos, OffsetsOfOtherJitteringOutlinesAreRightOrFailed)
+{
+    for (unsigned seed : {105u, 110u}) {
+        std::mt19937 random(seed);
+        const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
+        for (const double d : {1.0, 0.2, -1.0})
+            CheckOffset(pts, d, 10000, "jittering outline seed " + std::to_string(seed), geomkit::Polygon,
+                        true);
+    }
 }
 
 } // namespace

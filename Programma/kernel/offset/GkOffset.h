@@ -94,10 +94,13 @@ GkOffsetOptions* gk_offset_options_set(GkOffsetOptions* options, int32_t corner_
 void gk_offset_options_free(GkOffsetOptions* options);
 
 // Offsets one loop into new loops appended to list (created when null);
-// returns the list, or null when the edges could not be copied or chained.
-// A loop whose offset vanishes appends nothing. The source loop ends in the
-// orientation it had; only its small gaps may be closed (once).
+// returns the list, or null when the edges could not be copied or chained,
+// or when the trimmed pieces do not make the offset (a piece left inside it,
+// a closed loop's offset left open or lost outwards): then nothing is
+// appended. A loop whose offset vanishes appends nothing. The source loop
+// ends in the orientation it had; only its small gaps may be closed (once).
 GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list);
 // Offsets every loop of a region and nests the results into new regions
-// appended to list (created when null); returns the list.
+// appended to list (created when null); returns the list, or null when a
+// loop's offset fails (nothing appended).
 GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptions* options, GkList* list);

@@ -99,6 +99,9 @@ class LoopNearest
 public:
     explicit LoopNearest(const GkLoop* loop, bool with_tree = true);
     bool nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
+    // The least distance from x to the loop when below limit, else infinity:
+    // edges farther than the limit are not looked at.
+    double distance_within(const GkPoint& x, double limit) const;
     // gk_offset_point_valid against this loop.
     bool valid(double d, const GkPoint& x) const;
 

@@ -9,6 +9,7 @@
 #include "kernel/offset/GkOffsetCut.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
+#include "kernel/offset/GkOffsetVerdict.h"
 #include "kernel/regions/GkClassify.h"
 #include "kernel/regions/GkCleanup.h"
 #include "kernel/regions/GkLoop.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -337,12 +339,31 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     if (!made)
         return list ? out : (gk_list_free(out), nullptr);
     const bool source_closed = gk_loop_update_closed(loop) != 0;
+    const gk::LoopNearest nearest(loop);
+    bool broken = false;
+    std::vector<GkLoop*> kept;
     for (GkNode* node = made->head; node; node = node->next) {
         GkLoop* result = static_cast<GkLoop*>(node->item);
-        if ((source_closed && !result->closed) || !lies_on_offset(loop, distance, options, result)) {
+        const gk::OffsetVerdict verdict = gk::judge_offset_loop(nearest, distance, source_closed, result);
+        broken = broken || verdict == gk::OffsetVerdict::Broken;
+        if (broken || verdict == gk::OffsetVerdict::Drop ||
+            !lies_on_offset(loop, distance, options, result)) {
             gk_loop_free(result);
             continue;
         }
+        kept.push_back(result);
+    }
+    gk_list_free(made);
+    // A closed loop always grows outwards: nothing left there is a loss too.
+    broken = broken || (source_closed && kept.empty() && gk_loop_area(loop) * distance > 0);
+    if (broken) {
+        for (GkLoop* result : kept)
+            gk_loop_free(result);
+        if (!list)
+            gk_list_free(out);
+        return nullptr;
+    }
+    for (GkLoop* result : kept) {
         close_real_gaps(result, 100 * delta);
         // A strip that collapses within the gap limits can leave its two
         // long sides stitched into a loop without area: no offset at all.
@@ -357,16 +378,15 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
         if (!gk_list_append(out, result))
             gk_loop_free(result);
     }
-    gk_list_free(made);
     return out;
 }
 
 } // namespace
 
-GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+namespace {
+
+GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
 {
-    if (!loop || !std::isfinite(distance))
-        return nullptr;
     GkList* out = list ? list : gk_list_new();
     if (!out)
         return nullptr;
@@ -405,6 +425,93 @@ GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* opt
     return result;
 }
 
+// Offsets every loop of the list by distance into a new list; null when one fails.
+GkList* offset_each(const GkList* loops, double distance, const GkOffsetOptions* options)
+{
+    GkList* made = gk_list_new();
+    for (GkNode* node = made ? loops->head : nullptr; node; node = node->next) {
+        if (!offset_directly(static_cast<GkLoop*>(node->item), distance, options, made)) {
+            gk_list_free_with(made, free_loop);
+            return nullptr;
+        }
+    }
+    return made;
+}
+
+// The edges of made were offset from the loops of from, which go: each edge
+// takes the root of the edge it came from (or none), never a freed edge.
+void take_roots(GkList* made, const GkList* from)
+{
+    std::unordered_map<const GkEdge*, GkEdge*> roots;
+    for (GkNode* l = from->head; l; l = l->next)
+        for (GkNode* e = static_cast<GkLoop*>(l->item)->edges->head; e; e = e->next)
+            roots.emplace(static_cast<const GkEdge*>(e->item), static_cast<GkEdge*>(e->item)->source);
+    for (GkNode* l = made ? made->head : nullptr; l; l = l->next)
+        for (GkNode* e = static_cast<GkLoop*>(l->item)->edges->head; e; e = e->next) {
+            GkEdge* edge = static_cast<GkEdge*>(e->item);
+            const auto it = roots.find(edge->source);
+            if (it != roots.end())
+                edge->source = it->second;
+        }
+}
+
+// With round corners the offset by a + b is the offset by b of the offset by
+// a. A first step of a few δ rounds off an outline that zigzags by about δ
+// (convex corners get arcs of that radius, notches narrower than twice it
+// fill), so the rest of the distance is offset from a smoother outline; the
+// trimming of the zigzag at once can leave pieces it cannot place. Where the
+// rest still fails, steps twice as long each time smooth it further.
+GkList* offset_in_steps(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    if (options && options->corner_mode != GK_CORNER_ROUND)
+        return nullptr;
+    const double first = 5 * gk::delta();
+    double step = first;
+    double rest = distance;
+    GkList* current = nullptr; // the loops offset so far; null: the loop itself
+    GkList* made = nullptr;
+    while (std::fabs(rest) > 2 * first) {
+        // Never more than half the rest: what is left still gets its own try.
+        const double s = std::copysign(std::min(step, std::fabs(rest) / 2), distance);
+        GkList* stepped =
+            current ? offset_each(current, s, options) : offset_directly(loop, s, options, nullptr);
+        if (current) {
+            take_roots(stepped, current);
+            gk_list_free_with(current, free_loop);
+        }
+        current = stepped;
+        if (!current)
+            break;
+        rest -= s;
+        step *= 2;
+        made = offset_each(current, rest, options);
+        if (made) {
+            take_roots(made, current);
+            break;
+        }
+    }
+    if (current)
+        gk_list_free_with(current, free_loop);
+    if (!made || !list)
+        return made;
+    for (GkNode* node = made->head; node; node = node->next)
+        if (!gk_list_append(list, node->item))
+            gk_loop_free(static_cast<GkLoop*>(node->item));
+    gk_list_free(made);
+    return list;
+}
+
+} // namespace
+
+GkList* gk_loop_offset(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
+{
+    if (!loop || !std::isfinite(distance))
+        return nullptr;
+    if (GkList* out = offset_directly(loop, distance, options, list))
+        return out;
+    return offset_in_steps(loop, distance, options, list);
+}
+
 GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptions* options, GkList* list)
 {
     GkList* out = list ? list : gk_list_new();
@@ -421,6 +528,14 @@ GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptio
     for (GkNode* node = region->loops->head; node; node = node->next) {
         GkLoop* loop = static_cast<GkLoop*>(node->item);
         GkList* made = gk_loop_offset(loop, distance, options, nullptr);
+        if (!made) {
+            // One loop's offset failed: the region's would be wrong, not smaller.
+            gk_list_free_with(outer, free_loop);
+            gk_list_free_with(islands, free_loop);
+            if (!list)
+                gk_list_free_with(out, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
+            return nullptr;
+        }
         for (GkNode* m = made ? made->head : nullptr; m; m = m->next) {
             GkLoop* result = static_cast<GkLoop*>(m->item);
             if (first || gk_loop_orientation(result) == GK_LOOP_CW)

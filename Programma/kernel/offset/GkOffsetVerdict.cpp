@@ -1,0 +1,55 @@
+// Verdicts on stitched offset loops. Every point of a true offset piece lies
+// |d| from the source (to rounding); a middle nearer than |d| - 2δ belongs to
+// a piece the trimming should have cut away. A loop that mixes both, or a
+// closed source's offset left open, is a trimming fault: reported, never
+// passed off as the offset.
+
+#include "kernel/offset/GkOffsetVerdict.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/regions/GkLoop.h"
+
+#include <cmath>
+
+namespace gk {
+
+OffsetVerdict judge_offset_loop(const LoopNearest& source, double d, bool source_closed, const GkLoop* loop)
+{
+    // Exact pieces sit within rounding of |d|; allow well above it, far below δ.
+    const double on = 1000 * eps();
+    const double distance = std::fabs(d);
+    int32_t exact = 0;
+    int32_t inside = 0;
+    int32_t farther = 0;
+    double exact_length = 0;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        GkPoint mid;
+        if (!gk_edge_mid_point(static_cast<const GkEdge*>(node->item), &mid))
+            continue;
+        // Only whether the nearest lies within |d| matters: no farther edge is looked at.
+        const double off = source.distance_within(mid, distance + delta()) - distance;
+        if (std::fabs(off) <= on) {
+            ++exact;
+            exact_length += gk_curve_length(static_cast<const GkEdge*>(node->item)->curve);
+        } else if (off < -2 * delta()) {
+            ++inside;
+        } else if (off > on) {
+            ++farther;
+        }
+    }
+    // Farther than |d| means the foot found is not the nearest (the middle of
+    // a long polyline offset can be judged only piece by piece): no verdict.
+    if (exact == 0)
+        return farther > 0 ? OffsetVerdict::Keep : OffsetVerdict::Drop;
+    if (loop->closed || !source_closed)
+        return inside > 0 ? OffsetVerdict::Broken : OffsetVerdict::Keep;
+    // Crumbs of the trimming stay open beside a whole offset (bits of the
+    // offsets of single short edges); more of the offset than the distance
+    // left open is a part the loop lacks.
+    return exact_length > distance ? OffsetVerdict::Broken : OffsetVerdict::Drop;
+}
+
+} // namespace gk

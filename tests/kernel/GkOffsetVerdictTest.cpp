@@ -1,0 +1,56 @@
+// Verdicts on stitched offset loops: whole offsets are kept, scraps of the
+// trimming dropped, and loops that mix offset with pieces inside it, or a
+// closed outline's offset left open, reported as a failed offset.
+
+#include "kernel/offset/GkOffsetVerdict.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkToleranceScope.h"
+#include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/regions/GkLoop.h"
+
+#include "geomkit/Builders.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using gk::OffsetVerdict;
+
+TEST(GkOffsetVerdict, StitchedLoopsAgainstTheOffsetOfASquare)
+{
+    const GkToleranceScope tolerances(1e-6, 10000);
+    GkLoop* square = geomkit::Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const gk::LoopNearest nearest(square);
+    GkList* offset = gk_loop_offset(square, 1.0, nullptr, nullptr);
+    ASSERT_TRUE(offset);
+    ASSERT_EQ(offset->count, 1);
+    EXPECT_EQ(gk::judge_offset_loop(nearest, 1.0, true, static_cast<GkLoop*>(offset->head->item)),
+              OffsetVerdict::Keep);
+    gk_list_free_with(offset, [](void* l) { gk_loop_free(static_cast<GkLoop*>(l)); });
+    struct Case {
+        const char* name;
+        std::vector<GkPoint> points;
+        bool closed;
+        OffsetVerdict verdict;
+    };
+    const Case cases[] = {
+        {"a scrap inside the offset", {{4, -0.5}, {6, -0.5}, {5, -0.2}}, true, OffsetVerdict::Drop},
+        {"offset closed through a piece inside it",
+         {{0, -1}, {10, -1}, {5, -0.5}},
+         true,
+         OffsetVerdict::Broken},
+        {"a side of the offset left open", {{0, -1}, {10, -1}}, false, OffsetVerdict::Broken},
+        {"an open crumb shorter than the distance", {{0, -1}, {0.5, -1}}, false, OffsetVerdict::Drop},
+    };
+    for (const Case& c : cases) {
+        GkLoop* loop = c.closed ? geomkit::Polygon(c.points) : geomkit::Chain(c.points);
+        EXPECT_EQ(gk::judge_offset_loop(nearest, 1.0, true, loop), c.verdict) << c.name;
+        gk_loop_free(loop);
+    }
+    gk_loop_free(square);
+}
+
+} // namespace
