@@ -210,6 +210,7 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
         InstallFrameCommands(frame, {&m_nPreview3DResolution, &m_nRemoveNearlyVertical, &m_nDisable3D});
         InstallLanguageAndHelpCommands(frame);
         InstallOptionsCommands(frame);
+        InstallPrintCommands(frame);
         // The toolbar buttons of these commands are live from the start.
         frame->UpdateToolBarCommands();
     }

@@ -110,6 +110,7 @@ private:
     void ApplyLanguage(const std::string& programFolder);
     void InstallLanguageAndHelpCommands(CNewMDIFrameWnd* frame);
     void InstallOptionsCommands(CNewMDIFrameWnd* frame);
+    void InstallPrintCommands(CNewMDIFrameWnd* frame);
     void LoadSettingsValues();
     void SaveSettingsValues();
     void AddRecentFile(const std::string& path);

@@ -184,7 +184,7 @@ TEST(DashPath, PlainOrNothingForUnusablePatterns)
     EXPECT_EQ(circle.pieces[0].type, CDashPiece::Circle);
 }
 
-TEST(DashPath, ArcsSkipTheFirstElementAndStopAtTheEnd)
+TEST(DashPath, ArcsLayEveryElementAndStopAtTheEnd)
 {
     const CLineType type = MakeLineType({{1, 0, 0}, {2, 0, 1}, {1, 0, 0}});
     CDashPath path;
@@ -196,23 +196,31 @@ TEST(DashPath, ArcsSkipTheFirstElementAndStopAtTheEnd)
         EXPECT_LE(p.value3 + p.value4, kPi / 2 + 1e-6);
         drawn += p.value4 * 10;
     }
-    // Cycles of 3 units on arcs (the first element passed over): 5 dashes
-    // of 2 and one of 0.7 in 15.7.
-    EXPECT_EQ(path.pieces.size(), 6u);
-    EXPECT_NEAR(drawn, 10.0 + (15.70796 - 15.0), 1e-4);
+    // Cycles of 4 units: 4 dashes of 2 in 15.7, ending in a gap.
+    EXPECT_EQ(path.pieces.size(), 4u);
+    EXPECT_NEAR(drawn, 8.0, 1e-4);
+
+    // A plain dash and gap shows on a circle too.
+    const CLineType dashGap = MakeLineType({{4, 0, 1}, {2, 0, 0}});
+    CDashPath circle;
+    circle.DashCircle(0, 0, 10, &dashGap, 1.0, 1);
+    EXPECT_GE(circle.pieces.size(), 10u);
 }
 
 TEST(DashPath, ArcWhoseLaterStepsAreZeroEnds)
 {
-    // Only the first element, which arcs pass over, has a length: the walk
-    // used to spin forever.
+    // Only the first element has a length: the walk used to spin forever
+    // on the zero-length steps after it.
     const CLineType type = MakeLineType({{5, 0, 1}, {0, 0, 1}, {0, 0, 0}});
     CDashPath path;
     path.DashArc(0, 0, 10, 0, kPi, &type, 1.0, 1);
-    EXPECT_LE(path.pieces.size(), 2u);
+    double drawn = 0;
+    for (const CDashPiece& p : path.pieces)
+        drawn += std::abs(p.value4) * 10;
+    EXPECT_NEAR(drawn, kPi * 10, 1e-6);
     CDashPath circle;
     circle.DashCircle(0, 0, 10, &type, 1.0, 1);
-    EXPECT_LE(circle.pieces.size(), 2u);
+    EXPECT_FALSE(circle.pieces.empty());
 }
 
 TEST(DashPath, OffsetElementsLieBesideTheLine)

@@ -237,8 +237,9 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
                 if (i > 0 && std::abs(a - cycleStart) < 1e-12)
                     break;
                 cycleStart = a;
-                continue;
             }
+            // The first element is laid like the others: passing over it
+            // left a dash-gap pattern with nothing to draw on arcs.
             const double step = clip(a, k * pattern[j].length);
             if (pattern[j].penDown)
                 AddArc(cx, cy, radius, a, step, color, 0);

@@ -53,6 +53,7 @@ bool CDrawCanvas::BeginDraw()
     if (dc) {
         dc->save();
         savedState = true;
+        baseTransform = dc->worldTransform();
         dc->setBackgroundMode(Qt::TransparentMode);
         dc->setBackground(ToQColor(background));
         dc->setBrush(Qt::NoBrush);
@@ -304,7 +305,7 @@ void CDrawCanvas::ApplyWorldTransform()
         t.translate(rotationDx, rotationDy);
         t.rotateRadians(-rotationAngle);
     }
-    dc->setWorldTransform(t, false);
+    dc->setWorldTransform(t * baseTransform, false);
 }
 
 bool CDrawCanvas::SelectFont(const CTextStyle* style)
@@ -364,7 +365,7 @@ void CDrawCanvas::SetTextTransform(double x, double y, double angle)
     const double sy = textStyle->upsideDown ? -1.0 : 1.0;
     // Glyphs lean right: their tops (negative device y) move towards +x.
     const QTransform shape(sx, 0.0, -std::tan(textStyle->slant), sy, 0.0, 0.0);
-    dc->setWorldTransform(shape * Placement(x, y, angle), false);
+    dc->setWorldTransform(shape * Placement(x, y, angle) * baseTransform, false);
 }
 
 void CDrawCanvas::SetImageTransform(double x, double y, const CTransform2D& transform)
@@ -372,7 +373,7 @@ void CDrawCanvas::SetImageTransform(double x, double y, const CTransform2D& tran
     if (!dc)
         return;
     const QTransform shape(transform.m00, -transform.m10, -transform.m01, transform.m11, 0.0, 0.0);
-    dc->setWorldTransform(shape * Placement(x, y, 0.0), false);
+    dc->setWorldTransform(shape * Placement(x, y, 0.0) * baseTransform, false);
 }
 
 QPointF CDrawCanvas::ToDevice(double x, double y) const

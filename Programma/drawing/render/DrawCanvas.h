@@ -180,4 +180,7 @@ private:
     // Rotation, view offset and device position of a placed text or picture.
     QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;
+    // The painter's own mapping when drawing began (a preview's page
+    // scale): the canvas's transforms apply on top of it.
+    QTransform baseTransform;
 };

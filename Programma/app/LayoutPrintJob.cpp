@@ -1,0 +1,148 @@
+#include "app/LayoutPrintJob.h"
+
+#include "core/ViewTransform.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/PrintLayout.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace {
+
+// The printer being printed on answers the layout's page query.
+class CJobPrinter : public IPrintLayoutPrinters
+{
+public:
+    explicit CJobPrinter(QPrinter& printer) : m_printer(printer) {}
+    void DefaultSettings(uint8_t*) override {}
+    bool QueryPage(const uint8_t*, double& width, double& height) override
+    {
+        const QRectF printable = m_printer.pageLayout().paintRect(QPageLayout::Millimeter);
+        width = printable.width();
+        height = printable.height();
+        return width > 0.0 && height > 0.0;
+    }
+
+private:
+    QPrinter& m_printer;
+};
+
+} // namespace
+
+CLayoutPrintJob::CLayoutPrintJob(CCadDrawing& drawing, CElement& layout, QPrinter& printer)
+    : m_drawing(drawing), m_layout(layout), m_printer(printer)
+{
+    BuildPages();
+}
+
+void CLayoutPrintJob::BuildPages()
+{
+    CJobPrinter answer(m_printer);
+    IPrintLayoutPrinters* previous = SetPrintLayoutPrinters(&answer);
+    m_layout.UpdatePrintLayout(m_drawing.GetCurves(), nullptr);
+    m_layout.BuildPrintLayoutPages(nullptr);
+    SetPrintLayoutPrinters(previous);
+}
+
+int CLayoutPrintJob::GetMaxPage() const
+{
+    const CPrintLayoutData* layout = m_layout.GetPrintLayout();
+    return layout ? layout->pages->GetCount() : 0;
+}
+
+QSize CLayoutPrintJob::PageSizeDots() const
+{
+    return m_printer.pageLayout().paintRectPixels(m_printer.resolution()).size();
+}
+
+int CLayoutPrintJob::PrinterDpi() const
+{
+    return m_printer.resolution();
+}
+
+void CLayoutPrintJob::DrawPage(int page, QPainter& painter)
+{
+    CPrintLayoutData* layout = m_layout.GetPrintLayout();
+    CDDKCurves* curves = m_drawing.GetCurves();
+    if (!layout || !curves || page < 1 || page > layout->pages->GetCount())
+        return;
+    CElement* sheet = layout->pages->GetAt(page - 1);
+    CDoubleRect cell;
+    sheet->GetBoundingRect(cell);
+    // Sheets of a turned layout are turned about its centre: draw the cell
+    // unturned and turn the drawing the other way.
+    const double angle = layout->rotation;
+    const double dotsPerUnit = PrinterDpi() / 25.4 * PrintLayoutDrawingToPaper(*layout, 1.0);
+    double left = cell.left, top = cell.top;
+    if (std::fabs(angle) > 1e-7) {
+        const double cx = (cell.left + cell.right) / 2, cy = (cell.top + cell.bottom) / 2;
+        const double dx = cx - layout->centre.x, dy = cy - layout->centre.y;
+        const double ux = layout->centre.x + dx * std::cos(-angle) - dy * std::sin(-angle);
+        const double uy = layout->centre.y + dx * std::sin(-angle) + dy * std::cos(-angle);
+        const double halfWidth =
+            PrintLayoutPaperToDrawing(*layout, 1.0) * PageSizeDots().width() / (PrinterDpi() / 25.4) / 2;
+        const double halfHeight =
+            PrintLayoutPaperToDrawing(*layout, 1.0) * PageSizeDots().height() / (PrinterDpi() / 25.4) / 2;
+        left = ux - halfWidth;
+        top = uy + halfHeight;
+    }
+    CViewTransform view;
+    view.scaleX = dotsPerUnit;
+    view.scaleY = -dotsPerUnit;
+    view.offsetX = left;
+    view.offsetY = top;
+    painter.save();
+    if (std::fabs(angle) > 1e-7) {
+        const double px = (layout->centre.x - left) * dotsPerUnit,
+                     py = (top - layout->centre.y) * dotsPerUnit;
+        painter.translate(px, py);
+        painter.rotate(angle * 180.0 / 3.141592653589793);
+        painter.translate(-px, -py);
+    }
+    const QRect printable(QPoint(0, 0), PageSizeDots());
+    const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, printable.width(), printable.height()});
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.visibleRect = std::fabs(angle) > 1e-7 ? nullptr : &visible;
+    canvas.paperOutput = 1;
+    canvas.lineTypes = curves->GetLineTypeTable();
+    canvas.hatchStyles = curves->GetHatchStyles();
+    canvas.colorTable = &m_drawing.m_colors;
+    canvas.lineWeights = &m_drawing.m_lineWeights;
+    canvas.symbols = &m_drawing.m_symbols;
+    canvas.lineTypeScale = curves->referenceScale;
+    canvas.unitFactor = curves->unitFactor;
+    canvas.unitScale = curves->scale;
+    if (layout->forceBlack)
+        canvas.forcedColor = 0;
+    if (layout->clipToArea)
+        painter.setClipRect(printable, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    canvas.BeginDraw();
+    curves->Draw(canvas);
+    canvas.EndDraw();
+    painter.restore();
+}
+
+bool CLayoutPrintJob::PrintAll()
+{
+    QPainter painter;
+    if (GetMaxPage() < 1 || !painter.begin(&m_printer))
+        return false;
+    for (int page = 1; page <= GetMaxPage(); ++page) {
+        if (page > 1 && !m_printer.newPage())
+            return false;
+        DrawPage(page, painter);
+    }
+    return painter.end();
+}
+
+void CLayoutPrintJob::Print()
+{
+    PrintAll();
+}

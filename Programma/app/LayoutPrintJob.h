@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/PrintPageSource.h"
+
+class CCadDrawing;
+class CElement;
+class QPrinter;
+
+// A drawing printed through one of its print layouts: the layout's tiling
+// grid gives the sheets, each drawn at the layout's scale onto the printable
+// area of the printer's page. The preview and the print command share it.
+class CLayoutPrintJob : public IPrintPageSource
+{
+public:
+    CLayoutPrintJob(CCadDrawing& drawing, CElement& layout, QPrinter& printer);
+
+    int GetMaxPage() const override;
+    // The printable area in printer dots.
+    QSize PageSizeDots() const override;
+    int PrinterDpi() const override;
+    void DrawPage(int page, QPainter& painter) override;
+    void Print() override;
+    // Prints every page; false when the printer cannot be painted on.
+    bool PrintAll();
+
+private:
+    void BuildPages();
+
+    CCadDrawing& m_drawing;
+    CElement& m_layout;
+    QPrinter& m_printer;
+};

@@ -1,0 +1,108 @@
+// The application object's printing commands for the active drawing window:
+// its print layout, the print preview and printing, through the layout the
+// drawing marks active (a default one when it has none).
+#include "app/DocumentWindows.h"
+#include "app/LayoutPrintJob.h"
+#include "app/MultiPagePreviewView.h"
+#include "app/PrintLayoutSheet.h"
+#include "app/PrinterSettingsRecord.h"
+#include "app/TavroFoamApp.h"
+#include "core/MessageService.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/PrintLayout.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "ui/DialogText.h"
+#include "ui/menu/NewFrame.h"
+
+#include <QDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+namespace {
+
+enum : unsigned { ID_PRINT_LAYOUT = 34046 };
+
+CDocumentView* ActiveDrawingView(CNewMDIFrameWnd* frame)
+{
+    CNewMDIChildWnd* child = frame->GetActiveChild();
+    auto* view = child ? child->findChild<CDocumentView*>() : nullptr;
+    if (!view && child)
+        view = dynamic_cast<CDocumentView*>(child->widget());
+    return view && view->GetDrawing() && view->GetDrawing()->GetCurves() ? view : nullptr;
+}
+
+// The active layout of the drawing, made active.
+CElement* ActiveLayout(CCadDrawing& drawing)
+{
+    int32_t id = 0;
+    drawing.GetCurves()->FindPrintLayouts(&id, &drawing);
+    CElement* layout = drawing.GetCurves()->FindById(id);
+    if (layout)
+        layout->SetPrintLayoutFlag(1);
+    return layout && layout->GetPrintLayout() ? layout : nullptr;
+}
+
+// The layout's printer made the program's printer; false with the message
+// when it cannot be used.
+bool SelectLayoutPrinter(CTavroFoamApp& app, const CPrintLayoutData& layout)
+{
+    const std::string name = PrinterSettingsDeviceName(layout.printerSettings.data());
+    if (!name.empty() && !app.SelectPrinter(name, true))
+        return false;
+    ApplyPrinterSettings(layout.printerSettings.data(), *app.GetPrinter());
+    return true;
+}
+
+} // namespace
+
+void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
+{
+    frame->Commands().SetHandler(ID_PRINT_LAYOUT, [frame] {
+        CDocumentView* view = ActiveDrawingView(frame);
+        CElement* layout = view ? ActiveLayout(*view->GetDrawing()) : nullptr;
+        if (!layout)
+            return;
+        CStampaSheet sheet(layout, 0, view->GetDrawing()->GetCurves(), nullptr, frame);
+        if (sheet.DoModal() == IDOK) {
+            layout->BuildPrintLayoutFrame(view->GetDrawing()->GetCurves(), nullptr);
+            view->GetDrawing()->SetModified();
+        }
+        view->update();
+    });
+    frame->Commands().SetHandler(ID_FILE_PRINT_PREVIEW, [this, frame] {
+        CDocumentView* view = ActiveDrawingView(frame);
+        CElement* layout = view ? ActiveLayout(*view->GetDrawing()) : nullptr;
+        if (!layout || layout->GetPrintLayout()->printToRaster ||
+            !SelectLayoutPrinter(*this, *layout->GetPrintLayout()))
+            return;
+        CLayoutPrintJob job(*view->GetDrawing(), *layout, *GetPrinter());
+        if (job.GetMaxPage() < 1) {
+            AfxMessageBox(61705, MB_ICONWARNING);
+            return;
+        }
+        QDialog dialog(frame);
+        dialog.setWindowTitle(DialogText(236, 0));
+        auto* preview = new CMultiPagePreviewView(job, &dialog);
+        auto* box = new QVBoxLayout(&dialog);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(preview);
+        QObject::connect(preview, &CMultiPagePreviewView::closeRequested, &dialog, &QDialog::accept);
+        dialog.resize(frame->size() * 0.9);
+        dialog.exec();
+    });
+    frame->Commands().SetHandler(ID_FILE_PRINT, [this, frame] {
+        CDocumentView* view = ActiveDrawingView(frame);
+        CElement* layout = view ? ActiveLayout(*view->GetDrawing()) : nullptr;
+        if (!layout || layout->GetPrintLayout()->printToRaster ||
+            !SelectLayoutPrinter(*this, *layout->GetPrintLayout()))
+            return;
+        QPrintDialog dialog(GetPrinter(), frame);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        CLayoutPrintJob job(*view->GetDrawing(), *layout, *GetPrinter());
+        if (!job.PrintAll())
+            AfxMessageBox(61705, MB_ICONWARNING);
+    });
+}
