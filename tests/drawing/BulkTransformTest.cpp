@@ -29,10 +29,22 @@ TEST(BulkTransform, WhichOperationsReachErasedElements)
     };
     const Case cases[] = {
         {"move", true, [](CDDKCurves& l) { l.MoveAll(5, -2); }},
-        {"rotate", true, [](CDDKCurves& l) { l.RotateAll({1, 1, 1}, 0.4); }},
-        {"scale", true, [](CDDKCurves& l) { l.ScaleAll({1, 1, 1}, 3); }},
-        {"mirror", false, [](CDDKCurves& l) { l.MirrorAll({0, 0, 1}, {1, 2, 1}); }},
-        {"scale xy", false, [](CDDKCurves& l) { l.ScaleXYAll({0, 0, 1}, 2, 3); }},
+        {"rotate", true,
+         [](CDDKCurves& l) {
+             l.RotateAll({1, 1, 1}, 0.4);
+         }},
+        {"scale", true,
+         [](CDDKCurves& l) {
+             l.ScaleAll({1, 1, 1}, 3);
+         }},
+        {"mirror", false,
+         [](CDDKCurves& l) {
+             l.MirrorAll({0, 0, 1}, {1, 2, 1});
+         }},
+        {"scale xy", false,
+         [](CDDKCurves& l) {
+             l.ScaleXYAll({0, 0, 1}, 2, 3);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +153,47 @@ TEST(BulkTransform, SplineScalesItsControlPointsAndTangents)
     EXPECT_DOUBLE_EQ(data->points[2]->x, 14.0);
     EXPECT_DOUBLE_EQ(data->startTangent[0], 2.0);
     EXPECT_DOUBLE_EQ(data->endTangent[1], -2.0);
+}
+
+class CScalingPayload : public CElementPayload
+{
+public:
+    explicit CScalingPayload(bool takes) : m_takes(takes) {}
+    std::unique_ptr<CElementPayload> Clone() const override
+    {
+        return std::make_unique<CScalingPayload>(*this);
+    }
+    void Write(CFile*) const override {}
+    bool Read(CFile*) override { return true; }
+    bool Scale(CElement&, const CPointListPoint&, double f) override
+    {
+        factor = f;
+        return m_takes;
+    }
+    double factor = 0;
+
+private:
+    bool m_takes;
+};
+
+TEST(BulkTransform, PayloadKindsScaleThroughTheirHook)
+{
+    // A kind that scales its own values keeps its curve as it is; one that
+    // declines has its curve scaled.
+    for (bool takes : {true, false}) {
+        SCOPED_TRACE(takes);
+        CDDKCurves list;
+        CElement* e = AppendLine(list, 1, 0, 3, 0);
+        e->SetCurve(e->DetachCurve(), false, 22);
+        e->SetPayload(std::make_unique<CScalingPayload>(takes));
+        e->SetChanged(false);
+        list.ScaleAll({1, 0, 1}, 3);
+        EXPECT_EQ(static_cast<CScalingPayload*>(e->GetPayload())->factor, 3);
+        double x = 0, y = 0;
+        ASSERT_TRUE(e->GetEndPoint(1, &x, &y, e->GetCurve(1)));
+        EXPECT_EQ(x, takes ? 3.0 : 7.0);
+        EXPECT_TRUE(e->IsChanged());
+    }
 }
 
 } // namespace
