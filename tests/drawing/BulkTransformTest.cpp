@@ -196,4 +196,33 @@ TEST(BulkTransform, PayloadKindsScaleThroughTheirHook)
     }
 }
 
+TEST(BulkTransform, SimilarityMatrixMapsCirclesThroughTheirOperations)
+{
+    // A circle of radius 1 at (2, 1): scaled by 2, turned a quarter, moved
+    // by (1, 1), with and without a flip in the x axis first.
+    struct Case {
+        bool flip;
+        double cx, cy;
+    };
+    for (const Case& c : {Case{false, -1, 5}, Case{true, 3, 5}}) {
+        SCOPED_TRACE(c.flip);
+        CDDKCurves list;
+        CElement* circle = list.AddNew();
+        circle->SetCircle(2, 1, 1);
+        CTransform2D t;
+        if (c.flip)
+            t.MirrorAbout({0, 0, 1}, {1, 0, 1});
+        t.ScaleAbout({0, 0, 1}, 2, 2);
+        t.Rotate({0, 0, 1}, M_PI / 2);
+        t.Translate(1, 1);
+        list.TransformAll(t);
+        CDoubleRect box;
+        circle->GetBoundingRect(box);
+        EXPECT_NEAR((box.left + box.right) / 2, c.cx, 1e-9);
+        EXPECT_NEAR((box.top + box.bottom) / 2, c.cy, 1e-9);
+        EXPECT_NEAR(box.Width(), 4.0, 1e-9);
+        EXPECT_NEAR(std::fabs(box.Height()), 4.0, 1e-9);
+    }
+}
+
 } // namespace

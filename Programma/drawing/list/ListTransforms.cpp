@@ -71,6 +71,36 @@ bool TransformsAsCurve(const CElement& e, const CTransform2D& t)
     }
 }
 
+// Other kinds, through their own operations, for the matrices those can
+// express: a similarity (flip in the x axis, uniform scale, turn, shift) or
+// an axis-aligned scaling with a shift. False for shears.
+bool TransformByOperations(CElement& e, const CTransform2D& t, CDDKCurves* list)
+{
+    const double tol = 1e-12;
+    const CPointListPoint origin{0.0, 0.0, 1};
+    const bool turn = std::fabs(t.m00 - t.m11) < tol && std::fabs(t.m01 + t.m10) < tol;
+    const bool flip = std::fabs(t.m00 + t.m11) < tol && std::fabs(t.m01 - t.m10) < tol;
+    if (turn || flip) {
+        const double scale = std::hypot(t.m00, t.m10);
+        if (scale < tol)
+            return false;
+        if (flip)
+            e.Mirror(origin, CPointListPoint{1.0, 0.0, 1});
+        if (std::fabs(scale - 1.0) > tol)
+            e.Scale(origin, scale);
+        const double angle = std::atan2(t.m10, t.m00);
+        if (angle != 0.0)
+            e.Rotate(origin, angle);
+    } else if (std::fabs(t.m01) < tol && std::fabs(t.m10) < tol) {
+        e.ScaleXY(origin, t.m00, t.m11, list, nullptr, 1);
+    } else {
+        return false;
+    }
+    if (t.m02 != 0.0 || t.m12 != 0.0)
+        e.Move(t.m02, t.m12);
+    return true;
+}
+
 } // namespace
 
 void CDDKCurves::TransformAll(const CTransform2D& transform)
@@ -81,9 +111,21 @@ void CDDKCurves::TransformAll(const CTransform2D& transform)
         MoveAll(transform.GetElement(0, 2), transform.GetElement(1, 2));
         return;
     }
-    for (CElement* e : *this) {
-        if (e->IsErased() || !TransformsAsCurve(*e, transform))
+    // By id: a two-factor scaling may split a polyline-like kind into new
+    // elements of this list.
+    std::vector<int32_t> ids;
+    ids.reserve(size());
+    for (const CElement* e : *this)
+        if (!e->IsErased())
+            ids.push_back(e->GetId());
+    for (int32_t id : ids) {
+        CElement* e = FindById(id);
+        if (!e)
             continue;
+        if (!TransformsAsCurve(*e, transform)) {
+            TransformByOperations(*e, transform, this);
+            continue;
+        }
         if (GkCurve* curve = e->GetCurve(1)) {
             transform.TransformCurve(curve);
             e->Invalidate();
