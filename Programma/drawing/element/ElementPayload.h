@@ -112,6 +112,9 @@ public:
     virtual bool Mirror(CElement&, const CPointListPoint&, const CPointListPoint&) { return false; }
     virtual bool Rotate(CElement&, const CPointListPoint&, double) { return false; }
     virtual bool ScaleXY(CElement&, const CPointListPoint&, double, double) { return false; }
+    // Uniform scaling about a base point; false: the element scales its
+    // geometry curve instead.
+    virtual bool Scale(CElement&, const CPointListPoint&, double) { return false; }
     // Candidates of one snap type (0x4 centre: pictures' insertion or centre,
     // dimensions' centre or vertex; 0x800 insertion: texts, inserts,
     // references); false: the element's own rule for the type applies.

@@ -2,6 +2,7 @@
 // lengths × f.
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
+#include "drawing/ops/ElementOps.h"
 #include "kernel/GeomKernel.h"
 
 namespace {
@@ -30,6 +31,11 @@ bool CElement::Scale(const CPointListPoint& base, double factor)
 {
     const double f = factor;
     const GkPoint centre{base.x, base.y};
+    if (m_payload && m_payload->Scale(*this, base, f)) {
+        Invalidate();
+        SetChanged(true);
+        return true;
+    }
     switch (m_kind) {
     case ELEM_XLINE:
     case ELEM_RAY: {
@@ -68,6 +74,22 @@ bool CElement::Scale(const CPointListPoint& base, double factor)
         }
         break;
     }
+    case ELEM_SPLINE:
+    case ELEM_SMART_SHAPE:
+        // Their uniform rule is the equal-factor case of the two-factor one
+        // (control points and tangents, shape points and corner sizes); a
+        // spline or a shape never splits.
+        ScaleXY(base, f, f, nullptr, nullptr, 1);
+        break;
+    case ELEM_REGION:
+        // Outline and holes; arcs stay arcs under a uniform factor.
+        if (m_curve)
+            gk_curve_scale(m_curve, &centre, f);
+        for (int i = 0, n = ElementBoundaryCount(*this); i < n; ++i)
+            if (CElement* hole = ElementBoundaryAt(*this, i))
+                if (GkCurve* c = hole->GetCurve(1))
+                    gk_curve_scale(c, &centre, f);
+        break;
     case ELEM_PRINT_AREA:
         return true;
     case ELEM_ATTRIBUTE:

@@ -49,6 +49,13 @@ public:
     // stays as it was and the drawing stays modified when anything fails.
     bool SaveFile(const std::string& path, bool compressed);
     void WriteStream(CFile* file, bool showProgress);
+    // The selection, moved so that (x, y) becomes the origin, saved as a new
+    // symbol file of the symbols folder; the program's symbol library is
+    // loaded again. False when nothing is selected or the file fails.
+    bool SaveSelectionAsSymbol(double x, double y, const std::string& name);
+    // After a drawing came in: its symbols are offered to the program's
+    // library and the palette notes the colours in use.
+    void RefreshAfterLoad();
     // DXF exchange comes with its own library: until then both report it.
     bool ImportDxf(std::string& path, bool keepUnits);
     bool ExportDxfFile(int option);

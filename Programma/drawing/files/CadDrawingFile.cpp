@@ -119,6 +119,7 @@ bool CCadDrawing::OpenFile(const std::string& path, bool resetChain, int element
         result = ReadFile(path, elementFlag);
         if (result) {
             m_strPathName = path;
+            RefreshAfterLoad();
             m_pUndoState = std::make_unique<CUndoState>();
             m_pUndoState->baselineId = m_pCurves->GetLastId();
             if (m_undo.GetUndoCount() == 0) {
@@ -263,6 +264,7 @@ void CCadDrawing::WriteStream(CFile* file, bool showProgress)
     m_settings.Write(file);
     m_pCurves->Write(file, false, showProgress);
     WriteRasterSection(file);
+    m_pCurves->CollectPointSymbols(m_symbols);
     m_symbols.Write(file);
     m_rcView.Write(file);
     m_namedViews.Write(file);

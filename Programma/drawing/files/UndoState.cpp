@@ -369,6 +369,8 @@ void CUndoState::Undo(CDDKCurves* list, int restore)
             if (!SaveAfter(list))
                 return;
             ReadRecordsInto(list, before);
+        } else {
+            ApplyOperation(list, true);
         }
         break;
     case UNDO_ATTRIBUTES:
@@ -402,6 +404,8 @@ void CUndoState::Redo(CDDKCurves* list)
     default:
         if (RecordsWhole(*this))
             ReadRecordsInto(list, after);
+        else
+            ApplyOperation(list, false);
         break;
     case UNDO_ATTRIBUTES:
         ApplyAttributes(list, false);

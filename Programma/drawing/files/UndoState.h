@@ -63,6 +63,22 @@ public:
     void RemoveAll() { clear(); }
 };
 
+// The settings of a point element before (or, id -1, after) a point style
+// change.
+struct CPointStyleChange {
+    int32_t id = -1;
+    int32_t symbolMode = -10;
+    int32_t sizeInUnits = -10;
+    double size = 1.0;
+    std::string symbolName;
+};
+
+class CPointStyleChangeList : public std::list<CPointStyleChange>
+{
+public:
+    void RemoveAll() { clear(); }
+};
+
 // One undoable step: an operation with its parameters, serialised copies of
 // the elements it touched, or a snapshot of the list or its block table.
 class CUndoState
@@ -112,6 +128,8 @@ public:
     int16_t group = 0;
     CAttribChangeList attribChanges;
     CAttribChange newAttributes;
+    CPointStyleChangeList pointStyleChanges;
+    CPointStyleChange newPointStyle;
     CMemBlob newElements;
     CMemBlob before;
     CMemBlob after;
@@ -136,6 +154,10 @@ private:
     void UndoTail(CDDKCurves* list, int restore);
     void RedoTail(CDDKCurves* list);
     void Invalidate();
+    // Operation steps (UndoOperations.cpp): the recorded parameters applied
+    // inversely (undo) or again; false for codes that are not operations.
+    bool ApplyOperation(CDDKCurves* list, bool undo);
+    void ApplyGripMoves(CDDKCurves* list, const CPointListPoint& to);
 
     std::mutex m_lock;
 };

@@ -19,6 +19,8 @@ class CFile;
 class CPointList;
 class CSnapPointList;
 class CVertexSelection;
+class CTransform2D;
+class CSymbolLibrary;
 struct CPointListPoint;
 struct CSnapSettings;
 class CLayer;
@@ -159,6 +161,22 @@ public:
     // Scales every element, erased ones too, so that an undone erase shows
     // the element where the rest went; returns the element count.
     int ScaleAll(const CPointListPoint& base, double factor);
+    // Moves every element, erased ones too; returns the element count.
+    int MoveAll(double dx, double dy);
+    // Turns every element, erased ones too, about centre.
+    void RotateAll(const CPointListPoint& centre, double angle);
+    // Not-erased elements only; a polyline that splits puts its pieces here.
+    void ScaleXYAll(const CPointListPoint& base, double sx, double sy);
+    // Not-erased elements only; returns the element count.
+    int MirrorAll(const CPointListPoint& p1, const CPointListPoint& p2);
+    // Identity: nothing; a translation: MoveAll; else each not-erased element.
+    void TransformAll(const CTransform2D& transform);
+
+    // --- symbols of point elements (list/PointSymbols.cpp) ---
+    // Refills library with the symbols the point elements show, taken from
+    // the program's library; a symbol the program lacks keeps the copy the
+    // library held, so a drawing from elsewhere does not lose it.
+    void CollectPointSymbols(CSymbolLibrary& library) const;
 
     // --- polygon operations and curve chains (PolygonOps.cpp, CurveChains.cpp) ---
     // GEOS geometries go through the calling thread's context; results are
