@@ -5,6 +5,7 @@
 class CDrawCanvas;
 class CElement;
 class CFile;
+class CTransform2D;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -22,6 +23,9 @@ public:
     virtual bool Build(CElement&) { return true; }
     // Kinds whose payload holds all their bytes (no curve before it).
     virtual bool HasCurveInRecord() const { return true; }
+    // The record bytes of kinds that interleave the element's own curves with
+    // the payload's values (regions); the others write the payload alone.
+    virtual void WriteRecord(CFile* file, CElement&) const { Write(file); }
     // The length value that texts, dimensions and attributes keep.
     virtual double MeasuredLength() const { return 0.0; }
     // The enclosed area of kinds that measure it from their payload.
@@ -31,6 +35,9 @@ public:
     // Draws the kinds that CElement::Draw hands to their own routine
     // (texts, pictures, dimensions, inserts, references, print areas).
     virtual void Draw(CDrawCanvas&, CElement&) {}
+    // Maps the payload's own points and angles through an affine transform
+    // after the element's curve was mapped; false: the kind has no such rule.
+    virtual bool Transform(CElement&, const CTransform2D&) { return false; }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

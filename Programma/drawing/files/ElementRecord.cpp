@@ -248,7 +248,7 @@ bool CElement::Write(CFile* file)
         if (!m_payload || m_payload->HasCurveInRecord())
             WritePolylineCurve(file);
         if (m_payload)
-            m_payload->Write(file);
+            m_payload->WriteRecord(file, *this);
         break;
     }
     return true;

@@ -144,6 +144,8 @@ public:
     int showDirection = 0;
     int showGrips = 0;
     COLORREF textGripColor = 0x00FF00;
+    // Set by the views while they draw rubber bands: fills show as a grid.
+    int rubberBand = 0;
 
     // The painter's current pen and the current position of LineTo.
     QPen pen;
