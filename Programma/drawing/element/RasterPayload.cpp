@@ -5,6 +5,7 @@
 #include "core/FileException.h"
 #include "core/LengthPrefixedString.h"
 #include "core/ProgramContext.h"
+#include "core/SystemFunctions.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/RasterHeader.h"
 
@@ -14,7 +15,6 @@
 #include <QImageWriter>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -27,22 +27,29 @@ bool Plausible(double v)
     return std::isfinite(v) && std::fabs(v) < 1e12;
 }
 
-} // namespace
-
-std::string ImageFormatFromExtension(const std::string& fileName)
+// The Qt format name of the encoding a file name's extension names; empty
+// for the others (their bytes are then recognised by content).
+std::string QtImageFormat(const std::string& fileName)
 {
-    const size_t dot = fileName.find_last_of('.');
-    const size_t slash = fileName.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = fileName.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == "jpeg" || ext == "jpe")
+    switch (ImageFormatFromExtension(fileName)) {
+    case 1:
+        return "bmp";
+    case 2:
+        return "gif";
+    case 3:
         return "jpg";
-    if (ext == "tiff")
+    case 4:
+        return "png";
+    case 6:
         return "tif";
-    return ext;
+    case 7:
+        return "tga";
+    default:
+        return {};
+    }
 }
+
+} // namespace
 
 std::unique_ptr<CElementPayload> CImageData::Clone() const
 {
@@ -63,7 +70,7 @@ bool CImageData::SetEncoded(std::vector<char> bytes)
     if (encoded.empty() || encoded.size() > size_t(INT32_MAX))
         return false;
     const QByteArray data = QByteArray::fromRawData(encoded.data(), qsizetype(encoded.size()));
-    const std::string format = ImageFormatFromExtension(fileName);
+    const std::string format = QtImageFormat(fileName);
     // The extension names the encoding; a misnamed file still decodes by its content.
     if (format.empty() || !image.loadFromData(data, format.c_str()))
         image.loadFromData(data);
@@ -106,7 +113,7 @@ void CImageData::Write(CFile* file) const
             // the named format where Qt can write it, else as PNG.
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            const std::string format = ImageFormatFromExtension(fileName);
+            const std::string format = QtImageFormat(fileName);
             if (format.empty() || !QImageWriter::supportedImageFormats().contains(QByteArray(format.c_str())) ||
                 !image.save(&buffer, format.c_str())) {
                 buffer.seek(0);

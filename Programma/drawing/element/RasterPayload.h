@@ -48,7 +48,3 @@ public:
     CTransform2D transform;
     double aspect = 1.0;
 };
-
-// The format name Qt's readers know for a file name's extension ("png",
-// "jpg" ...); empty when it names none.
-std::string ImageFormatFromExtension(const std::string& fileName);

@@ -42,9 +42,15 @@ bool CurveContainsPoint(const GkCurve* curve, double x, double y)
 {
     if (!curve)
         return false;
+    // Polylines go in as their segments: the ray test on a whole polyline
+    // miscounts a ray that runs along one of its straight edges.
+    const GkPoint p{x, y};
+    if (curve->type == GK_TYPE_POLYLINE) {
+        GkCurveListPtr pieces(gk_polyline_explode(curve, nullptr));
+        return pieces && gk_curves_point_inside(pieces.get(), &p) == GK_POINT_INSIDE;
+    }
     GkList* list = gk_list_new();
     gk_list_append(list, const_cast<GkCurve*>(curve));
-    const GkPoint p{x, y};
     const int32_t side = gk_curves_point_inside(list, &p);
     gk_list_free(list);
     return side == GK_POINT_INSIDE;

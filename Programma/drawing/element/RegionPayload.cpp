@@ -262,3 +262,13 @@ bool CRegionData::Transform(CElement&, const CTransform2D& transform)
     hatchCache.reset();
     return true;
 }
+
+double CRegionData::MeasuredArea(CElement& element) const
+{
+    double area = std::fabs(CurveSignedArea(&element, element.GetCurve(1), true));
+    for (int i = 0; i < GetBoundaryCount(); ++i) {
+        CElement* hole = holes->GetAt(i);
+        area -= std::fabs(CurveSignedArea(hole, hole->GetCurve(1), true));
+    }
+    return area;
+}

@@ -30,6 +30,8 @@ public:
     bool Build(CElement& element) override;
     bool HasCurveInRecord() const override { return false; }
     void FreeCachedGeometry() override;
+    // The outer boundary's area less every hole's.
+    double MeasuredArea(CElement& element) const override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     bool Transform(CElement& element, const CTransform2D& transform) override;
 
