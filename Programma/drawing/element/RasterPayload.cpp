@@ -130,7 +130,9 @@ void CImageData::Write(CFile* file) const
 
 bool CImageData::Read(CFile* file)
 {
-    position = CPointListPoint(ReadDoubleLE(file), ReadDoubleLE(file), 1);
+    const double x = ReadDoubleLE(file);
+    const double y = ReadDoubleLE(file);
+    position = CPointListPoint(x, y, 1);
     width = ReadDoubleLE(file);
     height = ReadDoubleLE(file);
     angle = ReadDoubleLE(file);
