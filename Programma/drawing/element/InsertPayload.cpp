@@ -27,7 +27,8 @@ constexpr int kMaxNestedDepth = 48;
 struct ExpansionState {
     std::vector<const CBlockDefinition*> active;
     size_t added = 0;
-    bool Full() const { return added >= size_t(kMaxBlockExpansion); }
+    size_t limit = size_t(kMaxBlockExpansion);
+    bool Full() const { return added >= limit; }
 };
 
 void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int16_t lineType, int16_t weight,
@@ -216,8 +217,16 @@ void CElement::CopyBlockAttributes()
 void CElement::BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultColor, int16_t defaultLineType,
                                 int16_t defaultWeight, const CTransform2D* extra)
 {
+    ExpandBlockInsert(*this, target, depth, defaultColor, defaultLineType, defaultWeight, extra,
+                      size_t(kMaxBlockExpansion));
+}
+
+void ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
+                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra, size_t maxElements)
+{
     ExpansionState state;
-    Expand(*this, target, depth, defaultColor, defaultLineType, defaultWeight, extra, state);
+    state.limit = maxElements;
+    Expand(insert, target, depth, defaultColor, defaultLineType, defaultWeight, extra, state);
 }
 
 void CElement::RebuildBlockFrame()

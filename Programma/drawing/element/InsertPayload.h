@@ -4,6 +4,8 @@
 #include "core/Transform2D.h"
 #include "drawing/element/ElementPayload.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,3 +62,7 @@ public:
 // beyond the depth limit: a definition that inserts itself through other
 // blocks would otherwise grow without bound.
 constexpr int kMaxBlockExpansion = 1000000;
+
+// CElement::BuildBlockInsert with the limit on the elements one expansion adds.
+void ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
+                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra, size_t maxElements);
