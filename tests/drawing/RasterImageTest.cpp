@@ -237,3 +237,18 @@ TEST_F(PictureCanvas, AMissingFileReadsAndDrawsItsFrameOnly)
     EXPECT_EQ(At(40, 60), QColor(0, 200, 0)); // its left edge
     EXPECT_EQ(At(60, 60), QColor(Qt::white));
 }
+
+TEST(RasterImage, ARecordNamingADeviceDoesNotReadIt)
+{
+    CElement e;
+    CImageData& data = MakePicture(e, 0, 0, 10, 10);
+    data.fileName = "/dev/zero";
+    e.RebuildImageFrame();
+    const std::string bytes = RecordBytes(e, 1);
+    CElement back;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ReadBack(bytes, back), CElement::RecordStatus::Ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(back.GetImageData()->IsValid());
+    EXPECT_EQ(back.GetImageData()->fileName, "/dev/zero");
+}

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -79,8 +80,12 @@ bool CImageData::SetEncoded(std::vector<char> bytes)
 
 bool CImageData::LoadFile()
 {
-    QFile file(QString::fromStdString(fileName));
-    if (fileName.empty() || !file.open(QIODevice::ReadOnly)) {
+    // Only a regular file of picture size is read: a record naming a device
+    // or a pipe must not hang the reader.
+    const QFileInfo info(QString::fromStdString(fileName));
+    QFile file(info.filePath());
+    if (fileName.empty() || !info.isFile() || info.size() > qint64(kMaxEmbeddedBytes) ||
+        !file.open(QIODevice::ReadOnly)) {
         image = QImage();
         encoded.clear();
         return false;
