@@ -183,7 +183,8 @@ TEST_F(Blocks, AByBlockInsertAtTopLevelDrawsInColourSeven)
     CColorTable palette;
     palette.SetColor(7, RGB(0, 0, 0));
     palette.SetColor(3, RGB(0, 200, 0));
-    for (const auto& [colour, expected] : {std::pair{int16_t(-2), QColor(0, 0, 0)}, {int16_t(3), QColor(0, 200, 0)}}) {
+    for (const auto& [colour, expected] :
+         {std::pair{int16_t(-2), QColor(0, 0, 0)}, {int16_t(3), QColor(0, 200, 0)}}) {
         insert->SetColor(colour);
         QImage image(100, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -235,7 +236,8 @@ TEST_F(Blocks, AttributesShowValueOrTagAndHiddenOnesNothing)
         const CAttributeData* shown = instance->GetAt(1)->GetAttributeData();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->value, c.shown) << c.value;
-        EXPECT_EQ(BlockAttributeDisplayText(*insert->GetBlockInsertData()->attributes->GetAt(0)->GetAttributeData()),
+        EXPECT_EQ(BlockAttributeDisplayText(
+                      *insert->GetBlockInsertData()->attributes->GetAt(0)->GetAttributeData()),
                   c.shown);
     }
     EXPECT_EQ(FormatAttributeDate("12/25/2024", "%d %B %Y"), "25 December 2024");

@@ -18,8 +18,8 @@ TEST(RasterCalibration, FileOverridesThePicturesOwnResolutionBySection)
     EXPECT_EQ(calibration.GetPath(), g_strProgramFolder + "Calibrazioni.ini");
 
     // Without the file the picture's own resolution rules.
-    EXPECT_DOUBLE_EQ(calibration.GetPixelDimension("/scans/a.tif", CRasterCalibration::DefaultPixelDimension(254)),
-                     0.1);
+    EXPECT_DOUBLE_EQ(
+        calibration.GetPixelDimension("/scans/a.tif", CRasterCalibration::DefaultPixelDimension(254)), 0.1);
     EXPECT_DOUBLE_EQ(CRasterCalibration::DefaultPixelDimension(0), 1.0);
 
     std::ofstream(calibration.GetPath()) << "[/scans/a.tif]\r\nPixelDimension=0.0423\r\n"

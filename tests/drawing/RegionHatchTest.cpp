@@ -209,9 +209,9 @@ TEST_F(Hatch, DrawnLinesAndBackgroundShowInPixels)
     canvas.EndDraw();
     painter.end();
     auto at = [&](int x, int y) { return image.pixelColor(x, 110 - y); };
-    EXPECT_EQ(at(25, 30), QColor(255, 0, 0)); // a line
-    EXPECT_EQ(at(25, 35), QColor(0, 255, 0)); // the background between lines
-    EXPECT_EQ(at(50, 50), QColor(Qt::white)); // the hole
+    EXPECT_EQ(at(25, 30), QColor(255, 0, 0));  // a line
+    EXPECT_EQ(at(25, 35), QColor(0, 255, 0));  // the background between lines
+    EXPECT_EQ(at(50, 50), QColor(Qt::white));  // the hole
     EXPECT_EQ(at(110, 30), QColor(Qt::white)); // outside
 }
 

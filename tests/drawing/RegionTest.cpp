@@ -1,5 +1,5 @@
-#include "RegionTestSupport.h"
 #include "DrawingTestSupport.h"
+#include "RegionTestSupport.h"
 
 #include "drawing/element/RegionPayload.h"
 #include "drawing/list/DDKCurves.h"

@@ -8,12 +8,10 @@
 
 void RegisterAreaPayloadMakers()
 {
-    RegisterElementPayloadMaker(ELEM_REGION, [](int) -> std::unique_ptr<CElementPayload> {
-        return std::make_unique<CRegionData>();
-    });
-    RegisterElementPayloadMaker(ELEM_IMAGE, [](int) -> std::unique_ptr<CElementPayload> {
-        return std::make_unique<CImageData>();
-    });
+    RegisterElementPayloadMaker(
+        ELEM_REGION, [](int) -> std::unique_ptr<CElementPayload> { return std::make_unique<CRegionData>(); });
+    RegisterElementPayloadMaker(
+        ELEM_IMAGE, [](int) -> std::unique_ptr<CElementPayload> { return std::make_unique<CImageData>(); });
     RegisterElementPayloadMaker(ELEM_BLOCK_INSERT, [](int) -> std::unique_ptr<CElementPayload> {
         return std::make_unique<CBlockInsertData>(nullptr);
     });

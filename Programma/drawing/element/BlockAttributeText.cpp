@@ -20,8 +20,8 @@ std::string FormatAttributeDate(const std::string& usDate, const std::string& fo
 {
     int month = 0, day = 0, year = 0;
     char tail = 0;
-    if (std::sscanf(usDate.c_str(), "%d/%d/%d%c", &month, &day, &year, &tail) != 3 || month < 1 || month > 12 ||
-        day < 1 || day > 31 || year < 0 || year > 9999)
+    if (std::sscanf(usDate.c_str(), "%d/%d/%d%c", &month, &day, &year, &tail) != 3 || month < 1 ||
+        month > 12 || day < 1 || day > 31 || year < 0 || year > 9999)
         return usDate;
     const std::string& pattern = format.empty() ? std::string("%B %d, %Y ") : format;
     std::string out;

@@ -104,8 +104,9 @@ bool CElement::MakeRegion(CElement* source, bool requireSimpleClosed, bool refit
     // may be this element itself.
     CElement boundary;
     ToRegionBoundaryCurve(source, &boundary, refit, refitContext);
-    GkCurve* curve = boundary.GetCurve(1) ? boundary.DetachCurve()
-                                          : (source->GetCurve(1) ? gk_curve_copy(source->GetCurve(1)) : nullptr);
+    GkCurve* curve = boundary.GetCurve(1)
+                         ? boundary.DetachCurve()
+                         : (source->GetCurve(1) ? gk_curve_copy(source->GetCurve(1)) : nullptr);
     if (!curve || curve->type != GK_TYPE_POLYLINE) {
         gk_curve_free(curve);
         Clear(false, false);
@@ -135,7 +136,7 @@ bool CElement::CanAddRegionHole(CElement* candidate)
     for (int i = 0; i < data->GetBoundaryCount(); ++i) {
         CElement* hole = data->GetBoundary(i);
         if (RectsOverlap(hole, candidate) && (CurveContainsCurve(hole->GetCurve(0), candidate->GetCurve(0)) ||
-                                               CurveContainsCurve(candidate->GetCurve(0), hole->GetCurve(0))))
+                                              CurveContainsCurve(candidate->GetCurve(0), hole->GetCurve(0))))
             return false;
         if (CurveIntersectionCount(hole->GetCurve(0), candidate->GetCurve(0)) > 0)
             return false;
@@ -196,7 +197,8 @@ void CElement::UpdateRegionInteriorPoint()
         collect(data->GetBoundary(i)->GetCurve(1));
     if (crossings.size() < 2)
         return;
-    std::sort(crossings.begin(), crossings.end(), [](const GkPoint& p, const GkPoint& q) { return p.x < q.x; });
+    std::sort(crossings.begin(), crossings.end(),
+              [](const GkPoint& p, const GkPoint& q) { return p.x < q.x; });
     data->SetInteriorPoint(
         CPointListPoint((crossings[0].x + crossings[1].x) / 2, (crossings[0].y + crossings[1].y) / 2, 1));
 }

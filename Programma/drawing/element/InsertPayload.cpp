@@ -43,8 +43,8 @@ CBlockInsertData::CBlockInsertData(CDDKCurves* holderList) : holder(holderList)
 }
 
 CBlockInsertData::CBlockInsertData(const CBlockDefinition& definition, CDDKCurves* holderList,
-                                   const CPointListPoint& insertion, double offsetX, double offsetY, double scaleX,
-                                   double scaleY, double angle)
+                                   const CPointListPoint& insertion, double offsetX, double offsetY,
+                                   double scaleX, double scaleY, double angle)
     : CBlockInsertData(holderList)
 {
     blockName = definition.name;
@@ -141,7 +141,8 @@ CPointListPoint CBlockInsertData::GetBasePoint(const CBlockDefinition* definitio
     if (!definition)
         return CPointListPoint(0.0, 0.0, 1);
     const double ratio = unitRatio != 0.0 ? unitRatio : 1.0;
-    return CPointListPoint(baseOffsetX / ratio + definition->baseX, baseOffsetY / ratio + definition->baseY, 1);
+    return CPointListPoint(baseOffsetX / ratio + definition->baseX, baseOffsetY / ratio + definition->baseY,
+                           1);
 }
 
 CTransform2D CBlockInsertData::GetBlockTransform(const CBlockDefinition* definition) const
@@ -184,15 +185,16 @@ CBlockInsertData* CElement::GetBlockInsertData() const
     return m_kind == ELEM_BLOCK_INSERT ? dynamic_cast<CBlockInsertData*>(m_payload.get()) : nullptr;
 }
 
-bool CElement::MakeBlockInsert(CBlockDefinition* definition, CDDKCurves* holder, const CPointListPoint& insertion,
-                               double baseOffsetX, double baseOffsetY, double scaleX, double scaleY, double angle)
+bool CElement::MakeBlockInsert(CBlockDefinition* definition, CDDKCurves* holder,
+                               const CPointListPoint& insertion, double baseOffsetX, double baseOffsetY,
+                               double scaleX, double scaleY, double angle)
 {
     if (!definition)
         return false;
     FreeGeometry();
     if (!GetBlockInsertData() || m_kind != ELEM_BLOCK_INSERT)
-        m_payload = std::make_unique<CBlockInsertData>(*definition, holder, insertion, baseOffsetX, baseOffsetY,
-                                                       scaleX, scaleY, angle);
+        m_payload = std::make_unique<CBlockInsertData>(*definition, holder, insertion, baseOffsetX,
+                                                       baseOffsetY, scaleX, scaleY, angle);
     m_kind = ELEM_BLOCK_INSERT;
     CopyBlockAttributes();
     BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
@@ -222,7 +224,8 @@ void CElement::BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultCo
 }
 
 void ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
-                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra, size_t maxElements)
+                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
+                       size_t maxElements)
 {
     ExpansionState state;
     state.limit = maxElements;
@@ -402,8 +405,8 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
         CElement temporary;
         temporary.Copy(*source);
         temporary.BindBlockInsert(target);
-        Expand(temporary, target, depth + 1, source->GetColor(), source->GetLineType(), source->GetLineWeight(), &t,
-               state);
+        Expand(temporary, target, depth + 1, source->GetColor(), source->GetLineType(),
+               source->GetLineWeight(), &t, state);
     }
     state.active.pop_back();
 

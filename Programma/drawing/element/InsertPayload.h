@@ -65,4 +65,5 @@ constexpr int kMaxBlockExpansion = 1000000;
 
 // CElement::BuildBlockInsert with the limit on the elements one expansion adds.
 void ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
-                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra, size_t maxElements);
+                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
+                       size_t maxElements);

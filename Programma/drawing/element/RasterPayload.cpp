@@ -119,7 +119,8 @@ void CImageData::Write(CFile* file) const
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             const std::string format = QtImageFormat(fileName);
-            if (format.empty() || !QImageWriter::supportedImageFormats().contains(QByteArray(format.c_str())) ||
+            if (format.empty() ||
+                !QImageWriter::supportedImageFormats().contains(QByteArray(format.c_str())) ||
                 !image.save(&buffer, format.c_str())) {
                 buffer.seek(0);
                 bytes.clear();

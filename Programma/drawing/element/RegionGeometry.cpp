@@ -28,7 +28,8 @@ void FixClosingVertex(GkCurve* curve)
     auto* data = static_cast<GkPolylineData*>(curve->data);
     GkVertexChunk first, last;
     const int32_t chunks = gk_polyline_chunk_count(data);
-    if (chunks < 1 || !gk_polyline_get_chunk(data, 0, &first) || !gk_polyline_get_chunk(data, chunks - 1, &last))
+    if (chunks < 1 || !gk_polyline_get_chunk(data, 0, &first) ||
+        !gk_polyline_get_chunk(data, chunks - 1, &last))
         return;
     if (first.count < 1 || last.count < 1)
         return;

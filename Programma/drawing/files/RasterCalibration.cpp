@@ -1,7 +1,7 @@
 #include "drawing/files/RasterCalibration.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/NumberFormat.h"
+#include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 
 #include <QFileInfo>

@@ -31,10 +31,14 @@ CColorTable& ProgramPalette()
 
 } // namespace
 
+inline namespace drawing_render {
+
 QColor ToQColor(COLORREF color)
 {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
+
+} // namespace drawing_render
 
 CDrawCanvas::CDrawCanvas()
 {

@@ -160,4 +160,9 @@ private:
     bool savedState = false;
 };
 
+// The ui library keeps a function of this name for its menus: the drawing
+// model's own lives in a namespace of its own so that a program linking both
+// gets no duplicate symbol. Callers write ToQColor as before.
+inline namespace drawing_render {
 QColor ToQColor(COLORREF color);
+}

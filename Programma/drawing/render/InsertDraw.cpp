@@ -31,7 +31,8 @@ void DrawInstanceElement(CDrawCanvas& canvas, CElement& element)
     QPolygonF line;
     for (int batch = 0; batch < 4096; ++batch) {
         int32_t count = 0;
-        const bool done = gk_curve_flatten(curve, nullptr, &position, 0.0, true, points, nullptr, 256, &count);
+        const bool done =
+            gk_curve_flatten(curve, nullptr, &position, 0.0, true, points, nullptr, 256, &count);
         for (int32_t i = line.isEmpty() ? 0 : 1; i < count; ++i)
             line << canvas.ToDevice(points[i].x, points[i].y);
         if (done || count < 2)

@@ -26,8 +26,8 @@ constexpr int kMaxOddTries = 20;
 constexpr int kMaxSymbolCopies = 1000000;
 
 struct FamilyFrame {
-    double f = 1.0;      // pattern scale
-    double shift = 0.0;  // along the line per line
+    double f = 1.0;     // pattern scale
+    double shift = 0.0; // along the line per line
     double spacing = 0.1;
     double period = 0.0; // pattern length along the line
     double ox = 0.0, oy = 0.0;
@@ -36,7 +36,8 @@ struct FamilyFrame {
     CPointListPoint base;
 };
 
-double PatternScale(CElement& region, const CDrawCanvas& canvas, const CHatchStyle& style, double lineTypeScale)
+double PatternScale(CElement& region, const CDrawCanvas& canvas, const CHatchStyle& style,
+                    double lineTypeScale)
 {
     const CRegionData* data = region.GetRegionData();
     return double(region.GetLineTypeScale()) * lineTypeScale * data->hatchScale * canvas.lineTypeScale *
@@ -229,7 +230,8 @@ std::vector<HatchSymbolPlace> HatchFamilySymbolPlaces(CElement& region, const CD
         const double offset = f * pattern.offset;
         for (int direction : {1, -1}) {
             for (int k = direction > 0 ? 0 : -1;
-                 std::fabs(k * fr.spacing) <= range && places.size() < size_t(kMaxSymbolCopies); k += direction) {
+                 std::fabs(k * fr.spacing) <= range && places.size() < size_t(kMaxSymbolCopies);
+                 k += direction) {
                 const double t = LineOffset(fr, k);
                 const double px = fr.base.x + t * fr.ux + k * fr.spacing * fr.nx;
                 const double py = fr.base.y + t * fr.uy + k * fr.spacing * fr.ny;
