@@ -262,3 +262,19 @@ TEST(Region, VerticesAreNumberedOverAllLoops)
     ASSERT_TRUE(region.InsertRegionVertex(50, -10, 0, -1, false));
     EXPECT_EQ(gk_polyline_vertex_count(region.GetCurve(1)), 5);
 }
+
+TEST(Region, ScalingTakesTheHolesAlong)
+{
+    CElement region;
+    ASSERT_TRUE(MakeSquareRegion(region, 100));
+    CElement hole;
+    MakeSquare(hole, 10, 10, 20);
+    ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
+    ASSERT_TRUE(region.Scale({0, 0}, 2.0));
+    EXPECT_NEAR(region.GetArea(), 200 * 200 - 40 * 40, 1e-6);
+    CDoubleRect box;
+    region.GetRegionBoundary(0)->GetBoundingRect(box);
+    EXPECT_NEAR(box.left, 20, 1e-12);
+    EXPECT_NEAR(box.right, 60, 1e-12);
+    EXPECT_TRUE(region.IsValidRegion());
+}
