@@ -283,3 +283,21 @@ TEST_F(Blocks, CopiesAndRecordsKeepAttributesButNotTheInstance)
     back.GetBlockName(name);
     EXPECT_EQ(name, "Rec");
 }
+
+TEST_F(Blocks, InsertsReadWithTheirListFindTheirDefinition)
+{
+    CBlockDefinition& d = Define("Kept");
+    AppendLine(*d.content, 0, 0, 4, 0);
+    Insert(drawing, d, 10, 10);
+    const std::string bytes = BodyBytes(drawing, 1);
+    CDDKCurves back;
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = 1;
+    ASSERT_TRUE(back.Read(&file, false, true, false, 0));
+    ASSERT_EQ(back.GetCount(), 1);
+    CElement* insert = back.GetAt(0);
+    ASSERT_NE(insert->GetBlockDefinition(), nullptr);
+    EXPECT_EQ(insert->GetBlockInstanceList()->GetCount(), 0); // built when first needed
+    insert->BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+    EXPECT_EQ(insert->GetBlockInstanceList()->GetCount(), 1);
+}
