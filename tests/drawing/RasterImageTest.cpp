@@ -1,9 +1,11 @@
 #include "DrawingTestSupport.h"
+#include "common/TempDir.h"
 
 #include "core/ProgramContext.h"
 #include "core/ViewTransform.h"
 #include "drawing/element/ElementTransform.h"
 #include "drawing/element/RasterPayload.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/render/DrawCanvas.h"
 #include "drawing/styles/ColorTable.h"
 
@@ -251,4 +253,31 @@ TEST(RasterImage, ARecordNamingADeviceDoesNotReadIt)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_FALSE(back.GetImageData()->IsValid());
     EXPECT_EQ(back.GetImageData()->fileName, "/dev/zero");
+}
+
+TEST(RasterImage, PicturesSurviveADrawingFileWithTheirBytes)
+{
+    TempDir dir;
+    CCadDrawing drawing;
+    drawing.Attach(dir.file("pictures.mk1"), new CDDKCurves());
+    std::vector<std::vector<char>> originals;
+    for (const char* format : {"png", "jpg", "bmp"}) {
+        CElement* e = drawing.GetCurves()->AddNew();
+        CImageData& data = MakePicture(*e, 10, 5, 40, 20);
+        data.fileName = std::string("scan.") + format;
+        data.embedded = 1;
+        originals.push_back(Encode(TwoColours(), format));
+        ASSERT_TRUE(data.SetEncoded(originals.back()));
+        e->RebuildImageFrame();
+    }
+    ASSERT_TRUE(drawing.SaveFile(dir.file("pictures.mk1"), false));
+    CCadDrawing reopened;
+    ASSERT_TRUE(reopened.OpenFile(dir.file("pictures.mk1"), true, 0));
+    ASSERT_EQ(reopened.GetCurves()->GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const CImageData* data = reopened.GetCurves()->GetAt(i)->GetImageData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->encoded, originals[size_t(i)]) << data->fileName;
+        EXPECT_EQ(data->image.size(), QSize(40, 20));
+    }
 }
