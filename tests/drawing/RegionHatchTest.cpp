@@ -241,3 +241,74 @@ TEST_F(Hatch, SymbolsAlongLinesRepeatByTheirPeriodAndZeroIsSkipped)
         EXPECT_NEAR(std::remainder(p.y, 10.0), 0.0, 1e-9);
     }
 }
+
+TEST_F(Hatch, SymbolRowsSitOnTheirGridAndAZeroRowStepBecomesOne)
+{
+    struct Case {
+        double column, row, slant;
+        double expectColumn, expectRow;
+    };
+    for (const Case c :
+         {Case{10, 20, 0, 10, 20}, Case{10, 0, 0, 10, 1}, Case{5, 10, std::atan(0.5), 5, 10}}) {
+        CHatchStyle style;
+        CHatchSymbol& row = style.symbols.AddNew();
+        row.parameters[4] = c.column;
+        row.parameters[5] = c.row;
+        row.parameters[3] = c.slant;
+        styles.RemoveAll();
+        styles.Add(style);
+        CElement outline, region;
+        MakeSquare(outline, 0, 0, 40);
+        ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
+        region.SetRegionHatch(0);
+        const auto places =
+            HatchSymbolRowPlaces(region, canvas, *styles.GetAt(0), *styles.GetAt(0)->symbols[0]);
+        ASSERT_FALSE(places.empty());
+        for (const HatchSymbolPlace& p : places) {
+            const double k = p.y / c.expectRow;
+            ASSERT_NEAR(k, std::round(k), 1e-9) << c.row;
+            // Each row starts k·slant further along.
+            const double shift = std::round(k) * std::tan(c.slant) * c.expectRow;
+            EXPECT_NEAR(std::remainder(p.x - shift, c.expectColumn), 0.0, 1e-9) << c.row;
+        }
+    }
+}
+
+TEST_F(Hatch, SymbolsAlongLinesAreDrawnInTheFamilyColour)
+{
+    CHatchStyle style = LineStyle(20.0);
+    style.lines[0]->color = 2;
+    CLineType& type = style.lines[0]->lineType;
+    CSymbolPattern cross;
+    cross.spacing = 20;
+    cross.symbol = std::make_unique<CSymbol>();
+    CElement bar;
+    bar.SetLine(-3, 5, 3, 5);
+    bar.SetCurve(bar.DetachCurve(), false, ELEM_LINE);
+    cross.symbol->AddElement(&bar);
+    type.symbols.AddCopy(cross);
+    styles.Add(style);
+    palette.SetColor(1, RGB(255, 0, 0));
+    palette.SetColor(2, RGB(0, 0, 255));
+    CElement outline, region;
+    MakeSquare(outline, 0, 0, 100);
+    ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
+    region.SetRegionHatch(0);
+    region.SetColor(1);
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CViewTransform view;
+    view.scaleY = -1.0;
+    view.offsetY = 110.0;
+    canvas.view = &view;
+    canvas.dc = &painter;
+    ASSERT_TRUE(canvas.BeginDraw());
+    region.DrawRegionHatch(canvas);
+    canvas.EndDraw();
+    painter.end();
+    // Lines at y = 20, 40 ...; a bar 5 above each copy at x = 20, 40 ...
+    EXPECT_EQ(image.pixelColor(41, 110 - 45), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(50, 110 - 45), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(50, 110 - 40), QColor(0, 0, 255)); // the line, in its family colour too
+}

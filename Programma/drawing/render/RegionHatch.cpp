@@ -9,10 +9,13 @@
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DashPath.h"
 #include "drawing/render/DrawCanvas.h"
+#include "drawing/styles/ColorTable.h"
 #include "drawing/styles/HatchStyle.h"
 #include "drawing/styles/HatchStyleLibrary.h"
+#include "drawing/styles/Symbol.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +114,99 @@ void LineCrossings(const std::vector<std::vector<GkPoint>>& rings, double px, do
     }
     std::sort(out.begin(), out.end());
 }
+
+// The larger side of a symbol's extents (1 for an empty symbol).
+double SymbolSize(const CSymbol* symbol)
+{
+    if (!symbol || !symbol->GetContent())
+        return 1.0;
+    const CDoubleRect e = symbol->GetContent()->GetExtents(false);
+    const double size = std::max(std::fabs(e.Width()), std::fabs(e.Height()));
+    return size > 1e-9 ? size : 1.0;
+}
+
+// Work area and range of symbol copies: the region's box grown by twice the
+// symbol's world size on every side, and 0.8 of its larger side.
+void SymbolWorkArea(CElement& region, double worldSize, CDoubleRect& work, double& range)
+{
+    region.GetBoundingRect(work);
+    work.Inflate(2 * worldSize, 2 * worldSize);
+    range = 0.8 * std::max(std::fabs(work.Width()), std::fabs(work.Height()));
+}
+
+bool Inside(const CDoubleRect& r, double x, double y)
+{
+    return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top;
+}
+
+// Copies along one line from (px, py) in direction u: at offset + j·period
+// for j = 0, ±1, ±2 ... while |offset + j·period| stays below range.
+void PlaceAlong(std::vector<HatchSymbolPlace>& places, int symbol, double px, double py, double ux, double uy,
+                double offset, double period, double range, double angle, const CDoubleRect& work)
+{
+    const double p = std::fabs(period);
+    const int reach = int(std::min((range + std::fabs(offset)) / p + 1.0, double(kMaxSymbolCopies)));
+    for (int j = -reach; j <= reach && places.size() < size_t(kMaxSymbolCopies); ++j) {
+        const double s = offset + j * p;
+        if (std::fabs(s) >= range)
+            continue;
+        const double x = px + s * ux, y = py + s * uy;
+        if (Inside(work, x, y))
+            places.push_back({symbol, x, y, angle});
+    }
+}
+
+// Strokes a symbol's content scaled, turned and moved to a place, in the
+// canvas's current pen.
+void DrawSymbolAt(CDrawCanvas& canvas, const CSymbol& symbol, const HatchSymbolPlace& place, double scale)
+{
+    if (!canvas.dc || !symbol.GetContent())
+        return;
+    const double c = std::cos(place.angle) * scale, s = std::sin(place.angle) * scale;
+    for (CElement* e : *symbol.GetContent()) {
+        GkCurve* curve = e->GetCurve(0);
+        if (!curve || e->IsErased())
+            continue;
+        GkCurveParam position = curve->start;
+        GkPoint points[256];
+        QPolygonF line;
+        for (int batch = 0; batch < 64; ++batch) {
+            int32_t count = 0;
+            const bool done =
+                gk_curve_flatten(curve, nullptr, &position, 0.0, true, points, nullptr, 256, &count);
+            for (int32_t i = line.isEmpty() ? 0 : 1; i < count; ++i)
+                line << canvas.ToDevice(place.x + c * points[i].x - s * points[i].y,
+                                        place.y + s * points[i].x + c * points[i].y);
+            if (done || count < 2)
+                break;
+        }
+        canvas.dc->drawPolyline(line);
+    }
+}
+
+// Colour and weight of a family or row's symbols, put back by Restore.
+struct SymbolPen {
+    CDrawCanvas& canvas;
+    int savedWidth;
+    SymbolPen(CDrawCanvas& c, CElement& region, int16_t color, int16_t weight)
+        : canvas(c), savedWidth(c.forcedWidth)
+    {
+        if (canvas.forcedColor == -1) {
+            canvas.overrideColor = color > 0 && canvas.colorTable ? canvas.colorTable->GetColor(color)
+                                                                  : canvas.ResolveColor(region);
+            canvas.layerColorOverride = 1;
+        }
+        if (canvas.forcedWidth == -1 && weight > 0)
+            canvas.forcedWidth = canvas.LineWeightToPixels(weight);
+        canvas.SetPen(PS_SOLID, canvas.forcedWidth == -1 ? 0 : canvas.forcedWidth,
+                      canvas.forcedColor != -1 ? COLORREF(canvas.forcedColor) : canvas.overrideColor);
+    }
+    ~SymbolPen()
+    {
+        canvas.forcedWidth = savedWidth;
+        canvas.layerColorOverride = 0;
+    }
+};
 
 } // namespace
 
@@ -218,15 +314,12 @@ std::vector<HatchSymbolPlace> HatchFamilySymbolPlaces(CElement& region, const CD
         double angle = data->hatchAngle + pattern.angle + style.angle;
         if (pattern.align)
             angle += family.angle;
-        double symbolSize = 1.0;
-        if (pattern.symbol && pattern.symbol->GetContent()) {
-            const CDoubleRect e = pattern.symbol->GetContent()->GetExtents(false);
-            symbolSize = std::max({std::fabs(e.Width()), std::fabs(e.Height()), 1e-6});
-        }
-        CDoubleRect work = box;
-        const double worldSize = f * symbolSize;
-        work.Inflate(2 * worldSize, 2 * worldSize);
-        const double range = 0.8 * std::max(std::fabs(work.Width()), std::fabs(work.Height()));
+        CDoubleRect work;
+        double range = 0.0;
+        SymbolWorkArea(region, f * SymbolSize(pattern.symbol.get()), work, range);
+        // Copies closer than this would only blacken the area.
+        if (std::fabs(period) < range * 1e-5)
+            continue;
         const double offset = f * pattern.offset;
         for (int direction : {1, -1}) {
             for (int k = direction > 0 ? 0 : -1;
@@ -235,23 +328,49 @@ std::vector<HatchSymbolPlace> HatchFamilySymbolPlaces(CElement& region, const CD
                 const double t = LineOffset(fr, k);
                 const double px = fr.base.x + t * fr.ux + k * fr.spacing * fr.nx;
                 const double py = fr.base.y + t * fr.uy + k * fr.spacing * fr.ny;
-                for (int j = 0; j <= kMaxFamilyLines && places.size() < size_t(kMaxSymbolCopies); ++j) {
-                    bool within = false;
-                    for (int sign : {1, -1}) {
-                        if (j == 0 && sign < 0)
-                            continue;
-                        const double s = offset + sign * j * period;
-                        if (std::fabs(s) >= range)
-                            continue;
-                        within = true;
-                        const double x = px + s * fr.ux, y = py + s * fr.uy;
-                        if (x >= work.left && x <= work.right && y >= work.bottom && y <= work.top)
-                            places.push_back({int(index), x, y, angle});
-                    }
-                    if (!within && j * std::fabs(period) > std::fabs(offset) + range)
-                        break;
-                }
+                PlaceAlong(places, int(index), px, py, fr.ux, fr.uy, offset, period, range, angle, work);
             }
+        }
+    }
+    return places;
+}
+
+std::vector<HatchSymbolPlace> HatchSymbolRowPlaces(CElement& region, const CDrawCanvas& canvas,
+                                                   const CHatchStyle& style, const CHatchSymbol& row)
+{
+    std::vector<HatchSymbolPlace> places;
+    const CRegionData* data = region.GetRegionData();
+    if (!data)
+        return places;
+    // parameters: size factor, symbol angle, row angle, slant angle, column
+    // step, row step, origin x, origin y.
+    const double* p = row.parameters;
+    const double r = data->hatchScale * style.scale / canvas.unitFactor * canvas.unitScale;
+    auto atLeastOne = [](double v) { return std::fabs(v) < 1.0 ? (std::signbit(v) ? -1.0 : 1.0) : v; };
+    const double column = atLeastOne(r * p[4]);
+    const double rowStep = atLeastOne(r * p[5]);
+    const double slant = std::tan(p[3]) * rowStep;
+    if (!std::isfinite(column) || !std::isfinite(rowStep) || !std::isfinite(slant))
+        return places;
+    const double a = data->hatchAngle + style.angle + p[2];
+    const double angle = data->hatchAngle + style.angle + p[1];
+    const double ux = std::cos(a), uy = std::sin(a), nx = -uy, ny = ux;
+    CDoubleRect box;
+    region.GetBoundingRect(box);
+    const CPointListPoint centre = box.CenterPoint();
+    const CPointListPoint base =
+        HatchGridOrigin(column, rowStep, r * p[6], r * p[7], slant, a, centre.x, centre.y);
+    CDoubleRect work;
+    double range = 0.0;
+    SymbolWorkArea(region, r * p[0] * SymbolSize(row.symbol.get()), work, range);
+    for (int direction : {1, -1}) {
+        for (int k = direction > 0 ? 0 : -1;
+             std::fabs(k * rowStep) <= range && places.size() < size_t(kMaxSymbolCopies); k += direction) {
+            const double ks = k * slant;
+            const double along = ks - column * std::trunc(ks / column);
+            const double px = base.x + along * ux + k * rowStep * nx;
+            const double py = base.y + along * uy + k * rowStep * ny;
+            PlaceAlong(places, 0, px, py, ux, uy, 0.0, column, range, angle, work);
         }
     }
     return places;
@@ -292,6 +411,24 @@ void CElement::DrawRegionHatch(CDrawCanvas& canvas)
     }
     data->hatchCache->Draw(canvas, *this);
     canvas.layerColorOverride = 0;
+    for (const auto& family : style->lines) {
+        if (family->lineType.symbols.empty())
+            continue;
+        const double f = PatternScale(*this, canvas, *style, family->lineType.scaleFactor);
+        SymbolPen pen(canvas, *this, family->color, family->lineweight);
+        for (const HatchSymbolPlace& place : HatchFamilySymbolPlaces(*this, canvas, *style, *family))
+            if (const CSymbol* symbol = family->lineType.symbols[size_t(place.symbol)]->symbol.get())
+                DrawSymbolAt(canvas, *symbol, place, f);
+    }
+    for (const auto& row : style->symbols) {
+        if (!row->symbol)
+            continue;
+        const double scale =
+            data->hatchScale * style->scale / canvas.unitFactor * canvas.unitScale * row->parameters[0];
+        SymbolPen pen(canvas, *this, row->color, row->lineweight);
+        for (const HatchSymbolPlace& place : HatchSymbolRowPlaces(*this, canvas, *style, *row))
+            DrawSymbolAt(canvas, *row->symbol, place, scale);
+    }
     if (clip && canvas.dc) {
         canvas.dc->restore();
         canvas.penColor = CLR_NONE;

@@ -8,6 +8,7 @@ class CDrawCanvas;
 class CElement;
 class CHatchLine;
 class CHatchStyle;
+class CHatchSymbol;
 
 // The grid base point of a hatch family or symbol row: the point of the
 // pattern's lattice (period L along the direction, spacing d across it,
@@ -29,3 +30,8 @@ struct HatchSymbolPlace {
 };
 std::vector<HatchSymbolPlace> HatchFamilySymbolPlaces(CElement& region, const CDrawCanvas& canvas,
                                                       const CHatchStyle& style, const CHatchLine& family);
+
+// Where the copies of a symbol row go: the symbol repeated every column
+// step along rows a row step apart, each row shifted by the slant.
+std::vector<HatchSymbolPlace> HatchSymbolRowPlaces(CElement& region, const CDrawCanvas& canvas,
+                                                   const CHatchStyle& style, const CHatchSymbol& row);
