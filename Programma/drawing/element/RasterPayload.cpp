@@ -172,9 +172,14 @@ bool CImageData::Build(CElement& element)
     if (!Plausible(position.x) || !Plausible(position.y) || !Plausible(width) || !Plausible(height) ||
         !Plausible(angle))
         return false;
-    // The stored frame stands; an element without one gets it built.
-    if (!element.GetCurve(1))
-        element.RebuildImageFrame();
+    // The stored frame stands; an element without one gets it built, and a
+    // placement that throws it beyond any drawing is refused like a stored one.
+    if (!element.GetCurve(1)) {
+        if (!element.RebuildImageFrame())
+            return false;
+        const GkBox& box = element.GetCurve(1)->box;
+        return Plausible(box.min.x) && Plausible(box.min.y) && Plausible(box.max.x) && Plausible(box.max.y);
+    }
     return true;
 }
 
