@@ -146,16 +146,12 @@ TEST(RasterImage, StoredResolutionIsAbsentUnlessTheFileHasOne)
 {
     CImageData data;
     data.fileName = "x.png";
-    ASSERT_TRUE(data.SetEncoded(Encode(TwoColours(), "png")));
-    const double defaultDpi = data.StoredDpi();
     QImage dense = TwoColours();
     dense.setDotsPerMeterX(10000); // 254 dpi
     dense.setDotsPerMeterY(10000);
     ASSERT_TRUE(data.SetEncoded(Encode(dense, "png")));
     EXPECT_NEAR(data.StoredDpi(), 254.0, 0.01);
-    // Qt writes its 96-dpi default into PNGs it saves; a BMP header with
-    // zeros is "absent".
-    (void)defaultDpi;
+    // A BMP header with zeros stores no resolution: absent, not 96 dpi.
     data.fileName = "x.bmp";
     std::vector<char> bmp = Encode(TwoColours(), "bmp");
     for (size_t i = 38; i < 46; ++i)
