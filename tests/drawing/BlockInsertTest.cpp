@@ -301,3 +301,28 @@ TEST_F(Blocks, InsertsReadWithTheirListFindTheirDefinition)
     insert->BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
     EXPECT_EQ(insert->GetBlockInstanceList()->GetCount(), 1);
 }
+
+TEST_F(Blocks, RecordsNestingInsertsInAttributeListsStopAtFiftyLevels)
+{
+    CBlockDefinition& d = Define("Deep");
+    AppendLine(*d.content, 0, 0, 1, 0);
+    // Each insert carries the previous one among its attributes.
+    auto nest = [&](int levels) {
+        CDDKCurves list(&drawing);
+        CElement* inner = Insert(list, d, 0, 0);
+        for (int i = 1; i < levels; ++i) {
+            CElement* outer = Insert(list, d, 0, 0);
+            outer->GetBlockInsertData()->attributes->AddCopy(*inner, -999);
+            inner = outer;
+        }
+        return RecordBytes(*inner, 1);
+    };
+    for (const auto& [levels, expected] :
+         {std::pair{50, CElement::RecordStatus::Ok}, {52, CElement::RecordStatus::Damaged}}) {
+        const std::string bytes = nest(levels);
+        CMioMemFile file{std::string_view(bytes)};
+        file.m_bDiskImage = 1;
+        CElement back;
+        EXPECT_EQ(back.ReadRecord(&file, CDDKCurves::kBodyVersion, 0), expected) << levels;
+    }
+}

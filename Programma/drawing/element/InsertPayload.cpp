@@ -20,6 +20,9 @@ namespace {
 
 // Nested inserts below this depth are left out: at most 50 levels.
 constexpr int kMaxNestedDepth = 48;
+// Inserts inside the attribute lists of inserts, as records nest them.
+constexpr int kMaxReadNesting = 50;
+thread_local int t_readDepth = 0;
 
 // What one expansion shares across its nested calls: the definitions being
 // expanded (a definition met again inside itself is skipped) and the count
@@ -123,6 +126,14 @@ bool CBlockInsertData::Read(CFile* file)
         attributes = std::make_unique<CDDKCurves>(holder);
     if (!instance)
         instance = std::make_unique<CDDKCurves>(holder);
+    // An attribute list may hold inserts with lists of their own: a damaged
+    // file could nest them until the stack runs out.
+    if (t_readDepth >= kMaxReadNesting)
+        return false;
+    struct DepthScope {
+        DepthScope() { ++t_readDepth; }
+        ~DepthScope() { --t_readDepth; }
+    } scope;
     if (!attributes->Read(file, false, true, false, 0))
         return false;
     return std::isfinite(baseOffsetX) && std::isfinite(baseOffsetY) && std::isfinite(unitRatio);
