@@ -156,12 +156,28 @@ TEST(ElementRecord, UnreadableValuesDropTheElementButKeepThePlace)
 
 TEST(ElementRecord, KindsWithoutAPayloadTypeCannotBeMeasured)
 {
-    CElement region(0);
-    region.AddVertex(0, 0);
-    region.AddVertex(1, 0);
-    region.SetCurve(region.DetachCurve(), false, ELEM_REGION);
+    CElement xref(0);
+    xref.AddVertex(0, 0);
+    xref.AddVertex(1, 0);
+    xref.SetCurve(xref.DetachCurve(), false, ELEM_XREF);
     CElement back(0);
-    EXPECT_EQ(ReadOne(RecordBytes(region, 1), 1, back), CElement::RecordStatus::Damaged);
+    EXPECT_EQ(ReadOne(RecordBytes(xref, 1), 1, back), CElement::RecordStatus::Damaged);
+}
+
+TEST(ElementRecord, AKindMissingItsPayloadWritesTheDefaultOne)
+{
+    for (const int16_t kind : {ELEM_REGION, ELEM_IMAGE, ELEM_BLOCK_INSERT}) {
+        CElement bare(0);
+        bare.AddVertex(0, 0);
+        bare.AddVertex(1, 0);
+        bare.AddVertex(1, 1);
+        bare.AddVertex(0, 0);
+        bare.SetCurve(bare.DetachCurve(), false, kind);
+        CElement back(0);
+        EXPECT_EQ(ReadOne(RecordBytes(bare, 1), 1, back), CElement::RecordStatus::Ok) << kind;
+        EXPECT_EQ(back.GetKind(), kind);
+        EXPECT_NE(back.GetPayload(), nullptr);
+    }
 }
 
 TEST(ElementRecord, NewerTextStyleInAnAttributeIsRefusedWithTheVersionMessage)

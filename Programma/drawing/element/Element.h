@@ -34,6 +34,11 @@ class CSnapPointList;
 class CUndoState;
 class CVertexSelection;
 struct CGripDrag;
+class CRegionData;
+class CImageData;
+class CBlockInsertData;
+class CBlockDefinition;
+class CTransform2D;
 
 // One piece of an outline between two points (CElement::MakeFromDescriptor).
 struct CurvePieceDescriptor {
@@ -520,6 +525,73 @@ public:
                    double cy, int border = 0);
     // The element's dash path, kept until its geometry changes.
     CDashPath* GetDashCache() const { return m_dashCache.get(); }
+    // --- regions (ElementRegion.cpp; fills in render/RegionFill.cpp, hatches
+    // in render/RegionHatch.cpp). Each answers 0, null or its default for
+    // other kinds. ---
+    // Source: any closed kind; refit reworks the outline within the program's
+    // geometric tolerance. False, with this element cleared, when the source
+    // gives no closed polyline.
+    bool MakeRegion(CElement* source, bool requireSimpleClosed, bool refit, void* refitContext);
+    bool AddRegionBoundary(CElement* source, bool validate, bool refit, void* refitContext);
+    bool CanAddRegionHole(CElement* candidate);
+    CRegionData* GetRegionData() const;
+    int GetRegionBoundaryCount() const;
+    CElement* GetRegionBoundary(int i) const;
+    CPointListPoint GetRegionInteriorPoint();
+    void SetRegionInteriorPoint(const CPointListPoint& p, bool checkInside);
+    void UpdateRegionInteriorPoint();
+    bool IsInsideRegion(const CPointListPoint& p);
+    // -1: the outer boundary is nearest, else the nearest hole.
+    int FindNearestRegionBoundary(double x, double y);
+    void SetRegionFillColor(uint16_t color);
+    uint16_t GetRegionFillColor() const;
+    void SetRegionTransparency(uint8_t percent);
+    uint8_t GetRegionTransparency() const;
+    void SetRegionHatch(int16_t style);
+    int16_t GetRegionHatch() const;
+    void SetRegionHatchScale(double scale);
+    double GetRegionHatchScale() const;
+    void SetRegionHatchAngle(double angle);
+    double GetRegionHatchAngle() const;
+    bool IsValidRegion();
+    void OrientRegion();
+    void SortRegionBoundaries(bool descending);
+    // Vertices and segments numbered over all loops, outer boundary first;
+    // loop -1 is the outer boundary.
+    bool FindRegionVertexLoop(int k, int* loop, GkCurve** curve, int* first);
+    bool FindRegionSegmentLoop(int k, int* loop, GkCurve** curve, int* first);
+    bool RemoveRegionVertex(int k, bool validate);
+    bool InsertRegionVertex(double x, double y, int vertexIndex, int loop, bool validate);
+    void DrawRegionFill(CDrawCanvas& canvas);
+    // The region's outline minus its holes as a device path.
+    void SelectRegionClipPath(CDrawCanvas& canvas);
+    // status 0: saves the painter and clips to the region itself.
+    void DrawRegionSolidFill(CDrawCanvas& canvas, int status);
+    void DrawRegionHatch(CDrawCanvas& canvas);
+
+    // --- raster pictures (RasterPayload.cpp; drawn in render/RasterDraw.cpp) ---
+    CImageData* GetImageData() const;
+    bool RebuildImageFrame();
+    bool DrawImage(CDrawCanvas& canvas);
+
+    // --- block inserts (InsertPayload.cpp; drawn in render/InsertDraw.cpp) ---
+    CBlockInsertData* GetBlockInsertData() const;
+    bool MakeBlockInsert(CBlockDefinition* definition, CDDKCurves* holder, const CPointListPoint& insertion,
+                         double baseOffsetX, double baseOffsetY, double scaleX, double scaleY, double angle);
+    // depth -1 explodes into target (the pieces become its own elements).
+    void BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultColor, int16_t defaultLineType,
+                          int16_t defaultWeight, const CTransform2D* extra);
+    bool DrawBlockInsert(CDrawCanvas& canvas);
+    void RebuildBlockFrame();
+    CBlockDefinition* GetBlockDefinition() const;
+    void GetBlockName(std::string& out) const;
+    CDDKCurves* GetBlockInstanceList() const;
+    void GetBlockTransform(CTransform2D& out) const;
+    CPointListPoint GetBlockInsertionPoint() const;
+    double GetBlockAngle() const;
+    void GetBlockScale(double* sx, double* sy) const;
+    CDDKCurves* BindBlockInsert(CDDKCurves* holder);
+    void CopyBlockAttributes();
 
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its

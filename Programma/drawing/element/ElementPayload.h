@@ -18,6 +18,7 @@ class CPointList;
 struct CGripDrag;
 struct CPointListPoint;
 struct GkPoint;
+class CTransform2D;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -35,6 +36,9 @@ public:
     virtual bool Build(CElement&) { return true; }
     // Kinds whose payload holds all their bytes (no curve before it).
     virtual bool HasCurveInRecord() const { return true; }
+    // The record bytes of kinds that interleave the element's own curves with
+    // the payload's values (regions); the others write the payload alone.
+    virtual void WriteRecord(CFile* file, CElement&) const { Write(file); }
     // The length value that texts, dimensions and attributes keep.
     virtual double MeasuredLength() const { return 0.0; }
     // The enclosed area of kinds that measure it from their payload.
@@ -123,6 +127,9 @@ public:
     // and moves walk them after the outline.
     virtual int BoundaryCount() const { return 0; }
     virtual CElement* BoundaryAt(int) const { return nullptr; }
+    // Maps the payload's own points and angles through an affine transform
+    // after the element's curve was mapped; false: the kind has no such rule.
+    virtual bool Transform(CElement&, const CTransform2D&) { return false; }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

@@ -3,6 +3,7 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "drawing/element/PrintLayout.h"
+#include "drawing/element/AreaPayloadMakers.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/files/RecordVersion.h"
 
@@ -28,6 +29,8 @@ void RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker)
 
 std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
 {
+    static const bool areaMakers = (RegisterAreaPayloadMakers(), true);
+    (void)areaMakers;
     if (kind == 9)
         return std::make_unique<CEllipticalArcData>();
     if (kind == 7)

@@ -1,5 +1,6 @@
 // Uniform scaling of one element about a base point: p' = b + (p - b)·f,
 // lengths × f.
+#include "core/Transform2D.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/ops/ElementOps.h"
@@ -104,6 +105,12 @@ bool CElement::Scale(const CPointListPoint& base, double factor)
         // Lines, arcs, polylines and the frames of the other kinds.
         if (m_curve)
             gk_curve_scale(m_curve, &centre, f);
+        // Holes, picture placements and insert transforms go with the curve.
+        if (m_payload) {
+            CTransform2D t;
+            t.ScaleAbout(base, f, f);
+            m_payload->Transform(*this, t);
+        }
         break;
     }
     Invalidate();

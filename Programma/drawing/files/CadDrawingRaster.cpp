@@ -4,6 +4,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/File.h"
+#include "drawing/files/RasterCalibration.h"
 #include "drawing/files/RasterHeader.h"
 #include "drawing/list/DDKCurves.h"
 
@@ -71,7 +72,9 @@ bool CCadDrawing::LoadRasterFromFile(bool newPlacement)
         return false;
     }
     m_dRasterDpi = RasterHeaderDpi(data.constData(), size_t(data.size()));
-    double mmPerPixel = m_dRasterDpi > 0 ? 25.4 / m_dRasterDpi : 1.0;
+    // A calibration for this picture overrides its own resolution.
+    double mmPerPixel = CRasterCalibration().GetPixelDimension(
+        m_strRasterFile, CRasterCalibration::DefaultPixelDimension(m_dRasterDpi));
     double unitFactor = m_pCurves && m_pCurves->unitFactor > 0 ? m_pCurves->unitFactor : 1.0;
     m_dRasterUnitsPerPixel = mmPerPixel / unitFactor;
     if (newPlacement)

@@ -245,11 +245,17 @@ bool CElement::Write(CFile* file)
     default:
         if (m_kind <= 0 || m_kind == 24 || m_kind > 28)
             break;
-        if (!m_payload || m_payload->HasCurveInRecord())
-            WritePolylineCurve(file);
-        if (m_payload)
-            m_payload->Write(file);
-        break;
+        {
+            // A kind whose reader expects a payload gets the default one written,
+            // so that its record can be read back.
+            std::unique_ptr<CElementPayload> fallback = m_payload ? nullptr : MakeElementPayload(m_kind);
+            CElementPayload* payload = m_payload ? m_payload.get() : fallback.get();
+            if (!payload || payload->HasCurveInRecord())
+                WritePolylineCurve(file);
+            if (payload)
+                payload->WriteRecord(file, *this);
+            break;
+        }
     }
     return true;
 }

@@ -180,6 +180,9 @@ bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tabl
                 RemoveLast();
                 continue;
             }
+            // Inserts find their definitions in this list's block table.
+            if (element->GetKind() == ELEM_BLOCK_INSERT)
+                element->BindBlockInsert(this);
             if (i % every == 0) {
                 progress.Step(int64_t(file->GetPosition()), int64_t(file->GetLength()));
                 if (progress.IsCancelled()) {

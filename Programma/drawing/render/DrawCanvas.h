@@ -153,6 +153,8 @@ public:
     int showDirection = 0;
     int showGrips = 0;
     COLORREF textGripColor = 0x00FF00;
+    // Set by the views while they draw rubber bands: fills show as a grid.
+    int rubberBand = 0;
 
     // List drawing, selection display and markers of the element drawing.
     CDDKCurves* snapList = nullptr;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/PointListPoint.h"
+#include "core/Transform2D.h"
+#include "drawing/element/ElementPayload.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CBlockDefinition;
+class CDDKCurves;
+
+// Kind 25: a block definition placed by name, with its own transform and
+// attribute values. The instance list (the definition expanded into drawing
+// coordinates) is derived and rebuilt when needed.
+class CBlockInsertData : public CElementPayload
+{
+public:
+    // Empty lists sharing the holder's tables (none for a null holder).
+    explicit CBlockInsertData(CDDKCurves* holder);
+    // Scaling, then rotation about (0, 0), then the move to the insertion point.
+    CBlockInsertData(const CBlockDefinition& definition, CDDKCurves* holder, const CPointListPoint& insertion,
+                     double offsetX, double offsetY, double scaleX, double scaleY, double angle);
+    ~CBlockInsertData() override;
+    CBlockInsertData(const CBlockInsertData& other);
+    // Copies the values and the attributes; the instance stays empty.
+    CBlockInsertData& operator=(const CBlockInsertData& other);
+
+    std::unique_ptr<CElementPayload> Clone() const override;
+    void Write(CFile* file) const override;
+    bool Read(CFile* file) override;
+    void FreeCachedGeometry() override {}
+    void Draw(CDrawCanvas& canvas, CElement& element) override;
+    bool Transform(CElement& element, const CTransform2D& transform) override;
+
+    void Release();
+    CBlockDefinition* FindDefinition() const;
+    // B: the definition's base point plus the offsets scaled back by the unit ratio.
+    CPointListPoint GetBasePoint(const CBlockDefinition* definition) const;
+    // Definition coordinates to drawing coordinates: minus B, times the unit
+    // ratio, then the transform; the identity without a definition.
+    CTransform2D GetBlockTransform(const CBlockDefinition* definition) const;
+    // The transform after the current one; the instance is rebuilt later.
+    void ApplyTransform(const CTransform2D& t);
+    // A new empty instance sharing the holder's tables.
+    void Bind(CDDKCurves* holder);
+
+    std::string blockName;
+    double baseOffsetX = 0.0;
+    double baseOffsetY = 0.0;
+    double unitRatio = 1.0;
+    CTransform2D transform;
+    std::unique_ptr<CDDKCurves> attributes;
+    std::unique_ptr<CDDKCurves> instance;
+    // The tables' owner the lists were made for.
+    CDDKCurves* holder = nullptr;
+};
+
+// An expansion stops adding elements beyond this many, as nesting stops
+// beyond the depth limit: a definition that inserts itself through other
+// blocks would otherwise grow without bound.
+constexpr int kMaxBlockExpansion = 1000000;
+
+// CElement::BuildBlockInsert with the limit on the elements one expansion adds.
+void ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
+                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
+                       size_t maxElements);

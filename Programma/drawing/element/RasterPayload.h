@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/PointListPoint.h"
+#include "core/Transform2D.h"
+#include "drawing/element/ElementPayload.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Kind 16: a picture centred on a point, width and height in drawing units,
+// turned by an angle and then by a further transform. The picture's encoded
+// bytes are kept as read (from the record or the file) and written back
+// unchanged, since re-encoding would lose quality or fail for formats Qt
+// cannot write.
+class CImageData : public CElementPayload
+{
+public:
+    std::unique_ptr<CElementPayload> Clone() const override;
+    void Write(CFile* file) const override;
+    bool Read(CFile* file) override;
+    bool Build(CElement& element) override;
+    void Draw(CDrawCanvas& canvas, CElement& element) override;
+    bool Transform(CElement& element, const CTransform2D& transform) override;
+
+    void ReleaseImage();
+    // Decodes bytes as a picture in the format of the file name's extension;
+    // false (picture empty) when they do not decode.
+    bool SetEncoded(std::vector<char> bytes);
+    // Reads and decodes the file named by fileName; false when it cannot.
+    bool LoadFile();
+    bool IsValid() const { return !image.isNull(); }
+    // Horizontal dots per inch stored in the picture's own header; 0 when it
+    // stores none.
+    double StoredDpi() const;
+
+    CPointListPoint position{0.0, 0.0, 1};
+    double width = 100.0;
+    double height = 100.0;
+    double angle = 0.0;
+    std::string fileName;
+    int32_t embedded = 0;
+    int32_t reserved = 0;
+    QImage image;
+    std::vector<char> encoded;
+    CTransform2D transform;
+    double aspect = 1.0;
+};

@@ -1,0 +1,328 @@
+#include "DrawingTestSupport.h"
+
+#include "core/ProgramGlobals.h"
+#include "core/ViewTransform.h"
+#include "drawing/element/BlockAttributeText.h"
+#include "drawing/element/ElementPayloads.h"
+#include "drawing/element/InsertPayload.h"
+#include "drawing/list/BlockDefinition.h"
+#include "drawing/list/NamedItemArray.h"
+#include "drawing/render/DrawCanvas.h"
+#include "drawing/styles/ColorTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+
+namespace {
+
+// A drawing whose block table the tests fill.
+struct Blocks : ::testing::Test {
+    CDDKCurves drawing;
+
+    CBlockDefinition& Define(const std::string& name, double baseX = 0, double baseY = 0)
+    {
+        CBlockDefinition* d = drawing.GetNamedItems()->AddSorted(&drawing, name);
+        EXPECT_NE(d, nullptr);
+        d->name = name;
+        d->baseX = baseX;
+        d->baseY = baseY;
+        return *d;
+    }
+    // An insert of the block at (x, y) in list.
+    CElement* Insert(CDDKCurves& list, CBlockDefinition& d, double x, double y, double scale = 1.0)
+    {
+        CElement* e = list.AddNew();
+        EXPECT_TRUE(e->MakeBlockInsert(&d, &drawing, {x, y}, 0, 0, scale, scale, 0));
+        return e;
+    }
+    CElement* Attribute(CDDKCurves& list, const std::string& tag, const std::string& value, int16_t type,
+                        uint8_t confirmed, uint8_t hidden)
+    {
+        CElement* a = list.AddNew();
+        CAttributeDescriptor d;
+        d.tag = tag;
+        d.value = value;
+        d.valueType = type;
+        d.option1 = hidden;
+        a->SetAttribute(d);
+        a->GetAttributeData()->confirmed = confirmed;
+        return a;
+    }
+    static int CountOfKind(const CDDKCurves& list, int kind)
+    {
+        int n = 0;
+        for (const CElement* e : list)
+            n += e->GetKind() == kind;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(Blocks, BasePointUnitRatioAndTransformPlaceTheContent)
+{
+    CBlockDefinition& d = Define("Part", 10, 0);
+    AppendLine(*d.content, 10, 0, 11, 0);
+    CElement* insert = Insert(drawing, d, 100, 100, 2.0);
+    CDDKCurves* instance = insert->GetBlockInstanceList();
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->GetCount(), 1);
+    double x = 0, y = 0;
+    ASSERT_TRUE(instance->GetAt(0)->GetEndPoint(1, &x, &y));
+    EXPECT_NEAR(x, 102, 1e-12);
+    EXPECT_NEAR(y, 100, 1e-12);
+    const CPointListPoint at = insert->GetBlockInsertionPoint();
+    EXPECT_NEAR(at.x, 100, 1e-12);
+    EXPECT_NEAR(at.y, 100, 1e-12);
+    double sx = 0, sy = 0;
+    insert->GetBlockScale(&sx, &sy);
+    EXPECT_NEAR(sx, 2, 1e-12);
+    EXPECT_NEAR(sy, 2, 1e-12);
+    // The frame is the instance's extents.
+    CDoubleRect frame;
+    insert->GetBoundingRect(frame);
+    EXPECT_NEAR(frame.left, 100, 1e-12);
+    EXPECT_NEAR(frame.right, 102, 1e-12);
+}
+
+TEST_F(Blocks, AMissingDefinitionGivesNothing)
+{
+    CBlockDefinition& d = Define("Gone");
+    AppendLine(*d.content, 0, 0, 1, 0);
+    CElement* insert = Insert(drawing, d, 0, 0);
+    drawing.GetNamedItems()->RemoveByName("Gone");
+    insert->BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+    EXPECT_EQ(insert->GetBlockInstanceList()->GetCount(), 0);
+    EXPECT_EQ(insert->GetCurve(1), nullptr);
+}
+
+TEST_F(Blocks, NestingIsCutBelowFiftyLevels)
+{
+    // Block i holds a line and an insert of block i + 1.
+    std::vector<CBlockDefinition*> chain;
+    for (int i = 0; i < 60; ++i)
+        chain.push_back(&Define("L" + std::to_string(100 + i)));
+    for (int i = 0; i < 60; ++i) {
+        AppendLine(*chain[size_t(i)]->content, 0, i, 1, i);
+        if (i + 1 < 60)
+            Insert(*chain[size_t(i)]->content, *chain[size_t(i + 1)], 0, 0);
+    }
+    CElement* top = Insert(drawing, *chain[0], 0, 0);
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 50);
+}
+
+TEST_F(Blocks, ADefinitionInsertingItselfEndsAtOnce)
+{
+    CBlockDefinition& a = Define("A");
+    CBlockDefinition& b = Define("B");
+    AppendLine(*a.content, 0, 0, 1, 0);
+    AppendLine(*b.content, 0, 1, 1, 1);
+    // A holds two inserts of itself and one of B, which holds two of A:
+    // unguarded, 3^49 copies.
+    Insert(*a.content, b, 0, 0);
+    Insert(*b.content, a, 0, 0);
+    Insert(*b.content, a, 5, 0);
+    Insert(*a.content, a, 10, 0);
+    Insert(*a.content, a, 20, 0);
+    const auto start = std::chrono::steady_clock::now();
+    CElement* top = Insert(drawing, a, 0, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // A's line and B's line: every repeat of A inside itself is skipped.
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 2);
+}
+
+TEST_F(Blocks, AnExpansionStopsAtItsElementLimit)
+{
+    CBlockDefinition& leaf = Define("Leaf");
+    for (int i = 0; i < 10; ++i)
+        AppendLine(*leaf.content, 0, i, 1, i);
+    CBlockDefinition& fan = Define("Fan");
+    for (int i = 0; i < 10; ++i)
+        Insert(*fan.content, leaf, i * 10.0, 0);
+    CElement* top = Insert(drawing, fan, 0, 0);
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 100);
+    ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 35);
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 35);
+}
+
+TEST_F(Blocks, NestedByBlockValuesComeFromTheInsertAbove)
+{
+    CBlockDefinition& inner = Define("Inner");
+    CElement* line = AppendLine(*inner.content, 0, 0, 1, 0);
+    line->SetColor(-2);
+    line->SetLineWeight(-2);
+    CBlockDefinition& outer = Define("Outer");
+    CElement* nested = Insert(*outer.content, inner, 0, 0);
+    nested->SetColor(-2); // takes the outer insert's colour
+    nested->SetLineWeight(35);
+    CElement* top = Insert(drawing, outer, 0, 0);
+    top->SetColor(4);
+    top->BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+    ASSERT_EQ(top->GetBlockInstanceList()->GetCount(), 1);
+    // The instance keeps "by block"; the canvas resolves it when drawn.
+    EXPECT_EQ(top->GetBlockInstanceList()->GetAt(0)->GetColor(), -2);
+    // Exploding resolves them: the nested insert is copied with the colour it took.
+    CDDKCurves pieces(&drawing);
+    top->BuildBlockInsert(&pieces, -1, -1, -1, -1, nullptr);
+    ASSERT_EQ(pieces.GetCount(), 1);
+    EXPECT_EQ(pieces.GetAt(0)->GetKind(), ELEM_BLOCK_INSERT);
+    EXPECT_EQ(pieces.GetAt(0)->GetColor(), 4);
+    EXPECT_EQ(pieces.GetAt(0)->GetLineWeight(), 35);
+}
+
+TEST_F(Blocks, AByBlockInsertAtTopLevelDrawsInColourSeven)
+{
+    CBlockDefinition& d = Define("Mark");
+    CElement* line = AppendLine(*d.content, 10, 50, 90, 50);
+    line->SetColor(-2);
+    CElement* insert = Insert(drawing, d, 0, 0);
+    CColorTable palette;
+    palette.SetColor(7, RGB(0, 0, 0));
+    palette.SetColor(3, RGB(0, 200, 0));
+    for (const auto& [colour, expected] :
+         {std::pair{int16_t(-2), QColor(0, 0, 0)}, {int16_t(3), QColor(0, 200, 0)}}) {
+        insert->SetColor(colour);
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CViewTransform view;
+        view.scaleY = -1;
+        view.offsetY = 100;
+        CDrawCanvas canvas;
+        canvas.dc = &painter;
+        canvas.view = &view;
+        canvas.colorTable = &palette;
+        ASSERT_TRUE(canvas.BeginDraw());
+        insert->GetPayload()->Draw(canvas, *insert);
+        EXPECT_EQ(canvas.insideBlock, 0);
+        canvas.EndDraw();
+        painter.end();
+        EXPECT_EQ(image.pixelColor(50, 50), expected) << colour;
+    }
+}
+
+TEST_F(Blocks, AttributesShowValueOrTagAndHiddenOnesNothing)
+{
+    g_strDateFormat = "%B %d, %Y ";
+    struct Case {
+        const char* value;
+        int16_t type;
+        uint8_t confirmed, hidden;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"x", 0, 0, 0, "TAG"},
+        {"Wing", 0, 1, 0, "Wing"},
+        {"2.500000", 2, 1, 0, "2.5"},
+        {"3.000000", 2, 1, 0, "3."},
+        {"07/04/2025", 3, 1, 0, "July 04, 2025 "},
+        {"hidden", 0, 1, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        CBlockDefinition& d = Define(std::string("T") + c.value);
+        AppendLine(*d.content, 0, 0, 1, 0);
+        Attribute(*d.content2, "TAG", c.value, c.type, c.confirmed, c.hidden);
+        CElement* insert = Insert(drawing, d, 0, 0);
+        CDDKCurves* instance = insert->GetBlockInstanceList();
+        if (!c.shown) {
+            EXPECT_EQ(instance->GetCount(), 1) << c.value;
+            continue;
+        }
+        ASSERT_EQ(instance->GetCount(), 2) << c.value;
+        const CAttributeData* shown = instance->GetAt(1)->GetAttributeData();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->value, c.shown) << c.value;
+        EXPECT_EQ(BlockAttributeDisplayText(
+                      *insert->GetBlockInsertData()->attributes->GetAt(0)->GetAttributeData()),
+                  c.shown);
+    }
+    EXPECT_EQ(FormatAttributeDate("12/25/2024", "%d %B %Y"), "25 December 2024");
+    EXPECT_EQ(FormatAttributeDate("not a date", "%d %B %Y"), "not a date");
+}
+
+TEST_F(Blocks, ExplodingLeavesAttributesUnconfirmed)
+{
+    CBlockDefinition& d = Define("Tagged");
+    AppendLine(*d.content, 0, 0, 1, 0);
+    Attribute(*d.content2, "NAME", "Rib 3", 0, 1, 0);
+    CElement* insert = Insert(drawing, d, 5, 0);
+    CDDKCurves target(&drawing);
+    insert->BuildBlockInsert(&target, -1, -1, -1, -1, nullptr);
+    ASSERT_EQ(target.GetCount(), 2);
+    EXPECT_EQ(CountOfKind(target, ELEM_ATTRIBUTE), 1);
+    EXPECT_EQ(target.GetAt(1)->GetAttributeData()->confirmed, 0);
+    EXPECT_EQ(target.GetAt(1)->GetAttributeData()->value, "Rib 3");
+}
+
+TEST_F(Blocks, CopiesAndRecordsKeepAttributesButNotTheInstance)
+{
+    CBlockDefinition& d = Define("Rec");
+    AppendLine(*d.content, 0, 0, 1, 0);
+    Attribute(*d.content2, "NAME", "Rib 3", 0, 1, 0);
+    CElement* insert = Insert(drawing, d, 5, 7, 3.0);
+    CElement copy;
+    copy.Copy(*insert);
+    EXPECT_EQ(copy.GetBlockInstanceList()->GetCount(), 0);
+    EXPECT_EQ(copy.GetBlockInsertData()->attributes->GetCount(), 1);
+
+    const std::string bytes = RecordBytes(*insert, 1);
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = 1;
+    CElement back;
+    ASSERT_EQ(back.ReadRecord(&file, CDDKCurves::kBodyVersion, 0), CElement::RecordStatus::Ok);
+    EXPECT_EQ(file.GetPosition(), bytes.size());
+    EXPECT_EQ(FirstDifference(RecordBytes(back, 1), bytes), "");
+    ASSERT_NE(back.BindBlockInsert(&drawing), nullptr);
+    back.BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+    EXPECT_EQ(back.GetBlockInstanceList()->GetCount(), 2);
+    std::string name;
+    back.GetBlockName(name);
+    EXPECT_EQ(name, "Rec");
+}
+
+TEST_F(Blocks, InsertsReadWithTheirListFindTheirDefinition)
+{
+    CBlockDefinition& d = Define("Kept");
+    AppendLine(*d.content, 0, 0, 4, 0);
+    Insert(drawing, d, 10, 10);
+    const std::string bytes = BodyBytes(drawing, 1);
+    CDDKCurves back;
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = 1;
+    ASSERT_TRUE(back.Read(&file, false, true, false, 0));
+    ASSERT_EQ(back.GetCount(), 1);
+    CElement* insert = back.GetAt(0);
+    ASSERT_NE(insert->GetBlockDefinition(), nullptr);
+    EXPECT_EQ(insert->GetBlockInstanceList()->GetCount(), 0); // built when first needed
+    insert->BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+    EXPECT_EQ(insert->GetBlockInstanceList()->GetCount(), 1);
+}
+
+TEST_F(Blocks, RecordsNestingInsertsInAttributeListsStopAtFiftyLevels)
+{
+    CBlockDefinition& d = Define("Deep");
+    AppendLine(*d.content, 0, 0, 1, 0);
+    // Each insert carries the previous one among its attributes.
+    auto nest = [&](int levels) {
+        CDDKCurves list(&drawing);
+        CElement* inner = Insert(list, d, 0, 0);
+        for (int i = 1; i < levels; ++i) {
+            CElement* outer = Insert(list, d, 0, 0);
+            outer->GetBlockInsertData()->attributes->AddCopy(*inner, -999);
+            inner = outer;
+        }
+        return RecordBytes(*inner, 1);
+    };
+    for (const auto& [levels, expected] :
+         {std::pair{50, CElement::RecordStatus::Ok}, {52, CElement::RecordStatus::Damaged}}) {
+        const std::string bytes = nest(levels);
+        CMioMemFile file{std::string_view(bytes)};
+        file.m_bDiskImage = 1;
+        CElement back;
+        EXPECT_EQ(back.ReadRecord(&file, CDDKCurves::kBodyVersion, 0), expected) << levels;
+    }
+}
