@@ -50,19 +50,18 @@ public:
     std::vector<GkCurvePtr> curves;
 };
 
-// Registers the stand-in region payload while it lives.
+// Registers the stand-in region payload while it lives, then gives the kind
+// its own maker back.
 struct TestRegionKind {
     TestRegionKind()
     {
-        RegisterElementPayloadMaker(ELEM_REGION, [](int) -> std::unique_ptr<CElementPayload> {
+        MakeElementPayload(ELEM_REGION); // the program's makers are in place first
+        previous = RegisterElementPayloadMaker(ELEM_REGION, [](int) -> std::unique_ptr<CElementPayload> {
             return std::make_unique<CTestRegionPayload>();
         });
     }
-    ~TestRegionKind()
-    {
-        RegisterElementPayloadMaker(ELEM_REGION,
-                                    [](int) -> std::unique_ptr<CElementPayload> { return nullptr; });
-    }
+    ~TestRegionKind() { RegisterElementPayloadMaker(ELEM_REGION, previous); }
+    ElementPayloadMaker previous = nullptr;
 };
 
 // The program's tolerances: geometric 0.02 and the kernel's δ = 0.01.

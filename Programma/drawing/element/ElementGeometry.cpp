@@ -156,8 +156,10 @@ bool CElement::SetArc(double cx, double cy, double radius, double startAngle, do
         return false;
     ReplaceCurve(arc);
     RememberDefinition(ELEM_CIRCLE, {cx, cy, radius, startAngle, sweep, double(direction)});
-    // A kernel arc is what a circle element holds (arcs hold polylines).
-    m_kind = ELEM_CIRCLE;
+    // A whole turn is a circle; a part of one keeps the caller's kind (arc
+    // elements hold polylines, and the makers set theirs).
+    if (std::fabs(sweep) >= 2 * std::numbers::pi - 1e-12)
+        m_kind = ELEM_CIRCLE;
     TouchGeometry();
     return true;
 }

@@ -136,6 +136,7 @@ public:
 // inserts, references, print areas) register their maker here, so that the
 // element record can read them without this library knowing their types.
 using ElementPayloadMaker = std::unique_ptr<CElementPayload> (*)(int kind);
-void RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker);
+// Returns the maker the kind had before (null: none).
+ElementPayloadMaker RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker);
 // Null when no payload type is registered for the kind.
 std::unique_ptr<CElementPayload> MakeElementPayload(int kind);

@@ -21,10 +21,13 @@ std::map<int, ElementPayloadMaker>& Makers()
 
 } // namespace
 
-void RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker)
+ElementPayloadMaker RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker)
 {
     std::lock_guard<std::mutex> lock(g_makersLock);
-    Makers()[kind] = maker;
+    ElementPayloadMaker& slot = Makers()[kind];
+    const ElementPayloadMaker previous = slot;
+    slot = maker;
+    return previous;
 }
 
 std::unique_ptr<CElementPayload> MakeElementPayload(int kind)

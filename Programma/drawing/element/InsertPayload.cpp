@@ -64,6 +64,15 @@ CBlockInsertData::~CBlockInsertData()
     Release();
 }
 
+// Copied inserts still name the list their source was held by, which may
+// go before them: the list that holds them now becomes their holder.
+static void HoldInsertsOf(CDDKCurves& list)
+{
+    for (CElement* element : list)
+        if (CBlockInsertData* insert = element->GetBlockInsertData())
+            insert->holder = &list;
+}
+
 CBlockInsertData::CBlockInsertData(const CBlockInsertData& other) : CElementPayload()
 {
     *this = other;
@@ -84,6 +93,7 @@ CBlockInsertData& CBlockInsertData::operator=(const CBlockInsertData& other)
     if (other.attributes)
         for (CElement* attribute : *other.attributes)
             attributes->AddCopy(*attribute, -999);
+    HoldInsertsOf(*attributes);
     transform = other.transform;
     return *this;
 }
@@ -186,6 +196,7 @@ void CBlockInsertData::Bind(CDDKCurves* holderList)
     if (attributes)
         for (CElement* attribute : *attributes)
             rebound->AddCopy(*attribute, -999);
+    HoldInsertsOf(*rebound);
     attributes = std::move(rebound);
 }
 

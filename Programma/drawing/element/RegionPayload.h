@@ -37,6 +37,9 @@ public:
 
     int GetBoundaryCount() const;
     CElement* GetBoundary(int i) const;
+    // The holes as the geometry operations walk them.
+    int BoundaryCount() const override { return GetBoundaryCount(); }
+    CElement* BoundaryAt(int i) const override { return GetBoundary(i); }
     bool AddBoundary(CElement* source, bool checkClosed, bool refit, void* refitContext);
     // Appends an empty hole (the record reader fills it).
     CElement* AddEmptyBoundary();
