@@ -420,7 +420,7 @@ bool CElement::SetAttribute(const CAttributeDescriptor& d)
         data->style = *d.style;
     data->style.height = float(d.textHeight < 1e-7 ? ProgramContext().DefaultTextHeight : d.textHeight);
     m_kind = ELEM_ATTRIBUTE;
-    // The text frame comes from the text layout code, which owns texts.
+    RecalcTextBox();
     TouchGeometry();
     return true;
 }

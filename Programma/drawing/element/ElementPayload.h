@@ -5,6 +5,7 @@
 class CDrawCanvas;
 class CElement;
 class CFile;
+class CTextStyle;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -31,6 +32,13 @@ public:
     // Draws the kinds that CElement::Draw hands to their own routine
     // (texts, pictures, dimensions, inserts, references, print areas).
     virtual void Draw(CDrawCanvas&, CElement&) {}
+
+    // The text style the kind's texts are written in (texts, attributes,
+    // the dimension kinds); null for kinds without texts.
+    virtual CTextStyle* GetTextStyle() { return nullptr; }
+    // Kinds that build their texts from an embedded style (dimensions,
+    // frames, leaders) take the style here and rebuild; false: not handled.
+    virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,
