@@ -151,6 +151,7 @@ void CElement::Copy(const CElement& source)
     std::copy(std::begin(source.userFlags), std::end(source.userFlags), userFlags);
     if (source.m_payload)
         m_payload = source.m_payload->Clone();
+    drawingParameters.CopyFrom(source.drawingParameters);
 }
 
 void CElement::SetColor(int16_t index)

@@ -2,6 +2,7 @@
 
 #include "core/DoubleRect.h"
 #include "core/PointList.h"
+#include "drawing/element/DrawingParameters.h"
 #include "drawing/element/ElementPayload.h"
 #include "kernel/GeomKernel.h"
 
@@ -358,6 +359,8 @@ public:
     int32_t userFlags[3] = {0, 0, 0};
     CPointList gripCache;
     CPointList vertexMarks;
+    // Points placed on the element's curve; copied with the element.
+    CDrawingParameters drawingParameters;
 
 private:
     friend class CElementRecordAccess;
