@@ -19,6 +19,8 @@ struct CProgramContext {
     int32_t GripHalfSize = 4;
     int32_t MaxVerticesForSecondaryGrips = 100;
     int32_t TextReversalOnMirror = 0;
+    // The pick distance of the active CAD or CAM view, in drawing units.
+    double PickTolerance = 0.1;
 };
 
 // The one context object of the program.
