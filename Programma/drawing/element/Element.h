@@ -18,6 +18,10 @@ class CSegmentList;
 class CTextStyle;
 class CTextData;
 class CRichTextData;
+class CToleranceData;
+class CToleranceSpec;
+class CDimStyle;
+struct ToleranceLayout;
 struct CTextDescriptor;
 struct CPathTextDescriptor;
 class CDrawCanvas;
@@ -344,6 +348,19 @@ public:
     // over the device rectangle; a negative colour gives grey.
     void HighlightRect(CDrawCanvas& canvas, double left, double top, double right, double bottom,
                        int32_t color);
+
+    // --- geometric tolerance frames (kind 22) ---
+    CToleranceData* GetToleranceData() const;
+    void MakeKind22(CPointListPoint basePoint, double angle, const CToleranceSpec* spec,
+                    const CDimStyle* style);
+    // Texts and outline from the payload.
+    void RegenerateKind22();
+    // With a list, the cells' texts are made into it as well.
+    void LayoutToleranceFrame(ToleranceLayout& layout, CDDKCurves* texts);
+    bool BuildToleranceFrameLines(CDrawCanvas& canvas);
+    bool DrawKind22(CDrawCanvas& canvas);
+    CPointListPoint GetKind22BasePoint() const;
+    double GetKind22Angle() const;
 
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its

@@ -5,6 +5,7 @@
 #include "drawing/element/RichTextFrame.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/element/TextPayload.h"
+#include "drawing/element/ToleranceFrame.h"
 #include "drawing/files/RecordVersion.h"
 
 #include <map>
@@ -44,6 +45,8 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CTextData>();
     if (kind == 15)
         return std::make_unique<CRichTextData>();
+    if (kind == 22)
+        return std::make_unique<CToleranceData>();
     std::lock_guard<std::mutex> lock(g_makersLock);
     auto it = Makers().find(kind);
     return it == Makers().end() ? nullptr : it->second(kind);
