@@ -37,6 +37,10 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CSmartShapeData>();
     if (kind == 26)
         return std::make_unique<CAttributeData>();
+    // Registered on first use, which also links their code into every
+    // program that reads records.
+    static std::once_flag dimensionKinds;
+    std::call_once(dimensionKinds, RegisterDimensionPayloads);
     std::lock_guard<std::mutex> lock(g_makersLock);
     auto it = Makers().find(kind);
     return it == Makers().end() ? nullptr : it->second(kind);
