@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 
 #include <algorithm>
@@ -235,7 +236,7 @@ void CElement::MakeAngularDimension(CPointListPoint vertex, CPointListPoint firs
     data->line2End = DimPoint(second.x, second.y);
     data->textRotation = textRotation;
     data->rotationFixed = rotationFixed;
-    data->textOverride = text;
+    data->textOverride = NormalizeTextCodes(text);
     if (style)
         data->style = *style;
     CAngularDimData* d = data.get();

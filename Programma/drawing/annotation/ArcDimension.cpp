@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 
 #include <cmath>
@@ -160,7 +161,7 @@ void CElement::MakeArcDimension(CPointListPoint centre, double startAngle, doubl
     data->measuredRadius = radius;
     data->textRotation = textRotation;
     data->rotationFixed = rotationFixed;
-    data->textOverride = text;
+    data->textOverride = NormalizeTextCodes(text);
     if (style)
         data->style = *style;
     CArcDimData* d = data.get();

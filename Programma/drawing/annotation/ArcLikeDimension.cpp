@@ -125,7 +125,6 @@ bool CArcLikeDimData::BuildPieces(CElement& element, CDrawCanvas* canvas)
     MeasureText();
     textBox = MakeTextBox(textPosition, textRotation);
     LayOutTextBlock(element, textPosition, textRotation);
-    element.UpdateDimTextAttributes();
 
     dimLinePieces.RemoveAll();
     const CDimLineAttributes dim = ResolveDimLine(element, canvas, style);

@@ -3,6 +3,7 @@
 #include "core/LengthPrefixedString.h"
 #include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
@@ -139,7 +140,24 @@ void CDimensionData::LayOutTextBlock(CElement& element, const DimPoint& position
     }
     textBlock = std::move(block);
     texts->RemoveAll();
-    (void)element;
+    for (const CDimTextPiece& piece : textBlock) {
+        CTextDescriptor text;
+        text.text = piece.text;
+        text.insertion = piece.anchor;
+        text.angle = rotation;
+        text.height = piece.height;
+        text.alignment = piece.alignment;
+        text.style = &style.textStyle;
+        texts->AddNew()->MakeText(text);
+    }
+    element.UpdateDimTextAttributes();
+}
+
+bool CDimensionData::ApplyTextStyle(CElement& element, const CTextStyle& textStyle)
+{
+    style.textStyle = textStyle;
+    Regenerate(element);
+    return true;
 }
 
 void CDimensionData::DrawTextBoxFrame(CDrawCanvas& canvas) const

@@ -3,6 +3,7 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "core/ProgramContext.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 #include "drawing/render/Arrowheads.h"
 #include "drawing/render/DrawCanvas.h"
@@ -270,7 +271,6 @@ bool CLinearDimData::BuildPieces(CElement& element, CDrawCanvas* canvas)
     MeasureText();
     textBox = MakeTextBox(textPosition, textRotation);
     LayOutTextBlock(element, textPosition, textRotation);
-    element.UpdateDimTextAttributes();
 
     const double scale = Scale();
     const double dashScale = DimDashScale(element, canvas);
@@ -385,7 +385,7 @@ void CElement::MakeLinearDimension(CPointListPoint origin1, CPointListPoint orig
     data->type = type;
     data->textRotation = textRotation;
     data->rotationFixed = rotationFixed;
-    data->textOverride = text;
+    data->textOverride = NormalizeTextCodes(text);
     if (style)
         data->style = *style;
     CLinearDimData* d = data.get();

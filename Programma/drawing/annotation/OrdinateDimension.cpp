@@ -3,6 +3,7 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "core/PointList.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 #include "drawing/render/DrawCanvas.h"
 
@@ -119,7 +120,6 @@ bool COrdinateDimData::BuildPieces(CElement& element, CDrawCanvas* canvas)
     textPosition = leaderEnd;
     textBox = MakeTextBox(leaderEnd, textRotation);
     LayOutTextBlock(element, leaderEnd, textRotation);
-    element.UpdateDimTextAttributes();
     // The leader is the element's own polyline, in its own line type and pen.
     dimLinePieces.RemoveAll();
     CPointList vertices;
@@ -173,7 +173,7 @@ void CElement::MakeOrdinateDimension(CPointListPoint origin, CPointListPoint fea
     data->type = type;
     data->textRotation = textRotation;
     data->rotationFixed = rotationFixed;
-    data->textOverride = text;
+    data->textOverride = NormalizeTextCodes(text);
     if (style)
         data->style = *style;
     COrdinateDimData* d = data.get();

@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 #include "drawing/render/Arrowheads.h"
 #include "drawing/render/DrawCanvas.h"
@@ -132,7 +133,6 @@ bool CRadialDimData::BuildPieces(CElement& element, CDrawCanvas* canvas)
     MeasureText();
     textBox = MakeTextBox(textPosition, textRotation);
     LayOutTextBlock(element, textPosition, textRotation);
-    element.UpdateDimTextAttributes();
 
     const double dashScale = DimDashScale(element, canvas);
     dimLinePieces.RemoveAll();
@@ -228,7 +228,7 @@ void CElement::MakeRadialDimension(CPointListPoint centre, CPointListPoint circl
     data->textPlacedByUser = 1;
     data->textRotation = textRotation;
     data->rotationFixed = rotationFixed;
-    data->textOverride = text;
+    data->textOverride = NormalizeTextCodes(text);
     if (style)
         data->style = *style;
     // Where a horizontal line through the location meets the radius, else

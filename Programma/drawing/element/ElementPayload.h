@@ -9,6 +9,7 @@ class CDimStyle;
 class CDrawCanvas;
 class CElement;
 class CFile;
+class CTextStyle;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -44,6 +45,13 @@ public:
     virtual CDDKCurves* GetDimGenerated() { return nullptr; }
     // Arrowheads of kinds that draw them (types -1 when not given).
     virtual void GetDimArrowData(CElement&, int[2], double[2], CPointListPoint[2], double[2]) {}
+
+    // The text style the kind's texts are written in (texts, attributes,
+    // the dimension kinds); null for kinds without texts.
+    virtual CTextStyle* GetTextStyle() { return nullptr; }
+    // Kinds that build their texts from an embedded style (dimensions,
+    // frames, leaders) take the style here and rebuild; false: not handled.
+    virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

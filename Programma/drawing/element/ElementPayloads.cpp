@@ -3,6 +3,7 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "drawing/element/ShapePayloads.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/RecordVersion.h"
 
 #include <map>
@@ -37,6 +38,9 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CSmartShapeData>();
     if (kind == 26)
         return std::make_unique<CAttributeData>();
+    // Texts, frames and leaders.
+    if (kind == 13 || kind == 14)
+        return std::make_unique<CTextData>();
     // Registered on first use, which also links their code into every
     // program that reads records.
     static std::once_flag dimensionKinds;

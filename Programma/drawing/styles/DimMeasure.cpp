@@ -1,3 +1,4 @@
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/styles/DimStyle.h"
 #include "drawing/styles/FontAliases.h"
 
@@ -10,13 +11,6 @@ namespace {
 
 // Face names longer than the platform's font machinery took are cut there.
 constexpr size_t kMaxFaceLength = 31;
-
-std::string WithoutUnderlineSwitches(std::string text)
-{
-    for (size_t at = text.find("%%u"); at != std::string::npos; at = text.find("%%u", at))
-        text.erase(at, 3);
-    return text;
-}
 
 } // namespace
 
@@ -48,7 +42,7 @@ void CDimStyle::MeasureText(const std::string& overrideText, double value, bool 
         widths[i] = heights[i] = 0.0;
         if (pieces[i].empty())
             continue;
-        const QString text = QString::fromStdString(WithoutUnderlineSwitches(pieces[i]));
+        const QString text = QString::fromStdString(RemoveUnderlineSwitches(pieces[i]));
         const double cx = metrics.horizontalAdvance(text);
         const double cy = metrics.height();
         const bool tolerancePiece = i == 1 || i == 2 || i == 5 || i == 6;
