@@ -78,6 +78,7 @@ bool CLinearDimData::Read(CFile* file)
     textPosition = ReadPoint(file);
     textOverride = ReadLengthPrefixedString(file);
     textBox.clear();
+    RecomputeValue();
     return ReadStyle(file);
 }
 
