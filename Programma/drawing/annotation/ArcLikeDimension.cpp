@@ -195,6 +195,7 @@ bool CArcLikeDimData::DrawDimension(CDrawCanvas& canvas, CElement& element)
 {
     if (!BuildPieces(element, &canvas))
         return false;
+    CDimSelectedScope selected(canvas, element);
     canvas.SetElementPen(element);
     UseStyleWeight(canvas, style.extLineWeight);
     extLinePieces.Draw(canvas, element);
@@ -217,6 +218,7 @@ bool CArcLikeDimData::DrawDimension(CDrawCanvas& canvas, CElement& element)
     if (arrows.type2 >= 0)
         DrawArrowhead(canvas, arrows.type2, arrows.size2, arrows.position2.x, arrows.position2.y,
                       arrows.angle2, color);
+    selected.End();
     DrawTexts(canvas, element);
     return true;
 }

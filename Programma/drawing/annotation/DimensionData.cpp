@@ -312,6 +312,18 @@ void UseStyleWeight(CDrawCanvas& canvas, int16_t weight)
                   canvas.penColor);
 }
 
+CDimSelectedScope::CDimSelectedScope(CDrawCanvas& canvas, const CElement& element)
+    : m_canvas(canvas), m_saved(canvas.forceDotted)
+{
+    if (element.IsSelected() && !canvas.IsPaper())
+        canvas.forceDotted = 1;
+}
+
+void CDimSelectedScope::End()
+{
+    m_canvas.forceDotted = m_saved;
+}
+
 void DrawDefinitionPoint(CDrawCanvas& canvas, const DimPoint& p)
 {
     const QPointF d = canvas.ToDevice(p.x, p.y);

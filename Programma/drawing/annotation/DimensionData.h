@@ -151,6 +151,22 @@ void SetDimensionOutline(CElement& element, const std::vector<DimPoint>& points)
 // A pen width for a style weight, or the current one when the canvas forces
 // a width or the weight is by layer or block.
 void UseStyleWeight(CDrawCanvas& canvas, int16_t weight);
+// Lines of a selected dimension draw in the canvas's selected (dotted)
+// style while the scope lasts; not on paper.
+class CDimSelectedScope
+{
+public:
+    CDimSelectedScope(CDrawCanvas& canvas, const CElement& element);
+    ~CDimSelectedScope() { End(); }
+    CDimSelectedScope(const CDimSelectedScope&) = delete;
+    CDimSelectedScope& operator=(const CDimSelectedScope&) = delete;
+    void End();
+
+private:
+    CDrawCanvas& m_canvas;
+    int m_saved;
+};
+
 // One device point: a dot, or a zero-length line when the pen is wider.
 void DrawDefinitionPoint(CDrawCanvas& canvas, const DimPoint& p);
 // The palette colour of a colour index (negative: the element's).

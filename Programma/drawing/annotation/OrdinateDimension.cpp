@@ -139,10 +139,12 @@ bool COrdinateDimData::DrawDimension(CDrawCanvas& canvas, CElement& element)
 {
     if (!BuildPieces(element, &canvas))
         return false;
+    CDimSelectedScope selected(canvas, element);
     canvas.SetElementPen(element);
     dimLinePieces.Draw(canvas, element);
     DrawTextBoxFrame(canvas);
     DrawDefinitionPoint(canvas, feature);
+    selected.End();
     DrawTexts(canvas, element);
     return true;
 }

@@ -177,6 +177,7 @@ bool CRadialDimData::DrawDimension(CDrawCanvas& canvas, CElement& element)
 {
     if (!BuildPieces(element, &canvas))
         return false;
+    CDimSelectedScope selected(canvas, element);
     canvas.SetElementPen(element);
     UseStyleWeight(canvas, style.extLineWeight);
     extLinePieces.Draw(canvas, element);
@@ -191,6 +192,7 @@ bool CRadialDimData::DrawDimension(CDrawCanvas& canvas, CElement& element)
     canvas.SetPen(PS_SOLID, canvas.penWidth, color);
     DrawArrowhead(canvas, arrows.type1, arrows.size1, arrows.position1.x, arrows.position1.y, arrows.angle1,
                   color);
+    selected.End();
     DrawTexts(canvas, element);
     return true;
 }
