@@ -242,3 +242,45 @@ TEST_F(ArcFixture, MeasuredArcOfRadiusZeroStaysFinite)
     EXPECT_TRUE(AllFinite(d->extLinePieces));
     EXPECT_TRUE(std::isfinite(d->textPosition.x) && std::isfinite(d->textPosition.y));
 }
+
+TEST_F(AngularFixture, PointsForGripsAndTheTextBox)
+{
+    CAngularDimData* d = Vertex(Pt(6, 8));
+    EXPECT_POINT(element.GetKind20Centre(), 0, 0);
+    EXPECT_POINT(element.GetKind20ArcStart(), 10, 0);
+    EXPECT_POINT(element.GetKind20ArcEnd(), 0, 10);
+    EXPECT_POINT(element.GetKind20ArcGrip(), 10 * std::cos(kPi / 6), 10 * std::sin(kPi / 6));
+    EXPECT_POINT(element.GetKind20ExtOrigin1(), 10, 0);
+    EXPECT_POINT(element.GetKind20ExtOrigin2(), 0, 10);
+
+    GkCurve* box = element.GetKind20TextBox(nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    CPointList v;
+    ASSERT_TRUE(element.GetVertices(v, box));
+    const std::vector<DimPoint> expected = d->MakeTextBox(d->textPosition, d->textRotation);
+    ASSERT_EQ(v.size(), expected.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        EXPECT_POINT(*v[i], expected[i].x, expected[i].y);
+    gk_curve_free(box);
+
+    CElement polygon;
+    MakeTextBoxPolygon(Pt(1, 2), 3, 1, kPi / 2, polygon);
+    v.RemoveAll();
+    ASSERT_TRUE(polygon.GetVertices(v));
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_POINT(*v[0], 2, -1); // (-3, -1) turned a quarter about (1, 2)
+    EXPECT_POINT(*v[2], 0, 5);
+    EXPECT_TRUE(polygon.IsClosed());
+}
+
+TEST_F(ArcFixture, PointsForGrips)
+{
+    Make(Pt(0, 50));
+    EXPECT_POINT(element.GetKind18MeasuredStart(), 40, 0);
+    EXPECT_POINT(element.GetKind18MeasuredEnd(), 0, 40);
+    EXPECT_POINT(element.GetKind18ArcStart(), 50, 0);
+    EXPECT_POINT(element.GetKind18ArcEnd(), 0, 50);
+    EXPECT_POINT(element.GetKind18ArcGrip(), 50 * std::cos(kPi / 6), 50 * std::sin(kPi / 6));
+    CElement line;
+    EXPECT_POINT(line.GetKind18ArcGrip(), 0, 0);
+}

@@ -296,6 +296,15 @@ double DimDashScale(const CElement& element, const CDrawCanvas* canvas)
     return double(element.GetLineTypeScale()) * (canvas ? canvas->lineTypeScale : 1.0);
 }
 
+void MakeTextBoxPolygon(const CPointListPoint& centre, double halfWidth, double halfHeight, double angle,
+                        CElement& out)
+{
+    const std::vector<DimPoint> box = TextBoxPolygon(centre, halfWidth, halfHeight, angle);
+    out.MakePolyline(box[0].x, box[0].y);
+    for (size_t i = 1; i < box.size(); ++i)
+        out.AppendVertexFast(box[i].x, box[i].y);
+}
+
 void SetDimensionOutline(CElement& element, const std::vector<DimPoint>& points)
 {
     gk_curve_free(element.DetachCurve());

@@ -145,6 +145,10 @@ CDimLineAttributes ResolveExtLines(CElement& element, CDrawCanvas* canvas, CDimS
 // The dash scale of a dimension's line pieces.
 double DimDashScale(const CElement& element, const CDrawCanvas* canvas);
 
+// Makes the element the closed polyline of a text box (kind 6).
+void MakeTextBoxPolygon(const CPointListPoint& centre, double halfWidth, double halfHeight, double angle,
+                        CElement& out);
+
 // Replaces the element's main curve by the polyline through the points.
 void SetDimensionOutline(CElement& element, const std::vector<DimPoint>& points);
 

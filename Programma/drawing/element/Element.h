@@ -364,6 +364,25 @@ public:
     COrdinateDimData* GetOrdinateDimData() const;
     CPointListPoint GetKind19FeaturePoint() const;
 
+    // Points of the angular and arc dimensions for grips and export; (0, 0)
+    // for other kinds.
+    CPointListPoint GetKind20Centre() const;
+    CPointListPoint GetKind20ArcStart() const;
+    CPointListPoint GetKind20ArcEnd() const;
+    CPointListPoint GetKind20ArcGrip() const;
+    CPointListPoint GetKind20ExtOrigin1() const;
+    CPointListPoint GetKind20ExtOrigin2() const;
+    CPointListPoint GetKind18MeasuredStart() const;
+    CPointListPoint GetKind18MeasuredEnd() const;
+    CPointListPoint GetKind18ArcStart() const;
+    CPointListPoint GetKind18ArcEnd() const;
+    CPointListPoint GetKind18ArcGrip() const;
+    // The closed polyline around the text, owned by the caller; measures
+    // the text itself when no sizes are given. Null for other kinds.
+    GkCurve* GetKind20TextBox(const double* widths, const double* heights);
+    GkCurve* GetKind18TextBox(const double* widths, const double* heights);
+    void SwapKind20Lines();
+    void ReverseKind20Line(int line);
     void MakeAngularDimension(CPointListPoint vertex, CPointListPoint first, CPointListPoint second,
                               CPointListPoint location, double textRotation, uint8_t rotationFixed,
                               const std::string& text, const CDimStyle* style);
