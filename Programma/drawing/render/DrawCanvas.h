@@ -158,4 +158,12 @@ private:
     bool savedState = false;
 };
 
-QColor ToQColor(COLORREF color);
+// Defined inline, token for token the same, here and in the other library
+// that needs it (drawing and ui link apart), so a program holds one definition.
+#ifndef TF_TO_QCOLOR_DEFINED
+#define TF_TO_QCOLOR_DEFINED
+inline QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+#endif
