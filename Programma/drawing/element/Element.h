@@ -31,6 +31,14 @@ class CEllipticalArcData;
 class CSplineData;
 class CPointData;
 class CSmartShapeData;
+class CDimStyle;
+class CDrawCanvas;
+class CLineType;
+class CLinearDimData;
+class CArcDimData;
+class COrdinateDimData;
+class CAngularDimData;
+class CRadialDimData;
 
 // One piece of an outline between two points (CElement::MakeFromDescriptor).
 struct CurvePieceDescriptor {
@@ -309,6 +317,99 @@ public:
     // Makes the element an attribute (kind 26) from the descriptor.
     bool SetAttribute(const CAttributeDescriptor& descriptor);
     bool IsConstantAttribute() const;
+
+    // --- dimensions (annotation/): kinds 17 to 21, with 22 and 23 for the
+    // style accessors ---
+    bool IsDimension() const { return m_kind >= ELEM_DIM_FIRST && m_kind <= ELEM_DIM_LAST; }
+    CDimStyle* GetDimStyle() const;
+    std::string& GetDimStyleName(std::string& out) const;
+    // Copies the style into the dimension's own and regenerates it.
+    void SetDimStyle(const CDimStyle* style);
+    void UpdateDimTextAttributes();
+    // The generated texts, with the style's text background.
+    void DrawDimGenerated(CDrawCanvas& canvas);
+    void GetDimLineAttributes(CDrawCanvas& canvas, int* color, CLineType** lineType);
+    void GetExtLineAttributes(CDrawCanvas& canvas, int* color, CLineType** first, CLineType** second);
+    void DrawDevicePoint(CDrawCanvas& canvas, const CPointListPoint& p);
+    void GetDimArrows(int* type1, double* size1, CPointListPoint* position1, double* angle1, int* type2,
+                      double* size2, CPointListPoint* position2, double* angle2);
+    // The measured value; angleFlag 1 for an angle (kind 20).
+    double GetDimMeasurement(int* angleFlag) const;
+    std::string& GetDimTextOverride(std::string& out) const;
+    void SetDimTextOverride(const std::string& text);
+    // Regenerates any dimension kind.
+    void RegenerateDimension();
+
+    void MakeLinearDimension(CPointListPoint origin1, CPointListPoint origin2, CPointListPoint location,
+                             double angle, int16_t type, double textRotation, uint8_t rotationFixed,
+                             const std::string& text, const CDimStyle* style, const int32_t reserved[4]);
+    void PlaceLinearDimension(CPointListPoint location);
+    void RegenerateKind17();
+    bool BuildKind17Pieces(CDrawCanvas* canvas);
+    bool DrawKind17(CDrawCanvas* canvas);
+    CLinearDimData* GetLinearDimData() const;
+
+    void MakeArcDimension(CPointListPoint centre, double startAngle, double endAngle, double radius,
+                          CPointListPoint location, double textRotation, uint8_t rotationFixed,
+                          const std::string& text, const CDimStyle* style);
+    void PlaceKind18(CPointListPoint location);
+    void RegenerateKind18();
+    bool BuildKind18Pieces(CDrawCanvas* canvas);
+    bool DrawKind18(CDrawCanvas* canvas);
+    CArcDimData* GetArcDimData() const;
+
+    void MakeOrdinateDimension(CPointListPoint origin, CPointListPoint feature, CPointListPoint leaderEnd,
+                               int16_t type, double textRotation, uint8_t rotationFixed,
+                               const std::string& text, const CDimStyle* style, int32_t reserved1,
+                               int32_t reserved2);
+    void PlaceOrdinateDimension();
+    double GetOrdinateValue();
+    void RegenerateKind19();
+    bool BuildKind19Pieces(CDrawCanvas* canvas);
+    bool DrawKind19(CDrawCanvas* canvas);
+    COrdinateDimData* GetOrdinateDimData() const;
+    CPointListPoint GetKind19FeaturePoint() const;
+
+    // Points of the angular and arc dimensions for grips and export; (0, 0)
+    // for other kinds.
+    CPointListPoint GetKind20Centre() const;
+    CPointListPoint GetKind20ArcStart() const;
+    CPointListPoint GetKind20ArcEnd() const;
+    CPointListPoint GetKind20ArcGrip() const;
+    CPointListPoint GetKind20ExtOrigin1() const;
+    CPointListPoint GetKind20ExtOrigin2() const;
+    CPointListPoint GetKind18MeasuredStart() const;
+    CPointListPoint GetKind18MeasuredEnd() const;
+    CPointListPoint GetKind18ArcStart() const;
+    CPointListPoint GetKind18ArcEnd() const;
+    CPointListPoint GetKind18ArcGrip() const;
+    // The closed polyline around the text, owned by the caller; measures
+    // the text itself when no sizes are given. Null for other kinds.
+    GkCurve* GetKind20TextBox(const double* widths, const double* heights);
+    GkCurve* GetKind18TextBox(const double* widths, const double* heights);
+    void SwapKind20Lines();
+    void ReverseKind20Line(int line);
+    void MakeAngularDimension(CPointListPoint vertex, CPointListPoint first, CPointListPoint second,
+                              CPointListPoint location, double textRotation, uint8_t rotationFixed,
+                              const std::string& text, const CDimStyle* style);
+    // exchangeSides: the interactive command's Ctrl key, measuring the rest
+    // of the full turn in the two-line form; every other caller leaves it off.
+    void PlaceKind20(CPointListPoint location, bool exchangeSides = false);
+    void RegenerateKind20();
+    bool BuildKind20Pieces(CDrawCanvas* canvas);
+    bool DrawKind20(CDrawCanvas* canvas);
+    CAngularDimData* GetKind20Payload() const;
+
+    void MakeRadialDimension(CPointListPoint centre, CPointListPoint circlePoint, CPointListPoint location,
+                             double textRotation, uint8_t rotationFixed, const std::string& text,
+                             const CDimStyle* style, uint8_t diameter);
+    void PlaceRadialDimension(CPointListPoint placement);
+    void RegenerateKind21();
+    bool BuildKind21Pieces(CDrawCanvas* canvas);
+    bool DrawKind21(CDrawCanvas* canvas);
+    CRadialDimData* GetRadialDimData() const;
+    CPointListPoint GetKind21LeaderPoint() const;
+    CPointListPoint GetKind21OuterPoint() const;
 
     // --- texts (kinds 13, 14; the text block of kind 26) ---
     void MakeText(CTextDescriptor descriptor);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/PointListPoint.h"
+
 #include <memory>
 
+class CDDKCurves;
+class CDimStyle;
 class CDrawCanvas;
 class CElement;
 class CFile;
@@ -33,6 +37,15 @@ public:
     // (texts, pictures, dimensions, inserts, references, print areas).
     virtual void Draw(CDrawCanvas&, CElement&) {}
 
+    // Kinds that keep their own dimension style (dimensions, tolerance
+    // frames, leaders): the style, regeneration after it changed, and the
+    // list of the elements they generate. Null or nothing for other kinds.
+    virtual CDimStyle* GetDimStyle() { return nullptr; }
+    virtual void RegenerateDimension(CElement&) {}
+    virtual CDDKCurves* GetDimGenerated() { return nullptr; }
+    // Arrowheads of kinds that draw them (types -1 when not given).
+    virtual void GetDimArrowData(CElement&, int[2], double[2], CPointListPoint[2], double[2]) {}
+
     // The text style the kind's texts are written in (texts, attributes,
     // the dimension kinds); null for kinds without texts.
     virtual CTextStyle* GetTextStyle() { return nullptr; }
@@ -48,3 +61,7 @@ using ElementPayloadMaker = std::unique_ptr<CElementPayload> (*)(int kind);
 void RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker);
 // Null when no payload type is registered for the kind.
 std::unique_ptr<CElementPayload> MakeElementPayload(int kind);
+
+// Registers the payload makers of the dimension kinds (17 to 21); the first
+// MakeElementPayload call runs it.
+void RegisterDimensionPayloads();

@@ -47,6 +47,10 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CRichTextData>();
     if (kind == 22)
         return std::make_unique<CToleranceData>();
+    // Registered on first use, which also links their code into every
+    // program that reads records.
+    static std::once_flag dimensionKinds;
+    std::call_once(dimensionKinds, RegisterDimensionPayloads);
     std::lock_guard<std::mutex> lock(g_makersLock);
     auto it = Makers().find(kind);
     return it == Makers().end() ? nullptr : it->second(kind);
