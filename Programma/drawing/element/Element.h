@@ -19,6 +19,8 @@ class CTextStyle;
 class CTextData;
 class CRichTextData;
 class CToleranceData;
+class CLeaderData;
+struct CLeaderSettings;
 class CToleranceSpec;
 class CDimStyle;
 struct ToleranceLayout;
@@ -462,6 +464,22 @@ public:
     bool DrawKind22(CDrawCanvas& canvas);
     CPointListPoint GetKind22BasePoint() const;
     double GetKind22Angle() const;
+
+    // --- leaders (kind 23) ---
+    CLeaderData* GetLeaderData() const;
+    void MakeLeader(const CPointList& points, bool spline, const CDimStyle& style,
+                    const CLeaderSettings& settings);
+    // The line (or spline) through the points and the box around the text.
+    void RebuildKind23();
+    CPointListPoint GetKind23LastPoint() const;
+    // The end tangent's angle in [0, 2 pi); 0 without a curve.
+    double GetKind23EndAngle();
+    // The text lines laid out at the last point (into the generated list
+    // when asked); false without text. rect: around the lines, grown by the gap.
+    bool LayoutKind23Text(CDoubleRect& rect, bool add);
+    GkCurve* BuildKind23Frame();
+    bool BuildKind23Generated(CDrawCanvas& canvas);
+    bool DrawKind23(CDrawCanvas& canvas);
 
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its

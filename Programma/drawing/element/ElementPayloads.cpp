@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/element/LeaderPayload.h"
 #include "drawing/element/RichTextFrame.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/element/TextPayload.h"
@@ -47,6 +48,8 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CRichTextData>();
     if (kind == 22)
         return std::make_unique<CToleranceData>();
+    if (kind == 23)
+        return std::make_unique<CLeaderData>();
     // Registered on first use, which also links their code into every
     // program that reads records.
     static std::once_flag dimensionKinds;

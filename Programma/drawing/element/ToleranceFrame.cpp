@@ -146,6 +146,12 @@ bool CToleranceData::Build(CElement& element)
     return true;
 }
 
+void CToleranceData::RegenerateDimension(CElement& element)
+{
+    element.RegenerateKind22();
+    frameLines->RemoveAll();
+}
+
 void CToleranceData::FreeCachedGeometry()
 {
     frameLines->RemoveAll();

@@ -31,6 +31,9 @@ public:
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CTextStyle* GetTextStyle() override { return &style.textStyle; }
+    CDimStyle* GetDimStyle() override { return &style; }
+    void RegenerateDimension(CElement& element) override;
+    CDDKCurves* GetDimGenerated() override { return texts.get(); }
     bool ApplyTextStyle(CElement& element, const CTextStyle& textStyle) override;
 
     CPointListPoint basePoint{0.0, 0.0, 1};
