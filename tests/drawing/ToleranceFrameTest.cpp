@@ -238,3 +238,23 @@ TEST(ToleranceFrame, DrawsBordersAndTexts)
         inked += image.pixel(x, y) != QColor(Qt::white).rgb();
     EXPECT_GT(inked, 15);
 }
+
+TEST(ToleranceFrame, AppliedTextStyleKeepsTheHeightAndRebuildsTheTexts)
+{
+    CDimStyle style = FrameStyle();
+    style.textStyle.height = 2.0f;
+    const CToleranceSpec spec = FullSpec();
+    CElement e;
+    e.MakeKind22({0, 0}, 0.0, &spec, &style);
+    const double before = e.GetToleranceData()->texts->GetAt(1)->GetTextData()->width;
+    CTextStyle bold = style.textStyle;
+    bold.name = "Bold";
+    bold.styleByte = 1;
+    bold.height = 9.0f;
+    bold.widthFactor = 2.0f;
+    e.ApplyTextStyle(&bold);
+    EXPECT_TRUE(e.HasTextStyle());
+    EXPECT_EQ(e.GetTextStyleName(), "Bold");
+    EXPECT_FLOAT_EQ(e.GetTextStyle()->height, 2.0f);
+    EXPECT_GT(e.GetToleranceData()->texts->GetAt(1)->GetTextData()->width, 1.5 * before);
+}
