@@ -400,3 +400,37 @@ TEST(PathText, CharactersFollowAnOpenPathFromItsStart)
     EXPECT_EQ(glyphs->pieces[0].type, 'A');
     EXPECT_NEAR(glyphs->pieces[0].value2, 0.0, 1e-9);
 }
+
+TEST(PathText, SmallTextsDrawOnlyTheirPath)
+{
+    CElement path;
+    path.SetLine(10, 40, 190, 40);
+    path.SetCurve(path.DetachCurve(), false, ELEM_LINE);
+    const CTextStyle style = ArialStyle();
+    CPathTextDescriptor d;
+    d.text = "WING";
+    d.height = 10.0;
+    d.alignment = 3;
+    d.style = &style;
+    d.path = &path;
+    CElement text;
+    text.MakeTextFrom(d);
+    for (double scale : {2.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        TextPicture picture;
+        picture.view.scaleX = scale;
+        picture.view.scaleY = -scale;
+        picture.view.offsetY = 100.0 / scale;
+        picture.Draw(text);
+        const int row = picture.view.ToDeviceY(40);
+        const int off = picture.Ink(0, 0, 400, row - 2) + picture.Ink(0, row + 3, 400, 200);
+        const int on = picture.Ink(0, row - 1, 400, row + 2);
+        if (scale > 1) {
+            EXPECT_GT(off, 100); // characters, and no path line drawn
+            EXPECT_LT(on, 150);
+        } else {
+            EXPECT_EQ(off, 0);
+            EXPECT_GT(on, 80); // the path, 180 units long
+        }
+    }
+}
