@@ -34,7 +34,13 @@ def elems(mem, ver3=True):
     att=s('TAG')+s('Prompt')+s('Value')+b'\x01\x00\x00\x00\x00'+i16(1,8)+d(1,2,1,2,0,10)+i32(0)+textstyle('Standard')
     e.append(hdr(8,26,mem,ver3)+curve([(0,0,0),(10,0,0),(10,3,0),(0,3,0),(0,0,0)])+att)
     layout=s('Default')+s('Default printing layout')+b'\x01\x01\x01'+s('')+b'\0'+d(10,10,5,5,0)+b'\x01\x01'+d(0,0,1,1,10,10)+b'\0\x01\x01'+bytes(148)+b'\0'+s('')+s('tif')+i16(3,150)+d(10,10)+b'\0'
-    e.append(hdr(9,28,mem,ver3)+curve([(0,10,0),(10,10,0),(10,0,0),(0,0,0),(0,10,0)])+layout)
+    e.append(hdr(12,28,mem,ver3)+curve([(0,10,0),(10,10,0),(10,0,0),(0,0,0),(0,10,0)])+layout)
+    txt=s('%%uNote%%u 40%%d')+d(1,2,1,2,0.3,10)+i32(4)+textstyle('Standard')
+    e.append(hdr(9,13,mem,ver3)+curve([(0,0,0),(10,0,0),(10,3,0),(0,3,0),(0,0,0)])+txt)
+    e.append(hdr(10,14,mem,ver3)+curve([(0,0,0.4),(20,0,0)])+s('Along')+d(0,0,0,0,0,0)+i32(3)+textstyle('Standard'))
+    rtf=b'{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc{\\b Bold}\\par\\cf1 red\\par}'
+    e.append(hdr(11,15,mem,ver3)+curve([(0,0,0),(10,0,0),(10,3,0),(0,3,0),(0,0,0)])+struct.pack('<I',len(rtf))+rtf
+             +d(5,5,40,30,0.5,1,1)+i32(1)+b'\x01')
     return e
 import sys
 os.makedirs(sys.argv[1], exist_ok=True)

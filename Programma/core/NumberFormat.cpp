@@ -120,3 +120,15 @@ bool ParseIntC(std::string_view text, int& value)
     value = int(v);
     return true;
 }
+
+std::string FormatExponentC(double value, int decimals)
+{
+    std::string text = FormatC("%.*e", decimals, value);
+    const size_t e = text.find('e');
+    if (e == std::string::npos || e + 2 > text.size())
+        return text; // inf or nan
+    const size_t digits = text.size() - (e + 2);
+    if (digits < 3)
+        text.insert(e + 2, 3 - digits, '0');
+    return text;
+}

@@ -27,3 +27,7 @@ inline int AtoiC(const std::string& text)
 // Whole-text parses: true only when the text (blanks around it allowed) is one number.
 bool ParseDoubleC(std::string_view text, double& value);
 bool ParseIntC(std::string_view text, int& value);
+
+// "%.*e" in the "C" locale with an exponent of at least three digits
+// ("1.23e+003"), the form drawings have always shown.
+std::string FormatExponentC(double value, int decimals);

@@ -2,6 +2,7 @@
 
 #include "core/DoubleRect.h"
 #include "core/PointList.h"
+#include "drawing/element/DrawingParameters.h"
 #include "drawing/element/ElementPayload.h"
 #include "kernel/GeomKernel.h"
 
@@ -22,6 +23,17 @@ struct GEOSGeom_t;
 class CSegment;
 class CSegmentList;
 class CTextStyle;
+class CTextData;
+class CRichTextData;
+class CToleranceData;
+class CLeaderData;
+struct CLeaderSettings;
+class CToleranceSpec;
+class CDimStyle;
+struct ToleranceLayout;
+struct CTextDescriptor;
+struct CPathTextDescriptor;
+class CDrawCanvas;
 struct CAttributeDescriptor;
 class CAttributeData;
 class CEllipticalArcData;
@@ -39,6 +51,13 @@ class CImageData;
 class CBlockInsertData;
 class CBlockDefinition;
 class CTransform2D;
+class CDimStyle;
+class CLineType;
+class CLinearDimData;
+class CArcDimData;
+class COrdinateDimData;
+class CAngularDimData;
+class CRadialDimData;
 
 // One piece of an outline between two points (CElement::MakeFromDescriptor).
 struct CurvePieceDescriptor {
@@ -592,6 +611,166 @@ public:
     void GetBlockScale(double* sx, double* sy) const;
     CDDKCurves* BindBlockInsert(CDDKCurves* holder);
     void CopyBlockAttributes();
+    // --- dimensions (annotation/): kinds 17 to 21, with 22 and 23 for the
+    // style accessors ---
+    bool IsDimension() const { return m_kind >= ELEM_DIM_FIRST && m_kind <= ELEM_DIM_LAST; }
+    CDimStyle* GetDimStyle() const;
+    std::string& GetDimStyleName(std::string& out) const;
+    // Copies the style into the dimension's own and regenerates it.
+    void SetDimStyle(const CDimStyle* style);
+    void UpdateDimTextAttributes();
+    // The generated texts, with the style's text background.
+    void DrawDimGenerated(CDrawCanvas& canvas);
+    void GetDimLineAttributes(CDrawCanvas& canvas, int* color, CLineType** lineType);
+    void GetExtLineAttributes(CDrawCanvas& canvas, int* color, CLineType** first, CLineType** second);
+    void DrawDevicePoint(CDrawCanvas& canvas, const CPointListPoint& p);
+    void GetDimArrows(int* type1, double* size1, CPointListPoint* position1, double* angle1, int* type2,
+                      double* size2, CPointListPoint* position2, double* angle2);
+    // The measured value; angleFlag 1 for an angle (kind 20).
+    double GetDimMeasurement(int* angleFlag) const;
+    std::string& GetDimTextOverride(std::string& out) const;
+    void SetDimTextOverride(const std::string& text);
+    // Regenerates any dimension kind.
+    void RegenerateDimension();
+
+    void MakeLinearDimension(CPointListPoint origin1, CPointListPoint origin2, CPointListPoint location,
+                             double angle, int16_t type, double textRotation, uint8_t rotationFixed,
+                             const std::string& text, const CDimStyle* style, const int32_t reserved[4]);
+    void PlaceLinearDimension(CPointListPoint location);
+    void RegenerateKind17();
+    bool BuildKind17Pieces(CDrawCanvas* canvas);
+    bool DrawKind17(CDrawCanvas* canvas);
+    CLinearDimData* GetLinearDimData() const;
+
+    void MakeArcDimension(CPointListPoint centre, double startAngle, double endAngle, double radius,
+                          CPointListPoint location, double textRotation, uint8_t rotationFixed,
+                          const std::string& text, const CDimStyle* style);
+    void PlaceKind18(CPointListPoint location);
+    void RegenerateKind18();
+    bool BuildKind18Pieces(CDrawCanvas* canvas);
+    bool DrawKind18(CDrawCanvas* canvas);
+    CArcDimData* GetArcDimData() const;
+
+    void MakeOrdinateDimension(CPointListPoint origin, CPointListPoint feature, CPointListPoint leaderEnd,
+                               int16_t type, double textRotation, uint8_t rotationFixed,
+                               const std::string& text, const CDimStyle* style, int32_t reserved1,
+                               int32_t reserved2);
+    void PlaceOrdinateDimension();
+    double GetOrdinateValue();
+    void RegenerateKind19();
+    bool BuildKind19Pieces(CDrawCanvas* canvas);
+    bool DrawKind19(CDrawCanvas* canvas);
+    COrdinateDimData* GetOrdinateDimData() const;
+    CPointListPoint GetKind19FeaturePoint() const;
+
+    // Points of the angular and arc dimensions for grips and export; (0, 0)
+    // for other kinds.
+    CPointListPoint GetKind20Centre() const;
+    CPointListPoint GetKind20ArcStart() const;
+    CPointListPoint GetKind20ArcEnd() const;
+    CPointListPoint GetKind20ArcGrip() const;
+    CPointListPoint GetKind20ExtOrigin1() const;
+    CPointListPoint GetKind20ExtOrigin2() const;
+    CPointListPoint GetKind18MeasuredStart() const;
+    CPointListPoint GetKind18MeasuredEnd() const;
+    CPointListPoint GetKind18ArcStart() const;
+    CPointListPoint GetKind18ArcEnd() const;
+    CPointListPoint GetKind18ArcGrip() const;
+    // The closed polyline around the text, owned by the caller; measures
+    // the text itself when no sizes are given. Null for other kinds.
+    GkCurve* GetKind20TextBox(const double* widths, const double* heights);
+    GkCurve* GetKind18TextBox(const double* widths, const double* heights);
+    void SwapKind20Lines();
+    void ReverseKind20Line(int line);
+    void MakeAngularDimension(CPointListPoint vertex, CPointListPoint first, CPointListPoint second,
+                              CPointListPoint location, double textRotation, uint8_t rotationFixed,
+                              const std::string& text, const CDimStyle* style);
+    // exchangeSides: the interactive command's Ctrl key, measuring the rest
+    // of the full turn in the two-line form; every other caller leaves it off.
+    void PlaceKind20(CPointListPoint location, bool exchangeSides = false);
+    void RegenerateKind20();
+    bool BuildKind20Pieces(CDrawCanvas* canvas);
+    bool DrawKind20(CDrawCanvas* canvas);
+    CAngularDimData* GetKind20Payload() const;
+
+    void MakeRadialDimension(CPointListPoint centre, CPointListPoint circlePoint, CPointListPoint location,
+                             double textRotation, uint8_t rotationFixed, const std::string& text,
+                             const CDimStyle* style, uint8_t diameter);
+    void PlaceRadialDimension(CPointListPoint placement);
+    void RegenerateKind21();
+    bool BuildKind21Pieces(CDrawCanvas* canvas);
+    bool DrawKind21(CDrawCanvas* canvas);
+    CRadialDimData* GetRadialDimData() const;
+    CPointListPoint GetKind21LeaderPoint() const;
+    CPointListPoint GetKind21OuterPoint() const;
+
+    // --- texts (kinds 13, 14; the text block of kind 26) ---
+    void MakeText(CTextDescriptor descriptor);
+    void MakeTextFrom(CPathTextDescriptor descriptor);
+    CTextData* GetTextData() const;
+    // Kinds 13 and 14; other kinds keep what they have.
+    void SetText(const std::string& text);
+    // The text of kinds 13, 14 and 26, empty otherwise.
+    std::string GetText() const;
+    // Kinds 13 and 26: text box and draw origin from the text block.
+    void RecalcTextBox();
+    // Kinds 13 and 26: the alignment's fit rule at the measuring height.
+    void FitText(int measuringHeight);
+    // Kind 14: fits the text to its path and sets the baseline offset.
+    void UpdateKind14Text();
+    void SetKind14Path(CElement* path);
+    bool HasTextStyle() const;
+    CTextStyle* GetTextStyle() const;
+    std::string GetTextStyleName() const;
+    void ApplyTextStyle(const CTextStyle* style);
+    void DrawText(CDrawCanvas& canvas);
+    // Kind 14; without a canvas only the glyph path is laid out.
+    bool DrawKind14Text(CDrawCanvas* canvas);
+    // Kinds 13, 14, 26: whether a drawn pixel lies within tolerance of (x, y).
+    bool HitTestTextPixels(double x, double y, double tolerance);
+
+    // --- rich-text frames (kind 15) ---
+    CRichTextData* GetRichTextData() const;
+    void MakeRichTextFrame(const std::string& document, const CPointListPoint& position, double width,
+                           double height, double angle, double textScale, double margin, int32_t opaque);
+    // The frame rectangle from position, size, angle and transform.
+    bool RebuildRichTextFrame();
+    bool DrawRichTextFrame(CDrawCanvas& canvas);
+    // Renders the document once per page size in millimetres.
+    bool RenderRichTextMetafile(CDrawCanvas& canvas);
+    // The selection look of rectangular elements: a checkerboard inverted
+    // over the device rectangle; a negative colour gives grey.
+    void HighlightRect(CDrawCanvas& canvas, double left, double top, double right, double bottom,
+                       int32_t color);
+
+    // --- geometric tolerance frames (kind 22) ---
+    CToleranceData* GetToleranceData() const;
+    void MakeKind22(CPointListPoint basePoint, double angle, const CToleranceSpec* spec,
+                    const CDimStyle* style);
+    // Texts and outline from the payload.
+    void RegenerateKind22();
+    // With a list, the cells' texts are made into it as well.
+    void LayoutToleranceFrame(ToleranceLayout& layout, CDDKCurves* texts);
+    bool BuildToleranceFrameLines(CDrawCanvas& canvas);
+    bool DrawKind22(CDrawCanvas& canvas);
+    CPointListPoint GetKind22BasePoint() const;
+    double GetKind22Angle() const;
+
+    // --- leaders (kind 23) ---
+    CLeaderData* GetLeaderData() const;
+    void MakeLeader(const CPointList& points, bool spline, const CDimStyle& style,
+                    const CLeaderSettings& settings);
+    // The line (or spline) through the points and the box around the text.
+    void RebuildKind23();
+    CPointListPoint GetKind23LastPoint() const;
+    // The end tangent's angle in [0, 2 pi); 0 without a curve.
+    double GetKind23EndAngle();
+    // The text lines laid out at the last point (into the generated list
+    // when asked); false without text. rect: around the lines, grown by the gap.
+    bool LayoutKind23Text(CDoubleRect& rect, bool add);
+    GkCurve* BuildKind23Frame();
+    bool BuildKind23Generated(CDrawCanvas& canvas);
+    bool DrawKind23(CDrawCanvas& canvas);
 
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its
@@ -622,6 +801,8 @@ public:
     int32_t userFlags[3] = {0, 0, 0};
     CPointList gripCache;
     CPointList vertexMarks;
+    // Points placed on the element's curve; copied with the element.
+    CDrawingParameters drawingParameters;
 
 private:
     friend class CElementRecordAccess;

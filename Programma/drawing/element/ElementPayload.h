@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include "core/PointListPoint.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 class CDashPath;
 
 class CDDKCurves;
+class CDimStyle;
 class CDrawCanvas;
 class CDDKCurves;
 class CElement;
@@ -19,6 +22,7 @@ struct CGripDrag;
 struct CPointListPoint;
 struct GkPoint;
 class CTransform2D;
+class CTextStyle;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -130,6 +134,21 @@ public:
     // Maps the payload's own points and angles through an affine transform
     // after the element's curve was mapped; false: the kind has no such rule.
     virtual bool Transform(CElement&, const CTransform2D&) { return false; }
+    // Kinds that keep their own dimension style (dimensions, tolerance
+    // frames, leaders): the style, regeneration after it changed, and the
+    // list of the elements they generate. Null or nothing for other kinds.
+    virtual CDimStyle* GetDimStyle() { return nullptr; }
+    virtual void RegenerateDimension(CElement&) {}
+    virtual CDDKCurves* GetDimGenerated() { return nullptr; }
+    // Arrowheads of kinds that draw them (types -1 when not given).
+    virtual void GetDimArrowData(CElement&, int[2], double[2], CPointListPoint[2], double[2]) {}
+
+    // The text style the kind's texts are written in (texts, attributes,
+    // the dimension kinds); null for kinds without texts.
+    virtual CTextStyle* GetTextStyle() { return nullptr; }
+    // Kinds that build their texts from an embedded style (dimensions,
+    // frames, leaders) take the style here and rebuild; false: not handled.
+    virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,
@@ -140,3 +159,7 @@ using ElementPayloadMaker = std::unique_ptr<CElementPayload> (*)(int kind);
 ElementPayloadMaker RegisterElementPayloadMaker(int kind, ElementPayloadMaker maker);
 // Null when no payload type is registered for the kind.
 std::unique_ptr<CElementPayload> MakeElementPayload(int kind);
+
+// Registers the payload makers of the dimension kinds (17 to 21); the first
+// MakeElementPayload call runs it.
+void RegisterDimensionPayloads();

@@ -4,7 +4,11 @@
 #include "core/LengthPrefixedString.h"
 #include "drawing/element/PrintLayout.h"
 #include "drawing/element/AreaPayloadMakers.h"
+#include "drawing/element/LeaderPayload.h"
+#include "drawing/element/RichTextFrame.h"
 #include "drawing/element/ShapePayloads.h"
+#include "drawing/element/TextPayload.h"
+#include "drawing/element/ToleranceFrame.h"
 #include "drawing/files/RecordVersion.h"
 
 #include <map>
@@ -46,6 +50,19 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CAttributeData>();
     if (kind == 28)
         return std::make_unique<CPrintLayoutData>();
+    // Texts, frames and leaders.
+    if (kind == 13 || kind == 14)
+        return std::make_unique<CTextData>();
+    if (kind == 15)
+        return std::make_unique<CRichTextData>();
+    if (kind == 22)
+        return std::make_unique<CToleranceData>();
+    if (kind == 23)
+        return std::make_unique<CLeaderData>();
+    // Registered on first use, which also links their code into every
+    // program that reads records.
+    static std::once_flag dimensionKinds;
+    std::call_once(dimensionKinds, RegisterDimensionPayloads);
     std::lock_guard<std::mutex> lock(g_makersLock);
     auto it = Makers().find(kind);
     return it == Makers().end() ? nullptr : it->second(kind);

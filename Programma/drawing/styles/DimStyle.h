@@ -31,6 +31,23 @@ public:
     // Visits the stored fields in record order (the name excepted).
     template <class V> void VisitFields(V& v);
 
+    // --- the texts of a dimension (DimFormat.cpp, DimMeasure.cpp) ---
+    // A length's main text, upper and lower tolerance and suffix piece; an
+    // override text becomes the main text alone.
+    void FormatText(const std::string& overrideText, double value, std::string* main, std::string* upper,
+                    std::string* lower, std::string* suffixPiece) const;
+    // The same four pieces in alternate units; empty unless they are on.
+    void FormatAlternateText(const std::string& overrideText, double value, std::string* main,
+                             std::string* upper, std::string* lower, std::string* suffixPiece) const;
+    void FormatAngularText(const std::string& overrideText, double radians, std::string* main,
+                           std::string* upper, std::string* lower, std::string* suffixPiece) const;
+    // Pieces 0-3 primary (or the angle's), 4-7 alternate.
+    void FormatPieces(const std::string& overrideText, double value, bool linear,
+                      std::string pieces[8]) const;
+    // Width and height of each piece in drawing units, totals at index 8.
+    void MeasureText(const std::string& overrideText, double value, bool linear, double widths[9],
+                     double heights[9]) const;
+
     std::string kindPrefix; // set by the dimension before formatting, never stored
     std::string kindSuffix;
     std::string name;

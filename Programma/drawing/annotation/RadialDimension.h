@@ -1,0 +1,38 @@
+#pragma once
+
+#include "drawing/annotation/DimensionData.h"
+
+// Kind 21: the radius (or, with the diameter flag, the diameter) of a circle
+// or arc: a leader from the circle to the text, one arrowhead on the circle
+// and a centre mark.
+class CRadialDimData : public CDimensionData
+{
+public:
+    CRadialDimData() = default;
+    CRadialDimData(const CRadialDimData&) = default;
+
+    int Kind() const override { return 21; }
+    std::unique_ptr<CElementPayload> Clone() const override;
+    void Write(CFile* file) const override;
+    bool Read(CFile* file) override;
+    void RecomputeValue() override { measured = diameter ? 2 * radius : radius; }
+    void SetKindTexts() override;
+    void Place(CElement& element, const DimPoint& placement);
+    void Regenerate(CElement& element) override;
+    bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
+    bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
+    void GetArrows(CDimArrows& arrows) const override;
+
+    // The leader's point on the circle and its outer end.
+    DimPoint CirclePoint() const { return Polar(centre, radius, leaderAngle); }
+    DimPoint OuterPoint() const { return Polar(centre, outerDistance, leaderAngle); }
+
+    double radius = 0.0;
+    double outerDistance = 0.0;
+    double leaderAngle = 0.0;
+    DimPoint centre;
+    uint8_t diameter = 0;
+    int32_t reserved[2] = {0, 0};
+    DimPoint leaderStart;
+    DimPoint leaderEnd;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/PointList.h"
+#include "drawing/element/ElementPayload.h"
+#include "drawing/element/ToleranceSpec.h"
+#include "drawing/styles/DimStyle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDDKCurves;
+class CDashPath;
+struct GkCurve;
+
+// Layout switches of a leader; the reserved fields are carried unchanged.
+struct CLeaderSettings {
+    int16_t reserved0 = 0;
+    int16_t reserved1 = 0;
+    int16_t reserved2 = 0;
+    uint8_t reserved3 = 0;
+    int32_t reserved4 = 3;
+    // Vertical attachment 0 to 4 of text left and right of the last point.
+    int16_t attachLeft = 1;
+    int16_t attachRight = 1;
+    uint8_t keepLeftAlignment = 0;
+    uint8_t frameText = 0;
+    uint8_t underlineLast = 0;
+
+    // 19 bytes: the fields in order with one zero byte after reserved3,
+    // where the stored layout aligns reserved4 to four bytes.
+    void Write(CFile* file) const;
+    void Read(CFile* file);
+    static constexpr int kRecordSize = 19;
+};
+
+// Kind 23: a line or spline through points, an arrowhead at the first and
+// text lines (and optionally a tolerance frame) at the last.
+class CLeaderData : public CElementPayload
+{
+public:
+    CLeaderData();
+    ~CLeaderData() override;
+    CLeaderData(const CLeaderData& other);
+    CLeaderData& operator=(const CLeaderData&) = delete;
+
+    std::unique_ptr<CElementPayload> Clone() const override;
+    void Write(CFile* file) const override;
+    bool Read(CFile* file) override;
+    bool Build(CElement& element) override;
+    void FreeCachedGeometry() override;
+    void Draw(CDrawCanvas& canvas, CElement& element) override;
+    CDimStyle* GetDimStyle() override { return &dimStyle; }
+    void RegenerateDimension(CElement& element) override;
+    CDDKCurves* GetDimGenerated() override { return generated.get(); }
+    CTextStyle* GetTextStyle() override { return &dimStyle.textStyle; }
+    bool ApplyTextStyle(CElement& element, const CTextStyle& style) override;
+
+    CPointList points;
+    uint8_t isSpline = 0;
+    CLeaderSettings settings;
+    std::vector<std::string> textLines;
+    std::unique_ptr<CToleranceSpec> tolerance;
+    double textAngle = 0.0;
+    CDimStyle dimStyle;
+    // Derived: the box around the text, the generated texts and frame, the
+    // laid-out line.
+    GkCurve* frameCurve = nullptr;
+    std::unique_ptr<CDDKCurves> generated;
+    std::unique_ptr<CDashPath> dashPath;
+};
+
+// Draws the leader's arrowhead: tip at (x, y), pointing along angle.
+void DrawLeaderArrowhead(CDrawCanvas& canvas, int kind, double size, double x, double y, double angle,
+                         uint32_t fill);
