@@ -158,7 +158,7 @@ TEST(DimensionTextBlock, TolerancesAndAlternateUnits)
 namespace {
 
 // 240 x 240 pixels, two per drawing unit, the drawing's origin in the middle.
-struct DrawFixture : ::testing::Test {
+struct DimensionDrawFixture : ::testing::Test {
     QImage image{240, 240, QImage::Format_RGB32};
     QPainter painter;
     CViewTransform view;
@@ -227,7 +227,7 @@ CPointListPoint Turn(double x, double y, int quarter)
 
 } // namespace
 
-TEST_F(DrawFixture, LinearArrowsTextAndNothingElsewhere)
+TEST_F(DimensionDrawFixture, LinearArrowsTextAndNothingElsewhere)
 {
     for (int quarter = 0; quarter < 4; ++quarter) {
         CElement e;
@@ -252,7 +252,7 @@ TEST_F(DrawFixture, LinearArrowsTextAndNothingElsewhere)
     }
 }
 
-TEST_F(DrawFixture, ArcKindsAndRadialAtFourTurns)
+TEST_F(DimensionDrawFixture, ArcKindsAndRadialAtFourTurns)
 {
     for (int quarter = 0; quarter < 4; ++quarter) {
         const double a0 = quarter * kPi / 2;
@@ -296,7 +296,7 @@ TEST_F(DrawFixture, ArcKindsAndRadialAtFourTurns)
     }
 }
 
-TEST_F(DrawFixture, TextBackgroundOnScreenAndPaper)
+TEST_F(DimensionDrawFixture, TextBackgroundOnScreenAndPaper)
 {
     style.textBackground = -11;
     canvas.background = RGB(200, 220, 240);
