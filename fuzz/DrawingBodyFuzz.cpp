@@ -3,6 +3,7 @@
 // whether the list owns its tables. A body that reads is written, read back
 // and written again: the two writes must be equal byte for byte.
 
+#include "FuzzGuiApp.h"
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
 #include "drawing/list/DDKCurves.h"
@@ -31,6 +32,7 @@ std::vector<char> WriteBody(CDDKCurves& list, int32_t diskImage)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    EnsureFuzzGuiApplication();
     static SilentMessages silent;
     SetMessageService(&silent);
     if (size < 1)

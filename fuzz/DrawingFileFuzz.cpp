@@ -7,6 +7,7 @@
 // reading sets the kernel's tolerances from the extents the file states, so
 // a degenerate arc may be boxed differently when the stated extents differ.
 
+#include "FuzzGuiApp.h"
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
 #include "drawing/files/CadDrawing.h"
@@ -49,6 +50,7 @@ bool ReadDrawing(CCadDrawing& d, std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    EnsureFuzzGuiApplication();
     static SilentMessages silent;
     SetMessageService(&silent);
     if (size < 1)

@@ -33,6 +33,12 @@ def elems(mem, ver3=True):
     e.append(hdr(7,9,mem,ver3)+d(0,0,4,2,0.3,0.5,2.0))
     att=s('TAG')+s('Prompt')+s('Value')+b'\x01\x00\x00\x00\x00'+i16(1,8)+d(1,2,1,2,0,10)+i32(0)+textstyle('Standard')
     e.append(hdr(8,26,mem,ver3)+curve([(0,0,0),(10,0,0),(10,3,0),(0,3,0),(0,0,0)])+att)
+    txt=s('%%uNote%%u 40%%d')+d(1,2,1,2,0.3,10)+i32(4)+textstyle('Standard')
+    e.append(hdr(9,13,mem,ver3)+curve([(0,0,0),(10,0,0),(10,3,0),(0,3,0),(0,0,0)])+txt)
+    e.append(hdr(10,14,mem,ver3)+curve([(0,0,0.4),(20,0,0)])+s('Along')+d(0,0,0,0,0,0)+i32(3)+textstyle('Standard'))
+    rtf=b'{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc{\\b Bold}\\par\\cf1 red\\par}'
+    e.append(hdr(11,15,mem,ver3)+curve([(0,0,0),(10,0,0),(10,3,0),(0,3,0),(0,0,0)])+struct.pack('<I',len(rtf))+rtf
+             +d(5,5,40,30,0.5,1,1)+i32(1)+b'\x01')
     return e
 import sys
 os.makedirs(sys.argv[1], exist_ok=True)

@@ -15,13 +15,12 @@ struct CProgramContext {
     double DefaultTextHeight = 10.0;
     // Millimetres per drawing unit of the active drawing.
     double CurrentUnitFactor = 1.0;
-    // Hit distance in drawing units; the CAD and CAM views set it when they
-    // become active.
-    double PickTolerance = 0.02;
     // Display and grip options of the CAD view.
     int32_t GripHalfSize = 4;
     int32_t MaxVerticesForSecondaryGrips = 100;
     int32_t TextReversalOnMirror = 0;
+    // The pick distance of the active CAD or CAM view, in drawing units.
+    double PickTolerance = 0.1;
 };
 
 // The one context object of the program.

@@ -17,6 +17,7 @@ class CSegment;
 class CSegmentList;
 class CTextStyle;
 class CTextData;
+class CRichTextData;
 struct CTextDescriptor;
 struct CPathTextDescriptor;
 class CDrawCanvas;
@@ -429,6 +430,20 @@ public:
     bool DrawKind14Text(CDrawCanvas* canvas);
     // Kinds 13, 14, 26: whether a drawn pixel lies within tolerance of (x, y).
     bool HitTestTextPixels(double x, double y, double tolerance);
+
+    // --- rich-text frames (kind 15) ---
+    CRichTextData* GetRichTextData() const;
+    void MakeRichTextFrame(const std::string& document, const CPointListPoint& position, double width,
+                           double height, double angle, double textScale, double margin, int32_t opaque);
+    // The frame rectangle from position, size, angle and transform.
+    bool RebuildRichTextFrame();
+    bool DrawRichTextFrame(CDrawCanvas& canvas);
+    // Renders the document once per page size in millimetres.
+    bool RenderRichTextMetafile(CDrawCanvas& canvas);
+    // The selection look of rectangular elements: a checkerboard inverted
+    // over the device rectangle; a negative colour gives grey.
+    void HighlightRect(CDrawCanvas& canvas, double left, double top, double right, double bottom,
+                       int32_t color);
 
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its

@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/element/RichTextFrame.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/files/RecordVersion.h"
@@ -41,6 +42,8 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
     // Texts, frames and leaders.
     if (kind == 13 || kind == 14)
         return std::make_unique<CTextData>();
+    if (kind == 15)
+        return std::make_unique<CRichTextData>();
     // Registered on first use, which also links their code into every
     // program that reads records.
     static std::once_flag dimensionKinds;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/PointListPoint.h"
+#include "core/Transform2D.h"
+#include "drawing/element/ElementPayload.h"
+
+#include <QPicture>
+
+#include <cstdint>
+#include <string>
+
+// Kind 15: a frame showing a rich-text document. The document's bytes are
+// kept and written back unchanged; the rendering is a cached picture.
+class CRichTextData : public CElementPayload
+{
+public:
+    CRichTextData() = default;
+    CRichTextData(const CRichTextData& other);
+    CRichTextData& operator=(const CRichTextData& other);
+
+    std::unique_ptr<CElementPayload> Clone() const override;
+    // u32 document size, the document, position, width, height, angle, text
+    // scale, margin (f64 each), i32 opaque, the transform's record.
+    void Write(CFile* file) const override;
+    bool Read(CFile* file) override;
+    bool Build(CElement& element) override;
+    void Draw(CDrawCanvas& canvas, CElement& element) override;
+    void Free();
+
+    std::string document;
+    // The rendering and the page size in millimetres it was made for.
+    QPicture picture;
+    bool hasPicture = false;
+    int32_t cachedWidth = 0;
+    int32_t cachedHeight = 0;
+    double pageWidth = 0.0;
+    double pageHeight = 0.0;
+
+    CPointListPoint position{0.0, 0.0, 1};
+    double width = 100.0;
+    double height = 100.0;
+    double angle = 0.0;
+    // The page is (width / text scale) by (height / text scale): larger
+    // values show larger text.
+    double textScale = 1.0;
+    // Inner margin in percent of the frame's device size.
+    double margin = 1.0;
+    int32_t opaque = 1;
+    CTransform2D transform;
+};
