@@ -355,8 +355,9 @@ public:
     CArcDimData* GetArcDimData() const;
 
     void MakeOrdinateDimension(CPointListPoint origin, CPointListPoint feature, CPointListPoint leaderEnd,
-                               int16_t type, double textRotation, uint8_t rotationFixed, const std::string& text,
-                               const CDimStyle* style, int32_t reserved1, int32_t reserved2);
+                               int16_t type, double textRotation, uint8_t rotationFixed,
+                               const std::string& text, const CDimStyle* style, int32_t reserved1,
+                               int32_t reserved2);
     void PlaceOrdinateDimension();
     double GetOrdinateValue();
     void RegenerateKind19();

@@ -42,7 +42,8 @@ public:
     void FormatAngularText(const std::string& overrideText, double radians, std::string* main,
                            std::string* upper, std::string* lower, std::string* suffixPiece) const;
     // Pieces 0-3 primary (or the angle's), 4-7 alternate.
-    void FormatPieces(const std::string& overrideText, double value, bool linear, std::string pieces[8]) const;
+    void FormatPieces(const std::string& overrideText, double value, bool linear,
+                      std::string pieces[8]) const;
     // Width and height of each piece in drawing units, totals at index 8.
     void MeasureText(const std::string& overrideText, double value, bool linear, double widths[9],
                      double heights[9]) const;
