@@ -9,7 +9,7 @@
 #include "core/MessageService.h"
 #include "drawing/element/Element.h"
 
-#include <QGuiApplication>
+#include "FuzzGuiApp.h"
 
 #include <clocale>
 #include <cstdint>
@@ -24,20 +24,6 @@ public:
     int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
 };
 
-// Texts are measured on fonts, which need the application object.
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-}
-
 std::string Bytes(const CElementPayload& payload)
 {
     CMemFile out;
@@ -51,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static SilentMessages silent;
     SetMessageService(&silent);
-    EnsureGuiApplication();
+    EnsureFuzzGuiApplication();
+    std::setlocale(LC_NUMERIC, "C");
     if (size < 1)
         return 0;
     const int kind = 17 + data[0] % 5;

@@ -15,9 +15,6 @@ struct CProgramContext {
     double DefaultTextHeight = 10.0;
     // Millimetres per drawing unit of the active drawing.
     double CurrentUnitFactor = 1.0;
-    // Hit distance in drawing units; the CAD and CAM views set it when they
-    // become active.
-    double PickTolerance = 0.02;
     // Display and grip options of the CAD view.
     int32_t GripHalfSize = 4;
     int32_t MaxVerticesForSecondaryGrips = 100;

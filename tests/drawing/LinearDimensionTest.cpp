@@ -223,3 +223,16 @@ TEST(DimFit, DecisionsOfTheFitModes)
     EXPECT_TRUE(DecideDimFit(true, 3, 30, 8, 35, true).arrowsInside);
     EXPECT_TRUE(DecideDimFit(true, 3, 30, 8, 35, false).textInside);
 }
+
+TEST_F(LinearFixture, TextBesideAnExtensionLineKeepsTheArrowRoom)
+{
+    for (int placement : {1, 2}) {
+        style.horizontalTextPlacement = int16_t(placement);
+        CLinearDimData* d = Make(Pt(0, 0), Pt(100, 0), Pt(50, 20), 1);
+        const double t = W(d) + 4.0;
+        const double shift = (100 - 8 - t) / 2 * (placement == 1 ? -1 : 1);
+        EXPECT_POINT(d->textPosition, 50 + shift, 20);
+        EXPECT_POINT(d->inner1, 50 + shift - t / 2, 20);
+        EXPECT_POINT(d->inner2, 50 + shift + t / 2, 20);
+    }
+}
