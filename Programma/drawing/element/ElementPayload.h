@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDrawCanvas;
 class CElement;
 class CFile;
+class CSnapMarkerList;
+class CTransform2D;
+struct CPointListPoint;
+struct GkCurve;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -31,6 +37,40 @@ public:
     // Draws the kinds that CElement::Draw hands to their own routine
     // (texts, pictures, dimensions, inserts, references, print areas).
     virtual void Draw(CDrawCanvas&, CElement&) {}
+
+    // --- entity operations whose per-kind rules live with the payload's kind
+    // (the defaults are the "not handled" answers) ---
+    // Regions (12): the hole boundary elements; the outline is the element's curve.
+    virtual int GetBoundaryCount() const { return 0; }
+    virtual CElement* GetBoundary(int) const { return nullptr; }
+    // Dimensions (17-21): the kernel curve the dimension keeps for its own
+    // geometry, which intersections and containment count as an outline.
+    virtual GkCurve* GetOwnGeometryCurve() const { return nullptr; }
+    // Texts, frames, dimensions, inserts, attributes (13-26): apply the affine
+    // map to the kind's points, angles and sizes and rebuild; false: not handled.
+    virtual bool Transform(CElement&, const CTransform2D&) { return false; }
+    // Frames (15, 16) move as a whole, kind 23 moves its listed points.
+    virtual bool MoveVertices(CElement&, double, double, const std::vector<uint32_t>&) { return false; }
+    // Tracking markers of texts, frames, dimensions, inserts, attributes and
+    // print areas for a grip or a grip-list point; false: none added.
+    virtual bool AddGripTrackingMarkers(CElement&, int, CSnapMarkerList&, bool /*ortho*/, bool /*diagonals*/)
+    {
+        return false;
+    }
+    virtual bool AddPointTrackingMarkers(CElement&, int, const CPointListPoint&, CSnapMarkerList&, bool, bool)
+    {
+        return false;
+    }
+    // Regions: remove or insert a loop vertex (numbered over all loops) and
+    // check the region after its loops were edited; false: refused.
+    virtual bool DeleteRegionVertex(CElement&, int) { return false; }
+    virtual bool InsertRegionVertex(CElement&, int /*loop*/, int /*segment*/, const CPointListPoint&)
+    {
+        return false;
+    }
+    virtual bool RevalidateRegion(CElement&) { return false; }
+    // Regions: fill colour and transparency; false: the kind has no fill.
+    virtual bool SetFillColorAndTransparency(uint32_t, int) { return false; }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,
