@@ -47,3 +47,7 @@ bool PolylineRemoveCoincidentVertices(GkCurve* curve);
 GkCurve* FlattenCurve(const GkCurve* curve, double tolerance);
 // The distance within which a transferred parameter counts as on a vertex.
 double ParameterVertexTolerance();
+// Appends the other curve (a line, arc or polyline) at the polyline's end,
+// or at its start (the polyline is reversed first and stays so); reversed
+// runs the other curve backwards.
+void JoinCurve(CElement* polyline, CElement* other, bool atStart, bool reversed);

@@ -341,24 +341,21 @@ bool CElement::InsertVertexNear(CPointListPoint q)
         GkCurve* curve = GetCurve(1);
         GkCurveParam p{0, 0};
         CPointListPoint foot;
-        const bool projected = ProjectPoint(&p.index, &p.t, q.x, q.y, &foot, curve);
-        if (projected && onVertex(p.t))
-            return false;
-        const bool closed = IsClosed();
+        bool projected = ProjectPoint(&p.index, &p.t, q.x, q.y, &foot, curve);
         const double d = projected ? std::hypot(q.x - foot.x, q.y - foot.y) : 0.0;
-        if (closed) {
-            if (!projected)
+        if (!IsClosed()) {
+            // A point nearer to an open end than to any foot goes beyond that end.
+            double sx, sy, ex, ey;
+            if (!GetEndPoint(0, &sx, &sy, curve) || !GetEndPoint(1, &ex, &ey, curve))
                 return false;
-            return InsertVertex(q.x, q.y, int(std::floor(p.t)), 0);
+            const double ds = std::hypot(q.x - sx, q.y - sy), de = std::hypot(q.x - ex, q.y - ey);
+            if (!projected || d > std::min(ds, de) ||
+                (p.t < curve->start.t + kZero || p.t > curve->end.t - kZero))
+                return InsertVertex(q.x, q.y, 0, de <= ds ? 1 : -1);
         }
-        double sx, sy, ex, ey;
-        if (!GetEndPoint(0, &sx, &sy, curve) || !GetEndPoint(1, &ex, &ey, curve))
+        if (!projected || onVertex(p.t))
             return false;
-        const double ds = std::hypot(q.x - sx, q.y - sy), de = std::hypot(q.x - ex, q.y - ey);
-        const bool endWins = de <= ds;
-        if (projected && d <= std::min(ds, de))
-            return InsertVertex(q.x, q.y, int(std::floor(p.t)), 0);
-        return InsertVertex(q.x, q.y, 0, endWins ? 1 : -1);
+        return InsertVertex(q.x, q.y, int(std::floor(p.t)), 0);
     }
     if (m_kind == ELEM_SPLINE) {
         CSplineData* data = GetSplineData();

@@ -20,6 +20,7 @@ class CHatchStyleLibrary;
 class CTextStyleTable;
 class CDimStyleTable;
 class CNamedItemArray;
+class CPointList;
 struct GkCurve;
 
 // The ids that erase marking re-erases, newest first.
@@ -129,6 +130,21 @@ public:
     // Scales every element, erased ones too, so that an undone erase shows
     // the element where the rest went; returns the element count.
     int ScaleAll(const CPointListPoint& base, double factor);
+
+    // --- joining, closing and sorting outlines (list/ListJoin.cpp,
+    // list/ListOutlines.cpp) ---
+    // Joins open curves whose ends lie within the tolerance into polylines.
+    void JoinTouchingCurves(double tolerance);
+    // Matches are element indexes (-1: none); their end is 0 (start) or 1 (end).
+    void FindEndMatches(double tolerance, const CDoubleRect& search, int index, int* startMatch,
+                        int* startMatchEnd, int* endMatch, int* endMatchEnd, bool laterOnly);
+    // Closed polylines by their enclosed area, largest first unless ascending.
+    void SortClosedByArea(int ascending);
+    void KeepClosedPolylines();
+    void SetFillColorAndTransparency(uint32_t colour, int transparency);
+    void SetExtents(const CDoubleRect& rect) { extents = rect; }
+    // One polyline per run of equal point flags, flag 1 in the first colour.
+    void AddPointRunPolylines(CPointList* points, int colourFlag1, int colourOther);
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);
