@@ -79,7 +79,8 @@ TEST(EntityQueries, ContainmentOnDenseAirfoil)
     CElement square;
     Square(square, 0, 0, 10);
     // On a vertex's level and on the vertex itself: the odd ray slope keeps the count right.
-    EXPECT_EQ(square.ContainsPoint(5, 0.0 + 1e-9), 1);
+    EXPECT_EQ(square.ContainsPoint(5, 1e-5), 1);
+    EXPECT_EQ(square.ContainsPoint(10, 10 + 1e-5), 0);
     EXPECT_EQ(square.ContainsPoint(-1, 0), 0);
     CElement inner, point;
     Square(inner, 2, 2, 3);

@@ -415,7 +415,7 @@ public:
 
     bool CanTessellate();
     bool TessellateAndExtrude(CPolyline3DList* out, double base, double height, int plane, int capValue,
-                              int wallValue, bool baseCap, bool topCap, const std::string& name, int tag);
+                              int wallValue, bool baseCap, bool topCap, const std::string& objectName, int tag);
 
     // Run-time fields of the generating code; not stored.
     int32_t ownerIndex = -1;
