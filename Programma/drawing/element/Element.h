@@ -412,6 +412,8 @@ public:
     bool DrawXref(CDrawCanvas& canvas);
     void StoreXrefLayers();
     void ApplyStoredXrefLayers();
+    // Kind 27 under a transform: the placement takes it and the file is loaded again.
+    void TransformXref(const CTransform2D& transform);
 
     bool CanTessellate();
     bool TessellateAndExtrude(CPolyline3DList* out, double base, double height, int plane, int capValue,

@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/element/ExternalReference.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/files/RecordVersion.h"
 
@@ -37,6 +38,8 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CSmartShapeData>();
     if (kind == 26)
         return std::make_unique<CAttributeData>();
+    if (kind == 27)
+        return std::make_unique<CXrefData>();
     std::lock_guard<std::mutex> lock(g_makersLock);
     auto it = Makers().find(kind);
     return it == Makers().end() ? nullptr : it->second(kind);
