@@ -53,8 +53,8 @@ void FillSampleElements(CDDKCurves& list)
     d.textHeight = 2.5;
     d.alignment = 2;
     attribute->SetAttribute(d);
-    GkPoint frame[] = {{3, 4}, {15, 4}, {15, 6.5}, {3, 6.5}, {3, 4}};
-    attribute->SetCurve(gk_polyline_new_from_points(frame, 5), false, -1);
     attribute->GetAttributeData()->confirmed = 1;
     attribute->GetAttributeData()->option2 = 9;
+    // Confirmed, it shows its value: the frame is the value's text box.
+    attribute->RecalcTextBox();
 }

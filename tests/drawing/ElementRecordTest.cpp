@@ -201,8 +201,9 @@ TEST(ElementRecord, LegacyBytesInStringsReadAsWindows1252)
     d.tag = "T";
     attribute.SetAttribute(d);
     std::string bytes = RecordBytes(attribute, 1);
-    // The tag follows the empty frame: 16 + 4 + 32 bytes after the header.
-    size_t tagAt = 21 + 52;
+    // The tag follows the text frame.
+    const size_t tagAt = bytes.find(std::string("\x01\0\0\0T", 5));
+    ASSERT_NE(tagAt, std::string::npos);
     std::string legacy = bytes.substr(0, tagAt) + std::string("\x01\0\0\0\xE9", 5) + bytes.substr(tagAt + 5);
     CElement back(0);
     ASSERT_EQ(ReadOne(legacy, 1, back), CElement::RecordStatus::Ok);

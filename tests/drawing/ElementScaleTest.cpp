@@ -50,9 +50,10 @@ TEST(ElementScale, EveryKindScalesAboutTheBaseAndBack)
     }
     CAttributeData* attribute = list.GetAt(8)->GetAttributeData();
     ASSERT_NE(attribute, nullptr);
+    const double length = attribute->length;
     list.GetAt(8)->Scale({0, 0, 1}, 2.0);
     EXPECT_DOUBLE_EQ(attribute->firstPoint.x, 6.0);
-    EXPECT_DOUBLE_EQ(attribute->length, 24.0);
+    EXPECT_DOUBLE_EQ(attribute->length, 2 * length);
     EXPECT_FLOAT_EQ(attribute->style.height, 5.0f);
 }
 

@@ -151,6 +151,7 @@ void CElement::Copy(const CElement& source)
     std::copy(std::begin(source.userFlags), std::end(source.userFlags), userFlags);
     if (source.m_payload)
         m_payload = source.m_payload->Clone();
+    drawingParameters.CopyFrom(source.drawingParameters);
 }
 
 void CElement::SetColor(int16_t index)
@@ -420,7 +421,7 @@ bool CElement::SetAttribute(const CAttributeDescriptor& d)
         data->style = *d.style;
     data->style.height = float(d.textHeight < 1e-7 ? ProgramContext().DefaultTextHeight : d.textHeight);
     m_kind = ELEM_ATTRIBUTE;
-    // The text frame comes from the text layout code, which owns texts.
+    RecalcTextBox();
     TouchGeometry();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/DoubleRect.h"
 #include "core/PointList.h"
+#include "drawing/element/DrawingParameters.h"
 #include "drawing/element/ElementPayload.h"
 #include "kernel/GeomKernel.h"
 
@@ -25,6 +26,10 @@ struct CSnapSettings;
 class CSegment;
 class CSegmentList;
 class CTextStyle;
+class CTextData;
+struct CTextDescriptor;
+struct CPathTextDescriptor;
+class CDrawCanvas;
 struct CAttributeDescriptor;
 class CAttributeData;
 class CEllipticalArcData;
@@ -310,6 +315,31 @@ public:
     bool SetAttribute(const CAttributeDescriptor& descriptor);
     bool IsConstantAttribute() const;
 
+    // --- texts (kinds 13, 14; the text block of kind 26) ---
+    void MakeText(CTextDescriptor descriptor);
+    void MakeTextFrom(CPathTextDescriptor descriptor);
+    CTextData* GetTextData() const;
+    // Kinds 13 and 14; other kinds keep what they have.
+    void SetText(const std::string& text);
+    // The text of kinds 13, 14 and 26, empty otherwise.
+    std::string GetText() const;
+    // Kinds 13 and 26: text box and draw origin from the text block.
+    void RecalcTextBox();
+    // Kinds 13 and 26: the alignment's fit rule at the measuring height.
+    void FitText(int measuringHeight);
+    // Kind 14: fits the text to its path and sets the baseline offset.
+    void UpdateKind14Text();
+    void SetKind14Path(CElement* path);
+    bool HasTextStyle() const;
+    CTextStyle* GetTextStyle() const;
+    std::string GetTextStyleName() const;
+    void ApplyTextStyle(const CTextStyle* style);
+    void DrawText(CDrawCanvas& canvas);
+    // Kind 14; without a canvas only the glyph path is laid out.
+    bool DrawKind14Text(CDrawCanvas* canvas);
+    // Kinds 13, 14, 26: whether a drawn pixel lies within tolerance of (x, y).
+    bool HitTestTextPixels(double x, double y, double tolerance);
+
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its
     // bytes (the element is dropped, reading goes on); or failed in its
@@ -434,6 +464,8 @@ public:
     int32_t userFlags[3] = {0, 0, 0};
     CPointList gripCache;
     CPointList vertexMarks;
+    // Points placed on the element's curve; copied with the element.
+    CDrawingParameters drawingParameters;
 
 private:
     friend class CElementRecordAccess;

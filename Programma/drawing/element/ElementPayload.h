@@ -11,6 +11,7 @@ class CSnapMarkerList;
 class CTransform2D;
 struct CPointListPoint;
 struct GkCurve;
+class CTextStyle;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -71,6 +72,12 @@ public:
     virtual bool RevalidateRegion(CElement&) { return false; }
     // Regions: fill colour and transparency; false: the kind has no fill.
     virtual bool SetFillColorAndTransparency(uint32_t, int) { return false; }
+    // The text style the kind's texts are written in (texts, attributes,
+    // the dimension kinds); null for kinds without texts.
+    virtual CTextStyle* GetTextStyle() { return nullptr; }
+    // Kinds that build their texts from an embedded style (dimensions,
+    // frames, leaders) take the style here and rebuild; false: not handled.
+    virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

@@ -4,6 +4,7 @@
 #include "core/LengthPrefixedString.h"
 #include "drawing/element/ExternalReference.h"
 #include "drawing/element/ShapePayloads.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/RecordVersion.h"
 
 #include <map>
@@ -40,6 +41,9 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CAttributeData>();
     if (kind == 27)
         return std::make_unique<CXrefData>();
+    // Texts, frames and leaders.
+    if (kind == 13 || kind == 14)
+        return std::make_unique<CTextData>();
     std::lock_guard<std::mutex> lock(g_makersLock);
     auto it = Makers().find(kind);
     return it == Makers().end() ? nullptr : it->second(kind);

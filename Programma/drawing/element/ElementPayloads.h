@@ -27,6 +27,10 @@ public:
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
     double MeasuredLength() const override { return length; }
+    // Its text block is a text's: boxed on reading, drawn as a text.
+    bool Build(CElement& element) override;
+    void Draw(CDrawCanvas& canvas, CElement& element) override;
+    CTextStyle* GetTextStyle() override { return &style; }
 
     std::string tag;
     std::string prompt;

@@ -1,0 +1,237 @@
+#include "drawing/annotation/TextLayout.h"
+
+#include "drawing/styles/FontAliases.h"
+#include "drawing/styles/ProgramStyles.h"
+#include "drawing/styles/TextStyle.h"
+
+#include <QFontMetricsF>
+#include <QString>
+
+#include <cmath>
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+enum class Column { Left, Centre, Right };
+
+Column ColumnOf(int code)
+{
+    switch (code) {
+    case 3:
+    case 4:
+    case 8:
+    case 11:
+    case 14:
+        return Column::Centre;
+    case 5:
+    case 9:
+    case 12:
+    case 15:
+        return Column::Right;
+    default:
+        return Column::Left;
+    }
+}
+
+} // namespace
+
+std::string NormalizeTextCodes(const std::string& text)
+{
+    std::string out = text;
+    ReplaceAll(out, "%%d", "\u00B0");
+    ReplaceAll(out, "%%D", "\u00B0");
+    ReplaceAll(out, "%%p", "\u00B1");
+    ReplaceAll(out, "%%P", "\u00B1");
+    ReplaceAll(out, "%%c", "\u00F8");
+    ReplaceAll(out, "%%C", "\u00F8");
+    ReplaceAll(out, "%%%", "%");
+    ReplaceAll(out, "%%U", kUnderlineSwitch);
+    return out;
+}
+
+std::string RemoveUnderlineSwitches(const std::string& text)
+{
+    std::string out = text;
+    ReplaceAll(out, kUnderlineSwitch, "");
+    return out;
+}
+
+bool HasUnderlineSwitches(const std::string& text)
+{
+    return text.find(kUnderlineSwitch) != std::string::npos;
+}
+
+QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight)
+{
+    const double factor = GetProgramStyles().fontSizes.GetFactor(style.face);
+    const int em = int(measuringHeight * factor);
+    return MakeDrawingFont(style.face, std::max(1, std::abs(em)),
+                           (style.styleByte == 1 || style.styleByte == 3) ? 1 : 0);
+}
+
+TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight)
+{
+    const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
+    TextExtent extent;
+    extent.cx = metrics.horizontalAdvance(QString::fromStdString(RemoveUnderlineSwitches(text)));
+    extent.cy = metrics.height();
+    extent.ascent = metrics.ascent();
+    extent.descent = metrics.descent();
+    return extent;
+}
+
+TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& width, int alignment,
+                        CTextStyle& style)
+{
+    const TextExtent extent = MeasureTextExtent(style, text, measuringHeight);
+    const double m = measuringHeight;
+    const double h = style.height;
+    const double natural = std::fabs(h / m) * extent.cx;
+    switch (alignment) {
+    case 0:
+        // An empty text has no length to fit: the height stays.
+        if (natural > 0.0 && style.widthFactor != 0.0f)
+            style.height = float(h * width / natural / style.widthFactor);
+        break;
+    case 1:
+        if (natural > 0.0)
+            style.widthFactor = float(width / natural);
+        break;
+    case 6:
+        break;
+    default:
+        width = natural * style.widthFactor;
+        break;
+    }
+    return extent;
+}
+
+TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
+                       int alignment, CTextStyle& style)
+{
+    const TextExtent extent = FitTextToBox(100, text, width, alignment, style);
+    const double a = extent.ascent / 100.0;
+    const double d = extent.descent / 100.0;
+    const double h = style.height;
+    double W = width;
+
+    double L = 0.0;
+    switch (ColumnOf(alignment)) {
+    case Column::Centre:
+        L = -W / 2;
+        break;
+    case Column::Right:
+        L = -W;
+        break;
+    case Column::Left:
+        break;
+    }
+    double below = d * h;
+    double oy = 0.0;
+    switch (alignment) {
+    case 4:
+        below = (d + 0.4 * a) * h;
+        oy = -0.4 * a * h;
+        break;
+    case 7:
+    case 8:
+    case 9:
+        below = (d + a) * h;
+        break;
+    case 10:
+    case 11:
+    case 12:
+        below = (d + 0.5 * a) * h;
+        oy = -0.5 * a * h;
+        break;
+    case 13:
+    case 14:
+    case 15:
+        below = 0.0;
+        break;
+    default:
+        break;
+    }
+    double B = -below;
+    double H = (1 + d) * h;
+    double ox = (ColumnOf(alignment) != Column::Left && HasUnderlineSwitches(text)) ? L : 0.0;
+    if (style.backwards) {
+        W = -W;
+        L = -L;
+        ox = -ox;
+    }
+    if (style.upsideDown) {
+        H = -H;
+        B = -B;
+        oy = -oy;
+    }
+
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto turned = [c, s](double x, double y) { return CPointListPoint(x * c - y * s, x * s + y * c); };
+    TextBox box;
+    const CPointListPoint lb = turned(L, B), run = turned(W, 0), rise = turned(0, H), off = turned(ox, oy);
+    box.corners[0] = {insertion.x + lb.x, insertion.y + lb.y};
+    box.corners[1] = {box.corners[0].x + run.x, box.corners[0].y + run.y};
+    box.corners[2] = {box.corners[1].x + rise.x, box.corners[1].y + rise.y};
+    box.corners[3] = {box.corners[2].x - run.x, box.corners[2].y - run.y};
+    box.drawOrigin = {insertion.x + off.x, insertion.y + off.y};
+    return box;
+}
+
+void GetFontAscentDescent(const std::string& face, double* ascent, double* descent)
+{
+    QFont font = MakeDrawingFont(face, 100);
+    font.setWeight(QFont::Thin);
+    const QFontMetricsF metrics(font);
+    if (ascent)
+        *ascent = metrics.ascent() * 0.01;
+    if (descent)
+        *descent = metrics.descent() * 0.01;
+}
+
+TextAlign TextAlignForCode(int alignment, bool underlined)
+{
+    TextAlign align;
+    switch (alignment) {
+    case 7:
+    case 8:
+    case 9:
+        align.v = TextVAlign::Top;
+        break;
+    case 13:
+    case 14:
+    case 15:
+        align.v = TextVAlign::Bottom;
+        break;
+    default:
+        break;
+    }
+    if (underlined)
+        return align;
+    switch (alignment) {
+    case 3:
+    case 4:
+    case 8:
+    case 11:
+    case 14:
+        align.h = TextHAlign::Centre;
+        break;
+    case 5:
+    case 9:
+    case 12:
+    case 15:
+        align.h = TextHAlign::Right;
+        break;
+    default:
+        break;
+    }
+    return align;
+}

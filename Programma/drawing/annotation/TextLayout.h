@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/PointListPoint.h"
+
+#include <QFont>
+#include <string>
+
+class CTextStyle;
+
+// The underline switch of a text: each one toggles underlining.
+inline constexpr const char* kUnderlineSwitch = "%%u";
+
+// Replaces the text codes: %%d/%%D degree, %%p/%%P plus-minus, %%c/%%C
+// diameter, %%% percent, and makes %%U the switch %%u.
+std::string NormalizeTextCodes(const std::string& text);
+// The text without its underline switches.
+std::string RemoveUnderlineSwitches(const std::string& text);
+bool HasUnderlineSwitches(const std::string& text);
+
+// Extent of a text in the font measured at measuringHeight (character
+// height, so the em is that times the face's size factor), with that font's
+// ascent and descent.
+struct TextExtent {
+    double cx = 0.0;
+    double cy = 0.0;
+    double ascent = 0.0;
+    double descent = 0.0;
+};
+
+// The font texts are measured with: bold for style bytes 1 and 3, never
+// italic, no hinting.
+QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight);
+TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight);
+
+// Makes the text span its width as the alignment code asks: code 0 adapts
+// the height, 1 the width factor, 6 keeps both (the characters are spread
+// when drawn); every other code takes its width from the text.
+TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& width, int alignment,
+                        CTextStyle& style);
+
+// The text box (four corners from the bottom left, counter-clockwise
+// unmirrored) and the point the text is written at.
+struct TextBox {
+    CPointListPoint corners[4];
+    CPointListPoint drawOrigin;
+};
+TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
+                       int alignment, CTextStyle& style);
+
+// Ascent and descent of a thin font of the face, per unit of character height.
+void GetFontAscentDescent(const std::string& face, double* ascent, double* descent);
+
+// How a text lines up with its draw origin.
+enum class TextHAlign { Left, Centre, Right };
+enum class TextVAlign { Baseline, Top, Bottom };
+struct TextAlign {
+    TextHAlign h = TextHAlign::Left;
+    TextVAlign v = TextVAlign::Baseline;
+};
+// A text with underline switches is always written from its left end.
+TextAlign TextAlignForCode(int alignment, bool underlined);

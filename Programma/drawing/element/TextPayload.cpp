@@ -1,0 +1,72 @@
+#include "drawing/element/TextPayload.h"
+
+#include "core/BinaryStream.h"
+#include "core/LengthPrefixedString.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/RecordVersion.h"
+#include "drawing/render/DashPath.h"
+
+CTextData::CTextData() = default;
+
+CTextData::~CTextData()
+{
+    delete glyphPath;
+}
+
+CTextData::CTextData(const CTextData& other)
+    : CElementPayload(other), text(other.text), insertion(other.insertion), drawOrigin(other.drawOrigin),
+      angle(other.angle), width(other.width), alignment(other.alignment), style(other.style)
+{
+}
+
+std::unique_ptr<CElementPayload> CTextData::Clone() const
+{
+    return std::make_unique<CTextData>(*this);
+}
+
+void CTextData::Write(CFile* file) const
+{
+    WriteLengthPrefixedString(file, text);
+    WriteDoubleLE(file, insertion.x);
+    WriteDoubleLE(file, insertion.y);
+    WriteDoubleLE(file, drawOrigin.x);
+    WriteDoubleLE(file, drawOrigin.y);
+    WriteDoubleLE(file, angle);
+    WriteDoubleLE(file, width);
+    WriteInt32LE(file, alignment);
+    style.Write(file, true);
+}
+
+bool CTextData::Read(CFile* file)
+{
+    text = ReadRecordString(file);
+    insertion = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
+    drawOrigin = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
+    angle = ReadDoubleLE(file);
+    width = ReadDoubleLE(file);
+    alignment = ReadInt32LE(file);
+    return style.Read(file, true);
+}
+
+bool CTextData::Build(CElement& element)
+{
+    if (element.GetKind() == ELEM_TEXT)
+        element.RecalcTextBox();
+    else
+        element.UpdateKind14Text();
+    return true;
+}
+
+void CTextData::FreeCachedGeometry()
+{
+    delete glyphPath;
+    glyphPath = nullptr;
+}
+
+void CTextData::Draw(CDrawCanvas& canvas, CElement& element)
+{
+    if (element.GetKind() == ELEM_TEXT)
+        element.DrawText(canvas);
+    else
+        element.DrawKind14Text(&canvas);
+}
