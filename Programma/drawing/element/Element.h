@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDDKCurves;
+class CDrawingParameter;
 class CDrawCanvas;
 class CFile;
 class CPolyline3D;
@@ -444,6 +445,22 @@ public:
     void ApplyStoredXrefLayers();
     // Kind 27 under a transform: the placement takes it and the file is loaded again.
     void TransformXref(const CTransform2D& transform);
+
+    // Drawing parameters on the outlines (OutlineParameters.cpp); loop -1 is
+    // the element's own outline, i >= 0 region boundary i.
+    bool AddParameterNear(double x, double y, double tolerance, bool sort);
+    bool FindNearestOnOutlines(double x, double y, double tolerance, CPointListPoint* point, int* loop,
+                               GkCurveParam* position);
+    bool ResolveAllParameters();
+    void ClearParameters();
+    // Returns the segment count; sharp joints turn by more than the angle.
+    int CountCorners(int* sharp, int* lineArc, int* segments, double angle);
+    // mode 0 sharp or line/arc joints, 1 sharp, 2 line/arc, 3 every inner vertex.
+    void AddParametersAtVertices(int mode, double angle);
+    bool FindParameterFor(const CPointListPoint& point, GkCurveParam* position, double tolerance);
+    bool TransferParameters(CElement* target, double tolerance);
+    bool TransferParameter(const CDrawingParameter& source, double tolerance);
+    double GetSegmentCountAsDouble() { return double(GetClosedSegmentCount()); }
 
     bool CanTessellate();
     bool TessellateAndExtrude(CPolyline3DList* out, double base, double height, int plane, int capValue,
