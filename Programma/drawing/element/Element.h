@@ -37,6 +37,12 @@ class CEllipticalArcData;
 class CSplineData;
 class CPointData;
 class CSmartShapeData;
+class CDrawCanvas;
+class CPointCache;
+class CSnapPointList;
+class CUndoState;
+class CVertexSelection;
+struct CGripDrag;
 
 // One piece of an outline between two points (CElement::MakeFromDescriptor).
 struct CurvePieceDescriptor {
@@ -306,6 +312,90 @@ public:
     // Scales the element about base (x and y only) by factor: each kind
     // scales its defining points, radii and sizes.
     bool Scale(const CPointListPoint& base, double factor);
+
+    // --- hit tests, grips, moves, transforms and snaps (drawing/ops) ---
+    // Whether (x, y) touches the element within tolerance; probe tries the
+    // four points one tolerance away along the axes instead of the point.
+    // segment and parameter: -1 and 0 on entry, the kernel's position on a hit.
+    bool HitTest(double x, double y, double tolerance, bool probe, int* segment = nullptr,
+                 double* parameter = nullptr);
+    // Odd number of crossings of a ray with the outline (and a region's
+    // boundaries); the point's flag is not used.
+    bool ContainsPoint(const CPointListPoint& p);
+    // The same with one curve.
+    static bool CurveContainsPoint(const GkCurve* curve, double x, double y);
+
+    // Type 1 grips appended to out; false without a main curve.
+    bool GetGrips(CPointList* out, bool clear);
+    // Fills gripCache (type 2 grips) when it is empty.
+    void BuildSecondaryGrips(CDrawCanvas* canvas);
+    // The two arc-radius grips of an arc (kind 4).
+    bool GetArcRadiusGrips(CPointList* out, bool clear);
+    bool FindNearestGrip(double x, double y, double tolerance, int* index1, int* index2, int* index4,
+                         double* gx, double* gy, CDrawCanvas* canvas);
+    // Each pair of arrays receives (element id, grip index) for types 1, 2, 4.
+    bool FindGripsNear(double x, double y, double tolerance, std::vector<uint32_t>* ids1,
+                       std::vector<uint32_t>* grips1, std::vector<uint32_t>* ids2,
+                       std::vector<uint32_t>* grips2, std::vector<uint32_t>* ids4,
+                       std::vector<uint32_t>* grips4, double* gx, double* gy, CDrawCanvas* canvas);
+    bool HasWindowGrips() const;
+    void SelectVerticesInWindow(const CDoubleRect& rect, bool toggle, CVertexSelection* selection);
+    void SelectGripsInWindow(CElement* window, bool toggle, CVertexSelection* selection);
+    // A polyline being drawn: drops the rubber-band vertex.
+    void FixPolylineParams();
+
+    void Move(double dx, double dy);
+    void MoveGrip(double x, double y, int index1, int index2, CDrawCanvas* canvas, CElement* rubber,
+                  std::string* status, double* anchor, CPointListPoint* second, CPointCache* cache);
+    void MoveGripByKind(const CGripDrag& drag, int index);
+    void MoveGripByKind2(const CGripDrag& drag, int index);
+    int DragArcRadius(double x, double y, int index, CDrawCanvas* canvas, CElement* rubber,
+                      std::string* status, double* anchor, CPointListPoint* second);
+
+    void Mirror(CPointListPoint p1, CPointListPoint p2);
+    static void MirrorPointXY(const CPointListPoint& p1, const CPointListPoint& p2, double& x, double& y);
+    static double MirrorAngle(const CPointListPoint& p1, const CPointListPoint& p2, double angle);
+    static void MirrorVector(const CPointListPoint& p1, const CPointListPoint& p2, double& vx, double& vy);
+    void MirrorCurve(const CPointListPoint& p1, const CPointListPoint& p2, GkCurve* curve = nullptr);
+
+    void Rotate(CPointListPoint centre, double angle);
+    // split pieces of polylines go to list; undo saves the element first.
+    void ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* list, CUndoState* undo, int index);
+    static void RotateRecordPoint(const CPointListPoint& centre, double angle, CPointListPoint& point);
+    static void AddAngle(double angle, double& value) { value += angle; }
+    static void RotateVector(double angle, double& x, double& y);
+    void RotateCurveAbout(const CPointListPoint& centre, double angle, GkCurve* curve = nullptr);
+    static void ScalePointXY(const CPointListPoint& base, double sx, double sy, CPointListPoint& point);
+    static void ScaleAngleXY(double sx, double sy, double& angle);
+    static void ScaleVectorXY(double sx, double sy, double& angle, double& length);
+    // True when the polyline was split into new elements of list and this
+    // element removed from it (it no longer exists then).
+    bool ScalePolylineXY(const CPointListPoint& base, double sx, double sy, CDDKCurves* list,
+                         CUndoState* undo, int index, GkCurve* curve = nullptr);
+
+    // Adds the nearest point of each requested snap type to list.
+    bool FindSnapPoints(double x, double y, double tolerance, uint32_t mask, double refX, double refY,
+                        int32_t context1, int32_t context2, CSnapPointList& list, int deferred);
+    bool SnapEndPoints(double x, double y, double tolerance, CSnapPointList& list);
+    bool SnapMidPoints(double x, double y, double tolerance, CSnapPointList& list);
+    bool SnapCentres(double x, double y, double tolerance, CSnapPointList& list);
+    bool SnapQuadrants(double x, double y, double tolerance, CSnapPointList& list);
+    bool SnapNode(double x, double y, double tolerance, CSnapPointList& list);
+    bool SnapInsertion(double x, double y, double tolerance, CSnapPointList& list);
+    bool SnapVertices(double x, double y, double tolerance, CSnapPointList& list);
+    bool SnapPerpendicular(double x, double y, double tolerance, double refX, double refY,
+                           CSnapPointList& list, int deferred);
+    bool SnapTangent(double x, double y, double tolerance, double refX, double refY, CSnapPointList& list,
+                     int deferred);
+    bool SnapNearest(double x, double y, double tolerance, CSnapPointList& list, bool useType, uint32_t type);
+    // The extension at an open end: a new curve (caller frees) or null.
+    GkCurve* GetStartExtension(int* segmentType, double* x, double* y);
+    GkCurve* GetEndExtension(int* segmentType, double* x, double* y);
+    double DistanceToCurve(double x, double y);
+    double ManhattanDistanceToCurve(double x, double y);
+    // Centre x, y, the two semi-axes and the axis angle of an ellipse or
+    // elliptical arc, as it was made when it remembers that.
+    bool GetEllipseDefinition(double v[5]) const;
 
     // --- payloads ---
     CElementPayload* GetPayload() const { return m_payload.get(); }

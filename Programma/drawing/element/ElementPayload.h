@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+class CDDKCurves;
 class CDrawCanvas;
 class CElement;
 class CFile;
@@ -12,6 +13,9 @@ class CTransform2D;
 struct CPointListPoint;
 struct GkCurve;
 class CTextStyle;
+class CPointList;
+struct CGripDrag;
+struct GkPoint;
 
 // The data a kind keeps beyond its curve. A payload always matches its
 // element's kind; copies are deep.
@@ -78,6 +82,47 @@ public:
     // Kinds that build their texts from an embedded style (dimensions,
     // frames, leaders) take the style here and rebuild; false: not handled.
     virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
+    // --- geometry operations of the kinds that keep a payload (drawing/ops) ---
+    // Each default is the element's answer for a kind that adds nothing of its
+    // own; the element has done its curve part before it calls these.
+    //
+    // Hit test after the kernel's curve test (curveHit). Dimensions: text frame
+    // and centre rules; kinds 23, 25, 27: their entity lists. Texts (13, 14, 26)
+    // are asked only inside their grown rectangle: the glyph test.
+    virtual bool HitTest(CElement&, double, double, double, bool curveHit) { return curveHit; }
+    // Appends the type 1 grips (texts' position, picture corners, dimension
+    // points, kind 23 points, insertion points, print-area corners).
+    virtual void GetGrips(CElement&, CPointList&) {}
+    // Appends the type 2 grips (text and rotation handles, side midpoints,
+    // dimension text handles); the canvas may be null.
+    virtual void BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList&) {}
+    // Drags type 1 (MoveGrip) or type 2 (MoveGrip2) grip `index`; drag.backup
+    // holds the element as it was before this call. Texts on a path (14) are
+    // called after their path was edited: lay the text out again.
+    virtual void MoveGrip(CElement&, const CGripDrag&, int) {}
+    virtual void MoveGrip2(CElement&, const CGripDrag&, int) {}
+    // Translates the points the payload keeps and regenerates (dimensions,
+    // inserts' lists and transforms, print-area position).
+    virtual void Move(CElement&, double, double) {}
+    // False: the element mirrors / rotates / scales its geometry curve instead.
+    // True: the kind rebuilt itself from its mirrored, turned or scaled values.
+    virtual bool Mirror(CElement&, const CPointListPoint&, const CPointListPoint&) { return false; }
+    virtual bool Rotate(CElement&, const CPointListPoint&, double) { return false; }
+    virtual bool ScaleXY(CElement&, const CPointListPoint&, double, double) { return false; }
+    // Candidates of one snap type (0x4 centre: pictures' insertion or centre,
+    // dimensions' centre or vertex; 0x800 insertion: texts, inserts,
+    // references); false: the element's own rule for the type applies.
+    virtual bool SnapPoints(CElement&, uint32_t, std::vector<GkPoint>&) { return false; }
+    // A region's boundary elements (holes), in order; hit tests, grips, snaps
+    // and moves walk them after the outline.
+    virtual int BoundaryCount() const { return 0; }
+    virtual CElement* BoundaryAt(int) const { return nullptr; }
+    // Print areas (28): the active flag, a new layout for the list, and the
+    // frame curve rebuilt from the layout (list and canvas may be null).
+    virtual bool IsActivePrintArea() const { return false; }
+    virtual void SetActivePrintArea(bool) {}
+    virtual void InitPrintArea(CElement&, CDDKCurves&) {}
+    virtual void BuildPrintLayoutFrame(CElement&, CDDKCurves*, CDrawCanvas*) {}
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

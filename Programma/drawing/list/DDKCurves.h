@@ -11,8 +11,15 @@
 #include <string>
 #include <vector>
 
+class CCadDrawing;
+class CDrawCanvas;
 class CElement;
 class CFile;
+class CPointList;
+class CSnapPointList;
+class CVertexSelection;
+struct CPointListPoint;
+struct CSnapSettings;
 class CLayer;
 class CLayerTable;
 class CLineTypeTable;
@@ -22,6 +29,21 @@ class CDimStyleTable;
 class CNamedItemArray;
 class CPointList;
 struct GkCurve;
+
+// A selection rectangle of the views: window or crossing, toggling or not.
+struct CSelectionRect {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    bool window = true;
+    bool toggle = false;
+    int mode = 0;
+};
+
+struct CSnapPointListDeleter {
+    void operator()(CSnapPointList* list) const;
+};
 
 // The ids that erase marking re-erases, newest first.
 using CIdList = std::list<int32_t>;
@@ -145,6 +167,48 @@ public:
     void SetExtents(const CDoubleRect& rect) { extents = rect; }
     // One polyline per run of equal point flags, flag 1 in the first colour.
     void AddPointRunPolylines(CPointList* points, int colourFlag1, int colourOther);
+    // --- picking and selection (list/Picking.cpp) ---
+    // Not erased, not a print area, on a selectable layer, in the kind mask.
+    bool IsPickable(const CElement* element) const;
+    CElement* PickFirst(double x, double y, double tolerance, bool selectedOnly, int* segment,
+                        double* parameter);
+    CElement* PickUnique(double x, double y, double tolerance);
+    int PickAll(double x, double y, double tolerance, std::vector<uint32_t>& ids,
+                std::vector<uint32_t>* segments, CPointList* parameters, std::vector<uint32_t>* kinds,
+                bool selectedOnly);
+    CElement* PickGrip(double x, double y, double tolerance, int* index1, int* index2, int* index4,
+                       double* gx, double* gy, CDrawCanvas* canvas);
+    bool CollectGripsNear(double x, double y, double tolerance, std::vector<uint32_t>& ids1,
+                          std::vector<uint32_t>& grips1, std::vector<uint32_t>& ids2,
+                          std::vector<uint32_t>& grips2, std::vector<uint32_t>& ids4,
+                          std::vector<uint32_t>& grips4, double* gx, double* gy, CDrawCanvas* canvas);
+    int SelectAll(bool on, int mode);
+    void InvertSelection();
+    void SelectLayer(int16_t layer, bool on, int mode);
+    void SelectByRectangle(const CSelectionRect& rect);
+    void SelectVerticesInWindow(double x1, double y1, double x2, double y2, int mode,
+                                CVertexSelection& selection);
+    void ApplyVertexSelection(CVertexSelection& selection);
+    void LimitPrimarySelection(int limit);
+    int RefreshSelected(int mode);
+
+    // --- print areas (list/PrintAreas.cpp) ---
+    // The id of the last active print area, else of the first; a list without
+    // one gets a new one (and the drawing's undo state is reset).
+    void FindPrintLayouts(int32_t* id, CCadDrawing* drawing);
+    void SetActivePrintArea(int32_t id);
+    // Rebuilds every frame; exactly one print area stays active.
+    void NormalizePrintAreas(CDrawCanvas* canvas);
+
+    // --- object snap (list/ObjectSnap.cpp) ---
+    CSnapPointList* GetSnapPoints();
+    // One slice of the snap search around the cursor (at most 500 elements,
+    // going on from where the last call stopped).
+    bool FindSnapPoints(double x, double y, double tolerance, uint32_t mask, double refX, double refY,
+                        CElement* drawn, int deferred, const CSnapSettings* settings);
+    // Reads the marker glyphs of an R12 drawing; false (message 63908) when
+    // it cannot be opened.
+    bool LoadMarkerDrawing(const std::string& path);
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);
@@ -206,4 +270,5 @@ private:
     CDimStyleTable* dimStyles = nullptr;
     CNamedItemArray* blocks = nullptr;
     CDDKCurves* copies = nullptr;
+    std::unique_ptr<CSnapPointList, CSnapPointListDeleter> m_snapPoints;
 };
