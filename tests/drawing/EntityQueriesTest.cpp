@@ -72,8 +72,8 @@ TEST(EntityQueries, ContainmentOnDenseAirfoil)
     struct Case {
         double x, y;
         int inside;
-    } cases[] = {{150, 0, 1},     {0.05, 0, 1},  {-0.05, 0, 0}, {299, 0, 1},  {301, 0, 0},
-                 {100, 17.5, 1},  {100, 19, 0},  {100, -17.5, 1}, {100, -19, 0}, {0.5, 0.5, 1}};
+    } cases[] = {{150, 0, 1},    {0.05, 0, 1}, {-0.05, 0, 0},   {299, 0, 1},   {301, 0, 0},
+                 {100, 17.5, 1}, {100, 19, 0}, {100, -17.5, 1}, {100, -19, 0}, {0.5, 0.5, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(airfoil.ContainsPoint(c.x, c.y), c.inside) << c.x << ", " << c.y;
     CElement square;

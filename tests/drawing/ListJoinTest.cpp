@@ -1,6 +1,8 @@
 #include "DrawingTestSupport.h"
 #include "EntityOpsTestSupport.h"
 
+#include "core/PointList.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +136,30 @@ TEST(ListJoin, SortByAreaAndKeepClosed)
     list.KeepClosedPolylines();
     EXPECT_EQ(list.GetCount(), 3);
     EXPECT_EQ(std::count(list.begin(), list.end(), open), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A spline touching a line is joined as the polyline it is drawn with, not dropped.
+TEST(ListJoin, SplinesJoinAsTheirDrawnPolyline)
+{
+    CDDKCurves list;
+    AppendLine(list, -10, 0, 0, 0);
+    CElement* spline = list.AddNew();
+    CPointList points;
+    points.AddPoint(0, 0, 1);
+    points.AddPoint(10, 5, 1);
+    points.AddPoint(20, 0, 1);
+    ASSERT_TRUE(spline->SetSplineThroughPoints(&points));
+    list.JoinTouchingCurves(1e-7);
+    ASSERT_EQ(list.GetCount(), 1);
+    double x, y;
+    list.GetAt(0)->GetEndPoint(1, &x, &y);
+    EXPECT_NEAR(x, 20, 1e-9);
+    EXPECT_NEAR(y, 0, 1e-9);
+    EXPECT_GT(list.GetAt(0)->GetSegmentCount(), 3);
 }
 
 } // namespace

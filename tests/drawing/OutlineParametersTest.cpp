@@ -69,8 +69,9 @@ TEST(OutlineParameters, TransferKeepsCornersStartsAndEnds)
     EXPECT_EQ(target.drawingParameters[0]->parameter, 0.0);
     EXPECT_EQ(target.drawingParameters[1]->index, 1);
     EXPECT_EQ(target.drawingParameters[1]->parameter, 1.5);
-    EXPECT_NEAR(std::hypot(target.drawingParameters[1]->point.x - 9.95, target.drawingParameters[1]->point.y - 0.05),
-                0.05, 1e-9);
+    EXPECT_NEAR(
+        std::hypot(target.drawingParameters[1]->point.x - 9.95, target.drawingParameters[1]->point.y - 0.05),
+        0.05, 1e-9);
     EXPECT_EQ(target.drawingParameters[2]->parameter, 5.0);
     EXPECT_EQ(target.drawingParameters[2]->index, 4);
 

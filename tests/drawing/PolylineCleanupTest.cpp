@@ -75,13 +75,23 @@ TEST(PolylineCleanup, CollinearRunsMerge)
         size_t expectedVertices;
     } cases[] = {
         {"rectangle of eight sides",
-         {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 10, 0}, {5, 10, 0}, {0, 10, 0}, {0, 5, 0}, {0, 0, 0}},
+         {{0, 0, 0},
+          {5, 0, 0},
+          {10, 0, 0},
+          {10, 5, 0},
+          {10, 10, 0},
+          {5, 10, 0},
+          {0, 10, 0},
+          {0, 5, 0},
+          {0, 0, 0}},
          5},
         {"rectangle starting mid-side",
          {{5, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}, {2, 0, 0}, {5, 0, 0}},
          5},
         {"three segments stay", {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {15, 0, 0}}, 4},
-        {"an arc breaks the run", {{0, 0, 0}, {5, 0, 0}, {10, 0, 0.4}, {15, 0, 0}, {20, 0, 0}, {25, 0, 0}}, 4},
+        {"an arc breaks the run",
+         {{0, 0, 0}, {5, 0, 0}, {10, 0, 0.4}, {15, 0, 0}, {20, 0, 0}, {25, 0, 0}},
+         4},
         {"a spike back is no collinear run", {{0, 0, 0}, {10, 0, 0}, {4, 0, 0}, {4, 5, 0}, {4, 10, 0}}, 4},
     };
     for (const Case& c : cases) {
@@ -122,7 +132,8 @@ TEST(PolylineCleanup, ShortZigzagsGo)
     ExpectVertices(e, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}});
     // A pair cut across the closing joint leaves the outline closed.
     CElement closed;
-    SetPolyline(closed, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0.005, 0, 0}, {0.005, 8, 0}, {0, 0, 0}});
+    SetPolyline(closed,
+                {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0.005, 0, 0}, {0.005, 8, 0}, {0, 0, 0}});
     EXPECT_TRUE(closed.RemoveShortZigzags(0.02));
     EXPECT_TRUE(closed.IsClosed());
     CElement plain;

@@ -39,7 +39,12 @@ TEST(TrackingMarkers, LineGrips)
     line.AddGripTrackingMarkers(1, &endGrip, true, &diagonals);
     // The list refuses a ray on the line of one it holds, so of the ortho
     // pairs only the vertical through the far end is new.
-    ExpectRays(endGrip, {{4, 0, 0, 0}, {3, 0, 0, q}, {2, 10, 0, q}, {5, 0, 0, d1}, {5, 0, 0, d2}, {5, 10, 0, d1},
+    ExpectRays(endGrip, {{4, 0, 0, 0},
+                         {3, 0, 0, q},
+                         {2, 10, 0, q},
+                         {5, 0, 0, d1},
+                         {5, 0, 0, d2},
+                         {5, 10, 0, d1},
                          {5, 10, 0, d2}});
     EXPECT_EQ(endGrip[0]->point1.tag, 42);
     CSnapMarkerList startGrip;

@@ -404,7 +404,8 @@ bool CElement::FindPerpendicularPoint(double fx, double fy, double rx, double ry
             vertices.AddCopy(*vertices[0]);
         for (size_t i = 0; i + 2 < vertices.size(); ++i) {
             CSegment arc;
-            if (!ArcSegmentThroughPoints(*vertices[i], *vertices[i + 1], *vertices[i + 2], &arc) || !arc.isArc)
+            if (!ArcSegmentThroughPoints(*vertices[i], *vertices[i + 1], *vertices[i + 2], &arc) ||
+                !arc.isArc)
                 continue;
             search.OfferCircle(fx, fy, arc.centreX, arc.centreY, arc.radius, &arc);
         }
@@ -476,11 +477,11 @@ bool CElement::MakeSector(double cx, double cy, double radius, double startAngle
 {
     // The arc is one exact bulge, tan(sweep / 4), signed with its direction.
     const double a1 = startAngle + sweep;
-    std::vector<GkVertex> v = {{cx, cy, 0.0},
-                               {cx + radius * std::cos(startAngle), cy + radius * std::sin(startAngle),
-                                std::tan(sweep / 4)},
-                               {cx + radius * std::cos(a1), cy + radius * std::sin(a1), 0.0},
-                               {cx, cy, 0.0}};
+    std::vector<GkVertex> v = {
+        {cx, cy, 0.0},
+        {cx + radius * std::cos(startAngle), cy + radius * std::sin(startAngle), std::tan(sweep / 4)},
+        {cx + radius * std::cos(a1), cy + radius * std::sin(a1), 0.0},
+        {cx, cy, 0.0}};
     GkCurve* built = PolylineFromVertices(v);
     if (!built)
         return false;

@@ -47,7 +47,8 @@ void TransformArc(CElement* e, const CTransform2D& t)
     GkCurvePtr ellipse(gk_conic_new(&c, s.radius, s.radius, 0.0));
     GkPoint centre;
     double a, b, w;
-    if (!ellipse || !t.TransformCurve(ellipse.get()) || !gk_conic_get_ellipse(ellipse.get(), &centre, &a, &b, &w))
+    if (!ellipse || !t.TransformCurve(ellipse.get()) ||
+        !gk_conic_get_ellipse(ellipse.get(), &centre, &a, &b, &w))
         return;
     const int direction = t.KeepsOrientation() ? s.sense : -s.sense;
     double start = std::atan2(sy - cy, sx - cx), end = std::atan2(ey - cy, ex - cx);

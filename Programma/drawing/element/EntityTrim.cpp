@@ -286,8 +286,8 @@ bool RebuildSpline(CElement* e, CPointList& points, const CSplineData& data)
     if (data.controlPoints)
         return e->SetSplineControlPoints(&points);
     if (data.withTangents)
-        return e->SetSplineWithTangents(&points, data.startTangent[0], data.startTangent[1], data.endTangent[0],
-                                        data.endTangent[1]);
+        return e->SetSplineWithTangents(&points, data.startTangent[0], data.startTangent[1],
+                                        data.endTangent[0], data.endTangent[1]);
     return e->SetSplineThroughPoints(&points);
 }
 
@@ -460,7 +460,9 @@ void CElement::RefitCurve(double tolerance, GkCurve* curve, bool force)
         add(e);
     }
     const int n = int(pts.size());
-    auto dist = [&](int a, int b) { return std::hypot(pts[size_t(a)].x - pts[size_t(b)].x, pts[size_t(a)].y - pts[size_t(b)].y); };
+    auto dist = [&](int a, int b) {
+        return std::hypot(pts[size_t(a)].x - pts[size_t(b)].x, pts[size_t(a)].y - pts[size_t(b)].y);
+    };
     auto differ = [&](int a, int b) {
         return std::fabs(pts[size_t(a)].x - pts[size_t(b)].x) >= kZero ||
                std::fabs(pts[size_t(a)].y - pts[size_t(b)].y) >= kZero;

@@ -311,8 +311,11 @@ void CElement::RebuildXrefFrame()
     }
     list->RecalcExtents(false);
     const CDoubleRect r = list->GetExtents(false);
-    std::vector<GkVertex> v = {{r.left, r.bottom, 0}, {r.right, r.bottom, 0}, {r.right, r.top, 0},
-                               {r.left, r.top, 0},    {r.left, r.bottom, 0}};
+    std::vector<GkVertex> v = {{r.left, r.bottom, 0},
+                               {r.right, r.bottom, 0},
+                               {r.right, r.top, 0},
+                               {r.left, r.top, 0},
+                               {r.left, r.bottom, 0}};
     SetCurve(PolylineFromVertices(v), false, -1);
 }
 

@@ -146,7 +146,10 @@ void CElement::AddParametersAtVertices(int mode, double angle)
         const CSegment& b = *list[i + 1];
         const bool sharp = std::fabs(Turn(a, b)) > angle;
         const bool lineArc = (a.isArc != 0) != (b.isArc != 0);
-        const bool wanted = mode == 0 ? sharp || lineArc : mode == 1 ? sharp : mode == 2 ? lineArc : mode == 3;
+        const bool wanted = mode == 0   ? sharp || lineArc
+                            : mode == 1 ? sharp
+                            : mode == 2 ? lineArc
+                                        : mode == 3;
         if (wanted)
             AddParameterNear(b.startX, b.startY, pick, false);
     }
@@ -158,7 +161,8 @@ bool CElement::FindParameterFor(const CPointListPoint& point, GkCurveParam* posi
     GkPoint q{point.x, point.y};
     GkCurveParam p{0, 0};
     CPointListPoint at;
-    if (curve && gk_curve_hit_test(curve, &q, tolerance, &p, nullptr) && CurvePointAt(&at, p.t, p.index, curve)) {
+    if (curve && gk_curve_hit_test(curve, &q, tolerance, &p, nullptr) &&
+        CurvePointAt(&at, p.t, p.index, curve)) {
         *position = p;
         return true;
     }

@@ -93,18 +93,17 @@ void CALLBACK OnVertex(void* data)
         object->points.AddXYZ(v[0], v[1], v[2]);
 }
 
-void CALLBACK OnEnd()
-{
-}
+void CALLBACK OnEnd() {}
 
 void CALLBACK OnError(GLenum)
 {
     AfxMessageBox(kTessellationError, MB_ICONERROR);
 }
 
-void CALLBACK OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out)
+void CALLBACK OnCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out)
 {
-    auto vertex = std::make_unique<std::array<double, 3>>(std::array<double, 3>{coords[0], coords[1], coords[2]});
+    auto vertex =
+        std::make_unique<std::array<double, 3>>(std::array<double, 3>{coords[0], coords[1], coords[2]});
     *out = vertex->data();
     State().combined.push_back(std::move(vertex));
 }
@@ -114,8 +113,8 @@ struct TessDeleter {
 };
 
 // One closed polyline: its wall between the levels and its cap contour.
-void ExtrudeContour(CElement* element, GLUtesselator* tess, GkCurve* curve, bool outer, double level, int plane,
-                    double height, int wallValue, bool cap)
+void ExtrudeContour(CElement* element, GLUtesselator* tess, GkCurve* curve, bool outer, double level,
+                    int plane, double height, int wallValue, bool cap)
 {
     std::vector<GkVertex> v;
     if (!PolylineVertices(curve, v) || v.size() < 2)
@@ -137,7 +136,8 @@ void ExtrudeContour(CElement* element, GLUtesselator* tess, GkCurve* curve, bool
         gluTessBeginContour(tess);
     const double lower = height < 0 ? level + height : level, upper = height >= 0 ? level + height : level;
     GkPoint last{v[0].x, v[0].y};
-    CPoint3D b0 = MapPlaneCoords(plane, last.x, last.y, lower), t0 = MapPlaneCoords(plane, last.x, last.y, upper);
+    CPoint3D b0 = MapPlaneCoords(plane, last.x, last.y, lower),
+             t0 = MapPlaneCoords(plane, last.x, last.y, upper);
     auto capVertex = [&](const GkPoint& p) {
         if (!cap || !tess)
             return;
@@ -151,7 +151,8 @@ void ExtrudeContour(CElement* element, GLUtesselator* tess, GkCurve* curve, bool
             return;
         capVertex(p);
         if (wall) {
-            const CPoint3D b1 = MapPlaneCoords(plane, p.x, p.y, lower), t1 = MapPlaneCoords(plane, p.x, p.y, upper);
+            const CPoint3D b1 = MapPlaneCoords(plane, p.x, p.y, lower),
+                           t1 = MapPlaneCoords(plane, p.x, p.y, upper);
             for (const CPoint3D& q : {b0, t0, t1, b0, t1, b1})
                 wall->points.AddPoint(q);
             b0 = b1;
@@ -232,7 +233,8 @@ void ExtrudeOutlines(CElement* e, GLUtesselator* tess, double level, int plane, 
 } // namespace
 
 bool CElement::TessellateAndExtrude(CPolyline3DList* out, double base, double height, int plane, int capValue,
-                                    int wallValue, bool baseCap, bool topCap, const std::string& objectName, int tag)
+                                    int wallValue, bool baseCap, bool topCap, const std::string& objectName,
+                                    int tag)
 {
     if (!out || !CanTessellate())
         return false;

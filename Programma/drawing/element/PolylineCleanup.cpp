@@ -524,7 +524,8 @@ GkCurve* FlattenCurve(const GkCurve* curve, double tolerance)
     // advancing from spinning.
     for (int calls = 0; calls < 1000000; ++calls) {
         int32_t count = 0;
-        const bool done = gk_curve_flatten(curve, nullptr, &position, tolerance, true, batch, nullptr, 10, &count);
+        const bool done =
+            gk_curve_flatten(curve, nullptr, &position, tolerance, true, batch, nullptr, 10, &count);
         for (int i = 0; i < count; ++i) {
             if (!out) {
                 out = gk_polyline_new_at(&batch[i]);

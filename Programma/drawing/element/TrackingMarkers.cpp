@@ -64,7 +64,8 @@ void SegmentMarkers(CElement& e, int index, Markers& m)
 
 } // namespace
 
-void CElement::AddGripTrackingMarkers(int grip, CSnapMarkerList* list, bool ortho, const CSnapSettings* settings)
+void CElement::AddGripTrackingMarkers(int grip, CSnapMarkerList* list, bool ortho,
+                                      const CSnapSettings* settings)
 {
     if (!list)
         return;
@@ -131,7 +132,8 @@ void CElement::AddGripTrackingMarkers(int grip, CSnapMarkerList* list, bool orth
     }
 }
 
-void CElement::AddPointTrackingMarkers(int index, CSnapMarkerList* list, bool ortho, const CSnapSettings* settings)
+void CElement::AddPointTrackingMarkers(int index, CSnapMarkerList* list, bool ortho,
+                                       const CSnapSettings* settings)
 {
     if (!list || index < 0 || index >= int(gripCache.size()))
         return;

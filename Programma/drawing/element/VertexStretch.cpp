@@ -18,7 +18,8 @@ void CElement::MovePolylineVertex(GkCurve* curve, double dx, double dy, int inde
         MovePolylineVertices(curve, dx, dy, &one);
 }
 
-void CElement::MovePolylineVertices(GkCurve* curve, double dx, double dy, const std::vector<uint32_t>* indices)
+void CElement::MovePolylineVertices(GkCurve* curve, double dx, double dy,
+                                    const std::vector<uint32_t>* indices)
 {
     std::vector<GkVertex> v;
     if (!indices || !PolylineVertices(curve, v))

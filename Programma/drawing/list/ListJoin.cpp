@@ -24,7 +24,12 @@ bool IsJoinable(CElement* e)
     if (!e || !e->GetCurve(0) || e->IsErased())
         return false;
     const int kind = e->GetKind();
-    return kind != ELEM_XLINE && kind != ELEM_RAY && kind != ELEM_POINT && !e->IsClosed();
+    if (kind == ELEM_XLINE || kind == ELEM_RAY || kind == ELEM_POINT || e->IsClosed())
+        return false;
+    // Only what a polyline can take in is matched, so that no curve is
+    // removed without its path being joined.
+    const GkCurve* curve = e->GetCurve(0);
+    return kind == ELEM_LINE || curve->type == GK_TYPE_LINE || curve->type == GK_TYPE_POLYLINE;
 }
 
 EndRecord ReadEnds(CElement* e)
@@ -59,7 +64,8 @@ void MatchEnds(const std::vector<EndRecord>& ends, double tolerance, const CDoub
         const EndRecord& c = ends[size_t(i)];
         if (i == k || !c.candidate || !c.box.Intersects(search))
             continue;
-        const double d[4] = {Distance(c.start, s), Distance(c.end, s), Distance(c.start, e), Distance(c.end, e)};
+        const double d[4] = {Distance(c.start, s), Distance(c.end, s), Distance(c.start, e),
+                             Distance(c.end, e)};
         for (int which = 0; which < 2; ++which) {
             if (d[which] < bestStart) {
                 bestStart = d[which];
@@ -97,8 +103,10 @@ void JoinCurve(CElement* polyline, CElement* other, bool atStart, bool reversed)
         if (!other->GetEndPoint(reversed ? 0 : 1, &x, &y))
             return;
         o = {{0, 0, 0.0}, {x, y, 0.0}};
-    } else if (other->GetKind() == ELEM_ARC || other->GetKind() == ELEM_POLYLINE) {
-        if (!PolylineVertices(other->GetCurve(1), o) || o.size() < 2)
+    } else if (other->GetCurve(0) && other->GetCurve(0)->type == GK_TYPE_POLYLINE) {
+        // Arcs and polylines bring their own vertices, splines and elliptical
+        // arcs the polyline they are drawn with.
+        if (!PolylineVertices(other->GetCurve(0), o) || o.size() < 2)
             return;
         if (reversed) {
             std::vector<GkVertex> r(o.rbegin(), o.rend());
@@ -206,7 +214,8 @@ void CDDKCurves::JoinTouchingCurves(double tolerance)
             // The loop closes within the tolerance: the end lands exactly on the start.
             std::vector<GkVertex> v;
             if (PolylineVertices(grown->GetCurve(1), v) && v.size() >= 2) {
-                if (std::fabs(v.back().x - v.front().x) < kZero && std::fabs(v.back().y - v.front().y) < kZero) {
+                if (std::fabs(v.back().x - v.front().x) < kZero &&
+                    std::fabs(v.back().y - v.front().y) < kZero) {
                     v.back().x = v.front().x;
                     v.back().y = v.front().y;
                 } else {

@@ -36,7 +36,8 @@ void CDDKCurves::SortClosedByArea(int ascending)
         for (int j = i + 1; j < n; ++j) {
             if (!eligible[size_t(j)])
                 continue;
-            const bool swap = ascending ? area[size_t(j)] < area[size_t(i)] : area[size_t(j)] > area[size_t(i)];
+            const bool swap =
+                ascending ? area[size_t(j)] < area[size_t(i)] : area[size_t(j)] > area[size_t(i)];
             if (swap) {
                 std::swap((*this)[size_t(i)], (*this)[size_t(j)]);
                 std::swap(area[size_t(i)], area[size_t(j)]);

@@ -31,11 +31,6 @@ CColorTable& ProgramPalette()
 
 } // namespace
 
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
 CDrawCanvas::CDrawCanvas()
 {
     pen.setCosmetic(true);

@@ -3,6 +3,7 @@
 #include "core/ColorRef.h"
 #include "core/DoubleRect.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPen>
 #include <QPointF>
@@ -158,4 +159,8 @@ private:
     bool savedState = false;
 };
 
-QColor ToQColor(COLORREF color);
+// Defined alike beside the menus and the canvas, which share no library; inline so that both may be linked.
+inline QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}

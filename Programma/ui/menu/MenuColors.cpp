@@ -84,11 +84,6 @@ bool IsLightColor(COLORREF color)
     return GetRValue(color) + GetGValue(color) + GetBValue(color) > 384;
 }
 
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
 COLORREF FromQColor(const QColor& color)
 {
     return RGB(color.red(), color.green(), color.blue());

@@ -21,7 +21,11 @@ COLORREF BlendColor(COLORREF a, COLORREF b, int alpha);
 COLORREF ShadowColor(COLORREF color);
 bool IsLightColor(COLORREF color);
 
-QColor ToQColor(COLORREF color);
+// Defined alike beside the menus and the canvas, which share no library; inline so that both may be linked.
+inline QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
 COLORREF FromQColor(const QColor& color);
 
 // The system colours the menus use, read from the application's palette.
