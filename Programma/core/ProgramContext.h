@@ -19,6 +19,10 @@ struct CProgramContext {
     int32_t GripHalfSize = 4;
     int32_t MaxVerticesForSecondaryGrips = 100;
     int32_t TextReversalOnMirror = 0;
+    // The pick distance of the active CAD or CAM view in drawing units; the
+    // views keep it current, and several entity operations use it as their
+    // distance threshold.
+    double PickTolerance = 0.02;
 };
 
 // The one context object of the program.

@@ -118,6 +118,10 @@ public:
     int fixedNormal = 0;
     CPoint3D normal;
     CPoint3DList edgeStarts, edgeEnds;
+    // The caller's integer value and tag (outline tessellation: the cap or
+    // wall value, and the tag given with the object's name).
+    int value = 0;
+    int tag = 0;
 
     static constexpr double kColourFactor = 0.7;
 

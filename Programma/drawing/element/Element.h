@@ -20,6 +20,15 @@ class CSymbolPattern;
 class CFile;
 class CUndoState;
 struct GEOSGeom_t;
+class CDrawingParameter;
+class CPolyline3D;
+template <class T> class CSceneObjectList;
+using CPolyline3DList = CSceneObjectList<CPolyline3D>;
+class CSnapMarkerList;
+class CTransform2D;
+class CXrefData;
+struct CDivisionPointSettings;
+struct CSnapSettings;
 class CSegment;
 class CSegmentList;
 class CTextStyle;
@@ -785,6 +794,117 @@ public:
     bool WritePolylineCurve(CFile* file);
     bool ReadPolylineCurve(CFile* file);
     static int HeaderSize(const std::string& version);
+
+    // --- entity operations (EntityQueries, EntityTransform, EntityTrim,
+    // PolylineCleanup, VertexStretch, TrackingMarkers, ExternalReference,
+    // OutlineTessellation). Kinds they do not handle give false or 0. ---
+    // Appends every meeting point with the other element, region holes and
+    // dimension curves included; raw: on the carriers, polylines extended.
+    void IntersectWith(CElement* other, CPointList* out, int raw);
+    // A copy of a polyline with straight lead-in and lead-out of the length
+    // (negative: ten times the source's length).
+    bool ExtendPolylineEnds(CElement* source, double length);
+    int ContainsPoint(double x, double y);
+    int CurveContainsPoint(GkCurve* curve, double x, double y);
+    int ContainsEntity(CElement* other);
+    int IsSimpleClosed();
+    bool NearestPoint(double x, double y, double* outX, double* outY, double* angle, GkCurve* curve = nullptr);
+    bool NearestPointEx(double x, double y, double* outX, double* outY, double* angle, int* index, double* t,
+                        GkCurve* curve = nullptr);
+    bool CurvePointAt(CPointListPoint* out, double t, int index, GkCurve* curve = nullptr);
+    bool PointAndTangentAtDistance(double distance, double* x, double* y, double* angle,
+                                   GkCurve* curve = nullptr);
+    double LengthAtParameter(int index, double t, GkCurve* curve = nullptr);
+    bool GetSegmentCenter(int index, CPointListPoint* out);
+    void PointOnOrEnd(int end, double x, double y, double* outX, double* outY);
+    bool IsAllStraight(GkCurve* curve = nullptr);
+    bool FindPerpendicularPoint(double fromX, double fromY, double refX, double refY, double* outX, double* outY);
+    void MakeLongLineThrough(double px, double py, double qx, double qy, double r);
+    void MakeCenteredSegment(double cx, double cy, double angle, double halfLength);
+    void MakeSegmentAtAngle(double x, double y, double angle, double length);
+    bool MakeSector(double cx, double cy, double radius, double startAngle, double sweep);
+    int PlaceDivisionPoints(CDDKCurves* list, int count, const CDivisionPointSettings& settings);
+
+    void Transform(const CTransform2D& transform, CDDKCurves* owner, CUndoState* undo, int index);
+    void TransformPolyline(const CTransform2D& transform, CDDKCurves* owner, CUndoState* undo, int index,
+                           GkCurve* curve = nullptr);
+
+    bool CanTrim();
+    bool TrimStartTo(const GkCurveParam& param);
+    bool TrimEndTo(const GkCurveParam& param);
+    bool TrimStartAtPoint(const CPointListPoint& point);
+    bool TrimEndAtPoint(const CPointListPoint& point);
+    bool TrimToRange(const GkCurveParam& from, const GkCurveParam& to);
+    bool CanDeleteVertex();
+    bool DeleteVertex(int index);
+    bool CanInsertVertex();
+    bool InsertVertexNear(CPointListPoint point);
+    // Rebuilds a polyline of many short pieces as lines and arcs within the tolerance.
+    void RefitCurve(double tolerance, GkCurve* curve = nullptr, bool force = false);
+
+    GkCurve* ReversedPolylineCopy(GkCurve* curve = nullptr);
+    void ReversePoints();
+    bool CloseCurve(int atEnd);
+    bool FixClosingVertex();
+    bool CloseWithSegment();
+    bool FixClosingArc();
+    bool RemoveDuplicateVertices();
+    bool SimplifyCollinear(double tolerance);
+    bool SimplifyCollinearRegion(double tolerance);
+    bool RemoveShortZigzags(double length);
+    bool RemoveShortZigzagsRegion(double length);
+    bool EaseTangentArcs(double angle, GkCurve* curve = nullptr);
+    bool IsSmoothJoint(GkCurve* curve, int vertex, double angle);
+    bool RemoveSelfLoops();
+    GkCurve* FlattenCurveAndFree(GkCurve* curve);
+    bool FlattenArcs(double tolerance);
+    bool FlattenArcsToPoints(double tolerance, CPointList* out, int flag);
+    bool ConvertToPolyline();
+    // After an in-place edit of the main curve: drops what was remembered of
+    // its definition and the cached geometry.
+    void MainCurveEdited();
+
+    void MoveVertices(double dx, double dy, const std::vector<uint32_t>* indices);
+    void MovePolylineVertices(GkCurve* curve, double dx, double dy, const std::vector<uint32_t>* indices);
+    void MovePolylineVertex(GkCurve* curve, double dx, double dy, int index);
+    bool MoveRegionVertices(double dx, double dy, const std::vector<uint32_t>* indices);
+
+    void AddGripTrackingMarkers(int grip, CSnapMarkerList* markers, bool ortho, const CSnapSettings* settings);
+    void AddPointTrackingMarkers(int index, CSnapMarkerList* markers, bool ortho, const CSnapSettings* settings);
+
+    CXrefData* GetXrefData() const;
+    CDDKCurves* GetXrefEntities() const;
+    void LoadXref(std::string basePath);
+    void UnloadXref();
+    void GetXrefTransform(CTransform2D& out) const;
+    CPointListPoint GetXrefInsertionPoint() const;
+    double GetXrefRotation() const;
+    void RebuildXrefFrame();
+    bool DrawXref(CDrawCanvas& canvas);
+    void StoreXrefLayers();
+    void ApplyStoredXrefLayers();
+    // Kind 27 under a transform: the placement takes it and the file is loaded again.
+    void TransformXref(const CTransform2D& transform);
+
+    // Drawing parameters on the outlines (OutlineParameters.cpp); loop -1 is
+    // the element's own outline, i >= 0 region boundary i.
+    bool AddParameterNear(double x, double y, double tolerance, bool sort);
+    bool FindNearestOnOutlines(double x, double y, double tolerance, CPointListPoint* point, int* loop,
+                               GkCurveParam* position);
+    bool ResolveAllParameters();
+    void ClearParameters();
+    // Returns the segment count; sharp joints turn by more than the angle.
+    int CountCorners(int* sharp, int* lineArc, int* segments, double angle);
+    // mode 0 sharp or line/arc joints, 1 sharp, 2 line/arc, 3 every inner vertex.
+    void AddParametersAtVertices(int mode, double angle);
+    bool FindParameterFor(const CPointListPoint& point, GkCurveParam* position, double tolerance);
+    bool TransferParameters(CElement* target, double tolerance);
+    bool TransferParameter(const CDrawingParameter& source, double tolerance);
+    double GetSegmentCountAsDouble() { return double(GetClosedSegmentCount()); }
+
+    bool CanTessellate();
+    bool TessellateAndExtrude(CPolyline3DList* out, double base, double height, int plane, int capValue,
+                              int wallValue, bool baseCap, bool topCap, const std::string& objectName, int tag);
 
     // Run-time fields of the generating code; not stored.
     int32_t ownerIndex = -1;

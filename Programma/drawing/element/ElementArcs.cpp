@@ -23,44 +23,6 @@ double CcwSweep(double a0, double a1)
     return s < kTwoPi ? s : 0.0;
 }
 
-GkPolylineData* PolylineData(GkCurve* curve)
-{
-    return curve && curve->type == GK_TYPE_POLYLINE ? static_cast<GkPolylineData*>(curve->data) : nullptr;
-}
-
-// The vertices of a polyline of one block; false for other curves.
-bool Vertices(GkCurve* curve, std::vector<GkVertex>& out)
-{
-    GkPolylineData* data = PolylineData(curve);
-    if (!data)
-        return false;
-    int chunks = gk_polyline_chunk_count(data);
-    out.clear();
-    for (int k = 0; k < chunks; ++k) {
-        GkVertexChunk chunk;
-        if (!gk_polyline_get_chunk(data, k, &chunk))
-            return false;
-        for (int i = k == 0 ? 0 : 1; i < chunk.count; ++i)
-            out.push_back(chunk.vertices[i]);
-    }
-    return !out.empty();
-}
-
-GkCurve* PolylineFromVertices(const std::vector<GkVertex>& vertices)
-{
-    GkCurve* curve = gk_polyline_alloc(int32_t(vertices.size() + 1), int32_t(vertices.size()));
-    if (!curve)
-        return nullptr;
-    auto* data = static_cast<GkPolylineData*>(curve->data);
-    for (size_t i = 0; i < vertices.size(); ++i)
-        data->vertices[i] = vertices[i];
-    data->vertices[vertices.size() - 1].bulge = 0;
-    curve->start = GkCurveParam{0, 0};
-    curve->end = GkCurveParam{double(vertices.size()) - 1, int32_t(vertices.size()) - 2};
-    gk_curve_update_box(curve);
-    return curve;
-}
-
 } // namespace
 
 bool CElement::AppendArcToPoint(double cx, double cy, double r, double a, double s, int, double ex, double ey)
@@ -103,7 +65,7 @@ bool CElement::InsertVertex(double x, double y, int index, int mode, GkCurve* cu
         return false;
     curve = m_curve;
     std::vector<GkVertex> v;
-    if (!Vertices(curve, v))
+    if (!PolylineVertices(curve, v))
         return false;
     GkCurvePtr before(gk_curve_copy(curve));
     const int n0 = int(v.size());
@@ -377,7 +339,7 @@ namespace {
 GkCurve* ReversedPolyline(GkCurve* curve)
 {
     std::vector<GkVertex> v;
-    if (!Vertices(curve, v))
+    if (!PolylineVertices(curve, v))
         return nullptr;
     std::vector<GkVertex> r(v.rbegin(), v.rend());
     for (size_t i = 0; i + 1 < r.size(); ++i)
@@ -418,7 +380,7 @@ bool CElement::Reverse(double x, double y)
 bool CElement::RestartAtPoint(double x, double y)
 {
     std::vector<GkVertex> v;
-    if (!Vertices(m_curve, v))
+    if (!PolylineVertices(m_curve, v))
         return false;
     if (!IsClosed()) {
         return ReplaceWithReversedPolyline();

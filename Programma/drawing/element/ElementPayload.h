@@ -17,9 +17,12 @@ class CElement;
 class CFile;
 struct GkCurve;
 struct GkRegion;
+class CSnapMarkerList;
+class CTransform2D;
+struct CPointListPoint;
+class CTextStyle;
 class CPointList;
 struct CGripDrag;
-struct CPointListPoint;
 struct GkPoint;
 class CTransform2D;
 class CTextStyle;
@@ -93,6 +96,39 @@ public:
     {
         return false;
     }
+    // --- entity operations whose per-kind rules live with the payload's kind
+    // (the defaults are the "not handled" answers) ---
+    // Dimensions (17-21): the kernel curve the dimension keeps for its own
+    // geometry, which intersections and containment count as an outline.
+    virtual GkCurve* GetOwnGeometryCurve() const { return nullptr; }
+    // Frames (15, 16) move as a whole, kind 23 moves its listed points.
+    virtual bool MoveVertices(CElement&, double, double, const std::vector<uint32_t>&) { return false; }
+    // Tracking markers of texts, frames, dimensions, inserts, attributes and
+    // print areas for a grip or a grip-list point; false: none added.
+    virtual bool AddGripTrackingMarkers(CElement&, int, CSnapMarkerList&, bool /*ortho*/, bool /*diagonals*/)
+    {
+        return false;
+    }
+    virtual bool AddPointTrackingMarkers(CElement&, int, const CPointListPoint&, CSnapMarkerList&, bool, bool)
+    {
+        return false;
+    }
+    // Regions: remove or insert a loop vertex (numbered over all loops) and
+    // check the region after its loops were edited; false: refused.
+    virtual bool DeleteRegionVertex(CElement&, int) { return false; }
+    virtual bool InsertRegionVertex(CElement&, int /*loop*/, int /*segment*/, const CPointListPoint&)
+    {
+        return false;
+    }
+    virtual bool RevalidateRegion(CElement&) { return false; }
+    // Regions: fill colour and transparency; false: the kind has no fill.
+    virtual bool SetFillColorAndTransparency(uint32_t, int) { return false; }
+    // The text style the kind's texts are written in (texts, attributes,
+    // the dimension kinds); null for kinds without texts.
+    virtual CTextStyle* GetTextStyle() { return nullptr; }
+    // Kinds that build their texts from an embedded style (dimensions,
+    // frames, leaders) take the style here and rebuild; false: not handled.
+    virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
     // --- geometry operations of the kinds that keep a payload (drawing/ops) ---
     // Each default is the element's answer for a kind that adds nothing of its
     // own; the element has done its curve part before it calls these.
@@ -149,6 +185,12 @@ public:
     // Kinds that build their texts from an embedded style (dimensions,
     // frames, leaders) take the style here and rebuild; false: not handled.
     virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
+    // Print areas (28): the active flag, a new layout for the list, and the
+    // frame curve rebuilt from the layout (list and canvas may be null).
+    virtual bool IsActivePrintArea() const { return false; }
+    virtual void SetActivePrintArea(bool) {}
+    virtual void InitPrintArea(CElement&, CDDKCurves&) {}
+    virtual void BuildPrintLayoutFrame(CElement&, CDDKCurves*, CDrawCanvas*) {}
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

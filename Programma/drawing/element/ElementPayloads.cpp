@@ -6,6 +6,7 @@
 #include "drawing/element/AreaPayloadMakers.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/RichTextFrame.h"
+#include "drawing/element/ExternalReference.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/element/ToleranceFrame.h"
@@ -50,6 +51,8 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
         return std::make_unique<CAttributeData>();
     if (kind == 28)
         return std::make_unique<CPrintLayoutData>();
+    if (kind == 27)
+        return std::make_unique<CXrefData>();
     // Texts, frames and leaders.
     if (kind == 13 || kind == 14)
         return std::make_unique<CTextData>();

@@ -254,7 +254,7 @@ bool CElement::DrawKind14Text(CDrawCanvas* canvas)
             double x, y, angle;
             const ushort code16 = text[i].unicode();
             if (code16 >= CDashPiece::FirstChar && code16 < CDashPiece::None &&
-                PointAndTangentAtDistance(segments, centre, &x, &y, &angle)) {
+                ::PointAndTangentAtDistance(segments, centre, &x, &y, &angle)) {
                 // The glyph is written from its left end: step back half its width.
                 const double half = std::fabs(w) / 2;
                 x = x - std::cos(angle - kPi / 2) * c - std::cos(angle) * half;

@@ -89,3 +89,61 @@ bool ArcSegmentThroughPoints(const CPointListPoint& a, const CPointListPoint& b,
         return false;
     return work.GetSegment(*out, 0, true, work.GetCurve(1));
 }
+
+bool PolylineVertices(const GkCurve* curve, std::vector<GkVertex>& out)
+{
+    out.clear();
+    if (!curve || curve->type != GK_TYPE_POLYLINE || !curve->data)
+        return false;
+    const auto* data = static_cast<const GkPolylineData*>(curve->data);
+    const int chunks = gk_polyline_chunk_count(data);
+    for (int k = 0; k < chunks; ++k) {
+        GkVertexChunk chunk;
+        if (!gk_polyline_get_chunk(data, k, &chunk))
+            return false;
+        for (int i = k == 0 ? 0 : 1; i < chunk.count; ++i)
+            out.push_back(chunk.vertices[i]);
+    }
+    return !out.empty();
+}
+
+GkCurve* PolylineFromVertices(const std::vector<GkVertex>& vertices)
+{
+    if (vertices.empty())
+        return nullptr;
+    GkCurve* curve = gk_polyline_alloc(int32_t(vertices.size() + 1), int32_t(vertices.size()));
+    if (!curve)
+        return nullptr;
+    auto* data = static_cast<GkPolylineData*>(curve->data);
+    for (size_t i = 0; i < vertices.size(); ++i)
+        data->vertices[i] = vertices[i];
+    data->vertices[vertices.size() - 1].bulge = 0;
+    curve->start = GkCurveParam{0, 0};
+    curve->end = GkCurveParam{double(vertices.size()) - 1, int32_t(vertices.size()) - 2};
+    gk_curve_update_box(curve);
+    return curve;
+}
+
+bool ReplacePolylineVertices(GkCurve* curve, const std::vector<GkVertex>& vertices)
+{
+    if (!curve || curve->type != GK_TYPE_POLYLINE)
+        return false;
+    GkCurve* fresh = PolylineFromVertices(vertices);
+    if (!fresh)
+        return false;
+    std::swap(curve->data, fresh->data);
+    curve->box = fresh->box;
+    curve->start = fresh->start;
+    curve->end = fresh->end;
+    gk_curve_free(fresh);
+    return true;
+}
+
+double BulgeThroughPoints(const GkPoint& a, const GkPoint& m, const GkPoint& b)
+{
+    // The sweep is twice the turn at m: θ = 2·(π - ∠amb), signed by the turn.
+    const double ux = m.x - a.x, uy = m.y - a.y, vx = b.x - m.x, vy = b.y - m.y;
+    const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
+    const double turn = std::atan2(cross, dot); // the exterior angle at m
+    return std::tan(turn / 2);
+}

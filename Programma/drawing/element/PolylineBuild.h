@@ -3,6 +3,8 @@
 #include "core/PointListPoint.h"
 #include "kernel/GeomKernel.h"
 
+#include <vector>
+
 class CSegment;
 
 // Building kernel polylines from points, arcs and other curves.
@@ -24,3 +26,15 @@ void ArcThreePoints(const CPointListPoint& centre, double radius, double startAn
 // The segment record of the arc through three points.
 bool ArcSegmentThroughPoints(const CPointListPoint& a, const CPointListPoint& b, const CPointListPoint& c,
                              CSegment* out);
+
+// The vertices of a polyline over all its blocks; false for other curves and
+// for a polyline without vertices.
+bool PolylineVertices(const GkCurve* curve, std::vector<GkVertex>& out);
+// A one-block polyline over the vertices (the last bulge is cleared); null
+// when there is none or memory runs out.
+GkCurve* PolylineFromVertices(const std::vector<GkVertex>& vertices);
+// Puts the vertices into an existing polyline curve in place (its record
+// and tag stay); false, the curve unchanged, when that cannot be done.
+bool ReplacePolylineVertices(GkCurve* curve, const std::vector<GkVertex>& vertices);
+// Bulge of the arc from a through m to b (0 when they are collinear).
+double BulgeThroughPoints(const GkPoint& a, const GkPoint& m, const GkPoint& b);

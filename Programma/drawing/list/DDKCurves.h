@@ -35,6 +35,7 @@ class CDrawCanvas;
 class CLineType;
 class CHatchStyle;
 class CBlockDefinition;
+class CPointList;
 struct GkCurve;
 struct GEOSGeom_t;
 struct GkList;
@@ -223,6 +224,20 @@ public:
     void DrawTagged(CDrawCanvas& canvas, int tag);
     void AddToPath(CDashPath& path, double dx, double dy, double factor, double cos, double sin, double cx,
                    double cy, int border);
+    // --- joining, closing and sorting outlines (list/ListJoin.cpp,
+    // list/ListOutlines.cpp) ---
+    // Joins open curves whose ends lie within the tolerance into polylines.
+    void JoinTouchingCurves(double tolerance);
+    // Matches are element indexes (-1: none); their end is 0 (start) or 1 (end).
+    void FindEndMatches(double tolerance, const CDoubleRect& search, int index, int* startMatch,
+                        int* startMatchEnd, int* endMatch, int* endMatchEnd, bool laterOnly);
+    // Closed polylines by their enclosed area, largest first unless ascending.
+    void SortClosedByArea(int ascending);
+    void KeepClosedPolylines();
+    void SetFillColorAndTransparency(uint32_t colour, int transparency);
+    void SetExtents(const CDoubleRect& rect) { extents = rect; }
+    // One polyline per run of equal point flags, flag 1 in the first colour.
+    void AddPointRunPolylines(CPointList* points, int colourFlag1, int colourOther);
     // --- picking and selection (list/Picking.cpp) ---
     // Not erased, not a print area, on a selectable layer, in the kind mask.
     bool IsPickable(const CElement* element) const;

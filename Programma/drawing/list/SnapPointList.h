@@ -55,6 +55,8 @@ void ResetObjectSnapState();
 // The snap settings of a view that the search reads.
 struct CSnapSettings {
     int32_t objectSnapOn = 1;
+    // "AbilitaSmartPolarSnap45": tracking also along the two diagonals.
+    int32_t smartPolar45 = 0;
 };
 
 struct CSnapPoint {

@@ -3,6 +3,7 @@
 #include "core/ColorRefQt.h"
 #include "core/DoubleRect.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPen>
 #include <QPointF>
