@@ -4,6 +4,7 @@
 // reads is written, read back and written again: the two writes must be
 // equal byte for byte.
 
+#include "FuzzGuiApp.h"
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
 #include "drawing/element/Element.h"
@@ -60,6 +61,7 @@ std::string WriteOne(CElement& element, int32_t diskImage)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    EnsureFuzzGuiApplication();
     static SilentMessages silent;
     SetMessageService(&silent);
     if (size < 1)

@@ -156,12 +156,19 @@ TEST(ElementRecord, UnreadableValuesDropTheElementButKeepThePlace)
 
 TEST(ElementRecord, KindsWithoutAPayloadTypeCannotBeMeasured)
 {
-    CElement xref(0);
-    xref.AddVertex(0, 0);
-    xref.AddVertex(1, 0);
-    xref.SetCurve(xref.DetachCurve(), false, ELEM_XREF);
+    // A program built without a kind's payload type (here the picture's,
+    // taken away for the test) cannot tell where its record ends.
+    CElement picture(0);
+    picture.AddVertex(0, 0);
+    picture.AddVertex(1, 0);
+    picture.SetCurve(picture.DetachCurve(), false, ELEM_IMAGE);
+    const std::string bytes = RecordBytes(picture, 1);
+    MakeElementPayload(ELEM_IMAGE);
+    const ElementPayloadMaker own = RegisterElementPayloadMaker(
+        ELEM_IMAGE, [](int) -> std::unique_ptr<CElementPayload> { return nullptr; });
     CElement back(0);
-    EXPECT_EQ(ReadOne(RecordBytes(xref, 1), 1, back), CElement::RecordStatus::Damaged);
+    EXPECT_EQ(ReadOne(bytes, 1, back), CElement::RecordStatus::Damaged);
+    RegisterElementPayloadMaker(ELEM_IMAGE, own);
 }
 
 TEST(ElementRecord, AKindMissingItsPayloadWritesTheDefaultOne)

@@ -46,8 +46,8 @@ public:
     std::unique_ptr<CElementPayload> Clone() const override { return std::make_unique<HolesPayload>(); }
     void Write(CFile*) const override {}
     bool Read(CFile*) override { return true; }
-    int GetBoundaryCount() const override { return int(holes.size()); }
-    CElement* GetBoundary(int i) const override { return holes[size_t(i)].get(); }
+    int BoundaryCount() const override { return int(holes.size()); }
+    CElement* BoundaryAt(int i) const override { return holes[size_t(i)].get(); }
     std::vector<std::unique_ptr<CElement>> holes;
 };
 

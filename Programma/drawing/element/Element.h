@@ -808,7 +808,8 @@ public:
     int CurveContainsPoint(GkCurve* curve, double x, double y);
     int ContainsEntity(CElement* other);
     int IsSimpleClosed();
-    bool NearestPoint(double x, double y, double* outX, double* outY, double* angle, GkCurve* curve = nullptr);
+    bool NearestPoint(double x, double y, double* outX, double* outY, double* angle,
+                      GkCurve* curve = nullptr);
     bool NearestPointEx(double x, double y, double* outX, double* outY, double* angle, int* index, double* t,
                         GkCurve* curve = nullptr);
     bool CurvePointAt(CPointListPoint* out, double t, int index, GkCurve* curve = nullptr);
@@ -818,7 +819,8 @@ public:
     bool GetSegmentCenter(int index, CPointListPoint* out);
     void PointOnOrEnd(int end, double x, double y, double* outX, double* outY);
     bool IsAllStraight(GkCurve* curve = nullptr);
-    bool FindPerpendicularPoint(double fromX, double fromY, double refX, double refY, double* outX, double* outY);
+    bool FindPerpendicularPoint(double fromX, double fromY, double refX, double refY, double* outX,
+                                double* outY);
     void MakeLongLineThrough(double px, double py, double qx, double qy, double r);
     void MakeCenteredSegment(double cx, double cy, double angle, double halfLength);
     void MakeSegmentAtAngle(double x, double y, double angle, double length);
@@ -869,8 +871,10 @@ public:
     void MovePolylineVertex(GkCurve* curve, double dx, double dy, int index);
     bool MoveRegionVertices(double dx, double dy, const std::vector<uint32_t>* indices);
 
-    void AddGripTrackingMarkers(int grip, CSnapMarkerList* markers, bool ortho, const CSnapSettings* settings);
-    void AddPointTrackingMarkers(int index, CSnapMarkerList* markers, bool ortho, const CSnapSettings* settings);
+    void AddGripTrackingMarkers(int grip, CSnapMarkerList* markers, bool ortho,
+                                const CSnapSettings* settings);
+    void AddPointTrackingMarkers(int index, CSnapMarkerList* markers, bool ortho,
+                                 const CSnapSettings* settings);
 
     CXrefData* GetXrefData() const;
     CDDKCurves* GetXrefEntities() const;
@@ -904,7 +908,8 @@ public:
 
     bool CanTessellate();
     bool TessellateAndExtrude(CPolyline3DList* out, double base, double height, int plane, int capValue,
-                              int wallValue, bool baseCap, bool topCap, const std::string& objectName, int tag);
+                              int wallValue, bool baseCap, bool topCap, const std::string& objectName,
+                              int tag);
 
     // Run-time fields of the generating code; not stored.
     int32_t ownerIndex = -1;

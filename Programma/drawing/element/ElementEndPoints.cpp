@@ -180,7 +180,7 @@ bool CElement::MoveEndPoint(const CPointListPoint& target, int which)
             v[ib].x = a.x + r * (b.x - a.x) / length;
             v[ib].y = a.y + r * (b.y - a.y) / length;
         }
-        GkCurve* rebuilt = PolylineOfVertices(v);
+        GkCurve* rebuilt = PolylineFromVertices(v);
         if (!rebuilt)
             return false;
         ReplaceCurve(rebuilt);

@@ -163,7 +163,7 @@ bool CElement::SetFromLoop(const GkLoop* loop, CElement& target)
     if (loop->closed && gk_curve_start_point(target.m_curve, &first) &&
         gk_curve_end_point(target.m_curve, &last) && (first.x != last.x || first.y != last.y)) {
         if (std::hypot(first.x - last.x, first.y - last.y) < gk_get_distance_tolerance())
-            FixClosingVertex(target.m_curve, gk_get_distance_tolerance() * 2);
+            ::FixClosingVertex(target.m_curve, gk_get_distance_tolerance() * 2);
         else
             target.AddVertex(first.x, first.y);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include "core/PointListPoint.h"
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -178,19 +178,6 @@ public:
     virtual CDDKCurves* GetDimGenerated() { return nullptr; }
     // Arrowheads of kinds that draw them (types -1 when not given).
     virtual void GetDimArrowData(CElement&, int[2], double[2], CPointListPoint[2], double[2]) {}
-
-    // The text style the kind's texts are written in (texts, attributes,
-    // the dimension kinds); null for kinds without texts.
-    virtual CTextStyle* GetTextStyle() { return nullptr; }
-    // Kinds that build their texts from an embedded style (dimensions,
-    // frames, leaders) take the style here and rebuild; false: not handled.
-    virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }
-    // Print areas (28): the active flag, a new layout for the list, and the
-    // frame curve rebuilt from the layout (list and canvas may be null).
-    virtual bool IsActivePrintArea() const { return false; }
-    virtual void SetActivePrintArea(bool) {}
-    virtual void InitPrintArea(CElement&, CDDKCurves&) {}
-    virtual void BuildPrintLayoutFrame(CElement&, CDDKCurves*, CDrawCanvas*) {}
 };
 
 // Payload types of later kinds (regions, texts, dimensions, pictures,

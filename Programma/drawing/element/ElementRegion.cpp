@@ -122,7 +122,7 @@ bool CElement::MakeRegion(CElement* source, bool requireSimpleClosed, bool refit
     SetCurve(curve, false, ELEM_REGION);
     SetChanged(true);
     Invalidate();
-    FixClosingVertex(m_curve);
+    ::FixClosingVertex(m_curve);
     return true;
 }
 

@@ -18,8 +18,8 @@ std::vector<CElement*> Boundaries(const CElement& e)
     std::vector<CElement*> out;
     if (e.GetKind() != ELEM_REGION || !e.GetPayload())
         return out;
-    for (int i = 0; i < e.GetPayload()->GetBoundaryCount(); ++i)
-        if (CElement* b = e.GetPayload()->GetBoundary(i))
+    for (int i = 0; i < e.GetPayload()->BoundaryCount(); ++i)
+        if (CElement* b = e.GetPayload()->BoundaryAt(i))
             out.push_back(b);
     return out;
 }

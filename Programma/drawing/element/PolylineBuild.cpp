@@ -119,7 +119,8 @@ GkCurve* PolylineFromVertices(const std::vector<GkVertex>& vertices)
         data->vertices[i] = vertices[i];
     data->vertices[vertices.size() - 1].bulge = 0;
     curve->start = GkCurveParam{0, 0};
-    curve->end = GkCurveParam{double(vertices.size()) - 1, int32_t(vertices.size()) - 2};
+    const int32_t n = int32_t(vertices.size());
+    curve->end = GkCurveParam{double(n - 1), n > 1 ? n - 2 : 0};
     gk_curve_update_box(curve);
     return curve;
 }

@@ -1,5 +1,7 @@
 #include "drawing/element/PolylineRepair.h"
 
+#include "drawing/element/PolylineBuild.h"
+
 #include <cmath>
 
 namespace {
@@ -14,41 +16,6 @@ double PointChordDistance(const GkVertex& p, const GkVertex& a, const GkVertex& 
 }
 
 } // namespace
-
-bool PolylineVertices(const GkCurve* polyline, std::vector<GkVertex>& out)
-{
-    out.clear();
-    if (!polyline || polyline->type != GK_TYPE_POLYLINE)
-        return false;
-    auto* data = static_cast<const GkPolylineData*>(polyline->data);
-    const int chunks = gk_polyline_chunk_count(data);
-    for (int k = 0; k < chunks; ++k) {
-        GkVertexChunk chunk;
-        if (!gk_polyline_get_chunk(data, k, &chunk))
-            return false;
-        for (int i = k == 0 ? 0 : 1; i < chunk.count; ++i)
-            out.push_back(chunk.vertices[i]);
-    }
-    return !out.empty();
-}
-
-GkCurve* PolylineOfVertices(const std::vector<GkVertex>& vertices)
-{
-    if (vertices.empty())
-        return nullptr;
-    const int32_t n = int32_t(vertices.size());
-    GkCurve* curve = gk_polyline_alloc(n + 1, n);
-    if (!curve)
-        return nullptr;
-    auto* data = static_cast<GkPolylineData*>(curve->data);
-    for (int32_t i = 0; i < n; ++i)
-        data->vertices[i] = vertices[size_t(i)];
-    data->vertices[n - 1].bulge = 0;
-    curve->start = GkCurveParam{0, 0};
-    curve->end = GkCurveParam{double(n - 1), n > 1 ? n - 2 : 0};
-    gk_curve_update_box(curve);
-    return curve;
-}
 
 GkCurve* MergeCollinearSegments(const GkCurve* polyline, double tolerance)
 {
@@ -70,7 +37,7 @@ GkCurve* MergeCollinearSegments(const GkCurve* polyline, double tolerance)
         runStart = i;
     }
     kept.push_back(v.back());
-    return kept.size() == v.size() ? nullptr : PolylineOfVertices(kept);
+    return kept.size() == v.size() ? nullptr : PolylineFromVertices(kept);
 }
 
 GkCurve* RemoveShortSegments(const GkCurve* polyline, double tolerance)
@@ -91,7 +58,7 @@ GkCurve* RemoveShortSegments(const GkCurve* polyline, double tolerance)
         }
         kept.push_back(v[i]);
     }
-    return kept.size() == v.size() || kept.size() < 2 ? nullptr : PolylineOfVertices(kept);
+    return kept.size() == v.size() || kept.size() < 2 ? nullptr : PolylineFromVertices(kept);
 }
 
 bool FixClosingVertex(GkCurve* polyline, double tolerance)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/element/PolylineBuild.h"
+
 #include "kernel/GeomKernel.h"
 
 #include <vector>
@@ -18,5 +20,3 @@ GkCurve* RemoveShortSegments(const GkCurve* polyline, double tolerance);
 // onto its first vertex; false when there was nothing to move.
 bool FixClosingVertex(GkCurve* polyline, double tolerance);
 // All vertices with their bulges, over every block.
-bool PolylineVertices(const GkCurve* polyline, std::vector<GkVertex>& out);
-GkCurve* PolylineOfVertices(const std::vector<GkVertex>& vertices);

@@ -45,8 +45,8 @@ bool CElement::MoveRegionVertices(double dx, double dy, const std::vector<uint32
     std::vector<GkCurve*> loops{GetCurve(1)};
     CElementPayload* payload = GetPayload();
     if (payload)
-        for (int i = 0; i < payload->GetBoundaryCount(); ++i)
-            if (CElement* b = payload->GetBoundary(i))
+        for (int i = 0; i < payload->BoundaryCount(); ++i)
+            if (CElement* b = payload->BoundaryAt(i))
                 loops.push_back(b->GetCurve(1));
     std::vector<std::vector<GkVertex>> v(loops.size());
     for (size_t k = 0; k < loops.size(); ++k)

@@ -104,7 +104,7 @@ GkCurve* Clean(GkCurve* curve)
     if (kept.size() == v.size())
         return curve;
     gk_curve_free(curve);
-    return PolylineOfVertices(kept);
+    return PolylineFromVertices(kept);
 }
 
 } // namespace
