@@ -172,6 +172,9 @@ public:
     int MirrorAll(const CPointListPoint& p1, const CPointListPoint& p2);
     // Identity: nothing; a translation: MoveAll; else each not-erased element.
     void TransformAll(const CTransform2D& transform);
+    // Every reference keeps a copy of its referenced list's layers, nested
+    // references too.
+    void RefreshXrefLayers();
 
     // --- symbols of point elements (list/PointSymbols.cpp) ---
     // Refills library with the symbols the point elements show, taken from
