@@ -2,24 +2,18 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawCanvas.h"
+#include "drawing/render/PreviewImage.h"
 #include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/ProgramStyles.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPalette>
-
-#include <algorithm>
 
 QImage CLineType::DrawPreview(int cx, int cy) const
 {
-    QImage image(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
-    image.fill(qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                   ? QGuiApplication::palette().color(QPalette::Base)
-                   : QColor(Qt::white));
+    QImage image = NewPreviewImage(cx, cy, false);
     // One line across the middle, in a table that holds only this type.
     CDDKCurves list;
     list.GetLineTypeTable()->RemoveAll();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CFile;
+class QImage;
 
 // One family of parallel lines of a hatch style.
 class CHatchLine
@@ -85,6 +86,10 @@ public:
     bool Write(CFile* file, bool withName) const;
     // name := the file's base name; a ".hst" file holds no name.
     bool LoadFromFile(const std::string& path);
+    // A cx x cy picture of a square region, margin pixels in, hatched with
+    // this style; lines of the region's own colour take colour (a palette
+    // index, 7 when out of range). render/HatchStylePreview.cpp.
+    QImage DrawPreview(int cx, int cy, int margin, int color, bool whiteBackground) const;
 
     std::string name;
     std::string description;

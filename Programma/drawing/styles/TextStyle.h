@@ -4,6 +4,7 @@
 #include <string>
 
 class CFile;
+class QImage;
 
 // Font and geometric treatment of a text: face, bold/italic, height, width
 // factor, slant and mirroring. Texts, attributes and dimension styles keep
@@ -24,6 +25,10 @@ public:
     bool Read(CFile* file, bool withName);
     // A ".tst" file: name := the file's base name.
     bool ReadFile(const std::string& path);
+    // A cx x cy picture of sample text in this style, fitted and centred;
+    // wider than 70 pixels it shows two more letters
+    // (render/TextStylePreview.cpp).
+    QImage DrawPreview(int cx, int cy, bool whiteBackground) const;
 
     std::string name;
     std::string face = "Arial";
