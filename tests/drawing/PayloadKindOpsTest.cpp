@@ -414,4 +414,24 @@ TEST(PrintLayoutPayloadOps, AFreeLayoutMovesAndOffersItsCorners)
     ASSERT_EQ(moved.size(), 4u);
     for (const auto& g : moved)
         EXPECT_EQ(g->flag, 1);
+
+    // A named layout moves with its corner.
+    area.MoveGrip(moved[1]->x + 1, moved[1]->y + 2, 1, -1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr);
+    EXPECT_NEAR(area.GetPrintLayout()->centre.x, 6, 1e-9);
+    EXPECT_NEAR(area.GetPrintLayout()->centre.y, 9, 1e-9);
+    // An unnamed one keeps the opposite corner and takes the new size.
+    CPrintLayoutData* unnamed = area.GetPrintLayout();
+    unnamed->name.clear();
+    const double halfWidth = PrintLayoutPaperToDrawing(*unnamed, unnamed->areaWidth) / 2;
+    const double halfHeight = PrintLayoutPaperToDrawing(*unnamed, unnamed->areaHeight) / 2;
+    const double left = 6 - halfWidth, bottom = 9 - halfHeight;
+    area.MoveGrip(6 + halfWidth + 4, 9 + halfHeight + 2, 1, -1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr);
+    const CPrintLayoutData& now = *area.GetPrintLayout();
+    EXPECT_NEAR(PrintLayoutPaperToDrawing(now, now.areaWidth), 2 * halfWidth + 4, 1e-9);
+    EXPECT_NEAR(PrintLayoutPaperToDrawing(now, now.areaHeight), 2 * halfHeight + 2, 1e-9);
+    area.GetBoundingRect(box);
+    EXPECT_NEAR(box.left, left, 1e-9);
+    EXPECT_NEAR(std::min(box.top, box.bottom), bottom, 1e-9);
 }

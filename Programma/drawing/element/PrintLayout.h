@@ -35,6 +35,9 @@ public:
     void Move(CElement& element, double dx, double dy) override;
     // The page frame corners; movable only when the frame is not built from the extents.
     void GetGrips(CElement& element, CPointList& grips) override;
+    // Corner drags: a named layout moves with the corner; an unnamed one keeps
+    // the opposite corner and takes its new size in paper units.
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
 
     std::string name;
     std::string description;
