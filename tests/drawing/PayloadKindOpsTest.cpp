@@ -308,9 +308,11 @@ TEST(PicturePayloadOps, PlacementFollowsEveryOperation)
         EXPECT_NEAR(now.height, expected[k].height, kTol);
         EXPECT_NEAR(now.angle, expected[k].angle, kTol);
         ExpectCornersOnFrame(e);
-        double x, y;
-        ASSERT_TRUE(now.GetInsertionPoint(&x, &y));
-        EXPECT_EQ(x, now.position.x);
+        // The centre snap offers the position.
+        CSnapPointList snaps;
+        ASSERT_TRUE(e.SnapCentres(at.x + 1, at.y, 2, snaps));
+        EXPECT_NEAR(snaps[0]->x, at.x, kTol);
+        EXPECT_NEAR(snaps[0]->y, at.y, kTol);
     }
 }
 
