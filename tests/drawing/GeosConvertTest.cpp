@@ -173,6 +173,12 @@ TEST_F(GeosConvertTest, ClosedElementsBecomeRegionsOfTheirOutline)
 TEST(GeosConvertNoRegionKind, PolygonsNeedTheRegionKind)
 {
     // Without a region payload a polygon cannot become an element: refused, not emptied silently.
+    MakeElementPayload(ELEM_REGION); // the program's makers are in place first
+    const ElementPayloadMaker program = RegisterElementPayloadMaker(ELEM_REGION, nullptr);
+    struct Restore {
+        ElementPayloadMaker maker;
+        ~Restore() { RegisterElementPayloadMaker(ELEM_REGION, maker); }
+    } restore{program};
     GEOSWKTReader* reader = GEOSWKTReader_create_r(GeosHandle());
     GeosGeometryPtr polygon(GEOSWKTReader_read_r(GeosHandle(), reader, "POLYGON ((0 0, 1 0, 1 1, 0 0))"));
     GEOSWKTReader_destroy_r(GeosHandle(), reader);

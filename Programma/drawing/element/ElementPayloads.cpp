@@ -68,7 +68,8 @@ std::unique_ptr<CElementPayload> MakeElementPayload(int kind)
     std::call_once(dimensionKinds, RegisterDimensionPayloads);
     std::lock_guard<std::mutex> lock(g_makersLock);
     auto it = Makers().find(kind);
-    return it == Makers().end() ? nullptr : it->second(kind);
+    // A null maker (a kind taken away again) makes nothing.
+    return it == Makers().end() || !it->second ? nullptr : it->second(kind);
 }
 
 std::unique_ptr<CElementPayload> CEllipticalArcData::Clone() const

@@ -296,11 +296,9 @@ void CElement::GetBlockTransform(CTransform2D& out) const
 CPointListPoint CElement::GetBlockInsertionPoint() const
 {
     const CBlockInsertData* data = GetBlockInsertData();
-    const CBlockDefinition* definition = data ? data->FindDefinition() : nullptr;
-    if (!definition)
+    CPointListPoint p(0.0, 0.0, 1);
+    if (!data || !data->InsertionPoint(p))
         return CPointListPoint(0.0, 0.0, 1);
-    CPointListPoint p = data->GetBasePoint(definition);
-    data->GetBlockTransform(definition).TransformPoint(&p);
     return p;
 }
 

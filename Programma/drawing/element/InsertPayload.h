@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBlockDefinition;
 class CDDKCurves;
@@ -34,6 +35,31 @@ public:
     void FreeCachedGeometry() override {}
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     bool Transform(CElement& element, const CTransform2D& transform) override;
+
+    // --- the hooks of the geometry and list operations (InsertPayloadOps.cpp) ---
+    std::string GetBlockName() const override { return blockName; }
+    // The copy gets lists of the list that now holds it and its instance again.
+    void BindToList(CElement& element, CDDKCurves* list) override;
+    // The definition exists and allows it.
+    bool CanExplode(const CElement& element) const override;
+    // The placed definition content, as independent elements.
+    bool ExplodeToCurves(CElement& element, CDDKCurves* out) override;
+    bool GetInsertionPoint(double* x, double* y) const override;
+    // Hit where an element of the instance is hit.
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    // The rotation handle: along the insert's angle from its insertion point.
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
+    // The transform and the instance follow; the frame curve is the element's part.
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& points) override;
+    // The definition's base point in drawing coordinates; false without a definition.
+    bool InsertionPoint(CPointListPoint& out) const;
 
     void Release();
     CBlockDefinition* FindDefinition() const;

@@ -29,6 +29,16 @@ public:
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
 
+    // --- the hooks of the geometry operations (PrintLayoutOps.cpp) ---
+    // A frame that follows the drawing's extents stays where it is built;
+    // else the position moves and the frame is built again.
+    void Move(CElement& element, double dx, double dy) override;
+    // The page frame corners; movable only when the frame is not built from the extents.
+    void GetGrips(CElement& element, CPointList& grips) override;
+    // Corner drags: a named layout moves with the corner; an unnamed one keeps
+    // the opposite corner and takes its new size in paper units.
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+
     std::string name;
     std::string description;
     uint8_t reserved = 1;

@@ -25,6 +25,24 @@ public:
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     bool Transform(CElement& element, const CTransform2D& transform) override;
 
+    // --- the hooks of the geometry operations (RasterPayloadOps.cpp); each
+    // change of the placement rebuilds the frame from it ---
+    bool GetInsertionPoint(double* x, double* y) const override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    // Side midpoints 0 to 3, the position (4) and the rotation handle (5).
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& points) override;
+    // Frame corner i (0 to 3: top left, top right, bottom right, bottom left
+    // before the turn), as the frame is built.
+    CPointListPoint Corner(int i) const;
+    // A non-zero reserved value keeps the picture's proportions on grip drags.
+    bool KeepsProportions() const { return reserved != 0; }
+
     void ReleaseImage();
     // Decodes bytes as a picture in the format of the file name's extension;
     // false (picture empty) when they do not decode.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDashPath;
 class CDDKCurves;
@@ -34,6 +35,22 @@ public:
     double MeasuredArea(CElement& element) const override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     bool Transform(CElement& element, const CTransform2D& transform) override;
+
+    // --- the hooks of the geometry and list operations (RegionPayloadOps.cpp) ---
+    bool GetRegionCurves(const CElement& element, std::vector<const GkCurve*>& out) const override;
+    bool AdoptRegion(CElement& element, const GkRegion* region) override;
+    void CopyFillAttributesTo(CElementPayload& target) const override;
+    int GetHatchIndex() const override { return hatchStyle; }
+    void SetHatchIndex(int index) override;
+    int FillColor() const override { return fillColor == 0xFFFF ? -1 : int(fillColor); }
+    bool LineTypeCurves(CElement& element, std::vector<GkCurve*>& out) override;
+    bool ExplodeToCurves(CElement& element, CDDKCurves* out) override;
+    // The element moves, mirrors, turns and scales the loops; the payload
+    // keeps its interior point with them and drops its hatch lines.
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
 
     int GetBoundaryCount() const;
     CElement* GetBoundary(int i) const;
