@@ -90,10 +90,9 @@ int32_t polyline_index(const GkCurve* curve, double t)
 
 } // namespace
 
-// Every block is searched. A segment's nearest point is its counting foot or,
-// when the foot falls off it, one of its ends: the vertices within the range
-// compete with the feet, and the range's own ends come last, so that a point
-// beyond an open end gets that end and false.
+// Every block is searched. A segment's nearest point is its foot or, when the
+// foot falls off it, the nearer of its vertices within the range; the range's
+// own ends come last, so that a point beyond an open end gets that end and false.
 bool gk_polyline_project(const GkCurve* curve, const GkPoint* q, GkCurveParam* param, GkPoint* foot)
 {
     const double eps = gk::eps();
@@ -112,15 +111,19 @@ bool gk_polyline_project(const GkCurve* curve, const GkPoint* q, GkCurveParam* p
             const double global = c.first_segment + i;
             if (global > t1 + eps)
                 break;
-            if (global > t0 + eps && global < t1 - eps) {
-                const GkPoint v{c.vertices[i].x, c.vertices[i].y};
-                best.offer(gk_point_distance_sq(&v, q), global, v);
-            }
             const GkArcData segment = gk::segment_of(c.vertices, i);
             double u;
             GkPoint f;
-            if (!gk_arc_record_param_of_point(&segment, q, &u, &f))
+            if (!gk_arc_record_param_of_point(&segment, q, &u, &f)) {
+                // Off the segment: its nearest point is one of its ends.
+                for (int32_t k = 0; k < 2; ++k) {
+                    const double at = global + k;
+                    const GkPoint v{c.vertices[i + k].x, c.vertices[i + k].y};
+                    if (at > t0 + eps && at < t1 - eps)
+                        best.offer(gk_point_distance_sq(&v, q), at, v);
+                }
                 continue;
+            }
             const double t = global + std::clamp(u, 0.0, 1.0);
             if (t < t0 - eps || t > t1 + eps)
                 continue;
