@@ -26,7 +26,8 @@ CurvePtr PolylineOf(const Vertices& vertices, double t0 = -1, double t1 = -1)
     if (t0 >= 0)
         curve->start = GkCurveParam{t0, static_cast<int32_t>(t0)};
     if (t1 >= 0)
-        curve->end = GkCurveParam{t1, std::min(static_cast<int32_t>(t1), static_cast<int32_t>(vertices.size()) - 2)};
+        curve->end =
+            GkCurveParam{t1, std::min(static_cast<int32_t>(t1), static_cast<int32_t>(vertices.size()) - 2)};
     gk_curve_update_box(curve.get());
     return curve;
 }
@@ -116,6 +117,41 @@ TEST(GkPolylineProject, NeverFartherThanAnySample)
             EXPECT_LE(p.t, t1 + 1e-6);
             EXPECT_NEAR(Distance(At(curve.get(), p.t), foot), 0, 1e-9) << q.x << ", " << q.y;
             EXPECT_EQ(p.index, std::min(static_cast<int32_t>(p.t), 8)) << p.t;
+        }
+    }
+}
+
+// A click just outside a corner hits it, whether the feet on both sides fall
+// off their segments or not; beyond an open end it still misses.
+TEST(GkPolylineProject, HitTestsReachTheCorners)
+{
+    AppTolerances tolerances;
+    struct HitCase {
+        const char* name;
+        Vertices vertices;
+        GkPoint q;
+        bool hit;
+        double t;
+    };
+    const HitCase cases[] = {
+        {"outside a convex corner", kEll, {10.3, -0.3}, true, 1},
+        {"on the outer bisector", kRoof, {0, 1.4}, true, 1},
+        {"outside the arc and line corner", kCupThenLine, {10.4, 0.2}, true, 1},
+        {"closed, outside the start corner", kSquare, {-0.3, -0.3}, true, 0},
+        {"beside a segment", kEll, {4, 0.5}, true, 0.4},
+        {"too far from the corner", kEll, {10.6, -0.6}, false, 0},
+        {"beyond the open end", kEll, {10, 10.5}, false, 0},
+    };
+    for (const HitCase& c : cases) {
+        CurvePtr curve = PolylineOf(c.vertices);
+        GkCurveParam p{-9, -9};
+        double distance = -1;
+        EXPECT_EQ(gk_curve_hit_test(curve.get(), &c.q, 1, &p, &distance), c.hit) << c.name;
+        EXPECT_EQ(gk_curve_hit_test(curve.get(), &c.q, 1, nullptr, nullptr), c.hit) << c.name;
+        if (c.hit) {
+            EXPECT_NEAR(p.t, c.t, 1e-9) << c.name;
+            GkPoint foot = At(curve.get(), p.t);
+            EXPECT_NEAR(distance, Distance(foot, c.q), 1e-9) << c.name;
         }
     }
 }
