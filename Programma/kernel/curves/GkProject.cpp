@@ -67,6 +67,7 @@ struct Nearest {
     double d = 0.0;
     double t = 0.0;
     GkPoint foot{0, 0};
+    double reach = 0.0; // √d with a margin for rounding
 
     bool offer(double dist, double at, const GkPoint& p)
     {
@@ -74,11 +75,23 @@ struct Nearest {
             return false;
         found = true;
         d = dist;
+        reach = std::sqrt(dist) * (1 + 1e-9) + 1e-12;
         t = at;
         foot = p;
         return true;
     }
 };
+
+// Whether the segment lies wholly farther than reach from q along x or y. A
+// bulged segment lies within (c/2)·max(1, |b|) of its chord's middle, c the
+// chord; the L1 chord bounds c without a root.
+bool beyond_segment(const GkArcData& segment, const GkPoint* q, double reach)
+{
+    const double dx = segment.p1.x - segment.p0.x;
+    const double dy = segment.p1.y - segment.p0.y;
+    const double r = (std::fabs(dx) + std::fabs(dy)) / 2 * std::max(1.0, std::fabs(segment.bulge)) + reach;
+    return std::fabs(segment.p0.x + dx / 2 - q->x) > r || std::fabs(segment.p0.y + dy / 2 - q->y) > r;
+}
 
 // The segment index of parameter t; a vertex starts its segment, the last
 // one (as the curve's end) belongs to the segment before it.
@@ -112,6 +125,8 @@ bool gk_polyline_project(const GkCurve* curve, const GkPoint* q, GkCurveParam* p
             if (global > t1 + eps)
                 break;
             const GkArcData segment = gk::segment_of(c.vertices, i);
+            if (best.found && beyond_segment(segment, q, best.reach))
+                continue;
             double u;
             GkPoint f;
             if (!gk_arc_record_param_of_point(&segment, q, &u, &f)) {
