@@ -1,5 +1,5 @@
 // Curve kernel hot paths: evaluation per type, flattening and length of a
-// long bulged polyline and of a long B-spline.
+// long bulged polyline and of a long B-spline, nearest points on the polyline.
 
 #include "kernel/GeomKernel.h"
 
@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -131,5 +132,29 @@ void BM_LengthSpline1000Spans(benchmark::State& state)
         benchmark::DoNotOptimize(gk_curve_length(curve.get()));
 }
 BENCHMARK(BM_LengthSpline1000Spans)->Unit(benchmark::kMillisecond);
+
+// Nearest points of 10,000 scattered points on a 10,000-vertex bulged polyline.
+void BM_Project10000PointsOnPolyline10000(benchmark::State& state)
+{
+    CurvePtr curve = BulgedPolyline(9999);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(-50, 100040);
+    std::uniform_real_distribution<double> y(-30, 34);
+    std::vector<GkPoint> points(10000);
+    for (GkPoint& p : points)
+        p = GkPoint{x(random), y(random)};
+    for (auto _ : state) {
+        double sum = 0;
+        for (const GkPoint& q : points) {
+            GkCurveParam p;
+            GkPoint foot;
+            gk_curve_project_point(curve.get(), &q, &p, &foot);
+            sum += p.t;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+BENCHMARK(BM_Project10000PointsOnPolyline10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,6 +26,30 @@ void write(GkCurveParam* param, double t, int32_t index, double* distance, doubl
         *distance = d;
 }
 
+// With the foot off segment i, its nearer end that is an inner vertex of the
+// range, when within d (L1) of q: a corner is hit from outside it too.
+// A closed polyline's start is such a corner as well.
+bool polyline_inner_vertex_hit(const GkVertex* vertices, int32_t i, double global, double t0, double t1,
+                               bool closed, const GkPoint* q, double d, double* t, double* distance)
+{
+    const double eps = gk::eps();
+    bool hit = false;
+    for (int32_t k = 0; k < 2; ++k) {
+        const double at = global + k;
+        const GkPoint v{vertices[i + k].x, vertices[i + k].y};
+        const bool inner = closed ? at >= t0 - eps && at <= t1 + eps : at > t0 + eps && at < t1 - eps;
+        if (!inner || !(gk_point_distance_l1(&v, q) <= d))
+            continue;
+        const double dist = gk_point_distance(&v, q);
+        if (!hit || dist < *distance) {
+            hit = true;
+            *t = at;
+            *distance = dist;
+        }
+    }
+    return hit;
+}
+
 } // namespace
 
 bool gk_line_hit(const GkCurve* curve, const GkPoint* q, double d, GkCurveParam* param, double* distance)
@@ -98,6 +122,7 @@ bool gk_polyline_hit(const GkCurve* curve, const GkPoint* q, double d, GkCurvePa
     const double eps = gk::eps();
     const double t0 = curve->start.t;
     const double t1 = curve->end.t;
+    const bool closed = gk_curve_is_closed(curve);
     bool found = false;
     double best = 0.0;
     double best_t = 0.0;
@@ -119,12 +144,19 @@ bool gk_polyline_hit(const GkCurve* curve, const GkPoint* q, double d, GkCurvePa
                 break;
             const GkArcData segment = gk::segment_of(c.vertices, i);
             double u;
+            GkPoint f;
+            double t;
             double dist;
-            if (!gk_bulge_arc_hit(&segment, q, d, &u, &dist))
+            if (gk_arc_record_param_of_point(&segment, q, &u, &f)) {
+                if (!(gk_point_distance_l1(&f, q) <= d))
+                    continue;
+                t = global + u;
+                if (t < t0 - eps || t > t1 + eps)
+                    continue;
+                dist = gk_point_distance(&f, q);
+            } else if (!polyline_inner_vertex_hit(c.vertices, i, global, t0, t1, closed, q, d, &t, &dist)) {
                 continue;
-            const double t = global + u;
-            if (t < t0 - eps || t > t1 + eps)
-                continue;
+            }
             if (!found || dist < best) {
                 found = true;
                 best = dist;

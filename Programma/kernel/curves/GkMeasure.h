@@ -13,7 +13,8 @@ double gk_curve_length_between(const GkCurve* curve, const GkCurveParam* from, c
 // the foot lies in the curve's range. Both are written also when false.
 bool gk_curve_project_point(const GkCurve* curve, const GkPoint* q, GkCurveParam* param, GkPoint* foot);
 // True when the curve passes within d of q (arcs and polylines use the L1
-// distance of the foot); the hit's parameter and Euclidean distance (each may be null).
+// distance of the foot, or of an inner polyline corner when the feet fall off
+// its segments); the hit's parameter and Euclidean distance (each may be null).
 bool gk_curve_hit_test(const GkCurve* curve, const GkPoint* q, double d, GkCurveParam* param,
                        double* distance);
 // Copies given, else the curve's start (which true) or end (which false).

@@ -58,26 +58,65 @@ bool arc_project(const GkCurve* curve, const GkPoint* q, GkCurveParam* param, Gk
 
 } // namespace
 
-// Every block is searched: the nearest counting foot wins, the earlier on a tie.
+namespace {
+
+// The nearest candidate so far; strictly nearer ones replace it, so the
+// earlier wins a tie.
+struct Nearest {
+    bool found = false;
+    double d = 0.0;
+    double t = 0.0;
+    GkPoint foot{0, 0};
+    double reach = 0.0; // √d with a margin for rounding
+
+    bool offer(double dist, double at, const GkPoint& p)
+    {
+        if (found && !(dist < d))
+            return false;
+        found = true;
+        d = dist;
+        reach = std::sqrt(dist) * (1 + 1e-9) + 1e-12;
+        t = at;
+        foot = p;
+        return true;
+    }
+};
+
+// Whether the segment lies wholly farther than reach from q along x or y. A
+// bulged segment lies within (c/2)·max(1, |b|) of its chord's middle, c the
+// chord; the L1 chord bounds c without a root.
+bool beyond_segment(const GkArcData& segment, const GkPoint* q, double reach)
+{
+    const double dx = segment.p1.x - segment.p0.x;
+    const double dy = segment.p1.y - segment.p0.y;
+    const double r = (std::fabs(dx) + std::fabs(dy)) / 2 * std::max(1.0, std::fabs(segment.bulge)) + reach;
+    return std::fabs(segment.p0.x + dx / 2 - q->x) > r || std::fabs(segment.p0.y + dy / 2 - q->y) > r;
+}
+
+// The segment index of parameter t; a vertex starts its segment, the last
+// one (as the curve's end) belongs to the segment before it.
+int32_t polyline_index(const GkCurve* curve, double t)
+{
+    const int32_t i = static_cast<int32_t>(std::trunc(t));
+    return curve->end.index >= curve->start.index ? std::min(i, curve->end.index) : i;
+}
+
+} // namespace
+
+// Every block is searched. A segment's nearest point is its foot or, when the
+// foot falls off it, the nearer of its vertices within the range; the range's
+// own ends come last, so that a point beyond an open end gets that end and false.
 bool gk_polyline_project(const GkCurve* curve, const GkPoint* q, GkCurveParam* param, GkPoint* foot)
 {
     const double eps = gk::eps();
     const double t0 = curve->start.t;
     const double t1 = curve->end.t;
-    bool found = false;
-    double best = 0.0;
-    double best_t = 0.0;
-    GkPoint best_foot{0, 0};
+    Nearest best;
     gk::for_each_chunk(static_cast<const GkPolylineData*>(curve->data), [&](const gk::ChunkView& c) {
         if (c.count == 1) {
             const GkPoint v{c.vertices[0].x, c.vertices[0].y};
-            const double d = gk_point_distance_sq(&v, q);
-            if (c.first_segment >= t0 - eps && c.first_segment <= t1 + eps && (!found || d < best)) {
-                found = true;
-                best = d;
-                best_t = c.first_segment;
-                best_foot = v;
-            }
+            if (c.first_segment >= t0 - eps && c.first_segment <= t1 + eps)
+                best.offer(gk_point_distance_sq(&v, q), c.first_segment, v);
             return true;
         }
         const int32_t first = std::max(0, static_cast<int32_t>(std::floor(t0 - c.first_segment)) - 1);
@@ -86,30 +125,52 @@ bool gk_polyline_project(const GkCurve* curve, const GkPoint* q, GkCurveParam* p
             if (global > t1 + eps)
                 break;
             const GkArcData segment = gk::segment_of(c.vertices, i);
+            if (best.found && beyond_segment(segment, q, best.reach))
+                continue;
             double u;
             GkPoint f;
-            if (!gk_arc_record_param_of_point(&segment, q, &u, &f))
+            if (!gk_arc_record_param_of_point(&segment, q, &u, &f)) {
+                // Off the segment: its nearest point is one of its ends.
+                for (int32_t k = 0; k < 2; ++k) {
+                    const double at = global + k;
+                    const GkPoint v{c.vertices[i + k].x, c.vertices[i + k].y};
+                    if (at > t0 + eps && at < t1 - eps)
+                        best.offer(gk_point_distance_sq(&v, q), at, v);
+                }
                 continue;
+            }
             const double t = global + std::clamp(u, 0.0, 1.0);
             if (t < t0 - eps || t > t1 + eps)
                 continue;
-            const double d = gk_point_distance_sq(&f, q);
-            if (!found || d < best) {
-                found = true;
-                best = d;
-                best_t = t;
-                best_foot = f;
-            }
+            best.offer(gk_point_distance_sq(&f, q), t, f);
         }
         return true;
     });
-    if (!found) {
-        nearer_end(curve, q, param, foot);
+    GkPoint a{0, 0};
+    GkPoint b{0, 0};
+    gk_curve_start_point(curve, &a);
+    gk_curve_end_point(curve, &b);
+    const bool closed = gk_curve_is_closed(curve);
+    bool inside = true;
+    if (best.offer(gk_point_distance_sq(&a, q), t0, a))
+        inside = closed;
+    if (best.offer(gk_point_distance_sq(&b, q), t1, b))
+        inside = closed;
+    if (!inside) {
+        if (param)
+            *param = best.t == t0 ? curve->start : curve->end;
+        *foot = best.foot;
         return false;
     }
-    if (param)
-        *param = GkCurveParam{best_t, static_cast<int32_t>(std::trunc(best_t))};
-    *foot = best_foot;
+    if (param) {
+        if (best.t == t0)
+            *param = curve->start;
+        else if (best.t == t1)
+            *param = curve->end;
+        else
+            *param = GkCurveParam{best.t, polyline_index(curve, best.t)};
+    }
+    *foot = best.foot;
     return true;
 }
 

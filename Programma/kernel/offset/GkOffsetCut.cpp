@@ -66,6 +66,20 @@ bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
     return gk_vector_unit(&t, out);
 }
 
+// A polyline's inner vertices are corners as much as an edge's ends are.
+bool at_polyline_vertex(const GkCurve* curve, GkCurveParam p, const GkPoint& f)
+{
+    if (curve->type != GK_TYPE_POLYLINE)
+        return false;
+    for (const double t : {std::floor(p.t), std::ceil(p.t)}) {
+        GkCurveParam v{t, static_cast<int32_t>(t)};
+        GkPoint at;
+        if (gk_curve_eval_point(curve, &v, &at) && gk_point_distance(&f, &at) <= delta())
+            return true;
+    }
+    return false;
+}
+
 bool cut_at_edge_start(const GkOffsetCut* cut)
 {
     GkPoint s;
@@ -409,7 +423,8 @@ bool LoopNearest::valid(double d, const GkPoint& x) const
         s = ends_[i][forwards ? 0 : 1];
         end = ends_[i][forwards ? 1 : 0];
     }
-    if (gk_point_distance(&f, &s) > delta() && gk_point_distance(&f, &end) > delta())
+    if (gk_point_distance(&f, &s) > delta() && gk_point_distance(&f, &end) > delta() &&
+        !at_polyline_vertex(pos.edge->curve, pos.param, f))
         return false;
     return std::fabs(gk_point_distance(&x, &f) - std::fabs(d)) <= eps();
 }
