@@ -9,22 +9,6 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-void WritePoint(CFile* file, const DimPoint& p)
-{
-    WriteDoubleLE(file, p.x);
-    WriteDoubleLE(file, p.y);
-}
-
-DimPoint ReadPoint(CFile* file)
-{
-    const double x = ReadDoubleLE(file);
-    return DimPoint(x, ReadDoubleLE(file));
-}
-
-} // namespace
-
 std::unique_ptr<CElementPayload> CAngularDimData::Clone() const
 {
     return std::make_unique<CAngularDimData>(*this);
@@ -33,22 +17,22 @@ std::unique_ptr<CElementPayload> CAngularDimData::Clone() const
 void CAngularDimData::Write(CFile* file) const
 {
     for (const DimPoint* p : {&line1Start, &line1End, &line2Start, &line2End})
-        WritePoint(file, *p);
+        WriteDimPoint(file, *p);
     WriteInt16LE(file, mode);
     for (int32_t r : {reservedA[0], reservedA[1], reservedB[0], reservedB[1]})
         WriteInt32LE(file, r);
     WriteByte(file, linesSwapped);
     WriteByte(file, line1Reversed);
     WriteByte(file, line2Reversed);
-    WritePoint(file, centre);
+    WriteDimPoint(file, centre);
     for (double v : {radius, startAngle, endAngle, breakStart, breakEnd})
         WriteDoubleLE(file, v);
-    WritePoint(file, leaderStart);
-    WritePoint(file, leaderEnd);
+    WriteDimPoint(file, leaderStart);
+    WriteDimPoint(file, leaderEnd);
     WriteByte(file, rotationFixed);
     WriteDoubleLE(file, textRotation);
     WriteByte(file, textPlacedByUser);
-    WritePoint(file, textPosition);
+    WriteDimPoint(file, textPosition);
     WriteLengthPrefixedString(file, textOverride);
     WriteStyle(file);
 }
@@ -56,22 +40,22 @@ void CAngularDimData::Write(CFile* file) const
 bool CAngularDimData::Read(CFile* file)
 {
     for (DimPoint* p : {&line1Start, &line1End, &line2Start, &line2End})
-        *p = ReadPoint(file);
+        *p = ReadDimPoint(file);
     mode = ReadInt16LE(file);
     for (int32_t* r : {&reservedA[0], &reservedA[1], &reservedB[0], &reservedB[1]})
         *r = ReadInt32LE(file);
     linesSwapped = ReadByte(file);
     line1Reversed = ReadByte(file);
     line2Reversed = ReadByte(file);
-    centre = ReadPoint(file);
+    centre = ReadDimPoint(file);
     for (double* v : {&radius, &startAngle, &endAngle, &breakStart, &breakEnd})
         *v = ReadDoubleLE(file);
-    leaderStart = ReadPoint(file);
-    leaderEnd = ReadPoint(file);
+    leaderStart = ReadDimPoint(file);
+    leaderEnd = ReadDimPoint(file);
     rotationFixed = ReadByte(file);
     textRotation = ReadDoubleLE(file);
     textPlacedByUser = ReadByte(file);
-    textPosition = ReadPoint(file);
+    textPosition = ReadDimPoint(file);
     textOverride = ReadLengthPrefixedString(file);
     textBox.clear();
     RecomputeValue();

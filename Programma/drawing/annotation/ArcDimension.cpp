@@ -7,22 +7,6 @@
 
 #include <cmath>
 
-namespace {
-
-void WritePoint(CFile* file, const DimPoint& p)
-{
-    WriteDoubleLE(file, p.x);
-    WriteDoubleLE(file, p.y);
-}
-
-DimPoint ReadPoint(CFile* file)
-{
-    const double x = ReadDoubleLE(file);
-    return DimPoint(x, ReadDoubleLE(file));
-}
-
-} // namespace
-
 std::unique_ptr<CElementPayload> CArcDimData::Clone() const
 {
     return std::make_unique<CArcDimData>(*this);
@@ -33,18 +17,18 @@ void CArcDimData::Write(CFile* file) const
     WriteDoubleLE(file, measuredRadius);
     WriteDoubleLE(file, startAngle);
     WriteDoubleLE(file, endAngle);
-    WritePoint(file, centre);
+    WriteDimPoint(file, centre);
     WriteInt32LE(file, reserved[0]);
     WriteInt32LE(file, reserved[1]);
     WriteDoubleLE(file, dimensionRadius);
     WriteDoubleLE(file, breakStart);
     WriteDoubleLE(file, breakEnd);
-    WritePoint(file, leaderStart);
-    WritePoint(file, leaderEnd);
+    WriteDimPoint(file, leaderStart);
+    WriteDimPoint(file, leaderEnd);
     WriteByte(file, rotationFixed);
     WriteDoubleLE(file, textRotation);
     WriteByte(file, textPlacedByUser);
-    WritePoint(file, textPosition);
+    WriteDimPoint(file, textPosition);
     WriteLengthPrefixedString(file, textOverride);
     WriteStyle(file);
 }
@@ -54,18 +38,18 @@ bool CArcDimData::Read(CFile* file)
     measuredRadius = ReadDoubleLE(file);
     startAngle = ReadDoubleLE(file);
     endAngle = ReadDoubleLE(file);
-    centre = ReadPoint(file);
+    centre = ReadDimPoint(file);
     reserved[0] = ReadInt32LE(file);
     reserved[1] = ReadInt32LE(file);
     dimensionRadius = ReadDoubleLE(file);
     breakStart = ReadDoubleLE(file);
     breakEnd = ReadDoubleLE(file);
-    leaderStart = ReadPoint(file);
-    leaderEnd = ReadPoint(file);
+    leaderStart = ReadDimPoint(file);
+    leaderEnd = ReadDimPoint(file);
     rotationFixed = ReadByte(file);
     textRotation = ReadDoubleLE(file);
     textPlacedByUser = ReadByte(file);
-    textPosition = ReadPoint(file);
+    textPosition = ReadDimPoint(file);
     textOverride = ReadLengthPrefixedString(file);
     textBox.clear();
     RecomputeValue();

@@ -1,5 +1,7 @@
 #include "drawing/annotation/DimensionData.h"
 
+#include "core/BinaryStream.h"
+
 #include "core/LengthPrefixedString.h"
 #include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
@@ -351,4 +353,16 @@ COLORREF DimColor(CDrawCanvas& canvas, CElement& element, int index)
     if (index < 0)
         return canvas.ResolveColor(element);
     return canvas.Palette()->GetColor(index);
+}
+
+void WriteDimPoint(CFile* file, const DimPoint& p)
+{
+    WriteDoubleLE(file, p.x);
+    WriteDoubleLE(file, p.y);
+}
+
+DimPoint ReadDimPoint(CFile* file)
+{
+    const double x = ReadDoubleLE(file);
+    return DimPoint(x, ReadDoubleLE(file));
 }

@@ -150,6 +150,10 @@ void MakeTextBoxPolygon(const CPointListPoint& centre, double halfWidth, double 
                         CElement& out);
 
 // Replaces the element's main curve by the polyline through the points.
+// A definition point in a dimension record: x, then y.
+void WriteDimPoint(CFile* file, const DimPoint& p);
+DimPoint ReadDimPoint(CFile* file);
+
 void SetDimensionOutline(CElement& element, const std::vector<DimPoint>& points);
 
 // A pen width for a style weight, or the current one when the canvas forces

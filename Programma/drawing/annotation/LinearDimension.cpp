@@ -16,18 +16,6 @@ namespace {
 // Kind 17 keeps its texts' rotations in a range a hair short of -pi/2.
 constexpr double kLinearRotationLow = -1.570796226794897;
 
-void WritePoint(CFile* file, const DimPoint& p)
-{
-    WriteDoubleLE(file, p.x);
-    WriteDoubleLE(file, p.y);
-}
-
-DimPoint ReadPoint(CFile* file)
-{
-    const double x = ReadDoubleLE(file);
-    return DimPoint(x, ReadDoubleLE(file));
-}
-
 DimPoint Along(const DimPoint& p, double distance, double angle)
 {
     return Polar(p, distance, angle);
@@ -42,12 +30,12 @@ std::unique_ptr<CElementPayload> CLinearDimData::Clone() const
 
 void CLinearDimData::Write(CFile* file) const
 {
-    WritePoint(file, origin1);
-    WritePoint(file, origin2);
+    WriteDimPoint(file, origin1);
+    WriteDimPoint(file, origin2);
     for (int32_t r : reserved)
         WriteInt32LE(file, r);
     for (const DimPoint* p : {&lineStart, &lineEnd, &inner1, &inner2, &leaderStart, &leaderEnd})
-        WritePoint(file, *p);
+        WriteDimPoint(file, *p);
     WriteDoubleLE(file, angle);
     WriteInt16LE(file, type);
     WriteDoubleLE(file, obliqueAngle);
@@ -55,19 +43,19 @@ void CLinearDimData::Write(CFile* file) const
     WriteByte(file, rotationFixed);
     WriteDoubleLE(file, textRotation);
     WriteByte(file, textPlacedByUser);
-    WritePoint(file, textPosition);
+    WriteDimPoint(file, textPosition);
     WriteLengthPrefixedString(file, textOverride);
     WriteStyle(file);
 }
 
 bool CLinearDimData::Read(CFile* file)
 {
-    origin1 = ReadPoint(file);
-    origin2 = ReadPoint(file);
+    origin1 = ReadDimPoint(file);
+    origin2 = ReadDimPoint(file);
     for (int32_t& r : reserved)
         r = ReadInt32LE(file);
     for (DimPoint* p : {&lineStart, &lineEnd, &inner1, &inner2, &leaderStart, &leaderEnd})
-        *p = ReadPoint(file);
+        *p = ReadDimPoint(file);
     angle = ReadDoubleLE(file);
     type = ReadInt16LE(file);
     obliqueAngle = ReadDoubleLE(file);
@@ -75,7 +63,7 @@ bool CLinearDimData::Read(CFile* file)
     rotationFixed = ReadByte(file);
     textRotation = ReadDoubleLE(file);
     textPlacedByUser = ReadByte(file);
-    textPosition = ReadPoint(file);
+    textPosition = ReadDimPoint(file);
     textOverride = ReadLengthPrefixedString(file);
     textBox.clear();
     RecomputeValue();

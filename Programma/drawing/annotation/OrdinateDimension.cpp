@@ -10,22 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-void WritePoint(CFile* file, const DimPoint& p)
-{
-    WriteDoubleLE(file, p.x);
-    WriteDoubleLE(file, p.y);
-}
-
-DimPoint ReadPoint(CFile* file)
-{
-    const double x = ReadDoubleLE(file);
-    return DimPoint(x, ReadDoubleLE(file));
-}
-
-} // namespace
-
 std::unique_ptr<CElementPayload> COrdinateDimData::Clone() const
 {
     return std::make_unique<COrdinateDimData>(*this);
@@ -33,9 +17,9 @@ std::unique_ptr<CElementPayload> COrdinateDimData::Clone() const
 
 void COrdinateDimData::Write(CFile* file) const
 {
-    WritePoint(file, origin);
-    WritePoint(file, feature);
-    WritePoint(file, leaderEnd);
+    WriteDimPoint(file, origin);
+    WriteDimPoint(file, feature);
+    WriteDimPoint(file, leaderEnd);
     WriteInt32LE(file, reserved[0]);
     WriteInt32LE(file, reserved[1]);
     WriteInt32LE(file, type);
@@ -47,9 +31,9 @@ void COrdinateDimData::Write(CFile* file) const
 
 bool COrdinateDimData::Read(CFile* file)
 {
-    origin = ReadPoint(file);
-    feature = ReadPoint(file);
-    leaderEnd = ReadPoint(file);
+    origin = ReadDimPoint(file);
+    feature = ReadDimPoint(file);
+    leaderEnd = ReadDimPoint(file);
     reserved[0] = ReadInt32LE(file);
     reserved[1] = ReadInt32LE(file);
     type = ReadInt32LE(file);

@@ -10,22 +10,6 @@
 
 #include <cmath>
 
-namespace {
-
-void WritePoint(CFile* file, const DimPoint& p)
-{
-    WriteDoubleLE(file, p.x);
-    WriteDoubleLE(file, p.y);
-}
-
-DimPoint ReadPoint(CFile* file)
-{
-    const double x = ReadDoubleLE(file);
-    return DimPoint(x, ReadDoubleLE(file));
-}
-
-} // namespace
-
 std::unique_ptr<CElementPayload> CRadialDimData::Clone() const
 {
     return std::make_unique<CRadialDimData>(*this);
@@ -36,16 +20,16 @@ void CRadialDimData::Write(CFile* file) const
     WriteDoubleLE(file, radius);
     WriteDoubleLE(file, outerDistance);
     WriteDoubleLE(file, leaderAngle);
-    WritePoint(file, centre);
+    WriteDimPoint(file, centre);
     WriteByte(file, diameter);
     WriteInt32LE(file, reserved[0]);
     WriteInt32LE(file, reserved[1]);
-    WritePoint(file, leaderStart);
-    WritePoint(file, leaderEnd);
+    WriteDimPoint(file, leaderStart);
+    WriteDimPoint(file, leaderEnd);
     WriteByte(file, rotationFixed);
     WriteDoubleLE(file, textRotation);
     WriteByte(file, textPlacedByUser);
-    WritePoint(file, textPosition);
+    WriteDimPoint(file, textPosition);
     WriteLengthPrefixedString(file, textOverride);
     WriteStyle(file);
 }
@@ -55,16 +39,16 @@ bool CRadialDimData::Read(CFile* file)
     radius = ReadDoubleLE(file);
     outerDistance = ReadDoubleLE(file);
     leaderAngle = ReadDoubleLE(file);
-    centre = ReadPoint(file);
+    centre = ReadDimPoint(file);
     diameter = ReadByte(file);
     reserved[0] = ReadInt32LE(file);
     reserved[1] = ReadInt32LE(file);
-    leaderStart = ReadPoint(file);
-    leaderEnd = ReadPoint(file);
+    leaderStart = ReadDimPoint(file);
+    leaderEnd = ReadDimPoint(file);
     rotationFixed = ReadByte(file);
     textRotation = ReadDoubleLE(file);
     textPlacedByUser = ReadByte(file);
-    textPosition = ReadPoint(file);
+    textPosition = ReadDimPoint(file);
     textOverride = ReadLengthPrefixedString(file);
     textBox.clear();
     RecomputeValue();
