@@ -25,6 +25,7 @@ public:
 
     // exchangeSides: measure the rest of the full turn in the two-line form.
     void Place(CElement& element, const DimPoint& location, bool exchangeSides);
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
     void SwapLines();
     void ReverseLine(int line);
     DimPoint ExtensionOrigin(int line) const;

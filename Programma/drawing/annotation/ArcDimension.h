@@ -24,6 +24,7 @@ public:
     void BuildExtensionLines(CElement& element, CDrawCanvas* canvas) override;
 
     void Place(CElement& element, const DimPoint& location);
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
 
     double measuredRadius = 0.0;
     double startAngle = 0.0;

@@ -17,6 +17,7 @@ public:
     void RecomputeValue() override;
     void Place(CElement& element);
     void Regenerate(CElement& element) override;
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
     bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
     bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
 

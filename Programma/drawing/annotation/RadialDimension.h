@@ -19,9 +19,12 @@ public:
     void SetKindTexts() override;
     void Place(CElement& element, const DimPoint& placement);
     void Regenerate(CElement& element) override;
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
     bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
     bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
     void GetArrows(CDimArrows& arrows) const override;
+    // The centre snap: the circle's centre (AnnotationSnaps.cpp).
+    bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& out) override;
 
     // The leader's point on the circle and its outer end.
     DimPoint CirclePoint() const { return Polar(centre, radius, leaderAngle); }

@@ -1,0 +1,164 @@
+// The grips of texts, linear dimensions and leaders: their defining points
+// (type 1) and their handles (type 2).
+#include "core/PointList.h"
+#include "drawing/annotation/LinearDimension.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/LeaderPayload.h"
+#include "drawing/element/TextPayload.h"
+#include "drawing/ops/ElementOps.h"
+#include "drawing/render/DrawCanvas.h"
+
+#include <cmath>
+
+namespace {
+
+void AddGrip(CPointList& grips, const CPointListPoint& p)
+{
+    grips.AddPoint(p.x, p.y, 1);
+}
+
+void AddAlong(CPointList& grips, const CPointListPoint& from, double length, double angle)
+{
+    grips.AddPoint(from.x + length * std::cos(angle), from.y + length * std::sin(angle), 1);
+}
+
+} // namespace
+
+void CTextData::GetGrips(CElement& element, CPointList& grips)
+{
+    if (element.GetKind() == ELEM_TEXT)
+        AddGrip(grips, insertion);
+}
+
+void CTextData::BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips)
+{
+    // The baseline end handle only where the canvas shows text handles.
+    if (element.GetKind() == ELEM_TEXT && canvas && canvas->gripOption)
+        AddAlong(grips, insertion, width, angle);
+}
+
+void CLinearDimData::GetGrips(CElement&, CPointList& grips)
+{
+    for (const DimPoint* p : {&origin1, &origin2, &lineStart, &lineEnd, &textPosition})
+        AddGrip(grips, *p);
+}
+
+void CLinearDimData::BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList& grips)
+{
+    // Half the text frame's first side once the pieces are built, else a
+    // fraction of the text size.
+    const double length =
+        textBox.size() >= 2 ? Distance(textBox[0], textBox[1]) / 2 : 0.2 * double(style.textHeight) * Scale();
+    AddAlong(grips, textPosition, length, textRotation);
+}
+
+void CLeaderData::GetGrips(CElement&, CPointList& grips)
+{
+    for (const auto& p : points)
+        AddGrip(grips, *p);
+}
+
+void CLeaderData::BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList& grips)
+{
+    if (isSpline)
+        return;
+    for (size_t i = 1; i < points.size(); ++i)
+        grips.AddPoint((points[i - 1]->x + points[i]->x) / 2, (points[i - 1]->y + points[i]->y) / 2, 1);
+}
+
+// --- dragging them ---
+
+void CTextData::MoveGrip(CElement& element, const CGripDrag& drag, int)
+{
+    if (element.GetKind() == ELEM_TEXT) {
+        insertion = CPointListPoint(drag.x, drag.y, 1);
+        element.RecalcTextBox();
+    } else {
+        element.UpdateKind14Text(); // its path was edited
+    }
+}
+
+void CTextData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
+{
+    if (element.GetKind() != ELEM_TEXT) {
+        element.UpdateKind14Text();
+        return;
+    }
+    // Dropped onto its own position the handle gives no direction.
+    if (index != 0 || (std::fabs(drag.x - insertion.x) < 1e-7 && std::fabs(drag.y - insertion.y) < 1e-7))
+        return;
+    angle = std::atan2(drag.y - insertion.y, drag.x - insertion.x);
+    element.RecalcTextBox();
+}
+
+void CLinearDimData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
+{
+    const DimPoint to(drag.x, drag.y);
+    const DimPoint placedText = textPosition;
+    const bool placed = textPlacedByUser != 0;
+    switch (index) {
+    case 0:
+    case 1:
+        (index == 0 ? origin1 : origin2) = to;
+        Place(element, Midpoint(lineStart, lineEnd));
+        break;
+    case 2:
+    case 3: {
+        const DimPoint before = lineStart;
+        Place(element, to);
+        if (placed) {
+            // A placed text travels with the dimension line.
+            textPosition =
+                DimPoint(placedText.x + lineStart.x - before.x, placedText.y + lineStart.y - before.y);
+            textPlacedByUser = 1;
+            Regenerate(element);
+        }
+        return;
+    }
+    case 4:
+        textPosition = to;
+        textPlacedByUser = 1;
+        Regenerate(element);
+        return;
+    default:
+        return;
+    }
+    if (placed) {
+        textPosition = placedText;
+        textPlacedByUser = 1;
+        Regenerate(element);
+    }
+}
+
+void CLinearDimData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
+{
+    if (index != 0)
+        return;
+    textRotation = std::atan2(drag.y - textPosition.y, drag.x - textPosition.x);
+    rotationFixed = 1;
+    Regenerate(element);
+}
+
+void CLeaderData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
+{
+    if (index < 0 || size_t(index) >= points.size())
+        return;
+    points[size_t(index)]->x = drag.x;
+    points[size_t(index)]->y = drag.y;
+    element.RebuildKind23();
+}
+
+void CLeaderData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
+{
+    // An edge handle moves its edge parallel by the drag.
+    if (isSpline || index < 0 || size_t(index) + 1 >= points.size())
+        return;
+    CPointListPoint& a = *points[size_t(index)];
+    CPointListPoint& b = *points[size_t(index) + 1];
+    const double dx = drag.x - (a.x + b.x) / 2, dy = drag.y - (a.y + b.y) / 2;
+    a.x += dx;
+    a.y += dy;
+    b.x += dx;
+    b.y += dy;
+    element.RebuildKind23();
+}
