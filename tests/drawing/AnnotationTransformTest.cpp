@@ -6,7 +6,10 @@
 
 #include "core/ProgramContext.h"
 #include "core/Transform2D.h"
+#include "drawing/annotation/AngularDimension.h"
+#include "drawing/annotation/ArcDimension.h"
 #include "drawing/annotation/LinearDimension.h"
+#include "drawing/annotation/RadialDimension.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
 
@@ -333,4 +336,55 @@ TEST(AnnotationGrips, TextAndLeaderGripsAndTheirDrags)
     Drag(leader, 5, -5, 0, -1);
     EXPECT_POINT(*leader.GetLeaderData()->points[0], 5, -5);
     EXPECT_POINT(Vertex(leader, 0), 5, -5);
+}
+
+TEST(AnnotationTransform, RoundDimensionsKeepWhatTheyMeasure)
+{
+    const CDimStyle style = PlainDimStyle();
+    struct Case {
+        const char* name;
+        std::function<void(CElement&)> op;
+        CPointListPoint centre;
+        double factor; // of lengths
+        double turn;   // of the leading direction
+    };
+    const Case cases[] = {
+        {"move", [](CElement& e) { e.Move(5, 5); }, Pt(5, 5), 1, 0},
+        {"rotate", [](CElement& e) { e.Rotate(Pt(0, 0), kPi / 2); }, Pt(0, 0), 1, kPi / 2},
+        {"mirror", [](CElement& e) { e.Mirror(Pt(-3, 0), Pt(-3, 1)); }, Pt(-6, 0), 1, kPi},
+        {"scale", [](CElement& e) { e.Scale(Pt(10, 0), 2.0); }, Pt(-10, 0), 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElement radial, arc, angular;
+        radial.MakeRadialDimension(Pt(0, 0), Pt(10, 0), Pt(20, 0), 0.0, 0, "", &style, 0);
+        arc.MakeArcDimension(Pt(0, 0), 0.0, kPi / 2, 40.0, Pt(30, 30), 0.0, 0, "", &style);
+        angular.MakeAngularDimension(Pt(0, 0), Pt(10, 0), Pt(0, 10), Pt(7, 7), 0.0, 0, "", &style);
+        const double outer = dynamic_cast<CRadialDimData*>(radial.GetPayload())->outerDistance;
+        for (CElement* e : {&radial, &arc, &angular})
+            c.op(*e);
+
+        const auto* r = dynamic_cast<CRadialDimData*>(radial.GetPayload());
+        ASSERT_NE(r, nullptr);
+        EXPECT_POINT(r->centre, c.centre.x, c.centre.y);
+        EXPECT_NEAR(r->measured, 10 * c.factor, 1e-9);
+        EXPECT_NEAR(std::remainder(r->leaderAngle - c.turn, 2 * kPi), 0.0, 1e-9);
+        EXPECT_NEAR(r->outerDistance, outer * c.factor, 1e-9);
+
+        const auto* a = dynamic_cast<CArcDimData*>(arc.GetPayload());
+        ASSERT_NE(a, nullptr);
+        EXPECT_POINT(a->centre, c.centre.x, c.centre.y);
+        EXPECT_NEAR(a->measured, 40 * c.factor * kPi / 2, 1e-9);
+        EXPECT_NEAR(a->endAngle - a->startAngle, kPi / 2, 1e-9);
+
+        const auto* g = dynamic_cast<CAngularDimData*>(angular.GetPayload());
+        ASSERT_NE(g, nullptr);
+        EXPECT_POINT(g->centre, c.centre.x, c.centre.y);
+        EXPECT_NEAR(g->measured, kPi / 2, 1e-9);
+    }
+    // A stretch leaves an arc length without meaning: the arc dimension stays.
+    CElement arc;
+    arc.MakeArcDimension(Pt(0, 0), 0.0, kPi / 2, 40.0, Pt(30, 30), 0.0, 0, "", &style);
+    arc.ScaleXY(Pt(0, 0), 2, 1, nullptr, nullptr, -1);
+    EXPECT_NEAR(arc.GetPayload()->MeasuredLength(), 40 * kPi / 2, 1e-9);
 }
