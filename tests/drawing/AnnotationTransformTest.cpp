@@ -388,3 +388,26 @@ TEST(AnnotationTransform, RoundDimensionsKeepWhatTheyMeasure)
     arc.ScaleXY(Pt(0, 0), 2, 1, nullptr, nullptr, -1);
     EXPECT_NEAR(arc.GetPayload()->MeasuredLength(), 40 * kPi / 2, 1e-9);
 }
+
+TEST(AnnotationGrips, LeaderArrowSitsAtItsFirstPointAfterAMove)
+{
+    CDimStyle dim;
+    dim.textStyle.face = "Arial";
+    dim.leaderArrow = 3;
+    dim.arrowSize = 2.0f;
+    CPointList points;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 10.0}, {20.0, 10.0}})
+        points.AddPoint(x, y, 1);
+    CElement leader;
+    leader.MakeLeader(points, false, dim, CLeaderSettings());
+    leader.Move(1, 2);
+    int t1 = 0, t2 = 0;
+    double s1 = 0, s2 = 0, a1 = 0, a2 = 0;
+    CPointListPoint p1, p2;
+    leader.GetDimArrows(&t1, &s1, &p1, &a1, &t2, &s2, &p2, &a2);
+    EXPECT_EQ(t1, 3);
+    EXPECT_EQ(t2, -1);
+    EXPECT_NEAR(s1, 2.0, 1e-9);
+    EXPECT_POINT(p1, 1, 2);
+    EXPECT_NEAR(a1, kPi / 4 + kPi, 1e-9); // back along the first leg
+}

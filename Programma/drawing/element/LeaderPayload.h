@@ -70,6 +70,10 @@ public:
     void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
     void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
     void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
+    // One arrow, of the leader arrow type, at the first point pointing back
+    // along the line (LeaderArrowData.cpp).
+    void GetDimArrowData(CElement& element, int types[2], double sizes[2], CPointListPoint positions[2],
+                         double angles[2]) override;
 
     CPointList points;
     uint8_t isSpline = 0;
