@@ -411,3 +411,33 @@ TEST(AnnotationGrips, LeaderArrowSitsAtItsFirstPointAfterAMove)
     EXPECT_POINT(p1, 1, 2);
     EXPECT_NEAR(a1, kPi / 4 + kPi, 1e-9); // back along the first leg
 }
+
+TEST(AnnotationHitTest, TextsOnGlyphsDimensionsInTheirTextFrameAndAtTheirCentre)
+{
+    const CTextStyle style = Arial();
+    CElement text;
+    CTextDescriptor d;
+    d.text = "I";
+    d.insertion = {0.0, 0.0};
+    d.height = 10.0;
+    d.alignment = 2;
+    d.style = &style;
+    text.MakeText(d);
+    const double w = text.GetTextData()->width;
+    // A single "I": its stem is touched, the empty side of its box is not.
+    EXPECT_TRUE(text.HitTest(w / 2, 5, 0.2, false, nullptr, nullptr));
+    EXPECT_FALSE(text.HitTest(w * 0.02, 9.5, 0.01, false, nullptr, nullptr));
+    EXPECT_FALSE(text.HitTest(w / 2, 30, 0.2, false, nullptr, nullptr));
+
+    const CDimStyle dim = PlainDimStyle();
+    CElement linear;
+    linear.MakeLinearDimension(Pt(0, 0), Pt(100, 0), Pt(50, 20), 0.0, 1, 0.0, 0, "", &dim, nullptr);
+    linear.Move(0, 10); // the text frame is found again after a change
+    EXPECT_TRUE(linear.HitTest(50, 31, 0.1, false, nullptr, nullptr));
+    EXPECT_FALSE(linear.HitTest(50, 45, 0.1, false, nullptr, nullptr));
+
+    CElement radial;
+    radial.MakeRadialDimension(Pt(0, 0), Pt(10, 0), Pt(20, 0), 0.0, 0, "", &dim, 0);
+    EXPECT_TRUE(radial.HitTest(0.05, 0.05, 0.2, false, nullptr, nullptr));
+    EXPECT_FALSE(radial.HitTest(0, -5, 0.2, false, nullptr, nullptr));
+}

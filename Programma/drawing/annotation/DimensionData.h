@@ -96,6 +96,9 @@ public:
     // dimension line to be placed again (scalings) rather than regenerated
     // (moves, mirrors, rotations). False: the kind has no such rule.
     virtual bool MapDefinition(CElement&, const CTransform2D&, bool /*place*/) { return false; }
+    // Touched on the outline, inside the text frame, or on a drawn frame
+    // (AnnotationHitTest.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
 
     // --- shared steps ---
     // Formats and measures the text into widths and heights (totals at 8).

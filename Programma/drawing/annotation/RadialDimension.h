@@ -23,6 +23,8 @@ public:
     bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
     bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
     void GetArrows(CDimArrows& arrows) const override;
+    // Also touched at the centre (AnnotationHitTest.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
     // The centre snap: the circle's centre (AnnotationSnaps.cpp).
     bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& out) override;
 

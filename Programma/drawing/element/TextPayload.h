@@ -38,6 +38,8 @@ public:
     bool Transform(CElement& element, const CTransform2D& t) override;
     // Kind 13: the insertion point, and the end of the baseline when the
     // canvas shows text handles (AnnotationGrips.cpp).
+    // Touched only on a glyph (AnnotationHitTest.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
     // The insertion snap (AnnotationSnaps.cpp).
     bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& out) override;
     void GetGrips(CElement& element, CPointList& grips) override;
