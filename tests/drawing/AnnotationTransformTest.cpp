@@ -12,6 +12,7 @@
 #include "drawing/annotation/RadialDimension.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
+#include "drawing/list/DDKCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -440,4 +441,55 @@ TEST(AnnotationHitTest, TextsOnGlyphsDimensionsInTheirTextFrameAndAtTheirCentre)
     radial.MakeRadialDimension(Pt(0, 0), Pt(10, 0), Pt(20, 0), 0.0, 0, "", &dim, 0);
     EXPECT_TRUE(radial.HitTest(0.05, 0.05, 0.2, false, nullptr, nullptr));
     EXPECT_FALSE(radial.HitTest(0, -5, 0.2, false, nullptr, nullptr));
+}
+
+TEST(AnnotationExplode, TextBecomesFilledGlyphRegionsWithinItsBox)
+{
+    const CTextStyle style = Arial();
+    struct Case {
+        const char* text;
+        double angle;
+        size_t regions; // outer contours
+        size_t holes;
+    };
+    const Case cases[] = {{"Hi", 0.0, 3, 0}, {"Bo", 0.5, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CElement e;
+        CTextDescriptor d;
+        d.text = c.text;
+        d.insertion = {100.0, 50.0};
+        d.angle = c.angle;
+        d.height = 10.0;
+        d.alignment = 2;
+        d.style = &style;
+        e.MakeText(d);
+        CDDKCurves out;
+        ASSERT_TRUE(e.ExplodeToCurves(&out, nullptr, 0));
+        ASSERT_EQ(size_t(out.GetCount()), c.regions);
+        size_t holes = 0;
+        double reach = 0.0;
+        // Every region lies inside the text's box grown a little, and the
+        // glyphs run on to its far end.
+        for (int i = 0; i < out.GetCount(); ++i) {
+            CElement* r = out.GetAt(i);
+            EXPECT_EQ(r->GetKind(), ELEM_REGION);
+            holes += size_t(r->GetPayload()->BoundaryCount());
+            CPointList v;
+            r->GetVertices(v);
+            ASSERT_FALSE(v.empty());
+            for (const auto& p : v) {
+                // In the text's own frame: along and across the baseline.
+                const double u = (p->x - 100) * std::cos(c.angle) + (p->y - 50) * std::sin(c.angle);
+                const double w = -(p->x - 100) * std::sin(c.angle) + (p->y - 50) * std::cos(c.angle);
+                reach = std::max(reach, u);
+                EXPECT_GT(u, -1.0);
+                EXPECT_LT(u, e.GetTextData()->width + 1.0);
+                EXPECT_GT(w, -3.5);
+                EXPECT_LT(w, 11.0);
+            }
+        }
+        EXPECT_EQ(holes, c.holes);
+        EXPECT_GT(reach, 0.8 * e.GetTextData()->width);
+    }
 }

@@ -38,6 +38,9 @@ public:
     bool Transform(CElement& element, const CTransform2D& t) override;
     // Kind 13: the insertion point, and the end of the baseline when the
     // canvas shows text handles (AnnotationGrips.cpp).
+    // Filled glyph regions; a line of text goes along a straight baseline
+    // first (TextExplode.cpp).
+    bool ExplodeToCurves(CElement& element, CDDKCurves* out) override;
     // Touched only on a glyph (AnnotationHitTest.cpp).
     bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
     // The insertion snap (AnnotationSnaps.cpp).
