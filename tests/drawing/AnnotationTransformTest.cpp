@@ -12,6 +12,7 @@
 #include "drawing/annotation/RadialDimension.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
+#include "drawing/element/ToleranceFrame.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <gtest/gtest.h>
@@ -492,4 +493,37 @@ TEST(AnnotationExplode, TextBecomesFilledGlyphRegionsWithinItsBox)
         EXPECT_EQ(holes, c.holes);
         EXPECT_GT(reach, 0.8 * e.GetTextData()->width);
     }
+}
+
+TEST(AnnotationTransform, ToleranceFrameTurnsAndScalesAboutItsBasePoint)
+{
+    CToleranceSpec spec;
+    spec.tolerance[0][0] = "0.05";
+    CDimStyle style;
+    style.textHeight = 3.5f;
+    style.textStyle.face = "Arial";
+    CElement e;
+    e.MakeKind22({10, 0}, 0.0, &spec, &style);
+    CPointList before;
+    e.GetVertices(before);
+    ASSERT_GE(before.size(), 3u);
+
+    e.Rotate(Pt(0, 0), kPi / 2);
+    auto* d = dynamic_cast<CToleranceData*>(e.GetPayload());
+    ASSERT_NE(d, nullptr);
+    EXPECT_POINT(d->basePoint, 0, 10);
+    EXPECT_NEAR(d->angle, kPi / 2, 1e-12);
+    // The outline is laid out again and turned with it.
+    CPointList after;
+    e.GetVertices(after);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(after[i]->x, -before[i]->y, 1e-6);
+        EXPECT_NEAR(after[i]->y, before[i]->x, 1e-6);
+    }
+
+    e.Scale(Pt(0, 0), 2.0);
+    d = dynamic_cast<CToleranceData*>(e.GetPayload());
+    EXPECT_POINT(d->basePoint, 0, 20);
+    EXPECT_NEAR(d->style.overallScale, 2.0, 1e-6);
 }
