@@ -527,3 +527,29 @@ TEST(AnnotationTransform, ToleranceFrameTurnsAndScalesAboutItsBasePoint)
     EXPECT_POINT(d->basePoint, 0, 20);
     EXPECT_NEAR(d->style.overallScale, 2.0, 1e-6);
 }
+
+TEST(AnnotationGrips, ToleranceFrameVertexCarriesItAndTheHandleTurnsIt)
+{
+    CToleranceSpec spec;
+    spec.tolerance[0][0] = "0.05";
+    CDimStyle style;
+    style.textHeight = 3.5f;
+    style.textStyle.face = "Arial";
+    CElement e;
+    e.MakeKind22({10, 0}, 0.0, &spec, &style);
+    const auto g = Grips(e);
+    ASSERT_GE(g.size(), 3u);
+    Drag(e, 0, 0, 0, -1); // the base point grip does nothing
+    EXPECT_POINT(dynamic_cast<CToleranceData*>(e.GetPayload())->basePoint, 10, 0);
+    Drag(e, g[2].x + 5, g[2].y + 1, 2, -1);
+    auto* d = dynamic_cast<CToleranceData*>(e.GetPayload());
+    EXPECT_POINT(d->basePoint, 15, 1);
+    EXPECT_POINT(Vertex(e, 2), g[2].x + 5, g[2].y + 1);
+
+    e.BuildSecondaryGrips(nullptr);
+    ASSERT_EQ(e.gripCache.size(), 1u);
+    EXPECT_NEAR(e.gripCache[0]->y, 1.0, 1e-9);
+    Drag(e, 15, 30, -1, 0);
+    d = dynamic_cast<CToleranceData*>(e.GetPayload());
+    EXPECT_NEAR(d->angle, kPi / 2, 1e-12);
+}

@@ -43,6 +43,11 @@ public:
     bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
     bool Scale(CElement& element, const CPointListPoint& base, double factor) override;
     bool Transform(CElement& element, const CTransform2D& t) override;
+    // The turning handle along the frame's angle; dragging a vertex moves the
+    // frame, the handle turns it (ToleranceFrameGrips.cpp).
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
 
     CPointListPoint basePoint{0.0, 0.0, 1};
     double angle = 0.0;
