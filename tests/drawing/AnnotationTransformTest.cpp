@@ -11,6 +11,7 @@
 #include "drawing/annotation/LinearDimension.h"
 #include "drawing/annotation/RadialDimension.h"
 #include "drawing/element/LeaderPayload.h"
+#include "drawing/element/RichTextFrame.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/element/ToleranceFrame.h"
 #include "drawing/list/DDKCurves.h"
@@ -552,4 +553,39 @@ TEST(AnnotationGrips, ToleranceFrameVertexCarriesItAndTheHandleTurnsIt)
     Drag(e, 15, 30, -1, 0);
     d = dynamic_cast<CToleranceData*>(e.GetPayload());
     EXPECT_NEAR(d->angle, kPi / 2, 1e-12);
+}
+
+TEST(AnnotationTransform, RichTextFrameKeepsItsDocumentUpright)
+{
+    const std::string doc = "{\\rtf1 Hello}";
+    struct Case {
+        const char* name;
+        std::function<void(CElement&)> op;
+        CPointListPoint position;
+        double width, height, angle;
+        bool ownTransform;
+    };
+    CTransform2D shear;
+    shear.SetElement(0, 1, 0.5);
+    const Case cases[] = {
+        {"move", [](CElement& e) { e.Move(5, 6); }, Pt(15, 6), 80, 60, 0, false},
+        {"rotate", [](CElement& e) { e.Rotate(Pt(0, 0), kPi / 2); }, Pt(0, 10), 80, 60, kPi / 2, false},
+        {"mirror", [](CElement& e) { e.Mirror(Pt(0, 0), Pt(0, 1)); }, Pt(-10, 0), 80, 60, 0, false},
+        {"scale xy", [](CElement& e) { e.ScaleXY(Pt(0, 0), 2, 0.5, nullptr, nullptr, -1); }, Pt(20, 0), 160,
+         30, 0, false},
+        {"shear", [&](CElement& e) { e.Transform(shear, nullptr, nullptr, -1); }, Pt(10, 0), 80, 60, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElement e;
+        e.MakeRichTextFrame(doc, {10, 0}, 80, 60, 0.0, 1.0, 1.0, 1);
+        c.op(e);
+        auto* d = dynamic_cast<CRichTextData*>(e.GetPayload());
+        ASSERT_NE(d, nullptr);
+        EXPECT_POINT(d->position, c.position.x, c.position.y);
+        EXPECT_NEAR(d->width, c.width, 1e-9);
+        EXPECT_NEAR(d->height, c.height, 1e-9);
+        EXPECT_NEAR(std::remainder(d->angle - c.angle, 2 * kPi), 0.0, 1e-9);
+        EXPECT_EQ(!d->transform.IsIdentity(), c.ownTransform);
+    }
 }
