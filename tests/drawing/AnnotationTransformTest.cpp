@@ -4,16 +4,19 @@
 #include "DimensionTestSupport.h"
 #include "DrawingTestSupport.h"
 
+#include "common/TempDir.h"
 #include "core/ProgramContext.h"
 #include "core/Transform2D.h"
 #include "drawing/annotation/AngularDimension.h"
 #include "drawing/annotation/ArcDimension.h"
 #include "drawing/annotation/LinearDimension.h"
 #include "drawing/annotation/RadialDimension.h"
+#include "drawing/element/ExternalReference.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/RichTextFrame.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/element/ToleranceFrame.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <gtest/gtest.h>
@@ -587,5 +590,53 @@ TEST(AnnotationTransform, RichTextFrameKeepsItsDocumentUpright)
         EXPECT_NEAR(d->height, c.height, 1e-9);
         EXPECT_NEAR(std::remainder(d->angle - c.angle, 2 * kPi), 0.0, 1e-9);
         EXPECT_EQ(!d->transform.IsIdentity(), c.ownTransform);
+    }
+}
+
+TEST(AnnotationTransform, ExternalReferenceTakesItsEntitiesAndPlacementAlong)
+{
+    TempDir dir;
+    {
+        CCadDrawing part;
+        part.Attach(std::string(), nullptr);
+        AppendLine(*part.GetCurves(), 0, 0, 10, 5);
+        ASSERT_TRUE(part.SaveFile(dir.file("a.mk1"), false));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(CElement&)> op;
+        double x, y; // the referenced line's end (10, 5) afterwards
+    };
+    const Case cases[] = {
+        {"move", [](CElement& e) { e.Move(5, 1); }, 15, 6},
+        {"rotate", [](CElement& e) { e.Rotate(Pt(0, 0), kPi / 2); }, -5, 10},
+        {"mirror", [](CElement& e) { e.Mirror(Pt(0, 0), Pt(1, 0)); }, 10, -5},
+        {"scale", [](CElement& e) { e.Scale(Pt(0, 0), 2.0); }, 20, 10},
+        {"scale xy", [](CElement& e) { e.ScaleXY(Pt(0, 0), 3, 1, nullptr, nullptr, -1); }, 30, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDDKCurves host;
+        CElement* ref = host.AddNew();
+        auto data = std::make_unique<CXrefData>();
+        data->fileName = dir.file("a.mk1");
+        ref->SetCurve(nullptr, false, ELEM_XREF);
+        ref->SetPayload(std::move(data));
+        ref->LoadXref(dir.file("h.mk1"));
+        ASSERT_EQ(ref->GetXrefEntities()->GetCount(), 1);
+        c.op(*ref);
+        double x, y;
+        ref->GetXrefEntities()->GetAt(0)->GetEndPoint(1, &x, &y);
+        EXPECT_NEAR(x, c.x, 1e-9);
+        EXPECT_NEAR(y, c.y, 1e-9);
+        // A reload places the file the same way.
+        ref->LoadXref(dir.file("h.mk1"));
+        ref->GetXrefEntities()->GetAt(0)->GetEndPoint(1, &x, &y);
+        EXPECT_NEAR(x, c.x, 1e-9);
+        EXPECT_NEAR(y, c.y, 1e-9);
+        // The frame went along.
+        CDoubleRect box;
+        ref->GetBoundingRect(box);
+        EXPECT_TRUE(std::fabs(box.left - c.x) < 1e-6 || std::fabs(box.right - c.x) < 1e-6);
     }
 }
