@@ -640,3 +640,30 @@ TEST(AnnotationTransform, ExternalReferenceTakesItsEntitiesAndPlacementAlong)
         EXPECT_TRUE(std::fabs(box.left - c.x) < 1e-6 || std::fabs(box.right - c.x) < 1e-6);
     }
 }
+
+TEST(AnnotationGrips, RadialDimensionGripsChangeRadiusLeaderAndCentre)
+{
+    const CDimStyle style = PlainDimStyle();
+    CElement e;
+    e.MakeRadialDimension(Pt(0, 0), Pt(10, 0), Pt(20, 0), 0.0, 0, "", &style, 0);
+    auto* d = dynamic_cast<CRadialDimData*>(e.GetPayload());
+    const double outer = d->outerDistance;
+    const auto g = Grips(e);
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_POINT(g[0], 10, 0);
+    EXPECT_POINT(g[1], outer, 0);
+
+    Drag(e, 0, 12, 0, -1); // the circle point: radius 12, turned a quarter
+    d = dynamic_cast<CRadialDimData*>(e.GetPayload());
+    EXPECT_NEAR(d->measured, 12.0, 1e-9);
+    EXPECT_NEAR(d->leaderAngle, kPi / 2, 1e-12);
+    EXPECT_POINT(Vertex(e, 0), 0, 12);
+
+    e.BuildSecondaryGrips(nullptr);
+    ASSERT_EQ(e.gripCache.size(), 2u);
+    EXPECT_POINT(*e.gripCache[1], 0, 0);
+    Drag(e, 3, 4, -1, 1); // the centre handle moves the centre only
+    d = dynamic_cast<CRadialDimData*>(e.GetPayload());
+    EXPECT_POINT(d->centre, 3, 4);
+    EXPECT_NEAR(d->measured, 12.0, 1e-9);
+}

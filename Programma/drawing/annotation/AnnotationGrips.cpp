@@ -2,6 +2,8 @@
 // (type 1) and their handles (type 2).
 #include "core/PointList.h"
 #include "drawing/annotation/LinearDimension.h"
+#include "drawing/annotation/OrdinateDimension.h"
+#include "drawing/annotation/RadialDimension.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
@@ -161,4 +163,104 @@ void CLeaderData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
     b.x += dx;
     b.y += dy;
     element.RebuildKind23();
+}
+
+// --- ordinate and radial dimensions ---
+
+namespace {
+
+// Half the text frame's first side once the pieces are built.
+double HalfFrameSide(const CDimensionData& d, double otherwise)
+{
+    return d.textBox.size() >= 2 ? Distance(d.textBox[0], d.textBox[1]) / 2 : otherwise;
+}
+
+} // namespace
+
+void COrdinateDimData::GetGrips(CElement&, CPointList& grips)
+{
+    AddGrip(grips, feature);
+    AddGrip(grips, leaderEnd);
+}
+
+void COrdinateDimData::BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList& grips)
+{
+    const double manhattan = std::fabs(feature.x - leaderEnd.x) + std::fabs(feature.y - leaderEnd.y);
+    AddAlong(grips, leaderEnd, HalfFrameSide(*this, manhattan / 2), textRotation);
+    AddGrip(grips, origin);
+}
+
+void COrdinateDimData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
+{
+    if (index == 0) {
+        feature = DimPoint(drag.x, drag.y);
+        reserved[0] = 0;
+    } else if (index == 1) {
+        leaderEnd = DimPoint(drag.x, drag.y);
+    } else {
+        return;
+    }
+    Regenerate(element);
+}
+
+void COrdinateDimData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
+{
+    if (index == 0) {
+        textRotation = std::atan2(drag.y - leaderEnd.y, drag.x - leaderEnd.x);
+        rotationFixed = 1;
+    } else if (index == 1) {
+        origin = DimPoint(drag.x, drag.y);
+    } else {
+        return;
+    }
+    Regenerate(element);
+}
+
+void CRadialDimData::GetGrips(CElement&, CPointList& grips)
+{
+    AddGrip(grips, CirclePoint());
+    AddGrip(grips, OuterPoint());
+    AddGrip(grips, textPosition);
+}
+
+void CRadialDimData::BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList& grips)
+{
+    AddAlong(grips, textPosition, HalfFrameSide(*this, 0.2 * double(style.textHeight) * Scale()),
+             textRotation);
+    AddGrip(grips, centre);
+}
+
+void CRadialDimData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
+{
+    const DimPoint to(drag.x, drag.y);
+    switch (index) {
+    case 0:
+        // A new radius and direction; the leader keeps its length outside.
+        radius = Distance(centre, to);
+        leaderAngle = Direction(centre, to);
+        Place(element, OuterPoint());
+        break;
+    case 1:
+        Place(element, to);
+        break;
+    case 2:
+        textPosition = to;
+        textPlacedByUser = 1;
+        Regenerate(element);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRadialDimData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
+{
+    if (index == 0) {
+        textRotation = std::atan2(drag.y - textPosition.y, drag.x - textPosition.x);
+        rotationFixed = 1;
+        Regenerate(element);
+    } else if (index == 1) {
+        centre = DimPoint(drag.x, drag.y);
+        Place(element, OuterPoint());
+    }
 }

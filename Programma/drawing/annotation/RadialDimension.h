@@ -23,6 +23,12 @@ public:
     bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
     bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
     void GetArrows(CDimArrows& arrows) const override;
+    // Definition points and the text handle, and their drags
+    // (AnnotationGrips.cpp).
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
     // Also touched at the centre (AnnotationHitTest.cpp).
     bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
     // The centre snap: the circle's centre (AnnotationSnaps.cpp).
