@@ -667,3 +667,30 @@ TEST(AnnotationGrips, RadialDimensionGripsChangeRadiusLeaderAndCentre)
     EXPECT_POINT(d->centre, 3, 4);
     EXPECT_NEAR(d->measured, 12.0, 1e-9);
 }
+
+TEST(AnnotationGrips, ArcAndAngularDimensionGripsReshapeThem)
+{
+    const CDimStyle style = PlainDimStyle();
+    CElement arc;
+    arc.MakeArcDimension(Pt(0, 0), 0.0, kPi / 2, 40.0, Pt(30, 30), 0.0, 0, "", &style);
+    auto g = Grips(arc);
+    ASSERT_EQ(g.size(), 6u);
+    EXPECT_POINT(g[0], 40, 0);
+    EXPECT_POINT(g[1], 0, 40);
+    Drag(arc, 0, -50, 0, -1); // the start end to -π/2 on radius 50
+    auto* a = dynamic_cast<CArcDimData*>(arc.GetPayload());
+    EXPECT_NEAR(a->startAngle, -kPi / 2, 1e-12);
+    EXPECT_NEAR(a->measured, 50 * kPi, 1e-9);
+
+    CElement angular;
+    angular.MakeAngularDimension(Pt(0, 0), Pt(10, 0), Pt(0, 10), Pt(7, 7), 0.0, 0, "", &style);
+    g = Grips(angular);
+    ASSERT_EQ(g.size(), 6u);
+    Drag(angular, 10, 10, 1, -1); // the second leg to 45 degrees
+    auto* n = dynamic_cast<CAngularDimData*>(angular.GetPayload());
+    EXPECT_NEAR(n->measured, kPi / 4, 1e-9);
+    Drag(angular, 20, 0, 2, -1); // the arc out to radius 20
+    n = dynamic_cast<CAngularDimData*>(angular.GetPayload());
+    EXPECT_NEAR(n->radius, 20, 1e-9);
+    EXPECT_NEAR(n->measured, kPi / 4, 1e-9);
+}

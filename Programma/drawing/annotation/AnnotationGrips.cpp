@@ -1,6 +1,8 @@
 // The grips of texts, linear dimensions and leaders: their defining points
 // (type 1) and their handles (type 2).
 #include "core/PointList.h"
+#include "drawing/annotation/AngularDimension.h"
+#include "drawing/annotation/ArcDimension.h"
 #include "drawing/annotation/LinearDimension.h"
 #include "drawing/annotation/OrdinateDimension.h"
 #include "drawing/annotation/RadialDimension.h"
@@ -262,5 +264,128 @@ void CRadialDimData::MoveGrip2(CElement& element, const CGripDrag& drag, int ind
     } else if (index == 1) {
         centre = DimPoint(drag.x, drag.y);
         Place(element, OuterPoint());
+    }
+}
+
+// --- arc and angular dimensions ---
+
+void CArcDimData::GetGrips(CElement&, CPointList& grips)
+{
+    AddGrip(grips, Origin1());
+    AddGrip(grips, Origin2());
+    AddGrip(grips, ArcPoint(startAngle));
+    AddGrip(grips, ArcPoint(endAngle));
+    AddGrip(grips, ArcPoint(startAngle + (endAngle - startAngle) / 3));
+    AddGrip(grips, textPosition);
+}
+
+void CArcDimData::BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList& grips)
+{
+    AddAlong(grips, textPosition, HalfFrameSide(*this, 0.2 * double(style.textHeight) * Scale()),
+             textRotation);
+    AddGrip(grips, centre);
+}
+
+void CArcDimData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
+{
+    const DimPoint to(drag.x, drag.y);
+    const DimPoint placedText = textPosition;
+    const bool placed = textPlacedByUser != 0;
+    if (index == 5) {
+        textPosition = to;
+        textPlacedByUser = 1;
+        Regenerate(element);
+        return;
+    }
+    if (index < 0 || index > 5)
+        return;
+    DimPoint through = to;
+    if (index <= 1) {
+        // An end of the measured arc: its angle and the measured radius.
+        const double a = Direction(centre, to);
+        if (index == 0) {
+            startAngle = a;
+            while (startAngle > endAngle)
+                startAngle -= kFullTurn;
+        } else {
+            endAngle = a;
+            while (endAngle < startAngle)
+                endAngle += kFullTurn;
+        }
+        measuredRadius = Distance(centre, to);
+        through = ArcPoint((startAngle + endAngle) / 2);
+    }
+    Place(element, through);
+    if (placed) {
+        textPosition = placedText;
+        textPlacedByUser = 1;
+        Regenerate(element);
+    }
+}
+
+void CArcDimData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
+{
+    if (index == 0) {
+        textRotation = std::atan2(drag.y - textPosition.y, drag.x - textPosition.x);
+        rotationFixed = 1;
+        Regenerate(element);
+    } else if (index == 1) {
+        element.Move(drag.x - centre.x, drag.y - centre.y);
+    }
+}
+
+void CAngularDimData::GetGrips(CElement&, CPointList& grips)
+{
+    AddGrip(grips, Origin1());
+    AddGrip(grips, Origin2());
+    AddGrip(grips, ArcPoint(startAngle));
+    AddGrip(grips, ArcPoint(endAngle));
+    AddGrip(grips, ArcPoint(startAngle + (endAngle - startAngle) / 3));
+    AddGrip(grips, textPosition);
+}
+
+void CAngularDimData::BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList& grips)
+{
+    AddAlong(grips, textPosition, HalfFrameSide(*this, 0.2 * double(style.textHeight) * Scale()),
+             textRotation);
+    AddGrip(grips, line1Start);
+}
+
+void CAngularDimData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
+{
+    const DimPoint to(drag.x, drag.y);
+    switch (index) {
+    case 0:
+    case 1:
+        reservedA[0] = reservedA[1] = 0;
+        (index == 0 ? line1End : line2End) = to;
+        break;
+    case 2:
+    case 3:
+    case 4:
+        radius = Distance(centre, to);
+        break;
+    case 5:
+        textPosition = to;
+        textPlacedByUser = 1;
+        Regenerate(element);
+        return;
+    default:
+        return;
+    }
+    Place(element, ArcPoint(startAngle + (endAngle - startAngle) / 3), false);
+}
+
+void CAngularDimData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
+{
+    if (index == 0) {
+        textRotation = std::atan2(drag.y - textPosition.y, drag.x - textPosition.x);
+        rotationFixed = 1;
+        Regenerate(element);
+    } else if (index == 1) {
+        // Both legs start at the vertex.
+        reservedA[0] = reservedA[1] = 0;
+        line1Start = line2Start = DimPoint(drag.x, drag.y);
+        Place(element, ArcPoint(startAngle + (endAngle - startAngle) / 3), false);
     }
 }
