@@ -25,6 +25,13 @@ public:
 
     // exchangeSides: measure the rest of the full turn in the two-line form.
     void Place(CElement& element, const DimPoint& location, bool exchangeSides);
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
+    // Definition points and the text handle, and their drags
+    // (AnnotationGrips.cpp).
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
     void SwapLines();
     void ReverseLine(int line);
     DimPoint ExtensionOrigin(int line) const;

@@ -24,6 +24,13 @@ public:
     void BuildExtensionLines(CElement& element, CDrawCanvas* canvas) override;
 
     void Place(CElement& element, const DimPoint& location);
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
+    // Definition points and the text handle, and their drags
+    // (AnnotationGrips.cpp).
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
 
     double measuredRadius = 0.0;
     double startAngle = 0.0;

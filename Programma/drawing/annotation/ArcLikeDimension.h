@@ -30,6 +30,10 @@ public:
     bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
     bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
     void GetArrows(CDimArrows& arrows) const override;
+    // Also touched at the centre (AnnotationHitTest.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
+    // The centre snap: the arc's centre (AnnotationSnaps.cpp).
+    bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& out) override;
 
     DimPoint centre;
     double breakStart = 0.0;

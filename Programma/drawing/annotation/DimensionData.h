@@ -84,6 +84,21 @@ public:
     bool ApplyTextStyle(CElement& element, const CTextStyle& textStyle) override;
     void GetDimArrowData(CElement&, int types[2], double sizes[2], CPointListPoint positions[2],
                          double angles[2]) override;
+    // Move, mirror, rotate and scale map the definition points through one
+    // affine map and regenerate (DimensionTransforms.cpp).
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool Scale(CElement& element, const CPointListPoint& base, double factor) override;
+    bool Transform(CElement& element, const CTransform2D& t) override;
+    // The kind's own mapping of its definition points; `place` asks for the
+    // dimension line to be placed again (scalings) rather than regenerated
+    // (moves, mirrors, rotations). False: the kind has no such rule.
+    virtual bool MapDefinition(CElement&, const CTransform2D&, bool /*place*/) { return false; }
+    // Touched on the outline, inside the text frame, or on a drawn frame
+    // (AnnotationHitTest.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
 
     // --- shared steps ---
     // Formats and measures the text into widths and heights (totals at 8).

@@ -20,6 +20,13 @@ public:
     bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
     bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
     void GetArrows(CDimArrows& arrows) const override;
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
+    // Origins, dimension line ends and text position; the text handle
+    // (AnnotationGrips.cpp).
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
 
     // What the text takes up along the dimension line; sets the inner ends
     // when the line is split around the text.

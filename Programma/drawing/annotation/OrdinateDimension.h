@@ -17,6 +17,13 @@ public:
     void RecomputeValue() override;
     void Place(CElement& element);
     void Regenerate(CElement& element) override;
+    bool MapDefinition(CElement& element, const CTransform2D& t, bool place) override;
+    // Definition points and the text handle, and their drags
+    // (AnnotationGrips.cpp).
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
     bool BuildPieces(CElement& element, CDrawCanvas* canvas) override;
     bool DrawDimension(CDrawCanvas& canvas, CElement& element) override;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 class CElement;
+class CTransform2D;
 class CPointList;
 
 // Free routines of the entity operations on single elements.
@@ -51,3 +52,7 @@ double ParameterVertexTolerance();
 // or at its start (the polyline is reversed first and stays so); reversed
 // runs the other curve backwards.
 void JoinCurve(CElement* polyline, CElement* other, bool atStart, bool reversed);
+
+// Maps a loop's curve (a region's outline or hole, a text's path), its arcs
+// flattened first at the pick tolerance of the owner.
+void TransformRegionLoop(CElement* owner, CElement* loop, const CTransform2D& t);

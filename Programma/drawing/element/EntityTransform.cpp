@@ -138,6 +138,8 @@ void TransformSpline(CElement* e, const CTransform2D& t)
     }
 }
 
+} // namespace
+
 void TransformRegionLoop(CElement* owner, CElement* loop, const CTransform2D& t)
 {
     GkCurve* curve = loop->GetCurve(1);
@@ -157,8 +159,6 @@ void TransformRegionLoop(CElement* owner, CElement* loop, const CTransform2D& t)
     t.TransformCurve(curve);
     loop->MainCurveEdited();
 }
-
-} // namespace
 
 void CElement::TransformPolyline(const CTransform2D& t, CDDKCurves* owner, CUndoState* undo, int index,
                                  GkCurve* curve)

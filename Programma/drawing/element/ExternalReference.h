@@ -31,6 +31,14 @@ public:
     bool Build(CElement& element) override;
     bool HasCurveInRecord() const override { return false; }
     void Draw(CDrawCanvas& canvas, CElement& element) override;
+    // Move, mirror, rotate and scale take the loaded entities and the own
+    // transform along without reading the file again; the element maps its
+    // frame (ExternalReferenceTransforms.cpp).
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool Transform(CElement& element, const CTransform2D& t) override;
 
     // A point p of the referenced drawing lands at own(scale · (p - base)).
     void GetTransform(CTransform2D& out) const;

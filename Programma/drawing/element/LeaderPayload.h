@@ -56,6 +56,24 @@ public:
     CDDKCurves* GetDimGenerated() override { return generated.get(); }
     CTextStyle* GetTextStyle() override { return &dimStyle.textStyle; }
     bool ApplyTextStyle(CElement& element, const CTextStyle& style) override;
+    // Move, mirror, rotate and scale map the points and the text angle and
+    // rebuild the leader (LeaderTransforms.cpp).
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool Scale(CElement& element, const CPointListPoint& base, double factor) override;
+    bool Transform(CElement& element, const CTransform2D& t) override;
+    // Every point; between them the midpoints of a straight leader
+    // (AnnotationGrips.cpp).
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
+    // One arrow, of the leader arrow type, at the first point pointing back
+    // along the line (LeaderArrowData.cpp).
+    void GetDimArrowData(CElement& element, int types[2], double sizes[2], CPointListPoint positions[2],
+                         double angles[2]) override;
 
     CPointList points;
     uint8_t isSpline = 0;

@@ -25,6 +25,15 @@ public:
     bool Read(CFile* file) override;
     bool Build(CElement& element) override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
+    // Move, mirror, rotate and scale map the position, size and angle (a
+    // distortion goes into the frame's own transform) and rebuild the frame
+    // (RichTextFrameTransforms.cpp).
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool Scale(CElement& element, const CPointListPoint& base, double factor) override;
+    bool Transform(CElement& element, const CTransform2D& t) override;
     void Free();
 
     std::string document;

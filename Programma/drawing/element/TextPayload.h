@@ -28,6 +28,27 @@ public:
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CTextStyle* GetTextStyle() override { return &style; }
+    // Move, mirror, rotate and scale: the insertion point, angle and style
+    // are mapped and the text boxed or laid out again (TextTransforms.cpp).
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool Scale(CElement& element, const CPointListPoint& base, double factor) override;
+    bool Transform(CElement& element, const CTransform2D& t) override;
+    // Kind 13: the insertion point, and the end of the baseline when the
+    // canvas shows text handles (AnnotationGrips.cpp).
+    // Filled glyph regions; a line of text goes along a straight baseline
+    // first (TextExplode.cpp).
+    bool ExplodeToCurves(CElement& element, CDDKCurves* out) override;
+    // Touched only on a glyph (AnnotationHitTest.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
+    // The insertion snap (AnnotationSnaps.cpp).
+    bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& out) override;
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
 
     std::string text;
     CPointListPoint insertion{0.0, 0.0, 1};

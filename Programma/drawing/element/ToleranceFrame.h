@@ -35,6 +35,19 @@ public:
     void RegenerateDimension(CElement& element) override;
     CDDKCurves* GetDimGenerated() override { return texts.get(); }
     bool ApplyTextStyle(CElement& element, const CTextStyle& textStyle) override;
+    // Move, mirror, rotate and scale map the base point and the angle and
+    // regenerate the frame (ToleranceFrameTransforms.cpp).
+    void Move(CElement& element, double dx, double dy) override;
+    bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
+    bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
+    bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
+    bool Scale(CElement& element, const CPointListPoint& base, double factor) override;
+    bool Transform(CElement& element, const CTransform2D& t) override;
+    // The turning handle along the frame's angle; dragging a vertex moves the
+    // frame, the handle turns it (ToleranceFrameGrips.cpp).
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
 
     CPointListPoint basePoint{0.0, 0.0, 1};
     double angle = 0.0;

@@ -1,0 +1,167 @@
+// Moving, mirroring, turning and scaling texts. A line of text (13) maps its
+// insertion point, angle and style and is boxed again; a text on a path (14)
+// follows its path curve and is laid out again along it.
+#include "core/ProgramContext.h"
+#include "core/Transform2D.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/EntityOps.h"
+#include "drawing/element/TextPayload.h"
+#include "drawing/ops/ElementOps.h"
+#include "kernel/GeomKernel.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The text's values under an affine map: the baseline and the (slanted) up
+// direction are mapped; a text that would read backwards or upside down
+// turns by π and toggles the flag instead.
+void TransformTextPlacement(const CTransform2D& t, CTextPlacement& p)
+{
+    const double oldAngle = p.angle, oldHeight = p.height, oldLength = p.length;
+    t.TransformPoint(&p.position);
+    double a = oldAngle;
+    t.TransformAngle(&a);
+    double bx = std::cos(oldAngle) * oldLength, by = std::sin(oldAngle) * oldLength;
+    t.TransformVector(&bx, &by);
+    const double length = std::hypot(bx, by);
+    a = NormalizeAnglePi(a);
+    if (a < -(kPi / 2 + 1e-7) || a > kPi / 2 + 1e-7) {
+        p.backwards = !p.backwards;
+        a = NormalizeAnglePi(a + kPi);
+    }
+    p.angle = a;
+    double ux = -std::sin(oldAngle) * oldHeight, uy = std::cos(oldAngle) * oldHeight;
+    t.TransformVector(&ux, &uy);
+    const double up = std::atan2(uy, ux);
+    p.height = std::fabs(std::cos(up - (a + kPi / 2))) * std::hypot(ux, uy);
+    double s = oldAngle + kPi / 2 - p.oblique;
+    t.TransformAngle(&s);
+    double r = NormalizeAnglePi(s - a - kPi / 2);
+    if (r < -kPi / 2 || r > kPi / 2) {
+        p.upsideDown = !p.upsideDown;
+        r = NormalizeAnglePi(r - kPi);
+    }
+    p.oblique = -r;
+    // Glyph advances grow with the height, so the width factor follows from
+    // the ratio of the mapped length to the length at the new height.
+    const double natural =
+        oldHeight > 0 && p.widthFactor != 0 ? oldLength / p.widthFactor * p.height / oldHeight : 0;
+    if (natural > 1e-12)
+        p.widthFactor = length / natural * p.widthFactor;
+    p.length = length;
+}
+
+CTextPlacement PlacementOf(const CTextData& data)
+{
+    CTextPlacement p;
+    p.position = data.insertion;
+    p.angle = data.angle;
+    p.length = data.width;
+    p.height = data.style.height;
+    p.widthFactor = data.style.widthFactor;
+    p.oblique = data.style.slant;
+    p.backwards = data.style.backwards;
+    p.upsideDown = data.style.upsideDown;
+    p.alignment = data.alignment;
+    return p;
+}
+
+void ApplyPlacement(CTextData& data, const CTextPlacement& p)
+{
+    data.insertion = p.position;
+    data.angle = p.angle;
+    data.width = p.length;
+    data.style.height = float(p.height);
+    data.style.widthFactor = float(p.widthFactor);
+    data.style.slant = float(p.oblique);
+    data.style.backwards = uint8_t(p.backwards);
+    data.style.upsideDown = uint8_t(p.upsideDown);
+}
+
+// Kind 14: the path curve takes the map (its arcs flattened first) and the
+// text is laid out again along it at the new height.
+void TransformPathText(CTextData& data, CElement& element, const CTransform2D& t, double height)
+{
+    data.style.height = float(height);
+    TransformRegionLoop(&element, &element, t);
+    element.UpdateKind14Text();
+}
+
+} // namespace
+
+void CTextData::Move(CElement& element, double dx, double dy)
+{
+    // The element has moved the box (or path) already.
+    insertion.x += dx;
+    insertion.y += dy;
+    if (element.GetKind() == ELEM_TEXT) {
+        drawOrigin.x += dx;
+        drawOrigin.y += dy;
+    }
+}
+
+bool CTextData::Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2)
+{
+    if (element.GetKind() != ELEM_TEXT) {
+        // The path is mirrored and reversed so that the text still runs
+        // along its left side.
+        element.MirrorCurve(p1, p2, element.GetCurve(1));
+        element.MainCurveEdited();
+        element.ReversePoints();
+        element.UpdateKind14Text();
+        return true;
+    }
+    CTextPlacement p = PlacementOf(*this);
+    MirrorTextPlacement(p1, p2, ProgramContext().TextReversalOnMirror != 0, p);
+    insertion = p.position;
+    angle = p.angle;
+    style.backwards = uint8_t(p.backwards);
+    style.upsideDown = uint8_t(p.upsideDown);
+    element.RecalcTextBox();
+    return true;
+}
+
+bool CTextData::Rotate(CElement& element, const CPointListPoint& centre, double turn)
+{
+    if (element.GetKind() != ELEM_TEXT)
+        return false; // the path turns; the layout follows it
+    RotatePointAbout(centre, turn, insertion);
+    angle += turn;
+    element.RecalcTextBox();
+    return true;
+}
+
+bool CTextData::ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy)
+{
+    CTransform2D t;
+    t.ScaleAbout(base, sx, sy);
+    if (element.GetKind() != ELEM_TEXT) {
+        TransformPathText(*this, element, t, style.height * std::sqrt(std::fabs(sx * sy)));
+        return true;
+    }
+    return Transform(element, t);
+}
+
+bool CTextData::Scale(CElement& element, const CPointListPoint& base, double factor)
+{
+    return ScaleXY(element, base, factor, factor);
+}
+
+bool CTextData::Transform(CElement& element, const CTransform2D& t)
+{
+    if (element.GetKind() != ELEM_TEXT) {
+        double hx = style.height, hy = 0.0;
+        t.TransformVector(&hx, &hy);
+        TransformPathText(*this, element, t, std::hypot(hx, hy));
+        return true;
+    }
+    CTextPlacement p = PlacementOf(*this);
+    TransformTextPlacement(t, p);
+    ApplyPlacement(*this, p);
+    element.RecalcTextBox();
+    return true;
+}
