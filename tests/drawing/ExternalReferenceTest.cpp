@@ -5,6 +5,7 @@
 #include "core/Transform2D.h"
 #include "drawing/element/ExternalReference.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/list/LayerTable.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ TEST(ExternalReference, LoadsPlacesAndFramesTheReferencedDrawing)
         CCadDrawing part;
         part.Attach(std::string(), nullptr);
         AppendLine(*part.GetCurves(), 0, 0, 10, 5);
+        part.GetCurves()->GetLayerTable()->Add(CLayer("Walls"), false);
         ASSERT_TRUE(part.SaveFile(dir.file("parts/a.mk1"), false));
     }
     CDDKCurves host;
@@ -47,6 +49,10 @@ TEST(ExternalReference, LoadsPlacesAndFramesTheReferencedDrawing)
     ref->GetBoundingRect(box);
     EXPECT_EQ(box.right, 20);
     EXPECT_EQ(box.top, 10);
+    // The host keeps a copy of the referenced layers.
+    host.RefreshXrefLayers();
+    ASSERT_EQ(data->storedLayers->GetCount(), ref->GetXrefEntities()->GetLayerTable()->GetCount());
+    EXPECT_NE(data->storedLayers->FindLayer("Walls"), nullptr);
     // Moving the reference reloads the file under the new placement.
     CTransform2D move;
     move.Translate(5, 0);
