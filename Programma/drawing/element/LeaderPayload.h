@@ -2,7 +2,7 @@
 
 #include "core/PointList.h"
 #include "drawing/element/ElementPayload.h"
-#include "drawing/element/ToleranceSpec.h"
+#include "drawing/element/ToleranceContent.h"
 #include "drawing/styles/DimStyle.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/PointListPoint.h"
 #include "drawing/element/ElementPayload.h"
-#include "drawing/element/ToleranceSpec.h"
+#include "drawing/element/ToleranceContent.h"
 #include "drawing/styles/DimStyle.h"
 
 #include <memory>
@@ -24,7 +24,7 @@ public:
     CToleranceData& operator=(const CToleranceData&) = delete;
 
     std::unique_ptr<CElementPayload> Clone() const override;
-    // Base point, angle, specification, style with its name.
+    // Base point, angle, the frame's cells, style with its name.
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
     bool Build(CElement& element) override;

@@ -1,4 +1,4 @@
-#include "drawing/element/ToleranceSpec.h"
+#include "drawing/element/ToleranceContent.h"
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
