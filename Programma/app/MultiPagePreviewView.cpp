@@ -123,7 +123,7 @@ QRect CMultiPagePreviewView::ContentRect() const
 {
     QRect content = rect();
     content.setTop(m_bar->sizeHint().height());
-    if (m_vertical->isVisible() || (m_zoomState == 0 && !m_vertical->isHidden()))
+    if (!m_vertical->isHidden())
         content.setRight(content.right() - m_vertical->sizeHint().width());
     if (m_horizontal->isVisibleTo(this))
         content.setBottom(content.bottom() - m_horizontal->sizeHint().height());

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum : size_t { kOrientation = 44, kPrintQuality = 58, kColor = 60 };
+enum : size_t { kOrientation = CPrintLayoutData::kSettingsOrientation, kPrintQuality = 58, kColor = 60 };
 
 // The small pictures of the page: a sheet upright or lying, and a colour or
 // a grey swatch.

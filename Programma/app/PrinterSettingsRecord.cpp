@@ -18,7 +18,7 @@ enum : size_t {
     kDeviceNameSize = 32,
     kSize = 36,
     kFields = 40,
-    kOrientation = 44,
+    kOrientation = CPrintLayoutData::kSettingsOrientation,
     kPaperSize = 46,
     kCopies = 54,
     kPrintQuality = 58,
@@ -134,13 +134,20 @@ void ApplyPrinterSettings(const uint8_t* record, QPrinter& printer)
         printer.setResolution(Word(record, kPrintQuality));
 }
 
+// Every layout made or read starts from these: the print system is asked
+// once, not for each layout of each drawing opened.
 void CAppLayoutPrinters::DefaultSettings(uint8_t* settings)
 {
-    std::memset(settings, 0, CPrintLayoutData::kPrinterSettingsSize);
-    if (QPrinterInfo::defaultPrinter().isNull())
-        return;
-    QPrinter printer(QPrinterInfo::defaultPrinter());
-    StorePrinterSettings(printer, settings);
+    if (!m_defaultsRead) {
+        m_defaults.fill(0);
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull()) {
+            QPrinter printer(info);
+            StorePrinterSettings(printer, m_defaults.data());
+        }
+        m_defaultsRead = true;
+    }
+    std::memcpy(settings, m_defaults.data(), m_defaults.size());
 }
 
 bool CAppLayoutPrinters::QueryPage(const uint8_t* settings, double& width, double& height)

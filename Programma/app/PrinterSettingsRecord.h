@@ -2,6 +2,7 @@
 
 #include "drawing/element/PrintLayout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,4 +34,6 @@ public:
 
 private:
     CTavroFoamApp& m_app;
+    std::array<uint8_t, CPrintLayoutData::kPrinterSettingsSize> m_defaults{};
+    bool m_defaultsRead = false;
 };

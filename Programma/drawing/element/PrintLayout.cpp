@@ -202,7 +202,8 @@ void PrintLayoutQueryPrinter(const CPrintLayoutData& layout, double& width, doub
         return;
     if (g_printers && g_printers->QueryPage(layout.printerSettings.data(), width, height)) {
         // The orientation field of the settings record: 2 is landscape.
-        const int orientation = layout.printerSettings[44] | (layout.printerSettings[45] << 8);
+        const size_t at = CPrintLayoutData::kSettingsOrientation;
+        const int orientation = layout.printerSettings[at] | (layout.printerSettings[at + 1] << 8);
         landscape = orientation == 2;
         return;
     }

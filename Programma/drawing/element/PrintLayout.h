@@ -16,7 +16,8 @@ class CDDKCurves;
 class CPrintLayoutData : public CElementPayload
 {
 public:
-    enum : size_t { kPrinterSettingsSize = 148 };
+    // The record's size, and where it keeps its orientation (2: landscape).
+    enum : size_t { kPrinterSettingsSize = 148, kSettingsOrientation = 44 };
 
     CPrintLayoutData();
     ~CPrintLayoutData() override;
