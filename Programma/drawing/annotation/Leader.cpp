@@ -290,8 +290,8 @@ bool CElement::DrawKind23(CDrawCanvas& canvas)
     canvas.SetElementPen(*this);
     data->dashPath->Draw(canvas, *this);
     if (m_curve && data->points.size() >= 2) {
-        double dx = 0, dy = 0;
-        if (GetEndTangent(0, &dx, &dy, m_curve)) {
+        double angle = 0;
+        if (data->ArrowAngle(*this, &angle)) {
             int color = -1;
             CLineType* lineType = nullptr;
             GetDimLineAttributes(canvas, &color, &lineType);
@@ -299,7 +299,7 @@ bool CElement::DrawKind23(CDrawCanvas& canvas)
             const CPointListPoint first = *data->points[0];
             DrawLeaderArrowhead(canvas, data->dimStyle.leaderArrow,
                                 double(data->dimStyle.arrowSize) * data->dimStyle.overallScale, first.x,
-                                first.y, std::atan2(dy, dx) + kPi, fill);
+                                first.y, angle, fill);
         }
     }
     if (data->settings.frameText == 1 && data->frameCurve) {

@@ -74,6 +74,9 @@ public:
     // along the line (LeaderArrowData.cpp).
     void GetDimArrowData(CElement& element, int types[2], double sizes[2], CPointListPoint positions[2],
                          double angles[2]) override;
+    // The arrowhead's direction at the first point, back along the line;
+    // false without points or a tangent there. The drawing uses it too.
+    bool ArrowAngle(CElement& element, double* angle) const;
 
     CPointList points;
     uint8_t isSpline = 0;
