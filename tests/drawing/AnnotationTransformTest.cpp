@@ -681,6 +681,10 @@ TEST(AnnotationGrips, ArcAndAngularDimensionGripsReshapeThem)
     auto* a = dynamic_cast<CArcDimData*>(arc.GetPayload());
     EXPECT_NEAR(a->startAngle, -kPi / 2, 1e-12);
     EXPECT_NEAR(a->measured, 50 * kPi, 1e-9);
+    a->endAngle = -1e300; // a damaged stored angle must not hold the drag up
+    Drag(arc, 40, 0, 0, -1);
+    a = dynamic_cast<CArcDimData*>(arc.GetPayload());
+    EXPECT_LT(a->startAngle, -1e299);
 
     CElement angular;
     angular.MakeAngularDimension(Pt(0, 0), Pt(10, 0), Pt(0, 10), Pt(7, 7), 0.0, 0, "", &style);

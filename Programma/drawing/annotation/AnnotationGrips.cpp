@@ -304,13 +304,15 @@ void CArcDimData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
         // An end of the measured arc: its angle and the measured radius.
         const double a = Direction(centre, to);
         if (index == 0) {
+            // Whole turns in one step: a stored angle far out (or infinite)
+            // would keep a turn-by-turn loop going for ever.
             startAngle = a;
-            while (startAngle > endAngle)
-                startAngle -= kFullTurn;
+            if (startAngle > endAngle)
+                startAngle -= kFullTurn * std::ceil((startAngle - endAngle) / kFullTurn);
         } else {
             endAngle = a;
-            while (endAngle < startAngle)
-                endAngle += kFullTurn;
+            if (endAngle < startAngle)
+                endAngle += kFullTurn * std::ceil((startAngle - endAngle) / kFullTurn);
         }
         measuredRadius = Distance(centre, to);
         through = ArcPoint((startAngle + endAngle) / 2);
