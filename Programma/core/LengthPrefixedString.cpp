@@ -1,5 +1,7 @@
 #include "core/LengthPrefixedString.h"
 
+#include "core/BinaryStream.h"
+
 #include "core/File.h"
 
 #include <cstdint>
@@ -19,10 +21,8 @@ void WriteLengthPrefixedString(CFile* file, const std::string& text)
 
 std::string ReadLengthPrefixedString(CFile* file)
 {
-    unsigned char prefix[4] = {0, 0, 0, 0};
-    file->Read(prefix, 4);
-    uint32_t length = uint32_t(prefix[0]) | uint32_t(prefix[1]) << 8 | uint32_t(prefix[2]) << 16 |
-                      uint32_t(prefix[3]) << 24;
+    // A file ending inside the length is damaged, not an empty string.
+    const uint32_t length = ReadUInt32LE(file);
     if (length == 0)
         return {};
     // A damaged count must not allocate more than the file still holds.
