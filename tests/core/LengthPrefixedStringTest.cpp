@@ -30,7 +30,7 @@ TEST(LengthPrefixedString, LengthBeyondTheStreamFailsWithoutAllocating)
         {"cut after one text byte", std::string("\3\0\0\0a", 5)},
         {"all ones", std::string("\xFF\xFF\xFF\xFF", 4)},
         {"two gigabytes", std::string("\0\0\0\x80xyz", 7)},
-        {"cut inside the length", std::string("\3\0", 2)},
+        {"cut inside the length", std::string("\0\0", 2)},
     };
     for (const auto& c : cases) {
         CMemFile file(c.bytes);
