@@ -3,22 +3,72 @@
 #include "core/StringTable.h"
 #include "core/SystemFunctions.h"
 #include "core/UnitsDialog.h"
+#include "drawing/gui/ComboBoxLayer.h"
 #include "ui/UnitsDialogWnd.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/bars/ToolBarFrame.h"
+#include "ui/controls/ComboBoxSuper.h"
 #include "ui/menu/NewFrame.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QScreen>
 #include <QSettings>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kMainToolbar = 128;
+constexpr int kFormatToolbar = 325;
+constexpr int kFormatCamToolbar = 134;
+constexpr int kComboItemHeight = 20;
 const char* const kBarStateSection = "TavroToolBarV1";
+
+// Rows of the plain combo's list as high as the owner-drawn combos' rows.
+class CFixedRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kComboItemHeight);
+    }
+};
+
+// A drop-down list opening dropHeight pixels of rows (0: the style's
+// default) at least dropWidth wide.
+void ShapeDropDown(QComboBox* combo, int dropHeight, int dropWidth)
+{
+    if (dropHeight > 0)
+        combo->setMaxVisibleItems(dropHeight / kComboItemHeight);
+    if (dropWidth > 0)
+        combo->view()->setMinimumWidth(dropWidth);
+    combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+CComboBoxSuper* MakeOwnerDrawnCombo(CComboBoxSuper* combo)
+{
+    combo->SetItemHeight(kComboItemHeight);
+    return combo;
+}
+
+// The toolbar set of a document template: 1 drawings (278), 2 machining (469).
+int DocumentToolbarSet(const CNewMultiDocTemplate* docTemplate)
+{
+    const int id = docTemplate ? docTemplate->GetResourceId() : 0;
+    return id == 278 ? 1 : id == 469 ? 2 : 0;
+}
+
+int PrimaryScreenWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().width() : 1024;
+}
 
 } // namespace
 
@@ -65,9 +115,47 @@ void CreateMainToolbars(CNewMDIFrameWnd* frame)
         QObject::connect(bar, &CToolBarEx::commandTriggered, frame,
                          [frame](unsigned id) { frame->OnCommand(id); });
         frame->AddCommandToolBar(toolbar.id, bar);
+        CreateFormatCombos(bar, PrimaryScreenWidth());
     }
     HideAllToolbars(frame);
     ShowToolbar(frame, kMainToolbar, -2);
+}
+
+void CreateFormatCombos(CToolBarEx* bar, int screenWidth)
+{
+    const int toolbarId = bar ? bar->GetToolbarId() : 0;
+    if (toolbarId != kFormatToolbar && toolbarId != kFormatCamToolbar)
+        return;
+    const bool narrow = screenWidth < 1024;
+    CComboBoxLayer* layers = toolbarId == kFormatToolbar ? new CComboBoxLayer : new CComboBoxLayerCam;
+    ShapeDropDown(MakeOwnerDrawnCombo(layers), 400, 300);
+    bar->InsertControl(layers, narrow ? 200 : 250, ID_COMBO_LAYER);
+    auto* lineColor = MakeOwnerDrawnCombo(new CComboBoxSuper);
+    ShapeDropDown(lineColor, 0, 0);
+    bar->InsertControl(lineColor, narrow ? 100 : 120, ID_COMBO_LINE_COLOR);
+    if (toolbarId != kFormatToolbar)
+        return;
+    auto* fillColor = MakeOwnerDrawnCombo(new CComboBoxSuper);
+    ShapeDropDown(fillColor, 0, 0);
+    bar->InsertControl(fillColor, 120, ID_COMBO_FILL_COLOR);
+    auto* transparency = new QComboBox;
+    transparency->setItemDelegate(new CFixedRowDelegate(transparency));
+    ShapeDropDown(transparency, 450, 0);
+    bar->InsertControl(transparency, 80, ID_COMBO_FILL_TRANSPARENCY);
+}
+
+QComboBox* GetFormatCombo(const QMainWindow* frame, int toolbarId, unsigned commandId)
+{
+    const CToolBarEx* bar = CToolBarEx::FindToolBar(frame, toolbarId);
+    return bar ? qobject_cast<QComboBox*>(bar->GetControl(commandId)) : nullptr;
+}
+
+void ShowDocumentToolbars(QMainWindow* frame, int set)
+{
+    HideAllToolbars(frame);
+    for (const SMainToolbar& toolbar : MainToolbars())
+        if (toolbar.set == set)
+            ShowToolbar(frame, toolbar.id, -2);
 }
 
 void HideAllToolbars(QMainWindow* frame)
@@ -79,8 +167,14 @@ void HideAllToolbars(QMainWindow* frame)
 void InstallToolbarIdleRule(CNewMDIFrameWnd* frame)
 {
     QObject::connect(frame->GetMdiArea(), &QMdiArea::subWindowActivated, frame, [frame] {
-        if (frame->GetActiveChild())
+        if (const CNewMDIChildWnd* child = frame->GetActiveChild()) {
+            // A document window shows its own set each time it comes to the front.
+            const int set = DocumentToolbarSet(child->GetTemplate());
+            if (set != 0)
+                ShowDocumentToolbars(frame, set);
             return;
+        }
+        RemoveExtraStatusPanes(frame->findChild<CControlStatusBar*>(QString(), Qt::FindDirectChildrenOnly));
         const CToolBarEx* main = CToolBarEx::FindToolBar(frame, kMainToolbar);
         bool othersShown = false;
         for (const SMainToolbar& toolbar : MainToolbars())
@@ -117,14 +211,32 @@ bool RestoreFrameLayout(QMainWindow* frame, int screenHeight)
         frame->restoreGeometry(settings.value(QStringLiteral("Geometry")).toByteArray());
         return frame->restoreState(settings.value(QStringLiteral("State")).toByteArray());
     }
-    // First start: on small screens the drawing and machining editing bars
-    // go to the left edge so the top keeps one row.
-    if (DefaultLayoutName(screenHeight) == QLatin1String("L600")) {
-        for (int id : {294, 295, 131, 130, 135})
-            if (CToolBarEx* bar = CToolBarEx::FindToolBar(frame, id))
-                frame->addToolBar(Qt::LeftToolBarArea, bar);
-    }
+    ApplyDefaultLayout(frame, DefaultLayoutName(screenHeight));
     return false;
+}
+
+void ApplyDefaultLayout(QMainWindow* frame, const QString& layoutName)
+{
+    // Only one set shows at a time, so the drawing and machining bars share
+    // rows: the main bars with the editing bars on top, the format bars
+    // (whose combos need a horizontal bar) with the snap bars below. Small
+    // screens keep two short rows and put the editing and snap bars on the
+    // left edge.
+    const bool small = layoutName == QLatin1String("L600");
+    const std::vector<int> firstRow =
+        small ? std::vector<int>{128, 278, 469} : std::vector<int>{128, 278, 294, 469, 131};
+    const std::vector<int> secondRow =
+        small ? std::vector<int>{325, 134} : std::vector<int>{325, 295, 134, 130, 135};
+    const std::vector<int> leftEdge = small ? std::vector<int>{294, 295, 131, 130, 135} : std::vector<int>{};
+    const auto place = [frame](Qt::ToolBarArea area, const std::vector<int>& ids) {
+        for (int id : ids)
+            if (CToolBarEx* bar = CToolBarEx::FindToolBar(frame, id))
+                frame->addToolBar(area, bar);
+    };
+    place(Qt::TopToolBarArea, firstRow);
+    frame->addToolBarBreak(Qt::TopToolBarArea);
+    place(Qt::TopToolBarArea, secondRow);
+    place(Qt::LeftToolBarArea, leftEdge);
 }
 
 void SaveFrameLayout(QMainWindow* frame)

@@ -8,6 +8,7 @@
 class CControlStatusBar;
 class CToolBarEx;
 class CNewMDIFrameWnd;
+class QComboBox;
 class QMainWindow;
 
 // One of the main frame's dockable toolbars.
@@ -24,15 +25,39 @@ QString GetToolbarCaption(int toolbarId);
 QStringList RelatedToolbarCaptions(int toolbarId);
 
 // Creates every toolbar (one that cannot be loaded is skipped), routes its
-// buttons through the frame, then shows only the main toolbar as remembered.
+// buttons through the frame, hosts the format combos on toolbars 325 and
+// 134, then shows only the main toolbar as remembered.
 void CreateMainToolbars(CNewMDIFrameWnd* frame);
+
+// Command ids of the combos hosted on the format toolbars.
+enum : unsigned {
+    ID_COMBO_LAYER = 33750,
+    ID_COMBO_LINE_COLOR = 33743,
+    ID_COMBO_FILL_COLOR = 33821,
+    ID_COMBO_FILL_TRANSPARENCY = 33822,
+};
+// Puts the format toolbar's combos in place of their buttons: on 325 the
+// layer, line colour, fill colour and fill transparency combos, on 134 the
+// machining layer and line colour combos; nothing on other toolbars. Screens
+// narrower than 1024 pixels get the narrower layer and line colour combos.
+void CreateFormatCombos(CToolBarEx* bar, int screenWidth);
+// The combo standing in for the command on the toolbar; null when the
+// frame has no such toolbar or the toolbar no such combo. The drawing and
+// machining views fill them.
+QComboBox* GetFormatCombo(const QMainWindow* frame, int toolbarId, unsigned commandId);
+
+// Hides every toolbar, then shows those of the set (1 drawing, 2
+// machining) as remembered: what a document window does on activation.
+void ShowDocumentToolbars(QMainWindow* frame, int set);
 // The target of the views' "Customize ... Toolbar" commands: the toolbar,
 // shown first (and remembered shown) when it was remembered hidden; null when
 // the frame has no such toolbar.
 CToolBarEx* GetToolbarForCustomize(QMainWindow* frame, int toolbarId);
 // Hides every toolbar without changing what is remembered.
 void HideAllToolbars(QMainWindow* frame);
-// While no document is active only the main toolbar is shown.
+// A document window coming to the front shows its set of toolbars; while
+// no document is active only the main toolbar is shown and the status bar
+// keeps its message pane only.
 void InstallToolbarIdleRule(CNewMDIFrameWnd* frame);
 
 // Child frames add panes on activation; this leaves the message pane only.
@@ -43,6 +68,8 @@ QString DefaultLayoutName(int screenHeight);
 // Restores the saved docking layout and window geometry; on the first start
 // applies the default layout for the screen. False when none was saved.
 bool RestoreFrameLayout(QMainWindow* frame, int screenHeight);
+// Places the toolbars in the default layout of that name (L600, L768, L1024).
+void ApplyDefaultLayout(QMainWindow* frame, const QString& layoutName);
 void SaveFrameLayout(QMainWindow* frame);
 
 // Frame commands: the units dialog and the 3D preview switches, which act

@@ -6,12 +6,17 @@
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/bars/ToolBarFrame.h"
+#include "ui/controls/ComboBoxSuper.h"
 #include "ui/menu/NewFrame.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,19 +84,79 @@ TEST_F(MainFrameTest, OnlyTheMainToolbarShowsWithoutADocument)
         EXPECT_NE(CToolBarEx::FindToolBar(&frame, toolbar.id), nullptr) << toolbar.id;
     EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
 
-    // A document's frame shows its set; closing the last document hides it.
+    // A document window shows its set as remembered; closing the last
+    // document leaves the main toolbar alone again.
+    ShowToolbar(&frame, 294, 0);
     CNewMultiDocTemplate cad(278);
-    CNewMDIChildWnd* child = frame.CreateChild(&cad, new QLabel, QStringLiteral("a.mk1"));
-    ASSERT_NE(child, nullptr);
+    CNewMultiDocTemplate cam(469);
+    CNewMDIChildWnd* drawing = frame.CreateChild(&cad, new QLabel, QStringLiteral("a.mk1"));
+    ASSERT_NE(drawing, nullptr);
     QCoreApplication::processEvents();
-    ShowToolbar(&frame, 325, -2);
-    EXPECT_EQ(ShownToolbars(frame), (std::vector<int>{128, 325}));
-    child->close();
+    EXPECT_EQ(ShownToolbars(frame), (std::vector<int>{278, 295, 325}));
+    CNewMDIChildWnd* machining = frame.CreateChild(&cam, new QLabel, QStringLiteral("b.mk2"));
+    ASSERT_NE(machining, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownToolbars(frame), (std::vector<int>{469, 131, 130, 134, 135}));
+    frame.GetMdiArea()->setActiveSubWindow(drawing);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownToolbars(frame), (std::vector<int>{278, 295, 325}));
     frame.GetMdiArea()->closeAllSubWindows();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
+}
+
+TEST_F(MainFrameTest, FormatToolbarsHostTheirCombos)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    CreateMainToolbars(&frame);
+    struct Case {
+        int toolbar;
+        unsigned command;
+        const char* runtimeClass; // null: a plain combo
+        int wide, narrow, visibleRows, dropWidth;
+    };
+    const Case cases[] = {
+        {325, ID_COMBO_LAYER, "CComboBoxLayer", 250, 200, 20, 300},
+        {325, ID_COMBO_LINE_COLOR, "CComboBoxSuper", 120, 100, 0, 0},
+        {325, ID_COMBO_FILL_COLOR, "CComboBoxSuper", 120, 120, 0, 0},
+        {325, ID_COMBO_FILL_TRANSPARENCY, nullptr, 80, 80, 22, 0},
+        {134, ID_COMBO_LAYER, "CComboBoxLayerCam", 250, 200, 20, 300},
+        {134, ID_COMBO_LINE_COLOR, "CComboBoxSuper", 120, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QComboBox* combo = GetFormatCombo(&frame, c.toolbar, c.command);
+        ASSERT_NE(combo, nullptr) << c.toolbar << " " << c.command;
+        const auto* owner = qobject_cast<CComboBoxSuper*>(combo);
+        EXPECT_STREQ(owner ? owner->GetRuntimeClass() : nullptr, c.runtimeClass) << c.command;
+        if (owner) {
+            EXPECT_EQ(owner->GetItemHeight(), 20);
+        }
+        if (c.visibleRows) {
+            EXPECT_EQ(combo->maxVisibleItems(), c.visibleRows) << c.command;
+        }
+        EXPECT_EQ(combo->view()->minimumWidth(), c.dropWidth) << c.command;
+        // The combo stands where the toolbar table has its command.
+        const CToolBarEx* bar = CToolBarEx::FindToolBar(&frame, c.toolbar);
+        const std::vector<unsigned> ids = bar->GetButtonIds();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), c.command), ids.end()) << c.command;
+    }
+    EXPECT_EQ(GetFormatCombo(&frame, 134, ID_COMBO_FILL_COLOR), nullptr);
+    EXPECT_EQ(GetFormatCombo(&frame, 278, ID_COMBO_LAYER), nullptr);
+
+    // The widths follow the screen: one bar of each kind laid out twice.
+    for (const int screenWidth : {1280, 800})
+        for (const Case& c : cases) {
+            CToolBarEx bar;
+            ASSERT_TRUE(bar.LoadToolBar(c.toolbar));
+            CreateFormatCombos(&bar, screenWidth);
+            const QWidget* combo = bar.GetControl(c.command);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->width(), screenWidth < 1024 ? c.narrow : c.wide)
+                << c.command << " " << screenWidth;
+        }
 }
 
 TEST_F(MainFrameTest, CustomizingAHiddenToolbarShowsItFirst)
@@ -106,6 +171,26 @@ TEST_F(MainFrameTest, CustomizingAHiddenToolbarShowsItFirst)
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(IsToolbarShown(294), 1);
     EXPECT_EQ(GetToolbarForCustomize(&frame, 999), nullptr);
+}
+
+TEST_F(MainFrameTest, FirstStartLayoutFollowsTheScreen)
+{
+    // The format bars start a second row; small screens put the editing and
+    // snap bars on the left edge.
+    for (const int height : {700, 900, 1200}) {
+        CNewMDIFrameWnd frame;
+        ASSERT_TRUE(frame.LoadFrame(128));
+        CreateMainToolbars(&frame);
+        EXPECT_FALSE(RestoreFrameLayout(&frame, height));
+        const auto bar = [&frame](int id) { return CToolBarEx::FindToolBar(&frame, id); };
+        const Qt::ToolBarArea editing = height < 768 ? Qt::LeftToolBarArea : Qt::TopToolBarArea;
+        for (int id : {294, 131})
+            EXPECT_EQ(frame.toolBarArea(bar(id)), editing) << height << " " << id;
+        for (int id : {128, 278, 469, 325, 134})
+            EXPECT_EQ(frame.toolBarArea(bar(id)), Qt::TopToolBarArea) << height << " " << id;
+        EXPECT_TRUE(frame.toolBarBreak(bar(325))) << height;
+        EXPECT_FALSE(frame.toolBarBreak(bar(278))) << height;
+    }
 }
 
 TEST_F(MainFrameTest, LayoutSurvivesARestart)

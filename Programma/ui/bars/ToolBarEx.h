@@ -88,6 +88,8 @@ public:
 
     int GetResourceId() const { return m_nResourceId; }
     void SetResourceId(int id) { m_nResourceId = id; }
+    // The table id the bar was loaded from, kept while it is hidden.
+    int GetToolbarId() const { return m_nToolbarId; }
     const QString& GetRegistryKey() const { return m_strRegKey; }
     const QString& GetValueName() const { return m_strValueName; }
 
