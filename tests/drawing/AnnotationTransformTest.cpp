@@ -553,9 +553,13 @@ TEST(AnnotationGrips, ToleranceFrameVertexCarriesItAndTheHandleTurnsIt)
     e.BuildSecondaryGrips(nullptr);
     ASSERT_EQ(e.gripCache.size(), 1u);
     EXPECT_NEAR(e.gripCache[0]->y, 1.0, 1e-9);
-    Drag(e, 15, 30, -1, 0);
+    // The handle turns the frame about its base point, which the view anchors.
+    double anchor[2] = {0, 0};
+    e.MoveGrip(15, 30, -1, 0, nullptr, nullptr, nullptr, anchor, nullptr, nullptr);
     d = dynamic_cast<CToleranceData*>(e.GetPayload());
     EXPECT_NEAR(d->angle, kPi / 2, 1e-12);
+    EXPECT_EQ(anchor[0], 15);
+    EXPECT_EQ(anchor[1], 1);
 }
 
 TEST(AnnotationTransform, RichTextFrameKeepsItsDocumentUpright)

@@ -8,6 +8,7 @@
 #include "drawing/element/PrintLayout.h"
 #include "drawing/element/RasterPayload.h"
 #include "drawing/element/RegionPayload.h"
+#include "drawing/element/RichTextFrame.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/NamedItemArray.h"
 #include "drawing/list/SnapPointList.h"
@@ -384,6 +385,91 @@ TEST(PicturePayloadOps, SideHandleAndPositionDrags)
         EXPECT_NEAR(data.position.y, c.cy, kTol);
         ExpectCornersOnFrame(e);
     }
+}
+
+TEST(RichTextFramePayloadOps, GripsAndDragsKeepTheSizesPositive)
+{
+    struct Case {
+        const char* name;
+        int grip1, grip2;
+        double x, y;
+        double width, height, angle, cx, cy;
+    };
+    // The frame: 10 x 4 at the origin; corner 1 is the top right, side 0 the top.
+    const Case cases[] = {
+        {"corner out", 1, -1, 7, 4, 12, 6, 0, 1, 1},
+        {"corner in", 3, -1, -7, -3, 12, 5, 0, -1, -0.5},
+        {"corner across the opposite one", 1, -1, -7, -4, 2, 2, 0, -6, -3},
+        {"top side up", -1, 0, 3, 3, 10, 5, 0, 0, 0.5},
+        {"left side in", -1, 3, -4, 0, 9, 4, 0, 0.5, 0},
+        {"position", -1, 4, 2, 3, 10, 4, 0, 2, 3},
+        {"rotation handle", -1, 5, 0, 5, 10, 4, kPi / 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElement e;
+        e.MakeRichTextFrame("{\\rtf1 Hi}", {0, 0, 1}, 10, 4, 0, 1, 1, 1);
+        CPointList grips;
+        e.GetGrips(&grips, true);
+        e.BuildSecondaryGrips(nullptr);
+        using Grips = decltype(GripList(grips));
+        EXPECT_EQ(GripList(grips), (Grips{{-5, 2, 1}, {5, 2, 1}, {5, -2, 1}, {-5, -2, 1}}));
+        // Side middles, the position, the rotation handle a third of the width out.
+        const double third = std::round(1e9 * 10.0 / 3) / 1e9;
+        EXPECT_EQ(GripList(e.gripCache),
+                  (Grips{{0, 2, 1}, {5, 0, 1}, {0, -2, 1}, {-5, 0, 1}, {0, 0, 1}, {third, 0, 1}}));
+        e.MoveGrip(c.x, c.y, c.grip1, c.grip2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        const CRichTextData& data = *e.GetRichTextData();
+        EXPECT_NEAR(data.width, c.width, kTol);
+        EXPECT_NEAR(data.height, c.height, kTol);
+        EXPECT_NEAR(data.angle, c.angle, kTol);
+        EXPECT_NEAR(data.position.x, c.cx, kTol);
+        EXPECT_NEAR(data.position.y, c.cy, kTol);
+        // The frame is built again around the new placement.
+        e.GetGrips(&grips, true);
+        ASSERT_EQ(grips.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(grips[i]->x, data.Corner(i).x, 1e-9);
+            EXPECT_NEAR(grips[i]->y, data.Corner(i).y, 1e-9);
+        }
+    }
+}
+
+TEST(RichTextFramePayloadOps, AFrameWithItsOwnTransformMovesWithItsGripsAndSnapsAtItsPosition)
+{
+    CElement e;
+    e.MakeRichTextFrame("{\\rtf1 Hi}", {0, 0, 1}, 10, 4, 0, 1, 1, 1);
+    CTransform2D shear;
+    shear.SetElement(0, 1, 0.5);
+    e.Transform(shear, nullptr, nullptr, -1);
+    CRichTextData& data = *e.GetRichTextData();
+    ASSERT_FALSE(data.transform.IsIdentity());
+    const CPointListPoint corner = data.Corner(1), side = data.SideMidpoint(1);
+    e.MoveGrip(corner.x + 3, corner.y + 1, 1, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    e.MoveGrip(side.x + 3 + 2, side.y + 1, -1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(data.position.x, 5, kTol);
+    EXPECT_NEAR(data.position.y, 1, kTol);
+    EXPECT_NEAR(data.width, 10, kTol);
+    EXPECT_NEAR(data.height, 4, kTol);
+
+    CSnapPointList snaps;
+    ASSERT_TRUE(e.SnapCentres(5.5, 1, 2, snaps));
+    EXPECT_NEAR(snaps[0]->x, 5, kTol);
+    EXPECT_NEAR(snaps[0]->y, 1, kTol);
+}
+
+TEST(PicturePayloadOps, ACornerDraggedAcrossTheOppositeOneMirrorsThePicture)
+{
+    // Unlike a rich-text frame, the picture keeps the dragged corner's side.
+    CElement e;
+    Picture(e, 0, 0, 10, 4);
+    e.MoveGrip(-7, -4, 1, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const CImageData& data = *e.GetImageData();
+    EXPECT_NEAR(data.width, -2, kTol);
+    EXPECT_NEAR(data.height, -2, kTol);
+    EXPECT_NEAR(data.Corner(1).x, -7, kTol);
+    EXPECT_NEAR(data.Corner(1).y, -4, kTol);
+    ExpectCornersOnFrame(e);
 }
 
 TEST(PrintLayoutPayloadOps, AFreeLayoutMovesAndOffersItsCorners)

@@ -213,3 +213,125 @@ TEST(PrintLayout, RecordRoundTripsAndATruncatedOneFails)
         EXPECT_NE(truncated.ReadRecord(&part, "V0.03", 0), CElement::RecordStatus::Ok) << cut;
     }
 }
+
+namespace {
+
+CDoubleRect PagesExtents(CPrintLayoutData& layout)
+{
+    layout.pages->RecalcExtents(false);
+    return layout.pages->GetExtents(false);
+}
+
+} // namespace
+
+TEST(PrintLayout, ExtentsGripsOfUncentredPagesShiftThePagesWhereTheyAreDragged)
+{
+    FixedPrinter printer;
+    PrinterScope scope(&printer);
+    for (double rotation : {0.0, 0.5}) {
+        SCOPED_TRACE(rotation);
+        CDDKCurves list;
+        CElement& area = *list.AddNew();
+        area.MakeDefaultPrintLayout(&list);
+        CPrintLayoutData& layout = LayoutOf(area);
+        layout.printFullDrawing = 0;
+        layout.areaWidth = 500.0;
+        layout.areaHeight = 150.0;
+        layout.scale = 2.0; // a drawing length is twice its paper length
+        layout.unitFactor = 1.0;
+        layout.rotation = rotation;
+        area.BuildPrintLayoutFrame(&list, nullptr);
+        area.BuildPrintLayoutPages(nullptr);
+        CPointList grips;
+        area.GetGrips(&grips, true);
+        EXPECT_EQ(grips.size(), 4u); // centred pages offer no extents grips
+
+        layout.centred = 0;
+        area.BuildPrintLayoutPages(nullptr);
+        const CDoubleRect before = PagesExtents(layout);
+        area.GetGrips(&grips, true);
+        ASSERT_EQ(grips.size(), 12u);
+        const double cx = (before.left + before.right) / 2, cy = (before.top + before.bottom) / 2;
+        const double expected[8][2] = {
+            {before.left, before.top},    {before.right, before.top}, {before.right, before.bottom},
+            {before.left, before.bottom}, {cx, before.top},           {before.right, cy},
+            {cx, before.bottom},          {before.left, cy}};
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_NEAR(grips[4 + i]->x, expected[i][0], 1e-9) << i;
+            EXPECT_NEAR(grips[4 + i]->y, expected[i][1], 1e-9) << i;
+            EXPECT_EQ(grips[4 + i]->flag, 1);
+        }
+
+        // The right middle dragged by (6, -4): the pages built again lie there.
+        const CPointListPoint centre = layout.centre;
+        area.MoveGrip(grips[9]->x + 6, grips[9]->y - 4, 9, -1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr);
+        EXPECT_EQ(layout.centred, 0);
+        area.BuildPrintLayoutPages(nullptr);
+        const CDoubleRect after = PagesExtents(layout);
+        EXPECT_NEAR(after.left, before.left + 6, 1e-9);
+        EXPECT_NEAR(after.right, before.right + 6, 1e-9);
+        EXPECT_NEAR(after.top, before.top - 4, 1e-9);
+        EXPECT_NEAR(after.bottom, before.bottom - 4, 1e-9);
+        // The frame stays.
+        EXPECT_EQ(layout.centre.x, centre.x);
+        EXPECT_EQ(layout.centre.y, centre.y);
+        EXPECT_EQ(layout.areaWidth, 500.0);
+    }
+}
+
+TEST(PrintLayout, SideAndCentreGripsResizeOrMoveAFreeFrame)
+{
+    struct Case {
+        const char* name;
+        bool named, turned;
+        int grip;
+        double x, y;
+        double width, height, cx, cy; // paper sizes, centre in the drawing
+    };
+    // The frame: 40 x 20 paper units drawn twice as large about the origin,
+    // side 0 its top, side 1 its right (its top when turned a quarter).
+    const Case cases[] = {
+        {"top up", false, false, 0, 3, 26, 40, 23, 0, 3},
+        {"right out", false, false, 1, 50, 7, 45, 20, 5, 0},
+        {"bottom down", false, false, 2, 0, -30, 40, 25, 0, -5},
+        {"left across the right stays one unit wide", false, false, 3, 60, 0, 1, 20, 39, 0},
+        {"centre", false, false, 4, 7, 8, 40, 20, 7, 8},
+        {"turned right side out", false, true, 1, 5, 50, 45, 20, 0, 5},
+        {"named layout moves", true, false, 1, 50, 7, 40, 20, 10, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDDKCurves list;
+        CElement& area = *list.AddNew();
+        area.MakeDefaultPrintLayout(&list);
+        CPrintLayoutData& layout = LayoutOf(area);
+        area.BuildSecondaryGrips(nullptr);
+        EXPECT_TRUE(area.gripCache.empty()); // a frame built from the extents has none
+        layout.printFullDrawing = 0;
+        if (!c.named)
+            layout.name.clear();
+        layout.areaWidth = 40.0;
+        layout.areaHeight = 20.0;
+        layout.scale = 2.0;
+        layout.unitFactor = 1.0;
+        layout.centre = CPointListPoint(0.0, 0.0);
+        layout.rotation = c.turned ? 1.570796326794897 : 0.0;
+        area.BuildPrintLayoutFrame(&list, nullptr);
+        area.BuildSecondaryGrips(nullptr);
+        ASSERT_EQ(area.gripCache.size(), 5u);
+        area.MoveGrip(c.x, c.y, -1, c.grip, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_NEAR(layout.areaWidth, c.width, 1e-9);
+        EXPECT_NEAR(layout.areaHeight, c.height, 1e-9);
+        EXPECT_NEAR(layout.centre.x, c.cx, 1e-9);
+        EXPECT_NEAR(layout.centre.y, c.cy, 1e-9);
+        // The frame is built again: its box spans the new size about the centre.
+        CDoubleRect box;
+        area.GetBoundingRect(box);
+        const double w = 2 * (c.turned ? c.height : c.width), h = 2 * (c.turned ? c.width : c.height);
+        EXPECT_NEAR(box.Width(), w, 1e-9);
+        EXPECT_NEAR(box.Height(), h, 1e-9);
+        EXPECT_NEAR(box.left + w / 2, c.cx, 1e-9);
+        EXPECT_NEAR(box.bottom + h / 2, c.cy, 1e-9);
+    }
+}

@@ -1,10 +1,13 @@
 // What touching a text or a dimension means beyond its outline: a text only
 // on its glyphs; a dimension also inside its text frame, on a drawn frame,
-// and the round kinds at their centre.
+// and the round kinds at their centre; a leader also on its annotation.
 #include "drawing/annotation/ArcLikeDimension.h"
 #include "drawing/annotation/RadialDimension.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DashPath.h"
 
 #include <cmath>
 
@@ -53,4 +56,26 @@ bool CRadialDimData::HitTest(CElement& element, double x, double y, double toler
 {
     return curveHit || NearCentre(centre, x, y, tolerance) ||
            CDimensionData::HitTest(element, x, y, tolerance, false);
+}
+
+bool CLeaderData::HitTest(CElement&, double x, double y, double reach, bool curveHit)
+{
+    if (curveHit)
+        return true;
+    // The generated texts and tolerance frame are current only while the
+    // line's dash path is: both are built together and dropped on a change.
+    if (!dashPath->pieces.empty()) {
+        const CDoubleRect extents = generated->GetExtents(false);
+        if (!extents.IsNull() && extents.ContainsPoint(x, y))
+            return true;
+    }
+    const GkCurve* box = frameCurve;
+    if (!box)
+        return false;
+    if (CElement::CurveContainsPoint(box, x, y))
+        return true;
+    if (settings.frameText == 0)
+        return false;
+    GkPoint q{x, y};
+    return gk_curve_hit_test(box, &q, reach, nullptr, nullptr);
 }

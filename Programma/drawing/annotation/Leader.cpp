@@ -256,6 +256,7 @@ bool CElement::BuildKind23Generated(CDrawCanvas& canvas)
     if (std::fabs(data->textAngle) > 0.0)
         for (CElement* e : *data->generated)
             RotateGenerated(*e, L, data->textAngle);
+    data->generated->RecalcExtents(false);
 
     int color = -1;
     CLineType* lineType = nullptr;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCadDrawing;
 class CDDKCurves;
@@ -39,6 +40,15 @@ public:
     bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
     bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
     bool Transform(CElement& element, const CTransform2D& t) override;
+    // Picked where one of the loaded entities is; one grip at the insertion
+    // point that carries the reference, and a handle that turns it about
+    // that point; the insertion snap (ExternalReferenceOps.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
+    void GetGrips(CElement& element, CPointList& grips) override;
+    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
+    bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& points) override;
 
     // A point p of the referenced drawing lands at own(scale · (p - base)).
     void GetTransform(CTransform2D& out) const;

@@ -54,8 +54,9 @@ CLeaderData::CLeaderData(const CLeaderData& other)
     : CElementPayload(other), points(other.points), isSpline(other.isSpline), settings(other.settings),
       textLines(other.textLines),
       tolerance(other.tolerance ? std::make_unique<CToleranceSpec>(*other.tolerance) : nullptr),
-      textAngle(other.textAngle), dimStyle(other.dimStyle), generated(std::make_unique<CDDKCurves>()),
-      dashPath(std::make_unique<CDashPath>())
+      textAngle(other.textAngle), dimStyle(other.dimStyle),
+      frameCurve(other.frameCurve ? gk_curve_copy(other.frameCurve) : nullptr),
+      generated(std::make_unique<CDDKCurves>()), dashPath(std::make_unique<CDashPath>())
 {
     for (CElement* e : *other.generated)
         generated->AddCopy(*e, -999);

@@ -64,6 +64,10 @@ public:
     bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
     bool Scale(CElement& element, const CPointListPoint& base, double factor) override;
     bool Transform(CElement& element, const CTransform2D& t) override;
+    // Beyond its line: inside the generated texts' and frame's extents, inside
+    // the box around the text, and on that box when it is drawn
+    // (AnnotationHitTest.cpp).
+    bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
     // Every point; between them the midpoints of a straight leader
     // (AnnotationGrips.cpp).
     void GetGrips(CElement& element, CPointList& grips) override;

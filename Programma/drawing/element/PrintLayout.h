@@ -34,11 +34,22 @@ public:
     // A frame that follows the drawing's extents stays where it is built;
     // else the position moves and the frame is built again.
     void Move(CElement& element, double dx, double dy) override;
-    // The page frame corners; movable only when the frame is not built from the extents.
+    // The page frame corners, movable only when the frame is not built from
+    // the extents; then, when the pages are not centred, the corners and side
+    // middles of the tiling pages' extents.
     void GetGrips(CElement& element, CPointList& grips) override;
     // Corner drags: a named layout moves with the corner; an unnamed one keeps
-    // the opposite corner and takes its new size in paper units.
+    // the opposite corner and takes its new size in paper units. Dragging the
+    // pages' extents shifts the pages by their offsets.
     void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
+    // The frame's side middles and its centre, unless the frame is built
+    // from the extents.
+    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
+    // Sides: the opposite side stays and the paper size follows; the centre
+    // moves the frame. A named layout moves as a whole.
+    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
+    // Whether the tiling pages' extents offer grips.
+    bool HasExtentsGrips() const;
 
     std::string name;
     std::string description;

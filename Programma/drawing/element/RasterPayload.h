@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/PointListPoint.h"
-#include "core/Transform2D.h"
-#include "drawing/element/ElementPayload.h"
+#include "drawing/element/FramedPayload.h"
 
 #include <QImage>
 
@@ -15,7 +13,7 @@
 // bytes are kept as read (from the record or the file) and written back
 // unchanged, since re-encoding would lose quality or fail for formats Qt
 // cannot write.
-class CImageData : public CElementPayload
+class CImageData : public CFramedPayload
 {
 public:
     std::unique_ptr<CElementPayload> Clone() const override;
@@ -25,23 +23,16 @@ public:
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     bool Transform(CElement& element, const CTransform2D& transform) override;
 
-    // --- the hooks of the geometry operations (RasterPayloadOps.cpp); each
-    // change of the placement rebuilds the frame from it ---
+    // --- the hooks of the geometry operations (RasterPayloadOps.cpp; the
+    // grips and their drags are the framed payload's); each change of the
+    // placement rebuilds the frame from it ---
     bool GetInsertionPoint(double* x, double* y) const override;
-    void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
-    // Side midpoints 0 to 3, the position (4) and the rotation handle (5).
-    void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
-    void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
     void Move(CElement& element, double dx, double dy) override;
     bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
     bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
     bool ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy) override;
-    bool SnapPoints(CElement& element, uint32_t type, std::vector<GkPoint>& points) override;
-    // Frame corner i (0 to 3: top left, top right, bottom right, bottom left
-    // before the turn), as the frame is built.
-    CPointListPoint Corner(int i) const;
     // A non-zero reserved value keeps the picture's proportions on grip drags.
-    bool KeepsProportions() const { return reserved != 0; }
+    bool KeepsProportions() const override { return reserved != 0; }
 
     void ReleaseImage();
     // Decodes bytes as a picture in the format of the file name's extension;
@@ -54,15 +45,15 @@ public:
     // stores none.
     double StoredDpi() const;
 
-    CPointListPoint position{0.0, 0.0, 1};
-    double width = 100.0;
-    double height = 100.0;
-    double angle = 0.0;
     std::string fileName;
     int32_t embedded = 0;
     int32_t reserved = 0;
     QImage image;
     std::vector<char> encoded;
-    CTransform2D transform;
     double aspect = 1.0;
+
+protected:
+    bool RebuildFrame(CElement& element) override;
+    bool SignedCornerSizes() const override { return true; }
+    double Proportion() const override { return aspect; }
 };

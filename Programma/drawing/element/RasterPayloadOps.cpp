@@ -1,10 +1,8 @@
 // What the geometry operations ask of a picture's payload: its placement
-// follows moves, mirrors, turns, scaling and corner drags.
+// follows moves, mirrors, turns and scaling.
 #include "drawing/element/RasterPayload.h"
 
-#include "core/PointList.h"
 #include "drawing/element/Element.h"
-#include "drawing/list/SnapPointList.h"
 #include "drawing/ops/ElementOps.h"
 
 #include <cmath>
@@ -23,20 +21,6 @@ double NormalizedTurn(double angle)
 
 } // namespace
 
-CPointListPoint CImageData::Corner(int i) const
-{
-    static constexpr double kSigns[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
-    const double* s = kSigns[((i % 4) + 4) % 4];
-    const double lx = s[0] * width / 2, ly = s[1] * height / 2;
-    const double c = std::cos(angle), sn = std::sin(angle);
-    CPointListPoint p(lx * c - ly * sn, lx * sn + ly * c, 1);
-    CTransform2D place = transform;
-    place.Translate(position.x, position.y);
-    place.TransformPoint(&p);
-    p.flag = 1;
-    return p;
-}
-
 bool CImageData::GetInsertionPoint(double* x, double* y) const
 {
     if (x)
@@ -46,108 +30,9 @@ bool CImageData::GetInsertionPoint(double* x, double* y) const
     return true;
 }
 
-void CImageData::MoveGrip(CElement& element, const CGripDrag& drag, int index)
+bool CImageData::RebuildFrame(CElement& element)
 {
-    if (index < 0 || index > 3)
-        return;
-    const double x = drag.x, y = drag.y;
-    if (!transform.IsIdentity()) {
-        const CPointListPoint grip = Corner(index);
-        element.Move(x - grip.x, y - grip.y);
-        return;
-    }
-    const CPointListPoint o = Corner(index + 2);
-    if (KeepsProportions()) {
-        const double l = std::hypot(x - o.x, y - o.y);
-        const double psi = std::atan2(o.y - position.y, o.x - position.x);
-        const double w = std::fabs(l * std::cos(psi - angle)), h = std::fabs(l * std::sin(psi - angle));
-        const double area = w * h;
-        const double r = aspect > 0 ? aspect : 1.0;
-        const double newWidth = std::sqrt(area * r);
-        if (!(newWidth > 0) || !std::isfinite(newWidth))
-            return;
-        // The new centre: half the drag distance from the fixed corner towards the old centre.
-        const double toCentre = std::atan2(position.y - o.y, position.x - o.x);
-        width = newWidth;
-        height = area / newWidth;
-        position.x = o.x + l / 2 * std::cos(toCentre);
-        position.y = o.y + l / 2 * std::sin(toCentre);
-    } else {
-        // The opposite corner stays; the sizes keep the signs of the dragged corner's side.
-        static constexpr double kSigns[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
-        const double cx = (o.x + x) / 2, cy = (o.y + y) / 2;
-        const double l = std::hypot(x - cx, y - cy);
-        const double phi = std::atan2(y - cy, x - cx) - angle;
-        width = kSigns[index][0] * 2 * l * std::cos(phi);
-        height = kSigns[index][1] * 2 * l * std::sin(phi);
-        position.x = cx;
-        position.y = cy;
-    }
-    element.RebuildImageFrame();
-}
-
-namespace {
-
-CPointListPoint Midpoint(const CPointListPoint& a, const CPointListPoint& b)
-{
-    return CPointListPoint((a.x + b.x) / 2, (a.y + b.y) / 2, 1);
-}
-
-} // namespace
-
-void CImageData::BuildSecondaryGrips(CElement&, CDrawCanvas*, CPointList& grips)
-{
-    for (int i = 0; i < 4; ++i) {
-        const CPointListPoint m = Midpoint(Corner(i), Corner(i + 1));
-        grips.AddPoint(m.x, m.y, 1);
-    }
-    grips.AddPoint(position.x, position.y, 1);
-    grips.AddPoint(position.x + width / 3 * std::cos(angle), position.y + width / 3 * std::sin(angle), 1);
-}
-
-void CImageData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
-{
-    const double x = drag.x, y = drag.y;
-    const double c = std::cos(angle), s = std::sin(angle);
-    if (index == 4) {
-        position = CPointListPoint(x, y, 1);
-    } else if (index == 5) {
-        if (std::hypot(x - position.x, y - position.y) > 0)
-            angle = std::atan2(y - position.y, x - position.x);
-    } else if (index >= 0 && index < 4 && transform.IsIdentity()) {
-        const double r = aspect > 0 ? aspect : 1.0;
-        const bool vertical = index == 0 || index == 2;
-        if (KeepsProportions()) {
-            if (vertical) {
-                height = index == 0 ? 2 * (y - position.y) : 2 * (position.y - y);
-                width = r * height;
-            } else {
-                width = index == 1 ? 2 * (x - position.x) : 2 * (position.x - x);
-                height = width / r;
-            }
-        } else {
-            // The opposite side stays; the dragged one follows the drag along the local axis.
-            const CPointListPoint m = Midpoint(Corner(index), Corner(index + 1));
-            const CPointListPoint fixed = Midpoint(Corner(index + 2), Corner(index + 3));
-            const double sign = index < 2 ? 1.0 : -1.0;
-            if (vertical) {
-                height += sign * ((y - m.y) * c - (x - m.x) * s);
-                position.x = fixed.x - sign * height / 2 * s;
-                position.y = fixed.y + sign * height / 2 * c;
-            } else {
-                width += sign * ((x - m.x) * c + (y - m.y) * s);
-                position.x = fixed.x + sign * width / 2 * c;
-                position.y = fixed.y + sign * width / 2 * s;
-            }
-        }
-    } else if (index >= 0 && index < 4) {
-        const CPointListPoint m = Midpoint(Corner(index), Corner(index + 1));
-        element.Move(x - m.x, y - m.y);
-        return;
-    } else {
-        return;
-    }
-    element.RebuildImageFrame();
+    return element.RebuildImageFrame();
 }
 
 void CImageData::Move(CElement&, double dx, double dy)
@@ -187,13 +72,5 @@ bool CImageData::ScaleXY(CElement& element, const CPointListPoint& base, double 
     CElement::ScalePointXY(base, sx, sy, position);
     reserved = 0;
     element.RebuildImageFrame();
-    return true;
-}
-
-bool CImageData::SnapPoints(CElement&, uint32_t type, std::vector<GkPoint>& points)
-{
-    if (type != SNAP_CENTER)
-        return false;
-    points.push_back(GkPoint{position.x, position.y});
     return true;
 }

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-CRichTextData::CRichTextData(const CRichTextData& other) : CElementPayload(other)
+CRichTextData::CRichTextData(const CRichTextData& other) : CFramedPayload(other)
 {
     *this = other;
 }
@@ -17,15 +17,11 @@ CRichTextData& CRichTextData::operator=(const CRichTextData& other)
     if (this == &other)
         return *this;
     Free();
+    CFramedPayload::operator=(other);
     document = other.document;
-    position = other.position;
-    width = other.width;
-    height = other.height;
-    angle = other.angle;
     textScale = other.textScale;
     margin = other.margin;
     opaque = other.opaque;
-    transform = other.transform;
     return *this;
 }
 
@@ -78,6 +74,11 @@ bool CRichTextData::Build(CElement& element)
     for (double v : {position.x, position.y, width, height, angle, textScale, margin})
         if (!std::isfinite(v))
             return false;
+    return element.RebuildRichTextFrame();
+}
+
+bool CRichTextData::RebuildFrame(CElement& element)
+{
     return element.RebuildRichTextFrame();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/PointListPoint.h"
-#include "core/Transform2D.h"
-#include "drawing/element/ElementPayload.h"
+#include "drawing/element/FramedPayload.h"
 
 #include <QPicture>
 
@@ -10,8 +8,9 @@
 #include <string>
 
 // Kind 15: a frame showing a rich-text document. The document's bytes are
-// kept and written back unchanged; the rendering is a cached picture.
-class CRichTextData : public CElementPayload
+// kept and written back unchanged; the rendering is a cached picture. Its
+// grips and their drags are the framed payload's.
+class CRichTextData : public CFramedPayload
 {
 public:
     CRichTextData() = default;
@@ -45,15 +44,13 @@ public:
     double pageWidth = 0.0;
     double pageHeight = 0.0;
 
-    CPointListPoint position{0.0, 0.0, 1};
-    double width = 100.0;
-    double height = 100.0;
-    double angle = 0.0;
     // The page is (width / text scale) by (height / text scale): larger
     // values show larger text.
     double textScale = 1.0;
     // Inner margin in percent of the frame's device size.
     double margin = 1.0;
     int32_t opaque = 1;
-    CTransform2D transform;
+
+protected:
+    bool RebuildFrame(CElement& element) override;
 };
