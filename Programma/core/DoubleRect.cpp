@@ -63,6 +63,17 @@ void CDoubleRect::Union(const CDoubleRect& a, const CDoubleRect& b)
     bottom = std::min(a.bottom, b.bottom);
 }
 
+void CDoubleRect::Include(const CDoubleRect& other)
+{
+    if (other.IsNull())
+        return;
+    if (IsNull()) {
+        Set(other.left, other.top, other.right, other.bottom);
+        return;
+    }
+    Union(*this, CDoubleRect().Set(other.left, other.top, other.right, other.bottom));
+}
+
 bool CDoubleRect::ContainsPoint(double x, double y) const
 {
     return left - kContainMargin < x && x < right + kContainMargin && bottom - kContainMargin < y &&

@@ -37,6 +37,9 @@ public:
     // this = the smallest rectangle holding both; a null operand counts as the
     // origin.
     void Union(const CDoubleRect& a, const CDoubleRect& b);
+    // Grows this to hold other in normal form; a null rectangle on either
+    // side counts as nothing.
+    void Include(const CDoubleRect& other);
 
     // Strictly inside the rectangle widened by 0.001 on every side.
     bool ContainsPoint(double x, double y) const;

@@ -308,3 +308,23 @@ TEST(Leader, WriteFrameFuzzSeeds)
         fclose(f);
     }
 }
+
+TEST(Leader, BoundingRectHoldsItsTextAndGeneratedPieces)
+{
+    CLeaderSettings settings;
+    settings.frameText = 1;
+    CElement leader;
+    leader.MakeLeader(Points({{0, 0}, {10, 10}}), false, LeaderStyle(), settings);
+    leader.GetLeaderData()->textLines = {"Former F3", "ply 3 mm"};
+    leader.RebuildKind23();
+    Generate(leader);
+    CDoubleRect box;
+    leader.GetBoundingRect(box);
+    const GkBox& text = leader.GetLeaderData()->frameCurve->box;
+    EXPECT_LE(box.right, text.max.x + 1e-9);
+    EXPECT_GE(box.right, text.max.x - 1e-9);
+    EXPECT_GT(box.right, 20.0);
+    const CDoubleRect generated = leader.GetLeaderData()->generated->GetExtents(false);
+    EXPECT_GE(box.top, generated.top - 1e-9);
+    EXPECT_LE(box.bottom, 0.0);
+}

@@ -236,3 +236,25 @@ TEST_F(LinearFixture, TextBesideAnExtensionLineKeepsTheArrowRoom)
         EXPECT_POINT(d->inner2, 50 + shift + t / 2, 20);
     }
 }
+
+TEST_F(LinearFixture, BoundingRectHoldsTheTextAndLinesOutsideTheCurve)
+{
+    // The text stands beside the first extension line, far outside the
+    // definition points: extents, culling and picking must still see it.
+    CLinearDimData* d = Make(Pt(0, 0), Pt(4, 0), Pt(-30, 20), 1);
+    CDoubleRect box;
+    element.GetBoundingRect(box);
+    ASSERT_TRUE(element.BuildKind17Pieces(nullptr));
+    for (const DimPoint& p : d->textBox)
+        EXPECT_TRUE(box.left <= p.x + 1e-9 && p.x <= box.right + 1e-9 && box.bottom <= p.y + 1e-9 &&
+                    p.y <= box.top + 1e-9)
+            << p.x << " " << p.y;
+    EXPECT_GE(box.top, 20.0);
+    // Measuring builds nothing that the drawing would then take as current.
+    element.Invalidate();
+    CDoubleRect again;
+    element.GetBoundingRect(again);
+    EXPECT_TRUE(d->textBox.empty());
+    EXPECT_DOUBLE_EQ(again.left, box.left);
+    EXPECT_DOUBLE_EQ(again.top, box.top);
+}

@@ -434,3 +434,28 @@ TEST(PathText, SmallTextsDrawOnlyTheirPath)
         }
     }
 }
+
+TEST(PathText, BoundingRectStandsTheTextHeightAroundThePath)
+{
+    CElement path;
+    path.SetLine(0, 0, 200, 0);
+    path.SetCurve(path.DetachCurve(), false, ELEM_LINE);
+    const CTextStyle style = ArialStyle(8.0f);
+    CPathTextDescriptor d;
+    d.text = "ABC";
+    d.height = 8.0;
+    d.alignment = 2;
+    d.style = &style;
+    d.path = &path;
+    CElement text;
+    text.MakeTextFrom(d);
+    ASSERT_EQ(text.GetKind(), ELEM_TEXT2);
+    CDoubleRect curve;
+    path.GetBoundingRect(curve);
+    CDoubleRect box;
+    text.GetBoundingRect(box);
+    const double h = double(text.GetTextData()->style.height);
+    EXPECT_GT(h, 0.0);
+    EXPECT_NEAR(box.top, text.GetCurve(0)->box.max.y + h, 1e-9);
+    EXPECT_NEAR(box.left, text.GetCurve(0)->box.min.x - h, 1e-9);
+}

@@ -76,6 +76,7 @@ public:
     // --- CElementPayload ---
     void FreeCachedGeometry() override { textBox.clear(); }
     double MeasuredLength() const override { return measured; }
+    void GrowBoundingRect(CElement& element, CDoubleRect& rect) override;
     void Draw(CDrawCanvas& canvas, CElement& element) override { DrawDimension(canvas, element); }
     CDimStyle* GetDimStyle() override { return &style; }
     void RegenerateDimension(CElement& element) override { Regenerate(element); }

@@ -308,6 +308,8 @@ void CElement::GetBoundingRect(CDoubleRect& out)
     if (!curve || IsInfiniteLine())
         return;
     out = CDoubleRect(curve->box.min.x, curve->box.max.y, curve->box.max.x, curve->box.min.y);
+    if (m_payload)
+        m_payload->GrowBoundingRect(*this, out);
 }
 
 double CElement::GetRelativeTolerance()

@@ -11,6 +11,7 @@ class CDashPath;
 
 class CDDKCurves;
 class CDimStyle;
+class CDoubleRect;
 class CDrawCanvas;
 class CDDKCurves;
 class CElement;
@@ -48,6 +49,9 @@ public:
     virtual void WriteRecord(CFile* file, CElement&) const { Write(file); }
     // The length value that texts, dimensions and attributes keep.
     virtual double MeasuredLength() const { return 0.0; }
+    // Grows the element's bounding rectangle (its curve's box) by what the
+    // kind draws beyond its curve.
+    virtual void GrowBoundingRect(CElement&, CDoubleRect&) {}
     // The enclosed area of kinds that measure it from their payload.
     virtual double MeasuredArea(CElement&) const { return 0.0; }
     // Drops geometry the payload derives from its data.

@@ -50,6 +50,7 @@ public:
     bool Read(CFile* file) override;
     bool Build(CElement& element) override;
     void FreeCachedGeometry() override;
+    void GrowBoundingRect(CElement& element, CDoubleRect& rect) override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CDimStyle* GetDimStyle() override { return &dimStyle; }
     void RegenerateDimension(CElement& element) override;

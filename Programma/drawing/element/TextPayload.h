@@ -25,6 +25,7 @@ public:
     bool Read(CFile* file) override;
     bool Build(CElement& element) override;
     double MeasuredLength() const override { return width; }
+    void GrowBoundingRect(CElement& element, CDoubleRect& rect) override;
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CTextStyle* GetTextStyle() override { return &style; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DoubleRect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -73,6 +75,9 @@ public:
     // colour and weight of those after it (negative: the defaults). Fills
     // and characters are not exploded. Returns the number added.
     int Explode(CDDKCurves& target, int defaultColor, int16_t layer, int defaultWeight) const;
+    // The box of the lines, arcs, circles and character places; the null
+    // rectangle for a path without them.
+    CDoubleRect GetBounds() const;
 
     std::vector<CDashPiece> pieces;
     double originX = 0.0;
