@@ -213,8 +213,14 @@ void CNewMDIFrameWnd::InstallAccelerators(const CAcceleratorTable* table)
 {
     if (m_activeAccelerators == table && !m_shortcuts.empty())
         return;
-    for (QShortcut* shortcut : m_shortcuts)
-        delete shortcut;
+    // The keys of the window left behind go later: the frame may be hiding
+    // its children right now (closing with a document open), and a child
+    // deleted under that walk crashes it.
+    for (QShortcut* shortcut : m_shortcuts) {
+        shortcut->setEnabled(false);
+        shortcut->disconnect(this);
+        shortcut->deleteLater();
+    }
     m_shortcuts.clear();
     m_activeAccelerators = table;
     SetMainAccelerators(table);
