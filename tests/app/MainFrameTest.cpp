@@ -76,7 +76,9 @@ TEST_F(MainFrameTest, OnlyTheMainToolbarShowsWithoutADocument)
 {
     CNewMDIFrameWnd frame;
     ASSERT_TRUE(frame.LoadFrame(128));
-    ShowToolbar(&frame, 325, 1); // remembered as shown from an earlier session
+    // Remembered from an earlier session: the format bar shown, the main bar hidden.
+    ShowToolbar(&frame, 325, 1);
+    SetToolbarShown(128, 0);
     CreateMainToolbars(&frame);
     InstallToolbarIdleRule(&frame);
     frame.show();
@@ -201,6 +203,8 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart)
         CreateMainToolbars(&frame);
         EXPECT_FALSE(RestoreFrameLayout(&frame, 900)); // first start
         frame.addToolBar(Qt::RightToolBarArea, CToolBarEx::FindToolBar(&frame, 128));
+        // Saved while a drawing's bars showed and the main bar did not.
+        ShowDocumentToolbars(&frame, 1);
         SaveFrameLayout(&frame);
     }
     CNewMDIFrameWnd frame;
@@ -208,6 +212,8 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart)
     CreateMainToolbars(&frame);
     EXPECT_TRUE(RestoreFrameLayout(&frame, 900));
     EXPECT_EQ(frame.toolBarArea(CToolBarEx::FindToolBar(&frame, 128)), Qt::RightToolBarArea);
+    frame.show();
+    EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
 }
 
 TEST_F(MainFrameTest, PreviewSwitchesAndStatusPanes)
