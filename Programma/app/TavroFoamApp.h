@@ -43,6 +43,9 @@ public:
     // in the recent files; a missing file or an unknown type is ignored.
     bool OpenDocumentFile(const std::string& path);
     const QStringList& GetRecentFiles() const { return m_recentFiles; }
+    // Opens the recent file at index (0 the latest); one that cannot be
+    // opened leaves the list, reported when it no longer exists.
+    bool OpenRecentFile(int index);
 
     // New documents.
     void NewDocumentOfTemplate(int position);

@@ -267,6 +267,8 @@ void CNewMDIFrameWnd::UpdateMenuCommands(CNewMenu* popup)
 {
     if (!popup || !popup->GetMenu())
         return;
+    if (m_popupHook)
+        m_popupHook(popup);
     for (QAction* action : popup->GetMenu()->actions())
         UpdateAction(action);
 }
