@@ -216,6 +216,31 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart)
     EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
 }
 
+TEST_F(MainFrameTest, ToolbarButtonsDescribeThemselvesInTheMessagePane)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    auto* status = new CControlStatusBar;
+    status->SetIndicators({0});
+    frame.setStatusBar(status);
+    CreateMainToolbars(&frame);
+    frame.show();
+    const CToolBarEx* bar = CToolBarEx::FindToolBar(&frame, 128);
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->property("cmdId").toUInt() == 32797)
+            button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_EQ(status->GetPaneText(0), QStringLiteral("New CAD drawing"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    EXPECT_TRUE(status->GetPaneText(0).isEmpty());
+}
+
 TEST_F(MainFrameTest, PreviewSwitchesAndStatusPanes)
 {
     CNewMDIFrameWnd frame;

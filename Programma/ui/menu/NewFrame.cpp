@@ -309,6 +309,7 @@ QToolBar* CNewMDIFrameWnd::CreateResourceToolBar(int toolbarId, const QString& c
         QAction* action = toolBar->addAction(CommandToolTip(id));
         action->setProperty("cmdId", id);
         action->setToolTip(CommandToolTip(id));
+        action->setStatusTip(CommandToolTip(id));
         if (icons && icons->FindIndex(id) >= 0)
             action->setIcon(icons->GetIcon(icons->FindIndex(id)));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
