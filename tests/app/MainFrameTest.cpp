@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/FrameTitle.h"
 #include "app/MainFrame.h"
 #include "core/ProgramGlobals.h"
 #include "core/SystemFunctions.h"
@@ -239,6 +240,36 @@ TEST_F(MainFrameTest, ToolbarButtonsDescribeThemselvesInTheMessagePane)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(button, &leave);
     EXPECT_TRUE(status->GetPaneText(0).isEmpty());
+}
+
+TEST_F(MainFrameTest, TitleNamesTheActiveDocument)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    new CFrameTitle(&frame, frame.GetMdiArea(), QStringLiteral("TavroFoam"));
+    frame.show();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam"));
+    CNewMultiDocTemplate cad(278);
+    CNewMDIChildWnd* first = frame.CreateChild(&cad, new QLabel, QStringLiteral("wing.mk1"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - wing.mk1"));
+    first->setWindowTitle(QStringLiteral("wing.mk1 *"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - wing.mk1 *"));
+
+    CNewMDIChildWnd* second = frame.CreateChild(&cad, new QLabel, QStringLiteral("tail.mk1"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - tail.mk1"));
+    // Maximised, the document's name goes in brackets, once.
+    second->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - [tail.mk1]"));
+    second->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - tail.mk1"));
+    frame.GetMdiArea()->setActiveSubWindow(first);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - wing.mk1 *"));
+
+    frame.GetMdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam"));
 }
 
 TEST_F(MainFrameTest, PreviewSwitchesAndStatusPanes)
