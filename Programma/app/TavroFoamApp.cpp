@@ -128,6 +128,13 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
         return false;
     }
     connect(m_instance.get(), &CSingleInstance::PathReceived, this, [this](const QString& path) {
+        if (!m_frame) {
+            // Still starting (a start-up question is open): the file opens
+            // with the others once the main frame is there.
+            if (QFileInfo(path).isFile())
+                m_filesToReopen.push_back(path.toStdString());
+            return;
+        }
         OpenDocumentFile(path.toStdString());
         if (m_frame) {
             m_frame->raise();

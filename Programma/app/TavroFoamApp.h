@@ -106,7 +106,9 @@ public:
     // services; tests that record messages turn this off before start-up.
     bool m_bWindowServices = true;
 
-    // Drawings the crash check of this start offered to reopen and the user accepted.
+    // The files that open once the main frame is there: drawings the crash
+    // check offered to reopen, files named on the command line or handed
+    // over by a later start while this one was still starting.
     std::vector<std::string> m_filesToReopen;
 
 private:
