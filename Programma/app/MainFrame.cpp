@@ -107,6 +107,9 @@ QStringList RelatedToolbarCaptions(int toolbarId)
 
 void CreateMainToolbars(CNewMDIFrameWnd* frame)
 {
+    // The main toolbar starts shown even when the last session hid it:
+    // without it and without a document the frame would have no toolbar.
+    SetToolbarShown(kMainToolbar, 1);
     for (const SMainToolbar& toolbar : MainToolbars()) {
         CToolBarEx* bar = CreateFrameToolBar(frame, toolbar.id, GetToolbarCaption(toolbar.id),
                                              RelatedToolbarCaptions(toolbar.id));
@@ -207,12 +210,18 @@ bool RestoreFrameLayout(QMainWindow* frame, int screenHeight)
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(kBarStateSection));
+    bool restored = false;
     if (settings.value(QStringLiteral("Bars"), 0).toInt() != 0) {
         frame->restoreGeometry(settings.value(QStringLiteral("Geometry")).toByteArray());
-        return frame->restoreState(settings.value(QStringLiteral("State")).toByteArray());
+        restored = frame->restoreState(settings.value(QStringLiteral("State")).toByteArray());
+    } else {
+        ApplyDefaultLayout(frame, DefaultLayoutName(screenHeight));
     }
-    ApplyDefaultLayout(frame, DefaultLayoutName(screenHeight));
-    return false;
+    // The saved state also holds which bars showed when it was saved; with
+    // no document open only the main toolbar belongs on screen.
+    HideAllToolbars(frame);
+    ShowToolbar(frame, kMainToolbar, -2);
+    return restored;
 }
 
 void ApplyDefaultLayout(QMainWindow* frame, const QString& layoutName)

@@ -26,7 +26,7 @@ QStringList RelatedToolbarCaptions(int toolbarId);
 
 // Creates every toolbar (one that cannot be loaded is skipped), routes its
 // buttons through the frame, hosts the format combos on toolbars 325 and
-// 134, then shows only the main toolbar as remembered.
+// 134, then shows only the main toolbar, which is remembered as shown.
 void CreateMainToolbars(CNewMDIFrameWnd* frame);
 
 // Command ids of the combos hosted on the format toolbars.
@@ -66,7 +66,8 @@ void RemoveExtraStatusPanes(CControlStatusBar* bar);
 // The name of the default layout for a screen of that height.
 QString DefaultLayoutName(int screenHeight);
 // Restores the saved docking layout and window geometry; on the first start
-// applies the default layout for the screen. False when none was saved.
+// applies the default layout for the screen. Either way only the main toolbar
+// shows afterwards. False when no layout was saved.
 bool RestoreFrameLayout(QMainWindow* frame, int screenHeight);
 // Places the toolbars in the default layout of that name (L600, L768, L1024).
 void ApplyDefaultLayout(QMainWindow* frame, const QString& layoutName);

@@ -4,16 +4,19 @@
 #include "app/AppServices.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
+#include "app/FileDrop.h"
 #include "app/MainFrame.h"
 #include "app/ModelServices.h"
 #include "app/PrinterList.h"
 #include "app/PrinterSettingsRecord.h"
 #include "app/ProgramFolders.h"
+#include "app/RecentFileMenu.h"
 #include "app/SingleInstance.h"
 #include "core/CommandAliases.h"
 #include "core/CommandTable.h"
 #include "core/CrashHandler.h"
 #include "core/CrashReport.h"
+#include "core/FileException.h"
 #include "core/FileNames.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
@@ -42,7 +45,6 @@ namespace {
 
 CTavroFoamApp* g_theApp = nullptr;
 
-constexpr int kRecentFiles = 8;
 const char* const kRecentSection = "Recent File List";
 
 QSettings ApplicationSettings()
@@ -126,6 +128,13 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
         return false;
     }
     connect(m_instance.get(), &CSingleInstance::PathReceived, this, [this](const QString& path) {
+        if (!m_frame) {
+            // Still starting (a start-up question is open): the file opens
+            // with the others once the main frame is there.
+            if (QFileInfo(path).isFile())
+                m_filesToReopen.push_back(path.toStdString());
+            return;
+        }
         OpenDocumentFile(path.toStdString());
         if (m_frame) {
             m_frame->raise();
@@ -136,7 +145,7 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
 
     QSettings settings = ApplicationSettings();
     const int recent = settings.beginReadArray(QLatin1String(kRecentSection));
-    for (int i = 0; i < std::min(recent, kRecentFiles); ++i) {
+    for (int i = 0; i < std::min(recent, kRecentFileCount); ++i) {
         settings.setArrayIndex(i);
         m_recentFiles << settings.value(QStringLiteral("File")).toString();
     }
@@ -207,6 +216,14 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
             if (!path.isEmpty())
                 OpenDocumentFile(path.toStdString());
         });
+        // The File menu lists the recent files; choosing one opens it.
+        frame->SetPopupHook([this](CNewMenu* popup) { UpdateRecentFileMenu(popup, m_recentFiles); });
+        for (int i = 0; i < kRecentFileCount; ++i)
+            commands.SetHandler(ID_FILE_MRU_FILE1 + unsigned(i), [this, i] { OpenRecentFile(i); });
+        commands.SetUpdater(ID_FILE_MRU_FILE1,
+                            [this](QAction* action) { action->setEnabled(!m_recentFiles.isEmpty()); });
+        // Files dropped on the frame open as if chosen with Open.
+        AcceptDroppedFiles(frame, [this](const std::string& path) { OpenDocumentFile(path); });
         InstallFrameCommands(frame, {&m_nPreview3DResolution, &m_nRemoveNearlyVertical, &m_nDisable3D});
         InstallLanguageAndHelpCommands(frame);
         InstallOptionsCommands(frame);
@@ -280,7 +297,7 @@ void CTavroFoamApp::AddRecentFile(const std::string& path)
     const QString entry = QString::fromStdString(path);
     m_recentFiles.removeAll(entry);
     m_recentFiles.prepend(entry);
-    while (m_recentFiles.size() > kRecentFiles)
+    while (m_recentFiles.size() > kRecentFileCount)
         m_recentFiles.removeLast();
 }
 
@@ -292,6 +309,21 @@ bool CTavroFoamApp::OpenDocumentFile(const std::string& path)
     const std::string full = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
     AddRecentFile(full);
     return OpenDocumentWindow(m_frame, position, full) != nullptr;
+}
+
+bool CTavroFoamApp::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recentFiles.size())
+        return false;
+    const std::string path = m_recentFiles[index].toStdString();
+    if (OpenDocumentFile(path))
+        return true;
+    // A file that went away leaves the list, with the reason.
+    if (!QFileInfo::exists(m_recentFiles[index])) {
+        ReportFileException(path, CFileException(CFileException::fileNotFound, path));
+    }
+    m_recentFiles.removeAt(index);
+    return false;
 }
 
 void CTavroFoamApp::NewDocumentOfTemplate(int position)

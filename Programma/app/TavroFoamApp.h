@@ -43,6 +43,9 @@ public:
     // in the recent files; a missing file or an unknown type is ignored.
     bool OpenDocumentFile(const std::string& path);
     const QStringList& GetRecentFiles() const { return m_recentFiles; }
+    // Opens the recent file at index (0 the latest); one that cannot be
+    // opened leaves the list, reported when it no longer exists.
+    bool OpenRecentFile(int index);
 
     // New documents.
     void NewDocumentOfTemplate(int position);
@@ -103,7 +106,9 @@ public:
     // services; tests that record messages turn this off before start-up.
     bool m_bWindowServices = true;
 
-    // Drawings the crash check of this start offered to reopen and the user accepted.
+    // The files that open once the main frame is there: drawings the crash
+    // check offered to reopen, files named on the command line or handed
+    // over by a later start while this one was still starting.
     std::vector<std::string> m_filesToReopen;
 
 private:

@@ -1,3 +1,4 @@
+#include "app/FrameTitle.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
 #include "preview3d/gui/PreviewDlg.h"
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
     auto frame = std::make_unique<CNewMDIFrameWnd>();
     if (!frame->LoadFrame(128))
         return 1;
-    frame->setWindowTitle(QStringLiteral("TavroFoam"));
+    // The title names the active document.
+    new CFrameTitle(frame.get(), frame->GetMdiArea(), QStringLiteral("TavroFoam"));
     frame->m_NewMenu.LoadToolBar(128);
     // The status bar starts with the message pane; child frames add theirs.
     auto* statusBar = new CControlStatusBar;

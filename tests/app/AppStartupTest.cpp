@@ -10,6 +10,7 @@
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
 #include "kernel/GeomKernel.h"
+#include "ui/menu/NewFrame.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -148,21 +149,35 @@ TEST_F(AppStartup, ASecondStartHandsItsFileToTheFirstAndEnds)
         EXPECT_EQ(messages.messages[0].text, LoadString(64406));
         EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
     }
-    EXPECT_TRUE(WaitFor([&] { return !first.GetRecentFiles().isEmpty(); }));
-    EXPECT_EQ(first.GetRecentFiles(), QStringList{QString::fromStdString(drawing)});
-
-    // A file named by a later start that does not exist is not opened.
+    // The first has no main frame yet: the file waits for it.
+    const std::vector<std::string> waiting{drawing};
+    EXPECT_TRUE(WaitFor([&] { return first.m_filesToReopen == waiting; }));
+    // A file named by a later start that does not exist is not handed over.
     {
         CTavroFoamApp third;
         EXPECT_FALSE(Start(third, {QString::fromStdString(g_strDocumentsFolder + "gone.mk1")}));
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
-    EXPECT_EQ(first.GetRecentFiles().size(), 1);
+    EXPECT_EQ(first.m_filesToReopen, waiting);
+
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    first.AttachMainFrame(&frame);
+    EXPECT_EQ(first.GetRecentFiles(), QStringList{QString::fromStdString(drawing)});
+    // Once the frame is there a handed-over file opens at once.
+    const std::string tail = g_strDocumentsFolder + "tail.mk1";
+    WriteAll(tail, "drawing");
+    {
+        CTavroFoamApp fourth;
+        EXPECT_FALSE(Start(fourth, {QString::fromStdString(tail)}));
+    }
+    const QStringList recent{QString::fromStdString(tail), QString::fromStdString(drawing)};
+    EXPECT_TRUE(WaitFor([&] { return first.GetRecentFiles() == recent; }));
 
     // The recent files survive the exit; the lock is free again.
     first.ExitInstance();
     CTavroFoamApp next;
     ASSERT_TRUE(Start(next));
-    EXPECT_EQ(next.GetRecentFiles(), QStringList{QString::fromStdString(drawing)});
+    EXPECT_EQ(next.GetRecentFiles(), recent);
     next.ExitInstance();
 }

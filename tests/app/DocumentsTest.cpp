@@ -1,13 +1,21 @@
 #include "AppFixture.h"
 
 #include "app/DocumentWindows.h"
+#include "app/RecentFileMenu.h"
 #include "app/TavroFoamApp.h"
 #include "common/MessageRecorder.h"
 #include "core/ProgramGlobals.h"
 #include "ui/menu/NewFrame.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
 
 namespace {
 
@@ -26,6 +34,20 @@ protected:
     {
         app.ExitInstance();
         AppFixture::TearDown();
+    }
+
+    // The recent-file items of the File menu as it opens: id, text, enabled.
+    std::vector<std::tuple<unsigned, QString, bool>> RecentItems()
+    {
+        CNewMenu* file = frame.m_NewMenu.GetSubMenu(0);
+        frame.UpdateMenuCommands(file);
+        std::vector<std::tuple<unsigned, QString, bool>> items;
+        for (int i = 0; i < file->GetMenuItemCount(); ++i) {
+            const unsigned id = file->GetMenuItemID(i);
+            if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFileCount)
+                items.emplace_back(id, file->GetItemAction(i)->text(), file->GetItemAction(i)->isEnabled());
+        }
+        return items;
     }
 
     CMyDocument* ActiveDocument() const
@@ -106,4 +128,79 @@ TEST_F(Documents, EachDocumentKeepsTheTilingSettingsOfItsCreation)
     app.OnFileNewCam();
     ASSERT_NE(ActiveDocument(), first);
     EXPECT_DOUBLE_EQ(ActiveDocument()->m_pTilingSettings->overlapX, 3.5);
+}
+
+TEST_F(Documents, TheFileMenuListsTheRecentFilesLatestFirst)
+{
+    using Item = std::tuple<unsigned, QString, bool>;
+    EXPECT_EQ(RecentItems(), (std::vector<Item>{{ID_FILE_MRU_FILE1, "Recent File", false}}));
+
+    const std::string wing = g_strDocumentsFolder + "wing.mk2";
+    const std::string mill = g_strDocumentsFolder + "R&D mill.mk2";
+    WriteAll(wing, "cam");
+    WriteAll(mill, "cam");
+    ASSERT_TRUE(app.OpenDocumentFile(wing));
+    ASSERT_TRUE(app.OpenDocumentFile(mill));
+    const QString shownMill = AbbreviatePath(QString::fromStdString(mill)).replace("&", "&&");
+    EXPECT_EQ(RecentItems(),
+              (std::vector<Item>{
+                  {ID_FILE_MRU_FILE1, "&1 " + shownMill, true},
+                  {ID_FILE_MRU_FILE1 + 1, "&2 " + AbbreviatePath(QString::fromStdString(wing)), true}}));
+
+    // Choosing the second opens it again and moves it to the top.
+    frame.GetMdiArea()->closeAllSubWindows();
+    EXPECT_TRUE(frame.OnCommand(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(ActiveDocument()->GetPathName(), wing);
+    EXPECT_EQ(app.GetRecentFiles().front(), QString::fromStdString(wing));
+
+    // A file gone since is reported and leaves the list.
+    std::filesystem::remove(mill);
+    EXPECT_TRUE(frame.OnCommand(ID_FILE_MRU_FILE1 + 1));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Failure on " + mill + "\nFile not found");
+    EXPECT_EQ(RecentItems().size(), 1u);
+}
+
+TEST(RecentFileMenu, LongPathsKeepTheirRootAndLastFolders)
+{
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/u/plan.mk1", "/home/u/plan.mk1"},
+        {"/home/user/Documents/TavroFoam/plan.mk1", "/.../TavroFoam/plan.mk1"},
+        {"/home/user/Documents/TavroFoam/Projects/Glider/a.mk1", "/.../Projects/Glider/a.mk1"},
+        {"/home/a_folder_name_that_is_long/a_drawing_with_a_long_name.mk1", "a_drawing_with_a_long_name.mk1"},
+        {"/a/b/a_drawing_name_longer_than_thirty.mk1", "a_drawing_name_longer_than_thirty.mk1"},
+        {"relative/folder/with/quite/a/few/levels/plan.mk1", ".../a/few/levels/plan.mk1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbbreviatePath(QString::fromLatin1(c.path)), QLatin1String(c.shown)) << c.path;
+    EXPECT_EQ(RecentFileMenuText(2, "/tmp/R&D.mk1"), "&3 /tmp/R&&D.mk1");
+}
+
+TEST_F(Documents, FilesDroppedOnTheFrameOpen)
+{
+    const std::string plan = g_strDocumentsFolder + "plan.mk1";
+    const std::string notes = g_strDocumentsFolder + "notes.txt";
+    WriteAll(plan, "drawing");
+    WriteAll(notes, "text");
+    const auto drop = [this](const QList<QUrl>& urls, QEvent::Type type) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier, type);
+        QCoreApplication::sendEvent(&frame, &event);
+        return event.isAccepted();
+    };
+    const QUrl web(QStringLiteral("https://example.org/plan.mk1"));
+    EXPECT_FALSE(drop({web}, QEvent::DragEnter));
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(plan))}, QEvent::DragEnter));
+    EXPECT_TRUE(frame.acceptDrops());
+
+    drop({web, QUrl::fromLocalFile(QString::fromStdString(notes)),
+          QUrl::fromLocalFile(QString::fromStdString(plan))},
+         QEvent::Drop);
+    // Only the drawing has a window to open in.
+    ASSERT_EQ(frame.GetMdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(ActiveDocument()->GetPathName(), plan);
 }

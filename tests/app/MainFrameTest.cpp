@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/FrameTitle.h"
 #include "app/MainFrame.h"
 #include "core/ProgramGlobals.h"
 #include "core/SystemFunctions.h"
@@ -76,7 +77,9 @@ TEST_F(MainFrameTest, OnlyTheMainToolbarShowsWithoutADocument)
 {
     CNewMDIFrameWnd frame;
     ASSERT_TRUE(frame.LoadFrame(128));
-    ShowToolbar(&frame, 325, 1); // remembered as shown from an earlier session
+    // Remembered from an earlier session: the format bar shown, the main bar hidden.
+    ShowToolbar(&frame, 325, 1);
+    SetToolbarShown(128, 0);
     CreateMainToolbars(&frame);
     InstallToolbarIdleRule(&frame);
     frame.show();
@@ -201,6 +204,8 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart)
         CreateMainToolbars(&frame);
         EXPECT_FALSE(RestoreFrameLayout(&frame, 900)); // first start
         frame.addToolBar(Qt::RightToolBarArea, CToolBarEx::FindToolBar(&frame, 128));
+        // Saved while a drawing's bars showed and the main bar did not.
+        ShowDocumentToolbars(&frame, 1);
         SaveFrameLayout(&frame);
     }
     CNewMDIFrameWnd frame;
@@ -208,6 +213,63 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart)
     CreateMainToolbars(&frame);
     EXPECT_TRUE(RestoreFrameLayout(&frame, 900));
     EXPECT_EQ(frame.toolBarArea(CToolBarEx::FindToolBar(&frame, 128)), Qt::RightToolBarArea);
+    frame.show();
+    EXPECT_EQ(ShownToolbars(frame), std::vector<int>{128});
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsDescribeThemselvesInTheMessagePane)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    auto* status = new CControlStatusBar;
+    status->SetIndicators({0});
+    frame.setStatusBar(status);
+    CreateMainToolbars(&frame);
+    frame.show();
+    const CToolBarEx* bar = CToolBarEx::FindToolBar(&frame, 128);
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->property("cmdId").toUInt() == 32797)
+            button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_EQ(status->GetPaneText(0), QStringLiteral("New CAD drawing"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    EXPECT_TRUE(status->GetPaneText(0).isEmpty());
+}
+
+TEST_F(MainFrameTest, TitleNamesTheActiveDocument)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    new CFrameTitle(&frame, frame.GetMdiArea(), QStringLiteral("TavroFoam"));
+    frame.show();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam"));
+    CNewMultiDocTemplate cad(278);
+    CNewMDIChildWnd* first = frame.CreateChild(&cad, new QLabel, QStringLiteral("wing.mk1"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - wing.mk1"));
+    first->setWindowTitle(QStringLiteral("wing.mk1 *"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - wing.mk1 *"));
+
+    CNewMDIChildWnd* second = frame.CreateChild(&cad, new QLabel, QStringLiteral("tail.mk1"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - tail.mk1"));
+    // Maximised, the document's name goes in brackets, once.
+    second->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - [tail.mk1]"));
+    second->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - tail.mk1"));
+    frame.GetMdiArea()->setActiveSubWindow(first);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam - wing.mk1 *"));
+
+    frame.GetMdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("TavroFoam"));
 }
 
 TEST_F(MainFrameTest, PreviewSwitchesAndStatusPanes)

@@ -1,14 +1,20 @@
 #include "ui/mdi/MdiClientBackground.h"
 #include "ui/mdi/MdiTabCtrl.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +92,58 @@ TEST_F(MdiTabsTest, StripFollowsTheOpenWindows)
     EXPECT_EQ(Titles(), QStringList{QStringLiteral("one.mk1 *")});
     EXPECT_FALSE(m_tabs.isVisible());
     EXPECT_EQ(m_mdi->height(), fullHeight);
+}
+
+// A view with a menu of its own for its tab.
+class MenuView : public QLabel, public IMdiTabMenuSource
+{
+public:
+    QMenu* GetTabMenu() override { return &menu; }
+    QMenu menu;
+};
+
+TEST_F(MdiTabsTest, TabMenuIsTheViewsOwnElseTheSystemMenu)
+{
+    auto* view = new MenuView;
+    view->menu.addAction(QStringLiteral("Zoom all"));
+    QMdiSubWindow* own = m_mdi->addSubWindow(view);
+    own->setWindowTitle(QStringLiteral("own.mk1"));
+    own->show();
+    QPointer<QMdiSubWindow> plain = Open(QStringLiteral("plain.mk1"));
+    ASSERT_EQ(m_tabs.count(), 2);
+
+    // Right-clicks the tab; pick acts on the menu that opened and closes it.
+    const auto rightClick = [this](int index, const std::function<void(QMenu*)>& pick) {
+        QMenu* shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (shown) {
+                pick(shown);
+                shown->close();
+            }
+        });
+        const QPoint at = m_tabs.tabRect(index).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_tabs.mapToGlobal(at));
+        QApplication::sendEvent(&m_tabs, &event);
+        return shown;
+    };
+
+    m_mdi->setActiveSubWindow(plain);
+    EXPECT_EQ(rightClick(0, [](QMenu*) {}), &view->menu);
+    EXPECT_EQ(m_mdi->activeSubWindow(), own); // the tab's window comes to the front
+
+    // No menu of its own: the system menu, whose Close closes the window.
+    QMenu* system = plain->systemMenu();
+    EXPECT_EQ(rightClick(1,
+                         [](QMenu* menu) {
+                             for (QAction* action : menu->actions())
+                                 if (action->text().remove(QLatin1Char('&')) == QLatin1String("Close"))
+                                     action->trigger();
+                         }),
+              system);
+    Settle();
+    EXPECT_TRUE(plain.isNull());
+    EXPECT_EQ(Titles(), QStringList{QStringLiteral("own.mk1")});
 }
 
 TEST(MdiClientBackgroundTest, PaintsTheColourAndFindsTheLinks)

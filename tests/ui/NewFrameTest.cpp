@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -139,6 +140,26 @@ TEST(NewFrame, ChildCommandsComeFirst)
     // The child's system menu is an icon menu over the window's own actions.
     EXPECT_GT(child->m_SystemNewMenu.GetMenuItemCount(), 0);
     EXPECT_EQ(child->systemMenu(), child->m_SystemNewMenu.GetMenu());
+}
+
+TEST(NewFrame, ClosesWithADocumentWindowOpen)
+{
+    // Closing hides the children, the document window among them: the
+    // frame's own menu and keys come back while that walk is under way.
+    ProgramFrame p;
+    p.frame->show();
+    p.frame->CreateChild(p.cad.get(), new QLabel, QStringLiteral("Drawing1"));
+    ASSERT_EQ(p.frame->GetNewMenuBar()->NewMenu(), &p.cad->m_NewMenuShared);
+    EXPECT_TRUE(p.frame->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(p.frame->isVisible());
+    // Only the frame's own keys are left once the old ones have gone.
+    EXPECT_EQ(p.frame->GetNewMenuBar()->NewMenu(), &p.frame->m_NewMenu);
+    std::vector<unsigned> keys;
+    for (const QShortcut* shortcut : p.frame->findChildren<QShortcut*>())
+        keys.push_back(shortcut->property("cmdId").toUInt());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<unsigned>{ID_FILE_OPEN, ID_HELP}));
 }
 
 TEST(NewFrame, TemplatesFreeTheirMenusOnceInEitherOrder)

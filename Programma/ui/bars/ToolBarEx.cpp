@@ -99,6 +99,8 @@ QAction* CToolBarEx::ButtonAction(unsigned id)
     auto* action = new QAction(CommandToolTip(id), this);
     action->setProperty(kCmdIdProperty, id);
     action->setToolTip(CommandToolTip(id));
+    // Fly-by help: the frame's message pane describes the button under the mouse.
+    action->setStatusTip(CommandToolTip(id));
     const QImage image = LoadCommandImage(id, GetToolBarImageSize(m_eIconOptions));
     if (!image.isNull())
         action->setIcon(QIcon(QPixmap::fromImage(image)));

@@ -145,6 +145,10 @@ void CMdiTabCtrl::contextMenuEvent(QContextMenuEvent* event)
         return;
     setCurrentIndex(index);
     m_mdiArea->setActiveSubWindow(window);
-    if (QMenu* menu = window->systemMenu())
+    auto* source = dynamic_cast<IMdiTabMenuSource*>(window->widget());
+    QMenu* menu = source ? source->GetTabMenu() : nullptr;
+    if (!menu)
+        menu = window->systemMenu();
+    if (menu)
         menu->exec(event->globalPos());
 }

@@ -5,11 +5,21 @@
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+
+// A document view that has a menu of its own for its window's tab.
+class IMdiTabMenuSource
+{
+public:
+    virtual ~IMdiTabMenuSource() = default;
+    // The menu to show, or null for the window's system menu.
+    virtual QMenu* GetTabMenu() = 0;
+};
 
 // A strip of tabs over (or under) the MDI area, one per document window,
 // shown once enough windows are open. Selecting a tab activates its window,
-// a double click maximises it and the context menu is the window's system
-// menu.
+// a double click maximises it and the context menu is the view's own menu,
+// else the window's system menu.
 class CMdiTabCtrl : public QTabBar
 {
     Q_OBJECT

@@ -213,8 +213,14 @@ void CNewMDIFrameWnd::InstallAccelerators(const CAcceleratorTable* table)
 {
     if (m_activeAccelerators == table && !m_shortcuts.empty())
         return;
-    for (QShortcut* shortcut : m_shortcuts)
-        delete shortcut;
+    // The keys of the window left behind go later: the frame may be hiding
+    // its children right now (closing with a document open), and a child
+    // deleted under that walk crashes it.
+    for (QShortcut* shortcut : m_shortcuts) {
+        shortcut->setEnabled(false);
+        shortcut->disconnect(this);
+        shortcut->deleteLater();
+    }
     m_shortcuts.clear();
     m_activeAccelerators = table;
     SetMainAccelerators(table);
@@ -261,6 +267,8 @@ void CNewMDIFrameWnd::UpdateMenuCommands(CNewMenu* popup)
 {
     if (!popup || !popup->GetMenu())
         return;
+    if (m_popupHook)
+        m_popupHook(popup);
     for (QAction* action : popup->GetMenu()->actions())
         UpdateAction(action);
 }
@@ -301,6 +309,7 @@ QToolBar* CNewMDIFrameWnd::CreateResourceToolBar(int toolbarId, const QString& c
         QAction* action = toolBar->addAction(CommandToolTip(id));
         action->setProperty("cmdId", id);
         action->setToolTip(CommandToolTip(id));
+        action->setStatusTip(CommandToolTip(id));
         if (icons && icons->FindIndex(id) >= 0)
             action->setIcon(icons->GetIcon(icons->FindIndex(id)));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });

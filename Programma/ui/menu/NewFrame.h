@@ -100,6 +100,9 @@ public:
     CCommandMap& Commands() { return m_commands; }
     // Runs the command: the active child first, then the frame.
     bool OnCommand(unsigned id);
+    // Before a popup's commands are updated the hook may add or remove its
+    // items (the recent-file list).
+    void SetPopupHook(std::function<void(CNewMenu* popup)> hook) { m_popupHook = std::move(hook); }
     void UpdateMenuCommands(CNewMenu* popup) override;
     void UpdateToolBarCommands();
 
@@ -119,6 +122,7 @@ private:
     std::vector<QShortcut*> m_shortcuts;
     std::map<int, QPointer<QToolBar>> m_toolBars;
     CCommandMap m_commands;
+    std::function<void(CNewMenu* popup)> m_popupHook;
 };
 
 // An MDI child frame: its menu is its template's shared menu; its system
