@@ -43,14 +43,8 @@ void CXrefData::MoveGrip2(CElement& element, const CGripDrag& drag, int index)
     if (index != 0)
         return;
     const CPointListPoint p = element.GetXrefInsertionPoint();
-    if (drag.anchor) {
-        drag.anchor[0] = p.x;
-        drag.anchor[1] = p.y;
-    }
-    if (drag.second) {
-        drag.second->x = p.x;
-        drag.second->y = p.y;
-    }
+    drag.SetAnchor(p.x, p.y);
+    drag.SetSecond(p.x, p.y);
     // Dropped onto the insertion point the handle gives no direction.
     if (!(std::hypot(drag.x - p.x, drag.y - p.y) > 0))
         return;

@@ -91,14 +91,8 @@ void CBlockInsertData::MoveGrip2(CElement& element, const CGripDrag& drag, int i
     CPointListPoint p;
     if (index != 0 || !InsertionPoint(p) || std::hypot(drag.x - p.x, drag.y - p.y) <= 0)
         return;
-    if (drag.anchor) {
-        drag.anchor[0] = p.x;
-        drag.anchor[1] = p.y;
-    }
-    if (drag.second) {
-        drag.second->x = p.x;
-        drag.second->y = p.y;
-    }
+    drag.SetAnchor(p.x, p.y);
+    drag.SetSecond(p.x, p.y);
     element.Rotate(p, std::atan2(drag.y - p.y, drag.x - p.x) - element.GetBlockAngle());
 }
 

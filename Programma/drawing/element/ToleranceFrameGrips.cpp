@@ -31,10 +31,7 @@ void CToleranceData::MoveGrip2(CElement& element, const CGripDrag& drag, int ind
     if (index != 0)
         return;
     // The frame turns about its base point.
-    if (drag.anchor) {
-        drag.anchor[0] = basePoint.x;
-        drag.anchor[1] = basePoint.y;
-    }
+    drag.SetAnchor(basePoint.x, basePoint.y);
     if (std::fabs(drag.x - basePoint.x) < 1e-7 && std::fabs(drag.y - basePoint.y) < 1e-7)
         return;
     angle = std::atan2(drag.y - basePoint.y, drag.x - basePoint.x);

@@ -92,22 +92,6 @@ double Manhattan(double x1, double y1, double x2, double y2)
     return std::fabs(x1 - x2) + std::fabs(y1 - y2);
 }
 
-void SetAnchor(const CGripDrag& drag, double x, double y)
-{
-    if (drag.anchor) {
-        drag.anchor[0] = x;
-        drag.anchor[1] = y;
-    }
-}
-
-void SetSecond(const CGripDrag& drag, double x, double y)
-{
-    if (drag.second) {
-        drag.second->x = x;
-        drag.second->y = y;
-    }
-}
-
 void RubberSegment(const CGripDrag& drag, double x1, double y1, double x2, double y2)
 {
     if (drag.rubber)
@@ -338,11 +322,11 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
         if (index == 1) {
             if (!(std::fabs(x - sx) < kZero && std::fabs(y - sy) < kZero))
                 ex = x, ey = y;
-            SetAnchor(drag, sx, sy);
+            drag.SetAnchor(sx, sy);
         } else {
             if (!(std::fabs(x - ex) < kZero && std::fabs(y - ey) < kZero))
                 sx = x, sy = y;
-            SetAnchor(drag, ex, ey);
+            drag.SetAnchor(ex, ey);
         }
         MakeSegment(CPointListPoint(sx, sy, 1), CPointListPoint(ex, ey, 1), backup.m_kind);
         break;
@@ -371,8 +355,8 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
             refused = true;
             break;
         }
-        SetAnchor(drag, c.x, c.y);
-        SetSecond(drag, c.x, c.y);
+        drag.SetAnchor(c.x, c.y);
+        drag.SetSecond(c.x, c.y);
         break;
     }
     case ELEM_POLYLINE:
@@ -431,7 +415,7 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
             break;
         }
         RubberSegment(drag, v[0], v[1], x, y);
-        SetAnchor(drag, v[0], v[1]);
+        drag.SetAnchor(v[0], v[1]);
         break;
     }
     case ELEM_POINT: {
@@ -556,7 +540,7 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
             break;
         }
         ArcStatus(drag, *this);
-        SetAnchor(drag, s.centreX, s.centreY);
+        drag.SetAnchor(s.centreX, s.centreY);
         break;
     }
     case ELEM_CIRCLE: {
@@ -622,7 +606,7 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
             break;
         }
         RubberSegment(drag, v[0], v[1], x, y);
-        SetAnchor(drag, v[0], v[1]);
+        drag.SetAnchor(v[0], v[1]);
         break;
     }
     case ELEM_POINT: {

@@ -25,6 +25,23 @@ struct CGripDrag {
     CPointListPoint* second = nullptr;
     CPointCache* cache = nullptr;
     const CElement* backup = nullptr;
+
+    // Tell the view the point its rubber band turns about, and the second
+    // point it shows, when it asked for them.
+    void SetAnchor(double ax, double ay) const
+    {
+        if (anchor) {
+            anchor[0] = ax;
+            anchor[1] = ay;
+        }
+    }
+    void SetSecond(double sx, double sy) const
+    {
+        if (second) {
+            second->x = sx;
+            second->y = sy;
+        }
+    }
 };
 
 // Reflects q in the line p1-p2: q - 2((q - p1)·n)n with the unit normal n.
