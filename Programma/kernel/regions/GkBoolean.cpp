@@ -69,7 +69,7 @@ double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
     return length;
 }
 
-GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
+GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkList* result, Operation op)
 {
     GkList* out = result ? result : gk_list_new();
     if (!out)
@@ -82,8 +82,8 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
     gk::GkBoolSide side_b{b, {}, {}};
     gk::drop_short_edges(a);
     gk::drop_short_edges(b);
-    const gk::EdgeSet edges_a = gk::edge_set(a);
-    const gk::EdgeSet edges_b = gk::edge_set(b);
+    const gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
+    const gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
     const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
     gk::snap_outer_loops(edges_a, edges_b, near);
     gk::snap_vertices(edges_a, edges_b, near);
@@ -208,51 +208,24 @@ std::vector<GkRegion*> merge_subtrahends(std::vector<GkRegion*> pending)
 
 } // namespace
 
+namespace gk {
+
+GkList* region_boolean(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkList* result,
+                       bool is_union)
+{
+    return pairwise(a, outer_a, b, outer_b, result, is_union ? Operation::Union : Operation::Difference);
+}
+
+} // namespace gk
+
 GkList* gk_region_union(GkRegion* a, GkRegion* b, GkList* result)
 {
-    return pairwise(a, b, result, Operation::Union);
+    return pairwise(a, 1, b, 1, result, Operation::Union);
 }
 
 GkList* gk_region_difference(GkRegion* a, GkRegion* b, GkList* result)
 {
-    return pairwise(a, b, result, Operation::Difference);
-}
-
-GkList* gk_region_union_list(const GkRegion* a, GkList* list, GkList* result)
-{
-    GkList* out = result ? result : gk_list_new();
-    if (!out || !a)
-        return out;
-    std::vector<GkRegion*> working;
-    if (GkRegion* copy = gk_region_copy(a))
-        working.push_back(copy);
-    for (GkNode* n = list ? list->head : nullptr; n; n = n->next) {
-        GkRegion* b = static_cast<GkRegion*>(n->item);
-        if (working.empty() || !b)
-            break;
-        GkList* united = gk_list_new();
-        if (!united)
-            break;
-        GkRegion* first = working.front();
-        const bool ok = gk_region_union(b, first, united) != nullptr;
-        gk_region_free(first);
-        if (!ok) {
-            // A union that lost its area: the whole operation fails.
-            gk_list_free(united);
-            working.erase(working.begin());
-            for (GkRegion* r : working)
-                gk_region_free(r);
-            if (!result)
-                gk_list_free(out);
-            return nullptr;
-        }
-        std::vector<GkRegion*> next = take_regions(united);
-        gk_list_free(united);
-        next.insert(next.end(), working.begin() + 1, working.end());
-        working.swap(next);
-    }
-    append_all(out, working);
-    return out;
+    return pairwise(a, 1, b, 1, result, Operation::Difference);
 }
 
 GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)

@@ -49,7 +49,7 @@ void drop_short_edges(GkRegion* region)
     }
 }
 
-EdgeSet edge_set(const GkRegion* region)
+EdgeSet edge_set(const GkRegion* region, size_t outer_loops)
 {
     EdgeSet set;
     size_t total = 0;
@@ -63,6 +63,7 @@ EdgeSet edge_set(const GkRegion* region)
                 set.edges.push_back(edge_of(en));
     }
     set.loop_first.push_back(set.edges.size());
+    set.outer_end = set.loop_first[std::min(outer_loops, set.loop_first.size() - 1)];
     // Snapping moves edges by at most about 10ε: a margin of δ and 100ε keeps the boxes valid.
     const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
     set.boxes.resize(set.edges.size());

@@ -41,11 +41,14 @@ struct GkBoolSide {
 struct EdgeSet {
     std::vector<GkEdge*> edges;
     std::vector<size_t> loop_first; // index of each loop's first edge, then edges.size()
+    size_t outer_end = 0;           // the edges of the outer loops are edges[0 .. outer_end)
     std::vector<GkBox> boxes;       // the grown boxes
     BoxIndex index;
 };
 
-EdgeSet edge_set(const GkRegion* region);
+// The first outer_loops loops of the region are outer boundaries (one for a
+// plain region; several when the loops of disjoint regions are taken together).
+EdgeSet edge_set(const GkRegion* region, size_t outer_loops);
 
 // For every edge of one set, the edges of the other set whose grown boxes
 // come near its own, in increasing order: a superset of what any query of
@@ -69,7 +72,7 @@ EdgePairs pair_edges(const EdgeSet& a, const EdgeSet& b);
 // Frees the edges shorter than 100ε and joins their neighbours.
 void drop_short_edges(GkRegion* region);
 // Snaps the outer loops onto each other (tolerance 10ε): b's edges against
-// a's outer loop, then a's against b's.
+// a's outer loops, then a's against b's.
 void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
 // Moves the vertices of a within ε of a vertex or an edge of b onto it, then
 // those of b onto a.
@@ -78,5 +81,11 @@ void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
 void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near);
 // Classifies a's pieces against b's, then b's against a's.
 void classify_sides(GkBoolSide& a, GkBoolSide& b);
+
+// A union (else a difference) of a and b, whose first outer_a (outer_b)
+// loops are outer boundaries and the others their holes: the loops of
+// several disjoint regions may be given as one. As gk_region_union.
+GkList* region_boolean(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkList* result,
+                       bool is_union);
 
 } // namespace gk

@@ -220,11 +220,11 @@ void snap_edge(GkEdge* edge, const std::vector<uint32_t>& near, const EdgeSet& o
     }
 }
 
-// Snaps every edge of the outer loop of `moving` against the outer loop of `fixed`.
+// Snaps every edge of the outer loops of `moving` against the outer loops of `fixed`.
 void snap_loop_against(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges& pairs, double tol)
 {
-    const size_t outer_moving = moving.loop_first.size() > 1 ? moving.loop_first[1] : 0;
-    const size_t outer_fixed = fixed.loop_first.size() > 1 ? fixed.loop_first[1] : 0;
+    const size_t outer_moving = moving.outer_end;
+    const size_t outer_fixed = fixed.outer_end;
     if (outer_moving == 0 || outer_fixed == 0)
         return;
     GkList* found = gk_list_new();
