@@ -33,21 +33,12 @@ Selection selection_of(Operation op)
     return Selection{gk::PieceList::Outside, gk::PieceList::Inside, gk::PieceList::Opposite};
 }
 
-// Copies of the pieces in the list, with the flags of their source edges
-// where those are not 0.
-void take_pieces(gk::GkBoolSide& side, gk::PieceList which, std::vector<GkCurve*>& curves,
-                 std::unordered_map<const GkCurve*, uint32_t>& flags)
+// The pieces in the list, in cut order.
+void take_pieces(const gk::GkBoolSide& side, gk::PieceList which, std::vector<const gk::GkBoolPiece*>& taken)
 {
-    for (gk::GkBoolPiece& piece : side.pieces) {
-        if (piece.list != which)
-            continue;
-        GkCurve* curve = gk_curve_copy(&piece.curve);
-        if (!curve)
-            continue;
-        curves.push_back(curve);
-        if (piece.source->flags != 0)
-            flags[curve] = piece.source->flags;
-    }
+    for (const gk::GkBoolPiece& piece : side.pieces)
+        if (piece.list == which)
+            taken.push_back(&piece);
 }
 
 // The sum of the region's loops' signed areas.
@@ -80,29 +71,55 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     const bool areas = region_area(a) > delta && region_area(b) > delta;
     gk::GkBoolSide side_a{a, {}, {}};
     gk::GkBoolSide side_b{b, {}, {}};
+    gk::Junctions junctions;
     gk::drop_short_edges(a);
     gk::drop_short_edges(b);
-    const gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
-    const gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
-    const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
-    gk::snap_outer_loops(edges_a, edges_b, near);
-    gk::snap_vertices(edges_a, edges_b, near);
-    gk::cut_sides(side_a, side_b, edges_a, edges_b, near);
+    {
+        const gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
+        const gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
+        const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
+        gk::snap_outer_loops(edges_a, edges_b, near);
+        gk::snap_vertices(edges_a, edges_b, near);
+        gk::cut_sides(side_a, side_b, edges_a, edges_b, near, junctions);
+    }
     gk::classify_sides(side_a, side_b);
 
     const Selection sel = selection_of(op);
-    std::unordered_map<const GkCurve*, uint32_t> flags;
-    std::vector<GkCurve*> curves;
-    curves.reserve(side_a.pieces.size() + side_b.pieces.size());
-    take_pieces(side_a, sel.from_a, curves, flags);
-    take_pieces(side_b, sel.from_b, curves, flags);
-    take_pieces(side_a, sel.shared, curves, flags);
+    std::vector<const gk::GkBoolPiece*> taken;
+    taken.reserve(side_a.pieces.size() + side_b.pieces.size());
+    take_pieces(side_a, sel.from_a, taken);
+    take_pieces(side_b, sel.from_b, taken);
+    take_pieces(side_a, sel.shared, taken);
     // A union of two regions with area has area; so has a difference where
     // a clearly reaches outside b. No region then is a failure, not a result.
     const bool must_have_area =
         areas && (op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta);
+    const double tolerance = 10 * gk::eps();
+    std::vector<GkLoop*> loops;
+    std::vector<GkCurve*> curves;
+    const bool linked = gk::link_pieces(taken, junctions, tolerance, loops, curves);
+    if (!linked) {
+        curves.clear();
+        for (const gk::GkBoolPiece* piece : taken)
+            if (GkCurve* copy = gk_curve_copy(&piece->curve))
+                curves.push_back(copy);
+            else
+                curves.push_back(nullptr);
+    }
+    std::unordered_map<const GkCurve*, uint32_t> flags;
+    for (size_t k = 0; k < taken.size(); ++k)
+        if (curves[k] && taken[k]->source->flags != 0)
+            flags[curves[k]] = taken[k]->source->flags;
+    side_a.pieces = {};
+    side_b.pieces = {};
+    taken = {};
     GkNode* before = out->tail;
-    gk::build_simple_regions(curves, 10 * gk::eps(), out);
+    if (linked) {
+        gk::simple_regions_of(loops, tolerance, out);
+    } else {
+        std::erase(curves, nullptr);
+        gk::build_simple_regions(curves, tolerance, out);
+    }
     if (must_have_area && out->tail == before) {
         if (!result)
             gk_list_free(out);

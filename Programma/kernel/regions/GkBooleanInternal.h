@@ -5,6 +5,7 @@
 #include "kernel/regions/GkRegion.h"
 #include "kernel/regions/GkRegionIndex.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace gk {
@@ -17,12 +18,46 @@ enum class PieceList : uint8_t { All, Inside, Outside, Same, Opposite };
 // clean crossing of the other boundary away from anyone's vertex), or unknown.
 enum class Junction : uint8_t { Unknown, Keep, Flip };
 
+// The points where pieces meet: a vertex of a loop, or a crossing of the two
+// boundaries. Cuts that are not made (too near an end or another cut) join
+// the point they fall on, so that each class holds the piece ends meeting there.
+class Junctions
+{
+public:
+    uint32_t add()
+    {
+        parent_.push_back(static_cast<uint32_t>(parent_.size()));
+        return parent_.back();
+    }
+    uint32_t find(uint32_t j)
+    {
+        while (parent_[j] != j) {
+            parent_[j] = parent_[parent_[j]];
+            j = parent_[j];
+        }
+        return j;
+    }
+    void unite(uint32_t a, uint32_t b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            parent_[std::max(a, b)] = std::min(a, b);
+    }
+    size_t size() const { return parent_.size(); }
+
+private:
+    std::vector<uint32_t> parent_;
+};
+
 // A piece of an edge between two consecutive cuts. The piece is a view of
 // the source edge's curve (its data shared, its own parameters and box):
 // only the pieces a result takes are copied.
 struct GkBoolPiece {
     GkEdge* source;
     GkCurve curve;
+    uint32_t junction_start; // where the curve's start parameter lies
+    uint32_t junction_end;
     PieceList list;
     Junction at_start; // at the curve's start parameter
     Junction at_end;
@@ -77,10 +112,19 @@ void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near)
 // Moves the vertices of a within ε of a vertex or an edge of b onto it, then
 // those of b onto a.
 void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
-// Cuts both sides' edges where they meet into pieces.
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near);
+// Cuts both sides' edges where they meet into pieces, and records where the pieces meet.
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near,
+               Junctions& junctions);
 // Classifies a's pieces against b's, then b's against a's.
 void classify_sides(GkBoolSide& a, GkBoolSide& b);
+
+// The result loops of a boolean linked straight through the junctions of
+// the pieces taken (in the order given), with their gaps closed as chaining
+// would: possible when every junction joins exactly two of them, within the
+// tolerance. curves[k] is the copy of taken[k]'s curve a loop was made with
+// (loops may have merged it away since). False (and nothing made) otherwise.
+bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& junctions, double tolerance,
+                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves);
 
 // A union (else a difference) of a and b, whose first outer_a (outer_b)
 // loops are outer boundaries and the others their holes: the loops of

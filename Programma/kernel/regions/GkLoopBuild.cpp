@@ -442,6 +442,11 @@ GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, Gk
     curves.clear();
     std::vector<GkLoop*> loops = chain_all(chainer, nullptr);
     chainer.free_unused();
+    return simple_regions_of(loops, tolerance, out);
+}
+
+GkList* simple_regions_of(std::vector<GkLoop*>& loops, double tolerance, GkList* out)
+{
     split_pinches(loops, tolerance);
     // A closed loop narrower on average than the tolerance (a piece and its
     // near twin running there and back) encloses nothing.
@@ -466,6 +471,7 @@ GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, Gk
         areas.area.push_back(area);
         areas.known.push_back(1);
     }
+    loops.clear();
     nest_loops(kept, out, std::move(areas));
     return out;
 }

@@ -113,6 +113,8 @@ int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw);
 // closed loops whose area is below the tolerance times their length before nesting.
 // The curves are consumed: those no loop takes are freed.
 GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, GkList* result);
+// The same from loops already chained (consumed), appended to result.
+GkList* simple_regions_of(std::vector<GkLoop*>& loops, double tolerance, GkList* result);
 
 // Sets the zero tolerance for a scope and puts back both the zero and the
 // distance tolerance afterwards.

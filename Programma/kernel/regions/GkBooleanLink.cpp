@@ -1,0 +1,152 @@
+// Booleans: the result loops linked through the junctions of their pieces.
+//
+// Chaining loose curves by their nearest ends would find the same loops:
+// where exactly two pieces taken meet at a junction, within the tolerance,
+// each is the other's nearest end. The cut already knows the junctions, so
+// no search is needed; anything else (an end left alone, three or more ends
+// at one point, a gap, a curve that chaining would first split) is left to
+// the chaining.
+
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/regions/GkBooleanInternal.h"
+#include "kernel/regions/GkCleanup.h"
+#include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace gk {
+
+namespace {
+
+constexpr int32_t kNone = -1;
+
+// A piece end: 2·piece for its start, 2·piece + 1 for its end.
+struct Meeting {
+    int32_t ends[2] = {kNone, kNone};
+};
+
+// Lines and arcs short of a whole circle, which chaining takes as they are.
+bool linkable(const GkCurve& c)
+{
+    if (!c.data)
+        return false;
+    if (c.type == GK_TYPE_LINE)
+        return true;
+    const double delta = gk::delta();
+    return c.type == GK_TYPE_ARC && !(std::fabs(c.start.t) <= delta && std::fabs(c.end.t - 2) <= delta);
+}
+
+double distance(const GkPoint& a, const GkPoint& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void free_made(std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves)
+{
+    for (GkLoop* loop : loops)
+        gk_loop_free(loop);
+    loops.clear();
+    curves.clear();
+}
+
+} // namespace
+
+bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& junctions, double tolerance,
+                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves)
+{
+    const size_t n = taken.size();
+    std::vector<GkPoint> at(2 * n);
+    std::vector<uint32_t> junction_of(2 * n);
+    std::vector<Meeting> meetings(junctions.size());
+    for (size_t i = 0; i < n; ++i) {
+        const GkBoolPiece& p = *taken[i];
+        if (!linkable(p.curve) || !gk_curve_start_point(&p.curve, &at[2 * i]) ||
+            !gk_curve_end_point(&p.curve, &at[2 * i + 1]))
+            return false;
+        junction_of[2 * i] = junctions.find(p.junction_start);
+        junction_of[2 * i + 1] = junctions.find(p.junction_end);
+        for (size_t e = 2 * i; e <= 2 * i + 1; ++e) {
+            Meeting& m = meetings[junction_of[e]];
+            if (m.ends[0] == kNone)
+                m.ends[0] = static_cast<int32_t>(e);
+            else if (m.ends[1] == kNone)
+                m.ends[1] = static_cast<int32_t>(e);
+            else
+                return false;
+        }
+    }
+    // Every end meets exactly one other, within the tolerance.
+    std::vector<int32_t> partner(2 * n);
+    for (size_t e = 0; e < 2 * n; ++e) {
+        const Meeting& m = meetings[junction_of[e]];
+        if (m.ends[1] == kNone)
+            return false;
+        partner[e] = m.ends[0] == static_cast<int32_t>(e) ? m.ends[1] : m.ends[0];
+        if (!(distance(at[e], at[static_cast<size_t>(partner[e])]) <= tolerance))
+            return false;
+    }
+    meetings.clear();
+    meetings.shrink_to_fit();
+
+    // Each loop starts with the first piece not yet taken, forwards, and
+    // follows the junctions back to it.
+    const double attach_tolerance = std::max(tolerance, gk::delta());
+    std::vector<uint8_t> used(n, 0);
+    curves.assign(n, nullptr);
+    for (size_t first = 0; first < n; ++first) {
+        if (used[first])
+            continue;
+        GkLoop* loop = gk_loop_new(nullptr, nullptr);
+        if (!loop) {
+            free_made(loops, curves);
+            return false;
+        }
+        loops.push_back(loop);
+        size_t end = 2 * first; // the end of the piece at which it is entered
+        bool ok = true;
+        for (size_t steps = 0; steps < n && ok; ++steps) {
+            const size_t piece = end / 2;
+            if (used[piece])
+                break;
+            used[piece] = 1;
+            GkCurve* copy = gk_curve_copy(&taken[piece]->curve);
+            GkEdge* edge = copy ? gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1) : nullptr;
+            ok = edge && gk_list_append(loop->edges, edge);
+            if (!ok) {
+                if (edge)
+                    gk_edge_free(edge);
+                else
+                    gk_curve_free(copy);
+                break;
+            }
+            curves[piece] = copy;
+            if (steps == 0)
+                loop->box = copy->box;
+            else
+                gk_box_union(&loop->box, &copy->box);
+            end = static_cast<size_t>(partner[end ^ 1]);
+        }
+        if (!ok) {
+            free_made(loops, curves);
+            return false;
+        }
+        GkPoint start;
+        GkPoint finish;
+        loop->closed = gk_loop_start_point(loop, &start) && gk_loop_end_point(loop, &finish) &&
+                               distance(start, finish) <= attach_tolerance
+                           ? 1
+                           : 0;
+        gk_loop_close_gaps(loop, tolerance);
+    }
+    return true;
+}
+
+} // namespace gk
