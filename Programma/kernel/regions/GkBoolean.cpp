@@ -55,8 +55,10 @@ double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
 {
     double length = 0;
     for (const gk::GkBoolPiece& piece : side.pieces)
-        if (piece.list == which)
-            length += gk_curve_length(&piece.curve);
+        if (piece.list == which) {
+            const GkCurve curve = gk::piece_curve(piece);
+            length += gk_curve_length(&curve);
+        }
     return length;
 }
 
@@ -100,11 +102,10 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     const bool linked = gk::link_pieces(taken, junctions, tolerance, loops, curves);
     if (!linked) {
         curves.clear();
-        for (const gk::GkBoolPiece* piece : taken)
-            if (GkCurve* copy = gk_curve_copy(&piece->curve))
-                curves.push_back(copy);
-            else
-                curves.push_back(nullptr);
+        for (const gk::GkBoolPiece* piece : taken) {
+            const GkCurve curve = gk::piece_curve(*piece);
+            curves.push_back(gk_curve_copy(&curve));
+        }
     }
     std::unordered_map<const GkCurve*, uint32_t> flags;
     for (size_t k = 0; k < taken.size(); ++k)

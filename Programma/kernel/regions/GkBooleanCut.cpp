@@ -125,6 +125,18 @@ void NearEdges::query(size_t i, const EdgeSet& other, const GkBox& q, size_t lim
     }
 }
 
+GkCurve piece_curve(const GkBoolPiece& piece)
+{
+    const GkCurve* curve = piece.source->curve;
+    GkCurve view = *curve;
+    view.start = GkCurveParam{piece.t0, piece.index0};
+    view.end = GkCurveParam{piece.t1, piece.index1};
+    // A piece that is its whole edge has the edge's box.
+    if (view.start.t != curve->start.t || view.end.t != curve->end.t)
+        gk_curve_update_box(&view);
+    return view;
+}
+
 namespace {
 
 struct Cut {
@@ -171,7 +183,6 @@ size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, uint32_
         GkCurve piece = *curve;
         piece.start = bounds[k].param;
         piece.end = bounds[k + 1].param;
-        gk_curve_update_box(&piece);
         if (!surely_longer(&piece, smallest) && !(gk_curve_length(&piece) > smallest)) {
             // An edge no longer than 10ε as a whole: its ends meet.
             junctions.unite(bounds[k].junction, bounds[k + 1].junction);
@@ -182,7 +193,8 @@ size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, uint32_
         const Junction at_end = k + 2 == bounds.size()
                                     ? (end_clean ? Junction::Keep : Junction::Unknown)
                                     : (bounds[k + 1].clean ? Junction::Flip : Junction::Unknown);
-        side.pieces.push_back(GkBoolPiece{edge, piece, bounds[k].junction, bounds[k + 1].junction,
+        side.pieces.push_back(GkBoolPiece{edge, piece.start.t, piece.end.t, piece.start.index,
+                                          piece.end.index, bounds[k].junction, bounds[k + 1].junction,
                                           PieceList::All, at_start, at_end});
         ++added;
     }

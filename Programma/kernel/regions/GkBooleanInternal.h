@@ -50,18 +50,24 @@ private:
     std::vector<uint32_t> parent_;
 };
 
-// A piece of an edge between two consecutive cuts. The piece is a view of
-// the source edge's curve (its data shared, its own parameters and box):
-// only the pieces a result takes are copied.
+// A piece of an edge between two consecutive cuts: the source edge's curve
+// from t0 to t1. Only the pieces a result takes are copied.
 struct GkBoolPiece {
     GkEdge* source;
-    GkCurve curve;
+    double t0;
+    double t1;
+    int32_t index0;
+    int32_t index1;
     uint32_t junction_start; // where the curve's start parameter lies
     uint32_t junction_end;
     PieceList list;
     Junction at_start; // at the curve's start parameter
     Junction at_end;
 };
+
+// The piece as a view of its source curve (the data shared, its own
+// parameters and box).
+GkCurve piece_curve(const GkBoolPiece& piece);
 
 // One argument of a boolean with its pieces in cut order, and per loop the
 // pieces in the order the loop runs through them (-1: an edge left no piece).

@@ -68,8 +68,9 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
     std::vector<Meeting> meetings(junctions.size());
     for (size_t i = 0; i < n; ++i) {
         const GkBoolPiece& p = *taken[i];
-        if (!linkable(p.curve) || !gk_curve_start_point(&p.curve, &at[2 * i]) ||
-            !gk_curve_end_point(&p.curve, &at[2 * i + 1]))
+        const GkCurve curve = piece_curve(p);
+        if (!linkable(curve) || !gk_curve_start_point(&curve, &at[2 * i]) ||
+            !gk_curve_end_point(&curve, &at[2 * i + 1]))
             return false;
         junction_of[2 * i] = junctions.find(p.junction_start);
         junction_of[2 * i + 1] = junctions.find(p.junction_end);
@@ -117,7 +118,8 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
             if (used[piece])
                 break;
             used[piece] = 1;
-            GkCurve* copy = gk_curve_copy(&taken[piece]->curve);
+            const GkCurve curve = piece_curve(*taken[piece]);
+            GkCurve* copy = gk_curve_copy(&curve);
             GkEdge* edge = copy ? gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1) : nullptr;
             ok = edge && gk_list_append(loop->edges, edge);
             if (!ok) {
