@@ -40,6 +40,19 @@ bool short_enough(const GkCurve* c, double tolerance)
 
 constexpr double kMaxTurnSine = 0.000174532925199433; // 0.01°
 
+// The edge's end (else its start), as gk_edge_end_point (gk_edge_start_point)
+// gives it; a line's without the general evaluation.
+bool end_point(const GkEdge* e, bool at_end, GkPoint* out)
+{
+    const GkCurve* c = e ? e->curve : nullptr;
+    if (!c || c->type != GK_TYPE_LINE || !c->data)
+        return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
+    const GkLineData* line = static_cast<const GkLineData*>(c->data);
+    const double t = at_end == (e->direction < 0) ? c->start.t : c->end.t;
+    *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+    return true;
+}
+
 bool unit_tangent(const GkEdge* edge, bool at_end, GkPoint* out)
 {
     GkPoint t;
@@ -221,6 +234,17 @@ public:
     void restart(const GkPoint& start, bool of_short_edges)
     {
         start_ = start;
+        from_ = nullptr;
+        constrained_ = false;
+        reach_ = 0;
+        short_run_ = of_short_edges;
+    }
+
+    // The same from the start of edge e, looked up when first needed (the
+    // edges that a sleeve grows by keep their start).
+    void restart(GkEdge* e, bool of_short_edges)
+    {
+        from_ = e;
         constrained_ = false;
         reach_ = 0;
         short_run_ = of_short_edges;
@@ -232,6 +256,11 @@ public:
     // within the deviation; when it does and commit is set, v joins the sleeve.
     bool admits(const GkPoint& v, const GkPoint& q, bool commit)
     {
+        if (from_) {
+            if (!gk_edge_start_point(from_, &start_))
+                return false;
+            from_ = nullptr;
+        }
         GkPoint lo = lo_;
         GkPoint hi = hi_;
         bool constrained = constrained_;
@@ -281,6 +310,7 @@ private:
 
     double deviation_;
     GkPoint start_{};
+    GkEdge* from_ = nullptr;
     GkPoint lo_{};
     GkPoint hi_{};
     bool constrained_ = false;
@@ -291,6 +321,17 @@ private:
 bool is_line(const GkEdge* e)
 {
     return e && e->curve && e->curve->type == GK_TYPE_LINE;
+}
+
+bool is_arc(const GkEdge* e)
+{
+    return e && e->curve && e->curve->type == GK_TYPE_ARC && e->curve->data;
+}
+
+// A line surely longer than the tolerance: nothing merges into it or drops it.
+bool long_line(const GkEdge* e, double tolerance)
+{
+    return is_line(e) && gk::surely_longer(e->curve, tolerance);
 }
 
 // Two lines with the same flags, touching within the tolerance, both from
@@ -365,20 +406,37 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     const double flat = std::min(deviation / 2, gk::delta());
     Sleeve sleeve(deviation);
     auto restart = [&](GkEdge* e) {
-        GkPoint s;
-        if (gk_edge_start_point(e, &s))
-            sleeve.restart(s, is_line(e) && short_enough(e->curve, tolerance));
+        if (is_line(e) || is_arc(e))
+            sleeve.restart(e, is_line(e) && short_enough(e->curve, tolerance));
+        else if (GkPoint s; gk_edge_start_point(e, &s))
+            sleeve.restart(s, false);
     };
     // The end of the last edge kept before the current one: dropping the
     // current edge must not leave a gap wider than the deviation from there.
+    // An edge kept is not changed again, so its end is looked up when needed.
     GkPoint kept_end;
     bool have_kept = closed && gk_edge_end_point(gk::edge_of(edges->tail), &kept_end);
+    const GkEdge* kept = nullptr;
+    auto kept_point = [&]() {
+        if (kept)
+            have_kept = gk_edge_end_point(kept, &kept_end);
+        kept = nullptr;
+        return have_kept;
+    };
     GkNode* node = edges->head;
     restart(gk::edge_of(node));
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
+        if (long_line(e, tolerance) && long_line(f, tolerance)) {
+            // Neither merges nor drops: e is kept.
+            have_kept = true;
+            kept = e;
+            node = next;
+            restart(f);
+            continue;
+        }
         // Arcs of one circle merge as arcs; short flat arcs otherwise join
         // runs of lines.
         if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
@@ -399,15 +457,17 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         GkPoint f_start;
         const bool droppable =
             gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
-            (have_kept ? distance(kept_end, f_start) <= deviation
-                       : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
+            (kept_point() ? distance(kept_end, f_start) <= deviation
+                          : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
         if (droppable) {
             // A dropped first edge of an open list leaves its start as the kept end.
             have_kept = true;
+            kept = nullptr;
             gk_edge_free(e);
             gk_list_remove_node(edges, node);
         } else {
-            have_kept = gk_edge_end_point(e, &kept_end);
+            have_kept = true;
+            kept = e;
         }
         node = next;
         restart(f);
@@ -424,7 +484,8 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation)
     auto join = [&](GkEdge* e, GkEdge* f) {
         GkPoint end;
         GkPoint start;
-        if (gk_edge_end_point(e, &end) && gk_edge_start_point(f, &start) && distance(end, start) <= tolerance)
+        if (end_point(e, true, &end) && end_point(f, false, &start) &&
+            !(end.x == start.x && end.y == start.y) && distance(end, start) <= tolerance)
             largest = std::max(largest, gk_edges_join(e, f));
     };
     for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
