@@ -55,7 +55,8 @@ struct Pool {
     Pool* next_retired = nullptr;
 };
 
-thread_local Pool* t_pool = nullptr;
+// Initial-exec: a plain thread-pointer load, not a call, on every allocation.
+[[gnu::tls_model("initial-exec")]] thread_local Pool* t_pool = nullptr;
 std::mutex g_retired_lock;
 Pool* g_retired = nullptr;
 
@@ -192,7 +193,8 @@ void retire(Pool* pool)
     g_retired = pool;
 }
 
-void* pooled_alloc(uint32_t cls)
+// Everything but the two common cases of pooled_alloc.
+[[gnu::noinline]] void* pooled_alloc_slow(uint32_t cls)
 {
     Pool* pool = this_pool();
     if (!pool)
@@ -220,6 +222,33 @@ void* pooled_alloc(uint32_t cls)
     ++slab->live;
     std::memcpy(block, &slab, sizeof(slab));
     return block + kHeader;
+}
+
+// A freed block of the class, else a fresh one from the slab being carved
+// while no other thread has handed blocks back.
+inline void* pooled_alloc(uint32_t cls)
+{
+    Pool* pool = t_pool;
+    if (pool) {
+        Class& c = pool->classes[cls];
+        Slab* slab = c.with_free;
+        char* block = nullptr;
+        if (slab && slab->free) {
+            block = static_cast<char*>(slab->free);
+            std::memcpy(&slab->free, block, sizeof(void*));
+            if (!slab->free)
+                unlist(c, slab);
+        } else if (!slab && (slab = c.current) && slab->carved < slab->capacity &&
+                   !pool->remote.load(std::memory_order_relaxed)) {
+            block = slab_data(slab) + static_cast<size_t>(slab->carved++) * block_size(cls);
+        }
+        if (block) {
+            ++slab->live;
+            std::memcpy(block, &slab, sizeof(slab));
+            return block + kHeader;
+        }
+    }
+    return pooled_alloc_slow(cls);
 }
 
 void pooled_free(Slab* slab, char* block)
