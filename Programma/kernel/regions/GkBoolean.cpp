@@ -62,6 +62,14 @@ double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
     return length;
 }
 
+int32_t edge_count(const GkRegion* region)
+{
+    int32_t count = 0;
+    for (GkNode* ln = region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        count += gk::loop_of(ln)->edges->count;
+    return count;
+}
+
 GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkList* result, Operation op)
 {
     GkList* out = result ? result : gk_list_new();
@@ -70,10 +78,10 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     if (!a || !b)
         return out;
     const double delta = gk::delta();
-    const bool areas = region_area(a) > delta && region_area(b) > delta;
     gk::GkBoolSide side_a{a, {}, {}};
     gk::GkBoolSide side_b{b, {}, {}};
     gk::Junctions junctions;
+    junctions.reserve(2 * (edge_count(a) + edge_count(b)));
     gk::drop_short_edges(a);
     gk::drop_short_edges(b);
     {
@@ -93,9 +101,11 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     take_pieces(side_b, sel.from_b, taken);
     take_pieces(side_a, sel.shared, taken);
     // A union of two regions with area has area; so has a difference where
-    // a clearly reaches outside b. No region then is a failure, not a result.
-    const bool must_have_area =
-        areas && (op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta);
+    // a clearly reaches outside b. No region then is a failure, not a result
+    // (the areas are only needed then; snapping moved the regions by far less
+    // than δ).
+    const bool may_need_area =
+        op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta;
     const double tolerance = 10 * gk::eps();
     std::vector<GkLoop*> loops;
     std::vector<GkCurve*> curves;
@@ -121,7 +131,7 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
         std::erase(curves, nullptr);
         gk::build_simple_regions(curves, tolerance, out);
     }
-    if (must_have_area && out->tail == before) {
+    if (out->tail == before && may_need_area && region_area(a) > delta && region_area(b) > delta) {
         if (!result)
             gk_list_free(out);
         return nullptr;
@@ -139,14 +149,6 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
         }
     }
     return out;
-}
-
-int32_t edge_count(const GkRegion* region)
-{
-    int32_t count = 0;
-    for (GkNode* ln = region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
-        count += gk::loop_of(ln)->edges->count;
-    return count;
 }
 
 const GkBox* outer_box(const GkRegion* region)

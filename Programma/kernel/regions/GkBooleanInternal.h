@@ -45,6 +45,7 @@ public:
             parent_[std::max(a, b)] = std::min(a, b);
     }
     size_t size() const { return parent_.size(); }
+    void reserve(size_t n) { parent_.reserve(n); }
 
 private:
     std::vector<uint32_t> parent_;

@@ -32,14 +32,15 @@ struct Meeting {
 };
 
 // Lines and arcs short of a whole circle, which chaining takes as they are.
-bool linkable(const GkCurve& c)
+bool linkable(const GkBoolPiece& piece)
 {
-    if (!c.data)
+    const GkCurve* c = piece.source->curve;
+    if (!c->data)
         return false;
-    if (c.type == GK_TYPE_LINE)
+    if (c->type == GK_TYPE_LINE)
         return true;
     const double delta = gk::delta();
-    return c.type == GK_TYPE_ARC && !(std::fabs(c.start.t) <= delta && std::fabs(c.end.t - 2) <= delta);
+    return c->type == GK_TYPE_ARC && !(std::fabs(piece.t0) <= delta && std::fabs(piece.t1 - 2) <= delta);
 }
 
 double distance(const GkPoint& a, const GkPoint& b)
@@ -47,6 +48,14 @@ double distance(const GkPoint& a, const GkPoint& b)
     const double dx = a.x - b.x;
     const double dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+// The point where the piece's curve starts (ends).
+bool end_point(const GkBoolPiece& piece, bool at_end, GkPoint* out)
+{
+    const GkCurve* c = piece.source->curve;
+    GkCurveParam p = at_end ? GkCurveParam{piece.t1, piece.index1} : GkCurveParam{piece.t0, piece.index0};
+    return gk_curve_eval_point(c, &p, out);
 }
 
 void free_made(std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves)
@@ -63,14 +72,11 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
                  std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves)
 {
     const size_t n = taken.size();
-    std::vector<GkPoint> at(2 * n);
     std::vector<uint32_t> junction_of(2 * n);
     std::vector<Meeting> meetings(junctions.size());
     for (size_t i = 0; i < n; ++i) {
         const GkBoolPiece& p = *taken[i];
-        const GkCurve curve = piece_curve(p);
-        if (!linkable(curve) || !gk_curve_start_point(&curve, &at[2 * i]) ||
-            !gk_curve_end_point(&curve, &at[2 * i + 1]))
+        if (!linkable(p))
             return false;
         junction_of[2 * i] = junctions.find(p.junction_start);
         junction_of[2 * i + 1] = junctions.find(p.junction_end);
@@ -91,11 +97,15 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
         if (m.ends[1] == kNone)
             return false;
         partner[e] = m.ends[0] == static_cast<int32_t>(e) ? m.ends[1] : m.ends[0];
-        if (!(distance(at[e], at[static_cast<size_t>(partner[e])]) <= tolerance))
+        const size_t other = static_cast<size_t>(partner[e]);
+        GkPoint p;
+        GkPoint q;
+        if (other < e && !(end_point(*taken[e / 2], e % 2 == 1, &p) &&
+                           end_point(*taken[other / 2], other % 2 == 1, &q) && distance(p, q) <= tolerance))
             return false;
     }
-    meetings.clear();
-    meetings.shrink_to_fit();
+    meetings = {};
+    junction_of = {};
 
     // Each loop starts with the first piece not yet taken, forwards, and
     // follows the junctions back to it.

@@ -40,19 +40,6 @@ bool short_enough(const GkCurve* c, double tolerance)
 
 constexpr double kMaxTurnSine = 0.000174532925199433; // 0.01°
 
-// The edge's end (else its start), as gk_edge_end_point (gk_edge_start_point)
-// gives it; a line's without the general evaluation.
-bool end_point(const GkEdge* e, bool at_end, GkPoint* out)
-{
-    const GkCurve* c = e ? e->curve : nullptr;
-    if (!c || c->type != GK_TYPE_LINE || !c->data)
-        return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
-    const GkLineData* line = static_cast<const GkLineData*>(c->data);
-    const double t = at_end == (e->direction < 0) ? c->start.t : c->end.t;
-    *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
-    return true;
-}
-
 bool unit_tangent(const GkEdge* edge, bool at_end, GkPoint* out)
 {
     GkPoint t;
@@ -484,7 +471,7 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation)
     auto join = [&](GkEdge* e, GkEdge* f) {
         GkPoint end;
         GkPoint start;
-        if (end_point(e, true, &end) && end_point(f, false, &start) &&
+        if (gk::edge_point(e, true, &end) && gk::edge_point(f, false, &start) &&
             !(end.x == start.x && end.y == start.y) && distance(end, start) <= tolerance)
             largest = std::max(largest, gk_edges_join(e, f));
     };

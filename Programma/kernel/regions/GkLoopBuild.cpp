@@ -62,8 +62,8 @@ GkLoop* loop_of_edges(const std::vector<GkEdge*>& ring, size_t from, size_t to, 
 
 // False when no two of the points (those listed in valid) lie within the
 // tolerance of each other in both coordinates; true when some may. Points
-// are bucketed in cells of four times the tolerance, so that the points
-// near one lie in the 2 × 2 cells around it.
+// are bucketed in cells of eight times the tolerance: each point is looked
+// for in the one or two cells along each axis that its tolerance reaches.
 bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, double tolerance)
 {
     if (valid.size() < 2)
@@ -76,7 +76,7 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, 
             return true;
         gk_box_add_point(&box, &at[k]);
     }
-    const double cell = 4 * tolerance;
+    const double cell = 8 * tolerance;
     const double nx = (box.max.x - box.min.x) / cell + 4;
     const double ny = (box.max.y - box.min.y) / cell + 4;
     if (!(nx < 1e9 && ny < 1e9))
@@ -86,36 +86,43 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, 
     size_t slots = 16;
     while (slots < 2 * valid.size())
         slots *= 2;
-    std::vector<int64_t> slot_key(slots, -1);
-    std::vector<uint32_t> slot_head(slots, UINT32_MAX);
+    struct Slot {
+        int64_t key;
+        uint32_t head;
+    };
+    std::vector<Slot> table(slots, Slot{-1, UINT32_MAX});
     std::vector<uint32_t> next(at.size(), UINT32_MAX);
     auto slot_of = [&](int64_t key) {
         size_t s =
             static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
-        while (slot_key[s] != -1 && slot_key[s] != key)
+        while (table[s].key != -1 && table[s].key != key)
             s = (s + 1) & (slots - 1);
         return s;
     };
+    const double scale = 1 / cell;
+    auto cell_of = [&](double v, double o) { return static_cast<int64_t>(std::floor((v - o) * scale)); };
+    const double reach = tolerance * (1 + 1e-9); // past any rounding of p ± tolerance
     for (size_t k : valid) {
         const GkPoint& p = at[k];
-        const int64_t cx = static_cast<int64_t>(std::floor((p.x - origin.x) / cell - 0.375));
-        const int64_t cy = static_cast<int64_t>(std::floor((p.y - origin.y) / cell - 0.375));
-        for (int64_t x = cx; x <= cx + 1; ++x) {
-            for (int64_t y = cy; y <= cy + 1; ++y) {
-                const size_t s = slot_of(x * stride + y);
-                if (slot_key[s] == -1)
+        const int64_t x0 = cell_of(p.x - reach, origin.x);
+        const int64_t x1 = cell_of(p.x + reach, origin.x);
+        const int64_t y0 = cell_of(p.y - reach, origin.y);
+        const int64_t y1 = cell_of(p.y + reach, origin.y);
+        for (int64_t x = x0; x <= x1; ++x) {
+            for (int64_t y = y0; y <= y1; ++y) {
+                const Slot& slot = table[slot_of(x * stride + y)];
+                if (slot.key == -1)
                     continue;
-                for (uint32_t q = slot_head[s]; q != UINT32_MAX; q = next[q])
+                for (uint32_t q = slot.head; q != UINT32_MAX; q = next[q])
                     if (std::fabs(at[q].x - p.x) <= tolerance && std::fabs(at[q].y - p.y) <= tolerance)
                         return true;
             }
         }
-        const int64_t key = static_cast<int64_t>(std::floor((p.x - origin.x) / cell)) * stride +
-                            static_cast<int64_t>(std::floor((p.y - origin.y) / cell));
-        const size_t s = slot_of(key);
-        slot_key[s] = key;
-        next[k] = slot_head[s];
-        slot_head[s] = static_cast<uint32_t>(k);
+        const int64_t key = cell_of(p.x, origin.x) * stride + cell_of(p.y, origin.y);
+        Slot& own = table[slot_of(key)];
+        own.key = key;
+        next[k] = own.head;
+        own.head = static_cast<uint32_t>(k);
     }
     return false;
 }
@@ -135,7 +142,7 @@ void split_pinches(std::vector<GkLoop*>& loops, double tolerance)
         std::vector<GkPoint> at(ring.size());
         std::vector<size_t> order;
         for (size_t k = 0; k < ring.size(); ++k)
-            if (gk_edge_start_point(ring[k], &at[k]))
+            if (gk::edge_point(ring[k], false, &at[k]))
                 order.push_back(k);
         if (!loop->closed || !may_meet(at, order, tolerance)) {
             loops.push_back(loop);

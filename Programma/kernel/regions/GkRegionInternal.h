@@ -3,6 +3,7 @@
 // Private helpers of the loop, region, classification, clean-up and boolean sources.
 
 #include "kernel/curves/GkList.h"
+#include "kernel/regions/GkLoop.h"
 #include "kernel/regions/GkRegion.h"
 #include "kernel/regions/GkRegionIndex.h"
 
@@ -21,6 +22,19 @@ inline GkCurveParam edge_start_param(const GkEdge* edge)
 inline GkCurveParam edge_end_param(const GkEdge* edge)
 {
     return edge->direction < 0 ? edge->curve->start : edge->curve->end;
+}
+
+// The edge's end (else its start), as gk_edge_end_point (gk_edge_start_point)
+// gives it; a line's without the general evaluation.
+inline bool edge_point(const GkEdge* e, bool at_end, GkPoint* out)
+{
+    const GkCurve* c = e ? e->curve : nullptr;
+    if (!c || c->type != GK_TYPE_LINE || !c->data)
+        return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
+    const GkLineData* line = static_cast<const GkLineData*>(c->data);
+    const double t = at_end == (e->direction < 0) ? c->start.t : c->end.t;
+    *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+    return true;
 }
 
 inline GkEdge* edge_of(const GkNode* node)
