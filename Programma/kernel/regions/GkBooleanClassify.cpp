@@ -32,7 +32,7 @@ bool tangent_along(const GkCurve* curve, GkCurveParam p, int32_t direction, GkPo
 // The partner on the other boundary of a piece whose sample lies on it:
 // the unclassified piece of `other` passing nearest the piece's middle.
 void pair_on_boundary(GkBoolPiece& piece, const GkCurve& curve, GkBoolSide& other,
-                      const std::vector<GkCurve>& other_curves, const BoxIndex& index, double reach,
+                      const std::vector<const GkCurve*>& other_curves, const BoxIndex& index, double reach,
                       std::vector<uint32_t>& near)
 {
     GkCurveParam mid;
@@ -52,7 +52,7 @@ void pair_on_boundary(GkBoolPiece& piece, const GkCurve& curve, GkBoolSide& othe
             continue;
         GkCurveParam at;
         double distance = 0;
-        if (gk_curve_hit_test(&other_curves[j], &m, reach, &at, &distance) && distance < best) {
+        if (gk_curve_hit_test(other_curves[j], &m, reach, &at, &distance) && distance < best) {
             best = distance;
             partner = j;
             partner_param = at;
@@ -64,7 +64,7 @@ void pair_on_boundary(GkBoolPiece& piece, const GkCurve& curve, GkBoolSide& othe
     GkPoint t1;
     GkPoint t2;
     const bool same = tangent_along(&curve, mid, piece.source->direction, &t1) &&
-                      tangent_along(&other_curves[static_cast<size_t>(partner)], partner_param,
+                      tangent_along(other_curves[static_cast<size_t>(partner)], partner_param,
                                     match.source->direction, &t2) &&
                       gk_vector_dot(&t1, &t2) > 0;
     piece.list = same ? PieceList::Same : PieceList::Opposite;
@@ -82,14 +82,15 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
     // with the zero tolerance lowered a hundredfold.
     const double reach = 2 * gk::eps();
     const ZeroToleranceScope scope(gk::eps() / 100);
-    std::vector<GkCurve> other_curves(other.pieces.size());
+    // The other side's pieces as curves: an uncut edge's own curve, else a view.
     std::vector<const GkCurve*> curves(other.pieces.size());
-    for (size_t j = 0; j < other.pieces.size(); ++j) {
-        other_curves[j] = piece_curve(other.pieces[j]);
-        curves[j] = &other_curves[j];
-    }
+    std::vector<GkCurve> views;
+    for (const GkBoolPiece& piece : other.pieces)
+        if (!whole_edge(piece))
+            views.push_back(piece_curve(piece));
+    for (size_t j = 0, k = 0; j < other.pieces.size(); ++j)
+        curves[j] = whole_edge(other.pieces[j]) ? other.pieces[j].source->curve : &views[k++];
     const CurveClassifier boundary(curves.data(), curves.size(), true);
-    curves = {};
     std::unique_ptr<BoxIndex> near_index; // for pieces on the other boundary, built when first needed
     std::vector<uint32_t> near;
     // Along each loop, a piece past a clean crossing of the other boundary
@@ -135,12 +136,12 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
                 if (!near_index) {
                     std::vector<GkBox> grown(other.pieces.size());
                     for (size_t j = 0; j < other.pieces.size(); ++j) {
-                        grown[j] = other_curves[j].box;
+                        grown[j] = curves[j]->box;
                         gk_box_grow(&grown[j], reach);
                     }
                     near_index = std::make_unique<BoxIndex>(grown);
                 }
-                pair_on_boundary(piece, c, other, other_curves, *near_index, reach, near);
+                pair_on_boundary(piece, c, other, curves, *near_index, reach, near);
             }
         }
     }

@@ -153,8 +153,19 @@ size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, uint32_
                   uint32_t at_curve_end, Junctions& junctions, std::vector<Cut>& bounds)
 {
     GkCurve* curve = edge->curve;
-    std::stable_sort(first, last, [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
     const double smallest = 10 * gk::eps();
+    if (first == last) {
+        // Uncut: the whole edge, untouched at both ends.
+        if (!surely_longer(curve, smallest) && !(gk_curve_length(curve) > smallest)) {
+            junctions.unite(at_curve_start, at_curve_end);
+            return 0;
+        }
+        side.pieces.push_back(GkBoolPiece{edge, curve->start.t, curve->end.t, curve->start.index,
+                                          curve->end.index, at_curve_start, at_curve_end, PieceList::All,
+                                          Junction::Keep, Junction::Keep});
+        return 1;
+    }
+    std::stable_sort(first, last, [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
     bounds.assign(1, Cut{curve->start, true, at_curve_start});
     bool start_clean = true;
     bool end_clean = true;

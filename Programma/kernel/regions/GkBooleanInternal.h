@@ -70,6 +70,14 @@ struct GkBoolPiece {
 // parameters and box).
 GkCurve piece_curve(const GkBoolPiece& piece);
 
+// True when the piece is its whole source curve.
+inline bool whole_edge(const GkBoolPiece& piece)
+{
+    const GkCurve* c = piece.source->curve;
+    return piece.t0 == c->start.t && piece.t1 == c->end.t && piece.index0 == c->start.index &&
+           piece.index1 == c->end.index;
+}
+
 // One argument of a boolean with its pieces in cut order, and per loop the
 // pieces in the order the loop runs through them (-1: an edge left no piece).
 struct GkBoolSide {

@@ -64,34 +64,6 @@ bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
 
 namespace gk {
 
-bool surely_longer(const GkCurve* curve, double d)
-{
-    // Lengths are computed from the chord (hypot or the square root of the
-    // sum of squares), never below the larger coordinate difference by more
-    // than a rounding, and an arc's length is the chord times a factor of at
-    // least 1; the bound keeps a margin of 1e-12 for those roundings.
-    constexpr double kRounding = 1 - 1e-12;
-    if (!curve || !curve->data)
-        return false;
-    if (curve->type == GK_TYPE_LINE) {
-        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
-        const double chord = std::max(std::fabs(line->p1.x - line->p0.x), std::fabs(line->p1.y - line->p0.y));
-        return chord * std::fabs(curve->end.t - curve->start.t) * kRounding > d;
-    }
-    if (curve->type == GK_TYPE_ARC) {
-        const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
-        const double t0 = std::min(curve->start.t, curve->end.t);
-        const double t1 = std::max(curve->start.t, curve->end.t);
-        const double delta = gk::delta();
-        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(std::fabs(t0) <= delta) ||
-            !(std::fabs(t1 - 1) <= delta))
-            return false;
-        const double chord = std::max(std::fabs(arc->p1.x - arc->p0.x), std::fabs(arc->p1.y - arc->p0.y));
-        return chord * kRounding > d;
-    }
-    return false;
-}
-
 // The record of an arc's part between its parameters (over the seam at 1
 // when the range crosses it), as one bulge piece.
 GkArcData arc_part_record(const GkCurve* arc)

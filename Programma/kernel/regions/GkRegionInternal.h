@@ -7,6 +7,9 @@
 #include "kernel/regions/GkRegion.h"
 #include "kernel/regions/GkRegionIndex.h"
 
+#include "kernel/curves/GkInternal.h"
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -57,7 +60,33 @@ void free_curve_item(void* curve);
 // surely exceeds d, told from a lower bound without measuring: a line's or
 // whole arc's chord is at least its larger coordinate difference. False
 // when the bound cannot tell.
-bool surely_longer(const GkCurve* curve, double d);
+inline bool surely_longer(const GkCurve* curve, double d)
+{
+    // Lengths are computed from the chord (hypot or the square root of the
+    // sum of squares), never below the larger coordinate difference by more
+    // than a rounding, and an arc's length is the chord times a factor of at
+    // least 1; the bound keeps a margin of 1e-12 for those roundings.
+    constexpr double kRounding = 1 - 1e-12;
+    if (!curve || !curve->data)
+        return false;
+    if (curve->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
+        const double chord = std::max(std::fabs(line->p1.x - line->p0.x), std::fabs(line->p1.y - line->p0.y));
+        return chord * std::fabs(curve->end.t - curve->start.t) * kRounding > d;
+    }
+    if (curve->type == GK_TYPE_ARC) {
+        const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
+        const double t0 = std::min(curve->start.t, curve->end.t);
+        const double t1 = std::max(curve->start.t, curve->end.t);
+        const double delta = gk::delta();
+        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(std::fabs(t0) <= delta) ||
+            !(std::fabs(t1 - 1) <= delta))
+            return false;
+        const double chord = std::max(std::fabs(arc->p1.x - arc->p0.x), std::fabs(arc->p1.y - arc->p0.y));
+        return chord * kRounding > d;
+    }
+    return false;
+}
 
 // Loop clean-up whose merges and drops keep every vertex within deviation
 // (<= tolerance) of the loop while gaps up to the tolerance are bridged; the
