@@ -248,9 +248,7 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
         std::vector<int32_t> run;
         run.reserve(to - from);
         const bool closed = from < to && set.edges[from]->loop && set.edges[from]->loop->closed;
-        const uint32_t first_vertex = static_cast<uint32_t>(junctions.size());
-        for (size_t i = from; i < to; ++i)
-            junctions.add();
+        const uint32_t first_vertex = junctions.add(to - from);
         const uint32_t last_vertex = closed ? first_vertex : junctions.add();
         for (size_t i = from; i < to; ++i) {
             const uint32_t at_start = first_vertex + static_cast<uint32_t>(i - from);
@@ -283,6 +281,8 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
     GkList* found = gk_list_new();
     std::vector<uint32_t> near;
     for (size_t i = 0; i < ea.edges.size() && found; ++i) {
+        if (pairs.a_to_b.first[i] == pairs.a_to_b.first[i + 1])
+            continue; // no edge of b comes near
         const GkCurve* ca = ea.edges[i]->curve;
         pairs.a_to_b.query(i, eb, ca->box, eb.edges.size(), near);
         for (uint32_t j : near) {

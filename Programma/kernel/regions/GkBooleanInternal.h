@@ -24,10 +24,15 @@ enum class Junction : uint8_t { Unknown, Keep, Flip };
 class Junctions
 {
 public:
-    uint32_t add()
+    uint32_t add() { return add(1); }
+    // n new junctions; the first one's id.
+    uint32_t add(size_t n)
     {
-        parent_.push_back(static_cast<uint32_t>(parent_.size()));
-        return parent_.back();
+        const size_t first = parent_.size();
+        parent_.resize(first + n);
+        for (size_t j = first; j < first + n; ++j)
+            parent_[j] = static_cast<uint32_t>(j);
+        return static_cast<uint32_t>(first);
     }
     uint32_t find(uint32_t j)
     {
