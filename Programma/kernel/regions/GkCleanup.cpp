@@ -287,10 +287,12 @@ bool is_arc(const GkEdge* e)
     return e && e->curve && e->curve->type == GK_TYPE_ARC && e->curve->data;
 }
 
-// A line surely longer than the tolerance: nothing merges into it or drops it.
-bool long_line(const GkEdge* e, double tolerance)
+// A line, or an arc over its whole stored part, surely longer than the
+// tolerance: nothing merges into it, straightens it or drops it.
+bool long_edge(const GkEdge* e, double tolerance)
 {
-    return is_line(e) && gk::surely_longer(e->curve, tolerance);
+    return (is_line(e) || (is_arc(e) && e->curve->start.t == 0 && e->curve->end.t == 1)) &&
+           gk::surely_longer(e->curve, tolerance);
 }
 
 // Two lines with the same flags, touching within the tolerance, both from
@@ -388,7 +390,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
-        if (long_line(e, tolerance) && long_line(f, tolerance)) {
+        if (long_edge(e, tolerance) && long_edge(f, tolerance)) {
             // Neither merges nor drops: e is kept.
             have_kept = true;
             kept = e;
