@@ -34,11 +34,17 @@ Selection selection_of(Operation op)
 }
 
 // The pieces in the list, in cut order.
-void take_pieces(const gk::GkBoolSide& side, gk::PieceList which, std::vector<const gk::GkBoolPiece*>& taken)
+void take_pieces(const gk::GkBoolSide& side, gk::PieceList which, std::vector<gk::GkBoolPiece>& taken)
 {
     for (const gk::GkBoolPiece& piece : side.pieces)
         if (piece.list == which)
-            taken.push_back(&piece);
+            taken.push_back(piece);
+}
+
+size_t count_pieces(const gk::GkBoolSide& side, gk::PieceList which)
+{
+    return static_cast<size_t>(std::count_if(side.pieces.begin(), side.pieces.end(),
+                                             [which](const gk::GkBoolPiece& p) { return p.list == which; }));
 }
 
 // The sum of the region's loops' signed areas.
@@ -95,34 +101,39 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     gk::classify_sides(side_a, side_b);
 
     const Selection sel = selection_of(op);
-    std::vector<const gk::GkBoolPiece*> taken;
-    taken.reserve(side_a.pieces.size() + side_b.pieces.size());
-    take_pieces(side_a, sel.from_a, taken);
-    take_pieces(side_b, sel.from_b, taken);
-    take_pieces(side_a, sel.shared, taken);
     // A union of two regions with area has area; so has a difference where
     // a clearly reaches outside b. No region then is a failure, not a result
     // (the areas are only needed then; snapping moved the regions by far less
     // than δ).
     const bool may_need_area =
         op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta;
+    // The pieces taken, apart from the rest, which go.
+    std::vector<gk::GkBoolPiece> taken;
+    taken.reserve(count_pieces(side_a, sel.from_a) + count_pieces(side_b, sel.from_b) +
+                  count_pieces(side_a, sel.shared));
+    take_pieces(side_a, sel.from_a, taken);
+    take_pieces(side_b, sel.from_b, taken);
+    take_pieces(side_a, sel.shared, taken);
+    side_a.pieces = {};
+    side_b.pieces = {};
+    side_a.runs = {};
+    side_b.runs = {};
+    const bool any_flags = std::any_of(taken.begin(), taken.end(),
+                                       [](const gk::GkBoolPiece& p) { return p.source->flags != 0; });
     const double tolerance = 10 * gk::eps();
     std::vector<GkLoop*> loops;
     std::vector<GkCurve*> curves;
-    const bool linked = gk::link_pieces(taken, junctions, tolerance, loops, curves);
+    const bool linked = gk::link_pieces(taken, junctions, tolerance, loops, any_flags ? &curves : nullptr);
     if (!linked) {
-        curves.clear();
-        for (const gk::GkBoolPiece* piece : taken) {
-            const GkCurve curve = gk::piece_curve(*piece);
+        for (const gk::GkBoolPiece& piece : taken) {
+            const GkCurve curve = gk::piece_curve(piece);
             curves.push_back(gk_curve_copy(&curve));
         }
     }
     std::unordered_map<const GkCurve*, uint32_t> flags;
-    for (size_t k = 0; k < taken.size(); ++k)
-        if (curves[k] && taken[k]->source->flags != 0)
-            flags[curves[k]] = taken[k]->source->flags;
-    side_a.pieces = {};
-    side_b.pieces = {};
+    for (size_t k = 0; k < taken.size() && any_flags; ++k)
+        if (curves[k] && taken[k].source->flags != 0)
+            flags[curves[k]] = taken[k].source->flags;
     taken = {};
     GkNode* before = out->tail;
     if (linked) {

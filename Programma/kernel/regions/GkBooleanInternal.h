@@ -141,10 +141,11 @@ void classify_sides(GkBoolSide& a, GkBoolSide& b);
 // The result loops of a boolean linked straight through the junctions of
 // the pieces taken (in the order given), with their gaps closed as chaining
 // would: possible when every junction joins exactly two of them, within the
-// tolerance. curves[k] is the copy of taken[k]'s curve a loop was made with
-// (loops may have merged it away since). False (and nothing made) otherwise.
-bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& junctions, double tolerance,
-                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves);
+// tolerance. (*curves)[k], when curves is given, is the copy of taken[k]'s
+// curve a loop was made with (loops may have merged it away since). False
+// (and nothing made) otherwise.
+bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
+                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
 
 // A union (else a difference) of a and b, whose first outer_a (outer_b)
 // loops are outer boundaries and the others their holes: the loops of

@@ -58,37 +58,88 @@ bool end_point(const GkBoolPiece& piece, bool at_end, GkPoint* out)
     return gk_curve_eval_point(c, &p, out);
 }
 
-void free_made(std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves)
+// Where more than two ends taken meet at one junction (the cut joined
+// points that lie apart, as happens where the boundaries run within the
+// distance tolerance of each other over edges shorter than it), the ends
+// are told apart by where they are: each group of ends within the tolerance
+// of one another becomes a junction of its own (numbered from ids on). False
+// when an end lies within the tolerance of two groups.
+bool split_crowded(const std::vector<GkBoolPiece>& taken, const std::vector<uint32_t>& count,
+                   double tolerance, std::vector<uint32_t>& junction_of, size_t& ids)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> crowded; // (junction, end)
+    for (size_t e = 0; e < junction_of.size(); ++e)
+        if (count[junction_of[e]] > 2)
+            crowded.emplace_back(junction_of[e], static_cast<uint32_t>(e));
+    std::sort(crowded.begin(), crowded.end());
+    std::vector<std::pair<GkPoint, uint32_t>> groups; // a point of each group, its junction
+    for (size_t k = 0; k < crowded.size();) {
+        size_t last = k;
+        while (last < crowded.size() && crowded[last].first == crowded[k].first)
+            ++last;
+        groups.clear();
+        for (; k < last; ++k) {
+            const uint32_t e = crowded[k].second;
+            GkPoint p;
+            if (!end_point(taken[e / 2], e % 2 == 1, &p))
+                return false;
+            int64_t found = -1;
+            for (size_t g = 0; g < groups.size(); ++g) {
+                if (distance(groups[g].first, p) <= tolerance) {
+                    if (found >= 0)
+                        return false;
+                    found = static_cast<int64_t>(g);
+                }
+            }
+            if (found < 0) {
+                groups.emplace_back(p, static_cast<uint32_t>(ids++));
+                found = static_cast<int64_t>(groups.size() - 1);
+            }
+            junction_of[e] = groups[static_cast<size_t>(found)].second;
+        }
+    }
+    return true;
+}
+
+void free_made(std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves)
 {
     for (GkLoop* loop : loops)
         gk_loop_free(loop);
     loops.clear();
-    curves.clear();
+    if (curves)
+        curves->clear();
 }
 
 } // namespace
 
-bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& junctions, double tolerance,
-                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>& curves)
+bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
+                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves)
 {
     const size_t n = taken.size();
     std::vector<uint32_t> junction_of(2 * n);
-    std::vector<Meeting> meetings(junctions.size());
+    std::vector<uint32_t> count(junctions.size(), 0);
     for (size_t i = 0; i < n; ++i) {
-        const GkBoolPiece& p = *taken[i];
+        const GkBoolPiece& p = taken[i];
         if (!linkable(p))
             return false;
         junction_of[2 * i] = junctions.find(p.junction_start);
         junction_of[2 * i + 1] = junctions.find(p.junction_end);
-        for (size_t e = 2 * i; e <= 2 * i + 1; ++e) {
-            Meeting& m = meetings[junction_of[e]];
-            if (m.ends[0] == kNone)
-                m.ends[0] = static_cast<int32_t>(e);
-            else if (m.ends[1] == kNone)
-                m.ends[1] = static_cast<int32_t>(e);
-            else
-                return false;
-        }
+        ++count[junction_of[2 * i]];
+        ++count[junction_of[2 * i + 1]];
+    }
+    size_t ids = junctions.size();
+    if (!split_crowded(taken, count, tolerance, junction_of, ids))
+        return false;
+    count = {};
+    std::vector<Meeting> meetings(ids);
+    for (size_t e = 0; e < 2 * n; ++e) {
+        Meeting& m = meetings[junction_of[e]];
+        if (m.ends[0] == kNone)
+            m.ends[0] = static_cast<int32_t>(e);
+        else if (m.ends[1] == kNone)
+            m.ends[1] = static_cast<int32_t>(e);
+        else
+            return false;
     }
     // Every end meets exactly one other, within the tolerance.
     std::vector<int32_t> partner(2 * n);
@@ -100,8 +151,8 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
         const size_t other = static_cast<size_t>(partner[e]);
         GkPoint p;
         GkPoint q;
-        if (other < e && !(end_point(*taken[e / 2], e % 2 == 1, &p) &&
-                           end_point(*taken[other / 2], other % 2 == 1, &q) && distance(p, q) <= tolerance))
+        if (other < e && !(end_point(taken[e / 2], e % 2 == 1, &p) &&
+                           end_point(taken[other / 2], other % 2 == 1, &q) && distance(p, q) <= tolerance))
             return false;
     }
     meetings = {};
@@ -111,7 +162,8 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
     // follows the junctions back to it.
     const double attach_tolerance = std::max(tolerance, gk::delta());
     std::vector<uint8_t> used(n, 0);
-    curves.assign(n, nullptr);
+    if (curves)
+        curves->assign(n, nullptr);
     for (size_t first = 0; first < n; ++first) {
         if (used[first])
             continue;
@@ -128,7 +180,7 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
             if (used[piece])
                 break;
             used[piece] = 1;
-            const GkCurve curve = piece_curve(*taken[piece]);
+            const GkCurve curve = piece_curve(taken[piece]);
             GkCurve* copy = gk_curve_copy(&curve);
             GkEdge* edge = copy ? gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1) : nullptr;
             ok = edge && gk_list_append(loop->edges, edge);
@@ -139,7 +191,8 @@ bool link_pieces(const std::vector<const GkBoolPiece*>& taken, Junctions& juncti
                     gk_curve_free(copy);
                 break;
             }
-            curves[piece] = copy;
+            if (curves)
+                (*curves)[piece] = copy;
             if (steps == 0)
                 loop->box = copy->box;
             else

@@ -60,22 +60,27 @@ GkLoop* loop_of_edges(const std::vector<GkEdge*>& ring, size_t from, size_t to, 
     return loop;
 }
 
-// False when no two of the points (those listed in valid) lie within the
-// tolerance of each other in both coordinates; true when some may. Points
-// are bucketed in cells of eight times the tolerance: each point is looked
-// for in the one or two cells along each axis that its tolerance reaches.
-bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, double tolerance)
+// False when no two of the points (those whose valid flag is set) lie
+// within the tolerance of each other in both coordinates; true when some
+// may. Points are bucketed in cells of eight times the tolerance: each point
+// is looked for in the one or two cells along each axis that its tolerance reaches.
+bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid, double tolerance)
 {
-    if (valid.size() < 2)
+    size_t count = 0;
+    GkBox box{};
+    for (size_t k = 0; k < at.size(); ++k) {
+        if (!valid[k])
+            continue;
+        if (!gk::finite(&at[k]))
+            return true;
+        if (count++ == 0)
+            box = GkBox{at[k], at[k]};
+        gk_box_add_point(&box, &at[k]);
+    }
+    if (count < 2)
         return false;
     if (!(tolerance > 0))
         return true;
-    GkBox box{at[valid[0]], at[valid[0]]};
-    for (size_t k : valid) {
-        if (!gk::finite(&at[k]))
-            return true;
-        gk_box_add_point(&box, &at[k]);
-    }
     const double cell = 8 * tolerance;
     const double nx = (box.max.x - box.min.x) / cell + 4;
     const double ny = (box.max.y - box.min.y) / cell + 4;
@@ -84,7 +89,7 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, 
     const GkPoint origin{box.min.x - 2 * cell, box.min.y - 2 * cell};
     const int64_t stride = static_cast<int64_t>(ny) + 1;
     size_t slots = 16;
-    while (slots < 2 * valid.size())
+    while (slots < 2 * count)
         slots *= 2;
     struct Slot {
         int64_t key;
@@ -102,7 +107,9 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, 
     const double scale = 1 / cell;
     auto cell_of = [&](double v, double o) { return static_cast<int64_t>(std::floor((v - o) * scale)); };
     const double reach = tolerance * (1 + 1e-9); // past any rounding of p ± tolerance
-    for (size_t k : valid) {
+    for (size_t k = 0; k < at.size(); ++k) {
+        if (!valid[k])
+            continue;
         const GkPoint& p = at[k];
         const int64_t x0 = cell_of(p.x - reach, origin.x);
         const int64_t x1 = cell_of(p.x + reach, origin.x);
@@ -136,18 +143,26 @@ void split_pinches(std::vector<GkLoop*>& loops, double tolerance)
     while (!work.empty()) {
         GkLoop* loop = work.back();
         work.pop_back();
-        std::vector<GkEdge*> ring;
-        for (GkNode* n = loop->edges->head; n; n = n->next)
-            ring.push_back(gk::edge_of(n));
-        std::vector<GkPoint> at(ring.size());
-        std::vector<size_t> order;
-        for (size_t k = 0; k < ring.size(); ++k)
-            if (gk::edge_point(ring[k], false, &at[k]))
-                order.push_back(k);
-        if (!loop->closed || !may_meet(at, order, tolerance)) {
+        if (!loop->closed) {
             loops.push_back(loop);
             continue;
         }
+        std::vector<GkPoint> at(static_cast<size_t>(loop->edges->count));
+        std::vector<uint8_t> valid(at.size());
+        size_t k = 0;
+        for (GkNode* n = loop->edges->head; n && k < at.size(); n = n->next, ++k)
+            valid[k] = gk::edge_point(gk::edge_of(n), false, &at[k]) ? 1 : 0;
+        if (!may_meet(at, valid, tolerance)) {
+            loops.push_back(loop);
+            continue;
+        }
+        std::vector<GkEdge*> ring;
+        for (GkNode* n = loop->edges->head; n; n = n->next)
+            ring.push_back(gk::edge_of(n));
+        std::vector<size_t> order;
+        for (k = 0; k < ring.size(); ++k)
+            if (valid[k])
+                order.push_back(k);
         std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return at[x].x < at[y].x; });
         size_t first = ring.size();
         size_t second = ring.size();
