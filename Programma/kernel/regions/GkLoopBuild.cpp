@@ -88,21 +88,16 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid,
         return true;
     const GkPoint origin{box.min.x - 2 * cell, box.min.y - 2 * cell};
     const int64_t stride = static_cast<int64_t>(ny) + 1;
+    // Chains of points by the hash of their cell; cells that share a slot
+    // share its chain, which only adds comparisons.
     size_t slots = 16;
-    while (slots < 2 * count)
+    while (slots < count)
         slots *= 2;
-    struct Slot {
-        int64_t key;
-        uint32_t head;
-    };
-    std::vector<Slot> table(slots, Slot{-1, UINT32_MAX});
+    std::vector<uint32_t> head(slots, UINT32_MAX);
     std::vector<uint32_t> next(at.size(), UINT32_MAX);
-    auto slot_of = [&](int64_t key) {
-        size_t s =
-            static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
-        while (table[s].key != -1 && table[s].key != key)
-            s = (s + 1) & (slots - 1);
-        return s;
+    auto slot_of = [&](int64_t x, int64_t y) {
+        const uint64_t key = static_cast<uint64_t>(x * stride + y);
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
     };
     const double scale = 1 / cell;
     auto cell_of = [&](double v, double o) { return static_cast<int64_t>(std::floor((v - o) * scale)); };
@@ -115,21 +110,14 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid,
         const int64_t x1 = cell_of(p.x + reach, origin.x);
         const int64_t y0 = cell_of(p.y - reach, origin.y);
         const int64_t y1 = cell_of(p.y + reach, origin.y);
-        for (int64_t x = x0; x <= x1; ++x) {
-            for (int64_t y = y0; y <= y1; ++y) {
-                const Slot& slot = table[slot_of(x * stride + y)];
-                if (slot.key == -1)
-                    continue;
-                for (uint32_t q = slot.head; q != UINT32_MAX; q = next[q])
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
+                for (uint32_t q = head[slot_of(x, y)]; q != UINT32_MAX; q = next[q])
                     if (std::fabs(at[q].x - p.x) <= tolerance && std::fabs(at[q].y - p.y) <= tolerance)
                         return true;
-            }
-        }
-        const int64_t key = cell_of(p.x, origin.x) * stride + cell_of(p.y, origin.y);
-        Slot& own = table[slot_of(key)];
-        own.key = key;
-        next[k] = own.head;
-        own.head = static_cast<uint32_t>(k);
+        const size_t own = slot_of(cell_of(p.x, origin.x), cell_of(p.y, origin.y));
+        next[k] = head[own];
+        head[own] = static_cast<uint32_t>(k);
     }
     return false;
 }
