@@ -196,7 +196,7 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
             if (steps == 0)
                 loop->box = copy->box;
             else
-                gk_box_union(&loop->box, &copy->box);
+                gk::unite_boxes(loop->box, copy->box);
             end = static_cast<size_t>(partner[end ^ 1]);
         }
         if (!ok) {

@@ -59,13 +59,14 @@ GkLoop* gk_loop_new(GkRegion* region, GkList* edges)
         const bool have_start = gk_edge_start_point(gk::edge_of(loop->edges->head), &start);
         const bool have_end = gk_edge_end_point(gk::edge_of(loop->edges->tail), &end);
         loop->closed = have_start && have_end && ends_coincide(start, end) ? 1 : 0;
-        gk_box_from_point(&loop->box, &start);
+        GkBox box{start, start};
         for (GkNode* node = loop->edges->head; node; node = node->next) {
             GkEdge* edge = gk::edge_of(node);
             edge->loop = loop;
             if (edge->curve)
-                gk_box_union(&loop->box, &edge->curve->box);
+                gk::unite_boxes(box, edge->curve->box);
         }
+        loop->box = box;
     }
     return loop;
 }
