@@ -100,7 +100,12 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid,
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
     };
     const double scale = 1 / cell;
-    auto cell_of = [&](double v, double o) { return static_cast<int64_t>(std::floor((v - o) * scale)); };
+    // floor((v - o) / cell), the values lying well inside int64 (checked above).
+    auto cell_of = [&](double v, double o) {
+        const double u = (v - o) * scale;
+        const int64_t i = static_cast<int64_t>(u);
+        return u < static_cast<double>(i) ? i - 1 : i;
+    };
     const double reach = tolerance * (1 + 1e-9); // past any rounding of p ± tolerance
     for (size_t k = 0; k < at.size(); ++k) {
         if (!valid[k])
