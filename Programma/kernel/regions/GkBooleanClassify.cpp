@@ -86,10 +86,10 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
     std::vector<const GkCurve*> curves(other.pieces.size());
     std::vector<GkCurve> views;
     for (const GkBoolPiece& piece : other.pieces)
-        if (!whole_edge(piece))
+        if (!piece.whole)
             views.push_back(piece_curve(piece));
     for (size_t j = 0, k = 0; j < other.pieces.size(); ++j)
-        curves[j] = whole_edge(other.pieces[j]) ? other.pieces[j].source->curve : &views[k++];
+        curves[j] = other.pieces[j].whole ? other.pieces[j].source->curve : &views[k++];
     const CurveClassifier boundary(curves.data(), curves.size(), true);
     std::unique_ptr<BoxIndex> near_index; // for pieces on the other boundary, built when first needed
     std::vector<uint32_t> near;
@@ -110,9 +110,7 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
                 continue;
             }
             if (prev && (prev->list == PieceList::Inside || prev->list == PieceList::Outside)) {
-                const Junction after = prev->source->direction < 0 ? prev->at_start : prev->at_end;
-                const Junction before = piece.source->direction < 0 ? piece.at_end : piece.at_start;
-                const Junction j = combined(after, before);
+                const Junction j = combined(prev->after, piece.before);
                 if (j != Junction::Unknown) {
                     const bool inside = (prev->list == PieceList::Inside) != (j == Junction::Flip);
                     piece.list = inside ? PieceList::Inside : PieceList::Outside;

@@ -162,7 +162,7 @@ size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, uint32_
         }
         side.pieces.push_back(GkBoolPiece{edge, curve->start.t, curve->end.t, curve->start.index,
                                           curve->end.index, at_curve_start, at_curve_end, PieceList::All,
-                                          Junction::Keep, Junction::Keep});
+                                          Junction::Keep, Junction::Keep, true});
         return 1;
     }
     std::stable_sort(first, last, [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
@@ -204,9 +204,11 @@ size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, uint32_
         const Junction at_end = k + 2 == bounds.size()
                                     ? (end_clean ? Junction::Keep : Junction::Unknown)
                                     : (bounds[k + 1].clean ? Junction::Flip : Junction::Unknown);
+        const bool forwards = edge->direction >= 0;
         side.pieces.push_back(GkBoolPiece{edge, piece.start.t, piece.end.t, piece.start.index,
                                           piece.end.index, bounds[k].junction, bounds[k + 1].junction,
-                                          PieceList::All, at_start, at_end});
+                                          PieceList::All, forwards ? at_start : at_end,
+                                          forwards ? at_end : at_start, bounds.size() == 2});
         ++added;
     }
     return added;

@@ -67,21 +67,14 @@ struct GkBoolPiece {
     uint32_t junction_start; // where the curve's start parameter lies
     uint32_t junction_end;
     PieceList list;
-    Junction at_start; // at the curve's start parameter
-    Junction at_end;
+    Junction before; // where the piece starts along its loop
+    Junction after;  // where it ends along its loop
+    bool whole;      // the piece is its whole source curve
 };
 
 // The piece as a view of its source curve (the data shared, its own
 // parameters and box).
 GkCurve piece_curve(const GkBoolPiece& piece);
-
-// True when the piece is its whole source curve.
-inline bool whole_edge(const GkBoolPiece& piece)
-{
-    const GkCurve* c = piece.source->curve;
-    return piece.t0 == c->start.t && piece.t1 == c->end.t && piece.index0 == c->start.index &&
-           piece.index1 == c->end.index;
-}
 
 // One argument of a boolean with its pieces in cut order, and per loop the
 // pieces in the order the loop runs through them (-1: an edge left no piece).
