@@ -367,13 +367,14 @@ TEST(GkBoolean, UnionWithAListMergesEachWithTheFirstRunningRegion)
 // The list union against the fold it stands for, done here one union at a
 // time: every region of the list united with the first running region only.
 // Shapes scattered so that some touch nothing, some only a later first
-// region, some lie in holes; the same regions, in the same order, with the
-// same areas.
+// region, some lie in holes, one is listed twice and one has no loops; the
+// same regions, in the same order, with the same areas.
 TEST(GkBoolean, UnionWithAListGivesTheRegionsOfTheFold)
 {
     struct Layout {
         std::string name;
         std::function<std::vector<GkRegion*>(std::mt19937&)> shapes;
+        int listed_again = -1; // a shape put in the list a second time, at its end
     };
     auto star = [](std::mt19937& random, GkPoint c, double r) {
         return RegionOf({Polygon(StarPoints(random, c, 16, 0.6 * r, r))});
@@ -402,6 +403,19 @@ TEST(GkBoolean, UnionWithAListGivesTheRegionsOfTheFold)
                                         Square(24, 14, 26, 16)};
              return out;
          }},
+        {"a region without loops and one listed twice",
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out{star(random, {0, 0}, 6), RegionOf(std::vector<GkLoop*>{}),
+                                        star(random, {8, 0}, 6), star(random, {30, 0}, 6)};
+             return out;
+         },
+         2},
+        {"first region without loops",
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out{RegionOf(std::vector<GkLoop*>{}), star(random, {0, 0}, 6),
+                                        star(random, {30, 0}, 6), star(random, {8, 0}, 6)};
+             return out;
+         }},
     };
     for (const double factor : {10000.0, 10.0}) {
         const GkToleranceScope tolerances(1e-6, factor);
@@ -409,10 +423,15 @@ TEST(GkBoolean, UnionWithAListGivesTheRegionsOfTheFold)
             SCOPED_TRACE(layout.name + ", factor " + std::to_string(factor));
             std::mt19937 random(11);
             const std::vector<GkRegion*> shapes = layout.shapes(random);
+            std::vector<GkRegion*> listed(shapes.begin() + 1, shapes.end());
+            if (layout.listed_again >= 0)
+                listed.push_back(shapes[static_cast<size_t>(layout.listed_again)]);
             // The fold, on copies.
             std::vector<GkRegion*> fold{gk_region_copy(shapes[0])};
-            for (size_t i = 1; i < shapes.size(); ++i) {
-                GkRegionPtr b(gk_region_copy(shapes[i]));
+            for (GkRegion* shape : listed) {
+                if (fold.empty())
+                    break;
+                GkRegionPtr b(gk_region_copy(shape));
                 GkRegionListPtr united(gk_region_union(b.get(), fold[0], nullptr));
                 ASSERT_TRUE(united);
                 gk_region_free(fold[0]);
@@ -422,8 +441,8 @@ TEST(GkBoolean, UnionWithAListGivesTheRegionsOfTheFold)
                 fold.swap(next);
             }
             GkList* list = gk_list_new();
-            for (size_t i = 1; i < shapes.size(); ++i)
-                gk_list_append(list, shapes[i]);
+            for (GkRegion* shape : listed)
+                gk_list_append(list, shape);
             GkRegionListPtr result(gk_region_union_list(shapes[0], list, nullptr));
             gk_list_free(list);
             ASSERT_TRUE(result);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,15 @@ struct Shape {
 const GkLoop* outer_loop(const GkRegion* region)
 {
     return region && region->loops && region->loops->head ? gk::loop_of(region->loops->head) : nullptr;
+}
+
+bool has_edges(const GkRegion* region)
+{
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next)
+            if (gk::edge_of(en)->curve && gk::edge_of(en)->curve->data)
+                return true;
+    return false;
 }
 
 // Boundaries closer than this may be snapped together by a boolean.
@@ -491,9 +501,21 @@ GkList* gk_region_union_list(const GkRegion* a, GkList* list, GkList* result)
     shapes[0].owned = true;
     if (!shapes[0].region)
         return out;
+    std::unordered_set<const GkRegion*> listed;
     for (GkNode* n = list ? list->head : nullptr; n && n->item; n = n->next) {
         shapes.emplace_back();
-        shapes.back().region = static_cast<GkRegion*>(n->item);
+        GkRegion* region = static_cast<GkRegion*>(n->item);
+        // A region listed again is united as a copy: a boolean takes two regions.
+        if (listed.insert(region).second) {
+            shapes.back().region = region;
+        } else {
+            shapes.back().region = gk_region_copy(region);
+            shapes.back().owned = true;
+            if (!shapes.back().region) {
+                shapes.pop_back();
+                break;
+            }
+        }
     }
     if (shapes.size() == 1) {
         if (!gk_list_append(out, shapes[0].region))
@@ -516,16 +538,35 @@ GkList* gk_region_union_list(const GkRegion* a, GkList* list, GkList* result)
 
     // Trace the fold: order[k] is the group of the k-th running region, the
     // last entry being the first region, the one each shape is united with.
+    // A shape without edges adds nothing to a union: it leaves the first
+    // region as it is, and is left out of it.
+    std::vector<uint8_t> blank(shapes.size());
+    for (size_t i = 0; i < shapes.size(); ++i)
+        blank[i] = has_edges(shapes[i].region) ? 0 : 1;
     std::vector<Group> groups(1);
-    groups[0].pending.push_back(0);
-    groups[0].max_x = shapes[0].max_x;
+    if (!blank[0]) {
+        groups[0].pending.push_back(0);
+        groups[0].max_x = shapes[0].max_x;
+    }
     std::vector<uint32_t> group_of(shapes.size(), 0);
     std::vector<uint32_t> order{0};
     GkList* found = gk_list_new();
     bool ok = found != nullptr;
     for (size_t i = 1; i < shapes.size() && ok; ++i) {
         const uint32_t first = order.back();
-        if (outer_loop(shapes[i].region) && joins_group(i, group_of, first, shapes, index, found)) {
+        if (groups[first].pending.empty()) {
+            // The first region has no edges yet: the union is the shape, or
+            // nothing when the shape has none either, which ends the fold.
+            if (blank[i])
+                break;
+            group_of[i] = first;
+            groups[first].pending.push_back(static_cast<uint32_t>(i));
+            groups[first].max_x = shapes[i].max_x;
+            continue;
+        }
+        if (blank[i])
+            continue;
+        if (joins_group(i, group_of, first, shapes, index, found)) {
             group_of[i] = first;
             groups[first].pending.push_back(static_cast<uint32_t>(i));
             groups[first].max_x = std::max(groups[first].max_x, shapes[i].max_x);
