@@ -1,11 +1,11 @@
 // All kernel memory. Small records (list nodes, edges, curves and their data,
 // intersection and cut records) come from pools of equal-sized blocks carved
-// from 64 KB slabs: a boolean or an offset makes and frees hundreds of
+// from 32 KB slabs: a boolean or an offset makes and frees hundreds of
 // thousands of them, which a general allocator serves far more slowly. A slab
 // goes back to the system when its last block is freed (one spare per size
 // is kept). Slabs are aligned to their size, so a block's slab is its address
-// rounded down, and blocks carry no header; a map of the 64 KB regions that
-// hold slabs tells a pooled block from a large one taken directly from malloc.
+// rounded down, and blocks carry no header; a map of the regions that hold
+// slabs tells a pooled block from a large one taken directly from malloc.
 //
 // Each thread has its own pools and takes no lock. A block freed by another
 // thread than the one whose slab holds it is handed to that thread's pool
@@ -25,11 +25,14 @@ namespace {
 constexpr size_t kGrain = 8;
 constexpr size_t kLargest = 256; // largest pooled block
 constexpr size_t kClasses = kLargest / kGrain;
-constexpr size_t kSlabBytes = 64 * 1024; // also the alignment of a slab
-constexpr int kSlabShift = 16;
+// A slab's size and alignment. An aligned request of twice this size stays
+// below malloc's threshold for mapping memory of its own, so slabs come from
+// the heap instead of a system call each.
+constexpr size_t kSlabBytes = 32 * 1024;
+constexpr int kSlabShift = 15;
 
-// The 64 KB regions of the address space that hold slabs: one bit each, in
-// leaves of 2^16 regions (4 GB), made when first needed and kept. Bits are
+// The regions of the address space that hold slabs: one bit each, in leaves
+// of 2^16 regions (2 GB), made when first needed and kept. Bits are
 // set before a slab hands out its first block and cleared after its last
 // block came back, so a thread freeing a live block always reads its bit set.
 class SlabMap
@@ -75,7 +78,7 @@ public:
 private:
     static constexpr int kLeafShift = 16;
     static constexpr size_t kLeafRegions = size_t{1} << kLeafShift;
-    static constexpr size_t kTop = size_t{1} << 16; // 48 bits of address space
+    static constexpr size_t kTop = size_t{1} << (48 - kSlabShift - kLeafShift); // 48 bits of address space
     std::atomic<std::atomic<uint64_t>*> top_[kTop] = {};
 };
 
