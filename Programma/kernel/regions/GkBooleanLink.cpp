@@ -54,13 +54,8 @@ double distance(const GkPoint& a, const GkPoint& b)
 bool end_point(const GkBoolPiece& piece, bool at_end, GkPoint* out)
 {
     const GkCurve* c = piece.source->curve;
-    if (c->type == GK_TYPE_LINE) {
-        // As the general evaluation computes it.
-        const GkLineData* line = static_cast<const GkLineData*>(c->data);
-        const double t = at_end ? piece.t1 : piece.t0;
-        *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+    if (quick_point(c, at_end ? piece.t1 : piece.t0, out))
         return true;
-    }
     GkCurveParam p = at_end ? GkCurveParam{piece.t1, piece.index1} : GkCurveParam{piece.t0, piece.index0};
     return gk_curve_eval_point(c, &p, out);
 }

@@ -27,17 +27,35 @@ inline GkCurveParam edge_end_param(const GkEdge* edge)
     return edge->direction < 0 ? edge->curve->start : edge->curve->end;
 }
 
+// The curve's point at t, as gk_curve_eval_point gives it, for a line and
+// for an arc at the ends of its stored part; false for anything else.
+inline bool quick_point(const GkCurve* c, double t, GkPoint* out)
+{
+    if (!c || !c->data)
+        return false;
+    if (c->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(c->data);
+        *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+        return true;
+    }
+    if (c->type == GK_TYPE_ARC && (t == 0 || t == 1)) {
+        const GkArcData* arc = static_cast<const GkArcData*>(c->data);
+        if (arc->zero_radius)
+            return false;
+        *out = t == 0 ? arc->p0 : arc->p1;
+        return true;
+    }
+    return false;
+}
+
 // The edge's end (else its start), as gk_edge_end_point (gk_edge_start_point)
-// gives it; a line's without the general evaluation.
+// gives it; a line's, or an arc's at a stored end, without the general evaluation.
 inline bool edge_point(const GkEdge* e, bool at_end, GkPoint* out)
 {
     const GkCurve* c = e ? e->curve : nullptr;
-    if (!c || c->type != GK_TYPE_LINE || !c->data)
-        return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
-    const GkLineData* line = static_cast<const GkLineData*>(c->data);
-    const double t = at_end == (e->direction < 0) ? c->start.t : c->end.t;
-    *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
-    return true;
+    if (c && quick_point(c, at_end == (e->direction < 0) ? c->start.t : c->end.t, out))
+        return true;
+    return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
 }
 
 // gk_box_union, inline for the loops over every edge.
