@@ -111,6 +111,7 @@ void BM_UnionGeosCascaded(benchmark::State& state)
     CDDKCurves list;
     Fill(list, Stars(int(state.range(0))));
     int parts = 0;
+    double area = 0;
     for (auto _ : state) {
         CGeosGeometryArray array;
         Polygons(list, array);
@@ -121,8 +122,10 @@ void BM_UnionGeosCascaded(benchmark::State& state)
                                                         unsigned(taken.size())));
         GeosGeometryPtr u(GEOSUnaryUnion_r(GeosHandle(), all.get()));
         parts = GEOSGetNumGeometries_r(GeosHandle(), u.get());
+        GEOSArea_r(GeosHandle(), u.get(), &area);
     }
     state.counters["regions"] = parts;
+    state.counters["area"] = area;
 }
 BENCHMARK(BM_UnionGeosCascaded)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -132,6 +135,7 @@ void BM_UnionKernel(benchmark::State& state)
     Fill(list, Stars(int(state.range(0))));
     geomkit::AppTolerances tolerances;
     int made = 0;
+    double area = 0;
     for (auto _ : state) {
         GkRegionListPtr others(gk_list_new());
         GkRegionPtr first;
@@ -147,8 +151,12 @@ void BM_UnionKernel(benchmark::State& state)
         }
         GkRegionListPtr result(gk_region_union_list(first.get(), others.get(), nullptr));
         made = result ? result->count : -1;
+        area = 0;
+        for (GkRegion* r : geomkit::Regions(result.get()))
+            area += geomkit::RegionArea(r);
     }
     state.counters["regions"] = made;
+    state.counters["area"] = area;
 }
 BENCHMARK(BM_UnionKernel)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -364,6 +364,104 @@ TEST(GkBoolean, UnionWithAListMergesEachWithTheFirstRunningRegion)
     EXPECT_NEAR(Area(Regions(merged.get())), 7 + 2.25 - 0.25, 1e-9);
 }
 
+// The list union against the fold it stands for, done here one union at a
+// time: every region of the list united with the first running region only.
+// Shapes scattered so that some touch nothing, some only a later first
+// region, some lie in holes, one is listed twice and one has no loops; the
+// same regions, in the same order, with the same areas.
+TEST(GkBoolean, UnionWithAListGivesTheRegionsOfTheFold)
+{
+    struct Layout {
+        std::string name;
+        std::function<std::vector<GkRegion*>(std::mt19937&)> shapes;
+        int listed_again = -1; // a shape put in the list a second time, at its end
+    };
+    auto star = [](std::mt19937& random, GkPoint c, double r) {
+        return RegionOf({Polygon(StarPoints(random, c, 16, 0.6 * r, r))});
+    };
+    const std::vector<Layout> layouts = {
+        {"stars scattered at random",
+         [&](std::mt19937& random) {
+             std::uniform_real_distribution<double> at(0, 60);
+             std::vector<GkRegion*> out;
+             for (int i = 0; i < 40; ++i)
+                 out.push_back(star(random, {at(random), at(random)}, 7));
+             return out;
+         }},
+        {"a row of stars with gaps, left to right and back",
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out;
+             for (int i : {0, 1, 2, 4, 5, 7, 3, 6, 8, 9, 11, 10})
+                 out.push_back(star(random, {12.0 * i, 0}, 8));
+             return out;
+         }},
+        {"rings with shapes in their holes and across them",
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out{Ring(0, 0, 20, 20, 3),  Square(8, 8, 12, 12),
+                                        Ring(15, 5, 35, 25, 4), star(random, {10, 10}, 2),
+                                        Square(-5, 9, 40, 11),  Ring(21, 11, 29, 19, 1),
+                                        Square(24, 14, 26, 16)};
+             return out;
+         }},
+        {"a region without loops and one listed twice",
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out{star(random, {0, 0}, 6), RegionOf(std::vector<GkLoop*>{}),
+                                        star(random, {8, 0}, 6), star(random, {30, 0}, 6)};
+             return out;
+         },
+         2},
+        {"first region without loops",
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out{RegionOf(std::vector<GkLoop*>{}), star(random, {0, 0}, 6),
+                                        star(random, {30, 0}, 6), star(random, {8, 0}, 6)};
+             return out;
+         }},
+    };
+    for (const double factor : {10000.0, 10.0}) {
+        const GkToleranceScope tolerances(1e-6, factor);
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(layout.name + ", factor " + std::to_string(factor));
+            std::mt19937 random(11);
+            const std::vector<GkRegion*> shapes = layout.shapes(random);
+            std::vector<GkRegion*> listed(shapes.begin() + 1, shapes.end());
+            if (layout.listed_again >= 0)
+                listed.push_back(shapes[static_cast<size_t>(layout.listed_again)]);
+            // The fold, on copies.
+            std::vector<GkRegion*> fold{gk_region_copy(shapes[0])};
+            for (GkRegion* shape : listed) {
+                if (fold.empty())
+                    break;
+                GkRegionPtr b(gk_region_copy(shape));
+                GkRegionListPtr united(gk_region_union(b.get(), fold[0], nullptr));
+                ASSERT_TRUE(united);
+                gk_region_free(fold[0]);
+                std::vector<GkRegion*> next = Regions(united.get());
+                gk_list_clear(united.get());
+                next.insert(next.end(), fold.begin() + 1, fold.end());
+                fold.swap(next);
+            }
+            GkList* list = gk_list_new();
+            for (GkRegion* shape : listed)
+                gk_list_append(list, shape);
+            GkRegionListPtr result(gk_region_union_list(shapes[0], list, nullptr));
+            gk_list_free(list);
+            ASSERT_TRUE(result);
+            const std::vector<GkRegion*> regions = Regions(result.get());
+            ASSERT_EQ(regions.size(), fold.size());
+            for (size_t k = 0; k < fold.size(); ++k) {
+                EXPECT_NEAR(RegionArea(regions[k]), RegionArea(fold[k]),
+                            1e-6 * std::fabs(RegionArea(fold[k])))
+                    << k;
+                EXPECT_EQ(regions[k]->loops->count, fold[k]->loops->count) << k;
+            }
+            for (GkRegion* r : fold)
+                gk_region_free(r);
+            for (GkRegion* r : shapes)
+                gk_region_free(r);
+        }
+    }
+}
+
 } // namespace
 
 TEST(GkBoolean, AResultThatLosesAllItsAreaIsAFailure)

@@ -16,17 +16,9 @@ GkCurve* make_arc_curve(const GkArcData& record, double end_t)
 {
     if (!gk::finite(&record.p0) || !gk::finite(&record.p1) || !gk::finite(record.bulge))
         return nullptr;
-    GkCurve* curve = gk_curve_new_empty();
+    GkCurve* curve = gk_curve_new_arc(&record);
     if (!curve)
         return nullptr;
-    GkArcData* data = gk::alloc_record<GkArcData>();
-    if (!data) {
-        gk_curve_free(curve);
-        return nullptr;
-    }
-    *data = record;
-    curve->type = GK_TYPE_ARC;
-    curve->data = data;
     curve->start = GkCurveParam{0.0, 0};
     curve->end = GkCurveParam{end_t, end_t > 1 + gk::eps() ? 1 : 0};
     gk_curve_update_box(curve);
@@ -53,17 +45,10 @@ GkCurve* gk_line_new(const GkPoint* p0, const GkPoint* p1)
 {
     if (!gk::finite(p0) || !gk::finite(p1))
         return nullptr;
-    GkCurve* curve = gk_curve_new_empty();
+    const GkLineData line{*p0, *p1};
+    GkCurve* curve = gk_curve_new_line(&line);
     if (!curve)
         return nullptr;
-    GkLineData* data = gk::alloc_record<GkLineData>();
-    if (!data) {
-        gk_curve_free(curve);
-        return nullptr;
-    }
-    *data = GkLineData{*p0, *p1};
-    curve->type = GK_TYPE_LINE;
-    curve->data = data;
     curve->start = GkCurveParam{0.0, 1};
     curve->end = GkCurveParam{1.0, 2};
     gk_curve_update_box(curve);

@@ -7,6 +7,7 @@
 #include "kernel/curves/GkSpline.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -72,6 +73,30 @@ GkPolylineData* copy_polyline(const GkPolylineData* data)
     return out;
 }
 
+// A curve with its line or arc data in the same block, right after the record.
+template <class Data> struct CurveWith {
+    GkCurve curve;
+    Data data;
+};
+static_assert(offsetof(CurveWith<GkLineData>, data) == sizeof(GkCurve));
+static_assert(offsetof(CurveWith<GkArcData>, data) == sizeof(GkCurve));
+
+bool data_in_block(const GkCurve* curve)
+{
+    return curve->data == reinterpret_cast<const char*>(curve) + sizeof(GkCurve);
+}
+
+template <class Data> GkCurve* new_with(int32_t type, const Data& data)
+{
+    CurveWith<Data>* block = gk::alloc_record<CurveWith<Data>>();
+    if (!block)
+        return nullptr;
+    block->data = data;
+    block->curve =
+        GkCurve{type, &block->data, GkBox{{0, 0}, {0, 0}}, GkCurveParam{0, 0}, GkCurveParam{0, 0}, 0};
+    return &block->curve;
+}
+
 template <class T> T* copy_record(const void* data)
 {
     T* out = gk::alloc_record<T>();
@@ -115,10 +140,24 @@ GkCurve* gk_curve_new_empty()
     return curve;
 }
 
+GkCurve* gk_curve_new_line(const GkLineData* line)
+{
+    return new_with(GK_TYPE_LINE, *line);
+}
+
+GkCurve* gk_curve_new_arc(const GkArcData* arc)
+{
+    return new_with(GK_TYPE_ARC, *arc);
+}
+
 void gk_curve_free_data(GkCurve* curve)
 {
     if (!curve || !curve->data)
         return;
+    if (data_in_block(curve)) {
+        curve->data = nullptr;
+        return;
+    }
     switch (curve->type) {
     case GK_TYPE_LINE:
     case GK_TYPE_ARC:
@@ -161,6 +200,18 @@ GkCurve* gk_curve_copy(const GkCurve* curve)
 {
     if (!curve)
         return nullptr;
+    if (curve->data && (curve->type == GK_TYPE_LINE || curve->type == GK_TYPE_ARC)) {
+        GkCurve* copy = curve->type == GK_TYPE_LINE
+                            ? gk_curve_new_line(static_cast<const GkLineData*>(curve->data))
+                            : gk_curve_new_arc(static_cast<const GkArcData*>(curve->data));
+        if (copy) {
+            copy->box = curve->box;
+            copy->start = curve->start;
+            copy->end = curve->end;
+            copy->tag = curve->tag;
+        }
+        return copy;
+    }
     GkCurve* copy = gk_curve_alloc();
     if (!copy)
         return nullptr;

@@ -10,6 +10,12 @@
 GkCurve* gk_curve_alloc();
 // Type 0, no data, tag 0, zero box and parameters; or null.
 GkCurve* gk_curve_new_empty();
+// A line (arc) curve whose data is *line (*arc), held in the curve's own
+// block: one allocation instead of two. Parameters and box as
+// gk_curve_new_empty leaves them. Freeing and replacing the data work as for
+// any curve (gk_curve_free_data knows data held in the block).
+GkCurve* gk_curve_new_line(const GkLineData* line);
+GkCurve* gk_curve_new_arc(const GkArcData* arc);
 // Frees the data by type and the record; null is ignored.
 void gk_curve_free(GkCurve* curve);
 // Frees the data by type and sets it to null.

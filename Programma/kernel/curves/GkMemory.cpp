@@ -1,10 +1,11 @@
 // All kernel memory. Small records (list nodes, edges, curves and their data,
 // intersection and cut records) come from pools of equal-sized blocks carved
-// from 64 KB slabs: a boolean or an offset makes and frees hundreds of
+// from 32 KB slabs: a boolean or an offset makes and frees hundreds of
 // thousands of them, which a general allocator serves far more slowly. A slab
 // goes back to the system when its last block is freed (one spare per size
-// is kept). Every block carries an 8-byte word before it: its slab, or 0 for
-// a large block taken directly from malloc.
+// is kept). Slabs are aligned to their size, so a block's slab is its address
+// rounded down, and blocks carry no header; a map of the regions that hold
+// slabs tells a pooled block from a large one taken directly from malloc.
 //
 // Each thread has its own pools and takes no lock. A block freed by another
 // thread than the one whose slab holds it is handed to that thread's pool
@@ -21,11 +22,67 @@
 
 namespace {
 
-constexpr size_t kHeader = 8;
 constexpr size_t kGrain = 8;
-constexpr size_t kLargest = 256; // largest pooled block, header included
+constexpr size_t kLargest = 256; // largest pooled block
 constexpr size_t kClasses = kLargest / kGrain;
-constexpr size_t kSlabBytes = 64 * 1024 - 64;
+// A slab's size and alignment. An aligned request of twice this size stays
+// below malloc's threshold for mapping memory of its own, so slabs come from
+// the heap instead of a system call each.
+constexpr size_t kSlabBytes = 32 * 1024;
+constexpr int kSlabShift = 15;
+
+// The regions of the address space that hold slabs: one bit each, in leaves
+// of 2^16 regions (2 GB), made when first needed and kept. Bits are
+// set before a slab hands out its first block and cleared after its last
+// block came back, so a thread freeing a live block always reads its bit set.
+class SlabMap
+{
+public:
+    bool holds(uintptr_t address) const
+    {
+        const uintptr_t top = address >> (kSlabShift + kLeafShift);
+        if (top >= kTop)
+            return false;
+        const std::atomic<uint64_t>* leaf = top_[top].load(std::memory_order_acquire);
+        if (!leaf)
+            return false;
+        const size_t r = (address >> kSlabShift) & (kLeafRegions - 1);
+        return (leaf[r / 64].load(std::memory_order_relaxed) >> (r % 64)) & 1;
+    }
+
+    // False when the region lies beyond the map or no leaf can be made.
+    bool mark(uintptr_t address, bool on)
+    {
+        const uintptr_t top = address >> (kSlabShift + kLeafShift);
+        if (top >= kTop)
+            return false;
+        std::atomic<uint64_t>* leaf = top_[top].load(std::memory_order_acquire);
+        if (!leaf) {
+            std::atomic<uint64_t>* made = new (std::nothrow) std::atomic<uint64_t>[kLeafRegions / 64]();
+            if (!made)
+                return false;
+            if (top_[top].compare_exchange_strong(leaf, made, std::memory_order_acq_rel))
+                leaf = made;
+            else
+                delete[] made; // another thread's leaf is there now
+        }
+        const size_t r = (address >> kSlabShift) & (kLeafRegions - 1);
+        const uint64_t bit = uint64_t{1} << (r % 64);
+        if (on)
+            leaf[r / 64].fetch_or(bit, std::memory_order_relaxed);
+        else
+            leaf[r / 64].fetch_and(~bit, std::memory_order_relaxed);
+        return true;
+    }
+
+private:
+    static constexpr int kLeafShift = 16;
+    static constexpr size_t kLeafRegions = size_t{1} << kLeafShift;
+    static constexpr size_t kTop = size_t{1} << (48 - kSlabShift - kLeafShift); // 48 bits of address space
+    std::atomic<std::atomic<uint64_t>*> top_[kTop] = {};
+};
+
+SlabMap g_slabs;
 
 struct Pool;
 
@@ -55,7 +112,8 @@ struct Pool {
     Pool* next_retired = nullptr;
 };
 
-thread_local Pool* t_pool = nullptr;
+// Initial-exec: a plain thread-pointer load, not a call, on every allocation.
+[[gnu::tls_model("initial-exec")]] thread_local Pool* t_pool = nullptr;
 std::mutex g_retired_lock;
 Pool* g_retired = nullptr;
 
@@ -127,13 +185,33 @@ void list(Class& c, Slab* slab)
     slab->listed = true;
 }
 
+// A slab's memory, aligned to its size and marked in the map; null when
+// none can be had.
+Slab* slab_memory()
+{
+    void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+    if (memory && !g_slabs.mark(reinterpret_cast<uintptr_t>(memory), true)) {
+        std::free(memory);
+        memory = nullptr;
+    }
+    return static_cast<Slab*>(memory);
+}
+
+void free_slab(Slab* slab)
+{
+    if (!slab)
+        return;
+    g_slabs.mark(reinterpret_cast<uintptr_t>(slab), false);
+    std::free(slab);
+}
+
 Slab* new_slab(Pool* pool, uint32_t cls)
 {
     Class& c = pool->classes[cls];
     Slab* slab = c.spare;
     c.spare = nullptr;
     if (!slab) {
-        slab = static_cast<Slab*>(std::malloc(kSlabBytes));
+        slab = slab_memory();
         if (!slab)
             return nullptr;
     }
@@ -150,7 +228,7 @@ void release(Slab* slab, char* block)
     if (--slab->live == 0 && slab != c.current) {
         unlist(c, slab);
         if (c.spare)
-            std::free(slab);
+            free_slab(slab);
         else
             c.spare = slab;
         return;
@@ -160,16 +238,19 @@ void release(Slab* slab, char* block)
     list(c, slab);
 }
 
-// Takes back the blocks other threads freed (their headers still name their slabs).
+Slab* slab_of(const void* block)
+{
+    return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{kSlabBytes} - 1));
+}
+
+// Takes back the blocks other threads freed.
 void drain(Pool* pool)
 {
     char* block = pool->remote.exchange(nullptr, std::memory_order_acquire);
     while (block) {
         char* next;
-        std::memcpy(&next, block + kHeader, sizeof(next));
-        Slab* slab;
-        std::memcpy(&slab, block, sizeof(slab));
-        release(slab, block);
+        std::memcpy(&next, block, sizeof(next));
+        release(slab_of(block), block);
         block = next;
     }
 }
@@ -179,11 +260,11 @@ void retire(Pool* pool)
 {
     drain(pool);
     for (Class& c : pool->classes) {
-        std::free(c.spare);
+        free_slab(c.spare);
         c.spare = nullptr;
         if (c.current && c.current->live == 0) {
             unlist(c, c.current);
-            std::free(c.current);
+            free_slab(c.current);
             c.current = nullptr;
         }
     }
@@ -192,7 +273,8 @@ void retire(Pool* pool)
     g_retired = pool;
 }
 
-void* pooled_alloc(uint32_t cls)
+// Everything but the two common cases of pooled_alloc.
+[[gnu::noinline]] void* pooled_alloc_slow(uint32_t cls)
 {
     Pool* pool = this_pool();
     if (!pool)
@@ -218,8 +300,33 @@ void* pooled_alloc(uint32_t cls)
         block = slab_data(slab) + static_cast<size_t>(slab->carved++) * block_size(cls);
     }
     ++slab->live;
-    std::memcpy(block, &slab, sizeof(slab));
-    return block + kHeader;
+    return block;
+}
+
+// A freed block of the class, else a fresh one from the slab being carved
+// while no other thread has handed blocks back.
+inline void* pooled_alloc(uint32_t cls)
+{
+    Pool* pool = t_pool;
+    if (pool) {
+        Class& c = pool->classes[cls];
+        Slab* slab = c.with_free;
+        char* block = nullptr;
+        if (slab && slab->free) {
+            block = static_cast<char*>(slab->free);
+            std::memcpy(&slab->free, block, sizeof(void*));
+            if (!slab->free)
+                unlist(c, slab);
+        } else if (!slab && (slab = c.current) && slab->carved < slab->capacity &&
+                   !pool->remote.load(std::memory_order_relaxed)) {
+            block = slab_data(slab) + static_cast<size_t>(slab->carved++) * block_size(cls);
+        }
+        if (block) {
+            ++slab->live;
+            return block;
+        }
+    }
+    return pooled_alloc_slow(cls);
 }
 
 void pooled_free(Slab* slab, char* block)
@@ -228,20 +335,20 @@ void pooled_free(Slab* slab, char* block)
         release(slab, block);
         return;
     }
-    // Another thread's block: onto its pool's stack, the header kept.
+    // Another thread's block: onto its pool's stack.
     Pool* owner = slab->owner;
     char* head = owner->remote.load(std::memory_order_relaxed);
     do {
-        std::memcpy(block + kHeader, &head, sizeof(head));
+        std::memcpy(block, &head, sizeof(head));
     } while (!owner->remote.compare_exchange_weak(head, block, std::memory_order_release,
                                                   std::memory_order_relaxed));
 }
 
-Slab* owner_of(void* block)
+// The block's slab, or null for a block taken from malloc.
+Slab* pooled_slab(void* block)
 {
-    Slab* slab;
-    std::memcpy(&slab, static_cast<char*>(block) - kHeader, sizeof(slab));
-    return slab;
+    Slab* slab = slab_of(block);
+    return g_slabs.holds(reinterpret_cast<uintptr_t>(slab)) ? slab : nullptr;
 }
 
 } // namespace
@@ -250,16 +357,9 @@ void* gk_mem_alloc(size_t bytes)
 {
     if (bytes == 0)
         bytes = 32;
-    const size_t total = bytes + kHeader;
-    if (total < bytes)
-        return nullptr;
-    if (total <= kLargest)
-        return pooled_alloc(static_cast<uint32_t>((total + kGrain - 1) / kGrain - 1));
-    char* block = static_cast<char*>(std::malloc(total));
-    if (!block)
-        return nullptr;
-    std::memset(block, 0, kHeader);
-    return block + kHeader;
+    if (bytes <= kLargest)
+        return pooled_alloc(static_cast<uint32_t>((bytes + kGrain - 1) / kGrain - 1));
+    return std::malloc(bytes);
 }
 
 void* gk_mem_realloc(void* block, size_t bytes)
@@ -268,14 +368,10 @@ void* gk_mem_realloc(void* block, size_t bytes)
         return gk_mem_alloc(bytes);
     if (bytes == 0)
         bytes = 32;
-    Slab* slab = owner_of(block);
-    if (!slab && bytes + kHeader > kLargest) {
-        if (bytes + kHeader < bytes)
-            return nullptr;
-        char* moved = static_cast<char*>(std::realloc(static_cast<char*>(block) - kHeader, bytes + kHeader));
-        return moved ? moved + kHeader : nullptr;
-    }
-    const size_t old = slab ? block_size(slab->cls) - kHeader : bytes;
+    Slab* slab = pooled_slab(block);
+    if (!slab && bytes > kLargest)
+        return std::realloc(block, bytes);
+    const size_t old = slab ? block_size(slab->cls) : bytes;
     void* fresh = gk_mem_alloc(bytes);
     if (!fresh)
         return nullptr;
@@ -288,11 +384,10 @@ void gk_mem_free(void* block)
 {
     if (!block)
         return;
-    char* start = static_cast<char*>(block) - kHeader;
-    if (Slab* slab = owner_of(block))
-        pooled_free(slab, start);
+    if (Slab* slab = pooled_slab(block))
+        pooled_free(slab, static_cast<char*>(block));
     else
-        std::free(start);
+        std::free(block);
 }
 
 void gk_free(void* block)

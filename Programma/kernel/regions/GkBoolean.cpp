@@ -33,21 +33,18 @@ Selection selection_of(Operation op)
     return Selection{gk::PieceList::Outside, gk::PieceList::Inside, gk::PieceList::Opposite};
 }
 
-// Copies of the pieces in the list, with the flags of their source edges
-// where those are not 0.
-void take_pieces(gk::GkBoolSide& side, gk::PieceList which, std::vector<GkCurve*>& curves,
-                 std::unordered_map<const GkCurve*, uint32_t>& flags)
+// The pieces in the list, in cut order.
+void take_pieces(const gk::GkBoolSide& side, gk::PieceList which, std::vector<gk::GkBoolPiece>& taken)
 {
-    for (gk::GkBoolPiece& piece : side.pieces) {
-        if (piece.list != which)
-            continue;
-        GkCurve* curve = gk_curve_copy(&piece.curve);
-        if (!curve)
-            continue;
-        curves.push_back(curve);
-        if (piece.source->flags != 0)
-            flags[curve] = piece.source->flags;
-    }
+    for (const gk::GkBoolPiece& piece : side.pieces)
+        if (piece.list == which)
+            taken.push_back(piece);
+}
+
+size_t count_pieces(const gk::GkBoolSide& side, gk::PieceList which)
+{
+    return static_cast<size_t>(std::count_if(side.pieces.begin(), side.pieces.end(),
+                                             [which](const gk::GkBoolPiece& p) { return p.list == which; }));
 }
 
 // The sum of the region's loops' signed areas.
@@ -64,12 +61,22 @@ double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
 {
     double length = 0;
     for (const gk::GkBoolPiece& piece : side.pieces)
-        if (piece.list == which)
-            length += gk_curve_length(&piece.curve);
+        if (piece.list == which) {
+            const GkCurve curve = gk::piece_curve(piece);
+            length += gk_curve_length(&curve);
+        }
     return length;
 }
 
-GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
+int32_t edge_count(const GkRegion* region)
+{
+    int32_t count = 0;
+    for (GkNode* ln = region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        count += gk::loop_of(ln)->edges->count;
+    return count;
+}
+
+GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkList* result, Operation op)
 {
     GkList* out = result ? result : gk_list_new();
     if (!out)
@@ -77,33 +84,65 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
     if (!a || !b)
         return out;
     const double delta = gk::delta();
-    const bool areas = region_area(a) > delta && region_area(b) > delta;
     gk::GkBoolSide side_a{a, {}, {}};
     gk::GkBoolSide side_b{b, {}, {}};
+    gk::Junctions junctions;
+    junctions.reserve(2 * (edge_count(a) + edge_count(b)));
     gk::drop_short_edges(a);
     gk::drop_short_edges(b);
-    const gk::EdgeSet edges_a = gk::edge_set(a);
-    const gk::EdgeSet edges_b = gk::edge_set(b);
-    const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
-    gk::snap_outer_loops(edges_a, edges_b, near);
-    gk::snap_vertices(edges_a, edges_b, near);
-    gk::cut_sides(side_a, side_b, edges_a, edges_b, near);
+    {
+        const gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
+        const gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
+        const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
+        gk::snap_outer_loops(edges_a, edges_b, near);
+        gk::snap_vertices(edges_a, edges_b, near);
+        gk::cut_sides(side_a, side_b, edges_a, edges_b, near, junctions);
+    }
     gk::classify_sides(side_a, side_b);
 
     const Selection sel = selection_of(op);
-    std::unordered_map<const GkCurve*, uint32_t> flags;
-    std::vector<GkCurve*> curves;
-    curves.reserve(side_a.pieces.size() + side_b.pieces.size());
-    take_pieces(side_a, sel.from_a, curves, flags);
-    take_pieces(side_b, sel.from_b, curves, flags);
-    take_pieces(side_a, sel.shared, curves, flags);
     // A union of two regions with area has area; so has a difference where
-    // a clearly reaches outside b. No region then is a failure, not a result.
-    const bool must_have_area =
-        areas && (op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta);
+    // a clearly reaches outside b. No region then is a failure, not a result
+    // (the areas are only needed then; snapping moved the regions by far less
+    // than δ).
+    const bool may_need_area =
+        op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta;
+    // The pieces taken, apart from the rest, which go.
+    std::vector<gk::GkBoolPiece> taken;
+    taken.reserve(count_pieces(side_a, sel.from_a) + count_pieces(side_b, sel.from_b) +
+                  count_pieces(side_a, sel.shared));
+    take_pieces(side_a, sel.from_a, taken);
+    take_pieces(side_b, sel.from_b, taken);
+    take_pieces(side_a, sel.shared, taken);
+    side_a.pieces = {};
+    side_b.pieces = {};
+    side_a.runs = {};
+    side_b.runs = {};
+    const bool any_flags = std::any_of(taken.begin(), taken.end(),
+                                       [](const gk::GkBoolPiece& p) { return p.source->flags != 0; });
+    const double tolerance = 10 * gk::eps();
+    std::vector<GkLoop*> loops;
+    std::vector<GkCurve*> curves;
+    const bool linked = gk::link_pieces(taken, junctions, tolerance, loops, any_flags ? &curves : nullptr);
+    if (!linked) {
+        for (const gk::GkBoolPiece& piece : taken) {
+            const GkCurve curve = gk::piece_curve(piece);
+            curves.push_back(gk_curve_copy(&curve));
+        }
+    }
+    std::unordered_map<const GkCurve*, uint32_t> flags;
+    for (size_t k = 0; k < taken.size() && any_flags; ++k)
+        if (curves[k] && taken[k].source->flags != 0)
+            flags[curves[k]] = taken[k].source->flags;
+    taken = {};
     GkNode* before = out->tail;
-    gk::build_simple_regions(curves, 10 * gk::eps(), out);
-    if (must_have_area && out->tail == before) {
+    if (linked) {
+        gk::simple_regions_of(loops, tolerance, out);
+    } else {
+        std::erase(curves, nullptr);
+        gk::build_simple_regions(curves, tolerance, out);
+    }
+    if (out->tail == before && may_need_area && region_area(a) > delta && region_area(b) > delta) {
         if (!result)
             gk_list_free(out);
         return nullptr;
@@ -121,14 +160,6 @@ GkList* pairwise(GkRegion* a, GkRegion* b, GkList* result, Operation op)
         }
     }
     return out;
-}
-
-int32_t edge_count(const GkRegion* region)
-{
-    int32_t count = 0;
-    for (GkNode* ln = region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
-        count += gk::loop_of(ln)->edges->count;
-    return count;
 }
 
 const GkBox* outer_box(const GkRegion* region)
@@ -208,51 +239,24 @@ std::vector<GkRegion*> merge_subtrahends(std::vector<GkRegion*> pending)
 
 } // namespace
 
+namespace gk {
+
+GkList* region_boolean(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkList* result,
+                       bool is_union)
+{
+    return pairwise(a, outer_a, b, outer_b, result, is_union ? Operation::Union : Operation::Difference);
+}
+
+} // namespace gk
+
 GkList* gk_region_union(GkRegion* a, GkRegion* b, GkList* result)
 {
-    return pairwise(a, b, result, Operation::Union);
+    return pairwise(a, 1, b, 1, result, Operation::Union);
 }
 
 GkList* gk_region_difference(GkRegion* a, GkRegion* b, GkList* result)
 {
-    return pairwise(a, b, result, Operation::Difference);
-}
-
-GkList* gk_region_union_list(const GkRegion* a, GkList* list, GkList* result)
-{
-    GkList* out = result ? result : gk_list_new();
-    if (!out || !a)
-        return out;
-    std::vector<GkRegion*> working;
-    if (GkRegion* copy = gk_region_copy(a))
-        working.push_back(copy);
-    for (GkNode* n = list ? list->head : nullptr; n; n = n->next) {
-        GkRegion* b = static_cast<GkRegion*>(n->item);
-        if (working.empty() || !b)
-            break;
-        GkList* united = gk_list_new();
-        if (!united)
-            break;
-        GkRegion* first = working.front();
-        const bool ok = gk_region_union(b, first, united) != nullptr;
-        gk_region_free(first);
-        if (!ok) {
-            // A union that lost its area: the whole operation fails.
-            gk_list_free(united);
-            working.erase(working.begin());
-            for (GkRegion* r : working)
-                gk_region_free(r);
-            if (!result)
-                gk_list_free(out);
-            return nullptr;
-        }
-        std::vector<GkRegion*> next = take_regions(united);
-        gk_list_free(united);
-        next.insert(next.end(), working.begin() + 1, working.end());
-        working.swap(next);
-    }
-    append_all(out, working);
-    return out;
+    return pairwise(a, 1, b, 1, result, Operation::Difference);
 }
 
 GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)

@@ -31,13 +31,14 @@ bool tangent_along(const GkCurve* curve, GkCurveParam p, int32_t direction, GkPo
 
 // The partner on the other boundary of a piece whose sample lies on it:
 // the unclassified piece of `other` passing nearest the piece's middle.
-void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& index, double reach,
+void pair_on_boundary(GkBoolPiece& piece, const GkCurve& curve, GkBoolSide& other,
+                      const std::vector<const GkCurve*>& other_curves, const BoxIndex& index, double reach,
                       std::vector<uint32_t>& near)
 {
     GkCurveParam mid;
-    gk_curve_mid_param(&piece.curve, &mid);
+    gk_curve_mid_param(&curve, &mid);
     GkPoint m;
-    if (!gk_curve_eval_point(&piece.curve, &mid, &m))
+    if (!gk_curve_eval_point(&curve, &mid, &m))
         return;
     GkBox q;
     gk_box_from_point(&q, &m);
@@ -47,12 +48,11 @@ void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& ind
     double best = 1.0;
     GkCurveParam partner_param{0, 0};
     for (uint32_t j : near) {
-        GkBoolPiece& candidate = other.pieces[j];
-        if (candidate.list != PieceList::All)
+        if (other.pieces[j].list != PieceList::All)
             continue;
         GkCurveParam at;
         double distance = 0;
-        if (gk_curve_hit_test(&candidate.curve, &m, reach, &at, &distance) && distance < best) {
+        if (gk_curve_hit_test(other_curves[j], &m, reach, &at, &distance) && distance < best) {
             best = distance;
             partner = j;
             partner_param = at;
@@ -63,8 +63,9 @@ void pair_on_boundary(GkBoolPiece& piece, GkBoolSide& other, const BoxIndex& ind
     GkBoolPiece& match = other.pieces[static_cast<size_t>(partner)];
     GkPoint t1;
     GkPoint t2;
-    const bool same = tangent_along(&piece.curve, mid, piece.source->direction, &t1) &&
-                      tangent_along(&match.curve, partner_param, match.source->direction, &t2) &&
+    const bool same = tangent_along(&curve, mid, piece.source->direction, &t1) &&
+                      tangent_along(other_curves[static_cast<size_t>(partner)], partner_param,
+                                    match.source->direction, &t2) &&
                       gk_vector_dot(&t1, &t2) > 0;
     piece.list = same ? PieceList::Same : PieceList::Opposite;
     match.list = piece.list;
@@ -81,9 +82,14 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
     // with the zero tolerance lowered a hundredfold.
     const double reach = 2 * gk::eps();
     const ZeroToleranceScope scope(gk::eps() / 100);
+    // The other side's pieces as curves: an uncut edge's own curve, else a view.
     std::vector<const GkCurve*> curves(other.pieces.size());
-    for (size_t j = 0; j < other.pieces.size(); ++j)
-        curves[j] = &other.pieces[j].curve;
+    std::vector<GkCurve> views;
+    for (const GkBoolPiece& piece : other.pieces)
+        if (!piece.whole)
+            views.push_back(piece_curve(piece));
+    for (size_t j = 0, k = 0; j < other.pieces.size(); ++j)
+        curves[j] = other.pieces[j].whole ? other.pieces[j].source->curve : &views[k++];
     const CurveClassifier boundary(curves.data(), curves.size(), true);
     std::unique_ptr<BoxIndex> near_index; // for pieces on the other boundary, built when first needed
     std::vector<uint32_t> near;
@@ -104,9 +110,7 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
                 continue;
             }
             if (prev && (prev->list == PieceList::Inside || prev->list == PieceList::Outside)) {
-                const Junction after = prev->source->direction < 0 ? prev->at_start : prev->at_end;
-                const Junction before = piece.source->direction < 0 ? piece.at_end : piece.at_start;
-                const Junction j = combined(after, before);
+                const Junction j = combined(prev->after, piece.before);
                 if (j != Junction::Unknown) {
                     const bool inside = (prev->list == PieceList::Inside) != (j == Junction::Flip);
                     piece.list = inside ? PieceList::Inside : PieceList::Outside;
@@ -115,11 +119,11 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
                 }
             }
             prev = &piece;
-            const GkCurve* c = &piece.curve;
-            GkCurveParam at{c->start.t + kSampleAt * (c->end.t - c->start.t), c->start.index};
-            gk_param_normalize(c, &at);
+            const GkCurve c = piece_curve(piece);
+            GkCurveParam at{c.start.t + kSampleAt * (c.end.t - c.start.t), c.start.index};
+            gk_param_normalize(&c, &at);
             GkPoint p;
-            if (!gk_curve_eval_point(c, &at, &p))
+            if (!gk_curve_eval_point(&c, &at, &p))
                 continue;
             const int32_t where = boundary.classify(p);
             if (where == GK_POINT_INSIDE) {
@@ -130,12 +134,12 @@ void classify_side(GkBoolSide& side, GkBoolSide& other)
                 if (!near_index) {
                     std::vector<GkBox> grown(other.pieces.size());
                     for (size_t j = 0; j < other.pieces.size(); ++j) {
-                        grown[j] = other.pieces[j].curve.box;
+                        grown[j] = curves[j]->box;
                         gk_box_grow(&grown[j], reach);
                     }
                     near_index = std::make_unique<BoxIndex>(grown);
                 }
-                pair_on_boundary(piece, other, *near_index, reach, near);
+                pair_on_boundary(piece, c, other, curves, *near_index, reach, near);
             }
         }
     }

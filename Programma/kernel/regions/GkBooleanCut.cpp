@@ -49,7 +49,7 @@ void drop_short_edges(GkRegion* region)
     }
 }
 
-EdgeSet edge_set(const GkRegion* region)
+EdgeSet edge_set(const GkRegion* region, size_t outer_loops)
 {
     EdgeSet set;
     size_t total = 0;
@@ -63,6 +63,7 @@ EdgeSet edge_set(const GkRegion* region)
                 set.edges.push_back(edge_of(en));
     }
     set.loop_first.push_back(set.edges.size());
+    set.outer_end = set.loop_first[std::min(outer_loops, set.loop_first.size() - 1)];
     // Snapping moves edges by at most about 10ε: a margin of δ and 100ε keeps the boxes valid.
     const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
     set.boxes.resize(set.edges.size());
@@ -124,56 +125,90 @@ void NearEdges::query(size_t i, const EdgeSet& other, const GkBox& q, size_t lim
     }
 }
 
+GkCurve piece_curve(const GkBoolPiece& piece)
+{
+    const GkCurve* curve = piece.source->curve;
+    GkCurve view = *curve;
+    view.start = GkCurveParam{piece.t0, piece.index0};
+    view.end = GkCurveParam{piece.t1, piece.index1};
+    // A piece that is its whole edge has the edge's box.
+    if (view.start.t != curve->start.t || view.end.t != curve->end.t)
+        gk_curve_update_box(&view);
+    return view;
+}
+
 namespace {
 
 struct Cut {
     GkCurveParam param;
-    bool clean; // a single crossing, away from the other curve's ends
+    bool clean;        // a single crossing, away from the other curve's ends
+    uint32_t junction; // the crossing's
 };
 
 // Cuts one edge's curve and appends the pieces. A cut within 10ε (along the
 // curve) of the edge's ends or of the cut before it is not made: the pieces
 // meet exactly where their neighbours end instead of leaving a sliver to
 // drop and a gap to close. Returns how many pieces were appended.
-size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, std::vector<Cut>& bounds)
+size_t add_pieces(GkBoolSide& side, GkEdge* edge, Cut* first, Cut* last, uint32_t at_curve_start,
+                  uint32_t at_curve_end, Junctions& junctions, std::vector<Cut>& bounds)
 {
     GkCurve* curve = edge->curve;
-    std::stable_sort(first, last, [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
     const double smallest = 10 * gk::eps();
-    bounds.assign(1, Cut{curve->start, true});
+    if (first == last) {
+        // Uncut: the whole edge, untouched at both ends.
+        if (!surely_longer(curve, smallest) && !(gk_curve_length(curve) > smallest)) {
+            junctions.unite(at_curve_start, at_curve_end);
+            return 0;
+        }
+        side.pieces.push_back(GkBoolPiece{edge, curve->start.t, curve->end.t, curve->start.index,
+                                          curve->end.index, at_curve_start, at_curve_end, PieceList::All,
+                                          Junction::Keep, Junction::Keep, true});
+        return 1;
+    }
+    std::stable_sort(first, last, [](const Cut& a, const Cut& b) { return a.param.t < b.param.t; });
+    bounds.assign(1, Cut{curve->start, true, at_curve_start});
     bool start_clean = true;
     bool end_clean = true;
     for (const Cut& cut : std::span<const Cut>(first, last)) {
         if (!(cut.param.t > curve->start.t)) {
             start_clean = false;
+            junctions.unite(cut.junction, at_curve_start);
         } else if (!(cut.param.t < curve->end.t) ||
                    !(gk_curve_length_between(curve, &cut.param, &curve->end) > smallest)) {
             end_clean = false;
+            junctions.unite(cut.junction, at_curve_end);
         } else if (!(cut.param.t > bounds.back().param.t) ||
                    !(gk_curve_length_between(curve, &bounds.back().param, &cut.param) > smallest)) {
             if (bounds.size() == 1)
                 start_clean = false;
             else
                 bounds.back().clean = false;
+            junctions.unite(cut.junction, bounds.back().junction);
         } else {
             bounds.push_back(cut);
         }
     }
-    bounds.push_back(Cut{curve->end, true});
+    bounds.push_back(Cut{curve->end, true, at_curve_end});
     size_t added = 0;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         GkCurve piece = *curve;
         piece.start = bounds[k].param;
         piece.end = bounds[k + 1].param;
-        gk_curve_update_box(&piece);
-        if (!surely_longer(&piece, smallest) && !(gk_curve_length(&piece) > smallest))
-            continue; // an edge no longer than 10ε as a whole
+        if (!surely_longer(&piece, smallest) && !(gk_curve_length(&piece) > smallest)) {
+            // An edge no longer than 10ε as a whole: its ends meet.
+            junctions.unite(bounds[k].junction, bounds[k + 1].junction);
+            continue;
+        }
         const Junction at_start = k == 0 ? (start_clean ? Junction::Keep : Junction::Unknown)
                                          : (bounds[k].clean ? Junction::Flip : Junction::Unknown);
         const Junction at_end = k + 2 == bounds.size()
                                     ? (end_clean ? Junction::Keep : Junction::Unknown)
                                     : (bounds[k + 1].clean ? Junction::Flip : Junction::Unknown);
-        side.pieces.push_back(GkBoolPiece{edge, piece, PieceList::All, at_start, at_end});
+        const bool forwards = edge->direction >= 0;
+        side.pieces.push_back(GkBoolPiece{edge, piece.start.t, piece.end.t, piece.start.index,
+                                          piece.end.index, bounds[k].junction, bounds[k + 1].junction,
+                                          PieceList::All, forwards ? at_start : at_end,
+                                          forwards ? at_end : at_start, bounds.size() == 2});
         ++added;
     }
     return added;
@@ -196,8 +231,10 @@ struct EdgeCut {
     Cut cut;
 };
 
-// Cuts every edge of the set and records each loop's run of pieces.
-void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts)
+// Cuts every edge of the set and records each loop's run of pieces. The
+// vertices of each loop are junctions: the one where an edge starts (along
+// the loop) and, for an open loop, the loop's end.
+void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts, Junctions& junctions)
 {
     // Each edge's cuts together, in the order they were found.
     std::stable_sort(cuts.begin(), cuts.end(),
@@ -208,21 +245,29 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts)
     size_t next_cut = 0;
     std::vector<Cut> bounds;
     for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
+        const size_t from = set.loop_first[l];
+        const size_t to = set.loop_first[l + 1];
         std::vector<int32_t> run;
-        run.reserve(set.loop_first[l + 1] - set.loop_first[l]);
-        for (size_t i = set.loop_first[l]; i < set.loop_first[l + 1]; ++i) {
+        run.reserve(to - from);
+        const bool closed = from < to && set.edges[from]->loop && set.edges[from]->loop->closed;
+        const uint32_t first_vertex = junctions.add(to - from);
+        const uint32_t last_vertex = closed ? first_vertex : junctions.add();
+        for (size_t i = from; i < to; ++i) {
+            const uint32_t at_start = first_vertex + static_cast<uint32_t>(i - from);
+            const uint32_t at_end = i + 1 < to ? at_start + 1 : last_vertex;
+            const bool forwards = set.edges[i]->direction >= 0;
             const size_t first = side.pieces.size();
             size_t end_cut = next_cut;
             while (end_cut < cuts.size() && cuts[end_cut].edge == i)
                 ++end_cut;
             const size_t added =
-                add_pieces(side, set.edges[i], flat.data() + next_cut, flat.data() + end_cut, bounds);
+                add_pieces(side, set.edges[i], flat.data() + next_cut, flat.data() + end_cut,
+                           forwards ? at_start : at_end, forwards ? at_end : at_start, junctions, bounds);
             next_cut = end_cut;
             if (added == 0)
                 run.push_back(-1);
             for (size_t k = 0; k < added; ++k)
-                run.push_back(
-                    static_cast<int32_t>(set.edges[i]->direction < 0 ? first + added - 1 - k : first + k));
+                run.push_back(static_cast<int32_t>(forwards ? first + k : first + added - 1 - k));
         }
         side.runs.push_back(std::move(run));
     }
@@ -230,13 +275,16 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts)
 
 } // namespace
 
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& pairs)
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& pairs,
+               Junctions& junctions)
 {
     std::vector<EdgeCut> cuts_a;
     std::vector<EdgeCut> cuts_b;
     GkList* found = gk_list_new();
     std::vector<uint32_t> near;
     for (size_t i = 0; i < ea.edges.size() && found; ++i) {
+        if (pairs.a_to_b.first[i] == pairs.a_to_b.first[i + 1])
+            continue; // no edge of b comes near
         const GkCurve* ca = ea.edges[i]->curve;
         pairs.a_to_b.query(i, eb, ca->box, eb.edges.size(), near);
         for (uint32_t j : near) {
@@ -245,9 +293,11 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
                 for (GkNode* n = found->head; n; n = n->next) {
                     const GkIntersection* x = static_cast<const GkIntersection*>(n->item);
                     const bool crossing = x->kind == GK_ISECT_CROSSING && !x->near_tangent;
+                    const uint32_t at = junctions.add();
                     cuts_a.push_back(EdgeCut{static_cast<uint32_t>(i),
-                                             Cut{x->param1, crossing && away_from_ends(cb, x->point)}});
-                    cuts_b.push_back(EdgeCut{j, Cut{x->param2, crossing && away_from_ends(ca, x->point)}});
+                                             Cut{x->param1, crossing && away_from_ends(cb, x->point), at}});
+                    cuts_b.push_back(
+                        EdgeCut{j, Cut{x->param2, crossing && away_from_ends(ca, x->point), at}});
                 }
             }
             gk_list_for_each(found, gk_free);
@@ -258,8 +308,8 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
     // Each cut adds at most one piece.
     a.pieces.reserve(ea.edges.size() + cuts_a.size());
     b.pieces.reserve(eb.edges.size() + cuts_b.size());
-    cut_edges(a, ea, cuts_a);
-    cut_edges(b, eb, cuts_b);
+    cut_edges(a, ea, cuts_a, junctions);
+    cut_edges(b, eb, cuts_b, junctions);
 }
 
 } // namespace gk

@@ -5,6 +5,7 @@
 #include "kernel/regions/GkRegion.h"
 #include "kernel/regions/GkRegionIndex.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace gk {
@@ -17,16 +18,63 @@ enum class PieceList : uint8_t { All, Inside, Outside, Same, Opposite };
 // clean crossing of the other boundary away from anyone's vertex), or unknown.
 enum class Junction : uint8_t { Unknown, Keep, Flip };
 
-// A piece of an edge between two consecutive cuts. The piece is a view of
-// the source edge's curve (its data shared, its own parameters and box):
-// only the pieces a result takes are copied.
+// The points where pieces meet: a vertex of a loop, or a crossing of the two
+// boundaries. Cuts that are not made (too near an end or another cut) join
+// the point they fall on, so that each class holds the piece ends meeting there.
+class Junctions
+{
+public:
+    uint32_t add() { return add(1); }
+    // n new junctions; the first one's id.
+    uint32_t add(size_t n)
+    {
+        const size_t first = parent_.size();
+        parent_.resize(first + n);
+        for (size_t j = first; j < first + n; ++j)
+            parent_[j] = static_cast<uint32_t>(j);
+        return static_cast<uint32_t>(first);
+    }
+    uint32_t find(uint32_t j)
+    {
+        while (parent_[j] != j) {
+            parent_[j] = parent_[parent_[j]];
+            j = parent_[j];
+        }
+        return j;
+    }
+    void unite(uint32_t a, uint32_t b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            parent_[std::max(a, b)] = std::min(a, b);
+    }
+    size_t size() const { return parent_.size(); }
+    void reserve(size_t n) { parent_.reserve(n); }
+
+private:
+    std::vector<uint32_t> parent_;
+};
+
+// A piece of an edge between two consecutive cuts: the source edge's curve
+// from t0 to t1. Only the pieces a result takes are copied.
 struct GkBoolPiece {
     GkEdge* source;
-    GkCurve curve;
+    double t0;
+    double t1;
+    int32_t index0;
+    int32_t index1;
+    uint32_t junction_start; // where the curve's start parameter lies
+    uint32_t junction_end;
     PieceList list;
-    Junction at_start; // at the curve's start parameter
-    Junction at_end;
+    Junction before; // where the piece starts along its loop
+    Junction after;  // where it ends along its loop
+    bool whole;      // the piece is its whole source curve
 };
+
+// The piece as a view of its source curve (the data shared, its own
+// parameters and box).
+GkCurve piece_curve(const GkBoolPiece& piece);
 
 // One argument of a boolean with its pieces in cut order, and per loop the
 // pieces in the order the loop runs through them (-1: an edge left no piece).
@@ -41,11 +89,14 @@ struct GkBoolSide {
 struct EdgeSet {
     std::vector<GkEdge*> edges;
     std::vector<size_t> loop_first; // index of each loop's first edge, then edges.size()
+    size_t outer_end = 0;           // the edges of the outer loops are edges[0 .. outer_end)
     std::vector<GkBox> boxes;       // the grown boxes
     BoxIndex index;
 };
 
-EdgeSet edge_set(const GkRegion* region);
+// The first outer_loops loops of the region are outer boundaries (one for a
+// plain region; several when the loops of disjoint regions are taken together).
+EdgeSet edge_set(const GkRegion* region, size_t outer_loops);
 
 // For every edge of one set, the edges of the other set whose grown boxes
 // come near its own, in increasing order: a superset of what any query of
@@ -69,14 +120,30 @@ EdgePairs pair_edges(const EdgeSet& a, const EdgeSet& b);
 // Frees the edges shorter than 100ε and joins their neighbours.
 void drop_short_edges(GkRegion* region);
 // Snaps the outer loops onto each other (tolerance 10ε): b's edges against
-// a's outer loop, then a's against b's.
+// a's outer loops, then a's against b's.
 void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
 // Moves the vertices of a within ε of a vertex or an edge of b onto it, then
 // those of b onto a.
 void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
-// Cuts both sides' edges where they meet into pieces.
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near);
+// Cuts both sides' edges where they meet into pieces, and records where the pieces meet.
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near,
+               Junctions& junctions);
 // Classifies a's pieces against b's, then b's against a's.
 void classify_sides(GkBoolSide& a, GkBoolSide& b);
+
+// The result loops of a boolean linked straight through the junctions of
+// the pieces taken (in the order given), with their gaps closed as chaining
+// would: possible when every junction joins exactly two of them, within the
+// tolerance. (*curves)[k], when curves is given, is the copy of taken[k]'s
+// curve a loop was made with (loops may have merged it away since). False
+// (and nothing made) otherwise.
+bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
+                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
+
+// A union (else a difference) of a and b, whose first outer_a (outer_b)
+// loops are outer boundaries and the others their holes: the loops of
+// several disjoint regions may be given as one. As gk_region_union.
+GkList* region_boolean(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkList* result,
+                       bool is_union);
 
 } // namespace gk

@@ -220,11 +220,11 @@ void snap_edge(GkEdge* edge, const std::vector<uint32_t>& near, const EdgeSet& o
     }
 }
 
-// Snaps every edge of the outer loop of `moving` against the outer loop of `fixed`.
+// Snaps every edge of the outer loops of `moving` against the outer loops of `fixed`.
 void snap_loop_against(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges& pairs, double tol)
 {
-    const size_t outer_moving = moving.loop_first.size() > 1 ? moving.loop_first[1] : 0;
-    const size_t outer_fixed = fixed.loop_first.size() > 1 ? fixed.loop_first[1] : 0;
+    const size_t outer_moving = moving.outer_end;
+    const size_t outer_fixed = fixed.outer_end;
     if (outer_moving == 0 || outer_fixed == 0)
         return;
     GkList* found = gk_list_new();
@@ -233,8 +233,8 @@ void snap_loop_against(const EdgeSet& moving, const EdgeSet& fixed, const NearEd
     std::vector<uint32_t> near;
     for (size_t i = 0; i < outer_moving; ++i) {
         GkEdge* edge = moving.edges[i];
-        if (!snappable(edge->curve))
-            continue;
+        if (pairs.first[i] == pairs.first[i + 1] || !snappable(edge->curve))
+            continue; // no edge of the other side comes near
         pairs.query(i, fixed, edge->curve->box, outer_fixed, near);
         snap_edge(edge, near, fixed, tol, found);
     }
@@ -269,30 +269,23 @@ void move_vertices(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges&
     const double eps = gk::eps();
     std::vector<uint32_t> near;
     for (size_t l = 0; l + 1 < moving.loop_first.size(); ++l) {
-        const std::vector<GkEdge*> ring(
-            moving.edges.begin() + static_cast<std::ptrdiff_t>(moving.loop_first[l]),
-            moving.edges.begin() + static_cast<std::ptrdiff_t>(moving.loop_first[l + 1]));
-        if (ring.empty())
-            continue;
-        const bool closed = ring.front()->loop && ring.front()->loop->closed;
-        // Every vertex judged where it was before any of them moved. A vertex
-        // whose edge has no other edge near it has nothing to move onto.
         const size_t first = moving.loop_first[l];
-        std::vector<GkPoint> before(ring.size());
-        std::vector<uint8_t> known(ring.size(), 0);
-        for (size_t k = 0; k < ring.size(); ++k)
-            known[k] = pairs.first[first + k] < pairs.first[first + k + 1] &&
-                               gk_edge_start_point(ring[k], &before[k])
-                           ? 1
-                           : 0;
-        for (size_t k = 0; k < ring.size(); ++k) {
-            if (!known[k])
+        const size_t last = moving.loop_first[l + 1];
+        if (first == last || pairs.first[first] == pairs.first[last])
+            continue; // no edge of the loop has an edge of the other side near
+        const bool closed = moving.edges[first]->loop && moving.edges[first]->loop->closed;
+        // Every vertex is judged where it was before any of them moved (a
+        // move changes the start of its own edge and the end of the one
+        // before, so a later vertex is still where it was). A vertex whose
+        // edge has no other edge near it has nothing to move onto.
+        for (size_t k = first; k < last; ++k) {
+            GkPoint v;
+            if (pairs.first[k] == pairs.first[k + 1] || !gk_edge_start_point(moving.edges[k], &v))
                 continue;
-            const GkPoint v = before[k];
             GkBox q;
             gk_box_from_point(&q, &v);
             gk_box_grow(&q, eps);
-            pairs.query(first + k, fixed, q, fixed.edges.size(), near);
+            pairs.query(k, fixed, q, fixed.edges.size(), near);
             bool moved = false;
             GkPoint to = v;
             for (uint32_t j : near) {
@@ -315,8 +308,9 @@ void move_vertices(const EdgeSet& moving, const EdgeSet& fixed, const NearEdges&
             }
             if (!moved || (to.x == v.x && to.y == v.y))
                 continue;
-            move_edge_end(ring[k], true, to);
-            GkEdge* prev = k > 0 ? ring[k - 1] : (closed && ring.size() > 1 ? ring.back() : nullptr);
+            move_edge_end(moving.edges[k], true, to);
+            GkEdge* prev = k > first ? moving.edges[k - 1]
+                                     : (closed && last - first > 1 ? moving.edges[last - 1] : nullptr);
             if (prev)
                 move_edge_end(prev, false, to);
         }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -105,6 +106,16 @@ bool usable(const GkCurve* c)
 {
     // Corners have no crossings.
     return c && c->data && c->type != GK_TYPE_CORNER;
+}
+
+// BoxIndex::ray_meets for the first ray, along +x, written out.
+bool meets_along_x(const GkBox& box, const GkPoint& o, double margin)
+{
+    const double lo = std::max(0.0, (box.min.x - margin) - o.x);
+    const double hi = std::min(std::numeric_limits<double>::infinity(), (box.max.x + margin) - o.x);
+    if (lo > hi)
+        return false;
+    return !(o.y < box.min.y - margin || o.y > box.max.y + margin);
 }
 
 } // namespace
@@ -223,6 +234,11 @@ int32_t CurveClassifier::classify(const GkPoint& p) const
             if (!index_built_)
                 build_index();
             index_.query_ray_sorted(ray.p, ray.dir, ray.near, candidates);
+        } else if (turns == 0) {
+            candidates.clear();
+            for (size_t i = 0; i < curves_.size(); ++i)
+                if (usable(curves_[i]) && meets_along_x(curves_[i]->box, ray.p, ray.near))
+                    candidates.push_back(static_cast<uint32_t>(i));
         } else {
             candidates.clear();
             for (size_t i = 0; i < curves_.size(); ++i)

@@ -64,34 +64,6 @@ bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
 
 namespace gk {
 
-bool surely_longer(const GkCurve* curve, double d)
-{
-    // Lengths are computed from the chord (hypot or the square root of the
-    // sum of squares), never below the larger coordinate difference by more
-    // than a rounding, and an arc's length is the chord times a factor of at
-    // least 1; the bound keeps a margin of 1e-12 for those roundings.
-    constexpr double kRounding = 1 - 1e-12;
-    if (!curve || !curve->data)
-        return false;
-    if (curve->type == GK_TYPE_LINE) {
-        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
-        const double chord = std::max(std::fabs(line->p1.x - line->p0.x), std::fabs(line->p1.y - line->p0.y));
-        return chord * std::fabs(curve->end.t - curve->start.t) * kRounding > d;
-    }
-    if (curve->type == GK_TYPE_ARC) {
-        const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
-        const double t0 = std::min(curve->start.t, curve->end.t);
-        const double t1 = std::max(curve->start.t, curve->end.t);
-        const double delta = gk::delta();
-        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(std::fabs(t0) <= delta) ||
-            !(std::fabs(t1 - 1) <= delta))
-            return false;
-        const double chord = std::max(std::fabs(arc->p1.x - arc->p0.x), std::fabs(arc->p1.y - arc->p0.y));
-        return chord * kRounding > d;
-    }
-    return false;
-}
-
 // The record of an arc's part between its parameters (over the seam at 1
 // when the range crosses it), as one bulge piece.
 GkArcData arc_part_record(const GkCurve* arc)
@@ -221,6 +193,17 @@ public:
     void restart(const GkPoint& start, bool of_short_edges)
     {
         start_ = start;
+        from_ = nullptr;
+        constrained_ = false;
+        reach_ = 0;
+        short_run_ = of_short_edges;
+    }
+
+    // The same from the start of edge e, looked up when first needed (the
+    // edges that a sleeve grows by keep their start).
+    void restart(GkEdge* e, bool of_short_edges)
+    {
+        from_ = e;
         constrained_ = false;
         reach_ = 0;
         short_run_ = of_short_edges;
@@ -232,6 +215,11 @@ public:
     // within the deviation; when it does and commit is set, v joins the sleeve.
     bool admits(const GkPoint& v, const GkPoint& q, bool commit)
     {
+        if (from_) {
+            if (!gk_edge_start_point(from_, &start_))
+                return false;
+            from_ = nullptr;
+        }
         GkPoint lo = lo_;
         GkPoint hi = hi_;
         bool constrained = constrained_;
@@ -281,6 +269,7 @@ private:
 
     double deviation_;
     GkPoint start_{};
+    GkEdge* from_ = nullptr;
     GkPoint lo_{};
     GkPoint hi_{};
     bool constrained_ = false;
@@ -291,6 +280,19 @@ private:
 bool is_line(const GkEdge* e)
 {
     return e && e->curve && e->curve->type == GK_TYPE_LINE;
+}
+
+bool is_arc(const GkEdge* e)
+{
+    return e && e->curve && e->curve->type == GK_TYPE_ARC && e->curve->data;
+}
+
+// A line, or an arc over its whole stored part, surely longer than the
+// tolerance: nothing merges into it, straightens it or drops it.
+bool long_edge(const GkEdge* e, double tolerance)
+{
+    return (is_line(e) || (is_arc(e) && e->curve->start.t == 0 && e->curve->end.t == 1)) &&
+           gk::surely_longer(e->curve, tolerance);
 }
 
 // Two lines with the same flags, touching within the tolerance, both from
@@ -365,20 +367,37 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     const double flat = std::min(deviation / 2, gk::delta());
     Sleeve sleeve(deviation);
     auto restart = [&](GkEdge* e) {
-        GkPoint s;
-        if (gk_edge_start_point(e, &s))
-            sleeve.restart(s, is_line(e) && short_enough(e->curve, tolerance));
+        if (is_line(e) || is_arc(e))
+            sleeve.restart(e, is_line(e) && short_enough(e->curve, tolerance));
+        else if (GkPoint s; gk_edge_start_point(e, &s))
+            sleeve.restart(s, false);
     };
     // The end of the last edge kept before the current one: dropping the
     // current edge must not leave a gap wider than the deviation from there.
+    // An edge kept is not changed again, so its end is looked up when needed.
     GkPoint kept_end;
     bool have_kept = closed && gk_edge_end_point(gk::edge_of(edges->tail), &kept_end);
+    const GkEdge* kept = nullptr;
+    auto kept_point = [&]() {
+        if (kept)
+            have_kept = gk_edge_end_point(kept, &kept_end);
+        kept = nullptr;
+        return have_kept;
+    };
     GkNode* node = edges->head;
     restart(gk::edge_of(node));
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
+        if (long_edge(e, tolerance) && long_edge(f, tolerance)) {
+            // Neither merges nor drops: e is kept.
+            have_kept = true;
+            kept = e;
+            node = next;
+            restart(f);
+            continue;
+        }
         // Arcs of one circle merge as arcs; short flat arcs otherwise join
         // runs of lines.
         if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
@@ -399,15 +418,17 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         GkPoint f_start;
         const bool droppable =
             gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
-            (have_kept ? distance(kept_end, f_start) <= deviation
-                       : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
+            (kept_point() ? distance(kept_end, f_start) <= deviation
+                          : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
         if (droppable) {
             // A dropped first edge of an open list leaves its start as the kept end.
             have_kept = true;
+            kept = nullptr;
             gk_edge_free(e);
             gk_list_remove_node(edges, node);
         } else {
-            have_kept = gk_edge_end_point(e, &kept_end);
+            have_kept = true;
+            kept = e;
         }
         node = next;
         restart(f);
@@ -424,7 +445,8 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation)
     auto join = [&](GkEdge* e, GkEdge* f) {
         GkPoint end;
         GkPoint start;
-        if (gk_edge_end_point(e, &end) && gk_edge_start_point(f, &start) && distance(end, start) <= tolerance)
+        if (gk::edge_point(e, true, &end) && gk::edge_point(f, false, &start) &&
+            !(end.x == start.x && end.y == start.y) && distance(end, start) <= tolerance)
             largest = std::max(largest, gk_edges_join(e, f));
     };
     for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
@@ -437,7 +459,7 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation)
         gk_box_from_point(&loop->box, &start);
         for (GkNode* node = loop->edges->head; node; node = node->next)
             if (gk::edge_of(node)->curve)
-                gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
+                gk::unite_boxes(loop->box, gk::edge_of(node)->curve->box);
     }
     loop->flags |= GK_LOOP_GAPS_CLOSED;
     return largest;

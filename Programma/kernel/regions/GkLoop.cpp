@@ -59,13 +59,14 @@ GkLoop* gk_loop_new(GkRegion* region, GkList* edges)
         const bool have_start = gk_edge_start_point(gk::edge_of(loop->edges->head), &start);
         const bool have_end = gk_edge_end_point(gk::edge_of(loop->edges->tail), &end);
         loop->closed = have_start && have_end && ends_coincide(start, end) ? 1 : 0;
-        gk_box_from_point(&loop->box, &start);
+        GkBox box{start, start};
         for (GkNode* node = loop->edges->head; node; node = node->next) {
             GkEdge* edge = gk::edge_of(node);
             edge->loop = loop;
             if (edge->curve)
-                gk_box_union(&loop->box, &edge->curve->box);
+                gk::unite_boxes(box, edge->curve->box);
         }
+        loop->box = box;
     }
     return loop;
 }
@@ -74,9 +75,12 @@ GkLoop* gk_loop_copy_range(const GkLoop* loop, const GkEdge* first, const GkEdge
 {
     if (!loop)
         return nullptr;
-    GkList* edges = gk_list_new();
-    if (!edges)
+    GkLoop* out = gk_loop_new(nullptr, nullptr);
+    if (!out)
         return nullptr;
+    // The copies join the new loop as they are made; its box and closure
+    // come out as gk_loop_new makes them.
+    GkBox box{};
     bool copying = first == nullptr;
     for (GkNode* node = loop->edges ? loop->edges->head : nullptr; node; node = node->next) {
         const GkEdge* edge = gk::edge_of(node);
@@ -85,18 +89,29 @@ GkLoop* gk_loop_copy_range(const GkLoop* loop, const GkEdge* first, const GkEdge
         if (!copying)
             continue;
         GkEdge* copy = gk_edge_copy(edge);
-        if (!copy || !gk_list_append(edges, copy)) {
+        if (!copy || !gk_list_append(out->edges, copy)) {
             gk_edge_free(copy);
-            gk_list_free_with(edges, gk::free_edge_item);
+            gk_loop_free(out);
             return nullptr;
         }
+        copy->loop = out;
+        if (out->edges->count == 1) {
+            GkPoint start{0.0, 0.0};
+            gk_edge_start_point(copy, &start);
+            box = GkBox{start, start};
+        }
+        if (copy->curve)
+            gk::unite_boxes(box, copy->curve->box);
         if (edge == last)
             break;
     }
-    GkLoop* out = gk_loop_new(nullptr, edges);
-    if (!out) {
-        gk_list_free_with(edges, gk::free_edge_item);
-        return nullptr;
+    if (out->edges->head) {
+        GkPoint start{0.0, 0.0};
+        GkPoint end{0.0, 0.0};
+        const bool have_start = gk_edge_start_point(gk::edge_of(out->edges->head), &start);
+        const bool have_end = gk_edge_end_point(gk::edge_of(out->edges->tail), &end);
+        out->closed = have_start && have_end && ends_coincide(start, end) ? 1 : 0;
+        out->box = box;
     }
     out->flags = loop->flags;
     out->source = loop->source ? loop->source : const_cast<GkLoop*>(loop);
@@ -107,7 +122,16 @@ int32_t gk_loop_free(GkLoop* loop)
 {
     if (!loop)
         return 0;
-    gk_list_free_with(loop->edges, gk::free_edge_item);
+    // Each edge with its node, in one pass over the list.
+    if (GkList* edges = loop->edges) {
+        for (GkNode* node = edges->head; node;) {
+            GkNode* next = node->next;
+            gk_edge_free(gk::edge_of(node));
+            gk_mem_free(node);
+            node = next;
+        }
+        gk_mem_free(edges);
+    }
     gk_list_free_with(loop->sides, gk_free);
     gk_mem_free(loop);
     return 1;

@@ -60,62 +60,69 @@ GkLoop* loop_of_edges(const std::vector<GkEdge*>& ring, size_t from, size_t to, 
     return loop;
 }
 
-// False when no two of the points (those listed in valid) lie within the
-// tolerance of each other in both coordinates; true when some may. Points
-// are bucketed in cells of four times the tolerance, so that the points
-// near one lie in the 2 × 2 cells around it.
-bool may_meet(const std::vector<GkPoint>& at, const std::vector<size_t>& valid, double tolerance)
+// False when no two of the points (those whose valid flag is set) lie
+// within the tolerance of each other in both coordinates; true when some
+// may. Points are bucketed in cells of eight times the tolerance: each point
+// is looked for in the one or two cells along each axis that its tolerance reaches.
+bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid, double tolerance)
 {
-    if (valid.size() < 2)
+    size_t count = 0;
+    GkBox box{};
+    for (size_t k = 0; k < at.size(); ++k) {
+        if (!valid[k])
+            continue;
+        if (!gk::finite(&at[k]))
+            return true;
+        if (count++ == 0)
+            box = GkBox{at[k], at[k]};
+        gk_box_add_point(&box, &at[k]);
+    }
+    if (count < 2)
         return false;
     if (!(tolerance > 0))
         return true;
-    GkBox box{at[valid[0]], at[valid[0]]};
-    for (size_t k : valid) {
-        if (!gk::finite(&at[k]))
-            return true;
-        gk_box_add_point(&box, &at[k]);
-    }
-    const double cell = 4 * tolerance;
+    const double cell = 8 * tolerance;
     const double nx = (box.max.x - box.min.x) / cell + 4;
     const double ny = (box.max.y - box.min.y) / cell + 4;
     if (!(nx < 1e9 && ny < 1e9))
         return true;
     const GkPoint origin{box.min.x - 2 * cell, box.min.y - 2 * cell};
     const int64_t stride = static_cast<int64_t>(ny) + 1;
+    // Chains of points by the hash of their cell; cells that share a slot
+    // share its chain, which only adds comparisons.
     size_t slots = 16;
-    while (slots < 2 * valid.size())
+    while (slots < count)
         slots *= 2;
-    std::vector<int64_t> slot_key(slots, -1);
-    std::vector<uint32_t> slot_head(slots, UINT32_MAX);
+    std::vector<uint32_t> head(slots, UINT32_MAX);
     std::vector<uint32_t> next(at.size(), UINT32_MAX);
-    auto slot_of = [&](int64_t key) {
-        size_t s =
-            static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
-        while (slot_key[s] != -1 && slot_key[s] != key)
-            s = (s + 1) & (slots - 1);
-        return s;
+    auto slot_of = [&](int64_t x, int64_t y) {
+        const uint64_t key = static_cast<uint64_t>(x * stride + y);
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
     };
-    for (size_t k : valid) {
+    const double scale = 1 / cell;
+    // floor((v - o) / cell), the values lying well inside int64 (checked above).
+    auto cell_of = [&](double v, double o) {
+        const double u = (v - o) * scale;
+        const int64_t i = static_cast<int64_t>(u);
+        return u < static_cast<double>(i) ? i - 1 : i;
+    };
+    const double reach = tolerance * (1 + 1e-9); // past any rounding of p ± tolerance
+    for (size_t k = 0; k < at.size(); ++k) {
+        if (!valid[k])
+            continue;
         const GkPoint& p = at[k];
-        const int64_t cx = static_cast<int64_t>(std::floor((p.x - origin.x) / cell - 0.375));
-        const int64_t cy = static_cast<int64_t>(std::floor((p.y - origin.y) / cell - 0.375));
-        for (int64_t x = cx; x <= cx + 1; ++x) {
-            for (int64_t y = cy; y <= cy + 1; ++y) {
-                const size_t s = slot_of(x * stride + y);
-                if (slot_key[s] == -1)
-                    continue;
-                for (uint32_t q = slot_head[s]; q != UINT32_MAX; q = next[q])
+        const int64_t x0 = cell_of(p.x - reach, origin.x);
+        const int64_t x1 = cell_of(p.x + reach, origin.x);
+        const int64_t y0 = cell_of(p.y - reach, origin.y);
+        const int64_t y1 = cell_of(p.y + reach, origin.y);
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
+                for (uint32_t q = head[slot_of(x, y)]; q != UINT32_MAX; q = next[q])
                     if (std::fabs(at[q].x - p.x) <= tolerance && std::fabs(at[q].y - p.y) <= tolerance)
                         return true;
-            }
-        }
-        const int64_t key = static_cast<int64_t>(std::floor((p.x - origin.x) / cell)) * stride +
-                            static_cast<int64_t>(std::floor((p.y - origin.y) / cell));
-        const size_t s = slot_of(key);
-        slot_key[s] = key;
-        next[k] = slot_head[s];
-        slot_head[s] = static_cast<uint32_t>(k);
+        const size_t own = slot_of(cell_of(p.x, origin.x), cell_of(p.y, origin.y));
+        next[k] = head[own];
+        head[own] = static_cast<uint32_t>(k);
     }
     return false;
 }
@@ -129,18 +136,26 @@ void split_pinches(std::vector<GkLoop*>& loops, double tolerance)
     while (!work.empty()) {
         GkLoop* loop = work.back();
         work.pop_back();
-        std::vector<GkEdge*> ring;
-        for (GkNode* n = loop->edges->head; n; n = n->next)
-            ring.push_back(gk::edge_of(n));
-        std::vector<GkPoint> at(ring.size());
-        std::vector<size_t> order;
-        for (size_t k = 0; k < ring.size(); ++k)
-            if (gk_edge_start_point(ring[k], &at[k]))
-                order.push_back(k);
-        if (!loop->closed || !may_meet(at, order, tolerance)) {
+        if (!loop->closed) {
             loops.push_back(loop);
             continue;
         }
+        std::vector<GkPoint> at(static_cast<size_t>(loop->edges->count));
+        std::vector<uint8_t> valid(at.size());
+        size_t k = 0;
+        for (GkNode* n = loop->edges->head; n && k < at.size(); n = n->next, ++k)
+            valid[k] = gk::edge_point(gk::edge_of(n), false, &at[k]) ? 1 : 0;
+        if (!may_meet(at, valid, tolerance)) {
+            loops.push_back(loop);
+            continue;
+        }
+        std::vector<GkEdge*> ring;
+        for (GkNode* n = loop->edges->head; n; n = n->next)
+            ring.push_back(gk::edge_of(n));
+        std::vector<size_t> order;
+        for (k = 0; k < ring.size(); ++k)
+            if (valid[k])
+                order.push_back(k);
         std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return at[x].x < at[y].x; });
         size_t first = ring.size();
         size_t second = ring.size();
@@ -442,6 +457,11 @@ GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, Gk
     curves.clear();
     std::vector<GkLoop*> loops = chain_all(chainer, nullptr);
     chainer.free_unused();
+    return simple_regions_of(loops, tolerance, out);
+}
+
+GkList* simple_regions_of(std::vector<GkLoop*>& loops, double tolerance, GkList* out)
+{
     split_pinches(loops, tolerance);
     // A closed loop narrower on average than the tolerance (a piece and its
     // near twin running there and back) encloses nothing.
@@ -466,6 +486,7 @@ GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, Gk
         areas.area.push_back(area);
         areas.known.push_back(1);
     }
+    loops.clear();
     nest_loops(kept, out, std::move(areas));
     return out;
 }

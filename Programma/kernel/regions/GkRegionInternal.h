@@ -3,9 +3,13 @@
 // Private helpers of the loop, region, classification, clean-up and boolean sources.
 
 #include "kernel/curves/GkList.h"
+#include "kernel/regions/GkLoop.h"
 #include "kernel/regions/GkRegion.h"
 #include "kernel/regions/GkRegionIndex.h"
 
+#include "kernel/curves/GkInternal.h"
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -21,6 +25,50 @@ inline GkCurveParam edge_start_param(const GkEdge* edge)
 inline GkCurveParam edge_end_param(const GkEdge* edge)
 {
     return edge->direction < 0 ? edge->curve->start : edge->curve->end;
+}
+
+// The curve's point at t, as gk_curve_eval_point gives it, for a line and
+// for an arc at the ends of its stored part; false for anything else.
+inline bool quick_point(const GkCurve* c, double t, GkPoint* out)
+{
+    if (!c || !c->data)
+        return false;
+    if (c->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(c->data);
+        *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+        return true;
+    }
+    if (c->type == GK_TYPE_ARC && (t == 0 || t == 1)) {
+        const GkArcData* arc = static_cast<const GkArcData*>(c->data);
+        if (arc->zero_radius)
+            return false;
+        *out = t == 0 ? arc->p0 : arc->p1;
+        return true;
+    }
+    return false;
+}
+
+// The edge's end (else its start), as gk_edge_end_point (gk_edge_start_point)
+// gives it; a line's, or an arc's at a stored end, without the general evaluation.
+inline bool edge_point(const GkEdge* e, bool at_end, GkPoint* out)
+{
+    const GkCurve* c = e ? e->curve : nullptr;
+    if (c && quick_point(c, at_end == (e->direction < 0) ? c->start.t : c->end.t, out))
+        return true;
+    return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
+}
+
+// gk_box_union, inline for the loops over every edge.
+inline void unite_boxes(GkBox& box, const GkBox& other)
+{
+    box.min.x = std::min(box.min.x, other.min.x);
+    box.min.y = std::min(box.min.y, other.min.y);
+    box.max.x = std::max(box.max.x, other.min.x);
+    box.max.y = std::max(box.max.y, other.min.y);
+    box.min.x = std::min(box.min.x, other.max.x);
+    box.min.y = std::min(box.min.y, other.max.y);
+    box.max.x = std::max(box.max.x, other.max.x);
+    box.max.y = std::max(box.max.y, other.max.y);
 }
 
 inline GkEdge* edge_of(const GkNode* node)
@@ -43,7 +91,33 @@ void free_curve_item(void* curve);
 // surely exceeds d, told from a lower bound without measuring: a line's or
 // whole arc's chord is at least its larger coordinate difference. False
 // when the bound cannot tell.
-bool surely_longer(const GkCurve* curve, double d);
+inline bool surely_longer(const GkCurve* curve, double d)
+{
+    // Lengths are computed from the chord (hypot or the square root of the
+    // sum of squares), never below the larger coordinate difference by more
+    // than a rounding, and an arc's length is the chord times a factor of at
+    // least 1; the bound keeps a margin of 1e-12 for those roundings.
+    constexpr double kRounding = 1 - 1e-12;
+    if (!curve || !curve->data)
+        return false;
+    if (curve->type == GK_TYPE_LINE) {
+        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
+        const double chord = std::max(std::fabs(line->p1.x - line->p0.x), std::fabs(line->p1.y - line->p0.y));
+        return chord * std::fabs(curve->end.t - curve->start.t) * kRounding > d;
+    }
+    if (curve->type == GK_TYPE_ARC) {
+        const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
+        const double t0 = std::min(curve->start.t, curve->end.t);
+        const double t1 = std::max(curve->start.t, curve->end.t);
+        const double delta = gk::delta();
+        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(std::fabs(t0) <= delta) ||
+            !(std::fabs(t1 - 1) <= delta))
+            return false;
+        const double chord = std::max(std::fabs(arc->p1.x - arc->p0.x), std::fabs(arc->p1.y - arc->p0.y));
+        return chord * kRounding > d;
+    }
+    return false;
+}
 
 // Loop clean-up whose merges and drops keep every vertex within deviation
 // (<= tolerance) of the loop while gaps up to the tolerance are bridged; the
@@ -113,6 +187,8 @@ int32_t loop_point_side(const GkLoop* loop, const GkPoint& p, bool ccw);
 // closed loops whose area is below the tolerance times their length before nesting.
 // The curves are consumed: those no loop takes are freed.
 GkList* build_simple_regions(std::vector<GkCurve*>& curves, double tolerance, GkList* result);
+// The same from loops already chained (consumed), appended to result.
+GkList* simple_regions_of(std::vector<GkLoop*>& loops, double tolerance, GkList* result);
 
 // Sets the zero tolerance for a scope and puts back both the zero and the
 // distance tolerance afterwards.
