@@ -342,7 +342,7 @@ double LoopNearest::distance_within(const GkPoint& x, double limit) const
     return best < limit ? best : std::numeric_limits<double>::infinity();
 }
 
-int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
+int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least) const
 {
     prepare();
     // The least distance first, then the tie rule over every edge that can come within δ of it.
@@ -393,6 +393,8 @@ int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foo
     }
     if (found < 0)
         return -1;
+    if (least)
+        *least = best;
     if (pos)
         *pos = best_pos;
     if (foot)
@@ -404,7 +406,8 @@ bool LoopNearest::valid(double d, const GkPoint& x) const
 {
     GkLoopPos pos;
     GkPoint f;
-    const int32_t i = nearest_edge(x, &pos, &f);
+    double least = 0;
+    const int32_t i = nearest_edge(x, &pos, &f, &least);
     if (i < 0)
         return true;
     GkPoint t;
@@ -426,7 +429,9 @@ bool LoopNearest::valid(double d, const GkPoint& x) const
     if (gk_point_distance(&f, &s) > delta() && gk_point_distance(&f, &end) > delta() &&
         !at_polyline_vertex(pos.edge->curve, pos.param, f))
         return false;
-    return std::fabs(gk_point_distance(&x, &f) - std::fabs(d)) <= eps();
+    // At a vertex the distance decides: the least one, since the tie rule
+    // may have preferred another vertex up to δ farther.
+    return std::fabs(least - std::fabs(d)) <= eps();
 }
 
 int32_t closed_loop_side(const GkLoop* loop, bool ccw, const GkPoint& point)

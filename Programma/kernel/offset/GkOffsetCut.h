@@ -127,8 +127,9 @@ private:
     };
     void prepare() const;
     int32_t build(int32_t first, int32_t count) const;
-    // Index of the edge holding the nearest point, -1 when none.
-    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
+    // Index of the edge holding the nearest point, -1 when none; least (may be
+    // null) receives the least distance, which the tie rule's foot can exceed by δ.
+    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least = nullptr) const;
     void evaluate(int32_t e, GkEdge* edge, const GkPoint& x, double* best) const;
     void search_tree(const GkPoint& x, double* best) const;
     void search_all(const GkPoint& x, double* best) const;
