@@ -81,15 +81,21 @@ struct Piece {
     GkCurveParam end_param;
     GkPoint start_point;
     GkPoint end_point;
+    const GkOffsetCut* start_cut = nullptr; // the cuts the piece starts and ends at, when known
+    const GkOffsetCut* end_cut = nullptr;
 };
+
+// The pieces that start at each cut (or at a cut in the same place on its chain).
+using PieceStarts = std::unordered_map<const GkOffsetCut*, size_t>;
 
 // gk_offset_trim_chains and gk_offset_stitch_chains in one, testing only the
 // chain ends whose side decides a piece; the loops are the same.
 void offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result);
 
 // Stitches the pieces into loops appended to result: a loop that is open, or
-// closed with |area| > δ, is kept.
-void stitch_pieces(std::vector<Piece>& pieces, GkList* result);
+// closed with |area| > δ, is kept. With starts, a piece ending at a crossing
+// goes on with the unused piece that starts at the partner cut there.
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts = nullptr);
 
 // Nearest points on a source loop, which must not change while this is in
 // use. Built at the first query with a box tree for many queries, or without

@@ -119,22 +119,51 @@ void keep_or_free(GkLoop* loop, GkList* result)
 
 } // namespace
 
-void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts)
 {
+    // The piece that goes on where piece k ends: the one that starts at the
+    // partner of its end cut, the same crossing seen from the other chain.
+    auto follower = [&](size_t k) {
+        const GkOffsetCut* end = pieces[k].end_cut;
+        if (!starts || !end || !end->partner)
+            return pieces.size();
+        const auto it = starts->find(end->partner);
+        return it == starts->end() ? pieces.size() : it->second;
+    };
     const double l1 = 100 * delta();
     const double l2 = 0.1 * delta();
     std::vector<bool> used(pieces.size(), false);
-    const PointGrid starts(pieces, l1);
-    size_t first_unused = 0;
+    const PointGrid grid(pieces, l1);
+    // Loops start at pieces some piece leads into. One that starts at a
+    // crossing where nothing arrives is a stray along the offset within
+    // tolerance (curves crossing at a shallow angle near a third): begun
+    // there, a loop would follow it and leave the true way round unclosed.
+    std::vector<bool> entered(pieces.size(), false);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const size_t f = follower(k);
+        if (f < pieces.size())
+            entered[f] = true;
+        if (!starts || !pieces[k].start_cut || !pieces[k].start_cut->partner)
+            entered[k] = true;
+    }
+    std::vector<size_t> order;
+    order.reserve(pieces.size());
+    for (const bool pass : {true, false})
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (entered[k] == pass)
+                order.push_back(k);
+    size_t next_start = 0;
     while (true) {
-        while (first_unused < pieces.size() && used[first_unused])
-            ++first_unused;
-        if (first_unused == pieces.size())
+        while (next_start < order.size() && used[order[next_start]])
+            ++next_start;
+        if (next_start == order.size())
             return;
+        const size_t first_unused = order[next_start];
         GkList* edges = gk_list_new();
         if (!edges)
             return;
         const GkPoint s = pieces[first_unused].start_point;
+        const size_t first = first_unused;
         size_t current = first_unused;
         bool closed = false;
         bool failed = false;
@@ -145,10 +174,19 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
                 break;
             }
             const GkPoint end = pieces[current].end_point;
+            const size_t follows = follower(current);
+            if (follows == first) {
+                closed = true;
+                break;
+            }
+            if (follows < pieces.size() && !used[follows]) {
+                current = follows;
+                continue;
+            }
             size_t best = pieces.size();
             double best_d = 0;
             bool at_once = false;
-            starts.near(end, [&](size_t k) {
+            grid.near(end, [&](size_t k) {
                 if (used[k])
                     return;
                 const double d = gk_point_distance(&pieces[k].start_point, &end);
