@@ -50,6 +50,14 @@ TEST(GkOffsetVerdict, StitchedLoopsAgainstTheOffsetOfASquare)
         EXPECT_EQ(gk::judge_offset_loop(nearest, 1.0, true, loop), c.verdict) << c.name;
         gk_loop_free(loop);
     }
+    // The sides of the offset closed across its corners: every edge on the
+    // offset, the gaps that stitching jumped inside it.
+    GkLoop* cornerless =
+        geomkit::LoopOf({geomkit::Line({0, -1}, {10, -1}), geomkit::Line({11, 0}, {11, 10}),
+                         geomkit::Line({10, 11}, {0, 11}), geomkit::Line({-1, 10}, {-1, 0})});
+    cornerless->closed = 1;
+    EXPECT_EQ(gk::judge_offset_loop(nearest, 1.0, true, cornerless), OffsetVerdict::Broken);
+    gk_loop_free(cornerless);
     gk_loop_free(square);
 }
 

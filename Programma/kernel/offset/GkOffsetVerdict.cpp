@@ -1,6 +1,7 @@
 // Verdicts on stitched offset loops. Every point of a true offset piece lies
 // |d| from the source (to rounding); a middle nearer than |d| - 2δ belongs to
-// a piece the trimming should have cut away. A loop that mixes both, or a
+// a piece the trimming should have cut away, and so does the middle of a gap
+// between edges the loop is joined across. A loop that mixes both, or a
 // closed source's offset left open, is a trimming fault: reported, never
 // passed off as the offset.
 
@@ -26,6 +27,18 @@ OffsetVerdict judge_offset_loop(const LoopNearest& source, double d, bool source
     int32_t farther = 0;
     double exact_length = 0;
     for (GkNode* node = loop->edges->head; node; node = node->next) {
+        // A gap the loop's ends will be joined across counts like an edge
+        // there: stitching that jumped past a lost piece leaves one inside.
+        GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
+        GkPoint end;
+        GkPoint start;
+        if (next && gk_edge_end_point(static_cast<const GkEdge*>(node->item), &end) &&
+            gk_edge_start_point(static_cast<const GkEdge*>(next->item), &start) &&
+            gk_point_distance(&end, &start) > 2 * delta()) {
+            const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
+            if (source.distance_within(across, distance + delta()) - distance < -2 * delta())
+                ++inside;
+        }
         GkPoint mid;
         if (!gk_edge_mid_point(static_cast<const GkEdge*>(node->item), &mid))
             continue;

@@ -10,7 +10,8 @@ namespace gk {
 enum class OffsetVerdict {
     Keep,   // every edge lies on the offset (within 2δ)
     Drop,   // no edge lies on the offset: a scrap of the trimming
-    Broken, // part on the offset, part inside it, or a long stretch left open where the source is closed
+    Broken, // part on the offset, part inside it (edges or gaps between them), or a long stretch left open
+            // where the source is closed
 };
 
 class LoopNearest;
