@@ -6,7 +6,7 @@
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkToleranceScope.h"
 #include "kernel/offset/GkOffset.h"
-#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/offset/GkOffsetDistance.h"
 #include "kernel/regions/GkLoop.h"
 
 #include "geomkit/Builders.h"
@@ -23,7 +23,7 @@ TEST(GkOffsetVerdict, StitchedLoopsAgainstTheOffsetOfASquare)
 {
     const GkToleranceScope tolerances(1e-6, 10000);
     GkLoop* square = geomkit::Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    const gk::LoopNearest nearest(square);
+    const gk::SourceDistance nearest(square);
     GkList* offset = gk_loop_offset(square, 1.0, nullptr, nullptr);
     ASSERT_TRUE(offset);
     ASSERT_EQ(offset->count, 1);

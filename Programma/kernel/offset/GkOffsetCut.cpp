@@ -330,18 +330,6 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
     return nearest_edge(x, pos, foot) >= 0;
 }
 
-double LoopNearest::distance_within(const GkPoint& x, double limit) const
-{
-    prepare();
-    double best = limit;
-    evaluated_.clear();
-    if (!with_tree_)
-        search_all(x, &best);
-    else if (!nodes_.empty())
-        search_tree(x, &best);
-    return best < limit ? best : std::numeric_limits<double>::infinity();
-}
-
 int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least) const
 {
     prepare();

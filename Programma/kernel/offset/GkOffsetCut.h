@@ -88,14 +88,21 @@ struct Piece {
 // The pieces that start at each cut (or at a cut in the same place on its chain).
 using PieceStarts = std::unordered_map<const GkOffsetCut*, size_t>;
 
+class SourceDistance;
+
 // gk_offset_trim_chains and gk_offset_stitch_chains in one, testing only the
-// chain ends whose side decides a piece; the loops are the same.
-void offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result);
+// chain ends whose side decides a piece; the loops are the same. distance
+// measures the source; probes receives the edges that stand for the pieces.
+void offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance, double d, GkList* chains,
+                            GkList* result, std::vector<const GkEdge*>* probes);
 
 // Stitches the pieces into loops appended to result: a loop that is open, or
 // closed with |area| > δ, is kept. With starts, a piece ending at a crossing
-// goes on with the unused piece that starts at the partner cut there.
-void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts = nullptr);
+// goes on with the unused piece that starts at the partner cut there. probes
+// (may be null) receives edges that stand for the pieces: the middle one of
+// each, and more of a long one.
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts = nullptr,
+                   std::vector<const GkEdge*>* probes = nullptr);
 
 // Nearest points on a source loop, which must not change while this is in
 // use. Built at the first query with a box tree for many queries, or without
@@ -105,9 +112,6 @@ class LoopNearest
 public:
     explicit LoopNearest(const GkLoop* loop, bool with_tree = true);
     bool nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
-    // The least distance from x to the loop when below limit, else infinity:
-    // edges farther than the limit are not looked at.
-    double distance_within(const GkPoint& x, double limit) const;
     // gk_offset_point_valid against this loop.
     bool valid(double d, const GkPoint& x) const;
 

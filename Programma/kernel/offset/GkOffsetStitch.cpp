@@ -108,6 +108,10 @@ private:
     std::unordered_map<uint64_t, std::vector<size_t>> cells_;
 };
 
+// A piece lies inside the offset or on it as a whole: one edge stands for it,
+// and one of each so many more for a long piece.
+constexpr int32_t kProbeStride = 16;
+
 void keep_or_free(GkLoop* loop, GkList* result)
 {
     if (!loop)
@@ -119,7 +123,8 @@ void keep_or_free(GkLoop* loop, GkList* result)
 
 } // namespace
 
-void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts)
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts,
+                   std::vector<const GkEdge*>* probes)
 {
     // The piece that goes on where piece k ends: the one that starts at the
     // partner of its end cut, the same crossing seen from the other chain.
@@ -169,9 +174,19 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
         bool failed = false;
         while (true) {
             used[current] = true;
+            GkNode* before = edges->tail;
+            const int32_t count = edges->count;
             if (!copy_piece(pieces[current], edges)) {
                 failed = true;
                 break;
+            }
+            if (probes) {
+                // The piece's middle edge, and every kProbeStride-th of a long piece.
+                const int32_t made = edges->count - count;
+                GkNode* node = before ? before->next : edges->head;
+                for (int32_t k = 0; node && k < made; ++k, node = node->next)
+                    if (k == made / 2 || k % kProbeStride == kProbeStride - 1)
+                        probes->push_back(static_cast<const GkEdge*>(node->item));
             }
             const GkPoint end = pieces[current].end_point;
             const size_t follows = follower(current);

@@ -21,7 +21,7 @@ using gk::ChainView;
 using gk::trim::cut_at;
 using gk::trim::Trimmer;
 
-void stitch_views(std::vector<ChainView>& views, GkList* result);
+void stitch_views(std::vector<ChainView>& views, GkList* result, std::vector<const GkEdge*>* probes);
 
 // Some cut in the place of node's cut carries the bit.
 bool out_in_place(const ChainView& view, GkNode* node, int32_t bit)
@@ -60,16 +60,17 @@ void gk_offset_trim_chains(const GkLoop* source, double d, const GkOffsetOptions
     trimmer.classify_pieces();
 }
 
-void gk::offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result)
+void gk::offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance, double d,
+                                GkList* chains, GkList* result, std::vector<const GkEdge*>* probes)
 {
     if (!source || !chains || !result)
         return;
-    Trimmer trimmer(source, d, chains, true);
+    Trimmer trimmer(source, d, chains, true, &distance);
     trimmer.intersect_all(source->closed != 0);
     trimmer.remove_duplicates();
     trimmer.test_only_needed_ends();
     trimmer.classify_pieces();
-    stitch_views(trimmer.views(), result);
+    stitch_views(trimmer.views(), result, probes);
 }
 
 GkList* gk_offset_assemble_loops(GkList* loops)
@@ -92,7 +93,7 @@ GkList* gk_offset_assemble_loops(GkList* loops)
 namespace {
 
 // Stitches the valid pieces of the chains seen through views into loops.
-void stitch_views(std::vector<ChainView>& views, GkList* result)
+void stitch_views(std::vector<ChainView>& views, GkList* result, std::vector<const GkEdge*>* probes)
 {
     std::vector<gk::Piece> pieces;
     gk::PieceStarts starts;
@@ -118,7 +119,7 @@ void stitch_views(std::vector<ChainView>& views, GkList* result)
         }
     }
     GkNode* tail = result->tail;
-    gk::stitch_pieces(pieces, result, &starts);
+    gk::stitch_pieces(pieces, result, &starts, probes);
     for (const ChainView& view : views)
         gk_list_free_with(view.loop->sides, gk_free), view.loop->sides = nullptr;
     // Join consecutive open loops that meet end to start with one tangent.
@@ -155,5 +156,5 @@ void gk_offset_stitch_chains(GkList* chains, GkList* result)
     views.reserve(static_cast<size_t>(chains->count));
     for (GkNode* node = chains->head; node; node = node->next)
         views.emplace_back(static_cast<GkLoop*>(node->item));
-    stitch_views(views, result);
+    stitch_views(views, result, nullptr);
 }

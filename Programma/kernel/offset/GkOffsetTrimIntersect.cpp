@@ -1,6 +1,7 @@
 // Offset trimming, first stage: every pair of chain edges whose boxes meet is
 // intersected, and each crossing becomes a pair of partner cuts.
 
+#include "kernel/curves/GkArc.h"
 #include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
@@ -126,6 +127,36 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
     gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
 }
 
+// Consecutive chain edges that go on from one another smoothly, lines or
+// arcs of different circles: tangent where they meet, they meet nowhere else.
+bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
+{
+    for (const GkEdge* e : {first, second}) {
+        if (e->curve->type != GK_TYPE_LINE && e->curve->type != GK_TYPE_ARC)
+            return false;
+        if (e->curve->type == GK_TYPE_ARC && static_cast<const GkArcData*>(e->curve->data)->zero_radius)
+            return false;
+    }
+    GkPoint end;
+    GkPoint start;
+    GkPoint t1;
+    GkPoint t2;
+    if (!gk_edge_end_point_tangent(first, &end, &t1) || !gk_edge_start_point_tangent(second, &start, &t2) ||
+        !gk_vector_unit(&t1, &t1) || !gk_vector_unit(&t2, &t2))
+        return false;
+    if (gk_point_distance(&end, &start) > gk::eps() || gk_vector_dot(&t1, &t2) <= 0 ||
+        std::fabs(gk_vector_cross(&t1, &t2)) > 1e-9)
+        return false;
+    if (first->curve->type == GK_TYPE_ARC && second->curve->type == GK_TYPE_ARC) {
+        GkPoint c1;
+        GkPoint c2;
+        gk_arc_record_centre(static_cast<const GkArcData*>(first->curve->data), &c1);
+        gk_arc_record_centre(static_cast<const GkArcData*>(second->curve->data), &c2);
+        return !gk::coincide(c1, c2);
+    }
+    return true;
+}
+
 } // namespace
 
 namespace gk::trim {
@@ -174,9 +205,14 @@ void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
     }
 }
 
-Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level)
-    : source_(source), nearest_(source), d_(d), loop_level_(loop_level)
+Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level,
+                 const gk::SourceDistance* distance)
+    : source_(source), nearest_(source), distance_(distance), d_(d), loop_level_(loop_level)
 {
+    if (loop_level_ && !distance_) {
+        own_distance_ = std::make_unique<gk::SourceDistance>(source);
+        distance_ = own_distance_.get();
+    }
     // Reserved once: pieces keep pointers to the views.
     views_.reserve(static_cast<size_t>(chains->count));
     for (GkNode* node = chains->head; node; node = node->next)
@@ -245,6 +281,10 @@ void Trimmer::intersect_all(bool closed_source)
             adjacency |= ADJ_JUNCTION;
         GkEdge* pe = a.edges[p.edge];
         GkEdge* qe = b.edges[q.edge];
+        if (&a == &b &&
+            ((q.edge == p.edge + 1 && meet_only_at_joint(pe, qe)) ||
+             (a.loop->closed && p.edge == 0 && q_last && q.edge > 1 && meet_only_at_joint(qe, pe))))
+            continue;
         edges_intersect(pe->curve, qe->curve, adjacency, found);
         record(a, p.edge, b, q.edge, adjacency, found);
         gk_list_for_each(found, gk_free);
@@ -324,14 +364,10 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
     // |d| - 2δ) bounds invalid pieces on all four sides: no cut is needed
     // there, and the side a crossing there calls valid is not.
     auto inside = [&](const GkPoint& pt) {
-        return loop_level_ && std::isfinite(nearest_.distance_within(pt, std::fabs(d_) - 2 * delta));
+        return loop_level_ && distance_->any_nearer(pt, std::fabs(d_) - 2 * delta);
     };
     for (GkNode* node = found->head; node; node = node->next) {
         const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
-        if (x->kind != GK_ISECT_OVERLAP && inside(x->point)) {
-            v = false;
-            continue;
-        }
         if (x->kind == GK_ISECT_OVERLAP && node->next &&
             static_cast<const GkIntersection*>(node->next->item)->kind == GK_ISECT_OVERLAP) {
             const GkIntersection* y = static_cast<const GkIntersection*>(node->next->item);
@@ -363,6 +399,10 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
         if ((q_after_p && near(p_end, 50 * eps) && near(q_start, 50 * eps)) ||
             (q_before_p && near(q_end, 50 * eps) && near(p_start, 50 * eps)))
             continue; // the vertex the two edges share
+        if (inside(pt)) {
+            v = false;
+            continue;
+        }
         int32_t cls = GK_CUT_PLAIN;
         bool shared = false;
         const bool at_next = next_junction && (near(p_end, delta) || near(q_start, delta));

@@ -5,6 +5,8 @@
 
 #include "kernel/regions/GkRegion.h"
 
+#include <unordered_set>
+
 namespace gk {
 
 enum class OffsetVerdict {
@@ -14,9 +16,13 @@ enum class OffsetVerdict {
             // where the source is closed
 };
 
-class LoopNearest;
+class SourceDistance;
 
-// The verdict on a stitched loop of the offset of source by |d|.
-OffsetVerdict judge_offset_loop(const LoopNearest& source, double d, bool source_closed, const GkLoop* loop);
+// The verdict on a stitched loop of the offset of source by |d|. With probes,
+// a closed loop is judged by those of its edges alone (one stands for each
+// piece the loop was stitched from); every gap is judged.
+OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool source_closed,
+                                const GkLoop* loop,
+                                const std::unordered_set<const GkEdge*>* probes = nullptr);
 
 } // namespace gk
