@@ -5,6 +5,7 @@
 #include "kernel/curves/GkArc.h"
 #include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkFlatten.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkMeasure.h"
@@ -83,6 +84,8 @@ SourceDistance::SourceDistance(const GkLoop* loop)
                 }
             }
         }
+        if (s.kind == Kind::Other && add_flattened(curve))
+            continue;
         shapes_.push_back(s);
         boxes_.push_back(curve->box);
     }
@@ -108,6 +111,42 @@ SourceDistance::SourceDistance(const GkLoop* loop)
         level = level_end;
         level_end = static_cast<int32_t>(nodes_.size());
     }
+}
+
+bool SourceDistance::add_flattened(const GkCurve* curve)
+{
+    // Within a hundred zero tolerances: a point on the offset still measures
+    // as exactly on it, far below what the trimming tells apart.
+    const double h = std::min(0.25 * delta(), 100 * eps());
+    GkCurveParam position = curve->start;
+    GkPoint batch[256];
+    const size_t first = shapes_.size();
+    GkPoint last{0, 0};
+    bool have_last = false;
+    for (bool done = false; !done;) {
+        int32_t count = 0;
+        done = gk_curve_flatten(curve, nullptr, &position, h, true, batch, nullptr, 256, &count);
+        if (count < 2)
+            break;
+        // Each batch starts with the last point of the one before.
+        for (int32_t k = 0; k < count; ++k) {
+            if (have_last && (k > 0 || !(batch[k].x == last.x && batch[k].y == last.y))) {
+                Shape line{Kind::Line, last, batch[k], {0, 0}, 0, 0, curve};
+                GkBox box;
+                gk_box_from_point(&box, &last);
+                gk_box_add_point(&box, &batch[k]);
+                shapes_.push_back(line);
+                boxes_.push_back(box);
+            }
+            last = batch[k];
+            have_last = true;
+        }
+    }
+    if (shapes_.size() > first)
+        return true;
+    shapes_.resize(first);
+    boxes_.resize(first);
+    return false;
 }
 
 double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const

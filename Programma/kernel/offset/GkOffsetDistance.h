@@ -30,7 +30,7 @@ private:
         GkPoint c;            // arc centre
         double r;             // arc radius
         double side;          // arc: the sign of cross(b - a, p - a) for p on it
-        const GkCurve* curve; // Other: measured through the curve functions
+        const GkCurve* curve; // Other: measured through the curve functions (a point)
     };
     struct Node {
         GkBox box;
@@ -38,6 +38,9 @@ private:
         int32_t count;
         bool leaf;
     };
+    // Polylines, conics and splines as chords within far less than δ: their
+    // projections find a nearest point only near where they start looking.
+    bool add_flattened(const GkCurve* curve);
     double distance_sq(const Shape& s, const GkPoint& x) const;
     // Walks the nodes nearer than the squared bound, shrinking it to each
     // nearer distance when tighten; without, stops and returns true at the first.
