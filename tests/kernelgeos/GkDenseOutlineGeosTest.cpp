@@ -227,6 +227,25 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
                             geomkit::ArcLoop);
 }
 
+// Arcs bending towards the offset side more tightly than the distance: their
+// own offsets vanish, and the offsets either side meet past them.
+GkLoop* TightArcLoop(const std::vector<GkPoint>& points)
+{
+    GkList* edges = gk_list_new();
+    for (size_t i = 0; i < points.size(); ++i)
+        gk_list_append(
+            edges,
+            gk_edge_new(nullptr,
+                        geomkit::Bulge(points[i], points[(i + 1) % points.size()], i % 2 ? 0.3 : -0.3), 1));
+    return gk_loop_new(nullptr, edges);
+}
+
+TEST(GkDenseOutlineGeos, OffsetsOfRingsOfTightArcsAgreeWithGeosBuffers)
+{
+    for (const double d : {1.0, -1.0, 0.2})
+        CheckOffset(geomkit::WavyRing(2000), d, 10000, "ring of tight arcs", TightArcLoop);
+}
+
 TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
 {
     for (const Tolerances& t : kTolerances)

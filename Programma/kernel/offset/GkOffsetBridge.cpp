@@ -1,0 +1,70 @@
+// Bridging an arc whose offset vanished. Where an arc bends towards the
+// offset side more tightly than the distance, its offset would turn back on
+// itself: the offsets before and after it cross past it, and what lies
+// beyond that crossing on either (the swallowtail) is nearer the arc than
+// the distance. Cutting both back to the crossing keeps the chain whole.
+
+#include "kernel/offset/GkOffsetBridge.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/intersect/GkIntersect.h"
+#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/regions/GkLoop.h"
+
+#include <cmath>
+#include <limits>
+
+namespace gk {
+
+bool bridge_vanished_arc(GkEdge* before, GkEdge* after, double d)
+{
+    for (const GkEdge* e : {before, after})
+        if (!e->curve || (e->curve->type != GK_TYPE_LINE && e->curve->type != GK_TYPE_ARC))
+            return false;
+    GkPoint end;
+    GkPoint start;
+    if (!gk_edge_end_point(before, &end) || !gk_edge_start_point(after, &start))
+        return false;
+    const GkPoint gap{(end.x + start.x) / 2, (end.y + start.y) / 2};
+    GkList* found = gk_list_new();
+    if (!found)
+        return false;
+    gk_curve_intersect(before->curve, after->curve, found);
+    const GkIntersection* best = nullptr;
+    double best_distance = std::numeric_limits<double>::infinity();
+    for (GkNode* node = found->head; node; node = node->next) {
+        const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+        if (x->kind != GK_ISECT_CROSSING)
+            continue;
+        // Past the crossing the earlier offset runs on to the left of the
+        // later one, into what lies nearer the source than d.
+        GkPoint tb;
+        GkPoint ta;
+        if (!edge_tangent_at(before, x->param1, &tb) || !edge_tangent_at(after, x->param2, &ta) ||
+            !(gk_vector_cross(&ta, &tb) > eps()))
+            continue;
+        const double distance = gk_point_distance(&x->point, &gap);
+        if (distance < best_distance) {
+            best = x;
+            best_distance = distance;
+        }
+    }
+    bool bridged = false;
+    if (best && best_distance <= 2 * std::fabs(d)) {
+        GkCurveParam at_before = best->param1;
+        GkCurveParam at_after = best->param2;
+        const GkCurveParam before_start = edge_start_param(before);
+        const GkCurveParam after_end = edge_end_param(after);
+        // Neither may be cut away whole.
+        if (std::fabs(at_before.t - before_start.t) > eps() && std::fabs(at_after.t - after_end.t) > eps()) {
+            gk_edge_set_params(before, nullptr, &at_before);
+            gk_edge_set_params(after, &at_after, nullptr);
+            bridged = true;
+        }
+    }
+    gk_list_free_with(found, gk_free);
+    return bridged;
+}
+
+} // namespace gk
