@@ -21,8 +21,10 @@ namespace gk {
 
 ChainView::ChainView(GkLoop* chain) : loop(chain)
 {
-    for (GkNode* node = chain->edges->head; node; node = node->next)
+    for (GkNode* node = chain->edges->head; node; node = node->next) {
         edges.push_back(static_cast<GkEdge*>(node->item));
+        nodes.push_back(node);
+    }
     // Short chains are searched in place.
     if (edges.size() > kScanLimit)
         for (size_t i = 0; i < edges.size(); ++i)

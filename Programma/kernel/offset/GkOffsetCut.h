@@ -3,6 +3,7 @@
 // Private records of the offset trimming: the cuts kept in a chain's sides
 // list and a view of a chain's edges by position.
 
+#include "kernel/curves/GkList.h"
 #include "kernel/regions/GkRegion.h"
 
 #include <array>
@@ -40,6 +41,7 @@ namespace gk {
 struct ChainView {
     GkLoop* loop = nullptr;
     std::vector<GkEdge*> edges;
+    std::vector<GkNode*> nodes; // the chain's list nodes of the edges
     std::unordered_map<const GkEdge*, int32_t> index;
 
     explicit ChainView(GkLoop* chain);

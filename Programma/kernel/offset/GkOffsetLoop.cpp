@@ -324,11 +324,15 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
             gk_list_free(out);
         return nullptr;
     };
-    // The chains of edge copies are planned and offset without making them.
-    gk::ChainPlan plan;
-    if (!gk::plan_loop_chains(loop, &plan))
-        return fail();
-    GkList* offsets = gk::offset_planned_chains(plan, loop->source ? loop->source : loop, d, options);
+    // The chains of edge copies are planned and offset without making them;
+    // the plan goes before the trimming needs its memory.
+    GkList* offsets = nullptr;
+    {
+        gk::ChainPlan plan;
+        if (!gk::plan_loop_chains(loop, &plan))
+            return fail();
+        offsets = gk::offset_planned_chains(plan, loop->source ? loop->source : loop, d, options);
+    }
     if (!offsets)
         return fail();
     // The source's distances serve the trimming and the verdicts.

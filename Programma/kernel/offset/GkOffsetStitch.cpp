@@ -45,6 +45,24 @@ bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, co
     return true;
 }
 
+// The whole edge k of the chain moves to the stitched edges: the chain keeps
+// an empty place, so that freeing it frees the edge no more.
+bool take_edge(const ChainView& view, int32_t k, GkList* edges)
+{
+    GkEdge* edge = view.edges[k];
+    GkNode* node = view.nodes[k];
+    if (node->item != edge)
+        return append_copy(edges, edge, nullptr, nullptr); // taken already
+    if (std::fabs(edge->curve->end.t - edge->curve->start.t) <= eps() ||
+        !(edge->curve->end.t > edge->curve->start.t))
+        return true;
+    if (!gk_list_append(edges, edge))
+        return false;
+    node->item = nullptr;
+    edge->loop = nullptr;
+    return true;
+}
+
 bool copy_piece(const Piece& piece, GkList* edges)
 {
     const ChainView& view = *piece.chain;
@@ -71,7 +89,7 @@ bool copy_piece(const Piece& piece, GkList* edges)
     if (!append_copy(edges, piece.start_edge, &piece.start_param, nullptr))
         return false;
     for (int32_t k = (si + 1) % n, guard = 0; k != ei && guard < n; k = (k + 1) % n, ++guard)
-        if (!append_copy(edges, view.edges[k], nullptr, nullptr))
+        if (!take_edge(view, k, edges))
             return false;
     return append_copy(edges, piece.end_edge, nullptr, &piece.end_param);
 }
