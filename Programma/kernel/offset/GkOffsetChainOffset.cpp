@@ -427,8 +427,10 @@ public:
         fresh_.clear();
         from_corner_.clear();
         gaps_.clear();
+        soft_.clear();
         bool clean = true;
-        for (const GkEdge* edge : edges) {
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const GkEdge* edge = edges[i];
             curves_.clear();
             const int32_t n =
                 offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_, curves_);
@@ -470,11 +472,20 @@ public:
             }
             if (single && !fresh_.empty()) {
                 fresh_.back()->end_joint = edge->end_joint;
+                // A concave joint kept inside the chain (see plan_joints).
+                if (edge->end_joint == GK_JOINT_CONCAVE && i + 1 < edges.size())
+                    soft_.push_back(fresh_.size());
             } else {
                 if (!fresh_.empty())
                     fresh_.back()->end_joint = GK_JOINT_NONE;
                 clean = false;
             }
+        }
+        // The offsets at a concave joint inside the chain meet where they cross.
+        for (const size_t after : soft_) {
+            const bool met =
+                after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_);
+            clean = clean && met;
         }
         return bridge_gaps(closed) && clean;
     }
@@ -548,7 +559,7 @@ public:
                     bool skippable = !dropped[b] && !dropped[a];
                     for (size_t k = (b + 1) % n; k != a; k = (k + 1) % n)
                         skippable = skippable && from_corner_[k] && !dropped[k];
-                    if (!skippable || !gk::bridge_vanished_arc(fresh_[b], fresh_[a], d_))
+                    if (!skippable || !gk::bridge_offsets(fresh_[b], fresh_[a], d_))
                         continue;
                     for (size_t k = (b + 1) % n; k != a; k = (k + 1) % n)
                         dropped[k] = true;
@@ -591,6 +602,7 @@ private:
         int32_t joint; // end joint of the run's last arc
     };
     std::vector<Gap> gaps_;
+    std::vector<size_t> soft_; // concave joints inside the chain, before fresh_[k]
     std::vector<GkCurve*> curves_;
     std::vector<GkCurve*> lines_;
     Gatherer gatherer_;

@@ -195,6 +195,15 @@ double box_reach(const GkBox& box, const GkPoint& x)
 LoopNearest::LoopNearest(const GkLoop* loop, bool with_tree) : loop_(loop), with_tree_(with_tree) {}
 
 // The edges are gathered, and the tree built, at the first query.
+bool LoopNearest::use_tree() const
+{
+    // A few queries walk the loop's own list: a tree pays only for more.
+    if (!with_tree_ || (!prepared_ && ++queries_ <= kListQueries))
+        return false;
+    prepare();
+    return true;
+}
+
 void LoopNearest::prepare() const
 {
     if (prepared_)
@@ -334,11 +343,10 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
 
 int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least) const
 {
-    prepare();
     // The least distance first, then the tie rule over every edge that can come within δ of it.
     double best = std::numeric_limits<double>::infinity();
     evaluated_.clear();
-    if (!with_tree_)
+    if (!use_tree())
         search_all(x, &best);
     else if (!nodes_.empty())
         search_tree(x, &best);

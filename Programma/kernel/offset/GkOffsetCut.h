@@ -107,8 +107,8 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
                    std::vector<const GkEdge*>* probes = nullptr);
 
 // Nearest points on a source loop, which must not change while this is in
-// use. Built at the first query with a box tree for many queries, or without
-// one for a single query (then every edge box is checked).
+// use. With a box tree for many queries (built after the first few, which
+// check every edge box, as does every query without one).
 class LoopNearest
 {
 public:
@@ -137,6 +137,8 @@ private:
         int32_t count;
         Candidate c[3];
     };
+    static constexpr int32_t kListQueries = 4;
+    bool use_tree() const;
     void prepare() const;
     int32_t build(int32_t first, int32_t count) const;
     // Index of the edge holding the nearest point, -1 when none; least (may be
@@ -149,6 +151,7 @@ private:
     const GkLoop* loop_;
     bool with_tree_;
     mutable bool prepared_ = false;
+    mutable int32_t queries_ = 0;
     mutable std::vector<GkEdge*> edges_;
     mutable std::vector<GkBox> boxes_;
     mutable std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points

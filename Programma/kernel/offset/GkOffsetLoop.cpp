@@ -329,7 +329,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     GkList* offsets = nullptr;
     {
         gk::ChainPlan plan;
-        if (!gk::plan_loop_chains(loop, &plan))
+        if (!gk::plan_loop_chains(loop, &plan, d))
             return fail();
         offsets = gk::offset_planned_chains(plan, loop->source ? loop->source : loop, d, options);
     }
