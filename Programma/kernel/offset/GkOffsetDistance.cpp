@@ -9,6 +9,8 @@
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkPolylineChunks.h"
+#include "kernel/intersect/GkIntersectInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +32,6 @@ double box_gap_sq(const GkBox& box, const GkPoint& x)
 double length_sq(double x, double y)
 {
     return x * x + y * y;
-}
-
-double cross(const GkPoint& a, const GkPoint& b)
-{
-    return a.x * b.y - a.y * b.x;
 }
 
 GkPoint eval(const GkCurve* curve, double t)
@@ -84,7 +81,9 @@ SourceDistance::SourceDistance(const GkLoop* loop)
                 }
             }
         }
-        if (s.kind == Kind::Other && add_flattened(curve))
+        if (curve->type == GK_TYPE_POLYLINE && add_segments(curve))
+            continue;
+        if (s.kind == Kind::Other && curve->type != GK_TYPE_POLYLINE && add_flattened(curve))
             continue;
         shapes_.push_back(s);
         boxes_.push_back(curve->box);
@@ -113,10 +112,67 @@ SourceDistance::SourceDistance(const GkLoop* loop)
     }
 }
 
+void SourceDistance::add_record(const GkArcData& piece, const GkCurve* curve)
+{
+    Shape s{Kind::Line, piece.p0, piece.p1, {0, 0}, 0, 0, curve};
+    GkBox box;
+    gk_box_from_point(&box, &piece.p0);
+    gk_box_add_point(&box, &piece.p1);
+    if (!gk::is_straight(piece)) {
+        gk_arc_record_centre(&piece, &s.c);
+        s.r = gk_arc_record_radius(&piece);
+        GkPoint m;
+        gk_arc_record_eval(&piece, 0.5, 0, &m);
+        const double bend = cross(GkPoint{s.b.x - s.a.x, s.b.y - s.a.y}, GkPoint{m.x - s.a.x, m.y - s.a.y});
+        if (s.r > 0 && bend != 0) {
+            s.kind = Kind::Arc;
+            s.side = bend > 0 ? 1 : -1;
+            for (int32_t axis = 0; axis < 2; ++axis) {
+                double ts[2];
+                const int32_t n = gk_arc_piece_extremes(&piece, axis, ts);
+                for (int32_t k = 0; k < n; ++k) {
+                    if (!(ts[k] > 0 && ts[k] < 1))
+                        continue;
+                    GkPoint e;
+                    gk_arc_record_eval(&piece, ts[k], 0, &e);
+                    gk_box_add_point(&box, &e);
+                }
+            }
+        }
+    }
+    shapes_.push_back(s);
+    boxes_.push_back(box);
+}
+
+bool SourceDistance::add_segments(const GkCurve* curve)
+{
+    const GkPolylineData* data = static_cast<const GkPolylineData*>(curve->data);
+    const double lo = curve->start.t;
+    const double hi = curve->end.t;
+    const size_t first = shapes_.size();
+    for_each_chunk(data, [&](const ChunkView& chunk) {
+        for (int32_t i = 0; i + 1 < chunk.count; ++i) {
+            const double g = chunk.first_segment + i;
+            const double a = std::clamp(lo - g, 0.0, 1.0);
+            const double b = std::clamp(hi - g, 0.0, 1.0);
+            if (!(b > a))
+                continue;
+            const GkArcData segment = segment_of(chunk.vertices, i);
+            GkArcData piece = segment;
+            if (a > 0 || b < 1)
+                gk_arc_record_piece(&segment, a, b, &piece);
+            add_record(piece, curve);
+        }
+        return true;
+    });
+    return shapes_.size() > first;
+}
+
 bool SourceDistance::add_flattened(const GkCurve* curve)
 {
     // Within a hundred zero tolerances: a point on the offset still measures
-    // as exactly on it, far below what the trimming tells apart.
+    // as exactly on it, far below what the trimming tells apart. A curve
+    // that would take too many chords is measured through its projection.
     const double h = std::min(0.25 * delta(), 100 * eps());
     GkCurveParam position = curve->start;
     GkPoint batch[256];
@@ -126,7 +182,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
     for (bool done = false; !done;) {
         int32_t count = 0;
         done = gk_curve_flatten(curve, nullptr, &position, h, true, batch, nullptr, 256, &count);
-        if (count < 2)
+        if (count < 2 || shapes_.size() - first > kMostChords)
             break;
         // Each batch starts with the last point of the one before.
         for (int32_t k = 0; k < count; ++k) {
@@ -142,7 +198,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
             have_last = true;
         }
     }
-    if (shapes_.size() > first)
+    if (shapes_.size() > first && shapes_.size() - first <= kMostChords)
         return true;
     shapes_.resize(first);
     boxes_.resize(first);

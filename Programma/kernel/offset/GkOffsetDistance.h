@@ -38,8 +38,13 @@ private:
         int32_t count;
         bool leaf;
     };
-    // Polylines, conics and splines as chords within far less than δ: their
-    // projections find a nearest point only near where they start looking.
+    // A polyline segment by segment, each a line or an arc (the part of it
+    // within the curve's range).
+    void add_record(const GkArcData& piece, const GkCurve* curve);
+    bool add_segments(const GkCurve* curve);
+    // Conics and splines as chords within far less than δ: their projections
+    // find a nearest point only near where they start looking.
+    static constexpr size_t kMostChords = 1 << 16;
     bool add_flattened(const GkCurve* curve);
     double distance_sq(const Shape& s, const GkPoint& x) const;
     // Walks the nodes nearer than the squared bound, shrinking it to each
