@@ -141,11 +141,13 @@ bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     GkPoint start;
     GkPoint t1;
     GkPoint t2;
-    if (!gk_edge_end_point_tangent(first, &end, &t1) || !gk_edge_start_point_tangent(second, &start, &t2) ||
-        !gk_vector_unit(&t1, &t1) || !gk_vector_unit(&t2, &t2))
+    if (!gk_edge_end_point_tangent(first, &end, &t1) || !gk_edge_start_point_tangent(second, &start, &t2))
         return false;
-    if (gk_point_distance(&end, &start) > gk::eps() || gk_vector_dot(&t1, &t2) <= 0 ||
-        std::fabs(gk_vector_cross(&t1, &t2)) > 1e-9)
+    // Unit tangents whose cross product is within 1e-9, squared to save the roots.
+    const double cross = gk_vector_cross(&t1, &t2);
+    const double eps = gk::eps();
+    if (gk_point_distance_sq(&end, &start) > eps * eps || !(gk_vector_dot(&t1, &t2) > 0) ||
+        cross * cross > 1e-18 * gk_vector_dot(&t1, &t1) * gk_vector_dot(&t2, &t2))
         return false;
     if (first->curve->type == GK_TYPE_ARC && second->curve->type == GK_TYPE_ARC) {
         GkPoint c1;
@@ -155,6 +157,23 @@ bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
         return !gk::coincide(c1, c2);
     }
     return true;
+}
+
+// Sorts the pairs (i <= j) by i, then j: counted out by i, each run by j.
+void sort_pairs(std::vector<std::pair<int32_t, int32_t>>& pairs, size_t n)
+{
+    std::vector<int32_t> first(n + 1, 0);
+    for (const auto& p : pairs)
+        ++first[p.first + 1];
+    for (size_t i = 0; i < n; ++i)
+        first[i + 1] += first[i];
+    std::vector<std::pair<int32_t, int32_t>> sorted(pairs.size());
+    std::vector<int32_t> next(first.begin(), first.end() - 1);
+    for (const auto& p : pairs)
+        sorted[next[p.first]++] = p;
+    for (size_t i = 0; i < n; ++i)
+        std::sort(sorted.begin() + first[i], sorted.begin() + first[i + 1]);
+    pairs.swap(sorted);
 }
 
 } // namespace
@@ -226,15 +245,14 @@ void Trimmer::intersect_all(bool closed_source)
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
         for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
             refs.push_back(EdgeRef{c, e, views_[c].edges[e]->curve->box});
-    std::vector<int32_t> by_x(refs.size());
+    std::vector<std::pair<double, int32_t>> by_x(refs.size());
     for (size_t i = 0; i < by_x.size(); ++i)
-        by_x[i] = static_cast<int32_t>(i);
-    std::sort(by_x.begin(), by_x.end(),
-              [&](int32_t a, int32_t b) { return refs[a].box.min.x < refs[b].box.min.x; });
+        by_x[i] = {refs[i].box.min.x, static_cast<int32_t>(i)};
+    std::sort(by_x.begin(), by_x.end());
     const double margin = gk::delta();
     std::vector<std::pair<int32_t, int32_t>> pairs;
     std::vector<int32_t> active;
-    for (int32_t i : by_x) {
+    for (const auto& [x, i] : by_x) {
         const GkBox& box = refs[i].box;
         size_t keep = 0;
         for (int32_t j : active) {
@@ -248,7 +266,7 @@ void Trimmer::intersect_all(bool closed_source)
         active.push_back(i);
         pairs.emplace_back(i, i);
     }
-    std::sort(pairs.begin(), pairs.end());
+    sort_pairs(pairs, refs.size());
     const int32_t last_chain = static_cast<int32_t>(views_.size()) - 1;
     bool wrap = false;
     if (last_chain > 0) {
