@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace gktest;
@@ -156,6 +157,41 @@ TEST_F(IntersectLineArc, SegmentsAsShortAsTheToleranceCross)
     auto c = Line(0, 0, 0.012, 0);
     auto d = Line(0.002, 0.00002, 0.014, -0.00003);
     EXPECT_EQ(IntersectRaw(c.get(), d.get()).count, GK_ISECT_COINCIDENT);
+}
+
+// A line shorter than δ in both coordinates meets an arc or a straight
+// record where it really crosses it, with its own parameter there; the
+// first case is a pair from an offset at the design program's tolerance
+// whose carriers meet far beyond the short line.
+TEST_F(IntersectLineArc, LinesShorterThanTheToleranceMeetArcsWhereTheyCross)
+{
+    struct Case {
+        const char* name;
+        CurvePtr line;
+        CurvePtr arc;
+        std::vector<GkPoint> points;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"carrier crossing far away",
+                     Line(6.1075035413051229, 0.92318038394560975, 6.1172435137964118, 0.9318441275282574),
+                     Bulge(6.3539919199734296, 1.4031893278294785, 5.5039823609318006, 0.28509707959634611,
+                           0.1813367311799278),
+                     {}});
+    cases.push_back({"crossing a circle", Line(4.996, -0.001, 5.004, 0.001), Circle(0, 0, 5), {{5, 0}}});
+    cases.push_back(
+        {"crossing a straight record", Line(-0.004, -0.003, 0.004, 0.003), Bulge(-1, 0, 1, 0, 0), {{0, 0}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Intersect(c.line.get(), c.arc.get());
+        EXPECT_EQ(r.records.size(), c.points.size());
+        for (size_t i = 0; i < std::min(c.points.size(), r.records.size()); ++i) {
+            const GkIntersection& x = r.records[i];
+            ExpectPoint(x.point, c.points[i].x, c.points[i].y, 1e-6);
+            EXPECT_NEAR(x.param1.t, 0.5, 1e-3);
+            EXPECT_LT(Distance(At(c.line.get(), x.param1.t), x.point), 1e-9);
+            EXPECT_LT(Distance(At(c.arc.get(), x.param2.t), x.point), 1e-9);
+        }
+    }
 }
 
 TEST_F(IntersectLineArc, SimpleFormReportsItsErrorCodes)

@@ -6,7 +6,7 @@
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkToleranceScope.h"
 #include "kernel/offset/GkOffset.h"
-#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/offset/GkOffsetDistance.h"
 #include "kernel/regions/GkLoop.h"
 
 #include "geomkit/Builders.h"
@@ -23,7 +23,7 @@ TEST(GkOffsetVerdict, StitchedLoopsAgainstTheOffsetOfASquare)
 {
     const GkToleranceScope tolerances(1e-6, 10000);
     GkLoop* square = geomkit::Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    const gk::LoopNearest nearest(square);
+    const gk::SourceDistance nearest(square);
     GkList* offset = gk_loop_offset(square, 1.0, nullptr, nullptr);
     ASSERT_TRUE(offset);
     ASSERT_EQ(offset->count, 1);
@@ -50,6 +50,14 @@ TEST(GkOffsetVerdict, StitchedLoopsAgainstTheOffsetOfASquare)
         EXPECT_EQ(gk::judge_offset_loop(nearest, 1.0, true, loop), c.verdict) << c.name;
         gk_loop_free(loop);
     }
+    // The sides of the offset closed across its corners: every edge on the
+    // offset, the gaps that stitching jumped inside it.
+    GkLoop* cornerless =
+        geomkit::LoopOf({geomkit::Line({0, -1}, {10, -1}), geomkit::Line({11, 0}, {11, 10}),
+                         geomkit::Line({10, 11}, {0, 11}), geomkit::Line({-1, 10}, {-1, 0})});
+    cornerless->closed = 1;
+    EXPECT_EQ(gk::judge_offset_loop(nearest, 1.0, true, cornerless), OffsetVerdict::Broken);
+    gk_loop_free(cornerless);
     gk_loop_free(square);
 }
 

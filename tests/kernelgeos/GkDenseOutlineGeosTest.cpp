@@ -156,24 +156,14 @@ std::vector<GkPoint> Flattened(const GkLoop* loop, double h)
     return pts;
 }
 
-// With may_fail, a null result (the offset reported as failed) passes too:
-// only a wrong result returned as success fails.
 void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const std::string& what,
-                 GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon, bool may_fail = false)
+                 GkLoop* (*make)(const std::vector<GkPoint>&) = geomkit::Polygon)
 {
     SCOPED_TRACE(what + " offset by " + std::to_string(d) + " at factor " + std::to_string(factor));
     const GkToleranceScope tolerances(1e-6, factor);
     const double delta = gk_get_distance_tolerance();
     GkLoop* loop = make(pts);
     GkList* out = gk_loop_offset(loop, d, nullptr, nullptr);
-    if (may_fail && !out) {
-        // A region with that outline fails as a whole, not without it.
-        GkRegion* region = RegionOf(pts);
-        EXPECT_EQ(gk_regions_offset(region, d, nullptr, nullptr), nullptr);
-        gk_region_free(region);
-        gk_loop_free(loop);
-        return;
-    }
     ASSERT_TRUE(out);
     double ours = 0;
     double length = 0;
@@ -237,6 +227,25 @@ TEST(GkDenseOutlineGeos, OffsetsOfDenseBulgedRingsAgreeWithGeosBuffers)
                             geomkit::ArcLoop);
 }
 
+// Arcs bending towards the offset side more tightly than the distance: their
+// own offsets vanish, and the offsets either side meet past them.
+GkLoop* TightArcLoop(const std::vector<GkPoint>& points)
+{
+    GkList* edges = gk_list_new();
+    for (size_t i = 0; i < points.size(); ++i)
+        gk_list_append(
+            edges,
+            gk_edge_new(nullptr,
+                        geomkit::Bulge(points[i], points[(i + 1) % points.size()], i % 2 ? 0.3 : -0.3), 1));
+    return gk_loop_new(nullptr, edges);
+}
+
+TEST(GkDenseOutlineGeos, OffsetsOfRingsOfTightArcsAgreeWithGeosBuffers)
+{
+    for (const double d : {1.0, -1.0, 0.2})
+        CheckOffset(geomkit::WavyRing(2000), d, 10000, "ring of tight arcs", TightArcLoop);
+}
+
 TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
 {
     for (const Tolerances& t : kTolerances)
@@ -267,17 +276,15 @@ TEST(GkDenseOutlineGeos, OffsetsOfAnOutlineJitteringByTheTolerance)
     }
 }
 
-// Known fault: a few such outlines still defeat the trimming even in steps
-// (of seeds 100-111, seeds 105 and 110 outwards). Those offsets are reported
-// as failed; none may come back wrong.
-TEST(GkDenseOutlineGeos, OffsetsOfOtherJitteringOutlinesAreRightOrFailed)
+// More such outlines, among them some whose crossings meet three at a time
+// within the tolerance: every offset comes back right at once or in steps.
+TEST(GkDenseOutlineGeos, OffsetsOfOtherJitteringOutlinesAgreeWithGeos)
 {
-    for (unsigned seed : {105u, 110u}) {
+    for (unsigned seed = 100; seed <= 111; ++seed) {
         std::mt19937 random(seed);
         const std::vector<GkPoint> pts = Traced(random, {0, 0}, 5000, 0.01, 0.1);
-        for (const double d : {1.0, 0.2, -1.0})
-            CheckOffset(pts, d, 10000, "jittering outline seed " + std::to_string(seed), geomkit::Polygon,
-                        true);
+        for (const double d : {0.1, 0.2, 0.5, 2.0, -0.1, -5.0})
+            CheckOffset(pts, d, 10000, "jittering outline seed " + std::to_string(seed));
     }
 }
 

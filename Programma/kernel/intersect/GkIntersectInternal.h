@@ -77,6 +77,16 @@ inline double l1(const GkPoint& v)
     return std::fabs(v.x) + std::fabs(v.y);
 }
 
+// u of the foot p0 + u·(p1 - p0) of q on the line's carrier; 0 for a line of
+// no length. Exact for lines shorter than δ too, which gk_line_project_point
+// treats as their first point.
+inline double line_param(const GkLineData& line, const GkPoint& q)
+{
+    const GkPoint d = sub(line.p1, line.p0);
+    const double dd = dot(d, d);
+    return dd > 0 ? dot(sub(q, line.p0), d) / dd : 0.0;
+}
+
 inline bool is_straight(const GkArcData& record)
 {
     return !(std::fabs(4 * record.bulge) > eps());

@@ -130,10 +130,13 @@ int32_t gk_line_arc_isect(const GkLineData* line, const GkArcData* arc, double t
         return point_line_isect(c, line, t_line, t_arc, points, kinds);
     if (gk::is_straight(*arc))
         return chord_line_isect(line, arc, t_line, t_arc, points, kinds);
-    const double radius = gk_arc_record_radius(arc);
-    GkPoint foot;
-    gk_line_project_point(line, &c, &foot);
     const GkPoint d = sub(line->p1, line->p0);
+    if (!(d.x != 0 || d.y != 0))
+        return point_arc_isect(line->p0, arc, t_line, t_arc, points, kinds);
+    const double radius = gk_arc_record_radius(arc);
+    // The exact foot: a line shorter than δ still has its own carrier.
+    const double u = gk::line_param(*line, c);
+    const GkPoint foot{line->p0.x + u * d.x, line->p0.y + u * d.y};
     const double dist = gk_point_distance(&foot, &c);
     const double diff = radius - dist;
     if (diff < -delta)
@@ -158,7 +161,7 @@ int32_t gk_line_arc_isect(const GkLineData* line, const GkArcData* arc, double t
         n = 1;
     }
     for (int32_t i = 0; i < n; ++i) {
-        t_line[i] = gk_line_project_point(line, &points[i], nullptr);
+        t_line[i] = gk::line_param(*line, points[i]);
         double t = 0;
         gk_arc_param_of_point(arc, 0, 2, &points[i], &t, nullptr);
         t_arc[i] = t;

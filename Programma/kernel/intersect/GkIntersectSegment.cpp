@@ -326,7 +326,7 @@ int32_t gk_segment_line_isect(const GkArcData* segment, const GkLineData* line, 
             continue;
         points[found] = segment_point(*segment, t);
         t_seg[found] = t;
-        t_line[found] = gk_line_project_point(line, &points[found], nullptr);
+        t_line[found] = gk::line_param(*line, points[found]);
         kinds[found] = mult[i];
         ++found;
     }

@@ -6,6 +6,7 @@
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
 #include "kernel/curves/GkVector.h"
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetPlan.h"
@@ -257,7 +258,26 @@ void add_corner(std::vector<ChainItem>& out, const ChainItem& a, const ChainItem
 
 } // namespace
 
-void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan)
+namespace {
+
+// A concave joint of two lines whose offsets by d overlap by d·tan(turn/2)
+// past their crossing: short beside both lines, the overlap lies within what
+// each line's own offset bounds, and nothing else can be valid there.
+bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d)
+{
+    if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
+        return false;
+    const double c = t1.x * t2.x + t1.y * t2.y;
+    if (!(c > 0)) // turns of a right angle or more are left to the trimming
+        return false;
+    const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
+    const double overlap = d * s / (1 + c); // d·tan(turn/2)
+    return overlap < 0.25 * gk_curve_length(a->curve) && overlap < 0.25 * gk_curve_length(b->curve);
+}
+
+} // namespace
+
+void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d)
 {
     std::vector<ChainItem>& out = plan->items;
     out.clear();
@@ -275,7 +295,7 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan)
         if (code == GK_JOINT_CONVEX) {
             add_corner(out, out[ai], b, t1, t2);
             out[ai].edge.end_joint = GK_JOINT_TANGENT;
-        } else if (code == GK_JOINT_CONCAVE) {
+        } else if (code == GK_JOINT_CONCAVE && !soft_concave(&out[ai].edge, &b.edge, t1, t2, d)) {
             plan->ends.push_back(out.size());
         }
         out.push_back(b);
@@ -299,7 +319,7 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan)
     plan->ends.push_back(out.size());
 }
 
-bool plan_loop_chains(GkLoop* loop, ChainPlan* plan)
+bool plan_loop_chains(GkLoop* loop, ChainPlan* plan, double d)
 {
     std::vector<ChainItem> in;
     in.reserve(static_cast<size_t>(loop->edges->count) + 2);
@@ -324,7 +344,7 @@ bool plan_loop_chains(GkLoop* loop, ChainPlan* plan)
         in.emplace_back();
         in.back().make_corner(e, u, GkPoint{-u.x, -u.y}, GK_EDGE_CAP);
     }
-    plan_joints(in, gk_loop_update_closed(loop) != 0, plan);
+    plan_joints(in, gk_loop_update_closed(loop) != 0, plan, d);
     return true;
 }
 

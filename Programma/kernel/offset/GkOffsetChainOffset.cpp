@@ -11,10 +11,12 @@
 #include "kernel/curves/GkVector.h"
 #include "kernel/intersect/GkIntersect.h"
 #include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetBridge.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -420,14 +422,27 @@ public:
 
     // Offsets the edges into new edges; false when the chain is not clean
     // (an edge gave other than one curve). shared: the curves belong to the source loop.
-    bool offset_edges(const std::vector<const GkEdge*>& edges, bool shared)
+    bool offset_edges(const std::vector<const GkEdge*>& edges, bool shared, bool closed)
     {
         fresh_.clear();
+        from_corner_.clear();
+        gaps_.clear();
+        soft_.clear();
         bool clean = true;
-        for (const GkEdge* edge : edges) {
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const GkEdge* edge = edges[i];
             curves_.clear();
             const int32_t n =
                 offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_, curves_);
+            if (n == 0 && edge->curve->type == GK_TYPE_ARC && (closed || !fresh_.empty())) {
+                // An arc whose offset vanished: bridged below when it can be.
+                if (gaps_.empty() || gaps_.back().after != fresh_.size())
+                    gaps_.push_back(Gap{fresh_.size(), edge->end_joint});
+                gaps_.back().joint = edge->end_joint;
+                if (!fresh_.empty())
+                    fresh_.back()->end_joint = GK_JOINT_NONE;
+                continue;
+            }
             bool single = n == 1;
             if (edge->curve->type == GK_TYPE_CORNER && mode_ != GK_CORNER_ROUND && n == 1) {
                 lines_.clear();
@@ -453,16 +468,26 @@ public:
                 // for corners) outlive the chain edges.
                 made->source = edge->source;
                 fresh_.push_back(made);
+                from_corner_.push_back(edge->curve->type == GK_TYPE_CORNER);
             }
             if (single && !fresh_.empty()) {
                 fresh_.back()->end_joint = edge->end_joint;
+                // A concave joint kept inside the chain (see plan_joints).
+                if (edge->end_joint == GK_JOINT_CONCAVE && i + 1 < edges.size())
+                    soft_.push_back(fresh_.size());
             } else {
                 if (!fresh_.empty())
                     fresh_.back()->end_joint = GK_JOINT_NONE;
                 clean = false;
             }
         }
-        return clean;
+        // The offsets at a concave joint inside the chain meet where they cross.
+        for (const size_t after : soft_) {
+            const bool met =
+                after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_);
+            clean = clean && met;
+        }
+        return bridge_gaps(closed) && clean;
     }
 
     // Hands the new edges to the chain (and to new loops for all pieces but
@@ -500,6 +525,61 @@ public:
         gk_list_append(result_, chain);
     }
 
+    // Joins the offsets on either side of each run of vanished arcs where
+    // they cross, leaving out the offsets of the corners between them (they
+    // lie in the swallowtail too); in a closed chain a run may wrap round
+    // from its end to its start. False when some gap stays open.
+    bool bridge_gaps(bool closed)
+    {
+        if (gaps_.empty())
+            return true;
+        const size_t n = fresh_.size();
+        if (!closed) {
+            for (const Gap& gap : gaps_)
+                if (gap.after == 0 || gap.after == n)
+                    return false;
+        } else if (gaps_.size() > 1 && gaps_.front().after == 0 && gaps_.back().after == n) {
+            gaps_.back().joint = gaps_.front().joint; // one run, across the chain's start
+            gaps_.erase(gaps_.begin());
+        }
+        if (n < 2)
+            return false;
+        bool all = true;
+        std::vector<bool> dropped(n, false);
+        for (const Gap& gap : gaps_) {
+            bool bridged = false;
+            // Up to two corner offsets either side may give way.
+            for (size_t reach = 0; reach <= 4 && !bridged; ++reach) {
+                for (size_t back = 0; back <= std::min<size_t>(reach, 2) && !bridged; ++back) {
+                    const size_t ahead = reach - back;
+                    if (ahead > 2 || back + ahead + 2 > n)
+                        continue;
+                    const size_t b = (gap.after + n - 1 - back) % n;
+                    const size_t a = (gap.after + ahead) % n;
+                    bool skippable = !dropped[b] && !dropped[a];
+                    for (size_t k = (b + 1) % n; k != a; k = (k + 1) % n)
+                        skippable = skippable && from_corner_[k] && !dropped[k];
+                    if (!skippable || !gk::bridge_offsets(fresh_[b], fresh_[a], d_))
+                        continue;
+                    for (size_t k = (b + 1) % n; k != a; k = (k + 1) % n)
+                        dropped[k] = true;
+                    fresh_[b]->end_joint = gap.joint;
+                    bridged = true;
+                }
+            }
+            all = all && bridged;
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (dropped[k])
+                gk_edge_free(fresh_[k]);
+            else
+                fresh_[kept++] = fresh_[k];
+        }
+        fresh_.resize(kept);
+        return all;
+    }
+
     // The new edges of the last chain, when it could not be placed.
     void drop_fresh()
     {
@@ -515,6 +595,14 @@ private:
     GkList* offsets_;
     bool all_clean_ = true;
     std::vector<GkEdge*> fresh_;
+    std::vector<bool> from_corner_; // fresh_[k] is the offset of a corner
+    // A run of arcs whose offsets vanished, before fresh_[after].
+    struct Gap {
+        size_t after;
+        int32_t joint; // end joint of the run's last arc
+    };
+    std::vector<Gap> gaps_;
+    std::vector<size_t> soft_; // concave joints inside the chain, before fresh_[k]
     std::vector<GkCurve*> curves_;
     std::vector<GkCurve*> lines_;
     Gatherer gatherer_;
@@ -537,7 +625,7 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
             edges.clear();
             for (GkNode* e = chain->edges->head; e; e = e->next)
                 edges.push_back(edge_at(e));
-            const bool clean = offsetter.offset_edges(edges, false);
+            const bool clean = offsetter.offset_edges(edges, false, chain->closed != 0);
             gk_list_for_each(chain->edges, free_edge);
             gk_list_clear(chain->edges);
             offsetter.place(chain, clean);
@@ -562,7 +650,8 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
             edges.clear();
             for (size_t i = first; i < last; ++i)
                 edges.push_back(&plan.items[i].edge);
-            const bool clean = offsetter.offset_edges(edges, true);
+            const bool closed = chain_closed(plan, first, last);
+            const bool clean = offsetter.offset_edges(edges, true, closed);
             // The working loop the chain of edge copies would have been.
             GkLoop* chain = gk_loop_new(nullptr, nullptr);
             if (!chain) {
@@ -571,7 +660,7 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
                 break;
             }
             chain->source = root;
-            chain->closed = chain_closed(plan, first, last) ? 1 : 0;
+            chain->closed = closed ? 1 : 0;
             offsetter.place(chain, clean);
             first = last;
         }

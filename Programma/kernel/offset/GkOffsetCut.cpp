@@ -21,8 +21,10 @@ namespace gk {
 
 ChainView::ChainView(GkLoop* chain) : loop(chain)
 {
-    for (GkNode* node = chain->edges->head; node; node = node->next)
+    for (GkNode* node = chain->edges->head; node; node = node->next) {
         edges.push_back(static_cast<GkEdge*>(node->item));
+        nodes.push_back(node);
+    }
     // Short chains are searched in place.
     if (edges.size() > kScanLimit)
         for (size_t i = 0; i < edges.size(); ++i)
@@ -193,6 +195,15 @@ double box_reach(const GkBox& box, const GkPoint& x)
 LoopNearest::LoopNearest(const GkLoop* loop, bool with_tree) : loop_(loop), with_tree_(with_tree) {}
 
 // The edges are gathered, and the tree built, at the first query.
+bool LoopNearest::use_tree() const
+{
+    // A few queries walk the loop's own list: a tree pays only for more.
+    if (!with_tree_ || (!prepared_ && ++queries_ <= kListQueries))
+        return false;
+    prepare();
+    return true;
+}
+
 void LoopNearest::prepare() const
 {
     if (prepared_)
@@ -330,25 +341,12 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
     return nearest_edge(x, pos, foot) >= 0;
 }
 
-double LoopNearest::distance_within(const GkPoint& x, double limit) const
+int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least) const
 {
-    prepare();
-    double best = limit;
-    evaluated_.clear();
-    if (!with_tree_)
-        search_all(x, &best);
-    else if (!nodes_.empty())
-        search_tree(x, &best);
-    return best < limit ? best : std::numeric_limits<double>::infinity();
-}
-
-int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
-{
-    prepare();
     // The least distance first, then the tie rule over every edge that can come within δ of it.
     double best = std::numeric_limits<double>::infinity();
     evaluated_.clear();
-    if (!with_tree_)
+    if (!use_tree())
         search_all(x, &best);
     else if (!nodes_.empty())
         search_tree(x, &best);
@@ -393,6 +391,8 @@ int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foo
     }
     if (found < 0)
         return -1;
+    if (least)
+        *least = best;
     if (pos)
         *pos = best_pos;
     if (foot)
@@ -404,7 +404,8 @@ bool LoopNearest::valid(double d, const GkPoint& x) const
 {
     GkLoopPos pos;
     GkPoint f;
-    const int32_t i = nearest_edge(x, &pos, &f);
+    double least = 0;
+    const int32_t i = nearest_edge(x, &pos, &f, &least);
     if (i < 0)
         return true;
     GkPoint t;
@@ -426,7 +427,9 @@ bool LoopNearest::valid(double d, const GkPoint& x) const
     if (gk_point_distance(&f, &s) > delta() && gk_point_distance(&f, &end) > delta() &&
         !at_polyline_vertex(pos.edge->curve, pos.param, f))
         return false;
-    return std::fabs(gk_point_distance(&x, &f) - std::fabs(d)) <= eps();
+    // At a vertex the distance decides: the least one, since the tie rule
+    // may have preferred another vertex up to δ farther.
+    return std::fabs(least - std::fabs(d)) <= eps();
 }
 
 int32_t closed_loop_side(const GkLoop* loop, bool ccw, const GkPoint& point)

@@ -3,6 +3,7 @@
 // Private records of the offset trimming: the cuts kept in a chain's sides
 // list and a view of a chain's edges by position.
 
+#include "kernel/curves/GkList.h"
 #include "kernel/regions/GkRegion.h"
 
 #include <array>
@@ -40,6 +41,7 @@ namespace gk {
 struct ChainView {
     GkLoop* loop = nullptr;
     std::vector<GkEdge*> edges;
+    std::vector<GkNode*> nodes; // the chain's list nodes of the edges
     std::unordered_map<const GkEdge*, int32_t> index;
 
     explicit ChainView(GkLoop* chain);
@@ -81,27 +83,37 @@ struct Piece {
     GkCurveParam end_param;
     GkPoint start_point;
     GkPoint end_point;
+    const GkOffsetCut* start_cut = nullptr; // the cuts the piece starts and ends at, when known
+    const GkOffsetCut* end_cut = nullptr;
 };
 
+// The pieces that start at each cut (or at a cut in the same place on its chain).
+using PieceStarts = std::unordered_map<const GkOffsetCut*, size_t>;
+
+class SourceDistance;
+
 // gk_offset_trim_chains and gk_offset_stitch_chains in one, testing only the
-// chain ends whose side decides a piece; the loops are the same.
-void offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result);
+// chain ends whose side decides a piece; the loops are the same. distance
+// measures the source; probes receives the edges that stand for the pieces.
+void offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance, double d, GkList* chains,
+                            GkList* result, std::vector<const GkEdge*>* probes);
 
 // Stitches the pieces into loops appended to result: a loop that is open, or
-// closed with |area| > δ, is kept.
-void stitch_pieces(std::vector<Piece>& pieces, GkList* result);
+// closed with |area| > δ, is kept. With starts, a piece ending at a crossing
+// goes on with the unused piece that starts at the partner cut there. probes
+// (may be null) receives edges that stand for the pieces: the middle one of
+// each, and more of a long one.
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts = nullptr,
+                   std::vector<const GkEdge*>* probes = nullptr);
 
 // Nearest points on a source loop, which must not change while this is in
-// use. Built at the first query with a box tree for many queries, or without
-// one for a single query (then every edge box is checked).
+// use. With a box tree for many queries (built after the first few, which
+// check every edge box, as does every query without one).
 class LoopNearest
 {
 public:
     explicit LoopNearest(const GkLoop* loop, bool with_tree = true);
     bool nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
-    // The least distance from x to the loop when below limit, else infinity:
-    // edges farther than the limit are not looked at.
-    double distance_within(const GkPoint& x, double limit) const;
     // gk_offset_point_valid against this loop.
     bool valid(double d, const GkPoint& x) const;
 
@@ -125,10 +137,13 @@ private:
         int32_t count;
         Candidate c[3];
     };
+    static constexpr int32_t kListQueries = 4;
+    bool use_tree() const;
     void prepare() const;
     int32_t build(int32_t first, int32_t count) const;
-    // Index of the edge holding the nearest point, -1 when none.
-    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
+    // Index of the edge holding the nearest point, -1 when none; least (may be
+    // null) receives the least distance, which the tie rule's foot can exceed by δ.
+    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least = nullptr) const;
     void evaluate(int32_t e, GkEdge* edge, const GkPoint& x, double* best) const;
     void search_tree(const GkPoint& x, double* best) const;
     void search_all(const GkPoint& x, double* best) const;
@@ -136,6 +151,7 @@ private:
     const GkLoop* loop_;
     bool with_tree_;
     mutable bool prepared_ = false;
+    mutable int32_t queries_ = 0;
     mutable std::vector<GkEdge*> edges_;
     mutable std::vector<GkBox> boxes_;
     mutable std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points

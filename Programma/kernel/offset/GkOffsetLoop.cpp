@@ -7,6 +7,7 @@
 #include "kernel/curves/GkVector.h"
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetCut.h"
+#include "kernel/offset/GkOffsetDistance.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/offset/GkOffsetVerdict.h"
@@ -323,28 +324,36 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
             gk_list_free(out);
         return nullptr;
     };
-    // The chains of edge copies are planned and offset without making them.
-    gk::ChainPlan plan;
-    if (!gk::plan_loop_chains(loop, &plan))
-        return fail();
-    GkList* offsets = gk::offset_planned_chains(plan, loop->source ? loop->source : loop, d, options);
+    // The chains of edge copies are planned and offset without making them;
+    // the plan goes before the trimming needs its memory.
+    GkList* offsets = nullptr;
+    {
+        gk::ChainPlan plan;
+        if (!gk::plan_loop_chains(loop, &plan, d))
+            return fail();
+        offsets = gk::offset_planned_chains(plan, loop->source ? loop->source : loop, d, options);
+    }
     if (!offsets)
         return fail();
+    // The source's distances serve the trimming and the verdicts.
+    const gk::SourceDistance distance_of_source(loop);
     GkList* made = gk_list_new();
+    std::vector<const GkEdge*> probes;
     if (made)
-        gk::offset_trim_and_stitch(loop, d, offsets, made);
+        gk::offset_trim_and_stitch(loop, distance_of_source, d, offsets, made, &probes);
     gk_list_free_with(offsets, free_loop);
     if (reversed)
         gk_loop_reverse(loop);
     if (!made)
         return list ? out : (gk_list_free(out), nullptr);
     const bool source_closed = gk_loop_update_closed(loop) != 0;
-    const gk::LoopNearest nearest(loop);
+    const std::unordered_set<const GkEdge*> probe_set(probes.begin(), probes.end());
     bool broken = false;
     std::vector<GkLoop*> kept;
     for (GkNode* node = made->head; node; node = node->next) {
         GkLoop* result = static_cast<GkLoop*>(node->item);
-        const gk::OffsetVerdict verdict = gk::judge_offset_loop(nearest, distance, source_closed, result);
+        const gk::OffsetVerdict verdict =
+            gk::judge_offset_loop(distance_of_source, distance, source_closed, result, &probe_set);
         broken = broken || verdict == gk::OffsetVerdict::Broken;
         if (broken || verdict == gk::OffsetVerdict::Drop ||
             !lies_on_offset(loop, distance, options, result)) {

@@ -37,11 +37,14 @@ struct ChainPlan {
 // Classifies the joints of the edges in order (closed: also the last edge's
 // joint with the first), puts a corner in at each convex one and splits the
 // chains at the concave ones; the joint codes go into the planned copies.
-void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan);
+// With d above zero, a concave joint of two lines long beside the overlap of
+// their offsets by d stays inside its chain: the chain offset cuts both
+// offsets back to their crossing there (GkOffsetBridge.h).
+void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d = 0);
 // The chains of a loop without copying its edges: those of
 // gk_loop_offset_chains(loop, gk_loop_offset_copy_edges(loop)). False when an
 // open loop's end cannot be evaluated.
-bool plan_loop_chains(GkLoop* loop, ChainPlan* plan);
+bool plan_loop_chains(GkLoop* loop, ChainPlan* plan, double d = 0);
 // Whether the chain's first start and last end meet, as gk_loop_update_closed sees them.
 bool chain_closed(const ChainPlan& plan, size_t first, size_t last);
 

@@ -45,6 +45,24 @@ bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, co
     return true;
 }
 
+// The whole edge k of the chain moves to the stitched edges: the chain keeps
+// an empty place, so that freeing it frees the edge no more.
+bool take_edge(const ChainView& view, int32_t k, GkList* edges)
+{
+    GkEdge* edge = view.edges[k];
+    GkNode* node = view.nodes[k];
+    if (node->item != edge)
+        return append_copy(edges, edge, nullptr, nullptr); // taken already
+    if (std::fabs(edge->curve->end.t - edge->curve->start.t) <= eps() ||
+        !(edge->curve->end.t > edge->curve->start.t))
+        return true;
+    if (!gk_list_append(edges, edge))
+        return false;
+    node->item = nullptr;
+    edge->loop = nullptr;
+    return true;
+}
+
 bool copy_piece(const Piece& piece, GkList* edges)
 {
     const ChainView& view = *piece.chain;
@@ -71,7 +89,7 @@ bool copy_piece(const Piece& piece, GkList* edges)
     if (!append_copy(edges, piece.start_edge, &piece.start_param, nullptr))
         return false;
     for (int32_t k = (si + 1) % n, guard = 0; k != ei && guard < n; k = (k + 1) % n, ++guard)
-        if (!append_copy(edges, view.edges[k], nullptr, nullptr))
+        if (!take_edge(view, k, edges))
             return false;
     return append_copy(edges, piece.end_edge, nullptr, &piece.end_param);
 }
@@ -108,6 +126,10 @@ private:
     std::unordered_map<uint64_t, std::vector<size_t>> cells_;
 };
 
+// A piece lies inside the offset or on it as a whole: one edge stands for it,
+// and one of each so many more for a long piece.
+constexpr int32_t kProbeStride = 16;
+
 void keep_or_free(GkLoop* loop, GkList* result)
 {
     if (!loop)
@@ -119,36 +141,85 @@ void keep_or_free(GkLoop* loop, GkList* result)
 
 } // namespace
 
-void stitch_pieces(std::vector<Piece>& pieces, GkList* result)
+void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts* starts,
+                   std::vector<const GkEdge*>* probes)
 {
+    // The piece that goes on where piece k ends: the one that starts at the
+    // partner of its end cut, the same crossing seen from the other chain.
+    auto follower = [&](size_t k) {
+        const GkOffsetCut* end = pieces[k].end_cut;
+        if (!starts || !end || !end->partner)
+            return pieces.size();
+        const auto it = starts->find(end->partner);
+        return it == starts->end() ? pieces.size() : it->second;
+    };
     const double l1 = 100 * delta();
     const double l2 = 0.1 * delta();
     std::vector<bool> used(pieces.size(), false);
-    const PointGrid starts(pieces, l1);
-    size_t first_unused = 0;
+    const PointGrid grid(pieces, l1);
+    // Loops start at pieces some piece leads into. One that starts at a
+    // crossing where nothing arrives is a stray along the offset within
+    // tolerance (curves crossing at a shallow angle near a third): begun
+    // there, a loop would follow it and leave the true way round unclosed.
+    std::vector<bool> entered(pieces.size(), false);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const size_t f = follower(k);
+        if (f < pieces.size())
+            entered[f] = true;
+        if (!starts || !pieces[k].start_cut || !pieces[k].start_cut->partner)
+            entered[k] = true;
+    }
+    std::vector<size_t> order;
+    order.reserve(pieces.size());
+    for (const bool pass : {true, false})
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (entered[k] == pass)
+                order.push_back(k);
+    size_t next_start = 0;
     while (true) {
-        while (first_unused < pieces.size() && used[first_unused])
-            ++first_unused;
-        if (first_unused == pieces.size())
+        while (next_start < order.size() && used[order[next_start]])
+            ++next_start;
+        if (next_start == order.size())
             return;
+        const size_t first_unused = order[next_start];
         GkList* edges = gk_list_new();
         if (!edges)
             return;
         const GkPoint s = pieces[first_unused].start_point;
+        const size_t first = first_unused;
         size_t current = first_unused;
         bool closed = false;
         bool failed = false;
         while (true) {
             used[current] = true;
+            GkNode* before = edges->tail;
+            const int32_t count = edges->count;
             if (!copy_piece(pieces[current], edges)) {
                 failed = true;
                 break;
             }
+            if (probes) {
+                // The piece's middle edge, and every kProbeStride-th of a long piece.
+                const int32_t made = edges->count - count;
+                GkNode* node = before ? before->next : edges->head;
+                for (int32_t k = 0; node && k < made; ++k, node = node->next)
+                    if (k == made / 2 || k % kProbeStride == kProbeStride - 1)
+                        probes->push_back(static_cast<const GkEdge*>(node->item));
+            }
             const GkPoint end = pieces[current].end_point;
+            const size_t follows = follower(current);
+            if (follows == first) {
+                closed = true;
+                break;
+            }
+            if (follows < pieces.size() && !used[follows]) {
+                current = follows;
+                continue;
+            }
             size_t best = pieces.size();
             double best_d = 0;
             bool at_once = false;
-            starts.near(end, [&](size_t k) {
+            grid.near(end, [&](size_t k) {
                 if (used[k])
                     return;
                 const double d = gk_point_distance(&pieces[k].start_point, &end);

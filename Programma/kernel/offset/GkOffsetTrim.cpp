@@ -21,7 +21,20 @@ using gk::ChainView;
 using gk::trim::cut_at;
 using gk::trim::Trimmer;
 
-void stitch_views(std::vector<ChainView>& views, GkList* result);
+void stitch_views(std::vector<ChainView>& views, GkList* result, std::vector<const GkEdge*>* probes);
+
+// Some cut in the place of node's cut carries the bit.
+bool out_in_place(const ChainView& view, GkNode* node, int32_t bit)
+{
+    const GkOffsetCut* c = cut_at(node);
+    for (GkNode* n = node; n && (n == node || gk::cut_order(view, cut_at(n), c) == 0); n = n->prev)
+        if (cut_at(n)->kind & bit)
+            return true;
+    for (GkNode* n = node->next; n && gk::cut_order(view, cut_at(n), c) == 0; n = n->next)
+        if (cut_at(n)->kind & bit)
+            return true;
+    return false;
+}
 
 // Consecutive cuts that bound a valid piece at loop level.
 bool loop_piece(int32_t k1, int32_t k2)
@@ -47,16 +60,17 @@ void gk_offset_trim_chains(const GkLoop* source, double d, const GkOffsetOptions
     trimmer.classify_pieces();
 }
 
-void gk::offset_trim_and_stitch(const GkLoop* source, double d, GkList* chains, GkList* result)
+void gk::offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance, double d,
+                                GkList* chains, GkList* result, std::vector<const GkEdge*>* probes)
 {
     if (!source || !chains || !result)
         return;
-    Trimmer trimmer(source, d, chains, true);
+    Trimmer trimmer(source, d, chains, true, &distance);
     trimmer.intersect_all(source->closed != 0);
     trimmer.remove_duplicates();
     trimmer.test_only_needed_ends();
     trimmer.classify_pieces();
-    stitch_views(trimmer.views(), result);
+    stitch_views(trimmer.views(), result, probes);
 }
 
 GkList* gk_offset_assemble_loops(GkList* loops)
@@ -79,9 +93,10 @@ GkList* gk_offset_assemble_loops(GkList* loops)
 namespace {
 
 // Stitches the valid pieces of the chains seen through views into loops.
-void stitch_views(std::vector<ChainView>& views, GkList* result)
+void stitch_views(std::vector<ChainView>& views, GkList* result, std::vector<const GkEdge*>* probes)
 {
     std::vector<gk::Piece> pieces;
+    gk::PieceStarts starts;
     for (const ChainView& view : views) {
         GkLoop* chain = view.loop;
         if (!chain->sides)
@@ -91,12 +106,20 @@ void stitch_views(std::vector<ChainView>& views, GkList* result)
             const GkOffsetCut* c2 = cut_at(c->next);
             if (gk::cut_order(view, c1, c2) == 0 || !loop_piece(c1->kind, c2->kind))
                 continue;
+            // A crossing in the same place that finds the piece inside another
+            // chain's offset outweighs any that finds it valid: that finding
+            // holds wherever the crossing lies, the other only on the offset.
+            if (out_in_place(view, c, GK_CUT_AFTER_OUT) || out_in_place(view, c->next, GK_CUT_BEFORE_OUT))
+                continue;
+            // Every cut in the place the piece starts leads into it.
+            for (GkNode* at = c; at && (at == c || gk::cut_order(view, cut_at(at), c1) == 0); at = at->prev)
+                starts.emplace(cut_at(at), pieces.size());
             pieces.push_back(
-                gk::Piece{&view, c1->edge, c1->param, c2->edge, c2->param, c1->point, c2->point});
+                gk::Piece{&view, c1->edge, c1->param, c2->edge, c2->param, c1->point, c2->point, c1, c2});
         }
     }
     GkNode* tail = result->tail;
-    gk::stitch_pieces(pieces, result);
+    gk::stitch_pieces(pieces, result, &starts, probes);
     for (const ChainView& view : views)
         gk_list_free_with(view.loop->sides, gk_free), view.loop->sides = nullptr;
     // Join consecutive open loops that meet end to start with one tangent.
@@ -133,5 +156,5 @@ void gk_offset_stitch_chains(GkList* chains, GkList* result)
     views.reserve(static_cast<size_t>(chains->count));
     for (GkNode* node = chains->head; node; node = node->next)
         views.emplace_back(static_cast<GkLoop*>(node->item));
-    stitch_views(views, result);
+    stitch_views(views, result, nullptr);
 }

@@ -166,6 +166,15 @@ void Trimmer::classify_cut(const ChainView& view, GkNode* node)
     if (c->kind & (GK_CUT_SAME_START | GK_CUT_SAME_END)) {
         if (c->partner)
             c->partner->kind = (c->kind & GK_CUT_SAME_START) ? GK_CUT_OPP_START : GK_CUT_OPP_END;
+        // The stretch both chains share lies on the offset only where neither
+        // lies inside a third: it is tested like any other piece.
+        if (loop_level_) {
+            const bool start = c->kind & GK_CUT_SAME_START;
+            Place place{};
+            const bool located = start ? locate_after(view, node, &place) : locate_before(view, node, &place);
+            if (validity(located, place) == 0)
+                c->kind |= start ? GK_CUT_AFTER_OUT : GK_CUT_BEFORE_OUT;
+        }
         return;
     }
     const bool only_before = c->kind & GK_CUT_OPP_START;

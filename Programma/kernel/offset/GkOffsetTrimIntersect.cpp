@@ -1,6 +1,7 @@
 // Offset trimming, first stage: every pair of chain edges whose boxes meet is
 // intersected, and each crossing becomes a pair of partner cuts.
 
+#include "kernel/curves/GkArc.h"
 #include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
@@ -19,6 +20,63 @@ namespace {
 
 using gk::trim::ADJ_JUNCTION;
 
+// Lines turning by more than this (about 0.6°) that cross inside both cross,
+// however short they are.
+constexpr double kCrossingSine = 0.01;
+
+// The ends of the stretch the two lines share, when they lie within δ of each
+// other along it; false when they do not.
+bool shared_stretch(const GkCurve* a, const GkCurve* b, GkList* out)
+{
+    const GkLineData* la = static_cast<const GkLineData*>(a->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(b->data);
+    const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
+    const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
+    const double lena = gk_vector_length(&da);
+    const double lenb = gk_vector_length(&db);
+    if (!(lena > 0))
+        return false;
+    auto on_a = [&](const GkPoint& p) {
+        const GkPoint v{p.x - la->p0.x, p.y - la->p0.y};
+        return gk_vector_dot(&v, &da) / (lena * lena);
+    };
+    auto on_b = [&](const GkPoint& p) {
+        const GkPoint v{p.x - lb->p0.x, p.y - lb->p0.y};
+        return lenb > 0 ? gk_vector_dot(&v, &db) / (lenb * lenb) : 0.0;
+    };
+    // Apart from b's carrier by more than δ.
+    auto off_b = [&](const GkPoint& p) {
+        const GkPoint v{p.x - lb->p0.x, p.y - lb->p0.y};
+        return std::fabs(gk_vector_cross(&db, &v)) > gk::delta() * lenb;
+    };
+    GkPoint bs;
+    GkPoint be;
+    GkCurveParam ps = b->start;
+    GkCurveParam pe = b->end;
+    gk_curve_eval_point(b, &ps, &bs);
+    gk_curve_eval_point(b, &pe, &be);
+    double t0 = on_a(bs);
+    double t1 = on_a(be);
+    if (t0 > t1)
+        std::swap(t0, t1);
+    const double lo = std::max(t0, a->start.t);
+    const double hi = std::min(t1, a->end.t);
+    if (!(hi - lo > gk::eps()))
+        return true; // they run side by side without sharing a stretch
+    const GkPoint ends[2] = {{la->p0.x + lo * da.x, la->p0.y + lo * da.y},
+                             {la->p0.x + hi * da.x, la->p0.y + hi * da.y}};
+    // A line as short as δ lies near any carrier through its end: the
+    // stretch itself must lie within δ of b.
+    if (off_b(ends[0]) || off_b(ends[1]))
+        return false;
+    for (const GkPoint& p : ends) {
+        const GkCurveParam p1{on_a(p), 1};
+        const GkCurveParam p2{std::clamp(on_b(p), b->start.t, b->end.t), 1};
+        gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_OVERLAP, 0);
+    }
+    return true;
+}
+
 // Crossing of two lines within their ranges, or the ends of their shared stretch.
 void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkList* out)
 {
@@ -32,42 +90,18 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
     const double lena = gk_vector_length(&da);
     const double lenb = gk_vector_length(&db);
     const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
-    const bool parallel = std::fabs(cross) <= delta * lena || std::fabs(cross) <= delta * lenb;
+    const double t = gk_vector_cross(&w, &db) / cross;
+    const double u = gk_vector_cross(&w, &da) / cross;
+    // Lines whose sideways reach across each other stays within δ are
+    // parallel, unless they clearly cross inside both (short lines at any angle).
+    const bool parallel = (std::fabs(cross) <= delta * lena || std::fabs(cross) <= delta * lenb) &&
+                          !(std::fabs(cross) > kCrossingSine * lena * lenb && t > a->start.t + eps &&
+                            t < a->end.t - eps && u > b->start.t + eps && u < b->end.t - eps);
     if (parallel && !(adjacency & ADJ_JUNCTION)) {
-        if (!(lena > 0) || std::fabs(gk_vector_cross(&da, &w)) > delta * lena)
+        if (std::fabs(gk_vector_cross(&da, &w)) > delta * lena || shared_stretch(a, b, out))
             return;
-        // Collinear: the two ends of the shared stretch.
-        auto on_a = [&](const GkPoint& p) {
-            const GkPoint v{p.x - la->p0.x, p.y - la->p0.y};
-            return gk_vector_dot(&v, &da) / (lena * lena);
-        };
-        auto on_b = [&](const GkPoint& p) {
-            const GkPoint v{p.x - lb->p0.x, p.y - lb->p0.y};
-            return lenb > 0 ? gk_vector_dot(&v, &db) / (lenb * lenb) : 0.0;
-        };
-        GkPoint bs;
-        GkPoint be;
-        GkCurveParam ps = b->start;
-        GkCurveParam pe = b->end;
-        gk_curve_eval_point(b, &ps, &bs);
-        gk_curve_eval_point(b, &pe, &be);
-        double t0 = on_a(bs);
-        double t1 = on_a(be);
-        if (t0 > t1)
-            std::swap(t0, t1);
-        const double lo = std::max(t0, a->start.t);
-        const double hi = std::min(t1, a->end.t);
-        if (!(hi - lo > eps))
-            return;
-        for (const double t : {lo, hi}) {
-            const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
-            const GkCurveParam p1{t, 1};
-            const GkCurveParam p2{on_b(p), 1};
-            gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_OVERLAP, 0);
-        }
-        return;
-    }
-    if (parallel) {
+        // Apart by more than δ along their common stretch: they can only cross.
+    } else if (parallel) {
         // Lines meeting end to end where two chains meet: the shared end.
         GkPoint ea[2];
         GkPoint eb[2];
@@ -85,14 +119,61 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
                 }
         return;
     }
-    const double t = gk_vector_cross(&w, &db) / cross;
-    const double u = gk_vector_cross(&w, &da) / cross;
     if (!(t > a->start.t - eps && t < a->end.t + eps && u > b->start.t - eps && u < b->end.t + eps))
         return;
     const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
     const GkCurveParam p1{t, 1};
     const GkCurveParam p2{u, 1};
     gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
+}
+
+// Consecutive chain edges that go on from one another smoothly, lines or
+// arcs of different circles: tangent where they meet, they meet nowhere else.
+bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
+{
+    for (const GkEdge* e : {first, second}) {
+        if (e->curve->type != GK_TYPE_LINE && e->curve->type != GK_TYPE_ARC)
+            return false;
+        if (e->curve->type == GK_TYPE_ARC && static_cast<const GkArcData*>(e->curve->data)->zero_radius)
+            return false;
+    }
+    GkPoint end;
+    GkPoint start;
+    GkPoint t1;
+    GkPoint t2;
+    if (!gk_edge_end_point_tangent(first, &end, &t1) || !gk_edge_start_point_tangent(second, &start, &t2))
+        return false;
+    // Unit tangents whose cross product is within 1e-9, squared to save the roots.
+    const double cross = gk_vector_cross(&t1, &t2);
+    const double eps = gk::eps();
+    if (gk_point_distance_sq(&end, &start) > eps * eps || !(gk_vector_dot(&t1, &t2) > 0) ||
+        cross * cross > 1e-18 * gk_vector_dot(&t1, &t1) * gk_vector_dot(&t2, &t2))
+        return false;
+    if (first->curve->type == GK_TYPE_ARC && second->curve->type == GK_TYPE_ARC) {
+        GkPoint c1;
+        GkPoint c2;
+        gk_arc_record_centre(static_cast<const GkArcData*>(first->curve->data), &c1);
+        gk_arc_record_centre(static_cast<const GkArcData*>(second->curve->data), &c2);
+        return !gk::coincide(c1, c2);
+    }
+    return true;
+}
+
+// Sorts the pairs (i <= j) by i, then j: counted out by i, each run by j.
+void sort_pairs(std::vector<std::pair<int32_t, int32_t>>& pairs, size_t n)
+{
+    std::vector<int32_t> first(n + 1, 0);
+    for (const auto& p : pairs)
+        ++first[p.first + 1];
+    for (size_t i = 0; i < n; ++i)
+        first[i + 1] += first[i];
+    std::vector<std::pair<int32_t, int32_t>> sorted(pairs.size());
+    std::vector<int32_t> next(first.begin(), first.end() - 1);
+    for (const auto& p : pairs)
+        sorted[next[p.first]++] = p;
+    for (size_t i = 0; i < n; ++i)
+        std::sort(sorted.begin() + first[i], sorted.begin() + first[i + 1]);
+    pairs.swap(sorted);
 }
 
 } // namespace
@@ -143,9 +224,14 @@ void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
     }
 }
 
-Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level)
-    : source_(source), nearest_(source), d_(d), loop_level_(loop_level)
+Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level,
+                 const gk::SourceDistance* distance)
+    : source_(source), nearest_(source), distance_(distance), d_(d), loop_level_(loop_level)
 {
+    if (loop_level_ && !distance_) {
+        own_distance_ = std::make_unique<gk::SourceDistance>(source);
+        distance_ = own_distance_.get();
+    }
     // Reserved once: pieces keep pointers to the views.
     views_.reserve(static_cast<size_t>(chains->count));
     for (GkNode* node = chains->head; node; node = node->next)
@@ -159,15 +245,14 @@ void Trimmer::intersect_all(bool closed_source)
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
         for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
             refs.push_back(EdgeRef{c, e, views_[c].edges[e]->curve->box});
-    std::vector<int32_t> by_x(refs.size());
+    std::vector<std::pair<double, int32_t>> by_x(refs.size());
     for (size_t i = 0; i < by_x.size(); ++i)
-        by_x[i] = static_cast<int32_t>(i);
-    std::sort(by_x.begin(), by_x.end(),
-              [&](int32_t a, int32_t b) { return refs[a].box.min.x < refs[b].box.min.x; });
+        by_x[i] = {refs[i].box.min.x, static_cast<int32_t>(i)};
+    std::sort(by_x.begin(), by_x.end());
     const double margin = gk::delta();
     std::vector<std::pair<int32_t, int32_t>> pairs;
     std::vector<int32_t> active;
-    for (int32_t i : by_x) {
+    for (const auto& [x, i] : by_x) {
         const GkBox& box = refs[i].box;
         size_t keep = 0;
         for (int32_t j : active) {
@@ -181,7 +266,7 @@ void Trimmer::intersect_all(bool closed_source)
         active.push_back(i);
         pairs.emplace_back(i, i);
     }
-    std::sort(pairs.begin(), pairs.end());
+    sort_pairs(pairs, refs.size());
     const int32_t last_chain = static_cast<int32_t>(views_.size()) - 1;
     bool wrap = false;
     if (last_chain > 0) {
@@ -214,6 +299,10 @@ void Trimmer::intersect_all(bool closed_source)
             adjacency |= ADJ_JUNCTION;
         GkEdge* pe = a.edges[p.edge];
         GkEdge* qe = b.edges[q.edge];
+        if (&a == &b &&
+            ((q.edge == p.edge + 1 && meet_only_at_joint(pe, qe)) ||
+             (a.loop->closed && p.edge == 0 && q_last && q.edge > 1 && meet_only_at_joint(qe, pe))))
+            continue;
         edges_intersect(pe->curve, qe->curve, adjacency, found);
         record(a, p.edge, b, q.edge, adjacency, found);
         gk_list_for_each(found, gk_free);
@@ -289,19 +378,38 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
     const bool next_junction = (adjacency & ADJ_NEXT) && pi == np - 1 && qi == 0;
     const bool wrap_junction =
         (adjacency & ADJ_WRAP) && pi == 0 && qi + 1 == static_cast<int32_t>(b.edges.size());
+    // At loop level a meeting deep inside the offset (nearer the source than
+    // |d| - 2δ) bounds invalid pieces on all four sides: no cut is needed
+    // there, and the side a crossing there calls valid is not.
+    auto inside = [&](const GkPoint& pt) {
+        return loop_level_ && distance_->any_nearer(pt, std::fabs(d_) - 2 * delta);
+    };
     for (GkNode* node = found->head; node; node = node->next) {
         const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
         if (x->kind == GK_ISECT_OVERLAP && node->next &&
             static_cast<const GkIntersection*>(node->next->item)->kind == GK_ISECT_OVERLAP) {
             const GkIntersection* y = static_cast<const GkIntersection*>(node->next->item);
+            node = node->next;
+            v = false;
+            GkPoint tp{0, 0};
+            GkPoint tq{0, 0};
+            gk::edge_tangent_at(p, x->param1, &tp);
+            gk::edge_tangent_at(q, x->param2, &tq);
+            if (gk_vector_dot(&tp, &tq) > 0) {
+                // Both run the same way: the stretch starts at the same end of both.
+                const bool x_first = (p->direction > 0) == (x->param1.t < y->param1.t);
+                make_pair(a, p, x->param1, b, q, x->param2, x->point,
+                          x_first ? GK_CUT_SAME_START : GK_CUT_SAME_END);
+                make_pair(a, p, y->param1, b, q, y->param2, y->point,
+                          x_first ? GK_CUT_SAME_END : GK_CUT_SAME_START);
+                continue;
+            }
             const bool f = y->param2.t > x->param2.t;
             const bool first_is_end = p->direction <= 0 ? f : !f;
             make_pair(a, p, x->param1, b, q, x->param2, x->point,
                       first_is_end ? GK_CUT_OPP_END : GK_CUT_OPP_START);
             make_pair(a, p, y->param1, b, q, y->param2, y->point,
                       first_is_end ? GK_CUT_OPP_START : GK_CUT_OPP_END);
-            node = node->next;
-            v = false;
             continue;
         }
         const GkPoint& pt = x->point;
@@ -309,6 +417,10 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
         if ((q_after_p && near(p_end, 50 * eps) && near(q_start, 50 * eps)) ||
             (q_before_p && near(q_end, 50 * eps) && near(p_start, 50 * eps)))
             continue; // the vertex the two edges share
+        if (inside(pt)) {
+            v = false;
+            continue;
+        }
         int32_t cls = GK_CUT_PLAIN;
         bool shared = false;
         const bool at_next = next_junction && (near(p_end, delta) || near(q_start, delta));

@@ -9,9 +9,11 @@
 // are in GkOffsetTrim.cpp.
 
 #include "kernel/offset/GkOffsetCut.h"
+#include "kernel/offset/GkOffsetDistance.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkRegionIndex.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +45,9 @@ struct EdgeRef {
 class Trimmer
 {
 public:
-    Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level);
+    // At loop level distance measures the source (null: the trimmer makes its own).
+    Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level,
+            const gk::SourceDistance* distance = nullptr);
     std::vector<ChainView>& views() { return views_; }
 
     // Loop level, in this order.
@@ -103,6 +107,8 @@ private:
 
     const GkLoop* source_;
     gk::LoopNearest nearest_;
+    std::unique_ptr<gk::SourceDistance> own_distance_;
+    const gk::SourceDistance* distance_;
     double d_;
     bool loop_level_;
     bool lazy_ends_ = false;

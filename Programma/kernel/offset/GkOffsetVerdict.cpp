@@ -1,6 +1,7 @@
 // Verdicts on stitched offset loops. Every point of a true offset piece lies
 // |d| from the source (to rounding); a middle nearer than |d| - 2δ belongs to
-// a piece the trimming should have cut away. A loop that mixes both, or a
+// a piece the trimming should have cut away, and so does the middle of a gap
+// between edges the loop is joined across. A loop that mixes both, or a
 // closed source's offset left open, is a trimming fault: reported, never
 // passed off as the offset.
 
@@ -9,15 +10,18 @@
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkMeasure.h"
 #include "kernel/curves/GkVector.h"
-#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/offset/GkOffsetDistance.h"
 #include "kernel/regions/GkLoop.h"
 
 #include <cmath>
 
 namespace gk {
 
-OffsetVerdict judge_offset_loop(const LoopNearest& source, double d, bool source_closed, const GkLoop* loop)
+OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool source_closed,
+                                const GkLoop* loop, const std::unordered_set<const GkEdge*>* probes)
 {
+    // An open loop's length on the offset counts: it is judged edge by edge.
+    const bool sampled = probes && (loop->closed || !source_closed);
     // Exact pieces sit within rounding of |d|; allow well above it, far below δ.
     const double on = 1000 * eps();
     const double distance = std::fabs(d);
@@ -26,11 +30,25 @@ OffsetVerdict judge_offset_loop(const LoopNearest& source, double d, bool source
     int32_t farther = 0;
     double exact_length = 0;
     for (GkNode* node = loop->edges->head; node; node = node->next) {
+        // A gap the loop's ends will be joined across counts like an edge
+        // there: stitching that jumped past a lost piece leaves one inside.
+        GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
+        GkPoint end;
+        GkPoint start;
+        if (next && gk_edge_end_point(static_cast<const GkEdge*>(node->item), &end) &&
+            gk_edge_start_point(static_cast<const GkEdge*>(next->item), &start) &&
+            gk_point_distance(&end, &start) > 2 * delta()) {
+            const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
+            if (source.within(across, distance + delta()) - distance < -2 * delta())
+                ++inside;
+        }
+        if (sampled && !probes->count(static_cast<const GkEdge*>(node->item)))
+            continue;
         GkPoint mid;
         if (!gk_edge_mid_point(static_cast<const GkEdge*>(node->item), &mid))
             continue;
         // Only whether the nearest lies within |d| matters: no farther edge is looked at.
-        const double off = source.distance_within(mid, distance + delta()) - distance;
+        const double off = source.within(mid, distance + delta()) - distance;
         if (std::fabs(off) <= on) {
             ++exact;
             exact_length += gk_curve_length(static_cast<const GkEdge*>(node->item)->curve);

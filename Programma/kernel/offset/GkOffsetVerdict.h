@@ -5,17 +5,24 @@
 
 #include "kernel/regions/GkRegion.h"
 
+#include <unordered_set>
+
 namespace gk {
 
 enum class OffsetVerdict {
     Keep,   // every edge lies on the offset (within 2δ)
     Drop,   // no edge lies on the offset: a scrap of the trimming
-    Broken, // part on the offset, part inside it, or a long stretch left open where the source is closed
+    Broken, // part on the offset, part inside it (edges or gaps between them), or a long stretch left open
+            // where the source is closed
 };
 
-class LoopNearest;
+class SourceDistance;
 
-// The verdict on a stitched loop of the offset of source by |d|.
-OffsetVerdict judge_offset_loop(const LoopNearest& source, double d, bool source_closed, const GkLoop* loop);
+// The verdict on a stitched loop of the offset of source by |d|. With probes,
+// a closed loop is judged by those of its edges alone (one stands for each
+// piece the loop was stitched from); every gap is judged.
+OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool source_closed,
+                                const GkLoop* loop,
+                                const std::unordered_set<const GkEdge*>* probes = nullptr);
 
 } // namespace gk

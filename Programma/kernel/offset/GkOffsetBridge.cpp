@@ -1,0 +1,102 @@
+// Bridging two offsets that overlap where they should meet. Where an arc
+// bends towards the offset side more tightly than the distance, its offset
+// would turn back on itself: the offsets before and after it cross past it,
+// and what lies beyond that crossing on either (the swallowtail) is nearer the
+// arc than the distance. At a concave joint of two lines the offsets overlap
+// by d·tan(turn/2) the same way. Cutting both back to the crossing keeps the
+// chain whole.
+
+#include "kernel/offset/GkOffsetBridge.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkVector.h"
+#include "kernel/intersect/GkIntersect.h"
+#include "kernel/offset/GkOffsetCut.h"
+#include "kernel/regions/GkLoop.h"
+
+#include <cmath>
+#include <limits>
+
+namespace gk {
+
+namespace {
+
+// The crossing of two lines on their carriers, when it lies within both:
+// nearly parallel lines still cross once (a joint turning by less than δ
+// over their length).
+void line_crossing(const GkCurve* a, const GkCurve* b, GkList* out)
+{
+    const GkLineData* la = static_cast<const GkLineData*>(a->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(b->data);
+    const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
+    const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
+    const double det = gk_vector_cross(&da, &db);
+    if (det == 0)
+        return;
+    const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
+    const double t = gk_vector_cross(&w, &db) / det;
+    const double u = gk_vector_cross(&w, &da) / det;
+    if (!(t >= a->start.t && t <= a->end.t && u >= b->start.t && u <= b->end.t))
+        return;
+    const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
+    const GkCurveParam p1{t, 1};
+    const GkCurveParam p2{u, 1};
+    gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
+}
+
+} // namespace
+
+bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
+{
+    for (const GkEdge* e : {before, after})
+        if (!e->curve || (e->curve->type != GK_TYPE_LINE && e->curve->type != GK_TYPE_ARC))
+            return false;
+    GkPoint end;
+    GkPoint start;
+    if (!gk_edge_end_point(before, &end) || !gk_edge_start_point(after, &start))
+        return false;
+    const GkPoint gap{(end.x + start.x) / 2, (end.y + start.y) / 2};
+    GkList* found = gk_list_new();
+    if (!found)
+        return false;
+    if (before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE)
+        line_crossing(before->curve, after->curve, found);
+    else
+        gk_curve_intersect(before->curve, after->curve, found);
+    const GkIntersection* best = nullptr;
+    double best_distance = std::numeric_limits<double>::infinity();
+    for (GkNode* node = found->head; node; node = node->next) {
+        const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+        if (x->kind != GK_ISECT_CROSSING)
+            continue;
+        // Past the crossing the earlier offset runs on to the left of the
+        // later one, into what lies nearer the source than d.
+        GkPoint tb;
+        GkPoint ta;
+        if (!edge_tangent_at(before, x->param1, &tb) || !edge_tangent_at(after, x->param2, &ta) ||
+            !(gk_vector_cross(&ta, &tb) > eps()))
+            continue;
+        const double distance = gk_point_distance(&x->point, &gap);
+        if (distance < best_distance) {
+            best = x;
+            best_distance = distance;
+        }
+    }
+    bool bridged = false;
+    if (best && best_distance <= 2 * std::fabs(d)) {
+        GkCurveParam at_before = best->param1;
+        GkCurveParam at_after = best->param2;
+        const GkCurveParam before_start = edge_start_param(before);
+        const GkCurveParam after_end = edge_end_param(after);
+        // Neither may be cut away whole.
+        if (std::fabs(at_before.t - before_start.t) > eps() && std::fabs(at_after.t - after_end.t) > eps()) {
+            gk_edge_set_params(before, nullptr, &at_before);
+            gk_edge_set_params(after, &at_after, nullptr);
+            bridged = true;
+        }
+    }
+    gk_list_free_with(found, gk_free);
+    return bridged;
+}
+
+} // namespace gk

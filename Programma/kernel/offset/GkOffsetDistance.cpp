@@ -1,0 +1,299 @@
+// Distances to a source loop: closed forms for lines and arcs, a box tree
+// built bottom-up over runs of consecutive edges.
+
+#include "kernel/offset/GkOffsetDistance.h"
+#include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkFlatten.h"
+#include "kernel/curves/GkInternal.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/curves/GkMeasure.h"
+#include "kernel/curves/GkPolylineChunks.h"
+#include "kernel/intersect/GkIntersectInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace gk {
+
+namespace {
+
+constexpr int32_t kLeafShapes = 4;
+
+double box_gap_sq(const GkBox& box, const GkPoint& x)
+{
+    const double dx = x.x < box.min.x ? box.min.x - x.x : (x.x > box.max.x ? x.x - box.max.x : 0.0);
+    const double dy = x.y < box.min.y ? box.min.y - x.y : (x.y > box.max.y ? x.y - box.max.y : 0.0);
+    return dx * dx + dy * dy;
+}
+
+double length_sq(double x, double y)
+{
+    return x * x + y * y;
+}
+
+GkPoint eval(const GkCurve* curve, double t)
+{
+    GkCurveParam p{t, static_cast<int32_t>(std::trunc(t))};
+    GkPoint out{0, 0};
+    gk_curve_eval_point(curve, &p, &out);
+    return out;
+}
+
+} // namespace
+
+SourceDistance::SourceDistance(const GkLoop* loop)
+{
+    const int32_t count = loop && loop->edges ? loop->edges->count : 0;
+    shapes_.reserve(static_cast<size_t>(count));
+    boxes_.reserve(static_cast<size_t>(count));
+    for (GkNode* node = count > 0 ? loop->edges->head : nullptr; node; node = node->next) {
+        const GkCurve* curve = static_cast<const GkEdge*>(node->item)->curve;
+        if (!curve || !curve->data)
+            continue;
+        Shape s{Kind::Other, {0, 0}, {0, 0}, {0, 0}, 0, 0, curve};
+        GkCurveParam p0 = curve->start;
+        GkCurveParam p1 = curve->end;
+        gk_curve_eval_point(curve, &p0, &s.a);
+        gk_curve_eval_point(curve, &p1, &s.b);
+        if (curve->type == GK_TYPE_LINE) {
+            s.kind = Kind::Line;
+        } else if (curve->type == GK_TYPE_ARC) {
+            const GkArcData* record = static_cast<const GkArcData*>(curve->data);
+            if (!record->zero_radius) {
+                gk_arc_record_centre(record, &s.c);
+                s.r = gk_arc_record_radius(record);
+                const GkPoint m = eval(curve, (curve->start.t + curve->end.t) / 2);
+                const GkPoint chord{s.b.x - s.a.x, s.b.y - s.a.y};
+                const double bend = cross(chord, GkPoint{m.x - s.a.x, m.y - s.a.y});
+                if (!(s.r > 0)) {
+                    s.kind = Kind::Line; // a straight record is its chord
+                } else if (std::hypot(chord.x, chord.y) <= 1e-12 * s.r) {
+                    if (std::hypot(m.x - s.a.x, m.y - s.a.y) > s.r) {
+                        s.kind = Kind::Circle;
+                        s.a = s.c;
+                    }
+                } else if (bend != 0) {
+                    s.kind = Kind::Arc;
+                    s.side = bend > 0 ? 1 : -1;
+                }
+            }
+        }
+        if (curve->type == GK_TYPE_POLYLINE && add_segments(curve))
+            continue;
+        if (s.kind == Kind::Other && curve->type != GK_TYPE_POLYLINE && add_flattened(curve))
+            continue;
+        shapes_.push_back(s);
+        boxes_.push_back(curve->box);
+    }
+    const int32_t n = static_cast<int32_t>(shapes_.size());
+    if (n == 0)
+        return;
+    // Leaves over runs of consecutive edges, then each level pairs the one below.
+    for (int32_t i = 0; i < n; i += kLeafShapes) {
+        Node leaf{boxes_[i], i, std::min(kLeafShapes, n - i), true};
+        for (int32_t k = 1; k < leaf.count; ++k)
+            gk_box_union(&leaf.box, &boxes_[i + k]);
+        nodes_.push_back(leaf);
+    }
+    int32_t level = 0;
+    int32_t level_end = static_cast<int32_t>(nodes_.size());
+    while (level_end - level > 1) {
+        for (int32_t i = level; i < level_end; i += 2) {
+            Node inner{nodes_[i].box, i, std::min(2, level_end - i), false};
+            if (inner.count == 2)
+                gk_box_union(&inner.box, &nodes_[i + 1].box);
+            nodes_.push_back(inner);
+        }
+        level = level_end;
+        level_end = static_cast<int32_t>(nodes_.size());
+    }
+}
+
+void SourceDistance::add_record(const GkArcData& piece, const GkCurve* curve)
+{
+    Shape s{Kind::Line, piece.p0, piece.p1, {0, 0}, 0, 0, curve};
+    GkBox box;
+    gk_box_from_point(&box, &piece.p0);
+    gk_box_add_point(&box, &piece.p1);
+    if (!gk::is_straight(piece)) {
+        gk_arc_record_centre(&piece, &s.c);
+        s.r = gk_arc_record_radius(&piece);
+        GkPoint m;
+        gk_arc_record_eval(&piece, 0.5, 0, &m);
+        const double bend = cross(GkPoint{s.b.x - s.a.x, s.b.y - s.a.y}, GkPoint{m.x - s.a.x, m.y - s.a.y});
+        if (s.r > 0 && bend != 0) {
+            s.kind = Kind::Arc;
+            s.side = bend > 0 ? 1 : -1;
+            for (int32_t axis = 0; axis < 2; ++axis) {
+                double ts[2];
+                const int32_t n = gk_arc_piece_extremes(&piece, axis, ts);
+                for (int32_t k = 0; k < n; ++k) {
+                    if (!(ts[k] > 0 && ts[k] < 1))
+                        continue;
+                    GkPoint e;
+                    gk_arc_record_eval(&piece, ts[k], 0, &e);
+                    gk_box_add_point(&box, &e);
+                }
+            }
+        }
+    }
+    shapes_.push_back(s);
+    boxes_.push_back(box);
+}
+
+bool SourceDistance::add_segments(const GkCurve* curve)
+{
+    const GkPolylineData* data = static_cast<const GkPolylineData*>(curve->data);
+    const double lo = curve->start.t;
+    const double hi = curve->end.t;
+    const size_t first = shapes_.size();
+    for_each_chunk(data, [&](const ChunkView& chunk) {
+        for (int32_t i = 0; i + 1 < chunk.count; ++i) {
+            const double g = chunk.first_segment + i;
+            const double a = std::clamp(lo - g, 0.0, 1.0);
+            const double b = std::clamp(hi - g, 0.0, 1.0);
+            if (!(b > a))
+                continue;
+            const GkArcData segment = segment_of(chunk.vertices, i);
+            GkArcData piece = segment;
+            if (a > 0 || b < 1)
+                gk_arc_record_piece(&segment, a, b, &piece);
+            add_record(piece, curve);
+        }
+        return true;
+    });
+    return shapes_.size() > first;
+}
+
+bool SourceDistance::add_flattened(const GkCurve* curve)
+{
+    // Within a hundred zero tolerances: a point on the offset still measures
+    // as exactly on it, far below what the trimming tells apart. A curve
+    // that would take too many chords is measured through its projection.
+    const double h = std::min(0.25 * delta(), 100 * eps());
+    GkCurveParam position = curve->start;
+    GkPoint batch[256];
+    const size_t first = shapes_.size();
+    GkPoint last{0, 0};
+    bool have_last = false;
+    for (bool done = false; !done;) {
+        int32_t count = 0;
+        done = gk_curve_flatten(curve, nullptr, &position, h, true, batch, nullptr, 256, &count);
+        if (count < 2 || shapes_.size() - first > kMostChords)
+            break;
+        // Each batch starts with the last point of the one before.
+        for (int32_t k = 0; k < count; ++k) {
+            if (have_last && (k > 0 || !(batch[k].x == last.x && batch[k].y == last.y))) {
+                Shape line{Kind::Line, last, batch[k], {0, 0}, 0, 0, curve};
+                GkBox box;
+                gk_box_from_point(&box, &last);
+                gk_box_add_point(&box, &batch[k]);
+                shapes_.push_back(line);
+                boxes_.push_back(box);
+            }
+            last = batch[k];
+            have_last = true;
+        }
+    }
+    if (shapes_.size() > first && shapes_.size() - first <= kMostChords)
+        return true;
+    shapes_.resize(first);
+    boxes_.resize(first);
+    return false;
+}
+
+double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
+{
+    switch (s.kind) {
+    case Kind::Line: {
+        const GkPoint d{s.b.x - s.a.x, s.b.y - s.a.y};
+        const GkPoint v{x.x - s.a.x, x.y - s.a.y};
+        const double dd = d.x * d.x + d.y * d.y;
+        const double t = dd > 0 ? std::clamp((v.x * d.x + v.y * d.y) / dd, 0.0, 1.0) : 0.0;
+        return length_sq(v.x - t * d.x, v.y - t * d.y);
+    }
+    case Kind::Circle: {
+        const double off = std::sqrt(length_sq(x.x - s.a.x, x.y - s.a.y)) - s.r;
+        return off * off;
+    }
+    case Kind::Arc: {
+        // The circle's point nearest x lies on the arc when it lies on the
+        // arc's side of the chord; otherwise an end is nearest.
+        const GkPoint v{x.x - s.c.x, x.y - s.c.y};
+        const double length = std::sqrt(length_sq(v.x, v.y));
+        if (!(length > 0))
+            return s.r * s.r;
+        const GkPoint foot{s.c.x + v.x * (s.r / length) - s.a.x, s.c.y + v.y * (s.r / length) - s.a.y};
+        if (cross(GkPoint{s.b.x - s.a.x, s.b.y - s.a.y}, foot) * s.side > 0)
+            return (length - s.r) * (length - s.r);
+        return std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
+    }
+    case Kind::Other:
+        break;
+    }
+    double best = std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
+    GkCurveParam p{};
+    GkPoint foot{};
+    if (gk_curve_project_point(s.curve, &x, &p, &foot))
+        best = std::min(best, length_sq(x.x - foot.x, x.y - foot.y));
+    return best;
+}
+
+bool SourceDistance::search(const GkPoint& x, double* bound_sq, bool tighten) const
+{
+    if (nodes_.empty())
+        return false;
+    // With a margin for rounding, so that no box nearer than the bound is
+    // ever passed over.
+    auto beyond = [&](const GkBox& box) { return box_gap_sq(box, x) >= *bound_sq * (1 + 1e-9); };
+    stack_.assign(1, static_cast<int32_t>(nodes_.size()) - 1);
+    while (!stack_.empty()) {
+        const Node& node = nodes_[stack_.back()];
+        stack_.pop_back();
+        if (beyond(node.box))
+            continue;
+        if (!node.leaf) {
+            // The nearer child is searched first so that the bound tightens early.
+            if (node.count == 2 &&
+                box_gap_sq(nodes_[node.first].box, x) <= box_gap_sq(nodes_[node.first + 1].box, x)) {
+                stack_.push_back(node.first + 1);
+                stack_.push_back(node.first);
+            } else {
+                for (int32_t k = 0; k < node.count; ++k)
+                    stack_.push_back(node.first + k);
+            }
+            continue;
+        }
+        for (int32_t k = node.first; k < node.first + node.count; ++k) {
+            if (beyond(boxes_[k]))
+                continue;
+            const double d = distance_sq(shapes_[k], x);
+            if (d < *bound_sq) {
+                if (!tighten)
+                    return true;
+                *bound_sq = d;
+            }
+        }
+    }
+    return false;
+}
+
+double SourceDistance::within(const GkPoint& x, double limit) const
+{
+    double bound = limit * limit;
+    search(x, &bound, true);
+    return bound < limit * limit ? std::sqrt(bound) : std::numeric_limits<double>::infinity();
+}
+
+bool SourceDistance::any_nearer(const GkPoint& x, double r) const
+{
+    if (!(r > 0))
+        return false;
+    double bound = r * r;
+    return search(x, &bound, false);
+}
+
+} // namespace gk

@@ -1,0 +1,60 @@
+#pragma once
+
+// Private: distances from points to a source loop, which must not change
+// while this is in use. The offset asks it of every crossing and of every
+// stitched edge, so lines and arcs are measured in closed form and the
+// edges are grouped in loop order, where neighbours lie together.
+
+#include "kernel/regions/GkRegion.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gk {
+
+class SourceDistance
+{
+public:
+    explicit SourceDistance(const GkLoop* loop);
+    // The least distance from x to the loop when below limit, else infinity.
+    double within(const GkPoint& x, double limit) const;
+    // Some point of the loop lies nearer x than r.
+    bool any_nearer(const GkPoint& x, double r) const;
+
+private:
+    enum class Kind : int32_t { Line, Arc, Circle, Other };
+    struct Shape {
+        Kind kind;
+        GkPoint a;            // start point (line, arc), or the centre (circle)
+        GkPoint b;            // end point
+        GkPoint c;            // arc centre
+        double r;             // arc radius
+        double side;          // arc: the sign of cross(b - a, p - a) for p on it
+        const GkCurve* curve; // Other: measured through the curve functions (a point)
+    };
+    struct Node {
+        GkBox box;
+        int32_t first; // children (inner node) or shapes (leaf), a run of them
+        int32_t count;
+        bool leaf;
+    };
+    // A polyline segment by segment, each a line or an arc (the part of it
+    // within the curve's range).
+    void add_record(const GkArcData& piece, const GkCurve* curve);
+    bool add_segments(const GkCurve* curve);
+    // Conics and splines as chords within far less than δ: their projections
+    // find a nearest point only near where they start looking.
+    static constexpr size_t kMostChords = 1 << 16;
+    bool add_flattened(const GkCurve* curve);
+    double distance_sq(const Shape& s, const GkPoint& x) const;
+    // Walks the nodes nearer than the squared bound, shrinking it to each
+    // nearer distance when tighten; without, stops and returns true at the first.
+    bool search(const GkPoint& x, double* bound_sq, bool tighten) const;
+
+    std::vector<Shape> shapes_;
+    std::vector<GkBox> boxes_;
+    std::vector<Node> nodes_; // the root last
+    mutable std::vector<int32_t> stack_;
+};
+
+} // namespace gk
