@@ -307,6 +307,22 @@ TEST(GkBoolean, SmallHolesKeepTheirSign)
     EXPECT_NEAR(Area(Regions(result.get())), 16 - 0.0025, 1e-12);
 }
 
+// A hole level with a thin spike of the outline, far from it: rays from the
+// hole's points cross the spike's sides at a shallow angle, within δ of
+// their lines. The hole stays a hole of the one region.
+TEST(GkBoolean, AHoleLevelWithAShallowSpikeStaysAHole)
+{
+    const AppTolerances tolerances; // δ = 0.01
+    GkRegionPtr a(RegionOf(
+        {Polygon({{-400, 0}, {100, 0}, {100, 5}, {200, 5.005}, {100, 5.01}, {100, 10}, {-400, 10}})}));
+    GkRegionPtr b(Square(-300.5, 5.0015, -299.5, 5.0025));
+    GkRegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->count, 1);
+    EXPECT_EQ(Regions(result.get())[0]->loops->count, 2);
+    EXPECT_NEAR(Area(Regions(result.get())), 5000 + 0.5 - 0.001, 1e-9);
+}
+
 GkList* RegionList(std::initializer_list<GkRegion*> regions)
 {
     GkList* list = gk_list_new();
