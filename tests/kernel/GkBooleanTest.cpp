@@ -226,6 +226,30 @@ TEST(GkBoolean, ShortEdgesAndNearCornersAreSnapped)
     EXPECT_NEAR(gk_loop_area(loop), 4, 1e-9);
 }
 
+TEST(GkBoolean, ShortPartsOfArcsAreDropped)
+{
+    const AppTolerances tolerances; // ε = 1e-6, δ = 0.01
+    // A corner rounded by the part 0..0.995 of a flat arc whose chord is just
+    // over 100ε: the part itself is shorter than 100ε, and goes.
+    GkCurve* arc = Bulge({0, 1.002e-4}, {0, 0}, 0.05);
+    arc->end.t = 0.995;
+    gk_curve_update_box(arc);
+    GkPoint end;
+    ASSERT_TRUE(gk_curve_end_point(arc, &end));
+    GkCurve* whole = gk_curve_copy(arc);
+    whole->end.t = 1;
+    ASSERT_GT(gk_curve_length(whole), 1e-4);
+    ASSERT_LT(gk_curve_length(arc), 1e-4);
+    gk_curve_free(whole);
+    GkRegionPtr a(RegionOf({LoopOf(
+        {Line(end, {2, 0}), Line({2, 0}, {2, 2}), Line({2, 2}, {0, 2}), Line({0, 2}, {0, 1.002e-4}), arc})}));
+    GkRegionPtr b(Square(1, 1, 3, 3));
+    GkRegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(Loops(a.get())[0]->edges->count, 4);
+    EXPECT_NEAR(Area(Regions(result.get())), 7, 1e-6);
+}
+
 GkRegion* Ellipse(double x, double y, double a, double b, double angle)
 {
     const GkPoint c{x, y};
