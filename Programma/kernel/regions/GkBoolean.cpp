@@ -1,7 +1,6 @@
-// Region booleans: union and difference of two regions, and of a region with a list.
+// Region booleans: union and difference of two regions.
 
 #include "kernel/regions/GkBoolean.h"
-#include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
@@ -162,81 +161,6 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     return out;
 }
 
-const GkBox* outer_box(const GkRegion* region)
-{
-    return region->loops && region->loops->head ? &gk::loop_of(region->loops->head)->box : nullptr;
-}
-
-bool outer_boxes_overlap(const GkRegion* a, const GkRegion* b)
-{
-    const GkBox* ba = outer_box(a);
-    const GkBox* bb = outer_box(b);
-    return ba && bb && gk_box_overlap_tol(ba, bb);
-}
-
-std::vector<GkRegion*> take_regions(GkList* list)
-{
-    std::vector<GkRegion*> out;
-    for (GkNode* n = list ? list->head : nullptr; n; n = n->next)
-        out.push_back(static_cast<GkRegion*>(n->item));
-    gk_list_clear(list);
-    return out;
-}
-
-void append_all(GkList* out, const std::vector<GkRegion*>& regions)
-{
-    for (GkRegion* region : regions)
-        if (!gk_list_append(out, region))
-            gk_region_free(region);
-}
-
-// Merges overlapping subtrahends (they are consumed) into the returned list.
-std::vector<GkRegion*> merge_subtrahends(std::vector<GkRegion*> pending)
-{
-    std::vector<GkRegion*> merged;
-    while (pending.size() > 1) {
-        std::stable_sort(pending.begin(), pending.end(),
-                         [](const GkRegion* x, const GkRegion* y) { return edge_count(x) < edge_count(y); });
-        GkRegion* r = pending.front();
-        bool joined = false;
-        for (size_t k = 1; k < pending.size() && !joined; ++k) {
-            GkRegion* s = pending[k];
-            if (!outer_boxes_overlap(r, s))
-                continue;
-            GkList* both = gk_list_new();
-            if (!both)
-                continue;
-            gk_region_union(r, s, both);
-            std::vector<GkRegion*> united = take_regions(both);
-            gk_list_free(both);
-            if (united.size() == 2 || united.empty()) {
-                // Apart after all.
-                for (GkRegion* u : united)
-                    gk_region_free(u);
-                continue;
-            }
-            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
-            pending.erase(pending.begin());
-            gk_region_free(r);
-            gk_region_free(s);
-            if (united.size() == 1) {
-                pending.insert(pending.begin(), united.front());
-            } else {
-                // More pieces than two connected shapes can give: keep them all
-                // as subtrahends (subtracting one after the other is exact too).
-                merged.insert(merged.end(), united.begin(), united.end());
-            }
-            joined = true;
-        }
-        if (!joined) {
-            merged.push_back(r);
-            pending.erase(pending.begin());
-        }
-    }
-    merged.insert(merged.end(), pending.begin(), pending.end());
-    return merged;
-}
-
 } // namespace
 
 namespace gk {
@@ -257,55 +181,4 @@ GkList* gk_region_union(GkRegion* a, GkRegion* b, GkList* result)
 GkList* gk_region_difference(GkRegion* a, GkRegion* b, GkList* result)
 {
     return pairwise(a, 1, b, 1, result, Operation::Difference);
-}
-
-GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)
-{
-    GkList* out = result ? result : gk_list_new();
-    std::vector<GkRegion*> subtrahends = merge_subtrahends(take_regions(list));
-    if (!out || !a) {
-        for (GkRegion* r : subtrahends)
-            gk_region_free(r);
-        return out;
-    }
-    std::vector<GkRegion*> working;
-    if (GkRegion* copy = gk_region_copy(a))
-        working.push_back(copy);
-    bool failed = false;
-    for (GkRegion* b : subtrahends) {
-        std::vector<GkRegion*> next;
-        for (GkRegion* r : working) {
-            if (failed) {
-                gk_region_free(r);
-                continue;
-            }
-            // A subtrahend whose box misses the region leaves it as it is.
-            if (!outer_boxes_overlap(r, b)) {
-                next.push_back(r);
-                continue;
-            }
-            GkList* pieces = gk_list_new();
-            if (!pieces) {
-                next.push_back(r);
-                continue;
-            }
-            failed = gk_region_difference(r, b, pieces) == nullptr;
-            gk_region_free(r);
-            std::vector<GkRegion*> left = take_regions(pieces);
-            gk_list_free(pieces);
-            next.insert(next.end(), left.begin(), left.end());
-        }
-        working.swap(next);
-        gk_region_free(b);
-    }
-    if (failed) {
-        // A difference that lost its area: the whole operation fails.
-        for (GkRegion* r : working)
-            gk_region_free(r);
-        if (!result)
-            gk_list_free(out);
-        return nullptr;
-    }
-    append_all(out, working);
-    return out;
 }
