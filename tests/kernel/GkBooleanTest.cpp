@@ -629,6 +629,14 @@ TEST(GkBoolean, SubtractingAListGivesTheRegionsOfTheLiteralSubtraction)
                                         Square(5, 20, 10, 25), RegionOf(std::vector<GkLoop*>{})};
              return out;
          }},
+        {"a subtrahend whose boundary stops short of its start", [] { return Square(-5, -5, 30, 30); },
+         [&](std::mt19937&) {
+             std::vector<GkRegion*> out{
+                 RegionOf({LoopOf({Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                                   Line({0, 10}, {0, 0.02})})}),
+                 Square(5, 5, 15, 15)};
+             return out;
+         }},
         {"a subtrahend covering a", [] { return Square(0, 0, 10, 10); },
          [&](std::mt19937& random) {
              std::vector<GkRegion*> out{star(random, {5, 5}, 3), Square(-1, -1, 11, 11),
@@ -644,14 +652,16 @@ TEST(GkBoolean, SubtractingAListGivesTheRegionsOfTheLiteralSubtraction)
             GkRegionPtr a(layout.a());
             const std::vector<GkRegion*> subs = layout.subtrahends(random);
             std::unique_ptr<std::vector<GkRegion*>> literal = LiteralSubtraction(a.get(), subs);
-            ASSERT_TRUE(literal);
             GkList* list = gk_list_new();
             for (GkRegion* r : subs)
                 gk_list_append(list, r);
             GkRegionListPtr result(gk_region_subtract_list(a.get(), list, nullptr));
             EXPECT_EQ(list->count, 0);
             gk_list_free(list);
-            ASSERT_TRUE(result);
+            // A failure is a failure of both.
+            ASSERT_EQ(result != nullptr, literal != nullptr);
+            if (!literal)
+                continue;
             std::vector<GkRegion*> regions = Regions(result.get());
             ASSERT_EQ(regions.size(), literal->size());
             auto by_area = [](const GkRegion* x, const GkRegion* y) { return RegionArea(x) < RegionArea(y); };
