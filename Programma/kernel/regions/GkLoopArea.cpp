@@ -38,15 +38,19 @@ double record_term(const GkArcData& record, const GkPoint& p)
     const double b = record.bulge;
     if (!(std::fabs(b) > gk::eps()))
         return chord;
-    const double c = std::hypot(record.p1.x - record.p0.x, record.p1.y - record.p0.y);
-    const double r = c * (1 + b * b) / (4 * std::fabs(b));
-    return chord + 0.5 * r * r * theta_minus_sin(4 * std::atan(b));
+    // r = c·(1 + b²)/(4|b|) for the chord c.
+    const double dx = record.p1.x - record.p0.x;
+    const double dy = record.p1.y - record.p0.y;
+    const double k = (1 + b * b) / (4 * b);
+    return chord + 0.5 * (dx * dx + dy * dy) * (k * k) * theta_minus_sin(4 * std::atan(b));
 }
 
 double part_term(const GkArcData& record, double u0, double u1, const GkPoint& p)
 {
     if (!(u1 > u0))
         return 0.0;
+    if (u0 == 0 && u1 == 1)
+        return record_term(record, p);
     GkArcData piece;
     gk_arc_record_piece(&record, u0, u1, &piece);
     return record_term(piece, p);
