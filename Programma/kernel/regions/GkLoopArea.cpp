@@ -20,12 +20,13 @@ double cross_about(const GkPoint& a, const GkPoint& b, const GkPoint& p)
     return (a.x - p.x) * (b.y - p.y) - (a.y - p.y) * (b.x - p.x);
 }
 
-// θ - sin θ without cancelling for small θ.
+// θ - sin θ without cancelling for small θ: below 1/4 its series to the
+// θ¹¹ term, whose remainder lies far below a rounding.
 double theta_minus_sin(double theta)
 {
-    if (std::fabs(theta) < 1e-3) {
+    if (std::fabs(theta) < 0.25) {
         const double t2 = theta * theta;
-        return theta * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42));
+        return theta * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110))));
     }
     return theta - std::sin(theta);
 }
