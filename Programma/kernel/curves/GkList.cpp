@@ -61,7 +61,16 @@ GkList* gk_list_new()
 
 GkNode* gk_list_append(GkList* list, void* item)
 {
-    return gk_list_insert_after(list, list ? list->tail : nullptr, item);
+    if (!list || !list->tail)
+        return gk_list_insert_after(list, nullptr, item);
+    GkNode* added = new_node(item);
+    if (!added)
+        return nullptr;
+    added->prev = list->tail;
+    list->tail->next = added;
+    list->tail = added;
+    ++list->count;
+    return added;
 }
 
 GkNode* gk_list_insert_after(GkList* list, GkNode* node, void* item)
