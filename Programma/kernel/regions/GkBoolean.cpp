@@ -55,16 +55,19 @@ double region_area(const GkRegion* region)
     return area;
 }
 
-// The length of the pieces of a side in one list.
-double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
+// Whether the pieces of a side in one list are longer than d together.
+bool pieces_longer(const gk::GkBoolSide& side, gk::PieceList which, double d)
 {
     double length = 0;
-    for (const gk::GkBoolPiece& piece : side.pieces)
+    for (const gk::GkBoolPiece& piece : side.pieces) {
         if (piece.list == which) {
             const GkCurve curve = gk::piece_curve(piece);
             length += gk_curve_length(&curve);
+            if (length > d)
+                return true;
         }
-    return length;
+    }
+    return false;
 }
 
 int32_t edge_count(const GkRegion* region)
@@ -105,7 +108,7 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     // (the areas are only needed then; snapping moved the regions by far less
     // than δ).
     const bool may_need_area =
-        op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta;
+        op == Operation::Union || pieces_longer(side_a, gk::PieceList::Outside, 100 * delta);
     // The pieces taken, apart from the rest, which go.
     std::vector<gk::GkBoolPiece> taken;
     taken.reserve(count_pieces(side_a, sel.from_a) + count_pieces(side_b, sel.from_b) +

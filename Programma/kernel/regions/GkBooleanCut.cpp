@@ -68,8 +68,8 @@ EdgeSet edge_set(const GkRegion* region, size_t outer_loops)
     const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
     set.boxes.resize(set.edges.size());
     for (size_t i = 0; i < set.edges.size(); ++i) {
-        set.boxes[i] = set.edges[i]->curve->box;
-        gk_box_grow(&set.boxes[i], margin);
+        const GkBox& b = set.edges[i]->curve->box;
+        set.boxes[i] = GkBox{{b.min.x - margin, b.min.y - margin}, {b.max.x + margin, b.max.y + margin}};
     }
     set.index.build_in_order(set.boxes);
     return set;

@@ -182,8 +182,13 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
             if (used[piece])
                 break;
             used[piece] = 1;
-            const GkCurve curve = piece_curve(taken[piece]);
-            GkCurve* copy = gk_curve_copy(&curve);
+            GkCurve* copy = nullptr;
+            if (taken[piece].whole) {
+                copy = gk_curve_copy(taken[piece].source->curve);
+            } else {
+                const GkCurve curve = piece_curve(taken[piece]);
+                copy = gk_curve_copy(&curve);
+            }
             GkEdge* edge = copy ? gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1) : nullptr;
             ok = edge && gk_list_append(loop->edges, edge);
             if (!ok) {
