@@ -190,7 +190,7 @@ void gk_curve_free(GkCurve* curve)
     if (!curve)
         return;
     gk_curve_free_data(curve);
-    gk_mem_free(curve);
+    gk::free_small(curve);
 }
 
 GkCurve* gk_curve_copy_fields(const GkCurve* source, GkCurve* target)

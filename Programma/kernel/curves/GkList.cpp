@@ -1,4 +1,5 @@
 #include "kernel/curves/GkList.h"
+#include "kernel/curves/GkInternal.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void gk_list_remove_first(GkList* list)
         return;
     GkNode* node = list->head;
     unlink(list, node);
-    gk_mem_free(node);
+    gk::free_small(node);
 }
 
 void gk_list_remove_last(GkList* list)
@@ -161,7 +162,7 @@ void gk_list_remove_last(GkList* list)
         return;
     GkNode* node = list->tail;
     unlink(list, node);
-    gk_mem_free(node);
+    gk::free_small(node);
 }
 
 void gk_list_remove_node(GkList* list, GkNode* node)
@@ -169,7 +170,7 @@ void gk_list_remove_node(GkList* list, GkNode* node)
     if (!list || !node)
         return;
     unlink(list, node);
-    gk_mem_free(node);
+    gk::free_small(node);
 }
 
 bool gk_list_remove_item(GkList* list, const void* item)
@@ -221,7 +222,7 @@ void gk_list_clear(GkList* list)
     GkNode* node = list->head;
     while (node) {
         GkNode* next = node->next;
-        gk_mem_free(node);
+        gk::free_small(node);
         node = next;
     }
     list->head = nullptr;

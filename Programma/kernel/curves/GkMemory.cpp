@@ -396,6 +396,21 @@ void gk_mem_free(void* block)
         remote_free(slab, static_cast<char*>(block));
 }
 
+namespace gk {
+
+void free_small(void* block)
+{
+    if (!block)
+        return;
+    Slab* slab = slab_of(block);
+    if (slab->owner == t_pool)
+        release(slab, static_cast<char*>(block));
+    else
+        remote_free(slab, static_cast<char*>(block));
+}
+
+} // namespace gk
+
 void gk_free(void* block)
 {
     gk_mem_free(block);
