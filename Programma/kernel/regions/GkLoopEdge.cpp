@@ -84,7 +84,7 @@ void gk_edge_free(GkEdge* edge)
     gk_curve_free(edge->curve);
     edge->curve = nullptr;
     edge->loop = nullptr;
-    gk_mem_free(edge);
+    gk::free_small(edge);
 }
 
 void gk_edge_set_curve(GkEdge* edge, GkCurve* curve)
