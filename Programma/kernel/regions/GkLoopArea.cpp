@@ -31,6 +31,18 @@ double theta_minus_sin(double theta)
     return theta - std::sin(theta);
 }
 
+// atan b; below 1/16 by its series to the b¹³ term, whose remainder lies
+// far below a rounding.
+double atan_of(double b)
+{
+    if (std::fabs(b) < 0.0625) {
+        const double b2 = b * b;
+        return b * (1 - b2 * (1.0 / 3 -
+                              b2 * (1.0 / 5 - b2 * (1.0 / 7 - b2 * (1.0 / 9 - b2 * (1.0 / 11 - b2 / 13))))));
+    }
+    return std::atan(b);
+}
+
 // The term of one bulge arc from a to b: the chord's triangle about p plus
 // the circular segment between chord and arc, r²/2·(θ - sin θ) with θ = 4·atan(b).
 double record_term(const GkArcData& record, const GkPoint& p)
@@ -43,7 +55,7 @@ double record_term(const GkArcData& record, const GkPoint& p)
     const double dx = record.p1.x - record.p0.x;
     const double dy = record.p1.y - record.p0.y;
     const double k = (1 + b * b) / (4 * b);
-    return chord + 0.5 * (dx * dx + dy * dy) * (k * k) * theta_minus_sin(4 * std::atan(b));
+    return chord + 0.5 * (dx * dx + dy * dy) * (k * k) * theta_minus_sin(4 * atan_of(b));
 }
 
 double part_term(const GkArcData& record, double u0, double u1, const GkPoint& p)
