@@ -244,6 +244,7 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
         flat[k] = cuts[k].cut;
     size_t next_cut = 0;
     std::vector<Cut> bounds;
+    const double smallest = 10 * gk::eps();
     for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
         const size_t from = set.loop_first[l];
         const size_t to = set.loop_first[l + 1];
@@ -255,7 +256,23 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
         for (size_t i = from; i < to; ++i) {
             const uint32_t at_start = first_vertex + static_cast<uint32_t>(i - from);
             const uint32_t at_end = i + 1 < to ? at_start + 1 : last_vertex;
-            const bool forwards = set.edges[i]->direction >= 0;
+            GkEdge* edge = set.edges[i];
+            const bool forwards = edge->direction >= 0;
+            if (next_cut == cuts.size() || cuts[next_cut].edge != i) {
+                // Uncut (as add_pieces takes it): the whole edge, untouched at both ends.
+                const GkCurve* curve = edge->curve;
+                if (surely_longer(curve, smallest) || gk_curve_length(curve) > smallest) {
+                    run.push_back(static_cast<int32_t>(side.pieces.size()));
+                    side.pieces.push_back(GkBoolPiece{edge, curve->start.t, curve->end.t, curve->start.index,
+                                                      curve->end.index, forwards ? at_start : at_end,
+                                                      forwards ? at_end : at_start, PieceList::All,
+                                                      Junction::Keep, Junction::Keep, true});
+                } else {
+                    junctions.unite(at_start, at_end);
+                    run.push_back(-1);
+                }
+                continue;
+            }
             const size_t first = side.pieces.size();
             size_t end_cut = next_cut;
             while (end_cut < cuts.size() && cuts[end_cut].edge == i)
