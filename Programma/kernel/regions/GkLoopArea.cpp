@@ -31,18 +31,6 @@ double theta_minus_sin(double theta)
     return theta - std::sin(theta);
 }
 
-// atan b; below 1/16 by its series to the b¹³ term, whose remainder lies
-// far below a rounding.
-double atan_of(double b)
-{
-    if (std::fabs(b) < 0.0625) {
-        const double b2 = b * b;
-        return b * (1 - b2 * (1.0 / 3 -
-                              b2 * (1.0 / 5 - b2 * (1.0 / 7 - b2 * (1.0 / 9 - b2 * (1.0 / 11 - b2 / 13))))));
-    }
-    return std::atan(b);
-}
-
 // The term of one bulge arc from a to b: the chord's triangle about p plus
 // the circular segment between chord and arc, r²/2·(θ - sin θ) with θ = 4·atan(b).
 double record_term(const GkArcData& record, const GkPoint& p)
@@ -54,8 +42,20 @@ double record_term(const GkArcData& record, const GkPoint& p)
     // r = c·(1 + b²)/(4|b|) for the chord c.
     const double dx = record.p1.x - record.p0.x;
     const double dy = record.p1.y - record.p0.y;
-    const double k = (1 + b * b) / (4 * b);
-    return chord + 0.5 * (dx * dx + dy * dy) * (k * k) * theta_minus_sin(4 * atan_of(b));
+    const double c2 = dx * dx + dy * dy;
+    const double b2 = b * b;
+    if (std::fabs(b) < 0.0625) {
+        // With atan b = b·A and θ - sin θ = θ³/6·S(θ²), both by their series
+        // (exact to a rounding here), the segment is c²·(1 + b²)²·b·A³·S/3.
+        const double a =
+            1 - b2 * (1.0 / 3 - b2 * (1.0 / 5 - b2 * (1.0 / 7 - b2 * (1.0 / 9 - b2 * (1.0 / 11 - b2 / 13)))));
+        const double t2 = 16 * b2 * a * a;
+        const double s = 1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110)));
+        const double q = 1 + b2;
+        return chord + c2 * q * q * b * a * a * a * s / 3;
+    }
+    const double k = (1 + b2) / (4 * b);
+    return chord + 0.5 * c2 * (k * k) * theta_minus_sin(4 * std::atan(b));
 }
 
 double part_term(const GkArcData& record, double u0, double u1, const GkPoint& p)
