@@ -116,10 +116,10 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     take_pieces(side_a, sel.from_a, taken);
     take_pieces(side_b, sel.from_b, taken);
     take_pieces(side_a, sel.shared, taken);
-    side_a.pieces = {};
-    side_b.pieces = {};
-    side_a.runs = {};
-    side_b.runs = {};
+    gk::release(side_a.pieces);
+    gk::release(side_b.pieces);
+    gk::release(side_a.runs);
+    gk::release(side_b.runs);
     const bool any_flags = std::any_of(taken.begin(), taken.end(),
                                        [](const gk::GkBoolPiece& p) { return p.source->flags != 0; });
     const double tolerance = 10 * gk::eps();
@@ -136,7 +136,7 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     for (size_t k = 0; k < taken.size() && any_flags; ++k)
         if (curves[k] && taken[k].source->flags != 0)
             flags[curves[k]] = taken[k].source->flags;
-    taken = {};
+    gk::release(taken);
     GkNode* before = out->tail;
     if (linked) {
         gk::simple_regions_of(loops, tolerance, out);

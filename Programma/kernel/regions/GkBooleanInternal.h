@@ -10,6 +10,12 @@
 
 namespace gk {
 
+// Frees the vector's storage (an assignment of {} only empties it).
+template <class T> void release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
 // Which of a side's lists a piece is in.
 enum class PieceList : uint8_t { All, Inside, Outside, Same, Opposite };
 
