@@ -90,8 +90,6 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     gk::GkBoolSide side_b{b, {}, {}};
     gk::Junctions junctions;
     junctions.reserve(2 * (edge_count(a) + edge_count(b)));
-    gk::drop_short_edges(a);
-    gk::drop_short_edges(b);
     {
         const gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
         const gk::EdgeSet edges_b = gk::edge_set(b, outer_b);

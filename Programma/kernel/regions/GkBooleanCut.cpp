@@ -19,10 +19,20 @@
 
 namespace gk {
 
-void drop_short_edges(GkRegion* region)
+EdgeSet edge_set(GkRegion* region, size_t outer_loops)
 {
+    EdgeSet set;
+    size_t total = 0;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        total += static_cast<size_t>(loop_of(ln)->edges->count);
+    set.edges.reserve(total);
     const double shortest = 100 * gk::eps();
+    auto take = [&set](GkEdge* edge) {
+        if (edge->curve && edge->curve->data)
+            set.edges.push_back(edge);
+    };
     for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
+        set.loop_first.push_back(set.edges.size());
         GkLoop* loop = loop_of(ln);
         GkList* edges = loop->edges;
         GkNode* node = edges->head;
@@ -30,9 +40,11 @@ void drop_short_edges(GkRegion* region)
             GkEdge* edge = edge_of(node);
             if (edges->count < 2 || !edge->curve || surely_longer(edge->curve, shortest) ||
                 !(gk_curve_length(edge->curve) < shortest)) {
+                take(edge);
                 node = node->next;
                 continue;
             }
+            // Shorter than 100ε: it goes, and its neighbours are joined.
             GkNode* prev = node->prev ? node->prev : (loop->closed ? edges->tail : nullptr);
             GkNode* next = node->next ? node->next : (loop->closed ? edges->head : nullptr);
             const bool wrapped = node->next == nullptr;
@@ -43,24 +55,14 @@ void drop_short_edges(GkRegion* region)
                 GkEdge* after = edge_of(next);
                 gk_curves_join_ends(before->curve, before->direction, after->curve, after->direction);
             }
-            // The edge that followed is not examined.
-            node = next && !wrapped ? next->next : nullptr;
+            // The edge that followed is taken without being examined.
+            if (next && !wrapped) {
+                take(edge_of(next));
+                node = next->next;
+            } else {
+                node = nullptr;
+            }
         }
-    }
-}
-
-EdgeSet edge_set(const GkRegion* region, size_t outer_loops)
-{
-    EdgeSet set;
-    size_t total = 0;
-    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
-        total += static_cast<size_t>(loop_of(ln)->edges->count);
-    set.edges.reserve(total);
-    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
-        set.loop_first.push_back(set.edges.size());
-        for (GkNode* en = loop_of(ln)->edges->head; en; en = en->next)
-            if (edge_of(en)->curve && edge_of(en)->curve->data)
-                set.edges.push_back(edge_of(en));
     }
     set.loop_first.push_back(set.edges.size());
     set.outer_end = set.loop_first[std::min(outer_loops, set.loop_first.size() - 1)];
