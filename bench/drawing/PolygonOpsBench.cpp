@@ -1,9 +1,11 @@
 // Union of overlapping closed polylines through the drawing model's two
 // paths: GEOS (elements to polygons, the merging passes, results back to
 // elements) and the curve kernel (loops of the polylines, the union list);
-// GEOS's own cascaded union of the same polygons for reference. Then the
+// GEOS's own cascaded union of the same polygons for reference; the same
+// stars cut from a plate by the kernel's list subtraction and by GEOS. Then the
 // offsets of a dense airfoil: the loop offset, the region offset with its
-// area test, and the GEOS buffer. Run with --benchmark_filter=Union or =Airfoil.
+// area test, and the GEOS buffer. Run with --benchmark_filter=Union, =Subtract
+// or =Airfoil.
 #include "core/ProgramContext.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/RegionOffset.h"
@@ -53,15 +55,15 @@ void RegisterRegionKind()
 }
 
 // Stars of 24 vertices on a grid 14 mm apart, radii 6 to 11 mm: each
-// overlaps its neighbours.
-std::vector<std::vector<GkPoint>> Stars(int n)
+// overlaps its neighbours (on a grid 25 mm apart none touch).
+std::vector<std::vector<GkPoint>> Stars(int n, double spacing = 14)
 {
     std::mt19937 random(5);
     std::vector<std::vector<GkPoint>> out;
     const int columns = 40;
     for (int i = 0; i < n; ++i)
-        out.push_back(
-            geomkit::StarPoints(random, GkPoint{14.0 * (i % columns), 14.0 * (i / columns)}, 24, 6, 11));
+        out.push_back(geomkit::StarPoints(random, GkPoint{spacing * (i % columns), spacing * (i / columns)},
+                                          24, 6, 11));
     return out;
 }
 
@@ -159,6 +161,70 @@ void BM_UnionKernel(benchmark::State& state)
     state.counters["area"] = area;
 }
 BENCHMARK(BM_UnionKernel)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A plate round the stars' grid, with a margin of 20 mm.
+GkRegion* Plate(const std::vector<std::vector<GkPoint>>& shapes)
+{
+    GkBox box{shapes[0][0], shapes[0][0]};
+    for (const auto& points : shapes)
+        for (const GkPoint& p : points)
+            gk_box_add_point(&box, &p);
+    return geomkit::RegionOf({geomkit::Rect(box.min.x - 20, box.min.y - 20, box.max.x + 20, box.max.y + 20)});
+}
+
+// The plate minus the stars: the list subtraction of the kernel against
+// GEOS's cascaded union of the stars subtracted from the plate. Arguments:
+// the number of stars, their grid's spacing (14: overlapping, 25: apart).
+void BM_SubtractKernel(benchmark::State& state)
+{
+    const std::vector<std::vector<GkPoint>> shapes = Stars(int(state.range(0)), double(state.range(1)));
+    geomkit::AppTolerances tolerances;
+    GkRegionPtr plate(Plate(shapes));
+    int made = 0;
+    double area = 0;
+    for (auto _ : state) {
+        GkRegionListPtr stars(gk_list_new());
+        for (const auto& points : shapes)
+            gk_list_append(stars.get(), geomkit::RegionOf({geomkit::Polygon(points)}));
+        GkRegionListPtr result(gk_region_subtract_list(plate.get(), stars.get(), nullptr));
+        made = result ? result->count : -1;
+        area = 0;
+        for (GkRegion* r : geomkit::Regions(result.get()))
+            area += geomkit::RegionArea(r);
+    }
+    state.counters["regions"] = made;
+    state.counters["area"] = area;
+}
+BENCHMARK(BM_SubtractKernel)->ArgsProduct({{100, 1000}, {14, 25}})->Unit(benchmark::kMillisecond);
+
+void BM_SubtractGeosCascaded(benchmark::State& state)
+{
+    const std::vector<std::vector<GkPoint>> shapes = Stars(int(state.range(0)), double(state.range(1)));
+    CDDKCurves list;
+    Fill(list, shapes);
+    GkRegionPtr plate_region(Plate(shapes));
+    const GkBox box = geomkit::Loops(plate_region.get())[0]->box;
+    int parts = 0;
+    double area = 0;
+    for (auto _ : state) {
+        CGeosGeometryArray array;
+        Polygons(list, array);
+        std::vector<GEOSGeometry*> taken;
+        for (int i = 0; i < array.GetCount(); ++i)
+            taken.push_back(array.Release(i));
+        GeosGeometryPtr all(GEOSGeom_createCollection_r(GeosHandle(), GEOS_MULTIPOLYGON, taken.data(),
+                                                        unsigned(taken.size())));
+        GeosGeometryPtr u(GEOSUnaryUnion_r(GeosHandle(), all.get()));
+        GeosGeometryPtr plate(
+            GEOSGeom_createRectangle_r(GeosHandle(), box.min.x, box.min.y, box.max.x, box.max.y));
+        GeosGeometryPtr d(GEOSDifference_r(GeosHandle(), plate.get(), u.get()));
+        parts = GEOSGetNumGeometries_r(GeosHandle(), d.get());
+        GEOSArea_r(GeosHandle(), d.get(), &area);
+    }
+    state.counters["regions"] = parts;
+    state.counters["area"] = area;
+}
+BENCHMARK(BM_SubtractGeosCascaded)->ArgsProduct({{100, 1000}, {14, 25}})->Unit(benchmark::kMillisecond);
 
 CElement& Airfoil()
 {

@@ -1,5 +1,6 @@
 #include "kernel/regions/GkBoolean.h"
 #include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkConic.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkList.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -226,6 +228,30 @@ TEST(GkBoolean, ShortEdgesAndNearCornersAreSnapped)
     EXPECT_NEAR(gk_loop_area(loop), 4, 1e-9);
 }
 
+TEST(GkBoolean, ShortPartsOfArcsAreDropped)
+{
+    const AppTolerances tolerances; // ε = 1e-6, δ = 0.01
+    // A corner rounded by the part 0..0.995 of a flat arc whose chord is just
+    // over 100ε: the part itself is shorter than 100ε, and goes.
+    GkCurve* arc = Bulge({0, 1.002e-4}, {0, 0}, 0.05);
+    arc->end.t = 0.995;
+    gk_curve_update_box(arc);
+    GkPoint end;
+    ASSERT_TRUE(gk_curve_end_point(arc, &end));
+    GkCurve* whole = gk_curve_copy(arc);
+    whole->end.t = 1;
+    ASSERT_GT(gk_curve_length(whole), 1e-4);
+    ASSERT_LT(gk_curve_length(arc), 1e-4);
+    gk_curve_free(whole);
+    GkRegionPtr a(RegionOf({LoopOf(
+        {Line(end, {2, 0}), Line({2, 0}, {2, 2}), Line({2, 2}, {0, 2}), Line({0, 2}, {0, 1.002e-4}), arc})}));
+    GkRegionPtr b(Square(1, 1, 3, 3));
+    GkRegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(Loops(a.get())[0]->edges->count, 4);
+    EXPECT_NEAR(Area(Regions(result.get())), 7, 1e-6);
+}
+
 GkRegion* Ellipse(double x, double y, double a, double b, double angle)
 {
     const GkPoint c{x, y};
@@ -305,6 +331,22 @@ TEST(GkBoolean, SmallHolesKeepTheirSign)
     ASSERT_EQ(Regions(result.get())[0]->loops->count, 2);
     EXPECT_NEAR(gk_loop_area(Loops(Regions(result.get())[0])[1]), -0.0025, 1e-12);
     EXPECT_NEAR(Area(Regions(result.get())), 16 - 0.0025, 1e-12);
+}
+
+// A hole level with a thin spike of the outline, far from it: rays from the
+// hole's points cross the spike's sides at a shallow angle, within δ of
+// their lines. The hole stays a hole of the one region.
+TEST(GkBoolean, AHoleLevelWithAShallowSpikeStaysAHole)
+{
+    const AppTolerances tolerances; // δ = 0.01
+    GkRegionPtr a(RegionOf(
+        {Polygon({{-400, 0}, {100, 0}, {100, 5}, {200, 5.005}, {100, 5.01}, {100, 10}, {-400, 10}})}));
+    GkRegionPtr b(Square(-300.5, 5.0015, -299.5, 5.0025));
+    GkRegionListPtr result(gk_region_difference(a.get(), b.get(), nullptr));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->count, 1);
+    EXPECT_EQ(Regions(result.get())[0]->loops->count, 2);
+    EXPECT_NEAR(Area(Regions(result.get())), 5000 + 0.5 - 0.001, 1e-9);
 }
 
 GkList* RegionList(std::initializer_list<GkRegion*> regions)
@@ -457,6 +499,180 @@ TEST(GkBoolean, UnionWithAListGivesTheRegionsOfTheFold)
             for (GkRegion* r : fold)
                 gk_region_free(r);
             for (GkRegion* r : shapes)
+                gk_region_free(r);
+        }
+    }
+}
+
+int EdgeCount(const GkRegion* region)
+{
+    int count = 0;
+    for (const GkLoop* loop : Loops(region))
+        count += loop->edges->count;
+    return count;
+}
+
+// A list subtraction done literally, on copies: the smallest subtrahend is
+// united with the first (by size) whose box meets its own, again and again
+// until none meets another, and what is left is subtracted one subtrahend
+// after the other from the pieces of a. Null when a difference fails.
+std::unique_ptr<std::vector<GkRegion*>> LiteralSubtraction(const GkRegion* a,
+                                                           const std::vector<GkRegion*>& subs)
+{
+    auto outer_box = [](const GkRegion* r) { return r->loops->count ? &Loops(r)[0]->box : nullptr; };
+    auto boxes_meet = [&](const GkRegion* r, const GkRegion* q) {
+        return outer_box(r) && outer_box(q) && gk_box_overlap_tol(outer_box(r), outer_box(q));
+    };
+    std::vector<GkRegion*> pending;
+    for (const GkRegion* r : subs)
+        pending.push_back(gk_region_copy(r));
+    std::vector<GkRegion*> merged;
+    while (pending.size() > 1) {
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const GkRegion* x, const GkRegion* y) { return EdgeCount(x) < EdgeCount(y); });
+        GkRegion* r = pending.front();
+        bool joined = false;
+        for (size_t k = 1; k < pending.size() && !joined; ++k) {
+            if (!boxes_meet(r, pending[k]))
+                continue;
+            GkRegionListPtr both(gk_list_new());
+            gk_region_union(r, pending[k], both.get());
+            std::vector<GkRegion*> united = Regions(both.get());
+            if (united.size() == 2 || united.empty())
+                continue;
+            gk_list_clear(both.get());
+            gk_region_free(pending[k]);
+            gk_region_free(r);
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
+            pending.erase(pending.begin());
+            if (united.size() == 1)
+                pending.insert(pending.begin(), united[0]);
+            else
+                merged.insert(merged.end(), united.begin(), united.end());
+            joined = true;
+        }
+        if (!joined) {
+            merged.push_back(r);
+            pending.erase(pending.begin());
+        }
+    }
+    merged.insert(merged.end(), pending.begin(), pending.end());
+    auto working = std::make_unique<std::vector<GkRegion*>>(1, gk_region_copy(a));
+    bool failed = false;
+    for (GkRegion* b : merged) {
+        std::vector<GkRegion*> next;
+        for (GkRegion* r : *working) {
+            if (failed || !boxes_meet(r, b)) {
+                next.push_back(r);
+                continue;
+            }
+            GkRegionListPtr pieces(gk_list_new());
+            failed = gk_region_difference(r, b, pieces.get()) == nullptr;
+            gk_region_free(r);
+            for (GkRegion* piece : Regions(pieces.get()))
+                next.push_back(piece);
+            gk_list_clear(pieces.get());
+        }
+        working->swap(next);
+        gk_region_free(b);
+    }
+    if (failed) {
+        for (GkRegion* r : *working)
+            gk_region_free(r);
+        return nullptr;
+    }
+    return working;
+}
+
+// The list subtraction against the literal one: overlapping subtrahends,
+// disjoint holes, shapes in a subtrahend's hole, subtrahends that only
+// touch, that cut a apart or reach outside it, one without loops, and one
+// covering a. The same number of regions with the same areas and loops.
+TEST(GkBoolean, SubtractingAListGivesTheRegionsOfTheLiteralSubtraction)
+{
+    struct Layout {
+        std::string name;
+        std::function<GkRegion*()> a;
+        std::function<std::vector<GkRegion*>(std::mt19937&)> subtrahends;
+    };
+    auto star = [](std::mt19937& random, GkPoint c, double r) {
+        return RegionOf({Polygon(StarPoints(random, c, 16, 0.6 * r, r))});
+    };
+    const std::vector<Layout> layouts = {
+        {"overlapping stars scattered at random", [] { return Square(0, 0, 60, 60); },
+         [&](std::mt19937& random) {
+             std::uniform_real_distribution<double> at(-5, 65);
+             std::vector<GkRegion*> out;
+             for (int i = 0; i < 70; ++i)
+                 out.push_back(star(random, {at(random), at(random)}, 6));
+             return out;
+         }},
+        {"disjoint holes in a ring", [] { return Ring(0, 0, 100, 100, 10); },
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out;
+             for (int i = 0; i < 5; ++i)
+                 for (int j = 0; j < 5; ++j)
+                     out.push_back(star(random, {5.0 + 22.5 * i, 5.0 + 22.5 * j}, 4));
+             return out;
+         }},
+        {"bars cutting a apart, rings with shapes in their holes", [] { return Square(0, 0, 50, 50); },
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out{Square(10, -5, 12, 55),    Ring(20, 20, 40, 40, 4),
+                                        Square(28, 28, 32, 32),    Square(-5, 30, 55, 31),
+                                        star(random, {45, 45}, 4), Square(13, 5, 15, 7)};
+             return out;
+         }},
+        {"squares touching at corners and along sides", [] { return Square(0, 0, 30, 30); },
+         [&](std::mt19937&) {
+             std::vector<GkRegion*> out{Square(5, 5, 10, 10),  Square(10, 10, 15, 15),
+                                        Square(15, 5, 20, 10), Square(20, 5, 25, 10),
+                                        Square(5, 20, 10, 25), RegionOf(std::vector<GkLoop*>{})};
+             return out;
+         }},
+        {"a subtrahend whose boundary stops short of its start", [] { return Square(-5, -5, 30, 30); },
+         [&](std::mt19937&) {
+             std::vector<GkRegion*> out{
+                 RegionOf({LoopOf({Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                                   Line({0, 10}, {0, 0.02})})}),
+                 Square(5, 5, 15, 15)};
+             return out;
+         }},
+        {"a subtrahend covering a", [] { return Square(0, 0, 10, 10); },
+         [&](std::mt19937& random) {
+             std::vector<GkRegion*> out{star(random, {5, 5}, 3), Square(-1, -1, 11, 11),
+                                        Square(20, 20, 21, 21)};
+             return out;
+         }},
+    };
+    for (const double factor : {10000.0, 10.0}) {
+        const GkToleranceScope tolerances(1e-6, factor);
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(layout.name + ", factor " + std::to_string(factor));
+            std::mt19937 random(7);
+            GkRegionPtr a(layout.a());
+            const std::vector<GkRegion*> subs = layout.subtrahends(random);
+            std::unique_ptr<std::vector<GkRegion*>> literal = LiteralSubtraction(a.get(), subs);
+            GkList* list = gk_list_new();
+            for (GkRegion* r : subs)
+                gk_list_append(list, r);
+            GkRegionListPtr result(gk_region_subtract_list(a.get(), list, nullptr));
+            EXPECT_EQ(list->count, 0);
+            gk_list_free(list);
+            // A failure is a failure of both.
+            ASSERT_EQ(result != nullptr, literal != nullptr);
+            if (!literal)
+                continue;
+            std::vector<GkRegion*> regions = Regions(result.get());
+            ASSERT_EQ(regions.size(), literal->size());
+            auto by_area = [](const GkRegion* x, const GkRegion* y) { return RegionArea(x) < RegionArea(y); };
+            std::sort(regions.begin(), regions.end(), by_area);
+            std::sort(literal->begin(), literal->end(), by_area);
+            for (size_t k = 0; k < regions.size(); ++k) {
+                const double expected = RegionArea((*literal)[k]);
+                EXPECT_NEAR(RegionArea(regions[k]), expected, 1e-6 * std::fabs(expected)) << k;
+                EXPECT_EQ(regions[k]->loops->count, (*literal)[k]->loops->count) << k;
+            }
+            for (GkRegion* r : *literal)
                 gk_region_free(r);
         }
     }

@@ -79,6 +79,24 @@ TEST(GkClassify, OnAnEdgeEvenWhenAnEarlierCurveIsAmbiguous)
     ExpectClassified(loop.get(), {{"on the last edge", {0, 1}, GK_POINT_ON}});
 }
 
+TEST(GkClassify, RaysCrossingALongEdgeAtAShallowAngle)
+{
+    const AppTolerances tolerances; // δ = 0.01
+    // A long box with a thin spike to the right whose sides climb 0.005 over
+    // 100: a ray from far left level with the spike crosses a side within δ
+    // of that side's line, though its start lies farther than δ from it.
+    GkLoopPtr spiked(
+        Polygon({{-400, 0}, {100, 0}, {100, 5}, {200, 5.005}, {100, 5.01}, {100, 10}, {-400, 10}}));
+    ExpectClassified(spiked.get(),
+                     {
+                         {"inside, ray across the spike's lower side", {-300, 5.002}, GK_POINT_INSIDE},
+                         {"inside, ray across its upper side", {-300, 5.008}, GK_POINT_INSIDE},
+                         {"outside, ray across the box and the spike", {-500, 5.002}, GK_POINT_OUTSIDE},
+                         {"inside the spike", {150, 5.005}, GK_POINT_INSIDE},
+                         {"inside, ray below the spike", {-300, 4.99}, GK_POINT_INSIDE},
+                     });
+}
+
 TEST(GkClassify, ArcsAndPolylines)
 {
     GkToleranceScope tolerances;

@@ -53,6 +53,42 @@ TEST(GkMeasure, ArcAndPolylineLengths)
     EXPECT_EQ(gk_curve_copy_between(poly.get(), &a, &a), nullptr);
 }
 
+// Parts of arcs that stop short of the stored arc's ends (or of the whole
+// circle's) by less than δ are measured as the parts they are: r times the
+// angle they turn through.
+TEST(GkMeasure, ArcPartsNearlyWholeAtTheProgramsTolerance)
+{
+    ToleranceScope scope(1e-6, 10000); // δ = 0.01
+    const GkPoint o{0, 0};
+    CurvePtr quarter(gk_arc_new(&o, 10, 0, kPi / 2, 1));
+    CurvePtr circle(gk_circle_new(&o, 10));
+    struct Case {
+        const char* name;
+        const GkCurve* curve;
+        double t0;
+        double t1;
+    };
+    const Case cases[] = {
+        {"quarter short of its end", quarter.get(), 0, 0.995},
+        {"quarter from just after its start", quarter.get(), 0.005, 1},
+        {"quarter's middle on", quarter.get(), 0.5, 1},
+        {"circle short of its end", circle.get(), 0, 1.995},
+        {"circle just past its first half", circle.get(), 0.5, 1.005},
+        {"circle's second half from just before it", circle.get(), 0.995, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GkCurveParam from{c.t0, c.t0 < 1 ? 0 : 1};
+        GkCurveParam to{c.t1, c.t1 < 1 ? 0 : 1};
+        GkPoint p;
+        GkPoint q;
+        ASSERT_TRUE(gk_curve_eval_point(c.curve, &from, &p));
+        ASSERT_TRUE(gk_curve_eval_point(c.curve, &to, &q));
+        const double turn = std::fmod(std::atan2(q.y, q.x) - std::atan2(p.y, p.x) + 4 * kPi, 2 * kPi);
+        EXPECT_NEAR(gk_curve_length_between(c.curve, &from, &to), 10 * turn, 1e-9);
+    }
+}
+
 TEST(GkMeasure, Projections)
 {
     const GkPoint o{0, 0};

@@ -97,6 +97,17 @@ template <class Data> GkCurve* new_with(int32_t type, const Data& data)
     return &block->curve;
 }
 
+// A copy of the curve (of type), its data in one block with it.
+template <class Data> GkCurve* copy_with(const GkCurve* curve)
+{
+    CurveWith<Data>* block = gk::alloc_record<CurveWith<Data>>();
+    if (!block)
+        return nullptr;
+    block->data = *static_cast<const Data*>(curve->data);
+    block->curve = GkCurve{curve->type, &block->data, curve->box, curve->start, curve->end, curve->tag};
+    return &block->curve;
+}
+
 template <class T> T* copy_record(const void* data)
 {
     T* out = gk::alloc_record<T>();
@@ -179,7 +190,7 @@ void gk_curve_free(GkCurve* curve)
     if (!curve)
         return;
     gk_curve_free_data(curve);
-    gk_mem_free(curve);
+    gk::free_small(curve);
 }
 
 GkCurve* gk_curve_copy_fields(const GkCurve* source, GkCurve* target)
@@ -200,18 +211,10 @@ GkCurve* gk_curve_copy(const GkCurve* curve)
 {
     if (!curve)
         return nullptr;
-    if (curve->data && (curve->type == GK_TYPE_LINE || curve->type == GK_TYPE_ARC)) {
-        GkCurve* copy = curve->type == GK_TYPE_LINE
-                            ? gk_curve_new_line(static_cast<const GkLineData*>(curve->data))
-                            : gk_curve_new_arc(static_cast<const GkArcData*>(curve->data));
-        if (copy) {
-            copy->box = curve->box;
-            copy->start = curve->start;
-            copy->end = curve->end;
-            copy->tag = curve->tag;
-        }
-        return copy;
-    }
+    if (curve->data && curve->type == GK_TYPE_LINE)
+        return copy_with<GkLineData>(curve);
+    if (curve->data && curve->type == GK_TYPE_ARC)
+        return copy_with<GkArcData>(curve);
     GkCurve* copy = gk_curve_alloc();
     if (!copy)
         return nullptr;

@@ -47,6 +47,11 @@ template <class T> T* alloc_record()
     return static_cast<T*>(gk_mem_alloc(sizeof(T)));
 }
 
+// gk_mem_free for a block that gk_mem_alloc gave for at most 256 bytes
+// (list nodes, edges, curve records): such blocks always come from the
+// pools, so the map of pooled memory need not be asked.
+void free_small(void* block);
+
 template <class T> T* alloc_array(int64_t n)
 {
     if (n < 0)

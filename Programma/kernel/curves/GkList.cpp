@@ -1,4 +1,5 @@
 #include "kernel/curves/GkList.h"
+#include "kernel/curves/GkInternal.h"
 
 namespace {
 
@@ -61,7 +62,16 @@ GkList* gk_list_new()
 
 GkNode* gk_list_append(GkList* list, void* item)
 {
-    return gk_list_insert_after(list, list ? list->tail : nullptr, item);
+    if (!list || !list->tail)
+        return gk_list_insert_after(list, nullptr, item);
+    GkNode* added = new_node(item);
+    if (!added)
+        return nullptr;
+    added->prev = list->tail;
+    list->tail->next = added;
+    list->tail = added;
+    ++list->count;
+    return added;
 }
 
 GkNode* gk_list_insert_after(GkList* list, GkNode* node, void* item)
@@ -143,7 +153,7 @@ void gk_list_remove_first(GkList* list)
         return;
     GkNode* node = list->head;
     unlink(list, node);
-    gk_mem_free(node);
+    gk::free_small(node);
 }
 
 void gk_list_remove_last(GkList* list)
@@ -152,7 +162,7 @@ void gk_list_remove_last(GkList* list)
         return;
     GkNode* node = list->tail;
     unlink(list, node);
-    gk_mem_free(node);
+    gk::free_small(node);
 }
 
 void gk_list_remove_node(GkList* list, GkNode* node)
@@ -160,7 +170,7 @@ void gk_list_remove_node(GkList* list, GkNode* node)
     if (!list || !node)
         return;
     unlink(list, node);
-    gk_mem_free(node);
+    gk::free_small(node);
 }
 
 bool gk_list_remove_item(GkList* list, const void* item)
@@ -212,7 +222,7 @@ void gk_list_clear(GkList* list)
     GkNode* node = list->head;
     while (node) {
         GkNode* next = node->next;
-        gk_mem_free(node);
+        gk::free_small(node);
         node = next;
     }
     list->head = nullptr;

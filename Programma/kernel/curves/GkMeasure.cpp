@@ -60,19 +60,20 @@ double gk_arc_length(const GkCurve* curve, double t0, double t1)
     const GkArcData* record = static_cast<const GkArcData*>(curve->data);
     if (record->zero_radius)
         return 0.0;
-    const double delta = gk::delta();
+    // The stored arc runs over 0..1, the rest of its circle over 1..2; a
+    // range short of either end by any amount is measured as the part it is.
+    if (t0 == 0 && t1 == 1)
+        return gk_bulge_arc_length(record);
     GkArcData other;
     const bool has_rest = gk_arc_record_complement(record, &other) != nullptr;
-    if (std::fabs(t0) <= delta && std::fabs(t1 - 1) <= delta)
-        return gk_bulge_arc_length(record);
-    if (std::fabs(t0) <= delta && std::fabs(t1 - 2) <= delta)
+    if (t0 == 0 && t1 == 2)
         return gk_bulge_arc_length(record) + (has_rest ? gk_bulge_arc_length(&other) : 0.0);
-    if (t1 <= 1 + delta)
-        return sub_arc_length(record, std::max(t0, 0.0), std::min(t1, 1.0));
-    if (t0 >= 1 - delta)
-        return has_rest ? sub_arc_length(&other, std::max(t0 - 1, 0.0), std::min(t1 - 1, 1.0)) : 0.0;
-    return sub_arc_length(record, std::max(t0, 0.0), 1.0) +
-           (has_rest ? sub_arc_length(&other, 0.0, std::min(t1 - 1, 1.0)) : 0.0);
+    double length = 0.0;
+    if (t0 < 1)
+        length += sub_arc_length(record, std::max(t0, 0.0), std::min(t1, 1.0));
+    if (t1 > 1 && has_rest)
+        length += sub_arc_length(&other, std::max(t0 - 1, 0.0), std::min(t1 - 1, 1.0));
+    return length;
 }
 
 double gk_polyline_length(const GkCurve* curve, double t0, double t1)

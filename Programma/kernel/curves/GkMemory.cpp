@@ -221,21 +221,28 @@ Slab* new_slab(Pool* pool, uint32_t cls)
     return slab;
 }
 
+// A slab whose last block came back: kept as its class's spare, or freed.
+[[gnu::noinline]] void release_empty(Class& c, Slab* slab)
+{
+    unlist(c, slab);
+    if (c.spare)
+        free_slab(slab);
+    else
+        c.spare = slab;
+}
+
 // Returns a block of the slab to its class (the owning thread only).
-void release(Slab* slab, char* block)
+inline void release(Slab* slab, char* block)
 {
     Class& c = slab->owner->classes[slab->cls];
     if (--slab->live == 0 && slab != c.current) {
-        unlist(c, slab);
-        if (c.spare)
-            free_slab(slab);
-        else
-            c.spare = slab;
+        release_empty(c, slab);
         return;
     }
     std::memcpy(block, &slab->free, sizeof(void*));
     slab->free = block;
-    list(c, slab);
+    if (!slab->listed)
+        list(c, slab);
 }
 
 Slab* slab_of(const void* block)
@@ -329,13 +336,9 @@ inline void* pooled_alloc(uint32_t cls)
     return pooled_alloc_slow(cls);
 }
 
-void pooled_free(Slab* slab, char* block)
+// Another thread's block: onto its pool's stack.
+[[gnu::noinline]] void remote_free(Slab* slab, char* block)
 {
-    if (slab->owner == t_pool) {
-        release(slab, block);
-        return;
-    }
-    // Another thread's block: onto its pool's stack.
     Pool* owner = slab->owner;
     char* head = owner->remote.load(std::memory_order_relaxed);
     do {
@@ -345,7 +348,7 @@ void pooled_free(Slab* slab, char* block)
 }
 
 // The block's slab, or null for a block taken from malloc.
-Slab* pooled_slab(void* block)
+inline Slab* pooled_slab(void* block)
 {
     Slab* slab = slab_of(block);
     return g_slabs.holds(reinterpret_cast<uintptr_t>(slab)) ? slab : nullptr;
@@ -384,11 +387,29 @@ void gk_mem_free(void* block)
 {
     if (!block)
         return;
-    if (Slab* slab = pooled_slab(block))
-        pooled_free(slab, static_cast<char*>(block));
-    else
+    Slab* slab = pooled_slab(block);
+    if (!slab)
         std::free(block);
+    else if (slab->owner == t_pool)
+        release(slab, static_cast<char*>(block));
+    else
+        remote_free(slab, static_cast<char*>(block));
 }
+
+namespace gk {
+
+void free_small(void* block)
+{
+    if (!block)
+        return;
+    Slab* slab = slab_of(block);
+    if (slab->owner == t_pool)
+        release(slab, static_cast<char*>(block));
+    else
+        remote_free(slab, static_cast<char*>(block));
+}
+
+} // namespace gk
 
 void gk_free(void* block)
 {

@@ -1,7 +1,6 @@
-// Region booleans: union and difference of two regions, and of a region with a list.
+// Region booleans: union and difference of two regions.
 
 #include "kernel/regions/GkBoolean.h"
-#include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
@@ -56,16 +55,19 @@ double region_area(const GkRegion* region)
     return area;
 }
 
-// The length of the pieces of a side in one list.
-double pieces_length(const gk::GkBoolSide& side, gk::PieceList which)
+// Whether the pieces of a side in one list are longer than d together.
+bool pieces_longer(const gk::GkBoolSide& side, gk::PieceList which, double d)
 {
     double length = 0;
-    for (const gk::GkBoolPiece& piece : side.pieces)
+    for (const gk::GkBoolPiece& piece : side.pieces) {
         if (piece.list == which) {
             const GkCurve curve = gk::piece_curve(piece);
             length += gk_curve_length(&curve);
+            if (length > d)
+                return true;
         }
-    return length;
+    }
+    return false;
 }
 
 int32_t edge_count(const GkRegion* region)
@@ -88,8 +90,6 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     gk::GkBoolSide side_b{b, {}, {}};
     gk::Junctions junctions;
     junctions.reserve(2 * (edge_count(a) + edge_count(b)));
-    gk::drop_short_edges(a);
-    gk::drop_short_edges(b);
     {
         const gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
         const gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
@@ -106,7 +106,7 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     // (the areas are only needed then; snapping moved the regions by far less
     // than δ).
     const bool may_need_area =
-        op == Operation::Union || pieces_length(side_a, gk::PieceList::Outside) > 100 * delta;
+        op == Operation::Union || pieces_longer(side_a, gk::PieceList::Outside, 100 * delta);
     // The pieces taken, apart from the rest, which go.
     std::vector<gk::GkBoolPiece> taken;
     taken.reserve(count_pieces(side_a, sel.from_a) + count_pieces(side_b, sel.from_b) +
@@ -114,10 +114,10 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     take_pieces(side_a, sel.from_a, taken);
     take_pieces(side_b, sel.from_b, taken);
     take_pieces(side_a, sel.shared, taken);
-    side_a.pieces = {};
-    side_b.pieces = {};
-    side_a.runs = {};
-    side_b.runs = {};
+    gk::release(side_a.pieces);
+    gk::release(side_b.pieces);
+    gk::release(side_a.runs);
+    gk::release(side_b.runs);
     const bool any_flags = std::any_of(taken.begin(), taken.end(),
                                        [](const gk::GkBoolPiece& p) { return p.source->flags != 0; });
     const double tolerance = 10 * gk::eps();
@@ -134,7 +134,7 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     for (size_t k = 0; k < taken.size() && any_flags; ++k)
         if (curves[k] && taken[k].source->flags != 0)
             flags[curves[k]] = taken[k].source->flags;
-    taken = {};
+    gk::release(taken);
     GkNode* before = out->tail;
     if (linked) {
         gk::simple_regions_of(loops, tolerance, out);
@@ -162,81 +162,6 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     return out;
 }
 
-const GkBox* outer_box(const GkRegion* region)
-{
-    return region->loops && region->loops->head ? &gk::loop_of(region->loops->head)->box : nullptr;
-}
-
-bool outer_boxes_overlap(const GkRegion* a, const GkRegion* b)
-{
-    const GkBox* ba = outer_box(a);
-    const GkBox* bb = outer_box(b);
-    return ba && bb && gk_box_overlap_tol(ba, bb);
-}
-
-std::vector<GkRegion*> take_regions(GkList* list)
-{
-    std::vector<GkRegion*> out;
-    for (GkNode* n = list ? list->head : nullptr; n; n = n->next)
-        out.push_back(static_cast<GkRegion*>(n->item));
-    gk_list_clear(list);
-    return out;
-}
-
-void append_all(GkList* out, const std::vector<GkRegion*>& regions)
-{
-    for (GkRegion* region : regions)
-        if (!gk_list_append(out, region))
-            gk_region_free(region);
-}
-
-// Merges overlapping subtrahends (they are consumed) into the returned list.
-std::vector<GkRegion*> merge_subtrahends(std::vector<GkRegion*> pending)
-{
-    std::vector<GkRegion*> merged;
-    while (pending.size() > 1) {
-        std::stable_sort(pending.begin(), pending.end(),
-                         [](const GkRegion* x, const GkRegion* y) { return edge_count(x) < edge_count(y); });
-        GkRegion* r = pending.front();
-        bool joined = false;
-        for (size_t k = 1; k < pending.size() && !joined; ++k) {
-            GkRegion* s = pending[k];
-            if (!outer_boxes_overlap(r, s))
-                continue;
-            GkList* both = gk_list_new();
-            if (!both)
-                continue;
-            gk_region_union(r, s, both);
-            std::vector<GkRegion*> united = take_regions(both);
-            gk_list_free(both);
-            if (united.size() == 2 || united.empty()) {
-                // Apart after all.
-                for (GkRegion* u : united)
-                    gk_region_free(u);
-                continue;
-            }
-            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
-            pending.erase(pending.begin());
-            gk_region_free(r);
-            gk_region_free(s);
-            if (united.size() == 1) {
-                pending.insert(pending.begin(), united.front());
-            } else {
-                // More pieces than two connected shapes can give: keep them all
-                // as subtrahends (subtracting one after the other is exact too).
-                merged.insert(merged.end(), united.begin(), united.end());
-            }
-            joined = true;
-        }
-        if (!joined) {
-            merged.push_back(r);
-            pending.erase(pending.begin());
-        }
-    }
-    merged.insert(merged.end(), pending.begin(), pending.end());
-    return merged;
-}
-
 } // namespace
 
 namespace gk {
@@ -257,55 +182,4 @@ GkList* gk_region_union(GkRegion* a, GkRegion* b, GkList* result)
 GkList* gk_region_difference(GkRegion* a, GkRegion* b, GkList* result)
 {
     return pairwise(a, 1, b, 1, result, Operation::Difference);
-}
-
-GkList* gk_region_subtract_list(const GkRegion* a, GkList* list, GkList* result)
-{
-    GkList* out = result ? result : gk_list_new();
-    std::vector<GkRegion*> subtrahends = merge_subtrahends(take_regions(list));
-    if (!out || !a) {
-        for (GkRegion* r : subtrahends)
-            gk_region_free(r);
-        return out;
-    }
-    std::vector<GkRegion*> working;
-    if (GkRegion* copy = gk_region_copy(a))
-        working.push_back(copy);
-    bool failed = false;
-    for (GkRegion* b : subtrahends) {
-        std::vector<GkRegion*> next;
-        for (GkRegion* r : working) {
-            if (failed) {
-                gk_region_free(r);
-                continue;
-            }
-            // A subtrahend whose box misses the region leaves it as it is.
-            if (!outer_boxes_overlap(r, b)) {
-                next.push_back(r);
-                continue;
-            }
-            GkList* pieces = gk_list_new();
-            if (!pieces) {
-                next.push_back(r);
-                continue;
-            }
-            failed = gk_region_difference(r, b, pieces) == nullptr;
-            gk_region_free(r);
-            std::vector<GkRegion*> left = take_regions(pieces);
-            gk_list_free(pieces);
-            next.insert(next.end(), left.begin(), left.end());
-        }
-        working.swap(next);
-        gk_region_free(b);
-    }
-    if (failed) {
-        // A difference that lost its area: the whole operation fails.
-        for (GkRegion* r : working)
-            gk_region_free(r);
-        if (!result)
-            gk_list_free(out);
-        return nullptr;
-    }
-    append_all(out, working);
-    return out;
 }

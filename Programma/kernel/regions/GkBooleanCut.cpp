@@ -19,10 +19,20 @@
 
 namespace gk {
 
-void drop_short_edges(GkRegion* region)
+EdgeSet edge_set(GkRegion* region, size_t outer_loops)
 {
+    EdgeSet set;
+    size_t total = 0;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        total += static_cast<size_t>(loop_of(ln)->edges->count);
+    set.edges.reserve(total);
     const double shortest = 100 * gk::eps();
+    auto take = [&set](GkEdge* edge) {
+        if (edge->curve && edge->curve->data)
+            set.edges.push_back(edge);
+    };
     for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
+        set.loop_first.push_back(set.edges.size());
         GkLoop* loop = loop_of(ln);
         GkList* edges = loop->edges;
         GkNode* node = edges->head;
@@ -30,9 +40,11 @@ void drop_short_edges(GkRegion* region)
             GkEdge* edge = edge_of(node);
             if (edges->count < 2 || !edge->curve || surely_longer(edge->curve, shortest) ||
                 !(gk_curve_length(edge->curve) < shortest)) {
+                take(edge);
                 node = node->next;
                 continue;
             }
+            // Shorter than 100ε: it goes, and its neighbours are joined.
             GkNode* prev = node->prev ? node->prev : (loop->closed ? edges->tail : nullptr);
             GkNode* next = node->next ? node->next : (loop->closed ? edges->head : nullptr);
             const bool wrapped = node->next == nullptr;
@@ -43,24 +55,14 @@ void drop_short_edges(GkRegion* region)
                 GkEdge* after = edge_of(next);
                 gk_curves_join_ends(before->curve, before->direction, after->curve, after->direction);
             }
-            // The edge that followed is not examined.
-            node = next && !wrapped ? next->next : nullptr;
+            // The edge that followed is taken without being examined.
+            if (next && !wrapped) {
+                take(edge_of(next));
+                node = next->next;
+            } else {
+                node = nullptr;
+            }
         }
-    }
-}
-
-EdgeSet edge_set(const GkRegion* region, size_t outer_loops)
-{
-    EdgeSet set;
-    size_t total = 0;
-    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
-        total += static_cast<size_t>(loop_of(ln)->edges->count);
-    set.edges.reserve(total);
-    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next) {
-        set.loop_first.push_back(set.edges.size());
-        for (GkNode* en = loop_of(ln)->edges->head; en; en = en->next)
-            if (edge_of(en)->curve && edge_of(en)->curve->data)
-                set.edges.push_back(edge_of(en));
     }
     set.loop_first.push_back(set.edges.size());
     set.outer_end = set.loop_first[std::min(outer_loops, set.loop_first.size() - 1)];
@@ -68,8 +70,8 @@ EdgeSet edge_set(const GkRegion* region, size_t outer_loops)
     const double margin = std::max(gk::delta(), 100 * gk::eps()) + 100 * gk::eps();
     set.boxes.resize(set.edges.size());
     for (size_t i = 0; i < set.edges.size(); ++i) {
-        set.boxes[i] = set.edges[i]->curve->box;
-        gk_box_grow(&set.boxes[i], margin);
+        const GkBox& b = set.edges[i]->curve->box;
+        set.boxes[i] = GkBox{{b.min.x - margin, b.min.y - margin}, {b.max.x + margin, b.max.y + margin}};
     }
     set.index.build_in_order(set.boxes);
     return set;
@@ -244,6 +246,7 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
         flat[k] = cuts[k].cut;
     size_t next_cut = 0;
     std::vector<Cut> bounds;
+    const double smallest = 10 * gk::eps();
     for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
         const size_t from = set.loop_first[l];
         const size_t to = set.loop_first[l + 1];
@@ -255,7 +258,23 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
         for (size_t i = from; i < to; ++i) {
             const uint32_t at_start = first_vertex + static_cast<uint32_t>(i - from);
             const uint32_t at_end = i + 1 < to ? at_start + 1 : last_vertex;
-            const bool forwards = set.edges[i]->direction >= 0;
+            GkEdge* edge = set.edges[i];
+            const bool forwards = edge->direction >= 0;
+            if (next_cut == cuts.size() || cuts[next_cut].edge != i) {
+                // Uncut (as add_pieces takes it): the whole edge, untouched at both ends.
+                const GkCurve* curve = edge->curve;
+                if (surely_longer(curve, smallest) || gk_curve_length(curve) > smallest) {
+                    run.push_back(static_cast<int32_t>(side.pieces.size()));
+                    side.pieces.push_back(GkBoolPiece{edge, curve->start.t, curve->end.t, curve->start.index,
+                                                      curve->end.index, forwards ? at_start : at_end,
+                                                      forwards ? at_end : at_start, PieceList::All,
+                                                      Junction::Keep, Junction::Keep, true});
+                } else {
+                    junctions.unite(at_start, at_end);
+                    run.push_back(-1);
+                }
+                continue;
+            }
             const size_t first = side.pieces.size();
             size_t end_cut = next_cut;
             while (end_cut < cuts.size() && cuts[end_cut].edge == i)

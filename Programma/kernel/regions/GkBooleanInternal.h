@@ -10,6 +10,12 @@
 
 namespace gk {
 
+// Frees the vector's storage (an assignment of {} only empties it).
+template <class T> void release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
 // Which of a side's lists a piece is in.
 enum class PieceList : uint8_t { All, Inside, Outside, Same, Opposite };
 
@@ -96,7 +102,8 @@ struct EdgeSet {
 
 // The first outer_loops loops of the region are outer boundaries (one for a
 // plain region; several when the loops of disjoint regions are taken together).
-EdgeSet edge_set(const GkRegion* region, size_t outer_loops);
+// Edges shorter than 100ε are freed first and their neighbours joined.
+EdgeSet edge_set(GkRegion* region, size_t outer_loops);
 
 // For every edge of one set, the edges of the other set whose grown boxes
 // come near its own, in increasing order: a superset of what any query of
@@ -117,8 +124,6 @@ struct EdgePairs {
 
 EdgePairs pair_edges(const EdgeSet& a, const EdgeSet& b);
 
-// Frees the edges shorter than 100ε and joins their neighbours.
-void drop_short_edges(GkRegion* region);
 // Snaps the outer loops onto each other (tolerance 10ε): b's edges against
 // a's outer loops, then a's against b's.
 void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);

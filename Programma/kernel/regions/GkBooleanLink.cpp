@@ -132,7 +132,7 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
     size_t ids = junctions.size();
     if (!split_crowded(taken, count, tolerance, junction_of, ids))
         return false;
-    count = {};
+    release(count);
     std::vector<Meeting> meetings(ids);
     for (size_t e = 0; e < 2 * n; ++e) {
         Meeting& m = meetings[junction_of[e]];
@@ -157,8 +157,8 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
                            end_point(taken[other / 2], other % 2 == 1, &q) && distance(p, q) <= tolerance))
             return false;
     }
-    meetings = {};
-    junction_of = {};
+    release(meetings);
+    release(junction_of);
 
     // Each loop starts with the first piece not yet taken, forwards, and
     // follows the junctions back to it.
@@ -182,8 +182,13 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
             if (used[piece])
                 break;
             used[piece] = 1;
-            const GkCurve curve = piece_curve(taken[piece]);
-            GkCurve* copy = gk_curve_copy(&curve);
+            GkCurve* copy = nullptr;
+            if (taken[piece].whole) {
+                copy = gk_curve_copy(taken[piece].source->curve);
+            } else {
+                const GkCurve curve = piece_curve(taken[piece]);
+                copy = gk_curve_copy(&curve);
+            }
             GkEdge* edge = copy ? gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1) : nullptr;
             ok = edge && gk_list_append(loop->edges, edge);
             if (!ok) {

@@ -15,6 +15,7 @@
 #include "kernel/curves/GkList.h"
 #include "kernel/intersect/GkIntersect.h"
 #include "kernel/regions/GkBoolean.h"
+#include "kernel/regions/GkBooleanCascade.h"
 #include "kernel/regions/GkBooleanInternal.h"
 #include "kernel/regions/GkClassify.h"
 #include "kernel/regions/GkLoop.h"
@@ -29,12 +30,6 @@
 #include <vector>
 
 namespace {
-
-// A region of the running work: a shape or a union of shapes.
-struct Part {
-    GkRegion* region;
-    bool owned; // false for the caller's regions of the list, which are never freed
-};
 
 // One argument shape with what the tracing asks of it, computed when first needed.
 struct Shape {
@@ -176,173 +171,7 @@ bool united_by_boolean(const Shape& a, const Shape& b)
     return one;
 }
 
-void free_part(const Part& part)
-{
-    if (part.owned)
-        gk_region_free(part.region);
-}
-
-void free_parts(std::vector<Part>& parts)
-{
-    for (const Part& part : parts)
-        free_part(part);
-    parts.clear();
-}
-
-bool boxes_meet(const GkRegion* a, const GkRegion* b)
-{
-    const GkLoop* la = outer_loop(a);
-    const GkLoop* lb = outer_loop(b);
-    return la && lb && gk_box_overlap_tol(&la->box, &lb->box);
-}
-
-// The loops of several disjoint regions as one boolean argument: the outer
-// loops first, then the holes. The loops stay their regions'.
-struct Combined {
-    GkRegion region{nullptr, nullptr, 0};
-    size_t outer = 0;
-    GkList* borrowed = nullptr;
-
-    explicit Combined(const std::vector<Part>& parts)
-    {
-        if (parts.size() == 1) {
-            region.loops = parts[0].region->loops;
-            outer = 1;
-            return;
-        }
-        borrowed = gk_list_new();
-        if (!borrowed)
-            return;
-        region.loops = borrowed;
-        for (const Part& part : parts) {
-            if (outer_loop(part.region) && gk_list_append(borrowed, part.region->loops->head->item))
-                ++outer;
-        }
-        for (const Part& part : parts) {
-            for (GkNode* ln = part.region->loops->head; ln; ln = ln ? ln->next : nullptr) {
-                if (ln != part.region->loops->head && !gk_list_append(borrowed, ln->item))
-                    ln = nullptr;
-            }
-        }
-    }
-    ~Combined() { gk_list_free(borrowed); }
-    Combined(const Combined&) = delete;
-    Combined& operator=(const Combined&) = delete;
-
-    bool ok() const { return region.loops != nullptr; }
-};
-
-// The union of two sets of disjoint regions as one set of disjoint regions:
-// only the regions whose boxes meet one of the other set go through a
-// boolean. Both sets are consumed; false when a union fails.
-bool merge_parts(std::vector<Part>& left, std::vector<Part>& right, std::vector<Part>& out)
-{
-    std::vector<uint8_t> meets_left(left.size(), 0);
-    std::vector<uint8_t> meets_right(right.size(), 0);
-    for (size_t i = 0; i < left.size(); ++i) {
-        for (size_t j = 0; j < right.size(); ++j) {
-            if (boxes_meet(left[i].region, right[j].region)) {
-                meets_left[i] = 1;
-                meets_right[j] = 1;
-            }
-        }
-    }
-    std::vector<Part> a;
-    std::vector<Part> b;
-    out.clear();
-    for (size_t i = 0; i < left.size(); ++i)
-        (meets_left[i] ? a : out).push_back(left[i]);
-    for (size_t j = 0; j < right.size(); ++j)
-        (meets_right[j] ? b : out).push_back(right[j]);
-    left.clear();
-    right.clear();
-    if (a.empty())
-        return true;
-    GkList* united = gk_list_new();
-    bool ok = united != nullptr;
-    if (ok) {
-        const Combined ca(a);
-        const Combined cb(b);
-        ok = ca.ok() && cb.ok() &&
-             gk::region_boolean(const_cast<GkRegion*>(&ca.region), ca.outer,
-                                const_cast<GkRegion*>(&cb.region), cb.outer, united, true) != nullptr;
-    }
-    free_parts(a);
-    free_parts(b);
-    for (GkNode* n = ok ? united->head : nullptr; n; n = n->next)
-        out.push_back(Part{static_cast<GkRegion*>(n->item), true});
-    if (ok)
-        gk_list_free(united);
-    else
-        free_regions(united);
-    return ok;
-}
-
-// Spreads the low 32 bits of v over the even bits of the result.
-uint64_t spread_bits(uint64_t v)
-{
-    v &= 0xffffffffull;
-    v = (v | (v << 16)) & 0x0000ffff0000ffffull;
-    v = (v | (v << 8)) & 0x00ff00ff00ff00ffull;
-    v = (v | (v << 4)) & 0x0f0f0f0f0f0f0f0full;
-    v = (v | (v << 2)) & 0x3333333333333333ull;
-    v = (v | (v << 1)) & 0x5555555555555555ull;
-    return v;
-}
-
-// The shapes in Z order of their box centres, so that neighbours in the
-// order lie near each other.
-void sort_by_place(std::vector<uint32_t>& members, const std::vector<Shape>& shapes)
-{
-    GkBox all = shapes[members[0]].box;
-    for (uint32_t i : members)
-        gk_box_union(&all, &shapes[i].box);
-    const double w = all.max.x - all.min.x;
-    const double h = all.max.y - all.min.y;
-    const double sx = w > 0 ? 4294967295.0 / w : 0.0;
-    const double sy = h > 0 ? 4294967295.0 / h : 0.0;
-    auto code = [&](uint32_t i) {
-        const GkBox& b = shapes[i].box;
-        const double fx = (0.5 * (b.min.x + b.max.x) - all.min.x) * sx;
-        const double fy = (0.5 * (b.min.y + b.max.y) - all.min.y) * sy;
-        const uint64_t ix =
-            static_cast<uint64_t>(std::clamp(std::isfinite(fx) ? fx : 0.0, 0.0, 4294967295.0));
-        const uint64_t iy =
-            static_cast<uint64_t>(std::clamp(std::isfinite(fy) ? fy : 0.0, 0.0, 4294967295.0));
-        return spread_bits(ix) | (spread_bits(iy) << 1);
-    };
-    std::vector<std::pair<uint64_t, uint32_t>> keyed;
-    keyed.reserve(members.size());
-    for (uint32_t i : members)
-        keyed.emplace_back(code(i), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (size_t k = 0; k < keyed.size(); ++k)
-        members[k] = keyed[k].second;
-}
-
-// The union of shapes[members[lo .. hi)], halves first.
-bool cascade(const std::vector<uint32_t>& members, size_t lo, size_t hi, std::vector<Shape>& shapes,
-             std::vector<Part>& out)
-{
-    out.clear();
-    if (hi - lo == 1) {
-        Shape& s = shapes[members[lo]];
-        out.push_back(Part{s.region, s.owned});
-        s.owned = false; // the part owns it now
-        return true;
-    }
-    const size_t mid = lo + (hi - lo) / 2;
-    std::vector<Part> left;
-    std::vector<Part> right;
-    const bool ok = cascade(members, lo, mid, shapes, left) && cascade(members, mid, hi, shapes, right);
-    if (!ok) {
-        free_parts(left);
-        free_parts(right);
-        return false;
-    }
-    return merge_parts(left, right, out);
-}
+using gk::Part;
 
 // The shapes of one result region of the fold, and the union of those
 // already united.
@@ -357,11 +186,15 @@ bool settle(Group& g, std::vector<Shape>& shapes)
 {
     if (g.pending.empty())
         return true;
-    sort_by_place(g.pending, shapes);
-    std::vector<Part> united;
-    const bool ok = cascade(g.pending, 0, g.pending.size(), shapes, united);
+    std::vector<Part> parts;
+    for (uint32_t i : g.pending) {
+        parts.push_back(Part{shapes[i].region, shapes[i].owned});
+        shapes[i].owned = false; // the part owns it now
+    }
     g.pending.clear();
-    if (!ok)
+    gk::order_by_place(parts);
+    std::vector<Part> united;
+    if (!gk::unite_parts(parts, 0, parts.size(), united))
         return false;
     if (g.done.empty()) {
         g.done.swap(united);
@@ -369,7 +202,11 @@ bool settle(Group& g, std::vector<Shape>& shapes)
     }
     std::vector<Part> before;
     before.swap(g.done);
-    return merge_parts(before, united, g.done);
+    if (gk::merge_parts(before, united, g.done))
+        return true;
+    gk::free_parts(before);
+    gk::free_parts(united);
+    return false;
 }
 
 // Several regions from one group (shapes that only touch) in the order a
@@ -393,18 +230,19 @@ void order_parts(std::vector<Part>& parts)
 // united on copies: the shapes stay as they are while the fold is traced.
 double group_outer_area(const Group& g, const std::vector<Shape>& shapes, bool& ok)
 {
-    std::vector<Shape> copies(g.pending.size());
-    std::vector<uint32_t> members(g.pending.size());
-    for (size_t k = 0; k < g.pending.size(); ++k) {
-        const Shape& s = shapes[g.pending[k]];
-        copies[k].region = gk_region_copy(s.region);
-        copies[k].owned = true;
-        copies[k].box = s.box;
-        members[k] = static_cast<uint32_t>(k);
-        ok = ok && copies[k].region;
+    std::vector<Part> copies;
+    for (uint32_t i : g.pending) {
+        GkRegion* copy = gk_region_copy(shapes[i].region);
+        ok = ok && copy;
+        if (copy)
+            copies.push_back(Part{copy, true});
+    }
+    if (!ok) {
+        gk::free_parts(copies);
+        return 0.0;
     }
     std::vector<Part> united;
-    ok = ok && cascade(members, 0, members.size(), copies, united);
+    ok = gk::unite_parts(copies, 0, copies.size(), united);
     const GkLoop* best = nullptr;
     double best_x = -HUGE_VAL;
     for (const Part& part : united) {
@@ -416,10 +254,7 @@ double group_outer_area(const Group& g, const std::vector<Shape>& shapes, bool& 
         }
     }
     const double area = best ? gk_loop_area(best) : 0.0;
-    free_parts(united);
-    for (Shape& c : copies)
-        if (c.owned)
-            gk_region_free(c.region);
+    gk::free_parts(united);
     return area;
 }
 
@@ -483,7 +318,7 @@ bool joins_group(size_t i, const std::vector<uint32_t>& group_of, uint32_t group
 void free_all(std::vector<Group>& groups, std::vector<Shape>& shapes)
 {
     for (Group& g : groups)
-        free_parts(g.done);
+        gk::free_parts(g.done);
     for (Shape& s : shapes)
         if (s.owned)
             gk_region_free(s.region);

@@ -67,6 +67,30 @@ struct Ray {
         return Pass::Count;
     }
 
+    // A line the intersection takes as parallel to the ray: it may still
+    // cross it at a shallow angle (lying within δ of the ray's line where it
+    // does, though far from its start). Its ends on either side of the ray's
+    // line tell; the crossing is t = t0 + (t1 - t0)·s0/(s0 - s1) for their
+    // signed distances s0, s1.
+    Pass shallow_line(const GkCurve* c, int32_t* count) const
+    {
+        const GkLineData* l = static_cast<const GkLineData*>(c->data);
+        const GkPoint d{l->p1.x - l->p0.x, l->p1.y - l->p0.y};
+        auto side = [&](double t) {
+            return dir.x * (l->p0.y + t * d.y - p.y) - dir.y * (l->p0.x + t * d.x - p.x);
+        };
+        const double t0 = c->start.t;
+        const double t1 = c->end.t;
+        const double s0 = side(t0);
+        const double s1 = side(t1);
+        if ((s0 > 0 && s1 > 0) || (s0 < 0 && s1 < 0))
+            return Pass::Count;
+        if (!(s0 != s1))
+            return Pass::Ambiguous;
+        const double t = t0 + (t1 - t0) * (s0 / (s0 - s1));
+        return meeting(c, t, GkPoint{l->p0.x + t * d.x, l->p0.y + t * d.y}, GK_ISECT_CROSSING, count);
+    }
+
     Pass curve(const GkCurve* c, int32_t* count) const
     {
         if (c->type == GK_TYPE_LINE || c->type == GK_TYPE_ARC) {
@@ -77,6 +101,8 @@ struct Ray {
             const int32_t n = gk_curve_intersect_simple(&line, c, t1, t2, points, kinds, nullptr);
             if (n == GK_ISECT_COINCIDENT)
                 return Pass::Ambiguous;
+            if (n == 0 && c->type == GK_TYPE_LINE)
+                return shallow_line(c, count);
             const double eps = gk::eps();
             const bool seam_end = c->type == GK_TYPE_ARC && c->start.t > eps && c->end.t >= 2 - eps;
             for (int32_t i = 0; i < n; ++i) {

@@ -386,18 +386,24 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     };
     GkNode* node = edges->head;
     restart(gk::edge_of(node));
+    // Whether the current edge is known to be long: it was the long f of a
+    // pair passed over, and is not changed since.
+    bool e_long = false;
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
-        if (long_edge(e, tolerance) && long_edge(f, tolerance)) {
-            // Neither merges nor drops: e is kept.
+        if ((e_long || long_edge(e, tolerance)) && long_edge(f, tolerance)) {
+            // Neither merges nor drops: e is kept. f, surely longer than the
+            // tolerance, starts no run of short edges.
             have_kept = true;
             kept = e;
             node = next;
-            restart(f);
+            sleeve.restart(f, false);
+            e_long = true;
             continue;
         }
+        e_long = false;
         // Arcs of one circle merge as arcs; short flat arcs otherwise join
         // runs of lines.
         if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {

@@ -127,7 +127,7 @@ int32_t gk_loop_free(GkLoop* loop)
         for (GkNode* node = edges->head; node;) {
             GkNode* next = node->next;
             gk_edge_free(gk::edge_of(node));
-            gk_mem_free(node);
+            gk::free_small(node);
             node = next;
         }
         gk_mem_free(edges);

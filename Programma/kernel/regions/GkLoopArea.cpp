@@ -20,12 +20,13 @@ double cross_about(const GkPoint& a, const GkPoint& b, const GkPoint& p)
     return (a.x - p.x) * (b.y - p.y) - (a.y - p.y) * (b.x - p.x);
 }
 
-// θ - sin θ without cancelling for small θ.
+// θ - sin θ without cancelling for small θ: below 1/4 its series to the
+// θ¹¹ term, whose remainder lies far below a rounding.
 double theta_minus_sin(double theta)
 {
-    if (std::fabs(theta) < 1e-3) {
+    if (std::fabs(theta) < 0.25) {
         const double t2 = theta * theta;
-        return theta * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42));
+        return theta * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110))));
     }
     return theta - std::sin(theta);
 }
@@ -38,15 +39,31 @@ double record_term(const GkArcData& record, const GkPoint& p)
     const double b = record.bulge;
     if (!(std::fabs(b) > gk::eps()))
         return chord;
-    const double c = std::hypot(record.p1.x - record.p0.x, record.p1.y - record.p0.y);
-    const double r = c * (1 + b * b) / (4 * std::fabs(b));
-    return chord + 0.5 * r * r * theta_minus_sin(4 * std::atan(b));
+    // r = c·(1 + b²)/(4|b|) for the chord c.
+    const double dx = record.p1.x - record.p0.x;
+    const double dy = record.p1.y - record.p0.y;
+    const double c2 = dx * dx + dy * dy;
+    const double b2 = b * b;
+    if (std::fabs(b) < 0.0625) {
+        // With atan b = b·A and θ - sin θ = θ³/6·S(θ²), both by their series
+        // (exact to a rounding here), the segment is c²·(1 + b²)²·b·A³·S/3.
+        const double a =
+            1 - b2 * (1.0 / 3 - b2 * (1.0 / 5 - b2 * (1.0 / 7 - b2 * (1.0 / 9 - b2 * (1.0 / 11 - b2 / 13)))));
+        const double t2 = 16 * b2 * a * a;
+        const double s = 1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110)));
+        const double q = 1 + b2;
+        return chord + c2 * q * q * b * a * a * a * s / 3;
+    }
+    const double k = (1 + b2) / (4 * b);
+    return chord + 0.5 * c2 * (k * k) * theta_minus_sin(4 * std::atan(b));
 }
 
 double part_term(const GkArcData& record, double u0, double u1, const GkPoint& p)
 {
     if (!(u1 > u0))
         return 0.0;
+    if (u0 == 0 && u1 == 1)
+        return record_term(record, p);
     GkArcData piece;
     gk_arc_record_piece(&record, u0, u1, &piece);
     return record_term(piece, p);

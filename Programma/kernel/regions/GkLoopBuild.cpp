@@ -13,6 +13,7 @@
 #include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -62,8 +63,10 @@ GkLoop* loop_of_edges(const std::vector<GkEdge*>& ring, size_t from, size_t to, 
 
 // False when no two of the points (those whose valid flag is set) lie
 // within the tolerance of each other in both coordinates; true when some
-// may. Points are bucketed in cells of eight times the tolerance: each point
-// is looked for in the one or two cells along each axis that its tolerance reaches.
+// may. Points are chained by the hash of their cell (cells of 32 times the
+// tolerance; cells that share a slot share its chain, which only adds
+// comparisons): each point is looked for in its own cell, and in a
+// neighbouring one only where its tolerance reaches across.
 bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid, double tolerance)
 {
     size_t count = 0;
@@ -71,58 +74,69 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid,
     for (size_t k = 0; k < at.size(); ++k) {
         if (!valid[k])
             continue;
-        if (!gk::finite(&at[k]))
+        const GkPoint& p = at[k];
+        if (!gk::finite(&p))
             return true;
         if (count++ == 0)
-            box = GkBox{at[k], at[k]};
-        gk_box_add_point(&box, &at[k]);
+            box = GkBox{p, p};
+        box.min.x = std::min(box.min.x, p.x);
+        box.min.y = std::min(box.min.y, p.y);
+        box.max.x = std::max(box.max.x, p.x);
+        box.max.y = std::max(box.max.y, p.y);
     }
     if (count < 2)
         return false;
     if (!(tolerance > 0))
         return true;
-    const double cell = 8 * tolerance;
+    const double cell = 32 * tolerance;
     const double nx = (box.max.x - box.min.x) / cell + 4;
     const double ny = (box.max.y - box.min.y) / cell + 4;
     if (!(nx < 1e9 && ny < 1e9))
         return true;
-    const GkPoint origin{box.min.x - 2 * cell, box.min.y - 2 * cell};
-    const int64_t stride = static_cast<int64_t>(ny) + 1;
-    // Chains of points by the hash of their cell; cells that share a slot
-    // share its chain, which only adds comparisons.
+    // A cell of margin: every point's cell and its neighbours have
+    // non-negative coordinates.
+    const GkPoint origin{box.min.x - cell, box.min.y - cell};
+    const uint64_t stride = static_cast<uint64_t>(ny) + 1;
     size_t slots = 16;
     while (slots < count)
         slots *= 2;
+    const int shift = 64 - std::countr_zero(slots);
     std::vector<uint32_t> head(slots, UINT32_MAX);
     std::vector<uint32_t> next(at.size(), UINT32_MAX);
-    auto slot_of = [&](int64_t x, int64_t y) {
-        const uint64_t key = static_cast<uint64_t>(x * stride + y);
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
+    auto slot_of = [&](uint64_t cell_key) {
+        return static_cast<size_t>((cell_key * 0x9E3779B97F4A7C15ull) >> shift);
+    };
+    auto near_in = [&](size_t slot, const GkPoint& p) {
+        for (uint32_t q = head[slot]; q != UINT32_MAX; q = next[q])
+            if (std::fabs(at[q].x - p.x) <= tolerance && std::fabs(at[q].y - p.y) <= tolerance)
+                return true;
+        return false;
     };
     const double scale = 1 / cell;
-    // floor((v - o) / cell), the values lying well inside int64 (checked above).
-    auto cell_of = [&](double v, double o) {
-        const double u = (v - o) * scale;
-        const int64_t i = static_cast<int64_t>(u);
-        return u < static_cast<double>(i) ? i - 1 : i;
-    };
-    const double reach = tolerance * (1 + 1e-9); // past any rounding of p ± tolerance
+    // The tolerance as a fraction of a cell, past any rounding of p ± tolerance.
+    const double reach = tolerance * (1 + 1e-9) * scale + 1e-9;
     for (size_t k = 0; k < at.size(); ++k) {
         if (!valid[k])
             continue;
         const GkPoint& p = at[k];
-        const int64_t x0 = cell_of(p.x - reach, origin.x);
-        const int64_t x1 = cell_of(p.x + reach, origin.x);
-        const int64_t y0 = cell_of(p.y - reach, origin.y);
-        const int64_t y1 = cell_of(p.y + reach, origin.y);
-        for (int64_t x = x0; x <= x1; ++x)
-            for (int64_t y = y0; y <= y1; ++y)
-                for (uint32_t q = head[slot_of(x, y)]; q != UINT32_MAX; q = next[q])
-                    if (std::fabs(at[q].x - p.x) <= tolerance && std::fabs(at[q].y - p.y) <= tolerance)
-                        return true;
-        const size_t own = slot_of(cell_of(p.x, origin.x), cell_of(p.y, origin.y));
-        next[k] = head[own];
-        head[own] = static_cast<uint32_t>(k);
+        const double u = (p.x - origin.x) * scale;
+        const double v = (p.y - origin.y) * scale;
+        const uint64_t ix = static_cast<uint64_t>(u);
+        const uint64_t iy = static_cast<uint64_t>(v);
+        const uint64_t own = ix * stride + iy;
+        const size_t slot = slot_of(own);
+        if (near_in(slot, p))
+            return true;
+        const double fx = u - static_cast<double>(ix);
+        const double fy = v - static_cast<double>(iy);
+        const uint64_t dx = fx < reach ? -stride : (fx > 1 - reach ? stride : 0);
+        const uint64_t dy = fy < reach ? ~uint64_t{0} : (fy > 1 - reach ? 1 : 0);
+        if ((dx != 0 && near_in(slot_of(own + dx), p)) || (dy != 0 && near_in(slot_of(own + dy), p)) ||
+            (dx != 0 && dy != 0 && near_in(slot_of(own + dx + dy), p)))
+            return true;
+        // Added after its neighbours were searched: a neighbour's slot may be its own.
+        next[k] = head[slot];
+        head[slot] = static_cast<uint32_t>(k);
     }
     return false;
 }

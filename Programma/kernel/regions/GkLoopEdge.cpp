@@ -46,12 +46,8 @@ bool eval_at(const GkEdge* edge, GkCurveParam param, GkPoint* point, GkPoint* ta
 GkEdge* gk_edge_new(GkLoop* loop, GkCurve* curve, int32_t direction)
 {
     GkEdge* edge = gk::alloc_record<GkEdge>();
-    if (!edge)
-        return nullptr;
-    *edge = GkEdge{};
-    edge->loop = loop;
-    edge->curve = curve;
-    edge->direction = direction;
+    if (edge)
+        *edge = GkEdge{loop, curve, nullptr, 0, direction, 0, GK_JOINT_NONE, {0, 0}};
     return edge;
 }
 
@@ -65,16 +61,19 @@ GkEdge* gk_edge_copy(const GkEdge* edge)
         if (!curve)
             return nullptr;
     }
-    GkEdge* copy = gk_edge_new(edge->loop, curve, edge->direction);
+    GkEdge* copy = gk::alloc_record<GkEdge>();
     if (!copy) {
         gk_curve_free(curve);
         return nullptr;
     }
-    copy->flags = edge->flags;
-    copy->end_joint = edge->end_joint;
-    copy->end_joint_data[0] = edge->end_joint_data[0];
-    copy->end_joint_data[1] = edge->end_joint_data[1];
-    copy->source = edge->source ? edge->source : const_cast<GkEdge*>(edge);
+    *copy = GkEdge{edge->loop,
+                   curve,
+                   edge->source ? edge->source : const_cast<GkEdge*>(edge),
+                   0,
+                   edge->direction,
+                   edge->flags,
+                   edge->end_joint,
+                   {edge->end_joint_data[0], edge->end_joint_data[1]}};
     return copy;
 }
 
@@ -85,7 +84,7 @@ void gk_edge_free(GkEdge* edge)
     gk_curve_free(edge->curve);
     edge->curve = nullptr;
     edge->loop = nullptr;
-    gk_mem_free(edge);
+    gk::free_small(edge);
 }
 
 void gk_edge_set_curve(GkEdge* edge, GkCurve* curve)

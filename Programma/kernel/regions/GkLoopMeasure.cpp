@@ -60,16 +60,21 @@ Offer record_offer(const GkArcData& record, double u0, double u1, double base)
         return p1.x > p0.x ? Offer{p1.x, base + u1, 0, true} : Offer{p0.x, base + u0, 0, true};
     double ts[2];
     const int32_t n = gk_arc_piece_extremes(&record, 0, ts);
+    // The centre only for an extreme within the piece (most short arcs have none).
     GkPoint centre;
-    gk_arc_record_centre(&record, &centre);
-    const double rightmost = centre.x + gk_arc_record_radius(&record);
+    bool have_centre = false;
     for (int32_t i = 0; i < n; ++i) {
         if (ts[i] < u0 - eps || ts[i] > u1 + eps)
             continue;
+        if (!have_centre) {
+            gk_arc_record_centre(&record, &centre);
+            have_centre = true;
+        }
         GkPoint at;
         gk_arc_record_eval(&record, std::clamp(ts[i], u0, u1), 0, &at);
         if (at.x > centre.x)
-            return Offer{rightmost, base + std::clamp(ts[i], u0, u1), 0, false};
+            return Offer{centre.x + gk_arc_record_radius(&record), base + std::clamp(ts[i], u0, u1), 0,
+                         false};
     }
     if (p0.x + gk::delta() > p1.x)
         return Offer{p0.x, base + u0, 0, false};

@@ -92,14 +92,17 @@ void BoxIndex::build_in_order(const std::vector<GkBox>& boxes)
     items_.clear();
     item_boxes_.clear();
     root_ = 0;
-    items_.reserve(boxes.size());
-    item_boxes_.reserve(boxes.size());
+    items_.resize(boxes.size());
+    item_boxes_.resize(boxes.size());
+    size_t n = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {
         if (usable(boxes[i])) {
-            items_.push_back(static_cast<uint32_t>(i));
-            item_boxes_.push_back(boxes[i]);
+            items_[n] = static_cast<uint32_t>(i);
+            item_boxes_[n++] = boxes[i];
         }
     }
+    items_.resize(n);
+    item_boxes_.resize(n);
     if (!items_.empty())
         pack();
 }

@@ -88,9 +88,9 @@ void free_region_item(void* region);
 void free_curve_item(void* curve);
 
 // True when the curve's length between its parameters (gk_curve_length)
-// surely exceeds d, told from a lower bound without measuring: a line's or
-// whole arc's chord is at least its larger coordinate difference. False
-// when the bound cannot tell.
+// surely exceeds d, told from a lower bound without measuring: a line's
+// chord, or that of an arc whose range takes in its whole stored arc, is at
+// least its larger coordinate difference. False when the bound cannot tell.
 inline bool surely_longer(const GkCurve* curve, double d)
 {
     // Lengths are computed from the chord (hypot or the square root of the
@@ -109,9 +109,7 @@ inline bool surely_longer(const GkCurve* curve, double d)
         const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
         const double t0 = std::min(curve->start.t, curve->end.t);
         const double t1 = std::max(curve->start.t, curve->end.t);
-        const double delta = gk::delta();
-        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(std::fabs(t0) <= delta) ||
-            !(std::fabs(t1 - 1) <= delta))
+        if (arc->zero_radius || !std::isfinite(arc->bulge) || !(t0 <= 0 && t1 >= 1))
             return false;
         const double chord = std::max(std::fabs(arc->p1.x - arc->p0.x), std::fabs(arc->p1.y - arc->p0.y));
         return chord * kRounding > d;

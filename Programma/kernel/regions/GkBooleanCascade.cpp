@@ -1,0 +1,202 @@
+// Uniting many regions pairwise in a balanced cascade of neighbours.
+
+#include "kernel/regions/GkBooleanCascade.h"
+#include "kernel/curves/GkBox.h"
+#include "kernel/curves/GkList.h"
+#include "kernel/regions/GkBooleanInternal.h"
+#include "kernel/regions/GkRegionInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace gk {
+
+namespace {
+
+const GkLoop* outer_loop(const GkRegion* region)
+{
+    return region && region->loops && region->loops->head ? loop_of(region->loops->head) : nullptr;
+}
+
+// Spreads the low 32 bits of v over the even bits of the result.
+uint64_t spread_bits(uint64_t v)
+{
+    v &= 0xffffffffull;
+    v = (v | (v << 16)) & 0x0000ffff0000ffffull;
+    v = (v | (v << 8)) & 0x00ff00ff00ff00ffull;
+    v = (v | (v << 4)) & 0x0f0f0f0f0f0f0f0full;
+    v = (v | (v << 2)) & 0x3333333333333333ull;
+    v = (v | (v << 1)) & 0x5555555555555555ull;
+    return v;
+}
+
+} // namespace
+
+void free_part(const Part& part)
+{
+    if (part.owned)
+        gk_region_free(part.region);
+}
+
+void free_parts(std::vector<Part>& parts)
+{
+    for (const Part& part : parts)
+        free_part(part);
+    parts.clear();
+}
+
+Combined::Combined(const std::vector<Part>& parts)
+{
+    if (parts.size() == 1) {
+        region.loops = parts[0].region->loops;
+        outer = 1;
+        return;
+    }
+    borrowed = gk_list_new();
+    if (!borrowed)
+        return;
+    region.loops = borrowed;
+    for (const Part& part : parts) {
+        if (outer_loop(part.region) && gk_list_append(borrowed, part.region->loops->head->item))
+            ++outer;
+    }
+    for (const Part& part : parts) {
+        for (GkNode* ln = part.region->loops->head; ln; ln = ln ? ln->next : nullptr) {
+            if (ln != part.region->loops->head && !gk_list_append(borrowed, ln->item))
+                ln = nullptr;
+        }
+    }
+}
+
+Combined::~Combined()
+{
+    gk_list_free(borrowed);
+}
+
+bool outer_boxes_meet(const GkRegion* a, const GkRegion* b)
+{
+    const GkLoop* la = outer_loop(a);
+    const GkLoop* lb = outer_loop(b);
+    return la && lb && gk_box_overlap_tol(&la->box, &lb->box);
+}
+
+bool merge_parts(std::vector<Part>& left, std::vector<Part>& right, std::vector<Part>& out)
+{
+    out.clear();
+    std::vector<uint8_t> meets_left(left.size(), 0);
+    std::vector<uint8_t> meets_right(right.size(), 0);
+    for (size_t i = 0; i < left.size(); ++i) {
+        for (size_t j = 0; j < right.size(); ++j) {
+            if (outer_boxes_meet(left[i].region, right[j].region)) {
+                meets_left[i] = 1;
+                meets_right[j] = 1;
+            }
+        }
+    }
+    std::vector<Part> a;
+    std::vector<Part> b;
+    for (size_t i = 0; i < left.size(); ++i)
+        if (meets_left[i])
+            a.push_back(left[i]);
+    for (size_t j = 0; j < right.size(); ++j)
+        if (meets_right[j])
+            b.push_back(right[j]);
+    GkList* united = nullptr;
+    if (!a.empty()) {
+        united = gk_list_new();
+        bool ok = united != nullptr;
+        if (ok) {
+            const Combined ca(a);
+            const Combined cb(b);
+            ok = ca.ok() && cb.ok() &&
+                 region_boolean(const_cast<GkRegion*>(&ca.region), ca.outer,
+                                const_cast<GkRegion*>(&cb.region), cb.outer, united, true) != nullptr;
+        }
+        if (!ok) {
+            gk_list_free_with(united, free_region_item);
+            return false;
+        }
+    }
+    for (size_t i = 0; i < left.size(); ++i)
+        if (!meets_left[i])
+            out.push_back(left[i]);
+    for (size_t j = 0; j < right.size(); ++j)
+        if (!meets_right[j])
+            out.push_back(right[j]);
+    left.clear();
+    right.clear();
+    free_parts(a);
+    free_parts(b);
+    for (GkNode* n = united ? united->head : nullptr; n; n = n->next)
+        out.push_back(Part{static_cast<GkRegion*>(n->item), true});
+    gk_list_free(united);
+    return true;
+}
+
+void order_by_place(std::vector<Part>& parts)
+{
+    std::vector<Part> placed;
+    std::vector<Part> blank;
+    for (const Part& part : parts)
+        (outer_loop(part.region) ? placed : blank).push_back(part);
+    if (placed.empty())
+        return;
+    GkBox all = outer_loop(placed[0].region)->box;
+    for (const Part& part : placed)
+        gk_box_union(&all, &outer_loop(part.region)->box);
+    const double w = all.max.x - all.min.x;
+    const double h = all.max.y - all.min.y;
+    const double sx = w > 0 ? 4294967295.0 / w : 0.0;
+    const double sy = h > 0 ? 4294967295.0 / h : 0.0;
+    auto code = [&](const Part& part) {
+        const GkBox& b = outer_loop(part.region)->box;
+        const double fx = (0.5 * (b.min.x + b.max.x) - all.min.x) * sx;
+        const double fy = (0.5 * (b.min.y + b.max.y) - all.min.y) * sy;
+        const uint64_t ix =
+            static_cast<uint64_t>(std::clamp(std::isfinite(fx) ? fx : 0.0, 0.0, 4294967295.0));
+        const uint64_t iy =
+            static_cast<uint64_t>(std::clamp(std::isfinite(fy) ? fy : 0.0, 0.0, 4294967295.0));
+        return spread_bits(ix) | (spread_bits(iy) << 1);
+    };
+    std::vector<std::pair<uint64_t, Part>> keyed;
+    keyed.reserve(placed.size());
+    for (const Part& part : placed)
+        keyed.emplace_back(code(part), part);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    parts.clear();
+    for (const auto& [key, part] : keyed)
+        parts.push_back(part);
+    parts.insert(parts.end(), blank.begin(), blank.end());
+}
+
+bool unite_parts(std::vector<Part>& parts, size_t lo, size_t hi, std::vector<Part>& out)
+{
+    out.clear();
+    if (hi <= lo)
+        return true;
+    if (hi - lo == 1) {
+        out.push_back(parts[lo]);
+        return true;
+    }
+    const size_t mid = lo + (hi - lo) / 2;
+    std::vector<Part> left;
+    std::vector<Part> right;
+    if (!unite_parts(parts, lo, mid, left)) {
+        for (size_t k = mid; k < hi; ++k)
+            free_part(parts[k]);
+        return false;
+    }
+    if (!unite_parts(parts, mid, hi, right)) {
+        free_parts(left);
+        return false;
+    }
+    if (merge_parts(left, right, out))
+        return true;
+    free_parts(left);
+    free_parts(right);
+    return false;
+}
+
+} // namespace gk
