@@ -91,6 +91,19 @@ void Polygons(CDDKCurves& list, CGeosGeometryArray& array)
     }
 }
 
+// GEOS's own cascaded union of the closed polylines.
+GeosGeometryPtr CascadedUnion(CDDKCurves& list)
+{
+    CGeosGeometryArray array;
+    Polygons(list, array);
+    std::vector<GEOSGeometry*> taken;
+    for (int i = 0; i < array.GetCount(); ++i)
+        taken.push_back(array.Release(i));
+    GeosGeometryPtr all(
+        GEOSGeom_createCollection_r(GeosHandle(), GEOS_MULTIPOLYGON, taken.data(), unsigned(taken.size())));
+    return GeosGeometryPtr(GEOSUnaryUnion_r(GeosHandle(), all.get()));
+}
+
 void BM_UnionGeosMerge(benchmark::State& state)
 {
     RegisterRegionKind();
@@ -115,14 +128,7 @@ void BM_UnionGeosCascaded(benchmark::State& state)
     int parts = 0;
     double area = 0;
     for (auto _ : state) {
-        CGeosGeometryArray array;
-        Polygons(list, array);
-        std::vector<GEOSGeometry*> taken;
-        for (int i = 0; i < array.GetCount(); ++i)
-            taken.push_back(array.Release(i));
-        GeosGeometryPtr all(GEOSGeom_createCollection_r(GeosHandle(), GEOS_MULTIPOLYGON, taken.data(),
-                                                        unsigned(taken.size())));
-        GeosGeometryPtr u(GEOSUnaryUnion_r(GeosHandle(), all.get()));
+        GeosGeometryPtr u(CascadedUnion(list));
         parts = GEOSGetNumGeometries_r(GeosHandle(), u.get());
         GEOSArea_r(GeosHandle(), u.get(), &area);
     }
@@ -207,14 +213,7 @@ void BM_SubtractGeosCascaded(benchmark::State& state)
     int parts = 0;
     double area = 0;
     for (auto _ : state) {
-        CGeosGeometryArray array;
-        Polygons(list, array);
-        std::vector<GEOSGeometry*> taken;
-        for (int i = 0; i < array.GetCount(); ++i)
-            taken.push_back(array.Release(i));
-        GeosGeometryPtr all(GEOSGeom_createCollection_r(GeosHandle(), GEOS_MULTIPOLYGON, taken.data(),
-                                                        unsigned(taken.size())));
-        GeosGeometryPtr u(GEOSUnaryUnion_r(GeosHandle(), all.get()));
+        GeosGeometryPtr u(CascadedUnion(list));
         GeosGeometryPtr plate(
             GEOSGeom_createRectangle_r(GeosHandle(), box.min.x, box.min.y, box.max.x, box.max.y));
         GeosGeometryPtr d(GEOSDifference_r(GeosHandle(), plate.get(), u.get()));

@@ -369,20 +369,30 @@ TEST(TextEntity, PixelHitTestFindsInkNotEmptyBox)
     EXPECT_FALSE(line.HitTestTextPixels(5, 0, 1));
 }
 
-TEST(PathText, CharactersFollowAnOpenPathFromItsStart)
+namespace {
+
+// "ABC" of the given height set along a 200 mm line from its start.
+void MakeAbcAlongLine(CElement& path, const CTextStyle& style, double height, CElement& text)
 {
-    CElement path;
     path.SetLine(0, 0, 200, 0);
     path.SetCurve(path.DetachCurve(), false, ELEM_LINE);
-    const CTextStyle style = ArialStyle();
     CPathTextDescriptor d;
     d.text = "ABC";
-    d.height = 10.0;
+    d.height = height;
     d.alignment = 2;
     d.style = &style;
     d.path = &path;
-    CElement text;
     text.MakeTextFrom(d);
+}
+
+} // namespace
+
+TEST(PathText, CharactersFollowAnOpenPathFromItsStart)
+{
+    CElement path;
+    const CTextStyle style = ArialStyle();
+    CElement text;
+    MakeAbcAlongLine(path, style, 10.0, text);
     ASSERT_EQ(text.GetKind(), ELEM_TEXT2);
     ASSERT_TRUE(text.DrawKind14Text(nullptr));
     const CDashPath* glyphs = text.GetTextData()->glyphPath;
@@ -438,17 +448,9 @@ TEST(PathText, SmallTextsDrawOnlyTheirPath)
 TEST(PathText, BoundingRectStandsTheTextHeightAroundThePath)
 {
     CElement path;
-    path.SetLine(0, 0, 200, 0);
-    path.SetCurve(path.DetachCurve(), false, ELEM_LINE);
     const CTextStyle style = ArialStyle(8.0f);
-    CPathTextDescriptor d;
-    d.text = "ABC";
-    d.height = 8.0;
-    d.alignment = 2;
-    d.style = &style;
-    d.path = &path;
     CElement text;
-    text.MakeTextFrom(d);
+    MakeAbcAlongLine(path, style, 8.0, text);
     ASSERT_EQ(text.GetKind(), ELEM_TEXT2);
     CDoubleRect curve;
     path.GetBoundingRect(curve);

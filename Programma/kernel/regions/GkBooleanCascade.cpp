@@ -4,6 +4,7 @@
 #include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkList.h"
 #include "kernel/regions/GkBooleanInternal.h"
+#include "kernel/regions/GkRegionIndex.h"
 #include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
@@ -12,26 +13,19 @@
 
 namespace gk {
 
-namespace {
-
 const GkLoop* outer_loop(const GkRegion* region)
 {
     return region && region->loops && region->loops->head ? loop_of(region->loops->head) : nullptr;
 }
 
-// Spreads the low 32 bits of v over the even bits of the result.
-uint64_t spread_bits(uint64_t v)
+bool has_edges(const GkRegion* region)
 {
-    v &= 0xffffffffull;
-    v = (v | (v << 16)) & 0x0000ffff0000ffffull;
-    v = (v | (v << 8)) & 0x00ff00ff00ff00ffull;
-    v = (v | (v << 4)) & 0x0f0f0f0f0f0f0f0full;
-    v = (v | (v << 2)) & 0x3333333333333333ull;
-    v = (v | (v << 1)) & 0x5555555555555555ull;
-    return v;
+    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
+        for (GkNode* en = loop_of(ln)->edges->head; en; en = en->next)
+            if (edge_of(en)->curve && edge_of(en)->curve->data)
+                return true;
+    return false;
 }
-
-} // namespace
 
 void free_part(const Part& part)
 {
@@ -153,11 +147,7 @@ void order_by_place(std::vector<Part>& parts)
         const GkBox& b = outer_loop(part.region)->box;
         const double fx = (0.5 * (b.min.x + b.max.x) - all.min.x) * sx;
         const double fy = (0.5 * (b.min.y + b.max.y) - all.min.y) * sy;
-        const uint64_t ix =
-            static_cast<uint64_t>(std::clamp(std::isfinite(fx) ? fx : 0.0, 0.0, 4294967295.0));
-        const uint64_t iy =
-            static_cast<uint64_t>(std::clamp(std::isfinite(fy) ? fy : 0.0, 0.0, 4294967295.0));
-        return spread_bits(ix) | (spread_bits(iy) << 1);
+        return z_order_key(fx, fy);
     };
     std::vector<std::pair<uint64_t, Part>> keyed;
     keyed.reserve(placed.size());

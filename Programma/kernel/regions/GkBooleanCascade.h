@@ -15,6 +15,11 @@ struct Part {
     bool owned; // false for a caller's region, which is never freed
 };
 
+// The region's first loop, its outer boundary; null when it has none.
+const GkLoop* outer_loop(const GkRegion* region);
+// Whether any loop of the region has an edge with a curve.
+bool has_edges(const GkRegion* region);
+
 void free_part(const Part& part);
 void free_parts(std::vector<Part>& parts);
 

@@ -16,16 +16,9 @@
 
 namespace {
 
-using gk::Part;
+using gk::has_edges;
 
-bool has_edges(const GkRegion* region)
-{
-    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
-        for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next)
-            if (gk::edge_of(en)->curve && gk::edge_of(en)->curve->data)
-                return true;
-    return false;
-}
+using gk::Part;
 
 // Sets of disjoint regions whose union is that of parts[lo .. hi) (consumed):
 // one set, unless a union failed, whose two sides then stay sets of their own.

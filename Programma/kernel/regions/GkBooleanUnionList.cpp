@@ -31,6 +31,9 @@
 
 namespace {
 
+using gk::has_edges;
+using gk::outer_loop;
+
 // One argument shape with what the tracing asks of it, computed when first needed.
 struct Shape {
     GkRegion* region = nullptr;
@@ -42,20 +45,6 @@ struct Shape {
     std::vector<GkBox> boxes;           // theirs, grown by the near distance
     gk::BoxIndex index;
 };
-
-const GkLoop* outer_loop(const GkRegion* region)
-{
-    return region && region->loops && region->loops->head ? gk::loop_of(region->loops->head) : nullptr;
-}
-
-bool has_edges(const GkRegion* region)
-{
-    for (GkNode* ln = region && region->loops ? region->loops->head : nullptr; ln; ln = ln->next)
-        for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next)
-            if (gk::edge_of(en)->curve && gk::edge_of(en)->curve->data)
-                return true;
-    return false;
-}
 
 // Boundaries closer than this may be snapped together by a boolean.
 double near_distance()

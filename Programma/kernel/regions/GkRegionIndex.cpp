@@ -47,6 +47,13 @@ uint64_t spread_bits(uint64_t v)
 
 } // namespace
 
+uint64_t z_order_key(double fx, double fy)
+{
+    const uint64_t ix = static_cast<uint64_t>(std::clamp(std::isfinite(fx) ? fx : 0.0, 0.0, 4294967295.0));
+    const uint64_t iy = static_cast<uint64_t>(std::clamp(std::isfinite(fy) ? fy : 0.0, 0.0, 4294967295.0));
+    return spread_bits(ix) | (spread_bits(iy) << 1);
+}
+
 void BoxIndex::build(const std::vector<GkBox>& boxes)
 {
     nodes_.clear();
@@ -68,11 +75,7 @@ void BoxIndex::build(const std::vector<GkBox>& boxes)
             continue;
         const double fx = std::isfinite(sx) ? (centre_x(boxes[i]) - all.min.x) * sx : 0.0;
         const double fy = std::isfinite(sy) ? (centre_y(boxes[i]) - all.min.y) * sy : 0.0;
-        const uint64_t ix =
-            static_cast<uint64_t>(std::clamp(std::isfinite(fx) ? fx : 0.0, 0.0, 4294967295.0));
-        const uint64_t iy =
-            static_cast<uint64_t>(std::clamp(std::isfinite(fy) ? fy : 0.0, 0.0, 4294967295.0));
-        order.emplace_back(spread_bits(ix) | (spread_bits(iy) << 1), static_cast<uint32_t>(i));
+        order.emplace_back(z_order_key(fx, fy), static_cast<uint32_t>(i));
     }
     if (order.empty())
         return;

@@ -11,6 +11,10 @@
 
 namespace gk {
 
+// The Z-order key of a place whose coordinates are scaled to 0 .. 2^32 - 1
+// (clamped; not a number counts as 0): places near each other get near keys.
+uint64_t z_order_key(double fx, double fy);
+
 class BoxIndex
 {
 public:
