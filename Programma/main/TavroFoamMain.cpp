@@ -10,6 +10,7 @@
 #include "ui/menu/NewFrame.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include <clocale>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     // Settings (toolbar layouts, window positions) under the company's key.
     QCoreApplication::setOrganizationName(QStringLiteral("MarlekTeam software"));
     QCoreApplication::setApplicationName(QStringLiteral("tavroFoam"));
+    // Every window without an icon of its own (frame, document windows) shows the program's.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app_tavrofoam.svg")));
     // Qt switched to the user's locale: numbers in files and input always use '.'.
     std::setlocale(LC_NUMERIC, "C");
     // One instance per user, folders, services and tables; a second start
