@@ -57,6 +57,8 @@ public:
     }
     size_t size() const { return parent_.size(); }
     void reserve(size_t n) { parent_.reserve(n); }
+    // Frees the table (no junctions left).
+    void release() { gk::release(parent_); }
 
 private:
     std::vector<uint32_t> parent_;
@@ -91,7 +93,7 @@ struct GkBoolSide {
 };
 
 // A region's edges in loop order, indexed by their boxes (grown enough to
-// stay valid while snapping moves them).
+// stay valid while snapping moves them) for pair_edges.
 struct EdgeSet {
     std::vector<GkEdge*> edges;
     std::vector<size_t> loop_first; // index of each loop's first edge, then edges.size()
@@ -141,7 +143,7 @@ void classify_sides(GkBoolSide& a, GkBoolSide& b);
 // would: possible when every junction joins exactly two of them, within the
 // tolerance. (*curves)[k], when curves is given, is the copy of taken[k]'s
 // curve a loop was made with (loops may have merged it away since). False
-// (and nothing made) otherwise.
+// (and nothing made) otherwise. The junctions may be freed by the call.
 bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
                  std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
 

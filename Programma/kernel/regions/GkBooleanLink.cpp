@@ -130,6 +130,7 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
         ++count[junction_of[2 * i + 1]];
     }
     size_t ids = junctions.size();
+    junctions.release(); // before the result takes its memory
     if (!split_crowded(taken, count, tolerance, junction_of, ids))
         return false;
     release(count);
