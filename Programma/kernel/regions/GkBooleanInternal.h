@@ -138,14 +138,21 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
 // Classifies a's pieces against b's, then b's against a's.
 void classify_sides(GkBoolSide& a, GkBoolSide& b);
 
+enum class Linked : uint8_t {
+    Yes,
+    No,     // nothing made, the pieces left as they were
+    Failed, // out of memory: nothing made, the pieces freed
+};
+
 // The result loops of a boolean linked straight through the junctions of
 // the pieces taken (in the order given), with their gaps closed as chaining
 // would: possible when every junction joins exactly two of them, within the
-// tolerance. (*curves)[k], when curves is given, is the copy of taken[k]'s
-// curve a loop was made with (loops may have merged it away since). False
-// (and nothing made) otherwise. The junctions may be freed by the call.
-bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
-                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
+// tolerance; else No. Once linked, the pieces are freed before the loops are
+// made. (*curves)[k], when curves is given, is the copy of taken[k]'s curve a
+// loop was made with (loops may have merged it away since). The junctions
+// may be freed by the call.
+Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
+                   std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
 
 // A union (else a difference) of a and b, whose first outer_a (outer_b)
 // loops are outer boundaries and the others their holes: the loops of
