@@ -93,13 +93,18 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     {
         gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
         gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
-        const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
+        gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
         // The indexes serve the pairing only: their memory goes before the cut needs its own.
         edges_a.index = {};
         edges_b.index = {};
         gk::snap_outer_loops(edges_a, edges_b, near);
         gk::snap_vertices(edges_a, edges_b, near);
-        gk::cut_sides(side_a, side_b, edges_a, edges_b, near, junctions);
+        gk::SideCuts cuts = gk::find_cuts(edges_a, edges_b, near, junctions);
+        // The boxes and pairs are done with: their memory goes before the pieces take theirs.
+        gk::release(edges_a.boxes);
+        gk::release(edges_b.boxes);
+        near = {};
+        gk::cut_sides(side_a, side_b, edges_a, edges_b, cuts, junctions);
     }
     gk::classify_sides(side_a, side_b);
 

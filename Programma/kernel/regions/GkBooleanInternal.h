@@ -132,8 +132,29 @@ void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near)
 // Moves the vertices of a within ε of a vertex or an edge of b onto it, then
 // those of b onto a.
 void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
-// Cuts both sides' edges where they meet into pieces, and records where the pieces meet.
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near,
+// A place where an edge is to be cut.
+struct Cut {
+    GkCurveParam param;
+    bool clean;        // a single crossing, away from the other curve's ends
+    uint32_t junction; // the crossing's
+};
+
+// A cut of edge `edge` of a set.
+struct EdgeCut {
+    uint32_t edge;
+    Cut cut;
+};
+
+// The cuts of both sides' edges, in the order found.
+struct SideCuts {
+    std::vector<EdgeCut> a;
+    std::vector<EdgeCut> b;
+};
+
+// Where the edges of the two sets meet, each meeting a new junction.
+SideCuts find_cuts(const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near, Junctions& junctions);
+// Cuts both sides' edges into pieces at the cuts (and frees them), and records where the pieces meet.
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, SideCuts& cuts,
                Junctions& junctions);
 // Classifies a's pieces against b's, then b's against a's.
 void classify_sides(GkBoolSide& a, GkBoolSide& b);
