@@ -4,7 +4,9 @@
 // …Ours/n/t and …Geos/n/t lines. Our timing includes the copies of the
 // arguments (the operation snaps them) and the freeing of the result; each
 // line also gives the peak heap of one run and, for ours, whether area and
-// region count agree with GEOS.
+// region count agree with GEOS. Ours also gives op_peak_MB: the peak of the
+// operation alone, its argument copies not counted (GEOS's arguments are not
+// counted either).
 
 #include "kernel/curves/GkArc.h"
 #include "kernel/curves/GkCurve.h"
@@ -115,6 +117,14 @@ void Ours(benchmark::State& state, bool is_union, double bulge)
         area = RegionsArea(result);
         FreeRegions(result);
     });
+    // The operation alone, its arguments made before and freed after, as GEOS's peak is measured.
+    GkRegion* a = gk_region_copy(shapes.a);
+    GkRegion* b = gk_region_copy(shapes.b);
+    const double op_peak = peakheap::peak_mb([&] {
+        FreeRegions(is_union ? gk_region_union(a, b, nullptr) : gk_region_difference(a, b, nullptr));
+    });
+    gk_region_free(a);
+    gk_region_free(b);
     // GEOS on the same outlines flattened within δ.
     const double delta = gk_get_distance_tolerance();
     GEOSContextHandle_t geos = GEOS_init_r();
@@ -136,6 +146,7 @@ void Ours(benchmark::State& state, bool is_union, double bulge)
     state.counters["area"] = area;
     state.counters["agrees"] = agrees ? 1 : 0;
     state.counters["peak_MB"] = peak;
+    state.counters["op_peak_MB"] = op_peak;
     gk_region_free(shapes.a);
     gk_region_free(shapes.b);
 }

@@ -93,7 +93,7 @@ template <class Data> GkCurve* new_with(int32_t type, const Data& data)
         return nullptr;
     block->data = data;
     block->curve =
-        GkCurve{type, &block->data, GkBox{{0, 0}, {0, 0}}, GkCurveParam{0, 0}, GkCurveParam{0, 0}, 0};
+        GkCurve{type, 0, &block->data, GkBox{{0, 0}, {0, 0}}, GkCurveParam{0, 0}, GkCurveParam{0, 0}};
     return &block->curve;
 }
 
@@ -104,7 +104,7 @@ template <class Data> GkCurve* copy_with(const GkCurve* curve)
     if (!block)
         return nullptr;
     block->data = *static_cast<const Data*>(curve->data);
-    block->curve = GkCurve{curve->type, &block->data, curve->box, curve->start, curve->end, curve->tag};
+    block->curve = GkCurve{curve->type, curve->tag, &block->data, curve->box, curve->start, curve->end};
     return &block->curve;
 }
 
@@ -147,7 +147,7 @@ GkCurve* gk_curve_new_empty()
     GkCurve* curve = gk_curve_alloc();
     if (curve)
         *curve =
-            GkCurve{GK_TYPE_LINE, nullptr, GkBox{{0, 0}, {0, 0}}, GkCurveParam{0, 0}, GkCurveParam{0, 0}, 0};
+            GkCurve{GK_TYPE_LINE, 0, nullptr, GkBox{{0, 0}, {0, 0}}, GkCurveParam{0, 0}, GkCurveParam{0, 0}};
     return curve;
 }
 

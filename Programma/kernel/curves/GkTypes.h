@@ -64,12 +64,13 @@ inline bool gk_type_is_spline(int32_t type)
 // curve; box holds the part between start and end.
 struct GkCurve {
     int32_t type;
+    int32_t tag; // the caller's value, copied with the curve; beside type, it costs no padding
     void* data;
     GkBox box;
     GkCurveParam start;
     GkCurveParam end;
-    int32_t tag; // the caller's value, copied with the curve
 };
+static_assert(sizeof(GkCurve) == 80, "no padding in a curve record");
 
 // Type 0: P(t) = (1 - t)·p0 + t·p1.
 struct GkLineData {

@@ -230,8 +230,8 @@ void ChainItem::make_corner(const GkPoint& point, const GkPoint& tangent_in, con
 {
     corner_data = GkCornerData{point, tangent_in, tangent_out};
     // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
-    corner = GkCurve{GK_TYPE_CORNER,       &corner_data,         GkBox{point, point},
-                     GkCurveParam{0.0, 0}, GkCurveParam{1.0, 0}, 0};
+    corner = GkCurve{GK_TYPE_CORNER,      0, &corner_data, GkBox{point, point}, GkCurveParam{0.0, 0},
+                     GkCurveParam{1.0, 0}};
     edge = GkEdge{};
     edge.curve = &corner;
     edge.direction = 1;

@@ -91,12 +91,20 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     gk::Junctions junctions;
     junctions.reserve(2 * (edge_count(a) + edge_count(b)));
     {
-        const gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
-        const gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
-        const gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
+        gk::EdgeSet edges_a = gk::edge_set(a, outer_a);
+        gk::EdgeSet edges_b = gk::edge_set(b, outer_b);
+        gk::EdgePairs near = gk::pair_edges(edges_a, edges_b);
+        // The indexes serve the pairing only: their memory goes before the cut needs its own.
+        edges_a.index = {};
+        edges_b.index = {};
         gk::snap_outer_loops(edges_a, edges_b, near);
         gk::snap_vertices(edges_a, edges_b, near);
-        gk::cut_sides(side_a, side_b, edges_a, edges_b, near, junctions);
+        gk::SideCuts cuts = gk::find_cuts(edges_a, edges_b, near, junctions);
+        // The boxes and pairs are done with: their memory goes before the pieces take theirs.
+        gk::release(edges_a.boxes);
+        gk::release(edges_b.boxes);
+        near = {};
+        gk::cut_sides(side_a, side_b, edges_a, edges_b, cuts, junctions);
     }
     gk::classify_sides(side_a, side_b);
 
@@ -120,23 +128,34 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     gk::release(side_b.runs);
     const bool any_flags = std::any_of(taken.begin(), taken.end(),
                                        [](const gk::GkBoolPiece& p) { return p.source->flags != 0; });
+    // The flags of the pieces' edges, kept apart: linking frees the pieces.
+    std::vector<uint32_t> piece_flags;
+    for (size_t k = 0; k < taken.size() && any_flags; ++k)
+        piece_flags.push_back(taken[k].source->flags);
     const double tolerance = 10 * gk::eps();
     std::vector<GkLoop*> loops;
     std::vector<GkCurve*> curves;
-    const bool linked = gk::link_pieces(taken, junctions, tolerance, loops, any_flags ? &curves : nullptr);
-    if (!linked) {
+    const gk::Linked linked =
+        gk::link_pieces(taken, junctions, tolerance, loops, any_flags ? &curves : nullptr);
+    if (linked == gk::Linked::Failed) {
+        if (!result)
+            gk_list_free(out);
+        return nullptr;
+    }
+    if (linked == gk::Linked::No) {
         for (const gk::GkBoolPiece& piece : taken) {
             const GkCurve curve = gk::piece_curve(piece);
             curves.push_back(gk_curve_copy(&curve));
         }
     }
     std::unordered_map<const GkCurve*, uint32_t> flags;
-    for (size_t k = 0; k < taken.size() && any_flags; ++k)
-        if (curves[k] && taken[k].source->flags != 0)
-            flags[curves[k]] = taken[k].source->flags;
+    for (size_t k = 0; k < piece_flags.size(); ++k)
+        if (curves[k] && piece_flags[k] != 0)
+            flags[curves[k]] = piece_flags[k];
+    gk::release(piece_flags);
     gk::release(taken);
     GkNode* before = out->tail;
-    if (linked) {
+    if (linked == gk::Linked::Yes) {
         gk::simple_regions_of(loops, tolerance, out);
     } else {
         std::erase(curves, nullptr);

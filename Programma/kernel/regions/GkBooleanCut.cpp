@@ -141,12 +141,6 @@ GkCurve piece_curve(const GkBoolPiece& piece)
 
 namespace {
 
-struct Cut {
-    GkCurveParam param;
-    bool clean;        // a single crossing, away from the other curve's ends
-    uint32_t junction; // the crossing's
-};
-
 // Cuts one edge's curve and appends the pieces. A cut within 10ε (along the
 // curve) of the edge's ends or of the cut before it is not made: the pieces
 // meet exactly where their neighbours end instead of leaving a sliver to
@@ -227,12 +221,6 @@ bool away_from_ends(const GkCurve* c, const GkPoint& p)
            (p.x - e.x) * (p.x - e.x) + (p.y - e.y) * (p.y - e.y) > far * far;
 }
 
-// A cut of edge `edge` of a set.
-struct EdgeCut {
-    uint32_t edge;
-    Cut cut;
-};
-
 // Cuts every edge of the set and records each loop's run of pieces. The
 // vertices of each loop are junctions: the one where an edge starts (along
 // the loop) and, for an open loop, the loop's end.
@@ -294,11 +282,11 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
 
 } // namespace
 
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& pairs,
-               Junctions& junctions)
+SideCuts find_cuts(const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& pairs, Junctions& junctions)
 {
-    std::vector<EdgeCut> cuts_a;
-    std::vector<EdgeCut> cuts_b;
+    SideCuts cuts;
+    std::vector<EdgeCut>& cuts_a = cuts.a;
+    std::vector<EdgeCut>& cuts_b = cuts.b;
     GkList* found = gk_list_new();
     std::vector<uint32_t> near;
     for (size_t i = 0; i < ea.edges.size() && found; ++i) {
@@ -324,11 +312,19 @@ void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& e
         }
     }
     gk_list_free(found);
+    return cuts;
+}
+
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, SideCuts& cuts,
+               Junctions& junctions)
+{
     // Each cut adds at most one piece.
-    a.pieces.reserve(ea.edges.size() + cuts_a.size());
-    b.pieces.reserve(eb.edges.size() + cuts_b.size());
-    cut_edges(a, ea, cuts_a, junctions);
-    cut_edges(b, eb, cuts_b, junctions);
+    a.pieces.reserve(ea.edges.size() + cuts.a.size());
+    b.pieces.reserve(eb.edges.size() + cuts.b.size());
+    cut_edges(a, ea, cuts.a, junctions);
+    release(cuts.a);
+    cut_edges(b, eb, cuts.b, junctions);
+    release(cuts.b);
 }
 
 } // namespace gk

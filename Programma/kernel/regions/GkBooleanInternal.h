@@ -57,6 +57,8 @@ public:
     }
     size_t size() const { return parent_.size(); }
     void reserve(size_t n) { parent_.reserve(n); }
+    // Frees the table (no junctions left).
+    void release() { gk::release(parent_); }
 
 private:
     std::vector<uint32_t> parent_;
@@ -91,7 +93,7 @@ struct GkBoolSide {
 };
 
 // A region's edges in loop order, indexed by their boxes (grown enough to
-// stay valid while snapping moves them).
+// stay valid while snapping moves them) for pair_edges.
 struct EdgeSet {
     std::vector<GkEdge*> edges;
     std::vector<size_t> loop_first; // index of each loop's first edge, then edges.size()
@@ -130,20 +132,48 @@ void snap_outer_loops(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near)
 // Moves the vertices of a within ε of a vertex or an edge of b onto it, then
 // those of b onto a.
 void snap_vertices(const EdgeSet& a, const EdgeSet& b, const EdgePairs& near);
-// Cuts both sides' edges where they meet into pieces, and records where the pieces meet.
-void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near,
+// A place where an edge is to be cut.
+struct Cut {
+    GkCurveParam param;
+    bool clean;        // a single crossing, away from the other curve's ends
+    uint32_t junction; // the crossing's
+};
+
+// A cut of edge `edge` of a set.
+struct EdgeCut {
+    uint32_t edge;
+    Cut cut;
+};
+
+// The cuts of both sides' edges, in the order found.
+struct SideCuts {
+    std::vector<EdgeCut> a;
+    std::vector<EdgeCut> b;
+};
+
+// Where the edges of the two sets meet, each meeting a new junction.
+SideCuts find_cuts(const EdgeSet& ea, const EdgeSet& eb, const EdgePairs& near, Junctions& junctions);
+// Cuts both sides' edges into pieces at the cuts (and frees them), and records where the pieces meet.
+void cut_sides(GkBoolSide& a, GkBoolSide& b, const EdgeSet& ea, const EdgeSet& eb, SideCuts& cuts,
                Junctions& junctions);
 // Classifies a's pieces against b's, then b's against a's.
 void classify_sides(GkBoolSide& a, GkBoolSide& b);
 
+enum class Linked : uint8_t {
+    Yes,
+    No,     // nothing made, the pieces left as they were
+    Failed, // out of memory: nothing made, the pieces freed
+};
+
 // The result loops of a boolean linked straight through the junctions of
 // the pieces taken (in the order given), with their gaps closed as chaining
 // would: possible when every junction joins exactly two of them, within the
-// tolerance. (*curves)[k], when curves is given, is the copy of taken[k]'s
-// curve a loop was made with (loops may have merged it away since). False
-// (and nothing made) otherwise.
-bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
-                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
+// tolerance; else No. Once linked, the pieces are freed before the loops are
+// made. (*curves)[k], when curves is given, is the copy of taken[k]'s curve a
+// loop was made with (loops may have merged it away since). The junctions
+// may be freed by the call.
+Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
+                   std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
 
 // A union (else a difference) of a and b, whose first outer_a (outer_b)
 // loops are outer boundaries and the others their holes: the loops of

@@ -103,19 +103,22 @@ bool split_crowded(const std::vector<GkBoolPiece>& taken, const std::vector<uint
     return true;
 }
 
-void free_made(std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves)
+// Frees the loops made and the copies no loop took.
+void free_made(std::vector<GkLoop*>& loops, std::vector<GkCurve*>& copies, const std::vector<uint8_t>& used)
 {
     for (GkLoop* loop : loops)
         gk_loop_free(loop);
     loops.clear();
-    if (curves)
-        curves->clear();
+    for (size_t k = 0; k < copies.size(); ++k)
+        if (!used[k])
+            gk_curve_free(copies[k]);
+    release(copies);
 }
 
 } // namespace
 
-bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
-                 std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves)
+Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
+                   std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves)
 {
     const size_t n = taken.size();
     std::vector<uint32_t> junction_of(2 * n);
@@ -123,15 +126,16 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
     for (size_t i = 0; i < n; ++i) {
         const GkBoolPiece& p = taken[i];
         if (!linkable(p))
-            return false;
+            return Linked::No;
         junction_of[2 * i] = junctions.find(p.junction_start);
         junction_of[2 * i + 1] = junctions.find(p.junction_end);
         ++count[junction_of[2 * i]];
         ++count[junction_of[2 * i + 1]];
     }
     size_t ids = junctions.size();
+    junctions.release(); // before the result takes its memory
     if (!split_crowded(taken, count, tolerance, junction_of, ids))
-        return false;
+        return Linked::No;
     release(count);
     std::vector<Meeting> meetings(ids);
     for (size_t e = 0; e < 2 * n; ++e) {
@@ -141,38 +145,53 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
         else if (m.ends[1] == kNone)
             m.ends[1] = static_cast<int32_t>(e);
         else
-            return false;
+            return Linked::No;
     }
     // Every end meets exactly one other, within the tolerance.
     std::vector<int32_t> partner(2 * n);
     for (size_t e = 0; e < 2 * n; ++e) {
         const Meeting& m = meetings[junction_of[e]];
         if (m.ends[1] == kNone)
-            return false;
+            return Linked::No;
         partner[e] = m.ends[0] == static_cast<int32_t>(e) ? m.ends[1] : m.ends[0];
         const size_t other = static_cast<size_t>(partner[e]);
         GkPoint p;
         GkPoint q;
         if (other < e && !(end_point(taken[e / 2], e % 2 == 1, &p) &&
                            end_point(taken[other / 2], other % 2 == 1, &q) && distance(p, q) <= tolerance))
-            return false;
+            return Linked::No;
     }
     release(meetings);
     release(junction_of);
 
+    // The copies first, so that the pieces are freed before the loops' edges are made.
+    std::vector<uint8_t> used(n, 0);
+    std::vector<GkCurve*> copies(n, nullptr);
+    for (size_t k = 0; k < n; ++k) {
+        if (taken[k].whole) {
+            copies[k] = gk_curve_copy(taken[k].source->curve);
+        } else {
+            const GkCurve curve = piece_curve(taken[k]);
+            copies[k] = gk_curve_copy(&curve);
+        }
+        if (!copies[k]) {
+            free_made(loops, copies, used);
+            release(taken);
+            return Linked::Failed;
+        }
+    }
+    release(taken);
+
     // Each loop starts with the first piece not yet taken, forwards, and
     // follows the junctions back to it.
     const double attach_tolerance = std::max(tolerance, gk::delta());
-    std::vector<uint8_t> used(n, 0);
-    if (curves)
-        curves->assign(n, nullptr);
     for (size_t first = 0; first < n; ++first) {
         if (used[first])
             continue;
         GkLoop* loop = gk_loop_new(nullptr, nullptr);
         if (!loop) {
-            free_made(loops, curves);
-            return false;
+            free_made(loops, copies, used);
+            return Linked::Failed;
         }
         loops.push_back(loop);
         size_t end = 2 * first; // the end of the piece at which it is entered
@@ -182,14 +201,8 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
             if (used[piece])
                 break;
             used[piece] = 1;
-            GkCurve* copy = nullptr;
-            if (taken[piece].whole) {
-                copy = gk_curve_copy(taken[piece].source->curve);
-            } else {
-                const GkCurve curve = piece_curve(taken[piece]);
-                copy = gk_curve_copy(&curve);
-            }
-            GkEdge* edge = copy ? gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1) : nullptr;
+            GkCurve* copy = copies[piece];
+            GkEdge* edge = gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1);
             ok = edge && gk_list_append(loop->edges, edge);
             if (!ok) {
                 if (edge)
@@ -198,8 +211,6 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
                     gk_curve_free(copy);
                 break;
             }
-            if (curves)
-                (*curves)[piece] = copy;
             if (steps == 0)
                 loop->box = copy->box;
             else
@@ -207,8 +218,8 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
             end = static_cast<size_t>(partner[end ^ 1]);
         }
         if (!ok) {
-            free_made(loops, curves);
-            return false;
+            free_made(loops, copies, used);
+            return Linked::Failed;
         }
         GkPoint start;
         GkPoint finish;
@@ -218,7 +229,9 @@ bool link_pieces(const std::vector<GkBoolPiece>& taken, Junctions& junctions, do
                            : 0;
         gk_loop_close_gaps(loop, tolerance);
     }
-    return true;
+    if (curves)
+        *curves = std::move(copies);
+    return Linked::Yes;
 }
 
 } // namespace gk
