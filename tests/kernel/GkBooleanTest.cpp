@@ -172,30 +172,46 @@ TEST(GkBoolean, ArcsStayArcsAndHolesKeepTheirNesting)
     EXPECT_NEAR(gk_loop_area(Loops(regions[0])[1]), -kPi, 1e-12);
 }
 
-TEST(GkBoolean, ResultEdgesInheritTheirSourcesFlags)
+TEST(GkBoolean, ResultEdgesInheritTheirSourcesFlagsAndTags)
 {
     GkToleranceScope tolerances;
-    GkRegionPtr a(Square(0, 0, 2, 2));
-    GkRegionPtr b(Square(1, 1, 3, 3));
-    for (GkEdge* e : Edges(Loops(a.get())[0]))
-        e->flags = 0x10;
-    for (GkEdge* e : Edges(Loops(b.get())[0]))
-        e->flags = 0x20;
-    GkRegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
-    ASSERT_EQ(result->count, 1);
-    int from_a = 0;
-    int from_b = 0;
-    for (const GkEdge* e : Edges(Loops(Regions(result.get())[0])[0])) {
-        GkPoint m;
-        gk_edge_mid_point(e, &m);
-        const bool on_side = std::fabs(m.x) < 1e-9 || std::fabs(m.x - 2) < 1e-9 || std::fabs(m.y) < 1e-9 ||
-                             std::fabs(m.y - 2) < 1e-9;
-        const bool on_a = on_side && m.x < 2 + 1e-9 && m.y < 2 + 1e-9;
-        EXPECT_EQ(e->flags, on_a ? 0x10u : 0x20u) << m.x << ", " << m.y;
-        (on_a ? from_a : from_b)++;
+    // Squares meeting along crossings (linked through their junctions) and
+    // at one corner only (four ends at one point: chained as loose curves).
+    struct Case {
+        const char* name;
+        double bx, by; // b's lower left corner; a is (0, 0) - (2, 2), b 2 wide
+    } const cases[] = {{"overlapping", 1, 1}, {"touching at a corner", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GkRegionPtr a(Square(0, 0, 2, 2));
+        GkRegionPtr b(Square(c.bx, c.by, c.bx + 2, c.by + 2));
+        for (GkEdge* e : Edges(Loops(a.get())[0])) {
+            e->flags = 0x10;
+            e->curve->tag = 7;
+        }
+        for (GkEdge* e : Edges(Loops(b.get())[0])) {
+            e->flags = 0x20;
+            e->curve->tag = 9;
+        }
+        GkRegionListPtr result(gk_region_union(a.get(), b.get(), nullptr));
+        ASSERT_NE(result, nullptr);
+        int from_a = 0;
+        int from_b = 0;
+        for (GkRegion* region : Regions(result.get())) {
+            for (const GkEdge* e : Edges(Loops(region)[0])) {
+                GkPoint m;
+                gk_edge_mid_point(e, &m);
+                const bool on_side = std::fabs(m.x) < 1e-9 || std::fabs(m.x - 2) < 1e-9 ||
+                                     std::fabs(m.y) < 1e-9 || std::fabs(m.y - 2) < 1e-9;
+                const bool on_a = on_side && m.x < 2 + 1e-9 && m.y < 2 + 1e-9;
+                EXPECT_EQ(e->flags, on_a ? 0x10u : 0x20u) << m.x << ", " << m.y;
+                EXPECT_EQ(e->curve->tag, on_a ? 7 : 9) << m.x << ", " << m.y;
+                (on_a ? from_a : from_b)++;
+            }
+        }
+        EXPECT_EQ(from_a, 4);
+        EXPECT_EQ(from_b, 4);
     }
-    EXPECT_EQ(from_a, 4);
-    EXPECT_EQ(from_b, 4);
 }
 
 TEST(GkBoolean, ShortEdgesAndNearCornersAreSnapped)

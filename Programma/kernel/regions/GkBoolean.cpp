@@ -11,7 +11,6 @@
 #include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -136,23 +135,29 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
     std::vector<GkLoop*> loops;
     std::vector<GkCurve*> curves;
     const gk::Linked linked =
-        gk::link_pieces(taken, junctions, tolerance, loops, any_flags ? &curves : nullptr);
+        gk::link_pieces(taken, junctions, tolerance, loops, any_flags ? &piece_flags : nullptr);
     if (linked == gk::Linked::Failed) {
         if (!result)
             gk_list_free(out);
         return nullptr;
     }
+    // Loose curves are chained into loops, whose clean-up may free curves and
+    // make new ones at their addresses: while that runs, a curve's tag holds
+    // its piece's index + 1 (a curve made from others carries one of their
+    // tags), and gets its own value back after.
+    std::vector<int32_t> tags;
     if (linked == gk::Linked::No) {
         for (const gk::GkBoolPiece& piece : taken) {
             const GkCurve curve = gk::piece_curve(piece);
-            curves.push_back(gk_curve_copy(&curve));
+            GkCurve* copy = gk_curve_copy(&curve);
+            if (copy && any_flags) {
+                tags.resize(curves.size() + 1, 0);
+                tags.back() = copy->tag;
+                copy->tag = static_cast<int32_t>(curves.size() + 1);
+            }
+            curves.push_back(copy);
         }
     }
-    std::unordered_map<const GkCurve*, uint32_t> flags;
-    for (size_t k = 0; k < piece_flags.size(); ++k)
-        if (curves[k] && piece_flags[k] != 0)
-            flags[curves[k]] = piece_flags[k];
-    gk::release(piece_flags);
     gk::release(taken);
     GkNode* before = out->tail;
     if (linked == gk::Linked::Yes) {
@@ -166,15 +171,17 @@ GkList* pairwise(GkRegion* a, size_t outer_a, GkRegion* b, size_t outer_b, GkLis
             gk_list_free(out);
         return nullptr;
     }
-    // The result's edges carry the flags of the edges their pieces came from.
-    for (GkNode* rn = before ? before->next : out->head; rn && !flags.empty(); rn = rn->next) {
+    // The chained edges carry the flags of the edges their pieces came from.
+    for (GkNode* rn = before ? before->next : out->head; rn && !tags.empty(); rn = rn->next) {
         const GkRegion* region = static_cast<const GkRegion*>(rn->item);
         for (GkNode* ln = region->loops->head; ln; ln = ln->next) {
             for (GkNode* en = gk::loop_of(ln)->edges->head; en; en = en->next) {
                 GkEdge* edge = gk::edge_of(en);
-                const auto found = flags.find(edge->curve);
-                if (found != flags.end())
-                    edge->flags = found->second;
+                const size_t k = static_cast<size_t>(edge->curve ? edge->curve->tag : 0) - 1;
+                if (k < tags.size()) {
+                    edge->flags = piece_flags[k];
+                    edge->curve->tag = tags[k];
+                }
             }
         }
     }

@@ -169,11 +169,11 @@ enum class Linked : uint8_t {
 // the pieces taken (in the order given), with their gaps closed as chaining
 // would: possible when every junction joins exactly two of them, within the
 // tolerance; else No. Once linked, the pieces are freed before the loops are
-// made. (*curves)[k], when curves is given, is the copy of taken[k]'s curve a
-// loop was made with (loops may have merged it away since). The junctions
-// may be freed by the call.
+// made. The edge made of taken[k] gets (*flags)[k] when flags is given, before
+// the gaps are closed (clean-up merges only edges of equal flags). The
+// junctions may be freed by the call.
 Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
-                   std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves);
+                   std::vector<GkLoop*>& loops, const std::vector<uint32_t>* flags);
 
 // A union (else a difference) of a and b, whose first outer_a (outer_b)
 // loops are outer boundaries and the others their holes: the loops of

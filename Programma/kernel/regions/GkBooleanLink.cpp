@@ -118,7 +118,7 @@ void free_made(std::vector<GkLoop*>& loops, std::vector<GkCurve*>& copies, const
 } // namespace
 
 Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double tolerance,
-                   std::vector<GkLoop*>& loops, std::vector<GkCurve*>* curves)
+                   std::vector<GkLoop*>& loops, const std::vector<uint32_t>* flags)
 {
     const size_t n = taken.size();
     std::vector<uint32_t> junction_of(2 * n);
@@ -203,6 +203,8 @@ Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double
             used[piece] = 1;
             GkCurve* copy = copies[piece];
             GkEdge* edge = gk_edge_new(loop, copy, end % 2 == 0 ? 1 : -1);
+            if (edge && flags)
+                edge->flags = (*flags)[piece];
             ok = edge && gk_list_append(loop->edges, edge);
             if (!ok) {
                 if (edge)
@@ -229,8 +231,6 @@ Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double
                            : 0;
         gk_loop_close_gaps(loop, tolerance);
     }
-    if (curves)
-        *curves = std::move(copies);
     return Linked::Yes;
 }
 
