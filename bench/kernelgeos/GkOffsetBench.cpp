@@ -134,13 +134,6 @@ void BM_OffsetOurs(benchmark::State& state)
         FreeLoops(out);
         gk_loop_free(copy);
     });
-    // The offset alone, as GEOS's peak is of its buffer alone: the copy it
-    // works on is its input, made before the measure and freed after it.
-    // Blocks of the input that the offset frees count as returned.
-    GkLoop* input = gk_loop_copy_range(loop, nullptr, nullptr);
-    const double offset_peak =
-        peakheap::peak_mb([&] { FreeLoops(gk_loop_offset(input, kDistance, nullptr, nullptr)); });
-    gk_loop_free(input);
     const GeosRing geos(outline, delta);
     const double theirs = geos.area(kDistance);
     for (auto _ : state) {
@@ -149,6 +142,14 @@ void BM_OffsetOurs(benchmark::State& state)
         FreeLoops(out);
         gk_loop_free(copy);
     }
+    // Measured after the timing, which it would disturb (the heap it leaves).
+    // The offset alone, as GEOS's peak is of its buffer alone: the copy it
+    // works on is its input, made before the measure and freed after it.
+    // Blocks of the input that the offset frees count as returned.
+    GkLoop* input = gk_loop_copy_range(loop, nullptr, nullptr);
+    const double offset_peak =
+        peakheap::peak_mb([&] { FreeLoops(gk_loop_offset(input, kDistance, nullptr, nullptr)); });
+    gk_loop_free(input);
     state.counters["peak_MB"] = peak;
     state.counters["offset_MB"] = offset_peak;
     state.counters["area"] = area;
