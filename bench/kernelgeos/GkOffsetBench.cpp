@@ -1,7 +1,8 @@
 // Area offsets of a dense wavy ring, ours against GEOS's buffer of the same
 // outline flattened within the distance tolerance, at the design program's
-// tolerances and at the kernel's own; with the peak heap of one call and a
-// check that both give the same area (within perimeter × δ).
+// tolerances and at the kernel's own; with the peak heap of one call (ours
+// with and without the copy of the input it is given) and a check that both
+// give the same area (within perimeter × δ).
 
 #include "kernel/curves/GkArc.h"
 #include "kernel/curves/GkCurve.h"
@@ -141,7 +142,16 @@ void BM_OffsetOurs(benchmark::State& state)
         FreeLoops(out);
         gk_loop_free(copy);
     }
+    // Measured after the timing, which it would disturb (the heap it leaves).
+    // The offset alone, as GEOS's peak is of its buffer alone: the copy it
+    // works on is its input, made before the measure and freed after it.
+    // Blocks of the input that the offset frees count as returned.
+    GkLoop* input = gk_loop_copy_range(loop, nullptr, nullptr);
+    const double offset_peak =
+        peakheap::peak_mb([&] { FreeLoops(gk_loop_offset(input, kDistance, nullptr, nullptr)); });
+    gk_loop_free(input);
     state.counters["peak_MB"] = peak;
+    state.counters["offset_MB"] = offset_peak;
     state.counters["area"] = area;
     state.counters["agrees"] = std::fabs(area - theirs) <= geos.perimeter * delta ? 1 : 0;
     gk_loop_free(loop);

@@ -168,6 +168,33 @@ TEST(GkOffsetLoop, OpenPolylineWithConcaveCornerIsTrimmed)
     EXPECT_NEAR(gk_loop_length_between(LoopAt(left.get(), 0), nullptr, nullptr), 18, 1e-9);
 }
 
+// A dense open arc of 2,000 lines turning left, at the kernel's own tolerance:
+// each side's offset is one open piece as long as the lines, plus (outside)
+// or minus (inside) 2d·tan(turn/2) at each joint, within δ.
+TEST(GkOffsetLoop, DenseOpenArcOffsetsAsLongAsTheirSides)
+{
+    const GkToleranceScope tolerances(1e-6, 10);
+    const int n = 2000;
+    const double radius = 50;
+    std::vector<GkPoint> points;
+    for (int k = 0; k <= n; ++k) {
+        const double a = kPi * k / n;
+        points.push_back(GkPoint{radius * std::cos(a), radius * std::sin(a)});
+    }
+    const double side = 2 * radius * std::sin(kPi / (2 * n));
+    const double turn = kPi / n;
+    LoopPtr open(geomkit::Chain(points));
+    for (const double d : {1.0, -1.0}) {
+        LoopListPtr out(gk_loop_offset(open.get(), d, nullptr, nullptr));
+        ASSERT_TRUE(out) << d;
+        ASSERT_EQ(out->count, 1) << d;
+        const double expected = n * side + (n - 1) * 2 * d * std::tan(turn / 2);
+        EXPECT_NEAR(gk_loop_length_between(LoopAt(out.get(), 0), nullptr, nullptr), expected,
+                    gk_get_distance_tolerance())
+            << d;
+    }
+}
+
 TEST(GkOffsetLoop, LShapeTrimsConcaveAndRoundsConvexCorners)
 {
     const std::vector<GkPoint> l = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};

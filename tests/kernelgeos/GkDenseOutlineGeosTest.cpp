@@ -210,7 +210,7 @@ void CheckOffset(const std::vector<GkPoint>& pts, double d, double factor, const
 TEST(GkDenseOutlineGeos, OffsetsOfDenseRingsAgreeWithGeosBuffers)
 {
     for (const Tolerances& t : kTolerances)
-        for (const int n : {200, 1000, 10000})
+        for (const int n : {200, 1000, 10000, 100000})
             for (const double d : {1.0, -1.0})
                 CheckOffset(geomkit::WavyRing(n), d, t.factor, "ring of " + std::to_string(n));
 }

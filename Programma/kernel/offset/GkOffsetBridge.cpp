@@ -7,6 +7,7 @@
 // chain whole.
 
 #include "kernel/offset/GkOffsetBridge.h"
+#include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkVector.h"
@@ -97,6 +98,45 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
     }
     gk_list_free_with(found, gk_free);
     return bridged;
+}
+
+bool meet_offsets(GkEdge* before, GkEdge* after, double d)
+{
+    for (const GkEdge* e : {before, after})
+        if (!e->curve || e->curve->type != GK_TYPE_LINE)
+            return false;
+    GkPoint a0;
+    GkPoint a1;
+    GkPoint b0;
+    GkPoint b1;
+    if (!gk_edge_start_point(before, &a0) || !gk_edge_end_point(before, &a1) ||
+        !gk_edge_start_point(after, &b0) || !gk_edge_end_point(after, &b1))
+        return false;
+    const GkPoint da{a1.x - a0.x, a1.y - a0.y};
+    const GkPoint db{b1.x - b0.x, b1.y - b0.y};
+    const double det = gk_vector_cross(&da, &db);
+    if (det == 0)
+        return false;
+    const GkPoint w{b0.x - a0.x, b0.y - a0.y};
+    const double t = gk_vector_cross(&w, &db) / det;
+    const GkPoint x{a0.x + t * da.x, a0.y + t * da.y};
+    const GkPoint gap{(a1.x + b0.x) / 2, (a1.y + b0.y) / 2};
+    if (!(gk_point_distance(&x, &gap) <= std::fabs(d)))
+        return false;
+    // The lines become a0 to x and x to b1, along their edges.
+    auto reset = [](GkEdge* edge, const GkPoint& from, const GkPoint& to) {
+        GkLineData* line = static_cast<GkLineData*>(edge->curve->data);
+        line->p0 = from;
+        line->p1 = to;
+        // As gk_line_new sets them.
+        edge->curve->start = GkCurveParam{0.0, 1};
+        edge->curve->end = GkCurveParam{1.0, 2};
+        edge->direction = 1;
+        gk_curve_update_box(edge->curve);
+    };
+    reset(before, a0, x);
+    reset(after, x, b1);
+    return true;
 }
 
 } // namespace gk

@@ -1,7 +1,7 @@
 #pragma once
 
-// Private: joining two offset edges of a chain that overlap where they should
-// meet (GkOffsetBridge.cpp).
+// Private: joining two offset edges of a chain that overlap, or stop short,
+// where they should meet (GkOffsetBridge.cpp).
 
 #include "kernel/regions/GkRegion.h"
 
@@ -12,5 +12,12 @@ namespace gk {
 // earlier one running on to the left of the later, both are cut back to that
 // crossing and true is returned; otherwise they are left as they are.
 bool bridge_offsets(GkEdge* before, GkEdge* after, double d);
+
+// The offset lines before and after a convex joint that turns too little for
+// a corner arc to matter (see plan_joints): both run on to where their
+// carriers cross, the end of one and the start of the other moved there.
+// False, leaving them as they are, when they are not lines or do not cross
+// within d of the gap.
+bool meet_offsets(GkEdge* before, GkEdge* after, double d);
 
 } // namespace gk

@@ -169,8 +169,8 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
             if (edge) {
                 edge->end_joint = item.edge.end_joint;
             } else {
-                edge = corner_edge(item.corner_data.point, item.corner_data.tangent_in,
-                                   item.corner_data.tangent_out, item.edge.flags);
+                const GkCornerData* corner = static_cast<const GkCornerData*>(item.edge.curve->data);
+                edge = corner_edge(corner->point, corner->tangent_in, corner->tangent_out, item.edge.flags);
                 if (!edge) {
                     ok = false;
                     break;
@@ -199,24 +199,6 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
 
 namespace gk {
 
-ChainItem::ChainItem(const ChainItem& other)
-{
-    *this = other;
-}
-
-ChainItem& ChainItem::operator=(const ChainItem& other)
-{
-    edge = other.edge;
-    original = other.original;
-    corner = other.corner;
-    corner_data = other.corner_data;
-    if (other.edge.curve == &other.corner) {
-        edge.curve = &corner;
-        corner.data = &corner_data;
-    }
-    return *this;
-}
-
 void ChainItem::copy_of(GkEdge* from, GkEdge* root)
 {
     edge = *from;
@@ -225,25 +207,26 @@ void ChainItem::copy_of(GkEdge* from, GkEdge* root)
     original = from;
 }
 
-void ChainItem::make_corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
+ChainItem ChainPlan::corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
                             uint32_t flags)
 {
-    corner_data = GkCornerData{point, tangent_in, tangent_out};
+    corners.emplace_back();
+    PlannedCorner& made = corners.back();
+    made.data = GkCornerData{point, tangent_in, tangent_out};
     // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
-    corner = GkCurve{GK_TYPE_CORNER,      0, &corner_data, GkBox{point, point}, GkCurveParam{0.0, 0},
-                     GkCurveParam{1.0, 0}};
-    edge = GkEdge{};
-    edge.curve = &corner;
-    edge.direction = 1;
-    edge.flags = flags;
-    edge.end_joint = GK_JOINT_TANGENT;
-    original = nullptr;
+    made.curve = GkCurve{GK_TYPE_CORNER,      0, &made.data, GkBox{point, point}, GkCurveParam{0.0, 0},
+                         GkCurveParam{1.0, 0}};
+    ChainItem item;
+    item.edge.curve = &made.curve;
+    item.edge.direction = 1;
+    item.edge.flags = flags;
+    item.edge.end_joint = GK_JOINT_TANGENT;
+    return item;
 }
 
 namespace {
 
-void add_corner(std::vector<ChainItem>& out, const ChainItem& a, const ChainItem& b, const GkPoint& t1,
-                const GkPoint& t2)
+void add_corner(ChainPlan* plan, const ChainItem& a, const ChainItem& b, const GkPoint& t1, const GkPoint& t2)
 {
     GkPoint end;
     GkPoint start;
@@ -252,8 +235,7 @@ void add_corner(std::vector<ChainItem>& out, const ChainItem& a, const ChainItem
     GkPoint mid;
     gk_point_mid(&end, &start, &mid);
     const uint32_t flags = corner_flags(&a.edge, &b.edge);
-    out.emplace_back();
-    out.back().make_corner(mid, t1, t2, flags);
+    plan->items.push_back(plan->corner(mid, t1, t2, flags));
 }
 
 } // namespace
@@ -275,6 +257,24 @@ bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
     return overlap < 0.25 * gk_curve_length(a->curve) && overlap < 0.25 * gk_curve_length(b->curve);
 }
 
+// A convex joint of two lines turning so little that their offsets by d,
+// run on to where they cross, lie within ε of the corner arc between them
+// (d·(1/cos(turn/2) − 1) ≤ ε): the chain offset meets them there
+// (GkOffsetBridge.h) and no corner is put in. A dense outline has such a
+// joint at nearly every vertex. Each offset runs on by d·tan(turn/2): short
+// beside both lines, so that runs from both ends never turn one back.
+bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d)
+{
+    if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
+        return false;
+    const double c = t1.x * t2.x + t1.y * t2.y;
+    if (!(c > 0) || !(d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps()))
+        return false;
+    const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
+    const double run = d * s / (1 + c); // d·tan(turn/2)
+    return run < 0.25 * gk_curve_length(a->curve) && run < 0.25 * gk_curve_length(b->curve);
+}
+
 } // namespace
 
 void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d)
@@ -292,8 +292,10 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan,
         GkPoint t1;
         GkPoint t2;
         const int32_t code = gk_edge_joint_classify(&out[ai].edge, &b.edge, &t1, &t2);
-        if (code == GK_JOINT_CONVEX) {
-            add_corner(out, out[ai], b, t1, t2);
+        if (code == GK_JOINT_CONVEX && sharp_enough(&out[ai].edge, &b.edge, t1, t2, d)) {
+            // The joint stays convex: the chain offset meets the offsets there.
+        } else if (code == GK_JOINT_CONVEX) {
+            add_corner(plan, out[ai], b, t1, t2);
             out[ai].edge.end_joint = GK_JOINT_TANGENT;
         } else if (code == GK_JOINT_CONCAVE && !soft_concave(&out[ai].edge, &b.edge, t1, t2, d)) {
             plan->ends.push_back(out.size());
@@ -312,7 +314,7 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan,
         if (code == GK_JOINT_CONVEX && self_closing) {
             out[last].edge.end_joint = GK_JOINT_TANGENT;
         } else if (code == GK_JOINT_CONVEX) {
-            add_corner(out, out[last], out[0], t1, t2);
+            add_corner(plan, out[last], out[0], t1, t2);
             out[last].edge.end_joint = GK_JOINT_TANGENT;
         }
     }
@@ -338,11 +340,8 @@ bool plan_loop_chains(GkLoop* loop, ChainPlan* plan, double d)
             !gk_edge_end_point_tangent(&in.back().edge, &e, &u))
             return false;
         in.back().edge.end_joint = GK_JOINT_TANGENT;
-        ChainItem head;
-        head.make_corner(s, GkPoint{-t.x, -t.y}, t, GK_EDGE_CAP);
-        in.insert(in.begin(), head);
-        in.emplace_back();
-        in.back().make_corner(e, u, GkPoint{-u.x, -u.y}, GK_EDGE_CAP);
+        in.insert(in.begin(), plan->corner(s, GkPoint{-t.x, -t.y}, t, GK_EDGE_CAP));
+        in.push_back(plan->corner(e, u, GkPoint{-u.x, -u.y}, GK_EDGE_CAP));
     }
     plan_joints(in, gk_loop_update_closed(loop) != 0, plan, d);
     return true;

@@ -411,9 +411,11 @@ int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratc
 class ChainOffsetter
 {
 public:
-    ChainOffsetter(GkList* result, double d, const GkOffsetOptions* options)
+    // planned: the chains come from plan_joints, whose convex joints left
+    // without a corner are met at the crossing of their offsets.
+    ChainOffsetter(GkList* result, double d, const GkOffsetOptions* options, bool planned = false)
         : result_(result), d_(d), mode_(options ? options->corner_mode : GK_CORNER_ROUND),
-          offsets_(gk_list_new())
+          offsets_(gk_list_new()), planned_(planned)
     {
     }
     ~ChainOffsetter() { gk_list_free(offsets_); } // its curves belong to the new edges
@@ -428,6 +430,7 @@ public:
         from_corner_.clear();
         gaps_.clear();
         soft_.clear();
+        sharp_.clear();
         bool clean = true;
         for (size_t i = 0; i < edges.size(); ++i) {
             const GkEdge* edge = edges[i];
@@ -475,6 +478,9 @@ public:
                 // A concave joint kept inside the chain (see plan_joints).
                 if (edge->end_joint == GK_JOINT_CONCAVE && i + 1 < edges.size())
                     soft_.push_back(fresh_.size());
+                // A convex joint left without a corner (see plan_joints).
+                if (planned_ && edge->end_joint == GK_JOINT_CONVEX && i + 1 < edges.size())
+                    sharp_.push_back(fresh_.size());
             } else {
                 if (!fresh_.empty())
                     fresh_.back()->end_joint = GK_JOINT_NONE;
@@ -485,6 +491,12 @@ public:
         for (const size_t after : soft_) {
             const bool met =
                 after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_);
+            clean = clean && met;
+        }
+        for (const size_t after : sharp_) {
+            const bool met = after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_);
+            if (met)
+                fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
             clean = clean && met;
         }
         return bridge_gaps(closed) && clean;
@@ -602,7 +614,9 @@ private:
         int32_t joint; // end joint of the run's last arc
     };
     std::vector<Gap> gaps_;
-    std::vector<size_t> soft_; // concave joints inside the chain, before fresh_[k]
+    std::vector<size_t> soft_;  // concave joints inside the chain, before fresh_[k]
+    std::vector<size_t> sharp_; // convex joints without a corner, before fresh_[k]
+    bool planned_;
     std::vector<GkCurve*> curves_;
     std::vector<GkCurve*> lines_;
     Gatherer gatherer_;
@@ -643,7 +657,7 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
         return nullptr;
     bool ok = true;
     {
-        ChainOffsetter offsetter(result, d, options);
+        ChainOffsetter offsetter(result, d, options, true);
         std::vector<const GkEdge*> edges;
         size_t first = 0;
         for (const size_t last : plan.ends) {

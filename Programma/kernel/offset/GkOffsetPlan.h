@@ -8,38 +8,48 @@
 #include "kernel/regions/GkRegion.h"
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace gk {
 
 // One edge of a chain: a shallow copy of an edge (the curve is shared, never
-// changed), or a corner with its own curve record (a copied item points at its own).
+// changed), or a corner whose curve record the plan keeps.
 struct ChainItem {
     GkEdge edge{};              // direction, flags, end joint and root as the offset edge gets them
     GkEdge* original = nullptr; // the edge it copies; null for a corner
-    GkCurve corner{};           // the corner's curve, when it is one
-    GkCornerData corner_data{};
 
-    ChainItem() = default;
-    ChainItem(const ChainItem& other);
-    ChainItem& operator=(const ChainItem& other);
     // The edge as gk_edge_copy copies it, the curve shared.
     void copy_of(GkEdge* from, GkEdge* root);
-    void make_corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
-                     uint32_t flags);
+};
+
+// The curve record of a planned corner.
+struct PlannedCorner {
+    GkCurve curve{};
+    GkCornerData data{};
 };
 
 struct ChainPlan {
     std::vector<ChainItem> items;
     std::vector<size_t> ends; // one past the last item of each chain
+    // Grown at the back only, so that the corner items' curves stay where they are.
+    std::deque<PlannedCorner> corners;
+
+    // A corner item whose curve record is added to corners.
+    ChainItem corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
+                     uint32_t flags);
 };
 
 // Classifies the joints of the edges in order (closed: also the last edge's
 // joint with the first), puts a corner in at each convex one and splits the
 // chains at the concave ones; the joint codes go into the planned copies.
+// The corners of in, if any, are the plan's own.
 // With d above zero, a concave joint of two lines long beside the overlap of
 // their offsets by d stays inside its chain: the chain offset cuts both
-// offsets back to their crossing there (GkOffsetBridge.h).
+// offsets back to their crossing there (GkOffsetBridge.h). A convex joint of
+// two lines turning too little for a corner arc to matter (their offsets run
+// on to their crossing stay within ε of it) gets no corner and keeps its
+// convex code: the chain offset runs both offsets on to that crossing.
 void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d = 0);
 // The chains of a loop without copying its edges: those of
 // gk_loop_offset_chains(loop, gk_loop_offset_copy_edges(loop)). False when an

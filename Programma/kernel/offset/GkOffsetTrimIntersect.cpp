@@ -159,6 +159,25 @@ bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     return true;
 }
 
+// Consecutive chain edges that are lines going on from one another at one
+// shared point, not turning back: two lines meet at one point at most, and
+// their shared stretch is that point, so nothing is found there but the joint.
+bool lines_meet_only_at_joint(const GkEdge* first, const GkEdge* second)
+{
+    if (first->curve->type != GK_TYPE_LINE || second->curve->type != GK_TYPE_LINE)
+        return false;
+    const GkLineData* a = static_cast<const GkLineData*>(first->curve->data);
+    const GkLineData* b = static_cast<const GkLineData*>(second->curve->data);
+    GkPoint end;
+    GkPoint start;
+    if (!gk_edge_end_point(first, &end) || !gk_edge_start_point(second, &start) || end.x != start.x ||
+        end.y != start.y)
+        return false;
+    const GkPoint da{(a->p1.x - a->p0.x) * first->direction, (a->p1.y - a->p0.y) * first->direction};
+    const GkPoint db{(b->p1.x - b->p0.x) * second->direction, (b->p1.y - b->p0.y) * second->direction};
+    return gk_vector_dot(&da, &db) > 0;
+}
+
 // Sorts the pairs (i <= j) by i, then j: counted out by i, each run by j.
 void sort_pairs(std::vector<std::pair<int32_t, int32_t>>& pairs, size_t n)
 {
@@ -264,7 +283,10 @@ void Trimmer::intersect_all(bool closed_source)
         }
         active.resize(keep);
         active.push_back(i);
-        pairs.emplace_back(i, i);
+        // Only polylines and splines can meet themselves.
+        const int32_t type = views_[refs[i].chain].edges[refs[i].edge]->curve->type;
+        if (type == GK_TYPE_POLYLINE || gk_type_is_spline(type))
+            pairs.emplace_back(i, i);
     }
     sort_pairs(pairs, refs.size());
     const int32_t last_chain = static_cast<int32_t>(views_.size()) - 1;
@@ -299,9 +321,11 @@ void Trimmer::intersect_all(bool closed_source)
             adjacency |= ADJ_JUNCTION;
         GkEdge* pe = a.edges[p.edge];
         GkEdge* qe = b.edges[q.edge];
-        if (&a == &b &&
-            ((q.edge == p.edge + 1 && meet_only_at_joint(pe, qe)) ||
-             (a.loop->closed && p.edge == 0 && q_last && q.edge > 1 && meet_only_at_joint(qe, pe))))
+        auto only_at_joint = [](const GkEdge* first, const GkEdge* second) {
+            return lines_meet_only_at_joint(first, second) || meet_only_at_joint(first, second);
+        };
+        if (&a == &b && ((q.edge == p.edge + 1 && only_at_joint(pe, qe)) ||
+                         (a.loop->closed && p.edge == 0 && q_last && q.edge > 1 && only_at_joint(qe, pe))))
             continue;
         edges_intersect(pe->curve, qe->curve, adjacency, found);
         record(a, p.edge, b, q.edge, adjacency, found);
