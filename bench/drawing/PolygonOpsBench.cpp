@@ -104,6 +104,14 @@ GeosGeometryPtr CascadedUnion(CDDKCurves& list)
     return GeosGeometryPtr(GEOSUnaryUnion_r(GeosHandle(), all.get()));
 }
 
+double TotalArea(GkList* regions)
+{
+    double area = 0;
+    for (GkRegion* r : geomkit::Regions(regions))
+        area += geomkit::RegionArea(r);
+    return area;
+}
+
 void BM_UnionGeosMerge(benchmark::State& state)
 {
     RegisterRegionKind();
@@ -159,9 +167,7 @@ void BM_UnionKernel(benchmark::State& state)
         }
         GkRegionListPtr result(gk_region_union_list(first.get(), others.get(), nullptr));
         made = result ? result->count : -1;
-        area = 0;
-        for (GkRegion* r : geomkit::Regions(result.get()))
-            area += geomkit::RegionArea(r);
+        area = TotalArea(result.get());
     }
     state.counters["regions"] = made;
     state.counters["area"] = area;
@@ -194,9 +200,7 @@ void BM_SubtractKernel(benchmark::State& state)
             gk_list_append(stars.get(), geomkit::RegionOf({geomkit::Polygon(points)}));
         GkRegionListPtr result(gk_region_subtract_list(plate.get(), stars.get(), nullptr));
         made = result ? result->count : -1;
-        area = 0;
-        for (GkRegion* r : geomkit::Regions(result.get()))
-            area += geomkit::RegionArea(r);
+        area = TotalArea(result.get());
     }
     state.counters["regions"] = made;
     state.counters["area"] = area;
