@@ -15,21 +15,30 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace gk {
 
 ChainView::ChainView(GkLoop* chain) : loop(chain)
 {
+    const size_t n = chain->edges->count > 0 ? static_cast<size_t>(chain->edges->count) : 0;
+    edges.reserve(n);
+    nodes.reserve(n);
     for (GkNode* node = chain->edges->head; node; node = node->next) {
         edges.push_back(static_cast<GkEdge*>(node->item));
         nodes.push_back(node);
     }
-    // Short chains are searched in place.
-    if (edges.size() > kScanLimit)
-        for (size_t i = 0; i < edges.size(); ++i)
-            index[edges[i]] = static_cast<int32_t>(i);
 }
+
+namespace {
+
+bool by_address(const std::pair<const GkEdge*, int32_t>& a, const std::pair<const GkEdge*, int32_t>& b)
+{
+    return std::less<const GkEdge*>()(a.first, b.first);
+}
+
+} // namespace
 
 int32_t ChainView::position(const GkEdge* edge) const
 {
@@ -39,8 +48,20 @@ int32_t ChainView::position(const GkEdge* edge) const
                 return static_cast<int32_t>(i);
         return -1;
     }
-    auto it = index.find(edge);
-    return it == index.end() ? -1 : it->second;
+    // Cuts at a chain's ends are the common case.
+    if (edges.front() == edge)
+        return 0;
+    if (edges.back() == edge)
+        return static_cast<int32_t>(edges.size() - 1);
+    if (index_.empty()) {
+        index_.reserve(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i)
+            index_.emplace_back(edges[i], static_cast<int32_t>(i));
+        std::sort(index_.begin(), index_.end(), by_address);
+    }
+    const auto it =
+        std::lower_bound(index_.begin(), index_.end(), std::make_pair(edge, int32_t{0}), by_address);
+    return it != index_.end() && it->first == edge ? it->second : -1;
 }
 
 GkCurveParam edge_start_param(const GkEdge* edge)

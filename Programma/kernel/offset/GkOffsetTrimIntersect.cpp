@@ -260,7 +260,11 @@ Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level
 void Trimmer::intersect_all(bool closed_source)
 {
     // Candidate pairs by a sweep over the edge boxes, then in (chain, edge) order.
+    size_t count = 0;
+    for (const ChainView& view : views_)
+        count += view.edges.size();
     std::vector<EdgeRef> refs;
+    refs.reserve(count);
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
         for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
             refs.push_back(EdgeRef{c, e, views_[c].edges[e]->curve->box});
