@@ -121,7 +121,7 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d)
     const double t = gk_vector_cross(&w, &db) / det;
     const GkPoint x{a0.x + t * da.x, a0.y + t * da.y};
     const GkPoint gap{(a1.x + b0.x) / 2, (a1.y + b0.y) / 2};
-    if (!(gk_point_distance(&x, &gap) <= std::fabs(d)))
+    if (!(gk_point_distance_sq(&x, &gap) <= d * d))
         return false;
     // The lines become a0 to x and x to b1, along their edges.
     auto reset = [](GkEdge* edge, const GkPoint& from, const GkPoint& to) {

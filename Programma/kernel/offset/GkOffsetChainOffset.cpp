@@ -302,8 +302,9 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
     GkPoint sb;
     if (!gk_edge_end_point(a, &ea) || !gk_edge_start_point(b, &sb))
         return;
-    const double gap = gk_point_distance(&ea, &sb);
-    if (gap >= g || gap <= 1e-6)
+    // Most joints meet exactly or nearly: squared distances spare the root.
+    const double gap_sq = gk_point_distance_sq(&ea, &sb);
+    if (gap_sq >= g * g || gap_sq <= 1e-12)
         return;
     GkPoint sa;
     GkPoint eb;

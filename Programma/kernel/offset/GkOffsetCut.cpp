@@ -203,12 +203,12 @@ bool beyond(double gap_sq, double limit)
     return gap_sq > limit * limit * (1 + 1e-9);
 }
 
-// Distance from x to the farthest corner of the box: no point of the box is farther.
-double box_reach(const GkBox& box, const GkPoint& x)
+// Squared distance from x to the farthest corner of the box: no point of the box is farther.
+double box_reach_sq(const GkBox& box, const GkPoint& x)
 {
     const double dx = std::max(std::fabs(box.min.x - x.x), std::fabs(box.max.x - x.x));
     const double dy = std::max(std::fabs(box.min.y - x.y), std::fabs(box.max.y - x.y));
-    return std::hypot(dx, dy);
+    return dx * dx + dy * dy;
 }
 
 } // namespace
@@ -337,14 +337,15 @@ void LoopNearest::search_all(const GkPoint& x, double* best) const
 {
     if (!loop_ || !loop_->edges)
         return;
-    // Every box holds a point of its edge no farther than its farthest corner.
-    double bound = std::numeric_limits<double>::infinity();
+    // Every box holds a point of its edge no farther than its farthest corner;
+    // one root for the least of them (the margin covers its rounding).
+    double bound_sq = std::numeric_limits<double>::infinity();
     for (GkNode* node = loop_->edges->head; node; node = node->next) {
         const GkEdge* edge = static_cast<const GkEdge*>(node->item);
         if (edge->curve)
-            bound = std::min(bound, box_reach(edge->curve->box, x));
+            bound_sq = std::min(bound_sq, box_reach_sq(edge->curve->box, x));
     }
-    bound *= 1 + 1e-9;
+    const double bound = std::sqrt(bound_sq) * (1 + 1e-9);
     const double margin = 2 * delta();
     int32_t e = 0;
     for (GkNode* node = loop_->edges->head; node; node = node->next) {

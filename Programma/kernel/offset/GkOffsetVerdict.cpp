@@ -37,7 +37,7 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
         GkPoint start;
         if (next && gk_edge_end_point(static_cast<const GkEdge*>(node->item), &end) &&
             gk_edge_start_point(static_cast<const GkEdge*>(next->item), &start) &&
-            gk_point_distance(&end, &start) > 2 * delta()) {
+            gk_point_distance_sq(&end, &start) > 4 * delta() * delta()) {
             const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
             if (source.within(across, distance + delta()) - distance < -2 * delta())
                 ++inside;
