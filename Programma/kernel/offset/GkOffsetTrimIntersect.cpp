@@ -267,31 +267,33 @@ void Trimmer::intersect_all(bool closed_source)
     refs.reserve(count);
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
         for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
-            refs.push_back(EdgeRef{c, e, views_[c].edges[e]->curve->box});
-    std::vector<std::pair<double, int32_t>> by_x(refs.size());
-    for (size_t i = 0; i < by_x.size(); ++i)
-        by_x[i] = {refs[i].box.min.x, static_cast<int32_t>(i)};
-    std::sort(by_x.begin(), by_x.end());
-    const double margin = gk::delta();
+            refs.push_back(EdgeRef{c, e, &views_[c].edges[e]->curve->box});
     std::vector<std::pair<int32_t, int32_t>> pairs;
-    std::vector<int32_t> active;
-    for (const auto& [x, i] : by_x) {
-        const GkBox& box = refs[i].box;
-        size_t keep = 0;
-        for (int32_t j : active) {
-            if (refs[j].box.max.x < box.min.x - margin)
-                continue;
-            active[keep++] = j;
-            if (gk_box_overlap(&refs[j].box, &box, margin))
-                pairs.emplace_back(std::min(i, j), std::max(i, j));
+    {
+        std::vector<std::pair<double, int32_t>> by_x(refs.size());
+        for (size_t i = 0; i < by_x.size(); ++i)
+            by_x[i] = {refs[i].box->min.x, static_cast<int32_t>(i)};
+        std::sort(by_x.begin(), by_x.end());
+        const double margin = gk::delta();
+        std::vector<int32_t> active;
+        for (const auto& [x, i] : by_x) {
+            const GkBox& box = *refs[i].box;
+            size_t keep = 0;
+            for (int32_t j : active) {
+                if (refs[j].box->max.x < box.min.x - margin)
+                    continue;
+                active[keep++] = j;
+                if (gk_box_overlap(refs[j].box, &box, margin))
+                    pairs.emplace_back(std::min(i, j), std::max(i, j));
+            }
+            active.resize(keep);
+            active.push_back(i);
+            // Only polylines and splines can meet themselves.
+            const int32_t type = views_[refs[i].chain].edges[refs[i].edge]->curve->type;
+            if (type == GK_TYPE_POLYLINE || gk_type_is_spline(type))
+                pairs.emplace_back(i, i);
         }
-        active.resize(keep);
-        active.push_back(i);
-        // Only polylines and splines can meet themselves.
-        const int32_t type = views_[refs[i].chain].edges[refs[i].edge]->curve->type;
-        if (type == GK_TYPE_POLYLINE || gk_type_is_spline(type))
-            pairs.emplace_back(i, i);
-    }
+    } // the sweep's order goes before the pairs are sorted
     sort_pairs(pairs, refs.size());
     const int32_t last_chain = static_cast<int32_t>(views_.size()) - 1;
     bool wrap = false;
