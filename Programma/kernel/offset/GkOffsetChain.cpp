@@ -320,7 +320,9 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan,
     std::vector<ChainItem>& out = plan->items;
     out.clear();
     plan->ends.clear();
-    out.reserve(2 * in.size() + 1);
+    // Room for a corner at one joint in sixteen: a dense outline has few,
+    // and the plan is held while the chains are offset.
+    out.reserve(in.size() + in.size() / 16 + 2);
     LineLengths lengths;
     GkPoint unit_a;
     bool line_a = !in.empty() && line_unit(&in[0].edge, &unit_a);
