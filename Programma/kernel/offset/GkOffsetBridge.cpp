@@ -14,6 +14,7 @@
 #include "kernel/intersect/GkIntersect.h"
 #include "kernel/offset/GkOffsetCut.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <cmath>
 #include <limits>
@@ -54,7 +55,7 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
             return false;
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(before, &end) || !gk_edge_start_point(after, &start))
+    if (!gk::edge_point(before, true, &end) || !gk::edge_point(after, false, &start))
         return false;
     const GkPoint gap{(end.x + start.x) / 2, (end.y + start.y) / 2};
     GkList* found = gk_list_new();
@@ -109,8 +110,8 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d)
     GkPoint a1;
     GkPoint b0;
     GkPoint b1;
-    if (!gk_edge_start_point(before, &a0) || !gk_edge_end_point(before, &a1) ||
-        !gk_edge_start_point(after, &b0) || !gk_edge_end_point(after, &b1))
+    if (!gk::edge_point(before, false, &a0) || !gk::edge_point(before, true, &a1) ||
+        !gk::edge_point(after, false, &b0) || !gk::edge_point(after, true, &b1))
         return false;
     const GkPoint da{a1.x - a0.x, a1.y - a0.y};
     const GkPoint db{b1.x - b0.x, b1.y - b0.y};

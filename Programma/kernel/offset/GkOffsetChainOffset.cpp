@@ -15,6 +15,7 @@
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,8 @@ public:
         starts_.resize(n);
         ends_.resize(n);
         for (size_t i = 0; i < n; ++i) {
-            gk_edge_start_point(edges[i], &starts_[i]);
-            gk_edge_end_point(edges[i], &ends_[i]);
+            gk::edge_point(edges[i], false, &starts_[i]);
+            gk::edge_point(edges[i], true, &ends_[i]);
         }
         index_ends(limit);
         used_.assign(n, 0);
@@ -300,7 +301,7 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
 {
     GkPoint ea;
     GkPoint sb;
-    if (!gk_edge_end_point(a, &ea) || !gk_edge_start_point(b, &sb))
+    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
         return;
     // Most joints meet exactly or nearly: squared distances spare the root.
     const double gap_sq = gk_point_distance_sq(&ea, &sb);
@@ -308,7 +309,7 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
         return;
     GkPoint sa;
     GkPoint eb;
-    if (!gk_edge_start_point(a, &sa) || !gk_edge_end_point(b, &eb))
+    if (!gk::edge_point(a, false, &sa) || !gk::edge_point(b, true, &eb))
         return;
     if (a->curve->type == GK_TYPE_CORNER || b->curve->type == GK_TYPE_CORNER)
         return;

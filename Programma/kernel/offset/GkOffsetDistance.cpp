@@ -11,6 +11,7 @@
 #include "kernel/curves/GkMeasure.h"
 #include "kernel/curves/GkPolylineChunks.h"
 #include "kernel/intersect/GkIntersectInternal.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,8 +56,10 @@ SourceDistance::SourceDistance(const GkLoop* loop)
         Made s{Kind::Other, {0, 0}, {0, 0}, {0, 0}, 0, 0, curve};
         GkCurveParam p0 = curve->start;
         GkCurveParam p1 = curve->end;
-        gk_curve_eval_point(curve, &p0, &s.a);
-        gk_curve_eval_point(curve, &p1, &s.b);
+        if (!quick_point(curve, p0.t, &s.a))
+            gk_curve_eval_point(curve, &p0, &s.a);
+        if (!quick_point(curve, p1.t, &s.b))
+            gk_curve_eval_point(curve, &p1, &s.b);
         if (curve->type == GK_TYPE_LINE) {
             s.kind = Kind::Line;
         } else if (curve->type == GK_TYPE_ARC) {
@@ -90,7 +93,10 @@ SourceDistance::SourceDistance(const GkLoop* loop)
     if (n == 0)
         return;
     // Leaves over runs of consecutive edges, then each level pairs the one below.
-    nodes_.reserve(static_cast<size_t>(n / kLeafShapes + 1) * 2 + 1);
+    // Each level holds at most half the one below, rounded up: twice the
+    // leaves and one per level at most.
+    const size_t leaves = static_cast<size_t>((n + kLeafShapes - 1) / kLeafShapes);
+    nodes_.reserve(2 * leaves + 64);
     for (int32_t i = 0; i < n; i += kLeafShapes) {
         Node leaf{box_of(shapes_[i]), i, std::min(kLeafShapes, n - i), true};
         for (int32_t k = 1; k < leaf.count; ++k) {

@@ -11,6 +11,7 @@
 #include "kernel/offset/GkOffsetTrimmer.h"
 #include "kernel/regions/GkClassify.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,7 +171,7 @@ bool lines_meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     const GkLineData* b = static_cast<const GkLineData*>(second->curve->data);
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(first, &end) || !gk_edge_start_point(second, &start) || end.x != start.x ||
+    if (!gk::edge_point(first, true, &end) || !gk::edge_point(second, false, &start) || end.x != start.x ||
         end.y != start.y)
         return false;
     const GkPoint da{(a->p1.x - a->p0.x) * first->direction, (a->p1.y - a->p0.y) * first->direction};
@@ -397,10 +398,10 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
     const double eps = gk::eps();
     bool v = false;
     GkPoint p_start, p_end, q_start, q_end;
-    gk_edge_start_point(p, &p_start);
-    gk_edge_end_point(p, &p_end);
-    gk_edge_start_point(q, &q_start);
-    gk_edge_end_point(q, &q_end);
+    gk::edge_point(p, false, &p_start);
+    gk::edge_point(p, true, &p_end);
+    gk::edge_point(q, false, &q_start);
+    gk::edge_point(q, true, &q_end);
     const int32_t np = static_cast<int32_t>(a.edges.size());
     const bool same = &a == &b;
     const bool q_after_p = same && (qi == pi + 1 || (a.loop->closed && pi == np - 1 && qi == 0 && np > 1));
