@@ -101,7 +101,7 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
     return bridged;
 }
 
-bool meet_offsets(GkEdge* before, GkEdge* after, double d)
+bool meet_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
 {
     for (const GkEdge* e : {before, after})
         if (!e->curve || e->curve->type != GK_TYPE_LINE)
@@ -125,7 +125,7 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d)
     if (!(gk_point_distance_sq(&x, &gap) <= d * d))
         return false;
     // The lines become a0 to x and x to b1, along their edges.
-    auto reset = [](GkEdge* edge, const GkPoint& from, const GkPoint& to) {
+    auto reset = [boxes](GkEdge* edge, const GkPoint& from, const GkPoint& to) {
         GkLineData* line = static_cast<GkLineData*>(edge->curve->data);
         line->p0 = from;
         line->p1 = to;
@@ -133,7 +133,8 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d)
         edge->curve->start = GkCurveParam{0.0, 1};
         edge->curve->end = GkCurveParam{1.0, 2};
         edge->direction = 1;
-        gk_curve_update_box(edge->curve);
+        if (boxes)
+            gk_curve_update_box(edge->curve);
     };
     reset(before, a0, x);
     reset(after, x, b1);

@@ -495,12 +495,22 @@ public:
                 after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_);
             clean = clean && met;
         }
+        // Each line met at either end gets its box once, when both its ends are final.
+        size_t pending = fresh_.size(); // the line last met at its start
         for (const size_t after : sharp_) {
-            const bool met = after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_);
-            if (met)
+            const bool met =
+                after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_, false);
+            if (met) {
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
+                gk_curve_update_box(fresh_[after - 1]->curve);
+                if (pending < fresh_.size() && pending != after - 1)
+                    gk_curve_update_box(fresh_[pending]->curve);
+                pending = after;
+            }
             clean = clean && met;
         }
+        if (pending < fresh_.size())
+            gk_curve_update_box(fresh_[pending]->curve);
         return bridge_gaps(closed) && clean;
     }
 
