@@ -26,7 +26,7 @@ namespace {
 // The crossing of two lines on their carriers, when it lies within both:
 // nearly parallel lines still cross once (a joint turning by less than δ
 // over their length).
-void line_crossing(const GkCurve* a, const GkCurve* b, GkList* out)
+bool line_crossing(const GkCurve* a, const GkCurve* b, GkIntersection* out)
 {
     const GkLineData* la = static_cast<const GkLineData*>(a->data);
     const GkLineData* lb = static_cast<const GkLineData*>(b->data);
@@ -34,16 +34,15 @@ void line_crossing(const GkCurve* a, const GkCurve* b, GkList* out)
     const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
     const double det = gk_vector_cross(&da, &db);
     if (det == 0)
-        return;
+        return false;
     const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
     const double t = gk_vector_cross(&w, &db) / det;
     const double u = gk_vector_cross(&w, &da) / det;
     if (!(t >= a->start.t && t <= a->end.t && u >= b->start.t && u <= b->end.t))
-        return;
+        return false;
     const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
-    const GkCurveParam p1{t, 1};
-    const GkCurveParam p2{u, 1};
-    gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
+    *out = GkIntersection{p, 0.0, GkCurveParam{t, 1}, GkCurveParam{u, 1}, GK_ISECT_CROSSING, 0};
+    return true;
 }
 
 } // namespace
@@ -58,31 +57,37 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
     if (!gk::edge_point(before, true, &end) || !gk::edge_point(after, false, &start))
         return false;
     const GkPoint gap{(end.x + start.x) / 2, (end.y + start.y) / 2};
-    GkList* found = gk_list_new();
-    if (!found)
-        return false;
-    if (before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE)
-        line_crossing(before->curve, after->curve, found);
-    else
-        gk_curve_intersect(before->curve, after->curve, found);
     const GkIntersection* best = nullptr;
     double best_distance = std::numeric_limits<double>::infinity();
-    for (GkNode* node = found->head; node; node = node->next) {
-        const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+    auto consider = [&](const GkIntersection* x) {
         if (x->kind != GK_ISECT_CROSSING)
-            continue;
+            return;
         // Past the crossing the earlier offset runs on to the left of the
         // later one, into what lies nearer the source than d.
         GkPoint tb;
         GkPoint ta;
         if (!edge_tangent_at(before, x->param1, &tb) || !edge_tangent_at(after, x->param2, &ta) ||
             !(gk_vector_cross(&ta, &tb) > eps()))
-            continue;
+            return;
         const double distance = gk_point_distance(&x->point, &gap);
         if (distance < best_distance) {
             best = x;
             best_distance = distance;
         }
+    };
+    // Two lines cross once at most: no list for them.
+    GkIntersection crossing{};
+    GkList* found = nullptr;
+    if (before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE) {
+        if (line_crossing(before->curve, after->curve, &crossing))
+            consider(&crossing);
+    } else {
+        found = gk_list_new();
+        if (!found)
+            return false;
+        gk_curve_intersect(before->curve, after->curve, found);
+        for (GkNode* node = found->head; node; node = node->next)
+            consider(static_cast<const GkIntersection*>(node->item));
     }
     bool bridged = false;
     if (best && best_distance <= 2 * std::fabs(d)) {
@@ -97,7 +102,8 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
             bridged = true;
         }
     }
-    gk_list_free_with(found, gk_free);
+    if (found)
+        gk_list_free_with(found, gk_free);
     return bridged;
 }
 
