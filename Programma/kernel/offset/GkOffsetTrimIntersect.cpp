@@ -21,6 +21,9 @@ namespace {
 
 using gk::trim::ADJ_JUNCTION;
 
+// Consecutive edges of a chain swept as one box.
+constexpr int32_t kSweepRun = 8;
+
 // Lines turning by more than this (about 0.6°) that cross inside both cross,
 // however short they are.
 constexpr double kCrossingSine = 0.01;
@@ -269,32 +272,63 @@ void Trimmer::intersect_all(bool closed_source)
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
         for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
             refs.push_back(EdgeRef{c, e, &views_[c].edges[e]->curve->box});
+    // The sweep goes over runs of consecutive edges of a chain, which lie
+    // together: fewer boxes to sort and to hold active. Two edges' boxes meet
+    // only where their runs' boxes do, so the pairs are those of a sweep over
+    // the edges themselves.
+    const double margin = gk::delta();
     std::vector<std::pair<int32_t, int32_t>> pairs;
     {
-        std::vector<std::pair<double, int32_t>> by_x(refs.size());
-        for (size_t i = 0; i < by_x.size(); ++i)
-            by_x[i] = {refs[i].box->min.x, static_cast<int32_t>(i)};
+        struct Run {
+            int32_t first;
+            int32_t count;
+            GkBox box;
+        };
+        std::vector<Run> runs;
+        runs.reserve(refs.size() / kSweepRun + views_.size());
+        for (int32_t i = 0; i < static_cast<int32_t>(refs.size()); ++i) {
+            if (runs.empty() || runs.back().count == kSweepRun ||
+                refs[runs.back().first].chain != refs[i].chain)
+                runs.push_back(Run{i, 0, *refs[i].box});
+            ++runs.back().count;
+            gk::unite_boxes(runs.back().box, *refs[i].box);
+        }
+        auto meet = [&](int32_t i, int32_t j) {
+            if (gk_box_overlap(refs[j].box, refs[i].box, margin))
+                pairs.emplace_back(std::min(i, j), std::max(i, j));
+        };
+        std::vector<std::pair<double, int32_t>> by_x(runs.size());
+        for (size_t r = 0; r < by_x.size(); ++r)
+            by_x[r] = {runs[r].box.min.x, static_cast<int32_t>(r)};
         std::sort(by_x.begin(), by_x.end());
-        const double margin = gk::delta();
         std::vector<int32_t> active;
-        for (const auto& [x, i] : by_x) {
-            const GkBox& box = *refs[i].box;
+        for (const auto& [x, r] : by_x) {
+            const Run& run = runs[r];
+            for (int32_t i = run.first; i < run.first + run.count; ++i)
+                for (int32_t j = run.first; j < i; ++j)
+                    meet(i, j);
             size_t keep = 0;
-            for (int32_t j : active) {
-                if (refs[j].box->max.x < box.min.x - margin)
+            for (int32_t s : active) {
+                const Run& other = runs[s];
+                if (other.box.max.x < run.box.min.x - margin)
                     continue;
-                active[keep++] = j;
-                if (gk_box_overlap(refs[j].box, &box, margin))
-                    pairs.emplace_back(std::min(i, j), std::max(i, j));
+                active[keep++] = s;
+                if (!gk_box_overlap(&other.box, &run.box, margin))
+                    continue;
+                for (int32_t i = run.first; i < run.first + run.count; ++i)
+                    for (int32_t j = other.first; j < other.first + other.count; ++j)
+                        meet(i, j);
             }
             active.resize(keep);
-            active.push_back(i);
-            // Only polylines and splines can meet themselves.
-            const int32_t type = views_[refs[i].chain].edges[refs[i].edge]->curve->type;
-            if (type == GK_TYPE_POLYLINE || gk_type_is_spline(type))
-                pairs.emplace_back(i, i);
+            active.push_back(r);
         }
     } // the sweep's order goes before the pairs are sorted
+    // Only polylines and splines can meet themselves.
+    for (int32_t i = 0; i < static_cast<int32_t>(refs.size()); ++i) {
+        const int32_t type = views_[refs[i].chain].edges[refs[i].edge]->curve->type;
+        if (type == GK_TYPE_POLYLINE || gk_type_is_spline(type))
+            pairs.emplace_back(i, i);
+    }
     sort_pairs(pairs, refs.size());
     const int32_t last_chain = static_cast<int32_t>(views_.size()) - 1;
     bool wrap = false;
