@@ -315,27 +315,38 @@ bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
 
 } // namespace
 
-void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d)
+namespace {
+
+// plan_joints over n items that next() yields in order, each once.
+template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPlan* plan, double d)
 {
     std::vector<ChainItem>& out = plan->items;
     out.clear();
     plan->ends.clear();
     // Room for a corner at one joint in sixteen: a dense outline has few,
     // and the plan is held while the chains are offset.
-    out.reserve(in.size() + in.size() / 16 + 2);
+    out.reserve(n + n / 16 + 2);
     LineLengths lengths;
-    GkPoint unit_a;
-    bool line_a = !in.empty() && line_unit(&in[0].edge, &unit_a);
-    if (!in.empty())
-        out.push_back(in[0]);
-    for (size_t k = 1; k < in.size(); ++k) {
-        // a is the copy of in[k - 1] just placed; b is placed after its joint.
-        const size_t ai = out.size() - 1;
-        const ChainItem& b = in[k];
-        GkPoint t1;
-        GkPoint t2;
+    GkPoint unit_a{};
+    bool line_a = false;
+    // A loop of one polyline edge: the polyline's own offset goes round the
+    // corner where its ends meet, so a corner there would be made twice.
+    bool self_closing = false;
+    for (size_t k = 0; k < n; ++k) {
+        const ChainItem b = next();
         GkPoint unit_b;
         const bool line_b = line_unit(&b.edge, &unit_b);
+        if (k == 0) {
+            self_closing = n == 1 && b.edge.curve && b.edge.curve->type == GK_TYPE_POLYLINE;
+            line_a = line_b;
+            unit_a = unit_b;
+            out.push_back(b);
+            continue;
+        }
+        // a is the copy of the item before b, just placed; b is placed after its joint.
+        const size_t ai = out.size() - 1;
+        GkPoint t1;
+        GkPoint t2;
         int32_t code = 0;
         if (line_a && line_b) {
             t1 = unit_a;
@@ -356,11 +367,7 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan,
         }
         out.push_back(b);
     }
-    // A loop of one polyline edge: the polyline's own offset goes round the
-    // corner where its ends meet, so a corner there would be made twice.
-    const bool self_closing =
-        in.size() == 1 && in[0].edge.curve && in[0].edge.curve->type == GK_TYPE_POLYLINE;
-    if (closed && !in.empty()) {
+    if (closed && n > 0) {
         const size_t last = out.size() - 1;
         GkPoint t1;
         GkPoint t2;
@@ -375,8 +382,29 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan,
     plan->ends.push_back(out.size());
 }
 
+} // namespace
+
+void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d)
+{
+    size_t k = 0;
+    plan_items([&]() { return in[k++]; }, in.size(), closed, plan, d);
+}
+
 bool plan_loop_chains(GkLoop* loop, ChainPlan* plan, double d)
 {
+    if (gk_loop_update_closed(loop)) {
+        // The edges as they stand, copied into the plan one by one.
+        GkNode* node = loop->edges->head;
+        auto next = [&]() {
+            GkEdge* edge = static_cast<GkEdge*>(node->item);
+            node = node->next;
+            ChainItem item;
+            item.copy_of(edge, edge->source ? edge->source : edge);
+            return item;
+        };
+        plan_items(next, static_cast<size_t>(std::max(loop->edges->count, 0)), true, plan, d);
+        return true;
+    }
     std::vector<ChainItem> in;
     in.reserve(static_cast<size_t>(loop->edges->count) + 2);
     for (GkNode* node = loop->edges->head; node; node = node->next) {
