@@ -293,8 +293,13 @@ void Trimmer::intersect_all(bool closed_source)
             ++runs.back().count;
             gk::unite_boxes(runs.back().box, *refs[i].box);
         }
+        // gk_box_overlap, inline: it is asked of every pair of nearby edges.
+        auto overlap = [margin](const GkBox& a, const GkBox& b) {
+            return b.min.x - margin <= a.max.x && a.min.x - margin <= b.max.x &&
+                   b.min.y - margin <= a.max.y && a.min.y - margin <= b.max.y;
+        };
         auto meet = [&](int32_t i, int32_t j) {
-            if (gk_box_overlap(refs[j].box, refs[i].box, margin))
+            if (overlap(*refs[j].box, *refs[i].box))
                 pairs.emplace_back(std::min(i, j), std::max(i, j));
         };
         std::vector<std::pair<double, int32_t>> by_x(runs.size());
@@ -313,7 +318,7 @@ void Trimmer::intersect_all(bool closed_source)
                 if (other.box.max.x < run.box.min.x - margin)
                     continue;
                 active[keep++] = s;
-                if (!gk_box_overlap(&other.box, &run.box, margin))
+                if (!overlap(other.box, run.box))
                     continue;
                 for (int32_t i = run.first; i < run.first + run.count; ++i)
                     for (int32_t j = other.first; j < other.first + other.count; ++j)
