@@ -49,17 +49,20 @@ SourceDistance::SourceDistance(const GkLoop* loop)
 {
     const int32_t count = loop && loop->edges ? loop->edges->count : 0;
     shapes_.reserve(static_cast<size_t>(count));
-    // Arcs and other curves keep records too: room for one each.
-    size_t curved = 0;
-    for (GkNode* node = count > 0 ? loop->edges->head : nullptr; node; node = node->next) {
-        const GkCurve* curve = static_cast<const GkEdge*>(node->item)->curve;
-        curved += curve && curve->type != GK_TYPE_LINE ? 1 : 0;
-    }
-    more_.reserve(curved);
     for (GkNode* node = count > 0 ? loop->edges->head : nullptr; node; node = node->next) {
         const GkCurve* curve = static_cast<const GkEdge*>(node->item)->curve;
         if (!curve || !curve->data)
             continue;
+        if (curve->type != GK_TYPE_LINE && more_.capacity() == 0) {
+            // Arcs and other curves keep records too: room for one for each
+            // from here on, counted at the first (a loop of lines has none).
+            size_t curved = 0;
+            for (GkNode* rest = node; rest; rest = rest->next) {
+                const GkCurve* c = static_cast<const GkEdge*>(rest->item)->curve;
+                curved += c && c->type != GK_TYPE_LINE ? 1 : 0;
+            }
+            more_.reserve(curved);
+        }
         Made s{Kind::Other, {0, 0}, {0, 0}, {0, 0}, 0, 0, curve};
         GkCurveParam p0 = curve->start;
         GkCurveParam p1 = curve->end;
