@@ -14,6 +14,7 @@
 #include "kernel/intersect/GkIntersect.h"
 #include "kernel/offset/GkOffsetCut.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <cmath>
 #include <limits>
@@ -25,7 +26,7 @@ namespace {
 // The crossing of two lines on their carriers, when it lies within both:
 // nearly parallel lines still cross once (a joint turning by less than δ
 // over their length).
-void line_crossing(const GkCurve* a, const GkCurve* b, GkList* out)
+bool line_crossing(const GkCurve* a, const GkCurve* b, GkIntersection* out)
 {
     const GkLineData* la = static_cast<const GkLineData*>(a->data);
     const GkLineData* lb = static_cast<const GkLineData*>(b->data);
@@ -33,16 +34,15 @@ void line_crossing(const GkCurve* a, const GkCurve* b, GkList* out)
     const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
     const double det = gk_vector_cross(&da, &db);
     if (det == 0)
-        return;
+        return false;
     const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
     const double t = gk_vector_cross(&w, &db) / det;
     const double u = gk_vector_cross(&w, &da) / det;
     if (!(t >= a->start.t && t <= a->end.t && u >= b->start.t && u <= b->end.t))
-        return;
+        return false;
     const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
-    const GkCurveParam p1{t, 1};
-    const GkCurveParam p2{u, 1};
-    gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
+    *out = GkIntersection{p, 0.0, GkCurveParam{t, 1}, GkCurveParam{u, 1}, GK_ISECT_CROSSING, 0};
+    return true;
 }
 
 } // namespace
@@ -54,34 +54,40 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
             return false;
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(before, &end) || !gk_edge_start_point(after, &start))
+    if (!gk::edge_point(before, true, &end) || !gk::edge_point(after, false, &start))
         return false;
     const GkPoint gap{(end.x + start.x) / 2, (end.y + start.y) / 2};
-    GkList* found = gk_list_new();
-    if (!found)
-        return false;
-    if (before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE)
-        line_crossing(before->curve, after->curve, found);
-    else
-        gk_curve_intersect(before->curve, after->curve, found);
     const GkIntersection* best = nullptr;
     double best_distance = std::numeric_limits<double>::infinity();
-    for (GkNode* node = found->head; node; node = node->next) {
-        const GkIntersection* x = static_cast<const GkIntersection*>(node->item);
+    auto consider = [&](const GkIntersection* x) {
         if (x->kind != GK_ISECT_CROSSING)
-            continue;
+            return;
         // Past the crossing the earlier offset runs on to the left of the
         // later one, into what lies nearer the source than d.
         GkPoint tb;
         GkPoint ta;
         if (!edge_tangent_at(before, x->param1, &tb) || !edge_tangent_at(after, x->param2, &ta) ||
             !(gk_vector_cross(&ta, &tb) > eps()))
-            continue;
+            return;
         const double distance = gk_point_distance(&x->point, &gap);
         if (distance < best_distance) {
             best = x;
             best_distance = distance;
         }
+    };
+    // Two lines cross once at most: no list for them.
+    GkIntersection crossing{};
+    GkList* found = nullptr;
+    if (before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE) {
+        if (line_crossing(before->curve, after->curve, &crossing))
+            consider(&crossing);
+    } else {
+        found = gk_list_new();
+        if (!found)
+            return false;
+        gk_curve_intersect(before->curve, after->curve, found);
+        for (GkNode* node = found->head; node; node = node->next)
+            consider(static_cast<const GkIntersection*>(node->item));
     }
     bool bridged = false;
     if (best && best_distance <= 2 * std::fabs(d)) {
@@ -96,11 +102,12 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
             bridged = true;
         }
     }
-    gk_list_free_with(found, gk_free);
+    if (found)
+        gk_list_free_with(found, gk_free);
     return bridged;
 }
 
-bool meet_offsets(GkEdge* before, GkEdge* after, double d)
+bool meet_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
 {
     for (const GkEdge* e : {before, after})
         if (!e->curve || e->curve->type != GK_TYPE_LINE)
@@ -109,8 +116,8 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d)
     GkPoint a1;
     GkPoint b0;
     GkPoint b1;
-    if (!gk_edge_start_point(before, &a0) || !gk_edge_end_point(before, &a1) ||
-        !gk_edge_start_point(after, &b0) || !gk_edge_end_point(after, &b1))
+    if (!gk::edge_point(before, false, &a0) || !gk::edge_point(before, true, &a1) ||
+        !gk::edge_point(after, false, &b0) || !gk::edge_point(after, true, &b1))
         return false;
     const GkPoint da{a1.x - a0.x, a1.y - a0.y};
     const GkPoint db{b1.x - b0.x, b1.y - b0.y};
@@ -121,10 +128,10 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d)
     const double t = gk_vector_cross(&w, &db) / det;
     const GkPoint x{a0.x + t * da.x, a0.y + t * da.y};
     const GkPoint gap{(a1.x + b0.x) / 2, (a1.y + b0.y) / 2};
-    if (!(gk_point_distance(&x, &gap) <= std::fabs(d)))
+    if (!(gk_point_distance_sq(&x, &gap) <= d * d))
         return false;
     // The lines become a0 to x and x to b1, along their edges.
-    auto reset = [](GkEdge* edge, const GkPoint& from, const GkPoint& to) {
+    auto reset = [boxes](GkEdge* edge, const GkPoint& from, const GkPoint& to) {
         GkLineData* line = static_cast<GkLineData*>(edge->curve->data);
         line->p0 = from;
         line->p1 = to;
@@ -132,7 +139,8 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d)
         edge->curve->start = GkCurveParam{0.0, 1};
         edge->curve->end = GkCurveParam{1.0, 2};
         edge->direction = 1;
-        gk_curve_update_box(edge->curve);
+        if (boxes)
+            gk_curve_update_box(edge->curve);
     };
     reset(before, a0, x);
     reset(after, x, b1);

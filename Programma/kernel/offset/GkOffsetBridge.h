@@ -17,7 +17,8 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d);
 // a corner arc to matter (see plan_joints): both run on to where their
 // carriers cross, the end of one and the start of the other moved there.
 // False, leaving them as they are, when they are not lines or do not cross
-// within d of the gap.
-bool meet_offsets(GkEdge* before, GkEdge* after, double d);
+// within d of the gap. Without boxes the caller updates the lines' boxes
+// (gk_curve_update_box), once for a line met at both ends.
+bool meet_offsets(GkEdge* before, GkEdge* after, double d, bool boxes = true);
 
 } // namespace gk

@@ -242,10 +242,47 @@ void add_corner(ChainPlan* plan, const ChainItem& a, const ChainItem& b, const G
 
 namespace {
 
+// The lengths of the lines at the joints: going along the loop, each line is
+// the second at one joint and the first at the next, and is measured once.
+class LineLengths
+{
+public:
+    double of(const GkCurve* line)
+    {
+        for (int k = 0; k < 2; ++k)
+            if (curve_[k] == line)
+                return length_[k];
+        next_ = 1 - next_;
+        curve_[next_] = line;
+        length_[next_] = gk_curve_length(line);
+        return length_[next_];
+    }
+
+private:
+    const GkCurve* curve_[2] = {nullptr, nullptr};
+    double length_[2] = {0, 0};
+    int next_ = 0;
+};
+
+// The unit tangent of a line edge (its start and end tangents are one), as
+// the joint classification finds it; false for other edges or a line too
+// short for one.
+bool line_unit(const GkEdge* edge, GkPoint* unit)
+{
+    if (!edge->curve || edge->curve->type != GK_TYPE_LINE || !edge->curve->data)
+        return false;
+    const GkLineData* line = static_cast<const GkLineData*>(edge->curve->data);
+    GkPoint t{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
+    if (edge->direction < 0)
+        t = GkPoint{-t.x, -t.y};
+    return gk_vector_unit(&t, unit);
+}
+
 // A concave joint of two lines whose offsets by d overlap by d·tan(turn/2)
 // past their crossing: short beside both lines, the overlap lies within what
 // each line's own offset bounds, and nothing else can be valid there.
-bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d)
+bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
+                  LineLengths& lengths)
 {
     if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
         return false;
@@ -254,7 +291,7 @@ bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
         return false;
     const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
     const double overlap = d * s / (1 + c); // d·tan(turn/2)
-    return overlap < 0.25 * gk_curve_length(a->curve) && overlap < 0.25 * gk_curve_length(b->curve);
+    return overlap < 0.25 * lengths.of(a->curve) && overlap < 0.25 * lengths.of(b->curve);
 }
 
 // A convex joint of two lines turning so little that their offsets by d,
@@ -263,7 +300,8 @@ bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
 // (GkOffsetBridge.h) and no corner is put in. A dense outline has such a
 // joint at nearly every vertex. Each offset runs on by d·tan(turn/2): short
 // beside both lines, so that runs from both ends never turn one back.
-bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d)
+bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
+                  LineLengths& lengths)
 {
     if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
         return false;
@@ -272,41 +310,64 @@ bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
         return false;
     const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
     const double run = d * s / (1 + c); // d·tan(turn/2)
-    return run < 0.25 * gk_curve_length(a->curve) && run < 0.25 * gk_curve_length(b->curve);
+    return run < 0.25 * lengths.of(a->curve) && run < 0.25 * lengths.of(b->curve);
 }
 
 } // namespace
 
-void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d)
+namespace {
+
+// plan_joints over n items that next() yields in order, each once.
+template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPlan* plan, double d)
 {
     std::vector<ChainItem>& out = plan->items;
     out.clear();
     plan->ends.clear();
-    out.reserve(2 * in.size() + 1);
-    if (!in.empty())
-        out.push_back(in[0]);
-    for (size_t k = 1; k < in.size(); ++k) {
-        // a is the copy of in[k - 1] just placed; b is placed after its joint.
+    // Room for a corner at one joint in sixteen: a dense outline has few,
+    // and the plan is held while the chains are offset.
+    out.reserve(n + n / 16 + 2);
+    LineLengths lengths;
+    GkPoint unit_a{};
+    bool line_a = false;
+    // A loop of one polyline edge: the polyline's own offset goes round the
+    // corner where its ends meet, so a corner there would be made twice.
+    bool self_closing = false;
+    for (size_t k = 0; k < n; ++k) {
+        const ChainItem b = next();
+        GkPoint unit_b;
+        const bool line_b = line_unit(&b.edge, &unit_b);
+        if (k == 0) {
+            self_closing = n == 1 && b.edge.curve && b.edge.curve->type == GK_TYPE_POLYLINE;
+            line_a = line_b;
+            unit_a = unit_b;
+            out.push_back(b);
+            continue;
+        }
+        // a is the copy of the item before b, just placed; b is placed after its joint.
         const size_t ai = out.size() - 1;
-        const ChainItem& b = in[k];
         GkPoint t1;
         GkPoint t2;
-        const int32_t code = gk_edge_joint_classify(&out[ai].edge, &b.edge, &t1, &t2);
-        if (code == GK_JOINT_CONVEX && sharp_enough(&out[ai].edge, &b.edge, t1, t2, d)) {
+        int32_t code = 0;
+        if (line_a && line_b) {
+            t1 = unit_a;
+            t2 = unit_b;
+            code = line_joint_classify(&out[ai].edge, &b.edge, t1, t2);
+        } else {
+            code = gk_edge_joint_classify(&out[ai].edge, &b.edge, &t1, &t2);
+        }
+        line_a = line_b;
+        unit_a = unit_b;
+        if (code == GK_JOINT_CONVEX && sharp_enough(&out[ai].edge, &b.edge, t1, t2, d, lengths)) {
             // The joint stays convex: the chain offset meets the offsets there.
         } else if (code == GK_JOINT_CONVEX) {
             add_corner(plan, out[ai], b, t1, t2);
             out[ai].edge.end_joint = GK_JOINT_TANGENT;
-        } else if (code == GK_JOINT_CONCAVE && !soft_concave(&out[ai].edge, &b.edge, t1, t2, d)) {
+        } else if (code == GK_JOINT_CONCAVE && !soft_concave(&out[ai].edge, &b.edge, t1, t2, d, lengths)) {
             plan->ends.push_back(out.size());
         }
         out.push_back(b);
     }
-    // A loop of one polyline edge: the polyline's own offset goes round the
-    // corner where its ends meet, so a corner there would be made twice.
-    const bool self_closing =
-        in.size() == 1 && in[0].edge.curve && in[0].edge.curve->type == GK_TYPE_POLYLINE;
-    if (closed && !in.empty()) {
+    if (closed && n > 0) {
         const size_t last = out.size() - 1;
         GkPoint t1;
         GkPoint t2;
@@ -321,8 +382,29 @@ void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan,
     plan->ends.push_back(out.size());
 }
 
+} // namespace
+
+void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d)
+{
+    size_t k = 0;
+    plan_items([&]() { return in[k++]; }, in.size(), closed, plan, d);
+}
+
 bool plan_loop_chains(GkLoop* loop, ChainPlan* plan, double d)
 {
+    if (gk_loop_update_closed(loop)) {
+        // The edges as they stand, copied into the plan one by one.
+        GkNode* node = loop->edges->head;
+        auto next = [&]() {
+            GkEdge* edge = static_cast<GkEdge*>(node->item);
+            node = node->next;
+            ChainItem item;
+            item.copy_of(edge, edge->source ? edge->source : edge);
+            return item;
+        };
+        plan_items(next, static_cast<size_t>(std::max(loop->edges->count, 0)), true, plan, d);
+        return true;
+    }
     std::vector<ChainItem> in;
     in.reserve(static_cast<size_t>(loop->edges->count) + 2);
     for (GkNode* node = loop->edges->head; node; node = node->next) {

@@ -15,6 +15,7 @@
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,8 @@ public:
         starts_.resize(n);
         ends_.resize(n);
         for (size_t i = 0; i < n; ++i) {
-            gk_edge_start_point(edges[i], &starts_[i]);
-            gk_edge_end_point(edges[i], &ends_[i]);
+            gk::edge_point(edges[i], false, &starts_[i]);
+            gk::edge_point(edges[i], true, &ends_[i]);
         }
         index_ends(limit);
         used_.assign(n, 0);
@@ -300,14 +301,15 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
 {
     GkPoint ea;
     GkPoint sb;
-    if (!gk_edge_end_point(a, &ea) || !gk_edge_start_point(b, &sb))
+    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
         return;
-    const double gap = gk_point_distance(&ea, &sb);
-    if (gap >= g || gap <= 1e-6)
+    // Most joints meet exactly or nearly: squared distances spare the root.
+    const double gap_sq = gk_point_distance_sq(&ea, &sb);
+    if (gap_sq >= g * g || gap_sq <= 1e-12)
         return;
     GkPoint sa;
     GkPoint eb;
-    if (!gk_edge_start_point(a, &sa) || !gk_edge_end_point(b, &eb))
+    if (!gk::edge_point(a, false, &sa) || !gk::edge_point(b, true, &eb))
         return;
     if (a->curve->type == GK_TYPE_CORNER || b->curve->type == GK_TYPE_CORNER)
         return;
@@ -493,12 +495,22 @@ public:
                 after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_);
             clean = clean && met;
         }
+        // Each line met at either end gets its box once, when both its ends are final.
+        size_t pending = fresh_.size(); // the line last met at its start
         for (const size_t after : sharp_) {
-            const bool met = after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_);
-            if (met)
+            const bool met =
+                after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_, false);
+            if (met) {
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
+                gk_curve_update_box(fresh_[after - 1]->curve);
+                if (pending < fresh_.size() && pending != after - 1)
+                    gk_curve_update_box(fresh_[pending]->curve);
+                pending = after;
+            }
             clean = clean && met;
         }
+        if (pending < fresh_.size())
+            gk_curve_update_box(fresh_[pending]->curve);
         return bridge_gaps(closed) && clean;
     }
 

@@ -15,21 +15,30 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace gk {
 
 ChainView::ChainView(GkLoop* chain) : loop(chain)
 {
+    const size_t n = chain->edges->count > 0 ? static_cast<size_t>(chain->edges->count) : 0;
+    edges.reserve(n);
+    nodes.reserve(n);
     for (GkNode* node = chain->edges->head; node; node = node->next) {
         edges.push_back(static_cast<GkEdge*>(node->item));
         nodes.push_back(node);
     }
-    // Short chains are searched in place.
-    if (edges.size() > kScanLimit)
-        for (size_t i = 0; i < edges.size(); ++i)
-            index[edges[i]] = static_cast<int32_t>(i);
 }
+
+namespace {
+
+bool by_address(const std::pair<const GkEdge*, int32_t>& a, const std::pair<const GkEdge*, int32_t>& b)
+{
+    return std::less<const GkEdge*>()(a.first, b.first);
+}
+
+} // namespace
 
 int32_t ChainView::position(const GkEdge* edge) const
 {
@@ -39,8 +48,20 @@ int32_t ChainView::position(const GkEdge* edge) const
                 return static_cast<int32_t>(i);
         return -1;
     }
-    auto it = index.find(edge);
-    return it == index.end() ? -1 : it->second;
+    // Cuts at a chain's ends are the common case.
+    if (edges.front() == edge)
+        return 0;
+    if (edges.back() == edge)
+        return static_cast<int32_t>(edges.size() - 1);
+    if (index_.empty()) {
+        index_.reserve(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i)
+            index_.emplace_back(edges[i], static_cast<int32_t>(i));
+        std::sort(index_.begin(), index_.end(), by_address);
+    }
+    const auto it =
+        std::lower_bound(index_.begin(), index_.end(), std::make_pair(edge, int32_t{0}), by_address);
+    return it != index_.end() && it->first == edge ? it->second : -1;
 }
 
 GkCurveParam edge_start_param(const GkEdge* edge)
@@ -182,12 +203,12 @@ bool beyond(double gap_sq, double limit)
     return gap_sq > limit * limit * (1 + 1e-9);
 }
 
-// Distance from x to the farthest corner of the box: no point of the box is farther.
-double box_reach(const GkBox& box, const GkPoint& x)
+// Squared distance from x to the farthest corner of the box: no point of the box is farther.
+double box_reach_sq(const GkBox& box, const GkPoint& x)
 {
     const double dx = std::max(std::fabs(box.min.x - x.x), std::fabs(box.max.x - x.x));
     const double dy = std::max(std::fabs(box.min.y - x.y), std::fabs(box.max.y - x.y));
-    return std::hypot(dx, dy);
+    return dx * dx + dy * dy;
 }
 
 } // namespace
@@ -316,14 +337,15 @@ void LoopNearest::search_all(const GkPoint& x, double* best) const
 {
     if (!loop_ || !loop_->edges)
         return;
-    // Every box holds a point of its edge no farther than its farthest corner.
-    double bound = std::numeric_limits<double>::infinity();
+    // Every box holds a point of its edge no farther than its farthest corner;
+    // one root for the least of them (the margin covers its rounding).
+    double bound_sq = std::numeric_limits<double>::infinity();
     for (GkNode* node = loop_->edges->head; node; node = node->next) {
         const GkEdge* edge = static_cast<const GkEdge*>(node->item);
         if (edge->curve)
-            bound = std::min(bound, box_reach(edge->curve->box, x));
+            bound_sq = std::min(bound_sq, box_reach_sq(edge->curve->box, x));
     }
-    bound *= 1 + 1e-9;
+    const double bound = std::sqrt(bound_sq) * (1 + 1e-9);
     const double margin = 2 * delta();
     int32_t e = 0;
     for (GkNode* node = loop_->edges->head; node; node = node->next) {

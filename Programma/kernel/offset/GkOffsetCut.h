@@ -8,6 +8,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // One cut of a chain, sorted along it in the chain's sides list.
@@ -42,13 +43,15 @@ struct ChainView {
     GkLoop* loop = nullptr;
     std::vector<GkEdge*> edges;
     std::vector<GkNode*> nodes; // the chain's list nodes of the edges
-    std::unordered_map<const GkEdge*, int32_t> index;
 
     explicit ChainView(GkLoop* chain);
     int32_t position(const GkEdge* edge) const;
 
 private:
     static constexpr size_t kScanLimit = 16;
+    // A long chain's edges sorted by address with their positions, made at
+    // the first search: most chains are asked about a few cut edges only.
+    mutable std::vector<std::pair<const GkEdge*, int32_t>> index_;
 };
 
 // The parameter where the edge starts (ends), direction-aware.

@@ -11,6 +11,7 @@
 #include "kernel/curves/GkMeasure.h"
 #include "kernel/curves/GkPolylineChunks.h"
 #include "kernel/intersect/GkIntersectInternal.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +49,27 @@ SourceDistance::SourceDistance(const GkLoop* loop)
 {
     const int32_t count = loop && loop->edges ? loop->edges->count : 0;
     shapes_.reserve(static_cast<size_t>(count));
-    boxes_.reserve(static_cast<size_t>(count));
     for (GkNode* node = count > 0 ? loop->edges->head : nullptr; node; node = node->next) {
         const GkCurve* curve = static_cast<const GkEdge*>(node->item)->curve;
         if (!curve || !curve->data)
             continue;
-        Shape s{Kind::Other, {0, 0}, {0, 0}, {0, 0}, 0, 0, curve};
+        if (curve->type != GK_TYPE_LINE && more_.capacity() == 0) {
+            // Arcs and other curves keep records too: room for one for each
+            // from here on, counted at the first (a loop of lines has none).
+            size_t curved = 0;
+            for (GkNode* rest = node; rest; rest = rest->next) {
+                const GkCurve* c = static_cast<const GkEdge*>(rest->item)->curve;
+                curved += c && c->type != GK_TYPE_LINE ? 1 : 0;
+            }
+            more_.reserve(curved);
+        }
+        Made s{Kind::Other, {0, 0}, {0, 0}, {0, 0}, 0, 0, curve};
         GkCurveParam p0 = curve->start;
         GkCurveParam p1 = curve->end;
-        gk_curve_eval_point(curve, &p0, &s.a);
-        gk_curve_eval_point(curve, &p1, &s.b);
+        if (!quick_point(curve, p0.t, &s.a))
+            gk_curve_eval_point(curve, &p0, &s.a);
+        if (!quick_point(curve, p1.t, &s.b))
+            gk_curve_eval_point(curve, &p1, &s.b);
         if (curve->type == GK_TYPE_LINE) {
             s.kind = Kind::Line;
         } else if (curve->type == GK_TYPE_ARC) {
@@ -85,17 +97,22 @@ SourceDistance::SourceDistance(const GkLoop* loop)
             continue;
         if (s.kind == Kind::Other && curve->type != GK_TYPE_POLYLINE && add_flattened(curve))
             continue;
-        shapes_.push_back(s);
-        boxes_.push_back(curve->box);
+        add(s, curve->box);
     }
     const int32_t n = static_cast<int32_t>(shapes_.size());
     if (n == 0)
         return;
     // Leaves over runs of consecutive edges, then each level pairs the one below.
+    // Each level holds at most half the one below, rounded up: twice the
+    // leaves and one per level at most.
+    const size_t leaves = static_cast<size_t>((n + kLeafShapes - 1) / kLeafShapes);
+    nodes_.reserve(2 * leaves + 64);
     for (int32_t i = 0; i < n; i += kLeafShapes) {
-        Node leaf{boxes_[i], i, std::min(kLeafShapes, n - i), true};
-        for (int32_t k = 1; k < leaf.count; ++k)
-            gk_box_union(&leaf.box, &boxes_[i + k]);
+        Node leaf{box_of(shapes_[i]), i, std::min(kLeafShapes, n - i), true};
+        for (int32_t k = 1; k < leaf.count; ++k) {
+            const GkBox box = box_of(shapes_[i + k]);
+            gk_box_union(&leaf.box, &box);
+        }
         nodes_.push_back(leaf);
     }
     int32_t level = 0;
@@ -112,9 +129,29 @@ SourceDistance::SourceDistance(const GkLoop* loop)
     }
 }
 
+void SourceDistance::add(const Made& s, const GkBox& box)
+{
+    if (s.kind == Kind::Line) {
+        shapes_.push_back(Shape{s.a, s.b, Kind::Line, -1});
+        return;
+    }
+    shapes_.push_back(Shape{s.a, s.b, s.kind, static_cast<int32_t>(more_.size())});
+    more_.push_back(More{s.c, s.r, s.side, s.curve, box});
+}
+
+GkBox SourceDistance::box_of(const Shape& s) const
+{
+    if (s.kind != Kind::Line)
+        return more_[static_cast<size_t>(s.more)].box;
+    GkBox box;
+    gk_box_from_point(&box, &s.a);
+    gk_box_add_point(&box, &s.b);
+    return box;
+}
+
 void SourceDistance::add_record(const GkArcData& piece, const GkCurve* curve)
 {
-    Shape s{Kind::Line, piece.p0, piece.p1, {0, 0}, 0, 0, curve};
+    Made s{Kind::Line, piece.p0, piece.p1, {0, 0}, 0, 0, curve};
     GkBox box;
     gk_box_from_point(&box, &piece.p0);
     gk_box_add_point(&box, &piece.p1);
@@ -140,8 +177,7 @@ void SourceDistance::add_record(const GkArcData& piece, const GkCurve* curve)
             }
         }
     }
-    shapes_.push_back(s);
-    boxes_.push_back(box);
+    add(s, box);
 }
 
 bool SourceDistance::add_segments(const GkCurve* curve)
@@ -177,6 +213,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
     GkCurveParam position = curve->start;
     GkPoint batch[256];
     const size_t first = shapes_.size();
+    const size_t first_more = more_.size();
     GkPoint last{0, 0};
     bool have_last = false;
     for (bool done = false; !done;) {
@@ -186,14 +223,8 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
             break;
         // Each batch starts with the last point of the one before.
         for (int32_t k = 0; k < count; ++k) {
-            if (have_last && (k > 0 || !(batch[k].x == last.x && batch[k].y == last.y))) {
-                Shape line{Kind::Line, last, batch[k], {0, 0}, 0, 0, curve};
-                GkBox box;
-                gk_box_from_point(&box, &last);
-                gk_box_add_point(&box, &batch[k]);
-                shapes_.push_back(line);
-                boxes_.push_back(box);
-            }
+            if (have_last && (k > 0 || !(batch[k].x == last.x && batch[k].y == last.y)))
+                shapes_.push_back(Shape{last, batch[k], Kind::Line, -1});
             last = batch[k];
             have_last = true;
         }
@@ -201,7 +232,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
     if (shapes_.size() > first && shapes_.size() - first <= kMostChords)
         return true;
     shapes_.resize(first);
-    boxes_.resize(first);
+    more_.resize(first_more);
     return false;
 }
 
@@ -216,19 +247,21 @@ double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
         return length_sq(v.x - t * d.x, v.y - t * d.y);
     }
     case Kind::Circle: {
-        const double off = std::sqrt(length_sq(x.x - s.a.x, x.y - s.a.y)) - s.r;
+        const More& m = more_[static_cast<size_t>(s.more)];
+        const double off = std::sqrt(length_sq(x.x - s.a.x, x.y - s.a.y)) - m.r;
         return off * off;
     }
     case Kind::Arc: {
+        const More& m = more_[static_cast<size_t>(s.more)];
         // The circle's point nearest x lies on the arc when it lies on the
         // arc's side of the chord; otherwise an end is nearest.
-        const GkPoint v{x.x - s.c.x, x.y - s.c.y};
+        const GkPoint v{x.x - m.c.x, x.y - m.c.y};
         const double length = std::sqrt(length_sq(v.x, v.y));
         if (!(length > 0))
-            return s.r * s.r;
-        const GkPoint foot{s.c.x + v.x * (s.r / length) - s.a.x, s.c.y + v.y * (s.r / length) - s.a.y};
-        if (cross(GkPoint{s.b.x - s.a.x, s.b.y - s.a.y}, foot) * s.side > 0)
-            return (length - s.r) * (length - s.r);
+            return m.r * m.r;
+        const GkPoint foot{m.c.x + v.x * (m.r / length) - s.a.x, m.c.y + v.y * (m.r / length) - s.a.y};
+        if (cross(GkPoint{s.b.x - s.a.x, s.b.y - s.a.y}, foot) * m.side > 0)
+            return (length - m.r) * (length - m.r);
         return std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
     }
     case Kind::Other:
@@ -237,7 +270,7 @@ double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
     double best = std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
     GkCurveParam p{};
     GkPoint foot{};
-    if (gk_curve_project_point(s.curve, &x, &p, &foot))
+    if (gk_curve_project_point(more_[static_cast<size_t>(s.more)].curve, &x, &p, &foot))
         best = std::min(best, length_sq(x.x - foot.x, x.y - foot.y));
     return best;
 }
@@ -268,7 +301,9 @@ bool SourceDistance::search(const GkPoint& x, double* bound_sq, bool tighten) co
             continue;
         }
         for (int32_t k = node.first; k < node.first + node.count; ++k) {
-            if (beyond(boxes_[k]))
+            // A line measures as fast as its box: only other shapes' boxes are looked at.
+            const Shape& s = shapes_[k];
+            if (s.kind != Kind::Line && beyond(more_[static_cast<size_t>(s.more)].box))
                 continue;
             const double d = distance_sq(shapes_[k], x);
             if (d < *bound_sq) {

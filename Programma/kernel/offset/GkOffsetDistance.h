@@ -23,14 +23,31 @@ public:
 
 private:
     enum class Kind : int32_t { Line, Arc, Circle, Other };
+    // A shape as it is measured: lines, nearly all of a dense outline, keep
+    // their ends alone (their box is that of the ends); the rest also their
+    // record in more_.
     struct Shape {
+        GkPoint a; // start point (line, arc), or the centre (circle)
+        GkPoint b; // end point
         Kind kind;
-        GkPoint a;            // start point (line, arc), or the centre (circle)
-        GkPoint b;            // end point
+        int32_t more; // the index in more_; -1 for a line
+    };
+    struct More {
         GkPoint c;            // arc centre
         double r;             // arc radius
         double side;          // arc: the sign of cross(b - a, p - a) for p on it
         const GkCurve* curve; // Other: measured through the curve functions (a point)
+        GkBox box;
+    };
+    // A shape being made: everything it may keep.
+    struct Made {
+        Kind kind;
+        GkPoint a;
+        GkPoint b;
+        GkPoint c;
+        double r;
+        double side;
+        const GkCurve* curve;
     };
     struct Node {
         GkBox box;
@@ -38,6 +55,8 @@ private:
         int32_t count;
         bool leaf;
     };
+    void add(const Made& s, const GkBox& box);
+    GkBox box_of(const Shape& s) const;
     // A polyline segment by segment, each a line or an arc (the part of it
     // within the curve's range).
     void add_record(const GkArcData& piece, const GkCurve* curve);
@@ -52,7 +71,7 @@ private:
     bool search(const GkPoint& x, double* bound_sq, bool tighten) const;
 
     std::vector<Shape> shapes_;
-    std::vector<GkBox> boxes_;
+    std::vector<More> more_;
     std::vector<Node> nodes_; // the root last
     mutable std::vector<int32_t> stack_;
 };

@@ -6,6 +6,7 @@
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkVector.h"
 #include "kernel/offset/GkOffset.h"
+#include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
 
@@ -206,6 +207,23 @@ int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint*
         *t1 = r.t1;
     if (t2)
         *t2 = r.t2;
+    a->end_joint = code;
+    return code;
+}
+
+int32_t gk::line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
+{
+    gk_edge_convexity_dump(a, b);
+    const double s = t1.x * t2.y - t1.y * t2.x;
+    const double c = t1.x * t2.x + t1.y * t2.y;
+    int32_t code = GK_JOINT_CONCAVE;
+    if (s > kGkJointAngle)
+        code = GK_JOINT_CONVEX;
+    else if (s < -kGkJointAngle)
+        code = GK_JOINT_CONCAVE;
+    else if (c >= 0 || s == -kGkJointAngle)
+        code = GK_JOINT_TANGENT;
+    // else the path doubles back where neither line bends: concave
     a->end_joint = code;
     return code;
 }

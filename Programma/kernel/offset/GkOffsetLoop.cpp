@@ -51,8 +51,8 @@ void close_real_gaps(GkLoop* loop, double tolerance)
             break;
         GkPoint e;
         GkPoint s;
-        if (gk_edge_end_point(static_cast<GkEdge*>(node->item), &e) &&
-            gk_edge_start_point(static_cast<GkEdge*>(next->item), &s))
+        if (gk::edge_point(static_cast<GkEdge*>(node->item), true, &e) &&
+            gk::edge_point(static_cast<GkEdge*>(next->item), false, &s))
             widest = std::max(widest, gk_point_distance(&e, &s));
     }
     if (widest <= gk::eps())

@@ -51,6 +51,8 @@ struct ChainPlan {
 // on to their crossing stay within ε of it) gets no corner and keeps its
 // convex code: the chain offset runs both offsets on to that crossing.
 void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d = 0);
+// gk_edge_joint_classify of two line edges given their unit tangents.
+int32_t line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2);
 // The chains of a loop without copying its edges: those of
 // gk_loop_offset_chains(loop, gk_loop_offset_copy_edges(loop)). False when an
 // open loop's end cannot be evaluated.

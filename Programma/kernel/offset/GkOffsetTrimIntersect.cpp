@@ -11,6 +11,7 @@
 #include "kernel/offset/GkOffsetTrimmer.h"
 #include "kernel/regions/GkClassify.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,9 @@
 namespace {
 
 using gk::trim::ADJ_JUNCTION;
+
+// Consecutive edges of a chain swept as one box.
+constexpr int32_t kSweepRun = 8;
 
 // Lines turning by more than this (about 0.6°) that cross inside both cross,
 // however short they are.
@@ -170,7 +174,7 @@ bool lines_meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     const GkLineData* b = static_cast<const GkLineData*>(second->curve->data);
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(first, &end) || !gk_edge_start_point(second, &start) || end.x != start.x ||
+    if (!gk::edge_point(first, true, &end) || !gk::edge_point(second, false, &start) || end.x != start.x ||
         end.y != start.y)
         return false;
     const GkPoint da{(a->p1.x - a->p0.x) * first->direction, (a->p1.y - a->p0.y) * first->direction};
@@ -260,30 +264,72 @@ Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level
 void Trimmer::intersect_all(bool closed_source)
 {
     // Candidate pairs by a sweep over the edge boxes, then in (chain, edge) order.
+    size_t count = 0;
+    for (const ChainView& view : views_)
+        count += view.edges.size();
     std::vector<EdgeRef> refs;
+    refs.reserve(count);
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
         for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
-            refs.push_back(EdgeRef{c, e, views_[c].edges[e]->curve->box});
-    std::vector<std::pair<double, int32_t>> by_x(refs.size());
-    for (size_t i = 0; i < by_x.size(); ++i)
-        by_x[i] = {refs[i].box.min.x, static_cast<int32_t>(i)};
-    std::sort(by_x.begin(), by_x.end());
+            refs.push_back(EdgeRef{c, e, &views_[c].edges[e]->curve->box});
+    // The sweep goes over runs of consecutive edges of a chain, which lie
+    // together: fewer boxes to sort and to hold active. Two edges' boxes meet
+    // only where their runs' boxes do, so the pairs are those of a sweep over
+    // the edges themselves.
     const double margin = gk::delta();
     std::vector<std::pair<int32_t, int32_t>> pairs;
-    std::vector<int32_t> active;
-    for (const auto& [x, i] : by_x) {
-        const GkBox& box = refs[i].box;
-        size_t keep = 0;
-        for (int32_t j : active) {
-            if (refs[j].box.max.x < box.min.x - margin)
-                continue;
-            active[keep++] = j;
-            if (gk_box_overlap(&refs[j].box, &box, margin))
-                pairs.emplace_back(std::min(i, j), std::max(i, j));
+    {
+        struct Run {
+            int32_t first;
+            int32_t count;
+            GkBox box;
+        };
+        std::vector<Run> runs;
+        runs.reserve(refs.size() / kSweepRun + views_.size());
+        for (int32_t i = 0; i < static_cast<int32_t>(refs.size()); ++i) {
+            if (runs.empty() || runs.back().count == kSweepRun ||
+                refs[runs.back().first].chain != refs[i].chain)
+                runs.push_back(Run{i, 0, *refs[i].box});
+            ++runs.back().count;
+            gk::unite_boxes(runs.back().box, *refs[i].box);
         }
-        active.resize(keep);
-        active.push_back(i);
-        // Only polylines and splines can meet themselves.
+        // gk_box_overlap, inline: it is asked of every pair of nearby edges.
+        auto overlap = [margin](const GkBox& a, const GkBox& b) {
+            return b.min.x - margin <= a.max.x && a.min.x - margin <= b.max.x &&
+                   b.min.y - margin <= a.max.y && a.min.y - margin <= b.max.y;
+        };
+        auto meet = [&](int32_t i, int32_t j) {
+            if (overlap(*refs[j].box, *refs[i].box))
+                pairs.emplace_back(std::min(i, j), std::max(i, j));
+        };
+        std::vector<std::pair<double, int32_t>> by_x(runs.size());
+        for (size_t r = 0; r < by_x.size(); ++r)
+            by_x[r] = {runs[r].box.min.x, static_cast<int32_t>(r)};
+        std::sort(by_x.begin(), by_x.end());
+        std::vector<int32_t> active;
+        for (const auto& [x, r] : by_x) {
+            const Run& run = runs[r];
+            for (int32_t i = run.first; i < run.first + run.count; ++i)
+                for (int32_t j = run.first; j < i; ++j)
+                    meet(i, j);
+            size_t keep = 0;
+            for (int32_t s : active) {
+                const Run& other = runs[s];
+                if (other.box.max.x < run.box.min.x - margin)
+                    continue;
+                active[keep++] = s;
+                if (!overlap(other.box, run.box))
+                    continue;
+                for (int32_t i = run.first; i < run.first + run.count; ++i)
+                    for (int32_t j = other.first; j < other.first + other.count; ++j)
+                        meet(i, j);
+            }
+            active.resize(keep);
+            active.push_back(r);
+        }
+    } // the sweep's order goes before the pairs are sorted
+    // Only polylines and splines can meet themselves.
+    for (int32_t i = 0; i < static_cast<int32_t>(refs.size()); ++i) {
         const int32_t type = views_[refs[i].chain].edges[refs[i].edge]->curve->type;
         if (type == GK_TYPE_POLYLINE || gk_type_is_spline(type))
             pairs.emplace_back(i, i);
@@ -391,10 +437,10 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
     const double eps = gk::eps();
     bool v = false;
     GkPoint p_start, p_end, q_start, q_end;
-    gk_edge_start_point(p, &p_start);
-    gk_edge_end_point(p, &p_end);
-    gk_edge_start_point(q, &q_start);
-    gk_edge_end_point(q, &q_end);
+    gk::edge_point(p, false, &p_start);
+    gk::edge_point(p, true, &p_end);
+    gk::edge_point(q, false, &q_start);
+    gk::edge_point(q, true, &q_end);
     const int32_t np = static_cast<int32_t>(a.edges.size());
     const bool same = &a == &b;
     const bool q_after_p = same && (qi == pi + 1 || (a.loop->closed && pi == np - 1 && qi == 0 && np > 1));

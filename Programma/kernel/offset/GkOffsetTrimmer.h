@@ -39,7 +39,7 @@ void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
 struct EdgeRef {
     int32_t chain;
     int32_t edge;
-    GkBox box;
+    const GkBox* box; // the edge curve's
 };
 
 class Trimmer

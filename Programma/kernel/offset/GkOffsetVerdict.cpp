@@ -12,6 +12,7 @@
 #include "kernel/curves/GkVector.h"
 #include "kernel/offset/GkOffsetDistance.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include <cmath>
 
@@ -35,9 +36,9 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
         GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
         GkPoint end;
         GkPoint start;
-        if (next && gk_edge_end_point(static_cast<const GkEdge*>(node->item), &end) &&
-            gk_edge_start_point(static_cast<const GkEdge*>(next->item), &start) &&
-            gk_point_distance(&end, &start) > 2 * delta()) {
+        if (next && gk::edge_point(static_cast<const GkEdge*>(node->item), true, &end) &&
+            gk::edge_point(static_cast<const GkEdge*>(next->item), false, &start) &&
+            gk_point_distance_sq(&end, &start) > 4 * delta() * delta()) {
             const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
             if (source.within(across, distance + delta()) - distance < -2 * delta())
                 ++inside;

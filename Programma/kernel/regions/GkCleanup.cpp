@@ -216,7 +216,7 @@ public:
     bool admits(const GkPoint& v, const GkPoint& q, bool commit)
     {
         if (from_) {
-            if (!gk_edge_start_point(from_, &start_))
+            if (!gk::edge_point(from_, false, &start_))
                 return false;
             from_ = nullptr;
         }
@@ -487,7 +487,7 @@ bool as_chord(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
     } else if (e->curve->type != GK_TYPE_LINE) {
         return false;
     }
-    return gk_edge_start_point(e, s) && gk_edge_end_point(e, t);
+    return gk::edge_point(e, false, s) && gk::edge_point(e, true, t);
 }
 
 GkLoop* simplified_copy(const GkLoop* loop, double deviation)
