@@ -64,16 +64,6 @@ int32_t ChainView::position(const GkEdge* edge) const
     return it != index_.end() && it->first == edge ? it->second : -1;
 }
 
-GkCurveParam edge_start_param(const GkEdge* edge)
-{
-    return edge->direction >= 0 ? edge->curve->start : edge->curve->end;
-}
-
-GkCurveParam edge_end_param(const GkEdge* edge)
-{
-    return edge->direction >= 0 ? edge->curve->end : edge->curve->start;
-}
-
 bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
 {
     return gk_curve_eval_point(edge->curve, &p, out);

@@ -5,6 +5,7 @@
 
 #include "kernel/curves/GkList.h"
 #include "kernel/regions/GkRegion.h"
+#include "kernel/regions/GkRegionInternal.h" // edge_start_param, edge_end_param
 
 #include <array>
 #include <unordered_map>
@@ -54,9 +55,6 @@ private:
     mutable std::vector<std::pair<const GkEdge*, int32_t>> index_;
 };
 
-// The parameter where the edge starts (ends), direction-aware.
-GkCurveParam edge_start_param(const GkEdge* edge);
-GkCurveParam edge_end_param(const GkEdge* edge);
 bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
 // Unit tangent along the edge at p.
 bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
