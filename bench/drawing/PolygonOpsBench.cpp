@@ -205,7 +205,10 @@ void BM_SubtractKernel(benchmark::State& state)
     state.counters["regions"] = made;
     state.counters["area"] = area;
 }
-BENCHMARK(BM_SubtractKernel)->ArgsProduct({{100, 1000}, {14, 25}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubtractKernel)
+    ->ArgsProduct({{100, 1000}, {14, 25}})
+    ->Args({10000, 25})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SubtractGeosCascaded(benchmark::State& state)
 {

@@ -13,6 +13,13 @@
 
 namespace gk {
 
+namespace {
+
+// Below this many pairs of regions, trying them all is cheaper than an index.
+constexpr size_t kScanPairs = 256;
+
+} // namespace
+
 const GkLoop* outer_loop(const GkRegion* region)
 {
     return region && region->loops && region->loops->head ? loop_of(region->loops->head) : nullptr;
@@ -80,12 +87,33 @@ bool merge_parts(std::vector<Part>& left, std::vector<Part>& right, std::vector<
     out.clear();
     std::vector<uint8_t> meets_left(left.size(), 0);
     std::vector<uint8_t> meets_right(right.size(), 0);
-    for (size_t i = 0; i < left.size(); ++i) {
-        for (size_t j = 0; j < right.size(); ++j) {
-            if (outer_boxes_meet(left[i].region, right[j].region)) {
-                meets_left[i] = 1;
-                meets_right[j] = 1;
-            }
+    const auto pair = [&](size_t i, size_t j) {
+        if (outer_boxes_meet(left[i].region, right[j].region)) {
+            meets_left[i] = 1;
+            meets_right[j] = 1;
+        }
+    };
+    if (left.size() * right.size() <= kScanPairs) {
+        for (size_t i = 0; i < left.size(); ++i)
+            for (size_t j = 0; j < right.size(); ++j)
+                pair(i, j);
+    } else {
+        // Sets of many disjoint regions (shapes that keep apart) meet through an
+        // index of one side's boxes, not by trying every pair.
+        const double nan = std::nan("");
+        std::vector<GkBox> boxes(right.size(), GkBox{{nan, nan}, {nan, nan}}); // met by nothing
+        for (size_t j = 0; j < right.size(); ++j)
+            if (const GkLoop* outer = outer_loop(right[j].region))
+                boxes[j] = outer->box;
+        const BoxIndex index(boxes);
+        const double reach = delta();
+        for (size_t i = 0; i < left.size(); ++i) {
+            const GkLoop* outer = outer_loop(left[i].region);
+            if (!outer)
+                continue;
+            GkBox q = outer->box;
+            gk_box_grow(&q, reach);
+            index.query(q, [&](uint32_t j) { pair(i, j); });
         }
     }
     std::vector<Part> a;
