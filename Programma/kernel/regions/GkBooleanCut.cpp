@@ -234,7 +234,6 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
         flat[k] = cuts[k].cut;
     size_t next_cut = 0;
     std::vector<Cut> bounds;
-    const double smallest = 10 * gk::eps();
     for (size_t l = 0; l + 1 < set.loop_first.size(); ++l) {
         const size_t from = set.loop_first[l];
         const size_t to = set.loop_first[l + 1];
@@ -248,27 +247,12 @@ void cut_edges(GkBoolSide& side, const EdgeSet& set, std::vector<EdgeCut>& cuts,
             const uint32_t at_end = i + 1 < to ? at_start + 1 : last_vertex;
             GkEdge* edge = set.edges[i];
             const bool forwards = edge->direction >= 0;
-            if (next_cut == cuts.size() || cuts[next_cut].edge != i) {
-                // Uncut (as add_pieces takes it): the whole edge, untouched at both ends.
-                const GkCurve* curve = edge->curve;
-                if (surely_longer(curve, smallest) || gk_curve_length(curve) > smallest) {
-                    run.push_back(static_cast<int32_t>(side.pieces.size()));
-                    side.pieces.push_back(GkBoolPiece{edge, curve->start.t, curve->end.t, curve->start.index,
-                                                      curve->end.index, forwards ? at_start : at_end,
-                                                      forwards ? at_end : at_start, PieceList::All,
-                                                      Junction::Keep, Junction::Keep, true});
-                } else {
-                    junctions.unite(at_start, at_end);
-                    run.push_back(-1);
-                }
-                continue;
-            }
             const size_t first = side.pieces.size();
             size_t end_cut = next_cut;
             while (end_cut < cuts.size() && cuts[end_cut].edge == i)
                 ++end_cut;
             const size_t added =
-                add_pieces(side, set.edges[i], flat.data() + next_cut, flat.data() + end_cut,
+                add_pieces(side, edge, flat.data() + next_cut, flat.data() + end_cut,
                            forwards ? at_start : at_end, forwards ? at_end : at_start, junctions, bounds);
             next_cut = end_cut;
             if (added == 0)
