@@ -83,7 +83,7 @@ TEST(GkCurveProperties, BoxHoldsTheCurveAndTouchesItsExtremes)
     for (auto& [name, curve, smooth] : SampleCurves()) {
         SCOPED_TRACE(name);
         const GkBox& box = curve->box;
-        GkBox seen;
+        GkBox seen{};
         bool first = true;
         const int n = 4000;
         for (int i = 0; i <= n; ++i) {

@@ -3,22 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-GkBox* gk_box_from_point(GkBox* box, const GkPoint* p)
-{
-    box->min = *p;
-    box->max = *p;
-    return box;
-}
-
-GkBox* gk_box_add_point(GkBox* box, const GkPoint* p)
-{
-    box->min.x = std::min(box->min.x, p->x);
-    box->min.y = std::min(box->min.y, p->y);
-    box->max.x = std::max(box->max.x, p->x);
-    box->max.y = std::max(box->max.y, p->y);
-    return box;
-}
-
 void gk_box_grow(GkBox* box, double d)
 {
     box->min.x -= d;
@@ -30,12 +14,6 @@ void gk_box_grow(GkBox* box, double d)
 void gk_box_copy(const GkBox* source, GkBox* target)
 {
     *target = *source;
-}
-
-void gk_box_union(GkBox* box, const GkBox* other)
-{
-    gk_box_add_point(box, &other->min);
-    gk_box_add_point(box, &other->max);
 }
 
 void gk_box_union_into(const GkBox* a, const GkBox* b, GkBox* out)
@@ -58,12 +36,6 @@ void gk_box_from_centre_size(GkBox* box, const GkPoint* centre, double width, do
     const double hh = std::fabs(height) / 2;
     box->min = GkPoint{c.x - hw, c.y - hh};
     box->max = GkPoint{c.x + hw, c.y + hh};
-}
-
-bool gk_box_overlap(const GkBox* a, const GkBox* b, double m)
-{
-    return b->min.x - m <= a->max.x && a->min.x - m <= b->max.x && b->min.y - m <= a->max.y &&
-           a->min.y - m <= b->max.y;
 }
 
 bool gk_box_overlap_tol(const GkBox* a, const GkBox* b)

@@ -248,9 +248,7 @@ void gk_curve_update_box(GkCurve* curve)
         GkPoint b[1];
         eval_line(line, curve->start.t, 0, a);
         eval_line(line, curve->end.t, 0, b);
-        // As gk_box_add_point(gk_box_from_point(box, a), b), inline: every new line comes here.
-        curve->box.min = GkPoint{std::min(a[0].x, b[0].x), std::min(a[0].y, b[0].y)};
-        curve->box.max = GkPoint{std::max(a[0].x, b[0].x), std::max(a[0].y, b[0].y)};
+        gk_box_add_point(gk_box_from_point(&curve->box, a), b);
         break;
     }
     case GK_TYPE_ARC:

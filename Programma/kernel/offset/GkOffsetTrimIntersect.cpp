@@ -291,13 +291,9 @@ void Trimmer::intersect_all(bool closed_source)
                 refs[runs.back().first].chain != refs[i].chain)
                 runs.push_back(Run{i, 0, *refs[i].box});
             ++runs.back().count;
-            gk::unite_boxes(runs.back().box, *refs[i].box);
+            gk_box_union(&runs.back().box, refs[i].box);
         }
-        // gk_box_overlap, inline: it is asked of every pair of nearby edges.
-        auto overlap = [margin](const GkBox& a, const GkBox& b) {
-            return b.min.x - margin <= a.max.x && a.min.x - margin <= b.max.x &&
-                   b.min.y - margin <= a.max.y && a.min.y - margin <= b.max.y;
-        };
+        auto overlap = [margin](const GkBox& a, const GkBox& b) { return gk_box_overlap(&a, &b, margin); };
         auto meet = [&](int32_t i, int32_t j) {
             if (overlap(*refs[j].box, *refs[i].box))
                 pairs.emplace_back(std::min(i, j), std::max(i, j));

@@ -216,7 +216,7 @@ Linked link_pieces(std::vector<GkBoolPiece>& taken, Junctions& junctions, double
             if (steps == 0)
                 loop->box = copy->box;
             else
-                gk::unite_boxes(loop->box, copy->box);
+                gk_box_union(&loop->box, &copy->box);
             end = static_cast<size_t>(partner[end ^ 1]);
         }
         if (!ok) {

@@ -465,7 +465,7 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation)
         gk_box_from_point(&loop->box, &start);
         for (GkNode* node = loop->edges->head; node; node = node->next)
             if (gk::edge_of(node)->curve)
-                gk::unite_boxes(loop->box, gk::edge_of(node)->curve->box);
+                gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
     }
     loop->flags |= GK_LOOP_GAPS_CLOSED;
     return largest;

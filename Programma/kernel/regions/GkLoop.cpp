@@ -64,7 +64,7 @@ GkLoop* gk_loop_new(GkRegion* region, GkList* edges)
             GkEdge* edge = gk::edge_of(node);
             edge->loop = loop;
             if (edge->curve)
-                gk::unite_boxes(box, edge->curve->box);
+                gk_box_union(&box, &edge->curve->box);
         }
         loop->box = box;
     }
@@ -101,7 +101,7 @@ GkLoop* gk_loop_copy_range(const GkLoop* loop, const GkEdge* first, const GkEdge
             box = GkBox{start, start};
         }
         if (copy->curve)
-            gk::unite_boxes(box, copy->curve->box);
+            gk_box_union(&box, &copy->curve->box);
         if (edge == last)
             break;
     }

@@ -58,19 +58,6 @@ inline bool edge_point(const GkEdge* e, bool at_end, GkPoint* out)
     return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
 }
 
-// gk_box_union, inline for the loops over every edge.
-inline void unite_boxes(GkBox& box, const GkBox& other)
-{
-    box.min.x = std::min(box.min.x, other.min.x);
-    box.min.y = std::min(box.min.y, other.min.y);
-    box.max.x = std::max(box.max.x, other.min.x);
-    box.max.y = std::max(box.max.y, other.min.y);
-    box.min.x = std::min(box.min.x, other.max.x);
-    box.min.y = std::min(box.min.y, other.max.y);
-    box.max.x = std::max(box.max.x, other.max.x);
-    box.max.y = std::max(box.max.y, other.max.y);
-}
-
 inline GkEdge* edge_of(const GkNode* node)
 {
     return static_cast<GkEdge*>(node->item);
