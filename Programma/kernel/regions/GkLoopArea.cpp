@@ -20,13 +20,19 @@ double cross_about(const GkPoint& a, const GkPoint& b, const GkPoint& p)
     return (a.x - p.x) * (b.y - p.y) - (a.y - p.y) * (b.x - p.x);
 }
 
-// θ - sin θ without cancelling for small θ: below 1/4 its series to the
-// θ¹¹ term, whose remainder lies far below a rounding.
+// S(θ²) of θ - sin θ = θ³/6·S(θ²): its series to the θ¹¹ term, whose
+// remainder lies far below a rounding for |θ| < 1/4.
+double sine_remainder_series(double t2)
+{
+    return 1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110)));
+}
+
+// θ - sin θ without cancelling for small θ.
 double theta_minus_sin(double theta)
 {
     if (std::fabs(theta) < 0.25) {
         const double t2 = theta * theta;
-        return theta * t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110))));
+        return theta * t2 / 6 * sine_remainder_series(t2);
     }
     return theta - std::sin(theta);
 }
@@ -50,7 +56,7 @@ double record_term(const GkArcData& record, const GkPoint& p)
         const double a =
             1 - b2 * (1.0 / 3 - b2 * (1.0 / 5 - b2 * (1.0 / 7 - b2 * (1.0 / 9 - b2 * (1.0 / 11 - b2 / 13)))));
         const double t2 = 16 * b2 * a * a;
-        const double s = 1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110)));
+        const double s = sine_remainder_series(t2);
         const double q = 1 + b2;
         return chord + c2 * q * q * b * a * a * a * s / 3;
     }

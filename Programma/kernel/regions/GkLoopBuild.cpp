@@ -79,10 +79,8 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid,
             return true;
         if (count++ == 0)
             box = GkBox{p, p};
-        box.min.x = std::min(box.min.x, p.x);
-        box.min.y = std::min(box.min.y, p.y);
-        box.max.x = std::max(box.max.x, p.x);
-        box.max.y = std::max(box.max.y, p.y);
+        else
+            gk_box_add_point(&box, &p);
     }
     if (count < 2)
         return false;
