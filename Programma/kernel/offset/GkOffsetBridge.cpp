@@ -23,22 +23,32 @@ namespace gk {
 
 namespace {
 
-// The crossing of two lines on their carriers, when it lies within both:
-// nearly parallel lines still cross once (a joint turning by less than δ
-// over their length).
+// Where the carriers a0 + t·da and b0 + u·db cross: false only for exactly
+// parallel ones (nearly parallel lines still cross once, as a joint turning
+// by less than δ over their length does).
+bool carrier_crossing(const GkPoint& a0, const GkPoint& da, const GkPoint& b0, const GkPoint& db, double* t,
+                      double* u)
+{
+    const double det = gk_vector_cross(&da, &db);
+    if (det == 0)
+        return false;
+    const GkPoint w{b0.x - a0.x, b0.y - a0.y};
+    *t = gk_vector_cross(&w, &db) / det;
+    *u = gk_vector_cross(&w, &da) / det;
+    return true;
+}
+
+// The crossing of two lines on their carriers, when it lies within both.
 bool line_crossing(const GkCurve* a, const GkCurve* b, GkIntersection* out)
 {
     const GkLineData* la = static_cast<const GkLineData*>(a->data);
     const GkLineData* lb = static_cast<const GkLineData*>(b->data);
     const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
     const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
-    const double det = gk_vector_cross(&da, &db);
-    if (det == 0)
-        return false;
-    const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
-    const double t = gk_vector_cross(&w, &db) / det;
-    const double u = gk_vector_cross(&w, &da) / det;
-    if (!(t >= a->start.t && t <= a->end.t && u >= b->start.t && u <= b->end.t))
+    double t = 0;
+    double u = 0;
+    if (!carrier_crossing(la->p0, da, lb->p0, db, &t, &u) ||
+        !(t >= a->start.t && t <= a->end.t && u >= b->start.t && u <= b->end.t))
         return false;
     const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
     *out = GkIntersection{p, 0.0, GkCurveParam{t, 1}, GkCurveParam{u, 1}, GK_ISECT_CROSSING, 0};
@@ -121,11 +131,10 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
         return false;
     const GkPoint da{a1.x - a0.x, a1.y - a0.y};
     const GkPoint db{b1.x - b0.x, b1.y - b0.y};
-    const double det = gk_vector_cross(&da, &db);
-    if (det == 0)
+    double t = 0;
+    double u = 0;
+    if (!carrier_crossing(a0, da, b0, db, &t, &u))
         return false;
-    const GkPoint w{b0.x - a0.x, b0.y - a0.y};
-    const double t = gk_vector_cross(&w, &db) / det;
     const GkPoint x{a0.x + t * da.x, a0.y + t * da.y};
     const GkPoint gap{(a1.x + b0.x) / 2, (a1.y + b0.y) / 2};
     if (!(gk_point_distance_sq(&x, &gap) <= d * d))

@@ -49,6 +49,25 @@ int32_t sign_of(double k)
     return k > 0 ? 1 : -1;
 }
 
+// The joint told by the tangents' cross (s) and dot (c) products alone:
+// false where the path doubles back and the curvatures decide.
+bool by_tangents(double s, double c, int32_t* code, int32_t* reason)
+{
+    if (s > kGkJointAngle) {
+        *code = GK_JOINT_CONVEX;
+        *reason = 2;
+    } else if (s < -kGkJointAngle) {
+        *code = GK_JOINT_CONCAVE;
+        *reason = 10;
+    } else if (c >= 0 || s == -kGkJointAngle) {
+        *code = GK_JOINT_TANGENT;
+        *reason = 11;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The rules without the corner shortcut.
 Classification classify(const GkEdge* a, const GkEdge* b)
 {
@@ -60,21 +79,8 @@ Classification classify(const GkEdge* a, const GkEdge* b)
         return r;
     r.s = r.t1.x * r.t2.y - r.t1.y * r.t2.x;
     r.c = r.t1.x * r.t2.x + r.t1.y * r.t2.y;
-    if (r.s > kGkJointAngle) {
-        r.code = GK_JOINT_CONVEX;
-        r.reason = 2;
+    if (by_tangents(r.s, r.c, &r.code, &r.reason))
         return r;
-    }
-    if (r.s < -kGkJointAngle) {
-        r.code = GK_JOINT_CONCAVE;
-        r.reason = 10;
-        return r;
-    }
-    if (r.c >= 0 || r.s == -kGkJointAngle) {
-        r.code = GK_JOINT_TANGENT;
-        r.reason = 11;
-        return r;
-    }
     // The path doubles back: the curvatures on either side decide.
     double k1 = 0;
     double k2 = 0;
@@ -214,16 +220,10 @@ int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint*
 int32_t gk::line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
 {
     gk_edge_convexity_dump(a, b);
-    const double s = t1.x * t2.y - t1.y * t2.x;
-    const double c = t1.x * t2.x + t1.y * t2.y;
     int32_t code = GK_JOINT_CONCAVE;
-    if (s > kGkJointAngle)
-        code = GK_JOINT_CONVEX;
-    else if (s < -kGkJointAngle)
-        code = GK_JOINT_CONCAVE;
-    else if (c >= 0 || s == -kGkJointAngle)
-        code = GK_JOINT_TANGENT;
-    // else the path doubles back where neither line bends: concave
+    int32_t reason = 0;
+    // Where the path doubles back, neither line bends: concave.
+    by_tangents(t1.x * t2.y - t1.y * t2.x, t1.x * t2.x + t1.y * t2.y, &code, &reason);
     a->end_joint = code;
     return code;
 }
