@@ -278,11 +278,11 @@ bool line_unit(const GkEdge* edge, GkPoint* unit)
     return gk_vector_unit(&t, unit);
 }
 
-// A concave joint of two lines whose offsets by d overlap by d·tan(turn/2)
-// past their crossing: short beside both lines, the overlap lies within what
-// each line's own offset bounds, and nothing else can be valid there.
-bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
-                  LineLengths& lengths)
+// A joint of two lines turning by less than a right angle whose offsets by
+// d run past (or stop short of) their crossing by d·tan(turn/2) less than a
+// quarter of either line.
+bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
+               LineLengths& lengths)
 {
     if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
         return false;
@@ -290,32 +290,22 @@ bool soft_concave(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
     if (!(c > 0)) // turns of a right angle or more are left to the trimming
         return false;
     const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
-    const double overlap = d * s / (1 + c); // d·tan(turn/2)
-    return overlap < 0.25 * lengths.of(a->curve) && overlap < 0.25 * lengths.of(b->curve);
+    const double run = d * s / (1 + c); // d·tan(turn/2)
+    return run < 0.25 * lengths.of(a->curve) && run < 0.25 * lengths.of(b->curve);
 }
 
 // A convex joint of two lines turning so little that their offsets by d,
 // run on to where they cross, lie within ε of the corner arc between them
 // (d·(1/cos(turn/2) − 1) ≤ ε): the chain offset meets them there
 // (GkOffsetBridge.h) and no corner is put in. A dense outline has such a
-// joint at nearly every vertex. Each offset runs on by d·tan(turn/2): short
-// beside both lines, so that runs from both ends never turn one back.
+// joint at nearly every vertex. The runs must be short, so that runs from
+// both ends never turn one back.
 bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
                   LineLengths& lengths)
 {
-    if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
-        return false;
     const double c = t1.x * t2.x + t1.y * t2.y;
-    if (!(c > 0) || !(d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps()))
-        return false;
-    const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
-    const double run = d * s / (1 + c); // d·tan(turn/2)
-    return run < 0.25 * lengths.of(a->curve) && run < 0.25 * lengths.of(b->curve);
+    return c > 0 && d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps() && short_run(a, b, t1, t2, d, lengths);
 }
-
-} // namespace
-
-namespace {
 
 // plan_joints over n items that next() yields in order, each once.
 template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPlan* plan, double d)
@@ -362,7 +352,10 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
         } else if (code == GK_JOINT_CONVEX) {
             add_corner(plan, out[ai], b, t1, t2);
             out[ai].edge.end_joint = GK_JOINT_TANGENT;
-        } else if (code == GK_JOINT_CONCAVE && !soft_concave(&out[ai].edge, &b.edge, t1, t2, d, lengths)) {
+        } else if (code == GK_JOINT_CONCAVE && !short_run(&out[ai].edge, &b.edge, t1, t2, d, lengths)) {
+            // A concave joint ends the chain, unless its offsets overlap by a
+            // short run: that overlap lies within what each line's own offset
+            // bounds, and nothing else can be valid there.
             plan->ends.push_back(out.size());
         }
         out.push_back(b);
