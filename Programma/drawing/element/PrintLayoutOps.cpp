@@ -25,6 +25,14 @@ bool FrameCorners(CElement& element, CPointListPoint corners[4])
     return true;
 }
 
+// The middle of side i, from corner i to corner i + 1 (modulo 4).
+CPointListPoint SideMiddle(const CPointListPoint corners[4], int i)
+{
+    const CPointListPoint& a = corners[i % 4];
+    const CPointListPoint& b = corners[(i + 1) % 4];
+    return CPointListPoint((a.x + b.x) / 2, (a.y + b.y) / 2, 1);
+}
+
 // The extents of the tiling pages: the corners in the frame's order, then
 // the middles of the sides between them.
 void ExtentsPoints(const CDoubleRect& r, CPointListPoint out[8])
@@ -117,9 +125,8 @@ void CPrintLayoutData::BuildSecondaryGrips(CElement& element, CDrawCanvas*, CPoi
     if (printFullDrawing || !FrameCorners(element, corners))
         return;
     for (int i = 0; i < 4; ++i) {
-        const CPointListPoint& a = corners[i];
-        const CPointListPoint& b = corners[(i + 1) % 4];
-        grips.AddPoint((a.x + b.x) / 2, (a.y + b.y) / 2, 1);
+        const CPointListPoint m = SideMiddle(corners, i);
+        grips.AddPoint(m.x, m.y, 1);
     }
     grips.AddPoint(centre.x, centre.y, 1);
 }
@@ -130,13 +137,8 @@ void CPrintLayoutData::MoveGrip2(CElement& element, const CGripDrag& drag, int i
     if (index < 0 || index > 4 || printFullDrawing || !FrameCorners(element, corners))
         return;
     const double x = drag.x, y = drag.y;
-    auto midpoint = [&](int side) {
-        const CPointListPoint& a = corners[side % 4];
-        const CPointListPoint& b = corners[(side + 1) % 4];
-        return CPointListPoint((a.x + b.x) / 2, (a.y + b.y) / 2, 1);
-    };
     if (!name.empty()) {
-        const CPointListPoint grip = index == 4 ? centre : midpoint(index);
+        const CPointListPoint grip = index == 4 ? centre : SideMiddle(corners, index);
         element.Move(x - grip.x, y - grip.y);
         return;
     }
@@ -146,7 +148,7 @@ void CPrintLayoutData::MoveGrip2(CElement& element, const CGripDrag& drag, int i
         // The opposite side stays; the dragged one follows the drag along the
         // frame's own axis, the paper size staying at one unit or more.
         const double c = std::cos(rotation), s = std::sin(rotation);
-        const CPointListPoint m = midpoint(index), fixed = midpoint(index + 2);
+        const CPointListPoint m = SideMiddle(corners, index), fixed = SideMiddle(corners, index + 2);
         const double sign = index < 2 ? 1.0 : -1.0;
         if (index == 0 || index == 2) {
             const double along = (y - m.y) * c - (x - m.x) * s;

@@ -96,11 +96,12 @@ QAction* CToolBarEx::ButtonAction(unsigned id)
     for (auto& [controlId, action] : m_controls)
         if (controlId == id)
             return action;
-    auto* action = new QAction(CommandToolTip(id), this);
+    const QString tip = CommandToolTip(id);
+    auto* action = new QAction(tip, this);
     action->setProperty(kCmdIdProperty, id);
-    action->setToolTip(CommandToolTip(id));
+    action->setToolTip(tip);
     // Fly-by help: the frame's message pane describes the button under the mouse.
-    action->setStatusTip(CommandToolTip(id));
+    action->setStatusTip(tip);
     const QImage image = LoadCommandImage(id, GetToolBarImageSize(m_eIconOptions));
     if (!image.isNull())
         action->setIcon(QIcon(QPixmap::fromImage(image)));

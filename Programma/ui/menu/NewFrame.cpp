@@ -306,10 +306,11 @@ QToolBar* CNewMDIFrameWnd::CreateResourceToolBar(int toolbarId, const QString& c
             toolBar->addSeparator();
             continue;
         }
-        QAction* action = toolBar->addAction(CommandToolTip(id));
+        const QString tip = CommandToolTip(id);
+        QAction* action = toolBar->addAction(tip);
         action->setProperty("cmdId", id);
-        action->setToolTip(CommandToolTip(id));
-        action->setStatusTip(CommandToolTip(id));
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
         if (icons && icons->FindIndex(id) >= 0)
             action->setIcon(icons->GetIcon(icons->FindIndex(id)));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
