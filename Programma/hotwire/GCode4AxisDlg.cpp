@@ -161,13 +161,14 @@ void CGCode4AxisDlg::WriteMove(CStdioFile& file, int command, const double (&val
     std::string text = "G" + GPad() + std::to_string(command);
     for (int axis = 0; axis < 4; ++axis) {
         const double value = m_bCoordRelative ? values[axis] - m_dPrevious[axis] : values[axis];
-        text += outer + inner + *names[axis] + inner + FormatC("%.*f", decimals, value);
+        const std::string number = FormatC("%.*f", decimals, value);
+        text += outer + inner + *names[axis] + inner + number;
+        // Relative moves go from where the printed steps took the machine,
+        // so that their rounding never adds up along a long path.
+        if (m_bCoordRelative)
+            m_dPrevious[axis] += StrToDoubleC(number.c_str());
     }
     if (feed >= 0.0)
         text += outer + inner + "F" + inner + FormatC("%.*f", decimals, feed);
     WriteLine(file, text);
-    if (m_bCoordRelative) {
-        for (int axis = 0; axis < 4; ++axis)
-            m_dPrevious[axis] = values[axis];
-    }
 }

@@ -77,5 +77,6 @@ private:
     void WriteText(CStdioFile& file, const std::string& text);
 
     int m_nLineCounter = 0;
+    // Where the relative moves written so far took each axis.
     double m_dPrevious[4] = {0.0, 0.0, 0.0, 0.0};
 };

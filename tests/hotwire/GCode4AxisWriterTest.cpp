@@ -1,8 +1,10 @@
 #include "HotwireFixture.h"
 
 #include "core/StdioFile.h"
+#include "core/TextFile.h"
 #include "hotwire/GCode4AxisDlg.h"
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -133,6 +135,27 @@ TEST_F(GCode4AxisWriter, CountsEveryProgramLineButNoComment)
               ";Begin Header section\r\nG21\r\nG17\r\nG90\r\n;End Header section\r\n;note\r\n"
               "G1X1.0000Y2.0000A3.0000Z4.0000F0.0000\r\n"
               "N10737418235M5\r\nN2147483647M3\r\n");
+}
+
+// Each relative step starts where the printed steps before it took the
+// machine: steps smaller than the last decimal still add up to the path.
+TEST_F(GCode4AxisWriter, RelativeStepsDoNotDriftByTheirRounding)
+{
+    CGCode4AxisDlg writer;
+    writer.m_bCoordRelative = 1;
+    CStdioFile file;
+    file.OpenInMemory();
+    writer.WriteHeader(file);
+    for (int i = 1; i <= 1000; ++i)
+        writer.WriteFeed(file, i * 0.00004, 0.0, -i * 0.00007, 0.0, -1.0);
+    double x = 0.0, a = 0.0;
+    for (const std::string& line : SplitTextLines(file.GetBytes())) {
+        double dx = 0, dy = 0, da = 0, dz = 0;
+        if (std::sscanf(line.c_str(), "G1X%lfY%lfA%lfZ%lf", &dx, &dy, &da, &dz) == 4)
+            x += dx, a += da;
+    }
+    EXPECT_NEAR(x, 0.04, 0.00006);
+    EXPECT_NEAR(a, -0.07, 0.00006);
 }
 
 } // namespace
