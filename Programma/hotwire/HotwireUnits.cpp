@@ -2,12 +2,24 @@
 
 #include "core/UnitsDialog.h"
 
+const CUnitsDialog& DisplayUnits()
+{
+    if (g_pUnitsDialog)
+        return *g_pUnitsDialog;
+    static const CUnitsDialog millimetres = [] {
+        CUnitsDialog units;
+        units.SetUnitCode(CUnitsDialog::unitMillimetres);
+        return units;
+    }();
+    return millimetres;
+}
+
 bool IsInchMode()
 {
-    return g_pUnitsDialog != nullptr && g_pUnitsDialog->IsInches();
+    return DisplayUnits().IsInches();
 }
 
 double ToDisplayLength(double millimetres)
 {
-    return g_pUnitsDialog != nullptr ? g_pUnitsDialog->ToDisplayLength(millimetres) : millimetres;
+    return DisplayUnits().ToDisplayLength(millimetres);
 }

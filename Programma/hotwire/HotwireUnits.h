@@ -1,6 +1,10 @@
 #pragma once
 
-// The program's unit setting as the cut writers see it: millimetres while no
-// units object exists (a test, a tool without the application).
+class CUnitsDialog;
+
+// The program's unit setting as the cut writers and dialogs see it: the
+// program-wide units object, millimetres while there is none (a test, a
+// tool without the application).
+const CUnitsDialog& DisplayUnits();
 bool IsInchMode();
 double ToDisplayLength(double millimetres);
