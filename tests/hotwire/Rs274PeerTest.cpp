@@ -185,8 +185,9 @@ TEST_F(Rs274Peer, MovesReproduceBothCarriagePaths)
             bool inverse = false;
             for (const std::string& line : SplitTextLines(program)) {
                 inverse = inverse || line == "G93";
-                if (inverse && line.rfind("G1", 0) == 0)
+                if (inverse && line.rfind("G1", 0) == 0) {
                     EXPECT_NE(line.find('F'), std::string::npos) << line;
+                }
             }
             EXPECT_TRUE(inverse);
         } else {
