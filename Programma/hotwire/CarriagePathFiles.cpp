@@ -1,14 +1,12 @@
 #include "hotwire/CarriagePathFiles.h"
 
 #include "core/FileChoiceService.h"
-#include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/PointList.h"
-#include "core/StdioFile.h"
 #include "core/StringTable.h"
-#include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
+#include "hotwire/CutTextFile.h"
 #include "hotwire/HotwireUnits.h"
 
 #include <climits>
@@ -52,20 +50,7 @@ bool WriteChosenFile(std::string& rememberedName, const CPointList& path, int fi
     if (!ChooseSaveFile(fileName, LoadString(filterId), defaultExtension))
         return false;
     rememberedName = fileName;
-    CWaitCursor wait;
-    CStdioFile file;
-    CFileException error;
-    try {
-        if (!file.Open(fileName, &error))
-            throw error;
-        file.WriteString(format(fileName));
-        if (!file.Close(&error))
-            throw error;
-    } catch (const CFileException& e) {
-        ReportFileException(fileName, e);
-        return false;
-    }
-    return true;
+    return WriteCutTextFile(fileName, format(fileName));
 }
 
 } // namespace

@@ -4,9 +4,8 @@
 #include "core/NumberFormat.h"
 #include "core/PointList.h"
 #include "core/SettingsFile.h"
-#include "core/StdioFile.h"
 #include "core/StringTable.h"
-#include "core/WaitCursor.h"
+#include "hotwire/CutTextFile.h"
 #include "hotwire/SettingsLimits.h"
 
 #include <algorithm>
@@ -85,21 +84,8 @@ bool CGmfcCutDlg::WriteGmfcCutFile(const std::string& fileName, const CPointList
     if (left.size() != right.size())
         return false;
     double totalSeconds = 0.0;
-    {
-        CWaitCursor wait;
-        CStdioFile file;
-        CFileException error;
-        try {
-            if (!file.Open(fileName, &error))
-                throw error;
-            file.WriteString(FormatGmfcCut(left, right, totalSeconds));
-            if (!file.Close(&error))
-                throw error;
-        } catch (const CFileException& e) {
-            ReportFileException(fileName, e);
-            return false;
-        }
-    }
+    if (!WriteCutTextFile(fileName, FormatGmfcCut(left, right, totalSeconds)))
+        return false;
     AfxMessageBox(FormatCuttingTime(totalSeconds), MB_ICONINFORMATION);
     return true;
 }

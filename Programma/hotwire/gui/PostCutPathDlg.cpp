@@ -1,7 +1,6 @@
 #include "hotwire/gui/PostCutPathDlg.h"
 
 #include "core/UnitsDialog.h"
-#include "hotwire/HotwireUnits.h"
 #include "hotwire/gui/CutDialogControls.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
