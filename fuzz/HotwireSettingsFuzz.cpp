@@ -42,8 +42,11 @@ struct Workspace {
     std::string folder;
     Workspace()
     {
-        char name[] = "/tmp/tf_hotwire_fuzz_XXXXXX";
-        folder = std::string(::mkdtemp(name)) + "/";
+        // In memory where the system offers it: every run writes files.
+        char shm[] = "/dev/shm/tf_hotwire_fuzz_XXXXXX";
+        char tmp[] = "/tmp/tf_hotwire_fuzz_XXXXXX";
+        const char* made = ::mkdtemp(shm);
+        folder = std::string(made ? made : ::mkdtemp(tmp)) + "/";
         g_strUserDataFolder = folder;
         static SilentMessages messages;
         SetMessageService(&messages);
