@@ -52,6 +52,8 @@ QSettings ApplicationSettings()
     return QSettings(QStringLiteral("MarlekTeam software"), QStringLiteral("tavroFoam"));
 }
 
+enum : int { kInvalidFileFormat = 62634 };
+
 enum : unsigned {
     ID_FILE_NEW_CAD = 32797,
     ID_FILE_NEW_CAM = 34090,
@@ -303,25 +305,30 @@ void CTavroFoamApp::AddRecentFile(const std::string& path)
 
 bool CTavroFoamApp::OpenDocumentFile(const std::string& path)
 {
-    const int position = TemplatePositionForFile(path);
-    if (position == 0 || !QFileInfo(QString::fromStdString(path)).isFile())
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.isFile()) {
+        ReportFileException(path, CFileException(CFileException::fileNotFound, path));
         return false;
-    const std::string full = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    }
+    const int position = TemplatePositionForFile(path);
+    if (position == 0) {
+        AfxMessageBox(kInvalidFileFormat, MB_ICONERROR);
+        return false;
+    }
+    // Listed only once it opened: a file that failed has told why and left no window.
+    const std::string full = file.absoluteFilePath().toStdString();
+    if (!OpenDocumentWindow(m_frame, position, full))
+        return false;
     AddRecentFile(full);
-    return OpenDocumentWindow(m_frame, position, full) != nullptr;
+    return true;
 }
 
 bool CTavroFoamApp::OpenRecentFile(int index)
 {
     if (index < 0 || index >= m_recentFiles.size())
         return false;
-    const std::string path = m_recentFiles[index].toStdString();
-    if (OpenDocumentFile(path))
+    if (OpenDocumentFile(m_recentFiles[index].toStdString()))
         return true;
-    // A file that went away leaves the list, with the reason.
-    if (!QFileInfo::exists(m_recentFiles[index])) {
-        ReportFileException(path, CFileException(CFileException::fileNotFound, path));
-    }
     m_recentFiles.removeAt(index);
     return false;
 }

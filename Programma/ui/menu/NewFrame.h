@@ -137,6 +137,11 @@ public:
     virtual const char* GetRuntimeClass() const { return "CNewMDIChildWnd"; }
     CNewMultiDocTemplate* GetTemplate() const { return m_template; }
     CCommandMap& Commands() { return m_commands; }
+    // The view the frame's commands act on: the one set, else the frame's
+    // widget. A frame that wraps its view (a splitter with a command line)
+    // sets it.
+    void SetActiveView(QWidget* view) { m_activeView = view; }
+    QWidget* GetActiveView() const { return m_activeView ? m_activeView.data() : widget(); }
 
     CNewMenu m_NewMenu;       // stays empty: the menu comes from the template
     CNewMenu m_SystemNewMenu; // the window's system menu
@@ -144,6 +149,7 @@ public:
 private:
     CNewMultiDocTemplate* m_template;
     CCommandMap m_commands;
+    QPointer<QWidget> m_activeView;
 };
 
 // Standard command ids of the frames.

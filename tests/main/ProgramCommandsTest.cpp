@@ -1,0 +1,218 @@
+#include "ProgramFixture.h"
+
+#include "app/MultiPagePreviewView.h"
+#include "core/ProgramGlobals.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "ui/menu/NewFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+
+#include <set>
+
+namespace {
+
+// Commands that end or restart the program; Exit is tried last.
+const std::set<unsigned> kEndingCommands = {ID_APP_EXIT, 32888, 32889, 34274, 34275, 34276, 34277};
+
+// A 500 x 150 mm frame with its diagonal, saved as a drawing file.
+std::string SavePlan(const std::string& path)
+{
+    CCadDrawing drawing;
+    drawing.Attach(path, new CDDKCurves());
+    const double xy[][4] = {
+        {0, 0, 500, 0}, {500, 0, 500, 150}, {500, 150, 0, 150}, {0, 150, 0, 0}, {0, 0, 500, 150}};
+    for (const auto& l : xy)
+        drawing.GetCurves()->AddNew()->SetLine(l[0], l[1], l[2], l[3]);
+    drawing.GetCurves()->RecalcExtents(false);
+    EXPECT_TRUE(drawing.SaveFile(path, false));
+    return path;
+}
+
+// Pixels of the page that are not paper: the drawing printed on it. The
+// paper is the white area of the grabbed preview.
+int InkOnFirstPage(CMultiPagePreviewView& preview)
+{
+    const QImage image = preview.grab().toImage();
+    QRect paper;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                paper |= QRect(x, y, 1, 1);
+    int ink = 0;
+    const QRect inside = paper.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+class ProgramCommands : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        // Every window a command opens modally is answered by closing it.
+        QObject::connect(&m_closer, &QTimer::timeout, [this] { CloseModalWindows(); });
+        m_closer.start(5);
+    }
+
+    void CloseModalWindows()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        shown.insert(modal->metaObject()->className());
+        if (auto* preview = modal->findChild<CMultiPagePreviewView*>())
+            previewInk = InkOnFirstPage(*preview);
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !modal->inherits("QMessageBox"))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    CNewMDIFrameWnd& Frame() const { return *windows->frame; }
+
+    // The commands of the menu shown and of every toolbar, as "menu path" or
+    // "toolbar name" with the command id.
+    std::vector<std::pair<QString, unsigned>> Commands() const
+    {
+        std::vector<std::pair<QString, unsigned>> commands;
+        std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu())
+                    walk(action->menu(), path + " > " + action->text());
+                else if (action->property("cmdId").toUInt() != 0)
+                    commands.emplace_back(path + " > " + action->text(), action->property("cmdId").toUInt());
+            }
+        };
+        for (QAction* top : Frame().GetNewMenuBar()->actions())
+            if (top->menu())
+                walk(top->menu(), top->text());
+        for (QToolBar* bar : Frame().findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->property("cmdId").toUInt() != 0)
+                    commands.emplace_back(bar->windowTitle(), action->property("cmdId").toUInt());
+        return commands;
+    }
+
+    // The action of the command where Commands() found it, its state
+    // brought up to date as opening its menu or showing its toolbar does.
+    QAction* FindAction(const QString& where, unsigned id) const
+    {
+        for (QToolBar* bar : Frame().findChildren<QToolBar*>())
+            if (bar->windowTitle() == where) {
+                Frame().UpdateToolBarCommands();
+                for (QAction* action : bar->actions())
+                    if (action->property("cmdId").toUInt() == id)
+                        return action;
+            }
+        QAction* found = nullptr;
+        std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions()) {
+                if (found)
+                    return;
+                if (action->menu())
+                    walk(action->menu(), path + " > " + action->text());
+                else if (path + " > " + action->text() == where && action->property("cmdId").toUInt() == id)
+                    found = action;
+            }
+        };
+        for (QAction* top : Frame().GetNewMenuBar()->actions())
+            if (top->menu() && !found && where.startsWith(top->text()))
+                walk(top->menu(), top->text());
+        return found;
+    }
+
+    // Makes a window of the template the active one: the drawing opened again
+    // when a command closed it, a new machining document.
+    void ActivateDocument(int resourceId)
+    {
+        QMdiArea* area = Frame().GetMdiArea();
+        for (QMdiSubWindow* window : area->subWindowList())
+            if (auto* child = qobject_cast<CNewMDIChildWnd*>(window);
+                child && child->GetTemplate()->GetResourceId() == resourceId) {
+                area->setActiveSubWindow(child);
+                return;
+            }
+        if (resourceId == 278)
+            ASSERT_TRUE(app.OpenDocumentFile(plan));
+        else
+            app.OnFileNewCam();
+    }
+
+    // Triggers every command of the menus and toolbars shown while a window
+    // of the template (0: none) is active; the names of those triggered.
+    std::vector<QString> TriggerEveryCommand(int resourceId)
+    {
+        std::vector<QString> triggered;
+        QPointer<CNewMDIFrameWnd> frame = windows->frame.get();
+        if (resourceId)
+            ActivateDocument(resourceId);
+        for (const auto& [where, id] : Commands()) {
+            if (kEndingCommands.count(id))
+                continue;
+            if (resourceId)
+                ActivateDocument(resourceId);
+            else
+                Frame().GetMdiArea()->closeAllSubWindows();
+            QAction* action = FindAction(where, id);
+            if (!action || !action->isEnabled())
+                continue;
+            SCOPED_TRACE(where.toStdString() + " " + std::to_string(id));
+            action->trigger();
+            QCoreApplication::processEvents();
+            // Windows left open by the command go; the program goes on.
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window != frame && window->isVisible() && qobject_cast<QDialog*>(window))
+                    window->close();
+            EXPECT_TRUE(frame && frame->isVisible()) << where.toStdString();
+            if (!frame)
+                break;
+            triggered.push_back(where + " " + QString::number(id));
+        }
+        return triggered;
+    }
+
+    std::string plan;
+    std::set<std::string> shown;
+    int previewInk = -1;
+
+private:
+    QTimer m_closer;
+};
+
+} // namespace
+
+TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
+{
+    plan = SavePlan(g_strDocumentsFolder + "plan.mk1");
+    // With a drawing open, then a machining document, then no document.
+    EXPECT_FALSE(TriggerEveryCommand(278).empty());
+    // The print commands reached their windows, and the preview showed the drawing.
+    EXPECT_TRUE(shown.count("CStampaSheet")) << "print layout";
+    EXPECT_TRUE(shown.count("QPrintDialog") || shown.count("QUnixPrintDialog")) << "print";
+    EXPECT_GT(previewInk, 0) << "print preview";
+    EXPECT_FALSE(TriggerEveryCommand(469).empty());
+    EXPECT_FALSE(TriggerEveryCommand(0).empty());
+
+    // Exit ends the program: the frame closes.
+    QPointer<CNewMDIFrameWnd> frame = windows->frame.get();
+    frame->OnCommand(ID_APP_EXIT);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+}
