@@ -5,6 +5,7 @@
 #include "ui/ContextPropertyPage.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/DialogUnits.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -131,6 +132,12 @@ void CContextPropertySheet::InitDialog()
     if (m_dialogInitialized)
         return;
     m_dialogInitialized = true;
+    // The pages grow to their texts first; the frame makes room for them.
+    for (CContextPropertyPage* page : m_pages) {
+        const int extra = GrowControlsToTexts(page);
+        if (page->m_designSize.isValid())
+            page->m_designSize.rwidth() += extra;
+    }
     BuildFrame();
     if (!m_pages.empty())
         ActivatePage(std::min(int(m_startPage), GetPageCount() - 1));

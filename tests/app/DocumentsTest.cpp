@@ -5,8 +5,6 @@
 #include "app/TavroFoamApp.h"
 #include "common/MessageRecorder.h"
 #include "core/ProgramGlobals.h"
-#include "drawing/files/CadDrawing.h"
-#include "drawing/list/DDKCurves.h"
 #include "ui/menu/NewFrame.h"
 
 #include <QAction>
@@ -20,14 +18,6 @@
 #include <filesystem>
 
 namespace {
-
-// An empty drawing saved as a file.
-void SaveEmptyDrawing(const std::string& path)
-{
-    CCadDrawing drawing;
-    drawing.Attach(path, new CDDKCurves());
-    ASSERT_TRUE(drawing.SaveFile(path, false));
-}
 
 class Documents : public AppFixture
 {

@@ -1,10 +1,22 @@
 #include "ProgramFixture.h"
 
+#include "app/HtmlPageDlg.h"
+#include "app/LanguageDlg.h"
 #include "app/MultiPagePreviewView.h"
+#include "app/PrintLayoutSheet.h"
+#include "common/TextFit.h"
 #include "core/ProgramGlobals.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/PrintLayout.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/gui/LineweightManagerDlg.h"
+#include "drawing/gui/SelectColorDlg.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/styles/ColorTable.h"
+#include "drawing/styles/LineweightTable.h"
+#include "ui/ContextPropertySheet.h"
+#include "ui/WorkingDlg.h"
+#include "ui/bars/ToolBarEx.h"
 #include "ui/menu/NewFrame.h"
 
 #include <QAction>
@@ -18,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -75,9 +88,39 @@ protected:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        shown.insert(modal->metaObject()->className());
+        const std::string name = modal->metaObject()->className();
+        shown.insert(name);
         if (auto* preview = modal->findChild<CMultiPagePreviewView*>())
             previewInk = InkOnFirstPage(*preview);
+        if (modal == m_walking)
+            return;
+        auto* sheet = qobject_cast<CContextPropertySheet*>(modal);
+        if (!sheet) {
+            CheckTexts(modal, name);
+            Dismiss(modal);
+            return;
+        }
+        // Every page of a sheet, each as it shows; outside this timer's call,
+        // so that the windows a page opens are closed by it meanwhile.
+        m_walking = sheet;
+        QTimer::singleShot(0, sheet, [this, sheet, name] {
+            for (int page = 0; page < sheet->GetPageCount(); ++page) {
+                sheet->SetActivePage(page);
+                CheckTexts(sheet, name + " page " + std::to_string(page + 1));
+            }
+            m_walking = nullptr;
+            Dismiss(sheet);
+        });
+    }
+
+    void CheckTexts(const QWidget* window, const std::string& where)
+    {
+        for (const std::string& control : TextsThatDoNotFit(window))
+            clipped.insert(where + " '" + window->windowTitle().toStdString() + "': " + control);
+    }
+
+    static void Dismiss(QWidget* modal)
+    {
         if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !modal->inherits("QMessageBox"))
             dialog->reject();
         else
@@ -189,11 +232,14 @@ protected:
     }
 
     std::string plan;
+    // The classes of the modal windows shown, and the texts any of them clipped.
     std::set<std::string> shown;
+    std::set<std::string> clipped;
     int previewInk = -1;
 
 private:
     QTimer m_closer;
+    QPointer<QWidget> m_walking;
 };
 
 } // namespace
@@ -207,6 +253,9 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
     EXPECT_TRUE(shown.count("CStampaSheet")) << "print layout";
     EXPECT_TRUE(shown.count("QPrintDialog") || shown.count("QUnixPrintDialog")) << "print";
     EXPECT_GT(previewInk, 0) << "print preview";
+    // Menu items reach their commands: these have no toolbar button.
+    EXPECT_TRUE(shown.count("COpzioniSheet")) << "options";
+    EXPECT_TRUE(shown.count("CRtfEditorDlg")) << "notes editor";
     EXPECT_FALSE(TriggerEveryCommand(469).empty());
     EXPECT_FALSE(TriggerEveryCommand(0).empty());
 
@@ -215,4 +264,54 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
     frame->OnCommand(ID_APP_EXIT);
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(ProgramCommands, EveryDialogAndPageFitsItsTexts)
+{
+    // The windows the commands open, each page of each sheet ...
+    plan = SavePlan(g_strDocumentsFolder + "plan.mk1");
+    for (int window : {278, 469, 0})
+        TriggerEveryCommand(window);
+
+    // ... and those no command of a fresh start reaches: the raster pages
+    // of a print layout, the windows the options and layers open, the
+    // toolbar's customisation, the first start's language choice, the help
+    // page and the working window.
+    CCadDrawing drawing;
+    drawing.Attach({}, nullptr);
+    int32_t layoutId = 0;
+    drawing.GetCurves()->FindPrintLayouts(&layoutId, &drawing);
+    CElement* layout = drawing.GetCurves()->FindById(layoutId);
+    ASSERT_NE(layout, nullptr);
+    layout->GetPrintLayout()->printToRaster = 1;
+    layout->GetPrintLayout()->printFullDrawing = 0;
+    CColorTable palette;
+    CLineweightTable weights;
+    const std::string page = g_strTempFolder + "page.htm";
+    WriteAll(page, "<html><body><p>Report</p></body></html>");
+    QWidget* owner = windows->frame.get();
+    const std::function<void()> open[] = {
+        [&] { CStampaSheet(layout, 0, drawing.GetCurves(), nullptr, owner).DoModal(); },
+        [&] { CSelectColorDlg(palette, owner).DoModal(); },
+        [&] { CLineweightManagerDlg(weights, owner).DoModal(); },
+        [&] { CToolBarEx::FindToolBar(owner, 128)->Customize(); },
+        [&] { CLanguageDlg(owner).DoModal(); },
+        [&] {
+            CHtmlPageDlg html(owner);
+            html.m_strUrl = page;
+            html.DoModal();
+        },
+        [&] {
+            CWorkingDlg working(nullptr, owner, 0u, 0u);
+            working.show();
+            QCoreApplication::processEvents();
+            CheckTexts(&working, "CWorkingDlg");
+        },
+    };
+    for (const auto& window : open)
+        window();
+    EXPECT_TRUE(shown.count("CSelectColorDlg"));
+
+    for (const std::string& control : clipped)
+        ADD_FAILURE() << "clipped: " << control;
 }

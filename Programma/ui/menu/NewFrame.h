@@ -113,6 +113,8 @@ protected:
     void OnChildActivated();
     void InstallAccelerators(const CAcceleratorTable* table);
     bool UpdateAction(QAction* action);
+    // The items of the menu and its sub-menus run their commands here.
+    void RouteMenuCommands(QMenu* menu);
 
 private:
     QMdiArea* m_mdiArea = nullptr;
@@ -123,6 +125,7 @@ private:
     std::map<int, QPointer<QToolBar>> m_toolBars;
     CCommandMap m_commands;
     std::function<void(CNewMenu* popup)> m_popupHook;
+    std::vector<QPointer<QMenu>> m_routedMenus;
 };
 
 // An MDI child frame: its menu is its template's shared menu; its system
