@@ -39,6 +39,7 @@ void CContextDialog::InitDialog()
         adjustSize();
     // Before the dialog anchors its controls where they stand.
     GrowControlsToTexts(this);
+    MakeRoomForTitle(this);
     ConnectCommandButtons();
     OnInitDialog();
 }

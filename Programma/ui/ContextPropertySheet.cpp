@@ -236,7 +236,7 @@ void CContextPropertySheet::BuildFrame()
     }
 
     const int rowWidth = 4 * kButtonWidth + 2 * kButtonGap + (m_wizard ? 0 : kButtonGap);
-    const int width = std::max(contentWidth, rowWidth) + 2 * kMargin;
+    const int width = std::max(std::max(contentWidth, rowWidth) + 2 * kMargin, TitleWidthNeeded(this));
     const int y = contentBottom + kMargin;
     int x = width - kMargin - rowWidth;
     auto place = [&](int id, int advance) {

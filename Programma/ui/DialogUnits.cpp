@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -146,4 +148,31 @@ int GrowControlsToTexts(QWidget* container)
     if (grownBy > 0 && !container->layout())
         container->resize(container->width() + grownBy, container->height());
     return grownBy;
+}
+
+int TitleWidthNeeded(const QWidget* window)
+{
+    // The window's icon and its three buttons, with the bar's margins.
+    constexpr int kTitleBarDecorations = 112;
+    const QString title = window->windowTitle();
+    return title.isEmpty() ? 0 : window->fontMetrics().horizontalAdvance(title) + kTitleBarDecorations;
+}
+
+void MakeRoomForTitle(QWidget* window)
+{
+    const int needed = TitleWidthNeeded(window);
+    if (qobject_cast<QMessageBox*>(window)) {
+        // A message box sizes itself to its layout when it shows.
+        if (auto* grid = qobject_cast<QGridLayout*>(window->layout())) {
+            const QMargins margins = grid->contentsMargins();
+            grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0), grid->rowCount(), 0,
+                          1, grid->columnCount());
+        }
+        return;
+    }
+    // A laid-out window keeps it as its smallest width; one placed by hand takes it now.
+    if (window->layout())
+        window->setMinimumWidth(std::max(window->minimumWidth(), needed));
+    else if (window->width() < needed)
+        window->resize(needed, window->height());
 }

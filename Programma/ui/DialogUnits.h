@@ -42,3 +42,11 @@ private:
 // up. Containers placed inside are fitted first. The width the container
 // grew by.
 int GrowControlsToTexts(QWidget* container);
+
+// The width a window needs to show its whole title beside the title bar's
+// icon and buttons.
+int TitleWidthNeeded(const QWidget* window);
+// Widens the window to show its whole title: a message box through its
+// layout, a laid-out window by its smallest width, any other window to that
+// width at once.
+void MakeRoomForTitle(QWidget* window);

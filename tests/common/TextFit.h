@@ -64,6 +64,13 @@ inline std::vector<std::string> TextsThatDoNotFit(const QWidget* window)
                    button->width());
         }
     }
+    // The title bar: the title beside the window's icon and its three buttons.
+    if (window->isWindow() && !window->windowTitle().isEmpty()) {
+        const int needs = window->fontMetrics().horizontalAdvance(window->windowTitle()) + 112;
+        if (needs > window->width())
+            found.push_back("title '" + window->windowTitle().toStdString() + "': needs " +
+                            std::to_string(needs) + ", has " + std::to_string(window->width()));
+    }
     for (const QGroupBox* group : window->findChildren<QGroupBox*>()) {
         if (shown(group) && !group->title().isEmpty())
             report(group, group->title(), group->minimumSizeHint().width(), group->width());

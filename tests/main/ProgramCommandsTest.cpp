@@ -4,6 +4,7 @@
 #include "app/LanguageDlg.h"
 #include "app/MultiPagePreviewView.h"
 #include "app/PrintLayoutSheet.h"
+#include "common/ModalCloser.h"
 #include "common/TextFit.h"
 #include "core/ProgramGlobals.h"
 #include "drawing/element/Element.h"
@@ -15,6 +16,7 @@
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/LineweightTable.h"
 #include "ui/ContextPropertySheet.h"
+#include "ui/HelpPage.h"
 #include "ui/WorkingDlg.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/menu/NewFrame.h"
@@ -22,11 +24,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
@@ -73,58 +77,41 @@ int InkOnFirstPage(CMultiPagePreviewView& preview)
 class ProgramCommands : public ProgramFixture
 {
 protected:
-    void SetUp() override
+    ~ProgramCommands() override
     {
-        ProgramFixture::SetUp();
-        // Every window a command opens modally is answered by closing it.
-        QObject::connect(&m_closer, &QTimer::timeout, [this] { CloseModalWindows(); });
-        m_closer.start(5);
+        SetHelpDesktopOpener(m_desktop);
+        delete GetHelpPageWindow();
     }
 
-    void CloseModalWindows()
+    // Every window a command opens modally is answered by closing it, once
+    // its texts are checked (every page of a sheet).
+    bool Inspect(QWidget* modal)
     {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
         const std::string name = modal->metaObject()->className();
         shown.insert(name);
         if (auto* preview = modal->findChild<CMultiPagePreviewView*>())
             previewInk = InkOnFirstPage(*preview);
-        if (modal == m_walking)
-            return;
         auto* sheet = qobject_cast<CContextPropertySheet*>(modal);
         if (!sheet) {
             CheckTexts(modal, name);
-            Dismiss(modal);
-            return;
+            return true;
         }
-        // Every page of a sheet, each as it shows; outside this timer's call,
-        // so that the windows a page opens are closed by it meanwhile.
-        m_walking = sheet;
+        // Each page as it shows, outside the closer's call, so that the
+        // windows a page opens are answered meanwhile.
         QTimer::singleShot(0, sheet, [this, sheet, name] {
             for (int page = 0; page < sheet->GetPageCount(); ++page) {
                 sheet->SetActivePage(page);
                 CheckTexts(sheet, name + " page " + std::to_string(page + 1));
             }
-            m_walking = nullptr;
-            Dismiss(sheet);
+            ModalCloser::Dismiss(sheet);
         });
+        return false;
     }
 
     void CheckTexts(const QWidget* window, const std::string& where)
     {
         for (const std::string& control : TextsThatDoNotFit(window))
             clipped.insert(where + " '" + window->windowTitle().toStdString() + "': " + control);
-    }
-
-    static void Dismiss(QWidget* modal)
-    {
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !modal->inherits("QMessageBox"))
-            dialog->reject();
-        else
-            modal->close();
     }
 
     CNewMDIFrameWnd& Frame() const { return *windows->frame; }
@@ -238,8 +225,9 @@ protected:
     int previewInk = -1;
 
 private:
-    QTimer m_closer;
-    QPointer<QWidget> m_walking;
+    ModalCloser m_closer{[this](QWidget* modal) { return Inspect(modal); }};
+    // A desktop that cannot show help pages.
+    HelpDesktopOpener m_desktop = SetHelpDesktopOpener([](const QUrl&) { return false; });
 };
 
 } // namespace
@@ -258,6 +246,10 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
     EXPECT_TRUE(shown.count("CRtfEditorDlg")) << "notes editor";
     EXPECT_FALSE(TriggerEveryCommand(469).empty());
     EXPECT_FALSE(TriggerEveryCommand(0).empty());
+    // Without a desktop to show help, Manual and Help Topics show the contents in the program's window.
+    ASSERT_NE(GetHelpPageBrowser(), nullptr);
+    EXPECT_EQ(GetHelpPageBrowser()->source().fileName(), "index.htm");
+    EXPECT_TRUE(QFileInfo::exists(GetHelpPageBrowser()->source().toLocalFile()));
 
     // Exit ends the program: the frame closes.
     QPointer<CNewMDIFrameWnd> frame = windows->frame.get();

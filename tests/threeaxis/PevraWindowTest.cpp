@@ -1,14 +1,17 @@
 #include "common/GlTestSupport.h"
 #include "common/MessageRecorder.h"
+#include "common/SimFrameCommands.h"
 #include "common/SimJob.h"
 #include "common/TempDir.h"
 #include "core/StringTable.h"
 #include "core/StringTableEntry.h"
 #include "threeaxis/PevraFrame.h"
 #include "threeaxis/PevraView.h"
+#include "ui/HelpPage.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
@@ -223,3 +226,25 @@ TEST_F(PevraWindow, StockOfNoSizeDrawsOnlyTheBackground)
 }
 
 } // namespace
+
+TEST_F(PevraWindow, EveryCommandWithAJobOpenKeepsTheProgramAndFitsItsWindows)
+{
+    TF_REQUIRE_GL();
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QList<QUrl> helpOpened;
+    const HelpDesktopOpener previous = SetHelpDesktopOpener([&](const QUrl& page) {
+        helpOpened << page;
+        return true;
+    });
+    CPevraFrame frame;
+    Show(frame);
+    ASSERT_TRUE(frame.OpenFile(kFixture));
+    const std::set<std::string> shown = TriggerEverySimCommand(frame);
+    SetHelpDesktopOpener(previous);
+    EXPECT_TRUE(shown.count("QMessageBox")) << "about";
+    EXPECT_TRUE(shown.count("QPrintDialog")) << "print";
+    // F1 opens the program's own page of the help, which exists.
+    ASSERT_FALSE(helpOpened.isEmpty());
+    EXPECT_EQ(QFileInfo(helpOpened.front().toLocalFile()).fileName(), "AUG.60.182a.htm");
+    EXPECT_TRUE(QFileInfo::exists(helpOpened.front().toLocalFile()));
+}

@@ -4,13 +4,14 @@
 #include "common/gui/SimGLView.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "ui/DialogUnits.h"
+#include "ui/HelpPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -426,6 +427,11 @@ void CSimFrame::Print(bool preview)
     View()->update();
 }
 
+QUrl CSimFrame::HelpPage() const
+{
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/HtmlHelp/" + m_info.helpTopic);
+}
+
 void CSimFrame::RunCommand(int id)
 {
     CSimGLView* view = View();
@@ -464,12 +470,15 @@ void CSimFrame::RunCommand(int id)
     case ID_APP_EXIT:
         close();
         break;
-    case ID_APP_ABOUT:
-        QMessageBox::about(this, Text(100), Text(101));
+    case ID_APP_ABOUT: {
+        QMessageBox about(QMessageBox::NoIcon, Text(100), Text(101), QMessageBox::Ok, this);
+        about.setIconPixmap(windowIcon().pixmap(48, 48));
+        MakeRoomForTitle(&about);
+        about.exec();
         break;
+    }
     case ID_HELP_CONTENTS:
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/help/" + m_info.helpTopic));
+        OpenHelpPage(HelpPage());
         break;
     case ID_OPTIONS_BACKGROUND_COLOR:
         ChooseColor(&view->m_rgbBackground);
