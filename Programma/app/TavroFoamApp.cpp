@@ -18,6 +18,7 @@
 #include "core/CrashReport.h"
 #include "core/FileException.h"
 #include "core/FileNames.h"
+#include "core/IniDocument.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
 #include "core/ProgramGlobals.h"
@@ -410,6 +411,7 @@ void CTavroFoamApp::OnAppAbout()
 
 QPrinter* CTavroFoamApp::GetPrinter()
 {
+    // The system's default printer, else (no printer at all) the PDF printer.
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
     return m_printer.get();
@@ -418,14 +420,13 @@ QPrinter* CTavroFoamApp::GetPrinter()
 bool CTavroFoamApp::SelectPrinter(const std::string& printerName, bool reportErrors)
 {
     CWaitCursor wait;
-    const QString name = QString::fromStdString(printerName);
-    if (GetPrinter()->printerName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
+    if (!printerName.empty() && CompareNoCase(PrinterNameOf(*GetPrinter()), printerName) == 0)
         return true;
     // A layout may store only the 31 characters a device name held.
     const CPrinterList printers;
     const int found = printerName.empty() ? -1 : printers.FindPrinter(printerName);
     if (found >= 0) {
-        GetPrinter()->setPrinterName(QString::fromStdString(printers.GetPrinterName(found)));
+        SetPrinterByName(*GetPrinter(), printers.GetPrinterName(found));
         return true;
     }
     if (reportErrors) {
@@ -440,7 +441,8 @@ bool CTavroFoamApp::SelectPrinter(const std::string& printerName, bool reportErr
 
 void CTavroFoamApp::PrinterSetup()
 {
+    // Printing to a PDF file is offered too: without a printer it is the only choice.
     QPrintDialog dialog(GetPrinter(), m_frame);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     dialog.exec();
 }

@@ -9,6 +9,7 @@
 #include "app/PrinterSettingsRecord.h"
 #include "app/TavroFoamApp.h"
 #include "core/MessageService.h"
+#include "core/ProgramGlobals.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/PrintLayout.h"
 #include "drawing/files/CadDrawing.h"
@@ -17,6 +18,8 @@
 #include "ui/menu/NewFrame.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -107,7 +110,18 @@ void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
         if (!layout || layout->GetPrintLayout()->printToRaster ||
             !SelectLayoutPrinter(*this, *layout->GetPrintLayout()))
             return;
+        // A PDF file is named after the drawing unless the user names another.
+        if (GetPrinter()->outputFormat() == QPrinter::PdfFormat) {
+            const std::string& path = active.drawing->m_strPathName;
+            GetPrinter()->setOutputFileName(
+                path.empty()
+                    ? QString::fromStdString(g_strDocumentsFolder) + QStringLiteral("Drawing.pdf")
+                    : QFileInfo(QString::fromStdString(path))
+                          .dir()
+                          .filePath(QFileInfo(QString::fromStdString(path)).completeBaseName() + ".pdf"));
+        }
         QPrintDialog dialog(GetPrinter(), frame);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         if (dialog.exec() != QDialog::Accepted)
             return;
         CLayoutPrintJob job(*active.drawing, *layout, *GetPrinter());

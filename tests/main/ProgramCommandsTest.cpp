@@ -3,7 +3,11 @@
 #include "app/HtmlPageDlg.h"
 #include "app/LanguageDlg.h"
 #include "app/MultiPagePreviewView.h"
+#include "app/MyDocument.h"
+#include "app/MyView.h"
 #include "app/PrintLayoutSheet.h"
+#include "app/PrinterList.h"
+#include "app/PrinterSettingsRecord.h"
 #include "common/ModalCloser.h"
 #include "common/TextFit.h"
 #include "core/ProgramGlobals.h"
@@ -30,6 +34,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -89,6 +95,10 @@ protected:
     {
         const std::string name = modal->metaObject()->className();
         shown.insert(name);
+        if (acceptPrint && modal->inherits("QPrintDialog")) {
+            static_cast<QDialog*>(modal)->accept();
+            return false;
+        }
         if (auto* preview = modal->findChild<CMultiPagePreviewView*>())
             previewInk = InkOnFirstPage(*preview);
         auto* sheet = qobject_cast<CContextPropertySheet*>(modal);
@@ -222,6 +232,8 @@ protected:
     // The classes of the modal windows shown, and the texts any of them clipped.
     std::set<std::string> shown;
     std::set<std::string> clipped;
+    // Print dialogs are accepted, not cancelled.
+    bool acceptPrint = false;
     int previewInk = -1;
 
 private:
@@ -306,4 +318,42 @@ TEST_F(ProgramCommands, EveryDialogAndPageFitsItsTexts)
 
     for (const std::string& control : clipped)
         ADD_FAILURE() << "clipped: " << control;
+}
+
+TEST_F(ProgramCommands, PrintsADrawingToAPdfFileThroughTheProgramsOwnPrinter)
+{
+    // The program's printers end with the PDF printer, printer or not.
+    const CPrinterList printers;
+    ASSERT_GE(printers.count, 1);
+    EXPECT_EQ(printers.GetPrinterName(printers.count - 1), "Print to File (PDF)");
+
+    // The drawing's print layout takes it, as its printer page does.
+    plan = SavePlan(g_strDocumentsFolder + "plan.mk1");
+    ASSERT_TRUE(app.OpenDocumentFile(plan));
+    CCadDrawing* drawing = GetActiveDocument(windows->frame.get())->GetPrintDrawing();
+    ASSERT_NE(drawing, nullptr);
+    int32_t id = 0;
+    drawing->GetCurves()->FindPrintLayouts(&id, drawing);
+    CElement* layout = drawing->GetCurves()->FindById(id);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(app.SelectPrinter(printers.GetPrinterName(printers.count - 1), true));
+    StorePrinterSettings(*app.GetPrinter(), layout->GetPrintLayout()->printerSettings.data());
+    EXPECT_EQ(PrinterSettingsDeviceName(layout->GetPrintLayout()->printerSettings.data()),
+              "Print to File (PDF)");
+
+    // File > Print, its dialog accepted: a PDF file beside the drawing.
+    acceptPrint = true;
+    QAction* print = FindAction("&File > &Print...", ID_FILE_PRINT);
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    const QString pdf = QString::fromStdString(g_strDocumentsFolder + "plan.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(20000));
+    EXPECT_EQ(pdfinfo.exitCode(), 0);
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]")).match(info).hasMatch())
+        << info.toStdString();
 }
