@@ -150,6 +150,20 @@ TEST(TextEntity, FitRuleAdaptsHeightWidthFactorOrNothing)
     EXPECT_NEAR(spread.GetTextStyle()->widthFactor, 1.0, 1e-7);
     for (CElement* e : {&aligned, &fit, &spread})
         EXPECT_NEAR(e->GetTextData()->width, 2 * natural, 1e-9);
+
+    // Without a width to span, the three keep their height and width factor
+    // and take their natural width: a box the text's size, not a point.
+    for (const int code : {0, 1, 6}) {
+        CElement text;
+        text.MakeText(Descriptor("Fit me", code, style, 10.0, 0.0));
+        EXPECT_NEAR(text.GetTextStyle()->height, 10.0, 1e-7) << code;
+        EXPECT_NEAR(text.GetTextStyle()->widthFactor, 1.0, 1e-7) << code;
+        EXPECT_NEAR(text.GetTextData()->width, natural, 1e-9) << code;
+        const std::vector<CPointListPoint> box = Corners(text);
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_NEAR(box[1].x - box[0].x, natural, 1e-9) << code;
+        EXPECT_GT(box[2].y - box[1].y, 10.0) << code;
+    }
 }
 
 TEST(TextEntity, MirroringFlipsTheBoxAcrossTheReferencePoint)

@@ -95,6 +95,11 @@ TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& wi
     const double m = measuringHeight;
     const double h = style.height;
     const double natural = std::fabs(h / m) * extent.cx;
+    // Codes 0, 1 and 6 span a given width; without one there is nothing to
+    // span (adapting to it would shrink the text to a point), so the text
+    // keeps its size as the other codes do.
+    if ((alignment == 0 || alignment == 1 || alignment == 6) && std::fabs(width) < 1e-7)
+        alignment = 2;
     switch (alignment) {
     case 0:
         // An empty text has no length to fit: the height stays.
