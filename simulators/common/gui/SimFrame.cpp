@@ -296,7 +296,8 @@ void CSimFrame::UpdateCommands()
         case ID_SIM_TO_END:
         case ID_SIM_STEP_BACK:
         case ID_SIM_STEP_FORWARD:
-            enabled = m_animation.IsEnabled(id, LastStep());
+            // Without a job there is nothing to play.
+            enabled = IsLoaded() && LastStep() >= 0 && m_animation.IsEnabled(id, LastStep());
             break;
         case ID_LANGUAGE_ENGLISH:
             enabled = code != 1;
