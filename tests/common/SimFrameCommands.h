@@ -4,25 +4,38 @@
 #include "common/TextFit.h"
 #include "common/gui/SimFrame.h"
 #include "common/gui/SimShellLayout.h"
+#include "ui/HelpPage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-// Triggers, as their QActions, every enabled command of a simulator's menus
-// and toolbar but those that end or restart the program, answering the
-// windows they open; each window's texts must fit, and the frame must live
-// on. The class names of the windows shown.
-inline std::set<std::string> TriggerEverySimCommand(CSimFrame& frame)
+// Opens the job in the shown frame and triggers, as their QActions, every
+// enabled command of its menus and toolbar but those that end or restart
+// the program, answering the windows they open (Qt's own dialogs, not the
+// desktop's); each window's texts must fit, the frame must live on, and the
+// help must open the program's page, which must exist. The class names of
+// the windows shown.
+inline std::set<std::string> TriggerEverySimCommand(CSimFrame& frame, const QString& job,
+                                                    const QString& helpPage)
 {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QList<QUrl> helpOpened;
+    const HelpDesktopOpener previous = SetHelpDesktopOpener([&](const QUrl& page) {
+        helpOpened << page;
+        return true;
+    });
+    EXPECT_TRUE(frame.OpenFile(job));
     const std::set<int> ending = {ID_APP_EXIT, ID_LANGUAGE_ENGLISH, ID_LANGUAGE_ITALIAN};
     std::set<std::string> shown;
     ModalCloser closer([&shown](QWidget* window) {
@@ -56,6 +69,12 @@ inline std::set<std::string> TriggerEverySimCommand(CSimFrame& frame)
         EXPECT_TRUE(alive && frame.isVisible()) << id;
         if (!alive)
             break;
+    }
+    SetHelpDesktopOpener(previous);
+    EXPECT_FALSE(helpOpened.isEmpty());
+    for (const QUrl& page : helpOpened) {
+        EXPECT_EQ(QFileInfo(page.toLocalFile()).fileName(), helpPage);
+        EXPECT_TRUE(QFileInfo::exists(page.toLocalFile())) << page.toString().toStdString();
     }
     return shown;
 }

@@ -7,10 +7,8 @@
 #include "fouraxis/BlockReportDlg.h"
 #include "fouraxis/Pevra4Frame.h"
 #include "fouraxis/Pevra4View.h"
-#include "ui/HelpPage.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -127,20 +125,9 @@ TEST_F(TavroSim4Window, HandedOverJobOpensInTheRunningSimulator)
 TEST_F(TavroSim4Window, EveryCommandWithAJobOpenKeepsTheProgramAndFitsItsWindows)
 {
     TF_REQUIRE_GL();
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QList<QUrl> helpOpened;
-    const HelpDesktopOpener previous = SetHelpDesktopOpener([&](const QUrl& page) {
-        helpOpened << page;
-        return true;
-    });
     CPevra4Frame frame;
     Show(frame);
-    ASSERT_TRUE(frame.OpenFile(kFixture));
-    const std::set<std::string> shown = TriggerEverySimCommand(frame);
-    SetHelpDesktopOpener(previous);
+    const std::set<std::string> shown = TriggerEverySimCommand(frame, kFixture, "AUG.70.052.htm");
     EXPECT_TRUE(shown.count("QMessageBox")) << "about";
     EXPECT_TRUE(shown.count("CBlockReportDlg")) << "block report";
-    ASSERT_FALSE(helpOpened.isEmpty());
-    EXPECT_EQ(QFileInfo(helpOpened.front().toLocalFile()).fileName(), "AUG.70.052.htm");
-    EXPECT_TRUE(QFileInfo::exists(helpOpened.front().toLocalFile()));
 }

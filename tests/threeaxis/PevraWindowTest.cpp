@@ -7,11 +7,9 @@
 #include "core/StringTableEntry.h"
 #include "threeaxis/PevraFrame.h"
 #include "threeaxis/PevraView.h"
-#include "ui/HelpPage.h"
 
 #include <QAction>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
@@ -230,23 +228,11 @@ TEST_F(PevraWindow, StockOfNoSizeDrawsOnlyTheBackground)
 TEST_F(PevraWindow, EveryCommandWithAJobOpenKeepsTheProgramAndFitsItsWindows)
 {
     TF_REQUIRE_GL();
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QList<QUrl> helpOpened;
-    const HelpDesktopOpener previous = SetHelpDesktopOpener([&](const QUrl& page) {
-        helpOpened << page;
-        return true;
-    });
     CPevraFrame frame;
     Show(frame);
-    ASSERT_TRUE(frame.OpenFile(kFixture));
-    const std::set<std::string> shown = TriggerEverySimCommand(frame);
-    SetHelpDesktopOpener(previous);
+    const std::set<std::string> shown = TriggerEverySimCommand(frame, kFixture, "AUG.60.182a.htm");
     EXPECT_TRUE(shown.count("QMessageBox")) << "about";
     EXPECT_TRUE(shown.count("QPrintDialog")) << "print";
-    // F1 opens the program's own page of the help, which exists.
-    ASSERT_FALSE(helpOpened.isEmpty());
-    EXPECT_EQ(QFileInfo(helpOpened.front().toLocalFile()).fileName(), "AUG.60.182a.htm");
-    EXPECT_TRUE(QFileInfo::exists(helpOpened.front().toLocalFile()));
 }
 
 TEST_F(PevraWindow, ToolpathsOnTheMachinedFloorShowWhole)
