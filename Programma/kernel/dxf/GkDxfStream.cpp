@@ -79,8 +79,10 @@ bool GkDxfStream::read(void* out, size_t n)
     return true;
 }
 
-bool GkDxfStream::readLine(std::string& out, size_t maxKeep)
+bool GkDxfStream::readLine(std::string& out, size_t maxKeep, bool crEndsLine)
 {
+    if (crEndsLine)
+        return readLineEndingAtCr(out, maxKeep);
     out.clear();
     bool any = false;
     bool cut = false; // a CR or NUL ended the kept text
@@ -107,6 +109,42 @@ bool GkDxfStream::readLine(std::string& out, size_t maxKeep)
         m_index += newline ? span + 1 : span;
         if (newline)
             return true;
+    }
+}
+
+bool GkDxfStream::readLineEndingAtCr(std::string& out, size_t maxKeep)
+{
+    out.clear();
+    bool any = false;
+    bool cut = false; // a NUL ended the kept text
+    for (;;) {
+        if (m_index == m_length && !fill())
+            return any;
+        any = true;
+        const char* begin = m_buffer + m_index;
+        const size_t available = m_length - m_index;
+        size_t span = 0;
+        while (span < available && begin[span] != '\n' && begin[span] != '\r')
+            ++span;
+        if (!cut) {
+            const auto* nul = static_cast<const char*>(std::memchr(begin, '\0', span));
+            const size_t keep = nul ? static_cast<size_t>(nul - begin) : span;
+            cut = nul != nullptr;
+            if (out.size() < maxKeep)
+                out.append(begin, std::min(keep, maxKeep - out.size()));
+        }
+        m_index += span;
+        if (span == available)
+            continue;
+        const char end = m_buffer[m_index++];
+        if (end == '\r') {
+            // The LF of a CR LF may start the next buffer.
+            if (m_index == m_length && !fill())
+                return true;
+            if (m_buffer[m_index] == '\n')
+                ++m_index;
+        }
+        return true;
     }
 }
 
