@@ -154,3 +154,39 @@ void dxf_dim_vars_to_style(const DxfDimVars& vars, CDimStyle& style, const uint8
         if (!present || present[b.var])
             Apply(b, vars, style);
 }
+
+void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars)
+{
+    static const CArrowheadList arrowheads;
+    for (const Binding& b : kBindings) {
+        auto setInt = [&](int32_t value) {
+            if (b.var == 0)
+                vars.dimclrd = ToShort(value);
+            else
+                vars.ints[size_t(b.var - DxfDimPresentInt(0))] = value;
+        };
+        switch (b.conv) {
+        case Conv::Colour:
+        case Conv::Short:
+            setInt(style.*std::get<int16_t CDimStyle::*>(b.member));
+            break;
+        case Conv::Flag:
+        case Conv::Char:
+            setInt(style.*std::get<uint8_t CDimStyle::*>(b.member));
+            break;
+        case Conv::Text:
+            vars.strings[size_t(b.var - DxfDimPresentString(0))] = style.*std::get<std::string CDimStyle::*>(b.member);
+            break;
+        case Conv::Arrow:
+            vars.strings[size_t(b.var - DxfDimPresentString(0))] =
+                arrowheads.GetBlockName(style.*std::get<int16_t CDimStyle::*>(b.member));
+            break;
+        case Conv::Float:
+            vars.reals[size_t(b.var - DxfDimPresentReal(0))] = style.*std::get<float CDimStyle::*>(b.member);
+            break;
+        case Conv::Double:
+            vars.reals[size_t(b.var - DxfDimPresentReal(0))] = style.*std::get<double CDimStyle::*>(b.member);
+            break;
+        }
+    }
+}

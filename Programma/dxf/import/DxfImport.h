@@ -53,5 +53,8 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace);
 // The DXF dimension variables as settings of a dimension style: every one,
 // or only those the presence flags give (the overrides of a DIMENSION).
 void dxf_dim_vars_to_style(const DxfDimVars& vars, CDimStyle& style, const uint8_t* present = nullptr);
+// The other way: every variable from the style's settings (arrowheads by
+// their block names).
+void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars);
 // The face of a DXF font file name: up to its first ".".
 std::string dxf_font_face(const std::string& fontFile);
