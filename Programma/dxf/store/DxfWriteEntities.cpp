@@ -12,13 +12,19 @@ bool InEntities(const DxfFile& file)
     return (file.openSection & DXF_SECTION_ENTITIES) != 0;
 }
 
-// 0 <name>, 8 layer, 62 colour when it is a palette colour, 6 line type
-// when one is set.
+// A colour goes out unless it is BYLAYER, the default: BYBLOCK too, so that
+// a block's entities keep taking the colour of their INSERT.
+bool WritesColour(int colour)
+{
+    return colour >= 0 && colour <= 255;
+}
+
+// 0 <name>, 8 layer, 62 colour, 6 line type when one is set.
 bool Start(DxfFile& file, const char* name)
 {
     bool ok = dxf_write_string(file, 0, name);
     ok &= dxf_write_string(file, 8, file.layer);
-    if (file.colour >= 1 && file.colour <= 255)
+    if (WritesColour(file.colour))
         ok &= dxf_write_int(file, 62, file.colour);
     if (!file.lineType.empty())
         ok &= dxf_write_string(file, 6, file.lineType);
@@ -108,7 +114,9 @@ bool WriteText(const DxfStore& store, DxfFile& file, const DxfTextData& d)
 
 bool WriteInsert(const DxfStore& store, DxfFile& file, const DxfInsertData& d)
 {
-    const int block = dxf_block_index_by_id(store, d.blockId);
+    // A block defined after the INSERT that names it is found by its name.
+    const int block = d.blockId == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, d.blockName)
+                                                       : dxf_block_index_by_id(store, d.blockId);
     if (block < 0)
         return true; // an INSERT of no block is left out
     bool ok = Start(file, "INSERT");
@@ -146,12 +154,15 @@ bool WritePolyline(DxfFile& file, const DxfPolylineData& d)
 
 bool WriteSpline(DxfFile& file, const DxfSplineData& d)
 {
+    // SPLINE came after Release 12: readers expect its subclass markers.
     bool ok = dxf_write_string(file, 0, "SPLINE");
+    ok &= dxf_write_string(file, 100, "AcDbEntity");
     ok &= dxf_write_string(file, 8, file.layer);
     if (!file.lineType.empty())
         ok &= dxf_write_string(file, 6, file.lineType);
-    if (file.colour >= 1 && file.colour <= 255)
+    if (WritesColour(file.colour))
         ok &= dxf_write_int(file, 62, file.colour);
+    ok &= dxf_write_string(file, 100, "AcDbSpline");
     ok &= dxf_write_int(file, 210, 0);
     ok &= dxf_write_int(file, 220, 0);
     ok &= dxf_write_int(file, 230, 1);
