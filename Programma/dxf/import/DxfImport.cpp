@@ -149,9 +149,9 @@ int AlignmentOf(int16_t justification)
 
 bool ImportText(DxfImportContext& c, CElement& e, const DxfTextData& d, bool mtext)
 {
-    std::string text = d.text;
+    std::string text = dxf_text_codes(d.text);
     if (mtext) {
-        text = dxf_mtext_paragraphs(dxf_text_codes(text)).front();
+        text = dxf_mtext_paragraphs(text).front();
     } else {
         const size_t end = text.find_last_not_of(" \t\r\n");
         if (end == std::string::npos)
@@ -214,6 +214,7 @@ CBlockDefinition* SymbolOf(DxfImportContext& c, const DxfBlock& block, int16_t b
     CBlockDefinition* definition = symbols->AddSorted(&c.top, block.entry.name);
     if (!definition)
         return nullptr;
+    definition->name = block.entry.name;
     definition->baseX = block.entry.base.x;
     definition->baseY = block.entry.base.y;
     definition->description = block.entry.secondName;

@@ -134,7 +134,8 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace)
         CBlockDefinition* definition = symbols->AddSorted(&target, block.entry.name);
         if (!definition)
             continue;
-        definition->baseX = block.entry.base.x;
+        definition->name = block.entry.name;
+    definition->baseX = block.entry.base.x;
         definition->baseY = block.entry.base.y;
         definition->description = block.entry.secondName;
         context.blockPath.push_back(block.entry.id);

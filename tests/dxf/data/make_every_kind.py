@@ -45,6 +45,8 @@ msp.add_spline(fit_points=[(60, 60), (65, 65), (70, 60), (75, 65)])
 msp.add_open_spline([(80, 60), (85, 70), (90, 60), (95, 70)], degree=3)
 msp.add_leader([(100, 60), (105, 65), (110, 65)])
 msp.add_linear_dim(base=(5, -5), p1=(0, 0), p2=(10, 0), dimstyle="Mine").render()
+# A plain linear dimension type, without the flag of a block of its own.
+msp.query("DIMENSION")[0].dxf.dimtype = 0
 msp.add_line((0, 100), (10, 100), dxfattribs={"layer": "Off"})
 msp.add_line((0, 110), (10, 110), dxfattribs={"layer": "Frozen"})
 
