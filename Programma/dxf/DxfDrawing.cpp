@@ -215,7 +215,8 @@ uint32_t CDxfDrawing::AddText(const std::string& text, double x, double y, doubl
     return AddCurrent(DXF_TEXT, std::move(d));
 }
 
-uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation)
+uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY,
+                                double rotation)
 {
     DxfInsertData d;
     d.insertion = {x, y, 0.0};
@@ -262,8 +263,8 @@ std::string CDxfDrawing::MakeUniqueBlockName(char letter)
     }
 }
 
-uint32_t CDxfDrawing::AddBlock(const std::string& name, const std::string& description, int flags, double baseX,
-                               double baseY)
+uint32_t CDxfDrawing::AddBlock(const std::string& name, const std::string& description, int flags,
+                               double baseX, double baseY)
 {
     DxfBlockEntry entry;
     dxf_strncpy(entry.name, name, DXF_NAME_MAX + 1);

@@ -48,7 +48,8 @@ void Real(std::FILE* out, int code, double value)
 std::string WriteDrawing(int64_t entities)
 {
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_dxf_" + std::to_string(entities) + ".dxf")).string();
+        (std::filesystem::temp_directory_path() / ("tf_bench_dxf_" + std::to_string(entities) + ".dxf"))
+            .string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return {};
@@ -71,7 +72,8 @@ std::string WriteDrawing(int64_t entities)
         const double x = double(i % 1000) * 4.0, y = double(i / 1000) * 4.0;
         switch (i % 8) {
         case 0:
-            Group(out, 0, "LINE"), Group(out, 8, "WALLS"), Real(out, 10, x), Real(out, 20, y), Real(out, 30, 0);
+            Group(out, 0, "LINE"), Group(out, 8, "WALLS"), Real(out, 10, x), Real(out, 20, y),
+                Real(out, 30, 0);
             Real(out, 11, x + 3), Real(out, 21, y + 1), Real(out, 31, 0);
             break;
         case 1:
@@ -91,15 +93,18 @@ std::string WriteDrawing(int64_t entities)
             Group(out, 0, "SEQEND"), Group(out, 8, "WALLS");
             break;
         case 4:
-            Group(out, 0, "TEXT"), Group(out, 8, "NOTES"), Real(out, 10, x), Real(out, 20, y), Real(out, 40, 1.0);
+            Group(out, 0, "TEXT"), Group(out, 8, "NOTES"), Real(out, 10, x), Real(out, 20, y),
+                Real(out, 40, 1.0);
             Group(out, 1, "Part 42");
             break;
         case 5:
             Group(out, 0, "POINT"), Group(out, 8, "0"), Real(out, 10, x), Real(out, 20, y);
             break;
         case 6:
-            Group(out, 0, "SOLID"), Group(out, 8, "0"), Real(out, 10, x), Real(out, 20, y), Real(out, 11, x + 1);
-            Real(out, 21, y), Real(out, 12, x), Real(out, 22, y + 1), Real(out, 13, x + 1), Real(out, 23, y + 1);
+            Group(out, 0, "SOLID"), Group(out, 8, "0"), Real(out, 10, x), Real(out, 20, y),
+                Real(out, 11, x + 1);
+            Real(out, 21, y), Real(out, 12, x), Real(out, 22, y + 1), Real(out, 13, x + 1),
+                Real(out, 23, y + 1);
             break;
         default:
             Group(out, 0, "INSERT"), Group(out, 8, "0"), Group(out, 2, "MARK"), Real(out, 10, x);

@@ -31,10 +31,11 @@ const std::map<std::string, std::string> kSkips = {};
 
 // The store type each DXF kind becomes.
 const std::map<std::string, int> kStoreTypeOfKind = {
-    {"LINE", DXF_LINE},         {"POINT", DXF_POINT},   {"CIRCLE", DXF_CIRCLE},       {"ELLIPSE", DXF_ELLIPSE},
-    {"TEXT", DXF_TEXT},         {"MTEXT", DXF_MTEXT},   {"ARC", DXF_ARC},             {"SOLID", DXF_SOLID},
-    {"INSERT", DXF_INSERT},     {"POLYLINE", DXF_POLYLINE}, {"LWPOLYLINE", DXF_POLYLINE}, {"3DFACE", DXF_POLYLINE},
-    {"SPLINE", DXF_SPLINE},     {"LEADER", DXF_LEADER}, {"DIMENSION", DXF_DIMENSION},
+    {"LINE", DXF_LINE},         {"POINT", DXF_POINT},         {"CIRCLE", DXF_CIRCLE},
+    {"ELLIPSE", DXF_ELLIPSE},   {"TEXT", DXF_TEXT},           {"MTEXT", DXF_MTEXT},
+    {"ARC", DXF_ARC},           {"SOLID", DXF_SOLID},         {"INSERT", DXF_INSERT},
+    {"POLYLINE", DXF_POLYLINE}, {"LWPOLYLINE", DXF_POLYLINE}, {"3DFACE", DXF_POLYLINE},
+    {"SPLINE", DXF_SPLINE},     {"LEADER", DXF_LEADER},       {"DIMENSION", DXF_DIMENSION},
 };
 
 std::vector<std::string> CorpusFiles()
@@ -173,6 +174,6 @@ TEST(DxfCorpus, EveryLibreCadFileReadsAndImportsWithTheCountsEzdxfFinds)
         ++compared;
         EXPECT_EQ(CountStoreTypes(*dxf.Handle()), peer.counts) << relative;
     }
-    std::cout << "DXF corpus: " << files.size() << " files, " << compared << " compared with ezdxf, " << skipped
-              << " skipped\n";
+    std::cout << "DXF corpus: " << files.size() << " files, " << compared << " compared with ezdxf, "
+              << skipped << " skipped\n";
 }

@@ -81,9 +81,10 @@ TEST(DxfImport, EveryReadKindBecomesItsElement)
     // Entities on the off and the frozen layer, and the 3DFACE and the two
     // kinds of spline, all accounted for.
     const std::map<int, int> expected = {
-        {ELEM_LINE, 1}, {ELEM_POLYLINE, 4}, {ELEM_SPLINE, 1}, {ELEM_ELLIPTICAL_ARC, 1}, {ELEM_POINT, 1},
-        {ELEM_CIRCLE, 1}, {ELEM_ARC, 1}, {ELEM_REGION, 1}, {ELEM_TEXT, 2}, {ELEM_BLOCK_INSERT, 2}, {17, 1},
-        {23, 1}, {ELEM_PRINT_AREA, 0}};
+        {ELEM_LINE, 1},      {ELEM_POLYLINE, 4},     {ELEM_SPLINE, 1}, {ELEM_ELLIPTICAL_ARC, 1},
+        {ELEM_POINT, 1},     {ELEM_CIRCLE, 1},       {ELEM_ARC, 1},    {ELEM_REGION, 1},
+        {ELEM_TEXT, 2},      {ELEM_BLOCK_INSERT, 2}, {17, 1},          {23, 1},
+        {ELEM_PRINT_AREA, 0}};
     std::map<int, int> counts = KindCounts(list);
     counts[ELEM_PRINT_AREA] = 0;
     EXPECT_EQ(counts, expected);
@@ -115,8 +116,9 @@ TEST(DxfImport, ProgressRisesAndTheProbeStopsALongImport)
     TempDir dir;
     DxfGroups entities;
     for (int i = 0; i < 300; ++i)
-        entities.insert(entities.end(),
-                        {{0, "LINE"}, {10, std::to_string(i)}, {20, "0"}, {11, std::to_string(i)}, {21, "1"}});
+        entities.insert(
+            entities.end(),
+            {{0, "LINE"}, {10, std::to_string(i)}, {20, "0"}, {11, std::to_string(i)}, {21, "1"}});
     WriteAll(dir.file("lines.dxf"), DxfText(Join({DxfSection("ENTITIES", entities)})));
     std::vector<int> seen;
     CDDKCurves list;
@@ -151,17 +153,22 @@ TEST(DxfImport, BlocksThatInsertThemselvesMakeNoSelfHoldingSymbol)
 {
     TempDir dir;
     auto block = [](const std::string& name, const std::string& inserts) {
-        return DxfGroups{{0, "BLOCK"}, {2, name},    {10, "0"},     {20, "0"},     {0, "LINE"},
-                         {10, "0"},    {20, "0"},    {11, "1"},     {21, "1"},     {0, "INSERT"},
-                         {2, inserts}, {10, "5"},    {20, "5"},     {0, "ENDBLK"}};
+        return DxfGroups{{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"},    {0, "LINE"},
+                         {10, "0"},    {20, "0"}, {11, "1"}, {21, "1"},    {0, "INSERT"},
+                         {2, inserts}, {10, "5"}, {20, "5"}, {0, "ENDBLK"}};
     };
     DxfGroups blocks = block("SELF", "SELF");
     for (const DxfGroups& b : {block("A", "B"), block("B", "A")})
         blocks.insert(blocks.end(), b.begin(), b.end());
     WriteAll(dir.file("loop.dxf"),
-             DxfText(Join({DxfSection("BLOCKS", blocks),
-                           DxfSection("ENTITIES", {{0, "INSERT"}, {2, "SELF"}, {10, "0"}, {20, "0"}, {0, "INSERT"},
-                                                   {2, "A"}, {10, "0"}, {20, "0"}})})));
+             DxfText(Join({DxfSection("BLOCKS", blocks), DxfSection("ENTITIES", {{0, "INSERT"},
+                                                                                 {2, "SELF"},
+                                                                                 {10, "0"},
+                                                                                 {20, "0"},
+                                                                                 {0, "INSERT"},
+                                                                                 {2, "A"},
+                                                                                 {10, "0"},
+                                                                                 {20, "0"}})})));
     CDDKCurves list;
     ASSERT_TRUE(DxfReadIntoList(dir.file("loop.dxf"), list, {}));
     for (const auto& definition : *list.GetNamedItems())

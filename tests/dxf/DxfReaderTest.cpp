@@ -10,15 +10,15 @@
 namespace {
 
 const DxfGroups kTables = DxfSection(
-    "TABLES", {{0, "TABLE"},    {2, "LTYPE"},     {0, "LTYPE"},      {2, "CONTINUOUS"}, {70, "0"},
-               {3, "Solid"},    {72, "65"},       {73, "0"},         {40, "0.0"},       {0, "LTYPE"},
-               {2, "DASHED"},   {70, "0"},        {3, "__ __"},      {72, "65"},        {73, "2"},
-               {40, "15.0"},    {49, "10.0"},     {49, "-5.0"},      {0, "ENDTAB"},     {0, "TABLE"},
-               {2, "LAYER"},    {0, "LAYER"},     {2, "0"},          {70, "0"},         {62, "7"},
-               {6, "CONTINUOUS"}, {0, "LAYER"},   {2, "Hidden"},     {70, "0"},         {62, "-5"},
-               {6, "DASHED"},   {0, "ENDTAB"},    {0, "TABLE"},      {2, "STYLE"},      {0, "STYLE"},
-               {2, "STANDARD"}, {70, "0"},        {40, "0.0"},       {41, "1.0"},       {50, "0.0"},
-               {71, "0"},       {42, "2.5"},      {3, "txt.shx"},    {0, "ENDTAB"},     {0, "ENDSEC"}});
+    "TABLES",
+    {{0, "TABLE"},   {2, "LTYPE"},      {0, "LTYPE"}, {2, "CONTINUOUS"}, {70, "0"},     {3, "Solid"},
+     {72, "65"},     {73, "0"},         {40, "0.0"},  {0, "LTYPE"},      {2, "DASHED"}, {70, "0"},
+     {3, "__ __"},   {72, "65"},        {73, "2"},    {40, "15.0"},      {49, "10.0"},  {49, "-5.0"},
+     {0, "ENDTAB"},  {0, "TABLE"},      {2, "LAYER"}, {0, "LAYER"},      {2, "0"},      {70, "0"},
+     {62, "7"},      {6, "CONTINUOUS"}, {0, "LAYER"}, {2, "Hidden"},     {70, "0"},     {62, "-5"},
+     {6, "DASHED"},  {0, "ENDTAB"},     {0, "TABLE"}, {2, "STYLE"},      {0, "STYLE"},  {2, "STANDARD"},
+     {70, "0"},      {40, "0.0"},       {41, "1.0"},  {50, "0.0"},       {71, "0"},     {42, "2.5"},
+     {3, "txt.shx"}, {0, "ENDTAB"},     {0, "ENDSEC"}});
 
 // A whole file: the tables above and the entities given.
 std::string WithEntities(const DxfGroups& entities)
@@ -37,9 +37,17 @@ const DxfEntityView Only(const DxfStore& store)
 TEST(DxfReader, LineEndsAndCodeIndentsReadTheSame)
 {
     TempDir dir;
-    const DxfGroups groups =
-        Join({kTables, DxfSection("ENTITIES", {{0, "LINE"}, {8, "0"}, {10, "1.5"}, {20, "2"}, {11, "3"}, {21, "4"},
-                                               {0, "CIRCLE"}, {8, "Hidden"}, {10, "5"}, {20, "6"}, {40, "7"}})});
+    const DxfGroups groups = Join({kTables, DxfSection("ENTITIES", {{0, "LINE"},
+                                                                    {8, "0"},
+                                                                    {10, "1.5"},
+                                                                    {20, "2"},
+                                                                    {11, "3"},
+                                                                    {21, "4"},
+                                                                    {0, "CIRCLE"},
+                                                                    {8, "Hidden"},
+                                                                    {10, "5"},
+                                                                    {20, "6"},
+                                                                    {40, "7"}})});
     const std::string expected = DescribeStore(*LoadDxfText(dir, DxfText(groups, "\r\n")));
     EXPECT_NE(expected.find("type 3 layer Hidden"), std::string::npos);
     std::string indented;
@@ -52,7 +60,8 @@ TEST(DxfReader, LineEndsAndCodeIndentsReadTheSame)
 TEST(DxfReader, LtscaleScalesTheLineTypes)
 {
     TempDir dir;
-    const DxfGroups header = DxfSection("HEADER", {{9, "$ACADVER"}, {1, "AC1009"}, {9, "$LTSCALE"}, {40, "2.0"}});
+    const DxfGroups header =
+        DxfSection("HEADER", {{9, "$ACADVER"}, {1, "AC1009"}, {9, "$LTSCALE"}, {40, "2.0"}});
     DxfStorePtr scaled = LoadDxfText(dir, DxfText(Join({header, kTables})));
     DxfStorePtr plain = LoadDxfText(dir, DxfText(Join({kTables})));
     const DxfLineTypeEntry* dashed = dxf_ltype_by_name(*scaled, "DASHED");
@@ -68,8 +77,14 @@ TEST(DxfReader, MirroredEntitiesAreCorrected)
 {
     TempDir dir;
     {
-        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "ARC"}, {8, "0"}, {10, "10"}, {20, "0"}, {40, "1"},
-                                                        {50, "0"}, {51, "90"}, {230, "-1"}}));
+        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "ARC"},
+                                                       {8, "0"},
+                                                       {10, "10"},
+                                                       {20, "0"},
+                                                       {40, "1"},
+                                                       {50, "0"},
+                                                       {51, "90"},
+                                                       {230, "-1"}}));
         const auto& arc = Only(*s).As<DxfArcData>();
         EXPECT_DOUBLE_EQ(arc.centre.x, -10.0);
         EXPECT_DOUBLE_EQ(arc.startAngle, 90.0);
@@ -77,13 +92,15 @@ TEST(DxfReader, MirroredEntitiesAreCorrected)
         EXPECT_DOUBLE_EQ(Only(*s).header->extrusion.z, 1.0);
     }
     {
-        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "CIRCLE"}, {10, "4"}, {20, "1"}, {40, "1"}, {210, "1"},
-                                                        {220, "0"}, {230, "0"}}));
+        DxfStorePtr s = LoadDxfText(
+            dir, WithEntities(
+                     {{0, "CIRCLE"}, {10, "4"}, {20, "1"}, {40, "1"}, {210, "1"}, {220, "0"}, {230, "0"}}));
         EXPECT_DOUBLE_EQ(Only(*s).As<DxfCircleData>().centre.x, 0.0);
     }
     {
-        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "INSERT"}, {2, "X"}, {10, "3"}, {20, "1"}, {41, "2"},
-                                                        {50, "30"}, {230, "-1"}}));
+        DxfStorePtr s = LoadDxfText(
+            dir, WithEntities(
+                     {{0, "INSERT"}, {2, "X"}, {10, "3"}, {20, "1"}, {41, "2"}, {50, "30"}, {230, "-1"}}));
         const auto& insert = Only(*s).As<DxfInsertData>();
         EXPECT_DOUBLE_EQ(insert.insertion.x, -3.0);
         EXPECT_DOUBLE_EQ(insert.scaleX, -2.0);
@@ -91,8 +108,8 @@ TEST(DxfReader, MirroredEntitiesAreCorrected)
         EXPECT_EQ(insert.blockId, DXF_BLOCK_NOT_FOUND);
     }
     {
-        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "LWPOLYLINE"}, {230, "-1"}, {10, "1"}, {20, "2"},
-                                                        {10, "3"}, {20, "4"}}));
+        DxfStorePtr s = LoadDxfText(
+            dir, WithEntities({{0, "LWPOLYLINE"}, {230, "-1"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "4"}}));
         const auto& polyline = Only(*s).As<DxfPolylineData>();
         ASSERT_EQ(polyline.vertices.size(), 2u);
         EXPECT_DOUBLE_EQ(polyline.vertices[1].x, -1.0);
@@ -100,8 +117,8 @@ TEST(DxfReader, MirroredEntitiesAreCorrected)
     }
     {
         // A LINE keeps its world coordinates.
-        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "LINE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
-                                                        {230, "-1"}}));
+        DxfStorePtr s = LoadDxfText(
+            dir, WithEntities({{0, "LINE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {230, "-1"}}));
         EXPECT_DOUBLE_EQ(Only(*s).As<DxfLineData>().start.x, 1.0);
     }
 }
@@ -110,7 +127,7 @@ TEST(DxfReader, DimensionOverridesComeFromTheDstyleData)
 {
     TempDir dir;
     auto dimension = [](const char* application) {
-        return DxfGroups{{0, "DIMENSION"}, {2, "*D7"}, {70, "0"},      {1001, "ACAD"}, {1000, application},
+        return DxfGroups{{0, "DIMENSION"}, {2, "*D7"},   {70, "0"},     {1001, "ACAD"}, {1000, application},
                          {1002, "{"},      {1070, "41"}, {1040, "3.5"}, {1070, "75"},   {1070, "4"},
                          {1070, "3"},      {1000, "mm"}, {1070, "999"}, {1070, "1"},    {1002, "}"}};
     };
@@ -152,8 +169,10 @@ TEST(DxfReader, LayersOfTheTableAndLayersEntitiesName)
 
     // Group 290 after a negative colour turns the layer on again.
     DxfStorePtr on = LoadDxfText(
-        dir, DxfText(Join({DxfSection("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "-3"},
-                                                 {290, "1"}, {0, "ENDTAB"}})})));
+        dir,
+        DxfText(Join({DxfSection(
+            "TABLES",
+            {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "-3"}, {290, "1"}, {0, "ENDTAB"}})})));
     EXPECT_EQ(dxf_layer_by_name(*on, "A")->on, 1);
     EXPECT_EQ(dxf_layer_by_name(*on, "A")->colour, 3);
 }
@@ -162,9 +181,17 @@ TEST(DxfReader, AMissingLineTypeIsAskedAbout)
 {
     TempDir dir;
     // LAYER before LTYPE: only "Continuous", which the reader adds itself, is known.
-    const std::string text = DxfText(Join({DxfSection(
-        "TABLES", {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "1"}, {6, "Continuous"}, {0, "LAYER"},
-                   {2, "B"}, {62, "2"}, {6, "DASHDOT"}, {0, "ENDTAB"}})}));
+    const std::string text = DxfText(Join({DxfSection("TABLES", {{0, "TABLE"},
+                                                                 {2, "LAYER"},
+                                                                 {0, "LAYER"},
+                                                                 {2, "A"},
+                                                                 {62, "1"},
+                                                                 {6, "Continuous"},
+                                                                 {0, "LAYER"},
+                                                                 {2, "B"},
+                                                                 {62, "2"},
+                                                                 {6, "DASHDOT"},
+                                                                 {0, "ENDTAB"}})}));
     {
         MessageRecorder messages;
         messages.answers = {IDYES};
@@ -186,17 +213,17 @@ TEST(DxfReader, ArraysAreStoredInReverseFileOrder)
 {
     TempDir dir;
     DxfStorePtr s = LoadDxfText(
-        dir, WithEntities({{0, "LWPOLYLINE"}, {70, "1"},    {10, "0"},       {20, "0"},     {42, "0.5"},
-                           {10, "1"},          {20, "0"},    {10, "1"},       {20, "1"},     {42, "-1"},
-                           {0, "POLYLINE"},    {66, "1"},    {0, "VERTEX"},   {10, "5"},     {20, "5"},
-                           {0, "VERTEX"},      {10, "6"},    {70, "16"},      {0, "VERTEX"}, {10, "7"},
-                           {20, "7"},          {0, "SEQEND"}, {0, "MTEXT"},   {3, "abc"},    {1, "def"},
-                           {0, "ATTRIB"},      {2, "TAG"},   {0, "POINT"},    {10, "9"},     {20, "9"}}));
+        dir, WithEntities({{0, "LWPOLYLINE"}, {70, "1"},     {10, "0"},     {20, "0"},     {42, "0.5"},
+                           {10, "1"},         {20, "0"},     {10, "1"},     {20, "1"},     {42, "-1"},
+                           {0, "POLYLINE"},   {66, "1"},     {0, "VERTEX"}, {10, "5"},     {20, "5"},
+                           {0, "VERTEX"},     {10, "6"},     {70, "16"},    {0, "VERTEX"}, {10, "7"},
+                           {20, "7"},         {0, "SEQEND"}, {0, "MTEXT"},  {3, "abc"},    {1, "def"},
+                           {0, "ATTRIB"},     {2, "TAG"},    {0, "POINT"},  {10, "9"},     {20, "9"}}));
     ASSERT_EQ(s->entities.Count(), 4u);
     const auto& lw = s->entities.At(0).As<DxfPolylineData>();
     ASSERT_EQ(lw.vertices.size(), 3u);
-    EXPECT_DOUBLE_EQ(lw.vertices[2].bulge, 0.5); // A
-    EXPECT_DOUBLE_EQ(lw.vertices[1].x, 1.0);     // B
+    EXPECT_DOUBLE_EQ(lw.vertices[2].bulge, 0.5);  // A
+    EXPECT_DOUBLE_EQ(lw.vertices[1].x, 1.0);      // B
     EXPECT_DOUBLE_EQ(lw.vertices[0].bulge, -1.0); // C
     EXPECT_EQ(lw.flags, 1);
     // The spline frame vertex is dropped; x and y carry over.
@@ -220,8 +247,9 @@ TEST(DxfReader, BlocksAndTheEntitiesOfRefusedOnes)
     for (const DxfGroups& b : {block("PART", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}),
                                block("part", {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1"}})})
         blocks.insert(blocks.end(), b.begin(), b.end());
-    DxfStorePtr s = LoadDxfText(dir, DxfText(Join({DxfSection("BLOCKS", blocks),
-                                                   DxfSection("ENTITIES", {{0, "POINT"}, {10, "1"}, {20, "1"}})})));
+    DxfStorePtr s =
+        LoadDxfText(dir, DxfText(Join({DxfSection("BLOCKS", blocks),
+                                       DxfSection("ENTITIES", {{0, "POINT"}, {10, "1"}, {20, "1"}})})));
     ASSERT_EQ(s->blocks.size(), 2u);
     EXPECT_TRUE(s->blocks[0].stream.Empty());
     EXPECT_DOUBLE_EQ(s->blocks[0].entry.base.y, 2.0);
@@ -237,8 +265,16 @@ TEST(DxfReader, DamagedAndOversizedInputStaysInStep)
     TempDir dir;
     {
         // A 3DFACE with invisible edges never stores more vertices than it had.
-        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "3DFACE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
-                                                        {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}, {70, "1"}}));
+        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "3DFACE"},
+                                                       {10, "0"},
+                                                       {20, "0"},
+                                                       {11, "1"},
+                                                       {21, "0"},
+                                                       {12, "1"},
+                                                       {22, "1"},
+                                                       {13, "0"},
+                                                       {23, "1"},
+                                                       {70, "1"}}));
         const auto& face = Only(*s).As<DxfPolylineData>();
         EXPECT_EQ(face.vertices.size(), 3u);
         EXPECT_EQ(face.flags, 0);
@@ -252,8 +288,9 @@ TEST(DxfReader, DamagedAndOversizedInputStaysInStep)
         ltype.push_back({0, "ENDTAB"});
         const std::string longText(5000, 'x');
         DxfStorePtr s = LoadDxfText(
-            dir, DxfText(Join({DxfSection("TABLES", ltype),
-                               DxfSection("ENTITIES", {{0, "TEXT"}, {1, longText}, {40, "2.5"}, {8, "After"}})})));
+            dir,
+            DxfText(Join({DxfSection("TABLES", ltype),
+                          DxfSection("ENTITIES", {{0, "TEXT"}, {1, longText}, {40, "2.5"}, {8, "After"}})})));
         const DxfLineTypeEntry* many = dxf_ltype_by_name(*s, "MANY");
         ASSERT_TRUE(many);
         EXPECT_EQ(many->elementCount, 30);

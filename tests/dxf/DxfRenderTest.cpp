@@ -82,7 +82,7 @@ TEST(DxfRender, ColoursFollowTheEntityTheLayerAndTheBackground)
         int colour;
         int y;
     };
-    const Line lines[] = {{"0", 256, 10}, {"Red", 256, 20}, {"Red", 5, 30}, {"Off", 256, 40},
+    const Line lines[] = {{"0", 256, 10},      {"Red", 256, 20},    {"Red", 5, 30},       {"Off", 256, 40},
                           {"Frozen", 256, 50}, {"Negative", 6, 60}, {"Negative", 256, 70}};
     for (const Line& l : lines) {
         c.dxf.SetLayer(l.layer);

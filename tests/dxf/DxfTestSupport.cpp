@@ -111,8 +111,9 @@ void DescribeEntity(const DxfStore& store, const DxfEntityView& e, std::ostream&
     case DXF_INSERT: {
         const auto& d = e.As<DxfInsertData>();
         const int block = dxf_block_index_by_id(store, d.blockId);
-        out << (block >= 0 ? store.blocks[size_t(block)].entry.name : "?") << Pt({d.insertion.x, d.insertion.y, 0})
-            << Num(d.scaleX) << " " << Num(d.scaleY) << " " << Num(d.rotation);
+        out << (block >= 0 ? store.blocks[size_t(block)].entry.name : "?")
+            << Pt({d.insertion.x, d.insertion.y, 0}) << Num(d.scaleX) << " " << Num(d.scaleY) << " "
+            << Num(d.rotation);
         break;
     }
     case DXF_POLYLINE: {
@@ -158,7 +159,8 @@ std::string DescribeStore(const DxfStore& store)
 {
     std::ostringstream out;
     for (const DxfLineTypeEntry& t : store.lineTypes) {
-        out << "LTYPE " << t.name << " '" << t.description << "' " << t.elementCount << " " << Num(t.patternLength);
+        out << "LTYPE " << t.name << " '" << t.description << "' " << t.elementCount << " "
+            << Num(t.patternLength);
         for (int i = 0; i < t.elementCount; ++i)
             out << " " << Num(t.elements[size_t(i)]);
         out << "\n";
@@ -169,8 +171,8 @@ std::string DescribeStore(const DxfStore& store)
             << (lineType ? lineType->name : "-") << "\n";
     }
     for (const DxfTextStyleEntry& s : store.textStyles)
-        out << "STYLE " << s.name << " " << s.fontFile << " " << Num(s.fixedHeight) << " " << Num(s.widthFactor)
-            << " " << Num(s.oblique) << "\n";
+        out << "STYLE " << s.name << " " << s.fontFile << " " << Num(s.fixedHeight) << " "
+            << Num(s.widthFactor) << " " << Num(s.oblique) << "\n";
     for (const DxfDimStyleEntry& d : store.dimStyles) {
         out << "DIMSTYLE " << d.name;
         for (double r : d.vars.reals)
@@ -178,8 +180,8 @@ std::string DescribeStore(const DxfStore& store)
         out << "\n";
     }
     for (const DxfBlock& b : store.blocks) {
-        out << "BLOCK " << b.entry.name << " " << int(b.entry.flags) << Pt({b.entry.base.x, b.entry.base.y, 0})
-            << "\n";
+        out << "BLOCK " << b.entry.name << " " << int(b.entry.flags)
+            << Pt({b.entry.base.x, b.entry.base.y, 0}) << "\n";
         DescribeStream(store, b.stream, out);
     }
     out << "ENTITIES\n";

@@ -48,11 +48,11 @@ TEST(DxfWriter, AnEmptyDrawingWritesItsFrame)
     CDxfDrawing dxf;
     ASSERT_TRUE(dxf.Create());
     const std::vector<std::string> expected = {
-        "0", "SECTION", "2", "HEADER",   "0", "ENDSEC", "0", "SECTION", "2", "TABLES",   "0", "TABLE",
-        "2", "LTYPE",   "0", "ENDTAB",   "0", "TABLE",  "2", "LAYER",   "0", "ENDTAB",   "0", "TABLE",
-        "2", "STYLE",   "0", "ENDTAB",   "0", "TABLE",  "2", "DIMSTYLE", "0", "ENDTAB",  "0", "ENDSEC",
-        "0", "SECTION", "2", "BLOCKS",   "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "ENDSEC",
-        "0", "EOF"};
+        "0", "SECTION",  "2", "HEADER",  "0", "ENDSEC",   "0", "SECTION", "2", "TABLES",
+        "0", "TABLE",    "2", "LTYPE",   "0", "ENDTAB",   "0", "TABLE",   "2", "LAYER",
+        "0", "ENDTAB",   "0", "TABLE",   "2", "STYLE",    "0", "ENDTAB",  "0", "TABLE",
+        "2", "DIMSTYLE", "0", "ENDTAB",  "0", "ENDSEC",   "0", "SECTION", "2", "BLOCKS",
+        "0", "ENDSEC",   "0", "SECTION", "2", "ENTITIES", "0", "ENDSEC",  "0", "EOF"};
     EXPECT_EQ(Lines(Saved(dxf, dir)), expected);
 }
 
@@ -62,9 +62,9 @@ TEST(DxfWriter, EntitiesWriteTheirGroupsAndLeaveOutDefaults)
     CDxfDrawing dxf;
     Prepare(dxf);
     dxf.AddLine(1, 2, 3, 4);
-    const std::vector<std::string> line = {"0",        "LINE", "8",        "0",  "10",       "1.000000",
-                                           "20",       "2.000000", "30",   "0.000000", "11", "3.000000",
-                                           "21",       "4.000000", "31",   "0.000000"};
+    const std::vector<std::string> line = {"0",  "LINE",     "8",  "0",        "10", "1.000000",
+                                           "20", "2.000000", "30", "0.000000", "11", "3.000000",
+                                           "21", "4.000000", "31", "0.000000"};
     const std::vector<std::string> all = Lines(Saved(dxf, dir));
     const auto at = std::search(all.begin(), all.end(), line.begin(), line.end());
     ASSERT_NE(at, all.end());

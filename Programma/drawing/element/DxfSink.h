@@ -46,8 +46,8 @@ public:
     // justification: low byte the horizontal, high byte the vertical alignment.
     virtual uint32_t AddText(const std::string& text, double x, double y, double alignX, double alignY,
                              double height, int justification, double rotation, double widthFactor) = 0;
-    virtual uint32_t AddInsertByName(const std::string& blockName, double x, double y, double scaleX, double scaleY,
-                                     double rotation) = 0;
+    virtual uint32_t AddInsertByName(const std::string& blockName, double x, double y, double scaleX,
+                                     double scaleY, double rotation) = 0;
     virtual uint32_t AddPolyline(const Vertex* vertices, int count, int flags, double elevation) = 0;
     // A dimension element (kinds 17 to 21) with its block.
     virtual uint32_t AddDimension(const CElement& dimension, const std::string& blockName) = 0;
@@ -56,8 +56,8 @@ public:
     // "*" and the letter, then the first number that names no block.
     virtual std::string MakeUniqueBlockName(char letter) = 0;
     // A new block on the current layer; its id, or 0 (a name already there).
-    virtual uint32_t AddBlock(const std::string& name, const std::string& description, int flags, double baseX,
-                              double baseY) = 0;
+    virtual uint32_t AddBlock(const std::string& name, const std::string& description, int flags,
+                              double baseX, double baseY) = 0;
     virtual uint32_t FindBlock(const std::string& name) = 0;
     // 0: the drawing's entities.
     virtual int SetCurrentBlock(uint32_t blockId) = 0;

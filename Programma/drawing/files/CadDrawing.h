@@ -192,7 +192,8 @@ private:
 // symbols and its entities. False when the file could not be read (the
 // reader has told the user why). The DXF library installs its reader at
 // start-up, so that the drawing model never includes that library.
-using DxfListReader = bool (*)(const std::string& path, CDDKCurves& list, const CProgressCallbacks& callbacks);
+using DxfListReader = bool (*)(const std::string& path, CDDKCurves& list,
+                               const CProgressCallbacks& callbacks);
 // Installs a reader (null: none) and returns the previous one.
 DxfListReader SetDxfListReader(DxfListReader reader);
 

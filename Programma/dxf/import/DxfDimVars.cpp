@@ -22,8 +22,8 @@ enum class Conv {
     Char,
 };
 
-using Member = std::variant<int16_t CDimStyle::*, uint8_t CDimStyle::*, float CDimStyle::*, double CDimStyle::*,
-                            std::string CDimStyle::*>;
+using Member = std::variant<int16_t CDimStyle::*, uint8_t CDimStyle::*, float CDimStyle::*,
+                            double CDimStyle::*, std::string CDimStyle::*>;
 
 struct Binding {
     int var; // place in DxfDimVars order: DIMCLRD, strings, reals, integers
@@ -122,14 +122,16 @@ void Apply(const Binding& b, const DxfDimVars& vars, CDimStyle& style)
         break;
     }
     case Conv::Text:
-        style.*std::get<std::string CDimStyle::*>(b.member) = vars.strings[size_t(b.var - DxfDimPresentString(0))];
+        style.*std::get<std::string CDimStyle::*>(b.member) =
+            vars.strings[size_t(b.var - DxfDimPresentString(0))];
         break;
     case Conv::Arrow:
         style.*std::get<int16_t CDimStyle::*>(b.member) =
             int16_t(arrowheads.FindBlockName(vars.strings[size_t(b.var - DxfDimPresentString(0))]));
         break;
     case Conv::Float:
-        style.*std::get<float CDimStyle::*>(b.member) = ToFloat(vars.reals[size_t(b.var - DxfDimPresentReal(0))]);
+        style.*std::get<float CDimStyle::*>(b.member) =
+            ToFloat(vars.reals[size_t(b.var - DxfDimPresentReal(0))]);
         break;
     case Conv::Double:
         style.*std::get<double CDimStyle::*>(b.member) = vars.reals[size_t(b.var - DxfDimPresentReal(0))];
@@ -175,7 +177,8 @@ void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars)
             setInt(style.*std::get<uint8_t CDimStyle::*>(b.member));
             break;
         case Conv::Text:
-            vars.strings[size_t(b.var - DxfDimPresentString(0))] = style.*std::get<std::string CDimStyle::*>(b.member);
+            vars.strings[size_t(b.var - DxfDimPresentString(0))] =
+                style.*std::get<std::string CDimStyle::*>(b.member);
             break;
         case Conv::Arrow:
             vars.strings[size_t(b.var - DxfDimPresentString(0))] =

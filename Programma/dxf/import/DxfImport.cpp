@@ -227,7 +227,8 @@ CBlockDefinition* SymbolOf(DxfImportContext& c, const DxfBlock& block, int16_t b
 
 const DxfBlock* BlockOf(const DxfStore& store, uint32_t id, const std::string& name)
 {
-    int index = id == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, name) : dxf_block_index_by_id(store, id);
+    int index =
+        id == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, name) : dxf_block_index_by_id(store, id);
     return index < 0 ? nullptr : &store.blocks[size_t(index)];
 }
 
@@ -284,21 +285,22 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
         return true;
     }
     case 5:
-        e.MakeAngularDimension(P(d.definition4), P(d.definition2), P(d.definition3), P(d.definition1), textRotation,
-                               rotationFixed, d.text, &style);
+        e.MakeAngularDimension(P(d.definition4), P(d.definition2), P(d.definition3), P(d.definition1),
+                               textRotation, rotationFixed, d.text, &style);
         return true;
     case 6:
     case 70:
-        e.MakeOrdinateDimension(P(d.definition1), P(d.definition2), P(d.definition3), d.dimensionType == 70 ? 1 : 2,
-                                textRotation, rotationFixed, d.text, &style, 0, 0);
+        e.MakeOrdinateDimension(P(d.definition1), P(d.definition2), P(d.definition3),
+                                d.dimensionType == 70 ? 1 : 2, textRotation, rotationFixed, d.text, &style, 0,
+                                0);
         return true;
     case 131:
-        e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), P(d.textMiddle), textRotation,
-                              rotationFixed, d.text, &style, 1);
+        e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), P(d.textMiddle),
+                              textRotation, rotationFixed, d.text, &style, 1);
         return true;
     case 132:
-        e.MakeRadialDimension(P(d.definition1), P(d.definition4), P(d.textMiddle), textRotation, rotationFixed,
-                              d.text, &style, 0);
+        e.MakeRadialDimension(P(d.definition1), P(d.definition4), P(d.textMiddle), textRotation,
+                              rotationFixed, d.text, &style, 0);
         return true;
     default:
         return false;
@@ -368,7 +370,8 @@ bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
 
 } // namespace
 
-void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity, int16_t byBlockColour)
+void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity,
+                       int16_t byBlockColour)
 {
     const DxfEntityHeader& h = *entity.header;
     if (h.erased || !dxf_is_store_type(h.type) || !LayerShows(c.store, h))

@@ -45,7 +45,8 @@ void dxf_import_line_types(const DxfStore& store, CLineTypeTable& table, double*
 void dxf_import_text_styles(const DxfStore& store, CTextStyleTable& table, bool replace);
 void dxf_import_dim_styles(const DxfStore& store, CDimStyleTable& table, const CTextStyleTable& textStyles,
                            bool replace);
-void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, CLayerTable& layers, bool replace);
+void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, CLayerTable& layers,
+                       bool replace);
 // Every block with entities whose name the list's symbols lack becomes a
 // symbol; false when the list has no symbol table.
 bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace);

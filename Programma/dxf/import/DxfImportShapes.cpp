@@ -104,8 +104,8 @@ bool dxf_import_arc(CElement& e, const DxfArcData& d)
         end += kTwoPi;
     const double cx = d.centre.x, cy = d.centre.y, r = d.radius;
     double radius = 0.0, sweep = 0.0, chord = 0.0;
-    return e.SetArcFromPoints(cx + r * std::cos(start), cy + r * std::sin(start), cx, cy, cx + r * std::cos(end),
-                              cy + r * std::sin(end), &radius, &sweep, &chord);
+    return e.SetArcFromPoints(cx + r * std::cos(start), cy + r * std::sin(start), cx, cy,
+                              cx + r * std::cos(end), cy + r * std::sin(end), &radius, &sweep, &chord);
 }
 
 bool dxf_import_ellipse(CElement& e, const DxfEllipseData& d)
@@ -117,8 +117,8 @@ bool dxf_import_ellipse(CElement& e, const DxfEllipseData& d)
         return false;
     if (std::fabs(d.startParameter) < 1e-7 && std::fabs(d.endParameter - kTwoPi) < 1e-7)
         return e.SetEllipse(d.centre.x, d.centre.y, major, minor, rotation);
-    return e.SetEllipticalArc(d.centre.x, d.centre.y, major, minor, rotation, d.startParameter, d.endParameter,
-                              true, true);
+    return e.SetEllipticalArc(d.centre.x, d.centre.y, major, minor, rotation, d.startParameter,
+                              d.endParameter, true, true);
 }
 
 bool dxf_import_solid(CElement& e, const DxfSolidData& d)

@@ -95,7 +95,8 @@ void dxf_import_dim_styles(const DxfStore& store, CDimStyleTable& table, const C
     }
 }
 
-void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, CLayerTable& layers, bool replace)
+void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, CLayerTable& layers,
+                       bool replace)
 {
     if (replace) {
         layers.RemoveAll();
@@ -135,7 +136,7 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace)
         if (!definition)
             continue;
         definition->name = block.entry.name;
-    definition->baseX = block.entry.base.x;
+        definition->baseX = block.entry.base.x;
         definition->baseY = block.entry.base.y;
         definition->description = block.entry.secondName;
         context.blockPath.push_back(block.entry.id);

@@ -53,7 +53,7 @@ bool dxf_resolve_colour(const DxfPaintContext& c, const DxfEntityHeader& h, int 
 QColor dxf_paint_colour(const DxfPaintContext& c, int index);
 
 // TEXT and MTEXT.
-void dxf_draw_text(DxfPaintContext& c, const DxfEntityHeader& h, const DxfTextData& d, const DxfPlacement& placement,
-                   const QColor& colour);
+void dxf_draw_text(DxfPaintContext& c, const DxfEntityHeader& h, const DxfTextData& d,
+                   const DxfPlacement& placement, const QColor& colour);
 void dxf_draw_mtext(DxfPaintContext& c, const DxfEntityHeader& h, const DxfTextData& d,
                     const DxfPlacement& placement, const QColor& colour);

@@ -51,9 +51,9 @@ uint32_t Ramp(int index)
 
 uint32_t dxf_palette_colour(int index)
 {
-    static const uint32_t kFirst[10] = {Rgb(255, 255, 255), Rgb(255, 0, 0),     Rgb(255, 255, 0), Rgb(0, 255, 0),
-                                        Rgb(0, 255, 255),   Rgb(0, 0, 255),     Rgb(255, 0, 255), Rgb(255, 255, 255),
-                                        Rgb(128, 128, 128), Rgb(192, 192, 192)};
+    static const uint32_t kFirst[10] = {
+        Rgb(255, 255, 255), Rgb(255, 0, 0),   Rgb(255, 255, 0),   Rgb(0, 255, 0),     Rgb(0, 255, 255),
+        Rgb(0, 0, 255),     Rgb(255, 0, 255), Rgb(255, 255, 255), Rgb(128, 128, 128), Rgb(192, 192, 192)};
     static const int kGreys[6] = {51, 91, 132, 173, 214, 255};
     if (index < 0 || index > 255)
         return 0;

@@ -149,7 +149,8 @@ struct Painter {
 
     // An arc of the box's ellipse from one point to another; the first
     // point continues the path.
-    void ArcBox(double cx, double cy, double rx, double ry, double sx, double sy, double ex, double ey, bool ccw)
+    void ArcBox(double cx, double cy, double rx, double ry, double sx, double sy, double ex, double ey,
+                bool ccw)
     {
         double a0 = std::atan2(sy - cy, sx - cx), a1 = std::atan2(ey - cy, ex - cx);
         const double step = kTwoPi / Chords(kPi * (rx + ry));
@@ -246,8 +247,9 @@ void Painter::Spline(const DxfSplineData& d)
     }
     if (back) {
         const double chord = std::hypot(last.x - beforeLast.x, last.y - beforeLast.y);
-        pts.push_back(closed ? second
-                             : DxfPoint3{last.x + chord * d.endTangent.x, last.y + chord * d.endTangent.y, 0.0});
+        pts.push_back(closed
+                          ? second
+                          : DxfPoint3{last.x + chord * d.endTangent.x, last.y + chord * d.endTangent.y, 0.0});
     }
     const size_t n = pts.size();
     std::vector<double> dx(n - 1), dy(n - 1), r(n - 1);
@@ -359,7 +361,8 @@ void DrawBlock(DxfPaintContext& c, const DxfBlock& block, const DxfPlacement& pl
 
 const DxfBlock* FindBlock(const DxfStore& store, uint32_t id, const std::string& name)
 {
-    const int index = id == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, name) : dxf_block_index_by_id(store, id);
+    const int index =
+        id == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, name) : dxf_block_index_by_id(store, id);
     return index < 0 ? nullptr : &store.blocks[size_t(index)];
 }
 
@@ -462,8 +465,9 @@ void DrawEntity(DxfPaintContext& c, const DxfEntityView& entity, const DxfPlacem
         break;
     case DXF_SOLID: {
         const auto& d = entity.As<DxfSolidData>();
-        const QPoint corners[4] = {p.Map(d.corners[0].x, d.corners[0].y), p.Map(d.corners[1].x, d.corners[1].y),
-                                   p.Map(d.corners[3].x, d.corners[3].y), p.Map(d.corners[2].x, d.corners[2].y)};
+        const QPoint corners[4] = {
+            p.Map(d.corners[0].x, d.corners[0].y), p.Map(d.corners[1].x, d.corners[1].y),
+            p.Map(d.corners[3].x, d.corners[3].y), p.Map(d.corners[2].x, d.corners[2].y)};
         c.painter.setBrush(colour);
         c.painter.drawPolygon(corners, 4);
         c.painter.setBrush(Qt::NoBrush);
@@ -494,7 +498,8 @@ void DrawEntity(DxfPaintContext& c, const DxfEntityView& entity, const DxfPlacem
 QPoint DxfPaintContext::Device(double x, double y) const
 {
     const double unit = view.scale * view.zoom;
-    return QPoint(Truncated(view.left + (x - view.originX) * unit), Truncated(view.bottom - (y - view.originY) * unit));
+    return QPoint(Truncated(view.left + (x - view.originX) * unit),
+                  Truncated(view.bottom - (y - view.originY) * unit));
 }
 
 void DxfPaintContext::SetPen(const QColor& colour, int width)

@@ -126,8 +126,8 @@ QPointF DeviceF(const DxfPaintContext& c, const DxfPlacement& placement, double 
 
 } // namespace
 
-void dxf_draw_text(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextData& d, const DxfPlacement& placement,
-                   const QColor& colour)
+void dxf_draw_text(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextData& d,
+                   const DxfPlacement& placement, const QColor& colour)
 {
     int pixels = 0;
     const QFont font = TextFont(c, d, placement, &pixels);
@@ -137,12 +137,12 @@ void dxf_draw_text(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextData
     const DxfPoint3& anchor = a.atAlignmentPoint ? d.alignment : d.insertion;
     c.SetPen(colour, 0);
     const double rho = (placement.rotation + d.rotation) * kPi / 180.0;
-    DrawLine(c, QString::fromStdString(dxf_text_codes(d.text)), font, DeviceF(c, placement, anchor.x, anchor.y),
-             rho, a);
+    DrawLine(c, QString::fromStdString(dxf_text_codes(d.text)), font,
+             DeviceF(c, placement, anchor.x, anchor.y), rho, a);
 }
 
-void dxf_draw_mtext(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextData& d, const DxfPlacement& placement,
-                    const QColor& colour)
+void dxf_draw_mtext(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextData& d,
+                    const DxfPlacement& placement, const QColor& colour)
 {
     DxfTextData unstretched = d;
     unstretched.widthFactor = 0.0; // the MTEXT's width is its reference rectangle

@@ -16,7 +16,10 @@ constexpr int kLineTypeMissing = 63910;
 
 // The steps of one load: the store, the file and the progress.
 struct Loader {
-    Loader(DxfStore& s, DxfFile& f, const CProgressCallbacks& callbacks) : store(s), file(f), progress(callbacks) {}
+    Loader(DxfStore& s, DxfFile& f, const CProgressCallbacks& callbacks)
+        : store(s), file(f), progress(callbacks)
+    {
+    }
 
     DxfStore& store;
     DxfFile& file;
@@ -193,7 +196,8 @@ void ReadBlocks(Loader& loader)
     DxfFile& file = loader.file;
     DxfBlockEntry block;
     std::string layerName;
-    while (!loader.cancelled && file.section == DXF_SECTION_BLOCKS && dxf_next_block(file, block, layerName)) {
+    while (!loader.cancelled && file.section == DXF_SECTION_BLOCKS &&
+           dxf_next_block(file, block, layerName)) {
         if (const DxfLayerEntry* layer = dxf_layer_by_name(store, layerName))
             block.layerId = layer->id;
         const uint32_t id = dxf_block_add_in(store, block);

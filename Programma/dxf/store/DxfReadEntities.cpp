@@ -39,7 +39,8 @@ int32_t dxf_int(const std::string& value)
 int16_t dxf_int16(const std::string& value)
 {
     const int32_t v = gk_dxf_parse_int(value);
-    return int16_t(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    return int16_t(
+        std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 void dxf_apply_dim_override(DxfDimensionData& dimension, int code, const std::string& value)
@@ -181,8 +182,8 @@ void ParseLine(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfLineData d;
     ReadGroups(file, [&](const DxfPair& p) {
-        TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) || TakePoint(d.start, 10, p) ||
-            TakePoint(d.end, 11, p);
+        TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+            TakePoint(d.start, 10, p) || TakePoint(d.end, 11, p);
     });
     if (h.extrusion.z < -1e-7)
         h.extrusion.z = 1.0;
@@ -202,7 +203,8 @@ void ParseCircle(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfCircleData d;
     ReadGroups(file, [&](const DxfPair& p) {
-        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) || TakePoint(d.centre, 10, p))
+        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+            TakePoint(d.centre, 10, p))
             return;
         if (p.code == 40)
             d.radius = dxf_real(p.value);
@@ -326,7 +328,8 @@ void ParseArc(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfArcData d;
     ReadGroups(file, [&](const DxfPair& p) {
-        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) || TakePoint(d.centre, 10, p))
+        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+            TakePoint(d.centre, 10, p))
             return;
         if (p.code == 40)
             d.radius = dxf_real(p.value);
@@ -630,8 +633,8 @@ void ParseDimension(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     ReadGroups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale) || TakePoint(d.definition1, 10, p) ||
             TakePoint(d.textMiddle, 11, p) || TakePoint(d.blockInsertion, 12, p) ||
-            TakePoint(d.definition2, 13, p) || TakePoint(d.definition3, 14, p) || TakePoint(d.definition4, 15, p) ||
-            TakePoint(d.arcPoint, 16, p))
+            TakePoint(d.definition2, 13, p) || TakePoint(d.definition3, 14, p) ||
+            TakePoint(d.definition4, 15, p) || TakePoint(d.arcPoint, 16, p))
             return;
         switch (p.code) {
         case 2:

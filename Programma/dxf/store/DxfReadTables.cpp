@@ -52,7 +52,9 @@ bool dxf_read_header_var(DxfStore& store, DxfFile& file)
         return false;
     if (pair.code != 9)
         return true;
-    double* target = pair.value == "$LTSCALE" ? &store.ltscale : pair.value == "$DIMASZ" ? &store.dimasz : nullptr;
+    double* target = pair.value == "$LTSCALE"  ? &store.ltscale
+                     : pair.value == "$DIMASZ" ? &store.dimasz
+                                               : nullptr;
     if (!target)
         return true;
     for (;;) {
@@ -109,7 +111,7 @@ bool dxf_next_table_entry(DxfFile& file, DxfTableEntry& entry)
             case 62: {
                 const int16_t colour = dxf_int16(p.value);
                 l.colour = colour == std::numeric_limits<int16_t>::min() ? std::numeric_limits<int16_t>::max()
-                                                                          : int16_t(std::abs(colour));
+                                                                         : int16_t(std::abs(colour));
                 if (colour < 0)
                     l.on = 0;
                 break;

@@ -112,20 +112,60 @@ inline constexpr int kDxfDimClrdCode = 176;
 inline constexpr std::array<int, DXF_DIM_STRINGS> kDxfDimStringCodes = {3, 4, 5, 6, 7};
 // DIMSCALE, DIMASZ, DIMEXO, DIMDLI, DIMEXE, DIMRND, DIMDLE, DIMTP, DIMTM,
 // DIMTXT, DIMCEN, DIMALTF, DIMTFAC, DIMGAP, DIMALTRND.
-inline constexpr std::array<int, DXF_DIM_REALS> kDxfDimRealCodes = {40,  41,  42,  43,  44,  45,  46, 47,
-                                                                   48,  140, 141, 143, 146, 147, 148};
+inline constexpr std::array<int, DXF_DIM_REALS> kDxfDimRealCodes = {40, 41,  42,  43,  44,  45,  46, 47,
+                                                                    48, 140, 141, 143, 146, 147, 148};
 // DIMTOL, DIMTIH, DIMSE1, DIMSE2, DIMTAD, DIMALT, DIMALTD, DIMTOFL, DIMSOXD,
 // DIMCLRE, DIMCLRT, DIMADEC, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD, DIMAUNIT,
 // DIMLUNIT, DIMDSEP, DIMJUST, DIMSD1, DIMSD2, DIMTOLJ, DIMUPT, DIMLWD, DIMLWE.
 inline constexpr std::array<int, DXF_DIM_INTS> kDxfDimIntCodes = {71,  73,  75,  76,  77,  170, 171, 172, 175,
-                                                                 177, 178, 179, 271, 272, 273, 274, 275, 277,
-                                                                 278, 280, 281, 282, 283, 288, 371, 372};
+                                                                  177, 178, 179, 271, 272, 273, 274, 275, 277,
+                                                                  278, 280, 281, 282, 283, 288, 371, 372};
 enum DxfDimString { DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2 };
-enum DxfDimReal { DIMSCALE, DIMASZ, DIMEXO, DIMDLI, DIMEXE, DIMRND, DIMDLE, DIMTP, DIMTM, DIMTXT, DIMCEN, DIMALTF,
-                  DIMTFAC, DIMGAP, DIMALTRND };
-enum DxfDimInt { DIMTOL, DIMTIH, DIMSE1, DIMSE2, DIMTAD, DIMALT, DIMALTD, DIMTOFL, DIMSOXD, DIMCLRE, DIMCLRT,
-                 DIMADEC, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD, DIMAUNIT, DIMLUNIT, DIMDSEP, DIMJUST, DIMSD1,
-                 DIMSD2, DIMTOLJ, DIMUPT, DIMLWD, DIMLWE };
+enum DxfDimReal {
+    DIMSCALE,
+    DIMASZ,
+    DIMEXO,
+    DIMDLI,
+    DIMEXE,
+    DIMRND,
+    DIMDLE,
+    DIMTP,
+    DIMTM,
+    DIMTXT,
+    DIMCEN,
+    DIMALTF,
+    DIMTFAC,
+    DIMGAP,
+    DIMALTRND
+};
+enum DxfDimInt {
+    DIMTOL,
+    DIMTIH,
+    DIMSE1,
+    DIMSE2,
+    DIMTAD,
+    DIMALT,
+    DIMALTD,
+    DIMTOFL,
+    DIMSOXD,
+    DIMCLRE,
+    DIMCLRT,
+    DIMADEC,
+    DIMDEC,
+    DIMTDEC,
+    DIMALTU,
+    DIMALTTD,
+    DIMAUNIT,
+    DIMLUNIT,
+    DIMDSEP,
+    DIMJUST,
+    DIMSD1,
+    DIMSD2,
+    DIMTOLJ,
+    DIMUPT,
+    DIMLWD,
+    DIMLWE
+};
 
 struct DxfDimVars {
     int16_t dimclrd = 0;

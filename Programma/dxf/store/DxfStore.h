@@ -15,9 +15,9 @@
 #include <vector>
 
 // The data record of any store type, as an add takes it.
-using DxfEntityData = std::variant<DxfLineData, DxfPointData, DxfCircleData, DxfEllipseData, DxfSplineData,
-                                   DxfTextData, DxfArcData, DxfSolidData, DxfInsertData, DxfPolylineData,
-                                   DxfDimensionData, DxfLeaderData>;
+using DxfEntityData =
+    std::variant<DxfLineData, DxfPointData, DxfCircleData, DxfEllipseData, DxfSplineData, DxfTextData,
+                 DxfArcData, DxfSolidData, DxfInsertData, DxfPolylineData, DxfDimensionData, DxfLeaderData>;
 
 // One entity as a walk sees it. The pointers stay valid until the next add
 // to the same stream; data points to the record of the header's store type.

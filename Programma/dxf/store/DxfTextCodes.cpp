@@ -49,7 +49,8 @@ std::vector<std::string> dxf_mtext_paragraphs(const std::string& text)
     size_t start = 0;
     for (;;) {
         const size_t cut = plain.find("\\P", start);
-        std::string paragraph = plain.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
+        std::string paragraph =
+            plain.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
         for (size_t i = 0; i < paragraph.size();) {
             if (paragraph[i] != '\\') {
                 ++i;

@@ -188,7 +188,8 @@ bool WriteSpline(DxfFile& file, const DxfSplineData& d)
     return ok;
 }
 
-bool WriteDimension(const DxfStore& store, DxfFile& file, const DxfDimStyleEntry& style, const DxfDimensionData& d)
+bool WriteDimension(const DxfStore& store, DxfFile& file, const DxfDimStyleEntry& style,
+                    const DxfDimensionData& d)
 {
     bool ok = Start(file, "DIMENSION");
     if (!style.name.empty())
@@ -247,9 +248,9 @@ bool WriteDimension(const DxfStore& store, DxfFile& file, const DxfDimStyleEntry
         intOverride(371, v.ints[DIMLWD] / 5);
     if (v.ints[DIMLWE] != -99)
         intOverride(372, v.ints[DIMLWE] / 5);
-    for (DxfDimInt i : {DIMTOL, DIMTIH, DIMSE1, DIMSE2, DIMTAD, DIMALT, DIMALTD, DIMTOFL, DIMSOXD, DIMCLRE, DIMCLRT,
-                        DIMADEC, DIMSD1, DIMSD2, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD, DIMAUNIT, DIMLUNIT, DIMJUST,
-                        DIMSD1, DIMSD2, DIMTOLJ, DIMUPT})
+    for (DxfDimInt i : {DIMTOL,   DIMTIH,   DIMSE1,  DIMSE2, DIMTAD, DIMALT,  DIMALTD, DIMTOFL, DIMSOXD,
+                        DIMCLRE,  DIMCLRT,  DIMADEC, DIMSD1, DIMSD2, DIMDEC,  DIMTDEC, DIMALTU, DIMALTTD,
+                        DIMAUNIT, DIMLUNIT, DIMJUST, DIMSD1, DIMSD2, DIMTOLJ, DIMUPT})
         if (v.ints[size_t(i)] != s.ints[size_t(i)])
             intOverride(kDxfDimIntCodes[size_t(i)], v.ints[size_t(i)]);
     for (int i = 0; i < DXF_DIM_REALS; ++i)

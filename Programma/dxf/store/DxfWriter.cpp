@@ -240,12 +240,33 @@ bool dxf_write_dimstyle(DxfFile& file, const DxfDimStyleEntry& e)
     ok &= dxf_write_real(file, 147, v.reals[DIMGAP]);
     const auto in = [&](DxfDimInt i) { return v.ints[size_t(i)]; };
     const std::pair<int, int> ints[] = {
-        {71, in(DIMTOL)},    {72, 0},             {73, in(DIMTIH)},   {74, 1},            {75, in(DIMSE1)},
-        {76, in(DIMSE2)},    {77, in(DIMTAD)},    {78, 0},            {170, in(DIMALT)},  {171, in(DIMALTD)},
-        {172, in(DIMTOFL)},  {173, 1},            {174, 0},           {175, in(DIMSOXD)}, {176, 0},
-        {177, in(DIMCLRE)},  {178, in(DIMCLRT)},  {271, in(DIMDEC)},  {272, in(DIMTDEC)}, {273, in(DIMALTU)},
-        {274, in(DIMALTTD)}, {275, in(DIMAUNIT)}, {280, in(DIMJUST)}, {281, in(DIMSD1)},  {282, in(DIMSD2)},
-        {283, in(DIMTOLJ)},  {288, in(DIMUPT)},
+        {71, in(DIMTOL)},
+        {72, 0},
+        {73, in(DIMTIH)},
+        {74, 1},
+        {75, in(DIMSE1)},
+        {76, in(DIMSE2)},
+        {77, in(DIMTAD)},
+        {78, 0},
+        {170, in(DIMALT)},
+        {171, in(DIMALTD)},
+        {172, in(DIMTOFL)},
+        {173, 1},
+        {174, 0},
+        {175, in(DIMSOXD)},
+        {176, 0},
+        {177, in(DIMCLRE)},
+        {178, in(DIMCLRT)},
+        {271, in(DIMDEC)},
+        {272, in(DIMTDEC)},
+        {273, in(DIMALTU)},
+        {274, in(DIMALTTD)},
+        {275, in(DIMAUNIT)},
+        {280, in(DIMJUST)},
+        {281, in(DIMSD1)},
+        {282, in(DIMSD2)},
+        {283, in(DIMTOLJ)},
+        {288, in(DIMUPT)},
     };
     for (const auto& [code, value] : ints)
         ok &= dxf_write_int(file, code, value);
@@ -299,8 +320,8 @@ void dxf_writer_set_text_style(DxfFile& file, const char* styleName)
 namespace {
 
 // Writes one stream's entities, one progress step each.
-bool WriteStream(const DxfStore& store, DxfFile& file, const DxfEntityStream& stream, CPercentReporter& progress,
-                 size_t& written, size_t total)
+bool WriteStream(const DxfStore& store, DxfFile& file, const DxfEntityStream& stream,
+                 CPercentReporter& progress, size_t& written, size_t total)
 {
     bool ok = true;
     for (size_t i = 0; i < stream.Count(); ++i) {
