@@ -202,29 +202,6 @@ bool ImportPolyline(CElement& e, const DxfPolylineData& d)
     return true;
 }
 
-// A block's symbol: made at the block's first use, its entities converted
-// into it with the block on the path.
-CBlockDefinition* SymbolOf(DxfImportContext& c, const DxfBlock& block, int16_t byBlockColour)
-{
-    CNamedItemArray* symbols = c.top.GetNamedItems();
-    if (!symbols)
-        return nullptr;
-    if (CBlockDefinition* existing = symbols->Find(block.entry.name))
-        return existing;
-    CBlockDefinition* definition = symbols->AddSorted(&c.top, block.entry.name);
-    if (!definition)
-        return nullptr;
-    definition->name = block.entry.name;
-    definition->baseX = block.entry.base.x;
-    definition->baseY = block.entry.base.y;
-    definition->description = block.entry.secondName;
-    c.blockPath.push_back(block.entry.id);
-    for (size_t i = 0; i < block.stream.Count(); ++i)
-        dxf_import_entity(c, *definition->content, block.stream.At(i), byBlockColour);
-    c.blockPath.pop_back();
-    return definition;
-}
-
 const DxfBlock* BlockOf(const DxfStore& store, uint32_t id, const std::string& name)
 {
     int index =
@@ -243,7 +220,7 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
     const DxfBlock* block = BlockOf(c.store, d.blockId, d.blockName);
     if (!block || block->stream.Empty() || OnPath(c, block->entry.id))
         return false;
-    CBlockDefinition* definition = SymbolOf(c, *block, a.colour);
+    CBlockDefinition* definition = dxf_import_block(c, *block, a.colour);
     if (!definition)
         return false;
     CElement* e = AddElement(fill, a);
@@ -369,6 +346,27 @@ bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
 }
 
 } // namespace
+
+CBlockDefinition* dxf_import_block(DxfImportContext& c, const DxfBlock& block, int16_t byBlockColour)
+{
+    CNamedItemArray* symbols = c.top.GetNamedItems();
+    if (!symbols)
+        return nullptr;
+    if (CBlockDefinition* existing = symbols->Find(block.entry.name))
+        return existing;
+    CBlockDefinition* definition = symbols->AddSorted(&c.top, block.entry.name);
+    if (!definition)
+        return nullptr;
+    definition->name = block.entry.name;
+    definition->baseX = block.entry.base.x;
+    definition->baseY = block.entry.base.y;
+    definition->description = block.entry.secondName;
+    c.blockPath.push_back(block.entry.id);
+    for (size_t i = 0; i < block.stream.Count(); ++i)
+        dxf_import_entity(c, *definition->content, block.stream.At(i), byBlockColour);
+    c.blockPath.pop_back();
+    return definition;
+}
 
 void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CBlockDefinition;
 class CDDKCurves;
 class CDimStyle;
 class CDimStyleTable;
@@ -37,6 +38,10 @@ struct DxfImportContext {
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);
+// The symbol of a block: the one of its name, or a new one its entities
+// are converted into with the block on the path. Null without a symbol table.
+CBlockDefinition* dxf_import_block(DxfImportContext& context, const DxfBlock& block,
+                                   int16_t byBlockColour = 0);
 
 // The tables and blocks into the list's own (with replace, emptied first).
 // Line types: their dash steps from the DXF lengths; *ltscale receives the

@@ -132,17 +132,7 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace)
     for (const DxfBlock& block : store.blocks) {
         if (block.stream.Empty() || symbols->Find(block.entry.name))
             continue;
-        CBlockDefinition* definition = symbols->AddSorted(&target, block.entry.name);
-        if (!definition)
-            continue;
-        definition->name = block.entry.name;
-        definition->baseX = block.entry.base.x;
-        definition->baseY = block.entry.base.y;
-        definition->description = block.entry.secondName;
-        context.blockPath.push_back(block.entry.id);
-        for (size_t i = 0; i < block.stream.Count(); ++i)
-            dxf_import_entity(context, *definition->content, block.stream.At(i));
-        context.blockPath.pop_back();
+        dxf_import_block(context, block);
     }
     return true;
 }

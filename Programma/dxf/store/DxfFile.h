@@ -55,6 +55,11 @@ struct DxfFile {
     uint32_t openTable = 0;
 };
 
+// "LAYER", "LTYPE", "STYLE", "DIMSTYLE" for the four table kinds, and the
+// names of the four section codes; null for others.
+const char* dxf_table_name(uint32_t kind);
+const char* dxf_section_name(uint32_t section);
+
 // One group as the reader reads it: the code and the value's text.
 struct DxfPair {
     int32_t code = 0;

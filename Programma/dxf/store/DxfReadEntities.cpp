@@ -2,7 +2,7 @@
 // of its entity up to the next code 0, which it gives back.
 
 #include "core/TextEncoding.h"
-#include "dxf/store/DxfReader.h"
+#include "dxf/store/DxfReadParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,22 +140,6 @@ bool TakeCommon(DxfParsedHeader& h, const DxfPair& p, unsigned mask)
     }
 }
 
-// Reads the groups of one item up to the next code 0, which is given back.
-template <class Take> void ReadGroups(DxfFile& file, Take&& take)
-{
-    DxfPair pair;
-    for (;;) {
-        dxf_save_position(file);
-        if (!dxf_read_pair(file, pair))
-            return;
-        if (pair.code == 0) {
-            dxf_restore_position(file);
-            return;
-        }
-        take(pair);
-    }
-}
-
 // x, y or z of a point by the group code's place (10-19 x, 20-29 y, 30-39 z).
 bool TakePoint(DxfPoint3& p, int base, const DxfPair& pair)
 {
@@ -181,7 +165,7 @@ double Mirror180(double angle)
 void ParseLine(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfLineData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
             TakePoint(d.start, 10, p) || TakePoint(d.end, 11, p);
     });
@@ -193,7 +177,7 @@ void ParseLine(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParsePoint(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfPointData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight) || TakePoint(d.position, 10, p);
     });
     data = d;
@@ -202,7 +186,7 @@ void ParsePoint(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseCircle(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfCircleData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
             TakePoint(d.centre, 10, p))
             return;
@@ -219,7 +203,7 @@ void ParseCircle(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseEllipse(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfEllipseData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight) || TakePoint(d.centre, 10, p) ||
             TakePoint(d.majorAxis, 11, p))
             return;
@@ -237,7 +221,7 @@ void ParseText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfTextData d;
     int horizontal = 0, vertical = 0;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
             TakePoint(d.insertion, 10, p) || TakePoint(d.alignment, 11, p))
             return;
@@ -281,7 +265,7 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     static const int16_t kAttachment[9] = {0x300, 0x301, 0x302, 0x200, 0x201, 0x202, 0x100, 0x101, 0x102};
     DxfTextData d;
     std::string raw;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight) || TakePoint(d.insertion, 10, p))
             return;
         switch (p.code) {
@@ -327,7 +311,7 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseArc(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfArcData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
             TakePoint(d.centre, 10, p))
             return;
@@ -351,7 +335,7 @@ void ParseArc(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseSolid(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfSolidData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion))
             return;
         for (int i = 0; i < 4; ++i)
@@ -369,7 +353,7 @@ void ParseSolid(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfInsertData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kExtrusion) || TakePoint(d.insertion, 10, p))
             return;
         switch (p.code) {
@@ -417,7 +401,7 @@ void ParseVertices(DxfFile& file, double mirror, DxfPolylineData& d)
         DxfVertex v = last;
         v.bulge = 0.0;
         int32_t flags = 0;
-        ReadGroups(file, [&](const DxfPair& p) {
+        dxf_read_item_groups(file, [&](const DxfPair& p) {
             switch (p.code) {
             case 10:
                 v.x = dxf_real(p.value) * mirror;
@@ -447,7 +431,7 @@ void ParseVertices(DxfFile& file, double mirror, DxfPolylineData& d)
 void ParsePolyline(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfPolylineData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion | kWidth))
             return;
         if (p.code == 30)
@@ -471,7 +455,7 @@ void ParseVertexEntity(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data, b
 {
     DxfPolylineData d;
     int32_t flags = 0;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion | kWidth))
             return;
         const int last = face ? 13 : 10;
@@ -515,7 +499,7 @@ void ParseVertexEntity(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data, b
 void ParseSpline(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfSplineData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
             TakePoint(d.startTangent, 12, p) || TakePoint(d.endTangent, 13, p))
             return;
@@ -579,7 +563,7 @@ void ParseSpline(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseLeader(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfLeaderData d;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight))
             return;
         switch (p.code) {
@@ -630,7 +614,7 @@ void ParseDimension(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     DxfDimensionData d;
     bool overridesOpen = false;
     int pendingCode = -1;
-    ReadGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kThickness | kLineTypeScale) || TakePoint(d.definition1, 10, p) ||
             TakePoint(d.textMiddle, 11, p) || TakePoint(d.blockInsertion, 12, p) ||
             TakePoint(d.definition2, 13, p) || TakePoint(d.definition3, 14, p) ||
@@ -733,7 +717,7 @@ void EndBlock(DxfFile& file)
 {
     file.inBlock = 0;
     DxfPair pair;
-    ReadGroups(file, [](const DxfPair&) {});
+    dxf_read_item_groups(file, [](const DxfPair&) {});
     dxf_save_position(file);
     if (dxf_read_switch_pair(file, pair) && pair.code == 0 && pair.value == "ENDSEC")
         file.section = DXF_SECTION_NONE;

@@ -4,6 +4,38 @@
 
 #include <new>
 
+const char* dxf_table_name(uint32_t kind)
+{
+    switch (kind) {
+    case 4:
+        return "DIMSTYLE";
+    case 8:
+        return "LAYER";
+    case 16:
+        return "LTYPE";
+    case 32:
+        return "STYLE";
+    default:
+        return nullptr;
+    }
+}
+
+const char* dxf_section_name(uint32_t section)
+{
+    switch (section) {
+    case DXF_SECTION_HEADER:
+        return "HEADER";
+    case DXF_SECTION_TABLES:
+        return "TABLES";
+    case DXF_SECTION_BLOCKS:
+        return "BLOCKS";
+    case DXF_SECTION_ENTITIES:
+        return "ENTITIES";
+    default:
+        return nullptr;
+    }
+}
+
 DxfFile* dxf_reader_open(const char* path)
 {
     if (!path)
@@ -79,16 +111,11 @@ uint32_t dxf_reader_next_section(DxfFile& file)
     DxfPair name;
     if (!dxf_read_switch_pair(file, name))
         return DXF_SECTION_NONE;
-    if (name.value == "HEADER")
-        file.section = DXF_SECTION_HEADER;
-    else if (name.value == "TABLES")
-        file.section = DXF_SECTION_TABLES;
-    else if (name.value == "BLOCKS")
-        file.section = DXF_SECTION_BLOCKS;
-    else if (name.value == "ENTITIES")
-        file.section = DXF_SECTION_ENTITIES;
-    else
-        file.section = DXF_SECTION_OTHER;
+    file.section = DXF_SECTION_OTHER;
+    for (uint32_t section :
+         {DXF_SECTION_HEADER, DXF_SECTION_TABLES, DXF_SECTION_BLOCKS, DXF_SECTION_ENTITIES})
+        if (name.value == dxf_section_name(section))
+            file.section = section;
     return file.section;
 }
 
@@ -106,16 +133,10 @@ uint32_t dxf_next_table(DxfFile& file)
         DxfPair name;
         if (!dxf_read_switch_pair(file, name))
             break;
-        if (name.value == "LAYER")
-            file.tableKind = 8;
-        else if (name.value == "LTYPE")
-            file.tableKind = 16;
-        else if (name.value == "STYLE")
-            file.tableKind = 32;
-        else if (name.value == "DIMSTYLE")
-            file.tableKind = 4;
-        else
-            file.tableKind = DXF_TABLE_OTHER;
+        file.tableKind = DXF_TABLE_OTHER;
+        for (uint32_t kind : {4u, 8u, 16u, 32u})
+            if (name.value == dxf_table_name(kind))
+                file.tableKind = kind;
         return file.tableKind;
     }
     file.section = DXF_SECTION_NONE;

@@ -17,6 +17,23 @@ struct DxfTableEntry {
     DxfDimStyleEntry dimStyle;
 };
 
+// Reads the groups of one item (entity, table entry, block header) up to the
+// next code 0, which is given back.
+template <class Take> void dxf_read_item_groups(DxfFile& file, Take&& take)
+{
+    DxfPair pair;
+    for (;;) {
+        dxf_save_position(file);
+        if (!dxf_read_pair(file, pair))
+            return;
+        if (pair.code == 0) {
+            dxf_restore_position(file);
+            return;
+        }
+        take(pair);
+    }
+}
+
 // One HEADER variable; false once the HEADER ends (a group with code 0).
 bool dxf_read_header_var(DxfStore& store, DxfFile& file);
 // The next entry of the table being read; false at the table's end.

@@ -7,40 +7,9 @@
 
 namespace {
 
-template <class Take> void ReadEntryGroups(DxfFile& file, Take&& take)
-{
-    DxfPair pair;
-    for (;;) {
-        dxf_save_position(file);
-        if (!dxf_read_pair(file, pair))
-            return;
-        if (pair.code == 0) {
-            dxf_restore_position(file);
-            return;
-        }
-        take(pair);
-    }
-}
-
 std::string Name(const DxfPair& p)
 {
     return dxf_decode_text(p.value, DXF_NAME_MAX + 1);
-}
-
-const char* EntryName(uint32_t kind)
-{
-    switch (kind) {
-    case DXF_TABLE_LAYER:
-        return "LAYER";
-    case DXF_TABLE_LTYPE:
-        return "LTYPE";
-    case DXF_TABLE_STYLE:
-        return "STYLE";
-    case DXF_TABLE_DIMSTYLE:
-        return "DIMSTYLE";
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -72,7 +41,7 @@ bool dxf_read_header_var(DxfStore& store, DxfFile& file)
 
 bool dxf_next_table_entry(DxfFile& file, DxfTableEntry& entry)
 {
-    const char* name = EntryName(file.tableKind);
+    const char* name = dxf_table_name(file.tableKind);
     DxfPair pair;
     for (;;) {
         if (!dxf_read_switch_pair(file, pair)) {
@@ -100,7 +69,7 @@ bool dxf_next_table_entry(DxfFile& file, DxfTableEntry& entry)
         DxfLayerEntry& l = entry.layer;
         l = DxfLayerEntry();
         entry.lineTypeName.clear();
-        ReadEntryGroups(file, [&](const DxfPair& p) {
+        dxf_read_item_groups(file, [&](const DxfPair& p) {
             switch (p.code) {
             case 2:
                 l.name = Name(p);
@@ -135,7 +104,7 @@ bool dxf_next_table_entry(DxfFile& file, DxfTableEntry& entry)
         DxfLineTypeEntry& t = entry.lineType;
         t = DxfLineTypeEntry();
         size_t elements = 0;
-        ReadEntryGroups(file, [&](const DxfPair& p) {
+        dxf_read_item_groups(file, [&](const DxfPair& p) {
             switch (p.code) {
             case 2:
                 t.name = Name(p);
@@ -166,7 +135,7 @@ bool dxf_next_table_entry(DxfFile& file, DxfTableEntry& entry)
     case DXF_TABLE_STYLE: {
         DxfTextStyleEntry& s = entry.textStyle;
         s = DxfTextStyleEntry();
-        ReadEntryGroups(file, [&](const DxfPair& p) {
+        dxf_read_item_groups(file, [&](const DxfPair& p) {
             switch (p.code) {
             case 2:
                 s.name = Name(p);
@@ -202,7 +171,7 @@ bool dxf_next_table_entry(DxfFile& file, DxfTableEntry& entry)
         DxfDimStyleEntry& d = entry.dimStyle;
         d = DxfDimStyleEntry();
         d.vars = DxfDefaultDimVars();
-        ReadEntryGroups(file, [&](const DxfPair& p) {
+        dxf_read_item_groups(file, [&](const DxfPair& p) {
             if (p.code == 2) {
                 d.name = Name(p);
                 return;
@@ -258,7 +227,7 @@ bool dxf_next_block(DxfFile& file, DxfBlockEntry& block, std::string& layerName)
     }
     block = DxfBlockEntry();
     layerName.clear();
-    ReadEntryGroups(file, [&](const DxfPair& p) {
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
         switch (p.code) {
         case 2:
             block.name = Name(p);
@@ -289,7 +258,7 @@ bool dxf_next_block(DxfFile& file, DxfBlockEntry& block, std::string& layerName)
     dxf_save_position(file);
     if (dxf_read_switch_pair(file, pair) && pair.code == 0 && pair.value == "ENDBLK") {
         file.inBlock = 0;
-        ReadEntryGroups(file, [](const DxfPair&) {});
+        dxf_read_item_groups(file, [](const DxfPair&) {});
         dxf_save_position(file);
         if (dxf_read_switch_pair(file, pair) && pair.code == 0 && pair.value == "ENDSEC")
             file.section = DXF_SECTION_NONE;

@@ -16,38 +16,6 @@ namespace {
 
 constexpr int kCannotWrite = 62928;
 
-const char* SectionName(uint32_t section)
-{
-    switch (section) {
-    case DXF_SECTION_HEADER:
-        return "HEADER";
-    case DXF_SECTION_TABLES:
-        return "TABLES";
-    case DXF_SECTION_BLOCKS:
-        return "BLOCKS";
-    case DXF_SECTION_ENTITIES:
-        return "ENTITIES";
-    default:
-        return nullptr;
-    }
-}
-
-const char* TableName(uint32_t kind)
-{
-    switch (kind) {
-    case DXF_TABLE_LAYER:
-        return "LAYER";
-    case DXF_TABLE_LTYPE:
-        return "LTYPE";
-    case DXF_TABLE_STYLE:
-        return "STYLE";
-    case DXF_TABLE_DIMSTYLE:
-        return "DIMSTYLE";
-    default:
-        return nullptr;
-    }
-}
-
 bool WriteLines(DxfFile& file, int code, const std::string& value)
 {
     if (!file.output)
@@ -133,7 +101,7 @@ bool dxf_write_real(DxfFile& file, int code, double value)
 
 bool dxf_begin_section(DxfFile& file, uint32_t section)
 {
-    const char* name = SectionName(section);
+    const char* name = dxf_section_name(section);
     if (!name || file.openSection || (file.sectionsDone & section))
         return false;
     file.openSection = section;
@@ -153,7 +121,7 @@ bool dxf_end_section(DxfFile& file)
 
 bool dxf_begin_table(DxfFile& file, uint32_t kind)
 {
-    const char* name = TableName(kind);
+    const char* name = dxf_table_name(kind);
     if (!name || file.openSection != DXF_SECTION_TABLES || file.openTable || (file.tablesDone & kind))
         return false;
     file.openTable = kind;

@@ -5,6 +5,28 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Appends what is kept of a piece of a line: up to the first NUL (or CR,
+// when asked), at most maxKeep bytes in all. True when a stop ended it.
+bool AppendKept(std::string& out, const char* begin, size_t span, size_t maxKeep, bool stopAtCr)
+{
+    size_t keep = span;
+    bool stopped = false;
+    for (size_t i = 0; i < span; ++i) {
+        if (begin[i] == '\0' || (stopAtCr && begin[i] == '\r')) {
+            keep = i;
+            stopped = true;
+            break;
+        }
+    }
+    if (out.size() < maxKeep)
+        out.append(begin, std::min(keep, maxKeep - out.size()));
+    return stopped;
+}
+
+} // namespace
+
 GkDxfStream::~GkDxfStream()
 {
     close();
@@ -94,18 +116,8 @@ bool GkDxfStream::readLine(std::string& out, size_t maxKeep, bool crEndsLine)
         const size_t available = m_length - m_index;
         const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
         const size_t span = newline ? static_cast<size_t>(newline - begin) : available;
-        if (!cut) {
-            size_t keep = span;
-            for (size_t i = 0; i < span; ++i) {
-                if (begin[i] == '\r' || begin[i] == '\0') {
-                    keep = i;
-                    cut = true;
-                    break;
-                }
-            }
-            if (out.size() < maxKeep)
-                out.append(begin, std::min(keep, maxKeep - out.size()));
-        }
+        if (!cut)
+            cut = AppendKept(out, begin, span, maxKeep, true);
         m_index += newline ? span + 1 : span;
         if (newline)
             return true;
@@ -126,13 +138,8 @@ bool GkDxfStream::readLineEndingAtCr(std::string& out, size_t maxKeep)
         size_t span = 0;
         while (span < available && begin[span] != '\n' && begin[span] != '\r')
             ++span;
-        if (!cut) {
-            const auto* nul = static_cast<const char*>(std::memchr(begin, '\0', span));
-            const size_t keep = nul ? static_cast<size_t>(nul - begin) : span;
-            cut = nul != nullptr;
-            if (out.size() < maxKeep)
-                out.append(begin, std::min(keep, maxKeep - out.size()));
-        }
+        if (!cut)
+            cut = AppendKept(out, begin, span, maxKeep, false);
         m_index += span;
         if (span == available)
             continue;
