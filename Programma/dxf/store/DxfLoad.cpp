@@ -95,11 +95,10 @@ void Convert(Loader& loader, DxfParsedHeader& parsed, DxfEntityData& data, uint3
     }
     case DXF_DIMENSION: {
         auto& dimension = std::get<DxfDimensionData>(data);
+        // A block defined further on is found by its name when it is used.
         const int block = dxf_block_index_by_name(store, parsed.blockName);
-        if (block >= 0) {
-            dimension.blockId = store.blocks[size_t(block)].entry.id;
-            dimension.blockName = parsed.blockName;
-        }
+        dimension.blockId = block < 0 ? DXF_BLOCK_NOT_FOUND : store.blocks[size_t(block)].entry.id;
+        dimension.blockName = parsed.blockName;
         if (const DxfDimStyleEntry* style = dxf_dimstyle_by_name(store, parsed.styleName))
             dimension.styleId = style->id;
         dimension.styleName = parsed.styleName;

@@ -327,6 +327,8 @@ struct DxfDimensionData {
     double rotation = 0.0;
     double textRotation = 0.0;
     DxfPoint3 definition1; // 10
+    // 0: none yet (the store makes one); DXF_BLOCK_NOT_FOUND: the reader did
+    // not find it (it is looked up by its name).
     uint32_t blockId = 0;
     std::string blockName;
     uint32_t styleId = 0;

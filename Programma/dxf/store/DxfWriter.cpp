@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kCannotWrite = 62928;
+constexpr const char* kContinuous = "CONTINUOUS";
 
 bool WriteLines(DxfFile& file, int code, const std::string& value)
 {
@@ -323,14 +324,28 @@ int dxf_save(DxfHandle handle, const char* path, const CProgressCallbacks& callb
     bool ok = dxf_begin_section(file, DXF_SECTION_HEADER) && dxf_end_section(file);
 
     ok &= dxf_begin_section(file, DXF_SECTION_TABLES);
+    // A layer without a line type (one the reader made for an entity) is
+    // written as continuous, and the table then holds that line type.
+    bool continuousMissing = false;
+    for (const DxfLayerEntry& e : store.layers)
+        continuousMissing = continuousMissing || !dxf_ltype_by_id(store, e.lineTypeId);
+    const DxfLineTypeEntry* continuous = dxf_ltype_by_name(store, kContinuous);
+    const std::string continuousName = continuous ? continuous->name : kContinuous;
+    continuousMissing = continuousMissing && !continuous;
     ok &= dxf_begin_table(file, DXF_TABLE_LTYPE);
+    if (continuousMissing) {
+        DxfLineTypeEntry solid;
+        solid.name = kContinuous;
+        solid.description = "Solid line";
+        ok &= dxf_write_ltype(file, solid);
+    }
     for (const DxfLineTypeEntry& e : store.lineTypes)
         ok &= dxf_write_ltype(file, e);
     ok &= dxf_end_table(file);
     ok &= dxf_begin_table(file, DXF_TABLE_LAYER);
     for (const DxfLayerEntry& e : store.layers) {
         const DxfLineTypeEntry* lineType = dxf_ltype_by_id(store, e.lineTypeId);
-        ok &= dxf_write_layer(file, e, lineType ? lineType->name : "CONTINUOUS");
+        ok &= dxf_write_layer(file, e, lineType ? lineType->name : continuousName);
     }
     ok &= dxf_end_table(file);
     ok &= dxf_begin_table(file, DXF_TABLE_STYLE);
