@@ -362,30 +362,7 @@ int CDxfDrawing::LoadDimArrows(const std::string& path)
                 continue;
             DxfEntityHeader header = *entity.header;
             header.layerId = m_layerId;
-            DxfEntityData data;
-            switch (header.type) {
-            case DXF_LINE:
-                data = entity.As<DxfLineData>();
-                break;
-            case DXF_POINT:
-                data = entity.As<DxfPointData>();
-                break;
-            case DXF_CIRCLE:
-                data = entity.As<DxfCircleData>();
-                break;
-            case DXF_ARC:
-                data = entity.As<DxfArcData>();
-                break;
-            case DXF_SOLID:
-                data = entity.As<DxfSolidData>();
-                break;
-            case DXF_POLYLINE:
-                data = entity.As<DxfPolylineData>();
-                break;
-            default:
-                continue; // arrowheads are made of simple shapes
-            }
-            dxf_entity_add_in(*m_handle, id, header, std::move(data));
+            dxf_entity_add_in(*m_handle, id, header, dxf_entity_data_copy(entity));
         }
     }
     return 1;

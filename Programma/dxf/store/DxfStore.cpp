@@ -539,6 +539,37 @@ const DxfEntityStream* dxf_stream_of(const DxfStore& store, uint32_t blockId)
     return dxf_stream_of(const_cast<DxfStore&>(store), blockId);
 }
 
+DxfEntityData dxf_entity_data_copy(const DxfEntityView& entity)
+{
+    switch (entity.header->type) {
+    case DXF_LINE:
+        return entity.As<DxfLineData>();
+    case DXF_POINT:
+        return entity.As<DxfPointData>();
+    case DXF_CIRCLE:
+        return entity.As<DxfCircleData>();
+    case DXF_ELLIPSE:
+        return entity.As<DxfEllipseData>();
+    case DXF_SPLINE:
+        return entity.As<DxfSplineData>();
+    case DXF_TEXT:
+    case DXF_MTEXT:
+        return entity.As<DxfTextData>();
+    case DXF_ARC:
+        return entity.As<DxfArcData>();
+    case DXF_SOLID:
+        return entity.As<DxfSolidData>();
+    case DXF_INSERT:
+        return entity.As<DxfInsertData>();
+    case DXF_POLYLINE:
+        return entity.As<DxfPolylineData>();
+    case DXF_DIMENSION:
+        return entity.As<DxfDimensionData>();
+    default:
+        return entity.As<DxfLeaderData>();
+    }
+}
+
 uint32_t dxf_entity_add_in(DxfStore& store, uint32_t blockId, DxfEntityHeader& header, DxfEntityData data)
 {
     DxfEntityStream* stream = dxf_stream_of(store, blockId);

@@ -167,6 +167,9 @@ uint32_t dxf_entity_seek_in(DxfStore& store, const char* blockName, DxfEntityVie
 uint32_t dxf_entity_seek(DxfHandle handle, const char* blockName, DxfEntityView& view, uint32_t mode,
                          uint32_t findId = 0);
 
+// A copy of an entity's data record, as an add takes it.
+DxfEntityData dxf_entity_data_copy(const DxfEntityView& entity);
+
 // The stream of a block id (0: ENTITIES), or null.
 DxfEntityStream* dxf_stream_of(DxfStore& store, uint32_t blockId);
 const DxfEntityStream* dxf_stream_of(const DxfStore& store, uint32_t blockId);
