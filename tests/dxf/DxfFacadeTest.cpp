@@ -67,9 +67,16 @@ TEST(DxfFacade, LayersAndArrowBlocksComeIn)
     EXPECT_EQ(layers.FindLayer("Walls")->color, 3);
 
     TempDir dir;
-    WriteAll(dir.file("arrows.dxf"),
-             DxfText(Join({DxfSection("BLOCKS", {{0, "BLOCK"}, {8, "Other"}, {2, "OPEN"}, {0, "LINE"}, {8, "Other"},
-                                                 {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"}})})));
+    WriteAll(dir.file("arrows.dxf"), DxfText(Join({DxfSection("BLOCKS", {{0, "BLOCK"},
+                                                                         {8, "Other"},
+                                                                         {2, "OPEN"},
+                                                                         {0, "LINE"},
+                                                                         {8, "Other"},
+                                                                         {10, "0"},
+                                                                         {20, "0"},
+                                                                         {11, "1"},
+                                                                         {21, "1"},
+                                                                         {0, "ENDBLK"}})})));
     ASSERT_TRUE(dxf.LoadDimArrows(dir.file("arrows.dxf")));
     const int open = dxf_block_index_by_name(*dxf.Handle(), "OPEN");
     ASSERT_GE(open, 0);
