@@ -140,11 +140,13 @@ void CZoomSteps::ZoomToWindow(const CDoubleRect& window, bool refresh)
     if (m_zoom.worldWindowMode) {
         ScaleWorldWindow(f, centre.x, centre.y);
     } else {
-        m_view.SetPageSize(TruncateToInt(m_view.pageWidth * f + 0.5), TruncateToInt(m_view.pageHeight * f + 0.5));
+        m_view.SetPageSize(TruncateToInt(m_view.pageWidth * f + 0.5),
+                           TruncateToInt(m_view.pageHeight * f + 0.5));
     }
     Relayout();
     const double halfW = visible.Width() / f / 2, halfH = visible.Height() / f / 2;
-    m_view.SetScrollPosition(m_view.view.ToDeviceX(centre.x - halfW), m_view.view.ToDeviceY(centre.y + halfH));
+    m_view.SetScrollPosition(m_view.view.ToDeviceX(centre.x - halfW),
+                             m_view.view.ToDeviceY(centre.y + halfH));
     m_host.SyncScrollBars();
     if (refresh)
         m_host.RefreshView();

@@ -41,7 +41,8 @@ public:
 class CZoomSteps
 {
 public:
-    CZoomSteps(CView2DState& view, CZoomState& zoom, IZoomHost& host) : m_view(view), m_zoom(zoom), m_host(host)
+    CZoomSteps(CView2DState& view, CZoomState& zoom, IZoomHost& host)
+        : m_view(view), m_zoom(zoom), m_host(host)
     {
     }
 

@@ -1,7 +1,7 @@
 // Zoom steps of the CAD view on plain values: page mode and world-window
 // mode, the limits, the point kept in place, percent steps and window fits.
-#include "cad/ViewLayout.h"
 #include "cad/ZoomSteps.h"
+#include "cad/ViewLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +87,10 @@ TEST_F(ZoomSteps, PageModeKeepsThePointUnderTheCursor)
         double f;
         int px, py;
     } cases[] = {
-        {800, 600, 0, 0, 1.5, 200, 150},       // wheel forward
-        {800, 600, 0, 0, 1.1, 799, 599},       // Shift+Up at the far corner
+        {800, 600, 0, 0, 1.5, 200, 150},        // wheel forward
+        {800, 600, 0, 0, 1.1, 799, 599},        // Shift+Up at the far corner
         {4000, 3000, 1500, 1200, 0.7, 50, 500}, // wheel back on a large page
-        {4000, 3000, 1500, 1200, 0.91, 400, 300},
-        {100000, 75000, 60000, 40000, 1.5, 10, 10},
+        {4000, 3000, 1500, 1200, 0.91, 400, 300}, {100000, 75000, 60000, 40000, 1.5, 10, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.f);
@@ -172,9 +171,9 @@ TEST_F(ZoomSteps, ZoomToWindowFitsTheWindowAboutItsCentre)
         CDoubleRect window;
         bool fitsWidth;
     } cases[] = {
-        {CDoubleRect(100, 120, 140, 100), true}, // wider than the client's proportions
+        {CDoubleRect(100, 120, 140, 100), true},  // wider than the client's proportions
         {CDoubleRect(140, 200, 150, 100), false}, // taller
-        {CDoubleRect(50, 150, 250, 50), true},   // most of the view: a small step
+        {CDoubleRect(50, 150, 250, 50), true},    // most of the view: a small step
     };
     for (const auto& c : cases) {
         SetPage(800, 600, 0, 0);
