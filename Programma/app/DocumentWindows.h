@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,5 +42,13 @@ private:
 };
 
 // Opens a child window of the template in the frame for the document at path
-// (empty: a new untitled one). The document, or null without a template.
+// (empty: a new untitled one). The document, or null without a template or
+// when the document could not be made or read (no window then).
 CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std::string& path);
+
+// The windows of a document type whose classes live above the shell (the
+// CAD window): the program registers its maker at start-up; a type without
+// one opens the plain window above.
+using DocumentWindowMaker = std::function<CMyDocument*(
+    CNewMDIFrameWnd* frame, CNewMultiDocTemplate* docTemplate, const std::string& path)>;
+void SetDocumentWindowMaker(int position, DocumentWindowMaker maker);

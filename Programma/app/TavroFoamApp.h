@@ -43,6 +43,8 @@ public:
     // in the recent files; a missing file or an unknown type is ignored.
     bool OpenDocumentFile(const std::string& path);
     const QStringList& GetRecentFiles() const { return m_recentFiles; }
+    // Puts the file at the top of the recent files (saved documents too).
+    void AddRecentFile(const std::string& path);
     // Opens the recent file at index (0 the latest); one that cannot be
     // opened leaves the list, reported when it no longer exists.
     bool OpenRecentFile(int index);
@@ -118,7 +120,6 @@ private:
     void InstallPrintCommands(CNewMDIFrameWnd* frame);
     void LoadSettingsValues();
     void SaveSettingsValues();
-    void AddRecentFile(const std::string& path);
 
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CAppServicesHolder> m_services;

@@ -1,6 +1,8 @@
+#include "app/DocumentWindows.h"
 #include "app/FrameTitle.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
+#include "cad/gui/ChildFrameCad.h"
 #include "preview3d/gui/PreviewDlg.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWnd.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
     auto cad = std::make_unique<CNewMultiDocTemplate>(278);
     for (int toolbar : {325, 294, 295})
         cad->m_NewMenuShared.LoadToolBar(toolbar);
+    // Drawings open in CAD windows.
+    SetDocumentWindowMaker(1, OpenCadDocumentWindow);
     auto cam = std::make_unique<CNewMultiDocTemplate>(469);
     cam->LoadDocString(469);
     for (int toolbar : {134, 131, 130, 135})

@@ -171,6 +171,8 @@ public:
     std::atomic<int32_t> m_bBackupRunning{0};
     std::atomic<int32_t> m_tLastBackup{0};
     int32_t m_nFadeLevel = -1;
+    // The CAD views of the drawing refresh together (not stored).
+    int32_t m_bSyncViews = 0;
     // The serial number of the document showing the drawing.
     int32_t m_nDocSerial = 0;
     // Fixes the time written by a save (tests, reproducible files); 0: now.
