@@ -53,6 +53,8 @@ protected:
             return true;
         });
         frame.resize(1200, 800);
+        frame.show();
+        QApplication::sendPostedEvents();
         SetMainWindow(&frame);
     }
 
@@ -79,7 +81,6 @@ protected:
         if (!OpenCadDocumentWindow(&frame, &cad, path))
             return nullptr;
         auto* child = qobject_cast<CChildFrameCad*>(frame.GetMdiArea()->activeSubWindow());
-        frame.show();
         QApplication::sendPostedEvents();
         // No real ticks while a test drives the clock.
         for (QTimer* timer : child->GetView()->findChildren<QTimer*>())

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -148,7 +149,10 @@ void CViewCad::OnInitialUpdate()
         m_state.world = extents;
     }
     UpdateWorldSize();
-    const CStartPage page = FirstUpdatePageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect());
+    CStartPage page = FirstUpdatePageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect());
+    // A main window not laid out yet (or minimised) still gives a usable page.
+    page.width = std::max(page.width, 100);
+    page.height = std::max(page.height, 100);
     FitWorldToPage(m_state.world, page.width, page.height);
     UpdateWorldSize();
     SetPageSize(page.width, page.height);
