@@ -67,6 +67,7 @@ CChildFrameCad::CChildFrameCad(CNewMultiDocTemplate* docTemplate, std::unique_pt
     m_view->SetCommandPanel(m_panel);
     m_panel->SetView(m_view);
     m_view->setMinimumHeight(10);
+    m_panel->setMinimumHeight(1);
     m_splitter->addWidget(m_view);
     m_splitter->addWidget(m_panel);
     m_splitter->setStretchFactor(0, 1);
@@ -144,9 +145,13 @@ void CChildFrameCad::ActivateFrame()
 void CChildFrameCad::resizeEvent(QResizeEvent* event)
 {
     CNewMDIChildWnd::resizeEvent(event);
-    const CFrameRows rows = FrameRowHeights(m_splitter->height(), GetSystemMetrics());
+    // The view takes its ideal height; the command line the rest, as the
+    // last row of a splitter does.
+    const int height = m_splitter->height();
+    const CFrameRows rows = FrameRowHeights(height, GetSystemMetrics());
     m_view->setMinimumHeight(rows.viewMin);
-    m_splitter->setSizes({std::max(rows.viewIdeal, rows.viewMin), rows.panelIdeal});
+    const int view = std::max(rows.viewIdeal, rows.viewMin);
+    m_splitter->setSizes({view, std::max(0, height - m_splitter->handleWidth() - view)});
 }
 
 void CChildFrameCad::moveEvent(QMoveEvent* event)
