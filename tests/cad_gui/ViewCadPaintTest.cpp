@@ -107,8 +107,9 @@ TEST_F(Paint, TheViewShowsWhatTheDrawingPainterDraws)
         } points[] = {{90, 15, QColor(255, 0, 0)}, {52, 10, QColor(0, 0, 255)}, {95, -10, QColor(Qt::white)}};
         for (const auto& p : points) {
             const QPoint at = view->WorldToClient(p.x, p.y);
-            if (QRect(QPoint(), shown.size()).contains(at))
+            if (QRect(QPoint(), shown.size()).contains(at)) {
                 EXPECT_TRUE(ShowsNear(shown, at, p.color)) << zoom << " " << p.x;
+            }
         }
         view->ZoomByFactor(1.5, false);
         view->ScrollCommand(Qt::Horizontal, SB_PAGERIGHT);
@@ -217,13 +218,11 @@ TEST_F(Paint, TheGridShowsOnlyWithMoreThanTenPixelsBetweenItsLines)
     const QImage shown = Painted();
     const QPoint line = view->WorldToClient(30, -10);
     const QPoint between = view->WorldToClient(35, -10);
-    if (pixels > 10) {
-        EXPECT_EQ(QColor(shown.pixel(line)), QColor(Qt::black));
-        EXPECT_EQ(QColor(shown.pixel(between)), QColor(Qt::white));
-    }
+    ASSERT_GT(pixels, 10);
+    EXPECT_EQ(QColor(shown.pixel(line)), QColor(Qt::black));
+    EXPECT_EQ(QColor(shown.pixel(between)), QColor(Qt::white));
     // So far out that the lines would be 10 pixels apart or closer: none.
     g_Opzioni.GridSizeX = g_Opzioni.GridSizeY = 9.9 / view->m_state.page.scaleX;
     view->RefreshView(false);
     EXPECT_EQ(QColor(Painted().pixel(line)), QColor(Qt::white));
-    EXPECT_GT(pixels, 10);
 }

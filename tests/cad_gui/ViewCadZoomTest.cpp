@@ -191,3 +191,24 @@ TEST_F(Zoom, RasterResolutionShowsOneScreenPixelForOnePicturePixel)
     EXPECT_NEAR(shown.right - shown.left, 2000, 1);
     EXPECT_EQ(view->m_bRasterResolution, 1);
 }
+
+TEST_F(CadGui, ADrawingOpenedWhileTheProgramStartsIsFittedOnceShown)
+{
+    // Files named on the command line open before the main window shows.
+    CNewMDIFrameWnd starting;
+    starting.resize(1000, 700);
+    SetMainWindow(&starting);
+    const std::string path = SavedDrawing("start.mk1", 12);
+    ASSERT_NE(OpenCadDocumentWindow(&starting, &cad, path), nullptr);
+    starting.show();
+    QApplication::sendPostedEvents();
+    auto* child = qobject_cast<CChildFrameCad*>(starting.GetMdiArea()->activeSubWindow());
+    ASSERT_NE(child, nullptr);
+    const CDoubleRect shown = child->GetView()->GetClientWorldRect();
+    // The drawing (0, 0) - (115, 20) fills the width of the window.
+    EXPECT_LE(shown.left, 0.0);
+    EXPECT_GE(shown.right, 115.0);
+    EXPECT_LT(shown.Width(), 115.0 * 1.1);
+    starting.GetMdiArea()->closeAllSubWindows();
+    SetMainWindow(&frame);
+}

@@ -140,23 +140,7 @@ void CViewCad::OnInitialUpdate()
     if (m_pDocument)
         ++m_pDocument->m_nViewCount;
     m_bInitialised = true;
-    m_state.world = drawing ? drawing->m_rcView : CDoubleRect();
-    // A drawing that keeps no view shows its extents, or an A4 sheet.
-    if (!(m_state.world.Width() > 0) || !(m_state.world.Height() > 0)) {
-        CDoubleRect extents(0, 210, 297, 0);
-        if (drawing)
-            drawing->GetZoomAllRect(extents);
-        m_state.world = extents;
-    }
-    UpdateWorldSize();
-    CStartPage page = FirstUpdatePageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect());
-    // A main window not laid out yet (or minimised) still gives a usable page.
-    page.width = std::max(page.width, 100);
-    page.height = std::max(page.height, 100);
-    FitWorldToPage(m_state.world, page.width, page.height);
-    UpdateWorldSize();
-    SetPageSize(page.width, page.height);
-    UpdateScrollSteps();
+    FitFirstPage();
     m_bShowRaster = drawing && !drawing->m_strRasterFile.empty() ? 1 : 0;
     if (!m_timer1) {
         m_timer1 = new QTimer(this);
@@ -167,6 +151,31 @@ void CViewCad::OnInitialUpdate()
     m_timer1->start(100);
     m_timer2->start(250);
     EndCommand(false, false, false, false);
+}
+
+void CViewCad::FitFirstPage()
+{
+    CCadDrawing* drawing = GetDrawing();
+    m_state.world = drawing ? drawing->m_rcView : CDoubleRect();
+    // A drawing that keeps no view shows its extents, or an A4 sheet.
+    if (!(m_state.world.Width() > 0) || !(m_state.world.Height() > 0)) {
+        CDoubleRect extents(0, 210, 297, 0);
+        if (drawing)
+            drawing->GetZoomAllRect(extents);
+        m_state.world = extents;
+    }
+    UpdateWorldSize();
+    const RECT mdi = MdiClientRect();
+    CStartPage page = FirstUpdatePageSize(CChildFrameCad::GetSystemMetrics(), mdi);
+    // A main window not laid out yet (a drawing opened while the program
+    // starts): the fit follows once the view has its size.
+    m_bFitOnFirstSize = page.width < 100 || page.height < 100;
+    page.width = std::max(page.width, 100);
+    page.height = std::max(page.height, 100);
+    FitWorldToPage(m_state.world, page.width, page.height);
+    UpdateWorldSize();
+    SetPageSize(page.width, page.height);
+    UpdateScrollSteps();
 }
 
 void CViewCad::ReportException(const std::string& label, const std::exception* exception)
@@ -255,6 +264,8 @@ void CViewCad::paintEvent(QPaintEvent*)
 void CViewCad::resizeEvent(QResizeEvent* event)
 {
     CView2D::resizeEvent(event);
+    if (m_bFitOnFirstSize && m_state.clientWidth >= 100 && m_state.clientHeight >= 100)
+        FitFirstPage();
     // The next zoom to extents fits again.
     m_zoom.extentsFitted = 0;
 }

@@ -269,7 +269,6 @@ public:
 
     // The painter's state.
     QImage m_backBuffer;
-    QImage m_screenBuffer;
     QRect m_rcBuffer;
     int m_bBufferValid = 0;
     int64_t m_nLastRenderMs = 0;
@@ -304,6 +303,8 @@ private:
     Qt::KeyboardModifiers KeyState() const;
     Qt::MouseButtons ButtonState() const;
     void UpdateCursorShape();
+    // The first update's world and page, from the drawing's view rectangle.
+    void FitFirstPage();
     void OnTimerTick(int id);
     void StartBackupIfDue();
     void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device);
@@ -319,6 +320,7 @@ private:
     QTimer* m_timer2 = nullptr;
     CSuspended m_suspended;
     bool m_bInitialised = false;
+    bool m_bFitOnFirstSize = false;
 };
 
 // The cursor showing one black pixel at its centre: the view draws its own

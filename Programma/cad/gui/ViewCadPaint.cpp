@@ -107,15 +107,10 @@ void CViewCad::PaintWindow(QPainter& window)
         }
         if (!m_bBufferValid)
             RenderBackBuffer();
-        if (m_screenBuffer.size() != client)
-            m_screenBuffer = QImage(client, QImage::Format_RGB32);
-        {
-            QPainter screenPainter(&m_screenBuffer);
-            screenPainter.drawImage(QPoint(0, 0), m_backBuffer,
-                                    QRect(visible.topLeft() - m_rcBuffer.topLeft(), client));
-            DisegnaElementiDinamici(screenPainter);
-        }
-        window.drawImage(QPoint(0, 0), m_screenBuffer);
+        // The widget's own painting is double-buffered: the visible part of
+        // the back buffer and the overlay go straight to it.
+        window.drawImage(QPoint(0, 0), m_backBuffer, QRect(visible.topLeft() - m_rcBuffer.topLeft(), client));
+        DisegnaElementiDinamici(window);
         ++m_nPaintCounter;
     });
 }
@@ -134,20 +129,19 @@ void CViewCad::RenderBackBuffer()
 bool CViewCad::PaintQuickScroll(QPainter& window)
 {
     if (!(m_bDeferredRefresh && !m_bBufferValid && m_bScrollPending && m_nLastRenderMs > 100) ||
-        m_screenBuffer.isNull())
+        m_nPaintCounter == 0)
         return false;
     m_bNoCrossHair = 1;
     const int dx = m_state.scrollX - m_ptLastPaintScroll.x(), dy = m_state.scrollY - m_ptLastPaintScroll.y();
     if (std::abs(dx) >= 0.6 * m_state.clientWidth || std::abs(dy) >= 0.6 * m_state.clientHeight)
         return false;
-    // The last picture moved with the scroll; the strips it uncovered in the background colour.
-    QImage moved(m_screenBuffer.size(), QImage::Format_RGB32);
-    moved.fill(ToQColor(m_crBackground));
-    QPainter(&moved).drawImage(QPoint(-dx, -dy), m_screenBuffer);
-    m_screenBuffer = moved;
-    window.drawImage(QPoint(0, 0), m_screenBuffer);
+    // The picture shown last, moved with the scroll; the strips it uncovered
+    // in the background colour.
+    const QSize client(m_state.clientWidth, m_state.clientHeight);
+    window.fillRect(QRect(QPoint(), client), ToQColor(m_crBackground));
+    window.drawImage(QPoint(-dx, -dy), m_backBuffer,
+                     QRect(m_ptLastPaintScroll - m_rcBuffer.topLeft(), client));
     m_bPreviewShown = 1;
-    m_ptLastPaintScroll = QPoint(m_state.scrollX, m_state.scrollY);
     return true;
 }
 
@@ -156,22 +150,19 @@ bool CViewCad::PaintQuickZoom(QPainter& window)
     const double f = m_zoom.overallFactor;
     const bool asked = (KeyState() & Qt::ShiftModifier) || m_zoom.zoomInProgress;
     if (!m_zoom.quickZoom || !asked || !(f > 0.2 && f < 5) || m_bShiftHeldLong || m_nLastRenderMs <= 100 ||
-        std::fabs(f - 1) <= 1e-7 || m_screenBuffer.isNull())
+        std::fabs(f - 1) <= 1e-7 || m_nPaintCounter == 0)
         return false;
-    // The last full render stretched by the zoom since then about the
-    // point that stays in place.
-    const QPoint at =
-        m_ptCursor.x() >= 0 ? m_ptCursor : QPoint(m_state.clientWidth / 2, m_state.clientHeight / 2);
-    QImage preview(m_screenBuffer.size(), QImage::Format_RGB32);
-    preview.fill(ToQColor(m_crBackground));
-    {
-        QPainter painter(&preview);
-        painter.translate(at);
-        painter.scale(f, f);
-        painter.translate(-at);
-        painter.drawImage(QPoint(0, 0), m_screenBuffer);
-    }
-    window.drawImage(QPoint(0, 0), preview);
+    // The picture of the last full paint stretched by the zoom since then
+    // about the point that stays in place.
+    const QSize client(m_state.clientWidth, m_state.clientHeight);
+    const QPoint at = m_ptCursor.x() >= 0 ? m_ptCursor : QPoint(client.width() / 2, client.height() / 2);
+    window.fillRect(QRect(QPoint(), client), ToQColor(m_crBackground));
+    window.save();
+    window.translate(at);
+    window.scale(f, f);
+    window.translate(-at);
+    window.drawImage(QPoint(0, 0), m_backBuffer, QRect(m_ptLastPaintScroll - m_rcBuffer.topLeft(), client));
+    window.restore();
     m_bPreviewShown = 1;
     m_bBufferValid = 1;
     m_nLastPreviewTick = NowMs();
