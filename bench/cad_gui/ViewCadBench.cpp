@@ -6,12 +6,9 @@
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/ViewCad.h"
-#include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
-#include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawingPainter.h"
-#include "drawing/styles/LineType.h"
-#include "drawing/styles/LineTypeTable.h"
+#include "fixtures/MixedDrawing.h"
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
 
@@ -23,50 +20,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <cmath>
-#include <random>
-
 namespace {
-
-constexpr int kElements = 100000;
-constexpr double kWidth = 4000.0, kHeight = 2250.0;
-
-void Fill(CCadDrawing& drawing)
-{
-    CDDKCurves* l = drawing.GetCurves();
-    CLineType dashed("Dashed");
-    dashed.solid = 0;
-    dashed.steps.AddPoint(4, 0, 1);
-    dashed.steps.AddPoint(2, 0, 0);
-    dashed.UpdatePatternLength();
-    const int16_t dashedIndex = int16_t(l->GetLineTypeTable()->Add(dashed));
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> x(0.0, kWidth), y(0.0, kHeight), size(5.0, 40.0);
-    for (int i = 0; i < kElements; ++i) {
-        CElement* e = l->AddNew();
-        const double px = x(rng), py = y(rng), s = size(rng);
-        switch (i % 4) {
-        case 0:
-            e->SetLine(px, py, px + s, py + s * 0.5);
-            break;
-        case 1:
-            e->SetArcFromPoints(px + s, py, px, py, px, py + s, nullptr, nullptr, nullptr);
-            break;
-        case 2:
-            e->SetCircle(px, py, s * 0.5);
-            break;
-        default:
-            for (int v = 0; v < 12; ++v)
-                e->AddVertex(px + v * s / 12, py + std::sin(v * 0.6) * s * 0.2);
-            e->SetCurve(e->DetachCurve(), false, ELEM_POLYLINE);
-            break;
-        }
-        e->SetColor(int16_t(1 + i % 7));
-        if (i % 10 == 0)
-            e->SetLineType(dashedIndex);
-    }
-    l->RecalcExtents(false);
-}
 
 // One CAD window of the program showing the drawing fitted.
 struct Window {
@@ -82,7 +36,7 @@ struct Window {
         for (QTimer* timer : view->findChildren<QTimer*>())
             timer->stop();
         QApplication::sendPostedEvents();
-        Fill(*view->GetDrawing());
+        FillMixedDrawing(*view->GetDrawing()->GetCurves(), 100000, 4000.0, 2250.0);
         view->OnZoomExtents();
         window = QImage(view->viewport()->size(), QImage::Format_RGB32);
     }

@@ -185,6 +185,9 @@ void CViewCad::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
     Guarded("CViewCad::DrawDDK_Video", [&] {
         CCadDrawing* drawing = GetDrawing();
         m_canvas.paperOutput = m_canvas.paperOutput2 = 0;
+        // The grid takes the contrast colour of this background.
+        m_canvas.background = m_crBackground;
+        m_canvas.UpdateContrastColors();
         // The render collects the object-snap candidates again.
         m_snaps.DeleteCandidates();
         if (drawing && drawing->HasRaster() && m_bShowRaster) {
