@@ -104,9 +104,10 @@ TEST_F(Timers, ClosingRightAfterATickStartedABackupWaitsForIt)
     Edit(20000);
     now += 121;
     view->OnTimer(1);
-    EXPECT_EQ(drawing->m_bBackupRunning.load(), 1);
     messages.answers = {IDNO};
     EXPECT_TRUE(child->close());
+    // The close waited for the backup before anything of the drawing went.
+    EXPECT_EQ(drawing->m_bBackupRunning.load(), 0);
     delete child; // what the deferred delete does
     CCadDrawing restored;
     ASSERT_TRUE(restored.OpenFile(Backup(), true, 0));

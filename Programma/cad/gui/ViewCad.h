@@ -116,8 +116,8 @@ public:
     void DeselectAll(bool report);
 
     // --- zoom, scroll and keys ---
-    // Repaints this view, or every view of the drawing when they are
-    // synchronised; the drawing is rendered again.
+    // Renders the drawing again in this view, or in every view of the
+    // drawing when they are synchronised, at the next paint.
     void RefreshView(bool force);
     bool OnScroll(Qt::Orientation bar, int code, int pos) override;
     // A scroll request as a bar, key or wheel makes it: the view shows the

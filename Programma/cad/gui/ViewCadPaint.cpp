@@ -185,7 +185,7 @@ void CViewCad::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
     Guarded("CViewCad::DrawDDK_Video", [&] {
         CCadDrawing* drawing = GetDrawing();
         m_canvas.paperOutput = m_canvas.paperOutput2 = 0;
-        // The grid takes the contrast colour of this background.
+        // The grid takes the colour that stands out on this background.
         m_canvas.background = m_crBackground;
         m_canvas.UpdateContrastColors();
         // The render collects the object-snap candidates again.
@@ -254,7 +254,7 @@ void CViewCad::DrawGrid(QPainter& painter, const CViewTransform& view, const QRe
     };
     painter.save();
     painter.setClipRect(device);
-    painter.setPen(QPen(ToQColor(m_canvas.contrastColor), 0));
+    painter.setPen(QPen(ToQColor(m_canvas.foreground), 0));
     for (double k = std::ceil(umin / gx); k * gx <= umax; ++k)
         painter.drawLine(toDevice(k * gx, vmin), toDevice(k * gx, vmax));
     for (double k = std::ceil(vmin / gy); k * gy <= vmax; ++k)

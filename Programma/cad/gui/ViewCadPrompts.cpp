@@ -183,7 +183,7 @@ bool CViewCad::EndCommand(bool recalcExtents, bool redraw, bool fullRedraw, bool
     m_bDeferredTangent = 0;
     if (redraw && fullRedraw) {
         m_bBufferValid = 0;
-        viewport()->repaint();
+        viewport()->update();
     } else if (redraw) {
         m_snaps.GetHolder().RemoveAll();
         RefreshView(false);
@@ -198,7 +198,7 @@ void CViewCad::CancelCommand(bool showMessage)
         // Only the transparent command goes; the suspended one continues.
         ResumeCommand(true);
         m_bBufferValid = 0;
-        viewport()->repaint();
+        viewport()->update();
     } else {
         m_bSuspended = 0;
         if (m_nInputState == 54 && (m_nStepCode == 211 || m_nStepCode == 212)) {

@@ -208,8 +208,9 @@ void CViewCad::RefreshView(bool force)
         m_pDocument->RefreshAllViews();
         return;
     }
+    // Renders at the next paint: several refreshes of one handler render once.
     m_bBufferValid = 0;
-    viewport()->repaint();
+    viewport()->update();
 }
 
 void CViewCad::RedrawNow()
