@@ -1,9 +1,11 @@
 #include "app/AppServices.h"
 
+#include "app/RasterFileTypes.h"
 #include "core/ProgramGlobals.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
@@ -121,4 +123,30 @@ void CQtHelpService::ShowHelpPage(const std::string& request)
 {
     if (m_open)
         m_open(ResolveHelpPage(g_helpContext, request));
+}
+
+QString RunSaveFileDialog(const QString& filter, const QString& initialPath, const QString& defaultSuffix,
+                          bool overwritePrompt)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QString(), initialPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
+    if (!initialPath.isEmpty())
+        dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
+bool CQtFileChoiceService::ChooseSaveFile(std::string& path, const std::string& filter,
+                                          const std::string& defaultExtension)
+{
+    const QString chosen = m_runDialog(CRasterFileTypes::QtFilter(filter), QString::fromStdString(path),
+                                       QString::fromStdString(defaultExtension));
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    return true;
 }

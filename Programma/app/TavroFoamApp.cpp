@@ -73,12 +73,14 @@ class CAppServicesHolder
 public:
     explicit CAppServicesHolder(CTavroFoamApp& app)
         : m_previousMessages(SetMessageService(&m_messages)), m_previousHelp(SetHelpService(&m_help)),
-          m_printers(app), m_previousPrinters(SetPrintLayoutPrinters(&m_printers))
+          m_previousFileChoice(SetFileChoiceService(&m_fileChoice)), m_printers(app),
+          m_previousPrinters(SetPrintLayoutPrinters(&m_printers))
     {
     }
     ~CAppServicesHolder()
     {
         SetPrintLayoutPrinters(m_previousPrinters);
+        SetFileChoiceService(m_previousFileChoice);
         SetMessageService(m_previousMessages);
         SetHelpService(m_previousHelp);
     }
@@ -86,9 +88,11 @@ public:
 private:
     CQtMessageService m_messages;
     CQtHelpService m_help;
+    CQtFileChoiceService m_fileChoice;
     CModelServices m_model;
     IMessageService* m_previousMessages;
     IHelpService* m_previousHelp;
+    IFileChoiceService* m_previousFileChoice;
     CAppLayoutPrinters m_printers;
     IPrintLayoutPrinters* m_previousPrinters;
 };
@@ -101,12 +105,15 @@ CTavroFoamApp* GetTavroFoamApp()
 CTavroFoamApp::CTavroFoamApp()
 {
     g_theApp = this;
+    // Model code hands its simulation jobs over through this object.
+    m_previousSimulator = SetSimulatorService(&m_handOver);
 }
 
 CTavroFoamApp::~CTavroFoamApp()
 {
     if (m_initialised)
         ExitInstance();
+    SetSimulatorService(m_previousSimulator);
     if (g_theApp == this)
         g_theApp = nullptr;
 }

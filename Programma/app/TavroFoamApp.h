@@ -124,6 +124,7 @@ private:
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CAppServicesHolder> m_services;
     CSimulatorHandOver m_handOver;
+    ISimulatorService* m_previousSimulator = nullptr;
     QPointer<CNewMDIFrameWnd> m_frame;
     std::unique_ptr<QPrinter> m_printer;
     QStringList m_recentFiles;
