@@ -119,7 +119,7 @@ bool CDocCad::LoadFile(std::string& path, int mode)
         if (result)
             m_pDrawing->RefreshAfterLoad();
     } else if (suffix == "dxf") {
-        result = m_pDrawing->ImportDxf(path, true);
+        result = ImportDxfFile(path);
         SetPathName(path);
         SetTitle(path);
     } else {

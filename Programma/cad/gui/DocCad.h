@@ -44,6 +44,7 @@ public:
     virtual bool LoadFile(std::string& path, int mode);
 
     CCadDrawing* GetDrawing() const { return m_pDrawing.get(); }
+    CCadDrawing* GetPrintDrawing() override { return m_pDrawing.get(); }
     CDrawingArray* GetDrawingArray() const { return m_pDrawingArray.get(); }
     // The crash-recovery backup, unless a script holds the document.
     void WriteBackupIfIdle();
@@ -81,6 +82,8 @@ public:
 private:
     void SetUnitsOfNewDrawing();
     void CopyProgramStyles();
+    // The import with the program's progress window; Esc stops it.
+    bool ImportDxfFile(std::string& path);
 
     std::unique_ptr<CCadDrawing> m_pDrawing;
     std::unique_ptr<CDrawingArray> m_pDrawingArray;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/MyView.h"
 #include "app/OptionsViews.h"
 #include "cad/TypedValues.h"
 #include "cad/ZoomSteps.h"
+#include "cad/gui/DocCad.h"
 #include "cad/gui/View2D.h"
 #include "cad/gui/ViewCadSnaps.h"
 #include "core/PointList.h"
@@ -25,7 +27,6 @@
 
 class CCadDrawing;
 class CDDKCurves;
-class CDocCad;
 class CDrawingArray;
 class CInfoBox;
 class CViewCad_EditPanel;
@@ -37,14 +38,15 @@ class QTimer;
 // crash-recovery backup (ViewCadTimer.cpp), painting (ViewCadPaint.cpp),
 // zoom, scroll and keys (ViewCadZoom.cpp), prompts and the end of commands
 // (ViewCadPrompts.cpp). Every handler can be called with plain values.
-class CViewCad : public CView2D, public IZoomHost, public IOptionsView
+// The shell finds the document through the document view base.
+class CViewCad : public CView2D, public CMyView, public IZoomHost, public IOptionsView
 {
     Q_OBJECT
 public:
     explicit CViewCad(CDocCad* document, QWidget* parent = nullptr);
     ~CViewCad() override;
 
-    CDocCad* GetDocument() const { return m_pDocument; }
+    CDocCad* GetDocument() const override { return m_pDocument; }
     CCadDrawing* GetDrawing() const;
     CDrawingArray* GetDrawingArray() const;
     CViewCad_EditPanel* GetCommandPanel() const { return m_pPanel; }
