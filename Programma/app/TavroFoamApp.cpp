@@ -328,14 +328,9 @@ bool CTavroFoamApp::OpenDocumentFile(const std::string& path)
     }
     // Listed only once it opened: a file that failed has told why and left no window.
     const std::string full = file.absoluteFilePath().toStdString();
-    const CMyDocument* document = OpenDocumentWindow(m_frame, position, full);
-    if (!document)
+    if (!OpenDocumentWindow(m_frame, position, full))
         return false;
     AddRecentFile(full);
-    // An imported drawing takes its own name (a ".dxf" becomes a ".mk1"),
-    // which goes on top.
-    if (!document->GetPathName().empty() && document->GetPathName() != full)
-        AddRecentFile(document->GetPathName());
     return true;
 }
 

@@ -140,10 +140,14 @@ TEST_F(CadWindow, DrawingAndDxfFilesOpenFittedAndTheImportTakesItsDrawingName)
     ASSERT_NE(window, nullptr);
     EXPECT_GT(window->GetDocument()->GetDrawing()->GetCurves()->CountValid(), 10);
     ExpectFitted(*window);
-    // The import is a new drawing file beside the DXF; both are recent.
+    // The import is a drawing file beside the DXF; the recent files list
+    // it once it exists, above the DXF file that was opened.
     const std::string mk1 = g_strDocumentsFolder + "Every Kind.mk1";
     EXPECT_EQ(window->GetDocument()->GetPathName(), mk1);
     EXPECT_EQ(window->windowTitle().toStdString(), mk1);
+    EXPECT_EQ(RecentFiles(), (std::vector<std::string>{dxf, plan}));
+    ASSERT_TRUE(window->GetDocument()->OnFileSave());
+    EXPECT_TRUE(std::filesystem::exists(mk1));
     EXPECT_EQ(RecentFiles(), (std::vector<std::string>{mk1, dxf, plan}));
     EXPECT_TRUE(messages.messages.empty());
 }

@@ -138,8 +138,9 @@ bool CDocCad::OnOpenDocument(std::string& path)
         g_Opzioni.TollUnits = m_pDrawing->m_settings.tolerance;
         ProgramContext().GeometricTolerance = m_pDrawing->m_settings.tolerance;
     }
-    // A DXF import changed the extension: the window and the recent files
-    // take the ".mk1" name.
+    // A DXF import changed the extension: the window takes the ".mk1" name.
+    // The recent files keep the file opened, which exists; the ".mk1" joins
+    // them when the drawing is saved under it.
     path = opened;
     return result;
 }

@@ -307,6 +307,8 @@ private:
     void UpdateCursorShape();
     // The first update's world and page, from the drawing's view rectangle.
     void FitFirstPage();
+    // The view still shows the first fit: nothing zoomed or scrolled since.
+    bool ShowsFirstFit() const;
     void OnTimerTick(int id);
     void StartBackupIfDue();
     void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device);
@@ -323,6 +325,12 @@ private:
     CSuspended m_suspended;
     bool m_bInitialised = false;
     bool m_bFitOnFirstSize = false;
+    // The world, page and scroll position the first fit gave.
+    struct CFirstFit {
+        CDoubleRect world;
+        int pageWidth = 0, pageHeight = 0, scrollX = 0, scrollY = 0;
+    };
+    std::unique_ptr<CFirstFit> m_firstFit;
 };
 
 // The cursor showing one black pixel at its centre: the view draws its own
