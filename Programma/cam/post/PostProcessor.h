@@ -6,13 +6,8 @@
 #include <string>
 #include <vector>
 
-// Stands for "no value" in the writer's last and current values; every
-// value of 1e29 or more counts as none.
+// Stands for "no value" in the writer's last and current values.
 inline constexpr double kPostNoValue = 1e30;
-inline bool PostHasValue(double value)
-{
-    return value < 1e29;
-}
 
 // One post-processor file (".con"): how the machining code of the toolpaths
 // is spelled for one controller. Keyword lines set texts, numbers and line

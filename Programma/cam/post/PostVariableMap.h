@@ -38,6 +38,7 @@ public:
     // than 100 brackets are noted in Errors() and their brackets left as they are.
     void Expand(std::string& line, size_t start = 0, int depth = 0);
 
+    // Every record and every noted fault.
     void RemoveAll();
     size_t GetCount() const { return m_map.size(); }
 
