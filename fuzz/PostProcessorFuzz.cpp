@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,40 +25,23 @@ public:
     int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
 };
 
-// A folder of this process for the files; removed at exit.
-struct Workspace {
-    std::string folder;
-    Workspace()
-    {
-        char shm[] = "/dev/shm/tf_post_fuzz_XXXXXX";
-        char tmp[] = "/tmp/tf_post_fuzz_XXXXXX";
-        const char* made = ::mkdtemp(shm);
-        folder = std::string(made ? made : ::mkdtemp(tmp)) + "/";
-        static SilentMessages messages;
-        SetMessageService(&messages);
-    }
-    ~Workspace()
-    {
-        std::string command = "rm -rf '" + folder + "'";
-        if (std::system(command.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", folder.c_str());
-    }
-    std::string Write(const std::string& name, std::string_view bytes) const
-    {
-        const std::string path = folder + name;
-        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
-        return path;
-    }
-};
-
-const Workspace& Space()
+// A file in memory, read through its /proc path like any other file.
+class MemoryFile
 {
-    static const Workspace space;
-    return space;
-}
+public:
+    MemoryFile() : m_fd(::memfd_create("post", 0)), m_path("/proc/self/fd/" + std::to_string(m_fd)) {}
+    const std::string& Write(std::string_view bytes)
+    {
+        if (::ftruncate(m_fd, 0) != 0 ||
+            ::pwrite(m_fd, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size()))
+            std::abort();
+        return m_path;
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
 
 // A file that sets every kind of keyword, loaded before the input.
 constexpr const char* kEarlierFile =
@@ -135,11 +119,12 @@ std::string Describe(CPostProcessor& post, size_t fileSize)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const Workspace& space = Space();
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    static SilentMessages messages;
+    SetMessageService(&messages);
+    static MemoryFile earlierFile, inputFile;
+    const std::string& earlier = earlierFile.Write(kEarlierFile);
+    const std::string& path = inputFile.Write(std::string_view(reinterpret_cast<const char*>(data), size));
     const int inches = size > 0 && (data[0] & 1);
-    const std::string earlier = space.Write("earlier.con", kEarlierFile);
-    const std::string path = space.Write("input.con", bytes);
 
     CPostProcessor fresh(inches);
     const bool freshLoaded = fresh.Load(path);

@@ -1,5 +1,6 @@
 #include "cam/post/PostProcessor.h"
 
+#include "cam/post/PostBracketWalk.h"
 #include "cam/post/PostNumber.h"
 
 namespace {
@@ -73,24 +74,14 @@ void CPostProcessor::UpdateUnitFactor()
 
 void CPostProcessor::ReplaceCharCodes(std::string& line, bool onlyBrackets, size_t start, int depth)
 {
-    const std::string original = line;
-    for (;; ++depth) {
-        if (depth > kPostMaxBrackets) {
-            m_variables.Errors().NoteTooManyBrackets(original);
-            return;
-        }
-        const size_t open = line.find('[', start);
-        if (open == std::string::npos)
-            return;
-        const size_t close = line.find(']', open + 1);
-        if (close == std::string::npos)
-            return;
-        const int code = PostCharCode(std::string_view(line).substr(open + 1, close - open - 1));
+    CPostBracketWalk walk(line, depth, m_variables.Errors());
+    while (walk.Next(start)) {
+        const int code = PostCharCode(walk.Inner());
         if (code && (!onlyBrackets || code == '[' || code == ']')) {
-            line.replace(open, close - open + 1, 1, char(code));
-            start = open + 1;
+            line.replace(walk.m_open, walk.m_close - walk.m_open + 1, 1, char(code));
+            start = walk.m_open + 1;
         } else {
-            start = close + 1;
+            start = walk.m_close + 1;
         }
     }
 }

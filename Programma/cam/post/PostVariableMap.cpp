@@ -1,5 +1,6 @@
 #include "cam/post/PostVariableMap.h"
 
+#include "cam/post/PostBracketWalk.h"
 #include "cam/post/PostNumber.h"
 #include "cam/post/PostProcessor.h"
 
@@ -49,36 +50,25 @@ void CPostVariableMap::SetFormat(const std::string& specification)
 
 void CPostVariableMap::Expand(std::string& line, size_t start, int depth)
 {
-    // The template as the file holds it names the fault best.
-    const std::string original = line;
-    for (;; ++depth) {
-        if (depth > kPostMaxBrackets) {
-            m_errors.NoteTooManyBrackets(original);
-            return;
-        }
-        const size_t open = line.find('[', start);
-        if (open == std::string::npos)
-            return;
-        const size_t close = line.find(']', open + 1);
-        if (close == std::string::npos)
-            return;
-        const std::string_view bracket = std::string_view(line).substr(open, close - open + 1);
-        if (const int code = PostCharCode(bracket.substr(1, bracket.size() - 2))) {
-            if (code == '[' || code == ']') {
+    CPostBracketWalk walk(line, depth, m_errors);
+    while (walk.Next(start)) {
+        const size_t open = walk.m_open;
+        const size_t close = walk.m_close;
+        if (const int code = PostCharCode(walk.Inner())) {
+            if (code == '[' || code == ']')
                 start = close;
-            } else {
+            else
                 line.replace(open, close - open + 1, 1, char(code));
-            }
             continue;
         }
         std::string name;
-        if (!GetFormatField(bracket, 0, name) || name.empty()) {
+        if (!GetFormatField(walk.Bracket(), 0, name) || name.empty()) {
             start = close;
             continue;
         }
         auto it = m_map.find(name);
         if (it == m_map.end()) {
-            m_errors.NoteUnknownVariable(name, original);
+            m_errors.NoteUnknownVariable(name, walk.Original());
             start = close;
             continue;
         }

@@ -49,6 +49,3 @@ private:
     std::unordered_map<std::string, std::unique_ptr<CPostVariable>> m_map;
     CPostTemplateErrors m_errors;
 };
-
-// A template step past this many brackets is a fault of the file.
-inline constexpr int kPostMaxBrackets = 100;
