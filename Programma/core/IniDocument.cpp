@@ -156,3 +156,18 @@ void CIniDocument::SetValue(const std::string& section, const std::string& key, 
         --at;
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), keyLine);
 }
+
+int CIniDocument::CountKeys(const std::string& section) const
+{
+    auto range = FindSection(section);
+    int count = 0;
+    for (size_t i = range ? range->header + 1 : 0; range && i < range->end; ++i)
+        count += keyName(m_lines[i]) ? 1 : 0;
+    return count;
+}
+
+int CIniDocument::CountSections() const
+{
+    return int(std::count_if(m_lines.begin(), m_lines.end(),
+                             [](const std::string& line) { return headerName(line).has_value(); }));
+}

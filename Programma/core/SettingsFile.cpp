@@ -81,6 +81,24 @@ int CSettingsFile::SelectSection(const std::string& name, int create)
     return m_currentSection ? 1 : 0;
 }
 
+int CSettingsFile::CountKeys(const std::string& section)
+{
+    if (m_inMemory)
+        return SelectSection(section, 0) ? int(m_currentSection->entries.size()) : 0;
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    return ini.CountKeys(section);
+}
+
+int CSettingsFile::CountSections()
+{
+    if (m_inMemory)
+        return int(m_sections.size());
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    return ini.CountSections();
+}
+
 CSettingsEntry* CSettingsFile::FindEntry(const std::string& section, const std::string& key)
 {
     if (!SelectSection(section, 0))

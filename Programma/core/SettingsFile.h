@@ -50,6 +50,10 @@ public:
     int Load();
     int Save();
     int SelectSection(const std::string& name, int create);
+    // How many keys a section holds and how many sections the file holds:
+    // the most items a stored count can truthfully claim.
+    int CountKeys(const std::string& section);
+    int CountSections();
 
     const std::string& GetPath() const { return m_strFilePath; }
     bool IsInMemory() const { return m_inMemory != 0; }

@@ -281,3 +281,18 @@ TEST(SettingsFile, AValueWithLineBreaksStaysOnItsLine)
         EXPECT_EQ(ReadAll(path), "[S]\r\nk=a  [Evil] x=1\r\n");
     }
 }
+
+TEST(SettingsFile, BothModesCountSectionsAndKeys)
+{
+    TempDir dir;
+    std::string path = dir.file("count.ini");
+    WriteAll(path, "; comment\r\n[A]\r\nk=1\r\nnot a key\r\n;x=2\r\nj = 2\r\n[b]\r\n[C]\r\nz=3\r\n");
+    for (int inMemory : {0, 1}) {
+        CSettingsFile ini(path, inMemory);
+        ini.Load();
+        EXPECT_EQ(ini.CountSections(), 3) << inMemory;
+        EXPECT_EQ(ini.CountKeys("a"), 2) << inMemory;
+        EXPECT_EQ(ini.CountKeys("B"), 0) << inMemory;
+        EXPECT_EQ(ini.CountKeys("missing"), 0) << inMemory;
+    }
+}
