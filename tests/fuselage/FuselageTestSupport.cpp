@@ -1,0 +1,27 @@
+#include "FuselageTestSupport.h"
+
+#include "drawing/list/LayerTable.h"
+
+CTestHost::CTestHost()
+{
+    CDDKCurves drawing;
+    for (const char* name : {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"})
+        drawing.GetLayerTable()->Add(CLayer(name), false);
+    drawing.CreateDefaultSideOutlines();
+    drawing.CreateDefaultTopOutlines();
+    drawing.CopyLayerSplinesToOrigin(&m_SideUpper, "SIDE_UPPER");
+    drawing.CopyLayerSplinesToOrigin(&m_SideLower, "SIDE_LOWER");
+    drawing.CopyLayerSplinesToOrigin(&m_TopRight, "TOP_RIGHT");
+    drawing.CopyLayerSplinesToOrigin(&m_TopLeft, "TOP_LEFT");
+}
+
+void ComputeFormer(CFormerHost& host, COrdinata& former, int index)
+{
+    former.CheckParameters(host, index);
+    former.ComputeSection(host, index);
+    former.BuildSectionGeometry(host);
+    for (int k = 0; k < 4; ++k)
+        former.FilletFromFraction(k);
+    former.CheckSize(host, index);
+    former.CreateShape();
+}
