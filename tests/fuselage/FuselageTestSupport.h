@@ -24,6 +24,14 @@ public:
     std::vector<std::string> messages;
 };
 
+// Straight outlines, 1000 mm long: the side outlines at upper and lower,
+// the top one at the half width.
+class CFlatHost : public CTestHost
+{
+public:
+    CFlatHost(double upper, double lower, double halfWidth);
+};
+
 // The per-former computations in the order the recomputation runs them:
 // checks, section, geometry, fillets, size check, shape.
 void ComputeFormer(CFormerHost& host, COrdinata& former, int index);

@@ -12,32 +12,38 @@ namespace {
 // The lists keep their own keys under a prefix of the former's section.
 void CustomPath(CSettingsFields& f, const char* name, CNormCurve& path)
 {
-    path.Load(f.Settings(), f.Section(), name);
+    if (f.Reads())
+        path.Load(f.Settings(), f.Section(), name);
 }
 
 void CustomPath(CSettingsFields& f, const char* name, const CNormCurve& path)
 {
-    path.Save(f.Settings(), f.Section(), name);
+    if (!f.Reads())
+        path.Save(f.Settings(), f.Section(), name);
 }
 
 void Holes(CSettingsFields& f, const char* prefix, CLighteningHoleList& holes)
 {
-    holes.Load(f.Settings(), f.Section(), prefix);
+    if (f.Reads())
+        holes.Load(f.Settings(), f.Section(), prefix);
 }
 
 void Holes(CSettingsFields& f, const char* prefix, const CLighteningHoleList& holes)
 {
-    holes.Write(f.Settings(), f.Section(), prefix);
+    if (!f.Reads())
+        holes.Write(f.Settings(), f.Section(), prefix);
 }
 
 void Synchro(CSettingsFields& f, const char* prefix, CDrawingParameters& points)
 {
-    points.Load(f.Settings(), f.Section(), prefix);
+    if (f.Reads())
+        points.Load(f.Settings(), f.Section(), prefix);
 }
 
 void Synchro(CSettingsFields& f, const char* prefix, const CDrawingParameters& points)
 {
-    points.Save(f.Settings(), f.Section(), prefix);
+    if (!f.Reads())
+        points.Save(f.Settings(), f.Section(), prefix);
 }
 
 // The keys of a former, in the order they are written; reading, a missing
@@ -124,7 +130,7 @@ void COrdinata::Load(CSettingsFile& settings, int index)
     // A section with a hole list of its own replaces the older hole.
     const bool hasList = settings.GetString(section, "TipoAlleggV2", "\x01") != "\x01" ||
                          settings.GetString(section, "CustomAlleggs_NumItems", "\x01") != "\x01";
-    CSettingsFields fields(settings, section);
+    CSettingsFields fields(settings, CSettingsFields::Reading, section);
     FormerFields(fields, *this);
     if (!older.empty() && !hasList) {
         m_CustomAlleggs.CopyFrom(older);
@@ -139,6 +145,6 @@ void COrdinata::Load(CSettingsFile& settings, int index)
 void COrdinata::Save(CSettingsFile& settings, int index)
 {
     m_CustomAlleggs.RemoveInvalid();
-    CSettingsFields fields(settings, GetSectionName(index));
+    CSettingsFields fields(settings, CSettingsFields::Writing, GetSectionName(index));
     FormerFields(fields, static_cast<const COrdinata&>(*this));
 }

@@ -1,6 +1,7 @@
 // A former's outline and its four parts, and its custom rounding paths.
 #include "fuselage/former/Ordinata.h"
 
+#include "core/ProgramContext.h"
 #include "drawing/element/EntityOps.h"
 #include "drawing/element/ShapePayloads.h"
 #include "fuselage/common/ToleranceScope.h"
@@ -15,13 +16,34 @@ constexpr double kPi = std::numbers::pi;
 // The shape class of a former's smart shape.
 constexpr int32_t kFormerShapeClass = 2;
 
-// The arc of the ellipse centred on (0, cy) from angle a0 to a1
-// (counter-clockwise) as a polyline; false when it cannot be made.
-bool EllipseArcPolyline(CElement& target, double cy, double a, double b, double a0, double a1)
+// The arc of the ellipse centred on (0, cy) with semi-axes a and b from
+// parameter t0 to t1 (counter-clockwise) as a polyline whose chords keep
+// within the program's geometric tolerance of the ellipse.
+bool EllipseArcPolyline(CElement& target, double cy, double a, double b, double t0, double t1)
 {
-    if (!target.SetEllipticalArc(0.0, cy, a, b, 0.0, a0, a1, false, false))
+    if (!(a > 0) || !(b > 0))
         return false;
-    target.ExplodeToCurves(nullptr, nullptr, 0);
+    // Sagitta of a chord of length l on curvature k: k l^2 / 8.
+    const double curvature = std::max(a / (b * b), b / (a * a));
+    const double speed = std::max(a, b);
+    const double tolerance = std::max(ProgramContext().GeometricTolerance, 1e-9);
+    const double step = std::sqrt(8 * tolerance / curvature) / speed;
+    const int n = int(std::clamp(std::ceil((t1 - t0) / step), 8.0, 100000.0));
+    auto at = [&](double t) { return CPointListPoint(a * std::cos(t), cy + b * std::sin(t)); };
+    // The ends exactly where the parts meet: on the axes.
+    auto onAxis = [&](double t) {
+        const double quarters = std::round(t / (kPi / 2));
+        const int q = ((int(quarters) % 4) + 4) % 4;
+        const double x[4] = {a, 0, -a, 0}, y[4] = {0, b, 0, -b};
+        return CPointListPoint(x[q], cy + y[q]);
+    };
+    const CPointListPoint start = onAxis(t0), end = onAxis(t1);
+    target.MakePolyline(start.x, start.y);
+    for (int i = 1; i < n; ++i) {
+        const CPointListPoint p = at(t0 + (t1 - t0) * i / n);
+        target.AppendVertexFast(p.x, p.y);
+    }
+    target.AddVertex(end.x, end.y);
     return target.GetKind() == ELEM_POLYLINE;
 }
 

@@ -88,7 +88,7 @@ void CLighteningHole::Load(CSettingsFile& settings, const std::string& section, 
     m_Shape.Clear(false, false);
     m_Regions.RemoveAll();
     CSmartShapeData shape;
-    CSettingsFields fields(settings, section, prefix);
+    CSettingsFields fields(settings, CSettingsFields::Reading, section, prefix);
     HoleFields(fields, *this, &shape);
     if (TipoGeom == HOLE_RECTANGLE) {
         SetRectangular(PcMM, Value1MM, Value2MM, Angolo);
@@ -106,8 +106,10 @@ void CLighteningHole::Load(CSettingsFile& settings, const std::string& section, 
 void CLighteningHole::Save(CSettingsFile& settings, const std::string& section,
                            const std::string& prefix) const
 {
-    CSettingsFields fields(settings, section, prefix);
-    HoleFields(fields, *this, m_Shape.GetSmartShapeData());
+    CSettingsFields fields(settings, CSettingsFields::Writing, section, prefix);
+    // Written from a const payload: the walk writes what is const.
+    const CSmartShapeData* shape = m_Shape.GetSmartShapeData();
+    HoleFields(fields, *this, shape);
 }
 
 int CLighteningHole::SetRectangular(const CPointListPoint& centre, double width, double height, double angle)

@@ -121,12 +121,12 @@ std::string CSpar::GetSectionName(int index)
 
 void CSpar::Load(CSettingsFile& settings, int index)
 {
-    CSettingsFields fields(settings, GetSectionName(index));
+    CSettingsFields fields(settings, CSettingsFields::Reading, GetSectionName(index));
     SparFields(fields, *this);
 }
 
 void CSpar::Save(CSettingsFile& settings, int index) const
 {
-    CSettingsFields fields(settings, GetSectionName(index));
+    CSettingsFields fields(settings, CSettingsFields::Writing, GetSectionName(index));
     SparFields(fields, *this);
 }
