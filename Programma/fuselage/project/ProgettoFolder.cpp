@@ -1,6 +1,5 @@
 // The project's folder as far as the records of its formers and spars go:
-// their sections of "Settings.ini", written through a temporary copy that
-// replaces the file only when complete.
+// their sections of "Settings.ini".
 #include "fuselage/project/Progetto.h"
 
 #include "core/IniDocument.h"
@@ -9,7 +8,6 @@
 #include "core/SettingsFile.h"
 #include "core/SystemFunctions.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -46,24 +44,14 @@ int CProgetto::WriteFolder()
     const std::string folder = GetProjectFolder(m_strName);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string path = folder + kSettingsFile, temporary = path + ".tmp";
-    // The sections of the other records stay as they are.
-    std::filesystem::remove(temporary, error);
-    if (std::filesystem::exists(path, error) &&
-        !std::filesystem::copy_file(path, temporary, std::filesystem::copy_options::overwrite_existing,
-                                    error))
+    // The sections of the other records stay as they are; the file is
+    // replaced in one piece when it is complete.
+    CSettingsFile settings(folder + kSettingsFile, CSettingsFile::kDocumentMode);
+    settings.Load();
+    m_Ordinate.Save(settings);
+    m_Spars.Save(settings);
+    if (!settings.Save())
         return 0;
-    {
-        CSettingsFile settings(temporary, 0);
-        if (!settings.WriteInt("Ordinate", "Num", m_Ordinate.GetCount()))
-            return 0;
-        m_Ordinate.Save(settings);
-        m_Spars.Save(settings);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::filesystem::remove(temporary, error);
-        return 0;
-    }
     m_strLoadedName = m_strName;
     m_bSaved = 1;
     m_bModified = 0;
