@@ -61,7 +61,8 @@ CSettingsFile::CSettingsFile(const char* path, int inMemory)
 {
 }
 
-CSettingsFile::CSettingsFile(const std::string& path, int inMemory) : m_strFilePath(path), m_inMemory(inMemory)
+CSettingsFile::CSettingsFile(const std::string& path, int inMemory)
+    : m_strFilePath(path), m_inMemory(inMemory)
 {
     if (inMemory == kDocumentMode)
         m_document = std::make_unique<CIniDocument>();

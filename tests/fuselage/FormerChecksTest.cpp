@@ -132,9 +132,16 @@ const CheckCase kChecks[] = {
      {"2:64453", "2:64454"}},
 };
 
-class FormerChecks : public testing::TestWithParam<CheckCase>
+// The fillets of preset 3 on a rounded former of its own.
+void Fillets3(COrdinata& f)
 {
-};
+    f.m_RaggioPerc[0] = f.m_RaggioPerc[2] = 0.5;
+    f.m_RaggioPerc[1] = f.m_RaggioPerc[3] = 0.25;
+    f.TipoInterpRaggio[0] = f.TipoInterpRaggio[1] = f.TipoInterpRaggio[2] = f.TipoInterpRaggio[3] = 0;
+}
+
+class FormerChecks : public testing::TestWithParam<CheckCase>
+{};
 
 void PrintTo(const CheckCase& c, std::ostream* out)
 {
@@ -156,7 +163,9 @@ TEST_P(FormerChecks, ClampsAndTheirMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormerChecks, testing::ValuesIn(kChecks),
-                         [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CheckCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FormerChecks, ConversionsAndInterpolationModes)
 {
@@ -324,7 +333,8 @@ TEST(FormerDevelopment, UnfoldingPicksThePointLeftOfTheDirection)
 {
     // S at the origin on one former, T on the other 30 away; U 10 up on S's former.
     CPointListPoint p(0, 0), q(30, 0);
-    ASSERT_EQ(UnfoldStripPoint(p, q, CPointListPoint(0, 0), CPointListPoint(0, 0), CPointListPoint(0, 10), 30), 1);
+    ASSERT_EQ(
+        UnfoldStripPoint(p, q, CPointListPoint(0, 0), CPointListPoint(0, 0), CPointListPoint(0, 10), 30), 1);
     EXPECT_NEAR(p.x, 0, 1e-12);
     EXPECT_NEAR(p.y, 10, 1e-12);
     // Circles that do not meet.
@@ -332,4 +342,44 @@ TEST(FormerDevelopment, UnfoldingPicksThePointLeftOfTheDirection)
     EXPECT_EQ(UnfoldStripPoint(far, CPointListPoint(500, 0), CPointListPoint(0, 0), CPointListPoint(0, 0),
                                CPointListPoint(0, 1), 1),
               0);
+}
+
+TEST(FormerCustomPaths, AFormerBetweenTwoBlendsTheirPaths)
+{
+    CTestHost host;
+    COrdinata previous, next, plain, middle;
+    previous.PosPerc = 0.2;
+    previous.ApplyShapePreset(host, 5, 0);
+    ComputeFormer(host, previous, 0);
+    next.PosPerc = 0.6;
+    Fillets3(next);
+    ComputeFormer(host, next, 2);
+    ASSERT_EQ(previous.TipoRound[0], 2);
+    ASSERT_EQ(previous.m_CustomPath[0].GetCount(), 5);
+
+    // Neither neighbour has a path: nothing changes.
+    middle.PosPerc = 0.3;
+    middle.InterpolateCustomPaths(next, next);
+    EXPECT_EQ(middle.TipoRound[0], 0);
+    EXPECT_TRUE(middle.m_CustomPath[0].empty());
+
+    // One has: the other lends its rounding sampled to as many points.
+    middle.InterpolateCustomPaths(previous, next);
+    EXPECT_EQ(middle.TipoRound[0], 2);
+    EXPECT_EQ(middle.TipoRound[1], 2);
+    COrdinata copy;
+    copy.CopyFrom(next);
+    copy.MakeUpperCustomPath(3);
+    ASSERT_EQ(middle.m_CustomPath[0].GetCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const GkPoint a = previous.m_CustomPath[0].GetAt(i)->PuntoNorm,
+                      b = copy.m_CustomPath[0].GetAt(i)->PuntoNorm;
+        EXPECT_NEAR(middle.m_CustomPath[0].GetAt(i)->PuntoNorm.x, a.x + 0.25 * (b.x - a.x), 1e-12) << i;
+        EXPECT_NEAR(middle.m_CustomPath[0].GetAt(i)->PuntoNorm.y, a.y + 0.25 * (b.y - a.y), 1e-12) << i;
+    }
+
+    // The paths of the middle former shape it: its outline follows them.
+    ComputeFormer(host, middle, 1);
+    EXPECT_GT(middle.m_Outline.GetLength(), 0);
+    EXPECT_EQ(middle.BuildHalfOutline(), 1);
 }

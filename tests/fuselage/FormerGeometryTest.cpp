@@ -23,8 +23,8 @@ constexpr double kTolerance = 0.01;
 struct FormerCase {
     const char* name;
     std::function<void(CFormerHost&, COrdinata&)> setup;
-    int sheeting;                 // the project's sheeting type
-    int parts[3] = {2, 2, 1};     // per-former sheeting types (upper, lower, sides)
+    int sheeting;             // the project's sheeting type
+    int parts[3] = {2, 2, 1}; // per-former sheeting types (upper, lower, sides)
     double thickness[3] = {2, 2, 2};
 };
 
@@ -133,7 +133,11 @@ const FormerCase kCases[] = {
      2,
      {1, 1, 1},
      {3, 2.5, 2}},
-    {"PerFormerNoSides", [](CFormerHost&, COrdinata& f) { Fillets(f, 0.6, 0.3, 0.6, 0.3); }, 2, {2, 1, 0}, {2.5, 3, 0}},
+    {"PerFormerNoSides",
+     [](CFormerHost&, COrdinata& f) { Fillets(f, 0.6, 0.3, 0.6, 0.3); },
+     2,
+     {2, 1, 0},
+     {2.5, 3, 0}},
 };
 
 void PrintTo(const FormerCase& c, std::ostream* out)
@@ -142,8 +146,7 @@ void PrintTo(const FormerCase& c, std::ostream* out)
 }
 
 class FormerGeometry : public testing::TestWithParam<FormerCase>
-{
-};
+{};
 
 } // namespace
 
@@ -272,14 +275,16 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
             GeosGeometryPtr boundary(GEOSBoundary_r(GeosHandle(), outline.get()));
             double nearest = 0;
             GEOSDistance_r(GeosHandle(), inner.get(), boundary.get(), &nearest);
-            EXPECT_GT(nearest, *std::min_element(std::begin(c.thickness), std::end(c.thickness)) - kTolerance);
+            EXPECT_GT(nearest,
+                      *std::min_element(std::begin(c.thickness), std::end(c.thickness)) - kTolerance);
         }
         if (c.parts[2] > 0) {
             GeosGeometryPtr side(f.m_SheetSide.ToGeosGeometry(false));
             GeosGeometryPtr sideMirror(f.m_SheetSideMirror.ToGeosGeometry(false));
             ASSERT_TRUE(side && sideMirror);
             EXPECT_NEAR(Area(side.get()), Area(sideMirror.get()), kTolerance);
-            EXPECT_NEAR(Area(side.get()), c.thickness[2] * f.m_PartRight.GetLength(), 0.05 * Area(side.get()));
+            EXPECT_NEAR(Area(side.get()), c.thickness[2] * f.m_PartRight.GetLength(),
+                        0.05 * Area(side.get()));
         }
     }
 
@@ -298,4 +303,6 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, FormerGeometry, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FormerCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FormerCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -52,14 +52,14 @@ TEST(FormerList, InsertingAtAStationCopiesANeighbourInStationOrder)
         int modesOf;        // whose interpolation modes the new one has (its slant number)
     };
     const Case cases[] = {
-        {300, 1, 0.3, 2, 2},    // the first gap copies its rear former
-        {700, 2, 0.7, 2, 2},    // other gaps their front one
-        {50, 0, 0.05, 1, 1},    // before the first former
-        {-40, 0, 0.0, 1, 1},    // held at the nose
-        {100, 1, 0.1, 1, 2},    // on the first former: behind it, the inner neighbour's modes
-        {900, 2, 0.9, 3, 2},    // on the last former: in front of it, the inner neighbour's modes
-        {500, 2, 0.5, 2, 3},    // on an inner former: right behind it, in order
-        {1200, 3, 1.0, 3, 3},   // behind the last: its copy, at the tail
+        {300, 1, 0.3, 2, 2},  // the first gap copies its rear former
+        {700, 2, 0.7, 2, 2},  // other gaps their front one
+        {50, 0, 0.05, 1, 1},  // before the first former
+        {-40, 0, 0.0, 1, 1},  // held at the nose
+        {100, 1, 0.1, 1, 2},  // on the first former: behind it, the inner neighbour's modes
+        {900, 2, 0.9, 3, 2},  // on the last former: in front of it, the inner neighbour's modes
+        {500, 2, 0.5, 2, 3},  // on an inner former: right behind it, in order
+        {1200, 3, 1.0, 3, 3}, // behind the last: its copy, at the tail
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mm);
@@ -192,7 +192,8 @@ TEST(FormerList, RangesAndBlocks)
     COrdinataList ten;
     for (int i = 0; i < 10; ++i)
         ten.AddNew();
-    for (auto [a, b, wantA, wantB] : {std::tuple(7, -3, 0, 7), std::tuple(4, 20, 4, 9), std::tuple(-1, -1, 0, 0)}) {
+    for (auto [a, b, wantA, wantB] :
+         {std::tuple(7, -3, 0, 7), std::tuple(4, 20, 4, 9), std::tuple(-1, -1, 0, 0)}) {
         ten.ClampIndexRange(a, b);
         EXPECT_EQ(a, wantA);
         EXPECT_EQ(b, wantB);
@@ -228,10 +229,10 @@ TEST(SparFormers, RangesFromIdsOrTheirIndexes)
         int wantFrom, wantTo;
     };
     const Case cases[] = {
-        {2, 3, 0, 0, 1, 2},    // by Id
-        {4, 1, 0, 0, 0, 3},    // reversed: swapped
-        {90, 91, 1, 7, 1, 3},  // Ids gone: the indexes, clamped
-        {90, 2, -4, 0, 0, 1},  // one Id gone
+        {2, 3, 0, 0, 1, 2},   // by Id
+        {4, 1, 0, 0, 0, 3},   // reversed: swapped
+        {90, 91, 1, 7, 1, 3}, // Ids gone: the indexes, clamped
+        {90, 2, -4, 0, 0, 1}, // one Id gone
     };
     for (const Case& c : cases) {
         CSpar spar;
@@ -261,7 +262,8 @@ TEST(SparFormers, RangesFromIdsOrTheirIndexes)
     ASSERT_EQ(spar.CustomPathPointsTopMM.size(), 2u);
     ASSERT_EQ(spar.CustomPathPointsTopPerc.size(), 2u);
     EXPECT_DOUBLE_EQ(spar.CustomPathPointsTopPerc[0]->x, (300 - a.m_XMM) / (b.m_XMM - a.m_XMM));
-    const double halfWidth = a.m_HalfWidthMM + (300 - a.m_XMM) / (b.m_XMM - a.m_XMM) * (b.m_HalfWidthMM - a.m_HalfWidthMM);
+    const double halfWidth =
+        a.m_HalfWidthMM + (300 - a.m_XMM) / (b.m_XMM - a.m_XMM) * (b.m_HalfWidthMM - a.m_HalfWidthMM);
     EXPECT_NEAR(spar.CustomPathPointsTopPerc[0]->y, 10 / halfWidth, 1e-12);
     spar.CustomPathPointsTopPerc[0]->y = 0.5;
     spar.UpdateTopPathPositionsY(a, b);

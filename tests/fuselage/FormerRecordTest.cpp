@@ -87,12 +87,14 @@ TEST(FormerRecord, SaveWritesTheKeysInTheirStoredOrder)
         Numbered("TimeStampSpessoreCoperturaParteDietro", 3),
         {"TipoAlleggV2", "SpessoreAlleggMM", "CustomAlleggs_NumItems", "CustomAlleggs_#0TipoGeom",
          "CustomAlleggs_#0AlsoXMirrored", "CustomAlleggs_#0AlsoYMirrored", "CustomAlleggs_#0PcMM.x",
-         "CustomAlleggs_#0PcMM.y", "CustomAlleggs_#0Value1MM", "CustomAlleggs_#0Value2MM", "CustomAlleggs_#0Angolo"},
+         "CustomAlleggs_#0PcMM.y", "CustomAlleggs_#0Value1MM", "CustomAlleggs_#0Value2MM",
+         "CustomAlleggs_#0Angolo"},
         {"APPLICA_SPLIT_VERT", "APPLICA_SPLIT_ORIZZ", "TipoSplitOrizz", "YSplitOrizzMM", "SplitOffsetMM",
          "PuntoUpperImmaginePixel.x", "PuntoUpperImmaginePixel.y", "PuntoLowerImmaginePixel.x",
-         "PuntoLowerImmaginePixel.y", "ImageWidth", "ImageHeight", "iColorCurvaEsterna", "TipoInterpolazione"},
-        {"SynchroPoints0SYPNum", "SynchroPoints0SYP_#0_PX", "SynchroPoints0SYP_#0_PY", "SynchroPoints0SYP_#0_Index",
-         "SynchroPoints0SYP_#0_Parameter", "SynchroPoints1SYPNum", "GHOST"},
+         "PuntoLowerImmaginePixel.y", "ImageWidth", "ImageHeight", "iColorCurvaEsterna",
+         "TipoInterpolazione"},
+        {"SynchroPoints0SYPNum", "SynchroPoints0SYP_#0_PX", "SynchroPoints0SYP_#0_PY",
+         "SynchroPoints0SYP_#0_Index", "SynchroPoints0SYP_#0_Parameter", "SynchroPoints1SYPNum", "GHOST"},
     });
     EXPECT_EQ(SectionKeys(path, "Ordinata_#4"), expected);
     EXPECT_NE(ReadAll(path).find("SlantAngle=-12.50000000\r\n"), std::string::npos);
@@ -196,7 +198,8 @@ TEST(FormerRecord, TheHoleOfAnOlderSectionStaysUnlessTheSectionHasItsOwnList)
     for (int i = 0; i < 4; ++i) {
         older += "AlleggCustom_Vert" + std::to_string(i) + ".x=" + std::to_string(corners[i][0]) + "\r\n";
         older += "AlleggCustom_Vert" + std::to_string(i) + ".y=" + std::to_string(corners[i][1]) + "\r\n";
-        older += "AlleggCustom_FR" + std::to_string(i) + ".x=5\r\nAlleggCustom_FR" + std::to_string(i) + ".y=5\r\n";
+        older += "AlleggCustom_FR" + std::to_string(i) + ".x=5\r\nAlleggCustom_FR" + std::to_string(i) +
+                 ".y=5\r\n";
     }
     WriteAll(path, older);
     CSettingsFile settings(path, 1);

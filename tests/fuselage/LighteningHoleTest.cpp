@@ -1,7 +1,7 @@
+#include "fuselage/parts/LighteningHole.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/geos/GeosContext.h"
-#include "fuselage/parts/LighteningHole.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ TEST(LighteningHole, RectanglesAndEllipsesAgreeWithTheirShapesAtSampledPoints)
         const double rectangleMargin = std::min(std::fabs(std::fabs(ru) - 20), std::fabs(std::fabs(rv) - 8));
         const double e = std::hypot(eu / 15, ev / 6);
         if (rectangleMargin > 0.01)
-            EXPECT_EQ(InsideAny(rectangle.m_Regions, x, y), std::fabs(ru) < 20 && std::fabs(rv) < 8) << x << " " << y;
+            EXPECT_EQ(InsideAny(rectangle.m_Regions, x, y), std::fabs(ru) < 20 && std::fabs(rv) < 8)
+                << x << " " << y;
         if (std::fabs(e - 1) > 0.01 / 6)
             EXPECT_EQ(InsideAny(ellipse.m_Regions, x, y), e < 1) << x << " " << y;
         ++checked;

@@ -1,9 +1,9 @@
+#include "fuselage/parts/NormCurve.h"
 #include "common/MessageRecorder.h"
 #include "core/PointList.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/list/DDKCurves.h"
-#include "fuselage/parts/NormCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST(NormCurve, EditsRefuseClicksAwayFromTheCurveOrOnAPoint)
     EXPECT_EQ(c.FindSegmentAt({300, 300}), -1);
     EXPECT_EQ(c.FindSegmentAt({40.5, 10.5}), -1);
     ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_EQ(messages.messages[0].text,
-              "I cannot add a control point here please click a point between 2 existing control points, or Esc to abort");
+    EXPECT_EQ(messages.messages[0].text, "I cannot add a control point here please click a point between 2 "
+                                         "existing control points, or Esc to abort");
     EXPECT_EQ(messages.messages[1].text, "Control point too near to an existing one");
     EXPECT_EQ(messages.messages[1].type, unsigned(MB_ICONINFORMATION));
 
@@ -214,7 +214,8 @@ TEST(NormCurve, FollowedByTheCornersOfASmartShape)
     // An S-shaped path in the upper right corner of a 100 x 60 rectangle.
     CNormCurve path = Curve({{{40, 35}, 2}});
     CSmartShapeData shape;
-    for (auto [x, y] : {std::pair(0.0, 0.0), std::pair(100.0, 0.0), std::pair(100.0, 60.0), std::pair(0.0, 60.0)})
+    for (auto [x, y] :
+         {std::pair(0.0, 0.0), std::pair(100.0, 0.0), std::pair(100.0, 60.0), std::pair(0.0, 60.0)})
         shape.AddPoint(x, y, 1);
     for (int i = 0; i < 4; ++i)
         shape.radiusX[i] = shape.radiusY[i] = 20;

@@ -219,7 +219,8 @@ TEST(HoleRecord, KeysOfEachTypeAndTheHolesThatHaveNoRegion)
     xs.resize(expected.size());
     EXPECT_EQ(xs, expected);
     const std::vector<std::string> fillets =
-        Joined({Numbered("CustomAlleggs_#0Shape_FilletRadiusX", 4), Numbered("CustomAlleggs_#0Shape_FilletRadiusY", 4),
+        Joined({Numbered("CustomAlleggs_#0Shape_FilletRadiusX", 4),
+                Numbered("CustomAlleggs_#0Shape_FilletRadiusY", 4),
                 {"CustomAlleggs_#1TipoGeom", "CustomAlleggs_#1AlsoXMirrored", "CustomAlleggs_#1AlsoYMirrored",
                  "CustomAlleggs_#1PcMM.x", "CustomAlleggs_#1PcMM.y", "CustomAlleggs_#1Value1MM",
                  "CustomAlleggs_#1Value2MM", "CustomAlleggs_#1Angolo"}});
@@ -250,8 +251,8 @@ TEST(NormCurveRecord, KeysUnderTheNameAndOnlyNormalisedValues)
     curve.Save(settings, "Ordinata_#2", "Lower");
     std::vector<std::string> expected{"LowerRCPNum"};
     for (int i = 0; i < 3; ++i)
-        for (const char* key : {"PuntoNormX", "PuntoNormY", "TipoPunto", "Tang0XNorm", "Tang0YNorm", "Tang1XNorm",
-                                "Tang1YNorm"})
+        for (const char* key : {"PuntoNormX", "PuntoNormY", "TipoPunto", "Tang0XNorm", "Tang0YNorm",
+                                "Tang1XNorm", "Tang1YNorm"})
             expected.push_back("LowerRCP_#" + std::to_string(i) + "_" + key);
     EXPECT_EQ(SectionKeys(path, "Ordinata_#2"), expected);
     EXPECT_EQ(settings.GetString("Ordinata_#2", "LowerRCP_#1_PuntoNormX", ""), "0.50000000");

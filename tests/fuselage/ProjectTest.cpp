@@ -62,8 +62,8 @@ TEST(Project, ANewProjectHasItsDefaultsAndOutlines)
     EXPECT_EQ(project.m_Spars.m_pOwner, &project);
     ASSERT_TRUE(project.m_pDrawing);
     CLayerTable* layers = project.m_pDrawing->GetCurves()->GetLayerTable();
-    for (const char* name :
-         {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT", "FORMERS", "CONTROL_LINES", "WING_SLOTS", "CANOPY_SLOTS"})
+    for (const char* name : {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT", "FORMERS", "CONTROL_LINES",
+                             "WING_SLOTS", "CANOPY_SLOTS"})
         EXPECT_GE(layers->Find(name), 0) << name;
 
     // Its formers are measured on the outlines moved to the nose.
@@ -82,8 +82,8 @@ TEST(Project, ANewProjectHasItsDefaultsAndOutlines)
     marker->SetPoint(500, 0, 0, 0, 5, "", 0);
     marker->SetLayer(int16_t(layers->Find("TOP_LEFT")));
     EXPECT_EQ(project.CreaCurveRenderedOutlines(1), 0);
-    EXPECT_EQ(Texts(messages),
-              std::vector<std::string>{"Internal error in function: 'CProgetto::CreaCurveRenderedOutlines()'"});
+    EXPECT_EQ(Texts(messages), std::vector<std::string>{
+                                   "Internal error in function: 'CProgetto::CreaCurveRenderedOutlines()'"});
     EXPECT_EQ(project.CreaCurveRenderedOutlines(0), 0);
     EXPECT_EQ(messages.messages.size(), 1u);
 }
@@ -126,7 +126,8 @@ TEST(Project, ClosingTheWizardAsksOnlyForAModifiedProject)
         EXPECT_EQ(project.m_bSaved, c.saved);
         ASSERT_EQ(messages.messages.size(), c.questions);
         if (c.questions > 0) {
-            EXPECT_EQ(messages.messages[0].text, "You asked to exit the Wizard, do you want to save actual data?");
+            EXPECT_EQ(messages.messages[0].text,
+                      "You asked to exit the Wizard, do you want to save actual data?");
             EXPECT_EQ(messages.messages[0].type, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2));
         }
         if (c.questions == 3) {
@@ -160,9 +161,10 @@ TEST(Project, WorkingFormersKeepTheirSettingsWithTheFormerOfTheSameId)
         w.m_CustomAlleggs.AddNew()->SetRectangular(CPointListPoint(0, 0), w.GetId(), 5, 0);
     }
     auto carries = [](const COrdinata& f) {
-        return f.TipoAllegg == 10 + f.GetId() && f.SpessoreAlleggMM == f.GetId() && f.TipoInterpolazione == 1 &&
-               f.SynchroPoints0.size() == 1 && f.SynchroPoints0[0]->parameter == f.GetId() &&
-               f.m_CustomAlleggs.GetCount() == 1 && f.m_CustomAlleggs.GetAt(0)->Value1MM == f.GetId();
+        return f.TipoAllegg == 10 + f.GetId() && f.SpessoreAlleggMM == f.GetId() &&
+               f.TipoInterpolazione == 1 && f.SynchroPoints0.size() == 1 &&
+               f.SynchroPoints0[0]->parameter == f.GetId() && f.m_CustomAlleggs.GetCount() == 1 &&
+               f.m_CustomAlleggs.GetAt(0)->Value1MM == f.GetId();
     };
 
     // A former inserted on page 4, and the list rebuilt: with a ghost and
@@ -204,7 +206,8 @@ TEST(Project, FormerMessagesGoToTheLogAndToTheFormer)
     project.AddFormerMessageId(64453, 0);
     EXPECT_EQ(project.m_Messages, (std::vector<std::string>{"Former #3: Slant angle too large - corrected",
                                                             "Check it", "Former #1: Former has null Width"}));
-    EXPECT_EQ(project.m_OrdinateWork.GetAt(2)->m_strMessages, " Former #3: Slant angle too large - corrected");
+    EXPECT_EQ(project.m_OrdinateWork.GetAt(2)->m_strMessages,
+              " Former #3: Slant angle too large - corrected");
     EXPECT_EQ(project.m_OrdinateWork.GetAt(0)->m_strMessages, "");
     project.ClearFormerMessages();
     EXPECT_TRUE(project.m_Messages.empty());

@@ -18,7 +18,8 @@ class CSettingsFields
 {
 public:
     enum Direction { Reading, Writing };
-    CSettingsFields(CSettingsFile& settings, Direction direction, std::string section, std::string prefix = {});
+    CSettingsFields(CSettingsFile& settings, Direction direction, std::string section,
+                    std::string prefix = {});
 
     void Int(const std::string& key, int32_t& value, int32_t defaultValue);
     void Int(const std::string& key, const int32_t& value, int32_t defaultValue);
