@@ -163,8 +163,8 @@ TEST_P(FormerChecks, ClampsAndTheirMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormerChecks, testing::ValuesIn(kChecks),
-                         [](const testing::TestParamInfo<CheckCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CheckCase>& p) {
+                             return std::string(p.param.name);
                          });
 
 TEST(FormerChecks, ConversionsAndInterpolationModes)

@@ -186,8 +186,9 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
         GeosGeometryPtr section = Polygon(trapezoid);
         GeosGeometryPtr outside(GEOSDifference_r(GeosHandle(), outline.get(), section.get()));
         EXPECT_LT(Area(outside.get()), kTolerance);
-        if (std::string(c.name) == "RoundedSharp")
+        if (std::string(c.name) == "RoundedSharp") {
             EXPECT_LT(Apart(outline.get(), section.get()), kTolerance);
+        }
         EXPECT_LT(box.right, std::max(f.m_HalfWidthUpperMM, f.m_HalfWidthLowerMM) + kTolerance);
     } else {
         // The two half ellipses.
@@ -303,6 +304,6 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, FormerGeometry, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FormerCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FormerCase>& p) {
+                             return std::string(p.param.name);
                          });

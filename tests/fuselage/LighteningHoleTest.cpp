@@ -27,14 +27,6 @@ double Area(const GEOSGeometry* g)
     return area;
 }
 
-double TotalArea(CDDKCurves& regions)
-{
-    double sum = 0;
-    for (CElement* e : regions)
-        sum += std::fabs(e->GetArea());
-    return sum;
-}
-
 bool InsideAny(CDDKCurves& regions, double x, double y)
 {
     for (CElement* e : regions)
@@ -68,11 +60,13 @@ TEST(LighteningHole, RectanglesAndEllipsesAgreeWithTheirShapesAtSampledPoints)
         const double eu = (x + 20) * c + y * s, ev = -(x + 20) * s + y * c;
         const double rectangleMargin = std::min(std::fabs(std::fabs(ru) - 20), std::fabs(std::fabs(rv) - 8));
         const double e = std::hypot(eu / 15, ev / 6);
-        if (rectangleMargin > 0.01)
+        if (rectangleMargin > 0.01) {
             EXPECT_EQ(InsideAny(rectangle.m_Regions, x, y), std::fabs(ru) < 20 && std::fabs(rv) < 8)
                 << x << " " << y;
-        if (std::fabs(e - 1) > 0.01 / 6)
+        }
+        if (std::fabs(e - 1) > 0.01 / 6) {
             EXPECT_EQ(InsideAny(ellipse.m_Regions, x, y), e < 1) << x << " " << y;
+        }
         ++checked;
     }
     EXPECT_EQ(checked, 4000);
