@@ -9,10 +9,7 @@ CTestHost::CTestHost()
         drawing.GetLayerTable()->Add(CLayer(name), false);
     drawing.CreateDefaultSideOutlines();
     drawing.CreateDefaultTopOutlines();
-    drawing.CopyLayerSplinesToOrigin(&m_SideUpper, "SIDE_UPPER");
-    drawing.CopyLayerSplinesToOrigin(&m_SideLower, "SIDE_LOWER");
-    drawing.CopyLayerSplinesToOrigin(&m_TopRight, "TOP_RIGHT");
-    drawing.CopyLayerSplinesToOrigin(&m_TopLeft, "TOP_LEFT");
+    TakeOutlines(drawing);
 }
 
 CFlatHost::CFlatHost(double upper, double lower, double halfWidth)

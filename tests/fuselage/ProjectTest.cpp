@@ -135,8 +135,9 @@ TEST(Project, ClosingTheWizardAsksOnlyForAModifiedProject)
             EXPECT_EQ(messages.messages[2].text,
                       "The Project has not been saved, will you Exit anyway (last changes will be lost)?");
         }
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(project.m_bModified, 0);
+        }
     }
 }
 

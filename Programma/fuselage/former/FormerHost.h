@@ -12,6 +12,11 @@ class CFormerHost
 public:
     virtual ~CFormerHost() = default;
 
+    // The four outline sets from the drawing's layers "SIDE_UPPER",
+    // "SIDE_LOWER", "TOP_LEFT" and "TOP_RIGHT", each moved so that its nose
+    // marker is at the origin; the first layer that fails, or null.
+    const char* TakeOutlines(CDDKCurves& drawing);
+
     // A line "Former #<index + 1>: " + text in the project's message log.
     virtual void AddFormerMessage(const std::string& text, int formerIndex) = 0;
     virtual void AddFormerMessageId(int stringId, int formerIndex) = 0;

@@ -4,31 +4,19 @@
 #include "core/ProgramContext.h"
 #include "drawing/element/EntityOps.h"
 #include "fuselage/common/ToleranceScope.h"
+#include "fuselage/former/ElementPoints.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 
 #include <cmath>
 #include <numbers>
 
+using namespace formergeometry;
+
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180;
 // The fill colour of the regions of a former's shape.
 constexpr int kShapeFillColour = 40;
-
-CPointListPoint EndOf(CElement& e, int which)
-{
-    CPointListPoint p;
-    e.GetEndPointXY(which, &p);
-    return p;
-}
-
-CDoubleRect BoxOf(CElement& e)
-{
-    CDoubleRect box;
-    e.GetBoundingRect(box);
-    return box;
-}
 
 // The crossings of the element with the segment from a to b.
 CPointList Crossings(CElement& e, const CPointListPoint& a, const CPointListPoint& b)

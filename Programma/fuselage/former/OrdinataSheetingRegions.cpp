@@ -1,24 +1,19 @@
 // The regions of a former's sheeting: the region inside a uniform sheeting
 // and its ring, or the sheeting pieces of each part cut from the outline.
 #include "core/ProgramContext.h"
+#include "fuselage/former/ElementPoints.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 
 #include <cmath>
 #include <numbers>
 
+using namespace formergeometry;
+
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180;
 // Segments per quarter circle of the uniform sheeting's inner buffer.
 constexpr int kSheetingQuadrantSegments = 10;
-
-CPointListPoint EndOf(CElement& e, int which)
-{
-    CPointListPoint p;
-    e.GetEndPointXY(which, &p);
-    return p;
-}
 
 // The polygon beginning with the inner curve from its start p0 to its end
 // p1 (a polyline lengthened by 0.1 at both ends, else the chord), going on

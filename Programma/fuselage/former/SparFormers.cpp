@@ -29,17 +29,22 @@ double Ratio(double value, double size)
 
 enum class PathSize { HalfWidth, Height };
 
+// The half width or height at the station of path point i.
+double PathSizeAt(const CPointList& mm, size_t i, const COrdinata& a, const COrdinata& b, PathSize size)
+{
+    const double x = mm[i]->x;
+    return size == PathSize::HalfWidth ? SizeAt(x, a, b, a.m_HalfWidthMM, b.m_HalfWidthMM)
+                                       : SizeAt(x, a, b, a.m_HeightMM, b.m_HeightMM);
+}
+
 void FractionsFromMillimetres(const CPointList& mm, CPointList& fractions, const COrdinata& a,
                               const COrdinata& b, PathSize size)
 {
     if (!Convertible(mm, fractions, a, b))
         return;
     for (size_t i = 0; i < mm.size(); ++i) {
-        const double x = mm[i]->x;
-        const double s = size == PathSize::HalfWidth ? SizeAt(x, a, b, a.m_HalfWidthMM, b.m_HalfWidthMM)
-                                                     : SizeAt(x, a, b, a.m_HeightMM, b.m_HeightMM);
-        fractions[i]->x = (x - a.m_XMM) / (b.m_XMM - a.m_XMM);
-        fractions[i]->y = Ratio(mm[i]->y, s);
+        fractions[i]->x = (mm[i]->x - a.m_XMM) / (b.m_XMM - a.m_XMM);
+        fractions[i]->y = Ratio(mm[i]->y, PathSizeAt(mm, i, a, b, size));
     }
 }
 
@@ -48,12 +53,8 @@ void MillimetresFromFractions(CPointList& mm, const CPointList& fractions, const
 {
     if (!Convertible(mm, fractions, a, b))
         return;
-    for (size_t i = 0; i < mm.size(); ++i) {
-        const double x = mm[i]->x;
-        const double s = size == PathSize::HalfWidth ? SizeAt(x, a, b, a.m_HalfWidthMM, b.m_HalfWidthMM)
-                                                     : SizeAt(x, a, b, a.m_HeightMM, b.m_HeightMM);
-        mm[i]->y = fractions[i]->y * s;
-    }
+    for (size_t i = 0; i < mm.size(); ++i)
+        mm[i]->y = fractions[i]->y * PathSizeAt(mm, i, a, b, size);
 }
 
 } // namespace

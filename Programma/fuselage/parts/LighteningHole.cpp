@@ -114,24 +114,24 @@ void CLighteningHole::Save(CSettingsFile& settings, const std::string& section,
 
 int CLighteningHole::SetRectangular(const CPointListPoint& centre, double width, double height, double angle)
 {
-    TipoGeom = HOLE_RECTANGLE;
-    PcMM = centre;
-    Value1MM = width;
-    Value2MM = height;
-    Angolo = angle;
-    m_Shape.SetEllipse(centre.x, centre.y, width / 2, height / 2, angle);
-    BuildOutline();
-    return 1;
+    return SetBoxShape(HOLE_RECTANGLE, centre, width, height, angle);
 }
 
 int CLighteningHole::SetElliptical(const CPointListPoint& centre, double axis1, double axis2, double angle)
 {
-    TipoGeom = HOLE_ELLIPSE;
+    return SetBoxShape(HOLE_ELLIPSE, centre, axis1, axis2, angle);
+}
+
+int CLighteningHole::SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2,
+                                 double angle)
+{
+    TipoGeom = type;
     PcMM = centre;
-    Value1MM = axis1;
-    Value2MM = axis2;
+    Value1MM = size1;
+    Value2MM = size2;
     Angolo = angle;
-    m_Shape.SetEllipse(centre.x, centre.y, axis1 / 2, axis2 / 2, angle);
+    // Both keep the ellipse of their centre, half sizes and angle.
+    m_Shape.SetEllipse(centre.x, centre.y, size1 / 2, size2 / 2, angle);
     BuildOutline();
     return 1;
 }

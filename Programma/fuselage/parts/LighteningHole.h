@@ -63,6 +63,7 @@ public:
     double m_Area = 0.0;
 
 private:
+    int SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2, double angle);
     void CutWebs();
 };
 

@@ -45,21 +45,14 @@ int CProgetto::CreaCurveRenderedOutlines(int reportError)
     CDDKCurves* list = m_pDrawing ? m_pDrawing->GetCurves() : nullptr;
     if (!list)
         return 0;
-    const std::pair<const char*, CDDKCurves*> sets[] = {{"SIDE_UPPER", &m_SideUpper},
-                                                        {"SIDE_LOWER", &m_SideLower},
-                                                        {"TOP_LEFT", &m_TopLeft},
-                                                        {"TOP_RIGHT", &m_TopRight}};
-    for (const auto& [layer, set] : sets) {
-        if (list->CopyLayerSplinesToOrigin(set, layer))
-            continue;
-        if (reportError) {
-            std::string text = LoadString(kInternalError);
-            const size_t at = text.find("%s");
-            if (at != std::string::npos)
-                text.replace(at, 2, "CProgetto::CreaCurveRenderedOutlines()");
-            AfxMessageBox(text, MB_ICONERROR);
-        }
-        return 0;
+    if (!TakeOutlines(*list))
+        return 1;
+    if (reportError) {
+        std::string text = LoadString(kInternalError);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, "CProgetto::CreaCurveRenderedOutlines()");
+        AfxMessageBox(text, MB_ICONERROR);
     }
-    return 1;
+    return 0;
 }
