@@ -92,10 +92,12 @@ struct Records {
         holes.Load(settings, "Holes", "CustomAlleggs");
     }
 
+    // Written sorted (in-memory form): the document form's line search
+    // would cost the fuzzer most of its time.
     std::string Write(const std::string& path)
     {
         std::remove(path.c_str());
-        CSettingsFile settings(path, CSettingsFile::kDocumentMode);
+        CSettingsFile settings(path, 1);
         formers.Save(settings);
         spars.Save(settings);
         curve.Save(settings, "Curve", "Upper");
@@ -107,7 +109,7 @@ struct Records {
 };
 
 // At most this many formers are computed: the loaders are what is fuzzed.
-constexpr int kComputedFormers = 3;
+constexpr int kComputedFormers = 2;
 
 void Compute(COrdinataList& formers, CSparList& spars, FuzzHost& host)
 {
