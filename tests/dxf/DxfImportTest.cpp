@@ -1,6 +1,7 @@
 #include "DxfTestSupport.h"
 
 #include "common/MessageRecorder.h"
+#include "common/TempDir.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
@@ -109,6 +110,31 @@ TEST(DxfImport, EveryReadKindBecomesItsElement)
             }
         }
     EXPECT_EQ(texts, (std::vector<std::string>{"Hello \xC3\x98 10", "first"}));
+}
+
+// Writers since R13 flag every dimension's block as its own (bit 32); the
+// flag must not make the dimension vanish.
+TEST(DxfImport, DimensionsKeepTheirKindWhateverTheirBlockFlag)
+{
+    std::string text = ReadAll(kEveryKind);
+    const size_t dimension = text.find("AcDbDimension");
+    ASSERT_NE(dimension, std::string::npos);
+    const std::string plainType = " 70\n0\n";
+    const size_t typeGroup = text.find(plainType, dimension);
+    ASSERT_NE(typeGroup, std::string::npos);
+    const struct {
+        const char* type;
+        int kind;
+    } cases[] = {{"0", 17}, {"32", 17}, {"33", 17}, {"160", 17}, {"2", 0}, {"7", 0}};
+    for (const auto& c : cases) {
+        std::string changed = text;
+        changed.replace(typeGroup, plainType.size(), std::string(" 70\n") + c.type + "\n");
+        const std::string path = testing::TempDir() + "dimension_type.dxf";
+        WriteAll(path, changed);
+        CDDKCurves list;
+        ASSERT_TRUE(DxfReadIntoList(path, list, {})) << c.type;
+        EXPECT_EQ(KindCounts(list)[17], c.kind ? 1 : 0) << c.type;
+    }
 }
 
 TEST(DxfImport, ProgressRisesAndTheProbeStopsALongImport)

@@ -252,11 +252,18 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
     dxf_dim_vars_to_style(d.overrides, style, d.present.data());
     const double textRotation = d.textRotation * kDegree;
     const uint8_t rotationFixed = std::fabs(textRotation) > 1e-7 ? 1 : 0;
-    switch (d.dimensionType) {
+    // The low bits give the kind; of the flags only the X-ordinate one (64)
+    // changes it. Bit 32 (the block belongs to this dimension alone) is set by
+    // every writer since R13, and bit 128 (user text position) may come with
+    // any kind: neither may make a dimension vanish. A diameter or radius
+    // always carries its text point.
+    const int base = d.dimensionType & 0x0F;
+    const int type = base | (base == 6 ? d.dimensionType & 64 : 0) | (base == 3 || base == 4 ? 128 : 0);
+    switch (type) {
     case 0:
     case 1: {
         const double rotation = d.rotation * kDegree;
-        const int16_t variant = d.dimensionType == 1 ? 3 : std::fabs(rotation) > 1e-7 ? 4 : 1;
+        const int16_t variant = type == 1 ? 3 : std::fabs(rotation) > 1e-7 ? 4 : 1;
         e.MakeLinearDimension(P(d.definition2), P(d.definition3), P(d.definition1), rotation, variant,
                               textRotation, rotationFixed, d.text, &style, nullptr);
         return true;
@@ -267,9 +274,8 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
         return true;
     case 6:
     case 70:
-        e.MakeOrdinateDimension(P(d.definition1), P(d.definition2), P(d.definition3),
-                                d.dimensionType == 70 ? 1 : 2, textRotation, rotationFixed, d.text, &style, 0,
-                                0);
+        e.MakeOrdinateDimension(P(d.definition1), P(d.definition2), P(d.definition3), type == 70 ? 1 : 2,
+                                textRotation, rotationFixed, d.text, &style, 0, 0);
         return true;
     case 131:
         e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), P(d.textMiddle),
