@@ -8,7 +8,6 @@
 #include "core/MessageService.h"
 #include "core/SettingsFile.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/list/LayerTable.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/parts/SparList.h"
@@ -31,15 +30,7 @@ public:
 class FuzzHost : public CFormerHost
 {
 public:
-    FuzzHost()
-    {
-        CDDKCurves drawing;
-        for (const char* name : {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"})
-            drawing.GetLayerTable()->Add(CLayer(name), false);
-        drawing.CreateDefaultSideOutlines();
-        drawing.CreateDefaultTopOutlines();
-        TakeOutlines(drawing);
-    }
+    FuzzHost() { TakeDefaultOutlines(); }
     void AddFormerMessage(const std::string&, int) override {}
     void AddFormerMessageId(int, int) override {}
 };

@@ -4,7 +4,6 @@
 // formers written and read.
 
 #include "core/SettingsFile.h"
-#include "drawing/list/LayerTable.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/OrdinataList.h"
 
@@ -18,15 +17,7 @@ namespace {
 class BenchHost : public CFormerHost
 {
 public:
-    BenchHost()
-    {
-        CDDKCurves drawing;
-        for (const char* name : {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"})
-            drawing.GetLayerTable()->Add(CLayer(name), false);
-        drawing.CreateDefaultSideOutlines();
-        drawing.CreateDefaultTopOutlines();
-        TakeOutlines(drawing);
-    }
+    BenchHost() { TakeDefaultOutlines(); }
     void AddFormerMessage(const std::string&, int) override {}
     void AddFormerMessageId(int, int) override {}
 };

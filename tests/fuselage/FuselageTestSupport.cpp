@@ -1,15 +1,8 @@
 #include "FuselageTestSupport.h"
 
-#include "drawing/list/LayerTable.h"
-
 CTestHost::CTestHost()
 {
-    CDDKCurves drawing;
-    for (const char* name : {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"})
-        drawing.GetLayerTable()->Add(CLayer(name), false);
-    drawing.CreateDefaultSideOutlines();
-    drawing.CreateDefaultTopOutlines();
-    TakeOutlines(drawing);
+    TakeDefaultOutlines();
 }
 
 CFlatHost::CFlatHost(double upper, double lower, double halfWidth)

@@ -1,5 +1,7 @@
 #include "fuselage/former/FormerHost.h"
 
+#include "drawing/list/LayerTable.h"
+
 const char* CFormerHost::TakeOutlines(CDDKCurves& drawing)
 {
     const std::pair<const char*, CDDKCurves*> sets[] = {{"SIDE_UPPER", &m_SideUpper},
@@ -11,4 +13,14 @@ const char* CFormerHost::TakeOutlines(CDDKCurves& drawing)
         if (!drawing.CopyLayerSplinesToOrigin(set, layer))
             return layer;
     return nullptr;
+}
+
+void CFormerHost::TakeDefaultOutlines()
+{
+    CDDKCurves drawing;
+    for (const char* name : {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"})
+        drawing.GetLayerTable()->Add(CLayer(name), false);
+    drawing.CreateDefaultSideOutlines();
+    drawing.CreateDefaultTopOutlines();
+    TakeOutlines(drawing);
 }

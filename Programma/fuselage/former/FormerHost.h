@@ -16,6 +16,8 @@ public:
     // "SIDE_LOWER", "TOP_LEFT" and "TOP_RIGHT", each moved so that its nose
     // marker is at the origin; the first layer that fails, or null.
     const char* TakeOutlines(CDDKCurves& drawing);
+    // The built-in default outlines of a new project, 1000 mm long.
+    void TakeDefaultOutlines();
 
     // A line "Former #<index + 1>: " + text in the project's message log.
     virtual void AddFormerMessage(const std::string& text, int formerIndex) = 0;
