@@ -227,11 +227,13 @@ void CSelPropertiesModel::BuildGroups()
             CompareWithTemplate(*all, *m_groups[i]->templ);
         m_entries.push_back({GetSelGroupCaption(GROUP_ALL) + " (" + std::to_string(n) + ")", GROUP_ALL});
         for (const auto& g : m_groups)
-            m_entries.push_back({GetSelGroupCaption(g->code) + " (" + std::to_string(g->count) + ")", g->code});
+            m_entries.push_back(
+                {GetSelGroupCaption(g->code) + " (" + std::to_string(g->count) + ")", g->code});
         m_groups.push_back(std::move(all));
     } else {
         for (const auto& g : m_groups)
-            m_entries.push_back({GetSelGroupCaption(g->code) + " (" + std::to_string(g->count) + ")", g->code});
+            m_entries.push_back(
+                {GetSelGroupCaption(g->code) + " (" + std::to_string(g->count) + ")", g->code});
     }
 }
 

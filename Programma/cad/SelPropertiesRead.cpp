@@ -54,7 +54,8 @@ std::optional<double> ParseReal(const std::string& text)
 
 // An edit's number: none while it shows the varies text over disagreeing
 // values; unreadable text gives none, or 0 where the row takes it so.
-std::optional<double> EditNumber(const CPropertyGroup& g, const CEditorValues& values, int i, bool unreadableIsZero)
+std::optional<double> EditNumber(const CPropertyGroup& g, const CEditorValues& values, int i,
+                                 bool unreadableIsZero)
 {
     const CEditorValue* v = Editor(values, i);
     if (!v)

@@ -90,7 +90,8 @@ TEST(SelPropertiesTest, KindComboListsAllSelectedFirstThenEachKindWithItsCount)
     mixed.Circle(1, 2);
     mixed.Line(1);
     mixed.curves.AddNew()->SetLine(0, 0, 1, 1); // not selected
-    EXPECT_EQ(mixed.Captions(), (std::vector<std::string>{"All selected objects (3)", "Line (2)", "Circle (1)"}));
+    EXPECT_EQ(mixed.Captions(),
+              (std::vector<std::string>{"All selected objects (3)", "Line (2)", "Circle (1)"}));
     EXPECT_EQ(mixed.model.GetInitialEntry(), 0);
     EXPECT_EQ(mixed.model.GetEntries()[0].code, GROUP_ALL);
 
@@ -160,8 +161,8 @@ TEST(SelPropertiesTest, MoreThanFiveHundredElementsAreNotCompared)
 
 TEST(SelPropertiesTest, LinetypeScaleReadsUnreadableOrSmallValuesAsTheMinimum)
 {
-    const std::vector<std::pair<std::string, float>> cases = {
-        {"-5", 0.001f}, {"abc", 0.001f}, {"", 0.001f}, {"0", 0.001f}, {"2.5", 2.5f}, {" 3 ", 3.0f}};
+    const std::vector<std::pair<std::string, float>> cases = {{"-5", 0.001f}, {"abc", 0.001f}, {"", 0.001f},
+                                                              {"0", 0.001f},  {"2.5", 2.5f},   {" 3 ", 3.0f}};
     for (const auto& [typed, expected] : cases) {
         Selection s;
         CElement* line = s.Line(1);

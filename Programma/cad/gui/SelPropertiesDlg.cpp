@@ -26,6 +26,12 @@ namespace {
 
 enum : int { IDS_CANCEL_MODIFICATIONS = 63932, IDS_APPLY_MODIFICATIONS = 63933, kGridOptions = 24 };
 
+std::function<void(CSelPropertiesDlg&)>& Runner()
+{
+    static std::function<void(CSelPropertiesDlg&)> runner;
+    return runner;
+}
+
 } // namespace
 
 CSelPropertiesDlg::CSelPropertiesDlg(CCadDrawing* drawing, QWidget* parent)
@@ -50,12 +56,13 @@ CSelPropertiesDlg::CSelPropertiesDlg(CCadDrawing* drawing, QWidget* parent)
     m_grid = new CKeyedPropertyTreeCtrl(this, kGridOptions, IDC_GRID);
     m_grid->setGeometry(m_placeholder->geometry());
     m_grid->SetNotify(true, this);
-    connect(m_grid, &CPropertyTreeCtrl::notified, this, [this](int code, CPropertyTreeItem* item, long* result) {
-        if (code != CPropertyTreeCtrl::PTN_ITEMCHANGED)
-            return;
-        OnItemCommitted(item);
-        *result = 1;
-    });
+    connect(m_grid, &CPropertyTreeCtrl::notified, this,
+            [this](int code, CPropertyTreeItem* item, long* result) {
+                if (code != CPropertyTreeCtrl::PTN_ITEMCHANGED)
+                    return;
+                OnItemCommitted(item);
+                *result = 1;
+            });
 
     AddControl(m_grid, 0, 0, 100, 100);
     AddControl(m_kind, 0, 0, 100, 0);
@@ -255,7 +262,8 @@ void CSelPropertiesDlg::OnModifyTextStyle()
         return;
     CTextStyle* edited = m_model.EditedTextStyle(*group);
     const CTextStyle before = *edited;
-    CTextStyleDlg dialog(edited, 0, this, m_model.GetCurves() ? m_model.GetCurves()->GetTextStyleTable() : nullptr);
+    CTextStyleDlg dialog(edited, 0, this,
+                         m_model.GetCurves() ? m_model.GetCurves()->GetTextStyleTable() : nullptr);
     if (RunDialog(dialog) == IDOK && !edited->IsEqual(before))
         m_model.MarkTextStyleEdited(*group);
 }
@@ -291,6 +299,14 @@ bool RunSelPropertiesDialog(CCadDrawing* drawing, QWidget* parent, const std::fu
 {
     CSelPropertiesDlg dialog(drawing, parent);
     dialog.m_refreshView = refreshView;
-    dialog.exec();
+    if (Runner())
+        Runner()(dialog);
+    else
+        dialog.exec();
     return dialog.IsModified();
+}
+
+void SetSelPropertiesRunner(std::function<void(CSelPropertiesDlg& dialog)> runner)
+{
+    Runner() = std::move(runner);
 }

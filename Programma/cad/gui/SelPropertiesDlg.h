@@ -87,3 +87,5 @@ private:
 
 // Opens the dialog on the drawing's selection: true when it changed an element.
 bool RunSelPropertiesDialog(CCadDrawing* drawing, QWidget* parent, const std::function<void()>& refreshView);
+// Tests run the dialog in place of the user (null: modally).
+void SetSelPropertiesRunner(std::function<void(CSelPropertiesDlg& dialog)> runner);

@@ -160,7 +160,8 @@ CPropertyTreeItem* CSelPropertiesDlg::Rows::Category(const QString& label)
     return m_grid->AddCategory(label);
 }
 
-CPropertyEditItem* CSelPropertiesDlg::Rows::Edit(CPropertyTreeItem* cat, int key, const QString& label, bool readOnly)
+CPropertyEditItem* CSelPropertiesDlg::Rows::Edit(CPropertyTreeItem* cat, int key, const QString& label,
+                                                 bool readOnly)
 {
     auto* item = new CPropertyEditItem;
     m_grid->AddItem(item, cat, key, label.toUtf8().constData(), nullptr);
@@ -189,8 +190,8 @@ CPropertyComboItem* CSelPropertiesDlg::Rows::Combo(CPropertyTreeItem* cat, int k
     return item;
 }
 
-CPropertyStyledComboItem* CSelPropertiesDlg::Rows::Styled(CPropertyTreeItem* cat, int key, const QString& label,
-                                                          int imageWidth)
+CPropertyStyledComboItem* CSelPropertiesDlg::Rows::Styled(CPropertyTreeItem* cat, int key,
+                                                          const QString& label, int imageWidth)
 {
     auto* item = new CPropertyStyledComboItem;
     m_grid->AddItem(item, cat, key, label.toUtf8().constData(), nullptr);
@@ -295,8 +296,8 @@ void CSelPropertiesDlg::Rows::AddVertexTable(CPropertyTreeItem* cat, CElement& e
     for (const auto& vertex : vertices) {
         const CPointListPoint& p = *vertex;
         if (p.flag == 0) {
-            addRow({QString::fromStdString(LoadString(IDS_ISLAND)).replace(QStringLiteral("%i"),
-                                                                           QString::number(++island))});
+            addRow({QString::fromStdString(LoadString(IDS_ISLAND))
+                        .replace(QStringLiteral("%i"), QString::number(++island))});
             number = 0;
             previous = nullptr;
         }
@@ -382,19 +383,25 @@ void CSelPropertiesDlg::Rows::General()
         Select(combo, PROP_LINEWEIGHT, t.GetLineWeight());
     }
     if (m_group.shown[PROP_LTSCALE])
-        Number(cat, PROP_LTSCALE, Label(IDS_LTSCALE), t.GetLineTypeScale(), 3, !m_group.same[PROP_LTSCALE], false);
+        Number(cat, PROP_LTSCALE, Label(IDS_LTSCALE), t.GetLineTypeScale(), 3, !m_group.same[PROP_LTSCALE],
+               false);
 }
 
 void CSelPropertiesDlg::Rows::Geometry()
 {
     const int code = m_group.code;
     if (code != ELEM_LINE && code != ELEM_ARC && code != ELEM_POLYLINE && code != ELEM_SPLINE &&
-        code != ELEM_ELLIPSE && code != ELEM_ELLIPTICAL_ARC && code != ELEM_SMART_SHAPE && code != ELEM_REGION)
+        code != ELEM_ELLIPSE && code != ELEM_ELLIPTICAL_ARC && code != ELEM_SMART_SHAPE &&
+        code != ELEM_REGION)
         return;
     CElement& t = *m_group.templ;
     CPropertyTreeItem* cat = Category(IDS_GEOMETRY);
-    auto length = [&](int id, double v) { Number(cat, PROP_INFO, WithUnit(id, m_lengthUnit), v, 4, false, true); };
-    auto area = [&](int id, double v) { Number(cat, PROP_AREA, WithUnit(id, m_areaUnit), v, 4, false, true); };
+    auto length = [&](int id, double v) {
+        Number(cat, PROP_INFO, WithUnit(id, m_lengthUnit), v, 4, false, true);
+    };
+    auto area = [&](int id, double v) {
+        Number(cat, PROP_AREA, WithUnit(id, m_areaUnit), v, 4, false, true);
+    };
     if (!m_one) {
         length(IDS_TOTAL_LENGTH, m_group.totalLength);
         if (code == ELEM_POLYLINE || code == ELEM_ELLIPSE || code == ELEM_REGION)
@@ -521,13 +528,13 @@ void CSelPropertiesDlg::Rows::Region()
         else
             Select(combo, PROP_HATCH, PROP_VARIES_VALUE);
     }
-    Number(cat, PROP_HATCH_SCALE, Label(IDS_SCALE), t.GetRegionHatchScale(), 4, !m_group.same[PROP_HATCH_SCALE],
-           false);
-    Number(cat, PROP_HATCH_ANGLE, Label(IDS_ANGLE) + " (" + kDegree + ")", t.GetRegionHatchAngle() * 180.0 / kPi, 2,
-           !m_group.same[PROP_HATCH_ANGLE], false);
+    Number(cat, PROP_HATCH_SCALE, Label(IDS_SCALE), t.GetRegionHatchScale(), 4,
+           !m_group.same[PROP_HATCH_SCALE], false);
+    Number(cat, PROP_HATCH_ANGLE, Label(IDS_ANGLE) + " (" + kDegree + ")",
+           t.GetRegionHatchAngle() * 180.0 / kPi, 2, !m_group.same[PROP_HATCH_ANGLE], false);
     CComboBoxSuper* fill = Styled(cat, PROP_FILL_COLOR, Label(IDS_FILL_COLOR), 20)->GetCombo();
-    FillColors(fill, m_dlg.m_drawing ? m_dlg.m_drawing->m_colors : GetDefaultPalette(), QStringLiteral("ByBoundary"),
-               false);
+    FillColors(fill, m_dlg.m_drawing ? m_dlg.m_drawing->m_colors : GetDefaultPalette(),
+               QStringLiteral("ByBoundary"), false);
     int index = -1;
     for (int i = 0; i < fill->count() && index < 0; ++i)
         if (fill->GetItemValue(i) == GetRegionFillColorIndex(t))
@@ -574,14 +581,15 @@ void CSelPropertiesDlg::Rows::Rtf()
     if (!data)
         return;
     CPropertyTreeItem* cat = Category(QString::fromStdString(GetSelGroupCaption(m_group.code)));
-    Number(cat, PROP_RTF_ROTATION, Label(IDS_RTF_ROTATION) + " (" + kDegree + ")", data->angle * 180.0 / kPi, 2,
-           !m_group.same[PROP_RTF_ROTATION], false);
+    Number(cat, PROP_RTF_ROTATION, Label(IDS_RTF_ROTATION) + " (" + kDegree + ")", data->angle * 180.0 / kPi,
+           2, !m_group.same[PROP_RTF_ROTATION], false);
     CPropertyEditItem* margin = Edit(cat, PROP_RTF_MARGIN, Label(IDS_MARGIN), false);
     if (m_group.same[PROP_RTF_MARGIN])
         margin->SetValue(int(data->margin));
     else
         margin->SetWindowText(m_varies);
-    Number(cat, PROP_RTF_SCALE, Label(IDS_SCALE_FACTOR), data->textScale, 4, !m_group.same[PROP_RTF_SCALE], false);
+    Number(cat, PROP_RTF_SCALE, Label(IDS_SCALE_FACTOR), data->textScale, 4, !m_group.same[PROP_RTF_SCALE],
+           false);
     QComboBox* background = Combo(cat, PROP_RTF_BACKGROUND, Label(IDS_WHITE_BACKGROUND))->GetCombo();
     background->addItem(Label(IDS_YES), 1);
     background->addItem(Label(IDS_NO), 0);
@@ -608,8 +616,8 @@ void CSelPropertiesDlg::Rows::Dimension()
         Number(cat, PROP_MEASUREMENT, Label(IDS_MEASUREMENT), measured, 4, false, true);
         CPropertyEditItem* forced = Edit(cat, PROP_FORCED_TEXT, Label(IDS_FORCED_TEXT), false);
         const CDimensionData* data = GetDimensionPayload(t);
-        forced->SetWindowText(m_group.same[PROP_FORCED_TEXT] && data ? QString::fromStdString(data->textOverride)
-                                                                      : m_varies);
+        forced->SetWindowText(
+            m_group.same[PROP_FORCED_TEXT] && data ? QString::fromStdString(data->textOverride) : m_varies);
     }
     if (m_group.shown[PROP_DIM_STYLE] && curves && curves->GetDimStyleTable()) {
         QComboBox* combo = Combo(cat, PROP_DIM_STYLE, Label(IDS_DIM_STYLE))->GetCombo();

@@ -24,8 +24,8 @@ private:
     CPropertyTreeItem* Category(int stringId);
     CPropertyTreeItem* Category(const QString& label);
     CPropertyEditItem* Edit(CPropertyTreeItem* cat, int key, const QString& label, bool readOnly);
-    CPropertyEditItem* Number(CPropertyTreeItem* cat, int key, const QString& label, double value, int decimals,
-                              bool varies, bool readOnly);
+    CPropertyEditItem* Number(CPropertyTreeItem* cat, int key, const QString& label, double value,
+                              int decimals, bool varies, bool readOnly);
     CPropertyComboItem* Combo(CPropertyTreeItem* cat, int key, const QString& label);
     CPropertyStyledComboItem* Styled(CPropertyTreeItem* cat, int key, const QString& label, int imageWidth);
     // -1 the first entry, -2 the second, else the first with that value;

@@ -44,8 +44,8 @@ QPixmap MakeLineweightBitmap(int lineweight, int cx, int cy)
     return QPixmap::fromImage(image);
 }
 
-void FillLineweightCombo(CComboBoxSuper* combo, const CLineweightTable& table, bool valuesOnly, int cx, int cy,
-                         short byLayerWeight, short byLinetypeWeight, short byColorWeight)
+void FillLineweightCombo(CComboBoxSuper* combo, const CLineweightTable& table, bool valuesOnly, int cx,
+                         int cy, short byLayerWeight, short byLinetypeWeight, short byColorWeight)
 {
     if (!combo)
         return;

@@ -13,5 +13,5 @@ QPixmap MakeLineweightBitmap(int lineweight, int cx, int cy);
 // unless valuesOnly, "  Lineweight manager....." valued -6. The pictures of
 // ByLayer, ByLinetype and ByColor show the given weights; a by-code choice
 // (-1 to -3) stays selected across the refill.
-void FillLineweightCombo(CComboBoxSuper* combo, const CLineweightTable& table, bool valuesOnly, int cx, int cy,
-                         short byLayerWeight, short byLinetypeWeight, short byColorWeight);
+void FillLineweightCombo(CComboBoxSuper* combo, const CLineweightTable& table, bool valuesOnly, int cx,
+                         int cy, short byLayerWeight, short byLinetypeWeight, short byColorWeight);

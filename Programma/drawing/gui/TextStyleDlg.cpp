@@ -89,7 +89,12 @@ CTextStyleDlg::CTextStyleDlg(CTextStyle* style, int, QWidget* parent, const CTex
     m_frame = CreateControl<QFrame>(this, IDC_SAMPLE_FRAME, QRect(180, 212, 240, 100));
     m_frame->setFrameShape(QFrame::Box);
     for (int id : {int(IDOK), int(IDCANCEL), int(IDHELP)}) {
-        auto* b = CreateControl<QPushButton>(this, id, QRect(345, 10 + 30 * (id == IDOK ? 0 : id == IDCANCEL ? 1 : 2), 85, 23));
+        auto* b = CreateControl<QPushButton>(this, id,
+                                             QRect(345,
+                                                   10 + 30 * (id == IDOK       ? 0
+                                                              : id == IDCANCEL ? 1
+                                                                               : 2),
+                                                   85, 23));
         b->setText(DialogText(IDD, unsigned(id)));
         if (id == IDOK)
             b->setDefault(true);
@@ -164,7 +169,8 @@ void CTextStyleDlg::ApplyControls()
         m_style->face = m_face->currentText().toStdString();
     m_style->height = float(m_height->GetValue());
     m_style->widthFactor = float(std::clamp(m_width->GetValue(), 0.1, 20.0));
-    m_style->slant = float(std::clamp(m_oblique->GetValue() * 0.017453292519943295, -kMaxOblique, kMaxOblique));
+    m_style->slant =
+        float(std::clamp(m_oblique->GetValue() * 0.017453292519943295, -kMaxOblique, kMaxOblique));
 }
 
 QImage CTextStyleDlg::RenderSample(int cx, int cy)
@@ -216,8 +222,9 @@ void CTextStyleDlg::OnOK()
         return;
     }
     const CTextStyleTable& names = m_names ? *m_names : GetProgramStyles().textStyles;
-    if (m_style && QString::fromStdString(m_style->name)
-                           .compare(QString::fromStdString(m_originalName), Qt::CaseInsensitive) != 0 &&
+    if (m_style &&
+        QString::fromStdString(m_style->name)
+                .compare(QString::fromStdString(m_originalName), Qt::CaseInsensitive) != 0 &&
         names.Find(m_style->name)) {
         AfxMessageBox(IDS_NAME_EXISTS, MB_ICONERROR);
         m_name->setFocus();

@@ -39,7 +39,8 @@ public:
 
     // names: the table whose names a renamed style may not take (the
     // program's text styles when null).
-    CTextStyleDlg(CTextStyle* style, int unused, QWidget* parent = nullptr, const CTextStyleTable* names = nullptr);
+    CTextStyleDlg(CTextStyle* style, int unused, QWidget* parent = nullptr,
+                  const CTextStyleTable* names = nullptr);
     ~CTextStyleDlg() override;
 
     // Reads the controls into the style, with the width factor and the
