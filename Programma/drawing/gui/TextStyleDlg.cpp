@@ -116,6 +116,8 @@ CTextStyleDlg::~CTextStyleDlg() = default;
 void CTextStyleDlg::FillFaces()
 {
     m_face->SetItemHeight(16);
+    m_face->SetColumnCount(1);
+    m_face->SetColumnWidth(0, 180);
     m_face->SetImageList({FontKindIcon(true), FontKindIcon(false)});
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families) {
