@@ -15,22 +15,13 @@ namespace {
 
 enum : int { IDS_VARIES = 63986 };
 
-bool SameTextStyle(const CElement& a, const CElement& b)
+// Styles compare by their settings; an element without one matches only
+// another without.
+template <class Style> bool SameStyle(const Style* a, const Style* b)
 {
-    const CTextStyle* sa = a.GetTextStyle();
-    const CTextStyle* sb = b.GetTextStyle();
-    if (!sa || !sb)
-        return sa == sb;
-    return sa->IsEqual(*sb);
-}
-
-bool SameDimStyle(const CElement& a, const CElement& b)
-{
-    const CDimStyle* sa = a.GetDimStyle();
-    const CDimStyle* sb = b.GetDimStyle();
-    if (!sa || !sb)
-        return sa == sb;
-    return sa->IsEqual(*sb);
+    if (!a || !b)
+        return a == b;
+    return a->IsEqual(*b);
 }
 
 } // namespace
@@ -99,7 +90,7 @@ bool SamePropertyValue(const CPropertyGroup& group, CElement& t, CElement& e, in
     case PROP_TEXT_STYLE:
         return t.GetTextStyleName() == e.GetTextStyleName();
     case PROP_TEXT_STYLE_SETTINGS:
-        return SameTextStyle(t, e);
+        return SameStyle(t.GetTextStyle(), e.GetTextStyle());
     case PROP_TEXT:
         return t.GetText() == e.GetText();
     case PROP_HATCH:
@@ -133,7 +124,7 @@ bool SamePropertyValue(const CPropertyGroup& group, CElement& t, CElement& e, in
     case PROP_DIM_STYLE:
         return GetDimStyleNameOf(t) == GetDimStyleNameOf(e);
     case PROP_DIM_STYLE_SETTINGS:
-        return SameDimStyle(t, e);
+        return SameStyle(t.GetDimStyle(), e.GetDimStyle());
     default:
         return true;
     }

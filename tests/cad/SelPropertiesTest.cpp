@@ -1,4 +1,5 @@
 #include "cad/SelProperties.h"
+#include "common/EditorValueMakers.h"
 
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
@@ -59,21 +60,6 @@ struct Selection {
     CSelPropertiesModel model{&curves};
     int lockedLayer = -1;
 };
-
-CEditorValue Combo(int value, std::string text = {})
-{
-    CEditorValue v;
-    v.data = value;
-    v.text = std::move(text);
-    return v;
-}
-
-CEditorValue Text(std::string text)
-{
-    CEditorValue v;
-    v.text = std::move(text);
-    return v;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The region, text, RTF text and dimension rows of the properties model and
 // dialog; texts need the application's fonts, hence this GUI test program.
+#include "common/EditorValueMakers.h"
 #include "common/MessageRecorder.h"
 
 #include "cad/SelProperties.h"
@@ -77,21 +78,6 @@ struct Kinds {
     CCadDrawing drawing;
     CDDKCurves* curves;
 };
-
-CEditorValue Combo(int value, std::string text = {})
-{
-    CEditorValue v;
-    v.data = value;
-    v.text = std::move(text);
-    return v;
-}
-
-CEditorValue Text(std::string text)
-{
-    CEditorValue v;
-    v.text = std::move(text);
-    return v;
-}
 
 CTextStyle NamedStyle(const std::string& name, float width)
 {

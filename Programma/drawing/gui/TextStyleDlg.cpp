@@ -2,11 +2,10 @@
 
 #include "core/MessageService.h"
 #include "core/StringTable.h"
-#include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/DrawCanvas.h"
+#include "drawing/render/PreviewImage.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "drawing/styles/TextStyle.h"
 #include "drawing/styles/TextStyleTable.h"
@@ -189,18 +188,7 @@ QImage CTextStyleDlg::RenderSample(int cx, int cy)
     CDDKCurves list;
     list.AddNew()->MakeText(descriptor);
     list.AddNew()->SetPoint(10.0, 10.0, 0, 0, 1.0, std::string(), 0.0);
-    list.RecalcExtents(false);
-    CDoubleRect extents = list.GetExtents(false);
-    extents.InflatePercent(10.0);
-    CViewTransform view;
-    view.FitRect(RECT{0, 0, image.width(), image.height()}, extents, true, 0);
-    QPainter painter(&image);
-    CDrawCanvas canvas;
-    canvas.dc = &painter;
-    canvas.view = &view;
-    canvas.BeginDraw();
-    list.Draw(canvas);
-    canvas.EndDraw();
+    DrawListFitted(image, list);
     return image;
 }
 
