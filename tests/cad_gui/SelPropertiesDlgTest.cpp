@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,35 @@ TEST(SelPropertiesDlgTest, AnEmptySelectionGivesAnEmptyDialogThatClosesQuietly)
     MessageRecorder messages;
     dialog.reject();
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(SelPropertiesDlgTest, APolylineShowsItsLengthsAndAVertexTableWithAnglesAndLengths)
+{
+    for (bool closed : {false, true}) {
+        Drawing d;
+        CElement* e = d.drawing.GetCurves()->AddNew();
+        e->MakePolyline(0, 0);
+        e->AppendVertexBulge(10, 0, 0.0);
+        e->AppendVertexBulge(10, 10, 0.0);
+        if (closed)
+            e->AppendVertexBulge(0, 0, 0.0);
+        e->UpdateCurveBox();
+        e->SetSelected(true, 0);
+        d.drawing.GetCurves()->unitAbbreviation = "mm";
+        CSelPropertiesDlg dialog(&d.drawing);
+        auto* table = dynamic_cast<CPropertyListItem*>(dialog.GetGrid()->FindItem(PROP_VERTICES));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->GetTable()->columnCount(), 5);
+        EXPECT_EQ(table->GetTable()->item(1, 3)->text().toStdString(), "0.0000");
+        EXPECT_EQ(table->GetTable()->item(2, 3)->text().toStdString(), "90.0000");
+        EXPECT_EQ(table->GetTable()->item(2, 4)->text().toStdString(), "10.0000");
+        CPropertyTreeItem* length = dialog.GetGrid()->FindItem(PROP_INFO);
+        ASSERT_NE(length, nullptr);
+        EXPECT_EQ(length->GetLabel().toStdString(), closed ? "Perimeter (mm)" : "Length (mm)");
+        CPropertyTreeItem* area = dialog.GetGrid()->FindItem(PROP_AREA);
+        EXPECT_EQ(area != nullptr, closed);
+        if (area) {
+            EXPECT_EQ(area->GetLabel().toStdString(), "Area (mmsq.)");
+        }
+    }
 }
