@@ -6,6 +6,7 @@
 #include "drawing/element/TextPayload.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/PreviewImage.h"
+#include "drawing/styles/FontAliases.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "drawing/styles/TextStyle.h"
 #include "drawing/styles/TextStyleTable.h"
