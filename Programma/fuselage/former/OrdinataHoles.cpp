@@ -8,6 +8,7 @@
 #include "fuselage/former/Ordinata.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace formergeometry;
 
@@ -64,39 +65,45 @@ void AddStandardHole(CElement& region, double web)
     AddOuterBoundaries(region, hole);
 }
 
-// Every hole of the regions but the one of largest area is removed.
-void KeepLargestHole(CDDKCurves& regions)
+// Of the holes made here, only the one of largest area stays. The holes a
+// region had already (a spar passing inside the former) are no lightening
+// holes: they stay, but for those the lightening hole has swallowed.
+void KeepLargestHole(CDDKCurves& regions, const std::vector<int>& kept)
 {
-    int total = 0;
+    int made = 0;
     CElement* keeper = nullptr;
     int keeperIndex = -1;
     double largest = -1;
-    for (CElement* region : regions) {
-        CRegionData* data = region->GetKind() == ELEM_REGION ? region->GetRegionData() : nullptr;
-        if (!data)
-            continue;
-        for (int i = 0; i < data->GetBoundaryCount(); ++i) {
-            ++total;
+    for (int r = 0; r < regions.GetCount(); ++r) {
+        CRegionData* data = regions.GetAt(r)->GetRegionData();
+        for (int i = kept[size_t(r)]; data && i < data->GetBoundaryCount(); ++i) {
+            ++made;
             const double area = std::fabs(data->GetBoundary(i)->GetArea());
             if (area > largest) {
                 largest = area;
-                keeper = region;
+                keeper = regions.GetAt(r);
                 keeperIndex = i;
             }
         }
     }
-    if (total <= 1)
-        return;
-    for (CElement* region : regions) {
-        CRegionData* data = region->GetKind() == ELEM_REGION ? region->GetRegionData() : nullptr;
+    for (int r = 0; r < regions.GetCount(); ++r) {
+        CElement* region = regions.GetAt(r);
+        CRegionData* data = region->GetRegionData();
         if (!data)
             continue;
         bool changed = false;
-        for (int i = data->GetBoundaryCount() - 1; i >= 0; --i) {
-            if (region == keeper && i == keeperIndex)
+        for (int i = data->GetBoundaryCount() - 1; i >= kept[size_t(r)]; --i) {
+            if (made <= 1 || (region == keeper && i == keeperIndex))
                 continue;
             data->RemoveBoundary(i);
             changed = true;
+        }
+        CElement* hole = data->GetBoundaryCount() > kept[size_t(r)] ? data->GetBoundary(kept[size_t(r)]) : nullptr;
+        for (int i = kept[size_t(r)] - 1; hole && i >= 0; --i) {
+            if (hole->ContainsPoint(EndOf(*data->GetBoundary(i), 0))) {
+                data->RemoveBoundary(i);
+                changed = true;
+            }
         }
         if (changed)
             region->Invalidate();
@@ -112,10 +119,12 @@ int COrdinata::ApplyLighteningHoles(CFormerHost& /*project*/)
         m_ShapeHoles.Append(&m_Shape, false, nullptr, -998, false);
         return 1;
     }
+    std::vector<int> kept; // per region, the holes it had before
     for (CElement* source : m_Shape) {
         if (source->GetKind() != ELEM_REGION)
             continue;
         CElement& region = *m_ShapeHoles.GetAt(m_ShapeHoles.AddCopy(*source, -999));
+        kept.push_back(region.GetRegionBoundaryCount());
         if (TipoAllegg == 1) {
             AddStandardHole(region, SpessoreAlleggMM);
         } else if (TipoAllegg == 2 && m_CustomAlleggs.GetCount() == 1) {
@@ -126,7 +135,7 @@ int COrdinata::ApplyLighteningHoles(CFormerHost& /*project*/)
                 return 0;
         }
     }
-    KeepLargestHole(m_ShapeHoles);
+    KeepLargestHole(m_ShapeHoles, kept);
     return 1;
 }
 
