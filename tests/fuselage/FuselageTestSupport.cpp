@@ -27,3 +27,22 @@ void ComputeFormer(CFormerHost& host, COrdinata& former, int index)
     former.CheckSize(host, index);
     former.CreateShape();
 }
+
+void BuildFormers(COrdinataList& list, CFormerHost& host, std::initializer_list<double> stations,
+                  const std::function<void(COrdinata&, int)>& setup)
+{
+    list.m_pOwner = &host;
+    for (double station : stations) {
+        COrdinata& f = *list.AddNew();
+        f.PosPerc = station;
+        if (setup)
+            setup(f, list.GetCount() - 1);
+    }
+    list.ComputeSections(-1);
+    list.CreateShapes(false);
+    list.ApplySheeting(false);
+    for (const auto& f : list) {
+        f->m_Shape.RemoveAll();
+        f->m_Shape.Append(&f->m_InnerContour, false, nullptr, -998, false);
+    }
+}

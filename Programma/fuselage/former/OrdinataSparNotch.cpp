@@ -28,6 +28,8 @@ Polygon Ellipse(const CPointListPoint& c, double a, double b)
     int n = 32;
     if (r > 1e-7)
         n = int(std::clamp(std::ceil(2 * kPi / std::sqrt(8 * 0.001 / r)), 32.0, 2000.0));
+    // Points on both axes, so that the polygon reaches the ellipse's extent.
+    n = (n + 3) / 4 * 4;
     Polygon out;
     for (int i = 0; i < n; ++i) {
         const double t = 2 * kPi * i / n;
@@ -94,6 +96,7 @@ void ClosedPolyline(CElement& e, const Polygon& points)
     for (size_t i = 1; i < points.size(); ++i)
         e.AppendVertexFast(points[i].x, points[i].y);
     e.AddVertex(points[0].x, points[0].y);
+    e.UpdateCurveBox();
 }
 
 // 1 / cos of an oblique angle; 1 when the cosine is not above 1e-7.

@@ -160,9 +160,10 @@ bool PlaceAlongCurve(const Placement& p, CElement& c, double baseAngle, bool sid
         contact = CPointListPoint(s.x + (e.x - s.x) * at / length, s.y + (e.y - s.y) * at / length);
         direction = std::atan2(e.y - s.y, e.x - s.x);
     } else {
+        // Round a closed curve the height has no ends to keep clear of.
         CElement loop;
         CElement* curve = &c;
-        double h = p.height;
+        double h = c.IsClosed() ? 0 : p.height;
         if (c.GetKind() == ELEM_REGION) {
             InwardLoop(c, loop);
             curve = &loop;
