@@ -131,7 +131,7 @@ int COrdinata::ApplyLighteningHoles(CFormerHost& /*project*/)
             CLighteningHole& hole = *m_CustomAlleggs.GetAt(0);
             hole.BuildOutline();
             if (!hole.m_bValid || hole.m_Outlines.GetCount() != 1 ||
-                !region.AddRegionBoundary(hole.m_Outlines.GetAt(0), false, false, nullptr))
+                !region.AddRegionBoundary(hole.m_Outlines.GetAt(0), true, false, nullptr))
                 return 0;
         }
     }
