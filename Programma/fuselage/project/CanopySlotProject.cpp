@@ -108,6 +108,9 @@ int CCanopySlot::BuildMesh(CProgetto& project)
         return 0;
     double lowest = 0, highest = 0;
     project.GetFormersRange(lowest, highest);
+    // Without formers the fuselage's top is its upper outline's.
+    if (highest < lowest)
+        highest = project.m_SideUpper.GetExtents(false).top;
     const double top = highest + BorderSizeMM + kMeshMargin;
     for (const CPointListPoint& p : {CPointListPoint(e.x, top), CPointListPoint(s.x, top), s})
         m_Profile.AddVertex(p.x, p.y);
