@@ -187,10 +187,12 @@ int COrdinataList::ComputeSections(int edited)
     if (empty())
         return 1;
     CheckFormers(edited);
-    for (int i = 0; i < GetCount(); ++i)
-        GetAt(i)->ComputeSection(*project, i);
+    // The end formers control every value: their own widest points are
+    // measured with the rest.
     front()->ClearInterpolationModes();
     back()->ClearInterpolationModes();
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->ComputeSection(*project, i);
     ControlLists lists = CollectControls(*this);
     InterpolateSlants(*this, *project, lists.slant);
     InterpolateWidestPoints(*this, *project, lists);
