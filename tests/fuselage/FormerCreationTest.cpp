@@ -18,14 +18,14 @@ std::vector<double> Stations(const COrdinataList& list)
 
 bool IsControl(const COrdinata& f)
 {
-    return f.TipoInterpRaggio[0] == 0 && f.TipoInterpRaggio[3] == 0 && f.TipoInterpOffsetYPuntoRaccordo == 0 &&
-           f.InterpSlantAngle == 0;
+    return f.TipoInterpRaggio[0] == 0 && f.TipoInterpRaggio[3] == 0 &&
+           f.TipoInterpOffsetYPuntoRaccordo == 0 && f.InterpSlantAngle == 0;
 }
 
 bool IsInterpolated(const COrdinata& f)
 {
-    return f.TipoInterpRaggio[0] == 2 && f.TipoInterpRaggio[3] == 2 && f.TipoInterpOffsetYPuntoRaccordo == 2 &&
-           f.InterpSlantAngle == 1;
+    return f.TipoInterpRaggio[0] == 2 && f.TipoInterpRaggio[3] == 2 &&
+           f.TipoInterpOffsetYPuntoRaccordo == 2 && f.InterpSlantAngle == 1;
 }
 
 } // namespace
@@ -120,14 +120,19 @@ TEST(FormerCreation, SubdivisionFillsEveryWideGap)
     };
     const Case cases[] = {
         {"one gap", {0, 0.5}, 0.125, false, {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
-        {"cut into an even count", {0, 0.5}, 0.125, true, {0, 1 / 12.0, 2 / 12.0, 0.25, 4 / 12.0, 5 / 12.0, 0.5}},
+        {"cut into an even count",
+         {0, 0.5},
+         0.125,
+         true,
+         {0, 1 / 12.0, 2 / 12.0, 0.25, 4 / 12.0, 5 / 12.0, 0.5}},
         // Four formers: the first gap (0 < 4 / 3) gets eight, not four; the
         // last gap's count is judged by the grown list (10 < 12 / 3 is false).
         {"the front third twice as fine",
          {0, 0.5, 0.6, 1},
          0.125,
          false,
-         {0, 1 / 18.0, 2 / 18.0, 3 / 18.0, 4 / 18.0, 5 / 18.0, 6 / 18.0, 7 / 18.0, 8 / 18.0, 0.5, 0.6, 0.7, 0.8, 0.9, 1}},
+         {0, 1 / 18.0, 2 / 18.0, 3 / 18.0, 4 / 18.0, 5 / 18.0, 6 / 18.0, 7 / 18.0, 8 / 18.0, 0.5, 0.6, 0.7,
+          0.8, 0.9, 1}},
         {"a narrow gap stays", {0.5, 0.505}, 0.001, false, {0.5, 0.505}},
         {"an endless step inserts none", {0, 1}, INFINITY, false, {0, 1}},
     };
@@ -153,7 +158,8 @@ TEST(FormerCreation, SubdivisionFillsEveryWideGap)
         EXPECT_EQ(Stations(list), expected);
         for (int i = 0; i < list.GetCount(); ++i) {
             const COrdinata& f = *list.GetAt(i);
-            const bool inserted = std::find(c.stations.begin(), c.stations.end(), f.PosPerc) == c.stations.end();
+            const bool inserted =
+                std::find(c.stations.begin(), c.stations.end(), f.PosPerc) == c.stations.end();
             EXPECT_EQ(f.m_bSubdivided, inserted ? 1 : 0) << i;
             if (!inserted)
                 continue;

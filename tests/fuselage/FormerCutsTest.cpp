@@ -124,8 +124,8 @@ TEST(LighteningHoles, OneHoleAFormerAndTheSparsKeepTheirs)
         CElement* shape = AddRectangle(f.m_Shape, -50, -25, 50, 25);
         CElement spar;
         spar.MakePolyline(c.sparX - 5, -5);
-        for (auto [x, y] : {std::pair(c.sparX + 5, -5.0), std::pair(c.sparX + 5, 5.0), std::pair(c.sparX - 5, 5.0),
-                            std::pair(c.sparX - 5, -5.0)})
+        for (auto [x, y] : {std::pair(c.sparX + 5, -5.0), std::pair(c.sparX + 5, 5.0),
+                            std::pair(c.sparX - 5, 5.0), std::pair(c.sparX - 5, -5.0)})
             spar.AddVertex(x, y);
         ASSERT_TRUE(shape->AddRegionBoundary(&spar, false, false, nullptr));
         f.TipoAllegg = c.type;
@@ -143,7 +143,8 @@ TEST(LighteningHoles, OneHoleAFormerAndTheSparsKeepTheirs)
             GEOSContextHandle_t h = GeosHandle();
             GeosGeometryPtr shrunk(GEOSBuffer_r(h, expected.get(), -8, 64));
             GeosGeometryPtr grown(GEOSBuffer_r(h, shrunk.get(), 4, 64));
-            hole.reset(GEOSGeom_createPolygon_r(h, GEOSGeom_clone_r(h, GEOSGetExteriorRing_r(h, grown.get())), nullptr, 0));
+            hole.reset(GEOSGeom_createPolygon_r(h, GEOSGeom_clone_r(h, GEOSGetExteriorRing_r(h, grown.get())),
+                                                nullptr, 0));
         }
         expected = Difference(expected.get(), hole.get());
         GeosGeometryPtr actual = ElementGeometry(*f.m_ShapeHoles.GetAt(0));
@@ -221,7 +222,7 @@ TEST(WingSlotCuts, TheBandAtTheStationIsCutFromEveryPiece)
 {
     struct Case {
         const char* name;
-        double nose;   // the plate's leading edge station (the former stands at 500)
+        double nose; // the plate's leading edge station (the former stands at 500)
         int apply;
         int subdivided;
         bool cut;
@@ -261,7 +262,8 @@ TEST(WingSlotCuts, TheBandAtTheStationIsCutFromEveryPiece)
         for (CDDKCurves* cut : {&f.m_ShapeSlots, &f.m_SplitShapeSlots}) {
             GeosGeometryPtr actual = RegionsUnion(*cut);
             EXPECT_NEAR(Area(actual.get()), Area(expected.get()), 1e-6);
-            EXPECT_EQ(Agreement(actual.get(), expected.get(), Box(f.m_Outline), 400, 3, kTolerance).disagreeing, 0);
+            EXPECT_EQ(
+                Agreement(actual.get(), expected.get(), Box(f.m_Outline), 400, 3, kTolerance).disagreeing, 0);
         }
         EXPECT_EQ(f.m_SplitShapeSlots.GetCount(), c.cut ? 4 : 2);
     }

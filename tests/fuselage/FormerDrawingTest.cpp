@@ -51,7 +51,10 @@ std::map<int, int> HandleCodes(const std::vector<CElement*>& elements)
 struct Former {
     CFlatHost host{30, -30, 50};
     COrdinataList list;
-    explicit Former(const std::function<void(COrdinata&, int)>& setup = {}) { BuildFormers(list, host, {0.5}, setup); }
+    explicit Former(const std::function<void(COrdinata&, int)>& setup = {})
+    {
+        BuildFormers(list, host, {0.5}, setup);
+    }
     COrdinata& f() { return *list.GetAt(0); }
 };
 
@@ -280,7 +283,8 @@ namespace {
 // The project drawing with the default outlines and formers on it.
 struct DrawnProject {
     CProgetto project{""};
-    DrawnProject(std::initializer_list<double> stations, const std::function<void(COrdinata&, int)>& setup = {})
+    DrawnProject(std::initializer_list<double> stations,
+                 const std::function<void(COrdinata&, int)>& setup = {})
     {
         project.CreaCurveRenderedOutlines(0);
         BuildFormers(project.m_OrdinateWork, project, stations, setup);

@@ -14,7 +14,9 @@ GeosGeometryPtr ElementGeometry(CElement& element)
 GeosGeometryPtr Union(const GEOSGeometry* a, const GEOSGeometry* b)
 {
     if (!a || !b)
-        return GeosGeometryPtr(a ? GEOSGeom_clone_r(GeosHandle(), a) : b ? GEOSGeom_clone_r(GeosHandle(), b) : nullptr);
+        return GeosGeometryPtr(a   ? GEOSGeom_clone_r(GeosHandle(), a)
+                               : b ? GEOSGeom_clone_r(GeosHandle(), b)
+                                   : nullptr);
     return GeosGeometryPtr(GEOSUnion_r(GeosHandle(), a, b));
 }
 

@@ -66,7 +66,8 @@ TEST(ProjectDrawing, ANewProjectTakesTheShippedTemplate)
     CProgetto project("");
     CDDKCurves& list = *project.m_pDrawing->GetCurves();
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(list.GetLayerTable()->Find(kLayers[i]), list.GetLayerTable()->Find(kLayers[0]) + i) << kLayers[i];
+        EXPECT_EQ(list.GetLayerTable()->Find(kLayers[i]), list.GetLayerTable()->Find(kLayers[0]) + i)
+            << kLayers[i];
     EXPECT_DOUBLE_EQ(SideLength(project), 1000);
     // The same outlines the program makes itself.
     ASSERT_EQ(project.CreaCurveRenderedOutlines(1), 1);
@@ -108,7 +109,8 @@ TEST(ProjectDrawing, TemplatesWrittenAndReadAgain)
     const auto before = Content(*project.m_pDrawing->GetCurves());
     EXPECT_EQ(project.ImportSideOutlines(dir.file("Bare.dfo")), 0);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "The file '" + dir.file("Bare.dfo") + "' is not a right outline template");
+    EXPECT_EQ(messages.messages[0].text,
+              "The file '" + dir.file("Bare.dfo") + "' is not a right outline template");
     EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
     EXPECT_EQ(Content(*project.m_pDrawing->GetCurves()), before);
     // A file that is no drawing, or none at all, fails without a word.
@@ -137,7 +139,8 @@ TEST(ProjectDrawing, RenderedOutlinesStartAtTheNose)
     CProgetto project("");
     project.m_pDrawing->GetCurves()->MoveAll(123, 456);
     ASSERT_EQ(project.CreaCurveRenderedOutlines(1), 1);
-    for (CDDKCurves* set : {&project.m_SideUpper, &project.m_SideLower, &project.m_TopRight, &project.m_TopLeft}) {
+    for (CDDKCurves* set :
+         {&project.m_SideUpper, &project.m_SideLower, &project.m_TopRight, &project.m_TopLeft}) {
         CPointListPoint start;
         ASSERT_FALSE(set->empty());
         set->GetAt(0)->GetEndPointXY(0, &start);
@@ -194,8 +197,9 @@ TEST(ProjectDrawing, FormerLayersRecomputedOnRequest)
     ASSERT_EQ(project.DrawFormerLayers(&project.m_OrdinateWork, 1, -1), 1);
     CDDKCurves& list = *project.m_pDrawing->GetCurves();
     const int formers = list.GetLayerTable()->Find("FORMERS");
-    EXPECT_EQ(std::count_if(list.begin(), list.end(), [formers](CElement* e) { return e->GetLayer() == formers; }),
-              2 * 4);
+    EXPECT_EQ(
+        std::count_if(list.begin(), list.end(), [formers](CElement* e) { return e->GetLayer() == formers; }),
+        2 * 4);
     project.GetFormersRange(low, high);
     // The default fuselage is highest and deepest at the front former.
     const COrdinata& front = *project.m_OrdinateWork.GetAt(0);

@@ -62,8 +62,10 @@ GeosGeometryPtr LargestStandardHole(const GEOSGeometry* shape, double web)
 GeosGeometryPtr RectangleHole(double cx, double cy, double w, double h, double angle)
 {
     std::vector<std::pair<double, double>> ring;
-    for (auto [u, v] : {std::pair(-w / 2, -h / 2), std::pair(w / 2, -h / 2), std::pair(w / 2, h / 2), std::pair(-w / 2, h / 2)})
-        ring.emplace_back(cx + u * std::cos(angle) - v * std::sin(angle), cy + u * std::sin(angle) + v * std::cos(angle));
+    for (auto [u, v] : {std::pair(-w / 2, -h / 2), std::pair(w / 2, -h / 2), std::pair(w / 2, h / 2),
+                        std::pair(-w / 2, h / 2)})
+        ring.emplace_back(cx + u * std::cos(angle) - v * std::sin(angle),
+                          cy + u * std::sin(angle) + v * std::cos(angle));
     return PolygonOf(ring);
 }
 
@@ -76,7 +78,8 @@ GeosGeometryPtr PlateBand(const CWingSlot& slot, double station)
         ring.emplace_back(slot.PosNasoMM.x + x * std::cos(a) - y * std::sin(a),
                           slot.PosNasoMM.y + x * std::sin(a) + y * std::cos(a));
     GeosGeometryPtr plate = PolygonOf(ring);
-    GeosGeometryPtr line(GEOSIntersection_r(GeosHandle(), plate.get(), Box(station - 1e-9, -1000, station + 1e-9, 1000).get()));
+    GeosGeometryPtr line(GEOSIntersection_r(GeosHandle(), plate.get(),
+                                            Box(station - 1e-9, -1000, station + 1e-9, 1000).get()));
     if (!line || GEOSisEmpty_r(GeosHandle(), line.get()))
         return nullptr;
     double y0, y1;
@@ -150,7 +153,8 @@ TEST_F(Recompute, EveryFormerIsItsOutlineLessNotchesHolesAndWingSlot)
         EXPECT_NEAR(Area(actual.get()), Area(expected.get()), kTolerance * Perimeter(expected.get()));
         CDoubleRect box;
         f.m_Outline.GetBoundingRect(box);
-        const CAgreement inside = Agreement(actual.get(), expected.get(), box, 120, 17u + unsigned(i), kTolerance);
+        const CAgreement inside =
+            Agreement(actual.get(), expected.get(), box, 120, 17u + unsigned(i), kTolerance);
         EXPECT_EQ(inside.disagreeing, 0) << "of " << inside.compared;
         compared += inside.compared;
 

@@ -43,8 +43,9 @@ void Airfoil(CPointList& points, int n)
     for (int i = 0; i <= 2 * n; ++i) {
         const double t = kPi * i / n; // 0 .. 2 pi
         const double x = (1 + std::cos(t)) / 2;
-        const double y = 0.6 * (0.2969 * std::sqrt(x) - 0.126 * x - 0.3516 * x * x + 0.2843 * x * x * x -
-                                0.1036 * x * x * x * x) *
+        const double y = 0.6 *
+                         (0.2969 * std::sqrt(x) - 0.126 * x - 0.3516 * x * x + 0.2843 * x * x * x -
+                          0.1036 * x * x * x * x) *
                          (i <= n ? 1 : -1);
         points.AddPoint(x, y, 1);
     }
@@ -133,17 +134,18 @@ TEST(WingSlot, RecordsInTheirOrderReadTheSameBytesAgain)
     stored.AddNew()->Nome = "Tail";
     CSettingsFile first(dir.file("a.ini"), 0);
     stored.Save(first);
-    EXPECT_EQ(SectionKeys(dir.file("a.ini"), "WingSlot_#0"),
-              Joined({{"Nome", "TipoProfilo", "SpessRettMM", "NomeProfilo", "CordaMM", "PosNasoMMx", "PosNasoMMy",
-                       "AngoloIncidenza", "DiameterMM", "SMOOTH", "APPLY_TO_FORMERS", "APPLY_TO_LATERAL_SIDES",
-                       "APPLY_TO_SHAPED_SPARS", "APPLY_TO_DECKS", "XYProfilo_NumItems"},
-                      [] {
-                          std::vector<std::string> keys;
-                          for (int i = 0; i < 5; ++i)
-                              for (const char* c : {"_x", "_y"})
-                                  keys.push_back("XYProfilo_#" + std::to_string(i) + c);
-                          return keys;
-                      }()}));
+    EXPECT_EQ(
+        SectionKeys(dir.file("a.ini"), "WingSlot_#0"),
+        Joined({{"Nome", "TipoProfilo", "SpessRettMM", "NomeProfilo", "CordaMM", "PosNasoMMx", "PosNasoMMy",
+                 "AngoloIncidenza", "DiameterMM", "SMOOTH", "APPLY_TO_FORMERS", "APPLY_TO_LATERAL_SIDES",
+                 "APPLY_TO_SHAPED_SPARS", "APPLY_TO_DECKS", "XYProfilo_NumItems"},
+                [] {
+                    std::vector<std::string> keys;
+                    for (int i = 0; i < 5; ++i)
+                        for (const char* c : {"_x", "_y"})
+                            keys.push_back("XYProfilo_#" + std::to_string(i) + c);
+                    return keys;
+                }()}));
     CSettingsFile reading(dir.file("a.ini"), 1);
     reading.Load();
     CWingSlotList back;
@@ -348,9 +350,9 @@ TEST(CanopySlot, RecordsKeepANewSlotsValuesForMissingKeys)
     CSettingsFile first(dir.file("a.ini"), 0);
     stored.Save(first);
     EXPECT_EQ(SectionKeys(dir.file("a.ini"), "CanopySlot_#0"),
-              (std::vector<std::string>{"Nome", "PFrontMM.x", "PFrontMM.y", "PRearMM.x", "PRearMM.y", "AngleFront",
-                                        "AngleRear", "RaggioFrontMM", "RaggioRearMM", "APPLY_THICKENSS",
-                                        "ThicknessMM", "APPLY_BORDER", "BorderSizeMM"}));
+              (std::vector<std::string>{"Nome", "PFrontMM.x", "PFrontMM.y", "PRearMM.x", "PRearMM.y",
+                                        "AngleFront", "AngleRear", "RaggioFrontMM", "RaggioRearMM",
+                                        "APPLY_THICKENSS", "ThicknessMM", "APPLY_BORDER", "BorderSizeMM"}));
     CSettingsFile reading(dir.file("a.ini"), 1);
     reading.Load();
     CCanopySlotList back;
@@ -359,7 +361,8 @@ TEST(CanopySlot, RecordsKeepANewSlotsValuesForMissingKeys)
     back.Save(second);
     EXPECT_EQ(ReadAll(dir.file("a.ini")), ReadAll(dir.file("b.ini")));
 
-    WriteAll(dir.file("c.ini"), "[CanopySlots]\r\nNum=2\r\n[CanopySlot_#0]\r\n[CanopySlot_#1]\r\nRaggioRearMM=3\r\n");
+    WriteAll(dir.file("c.ini"),
+             "[CanopySlots]\r\nNum=2\r\n[CanopySlot_#0]\r\n[CanopySlot_#1]\r\nRaggioRearMM=3\r\n");
     CSettingsFile bare(dir.file("c.ini"), 1);
     bare.Load();
     back.Load(bare);

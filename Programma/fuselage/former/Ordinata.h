@@ -130,7 +130,8 @@ public:
     int GetSparRadialAngle(CSpar& spar, COrdinataList& formers, double* angle, CElement* referenceLine);
     // Where this former lies in the spar's range: 0 at its first former, 1 at its last.
     double GetSparFraction(const COrdinataList& formers, const CSpar& spar) const;
-    void GetSparSectionAt(const COrdinataList& formers, const CSpar& spar, double* width, double* height) const;
+    void GetSparSectionAt(const COrdinataList& formers, const CSpar& spar, double* width,
+                          double* height) const;
     void GetSparOffsetAt(const COrdinataList& formers, const CSpar& spar, double* offset) const;
     void GetSparRadialOriginAt(const COrdinataList& formers, const CSpar& spar, CPointListPoint* point,
                                double* value) const;
@@ -171,7 +172,8 @@ public:
     // "BackImOrdId<Id>.gif" ("Temp" in front for the backup) in the working
     // project folder or in the project's folder.
     std::string GetBackgroundImagePath(const CFormerHost& project, bool workingFolder, bool backup) const;
-    int ShowBackgroundImage(const CFormerHost& project, CCadDrawing& document, bool workingFolder, bool backup);
+    int ShowBackgroundImage(const CFormerHost& project, CCadDrawing& document, bool workingFolder,
+                            bool backup);
     void BackupBackgroundImage(const CFormerHost& project);
     void RestoreBackgroundImage(const CFormerHost& project);
 

@@ -12,7 +12,8 @@ using namespace formergeometry;
 
 namespace {
 
-constexpr int kSelfCrossing = 64434; // "The shape of this Former is autointersecting! - Please fix the problem"
+constexpr int kSelfCrossing =
+    64434; // "The shape of this Former is autointersecting! - Please fix the problem"
 constexpr int kDotted = 2;
 // The number's text is centred on its point.
 constexpr int kCentred = 2;
@@ -41,8 +42,9 @@ void COrdinata::DrawShape(CDDKCurves& drawing, int formerIndex, bool clear, bool
         return;
     const CDoubleRect box = BoxOf(m_Outline);
     const double w = 0.1 * box.Width();
-    for (const auto& [from, to] : {std::pair(CPointListPoint(0, box.bottom - w), CPointListPoint(0, box.top + w)),
-                                   std::pair(CPointListPoint(box.left - w, 0), CPointListPoint(box.right + w, 0))}) {
+    for (const auto& [from, to] :
+         {std::pair(CPointListPoint(0, box.bottom - w), CPointListPoint(0, box.top + w)),
+          std::pair(CPointListPoint(box.left - w, 0), CPointListPoint(box.right + w, 0))}) {
         CElement* axis = drawing.AddNew();
         axis->MakeSegment(from, to, ELEM_LINE);
         axis->penStyleOverride = kDotted;
@@ -59,7 +61,8 @@ void COrdinata::DrawShape(CDDKCurves& drawing, int formerIndex, bool clear, bool
     drawing.RecalcExtents(false);
 }
 
-void COrdinata::DrawOutlineLayer(CDDKCurves& drawing, int /*formerIndex*/, bool clear, bool ownColour, bool bold)
+void COrdinata::DrawOutlineLayer(CDDKCurves& drawing, int /*formerIndex*/, bool clear, bool ownColour,
+                                 bool bold)
 {
     if (AddOutline(*this, drawing, clear, ownColour, bold ? 2 : 0))
         drawing.RecalcExtents(false);

@@ -49,7 +49,8 @@ CElement* AddMarker(CDDKCurves& drawing, double x, double y, int code, COLORREF 
 // The control points of a custom path (x mirrored, as the path keeps it)
 // with their tangent handles: the handles sit where the path's tangent
 // setters take them. A degenerate path shows its ends only.
-void AddPathHandles(CDDKCurves& drawing, const CNormCurve& path, bool degenerate, int pointCode, int tangentCode)
+void AddPathHandles(CDDKCurves& drawing, const CNormCurve& path, bool degenerate, int pointCode,
+                    int tangentCode)
 {
     const int n = path.GetCount();
     for (int i = 0; i < n; ++i) {
@@ -66,8 +67,9 @@ void AddPathHandles(CDDKCurves& drawing, const CNormCurve& path, bool degenerate
             bool shown;
             double x, y;
             int code;
-        } tangents[2] = {{!last && !degenerate, px + point.m_Tang0.x, py - point.m_Tang0.y, tangentCode},
-                         {!first && !degenerate, px - point.m_Tang1.x, py + point.m_Tang1.y, tangentCode + 1}};
+        } tangents[2] = {
+            {!last && !degenerate, px + point.m_Tang0.x, py - point.m_Tang0.y, tangentCode},
+            {!first && !degenerate, px - point.m_Tang1.x, py + point.m_Tang1.y, tangentCode + 1}};
         for (const auto& t : tangents) {
             if (!t.shown)
                 continue;
@@ -102,9 +104,11 @@ void COrdinata::CollectHandlePoints(CPointList& points, double dx, double dy, bo
         int code;
     } handles[] = {
         {TipoInterpRaggio[0] == 0, m_HalfWidthUpperMM - m_FilletMM[0], m_YUpperMM, kUpperX},
-        {TipoInterpRaggio[1] == 0, m_HalfWidthUpperMM - slant * m_FilletMM[1], m_YUpperMM - m_FilletMM[1], kUpperY},
+        {TipoInterpRaggio[1] == 0, m_HalfWidthUpperMM - slant * m_FilletMM[1], m_YUpperMM - m_FilletMM[1],
+         kUpperY},
         {TipoInterpRaggio[2] == 0, -m_HalfWidthLowerMM + m_FilletMM[2], m_YLowerMM, kLowerX},
-        {TipoInterpRaggio[3] == 0, -m_HalfWidthLowerMM - slant * m_FilletMM[3], m_YLowerMM + m_FilletMM[3], kLowerY},
+        {TipoInterpRaggio[3] == 0, -m_HalfWidthLowerMM - slant * m_FilletMM[3], m_YLowerMM + m_FilletMM[3],
+         kLowerY},
         {InterpSlantAngle == 0 && m_YUpperMM > 5, -m_HalfWidthUpperMM, m_YUpperMM, kSlantTop},
         {InterpSlantAngle == 0 && m_YLowerMM < -5, m_HalfWidthLowerMM, m_YLowerMM, kSlantBottom},
     };
@@ -135,7 +139,7 @@ void COrdinata::DrawControlLines(CCadDrawing& document)
     }
     for (const auto& h : handles) {
         const int code = h->angle;
-        const COLORREF colour = code == kExtraPoint || code > 18 ? RGB(0, 255, 0)
+        const COLORREF colour = code == kExtraPoint || code > 18            ? RGB(0, 255, 0)
                                 : code == kSlantTop || code == kSlantBottom ? RGB(255, 128, 0)
                                                                             : RGB(0, 0, 255);
         AddMarker(*drawing, h->x, h->y, code, colour);

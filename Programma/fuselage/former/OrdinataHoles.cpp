@@ -98,7 +98,8 @@ void KeepLargestHole(CDDKCurves& regions, const std::vector<int>& kept)
             data->RemoveBoundary(i);
             changed = true;
         }
-        CElement* hole = data->GetBoundaryCount() > kept[size_t(r)] ? data->GetBoundary(kept[size_t(r)]) : nullptr;
+        CElement* hole =
+            data->GetBoundaryCount() > kept[size_t(r)] ? data->GetBoundary(kept[size_t(r)]) : nullptr;
         for (int i = kept[size_t(r)] - 1; hole && i >= 0; --i) {
             if (hole->ContainsPoint(EndOf(*data->GetBoundary(i), 0))) {
                 data->RemoveBoundary(i);

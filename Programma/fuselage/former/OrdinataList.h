@@ -83,8 +83,8 @@ public:
     void DrawControlLines();
     // One piece of a construction line: a line through two points, a spline
     // through more; only the last point is kept for the next piece.
-    void FlushControlLine(CDDKCurves& drawing, CPointList& points, int16_t layer, int16_t colour, int penWidth,
-                          int penStyle);
+    void FlushControlLine(CDDKCurves& drawing, CPointList& points, int16_t layer, int16_t colour,
+                          int penWidth, int penStyle);
     double GetMaxAbsLowerY() const;
 
     // --- creation and subdivision (OrdinataListCreation.cpp) ---

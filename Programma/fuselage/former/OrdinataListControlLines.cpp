@@ -55,14 +55,16 @@ const ControlLine kSlantLines[] = {
 const ControlLine kFilletLines[] = {
     {6, kWide, 0,
      [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint&) {
-         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YUpperMM - f.m_FilletMM[1]) : Widest(f, s);
+         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YUpperMM - f.m_FilletMM[1])
+                           : Widest(f, s);
      },
      [](const COrdinata& f) {
          return Rounded(f) ? f.TipoInterpRaggio[1] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
      }},
     {4, kWide, 0,
      [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint&) {
-         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YLowerMM + f.m_FilletMM[3]) : Widest(f, s);
+         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YLowerMM + f.m_FilletMM[3])
+                           : Widest(f, s);
      },
      [](const COrdinata& f) {
          return Rounded(f) ? f.TipoInterpRaggio[3] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
@@ -131,9 +133,8 @@ void COrdinataList::DrawControlLines()
     const int16_t layer = int16_t(layerIndex);
 
     std::vector<const ControlLine*> lines;
-    const bool slanted = std::any_of(begin(), end(), [](const auto& f) {
-        return Rounded(*f) && std::fabs(f->SlantAngle) > 1e-7;
-    });
+    const bool slanted = std::any_of(
+        begin(), end(), [](const auto& f) { return Rounded(*f) && std::fabs(f->SlantAngle) > 1e-7; });
     if (slanted)
         for (const ControlLine& line : kSlantLines)
             lines.push_back(&line);
@@ -170,8 +171,9 @@ void COrdinataList::DrawControlLines()
                 AddMarker(*drawing, layer, x, side.y + f.m_YWidestMM, f.Id, 0, kBlue);
             continue;
         }
-        const double ends[4] = {top.y + f.m_HalfWidthUpperMM - f.m_FilletMM[0], side.y + f.m_YUpperMM - f.m_FilletMM[1],
-                                top.y - f.m_HalfWidthLowerMM + f.m_FilletMM[2], side.y + f.m_YLowerMM + f.m_FilletMM[3]};
+        const double ends[4] = {
+            top.y + f.m_HalfWidthUpperMM - f.m_FilletMM[0], side.y + f.m_YUpperMM - f.m_FilletMM[1],
+            top.y - f.m_HalfWidthLowerMM + f.m_FilletMM[2], side.y + f.m_YLowerMM + f.m_FilletMM[3]};
         for (int k = 0; k < 4; ++k)
             if (f.TipoInterpRaggio[k] == 0)
                 AddMarker(*drawing, layer, x, ends[k], f.Id, k, kBlue);

@@ -96,7 +96,8 @@ void COrdinataList::CopySettingsToPrevious(int a)
             start->TipoInterpRaggio[k] = source.TipoInterpRaggio[k];
     }
     if (source.TipoInterpOffsetYPuntoRaccordo > 0)
-        if (COrdinata* start = runStart([](const COrdinata& f) { return f.TipoInterpOffsetYPuntoRaccordo == 0; }))
+        if (COrdinata* start =
+                runStart([](const COrdinata& f) { return f.TipoInterpOffsetYPuntoRaccordo == 0; }))
             start->TipoInterpOffsetYPuntoRaccordo = source.TipoInterpOffsetYPuntoRaccordo;
 }
 
@@ -130,7 +131,8 @@ void COrdinataList::Subdivide(double step, bool makeEven)
                 if (f.TipoInterpRaggio[k] == 0)
                     f.TipoInterpRaggio[k] = r.TipoInterpRaggio[k] > 0 ? r.TipoInterpRaggio[k] : 1;
             if (f.TipoInterpOffsetYPuntoRaccordo == 0)
-                f.TipoInterpOffsetYPuntoRaccordo = r.TipoInterpOffsetYPuntoRaccordo > 0 ? r.TipoInterpOffsetYPuntoRaccordo : 1;
+                f.TipoInterpOffsetYPuntoRaccordo =
+                    r.TipoInterpOffsetYPuntoRaccordo > 0 ? r.TipoInterpOffsetYPuntoRaccordo : 1;
             f.InterpSlantAngle = 1;
             f.InterpolateCustomPaths(q, r);
             for (int k = 0; k < 3; ++k) {

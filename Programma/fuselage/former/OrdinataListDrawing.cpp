@@ -69,7 +69,8 @@ void COrdinataList::DrawSidePlacement()
         COrdinata& f = *GetAt(i);
         f.ComputeStation(*m_pOwner);
         const double x = sideFront.x + f.m_XMM;
-        AddLine(*drawing, int16_t(layer), CPointListPoint(x, 0), CPointListPoint(x, 10), ELEM_XLINE, kDotted, f.Id);
+        AddLine(*drawing, int16_t(layer), CPointListPoint(x, 0), CPointListPoint(x, 10), ELEM_XLINE, kDotted,
+                f.Id);
         // A label too near one placed before it moves up, once per such label.
         CPointListPoint at(x, sideFront.y + 0.2 * e);
         for (const CPointListPoint& other : placed)
@@ -138,11 +139,11 @@ void COrdinataList::DrawFormersLayer(int selected, bool pair)
         }
         outline->referencePoint = anchor;
         const CDoubleRect box = BoxOf(*outline);
-        AddLine(*drawing, layer, CPointListPoint(anchor.x, box.top + overhang), CPointListPoint(anchor.x, lineBottom),
-                ELEM_LINE, highlighted ? 0 : kDotted, f.Id);
+        AddLine(*drawing, layer, CPointListPoint(anchor.x, box.top + overhang),
+                CPointListPoint(anchor.x, lineBottom), ELEM_LINE, highlighted ? 0 : kDotted, f.Id);
         const double half = box.Width() / 2 + overhang;
-        AddLine(*drawing, layer, CPointListPoint(anchor.x - half, anchor.y), CPointListPoint(anchor.x + half, anchor.y),
-                ELEM_LINE, i == selected ? 0 : kDotted, f.Id);
+        AddLine(*drawing, layer, CPointListPoint(anchor.x - half, anchor.y),
+                CPointListPoint(anchor.x + half, anchor.y), ELEM_LINE, i == selected ? 0 : kDotted, f.Id);
         AddLabel(*drawing, layer, i, CPointListPoint(anchor.x, anchor.y + 0.2 * e), e, f.Id);
         f.CollectHandlePoints(m_Handles, anchor.x, anchor.y, true);
     }

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kCreatingShapes = 64441;  // "Creating Former shapes...."
-constexpr int kApplyingSheeting = 64440; // "Applying sheeting....."
-constexpr int kApplyingHoles = 64442;    // "Applying lightening holes....."
+constexpr int kCreatingShapes = 64441;    // "Creating Former shapes...."
+constexpr int kApplyingSheeting = 64440;  // "Applying sheeting....."
+constexpr int kApplyingHoles = 64442;     // "Applying lightening holes....."
 constexpr int kApplyingSplitting = 64443; // "Applying splitting....."
 constexpr int kApplyingWingSlots = 64601; // "Applying wing slots....."
 constexpr int kApplyingLofting = 64538;   // "Applying lofting to sheetings....."

@@ -23,7 +23,8 @@ void CopyOver(const std::string& from, const std::string& to)
 
 } // namespace
 
-std::string COrdinata::GetBackgroundImagePath(const CFormerHost& project, bool workingFolder, bool backup) const
+std::string COrdinata::GetBackgroundImagePath(const CFormerHost& project, bool workingFolder,
+                                              bool backup) const
 {
     const std::string name = FormatC("%sBackImOrdId%i.gif", backup ? "Temp" : "", Id);
     return (workingFolder ? g_strTempProjectFolder : project.GetFilesFolder()) + name;

@@ -114,7 +114,8 @@ bool PlaceOnCurve(const Placement& p, CElement& c, double cy, bool side)
     const CPointList hits = HorizontalCrossings(c, cy);
     if (hits.empty())
         return false;
-    const double x = (*std::max_element(hits.begin(), hits.end(), [](auto& a, auto& b) { return a->x < b->x; }))->x;
+    const double x =
+        (*std::max_element(hits.begin(), hits.end(), [](auto& a, auto& b) { return a->x < b->x; }))->x;
     const CPointListPoint contact(side ? -x : x, cy);
     return Place(p, contact, TangentAt(c, contact.x, contact.y) + kPi / 2);
 }
@@ -183,9 +184,9 @@ bool PlaceRadially(const Placement& p, CElement& c)
     const CDoubleRect box = BoxOf(p.f.m_Outline);
     const double length = box.Width() + box.Height();
     const CPointListPoint o = p.radialOrigin;
-    const CPointList hits =
-        Crossings(c, o,
-                  CPointListPoint(o.x + length * std::cos(p.radialAngle), o.y + length * std::sin(p.radialAngle)));
+    const CPointList hits = Crossings(
+        c, o,
+        CPointListPoint(o.x + length * std::cos(p.radialAngle), o.y + length * std::sin(p.radialAngle)));
     if (hits.empty())
         return false;
     const auto farthest = std::max_element(hits.begin(), hits.end(), [&o](auto& a, auto& b) {
@@ -286,8 +287,9 @@ int COrdinata::PlaceSpar(COrdinataList& formers, CSpar& spar)
     m_bSparSkipped = 0;
     m_bSparForcesPath = 0;
     const int type = spar.TipoPosizionamento;
-    if (type != SPAR_FREE && (IdListed(spar.ArrayIdOrdinateEccezione, Id) ||
-                              (m_bSubdivided && SubdividedNeighbourListed(formers, *this, spar.ArrayIdOrdinateEccezione)))) {
+    if (type != SPAR_FREE &&
+        (IdListed(spar.ArrayIdOrdinateEccezione, Id) ||
+         (m_bSubdivided && SubdividedNeighbourListed(formers, *this, spar.ArrayIdOrdinateEccezione)))) {
         m_bSparSkipped = 1;
         return 1;
     }
@@ -389,8 +391,8 @@ int COrdinata::GetSparRadialAngle(CSpar& spar, COrdinataList& formers, double* a
     *angle = a;
     if (referenceLine) {
         const CPointListPoint c = m_SparNotchCentre;
-        referenceLine->MakeSegment(c, CPointListPoint(c.x + 100 * std::cos(notch), c.y + 100 * std::sin(notch)),
-                                   ELEM_LINE);
+        referenceLine->MakeSegment(
+            c, CPointListPoint(c.x + 100 * std::cos(notch), c.y + 100 * std::sin(notch)), ELEM_LINE);
     }
     return 1;
 }

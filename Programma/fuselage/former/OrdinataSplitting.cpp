@@ -26,7 +26,8 @@ int COrdinata::ApplySplitting(CFormerHost& /*project*/)
     }
     // Slivers a cut leaves are dropped.
     const double smallest = m_HalfWidthMM * m_HeightMM * 0.001;
-    for (auto [source, target] : {std::pair(&m_ShapeHoles, &m_SplitShapeHoles), std::pair(&m_Shape, &m_SplitShape)}) {
+    for (auto [source, target] :
+         {std::pair(&m_ShapeHoles, &m_SplitShapeHoles), std::pair(&m_Shape, &m_SplitShape)}) {
         for (CElement* region : *source)
             if (region->GetKind() == ELEM_REGION)
                 SplitRegion(*region, *target, 0.0);

@@ -39,8 +39,8 @@ int COrdinata::ApplyWingSlots(CFormerHost& project)
             if (!(box.left + 1e-7 <= m_XMM && m_XMM <= box.right - 1e-7))
                 continue;
             CElement station;
-            station.MakeSegment(CPointListPoint(m_XMM, box.top + 100), CPointListPoint(m_XMM, box.bottom - 100),
-                                ELEM_LINE);
+            station.MakeSegment(CPointListPoint(m_XMM, box.top + 100),
+                                CPointListPoint(m_XMM, box.bottom - 100), ELEM_LINE);
             CPointList hits;
             slot->m_Outline.IntersectWith(&station, &hits, 0);
             if (hits.size() < 2)
@@ -51,7 +51,8 @@ int COrdinata::ApplyWingSlots(CFormerHost& project)
             const double w = m_SplitShape.GetExtents(false).right + 10;
             CElement band;
             band.MakePolyline(w, y1);
-            for (const auto& [x, y] : {std::pair(-w, y1), std::pair(-w, y2), std::pair(w, y2), std::pair(w, y1)})
+            for (const auto& [x, y] :
+                 {std::pair(-w, y1), std::pair(-w, y2), std::pair(w, y2), std::pair(w, y1)})
                 band.AddVertex(x, y);
             if (!bands.AddNew()->MakeRegion(&band, false, false, nullptr))
                 bands.RemoveLast();

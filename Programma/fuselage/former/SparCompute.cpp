@@ -82,7 +82,8 @@ int CSpar::Compute(CFormerHost& /*project*/, COrdinataList& formers)
 
     // An upper spar keeps its depth below the upper outline as a share of
     // it, a lower one above the lower outline.
-    const bool upper = std::fabs(PosYPerc_To) >= std::fabs(PosYPerc_From) ? PosYPerc_To > 0 : PosYPerc_From > 0;
+    const bool upper =
+        std::fabs(PosYPerc_To) >= std::fabs(PosYPerc_From) ? PosYPerc_To > 0 : PosYPerc_From > 0;
     double depthA = 0, depthB = 0;
     if (upper && a.m_YUpperMM > 1e-7) {
         depthA = (a.m_YUpperMM - PosYMM_From) / a.m_YUpperMM;
@@ -93,19 +94,22 @@ int CSpar::Compute(CFormerHost& /*project*/, COrdinataList& formers)
     }
 
     CElement pathTop, pathSide;
-    bool customPath = TipoPosizionamento == SPAR_FREE && CUSTOM_PATH && BuildCustomPath(formers, pathTop, pathSide);
+    bool customPath =
+        TipoPosizionamento == SPAR_FREE && CUSTOM_PATH && BuildCustomPath(formers, pathTop, pathSide);
     const double length = b.PosPerc - a.PosPerc;
     // The position and angle the spar asks for at a former, left in its
     // contact point and notch angle for the placement.
     auto request = [&](COrdinata& f) {
         const double distance = f.PosPerc - a.PosPerc;
         double lateral = 0, vertical = 0;
-        if (customPath && !(CurveAtStation(pathTop, f.m_XMM, &lateral) && CurveAtStation(pathSide, f.m_XMM, &vertical)))
+        if (customPath &&
+            !(CurveAtStation(pathTop, f.m_XMM, &lateral) && CurveAtStation(pathSide, f.m_XMM, &vertical)))
             customPath = false;
         if (!customPath) {
-            lateral = INTERPOLA_DRITTO_TOP
-                          ? InterpolateAlongSpar(length, distance, PosXMM_From, PosXMM_To)
-                          : InterpolateAlongSpar(length, distance, PosXPerc_From, PosXPerc_To) * f.m_HalfWidthMM;
+            lateral =
+                INTERPOLA_DRITTO_TOP
+                    ? InterpolateAlongSpar(length, distance, PosXMM_From, PosXMM_To)
+                    : InterpolateAlongSpar(length, distance, PosXPerc_From, PosXPerc_To) * f.m_HalfWidthMM;
             const double depth = InterpolateAlongSpar(length, distance, depthA, depthB);
             vertical = INTERPOLA_DRITTO_SIDE ? InterpolateAlongSpar(length, distance, PosYMM_From, PosYMM_To)
                                              : (1 - depth) * (upper ? f.m_YUpperMM : f.m_YLowerMM);
@@ -174,7 +178,8 @@ int CSpar::Compute(CFormerHost& /*project*/, COrdinataList& formers)
             f.m_bSparSkipped = 0;
             f.m_bSparExtend = TipoPosizionamento != SPAR_FREE;
             f.m_SparNotchCentre = CPointListPoint(x, y);
-            f.m_SparContactPoint = CPointListPoint(x - reach * std::cos(radians), y - reach * std::sin(radians));
+            f.m_SparContactPoint =
+                CPointListPoint(x - reach * std::cos(radians), y - reach * std::sin(radians));
             f.m_SparNotchAngle = angle;
         }
     }

@@ -78,8 +78,9 @@ void CSpar::Build3D(CSceneGroup& group, int value)
         for (size_t k = 0; k < count; ++k) {
             const CSegment& p = *segmentsA[k];
             const CSegment& q = *segmentsB[k];
-            for (const CPoint3D& v : {At(sa, p.startX, p.startY), At(sa, p.endX, p.endY), At(sb, q.startX, q.startY),
-                                      At(sa, p.endX, p.endY), At(sb, q.endX, q.endY), At(sb, q.startX, q.startY)})
+            for (const CPoint3D& v :
+                 {At(sa, p.startX, p.startY), At(sa, p.endX, p.endY), At(sb, q.startX, q.startY),
+                  At(sa, p.endX, p.endY), At(sb, q.endX, q.endY), At(sb, q.startX, q.startY)})
                 band->points.AddPoint(v);
         }
     }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kTooFewPoints = 64500;  // "Do you want to correct it?"
-constexpr int kBadDatFile = 64614;    // "Error: the DAT file is probably not correct"
+constexpr int kTooFewPoints = 64500; // "Do you want to correct it?"
+constexpr int kBadDatFile = 64614;   // "Error: the DAT file is probably not correct"
 constexpr int kRegionFill = 30;
 constexpr int kRegionTransparency = 25;
 

@@ -48,11 +48,11 @@ public:
 
     std::string Nome;
     int32_t TipoProfilo = WING_SLOT_PLATE;
-    double SpessRettMM = 8.0; // plate thickness
-    std::string NomeProfilo;  // where the airfoil points came from
-    CPointList XYProfilo;     // the airfoil, chord 1, in file order
-    int32_t SMOOTH = 1;       // a spline through the airfoil, and the region refitted
-    double CordaMM = 200.0;   // chord, also the plate's length
+    double SpessRettMM = 8.0;               // plate thickness
+    std::string NomeProfilo;                // where the airfoil points came from
+    CPointList XYProfilo;                   // the airfoil, chord 1, in file order
+    int32_t SMOOTH = 1;                     // a spline through the airfoil, and the region refitted
+    double CordaMM = 200.0;                 // chord, also the plate's length
     CPointListPoint PosNasoMM{0.0, 0.0, 1}; // the leading edge: station, height
     double AngoloIncidenza = 0.0;           // radians
     double DiameterMM = 15.0;               // of the tube
