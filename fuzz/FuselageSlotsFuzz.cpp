@@ -4,57 +4,20 @@
 // The records read are written, computed and written, read back and written
 // again: the three writes must be equal byte for byte.
 
+#include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
-#include "core/MessageService.h"
 #include "core/SettingsFile.h"
 #include "fuselage/project/Progetto.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-class SilentMessages : public IMessageService
-{
-public:
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-};
-
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        char name[] = "/tmp/tf_fuselage_slots_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        if (!made)
-            std::abort();
-        return std::string(made) + "/";
-    }();
+    static const std::string folder = MakeFuzzFolder("tf_fuselage_slots_fuzz");
     return folder;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
 }
 
 // Written sorted (in-memory form): the document form's line search would
@@ -67,7 +30,7 @@ std::string Write(CProgetto& project, const std::string& path)
     project.m_CanopySlots.Save(settings);
     if (!settings.Save())
         std::abort();
-    return ReadFile(path);
+    return ReadFuzzFile(path);
 }
 
 void Load(CProgetto& project, CSettingsFile& settings)
@@ -105,10 +68,10 @@ CProgetto& Project()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureFuzzGuiApplication();
-    static SilentMessages silent;
+    static SilentFuzzMessages silent;
     SetMessageService(&silent);
     const std::string input = Folder() + "in.ini";
-    WriteFile(input, data, size);
+    WriteFuzzFile(input, data, size);
 
     // Both parsers of the settings file.
     CSettingsFile document(input, CSettingsFile::kDocumentMode);

@@ -169,8 +169,9 @@ TEST(FormerCreation, SubdivisionFillsEveryWideGap)
             EXPECT_EQ(f.TimeStampSpessoreCoperturaParteAvanti[0], 20) << i;
             // Sheeting that differs either side is left off.
             const COrdinata& front = *list.GetAt(i - 1);
-            if (front.SpessoreCoperturaParteMM[0] == 3 && !front.m_bSubdivided && f.PosPerc < 0.1)
+            if (front.SpessoreCoperturaParteMM[0] == 3 && !front.m_bSubdivided && f.PosPerc < 0.1) {
                 EXPECT_EQ(f.TipoCoperturaParte[0], 0) << i;
+            }
         }
     }
 }

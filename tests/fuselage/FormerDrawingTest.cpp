@@ -27,16 +27,6 @@ CDoubleRect Box(CElement& e)
     return box;
 }
 
-std::vector<CElement*> OnLayer(CDDKCurves& list, const char* layer)
-{
-    const int index = list.GetLayerTable()->Find(layer);
-    std::vector<CElement*> out;
-    for (CElement* e : list)
-        if (e->GetLayer() == index)
-            out.push_back(e);
-    return out;
-}
-
 // The handle codes of the point elements, counted.
 std::map<int, int> HandleCodes(const std::vector<CElement*>& elements)
 {
@@ -336,8 +326,9 @@ TEST(FormerListDrawing, TheRowOfFormersClearsWhatIsDrawnBeforeIt)
     // No outline overlaps anything drawn before it.
     for (size_t i = 0; i < formers.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (std::find(outlines.begin(), outlines.end(), formers[i]) != outlines.end())
+            if (std::find(outlines.begin(), outlines.end(), formers[i]) != outlines.end()) {
                 EXPECT_FALSE(Box(*formers[i]).Intersects(Box(*formers[j]))) << i << " over " << j;
+            }
     // Solid station lines for the pair only, a solid datum line for the selected former.
     int solidStations = 0, solidDatums = 0;
     for (CElement* e : formers)

@@ -1,5 +1,7 @@
 #include "FuselageTestSupport.h"
 
+#include "drawing/list/LayerTable.h"
+
 CTestHost::CTestHost()
 {
     TakeDefaultOutlines();
@@ -45,4 +47,14 @@ void BuildFormers(COrdinataList& list, CFormerHost& host, std::initializer_list<
         f->m_Shape.RemoveAll();
         f->m_Shape.Append(&f->m_InnerContour, false, nullptr, -998, false);
     }
+}
+
+std::vector<CElement*> OnLayer(CDDKCurves& list, const char* layer)
+{
+    const int index = list.GetLayerTable()->Find(layer);
+    std::vector<CElement*> out;
+    for (CElement* e : list)
+        if (e->GetLayer() == index)
+            out.push_back(e);
+    return out;
 }

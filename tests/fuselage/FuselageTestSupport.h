@@ -47,6 +47,9 @@ void ComputeFormer(CFormerHost& host, COrdinata& former, int index);
 void BuildFormers(COrdinataList& list, CFormerHost& host, std::initializer_list<double> stations,
                   const std::function<void(COrdinata&, int)>& setup = {});
 
+// The elements on a layer of the drawing.
+std::vector<CElement*> OnLayer(CDDKCurves& list, const char* layer);
+
 // Records the progress windows while it lives: their texts, in order.
 class ProgressRecorder : public IProgressService
 {

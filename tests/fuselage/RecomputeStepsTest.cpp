@@ -106,19 +106,7 @@ TEST(Sections, SlantAndWidestPointBetweenControls)
     // Elliptical formers whose widest point runs from 50 up to 70 mm: the
     // middle ones follow the line between them, wherever it lies; one
     // whose top is below the line is held at its top and told so.
-    struct TallHost : CTestHost {
-        TallHost()
-        {
-            for (auto [set, y] : {std::pair(&m_SideUpper, 75.0), std::pair(&m_SideLower, -20.0),
-                                  std::pair(&m_TopRight, 30.0)}) {
-                set->RemoveAll();
-                CElement* line = set->AddNew();
-                line->MakePolyline(0, y);
-                line->AddVertex(1000, y);
-                set->RecalcExtents(false);
-            }
-        }
-    } tall;
+    CFlatHost tall(75, -20, 30);
     COrdinataList ellipses;
     ellipses.m_pOwner = &tall;
     for (int i = 0; i < 5; ++i) {
@@ -237,19 +225,7 @@ TEST(Sections, WidestPointsFollowTheSplineThroughTheControls)
 {
     // Elliptical formers 75 mm high over the datum: control formers 0, 2
     // and 4 put their widest points at 30, 60 and 40 mm, far above the datum.
-    struct TallHost : CTestHost {
-        TallHost()
-        {
-            for (auto [set, y] : {std::pair(&m_SideUpper, 75.0), std::pair(&m_SideLower, -5.0),
-                                  std::pair(&m_TopRight, 30.0)}) {
-                set->RemoveAll();
-                CElement* line = set->AddNew();
-                line->MakePolyline(0, y);
-                line->AddVertex(1000, y);
-                set->RecalcExtents(false);
-            }
-        }
-    } host;
+    CFlatHost host(75, -5, 30);
     COrdinataList list;
     list.m_pOwner = &host;
     const double widest[] = {30, 0, 60, 0, 40};

@@ -25,18 +25,6 @@ CDoubleRect Box(CElement& e)
     return box;
 }
 
-// The elements on a layer of the project drawing.
-std::vector<CElement*> OnLayer(CProgetto& project, const char* layer)
-{
-    CDDKCurves& list = *project.m_pDrawing->GetCurves();
-    const int index = list.GetLayerTable()->Find(layer);
-    std::vector<CElement*> out;
-    for (CElement* e : list)
-        if (e->GetLayer() == index)
-            out.push_back(e);
-    return out;
-}
-
 // A symmetric airfoil of chord 1, trailing edge to trailing edge over the top.
 void Airfoil(CPointList& points, int n)
 {
@@ -186,7 +174,7 @@ TEST(WingSlot, TheDrawingHoldsTheSlotsUpToTheFirstFailure)
     }
     ASSERT_EQ(project.m_WingSlots.ApplyAll(true), 1);
     EXPECT_EQ(progress.texts, std::vector<int>{64601});
-    std::vector<CElement*> drawn = OnLayer(project, "WING_SLOTS");
+    std::vector<CElement*> drawn = OnLayer(*project.m_pDrawing->GetCurves(), "WING_SLOTS");
     ASSERT_EQ(drawn.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(Box(*drawn[size_t(i)]).left, 100 + 200 * i + project.x1ImmagineFullMM, 1e-9);
@@ -195,7 +183,7 @@ TEST(WingSlot, TheDrawingHoldsTheSlotsUpToTheFirstFailure)
     // The second slot fails: the third is still computed, but not drawn.
     project.m_WingSlots.GetAt(1)->TipoProfilo = WING_SLOT_AIRFOIL;
     EXPECT_EQ(project.m_WingSlots.ApplyAll(false), 0);
-    EXPECT_EQ(OnLayer(project, "WING_SLOTS").size(), 1u);
+    EXPECT_EQ(OnLayer(*project.m_pDrawing->GetCurves(), "WING_SLOTS").size(), 1u);
     EXPECT_EQ(project.m_WingSlots.GetAt(2)->m_bValid, 1);
     EXPECT_EQ(messages.messages.size(), 1u);
 
@@ -319,7 +307,7 @@ TEST(CanopySlot, DrawnUpToTheFirstFailureAndMeshedAboveTheFormers)
     level.Slot(400, 60, 460, 60);
     EXPECT_EQ(level.project.m_CanopySlots.ComputeAll(level.project, true), 0);
     EXPECT_EQ(progress.texts, std::vector<int>{64591});
-    std::vector<CElement*> drawn = OnLayer(level.project, "CANOPY_SLOTS");
+    std::vector<CElement*> drawn = OnLayer(*level.project.m_pDrawing->GetCurves(), "CANOPY_SLOTS");
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_NEAR(Box(*drawn[0]).left, 200 + level.project.x1ImmagineFullMM, 1e-6);
     EXPECT_EQ(level.project.m_CanopySlots.GetAt(2)->m_bValid, 1);

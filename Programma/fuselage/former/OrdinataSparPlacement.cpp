@@ -41,15 +41,6 @@ bool Place(const Placement& p, const CPointListPoint& contact, double a)
     return true;
 }
 
-CPointList Crossings(CElement& e, const CPointListPoint& a, const CPointListPoint& b)
-{
-    CElement segment;
-    segment.MakeSegment(a, b, ELEM_LINE);
-    CPointList hits;
-    e.IntersectWith(&segment, &hits, 0);
-    return hits;
-}
-
 // The crossings of the vertical line at x with the element, over its box.
 CPointList VerticalCrossings(CElement& e, double x)
 {
