@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes as a project's settings file to the loaders of the
 // wing slots and the canopy slots; computes what they hold against a project
 // on the default outlines (outlines, regions, fillets, the drawing layers).
-// The records read are written, computed and written, read back and written
-// again: the three writes must be equal byte for byte.
+// The records read are written and read back, computed and written, read
+// back, computed and written again: each pair of writes must be equal byte
+// for byte.
 
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
@@ -37,6 +38,13 @@ void Load(CProgetto& project, CSettingsFile& settings)
 {
     project.m_WingSlots.Load(settings);
     project.m_CanopySlots.Load(settings);
+}
+
+void Reload(CProgetto& project, const std::string& path)
+{
+    CSettingsFile settings(path, 1);
+    settings.Load();
+    Load(project, settings);
 }
 
 // At most this many slots of each kind are computed: the loaders are what is fuzzed.
@@ -81,15 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.Load();
     Load(Project(), settings);
 
-    // Computing changes none of the stored values.
+    // The records read come back byte for byte.
     const std::string a = Write(Project(), Folder() + "a.ini");
+    Reload(Project(), Folder() + "a.ini");
+    if (Write(Project(), Folder() + "b.ini") != a)
+        std::abort();
+    // Computing only puts a rear-first canopy slot front-first: a second
+    // computation of what the first one stored changes nothing.
     Compute(Project());
-    const std::string b = Write(Project(), Folder() + "b.ini");
-    CSettingsFile written(Folder() + "a.ini", 1);
-    written.Load();
-    Load(Project(), written);
     const std::string c = Write(Project(), Folder() + "c.ini");
-    if (a != b || a != c)
+    Reload(Project(), Folder() + "c.ini");
+    Compute(Project());
+    if (Write(Project(), Folder() + "d.ini") != c)
         std::abort();
     return 0;
 }

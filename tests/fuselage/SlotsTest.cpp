@@ -296,6 +296,14 @@ TEST(CanopySlot, EdgesRiseAtTheirAnglesAndMustMeetTheOutline)
     EXPECT_EQ(slot.Compute(level.project), 0);
     EXPECT_EQ(slot.m_bValid, 0);
     EXPECT_EQ(slot.m_Outline.GetKind(), ELEM_EMPTY);
+
+    // Both corners on the outline at one point, as a slot without its own
+    // section in the file keeps them: nothing to fillet, no outline.
+    CCanopySlot& point = level.Slot(0, 100, 0, 100);
+    point.RaggioFrontMM = 8;
+    point.RaggioRearMM = 16;
+    EXPECT_EQ(point.Compute(level.project), 0);
+    EXPECT_EQ(point.m_bValid, 0);
 }
 
 TEST(CanopySlot, DrawnUpToTheFirstFailureAndMeshedAboveTheFormers)

@@ -85,9 +85,12 @@ int CCanopySlot::BuildOutline(CProgetto& project)
     }
     m_FrontRadiusMM = front;
     m_RearRadiusMM = rear;
+    // Corners and crossings at one point leave no segment to fillet.
     CSegmentList segments;
-    if (!m_Outline.GetSegments(segments, true))
+    if (!m_Outline.GetSegments(segments, true) || segments.empty()) {
+        m_Outline.Clear(false, false);
         return 0;
+    }
     bool frontDone = false;
     if (front >= tolerance)
         frontDone = m_Outline.FilletPolylineCorner(segments, 0, front);
