@@ -7,8 +7,32 @@
 #include "core/File.h"
 #include "core/LengthPrefixedString.h"
 #include "core/MemFile.h"
+#include "core/MioMemFile.h"
+#include "core/WaitCursor.h"
 
 const char* const kHandOverKeyPevra = "ClipboardMarlekSim";
+const char* const kProgramPevra = "Pevra";
+
+namespace {
+SimulatorLauncher g_launcher = nullptr;
+}
+
+SimulatorLauncher SetSimulatorLauncher(SimulatorLauncher launcher)
+{
+    SimulatorLauncher previous = g_launcher;
+    g_launcher = launcher;
+    return previous;
+}
+
+int CSimJob::SendToSimulator() const
+{
+    CMioMemFile memory(100000);
+    {
+        CWaitCursor wait;
+        Write(&memory);
+    }
+    return g_launcher && g_launcher(memory, kHandOverKeyPevra, kProgramPevra) ? 1 : 0;
+}
 
 int CSimJob::Write(CFile* file) const
 {

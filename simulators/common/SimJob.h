@@ -8,9 +8,19 @@
 #include <vector>
 
 class CFile;
+class CMioMemFile;
 
 // The name of the hand-over segment a design program fills for this simulator.
 extern const char* const kHandOverKeyPevra;
+// The simulator's program, started from the design program's folder.
+extern const char* const kProgramPevra;
+
+// Hands a job's bytes to a simulator program: the design program installs
+// its hand-over (a named segment holding the length and the job, then the
+// program started), tests a recorder. Without one nothing is handed over.
+using SimulatorLauncher = bool (*)(CMioMemFile& job, const std::string& key, const std::string& program);
+// Installs a launcher (null: none) and returns the previous one.
+SimulatorLauncher SetSimulatorLauncher(SimulatorLauncher launcher);
 
 // The three-axis simulation job: the stock box, the tool positions, the
 // animation's step marks and the stock surface after all cuts. The design
@@ -40,6 +50,11 @@ public:
     // Reads the job stream and sets the loaded flag. False, with the job as it
     // was, for a newer version (message 61450), a short or damaged stream.
     bool Read(CFile* file);
+
+    // Writes the job into memory and hands it to the three-axis simulator
+    // (kProgramPevra under kHandOverKeyPevra); the launcher's result, false
+    // without one. The memory is freed in every case.
+    int SendToSimulator() const;
 
     // Reads the job a design program handed over in the segment "ClipboardMarlekSim".
     // False when there is none; true once one was found, whether or not the job was read.

@@ -181,8 +181,7 @@ bool CElement::Write(CFile* file)
     WriteFloatLE(file, m_lineTypeScale);
     if (IsInMemoryImage(file))
         WriteInt16LE(file, m_eraseMark);
-    // No CAM attachment is kept by this element yet.
-    WriteByte(file, 0);
+    WriteAttachment(file);
 
     switch (m_kind) {
     case ELEM_LINE:
@@ -292,12 +291,10 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
         }
         if (IsInMemoryImage(file))
             m_eraseMark = ReadInt16LE(file);
-        if (CompareVersion(version, "V0.02") > 0) {
-            // A CAM attachment record cannot be read here: its length is
-            // unknown, so the rest of the body cannot be found.
-            if (ReadByte(file) != 0)
-                return RecordStatus::Damaged;
-        }
+        // A CAM attachment that cannot be read leaves the position of the
+        // rest of the body unknown.
+        if (CompareVersion(version, "V0.02") > 0 && !ReadAttachment(file))
+            return RecordStatus::Damaged;
 
         switch (m_kind) {
         case ELEM_LINE:
