@@ -21,6 +21,11 @@ std::string CCadDrawing::GetBackupPath() const
     return base.substr(0, dot) + ".bck1";
 }
 
+bool CCadDrawing::WriteBackupFile(const std::string& target, std::string_view bytes) const
+{
+    return SaveFileAtomic(target, bytes);
+}
+
 void CCadDrawing::WaitBackup()
 {
     if (m_backupWorker.joinable())
@@ -62,7 +67,7 @@ void CCadDrawing::WriteBackup()
     const int32_t counted = m_nChangesSinceBackup.load();
     m_backupWorker = std::thread([this, memory, target, counted] {
         // The new backup replaces the old one only once it is complete.
-        if (SaveFileAtomic(target, memory->View()))
+        if (WriteBackupFile(target, memory->View()))
             m_nChangesSinceBackup.fetch_sub(counted);
         m_tLastBackup = int32_t(std::time(nullptr));
         m_bBackupRunning = 0;
