@@ -1,5 +1,5 @@
-#include "RecordBytes.h"
 #include "cam/records/Bridge.h"
+#include "RecordBytes.h"
 #include "common/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +102,9 @@ TEST(BridgeList, TransformsMoveThePositionsAndDropTheSnap)
         {"translate", [](CBridgeList& l) { l.Translate(3, -1); }, 4, 1},
         {"rotate", [](CBridgeList& l) { l.TransformPositions1(CPointListPoint(1, 0, 1), M_PI / 2); }, -1, 0},
         {"scale", [](CBridgeList& l) { l.TransformPositions2(CPointListPoint(1, 0, 1), 3); }, 1, 6},
-        {"mirror", [](CBridgeList& l) { l.TransformPositions3(CPointListPoint(0, 0, 1), CPointListPoint(1, 1, 1)); },
-         2, 1},
+        {"mirror",
+         [](CBridgeList& l) { l.TransformPositions3(CPointListPoint(0, 0, 1), CPointListPoint(1, 1, 1)); }, 2,
+         1},
     };
     for (const Case& c : cases) {
         CBridgeList list = SampleBridges();

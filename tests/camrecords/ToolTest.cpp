@@ -1,5 +1,5 @@
-#include "RecordBytes.h"
 #include "cam/records/Tool.h"
+#include "RecordBytes.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
@@ -23,7 +23,12 @@ CTool MakeTool(const std::string& description, int32_t type, double diameter)
 // The tool record of a node without children, as documented.
 RecordBytes& AppendTool(RecordBytes& b, const CTool& t)
 {
-    b.str("v1.00").str(t.m_strDescription).str(t.m_strNotes).i32(t.m_nType).u8(t.m_bExpanded).u8(t.m_bCurrent);
+    b.str("v1.00")
+        .str(t.m_strDescription)
+        .str(t.m_strNotes)
+        .i32(t.m_nType)
+        .u8(t.m_bExpanded)
+        .u8(t.m_bCurrent);
     b.str("v1.00").u32(0);
     b.i32(t.m_nNumber).i32(t.m_nUnits).i32(t.m_nRateUnits);
     for (double v : {t.m_dStepOver, t.m_dSpindleSpeed, t.m_dFeedRate, t.m_dPlungeRate, t.m_dStepDown,
@@ -115,7 +120,8 @@ TEST(ToolRecord, RefusedAndDamagedStreamsLeaveTheListAlone)
         std::string bytes;
         bool message;
     };
-    for (const Case& c : {Case{"huge count", huge, false}, Case{"cut", cut, false}, Case{"newer", newer, true}}) {
+    for (const Case& c :
+         {Case{"huge count", huge, false}, Case{"cut", cut, false}, Case{"newer", newer, true}}) {
         SCOPED_TRACE(c.name);
         messages.messages.clear();
         CToolList list = SampleDatabase();
@@ -159,7 +165,8 @@ TEST(ToolRecord, IsEqualComparesTheCuttingValuesOnly)
         bool equal;
     };
     const Case cases[] = {
-        {"reserved fields", [](CTool& t) { t.m_dReserved1 = 3, t.m_nReserved = 4, t.m_dReserved2 = 5; }, true},
+        {"reserved fields", [](CTool& t) { t.m_dReserved1 = 3, t.m_nReserved = 4, t.m_dReserved2 = 5; },
+         true},
         {"flags", [](CTool& t) { t.m_bExpanded = 1, t.m_bCurrent = 1; }, true},
         {"children", [](CTool& t) { t.m_pChildren->AddNew(); }, true},
         {"within 1e-7", [](CTool& t) { t.m_dMinorHeight += 5e-8; }, true},

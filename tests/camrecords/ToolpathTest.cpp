@@ -1,5 +1,5 @@
-#include "RecordBytes.h"
 #include "cam/records/Toolpath.h"
+#include "RecordBytes.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 

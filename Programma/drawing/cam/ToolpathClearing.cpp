@@ -149,7 +149,10 @@ bool CElement::ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list)
     CClearingTolerances tolerances(*this);
 
     CDDKCurves inner;
-    OffsetRegion(&inner, -(o + step), 0);
+    {
+        CFineOffsetScope fine;
+        OffsetRegion(&inner, -(o + step), 0);
+    }
     RefitGenerated(*this, inner, g.tolerance);
     CDDKCurves segments;
     HatchLines(inner, toolpath.m_dClearParam, step, segments);
@@ -196,7 +199,10 @@ bool CElement::ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list)
 
     // The contour pass along the region at the allowance.
     CDDKCurves contour;
-    OffsetRegion(&contour, -o, 0);
+    {
+        CFineOffsetScope fine;
+        OffsetRegion(&contour, -o, 0);
+    }
     RefitGenerated(*this, contour, g.tolerance);
     for (CElement* loop : contour)
         AddItemCopy(*items, *loop, g.id);
@@ -227,6 +233,7 @@ bool CElement::ToolpathClearOffsets(const CToolpath& toolpath, CDDKCurves* list)
     std::vector<Level> stack;
     auto offsetOf = [&](CElement& region, double distance) {
         auto result = std::make_unique<CDDKCurves>();
+        CFineOffsetScope fine;
         region.OffsetRegionAppend(result.get(), -distance, 0);
         stack.push_back({std::move(result), 0});
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramContext.h"
+
 #include <cstdint>
 
 class CDDKCurves;
@@ -30,3 +32,20 @@ CElement* AddPointItem(CDDKCurves& list, double x, double y, int32_t toolpathId)
 
 // A copy of the element appended as an item tagged with the toolpath.
 CElement* AddItemCopy(CDDKCurves& list, const CElement& element, int32_t toolpathId);
+
+// Region offsets of the stage builders clean the outlines at a tenth of the
+// geometric tolerance: the tool paths keep within that of the exact offset.
+class CFineOffsetScope
+{
+public:
+    CFineOffsetScope() : m_scope(Fine()) {}
+
+private:
+    static CProgramContext Fine()
+    {
+        CProgramContext fine = ProgramContext();
+        fine.GeometricTolerance *= 0.1;
+        return fine;
+    }
+    CProgramContextScope m_scope;
+};

@@ -90,7 +90,10 @@ bool CElement::ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list
     const double t = o + 2 * r;
 
     CDDKCurves offsets;
-    OffsetRegion(&offsets, o, 0);
+    {
+        CFineOffsetScope fine;
+        OffsetRegion(&offsets, o, 0);
+    }
     RefitGenerated(*this, offsets, r);
     ChooseToolpathStarts(offsets, 2 * t + 1e-7);
 
@@ -113,20 +116,46 @@ bool CElement::ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list
 
 namespace {
 
-// The part of a piece's curve between two positions; a closed piece's part
-// from a later to an earlier position runs over its start.
+// The vertices of a polyline over its parameter range (a trimmed copy keeps
+// all its vertices and narrows its range).
+bool VerticesOf(GkCurvePtr curve, std::vector<GkVertex>& out)
+{
+    out.clear();
+    if (!curve || curve->type != GK_TYPE_POLYLINE)
+        return false;
+    for (int32_t k = 0;; ++k) {
+        GkCurvePtr segment(gk_polyline_segment_curve(curve.get(), k));
+        if (!segment)
+            break;
+        // The segment's own range: its ends and, for an arc, its middle.
+        GkPoint a, b, m;
+        if (!gk_curve_start_point(segment.get(), &a) || !gk_curve_end_point(segment.get(), &b))
+            return false;
+        double bulge = 0.0;
+        if (segment->type == GK_TYPE_ARC && gk_curve_mid_point(segment.get(), &m))
+            bulge = BulgeThroughPoints(a, m, b);
+        if (out.empty())
+            out.push_back({a.x, a.y, 0.0});
+        out.back().bulge = bulge;
+        out.push_back({b.x, b.y, 0.0});
+    }
+    return !out.empty();
+}
+
+// The part of a piece's curve between two positions as a polyline; a
+// closed piece's part from a later to an earlier position runs over its start.
 GkCurvePtr PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveParam& to, bool wraps)
 {
-    if (!wraps)
-        return GkCurvePtr(gk_curve_copy_between(curve, &from, &to));
-    GkCurvePtr tail(gk_curve_copy_between(curve, &from, &curve->end));
-    GkCurvePtr head(gk_curve_copy_between(curve, &curve->start, &to));
     std::vector<GkVertex> joined, rest;
-    if (!tail || !head || !PolylineVertices(tail.get(), joined) || !PolylineVertices(head.get(), rest))
+    if (!VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &from, wraps ? &curve->end : &to)), joined))
         return nullptr;
-    // The head's first vertex is the tail's last (the piece's start).
-    joined.back().bulge = rest.front().bulge;
-    joined.insert(joined.end(), rest.begin() + 1, rest.end());
+    if (wraps) {
+        if (!VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &curve->start, &to)), rest))
+            return nullptr;
+        // The head's first vertex is the tail's last (the piece's start).
+        joined.back().bulge = rest.front().bulge;
+        joined.insert(joined.end(), rest.begin() + 1, rest.end());
+    }
     return GkCurvePtr(PolylineFromVertices(joined));
 }
 
