@@ -15,7 +15,7 @@ CBridge::CBridge(const CPointListPoint& position, double length, double height, 
 
 int CBridge::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(m_pos.x);
     out(m_pos.y);
@@ -34,7 +34,7 @@ bool CBridge::Read(CFile* file)
         if (!AcceptFormatVersion(file))
             return false;
         CBridge read = *this;
-        CRecordReader in(file);
+        CCamRecordReader in(file);
         in(read.m_pos.x);
         in(read.m_pos.y);
         in(read.m_dLength);
@@ -203,7 +203,7 @@ CBridge* CBridgeList::TakeNextOnCurve(int32_t pieceId)
 
 int CBridgeList::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(uint32_t(size()));
     for (const auto& bridge : *this)
@@ -225,7 +225,7 @@ bool CBridgeList::Read(CFile* file)
                 return false;
             push_back(std::move(bridge));
         }
-        CRecordReader in(file);
+        CCamRecordReader in(file);
         in(m_dHeight);
         return true;
     } catch (const CFileException&) {

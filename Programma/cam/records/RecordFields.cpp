@@ -16,91 +16,101 @@ std::string GetFormatVersionString()
     return "v1.00";
 }
 
+namespace {
+thread_local int g_refusedVersions = 0;
+}
+
+int RefusedVersionCount()
+{
+    return g_refusedVersions;
+}
+
 bool AcceptFormatVersion(CFile* file)
 {
     const std::string stored = ReadLengthPrefixedString(file);
     if (std::strcmp(GetFormatVersionString().c_str(), stored.c_str()) >= 0)
         return true;
+    ++g_refusedVersions;
     AfxMessageBox(FormatC(LoadString(64033).c_str(), file->GetFilePath().c_str()), MB_ICONERROR);
     return false;
 }
 
-void CRecordWriter::operator()(const int16_t& value)
+void CCamRecordWriter::operator()(const int16_t& value)
 {
     WriteInt16LE(m_file, value);
 }
 
-void CRecordWriter::operator()(const uint16_t& value)
+void CCamRecordWriter::operator()(const uint16_t& value)
 {
     WriteInt16LE(m_file, int16_t(value));
 }
 
-void CRecordWriter::operator()(const float& value)
+void CCamRecordWriter::operator()(const float& value)
 {
     WriteFloatLE(m_file, value);
 }
 
-void CRecordWriter::operator()(const int32_t& value)
+void CCamRecordWriter::operator()(const int32_t& value)
 {
     WriteInt32LE(m_file, value);
 }
 
-void CRecordWriter::operator()(const uint32_t& value)
+void CCamRecordWriter::operator()(const uint32_t& value)
 {
     WriteUInt32LE(m_file, value);
 }
 
-void CRecordWriter::operator()(const double& value)
+void CCamRecordWriter::operator()(const double& value)
 {
     WriteDoubleLE(m_file, value);
 }
 
-void CRecordWriter::operator()(const uint8_t& value)
+void CCamRecordWriter::operator()(const uint8_t& value)
 {
     WriteByte(m_file, value);
 }
 
-void CRecordWriter::operator()(const std::string& value)
+void CCamRecordWriter::operator()(const std::string& value)
 {
     WriteLengthPrefixedString(m_file, value);
 }
 
-void CRecordReader::operator()(int16_t& value)
+void CCamRecordReader::operator()(int16_t& value)
 {
     value = ReadInt16LE(m_file);
 }
 
-void CRecordReader::operator()(uint16_t& value)
+void CCamRecordReader::operator()(uint16_t& value)
 {
     value = uint16_t(ReadInt16LE(m_file));
 }
 
-void CRecordReader::operator()(float& value)
+void CCamRecordReader::operator()(float& value)
 {
     value = ReadFloatLE(m_file);
 }
 
-void CRecordReader::operator()(int32_t& value)
+void CCamRecordReader::operator()(int32_t& value)
 {
     value = ReadInt32LE(m_file);
 }
 
-void CRecordReader::operator()(uint32_t& value)
+void CCamRecordReader::operator()(uint32_t& value)
 {
     value = ReadUInt32LE(m_file);
 }
 
-void CRecordReader::operator()(double& value)
+void CCamRecordReader::operator()(double& value)
 {
     value = ReadDoubleLE(m_file);
 }
 
-void CRecordReader::operator()(uint8_t& value)
+void CCamRecordReader::operator()(uint8_t& value)
 {
     value = ReadByte(m_file);
 }
 
-void CRecordReader::operator()(std::string& value)
+void CCamRecordReader::operator()(std::string& value)
 {
     std::string bytes = ReadLengthPrefixedString(m_file);
     value = IsValidUtf8(bytes) ? std::move(bytes) : DecodeLegacyText(bytes);

@@ -16,15 +16,18 @@ std::string GetFormatVersionString();
 // newer one shows message 64033 with the stream's path and gives false; a
 // stream cut inside the string throws CFileException.
 bool AcceptFormatVersion(CFile* file);
+// How many versions this thread has refused so far: a reader whose record
+// failed tells by it whether the user already heard why.
+int RefusedVersionCount();
 
 // The two walkers of a record's field list. A record names its fields once,
 // in stream order, in a template Fields(self, archive); writing and reading
 // walk that one list, so the two cannot drift apart. Fields are
 // little-endian; strings a 32-bit length and the bytes.
-class CRecordWriter
+class CCamRecordWriter
 {
 public:
-    explicit CRecordWriter(CFile* file) : m_file(file) {}
+    explicit CCamRecordWriter(CFile* file) : m_file(file) {}
     static constexpr bool kReading = false;
     CFile* File() const { return m_file; }
 
@@ -43,10 +46,10 @@ private:
 
 // Reads the fields; a stream that ends inside one throws CFileException.
 // Strings that are not UTF-8 are read as Windows-1252.
-class CRecordReader
+class CCamRecordReader
 {
 public:
-    explicit CRecordReader(CFile* file) : m_file(file) {}
+    explicit CCamRecordReader(CFile* file) : m_file(file) {}
     static constexpr bool kReading = true;
     CFile* File() const { return m_file; }
 

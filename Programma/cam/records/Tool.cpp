@@ -96,7 +96,7 @@ bool CTool::IsEqual(const CTool& other) const
 
 int CTool::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(m_strDescription);
     out(m_strNotes);
@@ -122,7 +122,7 @@ bool CTool::ReadAtDepth(CFile* file, int depth)
             return false;
         // Read into a new node so that a damaged record changes nothing.
         CTool read;
-        CRecordReader in(file);
+        CCamRecordReader in(file);
         in(read.m_strDescription);
         in(read.m_strNotes);
         in(read.m_nType);
@@ -216,7 +216,7 @@ void CToolList::Assign(const CToolList& other, bool append)
 
 int CToolList::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(uint32_t(size()));
     for (const auto& tool : *this)

@@ -41,7 +41,7 @@ template <class Self, class Archive> void CToolpath::PreDrilling(Self& path, Arc
 
 int CToolpath::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(m_strName);
     out(m_nKind);
@@ -63,7 +63,7 @@ bool CToolpath::Read(CFile* file)
         if (!AcceptFormatVersion(file))
             return false;
         CToolpath read;
-        CRecordReader in(file);
+        CCamRecordReader in(file);
         in(read.m_strName);
         in(read.m_nKind);
         in(read.m_nId);
@@ -196,7 +196,7 @@ void CToolpathList::InsertOrAppend(int index, std::unique_ptr<CToolpath> toolpat
 
 int CToolpathList::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(uint32_t(size()));
     for (const auto& toolpath : *this)

@@ -226,7 +226,7 @@ bool CElementAttachment::ReadStage(CFile* file, int stage)
 
 bool CElementAttachment::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     SavedAttributes(*this, out);
     for (int stage = 1; stage <= 3; ++stage)
@@ -244,7 +244,7 @@ bool CElementAttachment::Read(CFile* file)
     try {
         if (!AcceptFormatVersion(file))
             return false;
-        CRecordReader in(file);
+        CCamRecordReader in(file);
         SavedAttributes(*this, in);
         for (int stage = 1; stage <= 3; ++stage) {
             if (!ReadStage(file, stage))

@@ -26,7 +26,7 @@ void AddSteps(CPoint3DList* out, const CPoint3D& a, const CPoint3D& b, double st
         const long count = long(std::ceil(length / step));
         for (long j = includeStart ? 0 : 1; j < count; ++j) {
             const double t = j * step / length;
-            if (t >= 1)
+            if (t >= 1 - 1e-12) // the end comes next, exactly
                 break;
             out->AddXYZFlag(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), flag);
         }
@@ -47,7 +47,7 @@ void AddArcPoints(CPoint3DList* out, const CSegment& arc, double z, double step,
             pieces = long(std::ceil(length / step));
         for (long j = 1; j < pieces; ++j) {
             const double s = j * step;
-            if (s >= length)
+            if (s >= length * (1 - 1e-12))
                 break;
             const double a = arc.startAngle + arc.sweep * s / length;
             out->AddXYZFlag(arc.centreX + arc.radius * std::cos(a), arc.centreY + arc.radius * std::sin(a), z,

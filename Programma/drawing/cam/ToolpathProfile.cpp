@@ -187,7 +187,7 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
         while (CBridge* bridge = bridges.TakeNextOnCurve(piece->GetId()))
             along.push_back(bridge);
         if (along.empty()) {
-            out->AddCopy(*piece, -999);
+            AddItemCopy(*out, *piece, g.id);
             continue;
         }
         GkCurve* curve = piece->GetCurve(1);

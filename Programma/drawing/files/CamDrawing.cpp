@@ -4,7 +4,6 @@
 #include "cam/records/RecordFields.h"
 #include "core/BinaryStream.h"
 #include "core/File.h"
-#include "core/LengthPrefixedString.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramContext.h"
@@ -91,11 +90,9 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
 
 void CCamDrawing::ReadToolpathSection(CFile* file)
 {
-    // A newer list is refused with its own message; a damaged one is told here.
-    const uint64_t start = file->GetPosition();
-    const std::string stored = ReadLengthPrefixedString(file);
-    file->Seek(int64_t(start), CFile::begin);
-    if (!m_toolpaths.Read(file) && CompareVersion(stored, GetFormatVersionString()) <= 0)
+    // A newer record is refused with its own message; damage is told here.
+    const int refused = RefusedVersionCount();
+    if (!m_toolpaths.Read(file) && RefusedVersionCount() == refused)
         AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
 }
 

@@ -22,7 +22,7 @@ CCamDrawingSettings::CCamDrawingSettings() : tolerance(ProgramContext().Geometri
 
 bool CCamDrawingSettings::Write(CFile* file) const
 {
-    CRecordWriter out(file);
+    CCamRecordWriter out(file);
     out(GetFormatVersionString());
     Fields(*this, out);
     return true;
@@ -32,7 +32,7 @@ bool CCamDrawingSettings::Read(CFile* file)
 {
     if (!AcceptFormatVersion(file))
         return false;
-    CRecordReader in(file);
+    CCamRecordReader in(file);
     Fields(*this, in);
     return true;
 }

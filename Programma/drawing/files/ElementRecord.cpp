@@ -9,6 +9,7 @@
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -234,6 +235,16 @@ bool CElement::Write(CFile* file)
         if (m_curve && gk_arc_get_data(m_curve, &c, &r, &a0, &s, &direction)) {
             x = c.x;
             y = c.y;
+        }
+        // A point still where it was made is written as made: the circle's
+        // centre differs from it in the last bits, by the kernel's rounding
+        // at the time, and reading and writing again must give the same bytes.
+        if (const CPointData* data = GetPointData(); data && m_curve) {
+            const double near = 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+            if (std::fabs(data->x - x) <= near && std::fabs(data->y - y) <= near) {
+                x = data->x;
+                y = data->y;
+            }
         }
         WriteDoubleLE(file, x);
         WriteDoubleLE(file, y);
