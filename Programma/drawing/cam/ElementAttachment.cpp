@@ -200,22 +200,46 @@ bool CElementAttachment::WriteStage(CFile* file, int stage) const
 
 bool CElementAttachment::ReadStage(CFile* file, int stage)
 {
+    // Most stage lists are empty and alike: the last empty body read is kept,
+    // and bytes equal to it are taken without parsing its tables again.
+    struct LastEmpty {
+        std::string bytes;
+        StageUnits units;
+    };
+    thread_local LastEmpty last;
+    const uint64_t start = file->GetPosition();
+    if (!last.bytes.empty() && file->GetRemaining() >= last.bytes.size()) {
+        std::string next(last.bytes.size(), '\0');
+        if (file->Read(next.data(), uint32_t(next.size())) == next.size() && next == last.bytes) {
+            SetStageUnits(stage, last.units.name, last.units.abbreviation, last.units.factor,
+                          last.units.scale);
+            Slot(stage).reset();
+            return true;
+        }
+        file->Seek(int64_t(start), CFile::begin);
+    }
     // Read into a scratch list of this nesting level first: an empty list is
     // not kept, only its units.
     thread_local std::unique_ptr<CDDKCurves> scratch[kMaxNesting + 1];
     std::unique_ptr<CDDKCurves>& mine = scratch[std::clamp(g_readDepth, 0, kMaxNesting)];
     if (!mine)
         mine = std::make_unique<CDDKCurves>();
-    const uint64_t start = file->GetPosition();
     const bool read = mine->Read(file, false, true, false, 0);
     const int count = mine->GetCount();
-    SetStageUnits(stage, mine->unitName, mine->unitAbbreviation, mine->unitFactor, mine->scale);
+    const StageUnits units{mine->unitName, mine->unitAbbreviation, mine->unitFactor, mine->scale};
+    SetStageUnits(stage, units.name, units.abbreviation, units.factor, units.scale);
     mine->RemoveAll();
     if (!read)
         return false;
     std::unique_ptr<CDDKCurves>& slot = Slot(stage);
     if (count == 0) {
         slot.reset();
+        const uint64_t end = file->GetPosition();
+        last.bytes.assign(size_t(end - start), '\0');
+        file->Seek(int64_t(start), CFile::begin);
+        if (file->Read(last.bytes.data(), uint32_t(last.bytes.size())) != last.bytes.size())
+            last.bytes.clear();
+        last.units = units;
         return true;
     }
     // Items to keep: read again into a list of their own.
