@@ -23,22 +23,31 @@ constexpr int kMaxOffsetDepth = 10000;
 // Retries of a parallel line that meets the curves badly.
 constexpr int kMaxLineShifts = 100;
 
-// The clearing works with the kernel's tolerances set for the region's size;
-// they are put back however the work ends, so no other drawing feels it.
-class CClearingTolerances
+// The kernel's tolerance factor for clearing a region: its size.
+double ClearingFactor(CElement& region)
 {
-public:
-    explicit CClearingTolerances(CElement& region) : m_scope(1e-7, Factor(region)) {}
+    CDoubleRect box;
+    region.GetBoundingRect(box);
+    const double factor = box.Width() + box.Height();
+    return factor > 0 && std::isfinite(factor) ? factor : gk_get_tolerance_factor();
+}
 
-private:
-    static double Factor(CElement& region)
+// What both clearing builders start with: the stage's start, the values,
+// and the kernel's tolerances set for the region's size while the builder
+// runs; they are put back however the work ends, so no other drawing feels it.
+struct CClearing {
+    CClearing(CElement& region, const CToolpath& toolpath, CDDKCurves* list)
+        : attachment(StartStage(region, toolpath.m_nId, list, 1, true)), g(toolpath, list), d(g.cutDiameter),
+          o(g.allowance + d / 2), step(g.stepOver), tolerances(1e-7, ClearingFactor(region))
     {
-        CDoubleRect box;
-        region.GetBoundingRect(box);
-        const double factor = box.Width() + box.Height();
-        return factor > 0 && std::isfinite(factor) ? factor : gk_get_tolerance_factor();
     }
-    GkToleranceScope m_scope;
+    // A step-over this small would never leave the region: nothing is made.
+    bool Refused() const { return !attachment || !(step > kMinStep); }
+
+    CElementAttachment* attachment;
+    const CToolpathGeometry g;
+    const double d, o, step;
+    GkToleranceScope tolerances;
 };
 
 // Inside the curves by the even-odd rule over the closed ones.
@@ -136,23 +145,14 @@ bool CElement::HatchLines(CDDKCurves& curves, double angle, double spacing, CDDK
 
 bool CElement::ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list)
 {
-    CElementAttachment* attachment = GetAttachment();
-    if (m_kind != ELEM_REGION || !attachment || !list)
+    const CClearing c(*this, toolpath, list);
+    if (c.Refused())
         return false;
-    const CToolpathGeometry g(toolpath, list);
-    RemoveAttachmentItems1(g.id);
-    RemoveAttachmentItems3(g.id);
-    CopyUnitsToAttachment(*list);
-    const double d = g.cutDiameter, o = g.allowance + d / 2, step = g.stepOver;
-    if (!(step > kMinStep))
-        return false;
-    CClearingTolerances tolerances(*this);
+    const CToolpathGeometry& g = c.g;
+    const double d = c.d, o = c.o, step = c.step;
 
     CDDKCurves inner;
-    {
-        CFineOffsetScope fine;
-        OffsetRegion(&inner, -(o + step), 0);
-    }
+    FineRegionOffset(*this, inner, -(o + step), false);
     RefitGenerated(*this, inner, g.tolerance);
     CDDKCurves segments;
     HatchLines(inner, toolpath.m_dClearParam, step, segments);
@@ -164,7 +164,7 @@ bool CElement::ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list)
         if (s->GetEndPointXY(0, &a) && s->GetEndPointXY(1, &b))
             remaining.push_back({{a.x, a.y}, {b.x, b.y}});
     }
-    CDDKCurves* items = attachment->GetItems(1, true);
+    CDDKCurves* items = c.attachment->GetItems(1, true);
     auto near = [d](const GkPoint& a, const GkPoint& b) { return std::hypot(a.x - b.x, a.y - b.y) < d; };
     while (!remaining.empty()) {
         std::vector<GkPoint> path{remaining.front().start, remaining.front().end};
@@ -199,10 +199,7 @@ bool CElement::ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list)
 
     // The contour pass along the region at the allowance.
     CDDKCurves contour;
-    {
-        CFineOffsetScope fine;
-        OffsetRegion(&contour, -o, 0);
-    }
+    FineRegionOffset(*this, contour, -o, false);
     RefitGenerated(*this, contour, g.tolerance);
     for (CElement* loop : contour)
         AddItemCopy(*items, *loop, g.id);
@@ -211,17 +208,10 @@ bool CElement::ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list)
 
 bool CElement::ToolpathClearOffsets(const CToolpath& toolpath, CDDKCurves* list)
 {
-    CElementAttachment* attachment = GetAttachment();
-    if (m_kind != ELEM_REGION || !attachment || !list)
+    const CClearing c(*this, toolpath, list);
+    if (c.Refused())
         return false;
-    const CToolpathGeometry g(toolpath, list);
-    RemoveAttachmentItems1(g.id);
-    RemoveAttachmentItems3(g.id);
-    CopyUnitsToAttachment(*list);
-    const double d = g.cutDiameter, o = g.allowance + d / 2, step = g.stepOver;
-    if (!(step > kMinStep))
-        return false;
-    CClearingTolerances tolerances(*this);
+    const double d = c.d, o = c.o, step = c.step;
 
     // Successive offsets, depth first: each region's loops, then the
     // regions its own offset leaves. The loops keep the offset's starts.
@@ -233,8 +223,7 @@ bool CElement::ToolpathClearOffsets(const CToolpath& toolpath, CDDKCurves* list)
     std::vector<Level> stack;
     auto offsetOf = [&](CElement& region, double distance) {
         auto result = std::make_unique<CDDKCurves>();
-        CFineOffsetScope fine;
-        region.OffsetRegionAppend(result.get(), -distance, 0);
+        FineRegionOffset(region, *result, -distance, true);
         stack.push_back({std::move(result), 0});
     };
     offsetOf(*this, o);
@@ -261,13 +250,13 @@ bool CElement::ToolpathClearOffsets(const CToolpath& toolpath, CDDKCurves* list)
 
     // The loops chained: each chain goes on with the loop starting nearest
     // its end, while that is nearer than the cutting width.
-    CDDKCurves* items = attachment->GetItems(1, true);
+    CDDKCurves* items = c.attachment->GetItems(1, true);
     std::vector<bool> used(loops.size(), false);
     for (size_t first = 0; first < loops.size(); ++first) {
         if (used[first])
             continue;
         used[first] = true;
-        CElement* chain = AddItemCopy(*items, *loops[first], g.id);
+        CElement* chain = AddItemCopy(*items, *loops[first], c.g.id);
         for (;;) {
             CPointListPoint end;
             if (!chain->GetEndPointXY(1, &end))

@@ -32,13 +32,11 @@ void AddVertexPoints(CElement& outline, CDDKCurves& points, int32_t id)
 
 bool CElement::ToolpathFollow(const CToolpath& toolpath, CDDKCurves* list)
 {
-    CElementAttachment* attachment = GetAttachment();
-    if (!FollowsKind(m_kind) || !attachment || !list)
+    CElementAttachment* attachment =
+        FollowsKind(m_kind) ? StartStage(*this, toolpath.m_nId, list, 1, false) : nullptr;
+    if (!attachment)
         return false;
     const CToolpathGeometry g(toolpath, list);
-    RemoveAttachmentItems1(g.id);
-    RemoveAttachmentItems3(g.id);
-    CopyUnitsToAttachment(*list);
     CDDKCurves made;
     if (std::fabs(g.allowance) > 1e-7) {
         OffsetKeepLongest(&made, g.allowance, false);
@@ -67,13 +65,11 @@ bool CElement::ToolpathFollow(const CToolpath& toolpath, CDDKCurves* list)
 
 bool CElement::ToolpathDrill(const CToolpath& toolpath, CDDKCurves* list)
 {
-    CElementAttachment* attachment = GetAttachment();
-    if ((!FollowsKind(m_kind) && m_kind != ELEM_POINT) || !attachment || !list)
-        return false;
     const int32_t id = toolpath.m_nId;
-    RemoveAttachmentItems1(id);
-    RemoveAttachmentItems3(id);
-    CopyUnitsToAttachment(*list);
+    const bool drills = FollowsKind(m_kind) || m_kind == ELEM_POINT;
+    CElementAttachment* attachment = drills ? StartStage(*this, id, list, 1, false) : nullptr;
+    if (!attachment)
+        return false;
     CDDKCurves* points = attachment->GetItems(1, true);
     if (toolpath.m_bDrillCentres) {
         CDoubleRect box;

@@ -1,6 +1,7 @@
 #include "drawing/cam/ToolpathGeometry.h"
 
 #include "cam/records/Toolpath.h"
+#include "core/ProgramContext.h"
 #include "drawing/cam/CamUnits.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/Element.h"
@@ -14,6 +15,32 @@ CToolpathGeometry::CToolpathGeometry(const CToolpath& toolpath, const CDDKCurves
       stepOver(MmToDrawingUnits(toolpath.m_tool.m_dStepOver, inches)),
       cutDiameter(toolpath.m_tool.GetRadiusAtHeight(toolpath.m_dFinalDepth, inches))
 {
+}
+
+CElementAttachment* StartStage(CElement& element, int32_t toolpathId, CDDKCurves* list, int stage,
+                               bool regionOnly)
+{
+    CElementAttachment* attachment = element.GetAttachment();
+    if (!attachment || !list || (regionOnly && element.GetKind() != ELEM_REGION))
+        return nullptr;
+    if (stage == 1)
+        element.RemoveAttachmentItems1(toolpathId);
+    else if (stage == 2)
+        element.RemoveAttachmentItems2(toolpathId);
+    element.RemoveAttachmentItems3(toolpathId);
+    element.CopyUnitsToAttachment(*list);
+    return attachment;
+}
+
+void FineRegionOffset(CElement& region, CDDKCurves& out, double distance, bool regions)
+{
+    CProgramContext fine = ProgramContext();
+    fine.GeometricTolerance *= 0.1;
+    CProgramContextScope scope(fine);
+    if (regions)
+        region.OffsetRegionAppend(&out, distance, 0);
+    else
+        region.OffsetRegion(&out, distance, 0);
 }
 
 void RefitGenerated(const CElement& element, CDDKCurves& curves, double tolerance)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/ProgramContext.h"
-
 #include <cstdint>
 
 class CDDKCurves;
 class CElement;
+class CElementAttachment;
 class CToolpath;
 
 // The toolpath values the element's stage builders read, in drawing units.
@@ -22,6 +21,14 @@ struct CToolpathGeometry {
     double cutDiameter = 0.0;
 };
 
+// The start of every stage builder: the element's attachment when it takes
+// part (with an attachment and a list, and a region when asked), else null.
+// The toolpath's items leave the lists the stage rebuilds (stage 1: lists 1
+// and 3, stage 2: lists 2 and 3, stage 3: list 3) and the list's units go to
+// the attachment's lists.
+CElementAttachment* StartStage(CElement& element, int32_t toolpathId, CDDKCurves* list, int stage,
+                               bool regionOnly);
+
 // Refits generated polylines with the toolpath's tolerance when it is above
 // 1e-7 and the element's attachment does not hold a tolerance at least as
 // large already.
@@ -33,19 +40,7 @@ CElement* AddPointItem(CDDKCurves& list, double x, double y, int32_t toolpathId)
 // A copy of the element appended as an item tagged with the toolpath.
 CElement* AddItemCopy(CDDKCurves& list, const CElement& element, int32_t toolpathId);
 
-// Region offsets of the stage builders clean the outlines at a tenth of the
-// geometric tolerance: the tool paths keep within that of the exact offset.
-class CFineOffsetScope
-{
-public:
-    CFineOffsetScope() : m_scope(Fine()) {}
-
-private:
-    static CProgramContext Fine()
-    {
-        CProgramContext fine = ProgramContext();
-        fine.GeometricTolerance *= 0.1;
-        return fine;
-    }
-    CProgramContextScope m_scope;
-};
+// The region offset of the stage builders: the outlines are cleaned at a
+// tenth of the geometric tolerance, so that the tool paths keep within that
+// of the exact offset. Loops (holes first) or, with regions, region elements.
+void FineRegionOffset(CElement& region, CDDKCurves& out, double distance, bool regions);

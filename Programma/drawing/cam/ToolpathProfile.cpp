@@ -76,13 +76,10 @@ void CElement::ChooseToolpathStarts(CDDKCurves& offsets, double threshold)
 
 bool CElement::ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list)
 {
-    CElementAttachment* attachment = GetAttachment();
-    if (m_kind != ELEM_REGION || !attachment || !list)
+    CElementAttachment* attachment = StartStage(*this, toolpath.m_nId, list, 1, true);
+    if (!attachment)
         return false;
     const CToolpathGeometry g(toolpath, list);
-    RemoveAttachmentItems1(g.id);
-    RemoveAttachmentItems3(g.id);
-    CopyUnitsToAttachment(*list);
     const double r = g.tolerance;
     const double o =
         MmToDrawingUnits(toolpath.m_dAllowance + 0.1 * ProgramContext().GeometricTolerance, g.inches) +
@@ -90,10 +87,7 @@ bool CElement::ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list
     const double t = o + 2 * r;
 
     CDDKCurves offsets;
-    {
-        CFineOffsetScope fine;
-        OffsetRegion(&offsets, o, 0);
-    }
+    FineRegionOffset(*this, offsets, o, false);
     RefitGenerated(*this, offsets, r);
     ChooseToolpathStarts(offsets, 2 * t + 1e-7);
 
@@ -164,12 +158,9 @@ GkCurvePtr PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveP
 bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list)
 {
     CElementAttachment* attachment = GetAttachment();
-    if (m_kind != ELEM_REGION || !attachment || !list || attachment->bridges.empty())
+    if (!attachment || attachment->bridges.empty() || !StartStage(*this, toolpath.m_nId, list, 2, true))
         return false;
     const CToolpathGeometry g(toolpath, list);
-    RemoveAttachmentItems2(g.id);
-    RemoveAttachmentItems3(g.id);
-    CopyUnitsToAttachment(*list);
     const double r = g.tolerance, d = g.cutDiameter, s = d / 2;
     CBridgeList& bridges = attachment->bridges;
     bridges.ClearMarks();
@@ -252,8 +243,7 @@ bool CElement::ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list
     const CToolpathGeometry g(toolpath, list);
     if (!HasAttachmentItems2(g.id))
         return ToolpathPlungePoints(toolpath, list);
-    RemoveAttachmentItems3(g.id);
-    CopyUnitsToAttachment(*list);
+    StartStage(*this, g.id, list, 3, true);
     if (!toolpath.m_bPreDrill)
         return true;
     CDDKCurves* pieces = attachment->GetItems(1);
@@ -287,12 +277,10 @@ bool CElement::ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list
 
 bool CElement::ToolpathPlungePoints(const CToolpath& toolpath, CDDKCurves* list)
 {
-    CElementAttachment* attachment = GetAttachment();
-    if (!attachment || !list)
-        return false;
     const int32_t id = toolpath.m_nId;
-    RemoveAttachmentItems3(id);
-    CopyUnitsToAttachment(*list);
+    CElementAttachment* attachment = StartStage(*this, id, list, 3, false);
+    if (!attachment)
+        return false;
     if (!toolpath.m_bPreDrill)
         return true;
     CDDKCurves* pieces = attachment->GetItems(1);
