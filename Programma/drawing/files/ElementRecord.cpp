@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -236,11 +237,17 @@ bool CElement::Write(CFile* file)
             x = c.x;
             y = c.y;
         }
-        // A point still where it was made is written as made: the circle's
-        // centre differs from it in the last bits, by the kernel's rounding
-        // at the time, and reading and writing again must give the same bytes.
-        if (const CPointData* data = GetPointData(); data && m_curve) {
-            const double near = 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+        // A point still where it was made is written as made: the zero
+        // circle's centre is rounded with its defining points, and reading
+        // and writing again must give the same bytes.
+        if (const CPointData* data = GetPointData(); data && m_curve && m_curve->type == GK_TYPE_ARC) {
+            // The two points the circle is defined by are a tolerance-sized
+            // radius either side of the centre.
+            const auto* arc = static_cast<const GkArcData*>(m_curve->data);
+            const double spread = std::fabs(arc->p0.x - arc->p1.x) + std::fabs(arc->p0.y - arc->p1.y);
+            const double rounding =
+                8 * std::numeric_limits<double>::epsilon() * (spread + std::fabs(x) + std::fabs(y));
+            const double near = std::max(1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)}), rounding);
             if (std::fabs(data->x - x) <= near && std::fabs(data->y - y) <= near) {
                 x = data->x;
                 y = data->y;
