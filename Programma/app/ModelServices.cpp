@@ -1,7 +1,5 @@
 #include "app/ModelServices.h"
 
-#include "app/TavroFoamApp.h"
-#include "common/SimJob.h"
 #include "core/ProgressService.h"
 #include "core/WaitCursor.h"
 #include "ui/WorkingDlg.h"
@@ -72,28 +70,17 @@ struct CModelServices::Impl {
     OverrideWaitCursor waitCursor;
     IProgressService* previousProgress = nullptr;
     IWaitCursorService* previousWaitCursor = nullptr;
-    SimulatorLauncher previousLauncher = nullptr;
 };
-
-namespace {
-bool LaunchSimulator(CMioMemFile& job, const std::string& key, const std::string& program)
-{
-    CTavroFoamApp* app = GetTavroFoamApp();
-    return app && app->Run3DViewer(job, key, program);
-}
-} // namespace
 
 CModelServices::CModelServices() : m_impl(new Impl)
 {
     m_impl->previousProgress = SetProgressService(&m_impl->progress);
     m_impl->previousWaitCursor = SetWaitCursorService(&m_impl->waitCursor);
-    m_impl->previousLauncher = SetSimulatorLauncher(LaunchSimulator);
 }
 
 CModelServices::~CModelServices()
 {
     SetProgressService(m_impl->previousProgress);
     SetWaitCursorService(m_impl->previousWaitCursor);
-    SetSimulatorLauncher(m_impl->previousLauncher);
     delete m_impl;
 }

@@ -8,21 +8,11 @@
 #include "core/LengthPrefixedString.h"
 #include "core/MemFile.h"
 #include "core/MioMemFile.h"
+#include "core/SimulatorService.h"
 #include "core/WaitCursor.h"
 
 const char* const kHandOverKeyPevra = "ClipboardMarlekSim";
 const char* const kProgramPevra = "Pevra";
-
-namespace {
-SimulatorLauncher g_launcher = nullptr;
-}
-
-SimulatorLauncher SetSimulatorLauncher(SimulatorLauncher launcher)
-{
-    SimulatorLauncher previous = g_launcher;
-    g_launcher = launcher;
-    return previous;
-}
 
 int CSimJob::SendToSimulator() const
 {
@@ -31,7 +21,7 @@ int CSimJob::SendToSimulator() const
         CWaitCursor wait;
         Write(&memory);
     }
-    return g_launcher && g_launcher(memory, kHandOverKeyPevra, kProgramPevra) ? 1 : 0;
+    return Run3DViewer(memory, kHandOverKeyPevra, kProgramPevra) ? 1 : 0;
 }
 
 int CSimJob::Write(CFile* file) const

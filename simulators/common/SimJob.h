@@ -8,19 +8,11 @@
 #include <vector>
 
 class CFile;
-class CMioMemFile;
 
 // The name of the hand-over segment a design program fills for this simulator.
 extern const char* const kHandOverKeyPevra;
 // The simulator's program, started from the design program's folder.
 extern const char* const kProgramPevra;
-
-// Hands a job's bytes to a simulator program: the design program installs
-// its hand-over (a named segment holding the length and the job, then the
-// program started), tests a recorder. Without one nothing is handed over.
-using SimulatorLauncher = bool (*)(CMioMemFile& job, const std::string& key, const std::string& program);
-// Installs a launcher (null: none) and returns the previous one.
-SimulatorLauncher SetSimulatorLauncher(SimulatorLauncher launcher);
 
 // The three-axis simulation job: the stock box, the tool positions, the
 // animation's step marks and the stock surface after all cuts. The design
@@ -52,8 +44,8 @@ public:
     bool Read(CFile* file);
 
     // Writes the job into memory and hands it to the three-axis simulator
-    // (kProgramPevra under kHandOverKeyPevra); the launcher's result, false
-    // without one. The memory is freed in every case.
+    // (kProgramPevra under kHandOverKeyPevra) through the simulator service;
+    // 1 when it was started.
     int SendToSimulator() const;
 
     // Reads the job a design program handed over in the segment "ClipboardMarlekSim".

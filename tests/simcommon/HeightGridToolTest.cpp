@@ -2,12 +2,14 @@
 #include "common/SimJob.h"
 #include "core/MemFile.h"
 #include "core/MioMemFile.h"
+#include "core/SimulatorService.h"
 #include "kernel/GeomKernel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,25 +141,30 @@ TEST(HeightGridTool, CutsAtTheEdgeStayInTheGrid)
 
 namespace {
 
-struct LaunchRecord {
-    std::string bytes;
-    std::string key;
-    std::string program;
-    int calls = 0;
-} g_launched;
-
-bool RecordLaunch(CMioMemFile& job, const std::string& key, const std::string& program)
+class SimulatorRecorder : public ISimulatorService
 {
-    g_launched.bytes = std::string(job.View());
-    g_launched.key = key;
-    g_launched.program = program;
-    ++g_launched.calls;
-    return true;
-}
+public:
+    SimulatorRecorder() : m_previous(SetSimulatorService(this)) {}
+    ~SimulatorRecorder() override { SetSimulatorService(m_previous); }
+    int Run3DViewer(CMioMemFile& job, const std::string& k, const std::string& p) override
+    {
+        const std::vector<char> written = job.FreeBuffer();
+        bytes.assign(written.begin(), written.end());
+        key = k;
+        program = p;
+        ++calls;
+        return 1;
+    }
+    std::string bytes, key, program;
+    int calls = 0;
+
+private:
+    ISimulatorService* m_previous;
+};
 
 } // namespace
 
-TEST(HeightGridTool, JobsGoToTheSimulatorThroughTheLauncher)
+TEST(HeightGridTool, JobsGoToTheThreeAxisSimulator)
 {
     CSimJob job;
     job.m_fStockThickness = 20;
@@ -165,14 +172,12 @@ TEST(HeightGridTool, JobsGoToTheSimulatorThroughTheLauncher)
     job.m_positions.AddXYZFlag(10, 0, 19, 0);
     job.m_stepMarks = {0, 1, 1};
     job.m_grid = Stock();
-    EXPECT_EQ(job.SendToSimulator(), 0); // nobody to hand it to
-    SimulatorLauncher previous = SetSimulatorLauncher(RecordLaunch);
+    SimulatorRecorder simulator;
     EXPECT_EQ(job.SendToSimulator(), 1);
-    SetSimulatorLauncher(previous);
-    EXPECT_EQ(g_launched.calls, 1);
-    EXPECT_EQ(g_launched.key, "ClipboardMarlekSim");
-    EXPECT_EQ(g_launched.program, "Pevra");
+    EXPECT_EQ(simulator.calls, 1);
+    EXPECT_EQ(simulator.key, "ClipboardMarlekSim");
+    EXPECT_EQ(simulator.program, "Pevra");
     CMemFile written;
     job.Write(&written);
-    EXPECT_EQ(g_launched.bytes, std::string(written.View()));
+    EXPECT_EQ(simulator.bytes, std::string(written.View()));
 }
