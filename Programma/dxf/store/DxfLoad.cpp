@@ -224,7 +224,11 @@ int dxf_load(DxfHandle handle, uint32_t blockId, const char* path, const CProgre
     store.ltscale = 1.0;
     store.dimasz = 1.0;
     bool ok = true;
+    // A file with no section at all is not a drawing exchange file: opening it
+    // as an empty drawing would hide that from the user.
+    bool sawSection = false;
     while (ok && !loader.cancelled && dxf_reader_next_section(*file) != DXF_SECTION_NONE) {
+        sawSection = true;
         switch (file->section) {
         case DXF_SECTION_HEADER:
             while (dxf_read_header_var(store, *file)) {
@@ -244,7 +248,7 @@ int dxf_load(DxfHandle handle, uint32_t blockId, const char* path, const CProgre
         }
     }
     const bool closed = dxf_file_close(file);
-    if (!ok)
+    if (!ok || !sawSection)
         return 0;
     loader.progress.Finish();
     return closed ? 1 : 0;
