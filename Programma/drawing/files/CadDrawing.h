@@ -217,8 +217,6 @@ protected:
     // The drawings being opened, nested, and those reported as circular.
     virtual CSortedStringArray& OpenChainList();
     virtual CSortedStringArray& ReportedChainList();
-    // Writes a finished backup over the old one; runs on the backup worker.
-    virtual bool WriteBackupFile(const std::string& target, std::string_view bytes) const;
 
     std::unique_ptr<CDDKCurves> m_pCurves;
 

@@ -47,11 +47,6 @@ std::string CCadDrawing::GetBackupPath() const
     return base.substr(0, dot) + ".bck1";
 }
 
-bool CCadDrawing::WriteBackupFile(const std::string& target, std::string_view bytes) const
-{
-    return SaveFileAtomic(target, bytes);
-}
-
 void CCadDrawing::WaitBackup()
 {
     if (m_backupWorker.joinable())

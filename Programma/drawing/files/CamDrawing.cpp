@@ -15,8 +15,6 @@
 #include "kernel/GeomKernel.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -128,24 +126,6 @@ std::string CCamDrawing::GetBackupTempPath() const
 {
     const std::string target = GetBackupPath();
     return target.empty() ? target : target + ".temp";
-}
-
-bool CCamDrawing::WriteBackupFile(const std::string& target, std::string_view bytes) const
-{
-    // The backup is complete in ".bck2.temp" before it replaces ".bck2".
-    const std::string temp = target + ".temp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(::fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 void CCamDrawing::AdaptTolerances()

@@ -50,7 +50,6 @@ protected:
     CToolpathList* GetUndoToolpaths() override { return &m_toolpaths; }
     CSortedStringArray& OpenChainList() override;
     CSortedStringArray& ReportedChainList() override;
-    bool WriteBackupFile(const std::string& target, std::string_view bytes) const override;
 
 private:
     void ReadToolpathSection(CFile* file);
