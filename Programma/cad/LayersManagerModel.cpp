@@ -46,10 +46,24 @@ void CLayersManagerModel::Open(CDDKCurves* list, std::vector<Further> further)
     m_snapshot.SetLength(0);
     if (!DrawingLayers())
         return;
+    // Before the line-type names are filled in, so that Cancel gives back
+    // the very bytes the drawing had.
+    DrawingLayers()->Write(&m_snapshot);
     CountUse();
     CollectSources();
     FillLayerTable();
-    DrawingLayers()->Write(&m_snapshot);
+}
+
+void CLayersManagerModel::NameLineTypes(CLayerTable& layers, const CLineTypeTable* lineTypes,
+                                        CSortedStringArray* names)
+{
+    if (!lineTypes)
+        return;
+    for (auto& layer : layers) {
+        layer->lineTypeName = lineTypes->GetName(layer->lineType);
+        if (names)
+            names->InsertUnique(layer->lineTypeName);
+    }
 }
 
 void CLayersManagerModel::CollectXrefs(CDDKCurves* list)
@@ -74,12 +88,7 @@ void CLayersManagerModel::CollectSources()
     CLayerTable* layers = DrawingLayers();
     if (!layers)
         return;
-    if (const CLineTypeTable* lineTypes = m_list->GetLineTypeTable()) {
-        for (auto& layer : *layers) {
-            layer->lineTypeName = lineTypes->GetName(layer->lineType);
-            m_lineTypeNames.InsertUnique(layer->lineTypeName);
-        }
-    }
+    NameLineTypes(*layers, m_list->GetLineTypeTable(), &m_lineTypeNames);
     m_xrefs.RemoveAll();
     CollectXrefs(m_list);
     m_mfiles.RemoveAll();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDDKCurves;
+class CLineTypeTable;
 
 // What the layers manager does to a drawing, without its window: the rows
 // (the drawing's layers, then those of referenced drawings as XRef|file|layer
@@ -34,6 +35,9 @@ public:
     void Open(CDDKCurves* list, std::vector<Further> further);
 
     void CollectSources();
+    // Every layer's line-type-name field from the line-type table.
+    static void NameLineTypes(CLayerTable& layers, const CLineTypeTable* lineTypes,
+                              CSortedStringArray* names = nullptr);
     void FillLayerTable();
 
     CLayerTable& Rows() { return m_rows; }
@@ -66,7 +70,7 @@ public:
 
     // OK: referenced drawings and further drawings keep their layer states.
     void Commit();
-    // Cancel: the drawing's table as it was at Open.
+    // Cancel: the drawing's table as it was before Open, byte for byte.
     void Restore();
     const CMioMemFile& Snapshot() const { return m_snapshot; }
 

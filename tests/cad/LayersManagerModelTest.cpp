@@ -73,7 +73,8 @@ protected:
 TEST_F(LayersManagerModelTest, RowsNewLayersAndMakeCurrent)
 {
     model.Open(list(), {});
-    EXPECT_EQ(RowNames(model), (std::vector<std::string>{"0", "Layer1", "Layer2", "XRef|part|0", "XRef|part|WALLS"}));
+    EXPECT_EQ(RowNames(model),
+              (std::vector<std::string>{"0", "Layer1", "Layer2", "XRef|part|0", "XRef|part|WALLS"}));
     EXPECT_EQ(Layers()->FindLayer("Layer1")->elementCount, 1);
 
     Layers()->FindLayer("Layer2")->color = 5;
@@ -105,8 +106,9 @@ TEST_F(LayersManagerModelTest, RemovalKeepsCurrentAndUsedLayersAndAsksFirst)
     EXPECT_EQ(r.removed, 1);
     EXPECT_EQ(r.kept, 2);
     ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_NE(messages.messages[1].text.find("Deleting request for 3 Layers:\n- 1 Layers can be deleted\n- 2 "),
-              std::string::npos);
+    EXPECT_NE(
+        messages.messages[1].text.find("Deleting request for 3 Layers:\n- 1 Layers can be deleted\n- 2 "),
+        std::string::npos);
     EXPECT_EQ(TableBytes(*Layers()), before);
     EXPECT_NE(model.Rows().FindLayer("Layer2"), nullptr);
 
@@ -165,8 +167,9 @@ TEST_F(LayersManagerModelTest, SortByIdAndFurtherDrawings)
     Layers()->Add(CLayer("aa"), false);
     model.m_sortMode = 1;
     model.Open(list(), {{"/x/other.mk1", other.GetCurves()}});
-    EXPECT_EQ(RowNames(model), (std::vector<std::string>{"0", "zz", "Layer2", "aa", "XRef|part|0", "XRef|part|WALLS",
-                                                         "MFile|other|0", "MFile|other|Cut"}));
+    EXPECT_EQ(RowNames(model),
+              (std::vector<std::string>{"0", "zz", "Layer2", "aa", "XRef|part|0", "XRef|part|WALLS",
+                                        "MFile|other|0", "MFile|other|Cut"}));
     model.m_sortMode = 0;
     model.FillLayerTable();
     EXPECT_EQ(model.Rows().GetAt(1)->name, "aa");

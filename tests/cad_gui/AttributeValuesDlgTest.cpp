@@ -1,4 +1,5 @@
 #include "cad/gui/AttributeValuesDlg.h"
+#include "core/MessageService.h"
 #include "ui/FilteredEdit.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@ std::vector<CAttributeValueRow> Rows(int fixed, int open, int type = 0)
 {
     std::vector<CAttributeValueRow> rows;
     for (int i = 0; i < fixed + open; ++i)
-        rows.push_back({"P" + std::to_string(i) + (i % 2 ? ":" : ""), "v" + std::to_string(i), type, 20, i < fixed});
+        rows.push_back(
+            {"P" + std::to_string(i) + (i % 2 ? ":" : ""), "v" + std::to_string(i), type, 20, i < fixed});
     return rows;
 }
 

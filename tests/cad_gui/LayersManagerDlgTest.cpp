@@ -5,6 +5,7 @@
 #include "core/MioMemFile.h"
 #include "drawing/gui/LayerListCtrl.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 

@@ -1,6 +1,6 @@
+#include "drawing/list/XRefFileMap.h"
 #include "core/SortedStringArray.h"
 #include "drawing/list/LayerTable.h"
-#include "drawing/list/XRefFileMap.h"
 
 #include <gtest/gtest.h>
 

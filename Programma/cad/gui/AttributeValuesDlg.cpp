@@ -185,7 +185,9 @@ void CAttributeValuesDlg::OnOK()
     EndDialog(IDOK);
 }
 
-CAttributeValuesDialogService::CAttributeValuesDialogService() : m_previous(SetAttributeValuesService(this)) {}
+CAttributeValuesDialogService::CAttributeValuesDialogService() : m_previous(SetAttributeValuesService(this))
+{
+}
 
 CAttributeValuesDialogService::~CAttributeValuesDialogService()
 {

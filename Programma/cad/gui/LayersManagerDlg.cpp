@@ -3,12 +3,12 @@
 #include "core/MessageService.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
+#include "core/WaitCursor.h"
 #include "drawing/gui/LayerListCtrl.h"
 #include "drawing/gui/LayerListImages.h"
 #include "drawing/list/DDKCurves.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
-#include "core/WaitCursor.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -142,7 +142,8 @@ bool CLayersManagerDlg::OnInitDialog()
     m_model.m_sortMode = m_sortId->isChecked() ? 1 : 0;
     m_model.Open(m_pList, m_further);
     m_list->SetLayerTables(&m_model.Rows(), m_pList->GetLayerTable());
-    m_list->SetHostTables(m_pColors, m_pLineTypes ? m_pLineTypes : m_pList->GetLineTypeTable(), m_pLineWeights);
+    m_list->SetHostTables(m_pColors, m_pLineTypes ? m_pLineTypes : m_pList->GetLineTypeTable(),
+                          m_pLineWeights);
     m_list->SetupColumns();
     m_list->BuildImageList();
     RefreshList();
@@ -163,8 +164,8 @@ void CLayersManagerDlg::UpdateSelectionText()
     const int selected = m_list->GetItemCountWithState(CListCtrlEx::StateSelected);
     if (QPushButton* button = GetButton(IDC_MAKE_CURRENT))
         button->setEnabled(selected == 1);
-    m_selection->setText(QString::asprintf(LoadString(IDS_SELECTION_COUNT).c_str(), selected,
-                                           m_list->GetRowCount()));
+    m_selection->setText(
+        QString::asprintf(LoadString(IDS_SELECTION_COUNT).c_str(), selected, m_list->GetRowCount()));
 }
 
 std::vector<std::string> CLayersManagerDlg::SelectedNames() const

@@ -1,5 +1,6 @@
 #include "cad/gui/LayersManagerOpen.h"
 
+#include "cad/LayersManagerModel.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/LayersManagerDlg.h"
 #include "cad/gui/ViewCad.h"
@@ -37,7 +38,15 @@ bool ShowLayersManager(CViewCad& view)
     CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
     if (!curves || !curves->GetLayerTable())
         return false;
-    const std::string before = TableBytes(*curves->GetLayerTable());
+    // The dialog fills in the line-type names: a table that differs only
+    // there is unchanged.
+    CLayerTable named;
+    CMioMemFile copy(1024);
+    curves->GetLayerTable()->Write(&copy);
+    copy.SeekToBegin();
+    named.Read(&copy);
+    CLayersManagerModel::NameLineTypes(named, curves->GetLineTypeTable());
+    const std::string before = TableBytes(named);
     drawing->SetUndoAction(UNDO_LAYERS);
     if (!drawing->GetUndoState())
         drawing->ResetUndoState();

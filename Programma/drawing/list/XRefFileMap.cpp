@@ -57,7 +57,8 @@ void CXRefFileMap::AddLayers(const std::string& file, CLayerTable* layers, const
     }
 }
 
-template <class Setter> void CXRefFileMap::ForKey(const std::string& file, const std::string& layer, Setter set)
+template <class Setter>
+void CXRefFileMap::ForKey(const std::string& file, const std::string& layer, Setter set)
 {
     auto it = m_map.find(MakeKey(file, layer));
     if (it == m_map.end())
@@ -105,7 +106,8 @@ void CXRefFileMap::FillLayerTable(const std::string& kind, CLayerTable* target, 
     }
 }
 
-void CXRefFileMap::AddLayerCopy(const std::string& kind, CLayerTable* target, const std::string& key, CLayer copy)
+void CXRefFileMap::AddLayerCopy(const std::string& kind, CLayerTable* target, const std::string& key,
+                                CLayer copy)
 {
     copy.Add = 0;
     copy.Select = 0;

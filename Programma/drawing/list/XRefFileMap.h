@@ -39,7 +39,8 @@ public:
     void FillLayerTable(const std::string& kind, CLayerTable* target, int sortMode) const;
     // The copy with Add and Select off and Lock on, renamed after kind and key,
     // added keeping its id; a name the target holds already is not added.
-    static void AddLayerCopy(const std::string& kind, CLayerTable* target, const std::string& key, CLayer copy);
+    static void AddLayerCopy(const std::string& kind, CLayerTable* target, const std::string& key,
+                             CLayer copy);
 
 private:
     template <class Setter> void ForKey(const std::string& file, const std::string& layer, Setter set);
