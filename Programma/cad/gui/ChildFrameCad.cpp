@@ -66,6 +66,10 @@ CChildFrameCad::CChildFrameCad(CNewMultiDocTemplate* docTemplate, std::unique_pt
     m_panel = new CViewCad_EditPanel;
     m_view->SetCommandPanel(m_panel);
     m_panel->SetView(m_view);
+    connect(m_view, &CViewCad::StatusText, this, [this](const QString& text) {
+        if (CControlStatusBar* bar = MainStatusBar(this))
+            bar->SetPaneText(0, text);
+    });
     m_view->setMinimumHeight(10);
     m_panel->setMinimumHeight(1);
     m_splitter->addWidget(m_view);
