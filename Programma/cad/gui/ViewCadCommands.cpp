@@ -94,8 +94,10 @@ bool CViewCad::NeedsSelection(const std::string& word, int verbId)
     return true;
 }
 
-bool CViewCad::ParseCommand(const std::string& word, bool echo)
+bool CViewCad::ParseCommand(const std::string& typedWord, bool echo)
 {
+    // The word may be the pending word, which is emptied below.
+    const std::string word = typedWord;
     CrashLogAddLine(word);
     if (echo && word != m_strPendingWord && m_nInputState == 0 && m_pPanel)
         m_pPanel->AppendText(word, 1000);
