@@ -59,6 +59,8 @@ protected:
     void PointAt(double x, double y)
     {
         view->SetInputPoint(x, y);
+        view->m_bTypedMove = 1;
+        view->MouseMove(x, y, -1, -1, 0, false);
         view->m_cmd.pressArmed = 1;
         view->ProcessPointInput(x, y, -1, -1, 0, false);
         view->m_cmd.pressArmed = 0;
@@ -83,12 +85,12 @@ protected:
         return false;
     }
 
-    // Live elements, in list order.
+    // Live elements but print areas, in list order.
     std::vector<CElement*> Live() const
     {
         std::vector<CElement*> live;
         for (CElement* e : *curves)
-            if (!e->IsErased())
+            if (!e->IsErased() && e->GetKind() != ELEM_PRINT_AREA)
                 live.push_back(e);
         return live;
     }

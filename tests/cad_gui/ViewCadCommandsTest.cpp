@@ -37,7 +37,10 @@ TEST_F(CadCommands, TransformsByTypedPointsAndOptionsAreUndoneExactly)
         {"ROTATE 10,0 P 1,1 1,2", {{10, -10, 10, 0}}, "Rotating 1 objects", "Rotated 1 objects"},
         {"SCALE 0,0 2", {{0, 0, 20, 0}}, "Scaling 1 objects", "Scaled 1 objects"},
         {"SCALE 10,0 -0.5", {{5, 0, 10, 0}}, "Scaling 1 objects", "Scaled 1 objects"},
-        {"SCALE 0,0 C 2", {{0, 0, 10, 0}, {0, 0, 20, 0}}, "Copying and scaling 1 objects", "Copied and scaled 1 objects"},
+        {"SCALE 0,0 C 2",
+         {{0, 0, 10, 0}, {0, 0, 20, 0}},
+         "Copying and scaling 1 objects",
+         "Copied and scaled 1 objects"},
         {"SCALE 0,0 R 10 30", {{0, 0, 30, 0}}, "Scaling 1 objects", "Scaled 1 objects"},
         {"SCALE 0,0 R 10 P 0,0 5,0", {{0, 0, 5, 0}}, "Scaling 1 objects", "Scaled 1 objects"},
         {"MIRROR 0,5 10,5 N", {{0, 10, 10, 10}}, "Mirroring of 1 objects", "Mirrored 1 objects"},
@@ -109,7 +112,8 @@ TEST_F(CadCommands, AWordWithoutSelectionWaitsAndEnterRepeatsTheLastWord)
     CElement* line = AddLine(*drawing, 0, 0, 10, 0);
     Render();
     Type("MOVE");
-    EXPECT_EQ(panel->GetLastLine(), "Select objects for moving, then press 'Enter' or 'Esc' to cancel the action....: ");
+    EXPECT_EQ(panel->GetLastLine(),
+              "Select objects for moving, then press 'Enter' or 'Esc' to cancel the action....: ");
     EXPECT_EQ(view->m_nWaiting, 246);
     // A pick while waiting selects without grips and keeps waiting.
     Type("5,0");
@@ -149,8 +153,8 @@ TEST_F(CadCommands, ErasingMoreThanAThousandAsksWhetherToKeepUndo)
         messages.answers = {answerButton};
         Type("ERASE");
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text,
-                  "You just deleted 1001 objects.\nWill you delete them definitively, missing so the 'Undo' option?");
+        EXPECT_EQ(messages.messages[0].text, "You just deleted 1001 objects.\nWill you delete them "
+                                             "definitively, missing so the 'Undo' option?");
         EXPECT_EQ(messages.messages[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
         EXPECT_TRUE(Live().empty());
         if (answerButton == IDYES) {
