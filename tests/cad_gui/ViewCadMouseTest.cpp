@@ -6,6 +6,8 @@
 
 #include <QTreeWidget>
 
+#include <random>
+
 namespace {
 
 // A closed polyline of w x h with its lower-left corner at (x, y).
@@ -331,4 +333,72 @@ TEST_F(CadCommands, TheStatusBarAndTheRightButtonFollowTheOptions)
         view->OnRButtonUp(c.flags, QPoint(10, 10));
         EXPECT_EQ(view->m_nStepCode, c.enter ? 318 : 0) << c.option << " " << c.held << " " << c.flags;
     }
+}
+
+// The view's pick finds what the entity list's own pick finds, in its order,
+// also right after an edit and before any repaint.
+TEST_F(CadCommands, PicksAgreeWithTheEntityListsPick)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> at(0.0, 100.0), size(1.0, 20.0);
+    for (int i = 0; i < 400; ++i) {
+        CElement* e = curves->AddNew();
+        const double x = at(rng), y = at(rng), s = size(rng);
+        switch (i % 5) {
+        case 0:
+            e->SetLine(x, y, x + s, y + s / 3);
+            e->SetCurve(e->DetachCurve(), false, ELEM_LINE);
+            break;
+        case 1:
+            e->SetCircle(x, y, s / 2);
+            break;
+        case 2:
+            e->SetArc(x, y, s, 0.3, 2.0, 1);
+            break;
+        case 3:
+            e->MakePolyline(x, y);
+            e->AddVertex(x + s, y);
+            e->AddVertex(x + s, y + s);
+            break;
+        default:
+            e->SetPoint(x, y, 0, 0, 1.0, "", 0.0);
+            break;
+        }
+    }
+    Render();
+    auto compare = [&](double tolerance) {
+        for (int i = 0; i < 300; ++i) {
+            const double x = at(rng), y = at(rng);
+            std::vector<uint32_t> wanted, ids, segments, kinds;
+            std::vector<double> parameters;
+            curves->PickAll(x, y, tolerance, wanted, nullptr, nullptr, nullptr, false);
+            view->PickAllIndexed(x, y, tolerance, ids, segments, parameters, kinds);
+            ASSERT_EQ(ids, wanted) << x << " " << y;
+        }
+    };
+    compare(0.5);
+    compare(3.0);
+    // Moved and copied elements are found where they are now.
+    curves->GetAt(5)->SetSelected(true, 1);
+    Type("MOVE 0,0 @200,0");
+    Type("COPY 200,0 @0,200");
+    // Along the moved line and along its copy.
+    const std::vector<CElement*> live = Live();
+    for (CElement* e : {curves->GetAt(5), live.back()}) {
+        for (const double t : {0.0, 0.5, 1.0}) {
+            double x0, y0, x1, y1;
+            e->GetEndPoint(0, &x0, &y0);
+            e->GetEndPoint(1, &x1, &y1);
+            const double x = x0 + t * (x1 - x0), y = y0 + t * (y1 - y0);
+            std::vector<uint32_t> wanted, ids, segments, kinds;
+            std::vector<double> parameters;
+            curves->PickAll(x, y, 0.5, wanted, nullptr, nullptr, nullptr, false);
+            view->PickAllIndexed(x, y, 0.5, ids, segments, parameters, kinds);
+            ASSERT_FALSE(wanted.empty());
+            ASSERT_EQ(ids, wanted) << x << " " << y;
+        }
+    }
+    CDoubleRect box;
+    curves->GetAt(5)->GetBoundingRect(box);
+    EXPECT_NE(view->SelezionaEx(CPointListPoint(box.left, box.bottom, 1), false, 1), 0);
 }

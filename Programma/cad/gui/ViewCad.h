@@ -169,6 +169,10 @@ public:
     int SelezionaEx(const CPointListPoint& point, bool toggle, int mode, int* entityId = nullptr,
                     int* pieceIndex = nullptr, double* hitParameter = nullptr);
     void Seleziona(const CPointListPoint& corner1, const CPointListPoint& corner2, bool toggle, int mode);
+    // What the entity list's PickAll finds, through the pick index.
+    int PickAllIndexed(double x, double y, double tolerance, std::vector<uint32_t>& ids,
+                       std::vector<uint32_t>& segments, std::vector<double>& parameters,
+                       std::vector<uint32_t>& kinds);
     void SelezionaPoligonale();
     void SelezionaPoligonaleDentro();
     void SelezionaPoligonaleCross();
@@ -452,6 +456,7 @@ private:
     QRegion OverlayRegion() const;
     void UpdateOverlay();
     bool SelectableByView(const CElement* element) const;
+    void UpdatePickIndex();
     CDDKCurves* Curves() const;
     void ShowMessage(const std::string& text);
     void ShowMessageId(int formatId, int count);

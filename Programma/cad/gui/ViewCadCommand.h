@@ -9,6 +9,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <vector>
 
 class QDialog;
 
@@ -23,6 +24,13 @@ enum : int {
     MK_SHIFT = 0x04,
     MK_CONTROL = 0x08,
     MK_MBUTTON = 0x10,
+};
+
+// One element of the pick index: the box its hit test can succeed in
+// (everything for kinds whose test reaches past their curve).
+struct CPickEntry {
+    double left, bottom, right, top;
+    CElement* element;
 };
 
 // The values the interactive commands of a CAD view keep between their
@@ -89,4 +97,11 @@ struct CViewCadCommand {
     CElement windowElement;
     // The region of the last overlay paint, which the next one repaints too.
     QRegion overlayRegion;
+
+    // The elements' boxes side by side, so that a pick looks closely only
+    // at the few whose box holds the point. Rebuilt when the drawing, its
+    // undo history or an edit of the view has changed anything.
+    std::vector<CPickEntry> pickIndex;
+    std::vector<int64_t> pickKey;
+    int64_t editGeneration = 0;
 };

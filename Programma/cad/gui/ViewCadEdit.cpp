@@ -132,6 +132,7 @@ int CViewCad::TransformSelection(const CTransformKind& kind, bool copy, const El
 {
     CCadDrawing* drawing = GetDrawing();
     CDDKCurves* curves = drawing->GetCurves();
+    ++m_cmd.editGeneration;
     curves->SetAllChanged(false);
     const int n = curves->CountSelected();
     ShowMessageId(copy ? kind.copyMessage : kind.message, n);
@@ -301,6 +302,7 @@ bool CViewCad::CommitCopiesWithText(const std::string& message, const std::strin
 
 void CViewCad::SaveUndoState(const std::string& message, const std::string& caption, bool show)
 {
+    ++m_cmd.editGeneration;
     CCadDrawing* drawing = GetDrawing();
     if (drawing && !(m_bScriptMode && g_nFullUndoScript == 0)) {
         drawing->SaveUndoState();
@@ -314,6 +316,7 @@ void CViewCad::SaveUndoState(const std::string& message, const std::string& capt
 
 void CViewCad::SaveUndoStateIds(int messageId, int captionId, bool show)
 {
+    ++m_cmd.editGeneration;
     CCadDrawing* drawing = GetDrawing();
     if (drawing && !(m_bScriptMode && g_nFullUndoScript == 0)) {
         drawing->SaveUndoState();

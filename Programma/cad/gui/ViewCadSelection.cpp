@@ -10,6 +10,8 @@
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 
+#include <cmath>
+
 int CViewCad::SelezionaEx(const CPointListPoint& point, bool toggle, int mode, int* entityId, int* pieceIndex,
                           double* hitParameter)
 {
@@ -26,8 +28,8 @@ int CViewCad::SelezionaEx(const CPointListPoint& point, bool toggle, int mode, i
         if (KeyState() & Qt::ControlModifier)
             tolerance *= g_Opzioni.MagnifyFactor;
         std::vector<uint32_t> ids, segments, kinds;
-        CPointList parameters;
-        curves->PickAll(point.x, point.y, tolerance, ids, &segments, &parameters, &kinds, false);
+        std::vector<double> parameters;
+        PickAllIndexed(point.x, point.y, tolerance, ids, segments, parameters, kinds);
         if (ids.empty()) {
             result = 0;
             return;
@@ -53,7 +55,7 @@ int CViewCad::SelezionaEx(const CPointListPoint& point, bool toggle, int mode, i
         if (pieceIndex)
             *pieceIndex = int(segments[chosen]);
         if (hitParameter)
-            *hitParameter = parameters[chosen]->x;
+            *hitParameter = parameters[chosen];
         element->SetSelected(toggle ? !element->IsSelected() : true, mode);
         if (m_bVertexSelectionActive && !element->IsSelected())
             m_vertices.RemoveEntity(element->GetId());
@@ -81,6 +83,64 @@ void CViewCad::Seleziona(const CPointListPoint& corner1, const CPointListPoint& 
         rect.mode = mode;
         curves->SelectByRectangle(rect);
     });
+}
+
+void CViewCad::UpdatePickIndex()
+{
+    CCadDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    const std::vector<int64_t> key = {int64_t(reinterpret_cast<intptr_t>(curves)),
+                                      curves->GetCount(),
+                                      curves->GetLastId(),
+                                      drawing->m_nChangesSinceSave,
+                                      drawing->m_undo.GetUndoSerial(),
+                                      drawing->m_undo.GetRedoCount(),
+                                      m_cmd.editGeneration};
+    if (key == m_cmd.pickKey)
+        return;
+    m_cmd.pickKey = key;
+    std::vector<CPickEntry>& index = m_cmd.pickIndex;
+    index.clear();
+    index.reserve(curves->size());
+    for (CElement* e : *curves) {
+        const int kind = e->GetKind();
+        // Lines, arcs, circles, polylines, splines, ellipses, smart shapes
+        // and regions are hit within their curve's box; the others may
+        // reach past it (point symbols, texts, inserts, dimensions).
+        const bool boxed = (kind >= ELEM_LINE && kind <= ELEM_ELLIPTICAL_ARC) || kind == ELEM_SMART_SHAPE ||
+                           kind == ELEM_REGION;
+        const GkCurve* curve = boxed && !e->IsInfiniteLine() ? e->GetCurve(0) : nullptr;
+        if (curve)
+            index.push_back({curve->box.min.x, curve->box.min.y, curve->box.max.x, curve->box.max.y, e});
+        else
+            index.push_back({-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, e});
+    }
+}
+
+int CViewCad::PickAllIndexed(double x, double y, double tolerance, std::vector<uint32_t>& ids,
+                             std::vector<uint32_t>& segments, std::vector<double>& parameters,
+                             std::vector<uint32_t>& kinds)
+{
+    CDDKCurves* curves = Curves();
+    UpdatePickIndex();
+    for (const CPickEntry& entry : m_cmd.pickIndex) {
+        if (x < entry.left - tolerance || x > entry.right + tolerance || y < entry.bottom - tolerance ||
+            y > entry.top + tolerance)
+            continue;
+        // The entity list's own rules on what the box let through.
+        CElement* e = entry.element;
+        if (!e->IsVisibleFlag() || !curves->IsPickable(e))
+            continue;
+        int segment = -1;
+        double t = 0.0;
+        if (!e->HitTest(x, y, tolerance, false, &segment, &t))
+            continue;
+        ids.push_back(uint32_t(e->GetId()));
+        segments.push_back(uint32_t(segment));
+        parameters.push_back(t);
+        kinds.push_back(uint32_t(e->GetKind()));
+    }
+    return int(ids.size());
 }
 
 bool CViewCad::SelectableByView(const CElement* element) const
