@@ -99,16 +99,18 @@ BENCHMARK(BM_WindowSelection)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// A slow move over an element (or empty space) looks for what to highlight.
 void BM_HoverMove(benchmark::State& state)
 {
     View& v = TheView();
     v.curves()->SelectAll(false, 0);
-    const QPoint at = v.view.WorldToClient(v.onElement.x, v.onElement.y);
+    const QPoint at = state.range(0) ? v.view.WorldToClient(v.onElement.x, v.onElement.y)
+                                     : v.view.WorldToClient(-500, -500);
     int i = 0;
     for (auto _ : state)
         v.view.HandleMouseMove(0, at + QPoint(++i % 2, 0));
 }
-BENCHMARK(BM_HoverMove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HoverMove)->Arg(1)->Arg(0)->ArgName("onElement")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -402,3 +402,27 @@ TEST_F(CadCommands, PicksAgreeWithTheEntityListsPick)
     curves->GetAt(5)->GetBoundingRect(box);
     EXPECT_NE(view->SelezionaEx(CPointListPoint(box.left, box.bottom, 1), false, 1), 0);
 }
+
+// A move repaints what the overlay covered and covers: the cross-hair's two
+// strips and the rubber bands, not the whole window.
+TEST_F(CadCommands, AMoveRepaintsOnlyWhereTheOverlayWasAndIs)
+{
+    CElement* line = AddLine(*drawing, 0, 0, 10, 0);
+    line->SetSelected(true, 1);
+    const QPoint a = view->WorldToClient(50, 50);
+    view->HandleMouseMove(0, a);
+    const QRegion idle = view->m_cmd.overlayRegion;
+    EXPECT_TRUE(idle.contains(a));
+    EXPECT_TRUE(idle.contains(QPoint(1, a.y())));
+    EXPECT_TRUE(idle.contains(QPoint(a.x(), 1)));
+    EXPECT_FALSE(idle.contains(a + QPoint(60, 60)));
+
+    // The copies of MOVE follow the cursor: the region holds them.
+    Type("MOVE 0,0");
+    const QPoint b = view->WorldToClient(100, 80);
+    view->HandleMouseMove(0, b);
+    const QRegion moving = view->m_cmd.overlayRegion;
+    EXPECT_TRUE(moving.contains(view->WorldToClient(105, 80)));
+    EXPECT_TRUE(moving.contains(view->WorldToClient(50, 40))); // the rubber line's middle
+    EXPECT_FALSE(moving.contains(view->WorldToClient(20, 95)));
+}

@@ -457,6 +457,8 @@ private:
     void UpdateOverlay();
     bool SelectableByView(const CElement* element) const;
     void UpdatePickIndex();
+    // The one element under the point, null for none or several.
+    CElement* PickUnique(double x, double y, double tolerance);
     CDDKCurves* Curves() const;
     void ShowMessage(const std::string& text);
     void ShowMessageId(int formatId, int count);

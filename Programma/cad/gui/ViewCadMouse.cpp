@@ -347,7 +347,7 @@ void CViewCad::UpdateHover(QPoint client)
     } else if (std::abs(client.x() - last.x()) >= 3 && std::abs(client.y() - last.y()) >= 3) {
         // A fast move: no hover until the pointer slows down.
         hover.Clear(true, false);
-    } else if (CElement* e = curves->PickUnique(CursorPoint().x, CursorPoint().y, tolerance); !e) {
+    } else if (CElement* e = PickUnique(CursorPoint().x, CursorPoint().y, tolerance); !e) {
         hover.Clear(true, false);
     } else if (!e->IsSelected() && !(hover.GetKind() != 0 && hover.GetId() == e->GetId())) {
         hover.Copy(*e);

@@ -10,6 +10,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 int CViewCad::SelezionaEx(const CPointListPoint& point, bool toggle, int mode, int* entityId, int* pieceIndex,
@@ -141,6 +142,16 @@ int CViewCad::PickAllIndexed(double x, double y, double tolerance, std::vector<u
         kinds.push_back(uint32_t(e->GetKind()));
     }
     return int(ids.size());
+}
+
+CElement* CViewCad::PickUnique(double x, double y, double tolerance)
+{
+    std::vector<uint32_t> ids, segments, kinds;
+    std::vector<double> parameters;
+    PickAllIndexed(x, y, tolerance, ids, segments, parameters, kinds);
+    // Element 1 (the drawing's first print area) never shows as hovered.
+    ids.erase(std::remove(ids.begin(), ids.end(), 1u), ids.end());
+    return ids.size() == 1 ? Curves()->FindById(int32_t(ids[0])) : nullptr;
 }
 
 bool CViewCad::SelectableByView(const CElement* element) const
