@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <cmath>
 #include <sstream>
@@ -32,8 +33,12 @@ protected:
         };
     }
 
-    // One line typed after the prompt and Enter.
-    void Type(const std::string& line) { view->SendCommandLine(line); }
+    // One line typed after the prompt, key by key, and Enter.
+    void Type(const std::string& line)
+    {
+        QTest::keyClicks(panel, QString::fromStdString(line));
+        QTest::keyClick(panel, Qt::Key_Return);
+    }
 
     // The drawing shown, so that its elements know they are in view.
     void Render()

@@ -3,6 +3,7 @@
 // the typed steps of SNAP, ZOOM, polygons, ID, DIST and AREA.
 #include "CadCommandFixture.h"
 
+#include "core/HelpService.h"
 #include "drawing/files/UndoState.h"
 
 namespace {
@@ -334,4 +335,25 @@ TEST_F(CadCommands, NumbersAreExpressionsAndBadOnesKeepTheLastValue)
     line->SetSelected(true, 1);
     Type("MOVE 0,0 1',0");
     ExpectLine(line, 304.8, 0, 624.8, 0);
+}
+
+TEST_F(CadCommands, HelpOpensTheManualAndIsNoWordToRepeat)
+{
+    struct Help : IHelpService {
+        int contents = 0;
+        void ShowHelpTopic(uint32_t) override {}
+        void ShowHelpContents() override { ++contents; }
+    } help;
+    IHelpService* previous = SetHelpService(&help);
+    Type("ID 1,1");
+    Type("HELP");
+    EXPECT_EQ(help.contents, 1);
+    EXPECT_EQ(view->m_strCommandWord, "ID");
+    EXPECT_EQ(panel->GetLastLine(), "Command: ") << panel->GetText();
+    // A rotation by an angle that is no number changes nothing.
+    CElement* line = AddLine(*drawing, 0, 0, 10, 0);
+    line->SetSelected(true, 1);
+    Type("ROTATE 0,0 LN(0)");
+    ExpectLine(line, 0, 0, 10, 0);
+    SetHelpService(previous);
 }

@@ -7,6 +7,7 @@
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "cad/input/CoordinateInput.h"
 #include "core/CrashReport.h"
+#include "core/HelpService.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
@@ -185,8 +186,11 @@ bool CViewCad::ParseCommandWord(const std::string& word, bool* store)
         SetPrompt(step, promptId, false);
     };
 
-    if (word == "HELP")
+    if (word == "HELP") {
+        // Help opens, and the prompt shows again: the word is not taken.
+        WinHelp(0, HELP_CONTENTS);
         return false;
+    }
     if (word == "AI_SELNONE") {
         DeselectAll(true);
         EndCommand(false, false, true, true);

@@ -189,7 +189,7 @@ int CViewCad::MoveSelected(double dx, double dy)
 void CViewCad::RotateSelected(const CPointListPoint& centre, double angle, bool copy)
 {
     CCadDrawing* drawing = GetDrawing();
-    if (!drawing || !drawing->GetCurves())
+    if (!drawing || !drawing->GetCurves() || !std::isfinite(angle))
         return;
     const CTransformKind kind{UNDO_ROTATE, IDS_ROTATED, IDS_ROTATING, IDS_COPIED_ROTATED,
                               IDS_COPYING_ROTATING};
