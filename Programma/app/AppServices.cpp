@@ -2,6 +2,8 @@
 
 #include "app/RasterFileTypes.h"
 #include "core/ProgramGlobals.h"
+#include "ui/DialogUnits.h"
+#include "ui/HelpPage.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -86,6 +88,7 @@ int CQtMessageService::ShowMessage(const std::string& text, unsigned type, int)
     const int defaultIndex = int((type & MB_DEFMASK) >> 8);
     if (defaultIndex < 3 && set.order[defaultIndex] != QMessageBox::NoButton)
         box.setDefaultButton(set.order[defaultIndex]);
+    MakeRoomForTitle(&box);
     return AnswerOf(box.exec());
 }
 
@@ -101,9 +104,8 @@ const SHelpContext& GetHelpContext()
 
 void CQtHelpService::OpenHelpTarget(const SHelpTarget& target)
 {
-    // A missing page is the browser's to report.
-    QDesktopServices::openUrl(target.local ? QUrl::fromLocalFile(QString::fromStdString(target.target))
-                                           : QUrl(QString::fromStdString(target.target)));
+    OpenHelpPage(target.local ? QUrl::fromLocalFile(QString::fromStdString(target.target))
+                              : QUrl(QString::fromStdString(target.target)));
 }
 
 void CQtHelpService::ShowHelpTopic(uint32_t resourceId)

@@ -22,9 +22,9 @@ public:
 void SetHelpContext(const SHelpContext& context);
 const SHelpContext& GetHelpContext();
 
-// Help pages opened in the desktop's browser: for English the local page of
-// the topic map beside the manual (by file URL), for other languages the
-// translated online page.
+// Help pages opened in the desktop's browser, or in the program's own page
+// window where the desktop has none: for English the local page of the
+// topic map beside the manual, for other languages the translated online page.
 class CQtHelpService : public IHelpService
 {
 public:

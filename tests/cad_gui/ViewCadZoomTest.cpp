@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 class Zoom : public CadGui
@@ -110,6 +112,36 @@ TEST_F(Zoom, ZoomToExtentsRefitsOnlyAfterAChange)
     EXPECT_EQ(view->m_zoom.extentsFitted, 0);
     view->OnZoomExtents();
     EXPECT_LT(state->world.right, fitted.right + 100);
+}
+
+TEST_F(Zoom, TheFirstFitFollowsTheWindowUntilTheUserZoomsOrScrolls)
+{
+    // The program's window gives room to toolbars and window tabs only
+    // after the drawing's window opened.
+    frame.resize(frame.width() - 400, frame.height() - 80);
+    QApplication::sendPostedEvents();
+    const CDoubleRect shown = view->GetClientWorldRect();
+    EXPECT_LE(shown.left, 0.0);
+    EXPECT_GE(shown.right, 115.0);
+    EXPECT_LT(shown.Width(), 115.0 * 1.1);
+
+    // What the user chose stays through a new size.
+    const std::function<void()> choices[] = {
+        [this] { view->OnZoomIn(); },
+        [this] { view->ScrollCommand(Qt::Horizontal, SB_LINERIGHT); },
+    };
+    for (const auto& choose : choices) {
+        frame.resize(1200, 800);
+        QApplication::sendPostedEvents();
+        choose();
+        const CView2DState chosen = *state;
+        frame.resize(frame.width() - 200, frame.height() - 40);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(state->pageWidth, chosen.pageWidth);
+        EXPECT_EQ(state->scrollX, chosen.scrollX);
+        EXPECT_DOUBLE_EQ(state->world.left, chosen.world.left);
+        EXPECT_DOUBLE_EQ(state->world.right, chosen.world.right);
+    }
 }
 
 TEST_F(Zoom, ZoomPreviousReturnsToTheViewsTheTimerRemembered)

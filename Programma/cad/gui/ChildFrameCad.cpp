@@ -77,6 +77,9 @@ CChildFrameCad::CChildFrameCad(CNewMultiDocTemplate* docTemplate, std::unique_pt
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     setWidget(m_splitter);
+    // The shell's commands (printing) reach the document through the view,
+    // not through the splitter that holds it.
+    SetActiveView(m_view);
     m_document->m_onTitleChanged = [this](const std::string& title) { UpdateTitle(title); };
     UpdateTitle(m_document->GetTitle());
     connect(this, &QMdiSubWindow::windowStateChanged, this,

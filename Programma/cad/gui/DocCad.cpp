@@ -119,9 +119,10 @@ bool CDocCad::LoadFile(std::string& path, int mode)
         if (result)
             m_pDrawing->RefreshAfterLoad();
     } else if (suffix == "dxf") {
-        result = m_pDrawing->ImportDxf(path, true);
+        result = ImportDxfFile(path);
         SetPathName(path);
         SetTitle(path);
+        m_bPathFromImport = result;
     } else {
         AfxMessageBox(IDS_INVALID_FORMAT, MB_ICONERROR);
     }
@@ -138,8 +139,9 @@ bool CDocCad::OnOpenDocument(std::string& path)
         g_Opzioni.TollUnits = m_pDrawing->m_settings.tolerance;
         ProgramContext().GeometricTolerance = m_pDrawing->m_settings.tolerance;
     }
-    // A DXF import changed the extension: the window and the recent files
-    // take the ".mk1" name.
+    // A DXF import changed the extension: the window takes the ".mk1" name.
+    // The recent files keep the file opened, which exists; the ".mk1" joins
+    // them when the drawing is saved under it.
     path = opened;
     return result;
 }

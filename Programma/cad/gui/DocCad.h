@@ -44,6 +44,7 @@ public:
     virtual bool LoadFile(std::string& path, int mode);
 
     CCadDrawing* GetDrawing() const { return m_pDrawing.get(); }
+    CCadDrawing* GetPrintDrawing() override { return m_pDrawing.get(); }
     CDrawingArray* GetDrawingArray() const { return m_pDrawingArray.get(); }
     // The crash-recovery backup, unless a script holds the document.
     void WriteBackupIfIdle();
@@ -81,9 +82,14 @@ public:
 private:
     void SetUnitsOfNewDrawing();
     void CopyProgramStyles();
+    // The import with the program's progress window; Esc stops it.
+    bool ImportDxfFile(std::string& path);
 
     std::unique_ptr<CCadDrawing> m_pDrawing;
     std::unique_ptr<CDrawingArray> m_pDrawingArray;
     std::vector<CViewCad*> m_views;
     std::string m_strTitle;
+    // The path is the ".mk1" name an import gave: nothing of this drawing
+    // was ever saved there, so a file of that name is someone else's.
+    bool m_bPathFromImport = false;
 };

@@ -184,6 +184,19 @@ void CViewCad::FitFirstPage()
     UpdateWorldSize();
     SetPageSize(page.width, page.height);
     UpdateScrollSteps();
+    m_firstFit = std::make_unique<CFirstFit>(
+        CFirstFit{m_state.world, m_state.pageWidth, m_state.pageHeight, m_state.scrollX, m_state.scrollY});
+}
+
+bool CViewCad::ShowsFirstFit() const
+{
+    if (!m_firstFit)
+        return false;
+    const CDoubleRect& w = m_firstFit->world;
+    return w.left == m_state.world.left && w.top == m_state.world.top && w.right == m_state.world.right &&
+           w.bottom == m_state.world.bottom && m_firstFit->pageWidth == m_state.pageWidth &&
+           m_firstFit->pageHeight == m_state.pageHeight && m_firstFit->scrollX == m_state.scrollX &&
+           m_firstFit->scrollY == m_state.scrollY;
 }
 
 void CViewCad::ReportException(const std::string& label, const std::exception* exception)
@@ -272,8 +285,13 @@ void CViewCad::paintEvent(QPaintEvent*)
 void CViewCad::resizeEvent(QResizeEvent* event)
 {
     CView2D::resizeEvent(event);
-    if (m_bFitOnFirstSize && m_state.clientWidth >= 100 && m_state.clientHeight >= 100)
+    // A window opened before the program's window had its size, or whose
+    // frame gave room to toolbars and window tabs after it opened, fits its
+    // drawing again, as long as the user has not zoomed or scrolled since.
+    if ((m_bFitOnFirstSize || ShowsFirstFit()) && m_state.clientWidth >= 100 && m_state.clientHeight >= 100) {
         FitFirstPage();
+        RefreshView(false);
+    }
     // The next zoom to extents fits again.
     m_zoom.extentsFitted = 0;
 }

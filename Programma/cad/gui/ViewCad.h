@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/MyView.h"
 #include "app/OptionsViews.h"
 #include "cad/TypedValues.h"
 #include "cad/ZoomSteps.h"
+#include "cad/gui/DocCad.h"
 #include "cad/gui/View2D.h"
 #include "cad/gui/ViewCadCommand.h"
 #include "cad/gui/ViewCadSnaps.h"
@@ -28,7 +30,6 @@
 
 class CCadDrawing;
 class CDDKCurves;
-class CDocCad;
 class CDrawingArray;
 class CInfoBox;
 class CUndoState;
@@ -46,14 +47,15 @@ class QTimer;
 // steps' points and previews (ViewCadSteps.cpp), selection
 // (ViewCadSelection.cpp) and editing (ViewCadEdit.cpp). Every handler can be
 // called with plain values; modal dialogs go through the dialog runner.
-class CViewCad : public CView2D, public IZoomHost, public IOptionsView, public IPickHighlighter
+// The shell finds the document through the document view base.
+class CViewCad : public CView2D, public CMyView, public IZoomHost, public IOptionsView, public IPickHighlighter
 {
     Q_OBJECT
 public:
     explicit CViewCad(CDocCad* document, QWidget* parent = nullptr);
     ~CViewCad() override;
 
-    CDocCad* GetDocument() const { return m_pDocument; }
+    CDocCad* GetDocument() const override { return m_pDocument; }
     CCadDrawing* GetDrawing() const;
     CDrawingArray* GetDrawingArray() const;
     CViewCad_EditPanel* GetCommandPanel() const { return m_pPanel; }
@@ -407,6 +409,8 @@ private:
     void UpdateCursorShape();
     // The first update's world and page, from the drawing's view rectangle.
     void FitFirstPage();
+    // The view still shows the first fit: nothing zoomed or scrolled since.
+    bool ShowsFirstFit() const;
     void OnTimerTick(int id);
     void StartBackupIfDue();
     void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device);
@@ -471,6 +475,12 @@ private:
     std::unique_ptr<CVCalcParser> m_calculator;
     bool m_bInitialised = false;
     bool m_bFitOnFirstSize = false;
+    // The world, page and scroll position the first fit gave.
+    struct CFirstFit {
+        CDoubleRect world;
+        int pageWidth = 0, pageHeight = 0, scrollX = 0, scrollY = 0;
+    };
+    std::unique_ptr<CFirstFit> m_firstFit;
 };
 
 // The cursor showing one black pixel at its centre: the view draws its own
