@@ -102,6 +102,42 @@ TEST_F(CadCommands, ALeftDragPansOnlyAfterAPointAndFromThirtyFivePixels)
     EXPECT_EQ(view->m_state.scrollX, x0 + 15);
 }
 
+// While a button is held every mouse event goes to the widget holding the
+// pointer; the release must reach the view from there, or the view stays
+// captured and deaf to the mouse.
+TEST_F(CadCommands, ADraggedPointerIsHeldWhereTheViewHearsIt)
+{
+    Render();
+    view->ZoomByFactor(4, false);
+    view->m_clockMs = [this] { return clock += 1000; };
+    view->m_bPointAccepted = 1;
+    QWidget* port = view->viewport();
+    const QPoint centre = port->rect().center(), end = centre + QPoint(-60, 0);
+    auto send = [&](QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                    Qt::MouseButtons held) {
+        ASSERT_NE(to, nullptr);
+        QMouseEvent event(type, QPointF(to->mapFrom(port, at)), QPointF(port->mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    const int scrollX = view->m_state.scrollX;
+    send(port, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+    send(port, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    send(port, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->m_state.scrollX, scrollX + 60);
+    EXPECT_EQ(QWidget::mouseGrabber(), port);
+    send(QWidget::mouseGrabber(), QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(view->m_cmd.captured, 0);
+    EXPECT_EQ(view->m_nInputState, 0);
+    // The next move is heard: the cursor follows the pointer again.
+    send(port, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+    double x = 0, y = 0;
+    view->ClientToWorld(centre.x(), centre.y(), &x, &y);
+    EXPECT_NEAR(view->CursorPoint().x, x, 1e-9);
+    EXPECT_NEAR(view->CursorPoint().y, y, 1e-9);
+}
+
 TEST_F(CadCommands, WindowsSelectInsideOrCrossingByTheirDirection)
 {
     CElement* inside = AddLine(*drawing, 2, 2, 4, 4);

@@ -48,7 +48,11 @@ class QTimer;
 // (ViewCadSelection.cpp) and editing (ViewCadEdit.cpp). Every handler can be
 // called with plain values; modal dialogs go through the dialog runner.
 // The shell finds the document through the document view base.
-class CViewCad : public CView2D, public CMyView, public IZoomHost, public IOptionsView, public IPickHighlighter
+class CViewCad : public CView2D,
+                 public CMyView,
+                 public IZoomHost,
+                 public IOptionsView,
+                 public IPickHighlighter
 {
     Q_OBJECT
 public:

@@ -396,10 +396,12 @@ void CViewCad::MouseMove(double x, double y, int clientX, int clientY, int flags
             m_cmd.captured = 1;
             g_nOverlaySwitch = 0;
             viewport()->setCursor(Qt::ClosedHandCursor);
+            // The viewport holds the pointer: the scroll area itself drops
+            // the mouse events it is given.
             if (isVisible())
-                grabMouse();
+                viewport()->grabMouse();
         } else if (!buttons && m_cmd.captured) {
-            releaseMouse();
+            viewport()->releaseMouse();
             m_cmd.captured = 0;
             UpdateCursorShape();
             g_nOverlaySwitch = 1;

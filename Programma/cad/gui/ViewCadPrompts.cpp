@@ -165,7 +165,7 @@ bool CViewCad::EndCommand(bool recalcExtents, bool redraw, bool fullRedraw, bool
         m_bVertexWindow = 0;
         m_vertices.RemoveAll();
     }
-    releaseMouse();
+    viewport()->releaseMouse();
     m_dRelativeBaseAngle = 0.0;
     CCadDrawing* drawing = GetDrawing();
     CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;

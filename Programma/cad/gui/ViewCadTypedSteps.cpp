@@ -395,7 +395,7 @@ void CViewCad::DynamicZoom()
 {
     g_nOverlaySwitch = 0;
     viewport()->setCursor(Qt::SizeAllCursor);
-    grabMouse();
+    viewport()->grabMouse();
     m_rcDynamicZoomKept = GetClientWorldRect();
     CDoubleRect box = m_rcDynamicZoomKept;
     m_zoom.extentsFitted = 0;
