@@ -138,6 +138,26 @@ TEST_F(CadCommands, ADraggedPointerIsHeldWhereTheViewHearsIt)
     EXPECT_NEAR(view->CursorPoint().y, y, 1e-9);
 }
 
+// At the page's end a left drag only scrolls, as the edge rules ask; its
+// release is still no point: no pick, no window from an old corner.
+TEST_F(CadCommands, ADragThatOnlyScrollsGivesNoPoint)
+{
+    AddLine(*drawing, 0, 0, 10, 0);
+    Render();
+    view->m_clockMs = [this] { return clock += 1000; };
+    Click(5, 0);
+    ASSERT_EQ(curves->CountSelected(), 1);
+    view->SetScrollPosition(view->m_state.MaxScrollX(), view->m_state.scrollY, false);
+    const QPoint from = view->WorldToClient(50, 50), to = from + QPoint(-60, 0);
+    view->HandleMouseMove(0, from);
+    view->OnLButtonDown(MK_LBUTTON, from);
+    view->HandleMouseMove(MK_LBUTTON, to);
+    view->OnLButtonUp(0, to);
+    EXPECT_EQ(view->m_nInputState, 0);
+    EXPECT_EQ(view->m_nStepCode, 0);
+    EXPECT_EQ(curves->CountSelected(), 1);
+}
+
 TEST_F(CadCommands, WindowsSelectInsideOrCrossingByTheirDirection)
 {
     CElement* inside = AddLine(*drawing, 2, 2, 4, 4);

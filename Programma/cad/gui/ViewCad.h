@@ -451,7 +451,7 @@ private:
     int CountSelected() const;
     // True when the point's processing ends at its step.
     bool PointStep(const CPointListPoint& point);
-    void InputStateSwitch(const CPointListPoint& point, int flags);
+    void InputStateSwitch(const CPointListPoint& point, int flags, bool moved);
     void StepPreview();
     void RubberLine(const CPointListPoint& from);
     void FillCopiesFromSelection(bool selectCopies);

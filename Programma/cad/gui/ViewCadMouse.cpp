@@ -244,19 +244,21 @@ void CViewCad::ProcessPointInput(double x, double y, int clientX, int clientY, i
     CrashLogAddPoint(x, y);
     const CPointListPoint point = InputPoint();
     if (moved || !PointStep(point))
-        InputStateSwitch(point, flags);
+        InputStateSwitch(point, flags, moved);
     m_bScrollPending = 0;
     MouseMove(CursorPoint().x, CursorPoint().y, -1, -1, 0, false);
 }
 
-void CViewCad::InputStateSwitch(const CPointListPoint& point, int flags)
+void CViewCad::InputStateSwitch(const CPointListPoint& point, int flags, bool moved)
 {
     CDDKCurves* curves = Curves();
     const bool shift = flags & MK_SHIFT;
     const int mode = m_nWaiting == 246 ? 0 : 1;
     switch (m_nInputState) {
     case 0: {
-        if (m_nDragState == 2)
+        // A drag that only scrolled (at the page's ends) gives no point: it
+        // neither picks nor opens a window at a corner left from before.
+        if (m_nDragState == 2 || moved)
             break;
         const int r = SelezionaEx(point, shift, mode);
         if (r == 0) {
