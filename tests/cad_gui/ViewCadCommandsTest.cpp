@@ -57,6 +57,12 @@ TEST_F(CadCommands, TransformsByTypedPointsAndOptionsAreUndoneExactly)
          "Copy of 1 objects",
          "Action cancelled",
          2},
+        // Enter after a click copies the original once more, by the base point.
+        {"COPY M 2,3 5,5 ENTER ESC",
+         {{0, 0, 10, 0}, {3, 2, 13, 2}, {2, 3, 12, 3}},
+         "Copy of 1 objects",
+         "Action cancelled",
+         2},
         {"ERASE", {}, "Restored 1 objects", "Deleted 1 objects"},
     };
     for (const auto& c : cases) {

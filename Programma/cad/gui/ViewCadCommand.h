@@ -69,6 +69,9 @@ struct CViewCadCommand {
     double newLength = 1.0;
     double copyOffsetX = 0.0;
     double copyOffsetY = 0.0;
+    // COPY's base point: later points of a multiple copy do not move it.
+    double copyBaseX = 0.0;
+    double copyBaseY = 0.0;
     // The fill colour new regions take (COLOR's second form).
     int currentFillColor = -1;
     CPointListPoint lastDragWorld;

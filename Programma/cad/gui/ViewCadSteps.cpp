@@ -112,6 +112,8 @@ bool CViewCad::PointStep(const CPointListPoint& p)
         const CDoubleRect extents = m_rubberBands[2]->GetExtents(false);
         m_cmd.copyOffsetX = p.x - extents.left;
         m_cmd.copyOffsetY = p.y - extents.bottom;
+        m_cmd.copyBaseX = p.x;
+        m_cmd.copyBaseY = p.y;
         SetPrompt(164, IDS_COPY_DISPLACEMENT, false);
         return true;
     }

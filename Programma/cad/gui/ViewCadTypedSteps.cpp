@@ -71,13 +71,23 @@ int CViewCad::TypedStep(const std::string& token)
     case 164: {
         if (!token.empty() && token != "E")
             return -1;
-        // The base point's own coordinates are the displacement.
-        FillCopiesFromSelection(true);
-        m_rubberBands[2]->MoveAll(m_stepPoints[0].x, m_stepPoints[0].y);
-        CommitCopies(IDS_COPIED, IDS_COPY_OF, m_rubberBands[2]->GetCount());
+        // The copies go where the originals lie, moved by the base point's own
+        // coordinates: the copies of a multiple copy are selected too, so the
+        // set is not taken from the selection again.
+        CDDKCurves* copies = m_rubberBands[2].get();
+        copies->RecalcExtents(false);
+        const CDoubleRect extents = copies->GetExtents(false);
+        if (!extents.IsNull())
+            copies->MoveAll(2 * m_cmd.copyBaseX - m_cmd.copyOffsetX - extents.left,
+                            2 * m_cmd.copyBaseY - m_cmd.copyOffsetY - extents.bottom);
+        CDDKCurves duplicate(Curves());
+        duplicate.Append(copies, false, nullptr, -998, false);
+        CommitCopies(IDS_COPIED, IDS_COPY_OF, copies->GetCount());
         if (!m_cmd.multipleCopies && !m_bRepeatCommand)
             return end(true, true, false, true);
-        FillCopiesFromSelection(true);
+        copies->Append(&duplicate, false, nullptr, -998, false);
+        for (CElement* e : *copies)
+            e->SetSelected(true, 0);
         SetPrompt(164, IDS_COPY_DISPLACEMENT, false);
         return 1;
     }
