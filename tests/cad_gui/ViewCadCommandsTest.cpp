@@ -363,3 +363,34 @@ TEST_F(CadCommands, HelpOpensTheManualAndIsNoWordToRepeat)
     ExpectLine(line, 0, 0, 10, 0);
     SetHelpService(previous);
 }
+
+// Copies made by ROTATE, SCALE and MIRROR are new, unselected elements of
+// every kind; their sources stay selected and in place.
+TEST_F(CadCommands, CopiesOfEveryKindAreUnselectedAndTheirSourcesStaySelected)
+{
+    for (const char* script : {"MIRROR 100,0 100,1 Y", "ROTATE 0,0 C 90", "SCALE 0,0 C 2"}) {
+        SCOPED_TRACE(script);
+        curves->RemoveAll();
+        CElement* circle = curves->AddNew();
+        circle->SetCircle(50, 50, 10);
+        CElement* box = curves->AddNew();
+        box->MakePolyline(0, 0);
+        box->AddVertex(20, 0);
+        box->AddVertex(20, 10);
+        box->AddVertex(0, 10);
+        box->AddVertex(0, 0);
+        AddLine(*drawing, 0, 20, 10, 20);
+        Render();
+        view->EndCommand(false, false, false, true);
+        // A crossing window over all three.
+        Click(70, -5);
+        Click(-5, 70);
+        ASSERT_EQ(curves->CountSelected(), 3);
+        Type(script);
+        const std::vector<CElement*> live = Live();
+        ASSERT_EQ(live.size(), 6u) << panel->GetText();
+        for (size_t i = 0; i < live.size(); ++i)
+            EXPECT_EQ(live[i]->IsSelected(), i < 3) << i;
+        EXPECT_EQ(curves->CountSelected(), 3);
+    }
+}
