@@ -182,6 +182,8 @@ public:
     void SelezionaPoligonale();
     void SelezionaPoligonaleDentro();
     void SelezionaPoligonaleCross();
+    // Inside only, or inside and crossing the polygon of the typed vertices.
+    void SelectByPolygon(const char* label, bool crossing);
 
     // --- editing the selection, undo and the view's dialogs (ViewCadEdit.cpp) ---
     int MoveSelected(double dx, double dy);

@@ -188,30 +188,17 @@ bool MakePolygon(const CPointList& vertices, CElement& polygon)
 
 void CViewCad::SelezionaPoligonaleDentro()
 {
-    Guarded("CViewCad::SelezionaPoligonaleDentro", [&] {
-        CDDKCurves* curves = Curves();
-        CElement polygon;
-        if (!curves || !MakePolygon(m_cmd.polygonVertices, polygon))
-            return;
-        const bool toggle = KeyState() & Qt::ShiftModifier;
-        CDoubleRect bounds;
-        polygon.GetBoundingRect(bounds);
-        for (CElement* e : *curves) {
-            if (e->IsErased())
-                continue;
-            CDoubleRect box;
-            e->GetBoundingRect(box);
-            if (!bounds.ContainsRect(box) || !SelectableByView(e) || !polygon.ContainsEntity(e))
-                continue;
-            e->SetSelected(toggle ? !e->IsSelected() : true, 1);
-        }
-        curves->LimitPrimarySelection(10);
-    });
+    SelectByPolygon("CViewCad::SelezionaPoligonaleDentro", false);
 }
 
 void CViewCad::SelezionaPoligonaleCross()
 {
-    Guarded("CViewCad::SelezionaPoligonaleCross", [&] {
+    SelectByPolygon("CViewCad::SelezionaPoligonaleCross", true);
+}
+
+void CViewCad::SelectByPolygon(const char* label, bool crossing)
+{
+    Guarded(label, [&] {
         CDDKCurves* curves = Curves();
         CElement polygon;
         if (!curves || !MakePolygon(m_cmd.polygonVertices, polygon))
@@ -224,11 +211,14 @@ void CViewCad::SelezionaPoligonaleCross()
                 continue;
             CDoubleRect box;
             e->GetBoundingRect(box);
-            if (!bounds.Intersects(box) || !SelectableByView(e))
+            if (!(crossing ? bounds.Intersects(box) : bounds.ContainsRect(box)) || !SelectableByView(e))
                 continue;
-            CPointList crossings;
-            polygon.IntersectWith(e, &crossings, 0);
-            const bool taken = !crossings.empty() || (bounds.ContainsRect(box) && polygon.ContainsEntity(e));
+            bool taken = bounds.ContainsRect(box) && polygon.ContainsEntity(e);
+            if (crossing && !taken) {
+                CPointList crossings;
+                polygon.IntersectWith(e, &crossings, 0);
+                taken = !crossings.empty();
+            }
             if (taken)
                 e->SetSelected(toggle ? !e->IsSelected() : true, 1);
         }
