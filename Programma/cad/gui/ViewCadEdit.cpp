@@ -7,6 +7,7 @@
 #include "app/OpzioniPages.h"
 #include "app/PrintLayoutSheet.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
@@ -350,7 +351,9 @@ bool CViewCad::ShowProperties()
     for (CElement* e : *curves)
         if (e->IsSelected())
             undo->SaveEntity(e, n);
-    const bool modified = PropertiesOpener() ? PropertiesOpener()(*this) : false;
+    // Without an opener of its own the view opens the selection's properties dialog.
+    const bool modified = PropertiesOpener() ? PropertiesOpener()(*this)
+                                             : RunSelPropertiesDialog(drawing, this, [this] { RefreshView(false); });
     if (modified)
         SaveUndoState(Counted(IDS_MODIFYING, n), Counted(IDS_MODIFIED, n), true);
     else
