@@ -352,8 +352,9 @@ bool CViewCad::ShowProperties()
         if (e->IsSelected())
             undo->SaveEntity(e, n);
     // Without an opener of its own the view opens the selection's properties dialog.
-    const bool modified = PropertiesOpener() ? PropertiesOpener()(*this)
-                                             : RunSelPropertiesDialog(drawing, this, [this] { RefreshView(false); });
+    const bool modified = PropertiesOpener()
+                              ? PropertiesOpener()(*this)
+                              : RunSelPropertiesDialog(drawing, this, [this] { RefreshView(false); });
     if (modified)
         SaveUndoState(Counted(IDS_MODIFYING, n), Counted(IDS_MODIFIED, n), true);
     else
