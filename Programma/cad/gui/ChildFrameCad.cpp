@@ -1,5 +1,4 @@
 #include "cad/gui/ChildFrameCad.h"
-#include "cad/gui/SelPropertiesOpen.h"
 
 #include "app/MainFrame.h"
 #include "cad/gui/DocCad.h"
@@ -133,7 +132,7 @@ void CChildFrameCad::InstallCommands()
                                                            [view] { view->OnZoomRasterResolution(); }));
     commands.SetHandler(ID_SYNCHRONIZE_VIEWS, [view] { view->OnSynchronizeViews(); });
     commands.SetHandler(ID_PROPERTIES,
-                        guarded("CViewCad::ShowProperties", [view] { ShowSelectionProperties(*view); }));
+                        guarded("CViewCad::ShowProperties", [view] { view->ShowProperties(); }));
     commands.SetUpdater(ID_SYNCHRONIZE_VIEWS, [view](QAction* action) {
         action->setCheckable(true);
         action->setChecked(view->GetDrawing() && view->GetDrawing()->m_bSyncViews);

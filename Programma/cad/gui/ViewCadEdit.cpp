@@ -340,7 +340,7 @@ bool CViewCad::ShowProperties()
 {
     CCadDrawing* drawing = GetDrawing();
     CDDKCurves* curves = Curves();
-    if (!curves)
+    if (!curves || CountSelected() <= 0)
         return false;
     g_nOverlaySwitch = 0;
     viewport()->repaint();
