@@ -156,6 +156,9 @@ public:
     COLORREF textGripColor = 0x00FF00;
     // Set by the views while they draw rubber bands: fills show as a grid.
     int rubberBand = 0;
+    // Aliased one-pixel lines may be written straight into the painter's
+    // image when its state allows; off, every line goes through the painter.
+    bool directPixels = true;
 
     // List drawing, selection display and markers of the element drawing.
     CDDKCurves* snapList = nullptr;
