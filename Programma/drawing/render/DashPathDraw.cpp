@@ -34,8 +34,7 @@ bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double st
     for (double a = start + step; std::abs(a - start) < std::abs(sweep); a += step)
         chord << at(a);
     chord << at(start + sweep);
-    if (canvas.dc)
-        canvas.dc->drawPolyline(chord);
+    canvas.Polyline(chord);
     canvas.position = chord.back();
     if (border) {
         if (border->elementCount() == 0 || border->currentPosition() != chord.front())

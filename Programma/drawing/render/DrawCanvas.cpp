@@ -5,6 +5,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/render/PixelLines.h"
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineType.h"
@@ -36,6 +37,8 @@ CDrawCanvas::CDrawCanvas()
     pen.setCosmetic(true);
 }
 
+CDrawCanvas::~CDrawCanvas() = default;
+
 const CColorTable* CDrawCanvas::Palette() const
 {
     return colorTable ? colorTable : &ProgramPalette();
@@ -46,6 +49,7 @@ bool CDrawCanvas::BeginDraw()
     if (drawing)
         return false;
     drawing = 1;
+    pixelLines.reset();
     UpdateContrastColors();
     if (!colorTable)
         colorTable = &ProgramPalette();
@@ -81,6 +85,7 @@ bool CDrawCanvas::BeginDraw()
 bool CDrawCanvas::EndDraw()
 {
     drawing = 0;
+    pixelLines.reset();
     currentLineType = nullptr;
     currentColorIndex = 0;
     if (dc && savedState)
@@ -388,20 +393,69 @@ double CDrawCanvas::LengthToPixels(double length) const
     return view ? std::abs(length * view->scaleX) : std::abs(length);
 }
 
+CPixelLines* CDrawCanvas::DirectPixelState()
+{
+    if (!directPixels || !dc)
+        return nullptr;
+    // Bound again whenever the painter changes (a symbol drawn into an
+    // image of its own swaps it) or begins anew on another device.
+    if (!pixelLines)
+        pixelLines = std::make_unique<CPixelLines>();
+    if (pixelLines->Painter() != dc || pixelLines->Engine() != dc->paintEngine())
+        pixelLines->Attach(*dc);
+    if (!pixelLines->Usable() || !pixelLines->FollowPainterState())
+        return nullptr;
+    return pixelLines.get();
+}
+
+CPixelLines* CDrawCanvas::DirectLines()
+{
+    CPixelLines* lines = DirectPixelState();
+    return lines && lines->FollowPainter() ? lines : nullptr;
+}
+
 void CDrawCanvas::LineTo(QPointF p)
 {
-    if (dc)
-        dc->drawLine(position, p);
+    if (dc) {
+        if (CPixelLines* lines = DirectLines())
+            lines->Line(position, p);
+        else
+            dc->drawLine(position, p);
+    }
     position = p;
+}
+
+void CDrawCanvas::Polyline(const QPolygonF& points)
+{
+    if (!dc)
+        return;
+    if (CPixelLines* lines = DirectLines())
+        lines->Polyline(points.constData(), int(points.size()));
+    else
+        dc->drawPolyline(points);
+}
+
+void CDrawCanvas::Point(QPointF p)
+{
+    if (!dc)
+        return;
+    if (CPixelLines* lines = DirectLines())
+        lines->Point(p);
+    else
+        dc->drawPoint(p);
 }
 
 void CDrawCanvas::SetPixel(QPointF p, COLORREF color)
 {
     if (dc) {
-        dc->save();
-        dc->setPen(Qt::NoPen);
-        dc->fillRect(QRectF(p.x(), p.y(), 1, 1), ToQColor(color));
-        dc->restore();
+        if (CPixelLines* lines = DirectPixelState()) {
+            lines->FillPixel(p, ToQColor(color).rgba64().toArgb32());
+        } else {
+            dc->save();
+            dc->setPen(Qt::NoPen);
+            dc->fillRect(QRectF(p.x(), p.y(), 1, 1), ToQColor(color));
+            dc->restore();
+        }
     }
     position = p;
 }

@@ -21,12 +21,14 @@ class CLayerTable;
 class CLineType;
 class CLineTypeTable;
 class CLineweightTable;
+class CPixelLines;
 class CSymbol;
 class CSymbolLibrary;
 class CTextStyle;
 class CTransform2D;
 class CViewTransform;
 class QPainter;
+class QPolygonF;
 
 // Pen styles the drawing code asks for.
 enum : int {
@@ -42,7 +44,7 @@ class CDrawCanvas
 {
 public:
     CDrawCanvas();
-    virtual ~CDrawCanvas() = default;
+    virtual ~CDrawCanvas();
     CDrawCanvas(const CDrawCanvas&) = delete;
     CDrawCanvas& operator=(const CDrawCanvas&) = delete;
 
@@ -88,6 +90,10 @@ public:
     void MoveTo(QPointF p) { position = p; }
     void LineTo(QPointF p);
     void SetPixel(QPointF p, COLORREF color);
+    // As the painter's drawPolyline and drawPoint, written straight to the
+    // image's pixels where the painter's state allows (directPixels).
+    void Polyline(const QPolygonF& points);
+    void Point(QPointF p);
     QPointF ToDevice(double x, double y) const;
     double LengthToPixels(double length) const;
 
@@ -183,6 +189,10 @@ public:
 
 private:
     void ApplyPen();
+    // The image's pixels when the next line may be written to them directly.
+    CPixelLines* DirectLines();
+    CPixelLines* DirectPixelState();
+    std::unique_ptr<CPixelLines> pixelLines;
     // Rotation, view offset and device position of a placed text or picture.
     QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;
