@@ -50,19 +50,34 @@ bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& 
     if (!data || data->count < 1)
         return false;
     out << canvas.ToDevice(data->vertices[0].x, data->vertices[0].y);
-    const int n = gk_polyline_vertex_count(curve) - 1;
-    for (int i = 0; i < n; ++i) {
-        uint8_t isArc = 0;
-        GkPoint centre, end;
-        double radius = 0, startAngle = 0, sweep = 0;
-        int32_t direction = 1;
-        if (!gk_polyline_get_segment(curve, i, &isArc, &centre, &end, &radius, &startAngle, &sweep,
-                                     &direction))
-            break;
+    const auto append = [&](bool isArc, const GkPoint& centre, const GkPoint& end, double radius,
+                            double startAngle, double sweep, int32_t direction) {
         if (isArc)
             AppendArcChordPoints(canvas, centre.x, centre.y, radius, startAngle, sweep, direction, true, out);
         else
             out << canvas.ToDevice(end.x, end.y);
+    };
+    GkPoint centre, end;
+    double radius = 0, startAngle = 0, sweep = 0;
+    int32_t direction = 1;
+    if (!data->more) {
+        // One block of vertices, the usual case: its segments read directly.
+        for (int i = 0; i + 1 < data->count; ++i) {
+            GkArcData segment;
+            gk_vertex_segment(data->vertices, i, &segment);
+            const bool isArc =
+                gk_arc_record_data(&segment, &centre, &end, &radius, &startAngle, &sweep, &direction);
+            append(isArc, centre, end, radius, startAngle, sweep, direction);
+        }
+        return true;
+    }
+    const int n = gk_polyline_vertex_count(curve) - 1;
+    for (int i = 0; i < n; ++i) {
+        uint8_t isArc = 0;
+        if (!gk_polyline_get_segment(curve, i, &isArc, &centre, &end, &radius, &startAngle, &sweep,
+                                     &direction))
+            break;
+        append(isArc != 0, centre, end, radius, startAngle, sweep, direction);
     }
     return true;
 }

@@ -18,11 +18,33 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr int kScreenWeightCap = 20;
+
+QPen MakePen(int style, int width, COLORREF color)
+{
+    QPen pen(ToQColor(color));
+    if (width < 2) {
+        // Zero and one pixel both draw one device pixel wide, as GDI does.
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::SquareCap);
+    } else {
+        pen.setWidth(width);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    if (style == PS_DOT) {
+        pen.setStyle(Qt::CustomDashLine);
+        pen.setDashPattern({1.0, 1.0});
+    }
+    return pen;
+}
 
 CColorTable& ProgramPalette()
 {
@@ -36,6 +58,39 @@ CDrawCanvas::CDrawCanvas()
 {
     pen.setCosmetic(true);
 }
+
+struct CDrawCanvas::PenCache {
+    struct Entry {
+        int style = -1;
+        int width = -1;
+        COLORREF color = CLR_NONE;
+        QPen pen;
+        bool Is(int s, int w, COLORREF c) const { return style == s && width == w && color == c; }
+    };
+    // Two places a pen may stand in, the older of the two giving way.
+    std::array<Entry, 64> entries;
+    std::array<bool, 64> newer{};
+
+    const QPen& Get(int style, int width, COLORREF color)
+    {
+        const uint64_t key =
+            (uint64_t(color) << 16 ^ uint64_t(width) << 4 ^ uint64_t(style)) * 0x9E3779B97F4A7C15ull;
+        const size_t a = key >> 58, b = (key >> 52) & 63;
+        if (entries[a].Is(style, width, color))
+            return Use(a, b);
+        if (entries[b].Is(style, width, color))
+            return Use(b, a);
+        const size_t slot = newer[a] ? b : a;
+        entries[slot] = Entry{style, width, color, MakePen(style, width, color)};
+        return Use(slot, slot == a ? b : a);
+    }
+    const QPen& Use(size_t used, size_t other)
+    {
+        newer[used] = true;
+        newer[other] = false;
+        return entries[used].pen;
+    }
+};
 
 CDrawCanvas::~CDrawCanvas() = default;
 
@@ -250,14 +305,6 @@ void CDrawCanvas::SetPen(int style, int width, COLORREF color)
     }
     if (style == penStyle && width == penWidth && color == penColor)
         return;
-    if (style == penStyle && width == penWidth) {
-        // Only the colour differs, as from one element to the next: keep the pen.
-        penColor = color;
-        pen.setColor(ToQColor(color));
-        if (dc)
-            dc->setPen(pen);
-        return;
-    }
     penStyle = style;
     penWidth = width;
     penColor = color;
@@ -266,22 +313,9 @@ void CDrawCanvas::SetPen(int style, int width, COLORREF color)
 
 void CDrawCanvas::ApplyPen()
 {
-    pen = QPen(ToQColor(penColor));
-    if (penWidth < 2) {
-        // Zero and one pixel both draw one device pixel wide, as GDI does.
-        pen.setWidth(0);
-        pen.setCosmetic(true);
-        pen.setCapStyle(Qt::SquareCap);
-    } else {
-        pen.setWidth(penWidth);
-        pen.setCosmetic(true);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-    }
-    if (penStyle == PS_DOT) {
-        pen.setStyle(Qt::CustomDashLine);
-        pen.setDashPattern({1.0, 1.0});
-    }
+    if (!pens)
+        pens = std::make_unique<PenCache>();
+    pen = pens->Get(penStyle, penWidth, penColor);
     if (dc)
         dc->setPen(pen);
 }
@@ -379,13 +413,6 @@ void CDrawCanvas::SetImageTransform(double x, double y, const CTransform2D& tran
         return;
     const QTransform shape(transform.m00, -transform.m10, -transform.m01, transform.m11, 0.0, 0.0);
     dc->setWorldTransform(shape * Placement(x, y, 0.0) * baseTransform, false);
-}
-
-QPointF CDrawCanvas::ToDevice(double x, double y) const
-{
-    if (!view)
-        return {x, y};
-    return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
 }
 
 double CDrawCanvas::LengthToPixels(double length) const

@@ -2,6 +2,7 @@
 
 #include "core/ColorRefQt.h"
 #include "core/DoubleRect.h"
+#include "core/ViewTransform.h"
 
 #include <QColor>
 #include <QFont>
@@ -26,7 +27,6 @@ class CSymbol;
 class CSymbolLibrary;
 class CTextStyle;
 class CTransform2D;
-class CViewTransform;
 class QPainter;
 class QPolygonF;
 
@@ -94,7 +94,12 @@ public:
     // image's pixels where the painter's state allows (directPixels).
     void Polyline(const QPolygonF& points);
     void Point(QPointF p);
-    QPointF ToDevice(double x, double y) const;
+    QPointF ToDevice(double x, double y) const
+    {
+        if (!view)
+            return {x, y};
+        return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
+    }
     double LengthToPixels(double length) const;
 
     QPainter* dc = nullptr;
@@ -193,6 +198,10 @@ private:
     CPixelLines* DirectLines();
     CPixelLines* DirectPixelState();
     std::unique_ptr<CPixelLines> pixelLines;
+    // The pens made so far, by style, width and colour: drawings cycle
+    // through a few, and a pen made once is set again as it is.
+    struct PenCache;
+    std::unique_ptr<PenCache> pens;
     // Rotation, view offset and device position of a placed text or picture.
     QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;

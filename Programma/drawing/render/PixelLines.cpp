@@ -41,9 +41,12 @@ int To26Dot6(double v)
     return static_cast<int>(v * 64.);
 }
 
-// The 16.16 step of the minor coordinate per unit of the major one.
+// The 16.16 step of the minor coordinate per unit of the major one,
+// truncated towards zero; in 32 bits when the product fits, as it mostly does.
 int64_t Step16(int minor, int major)
 {
+    if (minor >= -0x7fff && minor <= 0x7fff)
+        return (minor * (1 << 16)) / major;
     return int64_t(minor) * (1 << 16) / major;
 }
 
@@ -58,8 +61,9 @@ bool CPixelLines::Attach(QPainter& painter)
     m_painter = &painter;
     m_engine = engine;
     m_usable = false;
-    m_penUsable = false;
-    m_pen = QPen();
+    m_current = nullptr;
+    for (PenCheck& check : m_pens)
+        check = PenCheck();
     if (!painter.isActive() || !engine || engine->type() != QPaintEngine::Raster)
         return false;
     QPaintDevice* device = engine->paintDevice();
@@ -109,17 +113,35 @@ bool CPixelLines::FollowPainter()
 {
     if (!FollowPainterState())
         return false;
-    const QPen& pen = m_painter->pen();
-    if (pen == m_pen)
-        return m_penUsable;
-    m_pen = pen;
-    const QRgba64 color = pen.color().rgba64();
-    const double width = pen.widthF();
-    m_penUsable = pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
-                  color.isOpaque() && (width == 0.0 || width == 1.0);
-    m_color = color.toArgb32();
-    m_caps = pen.capStyle() != Qt::FlatCap;
-    return m_penUsable;
+    QPen& pen = const_cast<QPen&>(m_painter->pen());
+    PenCheck* found = nullptr;
+    if (m_current && m_current->pen.data_ptr() == pen.data_ptr()) {
+        found = m_current;
+    } else {
+        for (PenCheck& check : m_pens)
+            if (check.filled && check.pen.data_ptr() == pen.data_ptr()) {
+                found = &check;
+                break;
+            }
+    }
+    if (!found) {
+        // The copy kept here holds the data, so its address is not reused.
+        PenCheck& check = m_pens[m_nextPen];
+        m_nextPen = (m_nextPen + 1) % kPenChecks;
+        check.pen = pen;
+        check.filled = true;
+        const QRgba64 color = pen.color().rgba64();
+        const double width = pen.widthF();
+        check.usable = pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
+                       color.isOpaque() && (width == 0.0 || width == 1.0);
+        check.color = color.toArgb32();
+        check.caps = pen.capStyle() != Qt::FlatCap;
+        found = &check;
+    }
+    m_current = found;
+    m_color = found->color;
+    m_caps = found->caps;
+    return found->usable;
 }
 
 void CPixelLines::StartRun()
@@ -239,20 +261,32 @@ bool CPixelLines::ClipToDevice(double& x1, double& y1, double& x2, double& y2)
     return false;
 }
 
-// One run of pixels along the segment's major axis m, the minor coordinate n
-// stepping in 16.16. Returns false only when the segment was drawn as
+// One segment: cut to the device, brought to 26.6 fixed point and drawn as a
+// run along its major axis. Returns false only when the segment was drawn as
 // nothing although it is long enough to matter to a polyline's next start.
 bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int caps)
 {
-    bool drew = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
-    if (ClipToDevice(rx1, ry1, rx2, ry2))
+    const bool drew = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
+    // Mostly both ends lie on the device (a NaN fails every comparison).
+    const bool inside = rx1 >= m_xmin && rx1 <= m_xmax && rx2 >= m_xmin && rx2 <= m_xmax && ry1 >= m_ymin &&
+                        ry1 <= m_ymax && ry2 >= m_ymin && ry2 <= m_ymax;
+    if (!inside && ClipToDevice(rx1, ry1, rx2, ry2))
         return true;
     const int x1 = To26Dot6(rx1), y1 = To26Dot6(ry1), x2 = To26Dot6(rx2), y2 = To26Dot6(ry2);
-    const bool alongY = std::abs(x2 - x1) < std::abs(y2 - y1);
-    if (!alongY && x1 == x2)
+    if (std::abs(x2 - x1) < std::abs(y2 - y1))
+        return Run<true>(y1, x1, y2, x2, caps) || drew;
+    if (x1 == x2)
         return true;
-    int m1 = alongY ? y1 : x1, n1 = alongY ? x1 : y1;
-    int m2 = alongY ? y2 : x2, n2 = alongY ? x2 : y2;
+    return Run<false>(x1, y1, x2, y2, caps) || drew;
+}
+
+// The run along the major axis m (y when alongY), the minor coordinate n
+// stepping in 16.16; true when it drew.
+template <bool alongY> bool CPixelLines::Run(int m1, int n1, int m2, int n2, int caps)
+{
+    const auto at = [](int major, int64_t minor) {
+        return alongY ? Pixel{int(minor >> 16), major} : Pixel{major, int(minor >> 16)};
+    };
     int dir = alongY ? Down : Rightward;
     bool reversed = false;
     if (m1 > m2) {
@@ -275,59 +309,55 @@ bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int cap
         m2 += 32;
     int m = (m1 + 32) >> 6;
     int mEnd = (m2 + 32) >> 6;
-    const int round = step > 0 ? 32 : 0;
     // A start cap that rounded past the pixel the last run ended on goes back to it.
     if ((caps & CapStart) && (alongY ? m_last.y : m_last.x) == m + 1)
         ++m;
+    if (m == mEnd)
+        return false;
 
-    Pixel last = m_last;
-    if (m != mEnd) {
-        n += int64_t(m * (1 << 6) + round - m1) * step >> 6;
-        const auto at = [alongY](int major, int64_t minor) {
-            return alongY ? Pixel{int(minor >> 16), major} : Pixel{major, int(minor >> 16)};
-        };
-        Pixel first = at(m, n);
-        last = at(mEnd - 1, n + int64_t(mEnd - m - 1) * step);
-        if (reversed)
-            std::swap(first, last);
-        const bool axisAligned = std::abs(step) < (1 << 14);
-        if (m_last.x != kNoPixel) {
-            if (first.x == m_last.x && first.y == m_last.y) {
-                // The pixel the last run ended on: not again.
-                if (reversed) {
-                    --mEnd;
-                } else {
-                    ++m;
-                    n += step;
-                }
-            } else if (m_lastDir != dir &&
-                       ((axisAligned && m_lastAxisAligned && m_last.x != first.x && m_last.y != first.y) ||
-                        std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
-                // A gap at the turn: one pixel more.
-                if (reversed) {
-                    ++mEnd;
-                } else {
-                    --m;
-                    n -= step;
-                }
-            } else if (m_lastDir == dir && std::abs(m_last.x - first.x) <= 1 &&
-                       std::abs(m_last.y - first.y) > 1) {
-                n += step >> 1;
-                const int minor = int((reversed ? n : n + int64_t(mEnd - m - 1) * step) >> 16);
-                (alongY ? last.x : last.y) = minor;
+    const int round = step > 0 ? 32 : 0;
+    n += int64_t(m * (1 << 6) + round - m1) * step >> 6;
+    Pixel first = at(m, n);
+    Pixel last = at(mEnd - 1, n + int64_t(mEnd - m - 1) * step);
+    if (reversed)
+        std::swap(first, last);
+    const bool axisAligned = std::abs(step) < (1 << 14);
+    if (m_last.x != kNoPixel) {
+        if (first.x == m_last.x && first.y == m_last.y) {
+            // The pixel the last run ended on: not again.
+            if (reversed) {
+                --mEnd;
+            } else {
+                ++m;
+                n += step;
             }
+        } else if (m_lastDir != dir &&
+                   ((axisAligned && m_lastAxisAligned && m_last.x != first.x && m_last.y != first.y) ||
+                    std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
+            // A gap at the turn: one pixel more.
+            if (reversed) {
+                ++mEnd;
+            } else {
+                --m;
+                n -= step;
+            }
+        } else if (m_lastDir == dir && std::abs(m_last.x - first.x) <= 1 &&
+                   std::abs(m_last.y - first.y) > 1) {
+            n += step >> 1;
+            const int minor = int((reversed ? n : n + int64_t(mEnd - m - 1) * step) >> 16);
+            (alongY ? last.x : last.y) = minor;
         }
-        m_lastDir = dir;
-        m_lastAxisAligned = axisAligned;
-        do {
-            const Pixel p = at(m, n);
-            Plot(p.x, p.y);
-            n += step;
-        } while (++m < mEnd);
-        drew = true;
     }
+    m_lastDir = dir;
+    m_lastAxisAligned = axisAligned;
+    // At least one pixel, even where a join moved the start past the end.
+    do {
+        const Pixel p = at(m, n);
+        Plot(p.x, p.y);
+        n += step;
+    } while (++m < mEnd);
     m_last = last;
-    return drew;
+    return true;
 }
 
 // Where a run along the segment would end and which way it went, without

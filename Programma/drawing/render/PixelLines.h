@@ -54,6 +54,7 @@ private:
     void StartRun();
     bool ClipToDevice(double& x1, double& y1, double& x2, double& y2);
     bool Stroke(double x1, double y1, double x2, double y2, int caps);
+    template <bool alongY> bool Run(int m1, int n1, int m2, int n2, int caps);
     void FindLastPixel(double x1, double y1, double x2, double y2);
 
     QPainter* m_painter = nullptr;
@@ -66,9 +67,19 @@ private:
     QRect m_clip;
     double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
 
-    // The painter's state as last checked.
-    QPen m_pen;
-    bool m_penUsable = false;
+    // The pens checked so far, found again by their shared data: drawings
+    // cycle through a few pens and the canvas reuses them.
+    struct PenCheck {
+        QPen pen;
+        bool filled = false;
+        bool usable = false;
+        uint32_t color = 0;
+        bool caps = true;
+    };
+    static constexpr int kPenChecks = 16;
+    PenCheck m_pens[kPenChecks];
+    int m_nextPen = 0;
+    PenCheck* m_current = nullptr;
     uint32_t m_color = 0;
     bool m_caps = true;
     bool m_translated = false;
