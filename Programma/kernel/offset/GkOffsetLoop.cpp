@@ -58,7 +58,7 @@ void close_real_gaps(GkLoop* loop, double tolerance)
     if (widest <= gk::eps())
         loop->flags |= GK_LOOP_GAPS_CLOSED;
     else
-        gk::close_gaps(loop, tolerance, gk::delta());
+        gk::close_gaps(loop, tolerance, gk::delta(), true);
 }
 
 void free_curve(void* curve)

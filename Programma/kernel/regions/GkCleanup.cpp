@@ -11,6 +11,7 @@
 #include "kernel/regions/GkLoop.h"
 #include "kernel/regions/GkRegionInternal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -441,18 +442,25 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     }
 }
 
-double close_gaps(GkLoop* loop, double tolerance, double deviation)
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
 {
     if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
         return 0.0;
     merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
     double largest = 0.0;
     // Only gaps within the tolerance are bridged: a wider one is a real opening.
+    // Ends apart only by rounding (a few units in the last place of their
+    // coordinates) stay when asked: joining them rebuilds two curves to move
+    // an end by nothing that matters.
     auto join = [&](GkEdge* e, GkEdge* f) {
         GkPoint end;
         GkPoint start;
-        if (gk::edge_point(e, true, &end) && gk::edge_point(f, false, &start) &&
-            !(end.x == start.x && end.y == start.y) && distance(end, start) <= tolerance)
+        if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start) ||
+            (end.x == start.x && end.y == start.y))
+            return;
+        const double gap = distance(end, start);
+        const double scale = std::max({1.0, std::fabs(end.x), std::fabs(end.y)});
+        if (gap <= tolerance && !(keep_rounding && gap <= 1e-12 * scale))
             largest = std::max(largest, gk_edges_join(e, f));
     };
     for (GkNode* node = loop->edges->head; node && node->next; node = node->next)

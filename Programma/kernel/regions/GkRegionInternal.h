@@ -109,7 +109,8 @@ inline bool surely_longer(const GkCurve* curve, double d)
 // public functions use the tolerance for both. A closed list's first edge
 // counts the last edge as its predecessor.
 void merge_pass(GkList* edges, double tolerance, double deviation, bool closed);
-double close_gaps(GkLoop* loop, double tolerance, double deviation);
+// keep_rounding: ends apart only by rounding are left as they are.
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding = false);
 // A new loop of the loop's outline simplified within the deviation: arcs
 // that flat become lines and runs of lines whatever their length become one
 // line; edges keep their flags and roots. Null when nothing would change
