@@ -109,7 +109,7 @@ bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
         return false;
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start) || !(distance(end, start) < tolerance))
+    if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start) || !(distance(end, start) < tolerance))
         return false;
     GkPoint t;
     GkPoint u;
@@ -124,7 +124,7 @@ bool gk_edges_merge(GkEdge* e, const GkEdge* f)
         return false;
     GkPoint start;
     GkPoint end;
-    if (!gk_edge_start_point(e, &start) || !gk_edge_end_point(f, &end))
+    if (!gk::edge_point(e, false, &start) || !gk::edge_point(f, true, &end))
         return false;
     GkCurve* merged = nullptr;
     if (e->curve->type == GK_TYPE_LINE && f->curve->type == GK_TYPE_LINE) {
@@ -309,10 +309,13 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
     GkPoint v;
     GkPoint w;
     GkPoint q;
-    if (!gk_edge_end_point(e, &v) || !gk_edge_start_point(f, &w) || !gk_edge_end_point(f, &q) ||
+    if (!gk::edge_point(e, true, &v) || !gk::edge_point(f, false, &w) || !gk::edge_point(f, true, &q) ||
         !(distance(v, w) < tolerance))
         return false;
-    // Both ends of the joint go: each must stay near the new line.
+    // Both ends of the joint go: each must stay near the new line (one
+    // point when they meet exactly, as they mostly do).
+    if (v.x == w.x && v.y == w.y)
+        return sleeve.admits(v, q, true);
     if (!sleeve.admits(v, q, false) || !sleeve.admits(w, q, false))
         return false;
     sleeve.admits(v, q, true);
@@ -326,7 +329,7 @@ bool extend_line(GkEdge* e, const GkEdge* f)
 {
     GkCurve* c = e->curve;
     GkPoint end;
-    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk_edge_end_point(f, &end)) {
+    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk::edge_point(f, true, &end)) {
         static_cast<GkLineData*>(c->data)->p1 = end;
         gk_curve_update_box(c);
         return true;
@@ -349,7 +352,7 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
         return;
     GkPoint s;
     GkPoint t;
-    if (!gk_edge_start_point(e, &s) || !gk_edge_end_point(e, &t))
+    if (!gk::edge_point(e, false, &s) || !gk::edge_point(e, true, &t))
         return;
     if (GkCurve* line = gk_line_new(&s, &t)) {
         gk_edge_set_curve(e, line);
@@ -370,7 +373,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     auto restart = [&](GkEdge* e) {
         if (is_line(e) || is_arc(e))
             sleeve.restart(e, is_line(e) && short_enough(e->curve, tolerance));
-        else if (GkPoint s; gk_edge_start_point(e, &s))
+        else if (GkPoint s; gk::edge_point(e, false, &s))
             sleeve.restart(s, false);
     };
     // The end of the last edge kept before the current one: dropping the
@@ -381,7 +384,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     const GkEdge* kept = nullptr;
     auto kept_point = [&]() {
         if (kept)
-            have_kept = gk_edge_end_point(kept, &kept_end);
+            have_kept = gk::edge_point(kept, true, &kept_end);
         kept = nullptr;
         return have_kept;
     };
@@ -424,9 +427,9 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         }
         GkPoint f_start;
         const bool droppable =
-            gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
+            gk_edge_is_degenerate(e, tolerance) && gk::edge_point(f, false, &f_start) &&
             (kept_point() ? distance(kept_end, f_start) <= deviation
-                          : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
+                          : gk::edge_point(e, false, &kept_end) && distance(kept_end, f_start) <= deviation);
         if (droppable) {
             // A dropped first edge of an open list leaves its start as the kept end.
             have_kept = true;
@@ -570,7 +573,7 @@ double gk_edges_join(GkEdge* e, GkEdge* f)
 {
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start))
+    if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start))
         return 0.0;
     if (end.x == start.x && end.y == start.y)
         return 0.0;
