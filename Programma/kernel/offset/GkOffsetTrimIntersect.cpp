@@ -318,9 +318,22 @@ void Trimmer::intersect_all(bool closed_source)
         std::vector<int32_t> active;
         for (const auto& [x, r] : by_x) {
             const Run& run = runs[r];
-            for (int32_t i = run.first; i < run.first + run.count; ++i)
-                for (int32_t j = run.first; j < i; ++j)
-                    meet(i, j);
+            // Within a run, an edge meets its neighbour; the edges before that
+            // only where their joint box says it can.
+            GkBox before{};
+            for (int32_t i = run.first; i < run.first + run.count; ++i) {
+                if (i - 1 >= run.first)
+                    meet(i, i - 1);
+                if (i - 2 >= run.first) {
+                    if (i - 2 == run.first)
+                        before = *refs[run.first].box;
+                    else
+                        gk_box_union(&before, refs[i - 2].box);
+                    if (overlap(*refs[i].box, before))
+                        for (int32_t j = run.first; j < i - 1; ++j)
+                            meet(i, j);
+                }
+            }
             size_t keep = 0;
             for (int32_t s : active) {
                 const Run& other = runs[s];

@@ -109,7 +109,8 @@ bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
         return false;
     GkPoint end;
     GkPoint start;
-    if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start) || !(distance(end, start) < tolerance))
+    if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start) ||
+        !(distance(end, start) < tolerance))
         return false;
     GkPoint t;
     GkPoint u;
