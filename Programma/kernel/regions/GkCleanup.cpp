@@ -72,6 +72,9 @@ GkArcData arc_part_record(const GkCurve* arc)
     const GkArcData* record = static_cast<const GkArcData*>(arc->data);
     const double t0 = arc->start.t;
     const double t1 = arc->end.t;
+    // The whole stored part is the record itself.
+    if (t0 == 0 && t1 == 1)
+        return *record;
     const double eps = gk::eps();
     GkArcData other;
     const bool has_other = gk_arc_record_complement(record, &other) != nullptr;
@@ -353,12 +356,19 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
         return;
     GkPoint s;
     GkPoint t;
-    if (!gk::edge_point(e, false, &s) || !gk::edge_point(e, true, &t))
+    if (!gk::edge_point(e, false, &s) || !gk::edge_point(e, true, &t) || !gk::finite(&s) || !gk::finite(&t))
         return;
-    if (GkCurve* line = gk_line_new(&s, &t)) {
-        gk_edge_set_curve(e, line);
-        e->direction = 1;
-    }
+    // The arc's own record becomes the line (as gk_line_new makes it, the
+    // curve's tag kept as gk_edge_set_curve keeps it): a line's data is no
+    // larger than an arc's.
+    static_assert(sizeof(GkLineData) <= sizeof(GkArcData));
+    GkCurve* c = e->curve;
+    c->type = GK_TYPE_LINE;
+    *static_cast<GkLineData*>(c->data) = GkLineData{s, t};
+    c->start = GkCurveParam{0.0, 1};
+    c->end = GkCurveParam{1.0, 2};
+    gk_curve_update_box(c);
+    e->direction = 1;
 }
 
 } // namespace
