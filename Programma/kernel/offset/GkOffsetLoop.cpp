@@ -410,7 +410,7 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     // A dense outline is offset through a copy simplified within δ: as
     // exact, in the time its shape needs; the loop itself is left as it is.
-    GkLoop* simple = gk::simplified_copy(loop, delta);
+    GkLoop* simple = gk::simplified_copy(loop, delta, std::fabs(distance));
     GkLoop* base = simple ? simple : loop;
     GkLoop* work = nullptr;
     GkList* result = nullptr;

@@ -512,7 +512,36 @@ bool as_chord(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
     return gk::edge_point(e, false, s) && gk::edge_point(e, true, t);
 }
 
-GkLoop* simplified_copy(const GkLoop* loop, double deviation)
+// An arc whose two halves each lie within limit of their chords, and whose
+// halves' offsets by d overlap at their joint by d·tan(turn/2) = d·|bulge|,
+// less than a quarter of a half: its start, the point halfway along it and
+// its end, in the edge's direction. (Where the offsets overlap more, the
+// joint would split the offset's chains; a vanishing arc is bridged whole.)
+bool as_two_chords(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
+{
+    if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data)
+        return false;
+    const GkArcData* record = static_cast<const GkArcData*>(e->curve->data);
+    if (record->zero_radius)
+        return false;
+    const GkArcData part = arc_part_record(e->curve);
+    // A half's sagitta is about a quarter of the whole's: most arcs fail here.
+    const double chord = distance(part.p0, part.p1);
+    if (!(std::fabs(part.bulge) * chord / 2 <= 4 * limit) || !(8 * d * std::fabs(part.bulge) < chord))
+        return false;
+    GkArcData halves[2];
+    gk_arc_record_piece(&part, 0.0, 0.5, &halves[0]);
+    gk_arc_record_piece(&part, 0.5, 1.0, &halves[1]);
+    for (const GkArcData& h : halves)
+        if (!(std::fabs(h.bulge) * distance(h.p0, h.p1) / 2 <= limit))
+            return false;
+    if (!gk::edge_point(e, false, s) || !gk::edge_point(e, true, t))
+        return false;
+    *m = halves[0].p1;
+    return gk::finite(s) && gk::finite(m) && gk::finite(t);
+}
+
+GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
 {
     if (!loop || !loop->edges || loop->edges->count < 3)
         return nullptr;
@@ -520,49 +549,70 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation)
     if (!edges)
         return nullptr;
     // Arcs within half the deviation of their chords count as their chords,
-    // and each run of chords keeps its vertices within the other half.
-    Sleeve sleeve(deviation / 2);
+    // an arc whose halves are that flat as the chords of its halves, and each
+    // run of chords keeps its vertices within the other half.
+    const double flat = deviation / 2;
+    Sleeve sleeve(flat);
     GkEdge* run = nullptr; // the line being extended, already in edges
     GkPoint run_end{};
     bool changed = false;
     bool ok = true;
+    // A run's box is made once, when it is complete.
+    auto finish_run = [&]() {
+        if (run)
+            gk_curve_update_box(run->curve);
+        run = nullptr;
+    };
+    // The chord s-t of edge e: it extends the run, or starts one.
+    auto take_chord = [&](const GkEdge* e, const GkPoint& s, const GkPoint& t, int32_t end_joint) {
+        if (run && run->flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
+            sleeve.admits(s, t, true)) {
+            static_cast<GkLineData*>(run->curve->data)->p1 = t;
+            run_end = t;
+            changed = true;
+            return true;
+        }
+        finish_run();
+        GkCurve* line = gk_line_new(&s, &t);
+        GkEdge* copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
+        if (!copy) {
+            gk_curve_free(line);
+            return false;
+        }
+        copy->flags = e->flags;
+        copy->end_joint = end_joint;
+        copy->source = e->source ? e->source : const_cast<GkEdge*>(e);
+        changed = changed || e->curve->type != GK_TYPE_LINE;
+        sleeve.restart(s, true);
+        run_end = t;
+        if (!gk_list_append(edges, copy)) {
+            gk_edge_free(copy);
+            return false;
+        }
+        run = copy;
+        return true;
+    };
     for (GkNode* node = loop->edges->head; node && ok; node = node->next) {
         const GkEdge* e = gk::edge_of(node);
         GkPoint s;
         GkPoint t;
-        const bool chord = as_chord(e, deviation / 2, &s, &t);
-        if (chord && run && run->flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
-            sleeve.admits(s, t, true)) {
-            static_cast<GkLineData*>(run->curve->data)->p1 = t;
-            gk_curve_update_box(run->curve);
-            run_end = t;
+        GkPoint m;
+        if (as_chord(e, flat, &s, &t)) {
+            ok = take_chord(e, s, t, e->end_joint);
+        } else if (distance > 0 && as_two_chords(e, flat, distance, &s, &m, &t)) {
             changed = true;
-            continue;
-        }
-        GkEdge* copy = nullptr;
-        if (chord) {
-            GkCurve* line = gk_line_new(&s, &t);
-            copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
-            if (copy) {
-                copy->flags = e->flags;
-                copy->end_joint = e->end_joint;
-                copy->source = e->source ? e->source : const_cast<GkEdge*>(e);
-            } else {
-                gk_curve_free(line);
-            }
-            changed = changed || e->curve->type != GK_TYPE_LINE;
-            sleeve.restart(s, true);
-            run_end = t;
+            ok = take_chord(e, s, m, GK_JOINT_NONE) && take_chord(e, m, t, e->end_joint);
         } else {
-            copy = gk_edge_copy(e);
+            finish_run();
+            GkEdge* copy = gk_edge_copy(e);
             if (copy)
                 copy->loop = nullptr;
+            ok = copy && gk_list_append(edges, copy);
+            if (!ok && copy)
+                gk_edge_free(copy);
         }
-        ok = copy && gk_list_append(edges, copy);
-        if (!ok && copy)
-            gk_edge_free(copy);
-        run = chord ? copy : nullptr;
     }
+    finish_run();
     GkLoop* made = ok && changed ? gk_loop_new(nullptr, edges) : nullptr;
     if (!made) {
         gk_list_free_with(edges, gk::free_edge_item);
