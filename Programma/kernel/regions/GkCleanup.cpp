@@ -329,13 +329,17 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
 
 // e takes f's end: in place when e is a whole line run forwards, else as
 // gk_edges_merge does.
-bool extend_line(GkEdge* e, const GkEdge* f)
+// In place, the line's box is left for the caller when *stale is given (and set).
+bool extend_line(GkEdge* e, const GkEdge* f, bool* stale = nullptr)
 {
     GkCurve* c = e->curve;
     GkPoint end;
     if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk::edge_point(f, true, &end)) {
         static_cast<GkLineData*>(c->data)->p1 = end;
-        gk_curve_update_box(c);
+        if (stale)
+            *stale = true;
+        else
+            gk_curve_update_box(c);
         return true;
     }
     return gk_edges_merge(e, f);
@@ -404,11 +408,19 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     // Whether the current edge is known to be long: it was the long f of a
     // pair passed over, and is not changed since.
     bool e_long = false;
+    // A line extended in place gets its box once, when the pass leaves it.
+    bool stale = false;
+    auto settle = [&stale](GkEdge* e) {
+        if (stale)
+            gk_curve_update_box(e->curve);
+        stale = false;
+    };
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
         if ((e_long || long_edge(e, tolerance)) && long_edge(f, tolerance)) {
+            settle(e);
             // Neither merges nor drops: e is kept. f, surely longer than the
             // tolerance, starts no run of short edges.
             have_kept = true;
@@ -421,21 +433,25 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         e_long = false;
         // Arcs of one circle merge as arcs; short flat arcs otherwise join
         // runs of lines.
-        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
-            gk_edge_free(f);
-            gk_list_remove_node(edges, next);
-            continue;
+        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance)) {
+            settle(e);
+            if (gk_edges_merge(e, f)) {
+                gk_edge_free(f);
+                gk_list_remove_node(edges, next);
+                continue;
+            }
         }
         const bool was_line = is_line(e);
         straighten_short_arc(e, tolerance, flat);
         straighten_short_arc(f, tolerance, flat);
         if (!was_line && is_line(e))
             restart(e);
-        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f)) {
+        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f, &stale)) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
             continue;
         }
+        settle(e);
         GkPoint f_start;
         const bool droppable =
             gk_edge_is_degenerate(e, tolerance) && gk::edge_point(f, false, &f_start) &&
@@ -454,6 +470,8 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         node = next;
         restart(f);
     }
+    if (node)
+        settle(gk::edge_of(node));
 }
 
 double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
