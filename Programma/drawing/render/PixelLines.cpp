@@ -184,6 +184,13 @@ void CPixelLines::Polyline(const QPointF* points, int count)
     }
     for (int i = 1; i < count; ++i) {
         const QPointF next = Map(points[i]);
+        // A point repeated on the device strokes nothing and changes nothing
+        // (off it, the cut would forget the last pixel): as Stroke would.
+        if (next.x() == p.x() && next.y() == p.y() && next.x() >= m_xmin && next.x() <= m_xmax &&
+            next.y() >= m_ymin && next.y() <= m_ymax) {
+            caps = 0;
+            continue;
+        }
         if (!closed && m_caps && i == count - 1)
             caps |= CapEnd;
         // A segment too short to draw is merged into the next one.
