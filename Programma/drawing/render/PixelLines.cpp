@@ -225,45 +225,34 @@ bool CPixelLines::ClipToDevice(double& x1, double& y1, double& x2, double& y2)
 {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return true;
-    if (x1 < m_xmin) {
-        if (x2 <= m_xmin)
-            return m_last.x = kNoPixel, true;
-        y1 += (y2 - y1) / (x2 - x1) * (m_xmin - x1);
-        x1 = m_xmin;
-    } else if (x1 > m_xmax) {
-        if (x2 >= m_xmax)
-            return m_last.x = kNoPixel, true;
-        y1 += (y2 - y1) / (x2 - x1) * (m_xmax - x1);
-        x1 = m_xmax;
-    }
-    if (x2 < m_xmin) {
+    // Along u (moving v with it) to lo..hi: first the start, then the end.
+    // False when the whole segment lies beyond.
+    const auto cut = [this](double& u1, double& v1, double& u2, double& v2, double lo, double hi) {
+        if (u1 < lo) {
+            if (u2 <= lo)
+                return false;
+            v1 += (v2 - v1) / (u2 - u1) * (lo - u1);
+            u1 = lo;
+        } else if (u1 > hi) {
+            if (u2 >= hi)
+                return false;
+            v1 += (v2 - v1) / (u2 - u1) * (hi - u1);
+            u1 = hi;
+        }
+        if (u2 < lo) {
+            m_last.x = kNoPixel;
+            v2 += (v2 - v1) / (u2 - u1) * (lo - u2);
+            u2 = lo;
+        } else if (u2 > hi) {
+            m_last.x = kNoPixel;
+            v2 += (v2 - v1) / (u2 - u1) * (hi - u2);
+            u2 = hi;
+        }
+        return true;
+    };
+    if (!cut(x1, y1, x2, y2, m_xmin, m_xmax) || !cut(y1, x1, y2, x2, m_ymin, m_ymax)) {
         m_last.x = kNoPixel;
-        y2 += (y2 - y1) / (x2 - x1) * (m_xmin - x2);
-        x2 = m_xmin;
-    } else if (x2 > m_xmax) {
-        m_last.x = kNoPixel;
-        y2 += (y2 - y1) / (x2 - x1) * (m_xmax - x2);
-        x2 = m_xmax;
-    }
-    if (y1 < m_ymin) {
-        if (y2 <= m_ymin)
-            return m_last.x = kNoPixel, true;
-        x1 += (x2 - x1) / (y2 - y1) * (m_ymin - y1);
-        y1 = m_ymin;
-    } else if (y1 > m_ymax) {
-        if (y2 >= m_ymax)
-            return m_last.x = kNoPixel, true;
-        x1 += (x2 - x1) / (y2 - y1) * (m_ymax - y1);
-        y1 = m_ymax;
-    }
-    if (y2 < m_ymin) {
-        m_last.x = kNoPixel;
-        x2 += (x2 - x1) / (y2 - y1) * (m_ymin - y2);
-        y2 = m_ymin;
-    } else if (y2 > m_ymax) {
-        m_last.x = kNoPixel;
-        x2 += (x2 - x1) / (y2 - y1) * (m_ymax - y2);
-        y2 = m_ymax;
+        return true;
     }
     return false;
 }
