@@ -313,12 +313,14 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
     GkPoint v;
     GkPoint w;
     GkPoint q;
-    if (!gk::edge_point(e, true, &v) || !gk::edge_point(f, false, &w) || !gk::edge_point(f, true, &q) ||
-        !(distance(v, w) < tolerance))
+    if (!gk::edge_point(e, true, &v) || !gk::edge_point(f, false, &w) || !gk::edge_point(f, true, &q))
         return false;
     // Both ends of the joint go: each must stay near the new line (one
     // point when they meet exactly, as they mostly do).
-    if (v.x == w.x && v.y == w.y)
+    const bool meet = v.x == w.x && v.y == w.y;
+    if (!((meet ? 0.0 : distance(v, w)) < tolerance))
+        return false;
+    if (meet)
         return sleeve.admits(v, q, true);
     if (!sleeve.admits(v, q, false) || !sleeve.admits(w, q, false))
         return false;
