@@ -420,6 +420,12 @@ double CDrawCanvas::LengthToPixels(double length) const
     return view ? std::abs(length * view->scaleX) : std::abs(length);
 }
 
+void CDrawCanvas::PrefetchPixels(double x1, double y1, double x2, double y2) const
+{
+    if (directPixels && pixelLines && pixelLines->Usable() && pixelLines->Painter() == dc)
+        pixelLines->Prefetch(ToDevice(x1, y1), ToDevice(x2, y2));
+}
+
 CPixelLines* CDrawCanvas::DirectPixelState()
 {
     if (!directPixels || !dc)

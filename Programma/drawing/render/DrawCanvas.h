@@ -101,6 +101,8 @@ public:
         return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
     }
     double LengthToPixels(double length) const;
+    // A hint only: fetches the image's pixels under a world box soon drawn.
+    void PrefetchPixels(double x1, double y1, double x2, double y2) const;
 
     QPainter* dc = nullptr;
     const CViewTransform* view = nullptr;
