@@ -1,4 +1,4 @@
-#include "CadGuiFixture.h"
+#include "CadCommandFixture.h"
 
 #include "cad/gui/LayersManagerDlg.h"
 #include "cad/gui/LayersManagerOpen.h"
@@ -117,4 +117,24 @@ TEST_F(LayersManagerDlgTest, SortModesAndSelectionCount)
         dialog.reject();
     });
     ASSERT_TRUE(child->Commands().Execute(ID_LAYERS_MANAGER));
+}
+
+// The LAYER word opens the same dialog; OK keeps a flag switched.
+TEST_F(LayersManagerDlgTest, TheLayerWordOpensTheManager)
+{
+    CChildFrameCad* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CViewCad_EditPanel* line = frame->GetCommandPanel();
+    CLayerTable* layers = frame->GetView()->GetDrawing()->GetCurves()->GetLayerTable();
+    int runs = 0;
+    SetLayersManagerRunner([&](CLayersManagerDlg& dialog) {
+        ++runs;
+        Select(dialog, {"0"});
+        dialog.OnSwitch(CLayersManagerDlg::IDC_FIRST_SWITCH + 11); // Print off
+        dialog.accept();
+    });
+    QTest::keyClicks(line, QStringLiteral("LAYER"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(layers->FindLayer("0")->Print, 0);
 }

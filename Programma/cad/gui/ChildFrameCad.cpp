@@ -1,6 +1,4 @@
 #include "cad/gui/ChildFrameCad.h"
-#include "cad/gui/LayersManagerOpen.h"
-#include "cad/gui/SelPropertiesOpen.h"
 
 #include "app/MainFrame.h"
 #include "cad/gui/DocCad.h"
@@ -70,6 +68,10 @@ CChildFrameCad::CChildFrameCad(CNewMultiDocTemplate* docTemplate, std::unique_pt
     m_panel = new CViewCad_EditPanel;
     m_view->SetCommandPanel(m_panel);
     m_panel->SetView(m_view);
+    connect(m_view, &CViewCad::StatusText, this, [this](const QString& text) {
+        if (CControlStatusBar* bar = MainStatusBar(this))
+            bar->SetPaneText(0, text);
+    });
     m_view->setMinimumHeight(10);
     m_panel->setMinimumHeight(1);
     m_splitter->addWidget(m_view);
@@ -131,9 +133,9 @@ void CChildFrameCad::InstallCommands()
                                                            [view] { view->OnZoomRasterResolution(); }));
     commands.SetHandler(ID_SYNCHRONIZE_VIEWS, [view] { view->OnSynchronizeViews(); });
     commands.SetHandler(ID_PROPERTIES,
-                        guarded("CViewCad::ShowProperties", [view] { ShowSelectionProperties(*view); }));
+                        guarded("CViewCad::ShowProperties", [view] { view->ShowProperties(); }));
     commands.SetHandler(ID_LAYERS_MANAGER,
-                        guarded("CViewCad::OnLayersManager", [view] { ShowLayersManager(*view); }));
+                        guarded("CViewCad::ShowLayersManager", [view] { view->ShowLayersManager(); }));
     commands.SetUpdater(ID_SYNCHRONIZE_VIEWS, [view](QAction* action) {
         action->setCheckable(true);
         action->setChecked(view->GetDrawing() && view->GetDrawing()->m_bSyncViews);

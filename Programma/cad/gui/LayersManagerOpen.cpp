@@ -32,7 +32,7 @@ std::function<void(CLayersManagerDlg&)>& Runner()
 
 } // namespace
 
-bool ShowLayersManager(CViewCad& view)
+bool RunLayersManager(CViewCad& view)
 {
     CCadDrawing* drawing = view.GetDrawing();
     CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
@@ -72,18 +72,12 @@ bool ShowLayersManager(CViewCad& view)
     const bool ok = result == IDOK;
     const bool changed = ok && TableBytes(*curves->GetLayerTable()) != before;
     if (changed) {
-        curves->ApplySelectionFilter();
         drawing->SaveUndoState();
         const std::string caption = LoadString(IDS_LAYERS_MANAGER);
         drawing->m_undo.SetUndoCaption(caption.substr(0, caption.find('\n')));
-        if (view.GetDocument())
-            view.GetDocument()->SetModifiedFlag(true);
     } else {
         drawing->ResetUndoState();
     }
-    if (ok)
-        curves->RefreshAll();
-    view.RefreshView(true);
     return changed;
 }
 
