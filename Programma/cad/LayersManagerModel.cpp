@@ -54,6 +54,14 @@ void CLayersManagerModel::Open(CDDKCurves* list, std::vector<Further> further)
     FillLayerTable();
 }
 
+std::string CLayersManagerModel::TableBytes(const CLayerTable& layers)
+{
+    CMioMemFile file(1024);
+    layers.Write(&file);
+    const std::vector<char> bytes = file.FreeBuffer();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void CLayersManagerModel::NameLineTypes(CLayerTable& layers, const CLineTypeTable* lineTypes,
                                         CSortedStringArray* names)
 {

@@ -35,6 +35,8 @@ public:
     void Open(CDDKCurves* list, std::vector<Further> further);
 
     void CollectSources();
+    // The table as its record stores it: what Cancel and undo compare.
+    static std::string TableBytes(const CLayerTable& layers);
     // Every layer's line-type-name field from the line-type table.
     static void NameLineTypes(CLayerTable& layers, const CLineTypeTable* lineTypes,
                               CSortedStringArray* names = nullptr);

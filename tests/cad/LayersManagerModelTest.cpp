@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string TableBytes(const CLayerTable& layers)
-{
-    CMioMemFile file(1024);
-    layers.Write(&file);
-    const std::vector<char> bytes = file.FreeBuffer();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 std::vector<std::string> RowNames(CLayersManagerModel& model)
 {
     std::vector<std::string> names;
@@ -93,7 +85,7 @@ TEST_F(LayersManagerModelTest, RowsNewLayersAndMakeCurrent)
 TEST_F(LayersManagerModelTest, RemovalKeepsCurrentAndUsedLayersAndAsksFirst)
 {
     model.Open(list(), {});
-    const std::string before = TableBytes(*Layers());
+    const std::string before = CLayersManagerModel::TableBytes(*Layers());
     // Only the current layer: told, nothing removed.
     CLayersManagerModel::Removal r = model.RemoveLayers({"0"});
     EXPECT_EQ(r.removed, 0);
@@ -109,7 +101,7 @@ TEST_F(LayersManagerModelTest, RemovalKeepsCurrentAndUsedLayersAndAsksFirst)
     EXPECT_NE(
         messages.messages[1].text.find("Deleting request for 3 Layers:\n- 1 Layers can be deleted\n- 2 "),
         std::string::npos);
-    EXPECT_EQ(TableBytes(*Layers()), before);
+    EXPECT_EQ(CLayersManagerModel::TableBytes(*Layers()), before);
     EXPECT_NE(model.Rows().FindLayer("Layer2"), nullptr);
 
     messages.answers = {IDYES};
@@ -122,7 +114,7 @@ TEST_F(LayersManagerModelTest, RemovalKeepsCurrentAndUsedLayersAndAsksFirst)
 TEST_F(LayersManagerModelTest, ExternalRowsTakeOnlyOnSnapAndPrintAndCancelLeavesThem)
 {
     model.Open(list(), {});
-    const std::string before = TableBytes(*Layers());
+    const std::string before = CLayersManagerModel::TableBytes(*Layers());
     const CLayer* row = model.Rows().FindLayer("XRef|part|WALLS");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Lock, 1);
@@ -142,7 +134,7 @@ TEST_F(LayersManagerModelTest, ExternalRowsTakeOnlyOnSnapAndPrintAndCancelLeaves
     EXPECT_EQ(Layers()->FindLayer("Layer1")->On, 1);
 
     model.Restore();
-    EXPECT_EQ(TableBytes(*Layers()), before);
+    EXPECT_EQ(CLayersManagerModel::TableBytes(*Layers()), before);
     EXPECT_EQ(Walls()->On, 0);
 }
 

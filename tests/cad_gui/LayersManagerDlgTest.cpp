@@ -1,5 +1,6 @@
 #include "CadCommandFixture.h"
 
+#include "cad/LayersManagerModel.h"
 #include "cad/gui/LayersManagerDlg.h"
 #include "cad/gui/LayersManagerOpen.h"
 #include "core/MioMemFile.h"
@@ -12,14 +13,6 @@
 namespace {
 
 enum : unsigned { ID_LAYERS_MANAGER = 33749 };
-
-std::string TableBytes(const CLayerTable& layers)
-{
-    CMioMemFile file(1024);
-    layers.Write(&file);
-    const std::vector<char> bytes = file.FreeBuffer();
-    return std::string(bytes.begin(), bytes.end());
-}
 
 class LayersManagerDlgTest : public CadGui
 {
@@ -54,7 +47,7 @@ TEST_F(LayersManagerDlgTest, MenuCommandEditsTheDrawingCancelRestoresOkUndoes)
     CLayerTable* layers = drawing->GetCurves()->GetLayerTable();
     layers->Add(CLayer("Layer1"), false);
     layers->Add(CLayer("Layer2"), false);
-    const std::string opening = TableBytes(*layers);
+    const std::string opening = CLayersManagerModel::TableBytes(*layers);
 
     auto edit = [&](CLayersManagerDlg& dialog) {
         ASSERT_EQ(dialog.GetList()->GetRowCount(), 3);
@@ -77,7 +70,7 @@ TEST_F(LayersManagerDlgTest, MenuCommandEditsTheDrawingCancelRestoresOkUndoes)
         dialog.reject();
     });
     ASSERT_TRUE(child->Commands().Execute(ID_LAYERS_MANAGER));
-    EXPECT_EQ(TableBytes(*layers), opening);
+    EXPECT_EQ(CLayersManagerModel::TableBytes(*layers), opening);
     EXPECT_FALSE(drawing->m_undo.CanRedo());
 
     SetLayersManagerRunner([&](CLayersManagerDlg& dialog) {
@@ -85,13 +78,13 @@ TEST_F(LayersManagerDlgTest, MenuCommandEditsTheDrawingCancelRestoresOkUndoes)
         dialog.accept();
     });
     ASSERT_TRUE(child->Commands().Execute(ID_LAYERS_MANAGER));
-    const std::string edited = TableBytes(*layers);
+    const std::string edited = CLayersManagerModel::TableBytes(*layers);
     EXPECT_NE(edited, opening);
     EXPECT_TRUE(drawing->IsModified());
     drawing->Undo();
-    EXPECT_EQ(TableBytes(*layers), opening);
+    EXPECT_EQ(CLayersManagerModel::TableBytes(*layers), opening);
     drawing->Redo();
-    EXPECT_EQ(TableBytes(*layers), edited);
+    EXPECT_EQ(CLayersManagerModel::TableBytes(*layers), edited);
 }
 
 TEST_F(LayersManagerDlgTest, SortModesAndSelectionCount)

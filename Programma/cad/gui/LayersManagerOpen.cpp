@@ -16,14 +16,6 @@ namespace {
 
 enum : int { IDS_LAYERS_MANAGER = 33749 };
 
-std::string TableBytes(const CLayerTable& layers)
-{
-    CMioMemFile file(1024);
-    layers.Write(&file);
-    const std::vector<char> bytes = file.FreeBuffer();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 std::function<void(CLayersManagerDlg&)>& Runner()
 {
     static std::function<void(CLayersManagerDlg&)> runner;
@@ -46,7 +38,7 @@ bool RunLayersManager(CViewCad& view)
     copy.SeekToBegin();
     named.Read(&copy);
     CLayersManagerModel::NameLineTypes(named, curves->GetLineTypeTable());
-    const std::string before = TableBytes(named);
+    const std::string before = CLayersManagerModel::TableBytes(named);
     drawing->SetUndoAction(UNDO_LAYERS);
     if (!drawing->GetUndoState())
         drawing->ResetUndoState();
@@ -70,7 +62,7 @@ bool RunLayersManager(CViewCad& view)
         result = dialog.DoModal();
     }
     const bool ok = result == IDOK;
-    const bool changed = ok && TableBytes(*curves->GetLayerTable()) != before;
+    const bool changed = ok && CLayersManagerModel::TableBytes(*curves->GetLayerTable()) != before;
     if (changed) {
         drawing->SaveUndoState();
         const std::string caption = LoadString(IDS_LAYERS_MANAGER);
