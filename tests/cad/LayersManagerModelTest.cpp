@@ -113,8 +113,9 @@ TEST_F(LayersManagerModelTest, RemovalKeepsCurrentAndUsedLayersAndAsksFirst)
 
 TEST_F(LayersManagerModelTest, ExternalRowsTakeOnlyOnSnapAndPrintAndCancelLeavesThem)
 {
-    model.Open(list(), {});
+    // Cancel gives back the bytes from before the dialog filled in anything.
     const std::string before = CLayersManagerModel::TableBytes(*Layers());
+    model.Open(list(), {});
     const CLayer* row = model.Rows().FindLayer("XRef|part|WALLS");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Lock, 1);

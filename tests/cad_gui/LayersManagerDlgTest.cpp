@@ -115,10 +115,10 @@ TEST_F(LayersManagerDlgTest, SortModesAndSelectionCount)
 // The LAYER word opens the same dialog; OK keeps a flag switched.
 TEST_F(LayersManagerDlgTest, TheLayerWordOpensTheManager)
 {
-    CChildFrameCad* frame = Open();
-    ASSERT_NE(frame, nullptr);
-    CViewCad_EditPanel* line = frame->GetCommandPanel();
-    CLayerTable* layers = frame->GetView()->GetDrawing()->GetCurves()->GetLayerTable();
+    CChildFrameCad* child = Open();
+    ASSERT_NE(child, nullptr);
+    CViewCad_EditPanel* line = child->GetCommandPanel();
+    CLayerTable* layers = child->GetView()->GetDrawing()->GetCurves()->GetLayerTable();
     int runs = 0;
     SetLayersManagerRunner([&](CLayersManagerDlg& dialog) {
         ++runs;
