@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppServices.h"
+#include "app/CadProgramLink.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
 #include "app/FileDrop.h"
@@ -77,13 +78,17 @@ class CAppServicesHolder
 public:
     explicit CAppServicesHolder(CTavroFoamApp& app)
         : m_previousMessages(SetMessageService(&m_messages)), m_previousHelp(SetHelpService(&m_help)),
-          m_previousFileChoice(SetFileChoiceService(&m_fileChoice)), m_printers(app),
+          m_previousFileChoice(SetFileChoiceService(&m_fileChoice)),
+          m_previousShellOpen(SetShellOpenService(&m_shellOpen)),
+          m_previousCadProgram(SetCadProgramService(&m_cadProgram)), m_printers(app),
           m_previousPrinters(SetPrintLayoutPrinters(&m_printers))
     {
     }
     ~CAppServicesHolder()
     {
         SetPrintLayoutPrinters(m_previousPrinters);
+        SetCadProgramService(m_previousCadProgram);
+        SetShellOpenService(m_previousShellOpen);
         SetFileChoiceService(m_previousFileChoice);
         SetMessageService(m_previousMessages);
         SetHelpService(m_previousHelp);
@@ -93,10 +98,14 @@ private:
     CQtMessageService m_messages;
     CQtHelpService m_help;
     CQtFileChoiceService m_fileChoice;
+    CQtShellOpenService m_shellOpen;
+    CCadProgramLink m_cadProgram;
     CModelServices m_model;
     IMessageService* m_previousMessages;
     IHelpService* m_previousHelp;
     IFileChoiceService* m_previousFileChoice;
+    IShellOpenService* m_previousShellOpen;
+    ICadProgramService* m_previousCadProgram;
     CAppLayoutPrinters m_printers;
     IPrintLayoutPrinters* m_previousPrinters;
 };
