@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppServices.h"
+#include "app/ArchivioDlg.h"
 #include "app/CadProgramLink.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
@@ -45,6 +46,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr unsigned ID_PROJECTS_MANAGER = 32771; // "Open the Projects manager"
 
 CTavroFoamApp* g_theApp = nullptr;
 
@@ -230,6 +233,7 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
         commands.SetHandler(ID_FILE_NEW_CAM, [this] { OnFileNewCam(); });
         commands.SetHandler(ID_FILE_CRASH_RECOVERY, [this] { OnFileCrashRecovery(); });
         commands.SetHandler(ID_FILE_PRINT_SETUP, [this] { PrinterSetup(); });
+        commands.SetHandler(ID_PROJECTS_MANAGER, [this] { RunProjectsManager(m_frame); });
         commands.SetHandler(ID_FILE_NEW, [this] { OnFileNewCad(); });
         commands.SetHandler(ID_FILE_OPEN, [this] {
             const QString path = QFileDialog::getOpenFileName(

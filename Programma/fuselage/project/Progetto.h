@@ -124,6 +124,11 @@ public:
     // with it; nothing for a change under one pixel.
     int ResamplePicture(QImage& image, double targetScale, CPixelPoint& point1, CPixelPoint& point2) const;
 
+    // --- output without the wizard (ProgettoOutput.cpp) ---
+    // 64073 without a name; else the outlines, then the working formers'
+    // sections, shapes and sheeting computed. FALSE when it cannot go on.
+    int PrepareForOutput();
+
     // --- the report (ProgettoReport.cpp) ---
     // "Report.htm" in the temporary folder: the foam blocks between the
     // working formers with their sizes, lengths and volumes and the
