@@ -27,7 +27,10 @@ namespace {
 class SaveChoice : public IFileChoiceService
 {
 public:
-    explicit SaveChoice(std::string answer) : m_answer(std::move(answer)), m_previous(SetFileChoiceService(this)) {}
+    explicit SaveChoice(std::string answer)
+        : m_answer(std::move(answer)), m_previous(SetFileChoiceService(this))
+    {
+    }
     ~SaveChoice() override { SetFileChoiceService(m_previous); }
     bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
     {
@@ -157,8 +160,9 @@ TEST_F(ArchivioDlgTest, ClonesNumberOnAndCopyEveryFile)
     const std::set<std::string> taken = {"/p/A", "/p/A~1", "/p/B~0", "/p/C~1234567", "/p/D~9"};
     const auto exists = [&](const std::string& path) { return taken.count(path) > 0; };
     const std::pair<const char*, const char*> cases[] = {
-        {"/p/A", "/p/A~2"},          {"/p/Free", "/p/Free"},         {"/p/B~0", "/p/B~0~1"},
-        {"/p/C~1234567", "/p/C~1234567~1"}, {"/p/D~9", "/p/D~10"},
+        {"/p/A", "/p/A~2"},     {"/p/Free", "/p/Free"},
+        {"/p/B~0", "/p/B~0~1"}, {"/p/C~1234567", "/p/C~1234567~1"},
+        {"/p/D~9", "/p/D~10"},
     };
     for (const auto& [from, expected] : cases)
         EXPECT_EQ(NextCloneFolder(from, exists), expected) << from;

@@ -24,29 +24,6 @@ private:
     int m_page;
 };
 
-// The projects folder in a temporary folder for the test's life.
-class ProjectsFolder
-{
-public:
-    ProjectsFolder() : m_saved(g_strProjectsFolder), m_savedTemp(g_strTempProjectFolder)
-    {
-        g_strProjectsFolder = m_dir.folder();
-        g_strTempProjectFolder = m_temp.folder();
-    }
-    ~ProjectsFolder()
-    {
-        g_strProjectsFolder = m_saved;
-        g_strTempProjectFolder = m_savedTemp;
-    }
-    std::string file(const std::string& name) const { return m_dir.file(name); }
-
-private:
-    TempDir m_dir;
-    TempDir m_temp;
-    std::string m_saved;
-    std::string m_savedTemp;
-};
-
 std::vector<std::string> Texts(const MessageRecorder& recorder)
 {
     std::vector<std::string> out;
