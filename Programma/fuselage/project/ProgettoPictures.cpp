@@ -6,6 +6,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/raster/RasterFileWriter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -48,6 +49,24 @@ Band BlankBand(const Band& other, double sizeMM, double scale)
 {
     const int height = int(std::trunc(2.0 * sizeMM / scale + 0.5));
     return {QImage(), other.width, height, other.nose, other.tail, height / 2};
+}
+
+// The palette size of a picture: Qt hands GIF pictures over in 32 bits, so
+// for those it comes from the file's own global palette.
+int PaletteColourCount(const QImage& image, const std::string& path)
+{
+    if (image.colorCount() > 0)
+        return image.colorCount();
+    if (FormatOfPath(path) != "gif")
+        return 0;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(13);
+    if (header.size() < 13 || !header.startsWith("GIF"))
+        return 0;
+    const int packed = uint8_t(header[10]);
+    return packed & 0x80 ? 2 << (packed & 7) : 0;
 }
 
 QImage GreyIndexed(const QImage& canvas)
@@ -117,7 +136,8 @@ int CProgetto::ComposeFullViewImage(int fromTemp)
         return 1;
 
     // Black and white only while every picture is.
-    const bool mono = (!hasSide || side.colorCount() == 2) && (!hasTop || top.colorCount() == 2);
+    const bool mono = (!hasSide || PaletteColourCount(side, GetProjectSideViewPath(fromTemp)) == 2) &&
+                      (!hasTop || PaletteColourCount(top, GetProjectTopViewPath(fromTemp)) == 2);
     CPixelPoint side1 = Punto1ImmagineSidePixel, side2 = Punto2ImmagineSidePixel;
     CPixelPoint top1 = Punto1ImmagineTopPixel, top2 = Punto2ImmagineTopPixel;
     const double sideScale = hasSide ? LunghezzaMM / double(side2.x - side1.x) : kNoPicture;
