@@ -82,9 +82,9 @@ TEST(ProjectReport, ListsTheBlocksBetweenFormersWithTheirTotals)
 
     CProgetto project("");
     project.m_strName = "Tom & Jerry";
-    // 30 formers 1000 mm apart by 1/29, one of them 2 mm behind its neighbour.
+    // 30 formers 33 mm apart, one of them 2 mm behind its neighbour.
     for (int i = 0; i < 30; ++i)
-        project.m_Ordinate.AddNew()->PosPerc = i == 15 ? 14.0 / 29 + 0.002 : i / 29.0;
+        project.m_Ordinate.AddNew()->PosPerc = 0.02 + (i == 15 ? 14 * 0.033 + 0.002 : i * 0.033);
     ASSERT_EQ(project.PrepareForOutput(), 1);
     OpenRecorder browser;
     project.WriteReport();

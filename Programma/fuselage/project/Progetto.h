@@ -26,6 +26,14 @@ public:
     // What the active page's Next does: commit it and recompute the project
     // up to the next page.
     virtual void CommitActivePage() = 0;
+    // The sheet shows the page (its OnSetActive runs).
+    virtual void ActivatePage(int /*index*/) {}
+    // The first page's size edits into the project; the focus to its name edit.
+    virtual void ApplySizes() {}
+    virtual void FocusNameEdit() {}
+    // The initial formers dialog, run when the formers page is reached with
+    // fewer than two formers.
+    virtual void RunInitialFormersDialog() {}
 };
 
 // Pixel positions and sizes of the project's pictures.
@@ -124,10 +132,33 @@ public:
     // with it; nothing for a change under one pixel.
     int ResamplePicture(QImage& image, double targetScale, CPixelPoint& point1, CPixelPoint& point2) const;
 
-    // --- output without the wizard (ProgettoOutput.cpp) ---
-    // 64073 without a name; else the outlines, then the working formers'
-    // sections, shapes and sheeting computed. FALSE when it cannot go on.
+    // --- wizard navigation and recomputation (ProgettoNavigation.cpp) ---
+    // Moves the wizard to the page (0-based): back only shows it; forward
+    // runs the flagged computations and the leaving checks of the pages in
+    // between, and shows the page whose check failed. Always TRUE.
+    int GoToPage(int target);
+    int GoToNextPage();
+    int GoToPreviousPage();
+    // The computations and leaving checks of pages from..to; reached gets the
+    // last page handled (the failing one on FALSE).
+    int RecomputeFromPage(int from, int to, int* reached);
+    // Every page brought up to date, without the wizard: TRUE when every
+    // leaving check passed.
     int PrepareForOutput();
+    // A page's data changed: the pages after it recompute when it is left.
+    void SetPageModified(int index);
+
+    // One page's computation, and its checks when it is left forward.
+    void ComputePage(int index);
+    int CheckPageLeaving(int index);
+
+    struct SPageState {
+        int32_t recompute = 1;
+        int32_t modified = 0;
+    };
+    SPageState m_Pages[kProjectLastPage + 1];
+    // Page 2 changed a picture: the full view is composed again.
+    int32_t m_bPicturesChanged = 0;
 
     // --- the report (ProgettoReport.cpp) ---
     // "Report.htm" in the temporary folder: the foam blocks between the
