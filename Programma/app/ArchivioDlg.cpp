@@ -5,6 +5,7 @@
 #include "core/FileChoiceService.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
+#include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/WaitCursor.h"
@@ -273,10 +274,12 @@ void CArchivioDlg::OnExportProject()
 
 void CArchivioDlg::OnImportProject()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.tvfp"),
-                                                      CRasterFileTypes::QtFilter(LoadString(kImportFilter)));
-    if (!path.isEmpty())
-        ImportProjectFile(path.toStdString());
+    QFileDialog dialog(this, QString(), QString::fromStdString(g_strDocumentsFolder),
+                       CRasterFileTypes::QtFilter(LoadString(kImportFilter)));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        ImportProjectFile(dialog.selectedFiles().front().toStdString());
 }
 
 void CArchivioDlg::ImportProjectFile(const std::string& path)
