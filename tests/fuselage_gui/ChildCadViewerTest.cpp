@@ -4,6 +4,8 @@
 #include "core/ProgramGlobals.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/gui/views/DrawingPreviewDlg.h"
+#include "ui/ControlId.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -19,7 +21,8 @@ namespace {
 class CadProgramRecorder : public ICadProgramService
 {
 public:
-    explicit CadProgramRecorder(bool available) : available(available), m_previous(SetCadProgramService(this))
+    explicit CadProgramRecorder(bool isAvailable)
+        : available(isAvailable), m_previous(SetCadProgramService(this))
     {
     }
     ~CadProgramRecorder() override { SetCadProgramService(m_previous); }
@@ -53,13 +56,23 @@ struct LineDrawing {
     }
 };
 
+// The viewer keeps its settings, and hands drawings over, in a folder of the test's own.
+struct ViewerFolders {
+    TempDir dir;
+    std::string savedTemp = g_strTempFolder, savedUser = g_strUserDataFolder;
+    ViewerFolders() { g_strTempFolder = g_strUserDataFolder = dir.folder(); }
+    ~ViewerFolders()
+    {
+        g_strTempFolder = savedTemp;
+        g_strUserDataFolder = savedUser;
+    }
+};
+
 } // namespace
 
 TEST(ChildCadViewer, TheHandOverIsOfferedOnlyWithACadProgram)
 {
-    TempDir dir;
-    const std::string savedTemp = g_strTempFolder, savedUser = g_strUserDataFolder;
-    g_strTempFolder = g_strUserDataFolder = dir.folder();
+    ViewerFolders folders;
     LineDrawing line;
     {
         CChildCadViewer viewer;
@@ -77,7 +90,7 @@ TEST(ChildCadViewer, TheHandOverIsOfferedOnlyWithACadProgram)
                 continue;
             // The handed-over file is a drawing of its own with the line in it.
             EXPECT_EQ(std::filesystem::path(program.opened[0]).parent_path(),
-                      std::filesystem::path(dir.folder()).parent_path());
+                      std::filesystem::path(folders.dir.folder()).parent_path());
             CCadDrawing copy;
             ASSERT_TRUE(copy.OpenFile(program.opened[0], true, 0));
             EXPECT_EQ(copy.GetCurves()->GetCount(), 1);
@@ -88,15 +101,11 @@ TEST(ChildCadViewer, TheHandOverIsOfferedOnlyWithACadProgram)
         viewer.RunCommand(CChildCadViewer::ID_OPEN_IN_CAD);
         EXPECT_TRUE(program.opened.empty());
     }
-    g_strTempFolder = savedTemp;
-    g_strUserDataFolder = savedUser;
 }
 
 TEST(ChildCadViewer, TwoClicksMeasureAndTheReadOutStays)
 {
-    TempDir dir;
-    const std::string savedUser = g_strUserDataFolder;
-    g_strUserDataFolder = dir.folder();
+    ViewerFolders folders;
     LineDrawing line;
     {
         CChildCadViewer viewer;
@@ -123,5 +132,25 @@ TEST(ChildCadViewer, TwoClicksMeasureAndTheReadOutStays)
         EXPECT_EQ(viewer.IsMeasuring(), 0);
         EXPECT_EQ(viewer.GetReadOut(), readOut) << "the read-out stays a while after the second click";
     }
-    g_strUserDataFolder = savedUser;
+}
+
+TEST(ChildCadViewer, ThePreviewDialogOpensNoFurtherPreview)
+{
+    ViewerFolders folders;
+    LineDrawing line;
+    {
+        CChildCadViewer viewer;
+        std::unique_ptr<QMenu> menu = viewer.BuildContextMenu();
+        std::vector<unsigned> ids = MenuIds(*menu);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), unsigned(CChildCadViewer::ID_FULL_SCREEN)), 1);
+
+        CDrawingPreviewDlg dialog(&line.drawing, true);
+        dialog.InitDialog();
+        EXPECT_EQ(dialog.GetViewer()->GetViewDrawing(), &line.drawing);
+        menu = dialog.GetViewer()->BuildContextMenu();
+        ids = MenuIds(*menu);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), unsigned(CChildCadViewer::ID_FULL_SCREEN)), 0);
+        // No background picture: no transparency to set.
+        EXPECT_FALSE(GetDlgItem(&dialog, CDrawingPreviewDlg::IDC_TRANSPARENCY)->isVisibleTo(&dialog));
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/UnitsDialog.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/gui/views/DrawingPreviewDlg.h"
 #include "fuselage/views/PreviewExport.h"
 
 #include <QContextMenuEvent>
@@ -196,6 +197,7 @@ void CChildCadViewer::mouseMoveEvent(QMouseEvent* event)
 void CChildCadViewer::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
+        ShowFullScreenPreview();
         m_bMeasuring = 0;
         m_tempElement.Clear(false, false);
         viewport()->update();
@@ -224,6 +226,8 @@ std::unique_ptr<QMenu> CChildCadViewer::BuildContextMenu()
     // The hand-over is offered only when there is a program to take it.
     if (GetCadProgramService()->IsAvailable())
         add(ID_OPEN_IN_CAD);
+    if (m_bFullScreenAllowed)
+        add(ID_FULL_SCREEN);
     menu->addSeparator();
     QAction* tips = add(ID_SHOW_TIPS);
     tips->setCheckable(true);
@@ -258,6 +262,9 @@ void CChildCadViewer::RunCommand(unsigned id)
         break;
     case ID_OPEN_IN_CAD:
         OpenInCadEditor();
+        break;
+    case ID_FULL_SCREEN:
+        ShowFullScreenPreview();
         break;
     case ID_SHOW_TIPS:
         m_bShowHelpLine = !m_bShowHelpLine;
@@ -306,4 +313,12 @@ void CChildCadViewer::OpenInCadEditor()
         if (drawing.SaveFile(path, false))
             program->OpenFile(path);
     });
+}
+
+void CChildCadViewer::ShowFullScreenPreview()
+{
+    if (!m_bFullScreenAllowed || !m_pDrawing)
+        return;
+    CDrawingPreviewDlg dialog(m_pDrawing, true, this);
+    dialog.DoModal();
 }

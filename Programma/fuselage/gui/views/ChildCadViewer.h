@@ -27,6 +27,7 @@ public:
         ID_SAVE_MK1 = 32787,
         ID_OPEN_IN_CAD = 32788,
         ID_SHOW_TIPS = 32789,
+        ID_FULL_SCREEN = 32790,
         ID_SHOW_COORDINATES = 32796,
     };
 
@@ -45,6 +46,8 @@ public:
     void SaveDrawingAs();
     // 32788: the drawing written to a hand-over file and given to the CAD program.
     void OpenInCadEditor();
+    // 32790: the drawing in the larger "Preview" dialog.
+    void ShowFullScreenPreview();
 
     void ShowNextTip();
     void HideTip();
@@ -53,6 +56,8 @@ public:
     int IsMeasuring() const { return m_bMeasuring; }
     int m_bShowHelpLine = 1;
     int m_bShowCoordinates = 0;
+    // The "Preview" dialog may be opened (double click, command 32790).
+    int m_bFullScreenAllowed = 1;
 
 protected:
     CDoubleRect ComputeExtents() override;
