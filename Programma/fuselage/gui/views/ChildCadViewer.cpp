@@ -212,7 +212,7 @@ void CChildCadViewer::resizeEvent(QResizeEvent* event)
 
 std::unique_ptr<QMenu> CChildCadViewer::BuildContextMenu()
 {
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<QMenu>(); // owned by the caller alone
     const auto add = [&](unsigned id) {
         QAction* action = menu->addAction(Text(int(id)));
         action->setData(id);

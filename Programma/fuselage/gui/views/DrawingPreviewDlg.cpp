@@ -73,7 +73,7 @@ bool CDrawingPreviewDlg::OnInitDialog()
     AddAnchor(GetDlgItem(this, IDC_PLACEHOLDER), AnchorTopLeft, AnchorBottomRight);
     for (int id : {IDC_FIT, IDC_ZOOM_IN, IDC_ZOOM_OUT})
         AddAnchor(GetDlgItem(this, id), AnchorBottomLeft);
-    for (int id : {IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENCY, int(IDCANCEL)})
+    for (int id : {int(IDC_TRANSPARENCY_LABEL), int(IDC_TRANSPARENCY), int(IDCANCEL)})
         AddAnchor(GetDlgItem(this, id), AnchorBottomRight);
     if (m_bFullScreen)
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
