@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -163,6 +164,17 @@ void CArchivioDlg::resizeEvent(QResizeEvent* event)
 {
     CResizableDialog::resizeEvent(event);
     PlacePreview();
+}
+
+void CArchivioDlg::wheelEvent(QWheelEvent* event)
+{
+    // A wheel over the preview zooms it wherever the focus is.
+    if (m_preview &&
+        m_preview->ZoomOnMouseWheel(event->angleDelta().y(), event->globalPosition().toPoint())) {
+        event->accept();
+        return;
+    }
+    CResizableDialog::wheelEvent(event);
 }
 
 void CArchivioDlg::PlacePreview()

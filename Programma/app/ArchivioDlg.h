@@ -69,6 +69,7 @@ protected:
     bool OnInitDialog() override;
     void OnCancel() override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void PlacePreview();
