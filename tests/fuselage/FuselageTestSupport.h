@@ -7,6 +7,11 @@
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
 
+#include "core/ProgressService.h"
+#include "fuselage/former/OrdinataList.h"
+
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -62,4 +67,32 @@ private:
     TempDir m_temp;
     std::string m_saved;
     std::string m_savedTemp;
+};
+
+// Formers at the stations (fractions of the length), each set up by the
+// callback, then measured, shaped and sheeted as the recomputation does;
+// their shapes start from their inner contours as the spars find them.
+void BuildFormers(COrdinataList& list, CFormerHost& host, std::initializer_list<double> stations,
+                  const std::function<void(COrdinata&, int)>& setup = {});
+
+// The elements on a layer of the drawing.
+std::vector<CElement*> OnLayer(CDDKCurves& list, const char* layer);
+
+// Records the progress windows while it lives: their texts, in order.
+class ProgressRecorder : public IProgressService
+{
+public:
+    ProgressRecorder() : m_previous(SetProgressService(this)) {}
+    ~ProgressRecorder() override { SetProgressService(m_previous); }
+    void Begin(int textId, int64_t, bool) override { texts.push_back(textId); }
+    void Step(int64_t, int64_t) override { ++steps; }
+    void End() override { ++ends; }
+    bool IsCancelled() override { return false; }
+
+    std::vector<int> texts;
+    int steps = 0;
+    int ends = 0;
+
+private:
+    IProgressService* m_previous;
 };

@@ -285,6 +285,8 @@ void CProgetto::ReadFolder()
     m_Ordinate.Load(settings);
     SheetingFields(settings, CSettingsFields::Reading, *this);
     m_Spars.Load(settings);
+    m_WingSlots.Load(settings);
+    m_CanopySlots.Load(settings);
     NormalizeAfterLoad();
 }
 
@@ -348,6 +350,8 @@ int CProgetto::WriteFolder()
     m_Ordinate.Save(settings);
     SheetingFields(settings, CSettingsFields::Writing, std::as_const(*this));
     m_Spars.Save(settings);
+    m_WingSlots.Save(settings);
+    m_CanopySlots.Save(settings);
     m_Spars.ResolveFormerRanges(m_OrdinateWork);
     if (!settings.Save())
         return 0;
