@@ -2,6 +2,7 @@
 #include "RecordTestSupport.h"
 
 #include "common/MessageRecorder.h"
+#include "drawing/files/CadDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,13 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
     return files;
 }
 
+// The drawing file holds its save time: one fixed time makes saves comparable.
+void FixSaveTime(CProgetto& project)
+{
+    ASSERT_TRUE(project.m_pDrawing);
+    project.m_pDrawing->m_tFixedSaveTime = 1700000000;
+}
+
 void SaveNew(const std::string& name)
 {
     CProgetto project("");
@@ -28,6 +36,7 @@ void SaveNew(const std::string& name)
     project.Descrizione = "Two\r\nlines";
     project.LarghezzaApproxMM = 82.5;
     project.m_Ordinate.AddNew()->PosPerc = 0.3;
+    FixSaveTime(project);
     ASSERT_EQ(project.SaveWithChecks(), 1);
 }
 
@@ -85,6 +94,7 @@ TEST(ProjectFolder, ARoundTripWritesTheSameBytes)
     {
         // Loading normalises a few former values; from here on nothing changes.
         CProgetto project("Glider");
+        FixSaveTime(project);
         ASSERT_EQ(project.SaveWithChecks(), 1);
     }
     const auto first = Snapshot(folder.file("Glider"));
@@ -100,6 +110,7 @@ TEST(ProjectFolder, ARoundTripWritesTheSameBytes)
     EXPECT_EQ(loaded.LarghezzaApproxMM, 82.5);
     EXPECT_EQ(CProgetto::ReadProjectDescription("Glider"), "Two lines");
     loaded.m_bModified = 1;
+    FixSaveTime(loaded);
     ASSERT_EQ(loaded.SaveWithChecks(), 1);
     EXPECT_TRUE(Snapshot(folder.file("Glider")) == first);
 }
@@ -110,6 +121,7 @@ TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
     SaveNew("Glider");
     const auto before = Snapshot(folder.file("Glider"));
     CProgetto project("Glider");
+    FixSaveTime(project);
     project.m_strName = "Glider II";
     ASSERT_EQ(project.SaveWithChecks(), 1);
     EXPECT_FALSE(fs::exists(folder.file("Glider")));

@@ -24,7 +24,21 @@ constexpr int kOutlinesCross = 64436;  // "The Upper and Lower contours of the s
 constexpr int kTooFewFormers = 64592;  // "You must specify at least 2 NOT Ghost Formers"
 constexpr int kSheetingSplits = 64607; // "The applied sheeting makes null or splits in 2 parts %i formers..."
 
-enum Page { kGeneral = 0, kPictures, kOutlines, kFormers, kInterpolation, kSheeting };
+enum Page {
+    kGeneral = 0,
+    kPictures,
+    kOutlines,
+    kFormers,
+    kInterpolation,
+    kSheeting,
+    kSpars,
+    kHoles,
+    kWingSlots,
+    kCanopySlots
+};
+
+// The 3D preview group the wing slots' computation starts from.
+constexpr int kWingSlotPreviewGroup = 6;
 
 std::string WithText(int id, const std::string& text)
 {
@@ -105,6 +119,9 @@ int CProgetto::RecomputeFromPage(int from, int to, int* reached)
             *reached = a;
         if (a < 0 || a > kProjectLastPage)
             return 0;
+        // The station lines over the side view follow the stored formers always.
+        if (a == kOutlines)
+            m_Ordinate.DrawSidePlacement();
         if (m_Pages[a].recompute || (a == kFormers && m_Ordinate.GetCount() < 2) ||
             (a == kInterpolation && m_OrdinateWork.GetCount() == 0)) {
             ComputePage(a);
@@ -119,7 +136,11 @@ int CProgetto::RecomputeFromPage(int from, int to, int* reached)
 int CProgetto::PrepareForOutput()
 {
     int reached = 0;
-    return RecomputeFromPage(0, kProjectLastPage, &reached) && reached == kProjectLastPage ? 1 : 0;
+    const int result =
+        RecomputeFromPage(0, kProjectLastPage, &reached) && reached == kProjectLastPage ? 1 : 0;
+    // The parts are split for output whatever the checks said.
+    m_OrdinateWork.ApplySplitting(true);
+    return result;
 }
 
 void CProgetto::ComputePage(int index)
@@ -133,6 +154,8 @@ void CProgetto::ComputePage(int index)
         }
         ComputeFullViewPlacement();
         AttachFullViewBackground();
+        RefineSideOutlines(0);
+        RefineTopOutlines(0);
         break;
     case kFormers:
         if (m_Ordinate.GetCount() < 2) {
@@ -140,22 +163,27 @@ void CProgetto::ComputePage(int index)
             if (m_pWizardHost)
                 m_pWizardHost->RunInitialFormersDialog();
         }
-        // The sections and shapes of the stored formers, as the formers page shows them.
-        CreaCurveRenderedOutlines(0);
-        for (int i = 0; i < m_Ordinate.GetCount(); ++i) {
-            COrdinata& former = *m_Ordinate.GetAt(i);
-            former.ComputeSection(*this, i);
-            former.BuildSectionGeometry(*this);
-            former.CreateShape();
-        }
+        DrawFormerLayers(&m_Ordinate, 1, -1);
         break;
     case kInterpolation:
         RestoreFormersForEditing(0);
         InvalidateFormerSteps(0);
         break;
     case kSheeting:
-        for (const auto& former : m_OrdinateWork)
-            former->ApplySheeting(*this);
+        m_OrdinateWork.ApplySheeting(true);
+        break;
+    case kSpars:
+        m_Spars.ApplyAll(m_OrdinateWork, true);
+        break;
+    case kHoles:
+        m_OrdinateWork.ApplyLighteningHoles(true);
+        break;
+    case kWingSlots:
+        ClearPreviewStepsFrom(kWingSlotPreviewGroup);
+        m_OrdinateWork.ApplyWingSlots(true);
+        break;
+    case kCanopySlots:
+        m_CanopySlots.ComputeAll(*this, false);
         break;
     default:
         break;
@@ -181,6 +209,7 @@ int CProgetto::CheckPageLeaving(int index)
             m_pWizardHost->ApplySizes();
         return 1;
     case kOutlines: {
+        MeasureOutlineSizes();
         if (!CreaCurveRenderedOutlines(1))
             return 0;
         // The upper and lower side outlines may meet only at the nose and the tail.
