@@ -21,6 +21,7 @@ constexpr int kFullViewFailed =
     64097;                           // "Internal error: impossible to generate the final background image..."
 constexpr int kFormerErrors = 64435; // "There are severe errors on Formers:\n      %s..."
 constexpr int kOutlinesCross = 64436;  // "The Upper and Lower contours of the side view are intersecting..."
+constexpr int kSparsSplit = 64483;     // "The applied spars split %i formers in 2 parts..."
 constexpr int kTooFewFormers = 64592;  // "You must specify at least 2 NOT Ghost Formers"
 constexpr int kSheetingSplits = 64607; // "The applied sheeting makes null or splits in 2 parts %i formers..."
 
@@ -250,6 +251,17 @@ int CProgetto::CheckPageLeaving(int index)
                 ++broken;
         if (broken > 0) {
             AfxMessageBox(WithCount(kSheetingSplits, broken), MB_ICONERROR);
+            return 0;
+        }
+        return 1;
+    }
+    case kSpars: {
+        int split = 0;
+        for (const auto& former : m_OrdinateWork)
+            if (former->m_Shape.GetCount() > 1)
+                ++split;
+        if (split > 0) {
+            AfxMessageBox(WithCount(kSparsSplit, split), MB_ICONERROR);
             return 0;
         }
         return 1;
