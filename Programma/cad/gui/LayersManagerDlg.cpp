@@ -69,7 +69,7 @@ CLayersManagerDlg::CLayersManagerDlg(QWidget* parent)
         SetCtrlId(button, IDC_FIRST_SWITCH + i);
         // The pairs follow the list's switch columns: On, Add, Lock, Select, Snap, Print.
         button->setIcon(LayerSwitchIcon(i / 2, i % 2 == 0));
-        button->setIconSize(QSize(kLayerCellWidth / 3, kLayerCellHeight));
+        button->setIconSize(QSize(kLayerCellWidth, kLayerCellHeight));
         button->setToolTip(QString::fromStdString(LoadString(IDS_FIRST_SWITCH_TIP + i)) + tail);
         button->setAutoRaise(true);
         switches->addWidget(button, i / 2, i % 2);
