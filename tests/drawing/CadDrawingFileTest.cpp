@@ -394,7 +394,7 @@ TEST(CadDrawingFile, DxfReportsThatItIsNotAvailable)
     d.Attach("", nullptr);
     std::string path = "/tmp/x.dxf";
     EXPECT_FALSE(d.ImportDxf(path, true));
-    EXPECT_FALSE(d.ExportDxfFile(0));
+    EXPECT_FALSE(d.ExportDxfFile(nullptr));
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_NE(messages.messages[0].text.find("DXF"), std::string::npos);
 }

@@ -25,6 +25,8 @@
 #include <vector>
 
 class CDDKCurves;
+class CDrawCanvas;
+struct CDxfSkipCounts;
 class CFile;
 class CMioMemFile;
 class CLayer;
@@ -65,7 +67,12 @@ public:
     // them the program's progress service shows the import. Without the DXF
     // library's reader installed the user is told DXF is not available.
     bool ImportDxf(std::string& path, bool keepUnits, const CProgressCallbacks& callbacks = {});
-    bool ExportDxfFile(int option);
+    // Asks for a DXF file name (the drawing's name with ".dxf", or
+    // "file.dxf") and writes the drawing there through the writer the DXF
+    // library installs, with the view's canvas (null: defaults). False on
+    // Cancel and when the file could not be written; skipped receives the
+    // per-kind counts of elements DXF got nothing of.
+    bool ExportDxfFile(CDrawCanvas* canvas, CDxfSkipCounts* skipped = nullptr);
 
     // --- crash-recovery backup ---
     // Serialises the drawing on the calling thread and writes the file on a
@@ -196,6 +203,11 @@ using DxfListReader = bool (*)(const std::string& path, CDDKCurves& list,
                                const CProgressCallbacks& callbacks);
 // Installs a reader (null: none) and returns the previous one.
 DxfListReader SetDxfListReader(DxfListReader reader);
+// Writes a list as a DXF file (CDDKCurves::ExportDxf): 1, or 0 when the
+// file could not be written.
+using DxfListWriter = int (*)(CDDKCurves& list, const std::string& path, CDrawCanvas* canvas,
+                              CDxfSkipCounts* skipped);
+DxfListWriter SetDxfListWriter(DxfListWriter writer);
 
 // Tells the user a referenced drawing is missing or unreadable and lets them
 // pick it elsewhere; true when the last path looked at exists.
