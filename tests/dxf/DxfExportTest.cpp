@@ -941,3 +941,49 @@ TEST(DxfExport, ShippedArrowBlocksAreTheDrawnArrowheads)
     }
     file.Close();
 }
+
+// A drawing holds at most 256 blocks: the groups past them are written
+// straight into the drawing rather than lost, and a symbol the drawing can
+// no longer take counts its elements as not written.
+TEST(DxfExport, GroupsPastTheLastBlockAreWrittenStraightIn)
+{
+    TempDir dir;
+    CDDKCurves drawing;
+    drawing.GetLayerTable()->Add(CLayer("0"), false);
+    const int regions = 300;
+    for (int i = 0; i < regions; ++i) {
+        CElement outline;
+        outline.AddVertex(i, 0);
+        outline.AddVertex(i + 0.5, 0);
+        outline.AddVertex(i + 0.5, 0.5);
+        outline.AddVertex(i, 0);
+        outline.SetCurve(outline.DetachCurve(), false, ELEM_POLYLINE);
+        ASSERT_TRUE(drawing.AddNew()->MakeRegion(&outline, true, false, nullptr));
+    }
+    CDxfSkipCounts skipped;
+    ASSERT_EQ(ExportList(drawing, dir.file("many.dxf"), true, &skipped), 1);
+    EXPECT_EQ(skipped.Total(), 0);
+    Exported file(dir.file("many.dxf"));
+    const DxfStore& s = file.store();
+    EXPECT_EQ(s.blocks.size(), DXF_MAX_BLOCKS);
+    size_t grouped = 0, straight = 0, inserts = 0;
+    for (const DxfBlock& b : s.blocks)
+        grouped += b.entry.name[0] == '*' ? b.stream.Count() : 0;
+    for (size_t i = 0; i < s.entities.Count(); ++i) {
+        straight += s.entities.At(i).header->type == DXF_POLYLINE;
+        inserts += s.entities.At(i).header->type == DXF_INSERT;
+    }
+    EXPECT_EQ(grouped, inserts);
+    EXPECT_EQ(grouped + straight, size_t(regions));
+
+    // 260 symbols: the last four, and their lines, do not fit.
+    CDDKCurves symbols;
+    symbols.GetLayerTable()->Add(CLayer("0"), false);
+    for (int i = 0; i < 260; ++i) {
+        CBlockDefinition* d = symbols.GetNamedItems()->AddSorted(&symbols, "S" + std::to_string(1000 + i));
+        d->name = "S" + std::to_string(1000 + i);
+        MakeLine(*d->content, 0, 0, 1, 1);
+    }
+    ASSERT_EQ(ExportList(symbols, dir.file("symbols.dxf"), true, &skipped), 1);
+    EXPECT_EQ(skipped.byKind[ELEM_LINE], 4);
+}
