@@ -283,8 +283,8 @@ const std::string* CDxfDrawing::ExportedLineTypeName(int index) const
     return index >= 0 && size_t(index) < m_lineTypeNames.size() ? &m_lineTypeNames[size_t(index)] : nullptr;
 }
 
-void CDxfDrawing::SetExportedNames(std::vector<std::string> layerNames, std::vector<std::string> lineTypeNames,
-                                   std::string solidLineTypeName)
+void CDxfDrawing::SetExportedNames(std::vector<std::string> layerNames,
+                                   std::vector<std::string> lineTypeNames, std::string solidLineTypeName)
 {
     m_layerNames = std::move(layerNames);
     m_lineTypeNames = std::move(lineTypeNames);

@@ -129,9 +129,9 @@ void BM_DxfExport(benchmark::State& state)
     // "DimArrows.dxf" is beside the benchmark, as beside the program.
     g_strProgramFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
     const auto list = MixedDrawing(state.range(0));
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_dxf_export_" + std::to_string(state.range(0)) + ".dxf"))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tf_bench_dxf_export_" + std::to_string(state.range(0)) + ".dxf"))
+                                 .string();
     for (auto _ : state) {
         CDrawCanvas canvas;
         benchmark::DoNotOptimize(list->ExportDxf(path, &canvas));

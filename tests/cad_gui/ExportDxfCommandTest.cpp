@@ -12,7 +12,10 @@ namespace {
 class ChosenFile : public IFileChoiceService
 {
 public:
-    explicit ChosenFile(std::string answer) : m_answer(std::move(answer)), m_previous(SetFileChoiceService(this)) {}
+    explicit ChosenFile(std::string answer)
+        : m_answer(std::move(answer)), m_previous(SetFileChoiceService(this))
+    {
+    }
     ~ChosenFile() override { SetFileChoiceService(m_previous); }
     bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
     {

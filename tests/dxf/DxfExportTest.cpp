@@ -6,9 +6,9 @@
 #include "common/TempDir.h"
 #include "core/FileChoiceService.h"
 #include "core/MioMemFile.h"
-#include "core/ViewTransform.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
+#include "core/ViewTransform.h"
 #include "drawing/annotation/AngularDimension.h"
 #include "drawing/annotation/LinearDimension.h"
 #include "drawing/annotation/OrdinateDimension.h"
@@ -18,14 +18,14 @@
 #include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/BlockDefinition.h"
-#include "drawing/list/NamedItemArray.h"
-#include "drawing/styles/DimStyle.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/list/NamedItemArray.h"
 #include "drawing/render/Arrowheads.h"
 #include "drawing/render/DrawCanvas.h"
 #include "drawing/styles/ColorTable.h"
+#include "drawing/styles/DimStyle.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/TextStyleTable.h"
 #include "dxf/DxfDrawing.h"
@@ -37,10 +37,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <unistd.h>
-#include <filesystem>
 
 namespace {
 
@@ -586,7 +586,8 @@ TEST(DxfExport, TablesAndSymbolsFollowTheNameRules)
     ASSERT_TRUE(dashed);
     EXPECT_EQ(Elements(*dashed), (std::vector<double>{5, -2.5}));
     EXPECT_EQ(dashed->patternLength, 7.5);
-    EXPECT_EQ(dxf_ltype_by_name(s, "Many")->elementCount, 29) << "30 lengths at the most, the leading one dropped";
+    EXPECT_EQ(dxf_ltype_by_name(s, "Many")->elementCount, 29)
+        << "30 lengths at the most, the leading one dropped";
     EXPECT_EQ(dxf_ltype_by_name(s, "Wavy")->elementCount, 0) << "drawn piece by piece";
     EXPECT_EQ(dxf_ltype_by_name(s, "Continuous")->elementCount, 0);
 
@@ -677,7 +678,8 @@ TEST(DxfExport, AFailedWriteKeepsTheOldFile)
     const std::string locked = ::geteuid() == 0 ? "/proc/tf-export.dxf" : dir.file("ro/x.dxf");
     if (::geteuid() != 0) {
         WriteAll(locked, "previous");
-        std::filesystem::permissions(dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir.file("ro"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
     EXPECT_EQ(ExportList(drawing, locked), 0);
     if (::geteuid() != 0) {
@@ -937,7 +939,8 @@ TEST(DxfExport, ShippedArrowBlocksAreTheDrawnArrowheads)
         const std::vector<bool> a = Ink(drawn), b = Ink(written);
         EXPECT_GE(Covered(a, b, 100), 0.95);
         EXPECT_GE(Covered(b, a, 100), 0.95);
-        EXPECT_EQ(std::count(a.begin(), a.end(), true) == 0, kind == 9 || kind == 19) << "only two draw nothing";
+        EXPECT_EQ(std::count(a.begin(), a.end(), true) == 0, kind == 9 || kind == 19)
+            << "only two draw nothing";
     }
     file.Close();
 }

@@ -232,7 +232,8 @@ void FillEveryKindDrawing(CDDKCurves& list)
     const CDimStyle* mech = list.GetDimStyleTable()->Find("Mech");
     const CDimStyle* orphan = list.GetDimStyleTable()->Find("Orphan");
     const int32_t reserved[4] = {0, 0, 0, 0};
-    list.AddNew()->MakeLinearDimension(Pt(0, 100), Pt(30, 100), Pt(15, 110), 0.0, 1, 0.0, 0, "", mech, reserved);
+    list.AddNew()->MakeLinearDimension(Pt(0, 100), Pt(30, 100), Pt(15, 110), 0.0, 1, 0.0, 0, "", mech,
+                                       reserved);
     list.AddNew()->MakeArcDimension(Pt(50, 100), 0.25, 2.0, 20.0, Pt(50, 130), 0.0, 0, "", mech);
     list.AddNew()->MakeOrdinateDimension(Pt(0, 0), Pt(12, 130), Pt(12, 150), 1, 0.0, 0, "", orphan, 0, 0);
     list.AddNew()->MakeAngularDimension(Pt(100, 100), Pt(110, 100), Pt(100, 110), Pt(108, 108), 0.0, 0, "",

@@ -20,7 +20,8 @@ std::string BuildProgramFolder();
 
 // Exports with a default canvas of the grouping flag given; the result of
 // ExportDxf. The program folder is the build's for the call.
-int ExportList(CDDKCurves& list, const std::string& path, bool grouping = true, CDxfSkipCounts* skipped = nullptr);
+int ExportList(CDDKCurves& list, const std::string& path, bool grouping = true,
+               CDxfSkipCounts* skipped = nullptr);
 
 // A sink that keeps what the element writers tell it, in order.
 class CRecordingSink : public CDxfSink

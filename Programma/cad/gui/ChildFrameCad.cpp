@@ -116,7 +116,8 @@ void CChildFrameCad::InstallCommands()
     commands.SetHandler(ID_FILE_SAVE_CMD, [this] { m_document->OnFileSave(); });
     commands.SetHandler(ID_FILE_SAVE_AS_CMD, [this] { m_document->OnFileSaveAs(); });
     commands.SetHandler(ID_FILE_CLOSE, [this] { close(); });
-    commands.SetHandler(ID_EXPORT_DXF, guarded("CViewCad::OnFileEsportasudxf", [view] { view->OnExportDxf(); }));
+    commands.SetHandler(ID_EXPORT_DXF,
+                        guarded("CViewCad::OnFileEsportasudxf", [view] { view->OnExportDxf(); }));
     commands.SetHandler(ID_ZOOM_IN, guarded("CViewCad::OnZoomIn", [view] { view->OnZoomIn(); }));
     commands.SetHandler(ID_ZOOM_OUT, guarded("CViewCad::OnZoomOut", [view] { view->OnZoomOut(); }));
     commands.SetHandler(ID_ZOOM_EXTENTS,

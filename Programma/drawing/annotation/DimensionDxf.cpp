@@ -100,7 +100,8 @@ void CElement::WriteDxfAnnotation(CDxfSink* drawing, CDDKCurves* list, CDrawCanv
 }
 
 void CElement::WriteDxfDimension(CDxfSink* drawing, CDDKCurves* list, CDDKCurves* texts, CDashPath* first,
-                                 CDashPath* second, GkCurve* curve, const CPointList& points, CDrawCanvas* canvas)
+                                 CDashPath* second, GkCurve* curve, const CPointList& points,
+                                 CDrawCanvas* canvas)
 {
     if (!drawing)
         return;

@@ -807,7 +807,8 @@ public:
     void WriteDxfPolylineZ(CDxfSink* drawing);
     // The pieces of a dash path, grouped in an anonymous block when the
     // canvas asks for it; characters in the text style given.
-    void WriteDxfDashPath(CDxfSink* drawing, CDashPath* path, CDrawCanvas* canvas, const CTextStyle* textStyle);
+    void WriteDxfDashPath(CDxfSink* drawing, CDashPath* path, CDrawCanvas* canvas,
+                          const CTextStyle* textStyle);
     // Dimensions and leaders: texts, line pieces, arrowheads, the curve and
     // the definition points, in a block of their own with the grouping flag.
     void WriteDxfDimension(CDxfSink* drawing, CDDKCurves* list, CDDKCurves* texts, CDashPath* first,

@@ -232,8 +232,9 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
         if (pieces)
             WriteDxfDashPath(drawing, pieces, canvas, nullptr);
         else
-            WriteDxfPolyline(drawing, m_kind == ELEM_SMART_SHAPE ? (m_curve ? m_curve : BuildSmartShapeCurve())
-                                                                 : GetCurve(0));
+            WriteDxfPolyline(drawing, m_kind == ELEM_SMART_SHAPE
+                                          ? (m_curve ? m_curve : BuildSmartShapeCurve())
+                                          : GetCurve(0));
         break;
     case ELEM_POINT: {
         GkPoint c{};
@@ -274,7 +275,8 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
         sink.SetTextStyle(text->style.name);
         const CPointListPoint& p = text->insertion;
         sink.AddText(text->text, p.x, p.y, p.x, p.y, double(text->style.height) * kTextHeightFactor,
-                     DxfJustification(text->alignment), text->angle * kDegrees, double(text->style.widthFactor));
+                     DxfJustification(text->alignment), text->angle * kDegrees,
+                     double(text->style.widthFactor));
         break;
     }
     case ELEM_TEXT2: {

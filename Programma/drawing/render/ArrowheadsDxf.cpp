@@ -21,7 +21,8 @@ struct Pt {
 class ArrowWriter
 {
 public:
-    ArrowWriter(CDxfSink& sink, double x, double y, double angle) : m_sink(sink), m_x(x), m_y(y), m_back(angle + M_PI)
+    ArrowWriter(CDxfSink& sink, double x, double y, double angle)
+        : m_sink(sink), m_x(x), m_y(y), m_back(angle + M_PI)
     {
     }
 
@@ -40,7 +41,8 @@ public:
         std::vector<Pt> p(outline);
         if (p.size() == 3)
             p.push_back(p[2]);
-        const double corners[4][3] = {{p[0].x, p[0].y, 0}, {p[1].x, p[1].y, 0}, {p[3].x, p[3].y, 0}, {p[2].x, p[2].y, 0}};
+        const double corners[4][3] = {
+            {p[0].x, p[0].y, 0}, {p[1].x, p[1].y, 0}, {p[3].x, p[3].y, 0}, {p[2].x, p[2].y, 0}};
         Count(m_sink.AddSolid(corners));
     }
     void Polyline(std::initializer_list<Pt> points, bool closed)

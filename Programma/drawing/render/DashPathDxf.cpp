@@ -40,7 +40,9 @@ int CDashPath::WriteDxf(CDxfSink& sink, int colour, const CTextStyle* textStyle)
         if (piece.type == CDashPiece::Fill || piece.type == CDashPiece::None)
             continue;
         if (piece.type != CDashPiece::LineTo)
-            useColour(piece.color >= 0 && piece.color <= 255 ? piece.color : piece.color == -99 ? pen : colour);
+            useColour(piece.color >= 0 && piece.color <= 255 ? piece.color
+                      : piece.color == -99                   ? pen
+                                                             : colour);
         uint32_t id = 0;
         switch (piece.type) {
         case CDashPiece::Line:

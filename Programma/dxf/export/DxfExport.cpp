@@ -149,7 +149,8 @@ void Export::DimStyles()
             std::set<std::string> taken;
             for (const DxfTextStyleEntry& s : dxf.Handle()->textStyles)
                 taken.insert(StyleNameKey(s.name));
-            const std::string name = style->textStyle.name.empty() ? Unnamed(int(taken.size())) : style->textStyle.name;
+            const std::string name =
+                style->textStyle.name.empty() ? Unnamed(int(taken.size())) : style->textStyle.name;
             entry.textStyleId = TextStyle(style->textStyle, Unique(name, taken));
         }
         dxf_style_to_dim_vars(*style, entry.vars);
@@ -213,8 +214,8 @@ void Export::Symbols()
         if (!layerNames.empty())
             dxf.SetLayer(layerNames.front());
         const int flags = !symbol->name.empty() && symbol->name[0] == '*' ? 1 : 0;
-        const uint32_t block =
-            dxf.AddBlock(DxfBlockNameOf(symbol->name), symbol->description, flags, symbol->baseX, symbol->baseY);
+        const uint32_t block = dxf.AddBlock(DxfBlockNameOf(symbol->name), symbol->description, flags,
+                                            symbol->baseX, symbol->baseY);
         if (!block) {
             // A block the drawing cannot take: its elements are not in the file.
             for (CElement* element : *symbol->content)
