@@ -204,20 +204,8 @@ struct Written {
     Written()
     {
         list.GetLayerTable()->Add(CLayer("0"), false);
-        CLineType dashed("Dashed");
-        dashed.solid = 0;
-        dashed.steps.AddPoint(0, 0, 1);
-        dashed.steps.AddPoint(5, 0, 1);
-        dashed.steps.AddPoint(2.5, 0, 0);
-        dashed.UpdatePatternLength();
-        list.GetLineTypeTable()->Add(dashed);
-        CLineType wavy("Wavy");
-        wavy.solid = 0;
-        wavy.steps.AddPoint(0, 0, 1);
-        wavy.steps.AddPoint(2, 1, 1);
-        wavy.steps.AddPoint(2, -1, 1);
-        wavy.UpdatePatternLength();
-        list.GetLineTypeTable()->Add(wavy);
+        list.GetLineTypeTable()->Add(DashedLineType());
+        list.GetLineTypeTable()->Add(WavyLineType());
         CLayer dashedLayer("Dashes");
         dashedLayer.lineType = 0;
         list.GetLayerTable()->Add(dashedLayer, false);
@@ -637,13 +625,7 @@ TEST(DxfExport, MissingAndUnnamedTableEntries)
 {
     TempDir dir;
     CDDKCurves drawing;
-    CLineType dashed("Dashed");
-    dashed.solid = 0;
-    dashed.steps.AddPoint(0, 0, 1);
-    dashed.steps.AddPoint(5, 0, 1);
-    dashed.steps.AddPoint(2.5, 0, 0);
-    dashed.UpdatePatternLength();
-    drawing.GetLineTypeTable()->Add(dashed);
+    drawing.GetLineTypeTable()->Add(DashedLineType());
     drawing.GetTextStyleTable()->GetAt(0)->name.clear();
     drawing.GetLayerTable()->Add(CLayer("0"), false);
     drawing.GetLayerTable()->Add(CLayer(""), false);

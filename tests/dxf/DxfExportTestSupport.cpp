@@ -48,21 +48,8 @@ void Tables(CDDKCurves& list)
     continuous.description = "Solid line";
     continuous.steps.AddPoint(0, 0, 1);
     lineTypes.Add(continuous);
-    CLineType dashed("Dashed");
-    dashed.description = "__ __";
-    dashed.solid = 0;
-    dashed.steps.AddPoint(0, 0, 1);
-    dashed.steps.AddPoint(5, 0, 1);
-    dashed.steps.AddPoint(2.5, 0, 0);
-    dashed.UpdatePatternLength();
-    lineTypes.Add(dashed);
-    CLineType offsets("Wavy");
-    offsets.solid = 0;
-    offsets.steps.AddPoint(0, 0, 1);
-    offsets.steps.AddPoint(2, 1, 1);
-    offsets.steps.AddPoint(2, -1, 1);
-    offsets.UpdatePatternLength();
-    lineTypes.Add(offsets);
+    lineTypes.Add(DashedLineType());
+    lineTypes.Add(WavyLineType());
     CLineType many("Many");
     many.solid = 0;
     many.steps.AddPoint(0, 0, 1);
@@ -139,6 +126,29 @@ void Symbols(CDDKCurves& list)
 }
 
 } // namespace
+
+CLineType DashedLineType()
+{
+    CLineType dashed("Dashed");
+    dashed.description = "__ __";
+    dashed.solid = 0;
+    dashed.steps.AddPoint(0, 0, 1);
+    dashed.steps.AddPoint(5, 0, 1);
+    dashed.steps.AddPoint(2.5, 0, 0);
+    dashed.UpdatePatternLength();
+    return dashed;
+}
+
+CLineType WavyLineType()
+{
+    CLineType wavy("Wavy");
+    wavy.solid = 0;
+    wavy.steps.AddPoint(0, 0, 1);
+    wavy.steps.AddPoint(2, 1, 1);
+    wavy.steps.AddPoint(2, -1, 1);
+    wavy.UpdatePatternLength();
+    return wavy;
+}
 
 void FillEveryKindDrawing(CDDKCurves& list)
 {

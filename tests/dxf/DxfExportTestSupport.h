@@ -2,9 +2,15 @@
 
 #include "drawing/element/DxfSink.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/styles/LineType.h"
 
 #include <string>
 #include <vector>
+
+// "Dashed": a dash of 5 and a gap of 2.5. "Wavy": steps off the line, which
+// the program lays piece by piece.
+CLineType DashedLineType();
+CLineType WavyLineType();
 
 // A drawing with an element of every kind, tables that need the export's
 // name rules (layers to clean, unnamed entries, a line type of 40 steps, a
