@@ -10,6 +10,7 @@
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/ProgramStyles.h"
+#include "dxf/DxfDrawing.h"
 
 #include <filesystem>
 
@@ -115,6 +116,29 @@ TEST_F(CadGui, FilesOpenByTheirExtensionAndFailuresLeaveNoWindow)
     EXPECT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(Open(dir.file("missing.mk1")), nullptr);
     EXPECT_EQ(frame.GetMdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(CadGui, TheFirstSaveOfAnImportAsksBeforeItReplacesADrawingOfThatName)
+{
+    DxfInstallDrawingReader();
+    WriteAll(dir.file("part.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n"
+                                   "0\nENDSEC\n0\nEOF\n");
+    WriteAll(dir.file("part.mk1"), "another drawing");
+    CChildFrameCad* child = Open(dir.file("part.dxf"));
+    ASSERT_NE(child, nullptr);
+    CDocCad* doc = child->GetDocument();
+    EXPECT_EQ(doc->GetPathName(), dir.file("part.mk1"));
+    // Cancelled in the dialog: the other drawing stays.
+    EXPECT_FALSE(doc->OnFileSave());
+    EXPECT_EQ(proposedNames, std::vector<std::string>{dir.file("part.mk1")});
+    EXPECT_EQ(ReadAll(dir.file("part.mk1")), "another drawing");
+    // Confirmed: written there, and later saves ask no more.
+    chosenPath = dir.file("part.mk1");
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_NE(ReadAll(dir.file("part.mk1")), "another drawing");
+    proposedNames.clear();
+    EXPECT_TRUE(doc->OnFileSave());
+    EXPECT_TRUE(proposedNames.empty());
 }
 
 TEST_F(CadGui, SaveAsWritesAFileThatReopensEqual)

@@ -122,6 +122,7 @@ bool CDocCad::LoadFile(std::string& path, int mode)
         result = ImportDxfFile(path);
         SetPathName(path);
         SetTitle(path);
+        m_bPathFromImport = result;
     } else {
         AfxMessageBox(IDS_INVALID_FORMAT, MB_ICONERROR);
     }

@@ -89,4 +89,7 @@ private:
     std::unique_ptr<CDrawingArray> m_pDrawingArray;
     std::vector<CViewCad*> m_views;
     std::string m_strTitle;
+    // The path is the ".mk1" name an import gave: nothing of this drawing
+    // was ever saved there, so a file of that name is someone else's.
+    bool m_bPathFromImport = false;
 };

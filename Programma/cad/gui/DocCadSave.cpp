@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace {
 
 enum : int { IDS_ASK_TO_SAVE = 61699, IDS_MK1_FILTER = 63902 };
@@ -92,6 +94,7 @@ bool CDocCad::DoSave(const std::string& path, bool replace)
     if (replace) {
         SetPathName(target);
         SetTitle(target);
+        m_bPathFromImport = false;
     }
     return true;
 }
@@ -100,6 +103,11 @@ bool CDocCad::OnFileSave()
 {
     COverlayOff overlay;
     const std::string path = GetPathName();
+    // An imported drawing's ".mk1" name may already belong to another
+    // drawing: the first save then asks where to write, as Save As does.
+    std::error_code error;
+    if (m_bPathFromImport && std::filesystem::exists(path, error))
+        return DoSave({}, true);
     return DoSave(path, true);
 }
 
