@@ -127,7 +127,7 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
     if (m_bWindowServices)
         m_services = std::make_unique<CAppServicesHolder>(*this);
     // Drawings open ".dxf" files through the DXF library.
-    DxfInstallDrawingExchange();
+    DxfInstallDrawingReader();
 
     m_instance = std::make_unique<CSingleInstance>(QStringLiteral("tavroFoam"));
     if (!m_instance->TryLock()) {

@@ -428,7 +428,7 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
     return true;
 }
 
-void DxfInstallDrawingExchange()
+void DxfInstallDrawingReader()
 {
     SetDxfListReader(&DxfReadIntoList);
     SetDxfListWriter(&DxfWriteList);

@@ -133,4 +133,4 @@ int DxfWriteList(CDDKCurves& list, const std::string& path, CDrawCanvas* canvas,
 // Makes CCadDrawing::ImportDxf read through DxfReadIntoList and
 // CCadDrawing::ExportDxfFile write through DxfWriteList; the program calls
 // it at start-up.
-void DxfInstallDrawingExchange();
+void DxfInstallDrawingReader();

@@ -347,6 +347,26 @@ const WriterCase kWriterCases[] = {
          EXPECT_EQ(w.sink.OfType("CIRCLE")[0]->values, (std::vector<double>{1.5, 2.5, 3.5}));
          EXPECT_EQ(w.sink.OfType("POINT")[0]->values, (std::vector<double>{4, 5}));
      }},
+    {"an arc at a height: a POLYLINE with its bulge, every vertex and the elevation at that height",
+     [](Written& w) {
+         CElement* arc = w.list.AddNew();
+         arc->SetArcFromPoints(10, 0, 0, 0, 0, 10, nullptr, nullptr, nullptr);
+         arc->WriteDxfPolylineAt(&w.sink, arc->GetCurve(0), -2.5);
+         // Three quarters of a turn: one segment whose bulge passes 1.
+         CElement* big = w.list.AddNew();
+         big->SetArcFromPoints(10, 0, 0, 0, 0, -10, nullptr, nullptr, nullptr);
+         big->WriteDxfPolylineAt(&w.sink, big->GetCurve(0), 4.0);
+         const auto polylines = w.sink.OfType("POLYLINE");
+         ASSERT_EQ(polylines.size(), 2u);
+         const std::vector<double> quarter = {0, -2.5, 10, 0, -2.5, std::tan(M_PI / 8), 0, 10, -2.5, 0};
+         const std::vector<double> threeQuarters = {0, 4, 10, 0, 4, std::tan(3 * M_PI / 8), 0, -10, 4, 0};
+         for (const auto& [got, want] :
+              {std::pair(polylines[0], quarter), std::pair(polylines[1], threeQuarters)}) {
+             ASSERT_EQ(got->values.size(), want.size());
+             for (size_t i = 0; i < want.size(); ++i)
+                 EXPECT_NEAR(got->values[i], want[i], 1e-12) << i;
+         }
+     }},
     {"text alignment codes and two thirds of the style height",
      [](Written& w) {
          const int expected[16] = {0, 0, 0, 1, 4, 2, 0, 768, 769, 770, 512, 513, 514, 256, 257, 258};
