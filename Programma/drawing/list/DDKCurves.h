@@ -17,6 +17,9 @@ class CDrawCanvas;
 struct CDxfSkipCounts;
 class CElement;
 class CFile;
+class CHeightGrid;
+class CPoint3DList;
+class CTool;
 class CPointList;
 class CSnapPointList;
 class CVertexSelection;
@@ -351,6 +354,28 @@ public:
     // 1 when the file was written, 0 with the writer's message otherwise.
     // skipped receives, per kind, the elements that got no DXF entity.
     int ExportDxf(const std::string& path, CDrawCanvas* canvas, CDxfSkipCounts* skipped = nullptr);
+
+    // --- machining (drawing/cam/MachiningLists.cpp) ---
+    // Keeps lines, arcs and polylines; splines, ellipses, elliptical arcs and
+    // smart shapes become polylines, regions are oriented (and refitted when
+    // the CAM import option asks), texts are exploded into curves appended at
+    // the end; every other kind is removed. Then every element is prepared
+    // for machining.
+    void ConvertForCam();
+    void RefitPolylines(double tolerance);
+    void DeleteAttachments(bool restoreAttributes);
+    // Removes from every attachment all stage items (code < 0) or those of
+    // the toolpath; returns the element count.
+    int RemoveAttachmentItems(int layerCode);
+    void SetAttachmentUnits(const std::string& name, const std::string& abbreviation, double factor,
+                            double scale);
+    // The tool path of every move for the three-axis simulation (progress
+    // 64362); false when a move failed or the user cancelled.
+    bool CreateSimulationPaths(CPoint3DList* out, double cutStep, double rapidStep, double chordTolerance,
+                               const std::string& title);
+    // Cuts every move into the stock with the tool (progress 64363); true
+    // for a tool without profile; false when a move failed or the user cancelled.
+    bool MoldStock(CHeightGrid& grid, const CTool& tool, const std::string& title);
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);
