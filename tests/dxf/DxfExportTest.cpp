@@ -347,25 +347,51 @@ const WriterCase kWriterCases[] = {
          EXPECT_EQ(w.sink.OfType("CIRCLE")[0]->values, (std::vector<double>{1.5, 2.5, 3.5}));
          EXPECT_EQ(w.sink.OfType("POINT")[0]->values, (std::vector<double>{4, 5}));
      }},
-    {"an arc at a height: a POLYLINE with its bulge, every vertex and the elevation at that height",
+    {"an arc past half a turn at a height: one segment, its bulge past 1",
      [](Written& w) {
-         CElement* arc = w.list.AddNew();
-         arc->SetArcFromPoints(10, 0, 0, 0, 0, 10, nullptr, nullptr, nullptr);
-         arc->WriteDxfPolylineAt(&w.sink, arc->GetCurve(0), -2.5);
-         // Three quarters of a turn: one segment whose bulge passes 1.
          CElement* big = w.list.AddNew();
          big->SetArcFromPoints(10, 0, 0, 0, 0, -10, nullptr, nullptr, nullptr);
          big->WriteDxfPolylineAt(&w.sink, big->GetCurve(0), 4.0);
          const auto polylines = w.sink.OfType("POLYLINE");
+         ASSERT_EQ(polylines.size(), 1u);
+         const std::vector<double> threeQuarters = {0, 4, 10, 0, 4, std::tan(3 * M_PI / 8), 0, -10, 4, 0};
+         ASSERT_EQ(polylines[0]->values.size(), threeQuarters.size());
+         for (size_t i = 0; i < threeQuarters.size(); ++i)
+             EXPECT_NEAR(polylines[0]->values[i], threeQuarters[i], 1e-12) << i;
+     }},
+    {"moves with heights: a line and a point as 3D LINEs, an arc and a polyline as POLYLINEs at the end "
+     "height",
+     [](Written& w) {
+         CElement& line = MakeLine(w.list, 1, 2, 3, 4);
+         line.SetAttachmentZ(-1.0, -2.0, 0, 0);
+         w.Write(line);
+         CElement* point = w.list.AddNew();
+         point->SetPoint(5, 6, 0, 0, 5.0, "", 0.0);
+         point->SetAttachmentZ(3.0, -4.0, 0, 0);
+         w.Write(*point);
+         CElement* arc = w.list.AddNew();
+         arc->SetArcFromPoints(10, 0, 0, 0, 0, 10, nullptr, nullptr, nullptr);
+         arc->SetAttachmentZ(0.0, -2.5, 0, 0);
+         w.Write(*arc);
+         EXPECT_TRUE(w.result) << "the arc is written";
+         CElement* polyline = w.list.AddNew();
+         polyline->AddVertex(0, 0);
+         polyline->AddVertex(1, 0);
+         polyline->SetCurve(polyline->DetachCurve(), false, ELEM_POLYLINE);
+         polyline->SetAttachmentZ(0.0, 7.0, 0, 0);
+         w.Write(*polyline);
+         const auto lines = w.sink.OfType("LINE");
+         ASSERT_EQ(lines.size(), 2u);
+         EXPECT_EQ(lines[0]->values, (std::vector<double>{1, 2, -1, 3, 4, -2}));
+         EXPECT_EQ(lines[1]->values, (std::vector<double>{5, 6, 3, 5, 6, -4}));
+         const auto polylines = w.sink.OfType("POLYLINE");
          ASSERT_EQ(polylines.size(), 2u);
          const std::vector<double> quarter = {0, -2.5, 10, 0, -2.5, std::tan(M_PI / 8), 0, 10, -2.5, 0};
-         const std::vector<double> threeQuarters = {0, 4, 10, 0, 4, std::tan(3 * M_PI / 8), 0, -10, 4, 0};
-         for (const auto& [got, want] :
-              {std::pair(polylines[0], quarter), std::pair(polylines[1], threeQuarters)}) {
-             ASSERT_EQ(got->values.size(), want.size());
-             for (size_t i = 0; i < want.size(); ++i)
-                 EXPECT_NEAR(got->values[i], want[i], 1e-12) << i;
-         }
+         ASSERT_EQ(polylines[0]->values.size(), quarter.size());
+         for (size_t i = 0; i < quarter.size(); ++i)
+             EXPECT_NEAR(polylines[0]->values[i], quarter[i], 1e-12) << i;
+         EXPECT_EQ(polylines[1]->values, (std::vector<double>{0, 7, 0, 0, 7, 0, 1, 0, 7, 0}));
+         EXPECT_TRUE(w.sink.OfType("POINT").empty());
      }},
     {"text alignment codes and two thirds of the style height",
      [](Written& w) {

@@ -129,11 +129,12 @@ template <class Write> bool WriteGrouped(CDxfSink& sink, char letter, double bas
     return true;
 }
 
-// The heights a move carries for the three-axis DXF: its start and end Z.
-// The moves' CAM data is not part of the element yet, so no element has them.
-bool MoveHeights(const CElement&, double*, double*)
+// The heights a move carries for the three-axis DXF: its start and end Z,
+// when its CAM attachment defines them.
+bool MoveHeights(const CElement& element, double* zFrom, double* zTo)
 {
-    return false;
+    uint8_t rapid = 0, flag = 0;
+    return element.GetAttachmentZ(zFrom, zTo, &rapid, &flag);
 }
 
 } // namespace
