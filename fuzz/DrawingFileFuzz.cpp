@@ -11,7 +11,6 @@
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
 #include "drawing/files/CadDrawing.h"
-#include "drawing/files/ZipMemory.h"
 #include "kernel/GeomKernel.h"
 
 #include <algorithm>
@@ -59,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char> unpacked;
     if (data[0] & 1) {
         std::vector<char> archive(bytes.begin(), bytes.end());
-        if (!UnzipFirstEntryUpTo(archive, 1 << 24, unpacked))
+        if (!CCadDrawing::UnpackArchive(archive, unpacked))
             return 0;
         bytes = std::string_view(unpacked.data(), unpacked.size());
     }

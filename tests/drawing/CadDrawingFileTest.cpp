@@ -9,8 +9,10 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "core/MemFile.h"
+#include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/ProgressService.h"
+#include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/files/ZipMemory.h"
@@ -137,6 +139,56 @@ TEST(CadDrawingFile, CompressedDrawingOpensLikeThePlainOne)
     reopened.m_tFixedSaveTime = 1700000000;
     EXPECT_EQ(SavedBytes(reopened, dir.file("again.mk1")), plain);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(CadDrawingFile, ArchivesStopUnpackingAtTheFirstBytesOrTheirSizeLimit)
+{
+    // A few kilobytes of zeros claim tens of megabytes: not a drawing from
+    // the first bytes on; with a drawing's first bytes, past what its packed
+    // size allows.
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string zeros(24u << 20, '\0');
+    std::string headed = zeros;
+    std::memcpy(headed.data(), "mk1V0.03", 9);
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        bool unpacks;
+        size_t unpacked;
+        int message;
+    } cases[] = {
+        {"zeros", zeros, true, 4, 62981},
+        {"a drawing's head, then zeros", headed, false, 0, 64990},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> archive;
+        ASSERT_TRUE(ZipOneEntry(c.bytes.data(), c.bytes.size(), "a.dat", archive));
+        ASSERT_LT(archive.size(), 100000u);
+        std::vector<char> content;
+        EXPECT_EQ(CCadDrawing::UnpackArchive(archive, content), c.unpacks);
+        EXPECT_EQ(content.size(), c.unpacked);
+        WriteAll(dir.file("bomb.mk1"), std::string(archive.begin(), archive.end()));
+        messages.messages.clear();
+        CCadDrawing d;
+        EXPECT_FALSE(d.OpenFile(dir.file("bomb.mk1"), true, 0));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text,
+                  FormatC(LoadString(c.message).c_str(), dir.file("bomb.mk1").c_str()));
+    }
+}
+
+TEST(CadDrawingFile, AFifoNamedLikeADrawingIsRefusedAtOnce)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string fifo = dir.file("x.mk1");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CCadDrawing d;
+    EXPECT_FALSE(d.OpenFile(fifo, true, 0));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(fifo), std::string::npos);
 }
 
 // Patches the magic's version and drops the sections that version lacks.

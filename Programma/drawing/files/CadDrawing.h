@@ -45,6 +45,12 @@ public:
     bool OpenFile(const std::string& path, bool resetChain, int elementFlag);
     bool ReadFile(const std::string& path, int elementFlag);
     bool ReadStream(CFile* file, int elementFlag);
+    // The drawing inside a zip archive: false when it cannot be unpacked or
+    // unpacks to more than its packed size allows; content holding only the
+    // first bytes when they cannot begin a drawing.
+    static bool UnpackArchive(const std::vector<char>& archive, std::vector<char>& content);
+    // Builds the instance of every block insert of the list.
+    void ExpandBlockInserts();
     // Writes through a temporary file renamed over the target; the old file
     // stays as it was and the drawing stays modified when anything fails.
     bool SaveFile(const std::string& path, bool compressed);
