@@ -9,7 +9,6 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "core/MemFile.h"
-#include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/ProgressService.h"
 #include "core/StringTable.h"
@@ -143,40 +142,36 @@ TEST(CadDrawingFile, CompressedDrawingOpensLikeThePlainOne)
 
 TEST(CadDrawingFile, ArchivesStopUnpackingAtTheFirstBytesOrTheirSizeLimit)
 {
-    // A few kilobytes of zeros claim tens of megabytes: not a drawing from
-    // the first bytes on; with a drawing's first bytes, past what its packed
-    // size allows.
+    // A few kilobytes of zeros claim megabytes: not a drawing from the first
+    // bytes on, or, with a drawing's first bytes, past what they may unpack to.
     TempDir dir;
     MessageRecorder messages;
-    const std::string zeros(24u << 20, '\0');
+    const std::string zeros(8u << 20, '\0');
+    std::vector<char> archive;
+    ASSERT_TRUE(ZipOneEntry(zeros.data(), zeros.size(), "a.dat", archive));
+    ASSERT_LT(archive.size(), 20000u);
+    std::vector<char> content;
+    EXPECT_TRUE(CCadDrawing::UnpackArchive(archive, content));
+    EXPECT_EQ(content.size(), 4u);
+    WriteAll(dir.file("bomb.mk1"), std::string(archive.begin(), archive.end()));
+    CCadDrawing d;
+    EXPECT_FALSE(d.OpenFile(dir.file("bomb.mk1"), true, 0));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(62981));
+
     std::string headed = zeros;
     std::memcpy(headed.data(), "mk1V0.03", 9);
-    const struct {
-        const char* name;
-        const std::string& bytes;
-        bool unpacks;
-        size_t unpacked;
-        int message;
-    } cases[] = {
-        {"zeros", zeros, true, 4, 62981},
-        {"a drawing's head, then zeros", headed, false, 0, 64990},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<char> archive;
-        ASSERT_TRUE(ZipOneEntry(c.bytes.data(), c.bytes.size(), "a.dat", archive));
-        ASSERT_LT(archive.size(), 100000u);
-        std::vector<char> content;
-        EXPECT_EQ(CCadDrawing::UnpackArchive(archive, content), c.unpacks);
-        EXPECT_EQ(content.size(), c.unpacked);
-        WriteAll(dir.file("bomb.mk1"), std::string(archive.begin(), archive.end()));
-        messages.messages.clear();
-        CCadDrawing d;
-        EXPECT_FALSE(d.OpenFile(dir.file("bomb.mk1"), true, 0));
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text,
-                  FormatC(LoadString(c.message).c_str(), dir.file("bomb.mk1").c_str()));
-    }
+    ASSERT_TRUE(ZipOneEntry(headed.data(), headed.size(), "a.dat", archive));
+    EXPECT_FALSE(UnzipFirstEntryUpTo(archive, 1u << 20, content, "mk1V"));
+    EXPECT_TRUE(content.empty());
+    EXPECT_TRUE(UnzipFirstEntryUpTo(archive, 8u << 20, content, "mk1V"));
+    EXPECT_EQ(content.size(), 8u << 20);
+
+    // 200 times the packed size, 64 MiB at least, 2 GiB at most.
+    for (const auto& [packed, limit] : {std::pair<uint64_t, uint64_t>{1000, 64u << 20},
+                                        {1000000, 200000000},
+                                        {uint64_t(1) << 40, uint64_t(1) << 31}})
+        EXPECT_EQ(CCadDrawing::UnpackLimit(packed), limit) << packed;
 }
 
 TEST(CadDrawingFile, AFifoNamedLikeADrawingIsRefusedAtOnce)

@@ -49,6 +49,8 @@ public:
     // unpacks to more than its packed size allows; content holding only the
     // first bytes when they cannot begin a drawing.
     static bool UnpackArchive(const std::vector<char>& archive, std::vector<char>& content);
+    // What a drawing packed into that many bytes may unpack to.
+    static uint64_t UnpackLimit(uint64_t packedBytes);
     // Builds the instance of every block insert of the list.
     void ExpandBlockInserts();
     // Writes through a temporary file renamed over the target; the old file

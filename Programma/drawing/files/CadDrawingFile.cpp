@@ -31,9 +31,10 @@ constexpr int kCircularReference = 63824;
 constexpr int kDamagedFile = 64990;
 // What a zipped drawing may unpack to: its stored size times this ratio, at
 // least kMinUnpackedBytes and never more than kMaxUnpackedBytes. Drawings
-// pack to a few times smaller; an archive of zeros packs a thousand times.
+// pack a few times smaller, pale raster backgrounds a hundred times; an
+// archive of zeros packs a thousand times.
 constexpr uint64_t kUnpackRatio = 200;
-constexpr uint64_t kMinUnpackedBytes = uint64_t(16) << 20;
+constexpr uint64_t kMinUnpackedBytes = uint64_t(64) << 20;
 constexpr uint64_t kMaxUnpackedBytes = uint64_t(1) << 31;
 
 // The drawings being opened right now, nested, and those already reported
@@ -197,12 +198,17 @@ bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
     }
 }
 
+uint64_t CCadDrawing::UnpackLimit(uint64_t packedBytes)
+{
+    if (packedBytes > kMaxUnpackedBytes / kUnpackRatio)
+        return kMaxUnpackedBytes;
+    return std::clamp(kUnpackRatio * packedBytes, kMinUnpackedBytes, kMaxUnpackedBytes);
+}
+
 bool CCadDrawing::UnpackArchive(const std::vector<char>& archive, std::vector<char>& content)
 {
-    const uint64_t limit =
-        std::clamp(kUnpackRatio * uint64_t(archive.size()), kMinUnpackedBytes, kMaxUnpackedBytes);
     // Unpacking stops at the first bytes when they cannot begin a drawing.
-    return UnzipFirstEntryUpTo(archive, limit, content, "mk1V");
+    return UnzipFirstEntryUpTo(archive, UnpackLimit(archive.size()), content, "mk1V");
 }
 
 bool CCadDrawing::ReadStream(CFile* file, int elementFlag)
