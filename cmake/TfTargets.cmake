@@ -120,17 +120,19 @@ function(tf_grant_internal_headers target name)
   endforeach()
 endfunction()
 
-# tf_add_gtest(<name> SOURCES ... [DEPS ...] [GUI] [QT] [GL])
+# tf_add_gtest(<name> SOURCES ... [DEPS ...] [GUI] [QT] [GL] [LOCK <resource>])
 #   One test program tf_<name>_tests, discovered by CTest.
 #   GUI: main() creates a QGuiApplication (offscreen), for model code that
 #        paints or measures text but links no widgets.
 #   QT: main() creates a QApplication (offscreen unless QT_QPA_PLATFORM is set);
 #       QTest input is at hand.
 #   GL: the tests need an OpenGL context (xcb under Xvfb).
+#   LOCK: CTest never runs two tests holding the same resource at once
+#         (a process-wide name such as a simulator's hand-over segment).
 #   The tests named after a kernel, core or model library use the plain or
 #   the GUI main: no widgets.
 function(tf_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;QT;GL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;QT;GL" "LOCK" "SOURCES;DEPS" ${ARGN})
   set(target tf_${name}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} tf_testsupport GTest::gtest)
@@ -157,10 +159,14 @@ function(tf_add_gtest name)
   endif()
   # One value per property: a list value does not survive the discovery
   # script, which set only the first variable.
+  set(lock "")
+  if(ARG_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${platform}"
                                   ENVIRONMENT_MODIFICATION "TF_TEST_DATA_DIR=set:${PROJECT_SOURCE_DIR}/tests/data"
-                                  TIMEOUT 300)
+                                  TIMEOUT 300 ${lock})
 endfunction()
 
 # tf_add_bench(<name> SOURCES ... [DEPS ...])

@@ -1,9 +1,13 @@
 #include "app/AppServices.h"
 
+#include "app/RasterFileTypes.h"
 #include "core/ProgramGlobals.h"
+#include "ui/DialogUnits.h"
+#include "ui/HelpPage.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
@@ -84,6 +88,7 @@ int CQtMessageService::ShowMessage(const std::string& text, unsigned type, int)
     const int defaultIndex = int((type & MB_DEFMASK) >> 8);
     if (defaultIndex < 3 && set.order[defaultIndex] != QMessageBox::NoButton)
         box.setDefaultButton(set.order[defaultIndex]);
+    MakeRoomForTitle(&box);
     return AnswerOf(box.exec());
 }
 
@@ -99,9 +104,8 @@ const SHelpContext& GetHelpContext()
 
 void CQtHelpService::OpenHelpTarget(const SHelpTarget& target)
 {
-    // A missing page is the browser's to report.
-    QDesktopServices::openUrl(target.local ? QUrl::fromLocalFile(QString::fromStdString(target.target))
-                                           : QUrl(QString::fromStdString(target.target)));
+    OpenHelpPage(target.local ? QUrl::fromLocalFile(QString::fromStdString(target.target))
+                              : QUrl(QString::fromStdString(target.target)));
 }
 
 void CQtHelpService::ShowHelpTopic(uint32_t resourceId)
@@ -121,4 +125,30 @@ void CQtHelpService::ShowHelpPage(const std::string& request)
 {
     if (m_open)
         m_open(ResolveHelpPage(g_helpContext, request));
+}
+
+QString RunSaveFileDialog(const QString& filter, const QString& initialPath, const QString& defaultSuffix,
+                          bool overwritePrompt)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QString(), initialPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
+    if (!initialPath.isEmpty())
+        dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
+bool CQtFileChoiceService::ChooseSaveFile(std::string& path, const std::string& filter,
+                                          const std::string& defaultExtension)
+{
+    const QString chosen = m_runDialog(CRasterFileTypes::QtFilter(filter), QString::fromStdString(path),
+                                       QString::fromStdString(defaultExtension));
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/FileChoiceService.h"
 #include "core/HelpService.h"
 #include "core/LanguageTable.h"
 #include "core/MessageService.h"
+
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -19,9 +22,9 @@ public:
 void SetHelpContext(const SHelpContext& context);
 const SHelpContext& GetHelpContext();
 
-// Help pages opened in the desktop's browser: for English the local page of
-// the topic map beside the manual (by file URL), for other languages the
-// translated online page.
+// Help pages opened in the desktop's browser, or in the program's own page
+// window where the desktop has none: for English the local page of the
+// topic map beside the manual, for other languages the translated online page.
 class CQtHelpService : public IHelpService
 {
 public:
@@ -33,4 +36,23 @@ public:
     // Opens a resolved page; tests replace it.
     std::function<void(const SHelpTarget&)> m_open = OpenHelpTarget;
     static void OpenHelpTarget(const SHelpTarget& target);
+};
+
+// The platform's save dialog: Qt's form of the filter, the initial path, the
+// suffix added to a name without one; empty on Cancel.
+QString RunSaveFileDialog(const QString& filter, const QString& initialPath, const QString& defaultSuffix,
+                          bool overwritePrompt);
+
+// Model code's file choices in the platform's save dialog; tests replace
+// the dialog.
+class CQtFileChoiceService : public IFileChoiceService
+{
+public:
+    bool ChooseSaveFile(std::string& path, const std::string& filter,
+                        const std::string& defaultExtension) override;
+
+    std::function<QString(const QString& filter, const QString& initialPath, const QString& defaultSuffix)>
+        m_runDialog = [](const QString& f, const QString& initial, const QString& suffix) {
+            return RunSaveFileDialog(f, initial, suffix, true);
+        };
 };

@@ -17,14 +17,22 @@ CDocumentView::CDocumentView(QWidget* parent) : QWidget(parent), m_paint(new CDr
 
 CDocumentView::~CDocumentView() = default;
 
-bool CDocumentView::LoadDrawing(const std::string& path)
+bool CDocumentView::OpenDrawing(const std::string& path)
 {
     auto drawing = std::make_unique<CCadDrawing>();
-    if (!drawing->OpenFile(path, true, 0))
-        return false;
-    drawing->m_colors.FlagUsedColors(drawing->GetCurves());
-    m_drawing = std::move(drawing);
-    m_paint->SetDrawing(m_drawing.get());
+    if (path.empty()) {
+        drawing->Attach({}, nullptr);
+    } else if (QFileInfo(QString::fromStdString(path)).suffix().toLower() == QLatin1String("dxf")) {
+        std::string imported = path;
+        if (!drawing->ImportDxf(imported, false))
+            return false;
+    } else {
+        if (!drawing->OpenFile(path, true, 0))
+            return false;
+        drawing->m_colors.FlagUsedColors(drawing->GetCurves());
+    }
+    m_document.drawing = std::move(drawing);
+    m_paint->SetDrawing(m_document.drawing.get());
     return true;
 }
 
@@ -51,17 +59,16 @@ CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std:
     CNewMultiDocTemplate* docTemplate = GetDocTemplateAt(position);
     if (!frame || !docTemplate)
         return nullptr;
-    auto* view = new CDocumentView;
-    CMyDocument& document = view->GetDocument();
+    auto view = std::make_unique<CDocumentView>();
+    if (position == 1 && !view->OpenDrawing(path))
+        return nullptr;
+    CMyDocument& document = *view->GetDocument();
     document.SetPathName(path);
-    if (position == 1 && TemplatePositionForFile(path) == 1 &&
-        QFileInfo(QString::fromStdString(path)).suffix().toLower() == QLatin1String("mk1"))
-        view->LoadDrawing(path);
     const QString title = path.empty()
                               ? (position == 1 ? QStringLiteral("Drawing%1") : QStringLiteral("Cam%1"))
                                     .arg(document.m_nDocNumber)
                               : QFileInfo(QString::fromStdString(path)).fileName();
-    CNewMDIChildWnd* child = frame->CreateChild(docTemplate, view, title);
+    CNewMDIChildWnd* child = frame->CreateChild(docTemplate, view.release(), title);
     if (child)
         child->show();
     return &document;

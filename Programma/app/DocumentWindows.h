@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MyDocument.h"
+#include "app/MyView.h"
 
 #include <QWidget>
 
@@ -23,23 +24,29 @@ int TemplatePositionForFile(const std::string& path);
 // The view of a document whose own view is not part of the program yet: a
 // window that owns its document and, for a drawing, shows it fitted to the
 // window.
-class CDocumentView : public QWidget
+class CDocumentView : public QWidget, public CMyView
 {
 public:
     explicit CDocumentView(QWidget* parent = nullptr);
     ~CDocumentView() override;
-    CMyDocument& GetDocument() { return m_document; }
-    // Reads the drawing file and shows it; false (the window stays empty)
-    // when it cannot be read.
-    bool LoadDrawing(const std::string& path);
-    CCadDrawing* GetDrawing() const { return m_drawing.get(); }
+    CMyDocument* GetDocument() const override { return &m_document; }
+    // A new empty drawing (empty path), a ".mk1" file read or a ".dxf" file
+    // imported, then shown; false, with the reason told, when it cannot be had.
+    bool OpenDrawing(const std::string& path);
+    CCadDrawing* GetDrawing() const { return m_document.drawing.get(); }
 
 private:
-    CMyDocument m_document;
-    std::unique_ptr<CCadDrawing> m_drawing;
+    class CDrawingDocument : public CMyDocument
+    {
+    public:
+        CCadDrawing* GetPrintDrawing() override { return drawing.get(); }
+        std::unique_ptr<CCadDrawing> drawing;
+    };
+    mutable CDrawingDocument m_document;
     CDrawingPaintWidget* m_paint = nullptr;
 };
 
 // Opens a child window of the template in the frame for the document at path
-// (empty: a new untitled one). The document, or null without a template.
+// (empty: a new untitled one). The document; null without a template or when
+// the file cannot be opened (the reason told, no window left).
 CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std::string& path);

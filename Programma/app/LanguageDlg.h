@@ -2,10 +2,13 @@
 
 #include "ui/ContextDialog.h"
 
+#include <vector>
+
 class QComboBox;
 
-// The language asked at the first start (dialog 680): the list's index is
-// the language code.
+// The language asked at the first start (dialog 680): the list offers the
+// languages the program has (English and those whose language file is
+// there), in code order.
 class CLanguageDlg : public CContextDialog
 {
     Q_OBJECT
@@ -23,4 +26,5 @@ protected:
 
 private:
     QComboBox* m_list = nullptr;
+    std::vector<int> m_codes; // by list index
 };

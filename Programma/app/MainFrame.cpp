@@ -291,6 +291,14 @@ void InstallFrameCommands(CNewMDIFrameWnd* frame, const SPreviewSwitches& switch
             action->setChecked(*flag == 1);
         });
     }
+    // View > Toolbar: the main toolbar, ticked while it shows.
+    commands.SetHandler(ID_VIEW_TOOLBAR, [frame] { ShowToolbar(frame, kMainToolbar, -1); });
+    commands.SetUpdater(ID_VIEW_TOOLBAR, [frame](QAction* action) {
+        const CToolBarEx* bar = CToolBarEx::FindToolBar(frame, kMainToolbar);
+        action->setEnabled(bar != nullptr);
+        action->setCheckable(true);
+        action->setChecked(bar && !bar->isHidden());
+    });
 }
 
 CToolBarEx* GetToolbarForCustomize(QMainWindow* frame, int toolbarId)

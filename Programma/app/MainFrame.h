@@ -73,8 +73,9 @@ bool RestoreFrameLayout(QMainWindow* frame, int screenHeight);
 void ApplyDefaultLayout(QMainWindow* frame, const QString& layoutName);
 void SaveFrameLayout(QMainWindow* frame);
 
-// Frame commands: the units dialog and the 3D preview switches, which act
-// on the program-wide values that start-up reads and exit writes.
+// Frame commands: the units dialog, View > Toolbar (the main toolbar) and
+// the 3D preview switches, which act on the program-wide values that
+// start-up reads and exit writes.
 struct SPreviewSwitches {
     int* resolution;     // 1 low, 2 normal, 3 high
     int* removeVertical; // 0 or 1

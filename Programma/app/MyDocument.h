@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CCadDrawing;
+
 // The common base of the CAD and CAM documents: a running number shared by
 // both kinds (never reused within a process), the rectangle the CAD document
 // hands to a new drawing, the file path and the modified flag. Each document
@@ -23,6 +25,9 @@ public:
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& path) { m_strPathName = path; }
+    // The drawing the print commands print and preview; null for a document
+    // that has none (it then prints nothing).
+    virtual CCadDrawing* GetPrintDrawing() { return nullptr; }
 
     int m_nDocNumber;
     int m_nDocFlag = 0;

@@ -1,5 +1,6 @@
 #include "app/PrintLayoutPages.h"
 #include "app/PrintPageControls.h"
+#include "app/PrinterList.h"
 #include "app/PrinterSettingsRecord.h"
 #include "app/TavroFoamApp.h"
 #include "core/MessageService.h"
@@ -89,8 +90,10 @@ bool CStampaPage3::ShowPrinter()
     double width = 0.0, height = 0.0;
     if (!CurrentPrinterPageSize(width, height)) {
         AfxMessageBox(63890, MB_ICONERROR);
-        if (CTavroFoamApp* app = GetTavroFoamApp())
-            app->SelectPrinter(QPrinterInfo::defaultPrinterName().toStdString(), false);
+        if (CTavroFoamApp* app = GetTavroFoamApp()) {
+            const QString system = QPrinterInfo::defaultPrinterName();
+            app->SelectPrinter(system.isEmpty() ? PdfPrinterName() : system.toStdString(), false);
+        }
         return false;
     }
     char text[160];

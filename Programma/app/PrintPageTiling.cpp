@@ -33,8 +33,9 @@ CStampaPage4::CStampaPage4(const CPrintLayoutTarget& target) : CStampaPage(IDD, 
     m_overlapX = CreateControl<CPosRealEdit>(this, 2094, QRect(50, 32, 80, 22));
     UnnamedLabel(this, IDD, 2, QRect(150, 34, 30, 18));
     m_overlapY = CreateControl<CPosRealEdit>(this, 2095, QRect(180, 32, 80, 22));
-    m_fanfold = TextControl<QCheckBox>(this, IDD, 1141, QRect(10, 66, 360, 20));
-    m_guides = TextControl<QCheckBox>(this, IDD, 1142, QRect(10, 90, 360, 20));
+    // Beside the picture, not under it.
+    m_fanfold = TextControl<QCheckBox>(this, IDD, 1141, QRect(10, 66, 250, 20));
+    m_guides = TextControl<QCheckBox>(this, IDD, 1142, QRect(10, 90, 250, 20));
     m_topLeft = TextControl<QCheckBox>(this, IDD, 1143, QRect(10, 114, 250, 20));
     m_picture = CreateControl<QLabel>(this, 2101, QRect(270, 70, 96, 66));
     resize(384, 150);

@@ -1,12 +1,15 @@
 #include "app/PrinterList.h"
 
 #include "core/IniDocument.h"
+#include "core/StringTable.h"
 
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace {
 
 constexpr size_t kDeviceNameLength = 31;
+constexpr int kPdfPrinterText = 65200;
 
 std::string Entry(const std::vector<std::string>& list, int i)
 {
@@ -17,6 +20,27 @@ std::string Entry(const std::vector<std::string>& list, int i)
 
 } // namespace
 
+std::string PdfPrinterName()
+{
+    return LoadString(kPdfPrinterText);
+}
+
+std::string PrinterNameOf(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? PdfPrinterName()
+                                                         : printer.printerName().toStdString();
+}
+
+void SetPrinterByName(QPrinter& printer, const std::string& name)
+{
+    if (name == PdfPrinterName()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        return;
+    }
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QString::fromStdString(name));
+}
+
 CPrinterList::CPrinterList()
 {
     Enumerate();
@@ -24,13 +48,16 @@ CPrinterList::CPrinterList()
 
 void CPrinterList::Enumerate()
 {
-    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
-        names.push_back(printer.printerName().toStdString());
+    const auto add = [this](const std::string& name, const std::string& location) {
+        names.push_back(name);
         shareNames.emplace_back();
-        locations.push_back(printer.location().toStdString());
+        locations.push_back(location);
         ports.emplace_back();
         ++count;
-    }
+    };
+    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters())
+        add(printer.printerName().toStdString(), printer.location().toStdString());
+    add(PdfPrinterName(), {});
 }
 
 std::string CPrinterList::GetPrinterName(int i) const

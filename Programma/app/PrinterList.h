@@ -3,8 +3,22 @@
 #include <string>
 #include <vector>
 
-// A snapshot of the printers the print system knows. The lists run in
-// parallel; share names and ports do not exist under CUPS and stay empty.
+class QPrinter;
+
+// The program's own printer that writes PDF files: "Print to File (PDF)".
+// It stands last in every printer list, so a machine without a printer can
+// print too.
+std::string PdfPrinterName();
+// The name of the printer the QPrinter prints on: the PDF printer's name
+// when it writes a PDF file.
+std::string PrinterNameOf(const QPrinter& printer);
+// Makes the QPrinter print on the printer of that name (the PDF printer's
+// name: a PDF file).
+void SetPrinterByName(QPrinter& printer, const std::string& name);
+
+// A snapshot of the printers the print system knows, then the PDF printer.
+// The lists run in parallel; share names and ports do not exist under CUPS
+// and stay empty.
 class CPrinterList
 {
 public:

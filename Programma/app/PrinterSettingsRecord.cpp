@@ -1,5 +1,6 @@
 #include "app/PrinterSettingsRecord.h"
 
+#include "app/PrinterList.h"
 #include "app/TavroFoamApp.h"
 
 #include <QPageSize>
@@ -72,7 +73,7 @@ int PrinterSettingsWord(const uint8_t* record, size_t offset)
 bool CurrentPrinterPageSize(double& width, double& height)
 {
     CTavroFoamApp* app = GetTavroFoamApp();
-    if (!app || QPrinterInfo::availablePrinterNames().isEmpty())
+    if (!app)
         return false;
     const QRectF printable = app->GetPrinter()->pageLayout().paintRect(QPageLayout::Millimeter);
     if (printable.width() <= 0.0 || printable.height() <= 0.0)
@@ -85,7 +86,7 @@ bool CurrentPrinterPageSize(double& width, double& height)
 void StorePrinterSettings(const QPrinter& printer, uint8_t* record)
 {
     std::memset(record + kDeviceName, 0, kDeviceNameSize);
-    const QByteArray name = printer.printerName().toLocal8Bit().left(kDeviceNameSize - 1);
+    const QByteArray name = QByteArray::fromStdString(PrinterNameOf(printer)).left(kDeviceNameSize - 1);
     std::memcpy(record + kDeviceName, name.constData(), size_t(name.size()));
     PutWord(record, kSize, int(CPrintLayoutData::kPrinterSettingsSize));
     uint32_t fields = 0;
@@ -140,11 +141,12 @@ void CAppLayoutPrinters::DefaultSettings(uint8_t* settings)
 {
     if (!m_defaultsRead) {
         m_defaults.fill(0);
+        // The system's default printer; without one, the PDF printer.
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull()) {
-            QPrinter printer(info);
-            StorePrinterSettings(printer, m_defaults.data());
-        }
+        QPrinter printer(info);
+        if (info.isNull())
+            printer.setOutputFormat(QPrinter::PdfFormat);
+        StorePrinterSettings(printer, m_defaults.data());
         m_defaultsRead = true;
     }
     std::memcpy(settings, m_defaults.data(), m_defaults.size());
@@ -152,8 +154,6 @@ void CAppLayoutPrinters::DefaultSettings(uint8_t* settings)
 
 bool CAppLayoutPrinters::QueryPage(const uint8_t* settings, double& width, double& height)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        return false;
     const std::string name = PrinterSettingsDeviceName(settings);
     if (!name.empty())
         m_app.SelectPrinter(name, true);

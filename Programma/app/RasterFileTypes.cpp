@@ -1,9 +1,9 @@
 #include "app/RasterFileTypes.h"
 
+#include "app/AppServices.h"
 #include "core/StringTable.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QStringList>
 
 #include <cstddef>
@@ -149,14 +149,5 @@ int CRasterFileTypes::BrowseForFile(int noOverwritePrompt, std::string& path, co
 QString CRasterFileTypes::RunSaveDialog(const QString& filter, const QString& initialPath,
                                         const QString& defaultSuffix, bool overwritePrompt)
 {
-    QFileDialog dialog(nullptr, QString(), initialPath, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
-    if (!initialPath.isEmpty())
-        dialog.selectFile(initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().front();
+    return RunSaveFileDialog(filter, initialPath, defaultSuffix, overwritePrompt);
 }

@@ -73,7 +73,7 @@ void CSimulatorHandOver::CloseHandOverHandles()
     m_handOverHandles.clear();
 }
 
-bool CSimulatorHandOver::Run3DViewer(CMioMemFile& job, const std::string& key, const std::string& program)
+int CSimulatorHandOver::Run3DViewer(CMioMemFile& job, const std::string& key, const std::string& program)
 {
     try {
         std::optional<CWaitCursor> wait(std::in_place);
@@ -83,7 +83,7 @@ bool CSimulatorHandOver::Run3DViewer(CMioMemFile& job, const std::string& key, c
         if (bytes.empty() || bytes.size() > UINT32_MAX - 4) {
             wait.reset();
             ShowError(64613);
-            return false;
+            return 0;
         }
         int errorId = 0;
         std::unique_ptr<QSharedMemory> segment =
@@ -91,7 +91,7 @@ bool CSimulatorHandOver::Run3DViewer(CMioMemFile& job, const std::string& key, c
         if (!segment || segment->size() < qsizetype(HandOverSegmentSize(bytes.size()))) {
             wait.reset();
             ShowError(segment ? 64613 : errorId);
-            return false;
+            return 0;
         }
         segment->lock();
         WriteHandOverSegment(static_cast<char*>(segment->data()), bytes.data(), bytes.size());
@@ -108,9 +108,9 @@ bool CSimulatorHandOver::Run3DViewer(CMioMemFile& job, const std::string& key, c
         if (!started)
             ShowError(64502, commandLine);
         KeepHandOverHandle(std::move(segment));
-        return started;
+        return started ? 1 : 0;
     } catch (const std::exception& e) {
         ReportCaughtException("CTavroFoamApp::Run3DViewer - ", e);
-        return false;
+        return 0;
     }
 }

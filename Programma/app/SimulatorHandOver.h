@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SimulatorService.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -15,7 +17,7 @@ class QSharedMemory;
 // the simulator started by its full path. The segment is kept until the next
 // hand-over, a few seconds after the last one, or exit, so that the
 // simulator has time to copy it.
-class CSimulatorHandOver : public QObject
+class CSimulatorHandOver : public QObject, public ISimulatorService
 {
 public:
     explicit CSimulatorHandOver(QObject* parent = nullptr);
@@ -25,7 +27,7 @@ public:
     // writes the segment and starts program (a file name in the programs'
     // folder). False after the message on any failure; a program that cannot
     // be started still leaves the segment kept.
-    bool Run3DViewer(CMioMemFile& job, const std::string& key, const std::string& program);
+    int Run3DViewer(CMioMemFile& job, const std::string& key, const std::string& program) override;
 
     void KeepHandOverHandle(std::unique_ptr<QSharedMemory> segment);
     void CloseHandOverHandles();

@@ -18,6 +18,7 @@
 #include "core/CrashReport.h"
 #include "core/FileException.h"
 #include "core/FileNames.h"
+#include "core/IniDocument.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
 #include "core/ProgramGlobals.h"
@@ -52,6 +53,8 @@ QSettings ApplicationSettings()
     return QSettings(QStringLiteral("MarlekTeam software"), QStringLiteral("tavroFoam"));
 }
 
+enum : int { kInvalidFileFormat = 62634 };
+
 enum : unsigned {
     ID_FILE_NEW_CAD = 32797,
     ID_FILE_NEW_CAM = 34090,
@@ -73,12 +76,14 @@ class CAppServicesHolder
 public:
     explicit CAppServicesHolder(CTavroFoamApp& app)
         : m_previousMessages(SetMessageService(&m_messages)), m_previousHelp(SetHelpService(&m_help)),
-          m_printers(app), m_previousPrinters(SetPrintLayoutPrinters(&m_printers))
+          m_previousFileChoice(SetFileChoiceService(&m_fileChoice)), m_printers(app),
+          m_previousPrinters(SetPrintLayoutPrinters(&m_printers))
     {
     }
     ~CAppServicesHolder()
     {
         SetPrintLayoutPrinters(m_previousPrinters);
+        SetFileChoiceService(m_previousFileChoice);
         SetMessageService(m_previousMessages);
         SetHelpService(m_previousHelp);
     }
@@ -86,9 +91,11 @@ public:
 private:
     CQtMessageService m_messages;
     CQtHelpService m_help;
+    CQtFileChoiceService m_fileChoice;
     CModelServices m_model;
     IMessageService* m_previousMessages;
     IHelpService* m_previousHelp;
+    IFileChoiceService* m_previousFileChoice;
     CAppLayoutPrinters m_printers;
     IPrintLayoutPrinters* m_previousPrinters;
 };
@@ -101,12 +108,15 @@ CTavroFoamApp* GetTavroFoamApp()
 CTavroFoamApp::CTavroFoamApp()
 {
     g_theApp = this;
+    // Model code hands its simulation jobs over through this object.
+    m_previousSimulator = SetSimulatorService(&m_handOver);
 }
 
 CTavroFoamApp::~CTavroFoamApp()
 {
     if (m_initialised)
         ExitInstance();
+    SetSimulatorService(m_previousSimulator);
     if (g_theApp == this)
         g_theApp = nullptr;
 }
@@ -303,25 +313,30 @@ void CTavroFoamApp::AddRecentFile(const std::string& path)
 
 bool CTavroFoamApp::OpenDocumentFile(const std::string& path)
 {
-    const int position = TemplatePositionForFile(path);
-    if (position == 0 || !QFileInfo(QString::fromStdString(path)).isFile())
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.isFile()) {
+        ReportFileException(path, CFileException(CFileException::fileNotFound, path));
         return false;
-    const std::string full = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    }
+    const int position = TemplatePositionForFile(path);
+    if (position == 0) {
+        AfxMessageBox(kInvalidFileFormat, MB_ICONERROR);
+        return false;
+    }
+    // Listed only once it opened: a file that failed has told why and left no window.
+    const std::string full = file.absoluteFilePath().toStdString();
+    if (!OpenDocumentWindow(m_frame, position, full))
+        return false;
     AddRecentFile(full);
-    return OpenDocumentWindow(m_frame, position, full) != nullptr;
+    return true;
 }
 
 bool CTavroFoamApp::OpenRecentFile(int index)
 {
     if (index < 0 || index >= m_recentFiles.size())
         return false;
-    const std::string path = m_recentFiles[index].toStdString();
-    if (OpenDocumentFile(path))
+    if (OpenDocumentFile(m_recentFiles[index].toStdString()))
         return true;
-    // A file that went away leaves the list, with the reason.
-    if (!QFileInfo::exists(m_recentFiles[index])) {
-        ReportFileException(path, CFileException(CFileException::fileNotFound, path));
-    }
     m_recentFiles.removeAt(index);
     return false;
 }
@@ -403,6 +418,7 @@ void CTavroFoamApp::OnAppAbout()
 
 QPrinter* CTavroFoamApp::GetPrinter()
 {
+    // The system's default printer, else (no printer at all) the PDF printer.
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
     return m_printer.get();
@@ -411,14 +427,13 @@ QPrinter* CTavroFoamApp::GetPrinter()
 bool CTavroFoamApp::SelectPrinter(const std::string& printerName, bool reportErrors)
 {
     CWaitCursor wait;
-    const QString name = QString::fromStdString(printerName);
-    if (GetPrinter()->printerName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
+    if (!printerName.empty() && CompareNoCase(PrinterNameOf(*GetPrinter()), printerName) == 0)
         return true;
     // A layout may store only the 31 characters a device name held.
     const CPrinterList printers;
     const int found = printerName.empty() ? -1 : printers.FindPrinter(printerName);
     if (found >= 0) {
-        GetPrinter()->setPrinterName(QString::fromStdString(printers.GetPrinterName(found)));
+        SetPrinterByName(*GetPrinter(), printers.GetPrinterName(found));
         return true;
     }
     if (reportErrors) {
@@ -433,7 +448,8 @@ bool CTavroFoamApp::SelectPrinter(const std::string& printerName, bool reportErr
 
 void CTavroFoamApp::PrinterSetup()
 {
+    // Printing to a PDF file is offered too: without a printer it is the only choice.
     QPrintDialog dialog(GetPrinter(), m_frame);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     dialog.exec();
 }

@@ -40,11 +40,12 @@ public:
     int ExitInstance();
 
     // Opens an existing file in a window of its document type and lists it
-    // in the recent files; a missing file or an unknown type is ignored.
+    // in the recent files. A missing file, an unknown type or a file that
+    // cannot be read is reported and leaves no window and no recent entry.
     bool OpenDocumentFile(const std::string& path);
     const QStringList& GetRecentFiles() const { return m_recentFiles; }
     // Opens the recent file at index (0 the latest); one that cannot be
-    // opened leaves the list, reported when it no longer exists.
+    // opened is reported and leaves the list.
     bool OpenRecentFile(int index);
 
     // New documents.
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CAppServicesHolder> m_services;
     CSimulatorHandOver m_handOver;
+    ISimulatorService* m_previousSimulator = nullptr;
     QPointer<CNewMDIFrameWnd> m_frame;
     std::unique_ptr<QPrinter> m_printer;
     QStringList m_recentFiles;

@@ -46,6 +46,9 @@ void CTavroFoamApp::ApplyLanguage(const std::string&)
             settings.setValue(kLanguageKey, code);
         }
     }
+    // A language whose file has gone would only change the help: English.
+    if (!IsLanguageAvailable(code, g_strProgramFolder))
+        code = kLanguageEnglish;
     m_nLanguage = code;
     m_strLangSuffix.clear();
     m_strHelpFilePath = g_strProgramFolder;
@@ -117,7 +120,8 @@ void CTavroFoamApp::InstallLanguageAndHelpCommands(CNewMDIFrameWnd* frame)
         const unsigned id = FindLanguage(code)->menuId;
         commands.SetHandler(id, [this, code] { SwitchLanguage(code); });
         commands.SetUpdater(id, [this, code](QAction* action) {
-            action->setEnabled(code != m_nLanguage);
+            // A language without its file would restart the program unchanged.
+            action->setEnabled(code != m_nLanguage && IsLanguageAvailable(code, g_strProgramFolder));
             action->setCheckable(true);
             action->setChecked(code == m_nLanguage);
         });

@@ -1,13 +1,15 @@
 // The application object's printing commands for the active drawing window:
 // its print layout, the print preview and printing, through the layout the
 // drawing marks active (a default one when it has none).
-#include "app/DocumentWindows.h"
 #include "app/LayoutPrintJob.h"
 #include "app/MultiPagePreviewView.h"
+#include "app/MyDocument.h"
+#include "app/MyView.h"
 #include "app/PrintLayoutSheet.h"
 #include "app/PrinterSettingsRecord.h"
 #include "app/TavroFoamApp.h"
 #include "core/MessageService.h"
+#include "core/ProgramGlobals.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/PrintLayout.h"
 #include "drawing/files/CadDrawing.h"
@@ -16,6 +18,8 @@
 #include "ui/menu/NewFrame.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -24,13 +28,21 @@ namespace {
 
 enum : unsigned { ID_PRINT_LAYOUT = 34046 };
 
-CDocumentView* ActiveDrawingView(CNewMDIFrameWnd* frame)
+// The drawing of the active document window and the view showing it; both
+// null when the active window has no drawing to print.
+struct SActiveDrawing {
+    QWidget* view = nullptr;
+    CCadDrawing* drawing = nullptr;
+};
+
+SActiveDrawing ActiveDrawing(const CNewMDIFrameWnd* frame)
 {
-    CNewMDIChildWnd* child = frame->GetActiveChild();
-    auto* view = child ? child->findChild<CDocumentView*>() : nullptr;
-    if (!view && child)
-        view = dynamic_cast<CDocumentView*>(child->widget());
-    return view && view->GetDrawing() && view->GetDrawing()->GetCurves() ? view : nullptr;
+    const CNewMDIChildWnd* child = frame->GetActiveChild();
+    CMyView* view = GetDocumentView(child);
+    CCadDrawing* drawing = view && view->GetDocument() ? view->GetDocument()->GetPrintDrawing() : nullptr;
+    if (!drawing || !drawing->GetCurves())
+        return {};
+    return {child->GetActiveView(), drawing};
 }
 
 // The active layout of the drawing, made active.
@@ -60,24 +72,24 @@ bool SelectLayoutPrinter(CTavroFoamApp& app, const CPrintLayoutData& layout)
 void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
 {
     frame->Commands().SetHandler(ID_PRINT_LAYOUT, [frame] {
-        CDocumentView* view = ActiveDrawingView(frame);
-        CElement* layout = view ? ActiveLayout(*view->GetDrawing()) : nullptr;
+        const SActiveDrawing active = ActiveDrawing(frame);
+        CElement* layout = active.drawing ? ActiveLayout(*active.drawing) : nullptr;
         if (!layout)
             return;
-        CStampaSheet sheet(layout, 0, view->GetDrawing()->GetCurves(), nullptr, frame);
+        CStampaSheet sheet(layout, 0, active.drawing->GetCurves(), nullptr, frame);
         if (sheet.DoModal() == IDOK) {
-            layout->BuildPrintLayoutFrame(view->GetDrawing()->GetCurves(), nullptr);
-            view->GetDrawing()->SetModified();
+            layout->BuildPrintLayoutFrame(active.drawing->GetCurves(), nullptr);
+            active.drawing->SetModified();
         }
-        view->update();
+        active.view->update();
     });
     frame->Commands().SetHandler(ID_FILE_PRINT_PREVIEW, [this, frame] {
-        CDocumentView* view = ActiveDrawingView(frame);
-        CElement* layout = view ? ActiveLayout(*view->GetDrawing()) : nullptr;
+        const SActiveDrawing active = ActiveDrawing(frame);
+        CElement* layout = active.drawing ? ActiveLayout(*active.drawing) : nullptr;
         if (!layout || layout->GetPrintLayout()->printToRaster ||
             !SelectLayoutPrinter(*this, *layout->GetPrintLayout()))
             return;
-        CLayoutPrintJob job(*view->GetDrawing(), *layout, *GetPrinter());
+        CLayoutPrintJob job(*active.drawing, *layout, *GetPrinter());
         if (job.GetMaxPage() < 1) {
             AfxMessageBox(61705, MB_ICONWARNING);
             return;
@@ -93,15 +105,26 @@ void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
         dialog.exec();
     });
     frame->Commands().SetHandler(ID_FILE_PRINT, [this, frame] {
-        CDocumentView* view = ActiveDrawingView(frame);
-        CElement* layout = view ? ActiveLayout(*view->GetDrawing()) : nullptr;
+        const SActiveDrawing active = ActiveDrawing(frame);
+        CElement* layout = active.drawing ? ActiveLayout(*active.drawing) : nullptr;
         if (!layout || layout->GetPrintLayout()->printToRaster ||
             !SelectLayoutPrinter(*this, *layout->GetPrintLayout()))
             return;
+        // A PDF file is named after the drawing unless the user names another.
+        if (GetPrinter()->outputFormat() == QPrinter::PdfFormat) {
+            const std::string& path = active.drawing->m_strPathName;
+            GetPrinter()->setOutputFileName(
+                path.empty()
+                    ? QString::fromStdString(g_strDocumentsFolder) + QStringLiteral("Drawing.pdf")
+                    : QFileInfo(QString::fromStdString(path))
+                          .dir()
+                          .filePath(QFileInfo(QString::fromStdString(path)).completeBaseName() + ".pdf"));
+        }
         QPrintDialog dialog(GetPrinter(), frame);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        CLayoutPrintJob job(*view->GetDrawing(), *layout, *GetPrinter());
+        CLayoutPrintJob job(*active.drawing, *layout, *GetPrinter());
         if (!job.PrintAll())
             AfxMessageBox(61705, MB_ICONWARNING);
     });

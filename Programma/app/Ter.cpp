@@ -5,6 +5,7 @@
 #include "core/RtfText.h"
 #include "core/TextFile.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -32,6 +33,16 @@ CTer::CTer(QWidget* parent) : QTextEdit(parent)
     m_baseFontSize = font().pointSizeF();
     // Ruler and status bar start shown, as the control's defaults.
     m_toggles = {{680, true}, {681, true}, {682, true}, {674, false}, {692, false}};
+}
+
+void CTer::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier) &&
+        !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 int CTer::SendTerCommand(int command)

@@ -59,6 +59,10 @@ public:
     CTextHandle textHandle;
     uint32_t textSize = 0;
 
+protected:
+    // Alt with a key is a menu's or a control's mnemonic, never typed text.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     struct Command {
         std::function<bool(const CTer&)> enabled;

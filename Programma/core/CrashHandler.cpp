@@ -18,6 +18,7 @@
 #include <limits.h>
 #include <sys/stat.h>
 #include <typeinfo>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -175,7 +176,26 @@ void WriteCrashFiles(const LineBuffer& faultLine)
     ::_exit(128 + sig);
 }
 
-void FatalSignalHandler(int sig, siginfo_t* info, void*)
+// The address of the instruction that faulted, from the signal's context;
+// 0 where the context is not known.
+std::uintptr_t FaultingInstruction(const void* context)
+{
+    if (!context)
+        return 0;
+    const auto* machine = &static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(machine->gregs[REG_RIP]);
+#elif defined(__i386__)
+    return static_cast<std::uintptr_t>(machine->gregs[REG_EIP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uintptr_t>(machine->pc);
+#else
+    (void)machine;
+    return 0;
+#endif
+}
+
+void FatalSignalHandler(int sig, siginfo_t* info, void* context)
 {
     if (g_handling)
         DieBySignal(sig);
@@ -186,9 +206,9 @@ void FatalSignalHandler(int sig, siginfo_t* info, void*)
     line.Add(" (");
     line.Add(SignalName(sig));
     line.Add(")");
-    if (info && sig != SIGABRT) {
+    if (sig != SIGABRT) {
         line.Add(" at address ");
-        line.AddHex(reinterpret_cast<std::uintptr_t>(info->si_addr));
+        line.AddHex(FaultingInstruction(context));
     }
     WriteCrashFiles(line);
     DieBySignal(sig);
@@ -291,17 +311,18 @@ std::vector<std::string> CrashCheckPreviousRun()
     // Gone before any question, so a fault during the offers is not offered twice.
     ::unlink(markerPath.c_str());
 
-    AfxMessageBox(63916, MB_OK);
-    const std::string logPath = CrashLogFilePath();
-    struct stat st {};
-    if (::stat(logPath.c_str(), &st) == 0)
-        CrashMailLogFile(logPath);
-
     std::vector<std::string> files;
+    struct stat st {};
     for (const std::string& path : SplitTextLines(marker)) {
         // stat would see only the part before a zero byte, not the path offered.
         if (!path.empty() && path.find('\0') == std::string::npos && ::stat(path.c_str(), &st) == 0)
             files.push_back(path);
     }
+    // The report speaks of the open drawings: shown when there are some to reopen.
+    if (!files.empty())
+        AfxMessageBox(63916, MB_OK);
+    const std::string logPath = CrashLogFilePath();
+    if (::stat(logPath.c_str(), &st) == 0)
+        CrashMailLogFile(logPath);
     return CrashAskToReopen(files);
 }

@@ -20,7 +20,7 @@ void RefreshCrashSignalLines();
 std::string CrashMarkerPath();
 
 // At start-up, before the Temp folder is emptied: when the previous run ended
-// in a fault, removes the marker, shows 63916, offers to mail that run's log
-// and, when drawings were open, asks 63921 listing them. The paths to open,
-// empty when there are none or the user declined.
+// in a fault, removes the marker, shows 63916 when drawings that still exist
+// were open, offers to mail that run's log and asks 63921 listing those
+// drawings. The paths to open, empty when there are none or the user declined.
 std::vector<std::string> CrashCheckPreviousRun();

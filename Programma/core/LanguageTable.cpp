@@ -1,6 +1,7 @@
 #include "core/LanguageTable.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <vector>
 
@@ -66,6 +67,17 @@ const STopic kTopics[] = {
 const SLanguageInfo* FindLanguage(int code)
 {
     return code >= 0 && code < kLanguageCount ? &kLanguages[code] : nullptr;
+}
+
+bool IsLanguageAvailable(int code, const std::string& programFolder)
+{
+    const SLanguageInfo* language = FindLanguage(code);
+    if (!language)
+        return false;
+    if (!*language->languageFile)
+        return true;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(programFolder + language->languageFile, ec);
 }
 
 const SLanguageInfo* FindLanguageByMenuId(unsigned menuId)

@@ -17,6 +17,10 @@ struct SLanguageInfo {
 constexpr int kLanguageCount = 6;
 constexpr int kLanguageEnglish = 1;
 
+// Whether the language can be had: English always, another language when
+// its language file is in the program folder (ending with '/').
+bool IsLanguageAvailable(int code, const std::string& programFolder);
+
 // The language of a code 0..5; null for any other code.
 const SLanguageInfo* FindLanguage(int code);
 // The language whose menu item has that id; null for another id.

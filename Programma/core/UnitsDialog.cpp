@@ -90,3 +90,15 @@ std::string CUnitsDialog::GetSpeedUnit() const
 {
     return IsInches() ? "in/min" : "mm/s";
 }
+
+const CUnitsDialog& DisplayUnits()
+{
+    if (g_pUnitsDialog)
+        return *g_pUnitsDialog;
+    static const CUnitsDialog millimetres = [] {
+        CUnitsDialog units;
+        units.SetUnitCode(CUnitsDialog::unitMillimetres);
+        return units;
+    }();
+    return millimetres;
+}

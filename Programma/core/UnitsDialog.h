@@ -49,3 +49,7 @@ private:
 // The one units object of the program: the application creates it at start-up
 // and deletes it at exit.
 extern CUnitsDialog* g_pUnitsDialog;
+
+// The program's units object; millimetres while there is none (a test, a
+// tool without the application).
+const CUnitsDialog& DisplayUnits();

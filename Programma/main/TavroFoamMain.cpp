@@ -1,20 +1,14 @@
-#include "app/FrameTitle.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
+#include "main/TavroFoamWindows.h"
 #include "preview3d/gui/PreviewDlg.h"
-#include "ui/MainWindow.h"
 #include "ui/SplashWnd.h"
-#include "ui/bars/ControlStatusBar.h"
-#include "ui/mdi/MdiClientBackground.h"
-#include "ui/mdi/MdiTabCtrl.h"
 #include "ui/menu/NewFrame.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 
 #include <clocale>
-#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -37,45 +31,18 @@ int main(int argc, char** argv)
     // Model code that shows a 3D scene (mould export, project preview) opens the 3D Preview.
     InstallScenePreviewDialog();
 
-    // The two document types; their menus take the icons of their toolbars.
-    auto cad = std::make_unique<CNewMultiDocTemplate>(278);
-    for (int toolbar : {325, 294, 295})
-        cad->m_NewMenuShared.LoadToolBar(toolbar);
-    auto cam = std::make_unique<CNewMultiDocTemplate>(469);
-    cam->LoadDocString(469);
-    for (int toolbar : {134, 131, 130, 135})
-        cam->m_NewMenuShared.LoadToolBar(toolbar);
-    CNewMenu::SetMenuDrawMode(2);
-
-    auto frame = std::make_unique<CNewMDIFrameWnd>();
-    if (!frame->LoadFrame(128))
+    std::unique_ptr<STavroFoamWindows> windows = CreateTavroFoamWindows(theApp);
+    if (!windows)
         return 1;
-    // The title names the active document.
-    new CFrameTitle(frame.get(), frame->GetMdiArea(), QStringLiteral("TavroFoam"));
-    frame->m_NewMenu.LoadToolBar(128);
-    // The status bar starts with the message pane; child frames add theirs.
-    auto* statusBar = new CControlStatusBar;
-    statusBar->SetIndicators({0});
-    statusBar->setMinimumHeight(28);
-    frame->setStatusBar(statusBar);
-    (new CMdiClientBackground(frame.get()))->SubclassWindow(frame->GetMdiArea());
-    // Tabs at the top, without icons, from the second document window on.
-    (new CMdiTabCtrl(frame.get()))
-        ->Create(frame.get(), frame->GetMdiArea(), CMdiTabCtrl::kTop | CMdiTabCtrl::kMinTwo);
-    CreateMainToolbars(frame.get());
-    InstallToolbarIdleRule(frame.get());
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const bool restored = RestoreFrameLayout(frame.get(), screen ? screen->size().height() : 768);
-    theApp.AttachMainFrame(frame.get());
     CSplashWnd::BringToFront();
-    if (restored)
-        frame->show();
+    if (windows->layoutRestored)
+        windows->frame->show();
     else
-        frame->showMaximized();
+        windows->frame->showMaximized();
     CSplashWnd::CloseSplash();
     const int result = app.exec();
-    SaveFrameLayout(frame.get());
+    SaveFrameLayout(windows->frame.get());
     theApp.ExitInstance();
-    frame.reset();
+    windows.reset();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "core/ProgramGlobals.h"
 #include "ui/ContextHelp.h"
 #include "ui/ControlId.h"
+#include "ui/DialogUnits.h"
 #include "ui/SingleLineStatics.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,9 @@ void CContextDialog::InitDialog()
     m_dialogInitialized = true;
     if (!testAttribute(Qt::WA_Resized))
         adjustSize();
+    // Before the dialog anchors its controls where they stand.
+    GrowControlsToTexts(this);
+    MakeRoomForTitle(this);
     ConnectCommandButtons();
     OnInitDialog();
 }

@@ -5,6 +5,7 @@
 #include "ui/ContextPropertyPage.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/DialogUnits.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -131,6 +132,12 @@ void CContextPropertySheet::InitDialog()
     if (m_dialogInitialized)
         return;
     m_dialogInitialized = true;
+    // The pages grow to their texts first; the frame makes room for them.
+    for (CContextPropertyPage* page : m_pages) {
+        const int extra = GrowControlsToTexts(page);
+        if (page->m_designSize.isValid())
+            page->m_designSize.rwidth() += extra;
+    }
     BuildFrame();
     if (!m_pages.empty())
         ActivatePage(std::min(int(m_startPage), GetPageCount() - 1));
@@ -229,7 +236,7 @@ void CContextPropertySheet::BuildFrame()
     }
 
     const int rowWidth = 4 * kButtonWidth + 2 * kButtonGap + (m_wizard ? 0 : kButtonGap);
-    const int width = std::max(contentWidth, rowWidth) + 2 * kMargin;
+    const int width = std::max(std::max(contentWidth, rowWidth) + 2 * kMargin, TitleWidthNeeded(this));
     const int y = contentBottom + kMargin;
     int x = width - kMargin - rowWidth;
     auto place = [&](int id, int advance) {

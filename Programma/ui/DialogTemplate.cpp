@@ -73,4 +73,5 @@ void CreateDialogControls(QWidget* dialog, const DialogTemplate& dialogTemplate)
     }
     dialog->setWindowTitle(DialogText(dialogTemplate.idd, 0));
     dialog->resize(units.MapDialogSize(dialogTemplate.units));
+    GrowControlsToTexts(dialog);
 }

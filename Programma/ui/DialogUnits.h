@@ -32,3 +32,21 @@ private:
     int m_baseX;
     int m_baseY;
 };
+
+// Widens the controls placed in the container (not those of a layout) whose
+// text needs more room than the template gave them with this platform's
+// fonts: labels, check boxes, radio buttons and push buttons. Room is made
+// as if a strip were inserted right of each such control: everything that
+// starts right of it moves over, everything that spans it or shares its
+// column widens, and the container grows, so rows and columns stay lined
+// up. Containers placed inside are fitted first. The width the container
+// grew by.
+int GrowControlsToTexts(QWidget* container);
+
+// The width a window needs to show its whole title beside the title bar's
+// icon and buttons.
+int TitleWidthNeeded(const QWidget* window);
+// Widens the window to show its whole title: a message box through its
+// layout, a laid-out window by its smallest width, any other window to that
+// width at once.
+void MakeRoomForTitle(QWidget* window);

@@ -19,19 +19,6 @@ char DecimalSeparator()
     return FormatC("%.2f", 0.0)[1];
 }
 
-// The program-wide units object; millimetres while there is none.
-const CUnitsDialog& Units()
-{
-    if (g_pUnitsDialog)
-        return *g_pUnitsDialog;
-    static const CUnitsDialog millimetres = [] {
-        CUnitsDialog units;
-        units.SetUnitCode(CUnitsDialog::unitMillimetres);
-        return units;
-    }();
-    return millimetres;
-}
-
 std::string TextOf(const QLineEdit* edit)
 {
     return edit->text().toStdString();
@@ -98,8 +85,8 @@ std::string FormatLengthText(double value, int decimals, bool raw)
     if (raw)
         return FormatDecimals(value, decimals >= 1 ? decimals : 2);
     if (decimals >= 0)
-        return FormatDecimals(Units().ToDisplayLength(value), decimals);
-    return Units().FormatLength(value);
+        return FormatDecimals(DisplayUnits().ToDisplayLength(value), decimals);
+    return DisplayUnits().FormatLength(value);
 }
 
 double ReadLength(const std::string& text, bool raw, bool absolute)
@@ -107,7 +94,7 @@ double ReadLength(const std::string& text, bool raw, bool absolute)
     double value = AtofC(text);
     if (absolute)
         value = std::fabs(value);
-    return raw ? value : Units().FromDisplayLength(value);
+    return raw ? value : DisplayUnits().FromDisplayLength(value);
 }
 
 } // namespace
@@ -201,14 +188,14 @@ double CSpeedEdit::GetValue() const
     std::string text = TextOf(this);
     if (m_separator != ',')
         std::replace(text.begin(), text.end(), ',', m_separator);
-    return Units().FromDisplaySpeed(std::fabs(AtofC(text)));
+    return DisplayUnits().FromDisplaySpeed(std::fabs(AtofC(text)));
 }
 
 void CSpeedEdit::SetValue(double value, int decimals)
 {
     const double speed = std::fabs(value);
-    SetTextOf(this, decimals < 0 ? Units().FormatSpeed(speed)
-                                 : FormatDecimals(Units().ToDisplaySpeed(speed), decimals));
+    SetTextOf(this, decimals < 0 ? DisplayUnits().FormatSpeed(speed)
+                                 : FormatDecimals(DisplayUnits().ToDisplaySpeed(speed), decimals));
 }
 
 bool CSpeedEdit::AcceptsChar(char32_t c) const

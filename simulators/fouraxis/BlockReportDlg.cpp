@@ -2,6 +2,7 @@
 
 #include "common/BlockReport.h"
 #include "core/StringTable.h"
+#include "ui/DialogUnits.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -34,4 +35,5 @@ CBlockReportDlg::CBlockReportDlg(const CSimJob4& job, QWidget* parent) : QDialog
     close->setProperty("ctrlId", 2);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    MakeRoomForTitle(this);
 }

@@ -17,8 +17,8 @@ CSimGLView* CPevra4Frame::View()
 
 void CPevra4Frame::JobChanged(bool)
 {
-    // A new job shows its end state.
-    Animation().m_nStep = m_job.GetLastStep();
+    // A new job starts where To Begin goes: the uncut block.
+    Animation().m_nStep = 0;
     m_view->InvalidateScene();
 }
 

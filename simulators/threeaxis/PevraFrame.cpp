@@ -16,7 +16,9 @@ CSimGLView* CPevraFrame::View()
 
 void CPevraFrame::JobChanged(bool)
 {
-    // The whole scene follows the new job, the machined surface included.
+    // A new job starts where To Begin goes: the stock; the whole scene
+    // follows it, the machined surface included.
+    Animation().m_nStep = 0;
     m_view->InvalidateScene();
 }
 

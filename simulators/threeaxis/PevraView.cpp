@@ -94,8 +94,10 @@ void CPevraView::DrawScene()
     }
     if (m_bMolded) {
         if (atLast) {
-            Draw(m_surfaceMesh, GL_TRIANGLES, 0, m_surfaceMesh.count, MoldedMaterial(m_rgbBlock),
-                 DrawState{});
+            // The toolpaths lie on the machined floor.
+            DrawState surface;
+            surface.behindLines = true;
+            Draw(m_surfaceMesh, GL_TRIANGLES, 0, m_surfaceMesh.count, MoldedMaterial(m_rgbBlock), surface);
         } else {
             DrawState translucent;
             translucent.blend = true;

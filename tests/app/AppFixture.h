@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/TempDir.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
 
 #include <QByteArray>
 #include <QSettings>
@@ -9,6 +11,14 @@
 
 #include <filesystem>
 #include <string>
+
+// An empty drawing saved as a file.
+inline void SaveEmptyDrawing(const std::string& path)
+{
+    CCadDrawing drawing;
+    drawing.Attach(path, new CDDKCurves());
+    ASSERT_TRUE(drawing.SaveFile(path, false));
+}
 
 // A user of their own for each test: home, runtime and settings folders in
 // a temporary folder, and a program folder holding the seed files.

@@ -140,7 +140,7 @@ TEST_F(AppStartup, ASecondStartHandsItsFileToTheFirstAndEnds)
     CTavroFoamApp first;
     ASSERT_TRUE(Start(first));
     const std::string drawing = g_strDocumentsFolder + "wing plan.mk1";
-    WriteAll(drawing, "drawing");
+    SaveEmptyDrawing(drawing);
 
     {
         CTavroFoamApp second;
@@ -160,13 +160,14 @@ TEST_F(AppStartup, ASecondStartHandsItsFileToTheFirstAndEnds)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     EXPECT_EQ(first.m_filesToReopen, waiting);
 
+    CNewMultiDocTemplate cad(278);
     CNewMDIFrameWnd frame;
     ASSERT_TRUE(frame.LoadFrame(128));
     first.AttachMainFrame(&frame);
     EXPECT_EQ(first.GetRecentFiles(), QStringList{QString::fromStdString(drawing)});
     // Once the frame is there a handed-over file opens at once.
     const std::string tail = g_strDocumentsFolder + "tail.mk1";
-    WriteAll(tail, "drawing");
+    SaveEmptyDrawing(tail);
     {
         CTavroFoamApp fourth;
         EXPECT_FALSE(Start(fourth, {QString::fromStdString(tail)}));

@@ -50,12 +50,7 @@ protected:
         return items;
     }
 
-    CMyDocument* ActiveDocument() const
-    {
-        QMdiSubWindow* child = frame.GetMdiArea()->activeSubWindow();
-        auto* view = child ? dynamic_cast<CDocumentView*>(child->widget()) : nullptr;
-        return view ? &view->GetDocument() : nullptr;
-    }
+    CMyDocument* ActiveDocument() const { return GetActiveDocument(&frame); }
 
     MessageRecorder messages;
     CNewMultiDocTemplate cad{278};
@@ -108,11 +103,38 @@ TEST_F(Documents, FilesOpenInTheWindowOfTheirKind)
     EXPECT_EQ(ActiveDocument()->GetPathName(), camFile);
     EXPECT_EQ(frame.GetActiveChild()->windowTitle(), "mill.MK2");
 
-    EXPECT_FALSE(app.OpenDocumentFile(g_strDocumentsFolder + "missing.mk1"));
-    WriteAll(g_strDocumentsFolder + "notes.txt", "text");
-    EXPECT_FALSE(app.OpenDocumentFile(g_strDocumentsFolder + "notes.txt"));
-    EXPECT_EQ(frame.GetMdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(app.GetRecentFiles(), QStringList{QString::fromStdString(camFile)});
+    const std::string plan = g_strDocumentsFolder + "plan.mk1";
+    SaveEmptyDrawing(plan);
+    EXPECT_TRUE(app.OpenDocumentFile(plan));
+    EXPECT_EQ(frame.GetActiveChild()->GetTemplate(), &cad);
+    EXPECT_EQ(frame.GetMdiArea()->subWindowList().size(), 2);
+}
+
+TEST_F(Documents, AFailedOpenSaysWhyAndLeavesNoWindowAndNoRecentEntry)
+{
+    const struct {
+        const char* name;
+        const char* content; // null: no such file
+        const char* message;
+    } cases[] = {
+        {"missing.mk1", nullptr, "File not found"},
+        {"junk.mk1", "not a drawing at all", "Unknown file format"},
+        {"short.mk1", "mk1", "Unknown file format"},
+        {"plan.dxf", "0\nSECTION\n", "DXF import"},
+        {"notes.txt", "text", "Invalid file format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = g_strDocumentsFolder + c.name;
+        if (c.content)
+            WriteAll(path, c.content);
+        messages.messages.clear();
+        EXPECT_FALSE(app.OpenDocumentFile(path));
+        EXPECT_TRUE(frame.GetMdiArea()->subWindowList().isEmpty());
+        EXPECT_TRUE(app.GetRecentFiles().isEmpty());
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(c.message), std::string::npos) << messages.messages[0].text;
+    }
 }
 
 TEST_F(Documents, EachDocumentKeepsTheTilingSettingsOfItsCreation)
@@ -183,7 +205,7 @@ TEST_F(Documents, FilesDroppedOnTheFrameOpen)
 {
     const std::string plan = g_strDocumentsFolder + "plan.mk1";
     const std::string notes = g_strDocumentsFolder + "notes.txt";
-    WriteAll(plan, "drawing");
+    SaveEmptyDrawing(plan);
     WriteAll(notes, "text");
     const auto drop = [this](const QList<QUrl>& urls, QEvent::Type type) {
         QMimeData data;
@@ -200,7 +222,9 @@ TEST_F(Documents, FilesDroppedOnTheFrameOpen)
     drop({web, QUrl::fromLocalFile(QString::fromStdString(notes)),
           QUrl::fromLocalFile(QString::fromStdString(plan))},
          QEvent::Drop);
-    // Only the drawing has a window to open in.
+    // Only the drawing has a window to open in; the text file is refused with its reason.
     ASSERT_EQ(frame.GetMdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Invalid file format");
     EXPECT_EQ(ActiveDocument()->GetPathName(), plan);
 }

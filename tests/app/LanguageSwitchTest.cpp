@@ -1,15 +1,18 @@
 #include "AppFixture.h"
 
 #include "app/AppServices.h"
+#include "app/LanguageDlg.h"
 #include "app/SingleInstance.h"
 #include "app/TavroFoamApp.h"
 #include "common/MessageRecorder.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
+#include "ui/ControlId.h"
 #include "ui/menu/NewFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -96,14 +99,46 @@ TEST_F(LanguageSwitch, CancelledCloseKeepsTheLockAndStartsNothing)
     EXPECT_FALSE(frame.isVisible());
 }
 
-TEST_F(LanguageSwitch, CurrentLanguageIsTickedAndDisabled)
+TEST_F(LanguageSwitch, OnlyTheLanguagesTheProgramHasAreOfferedTheCurrentOneTicked)
 {
-    for (unsigned id : {32888u, 32889u, 34274u, 34275u, 34276u, 34277u}) {
+    WriteAll(ProgramFile("TavroFoam_it.lang"), "488\tOpzioni\n");
+    const struct {
+        unsigned id;
+        bool enabled;
+    } items[] = {{32888, true},  {32889, false}, {34274, false},
+                 {34275, false}, {34276, false}, {34277, false}};
+    for (const auto& item : items) {
         QAction action;
-        ASSERT_TRUE(frame.Commands().Update(id, &action));
-        EXPECT_EQ(action.isChecked(), id == 32889u) << id;
-        EXPECT_EQ(action.isEnabled(), id != 32889u) << id;
+        ASSERT_TRUE(frame.Commands().Update(item.id, &action));
+        EXPECT_EQ(action.isChecked(), item.id == 32889u) << item.id;
+        EXPECT_EQ(action.isEnabled(), item.enabled) << item.id;
     }
+
+    // The first start's choice: the same two, the list giving the code.
+    CLanguageDlg dialog;
+    auto* list = static_cast<QComboBox*>(GetDlgItem(&dialog, CLanguageDlg::IDC_LANGUAGE_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "Italiano");
+    EXPECT_EQ(list->itemText(1), "English");
+    dialog.UpdateData(false);
+    EXPECT_EQ(list->currentIndex(), 1);
+    list->setCurrentIndex(0);
+    dialog.UpdateData(true);
+    EXPECT_EQ(dialog.m_nLanguage, 0);
+}
+
+TEST_F(LanguageSwitch, AStoredLanguageWithoutItsFileStartsInEnglish)
+{
+    app.ExitInstance();
+    QSettings(QStringLiteral("MarlekTeam software"), QStringLiteral("tavroFoam"))
+        .setValue(QStringLiteral("Impostazioni/CodLingua"), 3);
+    CTavroFoamApp french;
+    french.m_bWindowServices = false;
+    ASSERT_TRUE(french.InitInstance({}, program));
+    EXPECT_EQ(french.m_nLanguage, 1);
+    EXPECT_EQ(french.m_strLangSuffix, "");
+    french.ExitInstance();
 }
 
 // Start-up with a stored language: its texts over the built-in ones, its

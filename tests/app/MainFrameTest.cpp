@@ -300,3 +300,28 @@ TEST_F(MainFrameTest, PreviewSwitchesAndStatusPanes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ViewToolbarShowsAndTicksTheMainToolbar)
+{
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    CreateMainToolbars(&frame);
+    int resolution = 2, removeVertical = 0, disable3D = 0;
+    InstallFrameCommands(&frame, {&resolution, &removeVertical, &disable3D});
+    frame.show();
+    const CToolBarEx* bar = CToolBarEx::FindToolBar(&frame, 128);
+    ASSERT_NE(bar, nullptr);
+    QAction item;
+    for (const bool shown : {true, false, true}) {
+        ASSERT_TRUE(frame.Commands().Update(ID_VIEW_TOOLBAR, &item));
+        EXPECT_TRUE(item.isEnabled());
+        EXPECT_EQ(item.isChecked(), shown);
+        EXPECT_EQ(bar->isVisible(), shown);
+        EXPECT_EQ(IsToolbarShown(128), shown ? 1 : 0);
+        ASSERT_TRUE(frame.Commands().Execute(ID_VIEW_TOOLBAR));
+    }
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -242,4 +243,18 @@ TEST(RtfEditor, SaveAsKeepsTheModifiedState)
     });
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(editor.accepted, 0);
+}
+
+TEST(RtfEditor, AltWithAKeyTypesNothingOverTheSelection)
+{
+    CTer editor;
+    editor.setPlainText(QStringLiteral("wing root"));
+    editor.selectAll();
+    for (const Qt::Key key : {Qt::Key_T, Qt::Key_F, Qt::Key_1})
+        QTest::keyClick(&editor, key, Qt::AltModifier);
+    EXPECT_EQ(editor.toPlainText(), "wing root");
+    EXPECT_FALSE(editor.document()->isModified());
+    // Typing goes on as before.
+    QTest::keyClicks(&editor, QStringLiteral("tip"));
+    EXPECT_EQ(editor.toPlainText(), "tip");
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,14 +26,17 @@ class CrashHandler : public CrashFixtureBase, public ::testing::Test
 {
 protected:
     // Runs the fault in a child process that has the handlers installed, one
-    // open drawing and two breadcrumbs; the signal that ended the child.
-    int CrashChild(void (*fault)())
+    // open drawing (none when drawingOpen is false) and two breadcrumbs; the
+    // signal that ended the child.
+    int CrashChild(void (*fault)(), bool drawingOpen = true)
     {
         const std::string drawing = g_strDocumentsFolder + "wing.tfc";
         WriteAll(drawing, "saved wing");
         pid_t pid = ::fork();
         if (pid == 0) {
-            FakeDocument open(drawing, true, "unsaved wing");
+            std::optional<FakeDocument> open;
+            if (drawingOpen)
+                open.emplace(drawing, true, "unsaved wing");
             InstallCrashHandlers();
             CrashLogAddLine("CPageWing::OnSetActive()");
             CrashLogAddLine("Switch to " + drawing);
@@ -85,8 +90,15 @@ TEST_F(CrashHandler, AFaultLeavesTheLogAndAMarkerThatTheNextStartFinds)
     EXPECT_EQ(log.front(), "Tavro Foam v2 - 2.05a");
     EXPECT_EQ(log[log.size() - 3], "CPageWing::OnSetActive()");
     EXPECT_EQ(log[log.size() - 2], "Switch to " + g_strDocumentsFolder + "wing.tfc");
-    EXPECT_EQ(log.back(),
-              "EXCEPTION code: EXCEPTION_ACCESS_VIOLATION (SIGSEGV) at address 0x0000000000000000");
+    // The address is the faulting instruction's (inside WriteThroughNull), not the data's (0).
+    unsigned long long address = 0;
+    ASSERT_EQ(std::sscanf(log.back().c_str(),
+                          "EXCEPTION code: EXCEPTION_ACCESS_VIOLATION (SIGSEGV) at address %llx", &address),
+              1)
+        << log.back();
+    const auto function = reinterpret_cast<std::uintptr_t>(&WriteThroughNull);
+    EXPECT_GE(address, function);
+    EXPECT_LT(address, function + 1024);
     ASSERT_TRUE(std::filesystem::exists(CrashMarkerPath()));
     EXPECT_EQ(ReadAll(g_strDocumentsFolder + "wing.tfc"), "saved wing");
 
@@ -128,6 +140,16 @@ TEST_F(CrashHandler, StackOverflowAndUncaughtExceptionsAreLoggedToo)
     EXPECT_EQ(messages.messages.size(), 3u);
 }
 
+TEST_F(CrashHandler, WithoutOpenDrawingsTheNextStartOffersOnlyTheLog)
+{
+    ASSERT_EQ(CrashChild(WriteThroughNull, false), SIGSEGV);
+    MessageRecorder messages;
+    messages.answers = {IDNO};
+    EXPECT_TRUE(CrashCheckPreviousRun().empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(63919));
+}
+
 TEST_F(CrashHandler, DamagedMarkerOffersOnlyWholeExistingPaths)
 {
     const std::string drawing = g_strDocumentsFolder + "wing.tfc";
@@ -151,7 +173,7 @@ TEST_F(CrashHandler, DamagedMarkerOffersOnlyWholeExistingPaths)
         MessageRecorder messages;
         messages.answers = {IDOK, IDYES};
         EXPECT_EQ(CrashCheckPreviousRun(), c.offered);
-        EXPECT_EQ(messages.messages.size(), c.offered.empty() ? 1u : 2u);
+        EXPECT_EQ(messages.messages.size(), c.offered.empty() ? 0u : 2u);
         EXPECT_FALSE(std::filesystem::exists(CrashMarkerPath()));
     }
 }

@@ -50,7 +50,9 @@ struct Blocks : ::testing::Test {
         d.valueType = type;
         d.option1 = hidden;
         a->SetAttribute(d);
+        // The box shows the value once confirmed, else the tag.
         a->GetAttributeData()->confirmed = confirmed;
+        a->RecalcTextBox();
         return a;
     }
     static int CountOfKind(const CDDKCurves& list, int kind)

@@ -150,6 +150,20 @@ TEST(TextEntity, FitRuleAdaptsHeightWidthFactorOrNothing)
     EXPECT_NEAR(spread.GetTextStyle()->widthFactor, 1.0, 1e-7);
     for (CElement* e : {&aligned, &fit, &spread})
         EXPECT_NEAR(e->GetTextData()->width, 2 * natural, 1e-9);
+
+    // Without a width to span, the three keep their height and width factor
+    // and their box is the written text's, not a point; the width stays not given.
+    for (const int code : {0, 1, 6}) {
+        CElement text;
+        text.MakeText(Descriptor("Fit me", code, style, 10.0, 0.0));
+        EXPECT_NEAR(text.GetTextStyle()->height, 10.0, 1e-7) << code;
+        EXPECT_NEAR(text.GetTextStyle()->widthFactor, 1.0, 1e-7) << code;
+        EXPECT_EQ(text.GetTextData()->width, 0.0) << code;
+        const std::vector<CPointListPoint> box = Corners(text);
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_NEAR(box[1].x - box[0].x, natural, 1e-9) << code;
+        EXPECT_GT(box[2].y - box[1].y, 10.0) << code;
+    }
 }
 
 TEST(TextEntity, AFitOfAnAlignedTextGivesTheSameHeightAgain)
@@ -325,7 +339,8 @@ struct TextPicture {
 
 TEST(TextEntity, DrawnTextStaysInsideItsBox)
 {
-    for (int code : {2, 4, 8, 15}) {
+    // Codes 0, 1 and 6 made without a width to span, as written.
+    for (int code : {0, 1, 2, 4, 6, 8, 15}) {
         SCOPED_TRACE(code);
         CTextStyle style = ArialStyle();
         CElement e;

@@ -1,5 +1,6 @@
 #include "common/GlTestSupport.h"
 #include "common/MessageRecorder.h"
+#include "common/SimFrameCommands.h"
 #include "common/SimJob4.h"
 #include "core/StringTable.h"
 #include "core/StringTableEntry.h"
@@ -63,7 +64,7 @@ TEST_F(TavroSim4Window, ToolbarAndBlockReportCommand)
     EXPECT_EQ(texts, QStringList{"Length (Le) = 400.0000 mm"});
 }
 
-TEST_F(TavroSim4Window, OpensAJobAtItsEndAndAnimates)
+TEST_F(TavroSim4Window, OpensAJobAtItsBeginningAndAnimates)
 {
     TF_REQUIRE_GL();
     MessageRecorder messages;
@@ -75,14 +76,17 @@ TEST_F(TavroSim4Window, OpensAJobAtItsEndAndAnimates)
     EXPECT_EQ(job.m_bLoaded, 1);
     // Subdivided on reading: more points than the file's 85 a side.
     EXPECT_GT(job.GetLastStep(), 85);
-    EXPECT_EQ(frame.Animation().m_nStep, job.GetLastStep());
+    // One start state: a job opens where To Begin goes, the uncut block.
+    EXPECT_EQ(frame.Animation().m_nStep, 0);
+    const QImage opened = frame.Pevra4View()->grabFramebuffer();
+    int begin = CountNonBackground(opened, 0);
+    EXPECT_GT(begin, 10000);
+    frame.RunCommand(ID_SIM_TO_END);
     int end = Drawn(frame);
-    EXPECT_GT(end, 20000);
+    EXPECT_GT(end, begin); // the swept surface and the paths
     SaveScreenshot(frame, "tavrosim4");
     frame.RunCommand(ID_SIM_TO_BEGIN);
-    int begin = Drawn(frame);
-    EXPECT_GT(begin, 10000);
-    EXPECT_LT(begin, end); // no swept surface and paths yet
+    EXPECT_EQ(frame.Pevra4View()->grabFramebuffer(), opened);
 
     frame.RunCommand(ID_SIM_FAST);
     frame.RunCommand(ID_SIM_FAST);
@@ -109,10 +113,21 @@ TEST_F(TavroSim4Window, HandedOverJobOpensInTheRunningSimulator)
     ASSERT_EQ(sender.readLine().trimmed(), "ready");
     frame.RunCommand(ID_FILE_NEW);
     EXPECT_EQ(frame.Job().m_bLoaded, 1);
-    EXPECT_EQ(frame.Animation().m_nStep, frame.Job().GetLastStep());
+    EXPECT_EQ(frame.Animation().m_nStep, 0);
+    frame.RunCommand(ID_SIM_TO_END);
     EXPECT_GT(Drawn(frame), 20000);
     sender.closeWriteChannel();
     EXPECT_TRUE(sender.waitForFinished(10000));
 }
 
 } // namespace
+
+TEST_F(TavroSim4Window, EveryCommandWithAJobOpenKeepsTheProgramAndFitsItsWindows)
+{
+    TF_REQUIRE_GL();
+    CPevra4Frame frame;
+    Show(frame);
+    const std::set<std::string> shown = TriggerEverySimCommand(frame, kFixture, "AUG.70.052.htm");
+    EXPECT_TRUE(shown.count("QMessageBox")) << "about";
+    EXPECT_TRUE(shown.count("CBlockReportDlg")) << "block report";
+}

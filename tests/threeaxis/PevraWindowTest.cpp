@@ -1,5 +1,6 @@
 #include "common/GlTestSupport.h"
 #include "common/MessageRecorder.h"
+#include "common/SimFrameCommands.h"
 #include "common/SimJob.h"
 #include "common/TempDir.h"
 #include "core/StringTable.h"
@@ -223,3 +224,64 @@ TEST_F(PevraWindow, StockOfNoSizeDrawsOnlyTheBackground)
 }
 
 } // namespace
+
+TEST_F(PevraWindow, EveryCommandWithAJobOpenKeepsTheProgramAndFitsItsWindows)
+{
+    TF_REQUIRE_GL();
+    CPevraFrame frame;
+    Show(frame);
+    const std::set<std::string> shown = TriggerEverySimCommand(frame, kFixture, "AUG.60.182a.htm");
+    EXPECT_TRUE(shown.count("QMessageBox")) << "about";
+    EXPECT_TRUE(shown.count("QPrintDialog")) << "print";
+}
+
+TEST_F(PevraWindow, ToolpathsOnTheMachinedFloorShowWhole)
+{
+    TF_REQUIRE_GL();
+    CPevraFrame frame;
+    Show(frame);
+    ASSERT_TRUE(frame.OpenFile(kFixture));
+    frame.RunCommand(ID_SIM_TO_END);
+    frame.RunCommand(ID_VIEW_AXIS);
+    ASSERT_TRUE(frame.PevraView()->m_bMolded);
+    const QImage both = frame.PevraView()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    frame.RunCommand(ID_VIEW_MOLDED);
+    const QImage paths = frame.PevraView()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    SaveScreenshot(frame, "pevra_floor_paths");
+    // Every pixel of a path seen alone keeps the path's colour over the
+    // surface it was cut in: the floor does not break the lines.
+    const QRgb background = paths.pixel(0, 0);
+    int line = 0, kept = 0;
+    for (int y = 0; y < paths.height(); ++y)
+        for (int x = 0; x < paths.width(); ++x)
+            if (paths.pixel(x, y) != background) {
+                ++line;
+                kept += both.pixel(x, y) == paths.pixel(x, y);
+            }
+    ASSERT_GT(line, 1000);
+    EXPECT_GT(kept, line * 95 / 100);
+}
+
+TEST_F(PevraWindow, SimulateNeedsAJobAndEveryJobStartsAtTheStock)
+{
+    TF_REQUIRE_GL();
+    CPevraFrame frame;
+    Show(frame);
+    const int simulate[] = {ID_SIM_START,    ID_SIM_STOP,   ID_SIM_RUN_BACK,  ID_SIM_SLOW,        ID_SIM_FAST,
+                            ID_SIM_TO_BEGIN, ID_SIM_TO_END, ID_SIM_STEP_BACK, ID_SIM_STEP_FORWARD};
+    frame.UpdateCommands();
+    for (int id : simulate)
+        EXPECT_FALSE(frame.Action(id)->isEnabled()) << id;
+
+    ASSERT_TRUE(frame.OpenFile(kFixture));
+    const QImage opened = frame.PevraView()->grabFramebuffer();
+    for (int id : simulate)
+        EXPECT_EQ(frame.Action(id)->isEnabled(),
+                  id != ID_SIM_STOP && id != ID_SIM_TO_BEGIN && id != ID_SIM_STEP_BACK)
+            << id;
+    // A job opened after another was played starts at the stock as well.
+    frame.RunCommand(ID_SIM_TO_END);
+    ASSERT_TRUE(frame.OpenFile(kFixture));
+    EXPECT_EQ(frame.Animation().m_nStep, 0);
+    EXPECT_EQ(frame.PevraView()->grabFramebuffer(), opened);
+}

@@ -7,9 +7,15 @@
 #include "core/ProgramGlobals.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +106,54 @@ TEST(DialogUnits, TheUnitsDialogIsLaidOutInDialogUnitsOfItsFont)
     for (int id : {int(CUnitsDialogWnd::IDC_MILLIMETERS), int(CUnitsDialogWnd::IDC_INCHES), int(IDOK),
                    int(IDCANCEL), int(IDHELP)})
         EXPECT_TRUE(large.dialog->rect().contains(GetDlgItem(large.dialog.get(), id)->geometry())) << id;
+}
+
+TEST(DialogUnits, ControlsGrowToTheirTextsKeepingRowsAndColumnsInLine)
+{
+    // Two columns: a label and its edit, a button under the label, a check
+    // box across the column; a second column; a frame around everything; a
+    // panel of its own controls; and a row laid out by a layout.
+    QWidget dialog;
+    dialog.resize(400, 200);
+    auto* label = CreateControl<QLabel>(&dialog, 1, QRect(10, 10, 40, 16));
+    label->setText(QStringLiteral("A label much longer than forty pixels :"));
+    auto* edit = CreateControl<QLineEdit>(&dialog, 2, QRect(54, 10, 60, 20));
+    auto* button = CreateControl<QPushButton>(&dialog, 3, QRect(10, 40, 40, 20));
+    button->setText(QStringLiteral("OK"));
+    auto* check = CreateControl<QCheckBox>(&dialog, 4, QRect(10, 70, 110, 16));
+    check->setText(QStringLiteral("Short"));
+    auto* second = CreateControl<QLineEdit>(&dialog, 5, QRect(130, 10, 60, 20));
+    auto* frame = CreateControl<QGroupBox>(&dialog, 6, QRect(4, 4, 192, 90));
+    auto* panel = CreateControl<QWidget>(&dialog, 7, QRect(210, 10, 60, 40));
+    auto* inner = CreateControl<QRadioButton>(panel, 8, QRect(0, 0, 30, 16));
+    inner->setText(QStringLiteral("A choice needing more room"));
+    auto* beyondPanel = CreateControl<QLineEdit>(&dialog, 9, QRect(280, 10, 40, 20));
+    auto* laidOut = new QWidget(&dialog);
+    auto* row = new QHBoxLayout(laidOut);
+    auto* rowLabel = new QLabel(QStringLiteral("Laid out by its layout, whatever its text"));
+    row->addWidget(rowLabel);
+    laidOut->setGeometry(10, 150, 300, 30);
+    const QRect rowLabelBefore = rowLabel->geometry();
+
+    const int needLabel = label->minimumSizeHint().width() - 40;
+    const int needInner = inner->sizeHint().width() - 30;
+    const int grown = GrowControlsToTexts(&dialog);
+
+    EXPECT_EQ(grown, needLabel + needInner);
+    EXPECT_EQ(dialog.width(), 400 + grown);
+    EXPECT_EQ(label->geometry(), QRect(10, 10, 40 + needLabel, 16));
+    // What starts right of the label moves over; what spans it or shares its column widens.
+    EXPECT_EQ(edit->geometry(), QRect(54 + needLabel, 10, 60, 20));
+    EXPECT_EQ(second->geometry(), QRect(130 + needLabel, 10, 60, 20));
+    EXPECT_EQ(button->geometry(), QRect(10, 40, 40 + needLabel, 20));
+    EXPECT_EQ(check->geometry(), QRect(10, 70, 110 + needLabel, 16));
+    EXPECT_EQ(frame->geometry(), QRect(4, 4, 192 + needLabel, 90));
+    // The panel fits its own controls and grows by what they needed.
+    EXPECT_EQ(inner->width(), 30 + needInner);
+    EXPECT_EQ(panel->geometry(), QRect(210 + needLabel, 10, 60 + needInner, 40));
+    EXPECT_EQ(beyondPanel->x(), 280 + needLabel + needInner);
+    // A layout places its own controls.
+    EXPECT_EQ(rowLabel->geometry(), rowLabelBefore);
+    // Fitted controls need nothing more.
+    EXPECT_EQ(GrowControlsToTexts(&dialog), 0);
 }

@@ -42,6 +42,12 @@ Column ColumnOf(int code)
     }
 }
 
+// Codes 0 (aligned), 1 (fit) and 6 (spread) span a given width.
+bool WithoutWidthToSpan(int alignment, double width)
+{
+    return (alignment == 0 || alignment == 1 || alignment == 6) && std::fabs(width) < 1e-7;
+}
+
 } // namespace
 
 std::string NormalizeTextCodes(const std::string& text)
@@ -96,6 +102,10 @@ TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& wi
     const double m = measuringHeight;
     const double h = style.height;
     const double natural = std::fabs(h / m) * extent.cx;
+    // Without a width to span, adapting to it would shrink the text to a
+    // point: it keeps its size, and its width stays "not given".
+    if (WithoutWidthToSpan(alignment, width))
+        return extent;
     // A fit that gives no finite float keeps the value it had: the next fit
     // of what was saved must come back to the same value.
     auto fitted = [](double value, float& into) {
@@ -130,7 +140,9 @@ TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion
     const double a = extent.ascent / 100.0;
     const double d = extent.descent / 100.0;
     const double h = style.height;
-    double W = width;
+    // A text without its width to span is as wide as it is written.
+    double W =
+        WithoutWidthToSpan(alignment, width) ? std::fabs(h / 100) * extent.cx * style.widthFactor : width;
 
     double L = 0.0;
     switch (ColumnOf(alignment)) {

@@ -182,6 +182,13 @@ public:
     // library held, so a drawing from elsewhere does not lose it.
     void CollectPointSymbols(CSymbolLibrary& library) const;
 
+    // --- point lists as polylines (list/PointListCurves.cpp) ---
+    // One polyline per run of points of equal flag, each run starting at the
+    // last point of the run before so that the runs join; a run of flag 1
+    // gets colorFlag1, any other run colorOther. Nothing for fewer than two
+    // points.
+    void AddPolylinesFromPointList(const CPointList& points, int16_t colorFlag1, int16_t colorOther);
+
     // --- polygon operations and curve chains (PolygonOps.cpp, CurveChains.cpp) ---
     // GEOS geometries go through the calling thread's context; results are
     // new elements appended to this list.

@@ -81,7 +81,8 @@ void DrawTextBlock(CDrawCanvas& canvas, const CElement& element, const DrawBlock
 
     const QFont font = canvas.font;
     const int characters = QString::fromStdString(RemoveUnderlineSwitches(block.text)).size();
-    if (block.alignment == 6 && characters >= 2) {
+    // Spread over its width: a text without one is written as it is.
+    if (block.alignment == 6 && characters >= 2 && std::abs(block.width) > 1e-7) {
         QFont spaced = font;
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.0);
         const double cx = QFontMetricsF(spaced).horizontalAdvance(

@@ -121,8 +121,6 @@ CNewMDIFrameWnd::CNewMDIFrameWnd(QWidget* parent) : QMainWindow(parent)
     m_menuBar = new CNewMenuBar(this);
     setMenuBar(m_menuBar);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
-    connect(m_menuBar, &QMenuBar::triggered, this,
-            [this](QAction* action) { OnCommand(ActionCommandId(action)); });
 
     m_commands.SetHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.SetHandler(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
@@ -204,6 +202,7 @@ void CNewMDIFrameWnd::OnChildActivated()
     if (m_menuBar->NewMenu() != menu) {
         menu->SetOwnerWindow(this);
         m_menuBar->SetNewMenu(menu->GetMenu() ? menu : nullptr);
+        RouteMenuCommands(menu->GetMenu());
     }
     InstallAccelerators(table);
     UpdateToolBarCommands();
@@ -263,10 +262,30 @@ bool CNewMDIFrameWnd::UpdateAction(QAction* action)
     return false;
 }
 
+void CNewMDIFrameWnd::RouteMenuCommands(QMenu* menu)
+{
+    if (!menu)
+        return;
+    std::erase_if(m_routedMenus, [](const QPointer<QMenu>& routed) { return routed.isNull(); });
+    if (std::find(m_routedMenus.begin(), m_routedMenus.end(), menu) == m_routedMenus.end()) {
+        m_routedMenus.emplace_back(menu);
+        // Each popup runs the commands of its own items: an item triggered
+        // in code reaches the frame too, not only one clicked in the bar's
+        // popups (whose parents pass it on as well, so those are skipped).
+        connect(menu, &QMenu::triggered, this, [this, menu](QAction* action) {
+            if (!action->menu() && menu->actions().contains(action))
+                OnCommand(ActionCommandId(action));
+        });
+    }
+    for (QAction* action : menu->actions())
+        RouteMenuCommands(action->menu());
+}
+
 void CNewMDIFrameWnd::UpdateMenuCommands(CNewMenu* popup)
 {
     if (!popup || !popup->GetMenu())
         return;
+    RouteMenuCommands(popup->GetMenu());
     if (m_popupHook)
         m_popupHook(popup);
     for (QAction* action : popup->GetMenu()->actions())

@@ -113,6 +113,8 @@ protected:
     void OnChildActivated();
     void InstallAccelerators(const CAcceleratorTable* table);
     bool UpdateAction(QAction* action);
+    // The items of the menu and its sub-menus run their commands here.
+    void RouteMenuCommands(QMenu* menu);
 
 private:
     QMdiArea* m_mdiArea = nullptr;
@@ -123,6 +125,7 @@ private:
     std::map<int, QPointer<QToolBar>> m_toolBars;
     CCommandMap m_commands;
     std::function<void(CNewMenu* popup)> m_popupHook;
+    std::vector<QPointer<QMenu>> m_routedMenus;
 };
 
 // An MDI child frame: its menu is its template's shared menu; its system
@@ -137,6 +140,11 @@ public:
     virtual const char* GetRuntimeClass() const { return "CNewMDIChildWnd"; }
     CNewMultiDocTemplate* GetTemplate() const { return m_template; }
     CCommandMap& Commands() { return m_commands; }
+    // The view the frame's commands act on: the one set, else the frame's
+    // widget. A frame that wraps its view (a splitter with a command line)
+    // sets it.
+    void SetActiveView(QWidget* view) { m_activeView = view; }
+    QWidget* GetActiveView() const { return m_activeView ? m_activeView.data() : widget(); }
 
     CNewMenu m_NewMenu;       // stays empty: the menu comes from the template
     CNewMenu m_SystemNewMenu; // the window's system menu
@@ -144,6 +152,7 @@ public:
 private:
     CNewMultiDocTemplate* m_template;
     CCommandMap m_commands;
+    QPointer<QWidget> m_activeView;
 };
 
 // Standard command ids of the frames.

@@ -4,13 +4,14 @@
 #include "common/gui/SimGLView.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "ui/DialogUnits.h"
+#include "ui/HelpPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -295,7 +296,8 @@ void CSimFrame::UpdateCommands()
         case ID_SIM_TO_END:
         case ID_SIM_STEP_BACK:
         case ID_SIM_STEP_FORWARD:
-            enabled = m_animation.IsEnabled(id, LastStep());
+            // Without a job there is nothing to play.
+            enabled = IsLoaded() && LastStep() >= 0 && m_animation.IsEnabled(id, LastStep());
             break;
         case ID_LANGUAGE_ENGLISH:
             enabled = code != 1;
@@ -426,6 +428,11 @@ void CSimFrame::Print(bool preview)
     View()->update();
 }
 
+QUrl CSimFrame::HelpPage() const
+{
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/HtmlHelp/" + m_info.helpTopic);
+}
+
 void CSimFrame::RunCommand(int id)
 {
     CSimGLView* view = View();
@@ -464,12 +471,15 @@ void CSimFrame::RunCommand(int id)
     case ID_APP_EXIT:
         close();
         break;
-    case ID_APP_ABOUT:
-        QMessageBox::about(this, Text(100), Text(101));
+    case ID_APP_ABOUT: {
+        QMessageBox about(QMessageBox::NoIcon, Text(100), Text(101), QMessageBox::Ok, this);
+        about.setIconPixmap(windowIcon().pixmap(48, 48));
+        MakeRoomForTitle(&about);
+        about.exec();
         break;
+    }
     case ID_HELP_CONTENTS:
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/help/" + m_info.helpTopic));
+        OpenHelpPage(HelpPage());
         break;
     case ID_OPTIONS_BACKGROUND_COLOR:
         ChooseColor(&view->m_rgbBackground);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
 
 #include <string>
 
@@ -55,6 +56,8 @@ public:
     // Prints the captured frame on one page of the printer.
     void PrintPage(QPrinter* printer);
     QString PaneText(int paneId) const;
+    // The program's page of the help, beside the program in "HtmlHelp".
+    QUrl HelpPage() const;
 
     int StartTimer(int intervalMs) override;
     void KillTimer() override;

@@ -253,11 +253,16 @@ void CSimGLView::Draw(CSimGLMesh& mesh, GLenum mode, int first, int count, const
     } else {
         glDisable(GL_CULL_FACE);
     }
+    if (state.behindLines) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+    }
     mesh.vao.bind();
     glDrawArrays(mode, first, count);
     mesh.vao.release();
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void CSimGLView::mousePressEvent(QMouseEvent* e)

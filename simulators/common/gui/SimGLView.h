@@ -75,6 +75,8 @@ protected:
         bool lighting = true;
         bool blend = false;
         bool cullClockwise = false;
+        // Pushed back in depth, so that lines lying on the surface show whole.
+        bool behindLines = false;
         float ambientLevel = 10.0f / 255;
     };
     void Draw(CSimGLMesh& mesh, GLenum mode, int first, int count, const SimMaterial& material,

@@ -1,5 +1,7 @@
 #include "common/gui/SimMessageService.h"
 
+#include "ui/DialogUnits.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -24,6 +26,7 @@ int CSimMessageService::ShowMessage(const std::string& text, unsigned type, int)
     default:
         break;
     }
+    MakeRoomForTitle(&box);
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -1,0 +1,21 @@
+#pragma once
+
+class CMyDocument;
+class CNewMDIChildWnd;
+class CNewMDIFrameWnd;
+class QWidget;
+
+// The base of a document window's view, as the shell sees it: the document
+// it shows. A view derives from its widget class and from this one, and is
+// the child frame's active view (CNewMDIChildWnd::GetActiveView).
+class CMyView
+{
+public:
+    virtual ~CMyView() = default;
+    virtual CMyDocument* GetDocument() const = 0;
+};
+
+// The child frame's active view when it is a document view, else null.
+CMyView* GetDocumentView(const CNewMDIChildWnd* child);
+// The document of the frame's active child window, or null.
+CMyDocument* GetActiveDocument(const CNewMDIFrameWnd* frame);

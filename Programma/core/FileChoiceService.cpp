@@ -1,0 +1,36 @@
+#include "core/FileChoiceService.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+class NoFileChoice : public IFileChoiceService
+{
+public:
+    bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
+    {
+        std::fprintf(stderr, "No file chosen: %s\n", path.c_str());
+        return false;
+    }
+};
+
+NoFileChoice g_noFileChoice;
+std::atomic<IFileChoiceService*> g_service{&g_noFileChoice};
+
+} // namespace
+
+IFileChoiceService* SetFileChoiceService(IFileChoiceService* service)
+{
+    return g_service.exchange(service ? service : &g_noFileChoice);
+}
+
+IFileChoiceService* GetFileChoiceService()
+{
+    return g_service.load();
+}
+
+bool ChooseSaveFile(std::string& path, const std::string& filter, const std::string& defaultExtension)
+{
+    return GetFileChoiceService()->ChooseSaveFile(path, filter, defaultExtension);
+}

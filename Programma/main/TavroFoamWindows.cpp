@@ -1,0 +1,48 @@
+#include "main/TavroFoamWindows.h"
+
+#include "app/FrameTitle.h"
+#include "app/MainFrame.h"
+#include "app/TavroFoamApp.h"
+#include "ui/bars/ControlStatusBar.h"
+#include "ui/mdi/MdiClientBackground.h"
+#include "ui/mdi/MdiTabCtrl.h"
+#include "ui/menu/NewFrame.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+std::unique_ptr<STavroFoamWindows> CreateTavroFoamWindows(CTavroFoamApp& app)
+{
+    auto windows = std::make_unique<STavroFoamWindows>();
+    // The two document types; their menus take the icons of their toolbars.
+    windows->cad = std::make_unique<CNewMultiDocTemplate>(278);
+    for (int toolbar : {325, 294, 295})
+        windows->cad->m_NewMenuShared.LoadToolBar(toolbar);
+    windows->cam = std::make_unique<CNewMultiDocTemplate>(469);
+    windows->cam->LoadDocString(469);
+    for (int toolbar : {134, 131, 130, 135})
+        windows->cam->m_NewMenuShared.LoadToolBar(toolbar);
+    CNewMenu::SetMenuDrawMode(2);
+
+    windows->frame = std::make_unique<CNewMDIFrameWnd>();
+    CNewMDIFrameWnd* frame = windows->frame.get();
+    if (!frame->LoadFrame(128))
+        return nullptr;
+    // The title names the active document.
+    new CFrameTitle(frame, frame->GetMdiArea(), QStringLiteral("TavroFoam"));
+    frame->m_NewMenu.LoadToolBar(128);
+    // The status bar starts with the message pane; child frames add theirs.
+    auto* statusBar = new CControlStatusBar;
+    statusBar->SetIndicators({0});
+    statusBar->setMinimumHeight(28);
+    frame->setStatusBar(statusBar);
+    (new CMdiClientBackground(frame))->SubclassWindow(frame->GetMdiArea());
+    // Tabs at the top, without icons, from the second document window on.
+    (new CMdiTabCtrl(frame))->Create(frame, frame->GetMdiArea(), CMdiTabCtrl::kTop | CMdiTabCtrl::kMinTwo);
+    CreateMainToolbars(frame);
+    InstallToolbarIdleRule(frame);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    windows->layoutRestored = RestoreFrameLayout(frame, screen ? screen->size().height() : 768);
+    app.AttachMainFrame(frame);
+    return windows;
+}

@@ -1,0 +1,187 @@
+// Feeds arbitrary text as the program's settings file to the loaders of the
+// hot-wire settings (the G-code strategy and the machine map, both from
+// their default and their sheet sections, the four-axis writer, the GMFC
+// file and the unit setting), then writes a fixture cut with what was
+// loaded: the G-code of both targets, GMFC, DAT, HPGL and the simulation
+// job. Saving what was loaded and loading it again must give the same values.
+// Any crash, hang, sanitizer report or failed check is a fault.
+
+#include "core/MessageService.h"
+#include "core/MioMemFile.h"
+#include "core/PointList.h"
+#include "core/ProgramGlobals.h"
+#include "core/SettingsFile.h"
+#include "core/StdioFile.h"
+#include "core/UnitsDialog.h"
+#include "hotwire/AdvancedPathSettings.h"
+#include "hotwire/CarriagePathFiles.h"
+#include "hotwire/FoamCutValues.h"
+#include "hotwire/FoamGCode.h"
+#include "hotwire/GCode4AxisDlg.h"
+#include "hotwire/GCodeStrategy.h"
+#include "hotwire/GmfcCutDlg.h"
+#include "hotwire/Simulator4Job.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+class SilentMessages : public IMessageService
+{
+public:
+    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
+};
+
+// A folder of this process as the user data folder; removed at exit.
+struct Workspace {
+    std::string folder;
+    Workspace()
+    {
+        // In memory where the system offers it: every run writes files.
+        char shm[] = "/dev/shm/tf_hotwire_fuzz_XXXXXX";
+        char tmp[] = "/tmp/tf_hotwire_fuzz_XXXXXX";
+        const char* made = ::mkdtemp(shm);
+        folder = std::string(made ? made : ::mkdtemp(tmp)) + "/";
+        g_strUserDataFolder = folder;
+        static SilentMessages messages;
+        SetMessageService(&messages);
+    }
+    ~Workspace()
+    {
+        std::string command = "rm -rf '" + folder + "'";
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "could not remove %s\n", folder.c_str());
+    }
+    std::string Write(const std::string& name, std::string_view bytes) const
+    {
+        const std::string path = folder + name;
+        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+        return path;
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::string bytes;
+        if (std::FILE* in = std::fopen((folder + name).c_str(), "rb")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+                bytes.append(buffer, n);
+            std::fclose(in);
+        }
+        return bytes;
+    }
+};
+
+const Workspace& Space()
+{
+    static const Workspace space;
+    return space;
+}
+
+// A cut with home moves, corners, a repeated point and a skewed wire.
+struct FixtureCut {
+    CPointList left, right, leftFace, rightFace;
+    CFoamCutValues values;
+    FixtureCut()
+    {
+        const double face[][3] = {{0, 0, 1},   {0, 20, 1},  {10, 20, 0}, {60, 20, 0}, {60, 50, 0},
+                                  {60, 50, 0}, {10, 50, 0}, {10, 20, 0}, {0, 20, 1},  {0, 0, 1}};
+        for (const auto& p : face) {
+            const uint8_t flag = uint8_t(p[2]);
+            leftFace.AddPoint(p[0], p[1], flag);
+            rightFace.AddPoint(flag ? p[0] : p[0] * 0.5 + 5, flag ? p[1] : p[1] * 0.5 + 10, flag);
+            left.AddPoint(p[0] * 1.2, p[1] * 1.1, flag);
+            right.AddPoint(p[0] * 0.4, p[1] * 0.6, flag);
+        }
+        values = {400, 600, 250, 100, 100, 85, 60, 200, 10, 5};
+    }
+};
+
+struct Records {
+    CGCodeStrategy strategy;
+    CAdvancedPathSettings pathSettings;
+    CGCode4AxisDlg writer;
+    CGmfcCutDlg gmfc;
+    CUnitsDialog units;
+
+    // The sheets' and the project's sections over the defaults.
+    void LoadSheetSections(const std::string& path)
+    {
+        CSettingsFile settings(path.c_str(), 0);
+        strategy.Load(settings, "");
+        pathSettings.Load(settings, "");
+    }
+    void Save(CSettingsFile& settings) const
+    {
+        strategy.Save(settings, "");
+        pathSettings.Save(settings, "");
+        writer.SaveSettings(settings);
+        gmfc.SaveSettings(settings);
+    }
+    void Load(CSettingsFile& settings)
+    {
+        strategy.Load(settings, "");
+        pathSettings.Load(settings, "");
+        writer.LoadSettings(settings);
+        gmfc.LoadSettings(settings);
+    }
+};
+
+void WriteCut(Records& r, const FixtureCut& cut)
+{
+    for (int target : {kGCodeTargetStandard, kGCodeTargetPlanetCnc}) {
+        CStdioFile file;
+        file.OpenInMemory();
+        WriteGCodeParamHeader(r.writer, file, target, cut.values);
+        if (!WriteFoamGCode(r.writer, file, r.strategy, r.pathSettings, cut.left, cut.right, cut.leftFace,
+                            cut.rightFace, 3.0, "Blocks"))
+            std::abort();
+        ApplyControllerGCodePreset(r.writer);
+    }
+    double seconds = 0.0;
+    const std::string gmfc = r.gmfc.FormatGmfcCut(cut.left, cut.right, seconds);
+    if (!std::isfinite(seconds) || seconds <= 0.0 || gmfc.empty())
+        std::abort();
+    FormatCuttingTime(seconds);
+    FormatCarriagePathDat("fuzz", cut.left);
+    FormatCarriagePathHpgl(cut.right);
+    CMioMemFile job;
+    WriteSimulator4Job(job, cut.left, cut.right, cut.values);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const Workspace& space = Space();
+    static const FixtureCut cut;
+    const std::string input =
+        space.Write("TavroFoam.INI", std::string_view(reinterpret_cast<const char*>(data), size));
+
+    // The constructors load the default sections and the writers' own.
+    Records records;
+    records.LoadSheetSections(input);
+    CUnitsDialog* previousUnits = g_pUnitsDialog;
+    g_pUnitsDialog = &records.units;
+    WriteCut(records, cut);
+    g_pUnitsDialog = previousUnits;
+
+    // Saved, loaded by fresh records and saved again: the same keys and
+    // values (kept in memory: the file format's own rules are core's).
+    CSettingsFile saved((space.folder + "saved.ini").c_str(), 1);
+    records.Save(saved);
+    Records fresh;
+    fresh.Load(saved);
+    CSettingsFile again((space.folder + "again.ini").c_str(), 1);
+    fresh.Save(again);
+    if (!saved.Save() || !again.Save() || space.Read("saved.ini") != space.Read("again.ini"))
+        std::abort();
+    return 0;
+}
