@@ -27,6 +27,7 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/styles/ProgramStyles.h"
+#include "dxf/DxfDrawing.h"
 #include "kernel/GeomKernel.h"
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
@@ -125,6 +126,8 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
 {
     if (m_bWindowServices)
         m_services = std::make_unique<CAppServicesHolder>(*this);
+    // Drawings open ".dxf" files through the DXF library.
+    DxfInstallDrawingReader();
 
     m_instance = std::make_unique<CSingleInstance>(QStringLiteral("tavroFoam"));
     if (!m_instance->TryLock()) {

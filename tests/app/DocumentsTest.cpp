@@ -120,7 +120,7 @@ TEST_F(Documents, AFailedOpenSaysWhyAndLeavesNoWindowAndNoRecentEntry)
         {"missing.mk1", nullptr, "File not found"},
         {"junk.mk1", "not a drawing at all", "Unknown file format"},
         {"short.mk1", "mk1", "Unknown file format"},
-        {"plan.dxf", "0\nSECTION\n", "DXF import"},
+        {"plan.dxf", "\x01\x02 not a drawing exchange file", "loading the DXF file"},
         {"notes.txt", "text", "Invalid file format"},
     };
     for (const auto& c : cases) {

@@ -61,6 +61,9 @@ TEST(HotwireCutHandOver, ACutHandedOverOpensAndAnimatesToItsLastStep)
         EXPECT_GE(job.m_leftPath.GetCount(), int(cut.leftPath.size()));
         EXPECT_EQ(job.m_leftPath.GetCount(), job.m_rightPath.GetCount());
         EXPECT_DOUBLE_EQ(job.m_leftPath.GetAt(job.GetLastStep())->x, cut.leftPath.back()->x);
+        // A job opens at its first step; To End runs it to its last.
+        EXPECT_EQ(frame.Animation().m_nStep, 0);
+        frame.RunCommand(ID_SIM_TO_END);
         EXPECT_EQ(frame.Animation().m_nStep, job.GetLastStep());
         EXPECT_GT(CountNonBackground(frame.Pevra4View()->grabFramebuffer(), 0), 20000);
         SaveScreenshot(frame, "tavrosim4_handed_cut");

@@ -281,21 +281,3 @@ void CCadDrawing::Unlock()
     }
     m_useDone.notify_all();
 }
-
-// --- DXF ---
-
-namespace {
-constexpr int kDxfNotAvailable = 64120;
-}
-
-bool CCadDrawing::ImportDxf(std::string& /*path*/, bool /*keepUnits*/)
-{
-    AfxMessageBox(kDxfNotAvailable, MB_ICONINFORMATION);
-    return false;
-}
-
-bool CCadDrawing::ExportDxfFile(int /*option*/)
-{
-    AfxMessageBox(kDxfNotAvailable, MB_ICONINFORMATION);
-    return false;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DoubleRect.h"
+#include "core/ProgressCallbacks.h"
 #include "core/SortedStringArray.h"
 #include "core/ViewTransform.h"
 #include "drawing/files/CadDrawingSettings.h"
@@ -64,8 +65,14 @@ public:
     // After a drawing came in: its symbols are offered to the program's
     // library and the palette notes the colours in use.
     void RefreshAfterLoad();
-    // DXF exchange comes with its own library: until then both report it.
-    bool ImportDxf(std::string& path, bool keepUnits);
+    // Replaces the content by a DXF file's (CadDrawingDxf.cpp): tables,
+    // blocks as symbols, entities; on success the path (the caller's too)
+    // becomes the same name with ".mk1". keepUnits keeps the drawing's units,
+    // else the program's current unit is taken. Progress and the cancel
+    // probe are the caller's (a document's progress window and Esc); without
+    // them the program's progress service shows the import. Without the DXF
+    // library's reader installed the user is told DXF is not available.
+    bool ImportDxf(std::string& path, bool keepUnits, const CProgressCallbacks& callbacks = {});
     bool ExportDxfFile(int option);
 
     // --- crash-recovery backup ---
@@ -188,6 +195,15 @@ private:
     bool m_bBusy = false;
     std::thread m_backupWorker;
 };
+
+// Reads a DXF file into an empty owning list: its tables, its blocks as
+// symbols and its entities. False when the file could not be read (the
+// reader has told the user why). The DXF library installs its reader at
+// start-up, so that the drawing model never includes that library.
+using DxfListReader = bool (*)(const std::string& path, CDDKCurves& list,
+                               const CProgressCallbacks& callbacks);
+// Installs a reader (null: none) and returns the previous one.
+DxfListReader SetDxfListReader(DxfListReader reader);
 
 // Tells the user a referenced drawing is missing or unreadable and lets them
 // pick it elsewhere; true when the last path looked at exists.

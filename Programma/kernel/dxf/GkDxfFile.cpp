@@ -14,7 +14,7 @@ bool IsWriting(const GkDxfFile* file)
     return file && (file->mode & GK_DXF_WRITE) && file->output;
 }
 
-bool OpenForReading(GkDxfFile* file, const char* path)
+bool OpenForReading(GkDxfFile* file, const char* path, bool textOnly)
 {
     // Only regular files: opening a FIFO would block until a writer came.
     std::error_code error;
@@ -34,7 +34,8 @@ bool OpenForReading(GkDxfFile* file, const char* path)
     file->input.attach(handle);
 
     char head[sizeof kBinarySentinel];
-    if (file->input.read(head, sizeof head) && std::memcmp(head, kBinarySentinel, sizeof head) == 0) {
+    if (!textOnly && file->input.read(head, sizeof head) &&
+        std::memcmp(head, kBinarySentinel, sizeof head) == 0) {
         file->mode = GK_DXF_READ | GK_DXF_BINARY;
         file->data_start = sizeof kBinarySentinel;
         return true;
@@ -106,7 +107,8 @@ GkDxfFile* gk_dxf_open(const char* path, uint32_t flags)
     auto* file = new (std::nothrow) GkDxfFile;
     if (!file)
         return nullptr;
-    const bool opened = reading ? OpenForReading(file, path) : OpenForWriting(file, path, flags);
+    const bool opened =
+        reading ? OpenForReading(file, path, flags & GK_DXF_ASCII) : OpenForWriting(file, path, flags);
     if (!opened) {
         delete file;
         return nullptr;

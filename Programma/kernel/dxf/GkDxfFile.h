@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Flags of gk_dxf_open, also kept in GkDxfFile::mode (reading adds the
@@ -84,12 +85,19 @@ struct GkDxfFile {
     std::vector<GkDxfBlockRef> blocks;
     uint32_t state = 0;
     std::string layer; // layer of the last entity read; the writer's SEQEND uses it
+    // Text line rules of an ASCII file: the bytes kept of a code line and of a
+    // value line (the rest is read and dropped), and whether a CR alone ends a
+    // line. The kernel's own reader keeps the defaults.
+    size_t code_keep = GK_DXF_MAX_STRING;
+    size_t value_keep = GK_DXF_MAX_STRING;
+    bool cr_ends_line = false;
     // Writing goes to a temporary file beside the target, renamed over it on close.
     std::string path;
     std::string temp_path;
 };
 
-// Opening and closing.
+// Opening and closing. Reading detects a binary file, unless GK_DXF_ASCII is
+// given with GK_DXF_READ: every file is then read as text.
 GkDxfFile* gk_dxf_open(const char* path, uint32_t flags);
 bool gk_dxf_close(GkDxfFile* file);
 // Drops a file opened for writing without touching the target (the temporary
@@ -100,6 +108,13 @@ int32_t gk_dxf_version(const GkDxfFile* file);
 // Positions the file for the next entity read (kinds above). Kind 3 moves to
 // `position`; the other kinds ignore it. False leaves the position unchanged.
 bool gk_dxf_seek(GkDxfFile* file, const char* name, int32_t kind, int64_t position = 0);
+
+// The text of a group value as a number: an optional sign after leading
+// blanks, the digits up to the first other character; no digits give 0, an
+// integer beyond 32 bits saturates. Reals are read with '.' whatever the
+// locale.
+int32_t gk_dxf_parse_int(std::string_view text);
+double gk_dxf_parse_real(std::string_view text);
 
 // Group reading.
 GkDxfValueKind gk_dxf_value_kind(int32_t code);

@@ -28,9 +28,9 @@ const char* SkipBlanks(const char* p, const char* end)
     return p;
 }
 
-// Signed base-10 integer with leading blanks, stopping at the first non-digit;
-// no digits give 0, values beyond 32 bits saturate.
-int32_t ParseInt(const std::string& text)
+} // namespace
+
+int32_t gk_dxf_parse_int(std::string_view text)
 {
     const char* p = SkipBlanks(text.data(), text.data() + text.size());
     const char* end = text.data() + text.size();
@@ -49,9 +49,9 @@ int32_t ParseInt(const std::string& text)
     return static_cast<int32_t>(value);
 }
 
-// Decimal text with '.' whatever the locale; leading blanks and a '+' allowed,
-// reading stops where the number ends; no number gives 0.
-double ParseReal(const std::string& text)
+// Leading blanks and a '+' allowed, reading stops where the number ends; no
+// number gives 0.
+double gk_dxf_parse_real(std::string_view text)
 {
     const char* end = text.data() + text.size();
     const char* p = SkipBlanks(text.data(), end);
@@ -78,9 +78,11 @@ double ParseReal(const std::string& text)
     return value;
 }
 
+namespace {
+
 bool ReadLine(GkDxfFile* file, std::string& line)
 {
-    return file->input.readLine(line, GK_DXF_MAX_STRING);
+    return file->input.readLine(line, file->value_keep, file->cr_ends_line);
 }
 
 std::string& Scratch()
@@ -217,9 +219,9 @@ int32_t gk_dxf_read_code(GkDxfFile* file)
         return bytes[0] | (bytes[1] << 8);
     }
     std::string& line = Scratch();
-    if (!ReadLine(file, line))
+    if (!file->input.readLine(line, file->code_keep, file->cr_ends_line))
         return GK_DXF_EOF;
-    return ParseInt(line);
+    return gk_dxf_parse_int(line);
 }
 
 bool gk_dxf_read_string(GkDxfFile* file, std::string* out)
@@ -242,7 +244,7 @@ bool gk_dxf_read_int(GkDxfFile* file, int32_t* out)
     if (!ReadLine(file, line))
         return false;
     if (out)
-        *out = ParseInt(line);
+        *out = gk_dxf_parse_int(line);
     return true;
 }
 
@@ -256,7 +258,7 @@ bool gk_dxf_read_real(GkDxfFile* file, double* out)
     if (!ReadLine(file, line))
         return false;
     if (out)
-        *out = ParseReal(line);
+        *out = gk_dxf_parse_real(line);
     return true;
 }
 

@@ -5,6 +5,28 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Appends what is kept of a piece of a line: up to the first NUL (or CR,
+// when asked), at most maxKeep bytes in all. True when a stop ended it.
+bool AppendKept(std::string& out, const char* begin, size_t span, size_t maxKeep, bool stopAtCr)
+{
+    size_t keep = span;
+    bool stopped = false;
+    for (size_t i = 0; i < span; ++i) {
+        if (begin[i] == '\0' || (stopAtCr && begin[i] == '\r')) {
+            keep = i;
+            stopped = true;
+            break;
+        }
+    }
+    if (out.size() < maxKeep)
+        out.append(begin, std::min(keep, maxKeep - out.size()));
+    return stopped;
+}
+
+} // namespace
+
 GkDxfStream::~GkDxfStream()
 {
     close();
@@ -79,8 +101,10 @@ bool GkDxfStream::read(void* out, size_t n)
     return true;
 }
 
-bool GkDxfStream::readLine(std::string& out, size_t maxKeep)
+bool GkDxfStream::readLine(std::string& out, size_t maxKeep, bool crEndsLine)
 {
+    if (crEndsLine)
+        return readLineEndingAtCr(out, maxKeep);
     out.clear();
     bool any = false;
     bool cut = false; // a CR or NUL ended the kept text
@@ -92,21 +116,42 @@ bool GkDxfStream::readLine(std::string& out, size_t maxKeep)
         const size_t available = m_length - m_index;
         const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
         const size_t span = newline ? static_cast<size_t>(newline - begin) : available;
-        if (!cut) {
-            size_t keep = span;
-            for (size_t i = 0; i < span; ++i) {
-                if (begin[i] == '\r' || begin[i] == '\0') {
-                    keep = i;
-                    cut = true;
-                    break;
-                }
-            }
-            if (out.size() < maxKeep)
-                out.append(begin, std::min(keep, maxKeep - out.size()));
-        }
+        if (!cut)
+            cut = AppendKept(out, begin, span, maxKeep, true);
         m_index += newline ? span + 1 : span;
         if (newline)
             return true;
+    }
+}
+
+bool GkDxfStream::readLineEndingAtCr(std::string& out, size_t maxKeep)
+{
+    out.clear();
+    bool any = false;
+    bool cut = false; // a NUL ended the kept text
+    for (;;) {
+        if (m_index == m_length && !fill())
+            return any;
+        any = true;
+        const char* begin = m_buffer + m_index;
+        const size_t available = m_length - m_index;
+        size_t span = 0;
+        while (span < available && begin[span] != '\n' && begin[span] != '\r')
+            ++span;
+        if (!cut)
+            cut = AppendKept(out, begin, span, maxKeep, false);
+        m_index += span;
+        if (span == available)
+            continue;
+        const char end = m_buffer[m_index++];
+        if (end == '\r') {
+            // The LF of a CR LF may start the next buffer.
+            if (m_index == m_length && !fill())
+                return true;
+            if (m_buffer[m_index] == '\n')
+                ++m_index;
+        }
+        return true;
     }
 }
 

@@ -37,8 +37,10 @@ public:
     bool read(void* out, size_t n);
 
     // Reads one text line whole (the LF is consumed) and keeps at most maxKeep
-    // bytes of it, cut at the first CR or NUL. False at the end of the file.
-    bool readLine(std::string& out, size_t maxKeep);
+    // bytes of it, cut at the first CR or NUL. With crEndsLine a CR alone ends
+    // the line too, and a CR followed by a LF ends it together with the LF.
+    // False at the end of the file.
+    bool readLine(std::string& out, size_t maxKeep, bool crEndsLine = false);
     // Reads bytes up to a NUL (consumed) and keeps at most maxKeep of them, cut
     // at the first CR or LF. False when the file ends before the NUL.
     bool readCString(std::string& out, size_t maxKeep);
@@ -46,6 +48,7 @@ public:
 private:
     int fillAndGet();
     bool fill();
+    bool readLineEndingAtCr(std::string& out, size_t maxKeep);
 
     static constexpr size_t kBufferSize = 1 << 16;
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CElement;
+
+// Where the element writers put an element as DXF: the current attributes
+// every following entity takes, the entities themselves and the blocks they
+// go into. The DXF library implements it (its drawing, written out by its
+// file writer once every element is in), so the drawing model never
+// includes that library. Names are UTF-8; angles in degrees; ids 0 mean
+// "none" or a refusal.
+class CDxfSink
+{
+public:
+    struct Vertex {
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        double bulge = 0.0; // of the segment to the next vertex
+    };
+
+    virtual ~CDxfSink() = default;
+
+    // --- current attributes: 1, or 0 when the name is unknown (unchanged) ---
+    // A layer also resets the line type to BYLAYER.
+    virtual int SetLayer(const std::string& name) = 0;
+    // Null: BYLAYER.
+    virtual int SetLineType(const char* name) = 0;
+    virtual int SetTextStyle(const std::string& name) = 0;
+    virtual int SetDimStyle(const std::string& name) = 0;
+    // 0 BYBLOCK, 1-255 palette, 256 BYLAYER.
+    virtual int SetColor(int colour) = 0;
+    // The element's line weight / 5; -1 by block, -2 by layer.
+    virtual int SetLineWeight(double weight) = 0;
+
+    // --- entities, into the current block (0: the drawing's entities) ---
+    virtual uint32_t AddLine(double x1, double y1, double x2, double y2) = 0;
+    virtual uint32_t AddLine3D(double x1, double y1, double z1, double x2, double y2, double z2) = 0;
+    virtual uint32_t AddPoint(double x, double y) = 0;
+    virtual uint32_t AddCircle(double cx, double cy, double radius) = 0;
+    virtual uint32_t AddArc(double cx, double cy, double radius, double startAngle, double endAngle) = 0;
+    // Four corners of x, y, z.
+    virtual uint32_t AddSolid(const double corners[4][3]) = 0;
+    // justification: low byte the horizontal, high byte the vertical alignment.
+    virtual uint32_t AddText(const std::string& text, double x, double y, double alignX, double alignY,
+                             double height, int justification, double rotation, double widthFactor) = 0;
+    virtual uint32_t AddInsertByName(const std::string& blockName, double x, double y, double scaleX,
+                                     double scaleY, double rotation) = 0;
+    virtual uint32_t AddPolyline(const Vertex* vertices, int count, int flags, double elevation) = 0;
+    // A dimension element (kinds 17 to 21) with its block.
+    virtual uint32_t AddDimension(const CElement& dimension, const std::string& blockName) = 0;
+
+    // --- blocks ---
+    // "*" and the letter, then the first number that names no block.
+    virtual std::string MakeUniqueBlockName(char letter) = 0;
+    // A new block on the current layer; its id, or 0 (a name already there).
+    virtual uint32_t AddBlock(const std::string& name, const std::string& description, int flags,
+                              double baseX, double baseY) = 0;
+    virtual uint32_t FindBlock(const std::string& name) = 0;
+    // 0: the drawing's entities.
+    virtual int SetCurrentBlock(uint32_t blockId) = 0;
+};

@@ -1,0 +1,97 @@
+// DXF exchange of the CAD drawing: the import through the reader the DXF
+// library installs.
+#include "core/MessageService.h"
+#include "core/ProgramContext.h"
+#include "core/ProgressService.h"
+#include "core/WaitCursor.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+constexpr int kDxfNotAvailable = 64120;
+constexpr int kDxfLoadFailed = 62877;
+constexpr int kImportingDxf = 63915;
+
+std::atomic<DxfListReader> g_dxfReader{nullptr};
+
+// ".dxf" (or any extension) replaced by ".mk1"; a name without one gets it.
+std::string Mk1PathOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + ".mk1";
+}
+
+} // namespace
+
+DxfListReader SetDxfListReader(DxfListReader reader)
+{
+    return g_dxfReader.exchange(reader);
+}
+
+bool CCadDrawing::ImportDxf(std::string& path, bool keepUnits, const CProgressCallbacks& callbacks)
+{
+    const DxfListReader reader = g_dxfReader.load();
+    if (!reader) {
+        AfxMessageBox(kDxfNotAvailable, MB_ICONINFORMATION);
+        return false;
+    }
+    ResetOpenChain();
+    // The new content is built beside the old one, which a failed read keeps.
+    auto list = std::make_unique<CDDKCurves>();
+    if (keepUnits && m_pCurves) {
+        list->SetUnits(m_pCurves->unitName, m_pCurves->unitAbbreviation, m_pCurves->unitFactor);
+    } else {
+        const double factor = ProgramContext().CurrentUnitFactor;
+        if (std::fabs(factor - 25.4) < 1e-7)
+            list->SetUnits("inch", "in", factor);
+        else
+            list->SetUnits(list->unitName, list->unitAbbreviation, factor);
+    }
+    int32_t printArea = 0;
+    list->FindPrintLayouts(&printArea, nullptr);
+
+    // Without a caller's progress window the program's progress service
+    // shows the import and its stop button cancels it.
+    const bool ownProgress = !callbacks.progress && !callbacks.cancel;
+    CProgressScope scope(ownProgress, kImportingDxf, 100, true);
+    CProgressCallbacks fallback;
+    fallback.progress = [&scope](int percent) { scope.Step(percent, 100); };
+    fallback.cancel = [&scope] { return scope.IsCancelled(); };
+    CWaitCursor wait;
+    if (!reader(path, *list, ownProgress ? fallback : callbacks)) {
+        AfxMessageBox(kDxfLoadFailed, MB_ICONERROR);
+        return false;
+    }
+
+    if (CElement* area = list->FindById(printArea))
+        area->BuildPrintLayoutFrame(list.get(), nullptr);
+    list->RecalcExtents(false);
+    m_rcView = list->GetExtents(false);
+    m_rcLimits = m_rcView;
+    m_pCurves = std::move(list);
+    path = Mk1PathOf(path);
+    m_strPathName = path;
+    RefreshAfterLoad();
+    m_pUndoState = std::make_unique<CUndoState>();
+    m_pUndoState->baselineId = m_pCurves->GetLastId();
+    m_pUndoState->firstState = 1;
+    if (m_undo.GetUndoCount() == 0)
+        SaveUndoState();
+    m_nChangesSinceSave = 0;
+    m_nChangesSinceBackup = 0;
+    AdaptTolerances();
+    return true;
+}
+
+bool CCadDrawing::ExportDxfFile(int /*option*/)
+{
+    AfxMessageBox(kDxfNotAvailable, MB_ICONINFORMATION);
+    return false;
+}

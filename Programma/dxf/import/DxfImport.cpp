@@ -1,0 +1,412 @@
+// The entities of a DXF drawing as elements of the entity model.
+
+#include "dxf/import/DxfImport.h"
+
+#include "core/PointList.h"
+#include "core/ProgramContext.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/LeaderPayload.h"
+#include "drawing/element/TextPayload.h"
+#include "drawing/list/BlockDefinition.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/list/LayerTable.h"
+#include "drawing/list/NamedItemArray.h"
+#include "drawing/styles/DimStyleTable.h"
+#include "drawing/styles/LineTypeTable.h"
+#include "dxf/import/DxfImportShapes.h"
+#include "dxf/store/DxfTextCodes.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = kPi / 180.0;
+// Blocks inside blocks deeper than this are left out.
+constexpr size_t kMaxBlockDepth = 64;
+
+// The element attributes of an entity.
+struct Attributes {
+    int16_t layer = 0;
+    int16_t colour = -1;
+    int16_t lineType = 0;
+    int16_t lineWeight = -1;
+    double lineTypeScale = 1.0;
+};
+
+Attributes AttributesOf(const DxfImportContext& c, const DxfEntityHeader& h, int16_t byBlockColour)
+{
+    Attributes a;
+    int colour = h.colour;
+    if (colour == 0 && byBlockColour != 0)
+        a.colour = byBlockColour;
+    else
+        a.colour = colour == 256 ? int16_t(-1) : colour == 0 ? int16_t(-2) : int16_t(colour);
+    a.lineWeight = h.lineWeight > 0 ? int16_t(std::min(int(h.lineWeight) * 5, int(INT16_MAX))) : int16_t(-1);
+    a.lineTypeScale = std::clamp(std::fabs(h.lineTypeScale), 0.001, double(FLT_MAX));
+    if (!std::isfinite(h.lineTypeScale))
+        a.lineTypeScale = 1.0;
+    const DxfLayerEntry* layer = dxf_layer_by_id(c.store, h.layerId);
+    if (layer) {
+        const int index = c.top.GetLayerTable() ? c.top.GetLayerTable()->Find(layer->name) : -1;
+        a.layer = int16_t(std::max(index, 0));
+    }
+    const DxfLineTypeEntry* lineType = dxf_ltype_by_id(c.store, h.lineTypeId);
+    if (!lineType && layer)
+        lineType = dxf_ltype_by_id(c.store, layer->lineTypeId);
+    if (lineType && c.top.GetLineTypeTable()) {
+        const int index = c.top.GetLineTypeTable()->Find(lineType->name);
+        a.lineType = int16_t(std::max(index, 0));
+    }
+    return a;
+}
+
+// False when the entity's layer hides it: off, frozen, or an own colour on
+// a layer whose colour is negative.
+bool LayerShows(const DxfStore& store, const DxfEntityHeader& h)
+{
+    const DxfLayerEntry* layer = dxf_layer_by_id(store, h.layerId);
+    if (!layer)
+        return true;
+    if (!layer->on || (layer->flags & 1))
+        return false;
+    return !(h.colour != 0 && h.colour != 256 && layer->colour < 0);
+}
+
+CElement* AddElement(CDDKCurves& fill, const Attributes& a)
+{
+    const int index = fill.AddCurve(a.layer, a.colour, a.lineType, a.lineWeight, a.lineTypeScale, nullptr);
+    return fill.GetAt(index);
+}
+
+CPointListPoint P(const DxfPoint3& p)
+{
+    return CPointListPoint(p.x, p.y, 1);
+}
+
+// The text style of a TEXT (factor 1.2) or an MTEXT (factor 1.5).
+CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, double* height)
+{
+    const double factor = mtext ? 1.5 : 1.2;
+    CTextStyle style;
+    style.name = "FromDxf";
+    style.face = "Arial";
+    *height = d.height * factor;
+    style.slant = mtext ? 0.0f : float(d.oblique);
+    style.widthFactor = !mtext && d.widthFactor > 0.0001 ? float(std::min(d.widthFactor, 1000.0)) : 1.0f;
+    if (const DxfTextStyleEntry* s = dxf_style_by_id(store, d.styleId)) {
+        if (d.height <= 0.0)
+            *height = s->lastHeight * factor;
+        if (!s->name.empty())
+            style.name = s->name;
+        style.face = dxf_font_face(s->fontFile);
+        style.slant = float(s->oblique * kDegree);
+        style.widthFactor = s->widthFactor > 0.0001 ? float(std::min(s->widthFactor, 1000.0)) : 1.0f;
+        if (!mtext) {
+            style.backwards = (s->generationFlags & 2) ? 1 : 0;
+            style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
+        }
+    }
+    style.height = float(std::clamp(*height, 0.0, double(FLT_MAX)));
+    return style;
+}
+
+// The entity model's alignment code of a justification word; 0 for one it
+// has not, which then anchors at the insertion point with code 2.
+int AlignmentOf(int16_t justification)
+{
+    switch (justification) {
+    case 1:
+        return 3;
+    case 2:
+        return 5;
+    case 4:
+        return 4;
+    case 256:
+        return 13;
+    case 257:
+        return 14;
+    case 258:
+        return 15;
+    case 512:
+        return 10;
+    case 513:
+        return 11;
+    case 514:
+        return 12;
+    case 768:
+        return 7;
+    case 769:
+        return 8;
+    case 770:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+bool ImportText(DxfImportContext& c, CElement& e, const DxfTextData& d, bool mtext)
+{
+    std::string text = dxf_text_codes(d.text);
+    if (mtext) {
+        text = dxf_mtext_paragraphs(text).front();
+    } else {
+        const size_t end = text.find_last_not_of(" \t\r\n");
+        if (end == std::string::npos)
+            return false;
+        text.erase(end + 1);
+    }
+    double height = 0.0;
+    const CTextStyle style = TextStyleOf(c.store, d, mtext, &height);
+    const int alignment = AlignmentOf(d.justification);
+    CTextDescriptor descriptor;
+    descriptor.text = text;
+    descriptor.insertion = alignment && !mtext ? P(d.alignment) : P(d.insertion);
+    descriptor.angle = mtext ? d.rotation : d.rotation * kDegree;
+    descriptor.height = style.height;
+    descriptor.alignment = alignment ? alignment : 2;
+    descriptor.style = &style;
+    e.MakeText(descriptor);
+    return true;
+}
+
+bool ImportPolyline(CElement& e, const DxfPolylineData& d)
+{
+    const size_t n = d.vertices.size();
+    if (n < 2)
+        return false;
+    auto at = [&](size_t k) -> const DxfVertex& { return d.vertices[DxfFileIndex(k, n, d.reversed)]; };
+    const double tolerance = gk_get_distance_tolerance();
+    const DxfVertex& first = at(0);
+    e.MakePolylineFromBuffer(first.x, first.y, int(n) + 1);
+    const DxfVertex* previous = &first;
+    size_t appended = 0;
+    auto append = [&](const DxfVertex& v, double bulge) {
+        if (std::fabs(v.x - previous->x) + std::fabs(v.y - previous->y) < tolerance)
+            return;
+        e.AppendVertexBulge(v.x, v.y, std::trunc(bulge * 10000.0) == 0.0 ? 0.0 : bulge);
+        previous = &v;
+        ++appended;
+    };
+    // A polyface mesh skips the second to fourth vertices.
+    const size_t from = d.flags == 64 ? 4 : 1;
+    for (size_t k = from; k < n; ++k)
+        append(at(k), at(k - 1).bulge);
+    if (d.flags & 1)
+        append(first, at(n - 1).bulge);
+    if (appended == 0)
+        return false;
+    e.UpdateCurveBox();
+    return true;
+}
+
+const DxfBlock* BlockOf(const DxfStore& store, uint32_t id, const std::string& name)
+{
+    int index =
+        id == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, name) : dxf_block_index_by_id(store, id);
+    return index < 0 ? nullptr : &store.blocks[size_t(index)];
+}
+
+bool OnPath(const DxfImportContext& c, uint32_t id)
+{
+    return std::find(c.blockPath.begin(), c.blockPath.end(), id) != c.blockPath.end() ||
+           c.blockPath.size() >= kMaxBlockDepth;
+}
+
+bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, const DxfInsertData& d)
+{
+    const DxfBlock* block = BlockOf(c.store, d.blockId, d.blockName);
+    if (!block || block->stream.Empty() || OnPath(c, block->entry.id))
+        return false;
+    CBlockDefinition* definition = dxf_import_block(c, *block, a.colour);
+    if (!definition)
+        return false;
+    CElement* e = AddElement(fill, a);
+    if (!e->MakeBlockInsert(definition, &c.top, P(d.insertion), 0.0, 0.0, d.scaleX, d.scaleY,
+                            d.rotation * kDegree)) {
+        fill.RemoveLast();
+        return false;
+    }
+    return true;
+}
+
+CPointListPoint Mid(const DxfPoint3& a, const DxfPoint3& b)
+{
+    return CPointListPoint((a.x + b.x) / 2, (a.y + b.y) / 2, 1);
+}
+
+bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d)
+{
+    const DxfBlock* block = BlockOf(c.store, d.blockId, d.blockName);
+    if (!block || block->stream.Empty())
+        return false;
+    CDimStyle style;
+    if (CDimStyleTable* table = c.top.GetDimStyleTable()) {
+        if (const CDimStyle* named = table->Find(d.styleName))
+            style = *named;
+        else if (table->GetCount() > 0)
+            style = *table->GetAt(0);
+    }
+    dxf_dim_vars_to_style(d.overrides, style, d.present.data());
+    const double textRotation = d.textRotation * kDegree;
+    const uint8_t rotationFixed = std::fabs(textRotation) > 1e-7 ? 1 : 0;
+    // The low bits give the kind; of the flags only the X-ordinate one (64)
+    // changes it. Bit 32 (the block belongs to this dimension alone) is set by
+    // every writer since R13, and bit 128 (user text position) may come with
+    // any kind: neither may make a dimension vanish. A diameter or radius
+    // always carries its text point.
+    const int base = d.dimensionType & 0x0F;
+    const int type = base | (base == 6 ? d.dimensionType & 64 : 0) | (base == 3 || base == 4 ? 128 : 0);
+    switch (type) {
+    case 0:
+    case 1: {
+        const double rotation = d.rotation * kDegree;
+        const int16_t variant = type == 1 ? 3 : std::fabs(rotation) > 1e-7 ? 4 : 1;
+        e.MakeLinearDimension(P(d.definition2), P(d.definition3), P(d.definition1), rotation, variant,
+                              textRotation, rotationFixed, d.text, &style, nullptr);
+        return true;
+    }
+    case 5:
+        e.MakeAngularDimension(P(d.definition4), P(d.definition2), P(d.definition3), P(d.definition1),
+                               textRotation, rotationFixed, d.text, &style);
+        return true;
+    case 6:
+    case 70:
+        e.MakeOrdinateDimension(P(d.definition1), P(d.definition2), P(d.definition3), type == 70 ? 1 : 2,
+                                textRotation, rotationFixed, d.text, &style, 0, 0);
+        return true;
+    case 131:
+        e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), P(d.textMiddle),
+                              textRotation, rotationFixed, d.text, &style, 1);
+        return true;
+    case 132:
+        e.MakeRadialDimension(P(d.definition1), P(d.definition4), P(d.textMiddle), textRotation,
+                              rotationFixed, d.text, &style, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ImportLeader(const DxfStore& store, CElement& e, const DxfLeaderData& d)
+{
+    double size = store.dimasz;
+    if (d.arrowSize > 1e-6)
+        size = d.arrowSize;
+    const size_t n = d.vertices.size();
+    if (n < 2 || !(size >= 1e-6))
+        return false;
+    CPointList points;
+    for (size_t k = 0; k < n; ++k) {
+        const DxfVertex& v = d.vertices[DxfFileIndex(k, n, d.reversed)];
+        points.AddPoint(v.x, v.y, 1);
+    }
+    CDimStyle style;
+    style.arrowSize = float(std::min(size, double(FLT_MAX)));
+    style.leaderArrow = 1;
+    e.MakeLeader(points, d.pathType == 1, style, CLeaderSettings());
+    return true;
+}
+
+bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
+{
+    switch (entity.header->type) {
+    case DXF_LINE: {
+        const auto& d = entity.As<DxfLineData>();
+        if (std::fabs(d.end.x - d.start.x) + std::fabs(d.end.y - d.start.y) <= 1e-7)
+            return false;
+        e.MakeSegment(P(d.start), P(d.end), ELEM_LINE);
+        return true;
+    }
+    case DXF_POINT: {
+        const auto& d = entity.As<DxfPointData>();
+        return e.SetPoint(d.position.x, d.position.y, 0, 0, 5.0, "", 0.0);
+    }
+    case DXF_CIRCLE: {
+        const auto& d = entity.As<DxfCircleData>();
+        return d.radius > 0.0 && e.SetCircle(d.centre.x, d.centre.y, d.radius);
+    }
+    case DXF_ELLIPSE:
+        return dxf_import_ellipse(e, entity.As<DxfEllipseData>());
+    case DXF_SPLINE:
+        return dxf_import_spline(e, entity.As<DxfSplineData>());
+    case DXF_TEXT:
+        return ImportText(c, e, entity.As<DxfTextData>(), false);
+    case DXF_MTEXT:
+        return ImportText(c, e, entity.As<DxfTextData>(), true);
+    case DXF_ARC:
+        return dxf_import_arc(e, entity.As<DxfArcData>());
+    case DXF_SOLID:
+        return dxf_import_solid(e, entity.As<DxfSolidData>());
+    case DXF_POLYLINE:
+        return ImportPolyline(e, entity.As<DxfPolylineData>());
+    case DXF_DIMENSION:
+        return ImportDimension(c, e, entity.As<DxfDimensionData>());
+    case DXF_LEADER:
+        return ImportLeader(c.store, e, entity.As<DxfLeaderData>());
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CBlockDefinition* dxf_import_block(DxfImportContext& c, const DxfBlock& block, int16_t byBlockColour)
+{
+    CNamedItemArray* symbols = c.top.GetNamedItems();
+    if (!symbols)
+        return nullptr;
+    if (CBlockDefinition* existing = symbols->Find(block.entry.name))
+        return existing;
+    CBlockDefinition* definition = symbols->AddSorted(&c.top, block.entry.name);
+    if (!definition)
+        return nullptr;
+    definition->name = block.entry.name;
+    definition->baseX = block.entry.base.x;
+    definition->baseY = block.entry.base.y;
+    definition->description = block.entry.secondName;
+    c.blockPath.push_back(block.entry.id);
+    for (size_t i = 0; i < block.stream.Count(); ++i)
+        dxf_import_entity(c, *definition->content, block.stream.At(i), byBlockColour);
+    c.blockPath.pop_back();
+    return definition;
+}
+
+void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity,
+                       int16_t byBlockColour)
+{
+    const DxfEntityHeader& h = *entity.header;
+    if (h.erased || !dxf_is_store_type(h.type) || !LayerShows(c.store, h))
+        return;
+    const Attributes a = AttributesOf(c, h, byBlockColour);
+    if (h.type == DXF_INSERT) {
+        ImportInsert(c, fill, a, entity.As<DxfInsertData>());
+        return;
+    }
+    CElement* e = AddElement(fill, a);
+    if (!ImportShape(c, *e, entity))
+        fill.RemoveLast();
+}
+
+int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks)
+{
+    if (!handle)
+        return 0;
+    CPercentReporter progress(callbacks);
+    progress.Start();
+    DxfImportContext context{*handle, target, {}};
+    const DxfEntityStream& entities = handle->entities;
+    const size_t count = entities.Count();
+    if (handle->view.content) {
+        for (size_t i = 0; i < count; ++i) {
+            if (progress.IsCancelled())
+                return 1;
+            dxf_import_entity(context, target, entities.At(i));
+            progress.Report(int(double(i + 1) * 100.0 / double(count)));
+        }
+    }
+    progress.Finish();
+    return 1;
+}

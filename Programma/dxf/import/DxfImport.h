@@ -1,0 +1,66 @@
+#pragma once
+
+// The import of a DXF drawing into the program's entity model: each stored
+// entity becomes at most one element of the target list; a block becomes a
+// symbol (named item) at its first INSERT, or when the blocks are imported.
+// The target's layers, line types and styles, filled from the drawing
+// first, are found by name.
+
+#include "core/ProgressCallbacks.h"
+#include "dxf/store/DxfStore.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CBlockDefinition;
+class CDDKCurves;
+class CDimStyle;
+class CDimStyleTable;
+class CLayerTable;
+class CLineTypeTable;
+class CTextStyleTable;
+
+// The entities of ENTITIES into the list; progress from 0 to 100 by the
+// entity's place among them, the cancel probe asked before each entity
+// (what was converted stays). 0 for a null drawing.
+int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks);
+
+// One entity into the list to fill: the top-level list (the drawing) or a
+// symbol's own list; lookups of layers, line types and symbols always use
+// the top-level list. A BYBLOCK child of an INSERT takes the colour code
+// given (0: none). The blocks being converted are on the path: an INSERT of
+// one of them is left out, so no symbol ever holds itself.
+struct DxfImportContext {
+    DxfStore& store;
+    CDDKCurves& top;
+    std::vector<uint32_t> blockPath;
+};
+void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
+                       int16_t byBlockColour = 0);
+// The symbol of a block: the one of its name, or a new one its entities
+// are converted into with the block on the path. Null without a symbol table.
+CBlockDefinition* dxf_import_block(DxfImportContext& context, const DxfBlock& block,
+                                   int16_t byBlockColour = 0);
+
+// The tables and blocks into the list's own (with replace, emptied first).
+// Line types: their dash steps from the DXF lengths; *ltscale receives the
+// file's $LTSCALE.
+void dxf_import_line_types(const DxfStore& store, CLineTypeTable& table, double* ltscale, bool replace);
+void dxf_import_text_styles(const DxfStore& store, CTextStyleTable& table, bool replace);
+void dxf_import_dim_styles(const DxfStore& store, CDimStyleTable& table, const CTextStyleTable& textStyles,
+                           bool replace);
+void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, CLayerTable& layers,
+                       bool replace);
+// Every block with entities whose name the list's symbols lack becomes a
+// symbol; false when the list has no symbol table.
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace);
+
+// The DXF dimension variables as settings of a dimension style: every one,
+// or only those the presence flags give (the overrides of a DIMENSION).
+void dxf_dim_vars_to_style(const DxfDimVars& vars, CDimStyle& style, const uint8_t* present = nullptr);
+// The other way: every variable from the style's settings (arrowheads by
+// their block names).
+void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars);
+// The face of a DXF font file name: up to its first ".".
+std::string dxf_font_face(const std::string& fontFile);

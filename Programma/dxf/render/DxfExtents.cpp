@@ -1,0 +1,172 @@
+// The bounding boxes the painting culls with.
+
+#include "dxf/render/DxfRender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr size_t kMaxBlockDepth = 64;
+
+struct Box {
+    bool empty = true;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    void Add(double x, double y)
+    {
+        if (empty) {
+            minX = maxX = x;
+            minY = maxY = y;
+            empty = false;
+            return;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+
+    // The box of the counter-clockwise arc from start to start + sweep.
+    void AddArc(double cx, double cy, double r, double start, double sweep)
+    {
+        Add(cx + r * std::cos(start), cy + r * std::sin(start));
+        Add(cx + r * std::cos(start + sweep), cy + r * std::sin(start + sweep));
+        const double from = std::fmod(start, 2 * kPi);
+        for (int k = -4; k <= 8; ++k) {
+            const double axis = k * kPi / 2;
+            if (axis > from && axis < from + sweep)
+                Add(cx + r * std::cos(axis), cy + r * std::sin(axis));
+        }
+    }
+};
+
+bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, std::vector<uint32_t>& path);
+
+bool InsertExtents(const DxfStore& store, const DxfInsertData& d, Box& box, std::vector<uint32_t>& path)
+{
+    const int index = d.blockId == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, d.blockName)
+                                                       : dxf_block_index_by_id(store, d.blockId);
+    if (index < 0)
+        return false;
+    const DxfBlock& block = store.blocks[size_t(index)];
+    if (path.size() >= kMaxBlockDepth || std::find(path.begin(), path.end(), block.entry.id) != path.end())
+        return false;
+    path.push_back(block.entry.id);
+    Box inner;
+    for (size_t i = 0; i < block.stream.Count(); ++i)
+        Extents(store, block.stream.At(i), inner, path);
+    path.pop_back();
+    if (inner.empty)
+        return false;
+    const double bx = block.entry.base.x, by = block.entry.base.y;
+    double xs[4] = {(inner.minX - bx) * d.scaleX, (inner.maxX - bx) * d.scaleX, (inner.maxX - bx) * d.scaleX,
+                    (inner.minX - bx) * d.scaleX};
+    double ys[4] = {(inner.minY - by) * d.scaleY, (inner.minY - by) * d.scaleY, (inner.maxY - by) * d.scaleY,
+                    (inner.maxY - by) * d.scaleY};
+    if (std::fabs(d.rotation) > 1.0) {
+        const double r = d.rotation * kPi / 180.0, cr = std::cos(r), sr = std::sin(r);
+        for (int i = 0; i < 4; ++i) {
+            const double x = xs[i] * cr - ys[i] * sr, y = xs[i] * sr + ys[i] * cr;
+            xs[i] = x;
+            ys[i] = y;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        box.Add(xs[i] + d.insertion.x, ys[i] + d.insertion.y);
+    return true;
+}
+
+bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, std::vector<uint32_t>& path)
+{
+    switch (entity.header->type) {
+    case DXF_LINE: {
+        const auto& d = entity.As<DxfLineData>();
+        box.Add(d.start.x, d.start.y);
+        box.Add(d.end.x, d.end.y);
+        return true;
+    }
+    case DXF_CIRCLE: {
+        const auto& d = entity.As<DxfCircleData>();
+        box.Add(d.centre.x - d.radius, d.centre.y - d.radius);
+        box.Add(d.centre.x + d.radius, d.centre.y + d.radius);
+        return true;
+    }
+    case DXF_ARC: {
+        const auto& d = entity.As<DxfArcData>();
+        double end = d.endAngle;
+        if (end < d.startAngle)
+            end += 360.0;
+        box.AddArc(d.centre.x, d.centre.y, d.radius, d.startAngle * kPi / 180.0,
+                   std::clamp(end - d.startAngle, 0.0, 360.0) * kPi / 180.0);
+        return true;
+    }
+    case DXF_SOLID:
+        for (const DxfPoint3& c : entity.As<DxfSolidData>().corners)
+            box.Add(c.x, c.y);
+        return true;
+    case DXF_SPLINE: {
+        const auto& d = entity.As<DxfSplineData>();
+        const auto& points = d.controlPoints.empty() ? d.fitPoints : d.controlPoints;
+        for (const DxfPoint3& p : points)
+            box.Add(p.x, p.y);
+        return !points.empty();
+    }
+    case DXF_LEADER: {
+        const auto& d = entity.As<DxfLeaderData>();
+        for (const DxfVertex& v : d.vertices)
+            box.Add(v.x, v.y);
+        return !d.vertices.empty();
+    }
+    case DXF_POLYLINE: {
+        const auto& d = entity.As<DxfPolylineData>();
+        const size_t n = d.vertices.size();
+        if (n == 0)
+            return false;
+        auto at = [&](size_t k) -> const DxfVertex& { return d.vertices[DxfFileIndex(k, n, d.reversed)]; };
+        box.Add(at(0).x, at(0).y);
+        for (size_t k = d.flags == 64 ? 4 : 1; k < n; ++k) {
+            const DxfVertex& p = at(k - 1);
+            const DxfVertex& q = at(k);
+            box.Add(q.x, q.y);
+            if (std::trunc(p.bulge * 10000.0) == 0.0)
+                continue;
+            const double theta = 4.0 * std::atan(p.bulge);
+            const double chord = std::hypot(q.x - p.x, q.y - p.y);
+            const double radius = (chord / 2.0) / std::sin(theta / 2.0);
+            if (!std::isfinite(radius))
+                continue;
+            const double phi = std::atan2(q.y - p.y, q.x - p.x) + (kPi - theta) / 2.0;
+            const double cx = p.x + radius * std::cos(phi), cy = p.y + radius * std::sin(phi);
+            const double a0 = std::atan2(p.y - cy, p.x - cx), a1 = std::atan2(q.y - cy, q.x - cx);
+            double sweep = theta > 0 ? a1 - a0 : a0 - a1;
+            if (sweep < 0)
+                sweep += 2 * kPi;
+            box.AddArc(cx, cy, std::fabs(radius), theta > 0 ? a0 : a1, sweep);
+        }
+        return true;
+    }
+    case DXF_INSERT:
+        return InsertExtents(store, entity.As<DxfInsertData>(), box, path);
+    default:
+        // Points, ellipses, texts, dimensions: no box, never culled.
+        return false;
+    }
+}
+
+} // namespace
+
+bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out)
+{
+    Box box;
+    std::vector<uint32_t> path;
+    if (!entity.header || !Extents(store, entity, box, path) || box.empty)
+        return false;
+    out.left = box.minX;
+    out.right = box.maxX;
+    out.bottom = box.minY;
+    out.top = box.maxY;
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Painting a DXF drawing with QPainter in its view (DxfView): a background,
+// then the ENTITIES in stream order with the blocks of INSERTs and
+// DIMENSIONs painted in place; entities wholly outside the view's world
+// window are skipped.
+
+#include "dxf/store/DxfStore.h"
+
+#include <cstdint>
+#include <functional>
+
+class QPainter;
+
+// Where a block's entities land: a point (x, y) goes to (offset x + scale x
+// x cos r - scale y y sin r, offset y + scale x x sin r + scale y y cos r).
+struct DxfPlacement {
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double rotation = 0.0; // degrees
+};
+
+// y up: top is the largest y.
+struct DxfExtents {
+    double top = 0.0;
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+};
+
+// Paints the whole drawing; the cancel probe is asked before each entity
+// and stops the painting after it. 0 for a null drawing, else 1.
+int dxf_paint(DxfHandle handle, QPainter& painter, const std::function<bool()>& cancel = {});
+
+// The bounding box of an entity; false for the kinds that have none
+// (points, ellipses, texts, dimensions), which are never culled.
+bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out);
+
+// The standard DXF colour of an index 0-255 as 0xRRGGBB; 0 outside.
+uint32_t dxf_palette_colour(int index);

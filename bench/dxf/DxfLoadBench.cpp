@@ -1,0 +1,186 @@
+// Reading and importing a large DXF drawing of mixed kinds: the DXF
+// library's reader alone, its reader and the import into the entity model,
+// and the kernel's R12 curve reader on the same file. The drawings are kept
+// in the temporary folder when TF_DXF_BENCH_KEEP is set (for timing other
+// readers on them).
+
+#include "core/MessageService.h"
+#include "drawing/list/DDKCurves.h"
+#include "dxf/DxfDrawing.h"
+#include "kernel/GeomKernel.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Drawing {
+    std::string path;
+    ~Drawing()
+    {
+        if (!path.empty() && !std::getenv("TF_DXF_BENCH_KEEP"))
+            std::remove(path.c_str());
+    }
+};
+
+void Group(std::FILE* out, int code, const char* value)
+{
+    std::fprintf(out, "%d\r\n%s\r\n", code, value);
+}
+
+void Real(std::FILE* out, int code, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    Group(out, code, text);
+}
+
+// Tables with three layers, a block, then entities of eight kinds in turn:
+// LINE, CIRCLE, ARC, POLYLINE (six vertices, two bulged), TEXT, POINT,
+// SOLID and INSERT, laid out on a grid.
+std::string WriteDrawing(int64_t entities)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tf_bench_dxf_" + std::to_string(entities) + ".dxf"))
+            .string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+    Group(out, 0, "SECTION"), Group(out, 2, "TABLES"), Group(out, 0, "TABLE"), Group(out, 2, "LTYPE");
+    Group(out, 0, "LTYPE"), Group(out, 2, "CONTINUOUS"), Group(out, 70, "0"), Group(out, 3, "Solid line");
+    Group(out, 72, "65"), Group(out, 73, "0"), Real(out, 40, 0.0), Group(out, 0, "ENDTAB");
+    Group(out, 0, "TABLE"), Group(out, 2, "LAYER");
+    for (const char* layer : {"0", "WALLS", "NOTES"}) {
+        Group(out, 0, "LAYER"), Group(out, 2, layer), Group(out, 70, "0"), Group(out, 62, "7");
+        Group(out, 6, "CONTINUOUS");
+    }
+    Group(out, 0, "ENDTAB"), Group(out, 0, "ENDSEC");
+    Group(out, 0, "SECTION"), Group(out, 2, "BLOCKS"), Group(out, 0, "BLOCK"), Group(out, 8, "0");
+    Group(out, 2, "MARK"), Group(out, 70, "0"), Real(out, 10, 0), Real(out, 20, 0), Group(out, 3, "MARK");
+    Group(out, 0, "LINE"), Group(out, 8, "0"), Real(out, 10, -1), Real(out, 20, 0), Real(out, 11, 1);
+    Real(out, 21, 0), Group(out, 0, "CIRCLE"), Group(out, 8, "0"), Real(out, 10, 0), Real(out, 20, 0);
+    Real(out, 40, 0.5), Group(out, 0, "ENDBLK"), Group(out, 0, "ENDSEC");
+    Group(out, 0, "SECTION"), Group(out, 2, "ENTITIES");
+    for (int64_t i = 0; i < entities; ++i) {
+        const double x = double(i % 1000) * 4.0, y = double(i / 1000) * 4.0;
+        switch (i % 8) {
+        case 0:
+            Group(out, 0, "LINE"), Group(out, 8, "WALLS"), Real(out, 10, x), Real(out, 20, y),
+                Real(out, 30, 0);
+            Real(out, 11, x + 3), Real(out, 21, y + 1), Real(out, 31, 0);
+            break;
+        case 1:
+            Group(out, 0, "CIRCLE"), Group(out, 8, "0"), Real(out, 10, x + 1), Real(out, 20, y + 1);
+            Real(out, 40, 1.0);
+            break;
+        case 2:
+            Group(out, 0, "ARC"), Group(out, 8, "0"), Group(out, 62, "3"), Real(out, 10, x), Real(out, 20, y);
+            Real(out, 40, 1.5), Real(out, 50, 15), Real(out, 51, 200);
+            break;
+        case 3:
+            Group(out, 0, "POLYLINE"), Group(out, 8, "WALLS"), Group(out, 66, "1"), Group(out, 70, "1");
+            for (int v = 0; v < 6; ++v) {
+                Group(out, 0, "VERTEX"), Group(out, 8, "WALLS"), Real(out, 10, x + v * 0.5);
+                Real(out, 20, y + (v % 2) * 0.7), Real(out, 42, v % 3 == 0 ? 0.4 : 0.0);
+            }
+            Group(out, 0, "SEQEND"), Group(out, 8, "WALLS");
+            break;
+        case 4:
+            Group(out, 0, "TEXT"), Group(out, 8, "NOTES"), Real(out, 10, x), Real(out, 20, y),
+                Real(out, 40, 1.0);
+            Group(out, 1, "Part 42");
+            break;
+        case 5:
+            Group(out, 0, "POINT"), Group(out, 8, "0"), Real(out, 10, x), Real(out, 20, y);
+            break;
+        case 6:
+            Group(out, 0, "SOLID"), Group(out, 8, "0"), Real(out, 10, x), Real(out, 20, y),
+                Real(out, 11, x + 1);
+            Real(out, 21, y), Real(out, 12, x), Real(out, 22, y + 1), Real(out, 13, x + 1),
+                Real(out, 23, y + 1);
+            break;
+        default:
+            Group(out, 0, "INSERT"), Group(out, 8, "0"), Group(out, 2, "MARK"), Real(out, 10, x);
+            Real(out, 20, y), Real(out, 50, 30);
+            break;
+        }
+    }
+    Group(out, 0, "ENDSEC"), Group(out, 0, "EOF");
+    std::fclose(out);
+    return path;
+}
+
+const std::string& DrawingOf(int64_t entities)
+{
+    static std::map<int64_t, Drawing> drawings;
+    Drawing& d = drawings[entities];
+    if (d.path.empty())
+        d.path = WriteDrawing(entities);
+    return d.path;
+}
+
+void BM_DxfRead(benchmark::State& state)
+{
+    const std::string& path = DrawingOf(state.range(0));
+    for (auto _ : state) {
+        CDxfDrawing dxf;
+        dxf.Create();
+        benchmark::DoNotOptimize(dxf.Load(path));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_DxfReadAndImport(benchmark::State& state)
+{
+    const std::string& path = DrawingOf(state.range(0));
+    for (auto _ : state) {
+        CDDKCurves list;
+        benchmark::DoNotOptimize(DxfReadIntoList(path, list, {}));
+        state.PauseTiming();
+        list.RemoveAll(); // freeing is not part of the reading
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void FreeCurve(void* curve)
+{
+    gk_curve_free(static_cast<GkCurve*>(curve));
+}
+
+void BM_KernelR12Read(benchmark::State& state)
+{
+    const std::string& path = DrawingOf(state.range(0));
+    for (auto _ : state) {
+        GkList* curves = gk_dxf_read_file_curves(path.c_str(), nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(curves);
+        gk_list_free_with(curves, FreeCurve);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_DxfRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfReadAndImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_KernelR12Read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Texts are measured with fonts: the import needs an application object.
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,105 @@
+// Feeds arbitrary bytes to the DXF reader as a file, imports what was read
+// into an entity list (tables, blocks as symbols, entities), paints it into
+// a small picture and writes it. The first write quantises numbers to the
+// file's six decimals and texts to Windows-1252; from then on a store read
+// from its own file must write the same bytes again.
+
+#include "FuzzGuiApp.h"
+#include "core/MessageService.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/list/LayerTable.h"
+#include "drawing/styles/DimStyleTable.h"
+#include "drawing/styles/LineTypeTable.h"
+#include "drawing/styles/TextStyleTable.h"
+#include "dxf/DxfDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class SilentMessages : public IMessageService
+{
+public:
+    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
+};
+
+std::string TempPath(const char* name)
+{
+    return "/tmp/tf_dxf_drawing_fuzz_" + std::to_string(::getpid()) + "_" + name;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Saves the drawing and reads the file into a new one: the bytes written.
+std::string SaveAndReload(CDxfDrawing& from, CDxfDrawing& into, const std::string& path)
+{
+    if (!from.Save(path))
+        std::abort();
+    const std::string bytes = ReadFile(path);
+    if (!into.Create() || !into.Load(path))
+        std::abort();
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    EnsureFuzzGuiApplication();
+    static SilentMessages silent;
+    SetMessageService(&silent);
+    const std::string input = TempPath("in.dxf");
+    {
+        std::ofstream out(input, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    CDxfDrawing dxf;
+    if (!dxf.Create() || !dxf.Load(input))
+        return 0;
+
+    CDDKCurves list;
+    dxf.ImportLineTypes(*list.GetLineTypeTable(), nullptr, false);
+    dxf.ImportTextStyles(*list.GetTextStyleTable(), false);
+    dxf.ImportDimStyles(*list.GetDimStyleTable(), *list.GetTextStyleTable(), false);
+    dxf.ImportLayers(*list.GetLineTypeTable(), *list.GetLayerTable(), false);
+    dxf.ImportBlocks(list, false);
+    dxf.ImportEntities(list);
+
+    DxfView view;
+    dxf.GetView(view);
+    view.right = view.bottom = 63;
+    view.originX = view.originY = -100.0;
+    view.zoom = 0.3;
+    view.windowMinX = view.windowMinY = -100.0;
+    view.windowMaxX = view.windowMaxY = 100.0;
+    view.showLineWeights = data[0] & 1;
+    dxf.SetView(view);
+    QImage image(64, 64, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        dxf.Paint(painter);
+    }
+
+    CDxfDrawing second, third, fourth;
+    SaveAndReload(dxf, second, TempPath("1.dxf"));
+    const std::string written = SaveAndReload(second, third, TempPath("2.dxf"));
+    const std::string again = SaveAndReload(third, fourth, TempPath("3.dxf"));
+    if (written != again)
+        std::abort();
+    for (const char* name : {"in.dxf", "1.dxf", "2.dxf", "3.dxf"})
+        std::remove(TempPath(name).c_str());
+    return 0;
+}

@@ -1,0 +1,239 @@
+#include "DxfTestSupport.h"
+
+#include "common/MessageRecorder.h"
+#include "common/TempDir.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/BlockDefinition.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/list/LayerTable.h"
+#include "drawing/list/NamedItemArray.h"
+#include "drawing/styles/DimStyleTable.h"
+#include "drawing/styles/LineTypeTable.h"
+#include "drawing/styles/TextStyleTable.h"
+#include "dxf/DxfDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+const std::string kEveryKind = std::string(TF_DXF_TEST_DIR) + "/data/every_kind.dxf";
+
+std::map<int, int> KindCounts(const CDDKCurves& list)
+{
+    std::map<int, int> counts;
+    for (int i = 0; i < list.GetCount(); ++i)
+        ++counts[list.GetAt(i)->GetKind()];
+    return counts;
+}
+
+CElement* FirstOfKind(const CDDKCurves& list, int kind)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetAt(i)->GetKind() == kind)
+            return list.GetAt(i);
+    return nullptr;
+}
+
+// Installs the DXF reader for one test.
+struct ReaderInstalled {
+    ReaderInstalled() : previous(SetDxfListReader(&DxfReadIntoList)) {}
+    ~ReaderInstalled() { SetDxfListReader(previous); }
+    DxfListReader previous;
+};
+
+} // namespace
+
+TEST(DxfImport, EveryReadKindBecomesItsElement)
+{
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(kEveryKind, list, {}));
+
+    // Styles and layers by name, with the documented conversions.
+    const CLayer* walls = list.GetLayerTable()->FindLayer("Walls");
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->color, 1);
+    EXPECT_EQ(list.GetLineTypeTable()->GetName(walls->lineType), "DASHED");
+    EXPECT_EQ(list.GetLayerTable()->FindLayer("Off")->On, 0);
+    const CLineType* dashed = list.GetLineTypeTable()->FindByName("DASHED");
+    ASSERT_TRUE(dashed);
+    EXPECT_EQ(dashed->solid, 0u);
+    ASSERT_EQ(dashed->steps.size(), 3u);
+    EXPECT_EQ(dashed->steps[2]->flag, 0); // the gap
+    EXPECT_NEAR(dashed->patternLength, 1.524, 1e-9);
+    const CTextStyle* notes = list.GetTextStyleTable()->Find("Notes");
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->face, "arial");
+    EXPECT_FLOAT_EQ(notes->widthFactor, 0.8f);
+    const CDimStyle* mine = list.GetDimStyleTable()->Find("Mine");
+    ASSERT_TRUE(mine);
+    EXPECT_FLOAT_EQ(mine->textHeight, 3.5f);
+    EXPECT_FLOAT_EQ(mine->arrowSize, 2.5f);
+
+    // The symbols: PART once, whatever the number of its INSERTs.
+    ASSERT_TRUE(list.GetNamedItems()->Find("PART"));
+    EXPECT_DOUBLE_EQ(list.GetNamedItems()->Find("PART")->baseX, 1.0);
+    EXPECT_EQ(list.GetNamedItems()->Find("PART")->content->GetCount(), 2);
+
+    // Entities on the off and the frozen layer, and the 3DFACE and the two
+    // kinds of spline, all accounted for.
+    const std::map<int, int> expected = {
+        {ELEM_LINE, 1},      {ELEM_POLYLINE, 4},     {ELEM_SPLINE, 1}, {ELEM_ELLIPTICAL_ARC, 1},
+        {ELEM_POINT, 1},     {ELEM_CIRCLE, 1},       {ELEM_ARC, 1},    {ELEM_REGION, 1},
+        {ELEM_TEXT, 2},      {ELEM_BLOCK_INSERT, 2}, {17, 1},          {23, 1},
+        {ELEM_PRINT_AREA, 0}};
+    std::map<int, int> counts = KindCounts(list);
+    counts[ELEM_PRINT_AREA] = 0;
+    EXPECT_EQ(counts, expected);
+
+    // Attributes: layer, colour codes and line weights.
+    const CElement* line = FirstOfKind(list, ELEM_LINE);
+    EXPECT_EQ(list.GetLayerName(line->GetLayer()), "Walls");
+    EXPECT_EQ(line->GetColor(), -1);
+    EXPECT_EQ(FirstOfKind(list, ELEM_POINT)->GetColor(), 2);
+    EXPECT_EQ(FirstOfKind(list, ELEM_CIRCLE)->GetLineWeight(), 250);
+    EXPECT_EQ(FirstOfKind(list, ELEM_REGION)->GetColor(), 6);
+
+    // Texts keep their own layer; an MTEXT keeps its first paragraph.
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetAt(i)->GetKind() == ELEM_TEXT) {
+            texts.push_back(list.GetAt(i)->GetText());
+            if (texts.back().find("Hello") == 0) {
+                EXPECT_EQ(list.GetLayerName(list.GetAt(i)->GetLayer()), "Notes");
+                EXPECT_EQ(list.GetAt(i)->GetTextData()->style.name, "Notes");
+                EXPECT_EQ(list.GetAt(i)->GetTextData()->alignment, 11);
+            }
+        }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Hello \xC3\x98 10", "first"}));
+}
+
+// Writers since R13 flag every dimension's block as its own (bit 32); the
+// flag must not make the dimension vanish.
+TEST(DxfImport, DimensionsKeepTheirKindWhateverTheirBlockFlag)
+{
+    std::string text = ReadAll(kEveryKind);
+    const size_t dimension = text.find("AcDbDimension");
+    ASSERT_NE(dimension, std::string::npos);
+    const std::string plainType = " 70\n0\n";
+    const size_t typeGroup = text.find(plainType, dimension);
+    ASSERT_NE(typeGroup, std::string::npos);
+    const struct {
+        const char* type;
+        int kind;
+    } cases[] = {{"0", 17}, {"32", 17}, {"33", 17}, {"160", 17}, {"2", 0}, {"7", 0}};
+    for (const auto& c : cases) {
+        std::string changed = text;
+        changed.replace(typeGroup, plainType.size(), std::string(" 70\n") + c.type + "\n");
+        const std::string path = testing::TempDir() + "dimension_type.dxf";
+        WriteAll(path, changed);
+        CDDKCurves list;
+        ASSERT_TRUE(DxfReadIntoList(path, list, {})) << c.type;
+        EXPECT_EQ(KindCounts(list)[17], c.kind ? 1 : 0) << c.type;
+    }
+}
+
+TEST(DxfImport, ProgressRisesAndTheProbeStopsALongImport)
+{
+    TempDir dir;
+    DxfGroups entities;
+    for (int i = 0; i < 300; ++i)
+        entities.insert(
+            entities.end(),
+            {{0, "LINE"}, {10, std::to_string(i)}, {20, "0"}, {11, std::to_string(i)}, {21, "1"}});
+    WriteAll(dir.file("lines.dxf"), DxfText(Join({DxfSection("ENTITIES", entities)})));
+    std::vector<int> seen;
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(dir.file("lines.dxf"), list, {[&](int p) { seen.push_back(p); }, {}}));
+    EXPECT_EQ(list.CountOfKind(ELEM_LINE), 300);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+
+    // One entity: its progress still reaches 100.
+    CDxfDrawing one;
+    ASSERT_TRUE(one.Create());
+    one.AddLine(0, 0, 1, 1);
+    seen.clear();
+    CDDKCurves single;
+    one.ImportEntities(single, {[&](int p) { seen.push_back(p); }, {}});
+    EXPECT_EQ(seen, (std::vector<int>{0, 100}));
+
+    // A probe that says stop after 50 entities were asked about.
+    CDxfDrawing dxf;
+    ASSERT_TRUE(dxf.Create());
+    ASSERT_TRUE(dxf.Load(dir.file("lines.dxf")));
+    int asked = 0;
+    CDDKCurves partial;
+    dxf.ImportEntities(partial, {{}, [&] { return ++asked > 50; }});
+    EXPECT_EQ(partial.CountOfKind(ELEM_LINE), 50);
+}
+
+TEST(DxfImport, BlocksThatInsertThemselvesMakeNoSelfHoldingSymbol)
+{
+    TempDir dir;
+    auto block = [](const std::string& name, const std::string& inserts) {
+        return DxfGroups{{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"},    {0, "LINE"},
+                         {10, "0"},    {20, "0"}, {11, "1"}, {21, "1"},    {0, "INSERT"},
+                         {2, inserts}, {10, "5"}, {20, "5"}, {0, "ENDBLK"}};
+    };
+    DxfGroups blocks = block("SELF", "SELF");
+    for (const DxfGroups& b : {block("A", "B"), block("B", "A")})
+        blocks.insert(blocks.end(), b.begin(), b.end());
+    WriteAll(dir.file("loop.dxf"),
+             DxfText(Join({DxfSection("BLOCKS", blocks), DxfSection("ENTITIES", {{0, "INSERT"},
+                                                                                 {2, "SELF"},
+                                                                                 {10, "0"},
+                                                                                 {20, "0"},
+                                                                                 {0, "INSERT"},
+                                                                                 {2, "A"},
+                                                                                 {10, "0"},
+                                                                                 {20, "0"}})})));
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(dir.file("loop.dxf"), list, {}));
+    for (const auto& definition : *list.GetNamedItems())
+        for (const CElement* e : *definition->content) {
+            std::string name;
+            if (e->GetKind() == ELEM_BLOCK_INSERT) {
+                const_cast<CElement*>(e)->GetBlockName(name);
+                EXPECT_NE(name, definition->name) << "a symbol holding itself";
+            }
+        }
+    EXPECT_EQ(list.CountOfKind(ELEM_BLOCK_INSERT), 2);
+    EXPECT_EQ(list.GetNamedItems()->Find("SELF")->content->GetCount(), 1);
+}
+
+TEST(DxfImport, ADrawingOpensADxfFileAndKeepsItsContentWhenItCannot)
+{
+    ReaderInstalled installed;
+    TempDir dir;
+    const std::string copy = dir.file("plan.DXF");
+    WriteAll(copy, ReadAll(kEveryKind));
+    CCadDrawing drawing;
+    drawing.Attach("", nullptr);
+    drawing.m_nChangesSinceSave = 3;
+    std::string path = copy;
+    std::vector<int> seen;
+    ASSERT_TRUE(drawing.ImportDxf(path, true, {[&](int p) { seen.push_back(p); }, {}}));
+    EXPECT_EQ(path, dir.file("plan.mk1"));
+    EXPECT_EQ(drawing.m_strPathName, path);
+    EXPECT_FALSE(drawing.IsModified());
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_GT(drawing.GetCurves()->CountValid(), 10);
+    EXPECT_GT(drawing.m_rcView.Width(), 100.0);
+
+    MessageRecorder messages;
+    CDDKCurves* before = drawing.GetCurves();
+    std::string missing = dir.file("missing.dxf");
+    EXPECT_FALSE(drawing.ImportDxf(missing, true));
+    EXPECT_EQ(missing, dir.file("missing.dxf"));
+    EXPECT_EQ(drawing.GetCurves(), before);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, "Error while loading the DXF file!");
+}
