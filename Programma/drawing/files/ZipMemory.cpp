@@ -168,7 +168,11 @@ bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, s
         complete = ok && std::string_view(out.data(), out.size()) == prefix;
     }
     if (ok && complete) {
-        // The stored size is not trusted: the entry grows as it is read.
+        // The stored size is not trusted: the entry grows as it is read. It
+        // only spares an honest entry the copies of a growing buffer.
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
+            out.reserve(size_t(std::min<uint64_t>(info.uncompressed_size, maxLength)));
         constexpr size_t kChunk = 1 << 20;
         for (;;) {
             size_t done = out.size();
