@@ -92,6 +92,10 @@ int UnpackArchive(const std::string& archivePath, const std::string& folder, con
         if (!names.insert(name).second)
             continue;
         const uint64_t room = std::min(limits.entryBytes, limits.archiveBytes - total);
+        // An entry that says it is too large is not begun; one that lies is
+        // stopped as it grows.
+        if (info.uncompressed_size > room)
+            continue;
         uint64_t written = 0;
         if (WriteCurrentEntry(zip, JoinPath(folder, name), room, &written)) {
             ++files;
