@@ -27,6 +27,9 @@ WIDGET_MODULES = ("QtWidgets", "QtOpenGLWidgets", "QtPrintSupport")
 MODEL_FOLDERS = ("drawing", "dxf", "fuselage", "hotwire", "preview3d", "cam", "cad", "simulators/common")
 RANK = {"kernel": 0, "core": 1, "model": 2, "gui": 3, "main": 4}
 KERNEL_PUBLIC_HEADER = "kernel/GeomKernel.h"
+# Libraries whose folders include one another downwards only, never in a
+# circle (the older drawing/ still has circles between its folders).
+ACYCLIC_LIBRARIES = ("fuselage",)
 # Internal kernel headers that code outside the kernel may still include
 # until the kernel offers what they give through its public header.
 KERNEL_INTERNAL_EXCEPTIONS = set()
@@ -182,6 +185,41 @@ def check(root, qt_root):
     return problems
 
 
+def folder_cycles(root):
+    """Circles of includes between the folders of each acyclic library."""
+    problems = []
+    prog = os.path.join(root, "Programma")
+    for lib in ACYCLIC_LIBRARIES:
+        base = os.path.join(prog, lib)
+        edges = {}
+        for dirpath, dirnames, filenames in os.walk(base):
+            dirnames.sort()
+            rel = os.path.relpath(dirpath, prog).replace(os.sep, "/")
+            for name in sorted(filenames):
+                if not name.endswith(SOURCE_EXT):
+                    continue
+                with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
+                    for kind, inc in INCLUDE_RE.findall(f.read()):
+                        target = os.path.dirname(inc)
+                        if kind == '"' and inc.startswith(lib + "/") and target != rel:
+                            edges.setdefault(rel, set()).add(target)
+        state = {}
+
+        def visit(node, path):
+            state[node] = 1
+            for nxt in sorted(edges.get(node, ())):
+                if state.get(nxt) == 1:
+                    problems.append("folders include one another in a circle: " + " -> ".join(path + [nxt]))
+                elif nxt not in state:
+                    visit(nxt, path + [nxt])
+            state[node] = 2
+
+        for node in sorted(edges):
+            if node not in state:
+                visit(node, [node])
+    return problems
+
+
 def main(argv):
     args = [a for a in argv[1:]]
     qt_arg = None
@@ -191,7 +229,7 @@ def main(argv):
         del args[i : i + 2]
     root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), ".."))
     qt_root = find_qt_root(qt_arg)
-    problems = check(root, qt_root)
+    problems = check(root, qt_root) + folder_cycles(root)
     for p in problems:
         print(p)
     if problems:

@@ -8,6 +8,23 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <map>
+
+namespace {
+
+std::map<int, DocumentWindowMaker>& Makers()
+{
+    static std::map<int, DocumentWindowMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void SetDocumentWindowMaker(int position, DocumentWindowMaker maker)
+{
+    Makers()[position] = std::move(maker);
+}
+
 CDocumentView::CDocumentView(QWidget* parent) : QWidget(parent), m_paint(new CDrawingPaintWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -59,6 +76,8 @@ CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std:
     CNewMultiDocTemplate* docTemplate = GetDocTemplateAt(position);
     if (!frame || !docTemplate)
         return nullptr;
+    if (auto maker = Makers().find(position); maker != Makers().end() && maker->second)
+        return maker->second(frame, docTemplate, path);
     auto view = std::make_unique<CDocumentView>();
     if (position == 1 && !view->OpenDrawing(path))
         return nullptr;

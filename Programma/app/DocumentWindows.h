@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,3 +51,10 @@ private:
 // (empty: a new untitled one). The document; null without a template or when
 // the file cannot be opened (the reason told, no window left).
 CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std::string& path);
+
+// The windows of a document type whose classes live above the shell (the
+// CAD window): the program registers its maker at start-up; a type without
+// one opens the plain window above.
+using DocumentWindowMaker = std::function<CMyDocument*(
+    CNewMDIFrameWnd* frame, CNewMultiDocTemplate* docTemplate, const std::string& path)>;
+void SetDocumentWindowMaker(int position, DocumentWindowMaker maker);

@@ -44,6 +44,8 @@ public:
     // cannot be read is reported and leaves no window and no recent entry.
     bool OpenDocumentFile(const std::string& path);
     const QStringList& GetRecentFiles() const { return m_recentFiles; }
+    // Puts the file at the top of the recent files (saved documents too).
+    void AddRecentFile(const std::string& path);
     // Opens the recent file at index (0 the latest); one that cannot be
     // opened is reported and leaves the list.
     bool OpenRecentFile(int index);
@@ -119,7 +121,6 @@ private:
     void InstallPrintCommands(CNewMDIFrameWnd* frame);
     void LoadSettingsValues();
     void SaveSettingsValues();
-    void AddRecentFile(const std::string& path);
 
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CAppServicesHolder> m_services;

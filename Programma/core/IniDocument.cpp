@@ -14,9 +14,11 @@ const char* const kByteOrderMark = "\xEF\xBB\xBF";
 // still names the section up to the end of the line.
 std::optional<std::string> headerName(const std::string& line)
 {
-    std::string t = TrimBlanks(line);
-    if (t.empty() || t[0] != '[')
+    // Most lines are keys: they are told apart without a copy.
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] != '[')
         return std::nullopt;
+    std::string t = TrimBlanks(line);
     size_t close = t.find(']');
     return TrimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
 }
@@ -24,13 +26,13 @@ std::optional<std::string> headerName(const std::string& line)
 // Key of a key line, or nothing.
 std::optional<std::string> keyName(const std::string& line)
 {
-    std::string t = TrimBlanks(line);
-    if (t.empty() || t[0] == ';' || t[0] == '[')
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == ';' || line[first] == '[')
         return std::nullopt;
-    size_t eq = t.find('=');
-    if (eq == std::string::npos || eq == 0)
+    size_t eq = line.find('=', first);
+    if (eq == std::string::npos || eq == first)
         return std::nullopt;
-    return TrimBlanks(t.substr(0, eq));
+    return TrimBlanks(line.substr(first, eq - first));
 }
 
 } // namespace
@@ -155,4 +157,19 @@ void CIniDocument::SetValue(const std::string& section, const std::string& key, 
     while (at > range->header + 1 && TrimBlanks(m_lines[at - 1]).empty())
         --at;
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), keyLine);
+}
+
+int CIniDocument::CountKeys(const std::string& section) const
+{
+    auto range = FindSection(section);
+    int count = 0;
+    for (size_t i = range ? range->header + 1 : 0; range && i < range->end; ++i)
+        count += keyName(m_lines[i]) ? 1 : 0;
+    return count;
+}
+
+int CIniDocument::CountSections() const
+{
+    return int(std::count_if(m_lines.begin(), m_lines.end(),
+                             [](const std::string& line) { return headerName(line).has_value(); }));
 }

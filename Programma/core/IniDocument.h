@@ -28,6 +28,10 @@ public:
     void SetValue(const std::string& section, const std::string& key, const std::string& value);
 
     const std::vector<std::string>& Lines() const { return m_lines; }
+    // How many keys the section holds (0 when it is missing) and how many
+    // section headers the file holds.
+    int CountKeys(const std::string& section) const;
+    int CountSections() const;
 
 private:
     struct Range {

@@ -59,14 +59,15 @@ const std::string& CSettingsFile::GetProgramName()
 }
 
 CSettingsFile::CSettingsFile(const char* path, int inMemory)
-    : m_strFilePath(path ? std::string(path) : g_strUserDataFolder + g_programName + ".INI"),
-      m_inMemory(inMemory)
+    : CSettingsFile(path ? std::string(path) : g_strUserDataFolder + g_programName + ".INI", inMemory)
 {
 }
 
 CSettingsFile::CSettingsFile(const std::string& path, int inMemory)
     : m_strFilePath(path), m_inMemory(inMemory)
 {
+    if (inMemory == kDocumentMode)
+        m_document = std::make_unique<CIniDocument>();
 }
 
 CSettingsFile::~CSettingsFile() = default;
@@ -83,6 +84,28 @@ int CSettingsFile::SelectSection(const std::string& name, int create)
     return m_currentSection ? 1 : 0;
 }
 
+int CSettingsFile::CountKeys(const std::string& section)
+{
+    if (m_document)
+        return m_document->CountKeys(section);
+    if (m_inMemory)
+        return SelectSection(section, 0) ? int(m_currentSection->entries.size()) : 0;
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    return ini.CountKeys(section);
+}
+
+int CSettingsFile::CountSections()
+{
+    if (m_document)
+        return m_document->CountSections();
+    if (m_inMemory)
+        return int(m_sections.size());
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    return ini.CountSections();
+}
+
 CSettingsEntry* CSettingsFile::FindEntry(const std::string& section, const std::string& key)
 {
     if (!SelectSection(section, 0))
@@ -94,13 +117,14 @@ CSettingsEntry* CSettingsFile::FindEntry(const std::string& section, const std::
 std::string CSettingsFile::GetString(const std::string& section, const std::string& key,
                                      const std::string& defaultValue)
 {
-    if (m_inMemory) {
+    if (m_inMemory == 1) {
         CSettingsEntry* entry = FindEntry(section, key);
         return entry ? entry->value : defaultValue;
     }
     CIniDocument ini;
-    ini.Load(m_strFilePath);
-    std::string value = ini.GetValue(section, key).value_or(defaultValue);
+    if (!m_document)
+        ini.Load(m_strFilePath);
+    std::string value = (m_document ? *m_document : ini).GetValue(section, key).value_or(defaultValue);
     if (value.size() > kMaxDirectValue) {
         // Cut before a character, never inside one.
         size_t cut = kMaxDirectValue;
@@ -113,19 +137,20 @@ std::string CSettingsFile::GetString(const std::string& section, const std::stri
 
 int CSettingsFile::GetInt(const std::string& section, const std::string& key, int defaultValue)
 {
-    if (m_inMemory) {
+    if (m_inMemory == 1) {
         CSettingsEntry* entry = FindEntry(section, key);
         return entry ? AtoiC(entry->value) : defaultValue;
     }
     CIniDocument ini;
-    ini.Load(m_strFilePath);
-    auto value = ini.GetValue(section, key);
+    if (!m_document)
+        ini.Load(m_strFilePath);
+    auto value = (m_document ? *m_document : ini).GetValue(section, key);
     return value ? AtoiC(*value) : defaultValue;
 }
 
 double CSettingsFile::GetDouble(const std::string& section, const std::string& key, double defaultValue)
 {
-    if (m_inMemory) {
+    if (m_inMemory == 1) {
         CSettingsEntry* entry = FindEntry(section, key);
         return entry ? AtofC(entry->value) : defaultValue;
     }
@@ -134,6 +159,10 @@ double CSettingsFile::GetDouble(const std::string& section, const std::string& k
 
 int CSettingsFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
+    if (m_document) {
+        m_document->SetValue(section, key, value);
+        return 1;
+    }
     if (m_inMemory) {
         if (!SelectSection(section, 1))
             return 0;
@@ -175,6 +204,13 @@ int CSettingsFile::WriteDouble(const std::string& section, const std::string& ke
 
 int CSettingsFile::Load()
 {
+    if (m_document) {
+        m_unreadable = false;
+        if (m_document->Load(m_strFilePath))
+            return 1;
+        m_unreadable = isUnreadable(m_strFilePath);
+        return 0;
+    }
     if (!m_inMemory)
         return 1;
     m_sections.clear();
@@ -222,6 +258,9 @@ int CSettingsFile::Save()
         return 1;
     if (m_unreadable)
         return 0;
+    CFileException error(CFileException::genericException, m_strFilePath);
+    if (m_document)
+        return Saved(m_document->Save(m_strFilePath, &error), error);
     std::string out;
     for (const auto& [name, section] : m_sections) {
         out += OneIniLine("[" + section.name + "]") + "\r\n";
@@ -229,6 +268,5 @@ int CSettingsFile::Save()
             out += OneIniLine(entry.key + "=" + entry.value) + "\r\n";
     }
     // The old file stays whole unless the new one was written completely.
-    CFileException error(CFileException::genericException, m_strFilePath);
     return Saved(SaveFileAtomic(m_strFilePath, out, &error), error);
 }

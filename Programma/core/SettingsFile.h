@@ -5,6 +5,7 @@
 #include <string>
 
 class CFileException;
+class CIniDocument;
 class CSettingsFile;
 
 // Case-insensitive order of section and key names: ASCII letters folded to
@@ -25,10 +26,14 @@ struct CSettingsSection {
 
 // Settings kept in an INI file. Direct mode reads and writes the file at every
 // call, keeping the rest of the file (comments, order) as it is; in-memory mode
-// parses it once with Load and rewrites it whole with Save.
+// parses it once with Load and rewrites it whole, sorted, with Save; document
+// mode (inMemory = kDocumentMode) works like direct mode on the file's lines
+// held in memory between Load and Save, so that a record of many keys is
+// written in its own order at the cost of one file write.
 class CSettingsFile
 {
 public:
+    static constexpr int kDocumentMode = 2;
     // A null path names the program's INI file in the user data folder.
     explicit CSettingsFile(const char* path = nullptr, int inMemory = 0);
     CSettingsFile(const std::string& path, int inMemory);
@@ -52,9 +57,13 @@ public:
     int Load();
     int Save();
     int SelectSection(const std::string& name, int create);
+    // How many keys a section holds and how many sections the file holds:
+    // the most items a stored count can truthfully claim.
+    int CountKeys(const std::string& section);
+    int CountSections();
 
     const std::string& GetPath() const { return m_strFilePath; }
-    bool IsInMemory() const { return m_inMemory != 0; }
+    bool IsInMemory() const { return m_inMemory == 1; }
 
     // The executable's name without extension, for the default INI file name.
     static void SetProgramName(const std::string& name);
@@ -66,6 +75,7 @@ private:
     int Saved(bool ok, const CFileException& error);
 
     std::map<std::string, CSettingsSection, SettingsNameLess> m_sections;
+    std::unique_ptr<CIniDocument> m_document; // document mode
     std::string m_strFilePath;
     int m_inMemory = 0;
     bool m_unreadable = false; // the last Load found the file but could not read it

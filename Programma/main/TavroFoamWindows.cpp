@@ -1,8 +1,10 @@
 #include "main/TavroFoamWindows.h"
 
+#include "app/DocumentWindows.h"
 #include "app/FrameTitle.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
+#include "cad/gui/ChildFrameCad.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/mdi/MdiClientBackground.h"
 #include "ui/mdi/MdiTabCtrl.h"
@@ -18,6 +20,8 @@ std::unique_ptr<STavroFoamWindows> CreateTavroFoamWindows(CTavroFoamApp& app)
     windows->cad = std::make_unique<CNewMultiDocTemplate>(278);
     for (int toolbar : {325, 294, 295})
         windows->cad->m_NewMenuShared.LoadToolBar(toolbar);
+    // Drawings open in CAD windows.
+    SetDocumentWindowMaker(1, OpenCadDocumentWindow);
     windows->cam = std::make_unique<CNewMultiDocTemplate>(469);
     windows->cam->LoadDocString(469);
     for (int toolbar : {134, 131, 130, 135})

@@ -9,6 +9,7 @@
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
+#include "fixtures/MixedDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,38 +29,7 @@ CDDKCurves& Drawing()
 {
     static std::unique_ptr<CDDKCurves> list = [] {
         auto l = std::make_unique<CDDKCurves>();
-        CLineType dashed("Dashed");
-        dashed.solid = 0;
-        dashed.steps.AddPoint(4, 0, 1);
-        dashed.steps.AddPoint(2, 0, 0);
-        dashed.UpdatePatternLength();
-        const int16_t dashedIndex = int16_t(l->GetLineTypeTable()->Add(dashed));
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> x(0.0, kWidth), y(0.0, kHeight), size(5.0, 40.0);
-        for (int i = 0; i < kElements; ++i) {
-            CElement* e = l->AddNew();
-            const double px = x(rng), py = y(rng), s = size(rng);
-            switch (i % 4) {
-            case 0:
-                e->SetLine(px, py, px + s, py + s * 0.5);
-                break;
-            case 1:
-                e->SetArcFromPoints(px + s, py, px, py, px, py + s, nullptr, nullptr, nullptr);
-                break;
-            case 2:
-                e->SetCircle(px, py, s * 0.5);
-                break;
-            default:
-                for (int v = 0; v < 12; ++v)
-                    e->AddVertex(px + v * s / 12, py + std::sin(v * 0.6) * s * 0.2);
-                e->SetCurve(e->DetachCurve(), false, ELEM_POLYLINE);
-                break;
-            }
-            e->SetColor(int16_t(1 + i % 7));
-            if (i % 10 == 0)
-                e->SetLineType(dashedIndex);
-        }
-        l->RecalcExtents(false);
+        FillMixedDrawing(*l, kElements, kWidth, kHeight);
         return l;
     }();
     return *list;

@@ -154,20 +154,26 @@ TEST(SettingsFile, FailedSaveReturnsZeroKeepsTheOldFileAndSaysSoOnce)
     WriteAll(path, old);
     CSettingsFile ini(path, 1);
     ASSERT_EQ(ini.Load(), 1);
-    for (int i = 0; i < 100; ++i)
+    CSettingsFile document(path, CSettingsFile::kDocumentMode);
+    ASSERT_EQ(document.Load(), 1);
+    for (int i = 0; i < 100; ++i) {
         ini.WriteInt("Big", "key" + std::to_string(i), i);
+        document.WriteInt("Big", "key" + std::to_string(i), i);
+    }
     MessageRecorder messages;
     {
         FileSizeLimit full(8);
-        EXPECT_EQ(ini.Save(), 0);
-        EXPECT_EQ(ini.Save(), 0);
-        // A burst of direct writes: one message for the object.
+        // Each object says so once, however often it fails.
+        for (CSettingsFile* saving : {&ini, &document}) {
+            EXPECT_EQ(saving->Save(), 0);
+            EXPECT_EQ(saving->Save(), 0);
+        }
         CSettingsFile direct(path, 0);
         EXPECT_EQ(direct.WriteInt("Old", "value", 2), 0);
         EXPECT_EQ(direct.WriteString("Old", "name", "x"), 0);
     }
     EXPECT_EQ(ReadAll(path), old);
-    ASSERT_EQ(messages.messages.size(), 2u);
+    ASSERT_EQ(messages.messages.size(), 3u);
     for (const auto& m : messages.messages)
         EXPECT_EQ(m.text.rfind("Failure on " + path, 0), 0u) << m.text;
 
@@ -289,4 +295,49 @@ TEST(SettingsFile, AValueWithLineBreaksStaysOnItsLine)
         out.Save();
         EXPECT_EQ(ReadAll(path), "[S]\r\nk=a  [Evil] x=1\r\n");
     }
+}
+
+TEST(SettingsFile, BothModesCountSectionsAndKeys)
+{
+    TempDir dir;
+    std::string path = dir.file("count.ini");
+    WriteAll(path, "; comment\r\n[A]\r\nk=1\r\nnot a key\r\nj = 2\r\n[b]\r\n[C]\r\nz=3\r\n");
+    for (int inMemory : {0, 1}) {
+        CSettingsFile ini(path, inMemory);
+        ini.Load();
+        EXPECT_EQ(ini.CountSections(), 3) << inMemory;
+        EXPECT_EQ(ini.CountKeys("a"), 2) << inMemory;
+        EXPECT_EQ(ini.CountKeys("B"), 0) << inMemory;
+        EXPECT_EQ(ini.CountKeys("missing"), 0) << inMemory;
+    }
+}
+
+TEST(SettingsFile, DocumentModeWritesInOrderAndOnlyOnSave)
+{
+    TempDir dir;
+    const std::string path = dir.file("doc.ini");
+    WriteAll(path, "; kept\r\n[B]\r\nz=1\r\n");
+    CSettingsFile doc(path, CSettingsFile::kDocumentMode);
+    ASSERT_EQ(doc.Load(), 1);
+    EXPECT_EQ(doc.GetInt("b", "Z", 0), 1);
+    EXPECT_EQ(doc.WriteInt("A", "second", 2), 1);
+    EXPECT_EQ(doc.WriteDouble("A", "first", 0.5), 1);
+    EXPECT_EQ(doc.WriteInt("B", "z", 3), 1);
+    EXPECT_EQ(doc.GetDouble("A", "first", 0), 0.5);
+    EXPECT_EQ(doc.CountKeys("A"), 2);
+    EXPECT_EQ(ReadAll(path), "; kept\r\n[B]\r\nz=1\r\n") << "nothing written before Save";
+    ASSERT_EQ(doc.Save(), 1);
+    EXPECT_EQ(ReadAll(path), "; kept\r\n[B]\r\nz=3\r\n[A]\r\nsecond=2\r\nfirst=0.50000000\r\n");
+
+    // A file that is there but cannot be read is never written over.
+    const std::string locked = dir.file("locked.ini");
+    WriteAll(locked, "[S]\r\nk=1\r\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    CSettingsFile blocked(locked, CSettingsFile::kDocumentMode);
+    if (blocked.Load() == 0) {
+        blocked.WriteInt("S", "k", 2);
+        EXPECT_EQ(blocked.Save(), 0);
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadAll(locked), "[S]\r\nk=1\r\n");
 }

@@ -521,6 +521,57 @@ TEST(CadDrawingFile, UnnamedDrawingIsBackedUpInTheUserDataFolder)
     EXPECT_TRUE(std::filesystem::exists(dir.file("unnamed.bck1")));
 }
 
+TEST(CadDrawingFile, BackupGoesThroughItsTemporaryFileAndKeepsTheOldOneOnFailure)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CCadDrawing d;
+    d.Attach(dir.file("plan.mk1"), nullptr);
+    AppendLine(*d.GetCurves(), 0, 0, 1, 1);
+    d.SetModified();
+    d.WriteBackup();
+    d.WaitBackup();
+    const std::string backup = dir.file("plan.bck1");
+    const std::string first = ReadAll(backup);
+    EXPECT_FALSE(std::filesystem::exists(backup + ".temp"));
+
+    // The temporary name taken by a folder: the write fails, the old backup
+    // stays as it was and the change still waits for a backup.
+    std::filesystem::create_directory(backup + ".temp");
+    AppendLine(*d.GetCurves(), 5, 5, 6, 6);
+    d.SetModified();
+    d.WriteBackup();
+    d.WaitBackup();
+    EXPECT_EQ(ReadAll(backup), first);
+    EXPECT_GT(d.m_nChangesSinceBackup.load(), 0);
+    EXPECT_EQ(d.m_bBackupRunning.load(), 0);
+
+    std::filesystem::remove(backup + ".temp");
+    d.WriteBackup();
+    d.WaitBackup();
+    CCadDrawing restored;
+    ASSERT_TRUE(restored.OpenFile(backup, true, 0));
+    EXPECT_EQ(restored.GetCurves()->CountValid(), 2);
+}
+
+TEST(CadDrawingFile, ABackupAlreadyRunningIsNotStartedTwice)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CCadDrawing d;
+    d.Attach(dir.file("plan.mk1"), nullptr);
+    AppendLine(*d.GetCurves(), 0, 0, 1, 1);
+    d.SetModified();
+    d.m_bBackupRunning = 1; // another backup of this drawing holds the flag
+    d.m_tLastBackup = 5;
+    d.WriteBackup();
+    d.WaitBackup();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("plan.bck1")));
+    EXPECT_GT(d.m_tLastBackup.load(), 5);
+    EXPECT_EQ(d.m_bBackupRunning.load(), 1);
+    d.m_bBackupRunning = 0;
+}
+
 TEST(CadDrawingFile, EmptyDrawingKeepsALargerKernelFactor)
 {
     TempDir dir;

@@ -52,10 +52,13 @@ TEST(DrawingParameters, SaveAndLoadUnderThePrefixKeys)
     CDrawingParameters empty;
     empty.Save(settings, "S", "P");
     EXPECT_EQ(settings.GetString("S", "PSYPNum", ""), "0");
-    // A damaged count does not make a list the file cannot hold.
-    settings.WriteInt("S", "PSYPNum", 2000000000);
-    back.Load(settings, "S", "P");
-    EXPECT_EQ(back.size(), size_t(CDrawingParameters::kMaxLoadedItems));
+    // A count the section cannot hold is damaged: nothing is loaded.
+    back.Load(settings, "Ordinata_#0", "SynchroPoints0");
+    for (int count : {2000000000, 10, -1}) {
+        settings.WriteInt("Ordinata_#0", "SynchroPoints0SYPNum", count);
+        back.Load(settings, "Ordinata_#0", "SynchroPoints0");
+        EXPECT_TRUE(back.empty()) << count;
+    }
 }
 
 TEST(DrawingParameters, SortsByParameterAndCopiesDeeply)

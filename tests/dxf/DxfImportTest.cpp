@@ -95,7 +95,8 @@ TEST(DxfImport, EveryReadKindBecomesItsElement)
     EXPECT_EQ(list.GetLayerName(line->GetLayer()), "Walls");
     EXPECT_EQ(line->GetColor(), -1);
     EXPECT_EQ(FirstOfKind(list, ELEM_POINT)->GetColor(), 2);
-    EXPECT_EQ(FirstOfKind(list, ELEM_CIRCLE)->GetLineWeight(), 250);
+    // 0.50 mm in the file is 0.50 mm in the drawing.
+    EXPECT_EQ(FirstOfKind(list, ELEM_CIRCLE)->GetLineWeight(), 50);
     EXPECT_EQ(FirstOfKind(list, ELEM_REGION)->GetColor(), 6);
 
     // Texts keep their own layer; an MTEXT keeps its first paragraph.

@@ -8,6 +8,7 @@
 #include "app/PrintLayoutSheet.h"
 #include "app/PrinterList.h"
 #include "app/PrinterSettingsRecord.h"
+#include "cad/gui/ViewCad.h"
 #include "common/ModalCloser.h"
 #include "common/TextFit.h"
 #include "core/ProgramGlobals.h"
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -248,7 +250,14 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
 {
     plan = SavePlan(g_strDocumentsFolder + "plan.mk1");
     // With a drawing open, then a machining document, then no document.
-    EXPECT_FALSE(TriggerEveryCommand(278).empty());
+    const std::vector<QString> cad = TriggerEveryCommand(278);
+    // The drawing is in a CAD window, whose own commands were reached.
+    ActivateDocument(278);
+    EXPECT_NE(dynamic_cast<CViewCad*>(GetDocumentView(Frame().GetActiveChild())), nullptr);
+    for (unsigned id : {32807u, 32808u, 32817u, 33198u, 33202u, 33682u, 33683u, 57603u, 57604u})
+        EXPECT_TRUE(std::any_of(cad.begin(), cad.end(), [id](const QString& c) {
+            return c.endsWith(" " + QString::number(id));
+        })) << id;
     // The print commands reached their windows, and the preview showed the drawing.
     EXPECT_TRUE(shown.count("CStampaSheet")) << "print layout";
     EXPECT_TRUE(shown.count("QPrintDialog") || shown.count("QUnixPrintDialog")) << "print";

@@ -185,19 +185,9 @@ bool CElement::SplitSmartShape(CElement& sideB, CElement& line12, CElement& line
         return false;
     line30.MakeSegment(cuts[0], cuts[7], ELEM_LINE);
     line12.MakeSegment(cuts[3], cuts[4], ELEM_LINE);
-    // Corner i's piece as the outline builds it.
-    auto cornerPiece = [&](int i, int pieceType, CElement& piece) {
-        const bool firstHorizontal = i == 1 || i == 3;
-        CurvePieceDescriptor d;
-        d.corner = {xs[i], ys[i], 1};
-        d.startDirectionPoint = {xs[(i + 3) % 4], ys[(i + 3) % 4], 1};
-        d.start = cuts[2 * i];
-        d.endDirectionPoint = {xs[(i + 1) % 4], ys[(i + 1) % 4], 1};
-        d.end = cuts[2 * i + 1];
-        d.startTangentFactor = firstHorizontal ? rx[i] : ry[i];
-        d.endTangentFactor = firstHorizontal ? ry[i] : rx[i];
-        d.pieceType = pieceType;
-        if (!piece.MakeFromDescriptor(d) || !piece.GetCurve(0))
+    // Corner i's piece as the outline builds it, splines as polylines.
+    auto cornerPiece = [&](int i, CElement& piece) {
+        if (!GetSmartShapeCornerPiece(i, piece) || !piece.GetCurve(0))
             return false;
         if (piece.GetKind() == ELEM_SPLINE)
             piece.ExplodeToCurves(nullptr, nullptr, 0);
@@ -205,24 +195,26 @@ bool CElement::SplitSmartShape(CElement& sideB, CElement& line12, CElement& line
     };
     // A side between corners a and b: corner a's piece, the straight run,
     // corner b's piece; straight from corner to corner when a's cut points
-    // lie level.
-    auto side = [&](CElement& out, int a, int b, int pieceType) {
+    // lie level (the side's path is then placed into corner b's box).
+    auto side = [&](CElement& out, int a, int b, CCornerPath* path) {
         if (std::fabs(cuts[2 * a].y - cuts[2 * a + 1].y) <= 0.1) {
             out.MakePolyline(xs[a], ys[a]);
             out.AddVertex(xs[b], ys[b]);
+            if (path)
+                path->FitInto(cuts[2 * b], cuts[2 * b + 1]);
             return;
         }
-        if (!cornerPiece(a, pieceType, out) || out.GetKind() != ELEM_POLYLINE) {
+        if (!cornerPiece(a, out) || out.GetKind() != ELEM_POLYLINE) {
             const CPointListPoint from = cuts[2 * a + 1];
             out.MakePolyline(from.x, from.y);
         }
         out.AddVertex(cuts[2 * b].x, cuts[2 * b].y);
         CElement piece;
-        if (cornerPiece(b, pieceType, piece) && piece.GetCurve(0) && out.GetCurve(1))
+        if (cornerPiece(b, piece) && piece.GetCurve(0) && out.GetCurve(1))
             AppendCurveToPolyline(piece.GetCurve(0), out.GetCurve(1));
     };
-    side(sideA, 0, 1, data->pieceTypeA);
-    side(sideB, 2, 3, data->pieceTypeB);
+    side(sideA, 0, 1, data->curveSetA.get());
+    side(sideB, 2, 3, nullptr);
     return true;
 }
 

@@ -40,7 +40,11 @@ void CDrawingParameters::Load(CSettingsFile& settings, const std::string& sectio
 {
     clear();
     const std::string key = prefix + "SYP";
-    const int count = std::min(settings.GetInt(section, key + "Num", 0), kMaxLoadedItems);
+    // Every item keeps at least one key in the section: a count beyond the
+    // section's keys is damaged and loads nothing.
+    const int count = settings.GetInt(section, key + "Num", 0);
+    if (count < 0 || count > settings.CountKeys(section))
+        return;
     for (int i = 0; i < count; ++i) {
         CDrawingParameter* item = AddNew();
         const std::string base = ItemBase(key, i);

@@ -41,7 +41,8 @@ public:
     }
 
     // Keys under prefix + "SYP": "Num", then per item "%s_#%i_" + "PX",
-    // "PY", "Index", "Parameter".
+    // "PY", "Index", "Parameter". A count the section cannot hold (more
+    // than its keys) gives an empty list.
     void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
     void CopyFrom(const CDrawingParameters& source);
@@ -52,9 +53,6 @@ public:
     bool ProjectAllOnto(CElement& element);
     // Ascending parameter; the index is not compared.
     void SortByParameter();
-
-    // More items than a settings file can sensibly hold mean a damaged count.
-    static constexpr int kMaxLoadedItems = 100000;
 };
 
 // The last item of a list that must not be empty.

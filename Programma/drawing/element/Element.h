@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CCornerPath;
 class CDDKCurves;
 class CDrawCanvas;
 class CPrintLayoutData;
@@ -79,6 +80,8 @@ struct CurvePieceDescriptor {
     double endTangentFactor = 0.0;
     int32_t pieceType = 0; // 0 spline, 1 straight, 2 follows a curve set
     const void* curveSet = nullptr;
+    // Type 2 follows this path when there is one (before any curve set).
+    CCornerPath* cornerPath = nullptr;
 };
 
 // Builds a corner piece that follows a curve set between two points into
@@ -325,6 +328,9 @@ public:
     bool GetSmartShapeRadii(double xs[4], double ys[4], double rx[4], double ry[4], CPointListPoint cuts[8]);
     // The outline, made the geometry curve; null unless there are four corners.
     GkCurve* BuildSmartShapeCurve();
+    // The piece of corner i (0 to 3) as the outline has it, from its first
+    // cut point to its second.
+    bool GetSmartShapeCornerPiece(int corner, CElement& piece);
     bool GetSmartShapeCentroid(double* x, double* y) const;
 
     // --- measures (ElementMeasure.cpp) ---

@@ -2,6 +2,7 @@
 // polyline, rectangle, curve piece, spline or point.
 
 #include "core/ProgramContext.h"
+#include "drawing/element/CornerPath.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
 
@@ -124,6 +125,9 @@ bool CElement::MakeFromDescriptor(CurvePieceDescriptor d)
             std::cos(a2) * d.endTangentFactor * 2, std::sin(a2) * d.endTangentFactor * 2);
     }
     case 2:
+        if (d.cornerPath && d.cornerPath->BuildPiece(*this, d.start, d.end))
+            return true;
+        Clear(false, false);
         if (d.curveSet && g_curveSetPieceBuilder && g_curveSetPieceBuilder(d.curveSet, *this, d.start, d.end))
             return true;
         // Without a set to follow the piece is straight.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PointList.h"
+#include "drawing/element/CornerPath.h"
 #include "drawing/element/ElementPayload.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ class CSmartShapeData : public CElementPayload, public CPointList
 {
 public:
     // A copy keeps the corners, code, radii and mode; the corner piece
-    // types belong to the element the shape was first set on.
+    // types and paths belong to the element the shape was first set on.
     std::unique_ptr<CElementPayload> Clone() const override;
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
@@ -63,5 +64,8 @@ public:
     double radiusY[4] = {0, 0, 0, 0};
     int32_t pieceTypeB = 0; // corners of side P2-P3
     int32_t pieceTypeA = 0; // corners of side P0-P1
+    // The paths the corners of type 2 follow, in the same pairing.
+    std::unique_ptr<CCornerPath> curveSetB;
+    std::unique_ptr<CCornerPath> curveSetA;
     int32_t symmetricMode = 1;
 };

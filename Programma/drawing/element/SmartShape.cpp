@@ -18,6 +18,8 @@ bool CElement::SetSmartShape(const CSmartShapeData& source)
     std::copy(std::begin(source.radiusY), std::end(source.radiusY), data->radiusY);
     data->pieceTypeA = source.pieceTypeA;
     data->pieceTypeB = source.pieceTypeB;
+    data->curveSetA = source.curveSetA ? source.curveSetA->ClonePath() : nullptr;
+    data->curveSetB = source.curveSetB ? source.curveSetB->ClonePath() : nullptr;
     data->symmetricMode = source.symmetricMode;
     m_payload = std::move(data);
     m_kind = ELEM_SMART_SHAPE;
@@ -97,26 +99,37 @@ GkCurve* CElement::BuildSmartShapeCurve()
     for (int n = 1; n <= 4; ++n) {
         const int i = n % 4;
         PolylineAppendIfNew(outline, cuts[2 * i]);
-        // The corner's first cut lies on the horizontal side for corners 1
-        // and 3, on the vertical side for 0 and 2.
-        const bool firstHorizontal = i == 1 || i == 3;
-        CurvePieceDescriptor d;
-        d.corner = {xs[i], ys[i], 1};
-        d.startDirectionPoint = {xs[(i + 3) % 4], ys[(i + 3) % 4], 1};
-        d.start = cuts[2 * i];
-        d.endDirectionPoint = {xs[(i + 1) % 4], ys[(i + 1) % 4], 1};
-        d.end = cuts[2 * i + 1];
-        d.startTangentFactor = firstHorizontal ? rx[i] : ry[i];
-        d.endTangentFactor = firstHorizontal ? ry[i] : rx[i];
-        d.pieceType = i < 2 ? data->pieceTypeA : data->pieceTypeB;
         CElement piece;
-        if (piece.MakeFromDescriptor(d) && piece.GetCurve(0))
+        if (GetSmartShapeCornerPiece(i, piece) && piece.GetCurve(0))
             AppendCurveToPolyline(piece.GetCurve(0), outline);
         PolylineAppendIfNew(outline, cuts[2 * i + 1]);
     }
     m_curve = outline;
     TouchGeometry();
     return m_curve;
+}
+
+bool CElement::GetSmartShapeCornerPiece(int i, CElement& piece)
+{
+    CSmartShapeData* data = GetSmartShapeData();
+    double xs[4], ys[4], rx[4], ry[4];
+    CPointListPoint cuts[8];
+    if (!data || data->size() != 4 || i < 0 || i > 3 || !GetSmartShapeRadii(xs, ys, rx, ry, cuts))
+        return false;
+    // The corner's first cut lies on the horizontal side for corners 1 and
+    // 3, on the vertical side for 0 and 2.
+    const bool firstHorizontal = i == 1 || i == 3;
+    CurvePieceDescriptor d;
+    d.corner = {xs[i], ys[i], 1};
+    d.startDirectionPoint = {xs[(i + 3) % 4], ys[(i + 3) % 4], 1};
+    d.start = cuts[2 * i];
+    d.endDirectionPoint = {xs[(i + 1) % 4], ys[(i + 1) % 4], 1};
+    d.end = cuts[2 * i + 1];
+    d.startTangentFactor = firstHorizontal ? rx[i] : ry[i];
+    d.endTangentFactor = firstHorizontal ? ry[i] : rx[i];
+    d.pieceType = i < 2 ? data->pieceTypeA : data->pieceTypeB;
+    d.cornerPath = i < 2 ? data->curveSetA.get() : data->curveSetB.get();
+    return piece.MakeFromDescriptor(d);
 }
 
 bool CElement::GetSmartShapeCentroid(double* x, double* y) const

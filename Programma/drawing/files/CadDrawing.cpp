@@ -273,6 +273,21 @@ void CCadDrawing::Lock()
     ++m_nUsers;
 }
 
+int CCadDrawing::GetUsers()
+{
+    std::lock_guard<std::mutex> lock(m_useLock);
+    return m_nUsers;
+}
+
+void CCadDrawing::ResetUsers()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_useLock);
+        m_nUsers = 0;
+    }
+    m_useDone.notify_all();
+}
+
 void CCadDrawing::Unlock()
 {
     {

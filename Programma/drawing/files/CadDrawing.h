@@ -25,6 +25,7 @@
 #include <vector>
 
 class CDDKCurves;
+class CDrawCanvas;
 class CFile;
 class CMioMemFile;
 class CLayer;
@@ -77,12 +78,23 @@ public:
 
     // --- crash-recovery backup ---
     // Serialises the drawing on the calling thread and writes the file on a
-    // worker; WaitBackup waits for that worker.
+    // worker; WaitBackup waits for that worker. The busy flag is taken with
+    // one test-and-set, so two calls never write the same files.
     void WriteBackup();
     void WaitBackup();
     std::string GetBackupPath() const;
     void Lock();
     void Unlock();
+    // The commands counted in; an exception report sets the count back to 0
+    // so that a command it ended blocks neither the backup nor later commands.
+    int GetUsers();
+    void ResetUsers();
+
+    // --- drawing (render/CadDrawingDraw.cpp) ---
+    // The elements with the drawing's tables bound to the canvas; nothing
+    // (0) when the drawing is hidden, empty or outside the canvas's visible
+    // rectangle, else what the canvas's end of drawing returns.
+    int Draw(CDrawCanvas& canvas);
 
     // --- extents and layers ---
     void GetExtents(CDoubleRect& out);
@@ -99,6 +111,8 @@ public:
     void FadeRaster(uint32_t color);
     // Paints the part of the picture that lies in the device rectangle.
     void DrawRaster(QPainter& painter, const CViewTransform& view, int fadeLevel);
+    // The picture under the elements.
+    int DrawWithRaster(CDrawCanvas& canvas, int fadeLevel);
     bool HasRaster() const { return !m_pRaster.isNull(); }
 
     // --- undo ---
@@ -172,6 +186,8 @@ public:
     std::atomic<int32_t> m_bBackupRunning{0};
     std::atomic<int32_t> m_tLastBackup{0};
     int32_t m_nFadeLevel = -1;
+    // The CAD views of the drawing refresh together (not stored).
+    int32_t m_bSyncViews = 0;
     // The serial number of the document showing the drawing.
     int32_t m_nDocSerial = 0;
     // Fixes the time written by a save (tests, reproducible files); 0: now.

@@ -1,8 +1,8 @@
 // The crash-recovery backup: the drawing is serialised on the calling thread
-// while no command is using it, and a worker writes and renames the file.
+// while no command is using it, and a worker writes "<name>.bck1.temp" and
+// renames it over "<name>.bck1".
 #include "drawing/files/CadDrawing.h"
 
-#include "core/AtomicFile.h"
 #include "core/MioMemFile.h"
 #include "core/ProgramGlobals.h"
 #include "drawing/list/DDKCurves.h"
@@ -10,6 +10,32 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
+
+namespace {
+
+// The whole file written and closed without error.
+bool WriteWholeFile(const std::string& path, std::string_view bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+// The old backup is replaced only by a complete new one.
+bool WriteBackupFile(const std::string& target, std::string_view bytes)
+{
+    const std::string temp = target + ".temp";
+    if (WriteWholeFile(temp, bytes) && std::rename(temp.c_str(), target.c_str()) == 0)
+        return true;
+    std::remove(temp.c_str());
+    return false;
+}
+
+} // namespace
 
 std::string CCadDrawing::GetBackupPath() const
 {
@@ -30,12 +56,13 @@ void CCadDrawing::WaitBackup()
 void CCadDrawing::WriteBackup()
 {
     const int32_t now = int32_t(std::time(nullptr));
-    if (m_bBackupRunning.load() || m_nChangesSinceBackup.load() == 0 || !m_pCurves) {
+    int32_t idle = 0;
+    if (m_nChangesSinceBackup.load() == 0 || !m_pCurves ||
+        !m_bBackupRunning.compare_exchange_strong(idle, 1)) {
         m_tLastBackup = now;
         return;
     }
     WaitBackup();
-    m_bBackupRunning = 1;
     auto memory = std::make_shared<CMioMemFile>(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
     memory->m_bDiskImage = 1;
     {
@@ -62,7 +89,7 @@ void CCadDrawing::WriteBackup()
     const int32_t counted = m_nChangesSinceBackup.load();
     m_backupWorker = std::thread([this, memory, target, counted] {
         // The new backup replaces the old one only once it is complete.
-        if (SaveFileAtomic(target, memory->View()))
+        if (WriteBackupFile(target, memory->View()))
             m_nChangesSinceBackup.fetch_sub(counted);
         m_tLastBackup = int32_t(std::time(nullptr));
         m_bBackupRunning = 0;

@@ -248,6 +248,56 @@ public:
     void SetExtents(const CDoubleRect& rect) { extents = rect; }
     // One polyline per run of equal point flags, flag 1 in the first colour.
     void AddPointRunPolylines(CPointList* points, int colourFlag1, int colourOther);
+    // --- the fuselage outline layers (list/OutlineLayers.cpp,
+    // list/OutlineSplines.cpp): by layer name and element kind, knowing
+    // nothing of a project. Pairs of end points come front (smaller x) first.
+    // Removes every element of the layer, erased ones too; nothing when it is missing.
+    void DeleteLayerElements(const std::string& layer);
+    void SelectLayerByName(const std::string& layer, bool on, int mode);
+    void SelectLayerKindByName(const std::string& layer, int kind, bool on, int mode);
+    void DeselectPoints();
+    void SelectFormers(bool layerOn, bool select);
+    // The layer's elements become copies of the source's splines and points
+    // on its layer of that name; true for exactly two points and a spline.
+    bool CopyOutlineLayer(const std::string& layer, CDDKCurves* source);
+    bool CreateDefaultSideOutlines();
+    bool CreateDefaultTopOutlines();
+    // "TOP_LEFT" rebuilt as the mirror image of "TOP_RIGHT".
+    bool MirrorTopOutline();
+    // The end points of "SIDE_UPPER" and "TOP_RIGHT"; false unless the four
+    // layers exist and the side and right top layers hold two points each
+    // (the outputs hold what was found all the same).
+    bool GetSideOutlines(CPointListPoint* sideFront, CPointListPoint* sideRear, CPointListPoint* topFront,
+                         CPointListPoint* topRear);
+    bool GetLayerEndPoints(const std::string& layer, CPointListPoint* front, CPointListPoint* rear);
+    // Union of the boxes of the layer's points and splines; null when none.
+    CDoubleRect GetLayerExtents(const std::string& layer);
+    bool FitSideOutlines(double frontX, double rearX, double frontY, double height, bool proportional);
+    bool FitTopOutlines(double frontX, double rearX, double frontY, double height, bool proportional);
+    // The side and top axes (front to rear end point) into the target, colour 1.
+    bool AddOutlineAxes(CDDKCurves* target);
+    // The extents widened by the control points of the splines with end tangents (not on "TOP_LEFT").
+    void GetExtentsWithControlPoints(CDoubleRect& out);
+    // Per outline layer, (first spline id, 0) and (last spline id, its last control point).
+    bool GetOutlineEndVertices(std::vector<uint32_t>& ids, std::vector<uint32_t>& vertices);
+    bool IsOutlineEndVertex(int32_t id, int vertex);
+    // Splits an outline spline at the projection of (x, y); the replaced
+    // elements are erased with the undo marker.
+    bool SplitOutlineSpline(int32_t id, double x, double y, int undoMarker, CIdList* undoIds);
+    // Joins the spline with the previous (direction <= 0) or next spline of its layer.
+    bool JoinOutlineSplines(int32_t id, int direction, int undoMarker, CIdList* undoIds);
+    // The layer's splines moved by minus its front end point into target.
+    bool CopyLayerSplinesToOrigin(CDDKCurves* target, const std::string& layer);
+    void RemoveByLinkKey(int32_t key);
+    // Where the vertical line at x crosses the elements: the first crossing
+    // in list order; the first element's start below the geometric
+    // tolerance, the last one's end beyond the extents.
+    bool IntersectVertical(double x, CPointListPoint* out);
+    // The same along the line through the point at the angle from the vertical.
+    bool IntersectAtAngle(const CPointListPoint& point, CPointListPoint* out, double angle);
+    // (dx, dy) given the length; unchanged when it is 1e-7 long or less.
+    static void ScaleVector(double* dx, double* dy, double length);
+
     // --- picking and selection (list/Picking.cpp) ---
     // Not erased, not a print area, on a selectable layer, in the kind mask.
     bool IsPickable(const CElement* element) const;

@@ -108,7 +108,7 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
         CLayer layer(entry.name);
         layer.color = entry.colour;
         layer.On = entry.on ? 1 : 0;
-        layer.lineWeight = int16_t(std::clamp(int(entry.lineWeight) * 5, int(INT16_MIN), int(INT16_MAX)));
+        layer.lineWeight = entry.lineWeight; // hundredths of a millimetre on both sides
         layer.lineType = -3;
         if (const DxfLineTypeEntry* lineType = dxf_ltype_by_id(store, entry.lineTypeId)) {
             const int index = lineTypes.Find(lineType->name);

@@ -245,9 +245,9 @@ bool WriteDimension(const DxfStore& store, DxfFile& file, const DxfDimStyleEntry
     if (v.dimclrd != -99)
         intOverride(176, v.dimclrd);
     if (v.ints[DIMLWD] != -99)
-        intOverride(371, v.ints[DIMLWD] / 5);
+        intOverride(371, v.ints[DIMLWD]);
     if (v.ints[DIMLWE] != -99)
-        intOverride(372, v.ints[DIMLWE] / 5);
+        intOverride(372, v.ints[DIMLWE]);
     for (DxfDimInt i : {DIMTOL,   DIMTIH,   DIMSE1,  DIMSE2, DIMTAD, DIMALT,  DIMALTD, DIMTOFL, DIMSOXD,
                         DIMCLRE,  DIMCLRT,  DIMADEC, DIMSD1, DIMSD2, DIMDEC,  DIMTDEC, DIMALTU, DIMALTTD,
                         DIMAUNIT, DIMLUNIT, DIMJUST, DIMSD1, DIMSD2, DIMTOLJ, DIMUPT})

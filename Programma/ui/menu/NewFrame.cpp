@@ -6,6 +6,7 @@
 #include "ui/menu/MenuStyle.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeySequence>
 #include <QMdiArea>
@@ -359,6 +360,16 @@ void CNewMDIFrameWnd::changeEvent(QEvent* event)
         RefreshMenuIcons();
         UpdateMenuBarBackground(&m_NewMenu);
     }
+}
+
+void CNewMDIFrameWnd::closeEvent(QCloseEvent* event)
+{
+    m_mdiArea->closeAllSubWindows();
+    if (!m_mdiArea->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 CNewMDIChildWnd::CNewMDIChildWnd(CNewMultiDocTemplate* docTemplate, QWidget* parent)

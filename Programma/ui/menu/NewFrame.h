@@ -110,6 +110,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The document windows close first; one that stays open (its document
+    // kept by the user) keeps the frame open.
+    void closeEvent(QCloseEvent* event) override;
     void OnChildActivated();
     void InstallAccelerators(const CAcceleratorTable* table);
     bool UpdateAction(QAction* action);

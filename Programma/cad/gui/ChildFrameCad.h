@@ -1,0 +1,58 @@
+#pragma once
+
+#include "cad/ViewLayout.h"
+#include "ui/menu/NewFrame.h"
+
+#include <memory>
+
+class CDocCad;
+class CMyDocument;
+class CViewCad;
+class CViewCad_EditPanel;
+class QSplitter;
+
+// The MDI child window of a CAD drawing: the view above, the command line
+// below. While it is the active window it publishes the drawing's palette,
+// units and tolerance to the rest of the program. It owns its document.
+class CChildFrameCad : public CNewMDIChildWnd
+{
+    Q_OBJECT
+public:
+    CChildFrameCad(CNewMultiDocTemplate* docTemplate, std::unique_ptr<CDocCad> document,
+                   QWidget* parent = nullptr);
+    ~CChildFrameCad() override;
+
+    CDocCad* GetDocument() const { return m_document.get(); }
+    CViewCad* GetView() const { return m_view; }
+    CViewCad_EditPanel* GetCommandPanel() const { return m_panel; }
+
+    // The first update of view and command line.
+    void InitialUpdateFrame();
+    // Always maximised, whatever the caller asks.
+    void ActivateFrame();
+    // What the window does when it becomes, or stops being, the active one.
+    void OnMDIActivate(bool activate);
+
+    // The frame's sizing border and caption, which the layout formulas use.
+    static CSystemMetrics GetSystemMetrics();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void InstallCommands();
+    void UpdateTitle(const std::string& title);
+
+    std::unique_ptr<CDocCad> m_document;
+    QSplitter* m_splitter = nullptr;
+    CViewCad* m_view = nullptr;
+    CViewCad_EditPanel* m_panel = nullptr;
+    bool m_bActive = false;
+};
+
+// Makes the document and opens its window in the frame (path empty: a new
+// drawing). Null, and no window, when the drawing cannot be made or opened.
+CMyDocument* OpenCadDocumentWindow(CNewMDIFrameWnd* frame, CNewMultiDocTemplate* docTemplate,
+                                   const std::string& path);

@@ -1,0 +1,195 @@
+#include "cad/gui/View2D.h"
+
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "ui/MainWindow.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+int g_nOverlaySwitch = 1;
+int CView2D::s_nLiveViews = 0;
+
+CView2D::CView2D(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    ++s_nLiveViews;
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollBarAction(Qt::Horizontal, action); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollBarAction(Qt::Vertical, action); });
+}
+
+CView2D::~CView2D()
+{
+    --s_nLiveViews;
+}
+
+QSize CView2D::MainClientSize() const
+{
+    const QWidget* main = GetMainWindow();
+    if (!main || !main->isAncestorOf(this))
+        main = window();
+    return main->size();
+}
+
+void CView2D::SetPageSize(int cx, int cy)
+{
+    const QSize client = MainClientSize();
+    m_state.mainClientWidth = client.width();
+    m_state.mainClientHeight = client.height();
+    m_state.SetPageSize(cx, cy);
+    SyncScrollBars();
+}
+
+void CView2D::SetScrollPosition(int x, int y, bool scroll)
+{
+    m_state.SetScrollPosition(x, y);
+    SyncScrollBars();
+    if (scroll)
+        viewport()->update();
+}
+
+void CView2D::SyncScrollBars()
+{
+    const struct {
+        QScrollBar* bar;
+        int max, page, line, value;
+    } bars[] = {
+        {horizontalScrollBar(), m_state.MaxScrollX(), m_state.scroll.pageCx, m_state.scroll.lineCx,
+         m_state.scrollX},
+        {verticalScrollBar(), m_state.MaxScrollY(), m_state.scroll.pageCy, m_state.scroll.lineCy,
+         m_state.scrollY},
+    };
+    for (const auto& b : bars) {
+        const QSignalBlocker blocker(b.bar);
+        b.bar->setRange(0, b.max);
+        b.bar->setPageStep(std::max(1, b.page));
+        b.bar->setSingleStep(std::max(1, b.line));
+        b.bar->setValue(b.value);
+    }
+}
+
+bool CView2D::OnScroll(Qt::Orientation bar, int code, int pos)
+{
+    const bool horizontal = bar == Qt::Horizontal;
+    const int current = horizontal ? m_state.scrollX : m_state.scrollY;
+    const int line = horizontal ? m_state.scroll.lineCx : m_state.scroll.lineCy;
+    const int page = horizontal ? m_state.scroll.pageCx : m_state.scroll.pageCy;
+    const int max = horizontal ? m_state.MaxScrollX() : m_state.MaxScrollY();
+    int next = current;
+    switch (code) {
+    case SB_LINELEFT:
+        next = current - line;
+        break;
+    case SB_LINERIGHT:
+        next = current + line;
+        break;
+    case SB_PAGELEFT:
+        next = current - page;
+        break;
+    case SB_PAGERIGHT:
+        next = current + page;
+        break;
+    case SB_THUMBTRACK:
+        next = pos;
+        break;
+    case SB_TOP:
+        next = 0;
+        break;
+    case SB_BOTTOM:
+        next = max;
+        break;
+    default:
+        return false;
+    }
+    next = std::clamp(next, 0, max);
+    if (next == current)
+        return false;
+    if (horizontal)
+        m_state.SetScrollPosition(next, m_state.scrollY);
+    else
+        m_state.SetScrollPosition(m_state.scrollX, next);
+    SyncScrollBars();
+    viewport()->update();
+    return true;
+}
+
+void CView2D::OnScrollBarAction(Qt::Orientation bar, int action)
+{
+    QScrollBar* scrollBar = bar == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    int code = -1;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINELEFT;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINERIGHT;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGELEFT;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGERIGHT;
+        break;
+    case QAbstractSlider::SliderMove:
+        code = SB_THUMBTRACK;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = SB_TOP;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = SB_BOTTOM;
+        break;
+    default:
+        return;
+    }
+    OnScroll(bar, code, scrollBar->sliderPosition());
+    // The bar ends where the request left the view.
+    scrollBar->setSliderPosition(bar == Qt::Horizontal ? m_state.scrollX : m_state.scrollY);
+}
+
+void CView2D::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_state.clientWidth = viewport()->width();
+    m_state.clientHeight = viewport()->height();
+    m_state.SetScrollPosition(m_state.scrollX, m_state.scrollY);
+    SyncScrollBars();
+}
+
+void CView2D::scrollContentsBy(int, int)
+{
+    const int x = horizontalScrollBar()->value(), y = verticalScrollBar()->value();
+    if (x == m_state.scrollX && y == m_state.scrollY)
+        return;
+    m_state.SetScrollPosition(x, y);
+    viewport()->update();
+}
+
+void CView2D::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+std::string FormatStringId(int formatId, int textId)
+{
+    const std::string format = LoadString(formatId);
+    return FormatC(format.c_str(), LoadString(textId).c_str());
+}
+
+std::string FormatStringId2(int formatId, int textId)
+{
+    const std::string format = LoadString(formatId);
+    const std::string text = LoadString(textId);
+    return FormatC(format.c_str(), text.c_str(), text.c_str());
+}

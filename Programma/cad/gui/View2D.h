@@ -1,0 +1,82 @@
+#pragma once
+
+#include "cad/ViewState.h"
+#include "core/PointListPoint.h"
+
+#include <QAbstractScrollArea>
+
+#include <string>
+
+// The program-wide overlay switch: 1 normally; while a dialog or a running
+// mode clears it, the 2D views draw no cross-hair, info boxes or cursor tips.
+extern int g_nOverlaySwitch;
+
+// Scroll requests of the 2D views, in the order of the scroll bars' codes.
+enum : int {
+    SB_LINELEFT = 0,
+    SB_LINERIGHT = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGERIGHT = 3,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+};
+
+// The common base of the CAD and CAM views: a scroll area whose virtual page
+// shows the world rectangle (the plain values in m_state), the command state
+// both views share, and the count of live 2D views. The window only reflects
+// the state: every change goes through the state and then to the bars.
+class CView2D : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit CView2D(QWidget* parent = nullptr);
+    ~CView2D() override;
+
+    // The page size in pixels; page and line steps from the main window.
+    void SetPageSize(int cx, int cy);
+    // With scroll the view shows the new position; without it only the
+    // thumbs move (the caller repaints).
+    void SetScrollPosition(int x, int y, bool scroll);
+    void UpdateWorldSize() { m_state.UpdateWorldSize(); }
+    void UpdateViewTransform() { m_state.UpdateViewTransform(); }
+    CDoubleRect GetClientWorldRect() const { return m_state.GetClientWorldRect(); }
+    void ClientToWorld(int x, int y, double* wx, double* wy) const { m_state.ClientToWorld(x, y, wx, wy); }
+    int WorldToPageX(double x) const { return m_state.page.WorldToPageX(x); }
+    int WorldToPageY(double y) const { return m_state.page.WorldToPageY(y); }
+    // A scroll request on one bar: the base moves the position by a line, a
+    // page, to an end or (thumb tracking) to pos, and says whether it moved.
+    virtual bool OnScroll(Qt::Orientation bar, int code, int pos);
+    // The bars follow the state's page, steps and position (signals blocked).
+    void SyncScrollBars();
+
+    static int GetLiveViewCount() { return s_nLiveViews; }
+
+    CView2DState m_state;
+    // The command state the two views share.
+    int m_nStepCode = 0;
+    int m_nInputState = 0;
+    std::string m_strPendingWord;
+    CPointListPoint m_points[3];
+    int m_bDrawingInProgress = 0;
+    int m_nCurrentPrintPage = 1;
+    int m_nPrintPageCount = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    // The view tells double clicks apart itself: a second press is a press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The main window's client size, which the scroll steps follow.
+    QSize MainClientSize() const;
+    // A scroll bar's action as a scroll request.
+    virtual void OnScrollBarAction(Qt::Orientation bar, int action);
+
+private:
+    static int s_nLiveViews;
+};
+
+// The string-table format formatId filled with the text textId (once, or
+// twice for formats with two "%s").
+std::string FormatStringId(int formatId, int textId);
+std::string FormatStringId2(int formatId, int textId);

@@ -1,0 +1,340 @@
+// The CAD view: construction, first update, destruction, the exception
+// report and the window events that reach the handlers.
+#include "cad/gui/ViewCad.h"
+
+#include "cad/ViewLayout.h"
+#include "cad/gui/ChildFrameCad.h"
+#include "cad/gui/DocCad.h"
+#include "cad/gui/ViewCad_EditPanel.h"
+#include "core/CrashReport.h"
+#include "core/NumberFormat.h"
+#include "core/Opzioni.h"
+#include "core/StringTable.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/styles/ColorTable.h"
+#include "ui/InfoBox.h"
+#include "ui/MainWindow.h"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+enum : int { IDS_UNSELECTED = 63316 };
+
+// The MDI client rectangle of the main frame; the screen's without one.
+RECT MdiClientRect()
+{
+    if (auto* frame = qobject_cast<CNewMDIFrameWnd*>(GetMainWindow())) {
+        const QRect r = frame->GetMdiArea()->rect();
+        if (!r.isEmpty())
+            return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return RECT{0, 0, r.width(), r.height()};
+}
+
+} // namespace
+
+QCursor ViewCadDotCursor()
+{
+    // One black pixel at the hot spot (16, 16); everything else transparent.
+    QBitmap bitmap(32, 32), mask(32, 32);
+    bitmap.fill(Qt::color0);
+    mask.fill(Qt::color0);
+    QPainter(&bitmap).drawPoint(16, 16);
+    QPainter(&mask).drawPoint(16, 16);
+    return QCursor(bitmap, mask, 16, 16);
+}
+
+CViewCad::CViewCad(CDocCad* document, QWidget* parent) : CView2D(parent), m_pDocument(document)
+{
+    for (auto& list : m_rubberBands)
+        list = std::make_unique<CDDKCurves>();
+    m_trackingLines = std::make_unique<CDDKCurves>();
+    m_dTolerance = m_dTolerance2 = g_Opzioni.TollUnits;
+    m_dDefaultTextHeight = g_Opzioni.AltezzaTestoDefault;
+
+    // The first CAD or CAM view gets a page lower than the later ones.
+    const CStartPage page =
+        ConstructionPageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect(), GetLiveViewCount() == 1);
+    m_tLastHistoryPush = NowSeconds();
+    SetPageSize(page.width, page.height);
+    m_zoom.maxPageSize = 200000000;
+    m_canvas.snapList = &m_snaps.GetHolder();
+    m_snap.Load();
+    m_nSavedSnapTypes = m_snap.m_nObjectSnapKinds;
+    if (m_pDocument)
+        m_pDocument->AddView(this);
+    RegisterOptionsView(this);
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+CViewCad::~CViewCad()
+{
+    UnregisterOptionsView(this);
+    if (m_pDocument) {
+        if (m_bInitialised)
+            --m_pDocument->m_nViewCount;
+        m_pDocument->RemoveView(this);
+    }
+}
+
+CCadDrawing* CViewCad::GetDrawing() const
+{
+    return m_pDocument ? m_pDocument->GetDrawing() : nullptr;
+}
+
+CDrawingArray* CViewCad::GetDrawingArray() const
+{
+    return m_pDocument ? m_pDocument->GetDrawingArray() : nullptr;
+}
+
+bool CViewCad::IsInActiveFrame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<CChildFrameCad*>(w))
+            return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+    }
+    return false;
+}
+
+int64_t CViewCad::NowMs() const
+{
+    if (m_clockMs)
+        return m_clockMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::time_t CViewCad::NowSeconds() const
+{
+    return m_clockSeconds ? m_clockSeconds() : std::time(nullptr);
+}
+
+Qt::KeyboardModifiers CViewCad::KeyState() const
+{
+    return m_keyState ? m_keyState() : QGuiApplication::queryKeyboardModifiers();
+}
+
+Qt::MouseButtons CViewCad::ButtonState() const
+{
+    return m_buttonState ? m_buttonState() : QGuiApplication::mouseButtons();
+}
+
+void CViewCad::OnInitialUpdate()
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (m_pDocument)
+        ++m_pDocument->m_nViewCount;
+    m_bInitialised = true;
+    FitFirstPage();
+    m_bShowRaster = drawing && !drawing->m_strRasterFile.empty() ? 1 : 0;
+    if (!m_timer1) {
+        m_timer1 = new QTimer(this);
+        m_timer2 = new QTimer(this);
+        connect(m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
+        connect(m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
+    }
+    m_timer1->start(100);
+    m_timer2->start(250);
+    EndCommand(false, false, false, false);
+}
+
+void CViewCad::FitFirstPage()
+{
+    CCadDrawing* drawing = GetDrawing();
+    m_state.world = drawing ? drawing->m_rcView : CDoubleRect();
+    // A drawing that keeps no view shows its extents, or an A4 sheet.
+    if (!(m_state.world.Width() > 0) || !(m_state.world.Height() > 0)) {
+        CDoubleRect extents(0, 210, 297, 0);
+        if (drawing)
+            drawing->GetZoomAllRect(extents);
+        m_state.world = extents;
+    }
+    UpdateWorldSize();
+    const RECT mdi = MdiClientRect();
+    CStartPage page = FirstUpdatePageSize(CChildFrameCad::GetSystemMetrics(), mdi);
+    // A main window not laid out yet (a drawing opened while the program
+    // starts): the fit follows once the view has its size.
+    m_bFitOnFirstSize = page.width < 100 || page.height < 100;
+    page.width = std::max(page.width, 100);
+    page.height = std::max(page.height, 100);
+    FitWorldToPage(m_state.world, page.width, page.height);
+    UpdateWorldSize();
+    SetPageSize(page.width, page.height);
+    UpdateScrollSteps();
+    m_firstFit = std::make_unique<CFirstFit>(
+        CFirstFit{m_state.world, m_state.pageWidth, m_state.pageHeight, m_state.scrollX, m_state.scrollY});
+}
+
+bool CViewCad::ShowsFirstFit() const
+{
+    if (!m_firstFit)
+        return false;
+    const CDoubleRect& w = m_firstFit->world;
+    return w.left == m_state.world.left && w.top == m_state.world.top && w.right == m_state.world.right &&
+           w.bottom == m_state.world.bottom && m_firstFit->pageWidth == m_state.pageWidth &&
+           m_firstFit->pageHeight == m_state.pageHeight && m_firstFit->scrollX == m_state.scrollX &&
+           m_firstFit->scrollY == m_state.scrollY;
+}
+
+void CViewCad::ReportException(const std::string& label, const std::exception* exception)
+{
+    if (exception)
+        ReportCaughtException(label, *exception);
+    else
+        ReportCaughtException(label);
+    // The report itself never fails: whatever state the command was in, the
+    // view ends idle on a new prompt line.
+    try {
+        ClearDynamicElements();
+        if (CCadDrawing* drawing = GetDrawing()) {
+            drawing->ResetUsers();
+            drawing->ResetUndoState();
+        }
+        EndCommand(true, true, false, true);
+    } catch (...) {
+        m_nInputState = m_nStepCode = 0;
+    }
+}
+
+void CViewCad::ClearDynamicElements()
+{
+    for (int i = 0; i < 4; ++i)
+        m_rubberBands[i]->RemoveAll();
+    m_trackingLines->RemoveAll();
+    for (CElement& element : m_tempElements)
+        element.Clear(false, false);
+    m_grabbedIds.clear();
+    m_nCopyCount = 0;
+}
+
+void CViewCad::ClearTemporaryElements()
+{
+    for (CElement& element : m_tempElements)
+        element.Clear(false, false);
+    // 0 on a light background, -1 on a dark one.
+    m_tempElements[1].SetColor(int16_t(m_canvas.contrastColor & 0xFFFF));
+}
+
+void CViewCad::DeselectAll(bool report)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing || !drawing->GetCurves())
+        return;
+    if (report && m_pPanel)
+        m_pPanel->ShowPrompt(
+            FormatC(LoadString(IDS_UNSELECTED).c_str(), drawing->GetCurves()->CountSelected()), false, 1000);
+    drawing->GetCurves()->SelectAll(false, 0);
+    RefreshView(false);
+}
+
+void CViewCad::ApplyViewOptions(bool undoDepthChanged)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (drawing && undoDepthChanged)
+        drawing->SetUndoLevels(g_Opzioni.MaxNumUndo);
+    if (drawing && drawing->GetCurves())
+        drawing->GetCurves()->RefreshAll();
+    if (m_pPanel)
+        m_pPanel->ApplyColorsAndFont();
+    RefreshView(false);
+}
+
+const CColorTable* CViewCad::GetViewPalette() const
+{
+    CCadDrawing* drawing = GetDrawing();
+    return drawing ? &drawing->m_colors : nullptr;
+}
+
+void CViewCad::UpdateCursorShape()
+{
+    if (m_bForceArrow || !m_bActiveView)
+        viewport()->setCursor(Qt::ArrowCursor);
+    else
+        viewport()->setCursor(ViewCadDotCursor());
+}
+
+void CViewCad::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    PaintWindow(painter);
+}
+
+void CViewCad::resizeEvent(QResizeEvent* event)
+{
+    CView2D::resizeEvent(event);
+    // A window opened before the program's window had its size, or whose
+    // frame gave room to toolbars and window tabs after it opened, fits its
+    // drawing again, as long as the user has not zoomed or scrolled since.
+    if ((m_bFitOnFirstSize || ShowsFirstFit()) && m_state.clientWidth >= 100 && m_state.clientHeight >= 100) {
+        FitFirstPage();
+        RefreshView(false);
+    }
+    // The next zoom to extents fits again.
+    m_zoom.extentsFitted = 0;
+}
+
+void CViewCad::wheelEvent(QWheelEvent* event)
+{
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    Guarded("CViewCad::OnMouseWheel",
+            [&] { OnWheel(delta, event->modifiers(), event->position().toPoint()); });
+    event->accept();
+}
+
+void CViewCad::keyPressEvent(QKeyEvent* event)
+{
+    if (const unsigned id = KeyCommand(event->key(), event->modifiers())) {
+        Guarded("CViewCad::OnCommand", [&] { OnKeyCommand(id, event->modifiers()); });
+        return;
+    }
+    if (!event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Guarded("CViewCad::OnChar", [&] { OnChar(event->text()); });
+        return;
+    }
+    CView2D::keyPressEvent(event);
+}
+
+bool CViewCad::event(QEvent* event)
+{
+    // The navigation keys belong to the view, whatever the frame's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyCommand(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
+    return CView2D::event(event);
+}
+
+void CViewCad::mouseMoveEvent(QMouseEvent* event)
+{
+    m_bTypedMove = 0;
+    m_ptCursor = event->position().toPoint();
+    ClientToWorld(m_ptCursor.x(), m_ptCursor.y(), &m_points[2].x, &m_points[2].y);
+    viewport()->update();
+    setFocus();
+}
+
+void CViewCad::leaveEvent(QEvent* event)
+{
+    m_ptCursor = QPoint(-1, -1);
+    viewport()->update();
+    CView2D::leaveEvent(event);
+}

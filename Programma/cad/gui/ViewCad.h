@@ -1,0 +1,338 @@
+#pragma once
+
+#include "app/MyView.h"
+#include "app/OptionsViews.h"
+#include "cad/TypedValues.h"
+#include "cad/ZoomSteps.h"
+#include "cad/gui/DocCad.h"
+#include "cad/gui/View2D.h"
+#include "cad/gui/ViewCadSnaps.h"
+#include "core/PointList.h"
+#include "core/SnapSettings.h"
+#include "core/VertexSelection.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/ViewRecords.h"
+#include "drawing/render/DrawCanvas.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <cstdint>
+#include <ctime>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCadDrawing;
+class CDDKCurves;
+class CDrawingArray;
+class CInfoBox;
+class CViewCad_EditPanel;
+class QTimer;
+
+// The view of a CAD window: it shows its document's drawing on the virtual
+// page of the 2D view base and owns the state of the command running in it.
+// Its behaviour is split by concern: lifecycle (ViewCad.cpp), timers and the
+// crash-recovery backup (ViewCadTimer.cpp), painting (ViewCadPaint.cpp),
+// zoom, scroll and keys (ViewCadZoom.cpp), prompts and the end of commands
+// (ViewCadPrompts.cpp). Every handler can be called with plain values.
+// The shell finds the document through the document view base.
+class CViewCad : public CView2D, public CMyView, public IZoomHost, public IOptionsView
+{
+    Q_OBJECT
+public:
+    explicit CViewCad(CDocCad* document, QWidget* parent = nullptr);
+    ~CViewCad() override;
+
+    CDocCad* GetDocument() const override { return m_pDocument; }
+    CCadDrawing* GetDrawing() const;
+    CDrawingArray* GetDrawingArray() const;
+    CViewCad_EditPanel* GetCommandPanel() const { return m_pPanel; }
+    void SetCommandPanel(CViewCad_EditPanel* panel) { m_pPanel = panel; }
+    // The view's window is the main frame's active document window.
+    bool IsInActiveFrame() const;
+
+    // --- lifecycle and timers ---
+    void OnInitialUpdate();
+    // One tick of timer 1 (100 ms) or 2 (250 ms).
+    void OnTimer(int id);
+    // The report of an exception caught by a handler: crash report, the
+    // rubber bands emptied, the drawing's use count and open undo state
+    // reset, and the view idle on a new prompt line.
+    void ReportException(const std::string& label, const std::exception* exception);
+    // Runs a handler, reporting what it throws with the label.
+    template <class Handler> void Guarded(const char* label, Handler&& handler)
+    {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            ReportException(label, &e);
+        } catch (...) {
+            ReportException(label, nullptr);
+        }
+    }
+
+    // --- prompts, ending and cancelling ---
+    bool SetPrompt(int stepCode, int promptId, bool noPoint);
+    bool SetPromptFormat(int stepCode, int formatId, double value, bool noPoint);
+    bool SetPromptWithText(int stepCode, int formatId, const std::string& value, bool noPoint);
+    bool SetPromptText(int stepCode, const std::string& text, bool noPoint);
+    bool TogglePrompt(int* switchFlag);
+    bool ShowCommandPrompt(int stepCode, const std::string& text, bool noPoint);
+    bool CheckLayerPermissions(const std::string& word);
+    bool IsElementLayerLocked(int32_t id);
+    void ShowLayerAddOffMessage(int a, int b);
+    bool EndCommand(bool recalcExtents, bool redraw, bool fullRedraw, bool newPromptLine);
+    void CancelCommand(bool showMessage);
+    void FinishOrRepeatPrompt(const std::string& text);
+    void RepeatLastCommand();
+    bool WaitForSelection(const std::string& word, const std::string& message);
+    bool ParseNumber(const std::string& text, double* value, double factor);
+    bool ParseAngle(const std::string& text, double* radians);
+    bool ParseInt(const std::string& text, int* value) const { return ::ParseInt(text, value); }
+    bool ParseLong(const std::string& text, long* value) const { return ::ParseLong(text, value); }
+    bool ParseText(const std::string& text, std::string* value) const { return ::ParseText(text, value); }
+    bool ParseOption(const std::string& text, const std::string& letters, int* index) const
+    {
+        return ::ParseOption(text, letters, index);
+    }
+    void SetTokenMode(bool on);
+    // The mouse path run at the point (the cursor's when null), so that the
+    // rubber bands follow a typed input at once.
+    void SimulateMouseMove(const QPoint* clientPoint);
+    bool IsTextEditCommand() const;
+    // A transparent command puts the running one aside and brings it back.
+    void SuspendCommand();
+    void ResumeCommand(bool restorePoints);
+    // The command line: the typed text of the panel's last line, split into
+    // words. Command words come with the command interpreter; until then a
+    // word nobody takes shows the prompt again.
+    bool ExecuteCommandLine();
+    bool SendCommandLine(const std::string& text);
+    bool InterpretaComandoUtente(const std::string& line);
+    bool ProcessCommandInput(const std::string& token);
+    void ClearDynamicElements();
+    void ClearTemporaryElements();
+    void DeselectAll(bool report);
+
+    // --- zoom, scroll and keys ---
+    // Renders the drawing again in this view, or in every view of the
+    // drawing when they are synchronised, at the next paint.
+    void RefreshView(bool force);
+    bool OnScroll(Qt::Orientation bar, int code, int pos) override;
+    // A scroll request as a bar, key or wheel makes it: the view shows the
+    // new position at once.
+    void ScrollCommand(Qt::Orientation bar, int code);
+    void ZoomByFactor(double factor, bool atCursor);
+    bool ZoomByPercent(int percent);
+    void ZoomToWindow(const CDoubleRect& window, bool refresh);
+    void ZoomWindowByFactor(double factor);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnEnlargeWorkingArea();
+    void OnZoomExtents();
+    void OnZoomWindow();
+    void OnZoomPrevious();
+    void OnZoomRasterResolution();
+    void OnSynchronizeViews();
+    // The navigation keys' commands (Enter, Esc, Backspace, arrows, pages,
+    // Home, End) with the modifiers held.
+    void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
+    void OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at);
+    // Printable characters typed in the view go to the command line.
+    void OnChar(const QString& text);
+    // The navigation key's command, 0 for other keys.
+    static unsigned KeyCommand(int key, Qt::KeyboardModifiers modifiers);
+
+    // --- painting ---
+    // The whole client area: from the back buffer, rendered again when it is
+    // out of date, with the overlay on top.
+    void PaintWindow(QPainter& window);
+    // Renders the drawing with the page's origin at origin.
+    void DrawDrawing(QPainter& painter, QPoint origin);
+    void DisegnaElementiDinamici(QPainter& painter);
+    void DrawGrid(QPainter& painter, const CViewTransform& view, const QRect& device);
+    void DrawOrigin(QPainter& painter, const CViewTransform& view);
+    void DrawCursorCross(QPainter& painter, int x, int y);
+    void UpdateScrollSteps();
+    QPoint WorldToClient(double x, double y) const;
+    const QImage& GetBackBuffer() const { return m_backBuffer; }
+
+    // --- IZoomHost ---
+    const CDoubleRect* GetZoomLimits() const override;
+    void SyncScrollBars() override { CView2D::SyncScrollBars(); }
+    void RedrawNow() override;
+    void RefreshView() override { RefreshView(false); }
+    void ZoomExtents() override { OnZoomExtents(); }
+
+    // --- IOptionsView ---
+    Kind GetOptionsViewKind() const override { return Kind::cad; }
+    void ApplyViewOptions(bool undoDepthChanged) override;
+    const CColorTable* GetViewPalette() const override;
+
+    // --- clocks and input state, which tests replace ---
+    std::function<int64_t()> m_clockMs;
+    std::function<std::time_t()> m_clockSeconds;
+    std::function<Qt::KeyboardModifiers()> m_keyState;
+    std::function<Qt::MouseButtons()> m_buttonState;
+    // Called as each overlay zone begins (tests make a zone fail).
+    std::function<void(int zone)> m_overlayProbe;
+    // Evaluates typed numbers.
+    NumberEvaluator m_evaluator;
+
+    // 1. View geometry and command engine flags (the world rectangle is m_state.world).
+    int m_bScriptMode = 0;
+    int m_bQuietPrompts = 0;
+    int m_bRepaintPending = 0;
+    // 3. Typing.
+    int m_bTokenMode = 1;
+    // 4. Command points.
+    CPointListPoint m_ptBase;
+    QPoint m_ptLastButtonDown{-1, -1};
+    int m_bHasBasePoint = 0;
+    int m_bPointAccepted = 0;
+    double m_dRelativeBaseAngle = 0.0;
+    int m_nDragState = -1;
+    std::string m_strCommandWord;
+    int m_bSuspended = 0;
+    std::string m_strLastPrompt;
+    // 5. Selection ids of the running command.
+    std::vector<int32_t> m_grabbedIds;
+    int m_nCopyCount = 0;
+    // 6. Point input.
+    int m_nPointPhase = 0;
+    CPointListPoint m_stepPoints[9];
+    // 7. Command parameters.
+    CPointList m_enteredPoints;
+    double m_dTolerance = 0.02;
+    double m_dTolerance2 = 0.02;
+    int m_bRepeatCommand = 0;
+    int* m_pToggleTarget = &m_bRepeatCommand;
+    // 8. Rubber bands: temporary element 1 is the element being built, list
+    // 2 the copies and paste list.
+    CElement m_tempElements[5];
+    std::unique_ptr<CDDKCurves> m_rubberBands[5];
+    std::unique_ptr<CDDKCurves> m_trackingLines;
+    // 9. Display.
+    int m_bWantsPoint = 0;
+    int m_bShowCadObjects = 1;
+    int m_bShowLineweights = 1;
+    int m_bShowOrigin = 1;
+    int m_bShowRaster = 0;
+    int m_bGridDisplay = 0;
+    int m_bShowPrintArea = 0;
+    int m_bShowPrintTiling = 0;
+    int m_bForceArrow = 0;
+    int m_bRasterResolution = 0;
+    // 10. Zoom, history and the deferred full renders.
+    CViewHistory m_history;
+    std::time_t m_tLastHistoryPush = 0;
+    CZoomState m_zoom;
+    int m_bPreviewShown = 0;
+    int m_bShiftHeldLong = 0;
+    int64_t m_nLastPreviewTick = 0;
+    int m_bDeferredRefresh = 1;
+    int m_bScrollPending = 0;
+    int64_t m_nScrollTick = 0;
+    // ortho active, smart polar hit, polar active, polar hit, radial active, radial hit
+    int m_snapEngineFlags[6] = {0, 0, 0, 0, 0, 0};
+    // 11. Snapping, tracking, cursor tips.
+    int m_bWarpCursor = 0;
+    int m_bNoCrossHair = 0;
+    int m_nWaiting = 0;
+    std::string m_strWaitingMessage;
+    CElement m_trackingElement;
+    int m_bParallelShown = 0;
+    int m_bActiveView = 0;
+    int m_bTypedMove = 0;
+    int m_nPaintCounter = 0;
+    std::vector<std::unique_ptr<CInfoBox>> m_tips;
+    int m_nKindMask = -1;
+    double m_dDefaultTextHeight = 10.0;
+    CVertexSelection m_vertices;
+    int m_bVertexSelectionActive = 0;
+    int m_bVertexWindow = 0;
+    int m_bLockMessage = 1;
+    int m_nSavedSnapTypes = 0;
+    CViewCadSnaps m_snaps;
+    CElement m_blinkElement;
+    int m_nBlinkCounter = 0;
+    COLORREF m_crBlink = RGB(255, 0, 0);
+    int m_bDeferredTangent = 0;
+    int m_bDeferredPerpendicular = 0;
+    int m_bCursorOnGrip = 0;
+    int m_bGripsPicked = 0;
+    CDoubleRect m_rcDynamicZoomKept;
+    CSnapSettings m_snap;
+    // The cursor's client position, and whether it is over the view.
+    QPoint m_ptCursor{-1, -1};
+
+    // The painter's state.
+    QImage m_backBuffer;
+    QRect m_rcBuffer;
+    int m_bBufferValid = 0;
+    int64_t m_nLastRenderMs = 0;
+    QPoint m_ptLastPaintScroll;
+    COLORREF m_crBackground = RGB(255, 255, 255);
+    CDrawCanvas m_canvas;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void OnScrollBarAction(Qt::Orientation bar, int action) override;
+
+private:
+    struct CSuspended {
+        int inputState = 0;
+        int stepCode = 0;
+        int pointPhase = 0;
+        CPointListPoint points[3];
+        int values[2] = {0, 0};
+        int wantsPoint = 0;
+        std::string word;
+        std::string prompt;
+    };
+
+    int64_t NowMs() const;
+    std::time_t NowSeconds() const;
+    Qt::KeyboardModifiers KeyState() const;
+    Qt::MouseButtons ButtonState() const;
+    void UpdateCursorShape();
+    // The first update's world and page, from the drawing's view rectangle.
+    void FitFirstPage();
+    // The view still shows the first fit: nothing zoomed or scrolled since.
+    bool ShowsFirstFit() const;
+    void OnTimerTick(int id);
+    void StartBackupIfDue();
+    void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device);
+    void DrawRubberBand(CDDKCurves* list, CDrawCanvas& canvas);
+    void DrawTempElement(CElement& element, CDrawCanvas& canvas);
+    bool PaintQuickScroll(QPainter& window);
+    bool PaintQuickZoom(QPainter& window);
+    void RenderBackBuffer();
+
+    CDocCad* m_pDocument = nullptr;
+    CViewCad_EditPanel* m_pPanel = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    CSuspended m_suspended;
+    bool m_bInitialised = false;
+    bool m_bFitOnFirstSize = false;
+    // The world, page and scroll position the first fit gave.
+    struct CFirstFit {
+        CDoubleRect world;
+        int pageWidth = 0, pageHeight = 0, scrollX = 0, scrollY = 0;
+    };
+    std::unique_ptr<CFirstFit> m_firstFit;
+};
+
+// The cursor showing one black pixel at its centre: the view draws its own
+// cross-hair.
+QCursor ViewCadDotCursor();

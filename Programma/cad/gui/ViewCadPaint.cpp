@@ -1,0 +1,406 @@
+// Painting the CAD view: the drawing is rendered into a back buffer larger
+// than the window, each paint copies the visible part and draws the overlay
+// (rubber bands, cross-hair, tips) over it; scrolling and zooming a drawing
+// that renders slowly shows quick previews until the timers ask for the
+// full render.
+#include "cad/gui/ViewCad.h"
+
+#include "cad/gui/CadMarkers.h"
+#include "cad/gui/DocCad.h"
+#include "core/NumberFormat.h"
+#include "core/Opzioni.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/files/DrawingArray.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/MarkerGlyphs.h"
+#include "ui/InfoBox.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The transform of the page moved so that the page point origin is the
+// device's (0, 0).
+CViewTransform Shifted(const CViewTransform& view, QPoint origin)
+{
+    CViewTransform shifted = view;
+    shifted.offsetX += origin.x() / view.scaleX;
+    shifted.offsetY += origin.y() / view.scaleY;
+    return shifted;
+}
+
+// The colour that shows on the background when drawn with exclusive or.
+COLORREF XorColor(COLORREF background)
+{
+    const int sum = GetRValue(background) + GetGValue(background) + GetBValue(background);
+    return sum > 382 ? background : (~background & 0xFFFFFF);
+}
+
+QSize ScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1024, 768);
+}
+
+} // namespace
+
+void CViewCad::UpdateScrollSteps()
+{
+    m_state.UpdateScrollSteps(false);
+    m_state.UpdateViewTransform();
+}
+
+QPoint CViewCad::WorldToClient(double x, double y) const
+{
+    int cx = 0, cy = 0;
+    m_state.WorldToClient(x, y, &cx, &cy);
+    return QPoint(cx, cy);
+}
+
+void CViewCad::PaintWindow(QPainter& window)
+{
+    Guarded("CViewCad::OnPaint", [&] {
+        CCadDrawing* drawing = GetDrawing();
+        m_crBackground = drawing && !drawing->m_strRasterFile.empty() && m_bShowRaster
+                             ? RGB(255, 255, 255)
+                             : COLORREF(g_Opzioni.CadBGColor) & 0xFFFFFF;
+        const QSize client(std::max(1, m_state.clientWidth), std::max(1, m_state.clientHeight));
+        if (!m_bInitialised) {
+            window.fillRect(QRect(QPoint(), client), ToQColor(m_crBackground));
+            DrawDrawing(window, QPoint(m_state.scrollX, m_state.scrollY));
+            DisegnaElementiDinamici(window);
+            return;
+        }
+        // The back buffer covers one and a half screens (less when memory is short).
+        const QSize screen = ScreenSize().expandedTo(client);
+        for (double factor = 1.5; m_backBuffer.isNull() && factor > 0.1; factor *= 0.75) {
+            m_backBuffer =
+                QImage(int(screen.width() * factor), int(screen.height() * factor), QImage::Format_RGB32);
+            m_rcBuffer = QRect(QPoint(0, 0), m_backBuffer.size());
+            m_bBufferValid = 0;
+        }
+        if (PaintQuickScroll(window))
+            return;
+        m_bNoCrossHair = 0;
+        bool quickZoomAllowed = true;
+        if (const CDoubleRect* limits = GetZoomLimits(); limits && m_zoom.overallFactor < 1) {
+            CDoubleRect grown = m_state.world;
+            grown.InflatePercent((1 / m_zoom.overallFactor - 1) * 100);
+            quickZoomAllowed = grown.Width() <= limits->Width() && grown.Height() <= limits->Height();
+        }
+        if (quickZoomAllowed && PaintQuickZoom(window))
+            return;
+
+        m_bPreviewShown = 0;
+        m_bShiftHeldLong = 0;
+        m_ptLastPaintScroll = QPoint(m_state.scrollX, m_state.scrollY);
+        const QRect visible(m_ptLastPaintScroll, client);
+        if (!m_rcBuffer.contains(visible)) {
+            m_bBufferValid = 0;
+            m_rcBuffer.moveCenter(visible.center());
+        }
+        if (!m_bBufferValid)
+            RenderBackBuffer();
+        // The widget's own painting is double-buffered: the visible part of
+        // the back buffer and the overlay go straight to it.
+        window.drawImage(QPoint(0, 0), m_backBuffer, QRect(visible.topLeft() - m_rcBuffer.topLeft(), client));
+        DisegnaElementiDinamici(window);
+        ++m_nPaintCounter;
+    });
+}
+
+void CViewCad::RenderBackBuffer()
+{
+    m_backBuffer.fill(ToQColor(m_crBackground));
+    QPainter painter(&m_backBuffer);
+    const int64_t start = NowMs();
+    DrawDrawing(painter, m_rcBuffer.topLeft());
+    m_nLastRenderMs = NowMs() - start;
+    m_bBufferValid = 1;
+    m_zoom.overallFactor = 1.0;
+}
+
+bool CViewCad::PaintQuickScroll(QPainter& window)
+{
+    if (!(m_bDeferredRefresh && !m_bBufferValid && m_bScrollPending && m_nLastRenderMs > 100) ||
+        m_nPaintCounter == 0)
+        return false;
+    m_bNoCrossHair = 1;
+    const int dx = m_state.scrollX - m_ptLastPaintScroll.x(), dy = m_state.scrollY - m_ptLastPaintScroll.y();
+    if (std::abs(dx) >= 0.6 * m_state.clientWidth || std::abs(dy) >= 0.6 * m_state.clientHeight)
+        return false;
+    // The picture shown last, moved with the scroll; the strips it uncovered
+    // in the background colour.
+    const QSize client(m_state.clientWidth, m_state.clientHeight);
+    window.fillRect(QRect(QPoint(), client), ToQColor(m_crBackground));
+    window.drawImage(QPoint(-dx, -dy), m_backBuffer,
+                     QRect(m_ptLastPaintScroll - m_rcBuffer.topLeft(), client));
+    m_bPreviewShown = 1;
+    return true;
+}
+
+bool CViewCad::PaintQuickZoom(QPainter& window)
+{
+    const double f = m_zoom.overallFactor;
+    const bool asked = (KeyState() & Qt::ShiftModifier) || m_zoom.zoomInProgress;
+    if (!m_zoom.quickZoom || !asked || !(f > 0.2 && f < 5) || m_bShiftHeldLong || m_nLastRenderMs <= 100 ||
+        std::fabs(f - 1) <= 1e-7 || m_nPaintCounter == 0)
+        return false;
+    // The picture of the last full paint stretched by the zoom since then
+    // about the point that stays in place.
+    const QSize client(m_state.clientWidth, m_state.clientHeight);
+    const QPoint at = m_ptCursor.x() >= 0 ? m_ptCursor : QPoint(client.width() / 2, client.height() / 2);
+    window.fillRect(QRect(QPoint(), client), ToQColor(m_crBackground));
+    window.save();
+    window.translate(at);
+    window.scale(f, f);
+    window.translate(-at);
+    window.drawImage(QPoint(0, 0), m_backBuffer, QRect(m_ptLastPaintScroll - m_rcBuffer.topLeft(), client));
+    window.restore();
+    m_bPreviewShown = 1;
+    m_bBufferValid = 1;
+    m_nLastPreviewTick = NowMs();
+    return true;
+}
+
+void CViewCad::DrawDrawing(QPainter& painter, QPoint origin)
+{
+    const CViewTransform view = [&] {
+        m_state.page.mirrorX = 0;
+        UpdateScrollSteps();
+        return Shifted(m_state.view, origin);
+    }();
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    DrawDDK_Video(painter, view, device);
+}
+
+void CViewCad::DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device)
+{
+    Guarded("CViewCad::DrawDDK_Video", [&] {
+        CCadDrawing* drawing = GetDrawing();
+        m_canvas.paperOutput = m_canvas.paperOutput2 = 0;
+        // The grid takes the colour that stands out on this background.
+        m_canvas.background = m_crBackground;
+        m_canvas.UpdateContrastColors();
+        // The render collects the object-snap candidates again.
+        m_snaps.DeleteCandidates();
+        if (drawing && drawing->HasRaster() && m_bShowRaster) {
+            drawing->DrawRaster(painter, view, drawing->m_nFadeLevel);
+            const RECT r = view.WorldRectToDevice(drawing->m_rcRaster);
+            painter.save();
+            painter.setPen(QPen(Qt::black, 0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+            painter.restore();
+        }
+        DrawGrid(painter, view, device);
+        if (m_bShowOrigin)
+            DrawOrigin(painter, view);
+        if (!drawing || !drawing->GetCurves() || drawing->GetCurves()->CountValid() == 0 ||
+            !m_bShowCadObjects)
+            return;
+        const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, device.width(), device.height()});
+        m_canvas.dc = &painter;
+        m_canvas.view = &view;
+        m_canvas.visibleRect = &visible;
+        m_canvas.background = m_crBackground;
+        m_canvas.forcedWidth = m_bShowLineweights ? -1 : 0;
+        drawing->Draw(m_canvas);
+        if (CDrawingArray* array = GetDrawingArray())
+            array->Draw(m_canvas);
+        m_canvas.dc = nullptr;
+        m_canvas.view = nullptr;
+        m_canvas.visibleRect = nullptr;
+    });
+}
+
+void CViewCad::DrawGrid(QPainter& painter, const CViewTransform& view, const QRect& device)
+{
+    if (!m_bGridDisplay || m_canvas.IsPaper())
+        return;
+    const double gx = g_Opzioni.GridSizeX, gy = g_Opzioni.GridSizeY;
+    const double scale = std::fabs(view.scaleX);
+    if (!(gx > 0) || !(gy > 0) || std::min(gx, gy) * scale <= 10)
+        return;
+    // The rotation within a quarter turn; u along it, v across.
+    const double quarter = std::numbers::pi / 2;
+    double angle = std::fmod(g_Opzioni.GridAngle, quarter);
+    if (angle < 0)
+        angle += quarter;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double bx = g_Opzioni.GridOffsetX, by = g_Opzioni.GridOffsetY;
+    const CDoubleRect area =
+        view.DeviceRectToWorld(RECT{device.left(), device.top(), device.right() + 1, device.bottom() + 1});
+    double umin = HUGE_VAL, umax = -HUGE_VAL, vmin = HUGE_VAL, vmax = -HUGE_VAL;
+    for (const auto& [x, y] : {std::pair{area.left, area.top},
+                               {area.right, area.top},
+                               {area.left, area.bottom},
+                               {area.right, area.bottom}}) {
+        const double u = (x - bx) * c + (y - by) * s, v = -(x - bx) * s + (y - by) * c;
+        umin = std::min(umin, u);
+        umax = std::max(umax, u);
+        vmin = std::min(vmin, v);
+        vmax = std::max(vmax, v);
+    }
+    auto toDevice = [&](double u, double v) {
+        return QPointF((bx + u * c - v * s - view.offsetX) * view.scaleX,
+                       (by + u * s + v * c - view.offsetY) * view.scaleY);
+    };
+    painter.save();
+    painter.setClipRect(device);
+    painter.setPen(QPen(ToQColor(m_canvas.foreground), 0));
+    for (double k = std::ceil(umin / gx); k * gx <= umax; ++k)
+        painter.drawLine(toDevice(k * gx, vmin), toDevice(k * gx, vmax));
+    for (double k = std::ceil(vmin / gy); k * gy <= vmax; ++k)
+        painter.drawLine(toDevice(umin, k * gy), toDevice(umax, k * gy));
+    painter.restore();
+}
+
+void CViewCad::DrawOrigin(QPainter& painter, const CViewTransform& view)
+{
+    if (CDDKCurves* markers = GetCadMarkerDrawing())
+        DrawMarkerLayer(*markers, &painter, view, 0.0, 0.0, "ORIGINE", 80, RGB(128, 128, 128));
+}
+
+void CViewCad::DrawCursorCross(QPainter& painter, int x, int y)
+{
+    if (!g_nOverlaySwitch || m_bNoCrossHair || !m_bActiveView || m_nPaintCounter < 2)
+        return;
+    double length = g_Opzioni.LenLineeCursor;
+    double box = m_bWantsPoint ? g_Opzioni.AperturSizePixel : g_Opzioni.PickBoxSizePixel;
+    if ((KeyState() & Qt::ControlModifier) && m_bWantsPoint && (m_snap.m_nObjectSnapKinds & 0x100)) {
+        length *= g_Opzioni.MagnifyFactor;
+        box *= g_Opzioni.MagnifyFactor;
+    }
+    const double c = g_Opzioni.CosCursor, s = g_Opzioni.SinCursor;
+    const int e = int(box);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Exclusive or with the background's own colour: it shows on any colour.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(ToQColor(XorColor(m_crBackground)), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPoint(int(x + length * s), int(y + length * c)),
+                     QPoint(int(x - length * s), int(y - length * c)));
+    painter.drawLine(QPoint(int(x + length * c), int(y - length * s)),
+                     QPoint(int(x - length * c), int(y + length * s)));
+    if (m_bWantsPoint)
+        painter.drawPolyline(
+            QPolygon({{x + e, y + e}, {x - e, y + e}, {x - e, y - e}, {x + e, y - e}, {x + e, y + e}}));
+    else
+        painter.drawPolyline(QPolygon({{x + e, y}, {x, y + e}, {x - e, y}, {x, y - e}, {x + e, y}}));
+    painter.restore();
+}
+
+void CViewCad::DrawRubberBand(CDDKCurves* list, CDrawCanvas& canvas)
+{
+    if (list && !list->empty())
+        list->Draw(canvas);
+}
+
+void CViewCad::DrawTempElement(CElement& element, CDrawCanvas& canvas)
+{
+    if (element.GetKind() != 0)
+        element.Draw(canvas);
+}
+
+void CViewCad::DisegnaElementiDinamici(QPainter& painter)
+{
+    int zone = 0;
+    auto enter = [&](int z) {
+        zone = z;
+        if (m_overlayProbe)
+            m_overlayProbe(z);
+    };
+    CCadDrawing* drawing = GetDrawing();
+    const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    CDrawCanvas canvas;
+    painter.save();
+    try {
+        enter(1);
+        if (m_snap.m_bObjectSnap && m_bWantsPoint)
+            m_snaps.DrawCandidates(painter, view, GetCadMarkerDrawing(), g_Opzioni.AutosnapmarkerSizePixel,
+                                   COLORREF(g_Opzioni.CadRGBOSnaps));
+        enter(2);
+        const char* const labels[3] = {"ORTHO", "POLAR", "RADIAL"};
+        for (int i = 0; i < 3; ++i) {
+            if (!m_snapEngineFlags[2 * i])
+                continue;
+            const QPoint at = WorldToClient(m_ptBase.x, m_ptBase.y);
+            painter.setPen(ToQColor(COLORREF(g_Opzioni.CadRGBOrthoMarker)));
+            painter.drawText(
+                at + QPoint(g_Opzioni.SnapmarkerSizePixel + 2, -g_Opzioni.SnapmarkerSizePixel - 2),
+                labels[i]);
+        }
+        enter(3);
+        if (m_ptCursor.x() >= 0)
+            DrawCursorCross(painter, m_ptCursor.x(), m_ptCursor.y());
+        enter(5);
+        canvas.dc = &painter;
+        canvas.view = &view;
+        canvas.background = m_crBackground;
+        canvas.rubberBand = 1;
+        if (drawing) {
+            canvas.colorTable = &drawing->m_colors;
+            canvas.lineWeights = &drawing->m_lineWeights;
+            canvas.symbols = &drawing->m_symbols;
+            if (CDDKCurves* curves = drawing->GetCurves()) {
+                canvas.lineTypes = curves->GetLineTypeTable();
+                canvas.hatchStyles = curves->GetHatchStyles();
+                canvas.unitFactor = curves->unitFactor;
+                canvas.unitScale = curves->scale;
+            }
+        }
+        canvas.BeginDraw();
+        enter(4);
+        if (!m_bParallelShown)
+            DrawTempElement(m_trackingElement, canvas);
+        if (!m_bSuspended) {
+            enter(7);
+            DrawRubberBand(m_rubberBands[2].get(), canvas);
+            DrawRubberBand(m_rubberBands[3].get(), canvas);
+            enter(8);
+            DrawTempElement(m_tempElements[1], canvas);
+            DrawTempElement(m_tempElements[3], canvas);
+            enter(9);
+            DrawRubberBand(m_trackingLines.get(), canvas);
+        }
+        enter(14);
+        DrawRubberBand(m_rubberBands[0].get(), canvas);
+        DrawRubberBand(m_rubberBands[1].get(), canvas);
+        DrawTempElement(m_tempElements[0], canvas);
+        DrawRubberBand(m_rubberBands[4].get(), canvas);
+        if (m_blinkElement.GetKind() != 0) {
+            canvas.forcedColor = int(m_crBlink);
+            m_blinkElement.Draw(canvas);
+            canvas.forcedColor = -1;
+        }
+        enter(17);
+        if (m_bVertexSelectionActive) {
+            const int half = g_Opzioni.GripSizePixel;
+            for (const auto& vertex : m_vertices) {
+                const QPoint at = WorldToClient(vertex->position.x, vertex->position.y);
+                painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
+                                 ToQColor(COLORREF(g_Opzioni.CadRGBVertT1)));
+            }
+        }
+        enter(19);
+        canvas.EndDraw();
+        enter(20);
+        if (g_nOverlaySwitch)
+            for (const auto& tip : m_tips)
+                tip->Draw(painter);
+        enter(21);
+    } catch (const std::exception& e) {
+        painter.restore();
+        ReportException(FormatC("CViewCad::DisegnaElementiDinamici - ZonaCrash=%i", zone), &e);
+        return;
+    }
+    painter.restore();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "cam/post/PostVariableMap.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Stands for "no value" in the writer's last and current values.
+inline constexpr double kPostNoValue = 1e30;
+
+// One post-processor file (".con"): how the machining code of the toolpaths
+// is spelled for one controller. Keyword lines set texts, numbers and line
+// templates whose [bracketed] variables the writer fills. Lives for one
+// output command.
+class CPostProcessor
+{
+public:
+    // docInches: the CAM drawing is in inches.
+    explicit CPostProcessor(int docInches);
+    CPostProcessor(const CPostProcessor&) = delete;
+    CPostProcessor& operator=(const CPostProcessor&) = delete;
+
+    // Every setting back to its default, the writer's values to none, the
+    // variables rebuilt, the unit factor recomputed.
+    void Reset();
+    // Reads a file over the defaults. False when it cannot be read (the
+    // file-error box) or lacks DESCRIPTION, FILE_EXTENSION or
+    // FEED_RATE_MOVE (message 64353 for the first missing one); what was
+    // read stays and the missing templates still take their fallbacks.
+    bool Load(const std::string& path);
+    // Document units to output units: 25.4 for an inch drawing, divided by
+    // 25.4 for inch output.
+    void UpdateUnitFactor();
+    // Replaces the code brackets [n] of a line by their characters: all
+    // codes 1 to 255, or with onlyBrackets only [91] and [93]. Past 100
+    // brackets the walk stops and the fault is noted.
+    void ReplaceCharCodes(std::string& line, bool onlyBrackets, size_t start = 0, int depth = 0);
+    // Shows the template faults noted since the last report, once each.
+    void ReportTemplateErrors() { m_variables.Errors().Report(); }
+
+    int m_bDocInches;
+    double m_dUnitFactor = 1.0;
+
+    // The writer's state: last written X, Y, Z (output units), the tool
+    // position (document units) and the last written F.
+    double m_dLastX = kPostNoValue;
+    double m_dLastY = kPostNoValue;
+    double m_dLastZ = kPostNoValue;
+    double m_dCurX = kPostNoValue;
+    double m_dCurY = kPostNoValue;
+    double m_dCurZ = kPostNoValue;
+    double m_dLastF = kPostNoValue;
+
+    std::string m_strDescription;
+    std::string m_strFileExtension;
+    int m_nUnits = 0; // 0 millimetres, 1 inches
+    double m_dLineNumStart = 10.0;
+    double m_dLineNumIncrement = 2.0;
+    double m_dLineNumMaximum = 999999.0;
+    double m_dRapidFeedRate = -1.0;
+    std::string m_strEndOfLine;
+    std::vector<std::string> m_startLines;
+    std::string m_strFeedRateMove;
+    std::string m_strFirstFeedRateMove;
+    std::string m_strRapidRateMove;
+    std::string m_strFirstRapidRateMove;
+    std::string m_strFirstPlungeRateMove;
+    std::string m_strPlungeRateMove;
+    std::string m_strRetractMove;
+    std::string m_strCwArcMove;
+    std::string m_strFirstCwArcMove;
+    std::string m_strCcwArcMove;
+    std::string m_strFirstCcwArcMove;
+    std::string m_strFeedRateChange;
+    std::vector<std::string> m_toolChangeLines;
+    std::vector<std::string> m_endLines;
+    // Read and kept, though the writer has no use for them.
+    int m_nMaxSegmentLines = 1000000;
+    double m_dMinArcLength = 0.01;
+    std::vector<std::string> m_drillBankOnLines;
+    std::vector<std::string> m_drillBankOffLines;
+    std::vector<std::string> m_drillListLines;
+    std::vector<std::string> m_drillChangeLines;
+    std::vector<std::string> m_drillChangeXLines;
+    std::vector<std::string> m_drillChangeYLines;
+    std::vector<std::string> m_rotaryAIndexLines;
+    std::string m_strCCompLeft;
+    std::string m_strCCompRight;
+    std::string m_strCCompOff;
+
+    CPostVariableMap m_variables;
+
+private:
+    void ParseLine(const std::string& line);
+    void FillMissingTemplates();
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class CPostProcessor;
+
+// One output variable of a post-processor file: a number, written with its
+// prefix, width and scale, or a text.
+class CPostVariable
+{
+public:
+    CPostVariable(std::string name, CPostProcessor* owner);
+
+    // Applies fields 1 to 4 of [NAME|flag|prefix|width|scale]: a flag starting
+    // with '#' or '@' sets m_bAlways, a present prefix (also an empty one)
+    // replaces the prefix, a non-empty width or scale replaces its own.
+    void ParseFormat(std::string_view specification);
+
+    // Puts the variable's output in place of line[first..last], the bracket
+    // that names it; a bracket with a '|' formats this output only. Returns
+    // the length of the text put in.
+    size_t Substitute(std::string& line, size_t first, size_t last);
+
+    // The writer's last written value that X and XH, Y and YH, Z and ZH, and
+    // F share (names without regard to case); null for any other variable.
+    double* GetLastValueSlot() const;
+    // True for text, for a variable without a slot, and for a number more
+    // than 1e-7 away from its slot.
+    bool HasChanged() const;
+    void StoreLastValue();
+
+    std::string m_strName;
+    std::string m_strPrefix; // literal text in front of the number
+    int m_bAlways = 1;
+    std::string m_strWidth;
+    double m_dScale = 1.0;
+    double m_dValue = 0.0; // lengths in output units
+    std::string m_strText;
+    int m_bText = 0;
+    CPostProcessor* m_pOwner = nullptr;
+};
+
+// Field n of a specification whose separators are '[', ']' and '|': field 0
+// lies between the first and the second separator, field 1 between the
+// second and the third, and so on. False when one of its separators is missing.
+bool GetFormatField(std::string_view specification, int n, std::string& out);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cam/post/PostTemplateErrors.h"
+#include "cam/post/PostVariable.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class CPostProcessor;
+
+// The output variables of a post-processor by name (exact case: X is one, x
+// is not). Owns its records; each new record gets the map's post-processor
+// as owner.
+class CPostVariableMap
+{
+public:
+    explicit CPostVariableMap(CPostProcessor* owner = nullptr);
+    CPostVariableMap(const CPostVariableMap&) = delete;
+    CPostVariableMap& operator=(const CPostVariableMap&) = delete;
+
+    // The record, or null; with create, a new record when there is none.
+    CPostVariable* Get(const std::string& name, bool create);
+    // Stores a number (times the owner's unit factor when asked) and makes the variable a number.
+    void SetNumber(const std::string& name, double value, bool applyUnitFactor);
+    void SetText(const std::string& name, const std::string& text);
+    // A target holding text takes the source's text, any other target its number.
+    void CopyValue(const std::string& target, const std::string& source);
+    // The FORMAT keyword: applies [NAME|flag|prefix|width|scale] to NAME,
+    // made when absent; an empty name does nothing.
+    void SetFormat(const std::string& specification);
+
+    // Replaces the brackets of a template from start on: [NAME] and
+    // [NAME|flag|prefix|width|scale] by the variable, [n] by the character n
+    // (1 to 255; 91 and 93 are left for the caller to turn into brackets
+    // last). Inserted text is never expanded again. Unknown names and more
+    // than 100 brackets are noted in Errors() and their brackets left as they are.
+    void Expand(std::string& line, size_t start = 0, int depth = 0);
+
+    // Every record and every noted fault.
+    void RemoveAll();
+    size_t GetCount() const { return m_map.size(); }
+
+    CPostTemplateErrors& Errors() { return m_errors; }
+
+private:
+    CPostProcessor* m_pOwner;
+    std::unordered_map<std::string, std::unique_ptr<CPostVariable>> m_map;
+    CPostTemplateErrors m_errors;
+};

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "core/PointList.h"
+#include "core/SortedPtrArray.h"
+#include "drawing/element/DrawingParameters.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+#include "fuselage/parts/LighteningHole.h"
+#include "fuselage/parts/NormCurve.h"
+#include "preview3d/StlMesh.h"
+
+#include <cstdint>
+#include <string>
+
+class CFormerHost;
+class COrdinataList;
+class CSettingsFile;
+
+// Shape types of a former.
+enum : int32_t {
+    FORMER_ROUNDED = 0,    // a trapezoid section with four fillets
+    FORMER_ELLIPTICAL = 1, // two half ellipses meeting at the widest point
+};
+
+// The number of 3D-preview build steps a former caches.
+constexpr int kFormerPreviewSteps = 6;
+
+// What a 3D-preview step keeps of the block that starts at a former.
+struct CFormerPreviewCache {
+    int32_t m_bValid = 0;
+    int32_t m_State = 0;
+    CStlFile m_Mesh;
+};
+
+// One former (bulkhead): a cross-section of the fuselage at a station, with
+// the settings the user gives it and everything computed from them and from
+// the project's outlines. Coordinates are millimetres in the former's own
+// plane: x across the fuselage (0 on the centre line, x > 0 the right
+// side), y upwards in the side view's frame. Members stored under a settings
+// key bear the key's name; arrays stand for the keys numbered 0, 1, ...
+class COrdinata
+{
+public:
+    COrdinata();
+    virtual ~COrdinata();
+    COrdinata(const COrdinata&) = delete;
+    COrdinata& operator=(const COrdinata&) = delete;
+
+    // --- the record (Ordinata.cpp, OrdinataRecord.cpp) ---
+    static std::string GetSectionName(int index);
+    // Section "Ordinata_#<index>": a missing key takes its default; nothing
+    // computed is read.
+    void Load(CSettingsFile& settings, int index);
+    // Drops the custom holes that have no region first.
+    void Save(CSettingsFile& settings, int index);
+    int GetId() const { return Id; }
+    // An exact copy, Id, source index, flags and messages included.
+    COrdinata& CopyFrom(const COrdinata& other);
+    // Forgets what the 3D preview cached from that step on (0 to 5).
+    void InvalidateStepsFrom(int step);
+
+    // --- station and section (OrdinataSection.cpp) ---
+    void ComputeStation(const CFormerHost& project);
+    // Station, the outline heights and half width there, the widest point.
+    void ComputeSection(CFormerHost& project, int formerIndex);
+    void BuildSectionGeometry(const CFormerHost& project);
+    void BuildTrapezoidSection();
+    void BuildEllipseAxes();
+    void FilletFromFraction(int k);
+    void FractionFromFillet(int k);
+    // (PosPerc - p) / (q - p), 0.5 for neighbours at the same station.
+    double GetStationFraction(double previousPosPerc, double nextPosPerc) const;
+
+    // --- shape and custom paths (OrdinataShape.cpp) ---
+    // The outline and its four parts; 1.
+    int CreateShape();
+    // The smart shape of a rounded former.
+    void BuildShapeFromParameters(CElement& target) const;
+    // The rounding made a custom path of n control points.
+    int MakeUpperCustomPath(int n);
+    int MakeLowerCustomPath(int n);
+    // The custom paths of a former inserted between two others.
+    void InterpolateCustomPaths(const COrdinata& previous, const COrdinata& next);
+
+    // --- sheeting (OrdinataSheeting.cpp, OrdinataSheetingRegions.cpp) ---
+    // The curves and region inside the sheeting and the sheeting pieces; 1
+    // when every sub-step succeeded.
+    int ApplySheeting(CFormerHost& project);
+    // The flat-sheet widths and the strips towards the next former; 1.
+    int DevelopSheeting(CFormerHost& project, COrdinataList& formers, int index, int n);
+
+    // --- half outline and development (OrdinataHalfOutline.cpp, OrdinataDevelopment.cpp) ---
+    int BuildHalfOutline();
+    void UpdateSynchroPoints();
+    int MeasureFlatSheetWidth(CPointList& target, double y);
+    int DevelopSheetingStrip(CPointList& edgeA, CPointList& edgeB, CElement& curveA, CElement& curveB,
+                             double dx, double dy, int n);
+    int SampleHalfCurve(CPointList& target, CElement& curve, int n);
+
+    // --- checks, presets and conversions (OrdinataChecks.cpp) ---
+    void CheckParameters(CFormerHost& project, int formerIndex);
+    void CheckSize(CFormerHost& project, int formerIndex);
+    int ClampXFillets(CFormerHost& project, int formerIndex);
+    int NormaliseYFillets(CFormerHost& project, int formerIndex);
+    int ClampSlantAngle(CFormerHost& project, int formerIndex);
+    int ClampWidestPointOffset(CFormerHost& project, int formerIndex);
+    void ClearInterpolationModes();
+    void CopyInterpolationModes(const COrdinata* other);
+    double GetPartReference(int k) const;
+    double GetPartExtent(int k) const;
+    double WidthToFraction(double mm) const;
+    double FractionToWidth(double fraction) const;
+    double HeightToFraction(double mm) const;
+    double FractionToHeight(double fraction) const;
+    void ApplyShapePreset(CFormerHost& project, int preset, int formerIndex);
+
+    // --- stored settings ---
+    double PosPerc = 0.0; // station as a fraction of the length from the nose
+    int32_t TipoOrdinata = FORMER_ROUNDED;
+    // Fillets as fractions: upper X of the upper half width, upper Y of the
+    // height, lower X of the lower half width, lower Y of the height.
+    double m_RaggioPerc[4] = {0.0, 0.0, 0.0, 0.0};
+    int32_t TipoInterpRaggio[4] = {2, 2, 2, 2};
+    double SlantAngle = 0.0; // degrees
+    int32_t InterpSlantAngle = 1;
+    int32_t TipoRound[2] = {0, 0}; // upper, lower; 2 a custom path
+    CNormCurve m_CustomPath[2];    // upper ("Upper"), lower ("Lower")
+    double OffsetYPuntoRaccordoPerc = 0.0;
+    int32_t TipoInterpOffsetYPuntoRaccordo = 0;
+    // Per part, 0 upper, 1 lower, 2 side: 0 none, 1 straight, 2 curved.
+    int32_t TipoCoperturaParte[3] = {0, 0, 0};
+    double SpessoreCoperturaParteMM[3] = {3.0, 3.0, 3.0};
+    int32_t TimeStampSpessoreCoperturaParteAvanti[3] = {0, 0, 0};
+    int32_t TimeStampSpessoreCoperturaParteDietro[3] = {0, 0, 0};
+    int32_t TipoAllegg = 0; // stored under "TipoAlleggV2"
+    double SpessoreAlleggMM = 8.0;
+    CLighteningHoleList m_CustomAlleggs;
+    int32_t APPLICA_SPLIT_VERT = 1;
+    int32_t APPLICA_SPLIT_ORIZZ = 0;
+    int32_t TipoSplitOrizz = 0;
+    double YSplitOrizzMM = 0.0;
+    double SplitOffsetMM = 10.0;
+    int32_t PuntoUpperImmaginePixel[2] = {0, 0};
+    int32_t PuntoLowerImmaginePixel[2] = {0, 0};
+    int32_t ImageWidth = 0;
+    int32_t ImageHeight = 0;
+    int16_t iColorCurvaEsterna = 5;
+    int32_t TipoInterpolazione = 0; // of the block behind: 0 automatic
+    CDrawingParameters SynchroPoints0;
+    CDrawingParameters SynchroPoints1;
+    int32_t GHOST = 0;
+
+    // --- computed ---
+    double m_XMM = 0.0;
+    double m_YUpperMM = 0.0;
+    double m_YLowerMM = 0.0;
+    double m_HeightMM = 0.0;
+    double m_HalfWidthMM = 0.0;
+    double m_HalfWidthUpperMM = 0.0;
+    double m_HalfWidthLowerMM = 0.0;
+    double m_FilletMM[4] = {0.0, 0.0, 0.0, 0.0}; // upper X, upper Y, lower X, lower Y
+    CPointList m_Section;                        // the trapezoid's corners
+    double m_YWidestMM = 0.0;
+    double m_SemiAxisXMM = 0.0;
+    double m_SemiAxisUpperMM = 0.0;
+    double m_SemiAxisLowerMM = 0.0;
+    int32_t m_bHalfOutlinePolyline = 0;
+    CDrawingParameters m_AutoSynchroPoints[2]; // front face, rear face
+    CDrawingParameters m_BlockSynchroPoints[2];
+    // Spar placement scratch.
+    int32_t m_bSparPlaced = 0;
+    CPointListPoint m_SparContactPoint;
+    CPointListPoint m_SparNotchCentre;
+    double m_SparNotchAngle = 0.0;
+    int32_t m_bSparExtend = 0;
+    double m_SparObliqueAngle[2] = {0.0, 0.0};
+    CSortedPtrArray m_SparsHere;
+    // The outline and its parts: upper, right side (x > 0), left side, lower.
+    CElement m_Outline{-1};
+    CElement m_PartUpper{-1};
+    CElement m_PartRight{-1};
+    CElement m_PartLeft{-1};
+    CElement m_PartLower{-1};
+    CDDKCurves m_InnerContour; // the regions inside the sheeting
+    CElement m_InnerUpper{-1};
+    CElement m_InnerSide{-1};
+    CElement m_InnerSideMirror{-1};
+    CElement m_InnerLower{-1};
+    CElement m_OutlineRegion{-1};
+    CElement m_SheetingRing{-1};
+    CElement m_SheetUpper{-1};
+    CElement m_SheetSide{-1};
+    CElement m_SheetSideMirror{-1};
+    CElement m_SheetLower{-1};
+    CDDKCurves m_SparSections;
+    CDDKCurves m_SparNotches;
+    CDDKCurves m_SparNotchLines;
+    CDDKCurves m_Shape;
+    CDDKCurves m_ShapeHoles;
+    CDDKCurves m_SplitShapeHoles;
+    CDDKCurves m_SplitShape;
+    CDDKCurves m_ShapeSlots;
+    CDDKCurves m_SplitShapeSlots;
+    // Sheeting strips, [0] upper and [1] lower.
+    CPointList m_StripEdgeB[2]; // this former's edge of the strip in front of it
+    CPointList m_StripEdgeA[2]; // this former's edge of the strip behind it
+    CPointList m_LoftEdgeB[2];
+    CPointList m_LoftEdgeA[2];
+    CPointListPoint m_LoftEnds[2];
+    CPointList m_FlatSheetWidth[2];
+    CElement m_HalfOutline{-1};
+    CPointList m_MouldSamplesFront;
+    CPointList m_MouldSamplesRear;
+    CDDKCurves m_MouldPieces;
+    CPointListPoint m_MouldTopEnd;
+    CPointListPoint m_MouldBottomEnd;
+    CFormerPreviewCache m_PreviewSteps[kFormerPreviewSteps];
+    CFormerPreviewCache m_PreviewCurrent;
+    std::string m_strMessages;
+    int32_t m_bSevereError = 0;
+    int32_t m_bSubdivided = 0;
+    int32_t m_nSourceIndex = -1;
+    int32_t Id = -1;
+
+private:
+    void CreateRoundedShape();
+    void CreateEllipticalShape();
+    int MakeCustomPath(int part, int n);
+    void InterpolateCustomPath(int part, const COrdinata& previous, const COrdinata& next);
+    void BuildInnerSides(double t2);
+    bool BuildInnerUpperOrLower(int part, int type, double thickness);
+    int BuildSheetingRegions(CFormerHost& project, const int types[3], const double thicknesses[3]);
+    int CutPartSheeting(CElement& polygon, CElement& piece);
+};
+
+// Moves P to the unfolded position of U: P and Q are the unfolded positions
+// of S (on P's former) and T (on the other former), c the distance between
+// the formers' planes; 0 when the two circles do not meet.
+int UnfoldStripPoint(CPointListPoint& p, const CPointListPoint& q, const CPointListPoint& s,
+                     const CPointListPoint& t, const CPointListPoint& u, double c);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/PointListPoint.h"
+#include "core/PtrArray.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <cstdint>
+#include <string>
+
+class CSettingsFile;
+
+// Geometry types of a custom lightening hole.
+enum : int32_t {
+    HOLE_FREE_SHAPE = 0, // a quadrilateral with a fillet at each corner, optionally split by webs
+    HOLE_RECTANGLE = 1,
+    HOLE_ELLIPSE = 2,
+};
+
+// One custom lightening hole of a former, in the former's own frame (x
+// across from the centre line, y up from the reference line, millimetres).
+// Members stored under a key bear the key's name.
+class CLighteningHole
+{
+public:
+    CLighteningHole();
+    virtual ~CLighteningHole();
+    CLighteningHole(const CLighteningHole&) = delete;
+    CLighteningHole& operator=(const CLighteningHole&) = delete;
+
+    void CopyFrom(const CLighteningHole& other);
+    // Every key is the prefix followed by its name, in the former's section.
+    // Loading rebuilds the outline.
+    void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
+    void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
+
+    int SetRectangular(const CPointListPoint& centre, double width, double height, double angle);
+    int SetElliptical(const CPointListPoint& centre, double axis1, double axis2, double angle);
+    // A free shape fitting the quadrilateral p0 bottom-left, p1 bottom-right,
+    // p2 top-right, p3 top-left; the valid flag.
+    int Build(CPointListPoint p0, CPointListPoint p1, CPointListPoint p2, CPointListPoint p3,
+              double thickness, int webType);
+    int SetSymmetryMode(int mode);
+    void UpdateReferencePoints();
+    // The regions (mirrored copies included), their outlines and area
+    // (LighteningHoleOutline.cpp).
+    void BuildOutline();
+
+    int32_t TipoGeom = HOLE_FREE_SHAPE;
+    CPointListPoint PcMM{0.0, 0.0, 1};
+    double ThicknessMM = 10.0; // web width, also the fillet of shapes made by Build
+    double Value1MM = 10.0;    // width or first axis
+    double Value2MM = 10.0;    // height or second axis
+    double Angolo = 0.0;       // radians
+    int32_t TipoWeb = 0;
+    CElement m_Shape{-1}; // the smart shape of a free shape, the ellipse of the others
+    int32_t AlsoXMirrored = 0;
+    int32_t AlsoYMirrored = 0;
+    int32_t ModoAsseSimmetria = 0;
+    int32_t m_bValid = 0;
+    CDDKCurves m_Outlines;
+    CDDKCurves m_Regions;
+    double m_Area = 0.0;
+
+private:
+    int SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2, double angle);
+    void CutWebs();
+};
+
+// The custom holes of one former, stored among its keys under a prefix:
+// prefix + "_NumItems", hole i under prefix + "_#<i>".
+class CLighteningHoleList : public COwningPtrArray<CLighteningHole>
+{
+public:
+    CLighteningHoleList() = default;
+    CLighteningHoleList(const CLighteningHoleList&) = delete;
+    CLighteningHoleList& operator=(const CLighteningHoleList&) = delete;
+
+    // Holes that end without a region are dropped, on loading and on saving
+    // (the holes after one renumbered). A count the section cannot hold
+    // loads no hole.
+    void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
+    void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix);
+    // Writes the valid holes, leaving the list as it is.
+    void Write(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
+    CLighteningHole* AddNew();
+    void CopyFrom(const CLighteningHoleList& other);
+    void RemoveInvalid();
+    int GetCount() const { return int(size()); }
+    CLighteningHole* GetAt(int index) const { return (*this)[size_t(index)].get(); }
+};

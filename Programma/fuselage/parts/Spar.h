@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/PointList.h"
+#include "core/StoredDWordArray.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <cstdint>
+#include <string>
+
+class COrdinata;
+class COrdinataList;
+class CSettingsFile;
+
+// How a spar is placed on the formers it runs through.
+enum : int32_t {
+    SPAR_FREE = 0,
+    SPAR_UPPER = 1,
+    SPAR_LOWER = 2,
+    SPAR_LEFT = 3,
+    SPAR_RIGHT = 4,
+    SPAR_AROUND = 5,
+    SPAR_AROUND2 = 6,
+    SPAR_LEFT_Y_STRAIGHT = 7,
+    SPAR_RIGHT_Y_STRAIGHT = 8,
+};
+
+// One spar (stringer, keel, longeron) running through a range of formers:
+// its settings, its optional custom path and what is computed for it.
+// Members stored under a key bear the key's name.
+class CSpar
+{
+public:
+    CSpar();
+    virtual ~CSpar();
+    CSpar(const CSpar&) = delete;
+    CSpar& operator=(const CSpar&) = delete;
+
+    // Deep: every field, the computed outlines and the highlight flag.
+    void CopyFrom(const CSpar& other);
+    int GetId() const { return Id; }
+    void SetId(int id) { Id = id; }
+    static std::string GetSectionName(int index);
+    // Section "Spar_#<index>", keys in their stored order.
+    void Load(CSettingsFile& settings, int index);
+    void Save(CSettingsFile& settings, int index) const;
+
+    // --- the former range and the custom path (former/SparFormers.cpp) ---
+    // The index range from the former Ids (the stored indexes, clamped, when
+    // an Id is gone); ordered, and the Ids rewritten from it.
+    void GetFormerIndexRange(COrdinataList& formers);
+    // Keeps the millimetre path points within the range's stations and
+    // recomputes their fractions; a range under 1 mm empties the paths.
+    void ClipCustomPaths(COrdinataList& formers);
+    void UpdatePathPositionsX(const COrdinata& start, const COrdinata& end);
+    void UpdateTopPathFractionsY(const COrdinata& start, const COrdinata& end);
+    void UpdateSidePathFractionsY(const COrdinata& start, const COrdinata& end);
+    void UpdateTopPathPositionsY(const COrdinata& start, const COrdinata& end);
+    void UpdateSidePathPositionsY(const COrdinata& start, const COrdinata& end);
+
+    std::string Nome;
+    int32_t IdOrdinataFrom = 1;
+    int32_t IdOrdinataTo = 2;
+    int32_t IndOrdinataFrom = 0;
+    int32_t IndOrdinataTo = 1;
+    int32_t CodiceWizard = 0;
+    int32_t TipoPosizionamento = SPAR_FREE;
+    double PosPerc = 0.0;
+    int32_t USE_POSX_PERC = 0;
+    double PosXPerc_From = 0.0;
+    double PosXPerc_To = 0.0;
+    double PosXMM_From = 0.0;
+    double PosXMM_To = 0.0;
+    int32_t USE_POSY_PERC = 0;
+    double PosYPerc_From = 0.0;
+    double PosYPerc_To = 0.0;
+    double PosYMM_From = 0.0;
+    double PosYMM_To = 0.0;
+    double Angolo_From = 0.0; // degrees
+    double Angolo_To = 0.0;
+    int32_t INTERPOLA_DRITTO_TOP = 1;
+    int32_t INTERPOLA_DRITTO_SIDE = 1;
+    int32_t INTERPOLA_RADIAL = 0;
+    int32_t CUT_INLINE = 1;
+    int32_t CUSTOM_PATH = 0;
+    CPointList CustomPathPointsSideMM; // (station x, vertical y)
+    CPointList CustomPathPointsTopMM;  // (station x, lateral y)
+    CPointList CustomPathPointsSidePerc;
+    CPointList CustomPathPointsTopPerc;
+    int32_t Forma = 0; // 0 rectangle, 5 ellipse, 1 to 4 the polygonal shapes
+    int32_t Tapered = 0;
+    double WidthMM = 8.0;
+    double HeightMM = 8.0;
+    double WidthEndMM = 8.0;
+    double HeightEndMM = 8.0;
+    double OffsetStartMM = 0.0;
+    double OffsetEndMM = 0.0;
+    CStoredDWordArray ArrayIdOrdinateEccezione; // formers that do not force the path
+    int32_t Phantom = 0;
+
+    // Computed, not stored.
+    CPointListPoint m_RadialReference[2];
+    double m_RadialAngle[2] = {0.0, 0.0};
+    int32_t m_bHighlight = 0;
+    CDDKCurves m_Sections; // one section outline per former
+    CElement m_StripShape{-1};
+    std::string m_strText2;
+
+    int32_t Id = -1;
+};

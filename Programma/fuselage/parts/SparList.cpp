@@ -1,0 +1,77 @@
+#include "fuselage/parts/SparList.h"
+
+#include "core/SettingsFile.h"
+#include "fuselage/common/StoredCount.h"
+#include "fuselage/parts/PartList.h"
+
+void CSparList::Load(CSettingsFile& settings)
+{
+    clear();
+    const int count = ReadStoredCount(settings, "Spars", "Num", settings.CountSections());
+    for (int i = 0; i < count; ++i)
+        AddNew()->Load(settings, i);
+}
+
+void CSparList::Save(CSettingsFile& settings) const
+{
+    settings.WriteInt("Spars", "Num", GetCount());
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->Save(settings, i);
+}
+
+CSpar* CSparList::AddNew()
+{
+    auto spar = std::make_unique<CSpar>();
+    spar->SetId(GetMaxId() + 1);
+    push_back(std::move(spar));
+    return back().get();
+}
+
+int CSparList::AddCopy(const CSpar& source)
+{
+    auto spar = std::make_unique<CSpar>();
+    spar->CopyFrom(source);
+    spar->SetId(GetMaxId() + 1);
+    push_back(std::move(spar));
+    return GetCount() - 1;
+}
+
+void CSparList::CopyFrom(const CSparList& other)
+{
+    if (this == &other)
+        return;
+    clear();
+    m_pOwner = other.m_pOwner;
+    for (const auto& source : other) {
+        auto spar = std::make_unique<CSpar>();
+        spar->CopyFrom(*source);
+        push_back(std::move(spar));
+    }
+}
+
+int CSparList::GetMaxId() const
+{
+    int max = 0;
+    for (const auto& spar : *this)
+        max = std::max(max, spar->GetId());
+    return max;
+}
+
+int CSparList::FindById(int id) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetAt(i)->GetId() == id)
+            return i;
+    return -1;
+}
+
+void CSparList::DeleteLast()
+{
+    PartListDeleteAt(*this, GetCount() - 1);
+}
+
+void CSparList::ClearHighlights()
+{
+    for (const auto& spar : *this)
+        spar->m_bHighlight = 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/PtrArray.h"
+#include "fuselage/parts/Spar.h"
+
+class COrdinataList;
+class CProgetto;
+class CSettingsFile;
+
+// The spars of a project: an owning list that points back to its project.
+class CSparList : public COwningPtrArray<CSpar>
+{
+public:
+    CSparList() = default;
+    CSparList(const CSparList&) = delete;
+    CSparList& operator=(const CSparList&) = delete;
+
+    // Section "Spars", key "Num", then one section per spar. A count the
+    // file cannot hold (more than its sections) loads no spar.
+    void Load(CSettingsFile& settings);
+    void Save(CSettingsFile& settings) const;
+    // Default settings and the largest Id + 1.
+    CSpar* AddNew();
+    // A deep copy with the largest Id + 1; its index.
+    int AddCopy(const CSpar& spar);
+    // Deep copies keeping their Ids, and the owner.
+    void CopyFrom(const CSparList& other);
+    int GetMaxId() const;
+    int FindById(int id) const;
+    void DeleteLast();
+    void ClearHighlights();
+    int GetCount() const { return int(size()); }
+    CSpar* GetAt(int index) const { return (*this)[size_t(index)].get(); }
+
+    // --- over a former list (former/SparFormers.cpp) ---
+    void ResolveFormerRanges(COrdinataList& formers);
+    // The first upper (or lower) aligned spar centred on the side (position
+    // 0.5) whose range holds formers n and n + 1.
+    CSpar* FindCentredAlignedSpar(const COrdinataList& formers, int n, bool upper) const;
+    // The first upper (or lower) aligned spar whose range holds the former.
+    CSpar* FindAlignedSparAtFormer(const COrdinataList& formers, int index, bool upper) const;
+
+    CProgetto* m_pOwner = nullptr;
+};

@@ -1,0 +1,114 @@
+// The CAD view painting a drawing of 100,000 mixed elements (lines, arcs,
+// circles, polylines of 12 vertices, one in ten dashed) fitted to a window
+// of 1920 x 1080: a full redraw against the drawing painter alone drawing
+// the same elements into an image as large as the view's back buffer, and a
+// repaint that copies from the back buffer.
+#include "cad/gui/ChildFrameCad.h"
+#include "cad/gui/DocCad.h"
+#include "cad/gui/ViewCad.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/render/DrawingPainter.h"
+#include "fixtures/MixedDrawing.h"
+#include "ui/MainWindow.h"
+#include "ui/menu/NewFrame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+// One CAD window of the program showing the drawing fitted.
+struct Window {
+    Window()
+    {
+        frame.resize(1920 + 40, 1080 + 160);
+        frame.show();
+        SetMainWindow(&frame);
+        QApplication::sendPostedEvents();
+        OpenCadDocumentWindow(&frame, &cad, {});
+        child = qobject_cast<CChildFrameCad*>(frame.GetMdiArea()->activeSubWindow());
+        view = child->GetView();
+        for (QTimer* timer : view->findChildren<QTimer*>())
+            timer->stop();
+        QApplication::sendPostedEvents();
+        FillMixedDrawing(*view->GetDrawing()->GetCurves(), 100000, 4000.0, 2250.0);
+        view->OnZoomExtents();
+        window = QImage(view->viewport()->size(), QImage::Format_RGB32);
+    }
+    void Paint()
+    {
+        QPainter painter(&window);
+        view->PaintWindow(painter);
+    }
+
+    CNewMultiDocTemplate cad{278};
+    CNewMDIFrameWnd frame;
+    CChildFrameCad* child = nullptr;
+    CViewCad* view = nullptr;
+    QImage window;
+};
+
+Window& TheWindow()
+{
+    static Window w;
+    return w;
+}
+
+void BM_ViewFullRedraw(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    for (auto _ : state) {
+        w.view->m_bBufferValid = 0;
+        w.Paint();
+    }
+    state.counters["buffer_px"] = double(w.view->GetBackBuffer().width()) * w.view->GetBackBuffer().height();
+    state.counters["client_px"] = double(w.window.width()) * w.window.height();
+}
+BENCHMARK(BM_ViewFullRedraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_DrawingPainterAlone(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    w.view->m_bBufferValid = 0;
+    w.Paint();
+    // The same elements into an image as large as the view's back buffer.
+    QImage image(w.view->GetBackBuffer().size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        PaintDrawingFitted(w.view->GetDrawing(), painter, image.rect());
+    }
+}
+BENCHMARK(BM_DrawingPainterAlone)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ViewRepaintFromBackBuffer(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    w.view->m_bBufferValid = 0;
+    w.Paint();
+    // The cross-hair and a rubber band over the copy, as while a command runs.
+    w.view->m_bActiveView = 1;
+    w.view->m_nPaintCounter = 2;
+    const QPoint cursor(900, 500);
+    w.view->SimulateMouseMove(&cursor);
+    for (auto _ : state)
+        w.Paint();
+}
+BENCHMARK(BM_ViewRepaintFromBackBuffer)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,170 @@
+#include "fuselage/parts/LighteningHole.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/ShapePayloads.h"
+#include "drawing/geos/GeosContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+// GEOS straight from well-known text: the oracle the holes are checked with.
+GeosGeometryPtr Wkt(const std::string& text)
+{
+    GEOSWKTReader* reader = GEOSWKTReader_create_r(GeosHandle());
+    GEOSGeometry* g = GEOSWKTReader_read_r(GeosHandle(), reader, text.c_str());
+    GEOSWKTReader_destroy_r(GeosHandle(), reader);
+    return GeosGeometryPtr(g);
+}
+
+double Area(const GEOSGeometry* g)
+{
+    double area = 0;
+    GEOSArea_r(GeosHandle(), g, &area);
+    return area;
+}
+
+bool InsideAny(CDDKCurves& regions, double x, double y)
+{
+    for (CElement* e : regions)
+        if (e->IsInsideRegion(CPointListPoint(x, y)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(LighteningHole, RectanglesAndEllipsesAgreeWithTheirShapesAtSampledPoints)
+{
+    CLighteningHole rectangle, ellipse;
+    const double angle = 0.4, c = std::cos(angle), s = std::sin(angle);
+    ASSERT_EQ(rectangle.SetRectangular(CPointListPoint(10, 5), 40, 16, angle), 1);
+    ASSERT_EQ(ellipse.SetElliptical(CPointListPoint(-20, 0), 30, 12, angle), 1);
+    EXPECT_TRUE(rectangle.m_bValid);
+    EXPECT_TRUE(ellipse.m_bValid);
+    EXPECT_NEAR(rectangle.m_Area, 40 * 16, 1e-6);
+    // The ellipse's outline is flattened: its area within 0.01 mm of the boundary.
+    const double perimeter = std::numbers::pi * (3 * (15 + 6) - std::sqrt((3 * 15 + 6) * (15 + 3 * 6)));
+    EXPECT_NEAR(ellipse.m_Area, std::numbers::pi * 15 * 6, 0.01 * perimeter);
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> along(-60, 40), across(-30, 30);
+    int checked = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const double x = along(random), y = across(random);
+        // Both shapes in their own turned frames.
+        const double ru = (x - 10) * c + (y - 5) * s, rv = -(x - 10) * s + (y - 5) * c;
+        const double eu = (x + 20) * c + y * s, ev = -(x + 20) * s + y * c;
+        const double rectangleMargin = std::min(std::fabs(std::fabs(ru) - 20), std::fabs(std::fabs(rv) - 8));
+        const double e = std::hypot(eu / 15, ev / 6);
+        if (rectangleMargin > 0.01) {
+            EXPECT_EQ(InsideAny(rectangle.m_Regions, x, y), std::fabs(ru) < 20 && std::fabs(rv) < 8)
+                << x << " " << y;
+        }
+        if (std::fabs(e - 1) > 0.01 / 6) {
+            EXPECT_EQ(InsideAny(ellipse.m_Regions, x, y), e < 1) << x << " " << y;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4000);
+    EXPECT_EQ(rectangle.m_Outlines.GetCount(), 1);
+    EXPECT_EQ(rectangle.m_Outlines.GetAt(0)->GetKind(), ELEM_POLYLINE);
+}
+
+TEST(LighteningHole, WebsCutTheShapeIntoPiecesClearOfTheBands)
+{
+    // Thin webs keep the pieces' sharp corners: the pieces are the shape
+    // minus the webs' bands exactly as GEOS makes them.
+    struct Case {
+        int web;
+        size_t pieces;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {1, 2, "MULTILINESTRING((-40 -25,40 25))"},
+        {3, 2, "MULTILINESTRING((-40 0,40 0))"},
+        {6, 4, "MULTILINESTRING((-40 0,40 0),(0 -25,0 25))"},
+        {7, 8, "MULTILINESTRING((-40 -25,40 25),(40 -25,-40 25),(-40 0,40 0),(0 -25,0 25))"},
+        {8, 5, "MULTILINESTRING((0 -25,40 0),(40 0,0 25),(0 25,-40 0),(-40 0,0 -25))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.web);
+        CLighteningHole hole;
+        ASSERT_TRUE(hole.Build({-40, -25}, {40, -25}, {40, 25}, {-40, 25}, 1.5, c.web));
+        EXPECT_EQ(size_t(hole.m_Regions.GetCount()), c.pieces);
+        CElement region;
+        ASSERT_TRUE(region.MakeRegion(&hole.m_Shape, false, false, nullptr));
+        GeosGeometryPtr shape(region.ToGeosGeometry(false));
+        GeosGeometryPtr bands(GEOSBuffer_r(GeosHandle(), Wkt(c.lines).get(), 0.75, 8));
+        GeosGeometryPtr pieces(GEOSDifference_r(GeosHandle(), shape.get(), bands.get()));
+        EXPECT_NEAR(hole.m_Area, Area(pieces.get()), 0.01 * 400);
+    }
+
+    // Thick webs: every piece keeps clear of the web by half its thickness
+    // and has its corners rounded inside the shape.
+    CLighteningHole hole;
+    ASSERT_TRUE(hole.Build({-40, -25}, {40, -25}, {40, 25}, {-40, 25}, 8, 5));
+    ASSERT_EQ(hole.m_Regions.GetCount(), 4);
+    GeosGeometryPtr diagonals(Wkt("MULTILINESTRING((-40 -25,40 25),(40 -25,-40 25))"));
+    CElement region;
+    ASSERT_TRUE(region.MakeRegion(&hole.m_Shape, false, false, nullptr));
+    GeosGeometryPtr shape(region.ToGeosGeometry(false));
+    for (CElement* piece : hole.m_Regions) {
+        GeosGeometryPtr g(piece->ToGeosGeometry(false));
+        double distance = 0;
+        GEOSDistance_r(GeosHandle(), g.get(), diagonals.get(), &distance);
+        EXPECT_GT(distance, 4 - 0.01);
+        GeosGeometryPtr outside(GEOSDifference_r(GeosHandle(), g.get(), shape.get()));
+        EXPECT_LT(Area(outside.get()), 0.01);
+    }
+}
+
+TEST(LighteningHole, MirroredCopiesAndQuadrilateralsThatDoNotFit)
+{
+    CLighteningHole hole;
+    hole.AlsoXMirrored = 1;
+    hole.AlsoYMirrored = 1;
+    ASSERT_TRUE(hole.SetRectangular(CPointListPoint(30, 20), 10, 6, 0));
+    ASSERT_EQ(hole.m_Regions.GetCount(), 4);
+    EXPECT_NEAR(hole.m_Area, 4 * 60, 1e-6);
+    for (auto [x, y] : {std::pair(30, 20), std::pair(-30, 20), std::pair(30, -20), std::pair(-30, -20)})
+        EXPECT_TRUE(InsideAny(hole.m_Regions, x, y)) << x << " " << y;
+
+    CLighteningHole tight;
+    // A bottom edge shorter than the web: no hole.
+    EXPECT_EQ(tight.Build({0, 0}, {5, 0}, {5, 20}, {0, 20}, 8, 0), 0);
+    EXPECT_FALSE(tight.m_bValid);
+    // Neither side as high as the web: no hole.
+    EXPECT_EQ(tight.Build({0, 0}, {40, 0}, {40, 6}, {0, 6}, 8, 0), 0);
+    // A right side lower than half the web: the horizontal edges are cut to
+    // 66 % from the left, until the shape fits.
+    ASSERT_EQ(tight.Build({0, 0}, {100, 30}, {100, 33}, {0, 40}, 8, 0), 1);
+    CDoubleRect box;
+    tight.m_Shape.GetBoundingRect(box);
+    EXPECT_NEAR(box.right, 66, 1e-9);
+    // The fit gives up once the cuts leave the edges shorter than the web.
+    EXPECT_EQ(tight.Build({0, 0}, {12, 0}, {12, 0.5}, {0, 8.5}, 8, 0), 0);
+}
+
+TEST(LighteningHole, ASymmetryModeRebuildsTheShapeFromItsBox)
+{
+    CLighteningHole hole;
+    ASSERT_TRUE(hole.Build({-20, -10}, {20, -10}, {25, 10}, {-25, 10}, 4, 0));
+    EXPECT_EQ(hole.SetSymmetryMode(0), 1) << "mode 0 only changes the mode";
+    CDoubleRect before;
+    hole.m_Shape.GetBoundingRect(before);
+    EXPECT_EQ(hole.SetSymmetryMode(1), 1);
+    EXPECT_EQ(hole.ModoAsseSimmetria, 1);
+    // Rebuilt on the box of the old shape: an axis-aligned rectangle as wide.
+    CDoubleRect after;
+    hole.m_Shape.GetBoundingRect(after);
+    EXPECT_NEAR(after.Width(), before.Width(), 1e-9);
+    EXPECT_NEAR(after.Height(), before.Height(), 1e-9);
+    EXPECT_EQ(hole.m_Shape.GetSmartShapeData()->symmetricMode, 1);
+    CLighteningHole ellipse;
+    ellipse.SetElliptical(CPointListPoint(0, 0), 10, 5, 0);
+    EXPECT_EQ(ellipse.SetSymmetryMode(1), 0);
+}

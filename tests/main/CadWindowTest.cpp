@@ -1,0 +1,191 @@
+// Drawings in the program's CAD windows: File > New, opening drawing and
+// DXF files, stopping a long DXF load, and the recent files they leave.
+#include "ProgramFixture.h"
+
+#include "app/MyView.h"
+#include "cad/gui/ChildFrameCad.h"
+#include "cad/gui/DocCad.h"
+#include "cad/gui/ViewCad.h"
+#include "common/MessageRecorder.h"
+#include "core/ProgramGlobals.h"
+#include "core/ProgressService.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/styles/HatchStyleLibrary.h"
+#include "drawing/styles/LineTypeTable.h"
+#include "drawing/styles/ProgramStyles.h"
+#include "drawing/styles/TextStyleTable.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const std::string kEveryKind = std::string(TF_DXF_TEST_DATA) + "/every_kind.dxf";
+
+// The progress window of a user who stops the load at its first step, with
+// Esc or with the window's stop button.
+class StoppingProgress : public IProgressService
+{
+public:
+    enum class Stop { escKey, stopButton };
+    StoppingProgress(Stop how, QWidget* focus)
+        : m_how(how), m_focus(focus), m_previous(SetProgressService(this))
+    {
+    }
+    ~StoppingProgress() override { SetProgressService(m_previous); }
+
+    void Begin(int, int64_t, bool canCancel) override { cancellable = canCancel; }
+    void Step(int64_t, int64_t) override
+    {
+        if (steps++ == 0 && m_how == Stop::escKey) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(m_focus, &esc);
+        }
+    }
+    void End() override {}
+    bool IsCancelled() override { return m_how == Stop::stopButton && steps > 0; }
+
+    bool cancellable = false;
+    int steps = 0;
+
+private:
+    Stop m_how;
+    QWidget* m_focus;
+    IProgressService* m_previous;
+};
+
+class CadWindow : public ProgramFixture
+{
+protected:
+    CNewMDIFrameWnd& Frame() const { return *windows->frame; }
+    int WindowCount() const { return int(Frame().GetMdiArea()->subWindowList().size()); }
+    CChildFrameCad* ActiveCadWindow() const
+    {
+        return qobject_cast<CChildFrameCad*>(Frame().GetActiveChild());
+    }
+
+    std::vector<std::string> RecentFiles() const
+    {
+        std::vector<std::string> files;
+        for (const QString& file : app.GetRecentFiles())
+            files.push_back(file.toStdString());
+        return files;
+    }
+
+    // The drawing's extents lie in the view and fill its width or height.
+    static void ExpectFitted(CChildFrameCad& window)
+    {
+        CDoubleRect extents;
+        ASSERT_TRUE(window.GetDocument()->GetDrawing()->GetZoomAllRect(extents));
+        const CDoubleRect shown = window.GetView()->GetClientWorldRect();
+        EXPECT_LE(shown.left, extents.left);
+        EXPECT_GE(shown.right, extents.right);
+        EXPECT_LE(std::min(shown.top, shown.bottom), std::min(extents.top, extents.bottom));
+        EXPECT_GE(std::max(shown.top, shown.bottom), std::max(extents.top, extents.bottom));
+        EXPECT_GT(std::max(extents.Width() / shown.Width(), std::fabs(extents.Height() / shown.Height())),
+                  0.8);
+    }
+};
+
+} // namespace
+
+TEST_F(CadWindow, NewDrawingsOpenInACadWindowWithTheShippedStyles)
+{
+    ASSERT_TRUE(Frame().OnCommand(ID_FILE_NEW));
+    CChildFrameCad* window = ActiveCadWindow();
+    ASSERT_NE(window, nullptr);
+    // The shell reaches the document through the view inside the splitter.
+    EXPECT_EQ(GetDocumentView(window), window->GetView());
+    EXPECT_EQ(GetActiveDocument(&Frame()), window->GetDocument());
+    EXPECT_EQ(window->GetDocument()->GetPrintDrawing(), window->GetDocument()->GetDrawing());
+    EXPECT_EQ(window->windowTitle(), "Untitled");
+
+    // The styles the program loaded from its seed folders are the drawing's.
+    const CProgramStyles& styles = GetProgramStyles();
+    ASSERT_GT(styles.lineTypes.GetCount(), 1);
+    ASSERT_GT(styles.hatchStyles.GetCount(), 1);
+    const CDDKCurves* curves = window->GetDocument()->GetDrawing()->GetCurves();
+    for (int i = 0; i < std::min(70, styles.lineTypes.GetCount()); ++i)
+        EXPECT_GE(curves->GetLineTypeTable()->Find(styles.lineTypes.GetAt(i)->name), 0)
+            << styles.lineTypes.GetAt(i)->name;
+    for (int i = 0; i < std::min(11, styles.hatchStyles.GetCount()); ++i)
+        EXPECT_GE(curves->GetHatchStyles()->Find(styles.hatchStyles.GetAt(i)->name), 0)
+            << styles.hatchStyles.GetAt(i)->name;
+    EXPECT_NE(curves->GetTextStyleTable()->Find("Standard"), nullptr);
+}
+
+TEST_F(CadWindow, DrawingAndDxfFilesOpenFittedAndTheImportTakesItsDrawingName)
+{
+    CCadDrawing saved;
+    saved.Attach({}, new CDDKCurves());
+    saved.GetCurves()->AddNew()->SetLine(-40, 10, 360, 90);
+    saved.GetCurves()->RecalcExtents(false);
+    const std::string plan = g_strDocumentsFolder + "plan.mk1";
+    ASSERT_TRUE(saved.SaveFile(plan, false));
+    const std::string dxf = g_strDocumentsFolder + "Every Kind.DXF";
+    std::filesystem::copy_file(kEveryKind, dxf);
+
+    MessageRecorder messages;
+    ASSERT_TRUE(app.OpenDocumentFile(plan));
+    ASSERT_NE(ActiveCadWindow(), nullptr);
+    ExpectFitted(*ActiveCadWindow());
+
+    ASSERT_TRUE(app.OpenDocumentFile(dxf));
+    CChildFrameCad* window = ActiveCadWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_GT(window->GetDocument()->GetDrawing()->GetCurves()->CountValid(), 10);
+    ExpectFitted(*window);
+    // The import is a drawing file beside the DXF; the recent files list
+    // it once it exists, above the DXF file that was opened.
+    const std::string mk1 = g_strDocumentsFolder + "Every Kind.mk1";
+    EXPECT_EQ(window->GetDocument()->GetPathName(), mk1);
+    EXPECT_EQ(window->windowTitle().toStdString(), mk1);
+    EXPECT_EQ(RecentFiles(), (std::vector<std::string>{dxf, plan}));
+    ASSERT_TRUE(window->GetDocument()->OnFileSave());
+    EXPECT_TRUE(std::filesystem::exists(mk1));
+    EXPECT_EQ(RecentFiles(), (std::vector<std::string>{mk1, dxf, plan}));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(CadWindow, AStoppedOrFailedDxfLoadLeavesNoWindowAndNoRecentEntry)
+{
+    const std::string junk = g_strDocumentsFolder + "junk.dxf";
+    WriteAll(junk, "\x01\x02 not a drawing exchange file");
+    const std::string good = g_strDocumentsFolder + "good.dxf";
+    std::filesystem::copy_file(kEveryKind, good);
+    const struct {
+        const char* name;
+        std::string path;
+        StoppingProgress::Stop stop;
+        const char* message; // null: none, the user stopped it
+    } cases[] = {
+        {"Esc", good, StoppingProgress::Stop::escKey, nullptr},
+        {"stop button", good, StoppingProgress::Stop::stopButton, nullptr},
+        {"damaged file", junk, StoppingProgress::Stop::escKey, "Error while loading the DXF file!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder messages;
+        StoppingProgress progress(c.stop, &Frame());
+        EXPECT_FALSE(app.OpenDocumentFile(c.path));
+        EXPECT_EQ(WindowCount(), 0);
+        EXPECT_TRUE(app.GetRecentFiles().isEmpty());
+        if (c.message) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].text, c.message);
+        } else {
+            EXPECT_TRUE(progress.cancellable);
+            EXPECT_GT(progress.steps, 0);
+            EXPECT_TRUE(messages.messages.empty());
+        }
+    }
+    // An Esc pressed before the load does not stop it.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &esc);
+    EXPECT_TRUE(app.OpenDocumentFile(good));
+}
