@@ -44,7 +44,9 @@ Reading ReadBody(const std::string& input)
     file.m_bDiskImage = diskImage;
     Reading r;
     r.ok = list.Read(&file, false, true, false, 0);
-    r.kept = list.GetCount();
+    // Erased elements are read but never written.
+    for (const CElement* element : list)
+        r.kept += element->IsErased() ? 0 : 1;
     r.written = std::string(1, input[0]) + BodyBytes(list, diskImage);
     return r;
 }
@@ -94,8 +96,9 @@ void Draw(CDDKCurves& list)
 
 TEST(SavedInputs, WhatIsWrittenReadsBackWhole)
 {
-    // Attributes and frames whose stored curve the payload builds again were
-    // written and then dropped by the reader.
+    // Each reads with all it holds, and what it writes reads back to the
+    // same bytes. Attributes and frames whose stored curve the payload builds
+    // again were written and then dropped by the reader.
     const struct {
         const char* file;
         std::function<Reading(const std::string&)> read;
@@ -103,6 +106,8 @@ TEST(SavedInputs, WhatIsWrittenReadsBackWhole)
     } cases[] = {
         {"roundtrip-insert-attributes", ReadInsert, 1},
         {"roundtrip-drops-kind15", ReadBody, 1},
+        // A smart shape whose long outline once took minutes under a sanitizer.
+        {"slow-under-asan-smartshape", ReadBody, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
