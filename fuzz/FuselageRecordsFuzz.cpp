@@ -5,7 +5,7 @@
 // records read are written, read back and written again: the two writes
 // must be equal byte for byte.
 
-#include "core/MessageService.h"
+#include "FuzzFiles.h"
 #include "core/SettingsFile.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/former/FormerHost.h"
@@ -13,18 +13,9 @@
 #include "fuselage/parts/SparList.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-class SilentMessages : public IMessageService
-{
-public:
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-};
 
 // The default outlines of a new project, moved to the nose.
 class FuzzHost : public CFormerHost
@@ -37,36 +28,8 @@ public:
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        char name[] = "/tmp/tf_fuselage_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        if (!made)
-            std::abort();
-        return std::string(made) + "/";
-    }();
+    static const std::string folder = MakeFuzzFolder("tf_fuselage_fuzz");
     return folder;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
 }
 
 struct Records {
@@ -95,7 +58,7 @@ struct Records {
         holes.Save(settings, "Holes", "CustomAlleggs");
         if (!settings.Save())
             std::abort();
-        return ReadFile(path);
+        return ReadFuzzFile(path);
     }
 };
 
@@ -126,11 +89,11 @@ void Compute(COrdinataList& formers, CSparList& spars, FuzzHost& host)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SilentMessages silent;
+    static SilentFuzzMessages silent;
     SetMessageService(&silent);
     static FuzzHost host;
     const std::string input = Folder() + "in.ini";
-    WriteFile(input, data, size);
+    WriteFuzzFile(input, data, size);
 
     // Both parsers of the settings file.
     CSettingsFile document(input, CSettingsFile::kDocumentMode);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Installs the window implementations of the services that model code calls
-// upward: progress shown in the "Working..." window and the busy cursor.
+// upward: progress shown in the "Working..." window, the busy cursor and
+// the hand-over of simulation jobs.
 // Call once after the QApplication exists; the returned object keeps them
 // installed until it is destroyed.
 class CModelServices

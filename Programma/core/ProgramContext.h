@@ -23,6 +23,10 @@ struct CProgramContext {
     // views keep it current, and several entity operations use it as their
     // distance threshold.
     double PickTolerance = 0.02;
+    // The CAM import options: regions and polylines converted for machining
+    // are refitted with arcs within the geometric tolerance.
+    int32_t CamImportRegionsWithArcs = 1;
+    int32_t CamImportPolylinesWithArcs = 1;
 };
 
 // The one context object of the program.

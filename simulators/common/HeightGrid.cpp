@@ -21,6 +21,10 @@ void CHeightGrid::Clear()
     m_dTop = 0.0;
     m_cells.clear();
     m_cells.shrink_to_fit();
+    // The tool tables depend on the cell size.
+    m_pRadial.clear();
+    m_pOffsets.clear();
+    m_nSamples = 0;
 }
 
 bool CHeightGrid::Setup(const CDoubleRect& bounds, double top, double density)

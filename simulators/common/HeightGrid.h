@@ -2,6 +2,7 @@
 
 #include "core/DoubleRect.h"
 #include "core/ViewTransform.h"
+#include "kernel/GeomKernel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,22 @@ public:
     const CDoubleRect& GetBounds() const { return m_rcBounds; }
     const CViewTransform& GetTransform() const { return m_xform; }
 
+    // --- cutting (HeightGridTool.cpp) ---
+    // The cutting tool: its outline in the (radius, height) half-section
+    // from the tip (0, 0) (a polyline; its vertices are copied), its
+    // diameter, and whether it is flat (a slot drill). The tool tables are
+    // built at the next cut.
+    void SetTool(const GkCurve* profile, double diameter, bool flat);
+    // Lowers every cell under the tool with its tip at (x, y, z) to the
+    // tool's surface there: never raises a cell; nothing outside the reach
+    // (the bounds widened by the tool radius).
+    void CutWithTool(double x, double y, double z);
+    double GetToolDiameter() const { return m_dToolDiameter; }
+    bool IsFlatTool() const { return m_bFlatTool != 0; }
+    // The profile height above the tip at a radius; 1000 x diameter outside
+    // the tool. Builds the tables when missing.
+    double ProfileHeightAt(double radius);
+
     // Version, cols, rows, top, bounds (left, right, bottom, top), then the
     // cells row-major when there are any. Returns 1; file errors throw.
     int Write(CFile* file) const;
@@ -61,6 +78,10 @@ public:
 private:
     bool ReadFields(CFile* file);
     void SetupTransform();
+    void BuildToolTables();
+    // The lowest height at x where the profile meets the vertical segment
+    // from (x, -1) to (x, 1000 x); 1000 x diameter when it does not.
+    double LowestProfileHeight(double x) const;
 
     CViewTransform m_xform;
     CDoubleRect m_rcBounds;
@@ -68,4 +89,16 @@ private:
     int32_t m_nRows = 0;
     double m_dTop = 0.0;
     std::vector<float> m_cells;
+
+    // The cutting tool and its tables (not stored).
+    std::vector<GkVertex> m_profile;
+    double m_dToolDiameter = 0.0;
+    double m_dToolRadius2 = 0.0;
+    int32_t m_nToolRadiusCells = 0;
+    int32_t m_bFlatTool = 0;
+    int32_t m_nSamples = 0;
+    CDoubleRect m_rcReach;
+    double m_dSampleStep = 0.0;
+    std::vector<float> m_pRadial;  // N + 1 heights by radius
+    std::vector<float> m_pOffsets; // (N + 1) x (N + 1) heights by column and row offset
 };

@@ -7,8 +7,22 @@
 #include "core/File.h"
 #include "core/LengthPrefixedString.h"
 #include "core/MemFile.h"
+#include "core/MioMemFile.h"
+#include "core/SimulatorService.h"
+#include "core/WaitCursor.h"
 
 const char* const kHandOverKeyPevra = "ClipboardMarlekSim";
+const char* const kProgramPevra = "Pevra";
+
+int CSimJob::SendToSimulator() const
+{
+    CMioMemFile memory(100000);
+    {
+        CWaitCursor wait;
+        Write(&memory);
+    }
+    return Run3DViewer(memory, kHandOverKeyPevra, kProgramPevra) ? 1 : 0;
+}
 
 int CSimJob::Write(CFile* file) const
 {

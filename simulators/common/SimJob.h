@@ -11,6 +11,8 @@ class CFile;
 
 // The name of the hand-over segment a design program fills for this simulator.
 extern const char* const kHandOverKeyPevra;
+// The simulator's program, started from the design program's folder.
+extern const char* const kProgramPevra;
 
 // The three-axis simulation job: the stock box, the tool positions, the
 // animation's step marks and the stock surface after all cuts. The design
@@ -40,6 +42,11 @@ public:
     // Reads the job stream and sets the loaded flag. False, with the job as it
     // was, for a newer version (message 61450), a short or damaged stream.
     bool Read(CFile* file);
+
+    // Writes the job into memory and hands it to the three-axis simulator
+    // (kProgramPevra under kHandOverKeyPevra) through the simulator service;
+    // 1 when it was started.
+    int SendToSimulator() const;
 
     // Reads the job a design program handed over in the segment "ClipboardMarlekSim".
     // False when there is none; true once one was found, whether or not the job was read.

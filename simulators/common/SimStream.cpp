@@ -9,11 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-std::string GetFormatVersionString()
-{
-    return "v1.00";
-}
-
 bool ReadFormatVersion(CFile* file)
 {
     std::string version = ReadLengthPrefixedString(file);

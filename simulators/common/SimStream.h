@@ -1,16 +1,15 @@
 #pragma once
 
+#include "cam/records/RecordFields.h"
 #include "core/BinaryStream.h"
 
 #include <string>
 
 class CFile;
 
-// The format version every versioned job record starts with (float32 fields and
-// the one-byte flag come from core's binary stream helpers).
-
-// "v1.00": the version every job record writes first.
-std::string GetFormatVersionString();
+// The job records start with the CAM records' format version
+// (GetFormatVersionString); float32 fields and the one-byte flag come from
+// core's binary stream helpers.
 
 // Reads a record's version string. A version that sorts after ours is refused
 // with message 61450 naming the stream's file (empty for the hand-over).

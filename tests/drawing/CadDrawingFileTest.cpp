@@ -332,12 +332,19 @@ TEST(CadDrawingFile, DamagedFilesGiveTheMessageAndNeverCrash)
     std::memcpy(huge.data() + 9 + 32, "\xff\xff\xff\x7f", 4); // history version string length
     std::string garbage(4000, '\x5a');
     std::memcpy(garbage.data(), "mk1V0.03", 9);
+    // The picture placed far beyond where elements may be.
+    std::string farPicture = good;
+    const double rasterRight = d.m_rcRaster.right, farOut = 1e170;
+    const size_t rasterAt = good.find(std::string(reinterpret_cast<const char*>(&rasterRight), 8));
+    ASSERT_NE(rasterAt, std::string::npos);
+    std::memcpy(farPicture.data() + rasterAt, &farOut, 8);
     std::vector<Case> cases = {
         {"truncated in header", good.substr(0, 20), false},
         {"truncated in the body", good.substr(0, bodyAt + 200), false},
         {"huge string length", huge, false},
         {"garbage after magic", garbage, false},
         {"truncated after the body", good.substr(0, good.size() - 60), true},
+        {"picture placed far out", farPicture, false},
         {"empty", "", false},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "drawing/element/ElementPayloads.h"
+#include "kernel/GeomKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,38 @@ TEST(ElementRecord, AnUnusableStoredFrameDropsOnlyKindsThatKeepIt)
             EXPECT_EQ(FirstDifference(RecordBytes(back, 1), original), "");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ElementRecord, PointsKeepTheirPlaceUnderTheKernelsToleranceForLargeDrawings)
+{
+    // A point is a zero circle a tolerance-sized radius wide: its centre
+    // moves in the last bits, the more the larger the drawing's tolerances.
+    const double factor = gk_get_tolerance_factor();
+    for (double drawingSize : {1000.0, 1e11}) {
+        gk_set_tolerance_factor(drawingSize);
+        CElement point(0);
+        point.SetPoint(8.398, 10, 0, 0, 1.0, std::string(), 0.0);
+        const std::string first = RecordBytes(point, 1);
+        double xy[2] = {0, 0};
+        std::memcpy(xy, &first[21], 16);
+        EXPECT_EQ(xy[0], 8.398) << drawingSize;
+        EXPECT_EQ(xy[1], 10.0) << drawingSize;
+        CElement back(0);
+        ASSERT_EQ(ReadOne(first, 1, back), CElement::RecordStatus::Ok);
+        EXPECT_EQ(RecordBytes(back, 1), first) << drawingSize;
+    }
+    gk_set_tolerance_factor(factor);
+
+    CElement point(0);
+    point.SetPoint(10, 10, 0, 0, 1.0, std::string(), 0.0);
+    const double farOut = 1e170;
+    CElement back(0);
+    EXPECT_EQ(ReadOne(Patched(RecordBytes(point, 1), 29, &farOut, 8), 1, back),
+              CElement::RecordStatus::Dropped);
 }
 
 } // namespace

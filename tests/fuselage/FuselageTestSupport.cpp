@@ -1,5 +1,7 @@
 #include "FuselageTestSupport.h"
 
+#include "drawing/list/LayerTable.h"
+
 CTestHost::CTestHost()
 {
     TakeDefaultOutlines();
@@ -26,4 +28,33 @@ void ComputeFormer(CFormerHost& host, COrdinata& former, int index)
         former.FilletFromFraction(k);
     former.CheckSize(host, index);
     former.CreateShape();
+}
+
+void BuildFormers(COrdinataList& list, CFormerHost& host, std::initializer_list<double> stations,
+                  const std::function<void(COrdinata&, int)>& setup)
+{
+    list.m_pOwner = &host;
+    for (double station : stations) {
+        COrdinata& f = *list.AddNew();
+        f.PosPerc = station;
+        if (setup)
+            setup(f, list.GetCount() - 1);
+    }
+    list.ComputeSections(-1);
+    list.CreateShapes(false);
+    list.ApplySheeting(false);
+    for (const auto& f : list) {
+        f->m_Shape.RemoveAll();
+        f->m_Shape.Append(&f->m_InnerContour, false, nullptr, -998, false);
+    }
+}
+
+std::vector<CElement*> OnLayer(CDDKCurves& list, const char* layer)
+{
+    const int index = list.GetLayerTable()->Find(layer);
+    std::vector<CElement*> out;
+    for (CElement* e : list)
+        if (e->GetLayer() == index)
+            out.push_back(e);
+    return out;
 }

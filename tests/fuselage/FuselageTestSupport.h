@@ -4,6 +4,11 @@
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/project/Progetto.h"
 
+#include "core/ProgressService.h"
+#include "fuselage/former/OrdinataList.h"
+
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,3 +40,31 @@ public:
 // The per-former computations in the order the recomputation runs them:
 // checks, section, geometry, fillets, size check, shape.
 void ComputeFormer(CFormerHost& host, COrdinata& former, int index);
+
+// Formers at the stations (fractions of the length), each set up by the
+// callback, then measured, shaped and sheeted as the recomputation does;
+// their shapes start from their inner contours as the spars find them.
+void BuildFormers(COrdinataList& list, CFormerHost& host, std::initializer_list<double> stations,
+                  const std::function<void(COrdinata&, int)>& setup = {});
+
+// The elements on a layer of the drawing.
+std::vector<CElement*> OnLayer(CDDKCurves& list, const char* layer);
+
+// Records the progress windows while it lives: their texts, in order.
+class ProgressRecorder : public IProgressService
+{
+public:
+    ProgressRecorder() : m_previous(SetProgressService(this)) {}
+    ~ProgressRecorder() override { SetProgressService(m_previous); }
+    void Begin(int textId, int64_t, bool) override { texts.push_back(textId); }
+    void Step(int64_t, int64_t) override { ++steps; }
+    void End() override { ++ends; }
+    bool IsCancelled() override { return false; }
+
+    std::vector<int> texts;
+    int steps = 0;
+    int ends = 0;
+
+private:
+    IProgressService* m_previous;
+};

@@ -1,4 +1,5 @@
 #include "cad/gui/ChildFrameCad.h"
+#include "cad/gui/SelPropertiesOpen.h"
 
 #include "app/MainFrame.h"
 #include "cad/gui/DocCad.h"
@@ -31,6 +32,7 @@ enum : unsigned {
     ID_ZOOM_RASTER_RESOLUTION = 33202,
     ID_ZOOM_PREVIOUS = 33682,
     ID_SYNCHRONIZE_VIEWS = 33683,
+    ID_PROPERTIES = 34071,
 };
 
 CControlStatusBar* MainStatusBar(QWidget* from)
@@ -126,6 +128,8 @@ void CChildFrameCad::InstallCommands()
     commands.SetHandler(ID_ZOOM_RASTER_RESOLUTION, guarded("CViewCad::OnZoomRasterResolution",
                                                            [view] { view->OnZoomRasterResolution(); }));
     commands.SetHandler(ID_SYNCHRONIZE_VIEWS, [view] { view->OnSynchronizeViews(); });
+    commands.SetHandler(ID_PROPERTIES,
+                        guarded("CViewCad::ShowProperties", [view] { ShowSelectionProperties(*view); }));
     commands.SetUpdater(ID_SYNCHRONIZE_VIEWS, [view](QAction* action) {
         action->setCheckable(true);
         action->setChecked(view->GetDrawing() && view->GetDrawing()->m_bSyncViews);

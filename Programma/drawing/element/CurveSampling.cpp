@@ -54,9 +54,10 @@ bool CElement::PointAtX(double x, CPointListPoint* out)
         return GetEndPointXY(0, out);
     if (x > box.right - t)
         return GetEndPointXY(1, out);
+    // The vertical probe spans the whole curve, however high or low it lies.
     CElement station;
-    station.MakeSegment(CPointListPoint(x, -10), CPointListPoint(x, 10), ELEM_LINE);
-    std::vector<GkPoint> hits = Intersections(*this, station, true);
+    station.MakeSegment(CPointListPoint(x, box.bottom - 10), CPointListPoint(x, box.top + 10), ELEM_LINE);
+    std::vector<GkPoint> hits = Intersections(*this, station, false);
     if (hits.empty())
         return false;
     *out = ToPoint(hits[0]);

@@ -2,6 +2,7 @@
 
 #include "core/ProgramContext.h"
 #include "core/StringTable.h"
+#include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/render/DashPath.h"
 
@@ -80,6 +81,7 @@ void CElement::Clear(bool resetId, bool resetAttributes)
     m_flags = 0;
     m_flags2 = 0;
     m_payload.reset();
+    m_attachment.reset();
     m_kind = 0;
 }
 
@@ -118,6 +120,7 @@ void CElement::Invalidate()
     gripCache.RemoveAll();
     FreeCachedGeometry();
     vertexMarks.RemoveAll();
+    ClearBridgeMarks();
 }
 
 void CElement::Copy(const CElement& source)
@@ -154,6 +157,9 @@ void CElement::Copy(const CElement& source)
     if (source.m_payload)
         m_payload = source.m_payload->Clone();
     drawingParameters.CopyFrom(source.drawingParameters);
+    // A copied attachment starts with empty stage lists.
+    if (source.m_attachment)
+        GetAttachment(true)->Assign(*source.m_attachment);
 }
 
 void CElement::SetColor(int16_t index)

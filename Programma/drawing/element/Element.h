@@ -68,6 +68,12 @@ class CArcDimData;
 class COrdinateDimData;
 class CAngularDimData;
 class CRadialDimData;
+class CElementAttachment;
+class CHeightGrid;
+class CPoint3DList;
+class CProgressScope;
+class CTool;
+class CToolpath;
 
 // One piece of an outline between two points (CElement::MakeFromDescriptor).
 struct CurvePieceDescriptor {
@@ -787,6 +793,77 @@ public:
     bool BuildKind23Generated(CDrawCanvas& canvas);
     bool DrawKind23(CDrawCanvas& canvas);
 
+    // --- the CAM attachment (drawing/cam/ElementCam.cpp) ---
+    // With create a missing attachment is made; else null when missing.
+    CElementAttachment* GetAttachment(bool create);
+    CElementAttachment* GetAttachment() const { return m_attachment.get(); }
+    // With restore the saved drawing attributes come back first.
+    void DeleteAttachment(bool restore);
+    // Saves the drawing attributes in the attachment and shows the element in
+    // machining colours: continuous, line weight 0, regions as outlines.
+    void PrepareForMachining();
+    void RestoreAttributesFromAttachment();
+    void SetAttachmentTolerance(double tolerance);
+    // Removes from stage list 1, 2 or 3 every item (code < 0) or those tagged -code.
+    void RemoveAttachmentItems1(int code);
+    void RemoveAttachmentItems2(int code);
+    void RemoveAttachmentItems3(int code);
+    bool HasAttachmentItems1(int code) const;
+    bool HasAttachmentItems2(int code) const;
+    bool HasAttachmentItems3(int code) const;
+    // The list's unit fields into stage lists 1 and 2.
+    void CopyUnitsToAttachment(const CDDKCurves& list);
+    // The end (or start) of the toolpath's items: stage 2 when it holds any of
+    // them, else stage 1; false when none gives one.
+    bool GetAttachmentItemEnd(bool end, int code, CPointListPoint* out);
+    void ClearBridgeMarks();
+    // Regions with an attachment: a bridge at the point projected onto the
+    // nearest boundary.
+    bool AddBridgeAt(const CPointListPoint& point, double length, double height);
+    int PickBridge(const CPointListPoint& point, double pickDistance, bool select, bool shift);
+    bool MoveBridge(const CPointListPoint& point, int index);
+    bool GetAttachmentZ(double* zStart, double* zEnd, uint8_t* rapidFlag, uint8_t* moveFlag2) const;
+    void SetAttachmentZ(double zStart, double zEnd, uint8_t rapidFlag, uint8_t moveFlag2);
+    // The attachment follows the element's transforms: bridges and stage items.
+    void MoveAttachment(double dx, double dy);
+    void RotateAttachment(const CPointListPoint& centre, double angle);
+    void MirrorAttachment(const CPointListPoint& p1, const CPointListPoint& p2);
+    // Scaling moves the bridges and empties the stage lists.
+    void ScaleAttachment(const CPointListPoint& base, double factor);
+    // Item 10 (the attachment byte) and item 11 of the element record.
+    bool ReadAttachment(CFile* file);
+    bool WriteAttachment(CFile* file);
+
+    // --- three-axis simulation of moves (drawing/cam/ElementSimulation.cpp) ---
+    // The tool path of a cutting move sampled every step, each point with
+    // the move's rapid flag; nothing for rapid moves or a line weight other
+    // than 1. False without an attachment.
+    bool BuildPathForSimulation(CPoint3DList* out, double step);
+    // The same for every move, rapid ones every rapidStep, arcs flattened
+    // within the chord tolerance.
+    bool AddPathForSimulation(CPoint3DList* out, double cutStep, double rapidStep, double chordTolerance);
+    // Cuts the move into the stock; progress may be null. False without an
+    // attachment or when cancelled.
+    bool CutIntoStock(CHeightGrid& grid, const CTool& tool, CProgressScope* progress);
+
+    // --- toolpath geometry (drawing/cam/Toolpath*.cpp) ---
+    // Each builds the items of one stage of the toolpath into the attachment,
+    // first removing what that toolpath had there. False when the element
+    // does not take part.
+    bool ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list);
+    bool ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list);
+    bool ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list);
+    bool ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list);
+    bool ToolpathClearOffsets(const CToolpath& toolpath, CDDKCurves* list);
+    bool ToolpathFollow(const CToolpath& toolpath, CDDKCurves* list);
+    bool ToolpathDrill(const CToolpath& toolpath, CDDKCurves* list);
+    bool ToolpathPlungePoints(const CToolpath& toolpath, CDDKCurves* list);
+    // Restarts the offset curves near the region's start and its holes'.
+    void ChooseToolpathStarts(CDDKCurves& offsets, double threshold);
+    // Segments filling the curves' inside with lines at the angle, b apart,
+    // appended to out in order across the region.
+    static bool HatchLines(CDDKCurves& curves, double angle, double spacing, CDDKCurves& out);
+
     // --- the element record ---
     // How a record read ended: read; refused after consuming exactly its
     // bytes (the element is dropped, reading goes on); or failed in its
@@ -967,6 +1044,7 @@ private:
     uint8_t m_flags2 = 0;
     std::unique_ptr<CElementPayload> m_payload;
     int16_t m_eraseMark = 0;
+    std::unique_ptr<CElementAttachment> m_attachment;
 
     std::unique_ptr<CDashPath> m_dashCache;
 

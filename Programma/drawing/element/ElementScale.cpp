@@ -33,6 +33,7 @@ bool CElement::Scale(const CPointListPoint& base, double factor)
     const double f = factor;
     const GkPoint centre{base.x, base.y};
     if (m_payload && m_payload->Scale(*this, base, f)) {
+        ScaleAttachment(base, f);
         Invalidate();
         SetChanged(true);
         return true;
@@ -113,6 +114,7 @@ bool CElement::Scale(const CPointListPoint& base, double factor)
         }
         break;
     }
+    ScaleAttachment(base, f);
     Invalidate();
     SetChanged(true);
     return true;

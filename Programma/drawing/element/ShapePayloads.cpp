@@ -103,7 +103,9 @@ bool CPointData::Read(CFile* file)
 
 bool CPointData::Build(CElement& element)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
+    // No farther out than the other elements' coordinates may be: the
+    // drawing's extents set the kernel's tolerances.
+    if (!(std::fabs(x) <= 1e12) || !(std::fabs(y) <= 1e12))
         return false;
     const CPointData copy(*this);
     return element.SetPoint(copy.x, copy.y, copy.symbolMode, copy.sizeInUnits, copy.size, copy.symbolName,

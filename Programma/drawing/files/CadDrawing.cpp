@@ -123,15 +123,20 @@ void CCadDrawing::SnapshotLayers()
         m_pLayerSnapshot->CopyFrom(*m_pCurves->GetLayerTable());
 }
 
-void CCadDrawing::AdaptTolerancesTo(const CDoubleRect& extents, bool onlyRaise)
+double CCadDrawing::ToleranceLength(const CDoubleRect& extents)
 {
     const double g = ProgramContext().GeometricTolerance;
     double l = 1000.0;
     if (extents.Width() > g || extents.Height() > g)
         l = std::max({std::fabs(extents.left), std::fabs(extents.right), std::fabs(extents.top),
                       std::fabs(extents.bottom)});
-    if (!(l > 0.0) || !std::isfinite(l))
-        l = 1000.0;
+    return l > 0.0 && std::isfinite(l) ? l : 1000.0;
+}
+
+void CCadDrawing::AdaptTolerancesTo(const CDoubleRect& extents, bool onlyRaise)
+{
+    const double g = ProgramContext().GeometricTolerance;
+    const double l = ToleranceLength(extents);
     if (onlyRaise && gk_get_tolerance_factor() >= l)
         return;
     gk_set_tolerance_factor(l);
@@ -161,7 +166,7 @@ void CCadDrawing::Undo()
 {
     if (!m_pCurves)
         return;
-    m_undo.Undo(m_pCurves.get());
+    m_undo.Undo(m_pCurves.get(), GetUndoToolpaths());
     if (!m_pUndoState)
         m_pUndoState = std::make_unique<CUndoState>();
     m_pUndoState->baselineId = m_pCurves->GetLastId();
@@ -174,7 +179,7 @@ void CCadDrawing::Redo()
 {
     if (!m_pCurves)
         return;
-    m_undo.Redo(m_pCurves.get());
+    m_undo.Redo(m_pCurves.get(), GetUndoToolpaths());
     if (!m_pUndoState)
         m_pUndoState = std::make_unique<CUndoState>();
     m_pUndoState->baselineId = m_pCurves->GetLastId();

@@ -21,12 +21,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 class CDDKCurves;
 class CDrawCanvas;
 class CFile;
+class CFileException;
+class CToolpathList;
 class CMioMemFile;
 class CLayer;
 class CLayerTable;
@@ -34,6 +37,8 @@ class QPainter;
 
 // The data of one CAD document: its entity list and the sections that travel
 // with the .mk1 file, the raster background, undo and the change counters.
+// The CAM drawing derives from it: its file has other sections, on the same
+// opening, safe saving and backups.
 class CCadDrawing
 {
 public:
@@ -46,11 +51,14 @@ public:
     void Attach(const std::string& path, CDDKCurves* list);
     bool OpenFile(const std::string& path, bool resetChain, int elementFlag);
     bool ReadFile(const std::string& path, int elementFlag);
-    bool ReadStream(CFile* file, int elementFlag);
+    virtual bool ReadStream(CFile* file, int elementFlag);
+    // The first bytes of the stream this drawing reads and writes.
+    virtual const char* FileMagic() const { return "mk1V"; }
     // The drawing inside a zip archive: false when it cannot be unpacked or
     // unpacks to more than its packed size allows; content holding only the
-    // first bytes when they cannot begin a drawing.
-    static bool UnpackArchive(const std::vector<char>& archive, std::vector<char>& content);
+    // first bytes when they are not the magic.
+    static bool UnpackArchive(const std::vector<char>& archive, std::vector<char>& content,
+                              std::string_view magic = "mk1V");
     // What a drawing packed into that many bytes may unpack to.
     static uint64_t UnpackLimit(uint64_t packedBytes);
     // Builds the instance of every block insert of the list.
@@ -58,7 +66,7 @@ public:
     // Writes through a temporary file renamed over the target; the old file
     // stays as it was and the drawing stays modified when anything fails.
     bool SaveFile(const std::string& path, bool compressed);
-    void WriteStream(CFile* file, bool showProgress);
+    virtual void WriteStream(CFile* file, bool showProgress);
     // The selection, moved so that (x, y) becomes the origin, saved as a new
     // symbol file of the symbols folder; the program's symbol library is
     // loaded again. False when nothing is selected or the file fails.
@@ -82,7 +90,7 @@ public:
     // one test-and-set, so two calls never write the same files.
     void WriteBackup();
     void WaitBackup();
-    std::string GetBackupPath() const;
+    virtual std::string GetBackupPath() const;
     void Lock();
     void Unlock();
     // The commands counted in; an exception report sets the count back to 0
@@ -102,7 +110,7 @@ public:
     bool GetZoomAllRect(CDoubleRect& out);
     CLayer* GetLayer(int index) const;
     void SnapshotLayers();
-    void AdaptTolerances();
+    virtual void AdaptTolerances();
 
     // --- raster background ---
     bool LoadRasterFromFile(bool newPlacement);
@@ -121,7 +129,7 @@ public:
     void Redo();
     void ResetUndoState();
     void SetModified();
-    void SetUndoAction(int code);
+    virtual void SetUndoAction(int code);
     void SetUndoLevels(int levels);
     int EraseSelected(bool includePrintAreas);
     void EraseAt(int index);
@@ -193,16 +201,42 @@ public:
     // Fixes the time written by a save (tests, reproducible files); 0: now.
     int32_t m_tFixedSaveTime = 0;
 
-private:
+protected:
     bool ReadRasterSection(CFile* file);
     void WriteRasterSection(CFile* file);
     bool DecodeRaster();
+    // The length the kernel's tolerances follow: the largest coordinate of
+    // the extents (1000 for a point-like drawing).
+    static double ToleranceLength(const CDoubleRect& extents);
+    // The magic of a drawing file: its first four characters must be the
+    // prefix; the version after them, empty (with the message shown) when
+    // unknown, damaged or newer than the newest.
+    static std::string ReadFileMagic(CFile* file, const char* prefix, const char* newest);
+    static void WriteExtentsRecord(CFile* file, const CDoubleRect& r);
+    static CDoubleRect ReadExtentsRecord(CFile* file);
+    // The sections both drawing files hold after the body: raster (written
+    // here; the reader's is its own step), symbols, view, named views,
+    // palette, line weights, layer categories and limits.
+    void WriteSharedSections(CFile* file);
+    void ReadSharedSections(CFile* file);
+    // Creator, saver, the two times and the given number of reserved words.
+    void WriteTrailer(CFile* file, int words);
+    void ReadTrailer(CFile* file, int words);
+    // A stream that ended or broke before the body was read.
+    static void ReportReadFailure(CFile* file, const CFileException& e);
+    // The toolpaths undo carries with the entity list (the CAM drawing's).
+    virtual CToolpathList* GetUndoToolpaths() { return nullptr; }
+    // The drawings being opened, nested, and those reported as circular.
+    virtual CSortedStringArray& OpenChainList();
+    virtual CSortedStringArray& ReportedChainList();
+
+    std::unique_ptr<CDDKCurves> m_pCurves;
+
+private:
     bool ReadFileExtents();
     // Kernel tolerances from the drawing's size; onlyRaise keeps a larger factor.
     static void AdaptTolerancesTo(const CDoubleRect& extents, bool onlyRaise);
     bool SaveCompressed(const std::string& path, const CMioMemFile& memory);
-
-    std::unique_ptr<CDDKCurves> m_pCurves;
 
     // Commands count themselves in; the backup serialises only when none is in.
     std::mutex m_useLock;

@@ -51,46 +51,6 @@ CSortedStringArray& ReportedChain()
     return reported;
 }
 
-void WriteExtents(CFile* file, const CDoubleRect& r)
-{
-    WriteDoubleLE(file, r.left);
-    WriteDoubleLE(file, r.right);
-    WriteDoubleLE(file, r.top);
-    WriteDoubleLE(file, r.bottom);
-}
-
-CDoubleRect ReadExtents(CFile* file)
-{
-    CDoubleRect r;
-    r.left = ReadDoubleLE(file);
-    r.right = ReadDoubleLE(file);
-    r.top = ReadDoubleLE(file);
-    r.bottom = ReadDoubleLE(file);
-    return r;
-}
-
-// Reads the magic; the version from its fourth character, or empty with
-// the message shown.
-std::string ReadMagic(CFile* file)
-{
-    char magic[10] = {};
-    uint32_t got = file->Read(magic, 9);
-    if (got < 4 || std::memcmp(magic, "mk1V", 4) != 0) {
-        AfxMessageBox(kUnknownFormat, MB_ICONSTOP);
-        return {};
-    }
-    if (got < 9) {
-        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
-        return {};
-    }
-    std::string version(magic + 3, strnlen(magic + 3, 6));
-    if (CompareVersion(CCadDrawing::kFileVersion, version) < 0) {
-        ReportNewerVersion(file);
-        return {};
-    }
-    return version;
-}
-
 // The bytes of a drawing file held in memory under the file's path, so that
 // messages name the file.
 class CFileImage : public CMioMemFile
@@ -105,6 +65,54 @@ public:
 
 } // namespace
 
+void CCadDrawing::WriteExtentsRecord(CFile* file, const CDoubleRect& r)
+{
+    WriteDoubleLE(file, r.left);
+    WriteDoubleLE(file, r.right);
+    WriteDoubleLE(file, r.top);
+    WriteDoubleLE(file, r.bottom);
+}
+
+CDoubleRect CCadDrawing::ReadExtentsRecord(CFile* file)
+{
+    CDoubleRect r;
+    r.left = ReadDoubleLE(file);
+    r.right = ReadDoubleLE(file);
+    r.top = ReadDoubleLE(file);
+    r.bottom = ReadDoubleLE(file);
+    return r;
+}
+
+std::string CCadDrawing::ReadFileMagic(CFile* file, const char* prefix, const char* newest)
+{
+    char magic[10] = {};
+    uint32_t got = file->Read(magic, 9);
+    if (got < 4 || std::memcmp(magic, prefix, 4) != 0) {
+        AfxMessageBox(kUnknownFormat, MB_ICONSTOP);
+        return {};
+    }
+    if (got < 9) {
+        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+        return {};
+    }
+    std::string version(magic + 3, strnlen(magic + 3, 6));
+    if (CompareVersion(newest, version) < 0) {
+        ReportNewerVersion(file);
+        return {};
+    }
+    return version;
+}
+
+CSortedStringArray& CCadDrawing::OpenChainList()
+{
+    return OpenChain();
+}
+
+CSortedStringArray& CCadDrawing::ReportedChainList()
+{
+    return ReportedChain();
+}
+
 void CCadDrawing::ResetOpenChain()
 {
     OpenChain().RemoveAll();
@@ -113,16 +121,20 @@ void CCadDrawing::ResetOpenChain()
 
 bool CCadDrawing::OpenFile(const std::string& path, bool resetChain, int elementFlag)
 {
-    if (resetChain)
-        ResetOpenChain();
+    CSortedStringArray& openChain = OpenChainList();
+    CSortedStringArray& reportedChain = ReportedChainList();
+    if (resetChain) {
+        openChain.RemoveAll();
+        reportedChain.RemoveAll();
+    }
     CWaitCursor wait;
     m_pCurves = std::make_unique<CDDKCurves>();
     bool result = false;
-    bool inserted = OpenChain().InsertUnique(path) >= 0;
+    bool inserted = openChain.InsertUnique(path) >= 0;
     if (!inserted) {
-        if (ReportedChain().InsertUnique(path) >= 0)
+        if (reportedChain.InsertUnique(path) >= 0)
             AfxMessageBox(FormatC(LoadString(kCircularReference).c_str(), path.c_str()), MB_ICONINFORMATION);
-    } else if (OpenChain().GetSize() <= kMaxNesting && !ReportedChain().Contains(path)) {
+    } else if (openChain.GetSize() <= kMaxNesting && !reportedChain.Contains(path)) {
         result = ReadFile(path, elementFlag);
         if (result) {
             m_strPathName = path;
@@ -140,7 +152,7 @@ bool CCadDrawing::OpenFile(const std::string& path, bool resetChain, int element
     m_nChangesSinceBackup = 0;
     AdaptTolerances();
     if (inserted)
-        OpenChain().Remove(path);
+        openChain.Remove(path);
     return result;
 }
 
@@ -177,7 +189,7 @@ bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
             file.Read(archive.data(), uint32_t(archive.size()));
             file.Close();
             std::vector<char> content;
-            if (!UnpackArchive(archive, content)) {
+            if (!UnpackArchive(archive, content, FileMagic())) {
                 AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
                 return false;
             }
@@ -205,10 +217,11 @@ uint64_t CCadDrawing::UnpackLimit(uint64_t packedBytes)
     return std::clamp(kUnpackRatio * packedBytes, kMinUnpackedBytes, kMaxUnpackedBytes);
 }
 
-bool CCadDrawing::UnpackArchive(const std::vector<char>& archive, std::vector<char>& content)
+bool CCadDrawing::UnpackArchive(const std::vector<char>& archive, std::vector<char>& content,
+                                std::string_view magic)
 {
     // Unpacking stops at the first bytes when they cannot begin a drawing.
-    return UnzipFirstEntryUpTo(archive, UnpackLimit(archive.size()), content, "mk1V");
+    return UnzipFirstEntryUpTo(archive, UnpackLimit(archive.size()), content, magic);
 }
 
 bool CCadDrawing::ReadStream(CFile* file, int elementFlag)
@@ -220,10 +233,10 @@ bool CCadDrawing::ReadStream(CFile* file, int elementFlag)
     m_strRasterFile.clear();
     bool result = false;
     try {
-        std::string version = ReadMagic(file);
+        std::string version = ReadFileMagic(file, "mk1V", kFileVersion);
         if (version.empty())
             return false;
-        CDoubleRect extents = ReadExtents(file);
+        CDoubleRect extents = ReadExtentsRecord(file);
         m_rcFileExtents = extents;
         m_bFileExtentsRead = 1;
         // Reading adapts the kernel to the drawing's size, never shrinking it.
@@ -234,41 +247,53 @@ bool CCadDrawing::ReadStream(CFile* file, int elementFlag)
                  ReadRasterSection(file);
         if (!result)
             return false;
-        if (!m_rasterBytes.empty())
-            DecodeRaster();
-        m_symbols.Read(file);
-        m_rcView.Read(file);
-        m_namedViews.Read(file);
-        m_colors.Read(file);
-        m_lineWeights.Read(file);
-        m_layerFilters.clear();
-        m_layerFilters.Read(file);
-        m_rcLimits.left = ReadDoubleLE(file);
-        m_rcLimits.right = ReadDoubleLE(file);
-        m_rcLimits.top = ReadDoubleLE(file);
-        m_rcLimits.bottom = ReadDoubleLE(file);
-        m_bLimits = ReadInt32LE(file);
-        if (CompareVersion(version, "V0.02") >= 0) {
-            m_strCreator = ReadRecordString(file);
-            m_strSaver = ReadRecordString(file);
-            m_tCreated = ReadInt32LE(file);
-            m_tSaved = ReadInt32LE(file);
-            for (int i = 0; i < 4; ++i)
-                ReadInt32LE(file);
-        }
+        ReadSharedSections(file);
+        if (CompareVersion(version, "V0.02") >= 0)
+            ReadTrailer(file, 4);
     } catch (const CFileException& e) {
         // Sections after the body are read without testing them: a file cut
         // short there keeps what the body gave.
-        if (!result) {
-            if (e.m_cause == CFileException::endOfFile || e.m_cause == CFileException::invalidFile ||
-                e.m_cause == CFileException::genericException)
-                AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()),
-                              MB_ICONSTOP);
-            else
-                ReportFileException(file->GetFilePath(), e);
-        }
+        if (!result)
+            ReportReadFailure(file, e);
     }
     return result;
+}
+
+void CCadDrawing::ReportReadFailure(CFile* file, const CFileException& e)
+{
+    if (e.m_cause == CFileException::endOfFile || e.m_cause == CFileException::invalidFile ||
+        e.m_cause == CFileException::genericException)
+        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+    else
+        ReportFileException(file->GetFilePath(), e);
+}
+
+void CCadDrawing::ReadSharedSections(CFile* file)
+{
+    if (!m_rasterBytes.empty())
+        DecodeRaster();
+    m_symbols.Read(file);
+    m_rcView.Read(file);
+    m_namedViews.Read(file);
+    m_colors.Read(file);
+    m_lineWeights.Read(file);
+    m_layerFilters.clear();
+    m_layerFilters.Read(file);
+    m_rcLimits.left = ReadDoubleLE(file);
+    m_rcLimits.right = ReadDoubleLE(file);
+    m_rcLimits.top = ReadDoubleLE(file);
+    m_rcLimits.bottom = ReadDoubleLE(file);
+    m_bLimits = ReadInt32LE(file);
+}
+
+void CCadDrawing::ReadTrailer(CFile* file, int words)
+{
+    m_strCreator = ReadRecordString(file);
+    m_strSaver = ReadRecordString(file);
+    m_tCreated = ReadInt32LE(file);
+    m_tSaved = ReadInt32LE(file);
+    for (int i = 0; i < words; ++i)
+        ReadInt32LE(file);
 }
 
 bool CCadDrawing::ReadFileExtents()
@@ -281,7 +306,7 @@ bool CCadDrawing::ReadFileExtents()
         char magic[9] = {};
         if (file.Read(magic, 9) < 9 || std::memcmp(magic, "mk1V", 4) != 0)
             return false;
-        m_rcFileExtents = ReadExtents(&file);
+        m_rcFileExtents = ReadExtentsRecord(&file);
         return true;
     } catch (const CFileException&) {
         return false;
@@ -295,10 +320,16 @@ void CCadDrawing::WriteStream(CFile* file, bool showProgress)
     // The extents as the elements and the picture give them now, whatever
     // was cached.
     m_pCurves->RecalcExtents(false);
-    WriteExtents(file, m_pCurves->GetExtents(false));
+    WriteExtentsRecord(file, m_pCurves->GetExtents(false));
     m_fileHistory.Write(file);
     m_settings.Write(file);
     m_pCurves->Write(file, false, showProgress);
+    WriteSharedSections(file);
+    WriteTrailer(file, 4);
+}
+
+void CCadDrawing::WriteSharedSections(CFile* file)
+{
     WriteRasterSection(file);
     m_pCurves->CollectPointSymbols(m_symbols);
     m_symbols.Write(file);
@@ -312,12 +343,16 @@ void CCadDrawing::WriteStream(CFile* file, bool showProgress)
     WriteDoubleLE(file, m_rcLimits.top);
     WriteDoubleLE(file, m_rcLimits.bottom);
     WriteInt32LE(file, m_bLimits);
+}
+
+void CCadDrawing::WriteTrailer(CFile* file, int words)
+{
     m_tSaved = m_tFixedSaveTime ? m_tFixedSaveTime : int32_t(std::time(nullptr));
     WriteLengthPrefixedString(file, m_strCreator);
     WriteLengthPrefixedString(file, m_strSaver);
     WriteInt32LE(file, m_tCreated);
     WriteInt32LE(file, m_tSaved);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < words; ++i)
         WriteInt32LE(file, 0);
 }
 

@@ -23,6 +23,9 @@ constexpr const char* kEmbeddedName = "raster.tif";
 // Larger pictures are refused: the stored length is checked against the
 // stream as well.
 constexpr int32_t kMaxPictureBytes = 0x7FFFFFF0;
+// A picture placed farther out than an element may be is refused: the
+// drawing's extents include it and set the kernel's tolerances.
+constexpr double kMaxPicturePlace = 1e12;
 
 bool IsTiff(const std::vector<char>& bytes)
 {
@@ -207,6 +210,10 @@ bool CCadDrawing::ReadRasterSection(CFile* file)
     if (present == 0)
         return true;
     m_rcRaster.Read(file);
+    for (double v : {m_rcRaster.left, m_rcRaster.top, m_rcRaster.right, m_rcRaster.bottom}) {
+        if (!(std::fabs(v) <= kMaxPicturePlace))
+            throw CFileException(CFileException::invalidFile, file->GetFilePath());
+    }
     m_crRasterFade = ReadUInt32LE(file);
     int32_t length = ReadInt32LE(file);
     if (length < 0 || length > kMaxPictureBytes)

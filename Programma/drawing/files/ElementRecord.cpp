@@ -9,9 +9,11 @@
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -181,8 +183,7 @@ bool CElement::Write(CFile* file)
     WriteFloatLE(file, m_lineTypeScale);
     if (IsInMemoryImage(file))
         WriteInt16LE(file, m_eraseMark);
-    // No CAM attachment is kept by this element yet.
-    WriteByte(file, 0);
+    WriteAttachment(file);
 
     switch (m_kind) {
     case ELEM_LINE:
@@ -235,6 +236,22 @@ bool CElement::Write(CFile* file)
         if (m_curve && gk_arc_get_data(m_curve, &c, &r, &a0, &s, &direction)) {
             x = c.x;
             y = c.y;
+        }
+        // A point still where it was made is written as made: the zero
+        // circle's centre is rounded with its defining points, and reading
+        // and writing again must give the same bytes.
+        if (const CPointData* data = GetPointData(); data && m_curve && m_curve->type == GK_TYPE_ARC) {
+            // The two points the circle is defined by are a tolerance-sized
+            // radius either side of the centre.
+            const auto* arc = static_cast<const GkArcData*>(m_curve->data);
+            const double spread = std::fabs(arc->p0.x - arc->p1.x) + std::fabs(arc->p0.y - arc->p1.y);
+            const double rounding =
+                8 * std::numeric_limits<double>::epsilon() * (spread + std::fabs(x) + std::fabs(y));
+            const double near = std::max(1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)}), rounding);
+            if (std::fabs(data->x - x) <= near && std::fabs(data->y - y) <= near) {
+                x = data->x;
+                y = data->y;
+            }
         }
         WriteDoubleLE(file, x);
         WriteDoubleLE(file, y);
@@ -292,12 +309,10 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
         }
         if (IsInMemoryImage(file))
             m_eraseMark = ReadInt16LE(file);
-        if (CompareVersion(version, "V0.02") > 0) {
-            // A CAM attachment record cannot be read here: its length is
-            // unknown, so the rest of the body cannot be found.
-            if (ReadByte(file) != 0)
-                return RecordStatus::Damaged;
-        }
+        // A CAM attachment that cannot be read leaves the position of the
+        // rest of the body unknown.
+        if (CompareVersion(version, "V0.02") > 0 && !ReadAttachment(file))
+            return RecordStatus::Damaged;
 
         switch (m_kind) {
         case ELEM_LINE:

@@ -41,7 +41,7 @@ void CUndoManager::AddUndo(std::unique_ptr<CUndoState> state)
     m_undo.push_front(std::move(state));
 }
 
-void CUndoManager::Undo(CDDKCurves* list)
+void CUndoManager::Undo(CDDKCurves* list, CToolpathList* toolpaths)
 {
     if (!CanUndo())
         return;
@@ -50,12 +50,12 @@ void CUndoManager::Undo(CDDKCurves* list)
     CUndoState* p = m_redo.front().get();
     CUndoState* q = m_undo.front().get();
     if ((q->HasSnapshot() && p->HasSnapshot()) || (q->HasBlocksSnapshot() && p->HasBlocksSnapshot()))
-        q->Undo(list, 1);
+        q->Undo(list, 1, toolpaths);
     else
-        p->Undo(list, 0);
+        p->Undo(list, 0, toolpaths);
 }
 
-void CUndoManager::Redo(CDDKCurves* list)
+void CUndoManager::Redo(CDDKCurves* list, CToolpathList* toolpaths)
 {
     if (!CanRedo())
         return;
@@ -63,7 +63,7 @@ void CUndoManager::Redo(CDDKCurves* list)
     m_redo.pop_front();
     CUndoState* raw = state.get();
     AddUndo(std::move(state));
-    raw->Redo(list);
+    raw->Redo(list, toolpaths);
 }
 
 void CUndoManager::SetUndoCaption(const std::string& caption)

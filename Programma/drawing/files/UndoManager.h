@@ -7,6 +7,7 @@
 #include <string>
 
 class CDDKCurves;
+class CToolpathList;
 
 // The undo and redo lists of a drawing. The tail of the undo list is the
 // base state, never undone; at most maxLevels steps sit above it.
@@ -24,8 +25,9 @@ public:
     // Finishes and pushes the state (a new one when null); returns the next
     // open state.
     std::unique_ptr<CUndoState> Commit(CDDKCurves* list, std::unique_ptr<CUndoState> state);
-    void Undo(CDDKCurves* list);
-    void Redo(CDDKCurves* list);
+    // A CAM drawing hands its toolpath list along with the entity list.
+    void Undo(CDDKCurves* list, CToolpathList* toolpaths = nullptr);
+    void Redo(CDDKCurves* list, CToolpathList* toolpaths = nullptr);
     bool CanUndo() const { return m_undo.size() > 1; }
     bool CanRedo() const { return !m_redo.empty(); }
     void SetUndoCaption(const std::string& caption);

@@ -85,6 +85,10 @@ CMioMemFile* CUndoState::SaveEntity(CElement* element, int expectedCount)
     file->SeekToEnd();
     element->Write(file);
     AddEntityId(element->GetId());
+    // The element is about to change: its toolpath geometry is computed again.
+    element->RemoveAttachmentItems1(-1);
+    element->RemoveAttachmentItems2(-1);
+    element->RemoveAttachmentItems3(-1);
     return file;
 }
 
@@ -139,9 +143,14 @@ void CUndoState::Finish(CDDKCurves* list)
         SaveBlocksSnapshot(list);
         break;
     case UNDO_BRIDGES:
+        if (CMioMemFile* file = before.CreateFile(GrowStep(int64_t(ids.size()), 1000, 0)))
+            bridges.Write(file);
+        break;
     case UNDO_TOOLPATHS:
+        // The CAM drawing saved the toolpaths when it set the code.
+        break;
     case UNDO_FORMERS:
-        // The machining data and the former list live with their documents.
+        // The former list lives with its document.
         break;
     default:
         if (action >= 1 && action <= 20)
@@ -353,11 +362,17 @@ static bool RecordsWhole(const CUndoState& s)
     }
 }
 
-void CUndoState::Undo(CDDKCurves* list, int restore)
+void CUndoState::Undo(CDDKCurves* list, int restore, CToolpathList* toolpaths)
 {
     if (!valid || !list)
         return;
     switch (action) {
+    case UNDO_BRIDGES:
+        SwapBridges(list, true);
+        break;
+    case UNDO_TOOLPATHS:
+        SwapToolpaths(list, toolpaths, true);
+        break;
     case UNDO_ERASE:
         list->UndoErase(group, &reErasedIds);
         break;
@@ -390,11 +405,17 @@ void CUndoState::Undo(CDDKCurves* list, int restore)
     UndoTail(list, restore);
 }
 
-void CUndoState::Redo(CDDKCurves* list)
+void CUndoState::Redo(CDDKCurves* list, CToolpathList* toolpaths)
 {
     if (!valid || !list)
         return;
     switch (action) {
+    case UNDO_BRIDGES:
+        SwapBridges(list, false);
+        break;
+    case UNDO_TOOLPATHS:
+        SwapToolpaths(list, toolpaths, false);
+        break;
     case UNDO_ERASE:
         list->UndoErase(-group, &reErasedIds);
         break;

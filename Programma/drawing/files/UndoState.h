@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cam/records/Bridge.h"
 #include "core/PointList.h"
 #include "drawing/files/MemBlob.h"
 #include "drawing/list/DDKCurves.h"
@@ -13,6 +14,7 @@
 
 class CElement;
 class CMioMemFile;
+class CToolpathList;
 
 // Undo action codes.
 enum : int32_t {
@@ -96,6 +98,8 @@ public:
     CMioMemFile* SaveEntity(CElement* element, int expectedCount);
     void SaveSnapshot(CDDKCurves* list);
     void SaveBlocksSnapshot(CDDKCurves* list);
+    // The toolpath list before a toolpath change (code 19).
+    void SaveToolpaths(const CToolpathList& toolpaths);
     void SetCaption(const std::string& text) { caption = text; }
     void SetCaptionId(int stringId);
     const std::string& GetCaption() const { return caption; }
@@ -103,8 +107,8 @@ public:
     bool HasBlocksSnapshot() const { return hasBlocksSnapshot != 0; }
 
     void Finish(CDDKCurves* list);
-    void Undo(CDDKCurves* list, int restore);
-    void Redo(CDDKCurves* list);
+    void Undo(CDDKCurves* list, int restore, CToolpathList* toolpaths = nullptr);
+    void Redo(CDDKCurves* list, CToolpathList* toolpaths = nullptr);
     // Packs the blobs on worker threads.
     void Compress();
 
@@ -130,6 +134,9 @@ public:
     CAttribChange newAttributes;
     CPointStyleChangeList pointStyleChanges;
     CPointStyleChange newPointStyle;
+    // Bridge changes (code 18): copies of the touched curves' bridges, each
+    // carrying its curve's id as owner id (CBridgeList::AppendFrom).
+    CBridgeList bridges;
     CMemBlob newElements;
     CMemBlob before;
     CMemBlob after;
@@ -154,6 +161,10 @@ private:
     void UndoTail(CDDKCurves* list, int restore);
     void RedoTail(CDDKCurves* list);
     void Invalidate();
+    // The CAM steps (UndoCam.cpp): bridges and the toolpath list swapped
+    // back (undo) or forth.
+    void SwapBridges(CDDKCurves* list, bool undo);
+    void SwapToolpaths(CDDKCurves* list, CToolpathList* toolpaths, bool undo);
     // Operation steps (UndoOperations.cpp): the recorded parameters applied
     // inversely (undo) or again; false for codes that are not operations.
     bool ApplyOperation(CDDKCurves* list, bool undo);

@@ -5,11 +5,11 @@
 #include "drawing/styles/ColorTable.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/InputRealValueDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -265,14 +265,15 @@ void CLineweightManagerDlg::UpdateButtons()
 
 bool CLineweightManagerDlg::AskLineweight(double initial, int decimals, double* value)
 {
-    bool ok = false;
-    const QString unitText = m_table.unit ? QStringLiteral("in") : QStringLiteral("mm");
-    const double typed = QInputDialog::getDouble(
-        this, windowTitle(), QString::fromStdString(LoadString(63269)) + " (" + unitText + ")", initial, -1e6,
-        1e6, decimals, &ok);
-    if (ok)
-        *value = typed;
-    return ok;
+    CInputRealValueDlg dialog(this);
+    dialog.m_note = QString::fromStdString(LoadString(63269));
+    dialog.m_unitText = m_table.unit ? QStringLiteral("in") : QStringLiteral("mm");
+    dialog.m_value = initial;
+    dialog.m_decimals = decimals;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    *value = dialog.m_value;
+    return true;
 }
 
 QString CLineweightManagerDlg::ChooseLineweightFile(bool save)

@@ -16,6 +16,9 @@ class CDashPath;
 class CDrawCanvas;
 class CElement;
 class CFile;
+class CHeightGrid;
+class CPoint3DList;
+class CTool;
 class CPointList;
 class CSnapPointList;
 class CVertexSelection;
@@ -340,6 +343,28 @@ public:
     // Reads the marker glyphs of an R12 drawing; false (message 63908) when
     // it cannot be opened.
     bool LoadMarkerDrawing(const std::string& path);
+
+    // --- machining (drawing/cam/MachiningLists.cpp) ---
+    // Keeps lines, arcs and polylines; splines, ellipses, elliptical arcs and
+    // smart shapes become polylines, regions are oriented (and refitted when
+    // the CAM import option asks), texts are exploded into curves appended at
+    // the end; every other kind is removed. Then every element is prepared
+    // for machining.
+    void ConvertForCam();
+    void RefitPolylines(double tolerance);
+    void DeleteAttachments(bool restoreAttributes);
+    // Removes from every attachment all stage items (code < 0) or those of
+    // the toolpath; returns the element count.
+    int RemoveAttachmentItems(int layerCode);
+    void SetAttachmentUnits(const std::string& name, const std::string& abbreviation, double factor,
+                            double scale);
+    // The tool path of every move for the three-axis simulation (progress
+    // 64362); false when a move failed or the user cancelled.
+    bool CreateSimulationPaths(CPoint3DList* out, double cutStep, double rapidStep, double chordTolerance,
+                               const std::string& title);
+    // Cuts every move into the stock with the tool (progress 64363); true
+    // for a tool without profile; false when a move failed or the user cancelled.
+    bool MoldStock(CHeightGrid& grid, const CTool& tool, const std::string& title);
 
     // --- the body (files/ListBody.cpp) ---
     bool Write(CFile* file, bool selectedOnly, bool showProgress);

@@ -1,6 +1,7 @@
 // The pictures of the layer combo: one 20-pixel icon per switch, the colour
 // swatch and the current-layer mark, drawn on the list's background.
 #include "core/StringTable.h"
+#include "drawing/list/LayerSwitchIcons.h"
 #include "drawing/list/LayerTable.h"
 
 #include <QGuiApplication>
@@ -21,9 +22,9 @@ QColor FromColorRef(uint32_t c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// One switch icon in the 20 x h cell at x: the "on" form in colour, the
-// "off" form as a grey outline.
-void DrawSwitch(QPainter& p, int column, int x, int h, bool on)
+} // namespace
+
+void DrawLayerSwitchIcon(QPainter& p, int column, int x, int h, bool on)
 {
     const QColor ink = on ? QColor(0, 0, 0) : QColor(150, 150, 150);
     const QColor fill[] = {QColor(250, 210, 40), QColor(40, 160, 60), QColor(200, 150, 40),
@@ -71,8 +72,6 @@ void DrawSwitch(QPainter& p, int column, int x, int h, bool on)
     }
 }
 
-} // namespace
-
 QImage CLayer::MakeComboBitmap(const uint32_t* colors, int width, int height, bool isCurrent) const
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -83,7 +82,7 @@ QImage CLayer::MakeComboBitmap(const uint32_t* colors, int width, int height, bo
     p.setRenderHint(QPainter::Antialiasing, false);
     const int32_t switches[] = {On, Add, Lock, On && Select, On && Snap, Print};
     for (int column = 0; column < 6; ++column)
-        DrawSwitch(p, column, column * 20, height, switches[column] != 0);
+        DrawLayerSwitchIcon(p, column, column * 20, height, switches[column] != 0);
     // The colour swatch: inset by two pixels, outlined in black.
     const uint32_t value = colors && color >= 0 && color <= 255 ? colors[color] : 0;
     p.setPen(QPen(Qt::black, 1));

@@ -222,6 +222,7 @@ void CElement::Mirror(CPointListPoint p1, CPointListPoint p2)
         break;
     }
     m_flags = flags;
+    MirrorAttachment(p1, p2);
     Invalidate();
     SetChanged(true);
 }

@@ -275,6 +275,7 @@ void CElement::Move(double dx, double dy)
             m_payload->Move(*this, dx, dy);
         break;
     }
+    MoveAttachment(dx, dy);
     SetChanged(true);
     Invalidate();
 }

@@ -258,6 +258,7 @@ void CElement::Rotate(CPointListPoint centre, double angle)
         break;
     }
     m_flags = flags;
+    RotateAttachment(centre, angle);
     Invalidate();
     SetChanged(true);
 }

@@ -164,6 +164,9 @@ public:
     int demoteSelection = 0;
     int gripOption = 0;
     int showAttachedPoints = 0;
+    // The toolpath geometry (1) and the plunge points (2) of CAM attachments.
+    int showAttachments = 1;
+    int showAttachments2 = 1;
     int showPolylineVertices = 0;
     int showPolylineArrows = 0;
     int showRegionVertices = 0;

@@ -1,6 +1,11 @@
 #include "drawing/render/PreviewImage.h"
 
+#include "core/ViewTransform.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 
 #include <algorithm>
@@ -12,4 +17,20 @@ QImage NewPreviewImage(int cx, int cy, bool whiteBackground)
     image.fill(!whiteBackground && gui ? QGuiApplication::palette().color(QPalette::Base)
                                        : QColor(Qt::white));
     return image;
+}
+
+void DrawListFitted(QImage& image, CDDKCurves& list)
+{
+    list.RecalcExtents(false);
+    CDoubleRect extents = list.GetExtents(false);
+    extents.InflatePercent(10.0);
+    CViewTransform view;
+    view.FitRect(RECT{0, 0, image.width(), image.height()}, extents, true, 0);
+    QPainter painter(&image);
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.BeginDraw();
+    list.Draw(canvas);
+    canvas.EndDraw();
 }

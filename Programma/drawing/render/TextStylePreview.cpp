@@ -1,13 +1,10 @@
-#include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/DrawCanvas.h"
 #include "drawing/render/PreviewImage.h"
 #include "drawing/styles/TextStyle.h"
 
 #include <QImage>
-#include <QPainter>
 
 QImage CTextStyle::DrawPreview(int cx, int cy, bool whiteBackground) const
 {
@@ -21,18 +18,6 @@ QImage CTextStyle::DrawPreview(int cx, int cy, bool whiteBackground) const
     descriptor.style = this;
     CDDKCurves list;
     list.AddNew()->MakeText(descriptor);
-    list.RecalcExtents(false);
-    CDoubleRect extents = list.GetExtents(false);
-    extents.InflatePercent(10.0);
-    CViewTransform view;
-    view.FitRect(RECT{0, 0, image.width(), image.height()}, extents, true, 0);
-
-    QPainter painter(&image);
-    CDrawCanvas canvas;
-    canvas.dc = &painter;
-    canvas.view = &view;
-    canvas.BeginDraw();
-    list.Draw(canvas);
-    canvas.EndDraw();
+    DrawListFitted(image, list);
     return image;
 }

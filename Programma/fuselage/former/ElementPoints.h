@@ -24,4 +24,14 @@ inline CDoubleRect BoxOf(CElement& e)
     return box;
 }
 
+// The crossings of the element with the segment from a to b.
+inline CPointList Crossings(CElement& e, const CPointListPoint& a, const CPointListPoint& b)
+{
+    CElement segment;
+    segment.MakeSegment(a, b, ELEM_LINE);
+    CPointList hits;
+    e.IntersectWith(&segment, &hits, 0);
+    return hits;
+}
+
 } // namespace formergeometry

@@ -87,6 +87,9 @@ COrdinata& COrdinata::CopyFrom(const COrdinata& o)
         m_BlockSynchroPoints[i].CopyFrom(o.m_BlockSynchroPoints[i]);
     }
     m_bSparPlaced = o.m_bSparPlaced;
+    m_bSparSkipped = o.m_bSparSkipped;
+    m_bSparForcesPath = o.m_bSparForcesPath;
+    m_bSparFromPath = o.m_bSparFromPath;
     m_SparContactPoint = o.m_SparContactPoint;
     m_SparNotchCentre = o.m_SparNotchCentre;
     m_SparNotchAngle = o.m_SparNotchAngle;

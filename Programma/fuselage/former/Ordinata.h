@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <string>
 
+class CCadDrawing;
 class CFormerHost;
 class COrdinataList;
 class CSettingsFile;
+class CSpar;
+struct GEOSGeom_t;
 
 // Shape types of a former.
 enum : int32_t {
@@ -114,6 +117,66 @@ public:
     double FractionToHeight(double fraction) const;
     void ApplyShapePreset(CFormerHost& project, int preset, int formerIndex);
 
+    // --- spars (OrdinataSparValues.cpp, OrdinataSparPlacement.cpp, OrdinataSparNotch.cpp) ---
+    // Where the spar sits on this former, from the requested position the
+    // spar computation leaves in the contact point and the requested angle
+    // in the notch angle; 1 also when the former is skipped.
+    int PlaceSpar(COrdinataList& formers, CSpar& spar);
+    // The section at the placed position and its notch cut out of m_Shape;
+    // 0 when the spar was not placed here.
+    int BuildSparNotch(COrdinataList& formers, CSpar& spar);
+    // Placed without radial mode: the direction out of the former at the
+    // spar, in (0, 2 pi], and the line of its radial reference.
+    int GetSparRadialAngle(CSpar& spar, COrdinataList& formers, double* angle, CElement* referenceLine);
+    // Where this former lies in the spar's range: 0 at its first former, 1 at its last.
+    double GetSparFraction(const COrdinataList& formers, const CSpar& spar) const;
+    void GetSparSectionAt(const COrdinataList& formers, const CSpar& spar, double* width,
+                          double* height) const;
+    void GetSparOffsetAt(const COrdinataList& formers, const CSpar& spar, double* offset) const;
+    void GetSparRadialOriginAt(const COrdinataList& formers, const CSpar& spar, CPointListPoint* point,
+                               double* value) const;
+    // The box of the spar's section region here; 0 and 0 without one.
+    void GetSparSectionSize(const CSpar& spar, double* height, double* width);
+    // The section heights of the first upper and the first lower aligned spar
+    // through this former; 0 without one.
+    void GetAttachedSparOffsets(CFormerHost& project, int formerIndex, double* upper, double* lower);
+
+    // --- lightening holes, wing slots, splitting (OrdinataHoles.cpp,
+    // OrdinataWingSlots.cpp, OrdinataSplitting.cpp) ---
+    int ApplyLighteningHoles(CFormerHost& project);
+    // The pieces of the region inside the box (x0, y0)-(x1, y1), moved by
+    // (dx, dy), appended as regions; 0 when the box makes no region.
+    int AddClippedPieces(CDDKCurves& target, const GEOSGeom_t* region, double x0, double y0, double x1,
+                         double y1, double dx, double dy);
+    int ApplyWingSlots(CFormerHost& project);
+    int ApplySplitting(CFormerHost& project);
+    // The region cut at x = 0 and (or) at y into the target; 0 for an
+    // empty region, which goes into the target as it is.
+    int SplitRegion(CElement& region, CDDKCurves& target, double y);
+
+    // --- drawings, outline check, background picture (OrdinataDrawing.cpp,
+    // OrdinataHandles.cpp, OrdinataPicture.cpp) ---
+    // The outline on "FORMERS", the two axes and the number label.
+    void DrawShape(CDDKCurves& drawing, int formerIndex, bool clear, bool ownColour, bool bold);
+    void DrawOutlineLayer(CDDKCurves& drawing, int formerIndex, bool clear, bool ownColour, bool bold);
+    // "CONTROL_LINES" of the document's drawing replaced by this former's handles.
+    void DrawControlLines(CCadDrawing& document);
+    // The handles of codes 10 to 16 (and -3 with the flag) moved by (dx,
+    // dy); each point's tag is the former's Id, its angle field the code.
+    void CollectHandlePoints(CPointList& points, double dx, double dy, bool withExtra,
+                             const CPointListPoint& extra = CPointListPoint());
+    // 64434 for a custom-path outline that crosses itself; 1 when the former
+    // has no severe error.
+    int ValidateOutline(CFormerHost& project, int formerIndex);
+    int IsOutlineSimple();
+    // "BackImOrdId<Id>.gif" ("Temp" in front for the backup) in the working
+    // project folder or in the project's folder.
+    std::string GetBackgroundImagePath(const CFormerHost& project, bool workingFolder, bool backup) const;
+    int ShowBackgroundImage(const CFormerHost& project, CCadDrawing& document, bool workingFolder,
+                            bool backup);
+    void BackupBackgroundImage(const CFormerHost& project);
+    void RestoreBackgroundImage(const CFormerHost& project);
+
     // --- stored settings ---
     double PosPerc = 0.0; // station as a fraction of the length from the nose
     int32_t TipoOrdinata = FORMER_ROUNDED;
@@ -167,12 +230,20 @@ public:
     int32_t m_bHalfOutlinePolyline = 0;
     CDrawingParameters m_AutoSynchroPoints[2]; // front face, rear face
     CDrawingParameters m_BlockSynchroPoints[2];
-    // Spar placement scratch.
+    // Spar placement scratch, one spar at a time. The spar computation
+    // leaves the requested position (lateral x, vertical y) in the contact
+    // point and the requested angle (degrees) in the notch angle; the
+    // placement puts the contact on the former's curve, the notch centre
+    // (the placed position) and its angle there.
     int32_t m_bSparPlaced = 0;
+    int32_t m_bSparSkipped = 0; // the spar passes without forcing its path here
+    int32_t m_bSparForcesPath = 0;
+    int32_t m_bSparFromPath = 0; // the placed position came from the path curves
     CPointListPoint m_SparContactPoint;
     CPointListPoint m_SparNotchCentre;
     double m_SparNotchAngle = 0.0;
     int32_t m_bSparExtend = 0;
+    // The spar's slopes here (top view, side view), radians: they stretch the section.
     double m_SparObliqueAngle[2] = {0.0, 0.0};
     CSortedPtrArray m_SparsHere;
     // The outline and its parts: upper, right side (x > 0), left side, lower.

@@ -46,6 +46,63 @@ public:
     bool CheckSynchroPointCounts(int n) const;
     bool CheckSectionPointCounts(int n) const;
 
+    // --- the recomputation steps (OrdinataListSections.cpp, OrdinataListSteps.cpp) ---
+    // Each step runs its former routine on every former, also after a
+    // failure, and gives the AND of the results; with progress it shows the
+    // step's text.
+    // The interpolation along the fuselage: messages cleared, the edited
+    // former (or -1) held between its neighbours, every former checked and
+    // measured, then the slant, widest point and fillets of the formers
+    // between control formers interpolated by index; always 1.
+    int ComputeSections(int edited);
+    void CheckFormers(int edited);
+    void CheckSizes();
+    int CreateShapes(bool progress);
+    int ApplySheeting(bool progress);
+    int ApplyLighteningHoles(bool progress);
+    int ApplySplitting(bool progress);
+    // The project's wing slots computed first.
+    int ApplyWingSlots(bool progress);
+    // The strips between neighbours developed with n points an edge, then
+    // those of each run of subdivided formers joined.
+    int ApplySheetingLofting(int n, bool progress);
+    void BuildHalfOutlines();
+    // The strips of side s (0 upper, 1 lower) between formers a and b made
+    // one: their edges' gaps carried to a's and b's lofted edges.
+    int LoftSheetingStrips(int a, int b, int side);
+
+    // --- drawings on the project layers (OrdinataListDrawing.cpp,
+    // OrdinataListControlLines.cpp) ---
+    // Station lines and numbers over the side view.
+    void DrawSidePlacement();
+    // The formers in a row above the drawing, with their station and datum
+    // lines, numbers and drag handles; the selected former (and the next
+    // one with the pair flag) stand out.
+    void DrawFormersLayer(int selected, bool pair);
+    // The construction lines of the interpolated values and the control points.
+    void DrawControlLines();
+    // One piece of a construction line: a line through two points, a spline
+    // through more; only the last point is kept for the next piece.
+    void FlushControlLine(CDDKCurves& drawing, CPointList& points, int16_t layer, int16_t colour,
+                          int penWidth, int penStyle);
+    double GetMaxAbsLowerY() const;
+
+    // --- creation and subdivision (OrdinataListCreation.cpp) ---
+    // n formers from firstMM behind the nose to lastMM before the tail; one
+    // at firstMM for n = 1, none for n <= 0.
+    void CreateEvenlySpaced(int n, double firstMM, double lastMM, int preset);
+    // Formers stepMM apart; the remainder goes to the first gap (mode 1) or
+    // to the last (mode 0).
+    void CreateInitial(double stepMM, int remainderMode, double firstMM, double lastMM, int preset);
+    // Former a's interpolation modes onto the first former of its run.
+    void CopySettingsToPrevious(int a);
+    // Formers inserted into every gap of at least 0.01 so that no gap
+    // exceeds the step (fractions of the length).
+    void Subdivide(double step, bool makeEven);
+    void ExtendToEnds(double step);
+    void BackupBackgroundImages();
+    void RestoreBackgroundImages();
+
     int GetCount() const { return int(size()); }
     COrdinata* GetAt(int index) const { return (*this)[size_t(index)].get(); }
     double GetLengthMM() const;

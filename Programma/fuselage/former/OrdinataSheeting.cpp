@@ -18,16 +18,6 @@ namespace {
 // The fill colour of the regions of a former's shape.
 constexpr int kShapeFillColour = 40;
 
-// The crossings of the element with the segment from a to b.
-CPointList Crossings(CElement& e, const CPointListPoint& a, const CPointListPoint& b)
-{
-    CElement segment;
-    segment.MakeSegment(a, b, ELEM_LINE);
-    CPointList hits;
-    e.IntersectWith(&segment, &hits, 0);
-    return hits;
-}
-
 void Segment(CElement& e, const CPointListPoint& a, const CPointListPoint& b)
 {
     e.MakeSegment(a, b, ELEM_LINE);

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 
+class CFormerHost;
 class COrdinata;
 class COrdinataList;
+class CSceneGroup;
 class CSettingsFile;
 
 // How a spar is placed on the formers it runs through.
@@ -57,6 +59,26 @@ public:
     void UpdateSidePathFractionsY(const COrdinata& start, const COrdinata& end);
     void UpdateTopPathPositionsY(const COrdinata& start, const COrdinata& end);
     void UpdateSidePathPositionsY(const COrdinata& start, const COrdinata& end);
+
+    // --- where the spar passes each former of its range (former/SparCompute.cpp,
+    // former/SparPath.cpp, former/SparStrip.cpp, former/SparScene.cpp) ---
+    // Places the spar on the formers of its range, smooths its path, cuts
+    // its notches and builds its strip; false when a former failed (the
+    // others are still done).
+    int Compute(CFormerHost& project, COrdinataList& formers);
+    // start + (end - start) * distance / length; the middle for a length below 1e-7.
+    static double InterpolateAlongSpar(double length, double distance, double start, double end);
+    // Splines through the range's ends and the custom path points: the
+    // lateral (top) and the vertical (side) position along the stations.
+    int BuildCustomPath(COrdinataList& formers, CElement& top, CElement& side);
+    // A spline through the points, extended to span the stations x0 to x1;
+    // a level line at the first point's y when no spline can be made.
+    void BuildPathCurve(CElement& out, const CPointList& points, double x0, double x1);
+    void ComputeSlopes(COrdinataList& formers);
+    // The flat strip of an upper or lower aligned spar, its box from (0, 0).
+    void BuildStripShape(COrdinataList& formers);
+    // The solid through the spar's sections into the group.
+    void Build3D(CSceneGroup& group, int value);
 
     std::string Nome;
     int32_t IdOrdinataFrom = 1;

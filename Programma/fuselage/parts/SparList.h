@@ -5,6 +5,7 @@
 
 class COrdinataList;
 class CProgetto;
+class CScene3D;
 class CSettingsFile;
 
 // The spars of a project: an owning list that points back to its project.
@@ -39,6 +40,11 @@ public:
     CSpar* FindCentredAlignedSpar(const COrdinataList& formers, int n, bool upper) const;
     // The first upper (or lower) aligned spar whose range holds the former.
     CSpar* FindAlignedSparAtFormer(const COrdinataList& formers, int index, bool upper) const;
+    // Every spar computed over the formers, whose shapes start again from
+    // their inner contours ("Applying spars....."); false when a spar failed.
+    int ApplyAll(COrdinataList& formers, bool progress);
+    // The spars' solids in the group "Spars", the phantom ones in a hidden group of their own.
+    void Build3D(CScene3D& scene, int value);
 
     CProgetto* m_pOwner = nullptr;
 };

@@ -19,6 +19,8 @@ CProgetto::CProgetto(const std::string& name) : m_strName(name)
     m_Ordinate.m_pOwner = this;
     m_OrdinateWork.m_pOwner = this;
     m_Spars.m_pOwner = this;
+    m_WingSlots.m_pOwner = this;
+    m_CanopySlots.m_pOwner = this;
     m_pUndoState = std::make_unique<CUndoState>();
     m_bFormerImagesChanged = 0;
     m_bLogFormerMessages = 1;

@@ -3,7 +3,9 @@
 #include "drawing/files/UndoManager.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/parts/CanopySlot.h"
 #include "fuselage/parts/SparList.h"
+#include "fuselage/parts/WingSlot.h"
 #include "preview3d/Scene3D.h"
 
 #include <cstdint>
@@ -66,12 +68,43 @@ public:
     int SaveWithChecks();
     static void ClearTempProjectFolder();
 
-    // --- the drawing and its outlines (ProgettoDrawing.cpp) ---
+    // --- the drawing and its outlines (ProgettoDrawing.cpp, ProgettoOutlines.cpp) ---
+    // A new drawing with the eight layers and the outlines of "Default.dfo"
+    // in the outline templates folder, else the built-in ones.
     int CreateDrawing();
     // An entity list when the drawing has none and the eight project layers.
     static void EnsureDrawingLayers(CCadDrawing* drawing);
+    // True when the drawing has the four outline layers.
+    static int HasOutlineLayers(CCadDrawing* drawing);
+    // "FORMERS", "CONTROL_LINES", "WING_SLOTS" and "CANOPY_SLOTS" emptied.
+    static void ClearComputedLayers(CCadDrawing* drawing);
+    // The side (top) outline layers replaced by those of a template file;
+    // 64099 for a drawing without the four outline layers. The drawing is
+    // unchanged on any failure.
+    int ImportSideOutlines(const std::string& path);
+    int ImportTopOutlines(const std::string& path);
+    // The outlines fitted to the pictures' nose and tail (ten fittings at
+    // the tolerance 0.5).
+    int RefineSideOutlines(int keepAspect);
+    int RefineTopOutlines(int keepAspect);
+    // A copy of the project drawing saved as a template.
+    int ExportOutlines(const std::string& path);
+    // AltezzaApproxMM and LarghezzaApproxMM from the drawn outlines, cut to 0.01 mm.
+    void MeasureOutlineSizes();
     // The four outline sets from the drawing's layers, moved to the nose.
     int CreaCurveRenderedOutlines(int reportError);
+    // The formers of the list as a row on "FORMERS" (recomputed first when asked).
+    int DrawFormerLayers(COrdinataList* list, int recompute, int index);
+    void SelectFormersInDrawing(int layerOn, int select);
+    // The lowest bottom and highest top of the working formers' outlines.
+    void GetFormersRange(double& lowest, double& highest);
+    // Writes a drawing with the project layers and the built-in outlines:
+    // the outline template the program ships.
+    static bool WriteDefaultOutlineTemplate(const std::string& path);
+
+    // --- the 3D preview scene (ProgettoScene.cpp) ---
+    // The scene groups k to 7 emptied (found by their names).
+    void ClearPreviewStepsFrom(int k);
 
     // --- working formers and messages (ProgettoFormers.cpp) ---
     // The working list rebuilt from the stored one (ghosts only when asked);
@@ -80,9 +113,15 @@ public:
     void RestoreFormersForEditing(int withGhosts);
     // Those settings back into the stored former of the same Id.
     void WriteBackWorkingFormers();
-    void ClearFormerMessages();
+    void ClearFormerMessages() override;
     void AddFormerMessage(const std::string& text, int formerIndex) override;
     void AddFormerMessageId(int stringId, int formerIndex) override;
+    CDDKCurves* GetDrawingList() override;
+    CSparList* GetSpars() override { return &m_Spars; }
+    COrdinataList* GetWorkingFormers() override { return &m_OrdinateWork; }
+    CWingSlotList* GetWingSlots() override { return &m_WingSlots; }
+    int PrepareWingSlots(bool progress) override;
+    std::string GetFilesFolder() const override { return GetProjectFolder(m_strName); }
     void InvalidateFormerSteps(int step);
     // One closed polyline of a side panel: the lower points, the upper ones
     // backwards, the first lower point again; both lists emptied.
@@ -114,6 +153,8 @@ public:
     COrdinataList m_Ordinate;     // as stored, ghosts included
     COrdinataList m_OrdinateWork; // what the computations run on
     CSparList m_Spars;
+    CWingSlotList m_WingSlots;
+    CCanopySlotList m_CanopySlots;
     CDDKCurves m_SideFromFormers;
     CDDKCurves m_SidePanels; // the developed side panels
     int32_t m_bFormerImagesChanged = 0;

@@ -1,4 +1,4 @@
-// The project's folder as far as the records of its formers and spars go:
+// The project's folder as far as the records of its formers, spars and slots go:
 // their sections of "Settings.ini".
 #include "fuselage/project/Progetto.h"
 
@@ -34,6 +34,8 @@ void CProgetto::ReadFolder()
     settings.Load();
     m_Ordinate.Load(settings);
     m_Spars.Load(settings);
+    m_WingSlots.Load(settings);
+    m_CanopySlots.Load(settings);
     CreateDrawing();
     m_strLoadedName = m_strName;
 }
@@ -50,6 +52,8 @@ int CProgetto::WriteFolder()
     settings.Load();
     m_Ordinate.Save(settings);
     m_Spars.Save(settings);
+    m_WingSlots.Save(settings);
+    m_CanopySlots.Save(settings);
     if (!settings.Save())
         return 0;
     m_strLoadedName = m_strName;

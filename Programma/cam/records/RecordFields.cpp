@@ -1,0 +1,153 @@
+#include "cam/records/RecordFields.h"
+
+#include "core/AtomicFile.h"
+#include "core/BinaryStream.h"
+#include "core/File.h"
+#include "core/LengthPrefixedString.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "core/TextEncoding.h"
+
+#include <cstring>
+
+std::string GetFormatVersionString()
+{
+    return "v1.00";
+}
+
+namespace {
+thread_local int g_refusedVersions = 0;
+}
+
+int RefusedVersionCount()
+{
+    return g_refusedVersions;
+}
+
+bool AcceptFormatVersion(CFile* file)
+{
+    const std::string stored = ReadLengthPrefixedString(file);
+    if (std::strcmp(GetFormatVersionString().c_str(), stored.c_str()) >= 0)
+        return true;
+    ++g_refusedVersions;
+    AfxMessageBox(FormatC(LoadString(64033).c_str(), file->GetFilePath().c_str()), MB_ICONERROR);
+    return false;
+}
+
+void CCamRecordWriter::operator()(const int16_t& value)
+{
+    WriteInt16LE(m_file, value);
+}
+
+void CCamRecordWriter::operator()(const uint16_t& value)
+{
+    WriteInt16LE(m_file, int16_t(value));
+}
+
+void CCamRecordWriter::operator()(const float& value)
+{
+    WriteFloatLE(m_file, value);
+}
+
+void CCamRecordWriter::operator()(const int32_t& value)
+{
+    WriteInt32LE(m_file, value);
+}
+
+void CCamRecordWriter::operator()(const uint32_t& value)
+{
+    WriteUInt32LE(m_file, value);
+}
+
+void CCamRecordWriter::operator()(const double& value)
+{
+    WriteDoubleLE(m_file, value);
+}
+
+void CCamRecordWriter::operator()(const uint8_t& value)
+{
+    WriteByte(m_file, value);
+}
+
+void CCamRecordWriter::operator()(const std::string& value)
+{
+    WriteLengthPrefixedString(m_file, value);
+}
+
+void CCamRecordReader::operator()(int16_t& value)
+{
+    value = ReadInt16LE(m_file);
+}
+
+void CCamRecordReader::operator()(uint16_t& value)
+{
+    value = uint16_t(ReadInt16LE(m_file));
+}
+
+void CCamRecordReader::operator()(float& value)
+{
+    value = ReadFloatLE(m_file);
+}
+
+void CCamRecordReader::operator()(int32_t& value)
+{
+    value = ReadInt32LE(m_file);
+}
+
+void CCamRecordReader::operator()(uint32_t& value)
+{
+    value = ReadUInt32LE(m_file);
+}
+
+void CCamRecordReader::operator()(double& value)
+{
+    value = ReadDoubleLE(m_file);
+}
+
+void CCamRecordReader::operator()(uint8_t& value)
+{
+    value = ReadByte(m_file);
+}
+
+void CCamRecordReader::operator()(std::string& value)
+{
+    std::string bytes = ReadLengthPrefixedString(m_file);
+    value = IsValidUtf8(bytes) ? std::move(bytes) : DecodeLegacyText(bytes);
+}
+
+uint32_t ReadBoundedCount(CFile* file, uint64_t minBytes)
+{
+    const uint32_t count = ReadUInt32LE(file);
+    if (minBytes && file->GetRemaining() / minBytes < count)
+        throw CFileException(CFileException::invalidFile, file->GetFilePath());
+    return count;
+}
+
+bool SaveRecordBytes(const std::string& path, std::string_view bytes)
+{
+    CFileException error(CFileException::genericException, path);
+    if (SaveFileAtomic(path, bytes, &error))
+        return true;
+    ReportFileException(path, error);
+    return false;
+}
+
+bool LoadRecordBytes(const std::string& path, std::string& bytes)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead, &error)) {
+        ReportFileException(path, error);
+        return false;
+    }
+    try {
+        bytes.resize(size_t(file.GetLength()));
+        if (!bytes.empty() && file.Read(bytes.data(), uint32_t(bytes.size())) != bytes.size())
+            return false;
+    } catch (const CFileException& e) {
+        ReportFileException(path, e);
+        return false;
+    }
+    return true;
+}

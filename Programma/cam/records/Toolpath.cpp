@@ -1,0 +1,226 @@
+// The toolpath record, its list and preset files.
+#include "cam/records/Toolpath.h"
+
+#include "cam/records/RecordFields.h"
+#include "core/File.h"
+
+#include <algorithm>
+
+namespace {
+
+// The smallest toolpath record: version, empty name, kind, id, flag, count,
+// a tool, eight doubles, two int32, a double, an int32 and a tool.
+constexpr uint64_t kMinToolpathBytes =
+    (4 + 5) + 4 + 16 + CTool::kMinRecordBytes + 84 + CTool::kMinRecordBytes;
+
+} // namespace
+
+template <class Self, class Archive> void CToolpath::Parameters(Self& path, Archive& archive)
+{
+    for (auto* value : {&path.m_dStartDepth, &path.m_dFinalDepth, &path.m_dAllowance, &path.m_dTolerance,
+                        &path.m_dSafeZ, &path.m_dHomeX, &path.m_dHomeY, &path.m_dHomeZ})
+        archive(*value);
+    if (path.m_nKind == TOOLPATH_CLEARING) {
+        archive(path.m_nClearStrategy);
+        archive(path.m_dClearParam);
+    } else if (path.m_nKind == TOOLPATH_DRILLING) {
+        archive(path.m_dDrillClearance);
+        archive(path.m_bDrillPeck);
+        archive(path.m_bDrillCentres);
+        archive(path.m_bDrillVertices);
+    }
+}
+
+template <class Self, class Archive> void CToolpath::PreDrilling(Self& path, Archive& archive)
+{
+    archive(path.m_bPreDrill);
+    archive(path.m_bPreDrillBridges);
+    archive(path.m_dPlungeClearance);
+    archive(path.m_bPeckDrill);
+}
+
+int CToolpath::Write(CFile* file) const
+{
+    CCamRecordWriter out(file);
+    out(GetFormatVersionString());
+    out(m_strName);
+    out(m_nKind);
+    out(m_nId);
+    out(m_bEnabled);
+    out(uint32_t(m_curveIds.size()));
+    for (uint32_t id : m_curveIds)
+        out(id);
+    m_tool.Write(file);
+    Parameters(*this, out);
+    PreDrilling(*this, out);
+    m_preDrillTool.Write(file);
+    return 1;
+}
+
+bool CToolpath::Read(CFile* file)
+{
+    try {
+        if (!AcceptFormatVersion(file))
+            return false;
+        CToolpath read;
+        CCamRecordReader in(file);
+        in(read.m_strName);
+        in(read.m_nKind);
+        in(read.m_nId);
+        in(read.m_bEnabled);
+        const uint32_t count = ReadBoundedCount(file, 4);
+        read.m_curveIds.resize(count);
+        for (uint32_t& id : read.m_curveIds)
+            in(id);
+        if (!read.m_tool.Read(file))
+            return false;
+        Parameters(read, in);
+        PreDrilling(read, in);
+        if (!read.m_preDrillTool.Read(file))
+            return false;
+        *this = std::move(read);
+        return true;
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+bool CToolpath::SaveToFile(const std::string& path) const
+{
+    return SaveRecordFile(path, [this](CFile* file) { Write(file); });
+}
+
+bool CToolpath::LoadFromFile(const std::string& path)
+{
+    return LoadRecordFile(path, [this](CFile* file) { return Read(file); });
+}
+
+int CToolpath::IndexOfCurve(uint32_t id) const
+{
+    auto it = std::find(m_curveIds.begin(), m_curveIds.end(), id);
+    return it == m_curveIds.end() ? -1 : int(it - m_curveIds.begin());
+}
+
+int CToolpath::CurveOrderDiffers(const std::vector<uint32_t>& ids) const
+{
+    return ids != m_curveIds ? 1 : 0;
+}
+
+int CToolpath::DefaultNameId(int32_t kind)
+{
+    switch (kind) {
+    case TOOLPATH_PROFILE:
+        return 64318;
+    case TOOLPATH_CLEARING:
+        return 64341;
+    case TOOLPATH_ALONG_VECTOR:
+        return 64395;
+    case TOOLPATH_DRILLING:
+        return 64347;
+    default:
+        return 0;
+    }
+}
+
+int CToolpath::OrderById(CDDKCurves*)
+{
+    if (m_curveIds.size() < 2)
+        return 1;
+    const std::vector<uint32_t> saved = m_curveIds;
+    // Repeated selection of the smallest id, the first of equals first: a
+    // stable sort gives the same order.
+    std::stable_sort(m_curveIds.begin(), m_curveIds.end());
+    return CurveOrderDiffers(saved) ? 0 : 2;
+}
+
+// --- the list ---
+
+CToolpath* CToolpathList::AddNew()
+{
+    auto toolpath = std::make_unique<CToolpath>();
+    toolpath->m_nId = GetMaxId() + 1;
+    push_back(std::move(toolpath));
+    return back().get();
+}
+
+int CToolpathList::AddCopy(const CToolpath& toolpath)
+{
+    auto copy = std::make_unique<CToolpath>(toolpath);
+    copy->m_nId = GetMaxId() + 1;
+    push_back(std::move(copy));
+    return int(size()) - 1;
+}
+
+void CToolpathList::InsertCopyAt(int index, const CToolpath& toolpath)
+{
+    auto copy = std::make_unique<CToolpath>(toolpath);
+    copy->m_nId = GetMaxId() + 1;
+    InsertOrAppend(index, std::move(copy));
+}
+
+int CToolpathList::GetMaxId() const
+{
+    int32_t highest = 0;
+    for (const auto& toolpath : *this)
+        highest = std::max(highest, toolpath->m_nId);
+    return highest;
+}
+
+CToolpath* CToolpathList::FindById(int32_t id) const
+{
+    for (const auto& toolpath : *this) {
+        if (toolpath->m_nId == id)
+            return toolpath.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CToolpath> CToolpathList::DetachAt(int index)
+{
+    if (index < 0 || index >= int(size()))
+        return nullptr;
+    std::unique_ptr<CToolpath> taken = std::move((*this)[size_t(index)]);
+    erase(begin() + index);
+    return taken;
+}
+
+void CToolpathList::InsertOrAppend(int index, std::unique_ptr<CToolpath> toolpath)
+{
+    if (!toolpath)
+        return;
+    if (index < 0 || index > int(size()))
+        push_back(std::move(toolpath));
+    else
+        insert(begin() + index, std::move(toolpath));
+}
+
+int CToolpathList::Write(CFile* file) const
+{
+    CCamRecordWriter out(file);
+    out(GetFormatVersionString());
+    out(uint32_t(size()));
+    for (const auto& toolpath : *this)
+        toolpath->Write(file);
+    return 1;
+}
+
+bool CToolpathList::Read(CFile* file)
+{
+    try {
+        if (!AcceptFormatVersion(file))
+            return false;
+        clear();
+        const uint32_t count = ReadBoundedCount(file, kMinToolpathBytes);
+        for (uint32_t i = 0; i < count; ++i) {
+            CToolpath* toolpath = AddNew();
+            // The stored id replaces the fresh one; a damaged record is not kept.
+            if (!toolpath->Read(file)) {
+                pop_back();
+                return false;
+            }
+        }
+        return true;
+    } catch (const CFileException&) {
+        return false;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "cam/records/Tool.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDDKCurves;
+class CFile;
+
+// Toolpath kinds.
+enum : int32_t {
+    TOOLPATH_PROFILE = 1,
+    TOOLPATH_CLEARING = 2,
+    TOOLPATH_ALONG_VECTOR = 3,
+    TOOLPATH_DRILLING = 4,
+};
+
+// Which curves of a CAM drawing are machined, how and with which tools. Its
+// geometry is not stored here: it is computed per curve into the curve's
+// element attachment. Lengths are millimetres whatever the drawing's unit.
+class CToolpath
+{
+public:
+    CToolpath() = default;
+    virtual ~CToolpath() = default;
+    CToolpath(const CToolpath&) = default;
+    CToolpath& operator=(const CToolpath&) = default;
+
+    // The record stream. Read gives false, with the record unchanged, for a
+    // newer version (message 64033) or a damaged record.
+    int Write(CFile* file) const;
+    bool Read(CFile* file);
+    // Toolpath preset files (".pt1", ".pt3") hold one record.
+    bool SaveToFile(const std::string& path) const;
+    bool LoadFromFile(const std::string& path);
+
+    int IndexOfCurve(uint32_t id) const;
+    // 1 when the ids differ from m_curveIds in length or in any position.
+    int CurveOrderDiffers(const std::vector<uint32_t>& ids) const;
+    // The default name's string id of the kind, 0 for none.
+    static int DefaultNameId(int32_t kind);
+
+    // Defined with the drawing model (drawing/cam/ToolpathStages.cpp).
+    // Drops, keeping the order, every id the list has no element for.
+    void RemoveMissingCurves(CDDKCurves* list);
+    // The three cached stages of every curve: stage 1 the tool-centre
+    // pieces, stage 2 the pieces between bridges (profiling), stage 3 the
+    // plunge and drilling points. force recomputes this stage and drops the
+    // later ones; without it a curve that holds the stage keeps it.
+    int ComputeStage1(CDDKCurves* list, bool force);
+    int ComputeStage2(CDDKCurves* list, bool force);
+    int ComputeStage3(CDDKCurves* list, bool force);
+    // Reorderings of m_curveIds: 1 with fewer than two curves (nothing
+    // done), 2 when the order stayed, 0 when it changed.
+    int OrderInnerFirst(CDDKCurves* list);
+    int OrderById(CDDKCurves* list);
+    int OrderByNearest(CDDKCurves* list);
+
+    std::string m_strName;
+    int32_t m_nKind = 0;
+    int32_t m_nId = -1;
+    int32_t m_bEnabled = 1;
+    std::vector<uint32_t> m_curveIds;
+    CTool m_tool;
+    double m_dStartDepth = 0.0;
+    double m_dFinalDepth = 0.0;
+    double m_dAllowance = 0.0;
+    double m_dTolerance = 0.0;
+    double m_dSafeZ = 0.0;
+    double m_dHomeX = 0.0;
+    double m_dHomeY = 0.0;
+    double m_dHomeZ = 0.0;
+    int32_t m_nClearStrategy = 0; // kind 2: 0 parallel lines, else successive offsets
+    double m_dClearParam = 0.0;   // kind 2: the angle of the parallel lines (radians)
+    double m_dDrillClearance = 1.0;
+    int32_t m_bDrillPeck = 0;
+    int32_t m_bDrillCentres = 1;
+    int32_t m_bDrillVertices = 0;
+    int32_t m_bPreDrill = 0;
+    int32_t m_bPreDrillBridges = 0;
+    double m_dPlungeClearance = 1.0;
+    int32_t m_bPeckDrill = 0;
+    CTool m_preDrillTool;
+
+private:
+    template <class Self, class Archive> static void Parameters(Self& path, Archive& archive);
+    template <class Self, class Archive> static void PreDrilling(Self& path, Archive& archive);
+};
+
+// The toolpaths of one CAM drawing, in order; ids are unique and given by the
+// list as one more than the highest present.
+class CToolpathList : public std::vector<std::unique_ptr<CToolpath>>
+{
+public:
+    CToolpath* AddNew();
+    int AddCopy(const CToolpath& toolpath);
+    void InsertCopyAt(int index, const CToolpath& toolpath);
+    // The highest id, 0 when the list is empty or every id is negative.
+    int GetMaxId() const;
+    CToolpath* FindById(int32_t id) const;
+    // Takes the record out without deleting it; null for an index outside.
+    std::unique_ptr<CToolpath> DetachAt(int index);
+    // At the index, or at the end when it is negative (or past the end).
+    void InsertOrAppend(int index, std::unique_ptr<CToolpath> toolpath);
+
+    // "v1.00", count, the records. Read refuses a newer version (message
+    // 64033) before anything is deleted; the stored ids are kept; a record
+    // that fails stops the read with false, the records before it kept.
+    int Write(CFile* file) const;
+    bool Read(CFile* file);
+
+    // Defined with the drawing model (drawing/cam/ToolpathStages.cpp):
+    // RemoveMissingCurves on every record.
+    void ApplyToCurves(CDDKCurves* list);
+};

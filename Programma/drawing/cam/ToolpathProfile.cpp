@@ -1,0 +1,296 @@
+// Profiling on a region: the tool-centre path around its outlines (stage 1),
+// the path split at the bridges (stage 2) and the plunge points (stage 3).
+#include "cam/records/Toolpath.h"
+#include "core/ProgramContext.h"
+#include "drawing/cam/CamUnits.h"
+#include "drawing/cam/ElementAttachment.h"
+#include "drawing/cam/ToolpathGeometry.h"
+#include "drawing/element/Element.h"
+#include "drawing/element/PolylineBuild.h"
+#include "drawing/list/DDKCurves.h"
+#include "kernel/GeomKernel.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Opposite turning senses: |a - b| > |a + b| for the two signed areas.
+bool OppositeSense(CElement& a, CElement& b)
+{
+    const double sa = CurveSignedArea(&a, a.GetCurve(1), false);
+    const double sb = CurveSignedArea(&b, b.GetCurve(1), false);
+    return std::fabs(sa - sb) > std::fabs(sa + sb);
+}
+
+// The vertex of the curve nearest to p, and its distance.
+bool NearestVertex(CElement& curve, double x, double y, CPointListPoint* vertex, double* distance)
+{
+    int index;
+    if (!curve.FindNearestVertex(x, y, vertex, &index))
+        return false;
+    *distance = std::hypot(vertex->x - x, vertex->y - y);
+    return true;
+}
+
+} // namespace
+
+void CElement::ChooseToolpathStarts(CDDKCurves& offsets, double threshold)
+{
+    offsets.SortClosedByArea(1);
+    const int n = offsets.GetCount();
+    CPointListPoint regionStart;
+    if (n == 0 || !GetEndPointXY(0, &regionStart, GetCurve(1)))
+        return;
+    // The outer curve (the largest, last) starts near the region's start.
+    CElement* outer = offsets.GetAt(n - 1);
+    CPointListPoint start, vertex;
+    double distance;
+    if (outer->GetEndPointXY(0, &start)) {
+        const double current = std::hypot(start.x - regionStart.x, start.y - regionStart.y);
+        if (current > threshold && NearestVertex(*outer, regionStart.x, regionStart.y, &vertex, &distance) &&
+            distance < current)
+            outer->RestartAtPoint(vertex.x, vertex.y);
+    }
+    // Each hole's path starts at the vertex of the other curves nearest the hole's start.
+    for (int h = 0; h < GetRegionBoundaryCount(); ++h) {
+        CElement* hole = GetRegionBoundary(h);
+        CPointListPoint holeStart;
+        if (!hole || !hole->GetEndPointXY(0, &holeStart))
+            continue;
+        double best = (threshold + 1) * 10;
+        CElement* nearest = nullptr;
+        CPointListPoint nearestVertex;
+        for (int i = 0; i + 1 < n; ++i) {
+            if (NearestVertex(*offsets.GetAt(i), holeStart.x, holeStart.y, &vertex, &distance) &&
+                distance < best) {
+                best = distance;
+                nearest = offsets.GetAt(i);
+                nearestVertex = vertex;
+            }
+        }
+        if (nearest && best < threshold)
+            nearest->RestartAtPoint(nearestVertex.x, nearestVertex.y);
+    }
+}
+
+bool CElement::ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list)
+{
+    CElementAttachment* attachment = StartStage(*this, toolpath.m_nId, list, 1, true);
+    if (!attachment)
+        return false;
+    const CToolpathGeometry g(toolpath, list);
+    const double r = g.tolerance;
+    const double o =
+        MmToDrawingUnits(toolpath.m_dAllowance + 0.1 * ProgramContext().GeometricTolerance, g.inches) +
+        g.cutDiameter / 2;
+    const double t = o + 2 * r;
+
+    CDDKCurves offsets;
+    FineRegionOffset(*this, offsets, o, false);
+    RefitGenerated(*this, offsets, r);
+    ChooseToolpathStarts(offsets, 2 * t + 1e-7);
+
+    // Each path keeps the turning sense of the boundary it came from.
+    const int n = offsets.GetCount();
+    if (n > 0 && OppositeSense(*offsets.GetAt(n - 1), *this))
+        offsets.GetAt(n - 1)->ReversePoints();
+    const int holes = GetRegionBoundaryCount();
+    if (holes > 0 && n == holes + 1) {
+        for (int i = 0; i < holes; ++i) {
+            if (CElement* hole = GetRegionBoundary(i); hole && OppositeSense(*offsets.GetAt(i), *hole))
+                offsets.GetAt(i)->ReversePoints();
+        }
+    }
+    CDDKCurves* items = attachment->GetItems(1, true);
+    for (int i = 0; i < n; ++i)
+        AddItemCopy(*items, *offsets.GetAt(i), g.id)->SetColor(int16_t(std::min(i, 32767)));
+    return true;
+}
+
+namespace {
+
+// The vertices of a polyline over its parameter range (a trimmed copy keeps
+// all its vertices and narrows its range).
+bool VerticesOf(GkCurvePtr curve, std::vector<GkVertex>& out)
+{
+    out.clear();
+    if (!curve || curve->type != GK_TYPE_POLYLINE)
+        return false;
+    for (int32_t k = 0;; ++k) {
+        GkCurvePtr segment(gk_polyline_segment_curve(curve.get(), k));
+        if (!segment)
+            break;
+        // The segment's own range: its ends and, for an arc, its middle.
+        GkPoint a, b, m;
+        if (!gk_curve_start_point(segment.get(), &a) || !gk_curve_end_point(segment.get(), &b))
+            return false;
+        double bulge = 0.0;
+        if (segment->type == GK_TYPE_ARC && gk_curve_mid_point(segment.get(), &m))
+            bulge = BulgeThroughPoints(a, m, b);
+        if (out.empty())
+            out.push_back({a.x, a.y, 0.0});
+        out.back().bulge = bulge;
+        out.push_back({b.x, b.y, 0.0});
+    }
+    return !out.empty();
+}
+
+// The part of a piece's curve between two positions as a polyline; a
+// closed piece's part from a later to an earlier position runs over its start.
+GkCurvePtr PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveParam& to, bool wraps)
+{
+    std::vector<GkVertex> joined, rest;
+    if (!VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &from, wraps ? &curve->end : &to)), joined))
+        return nullptr;
+    if (wraps) {
+        if (!VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &curve->start, &to)), rest))
+            return nullptr;
+        // The head's first vertex is the tail's last (the piece's start).
+        joined.back().bulge = rest.front().bulge;
+        joined.insert(joined.end(), rest.begin() + 1, rest.end());
+    }
+    return GkCurvePtr(PolylineFromVertices(joined));
+}
+
+} // namespace
+
+bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list)
+{
+    CElementAttachment* attachment = GetAttachment();
+    if (!attachment || attachment->bridges.empty() || !StartStage(*this, toolpath.m_nId, list, 2, true))
+        return false;
+    const CToolpathGeometry g(toolpath, list);
+    const double r = g.tolerance, d = g.cutDiameter, s = d / 2;
+    CBridgeList& bridges = attachment->bridges;
+    bridges.ClearMarks();
+    bridges.SnapAllToCurve(this, g.allowance + s + 2 * r, g.id);
+
+    CDDKCurves* pieces = attachment->GetItems(1);
+    CDDKCurves* out = attachment->GetItems(2, true);
+    const int pieceCount = pieces ? pieces->GetCount() : 0;
+    for (int p = 0; p < pieceCount; ++p) {
+        CElement* piece = pieces->GetAt(p);
+        if (piece->GetLayer() != -g.id)
+            continue;
+        bridges.ClearUsed();
+        std::vector<CBridge*> along;
+        while (CBridge* bridge = bridges.TakeNextOnCurve(piece->GetId()))
+            along.push_back(bridge);
+        if (along.empty()) {
+            AddItemCopy(*out, *piece, g.id);
+            continue;
+        }
+        GkCurve* curve = piece->GetCurve(1);
+        if (!curve)
+            continue;
+        // The stretches between consecutive bridges; on an open piece also
+        // from its start to the first and from the last to its end, on a
+        // closed one the stretch over its start joins the last to the first.
+        struct Stretch {
+            GkCurveParam from, to;
+            const CBridge* before;
+            const CBridge* after;
+            bool wraps;
+        };
+        std::vector<Stretch> stretches;
+        auto param = [](const CBridge* b) { return GkCurveParam{b->m_dParam, b->m_nSegment}; };
+        const bool closed = piece->IsClosed();
+        if (!closed)
+            stretches.push_back({curve->start, param(along.front()), nullptr, along.front(), false});
+        for (size_t i = 0; i + 1 < along.size(); ++i)
+            stretches.push_back({param(along[i]), param(along[i + 1]), along[i], along[i + 1], false});
+        if (closed)
+            stretches.push_back(
+                {param(along.back()), param(along.front()), along.back(), along.front(), true});
+        else
+            stretches.push_back({param(along.back()), curve->end, along.back(), nullptr, false});
+
+        for (const Stretch& st : stretches) {
+            GkCurvePtr part = PieceBetween(curve, st.from, st.to, st.wraps);
+            if (!part)
+                continue;
+            const double length = gk_curve_length(part.get());
+            const double needed = (st.before ? st.before->m_dLength / 2 : 0.0) +
+                                  (st.after ? st.after->m_dLength / 2 : 0.0) + r +
+                                  (st.before && st.after ? d : s);
+            if (!(length > needed))
+                continue;
+            CElement* item = out->AddNew();
+            item->SetPolylineCurve(part.release(), true);
+            item->SetLayer(int16_t(-g.id));
+            item->SetColor(piece->GetColor());
+            item->SetLineType(-3);
+            item->SetLineWeight(0);
+            item->SetLineTypeScale(1.0f);
+            bool kept = true;
+            if (st.before)
+                kept = item->Lengthen(-(st.before->m_dLength / 2 + s), false);
+            if (kept && st.after)
+                kept = item->Lengthen(-(st.after->m_dLength / 2 + s), true);
+            if (!kept || item->GetLength() < r)
+                out->RemoveLast();
+        }
+    }
+    return true;
+}
+
+bool CElement::ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list)
+{
+    CElementAttachment* attachment = GetAttachment();
+    if (m_kind != ELEM_REGION || !attachment || !list)
+        return false;
+    const CToolpathGeometry g(toolpath, list);
+    if (!HasAttachmentItems2(g.id))
+        return ToolpathPlungePoints(toolpath, list);
+    StartStage(*this, g.id, list, 3, true);
+    if (!toolpath.m_bPreDrill)
+        return true;
+    CDDKCurves* pieces = attachment->GetItems(1);
+    CDDKCurves* split = attachment->GetItems(2);
+    CDDKCurves* points = attachment->GetItems(3, true);
+    for (CElement* piece : *pieces) {
+        if (piece->GetLayer() != -g.id)
+            continue;
+        bool placed = false;
+        CPointListPoint first;
+        if (g.finalDepth - attachment->bridges.m_dHeight > 1e-7 && piece->GetEndPointXY(0, &first)) {
+            AddPointItem(*points, first.x, first.y, g.id);
+            placed = true;
+        }
+        if (placed && !toolpath.m_bPreDrillBridges)
+            continue;
+        for (CElement* part : *split) {
+            CPointListPoint start;
+            if (part->GetLayer() != -g.id || part->GetColor() != piece->GetColor() ||
+                !part->GetEndPointXY(0, &start))
+                continue;
+            if (placed && std::hypot(start.x - first.x, start.y - first.y) < 1e-7)
+                continue;
+            AddPointItem(*points, start.x, start.y, g.id);
+            if (!toolpath.m_bPreDrillBridges)
+                break;
+        }
+    }
+    return true;
+}
+
+bool CElement::ToolpathPlungePoints(const CToolpath& toolpath, CDDKCurves* list)
+{
+    const int32_t id = toolpath.m_nId;
+    CElementAttachment* attachment = StartStage(*this, id, list, 3, false);
+    if (!attachment)
+        return false;
+    if (!toolpath.m_bPreDrill)
+        return true;
+    CDDKCurves* pieces = attachment->GetItems(1);
+    if (!pieces)
+        return true;
+    CDDKCurves* points = attachment->GetItems(3, true);
+    for (CElement* piece : *pieces) {
+        CPointListPoint start;
+        if (piece->GetLayer() == -id && piece->GetEndPointXY(0, &start))
+            AddPointItem(*points, start.x, start.y, id);
+    }
+    return true;
+}

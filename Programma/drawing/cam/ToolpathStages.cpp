@@ -1,0 +1,182 @@
+// A toolpath's three stages over its curves, its orderings and its curve ids
+// checked against the drawing.
+#include "cam/records/Toolpath.h"
+#include "core/DoubleRect.h"
+#include "core/WaitCursor.h"
+#include "drawing/cam/CamUnits.h"
+#include "drawing/cam/ElementAttachment.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The elements of the toolpath that take part: present, not erased and with
+// an attachment.
+template <class Visit> void ForEachMachinedCurve(const CToolpath& toolpath, CDDKCurves* list, Visit visit)
+{
+    if (!list)
+        return;
+    for (uint32_t id : toolpath.m_curveIds) {
+        CElement* element = list->FindById(int32_t(id));
+        if (element && !element->IsErased() && element->GetAttachment())
+            visit(*element);
+    }
+}
+
+} // namespace
+
+void CToolpath::RemoveMissingCurves(CDDKCurves* list)
+{
+    if (!list)
+        return;
+    std::erase_if(m_curveIds, [list](uint32_t id) { return list->FindById(int32_t(id)) == nullptr; });
+}
+
+void CToolpathList::ApplyToCurves(CDDKCurves* list)
+{
+    for (auto& toolpath : *this)
+        toolpath->RemoveMissingCurves(list);
+}
+
+int CToolpath::ComputeStage1(CDDKCurves* list, bool force)
+{
+    CWaitCursor wait;
+    ForEachMachinedCurve(*this, list, [&](CElement& element) {
+        if (force) {
+            element.RemoveAttachmentItems1(m_nId);
+            element.RemoveAttachmentItems2(m_nId);
+            element.RemoveAttachmentItems3(m_nId);
+        } else if (element.HasAttachmentItems1(m_nId)) {
+            return;
+        }
+        switch (m_nKind) {
+        case TOOLPATH_PROFILE:
+            element.ToolpathProfileStage1(*this, list);
+            break;
+        case TOOLPATH_CLEARING:
+            if (m_nClearStrategy == 0)
+                element.ToolpathClearLines(*this, list);
+            else
+                element.ToolpathClearOffsets(*this, list);
+            break;
+        case TOOLPATH_ALONG_VECTOR:
+            element.ToolpathFollow(*this, list);
+            break;
+        case TOOLPATH_DRILLING:
+            element.ToolpathDrill(*this, list);
+            break;
+        default:
+            break;
+        }
+    });
+    return 1;
+}
+
+int CToolpath::ComputeStage2(CDDKCurves* list, bool force)
+{
+    CWaitCursor wait;
+    if (m_nKind != TOOLPATH_PROFILE)
+        return 1;
+    ForEachMachinedCurve(*this, list, [&](CElement& element) {
+        if (force) {
+            element.RemoveAttachmentItems2(m_nId);
+            element.RemoveAttachmentItems3(m_nId);
+        } else if (element.HasAttachmentItems2(m_nId)) {
+            return;
+        }
+        element.ToolpathProfileStage2(*this, list);
+    });
+    return 1;
+}
+
+int CToolpath::ComputeStage3(CDDKCurves* list, bool force)
+{
+    CWaitCursor wait;
+    ForEachMachinedCurve(*this, list, [&](CElement& element) {
+        if (force)
+            element.RemoveAttachmentItems3(m_nId);
+        else if (element.HasAttachmentItems3(m_nId))
+            return;
+        if (m_nKind == TOOLPATH_PROFILE)
+            element.ToolpathProfileStage3(*this, list);
+        else
+            element.ToolpathPlungePoints(*this, list);
+    });
+    return 1;
+}
+
+// The orderings select one id at a time from the remaining ones. An id that
+// fails the test once fails it at every step (the drawing does not change
+// meanwhile), so such ids are dropped before the selection starts.
+
+int CToolpath::OrderInnerFirst(CDDKCurves* list)
+{
+    if (m_curveIds.size() < 2)
+        return 1;
+    const std::vector<uint32_t> saved = m_curveIds;
+    struct Candidate {
+        uint32_t id;
+        double area;
+    };
+    std::vector<Candidate> remaining;
+    for (uint32_t id : m_curveIds) {
+        if (CElement* element = list ? list->FindById(int32_t(id)) : nullptr) {
+            CDoubleRect box;
+            element->GetBoundingRect(box);
+            remaining.push_back({id, box.Width() * box.Height()});
+        }
+    }
+    // The smallest bounding rectangle first, ties in their order: holes
+    // before the outlines around them.
+    std::stable_sort(remaining.begin(), remaining.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.area < b.area; });
+    m_curveIds.clear();
+    for (const Candidate& c : remaining)
+        m_curveIds.push_back(c.id);
+    return CurveOrderDiffers(saved) ? 0 : 2;
+}
+
+int CToolpath::OrderByNearest(CDDKCurves* list)
+{
+    if (m_curveIds.size() < 2)
+        return 1;
+    const bool inches = list && list->IsInches();
+    const std::vector<uint32_t> saved = m_curveIds;
+    struct Candidate {
+        uint32_t id;
+        CPointListPoint start;
+        CPointListPoint end;
+    };
+    std::vector<Candidate> remaining;
+    for (uint32_t id : m_curveIds) {
+        CElement* element = list ? list->FindById(int32_t(id)) : nullptr;
+        Candidate c{id, {}, {}};
+        if (element && element->GetAttachmentItemEnd(false, m_nId, &c.start)) {
+            if (!element->GetAttachmentItemEnd(true, m_nId, &c.end))
+                c.end = c.start;
+            remaining.push_back(c);
+        }
+    }
+    m_curveIds.clear();
+    double cx = MmToDrawingUnits(m_dHomeX, inches), cy = MmToDrawingUnits(m_dHomeY, inches);
+    while (!remaining.empty()) {
+        size_t best = 0;
+        double bestDistance = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < remaining.size(); ++i) {
+            const double distance = std::hypot(remaining[i].start.x - cx, remaining[i].start.y - cy);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        cx = remaining[best].end.x;
+        cy = remaining[best].end.y;
+        m_curveIds.push_back(remaining[best].id);
+        remaining.erase(remaining.begin() + long(best));
+    }
+    return CurveOrderDiffers(saved) ? 0 : 2;
+}

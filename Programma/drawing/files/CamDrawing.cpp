@@ -1,0 +1,183 @@
+// The CAM drawing and its .mk2 file.
+#include "drawing/files/CamDrawing.h"
+
+#include "cam/records/RecordFields.h"
+#include "core/BinaryStream.h"
+#include "core/File.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/ProgramContext.h"
+#include "core/ProgramGlobals.h"
+#include "core/StringTable.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/RecordVersion.h"
+#include "drawing/list/DDKCurves.h"
+#include "kernel/GeomKernel.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDamagedFile = 64990;
+
+} // namespace
+
+CCamDrawing::CCamDrawing() : m_dTolerance(ProgramContext().GeometricTolerance) {}
+
+CCamDrawing::~CCamDrawing()
+{
+    // The backup worker reads this drawing's virtual functions: it ends first.
+    WaitBackup();
+}
+
+CSortedStringArray& CCamDrawing::OpenChainList()
+{
+    static CSortedStringArray chain(true);
+    return chain;
+}
+
+CSortedStringArray& CCamDrawing::ReportedChainList()
+{
+    static CSortedStringArray reported(true);
+    return reported;
+}
+
+bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
+{
+    if (!m_pCurves)
+        m_pCurves = std::make_unique<CDDKCurves>();
+    m_rasterBytes.clear();
+    m_pRaster = QImage();
+    m_strRasterFile.clear();
+    m_toolpaths.clear();
+    bool result = false;
+    try {
+        const std::string version = ReadFileMagic(file, "mk2V", kCamFileVersion);
+        if (!version.empty()) {
+            const CDoubleRect extents = ReadExtentsRecord(file);
+            m_rcFileExtents = extents;
+            m_bFileExtentsRead = 1;
+            // Reading always sets the kernel to the drawing's size.
+            const double l = ToleranceLength(extents);
+            gk_set_tolerance_factor(l);
+            gk_set_zero_tolerance(std::min(1e-8, ProgramContext().GeometricTolerance * 0.01 / l));
+            result = m_settings.Read(file) && m_pCurves->Read(file, true, true, false, elementFlag) &&
+                     ReadRasterSection(file);
+            if (result) {
+                m_dStockWidth = m_settings.valueC;
+                m_dStockDepth = m_settings.valueD;
+                m_dStockThickness = m_settings.valueE;
+                m_nZOrigin = m_settings.intValue;
+                m_dTolerance = m_settings.tolerance;
+                if (!GetElement1Extents(m_rcStock))
+                    m_rcStock.SetNull();
+                ReadSharedSections(file);
+                ReadToolpathSection(file);
+                if (CompareVersion(version, "V0.02") >= 0)
+                    ReadTrailer(file, 5);
+            }
+        }
+    } catch (const CFileException& e) {
+        if (!result)
+            ReportReadFailure(file, e);
+    }
+    // Whatever failed, the toolpaths read so far keep only curves that exist.
+    m_toolpaths.ApplyToCurves(m_pCurves.get());
+    return result;
+}
+
+void CCamDrawing::ReadToolpathSection(CFile* file)
+{
+    // A newer record is refused with its own message; damage is told here.
+    const int refused = RefusedVersionCount();
+    if (!m_toolpaths.Read(file) && RefusedVersionCount() == refused)
+        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+}
+
+void CCamDrawing::WriteStream(CFile* file, bool showProgress)
+{
+    const char magic[9] = {'m', 'k', '2', 'V', '0', '.', '0', '2', '\0'};
+    file->Write(magic, 9);
+    m_pCurves->RecalcExtents(false);
+    WriteExtentsRecord(file, m_pCurves->GetExtents(false));
+    m_settings.valueC = m_dStockWidth;
+    m_settings.valueD = m_dStockDepth;
+    m_settings.valueE = m_dStockThickness;
+    m_settings.intValue = m_nZOrigin;
+    m_settings.tolerance = m_dTolerance;
+    m_settings.Write(file);
+    m_pCurves->Write(file, false, showProgress);
+    WriteSharedSections(file);
+    m_toolpaths.Write(file);
+    WriteTrailer(file, 5);
+}
+
+std::string CCamDrawing::GetBackupPath() const
+{
+    std::string base = m_strPathName.empty() ? g_strUserDataFolder + "unnamed.mk2" : m_strPathName;
+    const size_t dot = base.find_last_of('.');
+    const size_t slash = base.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return base.substr(0, dot) + ".bck2";
+}
+
+std::string CCamDrawing::GetBackupTempPath() const
+{
+    const std::string target = GetBackupPath();
+    return target.empty() ? target : target + ".temp";
+}
+
+void CCamDrawing::AdaptTolerances()
+{
+    if (!m_pCurves)
+        return;
+    const double l = ToleranceLength(m_pCurves->GetExtents(false));
+    gk_set_tolerance_factor(2 * l);
+    gk_set_zero_tolerance(std::min(1e-9, ProgramContext().GeometricTolerance * 0.01 / l));
+}
+
+void CCamDrawing::SetUndoAction(int code)
+{
+    const bool changed = !GetUndoState() || GetUndoState()->action != code;
+    CCadDrawing::SetUndoAction(code);
+    if (changed && code == UNDO_TOOLPATHS)
+        GetUndoState()->SaveToolpaths(m_toolpaths);
+}
+
+double CCamDrawing::FromUnits(double value, double scale) const
+{
+    return m_pCurves ? m_pCurves->FromUnits(value, scale) : 1.0;
+}
+
+bool CCamDrawing::GetElement1Extents(CDoubleRect& out) const
+{
+    CElement* stock = m_pCurves ? m_pCurves->FindById(1) : nullptr;
+    if (!stock)
+        return false;
+    stock->GetBoundingRect(out);
+    return true;
+}
+
+CPointListPoint CCamDrawing::GetOriginOffset() const
+{
+    CDoubleRect stock;
+    if (!GetElement1Extents(stock))
+        return CPointListPoint(0, 0, 1);
+    return CPointListPoint(-stock.left, -stock.bottom, 1);
+}
+
+bool CCamDrawing::IsInches() const
+{
+    return m_pCurves && m_pCurves->IsInches();
+}
+
+int CCamDrawing::RecomputeToolpaths(int option)
+{
+    for (auto& toolpath : m_toolpaths) {
+        toolpath->ComputeStage1(m_pCurves.get(), option != 0);
+        toolpath->ComputeStage2(m_pCurves.get(), option != 0);
+        toolpath->ComputeStage3(m_pCurves.get(), option != 0);
+    }
+    return 1;
+}

@@ -1,0 +1,182 @@
+// The construction lines of the interpolated former values along the
+// fuselage and the control points the former editor lets the user drag, on
+// "CONTROL_LINES" of the project drawing.
+#include "fuselage/common/ProjectLayers.h"
+#include "fuselage/former/FormerHost.h"
+#include "fuselage/former/OrdinataList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kDotted = 2;
+constexpr int kWide = 2;
+constexpr double kMarkerSize = 5.0;
+// Marker colours, red in the low byte.
+constexpr uint32_t kGreen = 0xFF00;
+constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kOrange = 0x80FF;
+
+// One construction line: where a former puts its point and whether it
+// controls the line's value.
+struct ControlLine {
+    int16_t colour;
+    int penWidth;
+    int penStyle;
+    CPointListPoint (*point)(const COrdinata&, const CPointListPoint& side, const CPointListPoint& top);
+    bool (*control)(const COrdinata&);
+};
+
+bool Rounded(const COrdinata& f)
+{
+    return f.TipoOrdinata == FORMER_ROUNDED;
+}
+
+// The widest point's y for an elliptical former, else the rounded value.
+CPointListPoint Widest(const COrdinata& f, const CPointListPoint& side)
+{
+    return CPointListPoint(side.x + f.m_XMM, side.y + f.m_YWidestMM);
+}
+
+const ControlLine kSlantLines[] = {
+    {6, 0, kDotted,
+     [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint& t) {
+         return CPointListPoint(s.x + f.m_XMM, t.y + f.m_HalfWidthUpperMM);
+     },
+     [](const COrdinata& f) { return f.InterpSlantAngle == 0; }},
+    {4, 0, kDotted,
+     [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint& t) {
+         return CPointListPoint(s.x + f.m_XMM, t.y - f.m_HalfWidthLowerMM);
+     },
+     [](const COrdinata& f) { return f.InterpSlantAngle == 0; }},
+};
+
+const ControlLine kFilletLines[] = {
+    {6, kWide, 0,
+     [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint&) {
+         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YUpperMM - f.m_FilletMM[1])
+                           : Widest(f, s);
+     },
+     [](const COrdinata& f) {
+         return Rounded(f) ? f.TipoInterpRaggio[1] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
+     }},
+    {4, kWide, 0,
+     [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint&) {
+         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YLowerMM + f.m_FilletMM[3])
+                           : Widest(f, s);
+     },
+     [](const COrdinata& f) {
+         return Rounded(f) ? f.TipoInterpRaggio[3] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
+     }},
+    {6, kWide, 0,
+     [](const COrdinata& f, const CPointListPoint&, const CPointListPoint& t) {
+         return Rounded(f) ? CPointListPoint(t.x + f.m_XMM, t.y + f.m_HalfWidthUpperMM - f.m_FilletMM[0])
+                           : CPointListPoint(t.x + f.m_XMM, t.y + f.m_YWidestMM);
+     },
+     [](const COrdinata& f) {
+         return Rounded(f) ? f.TipoInterpRaggio[0] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
+     }},
+    {4, kWide, 0,
+     [](const COrdinata& f, const CPointListPoint&, const CPointListPoint& t) {
+         return Rounded(f) ? CPointListPoint(t.x + f.m_XMM, t.y - f.m_HalfWidthLowerMM + f.m_FilletMM[2])
+                           : CPointListPoint(t.x + f.m_XMM, t.y + f.m_YWidestMM);
+     },
+     [](const COrdinata& f) {
+         return Rounded(f) ? f.TipoInterpRaggio[2] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
+     }},
+};
+
+CElement* AddMarker(CDDKCurves& drawing, int16_t layer, double x, double y, int id, int code, uint32_t colour)
+{
+    CElement* marker = drawing.AddNew();
+    marker->SetPoint(x, y, 0, 0, kMarkerSize, std::string(), 0.0);
+    marker->SetLayer(layer);
+    marker->ownerIndex = id;
+    marker->ownerRole = code;
+    marker->markerColor = colour;
+    return marker;
+}
+
+} // namespace
+
+void COrdinataList::FlushControlLine(CDDKCurves& drawing, CPointList& points, int16_t layer, int16_t colour,
+                                     int penWidth, int penStyle)
+{
+    if (points.size() < 2)
+        return;
+    CElement* line = drawing.AddNew();
+    if (points.size() == 2) {
+        line->MakeSegment(*points[0], *points[1], ELEM_LINE);
+    } else {
+        CPointList through(points);
+        line->SetSplineThroughPoints(&through);
+    }
+    line->SetLayer(layer);
+    line->SetColor(colour);
+    line->penWidthOverride = penWidth;
+    line->penStyleOverride = penStyle;
+    points.erase(points.begin(), points.end() - 1);
+}
+
+void COrdinataList::DrawControlLines()
+{
+    CDDKCurves* drawing = m_pOwner ? m_pOwner->GetDrawingList() : nullptr;
+    if (!drawing)
+        return;
+    drawing->DeleteLayerElements("CONTROL_LINES");
+    const int layerIndex = FindProjectLayer(*drawing, "CONTROL_LINES");
+    CPointListPoint side, top, rear;
+    if (empty() || layerIndex < 0 || !drawing->GetLayerEndPoints("SIDE_UPPER", &side, &rear) ||
+        !drawing->GetLayerEndPoints("TOP_RIGHT", &top, &rear))
+        return;
+    const int16_t layer = int16_t(layerIndex);
+
+    std::vector<const ControlLine*> lines;
+    const bool slanted = std::any_of(
+        begin(), end(), [](const auto& f) { return Rounded(*f) && std::fabs(f->SlantAngle) > 1e-7; });
+    if (slanted)
+        for (const ControlLine& line : kSlantLines)
+            lines.push_back(&line);
+    for (const ControlLine& line : kFilletLines)
+        lines.push_back(&line);
+    for (const ControlLine* line : lines) {
+        CPointList points;
+        for (const auto& former : *this) {
+            const CPointListPoint p = line->point(*former, side, top);
+            points.AddPoint(p.x, p.y, 1);
+            if (line->control(*former))
+                FlushControlLine(*drawing, points, layer, line->colour, line->penWidth, line->penStyle);
+        }
+        FlushControlLine(*drawing, points, layer, line->colour, line->penWidth, line->penStyle);
+    }
+
+    // The formers' drag handles: their anchor is the last extra point before them.
+    CPointListPoint anchor;
+    for (const auto& h : m_Handles) {
+        const int code = h->angle;
+        if (code == -3)
+            anchor = CPointListPoint(h->x, h->y);
+        const uint32_t colour = code == 15 || code == 16 ? kOrange : code == -3 ? kGreen : kBlue;
+        AddMarker(*drawing, layer, h->x, h->y, h->tag, code, colour)->referencePoint = anchor;
+    }
+
+    for (const auto& former : *this) {
+        const COrdinata& f = *former;
+        const double x = side.x + f.m_XMM;
+        AddMarker(*drawing, layer, x, side.y, f.Id, -1, kGreen);
+        AddMarker(*drawing, layer, x, top.y, f.Id, -2, kGreen);
+        if (f.TipoOrdinata == FORMER_ELLIPTICAL) {
+            if (f.TipoInterpOffsetYPuntoRaccordo == 0)
+                AddMarker(*drawing, layer, x, side.y + f.m_YWidestMM, f.Id, 0, kBlue);
+            continue;
+        }
+        const double ends[4] = {
+            top.y + f.m_HalfWidthUpperMM - f.m_FilletMM[0], side.y + f.m_YUpperMM - f.m_FilletMM[1],
+            top.y - f.m_HalfWidthLowerMM + f.m_FilletMM[2], side.y + f.m_YLowerMM + f.m_FilletMM[3]};
+        for (int k = 0; k < 4; ++k)
+            if (f.TipoInterpRaggio[k] == 0)
+                AddMarker(*drawing, layer, x, ends[k], f.Id, k, kBlue);
+    }
+    drawing->RecalcExtents(false);
+}

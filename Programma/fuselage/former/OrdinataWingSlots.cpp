@@ -1,0 +1,71 @@
+// The wing slots cut out of a former: the band of each slot that spans the
+// former's station, across the whole former.
+#include "core/PointList.h"
+#include "fuselage/former/ElementPoints.h"
+#include "fuselage/former/FormerHost.h"
+#include "fuselage/former/Ordinata.h"
+#include "fuselage/parts/WingSlot.h"
+
+#include <algorithm>
+
+using namespace formergeometry;
+
+namespace {
+
+constexpr int kShapeFill = 40;
+
+void FillAll(CDDKCurves& regions)
+{
+    for (CElement* e : regions)
+        if (e->GetKind() == ELEM_REGION)
+            e->SetRegionFillColor(kShapeFill);
+}
+
+} // namespace
+
+int COrdinata::ApplyWingSlots(CFormerHost& project)
+{
+    // A former inserted between two others only carries their shape.
+    if (m_bSubdivided)
+        return 1;
+    m_ShapeSlots.RemoveAll();
+    m_SplitShapeSlots.RemoveAll();
+    CDDKCurves bands;
+    if (CWingSlotList* slots = project.GetWingSlots()) {
+        for (const auto& slot : *slots) {
+            if (!slot->APPLY_TO_FORMERS || !slot->m_bValid)
+                continue;
+            const CDoubleRect box = BoxOf(slot->m_Outline);
+            if (!(box.left + 1e-7 <= m_XMM && m_XMM <= box.right - 1e-7))
+                continue;
+            CElement station;
+            station.MakeSegment(CPointListPoint(m_XMM, box.top + 100),
+                                CPointListPoint(m_XMM, box.bottom - 100), ELEM_LINE);
+            CPointList hits;
+            slot->m_Outline.IntersectWith(&station, &hits, 0);
+            if (hits.size() < 2)
+                continue;
+            auto byY = [](const auto& a, const auto& b) { return a->y < b->y; };
+            const double y1 = (*std::min_element(hits.begin(), hits.end(), byY))->y;
+            const double y2 = (*std::max_element(hits.begin(), hits.end(), byY))->y;
+            const double w = m_SplitShape.GetExtents(false).right + 10;
+            CElement band;
+            band.MakePolyline(w, y1);
+            for (const auto& [x, y] :
+                 {std::pair(-w, y1), std::pair(-w, y2), std::pair(w, y2), std::pair(w, y1)})
+                band.AddVertex(x, y);
+            if (!bands.AddNew()->MakeRegion(&band, false, false, nullptr))
+                bands.RemoveLast();
+        }
+    }
+    if (bands.empty()) {
+        m_ShapeSlots.Append(&m_ShapeHoles, false, nullptr, -998, false);
+        m_SplitShapeSlots.Append(&m_SplitShapeHoles, false, nullptr, -998, false);
+        return 1;
+    }
+    const bool cut = m_ShapeSlots.SubtractRegions(&m_ShapeHoles, &bands) &&
+                     m_SplitShapeSlots.SubtractRegions(&m_SplitShapeHoles, &bands);
+    FillAll(m_ShapeSlots);
+    FillAll(m_SplitShapeSlots);
+    return cut ? 1 : 0;
+}

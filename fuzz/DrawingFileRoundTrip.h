@@ -1,0 +1,76 @@
+#pragma once
+
+// The drawing file fuzz targets (.mk1, .mk2): the first byte picks the plain
+// stream or a zip archive holding it. A drawing that reads is written, read
+// back and written again: the two writes must be equal byte for byte after
+// the extents section. The extents come from the geometry the kernel builds,
+// and reading sets the kernel's tolerances from the extents the file states,
+// so a degenerate arc may be boxed differently when the stated extents differ.
+
+#include "FuzzGuiApp.h"
+#include "core/MessageService.h"
+#include "core/MioMemFile.h"
+#include "kernel/GeomKernel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+class SilentFuzzMessages : public IMessageService
+{
+public:
+    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
+};
+
+template <class Drawing> std::vector<char> WriteFuzzDrawing(Drawing& d)
+{
+    CMioMemFile out;
+    out.m_bDiskImage = 1;
+    d.WriteStream(&out, false);
+    return out.Data();
+}
+
+template <class Drawing> bool ReadFuzzDrawing(Drawing& d, std::string_view bytes)
+{
+    // Each read starts from the same kernel tolerances.
+    gk_set_tolerance_factor(1000.0);
+    gk_set_zero_tolerance(1e-7);
+    CMioMemFile in(bytes);
+    in.m_bDiskImage = 1;
+    return d.ReadStream(&in, 0);
+}
+
+template <class Drawing> int FuzzDrawingFile(const uint8_t* data, size_t size)
+{
+    EnsureFuzzGuiApplication();
+    static SilentFuzzMessages silent;
+    SetMessageService(&silent);
+    if (size < 1)
+        return 0;
+    std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    Drawing drawing;
+    drawing.m_tFixedSaveTime = 1;
+    // Unpacked as the program opens a zipped drawing, within its size limit.
+    std::vector<char> unpacked;
+    if (data[0] & 1) {
+        std::vector<char> archive(bytes.begin(), bytes.end());
+        if (!Drawing::UnpackArchive(archive, unpacked, drawing.FileMagic()))
+            return 0;
+        bytes = std::string_view(unpacked.data(), unpacked.size());
+    }
+    if (!ReadFuzzDrawing(drawing, bytes))
+        return 0;
+    std::vector<char> first = WriteFuzzDrawing(drawing);
+    Drawing again;
+    again.m_tFixedSaveTime = 1;
+    if (!ReadFuzzDrawing(again, std::string_view(first.data(), first.size())))
+        std::abort();
+    std::vector<char> second = WriteFuzzDrawing(again);
+    constexpr size_t kAfterExtents = 9 + 32;
+    if (second.size() != first.size() ||
+        !std::equal(second.begin() + kAfterExtents, second.end(), first.begin() + kAfterExtents))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "cam/records/Toolpath.h"
+#include "RecordBytes.h"
+#include "common/MessageRecorder.h"
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CToolpath MakeToolpath(int32_t kind, std::vector<uint32_t> curves)
+{
+    CToolpath path;
+    path.m_strName = "Part: A/B";
+    path.m_nKind = kind;
+    path.m_curveIds = std::move(curves);
+    path.m_tool.m_nType = 1;
+    path.m_tool.m_dDiameter = 6;
+    path.m_dFinalDepth = 10;
+    path.m_dClearParam = 0.5;
+    path.m_bDrillVertices = 1;
+    return path;
+}
+
+std::vector<int32_t> Ids(const CToolpathList& list)
+{
+    std::vector<int32_t> ids;
+    for (const auto& p : list)
+        ids.push_back(p->m_nId);
+    return ids;
+}
+
+} // namespace
+
+TEST(ToolpathRecord, LayoutByKind)
+{
+    // After the two strings: 16 bytes of kind, id, flag and count, 4n of curve
+    // ids, two tool records and 84 bytes of parameters; kind 2 holds 12 more,
+    // kind 4 20 more.
+    const size_t tool = Written(CTool()).size();
+    const size_t strings = (4 + 5) + (4 + 9);
+    const struct {
+        int32_t kind;
+        size_t extra;
+    } cases[] = {{1, 0}, {3, 0}, {2, 12}, {4, 20}};
+    for (const auto& c : cases) {
+        const CToolpath path = MakeToolpath(c.kind, {3, 7, 9});
+        EXPECT_EQ(Written(path).size(), strings + 16 + 12 + 2 * tool + 84 + c.extra) << c.kind;
+        CToolpath back;
+        ASSERT_TRUE(ReadFrom(back, Written(path)));
+        EXPECT_EQ(Written(back), Written(path));
+        EXPECT_EQ(back.m_dClearParam, c.kind == 2 ? 0.5 : 0.0);
+        EXPECT_EQ(back.m_bDrillVertices, c.kind == 4 ? 1 : 0);
+    }
+    // The fixed part in order: kind, id, enabled flag, count, ids, then the tool.
+    CToolpath path = MakeToolpath(1, {3, 7});
+    path.m_nId = 12;
+    RecordBytes head;
+    head.str("v1.00").str("Part: A/B").i32(1).i32(12).i32(1).u32(2).u32(3).u32(7);
+    EXPECT_EQ(Written(path).substr(0, head.bytes().size()), head.bytes());
+}
+
+TEST(ToolpathList, IdsGivenByTheListAndKeptFromFiles)
+{
+    CToolpathList list;
+    EXPECT_EQ(list.GetMaxId(), 0);
+    EXPECT_EQ(list.AddNew()->m_nId, 1);
+    list[0]->m_nId = -1;
+    EXPECT_EQ(list.GetMaxId(), 0);
+    EXPECT_EQ(list[size_t(list.AddCopy(MakeToolpath(1, {})))]->m_nId, 1);
+
+    CToolpathList stored;
+    for (int32_t id : {5, 2, 9})
+        stored.AddNew()->m_nId = id;
+    CToolpathList read;
+    read.AddNew();
+    ASSERT_TRUE(ReadFrom(read, Written(stored)));
+    EXPECT_EQ(Ids(read), (std::vector<int32_t>{5, 2, 9}));
+    EXPECT_EQ(read[size_t(read.AddCopy(*read[0]))]->m_nId, 10);
+    read.InsertCopyAt(0, *read[0]);
+    EXPECT_EQ(Ids(read), (std::vector<int32_t>{11, 5, 2, 9, 10}));
+    ASSERT_NE(read.FindById(2), nullptr);
+    EXPECT_EQ(read.FindById(3), nullptr);
+
+    // A record taken out and put back at the end keeps its id.
+    std::unique_ptr<CToolpath> moved = read.DetachAt(1);
+    EXPECT_EQ(read.DetachAt(99), nullptr);
+    read.InsertOrAppend(-1, std::move(moved));
+    EXPECT_EQ(Ids(read), (std::vector<int32_t>{11, 2, 9, 10, 5}));
+}
+
+TEST(ToolpathList, RefusedAndDamagedStreams)
+{
+    MessageRecorder messages;
+    CToolpathList stored;
+    stored.AddCopy(MakeToolpath(1, {1, 2}));
+    stored.AddCopy(MakeToolpath(4, {3}));
+    const std::string good = Written(stored);
+
+    CToolpathList list;
+    list.AddCopy(MakeToolpath(3, {8}));
+    std::string newer = good;
+    newer[8] = '9';
+    EXPECT_FALSE(ReadFrom(list, newer));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(list.size(), 1u); // refused before anything was deleted
+
+    // A curve count past the end of the stream: the second record fails
+    // without reading past it; the first stays.
+    const std::string first = Written(*stored[0]);
+    std::string damaged = good;
+    const size_t secondCount = 9 + 4 + first.size() + (4 + 5) + (4 + 9) + 12;
+    damaged[secondCount + 3] = char(0x7F);
+    EXPECT_FALSE(ReadFrom(list, damaged));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->m_curveIds, (std::vector<uint32_t>{1, 2}));
+
+    // A record count larger than the bytes can hold.
+    std::string huge = good;
+    huge[12] = char(0x7F);
+    EXPECT_FALSE(ReadFrom(list, huge));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ToolpathRecord, PresetFilesAndCurveIds)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CToolpath path = MakeToolpath(1, {7, 3, 9, 3});
+    ASSERT_TRUE(path.SaveToFile(dir.file("Profiling.pt1")));
+    CToolpath loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir.file("Profiling.pt1")));
+    EXPECT_EQ(Written(loaded), Written(path));
+    EXPECT_FALSE(loaded.LoadFromFile(dir.file("missing.pt1")));
+    EXPECT_EQ(messages.messages.size(), 1u);
+
+    EXPECT_EQ(path.IndexOfCurve(3), 1);
+    EXPECT_EQ(path.IndexOfCurve(4), -1);
+    EXPECT_EQ(path.CurveOrderDiffers({7, 3, 9, 3}), 0);
+    EXPECT_EQ(path.CurveOrderDiffers({7, 3, 9}), 1);
+    EXPECT_EQ(path.OrderById(nullptr), 0);
+    EXPECT_EQ(path.m_curveIds, (std::vector<uint32_t>{3, 3, 7, 9}));
+    EXPECT_EQ(path.OrderById(nullptr), 2);
+    path.m_curveIds = {4};
+    EXPECT_EQ(path.OrderById(nullptr), 1);
+}

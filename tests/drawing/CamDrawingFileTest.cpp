@@ -1,0 +1,299 @@
+// The .mk2 CAM file: round trips, versions, damaged toolpaths, backups and undo.
+#include "CamTestSupport.h"
+#include "DrawingTestSupport.h"
+#include "GeometryOpsSupport.h"
+#include "RegionTestSupport.h"
+#include "common/MessageRecorder.h"
+#include "common/TempDir.h"
+
+#include "core/MioMemFile.h"
+#include "core/ProgramGlobals.h"
+#include "drawing/cam/ElementAttachment.h"
+#include "drawing/files/CamDrawing.h"
+#include "kernel/GeomKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// A CAM drawing: the stock block (element 1), the test part with its holes
+// and bridges, a line and a point, tools with a nested group, and a toolpath
+// of each kind with its stages computed.
+void FillCamDrawing(CCamDrawing& d, const TempDir& dir)
+{
+    d.Attach(dir.file("part.mk2"), new CDDKCurves());
+    CDDKCurves* list = d.GetCurves();
+    CElement* stock = list->AddNew();
+    ASSERT_TRUE(MakeSquareRegion(*stock, 150));
+    stock->Move(-30, -30);
+    CElement* part = list->AddNew();
+    ASSERT_TRUE(MakeTestPart(*part));
+    CElement* line = AppendLine(*list, 10, 100, 60, 100);
+    list->ConvertForCam();
+    // A drilling point, added after the conversion (which removes points).
+    CElement* point = list->AddNew();
+    point->SetPoint(70, 100, 0, 0, 5.0, std::string(), 0.0);
+    point->PrepareForMachining();
+    part->GetAttachment()->bridges.AddNew(CPointListPoint(50, -4, 1), 4, 1.5, -1);
+    part->GetAttachment()->bridges.AddNew(CPointListPoint(50, 84, 1), 4, 1.5, -1);
+    d.m_dStockWidth = 150;
+    d.m_dStockDepth = 150;
+    d.m_dStockThickness = 12.5;
+    d.m_nZOrigin = 1;
+    d.m_dTolerance = 0.01;
+    d.m_tFixedSaveTime = 1700000000;
+
+    const uint32_t partId = uint32_t(part->GetId()), lineId = uint32_t(line->GetId()),
+                   pointId = uint32_t(point->GetId());
+    const struct {
+        int32_t kind;
+        std::vector<uint32_t> curves;
+    } paths[] = {{TOOLPATH_PROFILE, {partId}},
+                 {TOOLPATH_CLEARING, {partId}},
+                 {TOOLPATH_ALONG_VECTOR, {lineId}},
+                 {TOOLPATH_DRILLING, {pointId, lineId}}};
+    for (const auto& p : paths) {
+        CToolpath path = MakeToolpath(p.kind, 0, p.curves, 6, 0.25);
+        path.m_strName = "Toolpath " + std::to_string(p.kind);
+        path.m_bPreDrill = 1;
+        d.m_toolpaths.AddCopy(path);
+    }
+    CTool* group = d.m_toolpaths[0]->m_tool.m_pChildren->AddNew();
+    group->m_strDescription = "Spares";
+    group->m_pChildren->AddCopy(d.m_toolpaths[1]->m_tool);
+    d.RecomputeToolpaths(1);
+}
+
+std::string Section(const CToolpathList& toolpaths)
+{
+    CMioMemFile out;
+    out.m_bDiskImage = 1;
+    toolpaths.Write(&out);
+    return std::string(out.View());
+}
+
+// The trailer of a "V0.02" file: two strings, two times and five words.
+size_t TrailerSize(const CCamDrawing& d)
+{
+    return 4 + d.m_strCreator.size() + 4 + d.m_strSaver.size() + 8 + 20;
+}
+
+class CamDrawingFile : public ::testing::Test
+{
+protected:
+    ProgramTolerances tolerances;
+    MessageRecorder messages;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(CamDrawingFile, ReopensWithIdenticalContentAndResavesByteForByte)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    const std::string first = ReadAll(dir.file("a.mk2"));
+    EXPECT_EQ(first.substr(0, 9), std::string("mk2V0.02\0", 9));
+
+    CCamDrawing reopened;
+    ASSERT_TRUE(reopened.OpenFile(dir.file("a.mk2"), true, 0));
+    reopened.m_tFixedSaveTime = 1700000000;
+    EXPECT_EQ(FirstDifference(BodyBytes(*reopened.GetCurves(), 1), BodyBytes(*d.GetCurves(), 1)), "");
+    EXPECT_EQ(Section(reopened.m_toolpaths), Section(d.m_toolpaths));
+    ASSERT_EQ(reopened.m_toolpaths.size(), 4u);
+    ASSERT_EQ(reopened.m_toolpaths[0]->m_tool.m_pChildren->size(), 1u);
+    EXPECT_EQ((*reopened.m_toolpaths[0]->m_tool.m_pChildren)[0]->m_pChildren->size(), 1u);
+    // The stock: thickness and Z origin come back; its rectangle is element 1's.
+    EXPECT_EQ(reopened.m_dStockThickness, 12.5);
+    EXPECT_EQ(reopened.m_nZOrigin, 1);
+    EXPECT_EQ(reopened.m_dTolerance, 0.01);
+    EXPECT_NEAR(reopened.m_rcStock.left, -30, 1e-9);
+    EXPECT_NEAR(reopened.m_rcStock.top, 120, 1e-9);
+    EXPECT_NEAR(reopened.GetOriginOffset().x, 30, 1e-9);
+    // Bridges and stage items came back with the part.
+    CElement* part = reopened.GetCurves()->FindById(2);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetAttachment()->bridges.size(), 2u);
+    EXPECT_TRUE(part->HasAttachmentItems2(1));
+    EXPECT_EQ(part->GetRegionBoundaryCount(), 2);
+    ASSERT_TRUE(reopened.SaveFile(dir.file("b.mk2"), false));
+    EXPECT_EQ(FirstDifference(ReadAll(dir.file("b.mk2")), first), "");
+    // The compressed form opens to the same drawing.
+    ASSERT_TRUE(d.SaveFile(dir.file("z.mk2"), true));
+    CCamDrawing unzipped;
+    ASSERT_TRUE(unzipped.OpenFile(dir.file("z.mk2"), true, 0));
+    EXPECT_EQ(Section(unzipped.m_toolpaths), Section(d.m_toolpaths));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(CamDrawingFile, OlderFilesReadAndOthersAreRefused)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    const std::string current = ReadAll(dir.file("a.mk2"));
+    // "V0.01" ends after the toolpaths.
+    std::string v001 = current.substr(0, current.size() - TrailerSize(d));
+    std::memcpy(v001.data() + 3, "V0.01", 5);
+    WriteAll(dir.file("old.mk2"), v001);
+    CCamDrawing old;
+    ASSERT_TRUE(old.OpenFile(dir.file("old.mk2"), true, 0));
+    EXPECT_EQ(Section(old.m_toolpaths), Section(d.m_toolpaths));
+    EXPECT_TRUE(messages.messages.empty());
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    std::string newer = current;
+    std::memcpy(newer.data() + 3, "V0.03", 5);
+    const Case cases[] = {
+        {"newer", newer, "invalid format version"},
+        {"drawing", "mk1V0.03" + current.substr(8), "Unknown file format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        WriteAll(dir.file("x.mk2"), c.bytes);
+        CCamDrawing refused;
+        EXPECT_FALSE(refused.OpenFile(dir.file("x.mk2"), true, 0));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(c.message), std::string::npos);
+    }
+}
+
+TEST_F(CamDrawingFile, AFailedToolpathSectionStillAppliesThoseReadSoFar)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    // The second toolpath names a curve the drawing does not hold.
+    d.m_toolpaths[1]->m_curveIds.push_back(999);
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    std::string bytes = ReadAll(dir.file("a.mk2"));
+    const std::string section = Section(d.m_toolpaths);
+    const size_t at = bytes.find(section);
+    ASSERT_NE(at, std::string::npos);
+    // The third record's version made newer than the program knows.
+    CMioMemFile records;
+    records.m_bDiskImage = 1;
+    d.m_toolpaths[0]->Write(&records);
+    d.m_toolpaths[1]->Write(&records);
+    const size_t third = at + 9 + 4 + records.GetLength();
+    bytes[third + 8] = '7';
+    WriteAll(dir.file("damaged.mk2"), bytes);
+    CCamDrawing reopened;
+    ASSERT_TRUE(reopened.OpenFile(dir.file("damaged.mk2"), true, 0));
+    ASSERT_EQ(reopened.m_toolpaths.size(), 2u);
+    EXPECT_EQ(reopened.m_toolpaths[1]->m_curveIds, (std::vector<uint32_t>{2}));
+    EXPECT_EQ(messages.messages.size(), 1u);
+
+    // A damaged count: nothing of the section, the message for a damaged file.
+    bytes = ReadAll(dir.file("a.mk2"));
+    bytes[at + 9 + 3] = char(0x7F);
+    WriteAll(dir.file("count.mk2"), bytes);
+    messages.messages.clear();
+    CCamDrawing counted;
+    ASSERT_TRUE(counted.OpenFile(dir.file("count.mk2"), true, 0));
+    EXPECT_TRUE(counted.m_toolpaths.empty());
+    EXPECT_EQ(counted.GetCurves()->CountValid(), d.GetCurves()->CountValid());
+    ASSERT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(CamDrawingFile, BackupsGoThroughATemporaryFile)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    EXPECT_EQ(d.GetBackupPath(), dir.file("part.bck2"));
+    EXPECT_EQ(d.GetBackupTempPath(), dir.file("part.bck2.temp"));
+    WriteAll(dir.file("part.bck2"), "an older backup");
+    WriteAll(dir.file("part.bck2.temp"), "left by a crash");
+    d.SetModified();
+    d.WriteBackup();
+    d.WaitBackup();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("part.bck2.temp")));
+    CCamDrawing restored;
+    ASSERT_TRUE(restored.OpenFile(dir.file("part.bck2"), true, 0));
+    EXPECT_EQ(Section(restored.m_toolpaths), Section(d.m_toolpaths));
+    EXPECT_EQ(d.m_nChangesSinceBackup.load(), 0);
+
+    // A backup that cannot replace the old one leaves no temporary file.
+    std::filesystem::remove(dir.file("part.bck2"));
+    std::filesystem::create_directory(dir.file("part.bck2"));
+    std::filesystem::create_directory(dir.file("part.bck2/keep"));
+    d.SetModified();
+    d.WriteBackup();
+    d.WaitBackup();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("part.bck2.temp")));
+    EXPECT_EQ(d.m_nChangesSinceBackup.load(), 1);
+
+    // An unnamed drawing backs up in the user data folder; a name without a
+    // dot gets none.
+    const std::string saved = g_strUserDataFolder;
+    g_strUserDataFolder = dir.folder();
+    CCamDrawing unnamed;
+    unnamed.Attach("", nullptr);
+    EXPECT_EQ(unnamed.GetBackupPath(), dir.file("unnamed.bck2"));
+    g_strUserDataFolder = saved;
+    unnamed.m_strPathName = dir.file("nodot");
+    EXPECT_EQ(unnamed.GetBackupPath(), "");
+}
+
+TEST_F(CamDrawingFile, UndoAndRedoRestoreToolpathsAndBridges)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    d.SaveUndoState();
+    const std::string before = Section(d.m_toolpaths);
+    d.SetUndoAction(UNDO_TOOLPATHS);
+    d.GetUndoState()->toolpathId = 1;
+    d.m_toolpaths[0]->m_strName = "Renamed";
+    d.m_toolpaths.DetachAt(3);
+    d.SaveUndoState();
+    const std::string after = Section(d.m_toolpaths);
+    CElement* part = d.GetCurves()->FindById(2);
+    ASSERT_TRUE(part->HasAttachmentItems1(1));
+    d.Undo();
+    EXPECT_EQ(Section(d.m_toolpaths), before);
+    EXPECT_FALSE(part->HasAttachmentItems1(1)); // the changed toolpath's geometry goes
+    EXPECT_TRUE(part->HasAttachmentItems1(2));
+    d.Redo();
+    EXPECT_EQ(Section(d.m_toolpaths), after);
+
+    // Bridges: the state keeps the curves' bridges before the change.
+    d.SetUndoAction(UNDO_BRIDGES);
+    d.GetUndoState()->AddEntityId(part->GetId());
+    d.GetUndoState()->bridges.AppendFrom(part->GetAttachment()->bridges, part->GetId());
+    part->GetAttachment()->bridges.clear();
+    part->GetAttachment()->bridges.AddNew(CPointListPoint(0, 0, 1), 9, 3, -1);
+    d.SaveUndoState();
+    d.Undo();
+    ASSERT_EQ(part->GetAttachment()->bridges.size(), 2u);
+    EXPECT_EQ(part->GetAttachment()->bridges[0]->m_dLength, 4);
+    EXPECT_EQ(part->GetAttachment()->bridges.m_dHeight, 1.5);
+    d.Redo();
+    ASSERT_EQ(part->GetAttachment()->bridges.size(), 1u);
+    EXPECT_EQ(part->GetAttachment()->bridges[0]->m_dLength, 9);
+}
+
+TEST_F(CamDrawingFile, KernelTolerancesFollowTheDrawingsSize)
+{
+    CCamDrawing d;
+    d.Attach(dir.file("big.mk2"), new CDDKCurves());
+    AppendLine(*d.GetCurves(), 0, 0, 2000, 500);
+    d.GetCurves()->RecalcExtents(false);
+    d.AdaptTolerances();
+    EXPECT_NEAR(gk_get_tolerance_factor(), 4000, 1e-9);
+    EXPECT_EQ(gk_get_zero_tolerance(), 1e-9);
+    ASSERT_TRUE(d.SaveFile(dir.file("big.mk2"), false));
+    CMioMemFile in{std::string_view(ReadAll(dir.file("big.mk2")))};
+    in.m_bDiskImage = 1;
+    CCamDrawing read;
+    ASSERT_TRUE(read.ReadStream(&in, 0));
+    EXPECT_NEAR(gk_get_tolerance_factor(), 2000, 1e-9);
+    EXPECT_EQ(gk_get_zero_tolerance(), 1e-8);
+}
