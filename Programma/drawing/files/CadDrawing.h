@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,17 @@ public:
     bool OpenFile(const std::string& path, bool resetChain, int elementFlag);
     bool ReadFile(const std::string& path, int elementFlag);
     virtual bool ReadStream(CFile* file, int elementFlag);
+    // The first bytes of the stream this drawing reads and writes.
+    virtual const char* FileMagic() const { return "mk1V"; }
+    // The drawing inside a zip archive: false when it cannot be unpacked or
+    // unpacks to more than its packed size allows; content holding only the
+    // first bytes when they are not the magic.
+    static bool UnpackArchive(const std::vector<char>& archive, std::vector<char>& content,
+                              std::string_view magic = "mk1V");
+    // What a drawing packed into that many bytes may unpack to.
+    static uint64_t UnpackLimit(uint64_t packedBytes);
+    // Builds the instance of every block insert of the list.
+    void ExpandBlockInserts();
     // Writes through a temporary file renamed over the target; the old file
     // stays as it was and the drawing stays modified when anything fails.
     bool SaveFile(const std::string& path, bool compressed);
