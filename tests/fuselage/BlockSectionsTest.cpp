@@ -8,6 +8,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/former/Ordinata.h"
+#include "fuselage/parts/Spar.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ std::vector<std::pair<double, double>> ClosedRing(CDDKCurves& face)
         CPointList points;
         e.SampleEvenly(points, std::max(2, e.CountChordPoints(0.005)));
         for (const auto& p : points)
-            ring.emplace_back(p->x, p->y);
+            if (ring.empty() || std::hypot(ring.back().first - p->x, ring.back().second - p->y) > 1e-9)
+                ring.emplace_back(p->x, p->y);
     }
     ring.push_back(ring.front());
     return ring;
@@ -82,12 +84,18 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
 {
     const int blocks = project.m_OrdinateWork.GetCount() - 1;
     const double sheeting = project.SpessoreCoperturaUniformeMM;
+    // Kerfs apart from the sheeting (offset faces) and equal to it (the
+    // formers' own curves, splines included).
+    const std::pair<double, double> kerfs[] = {{0.6, 0.4}, {sheeting, sheeting}};
     for (int n = 0; n < blocks; ++n) {
-        SCOPED_TRACE("block " + std::to_string(n));
+      for (auto [frontKerf, rearKerf] : kerfs) {
+        SCOPED_TRACE("block " + std::to_string(n) + " kerf " + std::to_string(frontKerf));
         int counts[2] = {0, 0};
         for (int reverse : {0, 1}) {
             CDDKCurves front, rear;
-            ASSERT_EQ(BuildBlockPathsBySections(project, n, front, rear, sheeting, 0.6, 0.4, reverse, 1, 0.0), 1);
+            ASSERT_EQ(BuildBlockPathsBySections(project, n, front, rear, sheeting, frontKerf, rearKerf, reverse, 1,
+                                                0.0),
+                      1);
             ASSERT_EQ(front.GetCount(), rear.GetCount());
             counts[reverse] = front.GetCount();
             CDDKCurves* faces[2] = {&front, &rear};
@@ -95,13 +103,16 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
             for (int face = 0; face < 2; ++face) {
                 const auto ring = ClosedRing(*faces[face]);
                 // The face encloses its former's inner contour less what the
-                // spars take: most of it, and not much beyond it.
+                // spars take, and not much beyond it.
                 GeosGeometryPtr polygon = PolygonOf(ring);
                 GeosGeometryPtr inner = ElementGeometry(*formers[face]->m_InnerContour.GetAt(0));
                 ASSERT_TRUE(polygon && inner);
                 GeosGeometryPtr outside = Difference(polygon.get(), inner.get());
                 GeosGeometryPtr missing = Difference(inner.get(), polygon.get());
-                EXPECT_LT(Area(outside.get()), 0.6 * Perimeter(inner.get()) + 1) << "face " << face;
+                // The face lies its kerf outside the outline, the inner contour
+                // the sheeting inside it.
+                const double kerf = face ? rearKerf : frontKerf;
+                EXPECT_LT(Area(outside.get()), (kerf + 0.1) * Perimeter(polygon.get()) + 1) << "face " << face;
                 double spars = 0;
                 for (CElement* section : formers[face]->m_SparSections)
                     spars += Area(ElementGeometry(*section).get());
@@ -116,6 +127,7 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
             }
         }
         EXPECT_EQ(counts[0], counts[1]);
+      }
     }
 }
 
@@ -144,6 +156,75 @@ TEST_F(BlockSections, HalfSectionsStayOnTheirSideOfTheCentreLine)
             EXPECT_NEAR(bottom.x, 0, 1e-6);
             EXPECT_NEAR(top.y, f.m_YUpperMM - 1.5, kTolerance);
             EXPECT_NEAR(bottom.y, f.m_YLowerMM + 1.5, kTolerance);
+        }
+    }
+}
+
+TEST_F(BlockSections, CentreSparNotchFollowsTheSlotWidthAgainstTheWire)
+{
+    // Block 10 lies inside the upper centre spar's range.
+    COrdinataList& formers = project.m_OrdinateWork;
+    CSpar* spar = FindCentreSpar(project.m_Spars, formers, 10, true);
+    ASSERT_NE(spar, nullptr);
+    EXPECT_EQ(FindCentreSpar(project.m_Spars, formers, 10, false), nullptr);
+    EXPECT_EQ(FindCentreSpar(project.m_Spars, formers, 0, true), nullptr);
+    COrdinata& f = *formers.GetAt(10);
+    double h = 0, w = 0;
+    f.GetSparSectionSize(*spar, &h, &w);
+    ASSERT_GT(w, 1);
+    CDoubleRect slot;
+    for (CElement* r : f.m_SparSections)
+        if (r->linkKey == spar->GetId())
+            r->GetBoundingRect(slot);
+
+    struct Case {
+        const char* name;
+        double m, widening;
+        int points;        // point elements ahead of the first curve
+        bool straightDown; // the slot as one segment down the centre line
+    };
+    const Case cases[] = {
+        {"as wide as the wire", w / 2, 0, 1, true},
+        {"narrower than the wire", w / 2 + 0.5, 0, 2, false},
+        {"widened past the wire", w / 2, 1, 0, false},
+        {"wider than the wire", w / 4, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDDKCurves plain, notched;
+        ASSERT_EQ(f.BuildUpperSectionCurves(plain, 0, c.m, 0, nullptr, 0, c.m), 1);
+        ASSERT_EQ(f.BuildUpperSectionCurves(notched, 0, c.m, 0, spar, c.widening, c.m), 1);
+        const double floorY = slot.bottom + c.m;
+        int points = 0;
+        while (points < notched.GetCount() && notched.GetAt(points)->GetKind() == ELEM_POINT)
+            ++points;
+        if (c.points == 2) {
+            EXPECT_EQ(points, 2);
+            EXPECT_EQ(notched.GetCount(), plain.GetCount() + 2);
+            EXPECT_NEAR(EndOf(*notched.GetAt(0), 0).y, f.m_YUpperMM, 1e-9);
+            continue;
+        }
+        const CPointListPoint start = EndOf(*notched.GetAt(0), 0);
+        EXPECT_NEAR(start.x, 0, 1e-9);
+        EXPECT_NEAR(start.y, floorY, 1e-9);
+        if (c.straightDown) {
+            EXPECT_EQ(points, 1);
+            const CPointListPoint end = EndOf(*notched.GetAt(1), 1);
+            EXPECT_NEAR(end.x, 0, 1e-9);
+            EXPECT_NEAR(end.y, f.m_YUpperMM, 1e-9);
+            EXPECT_EQ(notched.GetCount(), plain.GetCount() + 2);
+            continue;
+        }
+        // Cut with the probe: along the floor to the slot's side, up to the
+        // outline, then the rest of the section; every point of it lies
+        // outside the slot's box shrunk by the wire.
+        const double cx = -((c.m == w / 2 ? w + c.widening : w) / 2 - c.m);
+        const CPointListPoint corner = EndOf(*notched.GetAt(0), 1);
+        EXPECT_NEAR(corner.x, cx, 1e-6);
+        EXPECT_NEAR(corner.y, floorY, 1e-6);
+        for (int i = 2; i < notched.GetCount(); ++i) {
+            const CPointListPoint p = EndOf(*notched.GetAt(i), 1);
+            EXPECT_FALSE(p.x > cx + 1e-6 && p.y > floorY + 1e-6) << "curve " << i << " ends in the slot";
         }
     }
 }

@@ -85,6 +85,18 @@ void Append(CDDKCurves& out, CDDKCurves& set)
         out.AddCopy(*e, -999);
 }
 
+// A spline does not reverse in place: it is reversed as the polyline the
+// curve kernel makes of it.
+void ReverseCurve(CElement& e)
+{
+    CPointListPoint start;
+    if (e.GetKind() == ELEM_POINT || !e.GetEndPointXY(0, &start))
+        return;
+    if (e.GetKind() == ELEM_SPLINE)
+        e.ExplodeToCurves(nullptr, nullptr, 0);
+    e.ReverseDirection(start.x, start.y);
+}
+
 } // namespace
 
 void MirrorReversedElement(CDDKCurves& out, CElement& source)
@@ -94,11 +106,7 @@ void MirrorReversedElement(CDDKCurves& out, CElement& source)
     const int index = out.AddCopy(source, -999);
     CElement* e = out.GetAt(index);
     e->Mirror(CPointListPoint(0, 0), CPointListPoint(0, 1));
-    if (e->GetKind() != ELEM_POINT) {
-        CPointListPoint start;
-        if (e->GetEndPointXY(0, &start))
-            e->ReverseDirection(start.x, start.y);
-    }
+    ReverseCurve(*e);
 }
 
 void MirrorReversed(CDDKCurves& out, CDDKCurves& source)
@@ -110,11 +118,8 @@ void MirrorReversed(CDDKCurves& out, CDDKCurves& source)
 void ReverseSet(CDDKCurves& set)
 {
     std::reverse(set.begin(), set.end());
-    for (CElement* e : set) {
-        CPointListPoint start;
-        if (e->GetKind() != ELEM_POINT && e->GetEndPointXY(0, &start))
-            e->ReverseDirection(start.x, start.y);
-    }
+    for (CElement* e : set)
+        ReverseCurve(*e);
 }
 
 int JoinDirect(CDDKCurves& out, CDDKCurves& first, CDDKCurves& second)

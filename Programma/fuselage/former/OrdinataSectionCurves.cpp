@@ -167,6 +167,9 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
     for (auto& e : work) {
         if (e->GetKind() == ELEM_POINT)
             continue;
+        // The trims and notches below cut and extend polylines.
+        if (e->GetKind() == ELEM_SPLINE)
+            e->ExplodeToCurves(nullptr, nullptr, 0);
         CPointListPoint start;
         const bool hasStart = End(*e, 0, &start);
         if (!e->GetCurve(0) || e->GetLength() < tol) {
