@@ -37,9 +37,10 @@ Closure CheckClosed(CStlMesh& mesh)
         const CPoint3D* v = t->vertices;
         for (int k = 0; k < 3; ++k)
             ++directed[{KeyOf(v[k]), KeyOf(v[(k + 1) % 3])}];
-        c.volume += (v[0].x * (v[1].y * v[2].z - v[2].y * v[1].z) - v[1].x * (v[0].y * v[2].z - v[2].y * v[0].z) +
-                     v[2].x * (v[0].y * v[1].z - v[1].y * v[0].z)) /
-                    6;
+        c.volume +=
+            (v[0].x * (v[1].y * v[2].z - v[2].y * v[1].z) - v[1].x * (v[0].y * v[2].z - v[2].y * v[0].z) +
+             v[2].x * (v[0].y * v[1].z - v[1].y * v[0].z)) /
+            6;
     }
     for (const auto& [edge, count] : directed) {
         ++c.edges;
@@ -62,7 +63,8 @@ TEST(BlockMesh, EveryPlainBlockIsClosedAndOutwardFacing)
         for (int spars : {0, 1}) {
             SCOPED_TRACE("block " + std::to_string(n) + (spars ? " with spars" : ""));
             CStlMesh mesh;
-            ASSERT_EQ(BuildRuledBlockMesh(project, n, mesh, spars ? project.SpessoreCoperturaUniformeMM : 0.0, spars),
+            ASSERT_EQ(BuildRuledBlockMesh(project, n, mesh, spars ? project.SpessoreCoperturaUniformeMM : 0.0,
+                                          spars),
                       1);
             const Closure c = CheckClosed(mesh);
             EXPECT_GT(c.edges, 100);

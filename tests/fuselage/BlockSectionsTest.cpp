@@ -88,46 +88,48 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
     // formers' own curves, splines included).
     const std::pair<double, double> kerfs[] = {{0.6, 0.4}, {sheeting, sheeting}};
     for (int n = 0; n < blocks; ++n) {
-      for (auto [frontKerf, rearKerf] : kerfs) {
-        SCOPED_TRACE("block " + std::to_string(n) + " kerf " + std::to_string(frontKerf));
-        int counts[2] = {0, 0};
-        for (int reverse : {0, 1}) {
-            CDDKCurves front, rear;
-            ASSERT_EQ(BuildBlockPathsBySections(project, n, front, rear, sheeting, frontKerf, rearKerf, reverse, 1,
-                                                0.0),
-                      1);
-            ASSERT_EQ(front.GetCount(), rear.GetCount());
-            counts[reverse] = front.GetCount();
-            CDDKCurves* faces[2] = {&front, &rear};
-            COrdinata* formers[2] = {project.m_OrdinateWork.GetAt(n), project.m_OrdinateWork.GetAt(n + 1)};
-            for (int face = 0; face < 2; ++face) {
-                const auto ring = ClosedRing(*faces[face]);
-                // The face encloses its former's inner contour less what the
-                // spars take, and not much beyond it.
-                GeosGeometryPtr polygon = PolygonOf(ring);
-                GeosGeometryPtr inner = ElementGeometry(*formers[face]->m_InnerContour.GetAt(0));
-                ASSERT_TRUE(polygon && inner);
-                GeosGeometryPtr outside = Difference(polygon.get(), inner.get());
-                GeosGeometryPtr missing = Difference(inner.get(), polygon.get());
-                // The face lies its kerf outside the outline, the inner contour
-                // the sheeting inside it.
-                const double kerf = face ? rearKerf : frontKerf;
-                EXPECT_LT(Area(outside.get()), (kerf + 0.1) * Perimeter(polygon.get()) + 1) << "face " << face;
-                double spars = 0;
-                for (CElement* section : formers[face]->m_SparSections)
-                    spars += Area(ElementGeometry(*section).get());
-                EXPECT_LT(Area(missing.get()), 0.02 * Area(inner.get()) + spars) << "face " << face;
+        for (auto [frontKerf, rearKerf] : kerfs) {
+            SCOPED_TRACE("block " + std::to_string(n) + " kerf " + std::to_string(frontKerf));
+            int counts[2] = {0, 0};
+            for (int reverse : {0, 1}) {
+                CDDKCurves front, rear;
+                ASSERT_EQ(BuildBlockPathsBySections(project, n, front, rear, sheeting, frontKerf, rearKerf,
+                                                    reverse, 1, 0.0),
+                          1);
+                ASSERT_EQ(front.GetCount(), rear.GetCount());
+                counts[reverse] = front.GetCount();
+                CDDKCurves* faces[2] = {&front, &rear};
+                COrdinata* formers[2] = {project.m_OrdinateWork.GetAt(n),
+                                         project.m_OrdinateWork.GetAt(n + 1)};
+                for (int face = 0; face < 2; ++face) {
+                    const auto ring = ClosedRing(*faces[face]);
+                    // The face encloses its former's inner contour less what the
+                    // spars take, and not much beyond it.
+                    GeosGeometryPtr polygon = PolygonOf(ring);
+                    GeosGeometryPtr inner = ElementGeometry(*formers[face]->m_InnerContour.GetAt(0));
+                    ASSERT_TRUE(polygon && inner);
+                    GeosGeometryPtr outside = Difference(polygon.get(), inner.get());
+                    GeosGeometryPtr missing = Difference(inner.get(), polygon.get());
+                    // The face lies its kerf outside the outline, the inner contour
+                    // the sheeting inside it.
+                    const double kerf = face ? rearKerf : frontKerf;
+                    EXPECT_LT(Area(outside.get()), (kerf + 0.1) * Perimeter(polygon.get()) + 1)
+                        << "face " << face;
+                    double spars = 0;
+                    for (CElement* section : formers[face]->m_SparSections)
+                        spars += Area(ElementGeometry(*section).get());
+                    EXPECT_LT(Area(missing.get()), 0.02 * Area(inner.get()) + spars) << "face " << face;
+                }
+                CPointList fp, rp;
+                ASSERT_EQ(BuildRuledPaths(front, rear, fp, rp, 0.1, 0), 1);
+                ASSERT_EQ(fp.size(), rp.size());
+                for (size_t j = 0; j < fp.size(); ++j) {
+                    ASSERT_LT(DistanceToSet(front, *fp[j]), kTolerance) << "front point " << j;
+                    ASSERT_LT(DistanceToSet(rear, *rp[j]), kTolerance) << "rear point " << j;
+                }
             }
-            CPointList fp, rp;
-            ASSERT_EQ(BuildRuledPaths(front, rear, fp, rp, 0.1, 0), 1);
-            ASSERT_EQ(fp.size(), rp.size());
-            for (size_t j = 0; j < fp.size(); ++j) {
-                ASSERT_LT(DistanceToSet(front, *fp[j]), kTolerance) << "front point " << j;
-                ASSERT_LT(DistanceToSet(rear, *rp[j]), kTolerance) << "rear point " << j;
-            }
+            EXPECT_EQ(counts[0], counts[1]);
         }
-        EXPECT_EQ(counts[0], counts[1]);
-      }
     }
 }
 

@@ -96,15 +96,25 @@ TEST(RuledPaths, PairsEachKindWithTheExpectedCountOnTheCurves)
              AddPoint(r, 3, 4);
          },
          0.1, 0, 2},
-        {"a point with a point", [](CDDKCurves& f, CDDKCurves& r) {
+        {"a point with a point",
+         [](CDDKCurves& f, CDDKCurves& r) {
              AddPoint(f, 1, 2);
              AddPoint(r, 3, 4);
          },
          0.1, 0, 1},
-        {"spline with polyline: half the longer length", [](CDDKCurves& f, CDDKCurves& r) {
+        {"spline with polyline: half the longer length",
+         [](CDDKCurves& f, CDDKCurves& r) {
              AddWave(f, 0);
-             AddPolyline(r, {{0, 0}, {100, 30}, {200, -30}, {250, 0}, {260, 1}, {270, 0}, {280, 2}, {290, 0},
-                             {300, 0}, {301, 0}});
+             AddPolyline(r, {{0, 0},
+                             {100, 30},
+                             {200, -30},
+                             {250, 0},
+                             {260, 1},
+                             {270, 0},
+                             {280, 2},
+                             {290, 0},
+                             {300, 0},
+                             {301, 0}});
          },
          0.1, 0, -1},
     };

@@ -88,8 +88,8 @@ TEST(SectionJoins, JoinedFacesAreClosedWithTheSameCountAndArea)
             SCOPED_TRACE(std::string(withSide ? "side line" : "direct") + (reverse ? ", reversed" : ""));
             Face face(withSide);
             CDDKCurves out;
-            ASSERT_EQ(JoinSections(out, face.mirroredUpper, face.upper, face.mirroredLower, face.lower, face.side,
-                                   face.mirroredSide(), reverse),
+            ASSERT_EQ(JoinSections(out, face.mirroredUpper, face.upper, face.mirroredLower, face.lower,
+                                   face.side, face.mirroredSide(), reverse),
                       1);
             // Four halves and two joins of three elements each.
             EXPECT_EQ(out.GetCount(), 10);
@@ -123,7 +123,8 @@ TEST(SectionJoins, HalfSectionAndReverseSetAndEmptyHalves)
     EXPECT_NEAR(t.y, -50, 1e-9);
 
     CDDKCurves empty, out;
-    EXPECT_EQ(JoinSections(out, empty, face.upper, face.mirroredLower, face.lower, face.side, face.mirroredSide(), 0),
+    EXPECT_EQ(JoinSections(out, empty, face.upper, face.mirroredLower, face.lower, face.side,
+                           face.mirroredSide(), 0),
               0);
     EXPECT_EQ(JoinDirect(out, empty, face.lower), 0);
 }

@@ -17,14 +17,20 @@
 
 namespace {
 
-bool ValidBlock(COrdinataList& formers, int block) { return block >= 0 && block + 1 < formers.GetCount(); }
+bool ValidBlock(COrdinataList& formers, int block)
+{
+    return block >= 0 && block + 1 < formers.GetCount();
+}
 
 // The two half-section pairs, the side lines and their mirrors of one block.
 struct BlockFaces {
     CDDKCurves upper[2], lower[2], mirroredUpper[2], mirroredLower[2], mirroredSide[2];
     CElement side[2];
     CElement empty;
-    CElement& MirroredSide(int face) { return mirroredSide[face].GetCount() ? *mirroredSide[face].GetAt(0) : empty; }
+    CElement& MirroredSide(int face)
+    {
+        return mirroredSide[face].GetCount() ? *mirroredSide[face].GetAt(0) : empty;
+    }
 };
 
 // 1 when both half-section pairs were built.
@@ -66,8 +72,9 @@ CSpar* FindCentreSpar(CSparList& spars, COrdinataList& formers, int block, bool 
         return nullptr;
     for (int i = 0; i < spars.GetCount(); ++i) {
         CSpar* spar = spars.GetAt(i);
-        if (spar->TipoPosizionamento == (upper ? SPAR_UPPER : SPAR_LOWER) && std::fabs(spar->PosPerc - 0.5) < 1e-7 &&
-            spar->IndOrdinataFrom <= block && block + 1 <= spar->IndOrdinataTo)
+        if (spar->TipoPosizionamento == (upper ? SPAR_UPPER : SPAR_LOWER) &&
+            std::fabs(spar->PosPerc - 0.5) < 1e-7 && spar->IndOrdinataFrom <= block &&
+            block + 1 <= spar->IndOrdinataTo)
             return spar;
     }
     return nullptr;
@@ -85,11 +92,13 @@ int BuildSectionPair(COrdinataList& formers, int block, CDDKCurves& front, CDDKC
     };
     COrdinata& a = *formers.GetAt(block);
     COrdinata& b = *formers.GetAt(block + 1);
-    bool ok = build(a, front, frontKerf, 0) && build(b, rear, rearKerf, 0) && front.GetCount() == rear.GetCount();
+    bool ok =
+        build(a, front, frontKerf, 0) && build(b, rear, rearKerf, 0) && front.GetCount() == rear.GetCount();
     if (!ok) {
         front.RemoveAll();
         rear.RemoveAll();
-        ok = build(a, front, frontKerf, 1) && build(b, rear, rearKerf, 1) && front.GetCount() == rear.GetCount();
+        ok = build(a, front, frontKerf, 1) && build(b, rear, rearKerf, 1) &&
+             front.GetCount() == rear.GetCount();
     }
     return ok ? 1 : 0;
 }
@@ -130,8 +139,9 @@ int MakeSideLines(COrdinataList& formers, int block, CElement& frontSide, CEleme
     return 1;
 }
 
-int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear, double sheeting,
-                              double frontKerf, double rearKerf, int reverse, int spars, double notchWidening)
+int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
+                              double sheeting, double frontKerf, double rearKerf, int reverse, int spars,
+                              double notchWidening)
 {
     if (!host.GetWorkingFormers())
         return 0;
@@ -140,8 +150,9 @@ int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, C
         return 0;
     CDDKCurves* outputs[2] = {&front, &rear};
     for (int face = 0; face < 2; ++face)
-        if (!JoinSections(*outputs[face], faces.mirroredUpper[face], faces.upper[face], faces.mirroredLower[face],
-                          faces.lower[face], faces.side[face], faces.MirroredSide(face), reverse))
+        if (!JoinSections(*outputs[face], faces.mirroredUpper[face], faces.upper[face],
+                          faces.mirroredLower[face], faces.lower[face], faces.side[face],
+                          faces.MirroredSide(face), reverse))
             return 0;
     return SameNonEmptyCount(front, rear) ? 1 : 0;
 }

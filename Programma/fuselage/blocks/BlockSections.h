@@ -27,8 +27,9 @@ int MakeSideLines(COrdinataList& formers, int block, CElement& frontSide, CEleme
                   double frontKerf, double rearKerf);
 // The closed front and rear faces. 1 when both are non-empty with the same
 // number of curves.
-int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear, double sheeting,
-                              double frontKerf, double rearKerf, int reverse, int spars, double notchWidening);
+int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
+                              double sheeting, double frontKerf, double rearKerf, int reverse, int spars,
+                              double notchWidening);
 // One side of the centre line only, for cutting half a block.
 int BuildHalfBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
                                   double sheeting, double frontKerf, double rearKerf, int reverse);

@@ -13,7 +13,10 @@ namespace {
 // The wire's dashed line type marks the points that come from it.
 constexpr int kMarkedLineType = 3;
 
-bool IsCurveKind(const CElement& e) { return e.GetKind() == ELEM_POLYLINE || e.GetKind() == ELEM_SPLINE; }
+bool IsCurveKind(const CElement& e)
+{
+    return e.GetKind() == ELEM_POLYLINE || e.GetKind() == ELEM_SPLINE;
+}
 
 double Manhattan(const CPointListPoint& a, const CPointListPoint& b)
 {
@@ -197,8 +200,8 @@ bool Pair(CElement& a, CPointList& la, CElement& b, CPointList& lb, double tol, 
 
 } // namespace
 
-int PairCurves(CElement& front, CElement& rear, CPointList& frontPoints, CPointList& rearPoints, double tolerance,
-               int subdivide)
+int PairCurves(CElement& front, CElement& rear, CPointList& frontPoints, CPointList& rearPoints,
+               double tolerance, int subdivide)
 {
     const int from = int(frontPoints.size());
     if (from != int(rearPoints.size()))

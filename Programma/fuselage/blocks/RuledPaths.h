@@ -18,8 +18,8 @@ class CPointList;
 int BuildRuledPaths(CDDKCurves& front, CDDKCurves& rear, CPointList& frontPoints, CPointList& rearPoints,
                     double tolerance, int subdivide);
 // One pair of curves appended to the two lists.
-int PairCurves(CElement& front, CElement& rear, CPointList& frontPoints, CPointList& rearPoints, double tolerance,
-               int subdivide);
+int PairCurves(CElement& front, CElement& rear, CPointList& frontPoints, CPointList& rearPoints,
+               double tolerance, int subdivide);
 // Deletes each pair that lies within tolerance of the last kept pair on
 // both faces. 0 when the lists are empty or of different lengths.
 int RemoveCoincidentPairs(CPointList& frontPoints, CPointList& rearPoints, double tolerance);

@@ -107,10 +107,10 @@ public:
     // smallerKerf is the smaller half kerf of the block's two faces; retry
     // takes the plain part curve. Point elements keep the curve counts of
     // a block's two faces in step. 0 when the section cannot be built.
-    int BuildUpperSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry, const CSpar* spar,
-                                double notchWidening, double smallerKerf);
-    int BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry, const CSpar* spar,
-                                double notchWidening, double smallerKerf);
+    int BuildUpperSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
+                                const CSpar* spar, double notchWidening, double smallerKerf);
+    int BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
+                                const CSpar* spar, double notchWidening, double smallerKerf);
 
     // --- checks, presets and conversions (OrdinataChecks.cpp) ---
     void CheckParameters(CFormerHost& project, int formerIndex);

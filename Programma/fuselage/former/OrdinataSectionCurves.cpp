@@ -18,7 +18,10 @@ namespace {
 
 constexpr double kOnCentre = 1e-7;
 
-double Tolerance() { return ProgramContext().GeometricTolerance; }
+double Tolerance()
+{
+    return ProgramContext().GeometricTolerance;
+}
 
 void SetPointElement(CElement& e, const CPointListPoint& p)
 {
@@ -35,16 +38,25 @@ CElement& AddElement(Work& work)
     return *work.back();
 }
 
-void AddPointElement(Work& work, const CPointListPoint& p) { SetPointElement(AddElement(work), p); }
+void AddPointElement(Work& work, const CPointListPoint& p)
+{
+    SetPointElement(AddElement(work), p);
+}
 
 void AddSegment(Work& work, const CPointListPoint& a, const CPointListPoint& b)
 {
     AddElement(work).MakeSegment(a, b, ELEM_LINE);
 }
 
-void AddCopy(Work& work, CElement& e) { AddElement(work).Copy(e); }
+void AddCopy(Work& work, CElement& e)
+{
+    AddElement(work).Copy(e);
+}
 
-bool End(CElement& e, int which, CPointListPoint* out) { return e.GetEndPointXY(which, out); }
+bool End(CElement& e, int which, CPointListPoint* out)
+{
+    return e.GetEndPointXY(which, out);
+}
 
 // The crossings of e with the polyline through the points.
 void Crossings(CElement& e, std::initializer_list<CPointListPoint> probe, CPointList& out)
@@ -325,13 +337,15 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
 int COrdinata::BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                        const CSpar* spar, double notchWidening, double smallerKerf)
 {
-    const SectionSide side{1, m_PartLower, m_PartRight, TipoRound[1], m_CustomPath[1], m_YLowerMM, 1, 2, 2, 3};
+    const SectionSide side{1, m_PartLower, m_PartRight, TipoRound[1], m_CustomPath[1], m_YLowerMM, 1, 2, 2,
+                           3};
     return BuildSection(*this, side, target, sheeting, kerf, retry, spar, notchWidening, smallerKerf);
 }
 
 int COrdinata::BuildUpperSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                        const CSpar* spar, double notchWidening, double smallerKerf)
 {
-    const SectionSide side{-1, m_PartUpper, m_PartLeft, TipoRound[0], m_CustomPath[0], m_YUpperMM, 3, 0, 6, 7};
+    const SectionSide side{-1, m_PartUpper, m_PartLeft, TipoRound[0], m_CustomPath[0], m_YUpperMM, 3,
+                           0,  6,           7};
     return BuildSection(*this, side, target, sheeting, kerf, retry, spar, notchWidening, smallerKerf);
 }
