@@ -8,7 +8,10 @@
 #include <vector>
 
 class CDDKCurves;
+class CElement;
 class CFile;
+class CPostProcessor;
+struct CMoveContext;
 
 // Toolpath kinds.
 enum : int32_t {
@@ -59,6 +62,28 @@ public:
     int OrderById(CDDKCurves* list);
     int OrderByNearest(CDDKCurves* list);
 
+    // Defined with the moves (cam/moves/). The moves of the toolpath in
+    // machine order appended to out: point elements for Z moves, lines for
+    // rapid XY moves, copies of the path pieces for cuts, each with its Z
+    // data relative to zRef (the attachment's Z values), colour 3 home, 5
+    // rapid, 1 cut, and its final-surface flag as the line weight (0 or 1),
+    // which the stock cutting of the simulation reads. stockTop and zRef in
+    // drawing units; ordinal > 0 continues from the list's last move.
+    int GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop, double zRef, int ordinal,
+                      bool preDrill, bool main);
+    // Generates into temporary move lists and writes them through the
+    // post-processor: the pre-drilling moves with the pre-drilling tool,
+    // then the main ones. ordinal > 0: a tool was set earlier in the file.
+    int WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double stockTop, double zRef, int ordinal,
+                           bool preDrill, bool main);
+    // Passes of at most step over a depth d: none for d <= 1e-7, one for a
+    // step <= 0.
+    static int PassCount(double d, double step);
+    static int MoveColour(bool rapid, bool home) { return home ? 3 : rapid ? 5 : 1; }
+    // "Id-<id>_<name>" with the characters a layer name may not hold made
+    // "_", at most 31 characters.
+    std::string MoveLayerName() const;
+
     std::string m_strName;
     int32_t m_nKind = 0;
     int32_t m_nId = -1;
@@ -86,6 +111,18 @@ public:
     CTool m_preDrillTool;
 
 private:
+    int CreateMoveLayer(CDDKCurves* out) const;
+    void BeginMoves(CMoveContext& c) const;
+    static void MoveZ(CMoveContext& c, double z, bool rapid, bool home = false);
+    static void MoveXY(CMoveContext& c, double x, double y, bool home = false);
+    static void CutAlong(CMoveContext& c, const CElement& piece);
+    void GoHome(CMoveContext& c) const;
+    int PathMoves(CMoveContext& c, CDDKCurves* pieces) const;
+    int ProfileMovesWithBridges(CMoveContext& c, CElement& element) const;
+    int DrillMoves(CMoveContext& c, CElement& element, bool preDrill) const;
+    void EmitMoves(CDDKCurves* moves, CPostProcessor* post, const CTool& tool, bool toolSet,
+                   double tolerance) const;
+
     template <class Self, class Archive> static void Parameters(Self& path, Archive& archive);
     template <class Self, class Archive> static void PreDrilling(Self& path, Archive& archive);
 };
