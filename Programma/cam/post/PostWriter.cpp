@@ -237,7 +237,8 @@ void CPostProcessor::RapidMoveZ(double z, bool first)
     SetZMoveXY();
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FR");
-    const bool up = HasValue(m_dCurZ) && z > m_dCurZ;
+    // Within 1e-7 is level: unit conversions leave such differences.
+    const bool up = HasValue(m_dCurZ) && z > m_dCurZ + kEps;
     Move(up ? m_strRetractMove : m_strFirstRapidRateMove, m_strRapidRateMove, first);
     m_dCurZ = z;
 }
@@ -247,7 +248,7 @@ void CPostProcessor::FeedMoveZ(double z, bool first)
     SetZMoveXY();
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FP");
-    const bool down = !HasValue(m_dCurZ) || z < m_dCurZ;
+    const bool down = !HasValue(m_dCurZ) || z < m_dCurZ - kEps;
     if (down)
         Move(m_strFirstPlungeRateMove, m_strPlungeRateMove, first);
     else
