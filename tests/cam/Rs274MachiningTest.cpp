@@ -25,6 +25,20 @@ namespace {
 
 const std::string kPeer = std::string(TF_PEERS_DIR) + "/linuxcnc";
 const std::string kPosts = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor";
+const std::string kTools = std::string(TF_PROGRAM_BIN) + "/InstToolsDB/Default.too";
+
+// A tool of the shipped database by its description.
+const CTool* FindTool(const CToolList& list, const std::string& description)
+{
+    for (const auto& tool : list) {
+        if (tool->m_strDescription == description && tool->IsDefined())
+            return tool.get();
+        if (tool->m_pChildren)
+            if (const CTool* found = FindTool(*tool->m_pChildren, description))
+                return found;
+    }
+    return nullptr;
+}
 
 // One motion: a rapid, a straight feed or an arc to a point.
 struct Motion {
@@ -88,7 +102,10 @@ struct Interpretation {
 Interpretation Interpret(const std::string& program, const TempDir& dir, double toMm)
 {
     const std::string tools = dir.file("tool.tbl"), vars = dir.file("empty.var"), out = dir.file("canon.txt");
-    WriteAll(tools, "T1 P1 D6.0\nT2 P2 D3.0\nT3 P3 D4.0\nT4 P4 D5.0\n");
+    std::string table;
+    for (int t = 1; t <= 30; ++t)
+        table += "T" + std::to_string(t) + " P" + std::to_string(t) + " D3.0\n";
+    WriteAll(tools, table);
     WriteAll(vars, "");
     QProcess rs274;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -173,24 +190,29 @@ protected:
         hole->GetAttachment(true);
         const uint32_t partId = uint32_t(part->GetId());
 
+        // Tools of the shipped database.
+        CToolList database;
+        ASSERT_TRUE(database.LoadFromFile(kTools)) << kTools;
+        auto tool = [&](const char* description) {
+            const CTool* found = FindTool(database, description);
+            EXPECT_TRUE(found) << description;
+            used.push_back(found ? *found : CTool());
+            return used.back();
+        };
         CToolpath profile = MakeMoveToolpath(TOOLPATH_PROFILE, {partId});
+        profile.m_tool = tool("Flat end mill 6 mm");
         profile.m_bPreDrill = 1;
         profile.m_bPeckDrill = 1;
-        profile.m_preDrillTool = profile.m_tool;
-        profile.m_preDrillTool.m_nNumber = 2;
-        profile.m_preDrillTool.m_dDiameter = 3;
-        profile.m_preDrillTool.m_dStepDown = 2.5;
+        profile.m_preDrillTool = tool("Drill 3 mm");
         CToolpath clearing = MakeMoveToolpath(TOOLPATH_CLEARING, {partId});
         clearing.m_nClearStrategy = 1;
         clearing.m_dFinalDepth = 2;
-        clearing.m_tool.m_nNumber = 3;
-        clearing.m_tool.m_dDiameter = 4;
-        clearing.m_tool.m_dStepOver = 1.5;
+        clearing.m_tool = tool("Flat end mill 4 mm");
         CToolpath along = MakeMoveToolpath(TOOLPATH_ALONG_VECTOR, {uint32_t(groove->GetId())});
+        along.m_tool = profile.m_tool;
         CToolpath drilling = MakeMoveToolpath(TOOLPATH_DRILLING, {uint32_t(hole->GetId())});
         drilling.m_bDrillPeck = 1;
-        drilling.m_tool.m_nNumber = 4;
-        drilling.m_tool.m_dFeedRate = 4;
+        drilling.m_tool = tool("Drill 5 mm");
         int id = 1;
         for (CToolpath* path : {&profile, &clearing, &along, &drilling}) {
             path->m_nId = id++;
@@ -243,6 +265,7 @@ protected:
     static constexpr double kStockTop = 20;
     CDDKCurves list;
     std::vector<CToolpath> toolpaths;
+    std::vector<CTool> used;
 };
 
 TEST_F(Rs274Machining, EveryShippedPostProcessor)
@@ -269,11 +292,12 @@ TEST_F(Rs274Machining, EveryShippedPostProcessor)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.errors, "executing");
 
-        // Feed rates in the file's units: 10 and 5 mm/s, and 4 for the drill.
+        // Feed rates per minute in the file's units, from the tools' mm/s.
         const double k = inch ? 60 / 25.4 : 60;
         std::set<long> rates;
-        for (double mmPerSecond : {10.0, 5.0, 4.0})
-            rates.insert(std::lround(k * mmPerSecond * 10));
+        for (const CTool& t : used)
+            for (double mmPerSecond : {t.m_dFeedRate, t.m_dPlungeRate})
+                rates.insert(std::lround(k * mmPerSecond * 10));
         for (double f : run.feedRates) {
             if (f != 0) {
                 const bool known =
