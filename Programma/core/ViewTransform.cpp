@@ -8,22 +8,10 @@ namespace {
 
 constexpr double kVanishingScale = 1e-8;
 
-// Truncation towards zero that saturates instead of overflowing; NaN gives 0.
-int truncateToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    return int(v);
-}
-
 int lengthToDevice(double length, double scale)
 {
     double v = length * scale;
-    return truncateToInt(scale >= 0 ? v + 0.4999 : v - 0.4999);
+    return CViewTransform::TruncateToInt(scale >= 0 ? v + 0.4999 : v - 0.4999);
 }
 
 } // namespace
@@ -86,16 +74,6 @@ void CViewTransform::FitRect(RECT device, CDoubleRect world, bool equalScale, in
     scaleY = sy;
     offsetX = world.left - device.left / scaleX - marginX;
     offsetY = world.bottom - device.bottom / scaleY - marginY;
-}
-
-int CViewTransform::ToDeviceX(double v) const
-{
-    return truncateToInt((v - offsetX) * scaleX + 0.49999);
-}
-
-int CViewTransform::ToDeviceY(double v) const
-{
-    return truncateToInt((v - offsetY) * scaleY + 0.49999);
 }
 
 int CViewTransform::LengthToDeviceX(double length) const

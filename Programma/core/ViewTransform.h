@@ -22,8 +22,8 @@ public:
 
     // Points round with 0.49999 and lengths with 0.4999, both short of one
     // half, then truncate towards zero; results saturate at the int range.
-    int ToDeviceX(double v) const;
-    int ToDeviceY(double v) const;
+    int ToDeviceX(double v) const { return TruncateToInt((v - offsetX) * scaleX + 0.49999); }
+    int ToDeviceY(double v) const { return TruncateToInt((v - offsetY) * scaleY + 0.49999); }
     double ToWorldX(int p) const { return p / scaleX + offsetX; }
     double ToWorldY(int p) const { return p / scaleY + offsetY; }
     int LengthToDeviceX(double length) const;
@@ -34,4 +34,17 @@ public:
     // top is the smaller and bottom the larger device y.
     RECT WorldRectToDevice(const CDoubleRect& r) const;
     CDoubleRect DeviceRectToWorld(const RECT& r) const;
+
+    // Truncation towards zero that saturates instead of overflowing; NaN gives 0.
+    // Inline: drawing maps every point it draws through it.
+    static int TruncateToInt(double v)
+    {
+        if (!(v == v))
+            return 0;
+        if (v >= 2147483647.0)
+            return 2147483647;
+        if (v <= -2147483648.0)
+            return -2147483647 - 1;
+        return int(v);
+    }
 };

@@ -60,6 +60,15 @@ void Render(benchmark::State& state, const CDoubleRect& world)
     for (CElement* e : list)
         drawn += e->IsVisibleFlag();
     state.counters["drawn"] = drawn;
+    // FNV-1a of the pixels reduced to six digits (the counter's print):
+    // equal from run to run and build to build as long as the pixels are.
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int i = 0; i < image.width() * 4; ++i)
+            h = (h ^ row[i]) * 1099511628211ull;
+    }
+    state.counters["pixels"] = double(h % 999983);
 }
 
 void BM_RenderAll(benchmark::State& state)

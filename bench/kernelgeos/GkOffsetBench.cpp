@@ -116,29 +116,37 @@ struct GeosRing {
     }
 };
 
-// Arguments: segments, tolerance (0: factor 10000, 1: factor 10), 1 arcs / 0 lines.
+// The signed distance of a run: outward (+) or inward (-) of the counter-clockwise ring.
+double DistanceOf(int64_t inward)
+{
+    return inward ? -kDistance : kDistance;
+}
+
+// Arguments: segments, tolerance (0: factor 10000, 1: factor 10), 1 arcs / 0
+// lines, 0 outward / 1 inward.
 // Each run offsets a fresh copy of the ring (the offset cleans its source
 // up in place) and frees the copy and the results: all of it is timed.
 void BM_OffsetOurs(benchmark::State& state)
 {
     const GkToleranceScope tolerances(1e-6, FactorOf(state.range(1)));
     const double delta = gk_get_distance_tolerance();
+    const double d = DistanceOf(state.range(3));
     const std::vector<GkVertex> outline = Outline(static_cast<int>(state.range(0)), state.range(2) != 0);
     GkLoop* loop = geomkit::BulgedLoop(outline);
     double area = 0;
     const double peak = peakheap::peak_mb([&] {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
-        GkList* out = gk_loop_offset(copy, kDistance, nullptr, nullptr);
+        GkList* out = gk_loop_offset(copy, d, nullptr, nullptr);
         for (GkNode* n = out ? out->head : nullptr; n; n = n->next)
             area += gk_loop_area(static_cast<GkLoop*>(n->item));
         FreeLoops(out);
         gk_loop_free(copy);
     });
     const GeosRing geos(outline, delta);
-    const double theirs = geos.area(kDistance);
+    const double theirs = geos.area(d);
     for (auto _ : state) {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
-        GkList* out = gk_loop_offset(copy, kDistance, nullptr, nullptr);
+        GkList* out = gk_loop_offset(copy, d, nullptr, nullptr);
         FreeLoops(out);
         gk_loop_free(copy);
     }
@@ -148,7 +156,7 @@ void BM_OffsetOurs(benchmark::State& state)
     // Blocks of the input that the offset frees count as returned.
     GkLoop* input = gk_loop_copy_range(loop, nullptr, nullptr);
     const double offset_peak =
-        peakheap::peak_mb([&] { FreeLoops(gk_loop_offset(input, kDistance, nullptr, nullptr)); });
+        peakheap::peak_mb([&] { FreeLoops(gk_loop_offset(input, d, nullptr, nullptr)); });
     gk_loop_free(input);
     state.counters["peak_MB"] = peak;
     state.counters["offset_MB"] = offset_peak;
@@ -160,15 +168,16 @@ void BM_OffsetOurs(benchmark::State& state)
 void BM_OffsetGeos(benchmark::State& state)
 {
     const double delta = 1e-6 * FactorOf(state.range(1));
+    const double d = DistanceOf(state.range(3));
     const GeosRing geos(Outline(static_cast<int>(state.range(0)), state.range(2) != 0), delta);
-    const double peak = peakheap::peak_mb([&] { GEOSGeom_destroy_r(geos.h, geos.buffer(kDistance)); });
+    const double peak = peakheap::peak_mb([&] { GEOSGeom_destroy_r(geos.h, geos.buffer(d)); });
     for (auto _ : state) {
-        GEOSGeometry* buffer = geos.buffer(kDistance);
+        GEOSGeometry* buffer = geos.buffer(d);
         benchmark::DoNotOptimize(buffer);
         GEOSGeom_destroy_r(geos.h, buffer);
     }
     state.counters["peak_MB"] = peak;
-    state.counters["area"] = geos.area(kDistance);
+    state.counters["area"] = geos.area(d);
     state.counters["points"] = static_cast<double>(GEOSGetNumCoordinates_r(geos.h, geos.polygon));
 }
 
@@ -277,8 +286,21 @@ void BM_CombShrunkOurs(benchmark::State& state)
     gk_loop_free(loop);
 }
 
-BENCHMARK(BM_OffsetOurs)->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffsetGeos)->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Each row of ours is followed by GEOS's, so that both see the same load.
+const bool kOffsetRows = [] {
+    for (int64_t arcs : {0, 1})
+        for (int64_t tolerance : {0, 1})
+            for (int64_t inward : {0, 1})
+                for (int64_t n : {1000, 10000, 100000, 1000000}) {
+                    benchmark::RegisterBenchmark("BM_OffsetOurs", BM_OffsetOurs)
+                        ->Args({n, tolerance, arcs, inward})
+                        ->Unit(benchmark::kMillisecond);
+                    benchmark::RegisterBenchmark("BM_OffsetGeos", BM_OffsetGeos)
+                        ->Args({n, tolerance, arcs, inward})
+                        ->Unit(benchmark::kMillisecond);
+                }
+    return true;
+}();
 // Arguments: holes per side, 1 grown / 0 shrunk (holes grown).
 BENCHMARK(BM_RegionOffsetOurs)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegionOffsetGeos)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond);

@@ -8,11 +8,14 @@
 #include "core/MemFile.h"
 #include "core/MessageService.h"
 
+#include "GkPeakHeap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -29,46 +32,58 @@ double PeakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
-// A 600 x 300 mm stock, 30 thick, at 0.1 mm: 6000 x 3000 cells with a
-// rectangular pocket and a round one, and a zig-zag tool path over them.
-const CSimJob& LargeJob()
+// A 600 x 300 mm stock, 30 thick, at 1 / density mm: 6000 x 3000 cells at
+// 0.1 mm, with a rectangular pocket and a round one, and a zig-zag tool path
+// over them. One job at a time is kept: at 0.02 mm the grid alone is 1.8 GB.
+const CSimJob& LargeJob(int density)
 {
-    static CSimJob job = [] {
-        CSimJob j;
-        j.m_bLoaded = 1;
-        j.m_fStockWidth = 600;
-        j.m_fStockDepth = 300;
-        j.m_fStockThickness = 30;
-        j.m_fOffsetX = -300;
-        j.m_fOffsetY = -150;
-        j.m_grid.Setup(CDoubleRect(0, 300, 600, 0), 30.0, 10.0);
-        CHeightGrid& g = j.m_grid;
-        for (int r = 0; r < g.GetRows(); ++r) {
-            for (int c = 0; c < g.GetCols(); ++c) {
-                double x = g.ToWorldX(c), y = g.ToWorldY(r);
-                if (x > 50 && x < 300 && y > 50 && y < 250)
-                    g.SetCell(c, r, 18.0f);
-                if (std::hypot(x - 450, y - 150) < 80)
-                    g.SetCell(c, r, float(10 + std::hypot(x - 450, y - 150) / 8));
-            }
-        }
-        for (int row = 0; row < 100; ++row)
-            for (int k = 0; k <= 100; ++k)
-                j.m_positions.AddXYZFlag(50 + 2.5 * (row % 2 ? 100 - k : k), 50 + 2 * row, 18, k == 0);
-        for (uint32_t i = 0; i < j.m_positions.size(); i += 10)
-            j.m_stepMarks.push_back(i);
-        return j;
-    }();
-    return job;
+    static std::unique_ptr<CSimJob> job;
+    static int made = 0;
+    if (job && made == density)
+        return *job;
+    job.reset();
+    auto j = std::make_unique<CSimJob>();
+    j->m_bLoaded = 1;
+    j->m_fStockWidth = 600;
+    j->m_fStockDepth = 300;
+    j->m_fStockThickness = 30;
+    j->m_fOffsetX = -300;
+    j->m_fOffsetY = -150;
+    j->m_grid.Setup(CDoubleRect(0, 300, 600, 0), 30.0, density);
+    CHeightGrid& g = j->m_grid;
+    // Only the pockets' cells are visited: the rest stays at the top.
+    const auto cells = [&](double x0, double x1, double y0, double y1, auto&& set) {
+        for (int r = int(y0 * density); r <= int(y1 * density) && r < g.GetRows(); ++r)
+            for (int c = int(x0 * density); c <= int(x1 * density) && c < g.GetCols(); ++c)
+                set(c, r, g.ToWorldX(c), g.ToWorldY(r));
+    };
+    cells(50, 300, 50, 250, [&](int c, int r, double x, double y) {
+        if (x > 50 && x < 300 && y > 50 && y < 250)
+            g.SetCell(c, r, 18.0f);
+    });
+    cells(370, 530, 70, 230, [&](int c, int r, double x, double y) {
+        if (std::hypot(x - 450, y - 150) < 80)
+            g.SetCell(c, r, float(10 + std::hypot(x - 450, y - 150) / 8));
+    });
+    for (int row = 0; row < 100; ++row)
+        for (int k = 0; k <= 100; ++k)
+            j->m_positions.AddXYZFlag(50 + 2.5 * (row % 2 ? 100 - k : k), 50 + 2 * row, 18, k == 0);
+    for (uint32_t i = 0; i < j->m_positions.size(); i += 10)
+        j->m_stepMarks.push_back(i);
+    job = std::move(j);
+    made = density;
+    return *job;
 }
 
+// Argument: cells per mm (10: 0.1 mm, 20: 0.05 mm, 50: 0.02 mm). The scene's
+// own peak heap is counted apart from the process's, which holds the grid.
 void BM_ThreeAxisSceneLargeStock(benchmark::State& state)
 {
     QuietMessages quiet;
     IMessageService* previous = SetMessageService(&quiet);
-    const CSimJob& job = LargeJob();
+    const CSimJob& job = LargeJob(int(state.range(0)));
     size_t triangles = 0;
-    for (auto _ : state) {
+    const auto build = [&job, &triangles, &state] {
         ThreeAxisMapping map = MakeThreeAxisMapping(job);
         auto axes = BuildAxes3(job, map);
         auto path = BuildToolPath(job, map);
@@ -80,18 +95,26 @@ void BM_ThreeAxisSceneLargeStock(benchmark::State& state)
         state.counters["decimation_cols"] = surface.stepCols;
         state.counters["decimation_rows"] = surface.stepRows;
         benchmark::DoNotOptimize(surface.vertices.data());
-    }
+    };
+    for (auto _ : state)
+        build();
+    state.counters["scene_MB"] = peakheap::peak_mb(build);
     state.counters["cells"] = double(job.m_grid.GetCols()) * job.m_grid.GetRows();
     state.counters["triangles"] = double(triangles);
     state.counters["peak_MB"] = PeakMegabytes();
     SetMessageService(previous);
 }
-BENCHMARK(BM_ThreeAxisSceneLargeStock)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThreeAxisSceneLargeStock)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One timer tick of Pevra: the index moves and the path runs of the new step are found.
 void BM_ThreeAxisAnimationStep(benchmark::State& state)
 {
-    const CSimJob& job = LargeJob();
+    const CSimJob& job = LargeJob(10);
     struct NoTimer : ISimTimer {
         int StartTimer(int) override { return 1; }
         void KillTimer() override {}

@@ -71,6 +71,9 @@ constexpr size_t kSurfaceBufferBudget = size_t(96) << 20;
 bool WithinSurfaceBudget(size_t bytes);
 // Steps the resolution down (1,1), (2,1), (2,2) ... (5,4) until the budget
 // accepts the buffer and then reports the decrease (message 61449); not built
-// when even (5,4) is refused.
+// when even (5,4) is refused. A grid too large for the buffer at (5,4) starts
+// at the first step of that order whose buffer is within `largest` bytes and
+// is given as many tries.
 MachinedSurface BuildMachinedSurface(const CSimJob& job, const ThreeAxisMapping& map,
-                                     const BufferBudget& budget = WithinSurfaceBudget);
+                                     const BufferBudget& budget = WithinSurfaceBudget,
+                                     size_t largest = kSurfaceBufferBudget);

@@ -134,18 +134,60 @@ bool WithinSurfaceBudget(size_t bytes)
     return bytes <= kSurfaceBufferBudget;
 }
 
+namespace {
+
+struct Step {
+    int cols, rows;
+};
+
+// The decimation steps in the order they are tried: (1,1), (2,1), (2,2),
+// (3,2) ... the column step grows first, then the row step catches up.
+Step NextStep(Step s)
+{
+    if (s.cols > s.rows)
+        ++s.rows;
+    else
+        ++s.cols;
+    return s;
+}
+
+uint64_t SurfaceTriangles(const CHeightGrid& grid, Step s)
+{
+    return 2 * (uint64_t(grid.GetRows() / s.rows) + 2) * (uint64_t(grid.GetCols() / s.cols) + 2);
+}
+
+uint64_t SurfaceBytes(const CHeightGrid& grid, Step s)
+{
+    return SurfaceTriangles(grid, s) * 3 * sizeof(SimMeshVertex);
+}
+
+// The first step whose buffer fits the largest one the renderer is asked
+// for: a grid too large for (5,4) still gets a surface, only coarser.
+Step FirstStep(const CHeightGrid& grid, size_t largest)
+{
+    Step s{1, 1};
+    // Once both steps pass the grid's sides the buffer is the smallest there is.
+    while (SurfaceBytes(grid, s) > largest && (s.cols <= grid.GetCols() || s.rows <= grid.GetRows()))
+        s = NextStep(s);
+    return s;
+}
+
+} // namespace
+
 MachinedSurface BuildMachinedSurface(const CSimJob& job, const ThreeAxisMapping& map,
-                                     const BufferBudget& budget)
+                                     const BufferBudget& budget, size_t largest)
 {
     MachinedSurface out;
     const CHeightGrid& grid = job.m_grid;
     if (!map.valid() || !grid.HasCells())
         return out;
-    static const int ladder[][2] = {{1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {4, 3}, {4, 4}, {5, 4}};
-    for (const auto& step : ladder) {
-        int a = step[0], b = step[1];
-        uint64_t triangles = 2 * (uint64_t(grid.GetRows() / b) + 2) * (uint64_t(grid.GetCols() / a) + 2);
-        uint64_t bytes = triangles * 3 * sizeof(SimMeshVertex);
+    // Eight steps are tried: (1,1) ... (5,4) for a grid that fits at full
+    // resolution, the same number from the first step that fits otherwise.
+    Step step = FirstStep(grid, largest);
+    for (int attempt = 0; attempt < 8; ++attempt, step = NextStep(step)) {
+        const int a = step.cols, b = step.rows;
+        uint64_t triangles = SurfaceTriangles(grid, step);
+        uint64_t bytes = SurfaceBytes(grid, step);
         if (triangles > uint64_t(INT32_MAX) || bytes > SIZE_MAX || !budget(size_t(bytes)))
             continue;
         try {

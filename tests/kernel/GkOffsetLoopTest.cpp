@@ -280,6 +280,59 @@ TEST(GkOffsetLoop, DenseSourceOutlineKeepsItsEdges)
     EXPECT_NEAR(gk_loop_area(loop.get()), area, 1e-9);
 }
 
+TEST(GkOffsetLoop, ScallopedOutlineIsOffsetWithinTheTolerance)
+{
+    // Arcs bulging by ±0.05 on chords of 0.63: at the design tolerance each
+    // half lies within δ/2 of its chord, and the offset may take the halves'
+    // chords for them; both ways round every end and middle of its edges
+    // stays within δ of the exact offset (at the kernel's own tolerance).
+    const int n = 1000;
+    std::vector<GkPoint> ring;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * 3.14159265358979323846 * k / n;
+        ring.push_back(GkPoint{100 * std::cos(a), 100 * std::sin(a)});
+    }
+    auto offset = [&](double d) {
+        GkList* edges = gk_list_new();
+        for (int k = 0; k < n; ++k)
+            gk_list_append(
+                edges, gk_edge_new(nullptr,
+                                   gk_arc_new_bulge(&ring[k], &ring[(k + 1) % n], k % 2 ? 0.05 : -0.05), 1));
+        LoopPtr loop(gk_loop_new(nullptr, edges));
+        LoopListPtr out(gk_loop_offset(loop.get(), d, nullptr, nullptr));
+        EXPECT_TRUE(out && out->count == 1);
+        if (!out || out->count != 1)
+            return LoopPtr();
+        LoopPtr result(static_cast<GkLoop*>(gk_list_first_item(out.get())));
+        gk_list_remove_first(out.get());
+        return result;
+    };
+    for (const double d : {1.0, -1.0}) {
+        SCOPED_TRACE(d);
+        LoopPtr exact;
+        {
+            const GkToleranceScope fine(1e-6, 10);
+            exact = offset(d);
+        }
+        const GkToleranceScope design(1e-6, 10000);
+        LoopPtr made = offset(d);
+        ASSERT_TRUE(exact && made);
+        double farthest = 0;
+        for (GkNode* node = gk_list_first(made->edges); node; node = gk_node_next(node)) {
+            const GkCurve* c = static_cast<GkEdge*>(gk_node_data(node))->curve;
+            for (const double f : {0.0, 0.5}) {
+                GkCurveParam t{c->start.t + f * (c->end.t - c->start.t), 0};
+                GkPoint p;
+                GkPoint foot;
+                ASSERT_TRUE(gk_curve_eval_point(c, &t, &p));
+                ASSERT_TRUE(gk_loop_nearest_point(exact.get(), &p, true, nullptr, &foot));
+                farthest = std::max(farthest, std::hypot(p.x - foot.x, p.y - foot.y));
+            }
+        }
+        EXPECT_LE(farthest, 0.01);
+    }
+}
+
 TEST(GkOffsetLoop, StagesMakeTheLoopsOfTheLoopOffset)
 {
     // The loop offset plans its chains without copying the source edges; the

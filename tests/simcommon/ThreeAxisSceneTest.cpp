@@ -222,6 +222,35 @@ TEST_F(ThreeAxisScene, ResolutionStepsDownWhenTheBufferIsRefused)
     EXPECT_EQ(messages.messages.size(), 1u);
 }
 
+TEST_F(ThreeAxisScene, GridTooLargeForTheLadderStartsWhereTheBufferFits)
+{
+    // 400 x 200 cells: (5,4) needs 2 x 52 x 82 triangles (409,344 bytes), far
+    // beyond a 100,000-byte buffer; (10,9) is the first step of the order within it.
+    CSimJob job = FixtureJob(Flat(400, 200), 400, 200);
+    ThreeAxisMapping map = MakeThreeAxisMapping(job);
+    MessageRecorder messages;
+    std::vector<size_t> asked;
+    const auto refuseFirst = [&asked](size_t bytes) {
+        asked.push_back(bytes);
+        return asked.size() > 1;
+    };
+    MachinedSurface s = BuildMachinedSurface(job, map, WithinSurfaceBudget, 100000);
+    ASSERT_TRUE(s.built);
+    EXPECT_EQ(s.stepCols, 10);
+    EXPECT_EQ(s.stepRows, 9);
+    // Columns -10, 0 ... 390 and rows -9, 0 ... 198, less the four corners.
+    EXPECT_EQ(s.triangles, 2 * (41 * 24 - 4));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("decreased by a 9.49 factor"), std::string::npos);
+
+    // A refused buffer steps on from there, as the ladder does.
+    MachinedSurface next = BuildMachinedSurface(job, map, refuseFirst, 100000);
+    ASSERT_TRUE(next.built);
+    EXPECT_EQ(next.stepCols, 10);
+    EXPECT_EQ(next.stepRows, 10);
+    EXPECT_EQ(asked[0], size_t(2 * (22 + 2) * (40 + 2) * 3 * 16));
+}
+
 TEST_F(ThreeAxisScene, StockOfNoSizeDrawsNothing)
 {
     JobBytes b = ThreeAxisJob({0, 0, 10, 0, 0, 0}, {{0, 0, 0, 0}}, {0});

@@ -1,5 +1,4 @@
 #include "cad/gui/ChildFrameCad.h"
-#include "cad/gui/SelPropertiesOpen.h"
 
 #include "app/MainFrame.h"
 #include "cad/gui/DocCad.h"
@@ -68,6 +67,10 @@ CChildFrameCad::CChildFrameCad(CNewMultiDocTemplate* docTemplate, std::unique_pt
     m_panel = new CViewCad_EditPanel;
     m_view->SetCommandPanel(m_panel);
     m_panel->SetView(m_view);
+    connect(m_view, &CViewCad::StatusText, this, [this](const QString& text) {
+        if (CControlStatusBar* bar = MainStatusBar(this))
+            bar->SetPaneText(0, text);
+    });
     m_view->setMinimumHeight(10);
     m_panel->setMinimumHeight(1);
     m_splitter->addWidget(m_view);
@@ -129,7 +132,7 @@ void CChildFrameCad::InstallCommands()
                                                            [view] { view->OnZoomRasterResolution(); }));
     commands.SetHandler(ID_SYNCHRONIZE_VIEWS, [view] { view->OnSynchronizeViews(); });
     commands.SetHandler(ID_PROPERTIES,
-                        guarded("CViewCad::ShowProperties", [view] { ShowSelectionProperties(*view); }));
+                        guarded("CViewCad::ShowProperties", [view] { view->ShowProperties(); }));
     commands.SetUpdater(ID_SYNCHRONIZE_VIEWS, [view](QAction* action) {
         action->setCheckable(true);
         action->setChecked(view->GetDrawing() && view->GetDrawing()->m_bSyncViews);

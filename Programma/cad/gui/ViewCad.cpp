@@ -3,6 +3,7 @@
 #include "cad/gui/ViewCad.h"
 
 #include "cad/ViewLayout.h"
+#include "cad/calc/VCalcParser.h"
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/ViewCad_EditPanel.h"
@@ -61,9 +62,16 @@ QCursor ViewCadDotCursor()
 
 CViewCad::CViewCad(CDocCad* document, QWidget* parent) : CView2D(parent), m_pDocument(document)
 {
+    // The rubber bands share the drawing's layers and styles, so that copies
+    // keep theirs on their way back into the drawing.
+    CDDKCurves* curves = Curves();
     for (auto& list : m_rubberBands)
-        list = std::make_unique<CDDKCurves>();
+        list = curves ? std::make_unique<CDDKCurves>(curves) : std::make_unique<CDDKCurves>();
     m_trackingLines = std::make_unique<CDDKCurves>();
+    m_calculator = std::make_unique<CVCalcParser>();
+    m_evaluator = [this](const std::string& text, double* value) {
+        return m_calculator->EvaluateOrReport(text, value);
+    };
     m_dTolerance = m_dTolerance2 = g_Opzioni.TollUnits;
     m_dDefaultTextHeight = g_Opzioni.AltezzaTestoDefault;
 
@@ -321,15 +329,6 @@ bool CViewCad::event(QEvent* event)
         }
     }
     return CView2D::event(event);
-}
-
-void CViewCad::mouseMoveEvent(QMouseEvent* event)
-{
-    m_bTypedMove = 0;
-    m_ptCursor = event->position().toPoint();
-    ClientToWorld(m_ptCursor.x(), m_ptCursor.y(), &m_points[2].x, &m_points[2].y);
-    viewport()->update();
-    setFocus();
 }
 
 void CViewCad::leaveEvent(QEvent* event)

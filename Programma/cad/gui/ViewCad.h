@@ -6,7 +6,9 @@
 #include "cad/ZoomSteps.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/View2D.h"
+#include "cad/gui/ViewCadCommand.h"
 #include "cad/gui/ViewCadSnaps.h"
+#include "cad/gui/dialogs/SelectObjectDlg.h"
 #include "core/PointList.h"
 #include "core/SnapSettings.h"
 #include "core/VertexSelection.h"
@@ -16,6 +18,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 
 #include <cstdint>
 #include <ctime>
@@ -29,6 +32,8 @@ class CCadDrawing;
 class CDDKCurves;
 class CDrawingArray;
 class CInfoBox;
+class CUndoState;
+class CVCalcParser;
 class CViewCad_EditPanel;
 class QTimer;
 
@@ -37,9 +42,17 @@ class QTimer;
 // Its behaviour is split by concern: lifecycle (ViewCad.cpp), timers and the
 // crash-recovery backup (ViewCadTimer.cpp), painting (ViewCadPaint.cpp),
 // zoom, scroll and keys (ViewCadZoom.cpp), prompts and the end of commands
-// (ViewCadPrompts.cpp). Every handler can be called with plain values.
+// (ViewCadPrompts.cpp), the typed line (ViewCadInput.cpp, ViewCadTypedSteps.cpp),
+// command words (ViewCadCommands.cpp), the mouse (ViewCadMouse.cpp), the
+// steps' points and previews (ViewCadSteps.cpp), selection
+// (ViewCadSelection.cpp) and editing (ViewCadEdit.cpp). Every handler can be
+// called with plain values; modal dialogs go through the dialog runner.
 // The shell finds the document through the document view base.
-class CViewCad : public CView2D, public CMyView, public IZoomHost, public IOptionsView
+class CViewCad : public CView2D,
+                 public CMyView,
+                 public IZoomHost,
+                 public IOptionsView,
+                 public IPickHighlighter
 {
     Q_OBJECT
 public:
@@ -117,6 +130,89 @@ public:
     void ClearTemporaryElements();
     void DeselectAll(bool report);
 
+    // --- command words (ViewCadCommands.cpp) ---
+    // True when the word was recognised and acted on (also when its layers
+    // refused it); false for an unknown word and for HELP.
+    bool ParseCommand(const std::string& word, bool echo);
+    // Typed points, lengths and angles over the view's evaluator, from the
+    // last entered point in the drawing's unit.
+    bool ParseCoordinate(const std::string& text, double* x, double* y);
+    bool ParseLength(const std::string& text, double* value);
+    bool ParseAngleDMS(const std::string& text, double* degrees);
+    CVCalcParser& GetCalculator() { return *m_calculator; }
+
+    // --- the mouse path (ViewCadMouse.cpp): key flags are the MK_ bits ---
+    void OnLButtonDown(int flags, QPoint client);
+    void OnLButtonUp(int flags, QPoint client);
+    void OnLButtonDblClk(int flags, QPoint client);
+    void OnMButtonDown(int flags, QPoint client);
+    void OnMButtonUp(int flags, QPoint client);
+    void OnMButtonDblClk(int flags, QPoint client);
+    void OnRButtonDown(int flags, QPoint client);
+    void OnRButtonUp(int flags, QPoint client);
+    void LButtonDown(int flags, QPoint client);
+    void LButtonUp(int flags, QPoint client);
+    // An accepted point: the cursor and the press point take it.
+    void SetInputPoint(double x, double y);
+    // One point for the running step; client (-1, -1) for a typed point.
+    void ProcessPointInput(double x, double y, int clientX, int clientY, int flags, bool moved);
+    void HandleMouseMove(int flags, QPoint client);
+    void MouseMove(double x, double y, int clientX, int clientY, int flags, bool dragging);
+    void ScrollLine(int code, int pixels);
+    // The cursor point of a client position; whether the pointer moved far
+    // enough from the press (or something is dragged) to be a drag.
+    bool ApplySnaps(CPointListPoint* point, QPoint* client, bool commit);
+    // 1 when a press is a point; 0 when it was consumed.
+    int TrovaCosaHoCliccato(QPoint client);
+    void SetDynamicPoints(const CPointListPoint& point) { m_stepPoints[0] = point; }
+    void SetDynamicPoints2(const CPointListPoint& point) { m_ptBase = point; }
+    CPointListPoint& CursorPoint() { return m_points[2]; }
+    CPointListPoint& InputPoint() { return m_points[0]; }
+
+    // --- selection (ViewCadSelection.cpp) ---
+    // 1 an element was picked (or toggled), 0 nothing under the point, -1
+    // the chooser was cancelled.
+    int SelezionaEx(const CPointListPoint& point, bool toggle, int mode, int* entityId = nullptr,
+                    int* pieceIndex = nullptr, double* hitParameter = nullptr);
+    void Seleziona(const CPointListPoint& corner1, const CPointListPoint& corner2, bool toggle, int mode);
+    // What the entity list's PickAll finds, through the pick index.
+    int PickAllIndexed(double x, double y, double tolerance, std::vector<uint32_t>& ids,
+                       std::vector<uint32_t>& segments, std::vector<double>& parameters,
+                       std::vector<uint32_t>& kinds);
+    void SelezionaPoligonale();
+    void SelezionaPoligonaleDentro();
+    void SelezionaPoligonaleCross();
+    // Inside only, or inside and crossing the polygon of the typed vertices.
+    void SelectByPolygon(const char* label, bool crossing);
+
+    // --- editing the selection, undo and the view's dialogs (ViewCadEdit.cpp) ---
+    int MoveSelected(double dx, double dy);
+    void RotateSelected(const CPointListPoint& centre, double angle, bool copy);
+    void ScaleSelected(const CPointListPoint& base, double factor, bool copy);
+    void MirrorSelected(const CPointListPoint& first, const CPointListPoint& second, bool copy);
+    void EraseSelected();
+    bool CommitCopies(int messageFormatId, int captionFormatId, int count);
+    bool CommitCopiesWithText(const std::string& message, const std::string& caption);
+    void SaveUndoState(const std::string& message, const std::string& caption, bool show);
+    void SaveUndoStateIds(int messageId, int captionId, bool show);
+    CUndoState* GetOpenUndoState() const;
+    bool ShowProperties();
+    bool ChooseColor(int which);
+    bool ShowLayersManager();
+    bool ShowLayout();
+    bool ShowOptions();
+    // Runs a modal dialog through the view's runner: IDOK, IDCANCEL ...
+    int RunDialog(QDialog& dialog);
+    // The elements blinked by the pick dialog (null id: none).
+    void HighlightCandidate(int32_t id) override;
+    void RedrawCandidates() override;
+
+    // The dialogs of the selection's properties and of the layers, which
+    // their own windows install: true when they changed something.
+    using DialogOpener = std::function<bool(CViewCad& view)>;
+    static void SetPropertiesOpener(DialogOpener opener);
+    static void SetLayersOpener(DialogOpener opener);
+
     // --- zoom, scroll and keys ---
     // Renders the drawing again in this view, or in every view of the
     // drawing when they are synchronised, at the next paint.
@@ -181,6 +277,10 @@ public:
     std::function<void(int zone)> m_overlayProbe;
     // Evaluates typed numbers.
     NumberEvaluator m_evaluator;
+    // Runs modal dialogs (tests answer them); null: the dialog's own loop.
+    std::function<int(QDialog& dialog)> m_dialogRunner;
+    // The pointer's client position (tests place it).
+    std::function<QPoint()> m_pointerPos;
 
     // 1. View geometry and command engine flags (the world rectangle is m_state.world).
     int m_bScriptMode = 0;
@@ -268,6 +368,8 @@ public:
     CSnapSettings m_snap;
     // The cursor's client position, and whether it is over the view.
     QPoint m_ptCursor{-1, -1};
+    // The commands' parameters and the mouse path's state.
+    CViewCadCommand m_cmd;
 
     // The painter's state.
     QImage m_backBuffer;
@@ -278,12 +380,18 @@ public:
     COLORREF m_crBackground = RGB(255, 255, 255);
     CDrawCanvas m_canvas;
 
+signals:
+    // The cursor's coordinates for the main window's status bar.
+    void StatusText(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void OnScrollBarAction(Qt::Orientation bar, int action) override;
@@ -317,12 +425,60 @@ private:
     bool PaintQuickScroll(QPainter& window);
     bool PaintQuickZoom(QPainter& window);
     void RenderBackBuffer();
+    // What one transform records and tells.
+    struct CTransformKind {
+        int action;
+        int message;
+        int caption;
+        int copyMessage;
+        int copyCaption;
+    };
+    using ElementTransform = std::function<void(CElement& element, CUndoState& undo, int count, bool record)>;
+    int TransformSelection(const CTransformKind& kind, bool copy, const ElementTransform& transform,
+                           const std::function<void(CUndoState&)>& parameters);
+    // Command words, typed steps, point steps and previews.
+    bool ParseCommandWord(const std::string& word, bool* store);
+    bool NeedsSelection(const std::string& word, int verbId);
+    bool TransparentWord(const std::string& token);
+    // -1 when the step passes the token on to points and words.
+    int TypedStep(const std::string& token);
+    bool PointOrWord(const std::string& token);
+    void DynamicZoom();
+    void SnapWord(const std::string& word);
+    void ToggleObjectSnapKind(int bit);
+    void ObjectSnapNone();
+    void ToggleGridSnap();
+    void ToggleLineweights();
+    void ClearPolarTracking();
+    int CountSelected() const;
+    // True when the point's processing ends at its step.
+    bool PointStep(const CPointListPoint& point);
+    void InputStateSwitch(const CPointListPoint& point, int flags, bool moved);
+    void StepPreview();
+    void RubberLine(const CPointListPoint& from);
+    void FillCopiesFromSelection(bool selectCopies);
+    void BuildDynamicBox();
+    void CloseArea();
+    void MoveCursorTo(double x, double y);
+    void SetWindowElement();
+    void UpdateHover(QPoint client);
+    void ShowStatusText(double x, double y);
+    QRegion OverlayRegion() const;
+    void UpdateOverlay();
+    bool SelectableByView(const CElement* element) const;
+    void UpdatePickIndex();
+    // The one element under the point, null for none or several.
+    CElement* PickUnique(double x, double y, double tolerance);
+    CDDKCurves* Curves() const;
+    void ShowMessage(const std::string& text);
+    void ShowMessageId(int formatId, int count);
 
     CDocCad* m_pDocument = nullptr;
     CViewCad_EditPanel* m_pPanel = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
     CSuspended m_suspended;
+    std::unique_ptr<CVCalcParser> m_calculator;
     bool m_bInitialised = false;
     bool m_bFitOnFirstSize = false;
     // The world, page and scroll position the first fit gave.

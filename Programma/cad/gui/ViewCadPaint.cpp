@@ -368,6 +368,8 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             enter(8);
             DrawTempElement(m_tempElements[1], canvas);
             DrawTempElement(m_tempElements[3], canvas);
+            DrawTempElement(m_tempElements[4], canvas);
+            DrawTempElement(m_cmd.windowElement, canvas);
             enter(9);
             DrawRubberBand(m_trackingLines.get(), canvas);
         }
@@ -376,6 +378,7 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
         DrawRubberBand(m_rubberBands[1].get(), canvas);
         DrawTempElement(m_tempElements[0], canvas);
         DrawRubberBand(m_rubberBands[4].get(), canvas);
+        DrawTempElement(m_cmd.hoverElement, canvas);
         if (m_blinkElement.GetKind() != 0) {
             canvas.forcedColor = int(m_crBlink);
             m_blinkElement.Draw(canvas);
@@ -403,4 +406,87 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
         return;
     }
     painter.restore();
+}
+
+QRegion CViewCad::OverlayRegion() const
+{
+    const QRect client(0, 0, std::max(1, m_state.clientWidth), std::max(1, m_state.clientHeight));
+    if (!m_tips.empty() || m_bVertexSelectionActive || m_snaps.CountCandidates() > 0)
+        return client;
+    QRegion region;
+    const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    // A few pixels round each figure for pens, arrows and labels.
+    auto addWorld = [&](const CDoubleRect& r) {
+        if (r.IsNull() && r.left == 0 && r.right == 0)
+            return;
+        const RECT d = view.WorldRectToDevice(r);
+        region += QRect(QPoint(std::min(d.left, d.right), std::min(d.top, d.bottom)),
+                        QPoint(std::max(d.left, d.right), std::max(d.top, d.bottom)))
+                      .adjusted(-6, -6, 6, 6)
+                      .intersected(client);
+    };
+    auto addElement = [&](const CElement& e) {
+        if (e.GetKind() == 0)
+            return;
+        CDoubleRect r;
+        const_cast<CElement&>(e).GetBoundingRect(r);
+        addWorld(r);
+    };
+    if (m_ptCursor.x() >= 0) {
+        const int x = m_ptCursor.x(), y = m_ptCursor.y();
+        const double c = g_Opzioni.CosCursor, s = g_Opzioni.SinCursor;
+        if (std::fabs(s) < 1e-9 || std::fabs(c) < 1e-9) {
+            region += QRect(0, y - 1, client.width(), 3);
+            region += QRect(x - 1, 0, 3, client.height());
+        } else {
+            region += client;
+        }
+        const int e = int(std::max(g_Opzioni.AperturSizePixel, g_Opzioni.PickBoxSizePixel) *
+                          std::max(1, g_Opzioni.MagnifyFactor)) +
+                      2;
+        region += QRect(x - e, y - e, 2 * e + 1, 2 * e + 1);
+    }
+    if (m_snapEngineFlags[0] || m_snapEngineFlags[2] || m_snapEngineFlags[4]) {
+        const QPoint at = WorldToClient(m_ptBase.x, m_ptBase.y);
+        region += QRect(at.x() - 20, at.y() - 100, 200, 120);
+    }
+    for (const CElement* e : {&m_trackingElement, &m_tempElements[0], &m_tempElements[1], &m_tempElements[3],
+                              &m_tempElements[4], &m_cmd.windowElement, &m_cmd.hoverElement, &m_blinkElement})
+        addElement(*e);
+    for (const auto& list : m_rubberBands)
+        if (!list->empty()) {
+            list->RecalcExtents(false);
+            addWorld(list->GetExtents(false));
+        }
+    if (!m_trackingLines->empty())
+        return client;
+    return region;
+}
+
+void CViewCad::UpdateOverlay()
+{
+    // Only what the overlay covered and covers now is painted again.
+    const QRegion now = OverlayRegion();
+    viewport()->update(now.united(m_cmd.overlayRegion));
+    m_cmd.overlayRegion = now;
+}
+
+void CViewCad::HighlightCandidate(int32_t id)
+{
+    CDDKCurves* curves = Curves();
+    const CElement* element = curves && id >= 0 ? curves->FindById(id) : nullptr;
+    if (element) {
+        m_blinkElement.Copy(*element);
+        m_blinkElement.SetId(id);
+    } else {
+        m_blinkElement.Clear(true, false);
+    }
+    m_nBlinkCounter = 0;
+    m_crBlink = RGB(255, 0, 0);
+    UpdateOverlay();
+}
+
+void CViewCad::RedrawCandidates()
+{
+    viewport()->repaint();
 }

@@ -165,7 +165,7 @@ bool CViewCad::EndCommand(bool recalcExtents, bool redraw, bool fullRedraw, bool
         m_bVertexWindow = 0;
         m_vertices.RemoveAll();
     }
-    releaseMouse();
+    viewport()->releaseMouse();
     m_dRelativeBaseAngle = 0.0;
     CCadDrawing* drawing = GetDrawing();
     CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
@@ -268,11 +268,19 @@ void CViewCad::SetTokenMode(bool on)
 
 void CViewCad::SimulateMouseMove(const QPoint* clientPoint)
 {
-    const QPoint point = clientPoint ? *clientPoint : viewport()->mapFromGlobal(QCursor::pos());
+    QPoint point;
+    if (clientPoint)
+        point = *clientPoint;
+    else
+        point = m_pointerPos ? m_pointerPos() : viewport()->mapFromGlobal(QCursor::pos());
+    const Qt::MouseButtons buttons = ButtonState();
+    const Qt::KeyboardModifiers keys = KeyState();
+    const int flags =
+        (buttons & Qt::LeftButton ? MK_LBUTTON : 0) | (buttons & Qt::RightButton ? MK_RBUTTON : 0) |
+        (keys & Qt::ShiftModifier ? MK_SHIFT : 0) | (keys & Qt::ControlModifier ? MK_CONTROL : 0) |
+        (buttons & Qt::MiddleButton ? MK_MBUTTON : 0);
     m_bTypedMove = 1;
-    m_ptCursor = point;
-    ClientToWorld(point.x(), point.y(), &m_points[2].x, &m_points[2].y);
-    viewport()->update();
+    HandleMouseMove(flags, point);
 }
 
 bool CViewCad::IsTextEditCommand() const
@@ -327,52 +335,4 @@ bool CViewCad::SendCommandLine(const std::string& text)
     if (m_pPanel)
         m_pPanel->AppendText(text, 1000);
     return ExecuteCommandLine();
-}
-
-bool CViewCad::InterpretaComandoUtente(const std::string& line)
-{
-    Guarded(("CViewCad::InterpretaComandoUtente - " + line).c_str(), [&] {
-        if (line.empty()) {
-            if (m_nWaiting && m_nStepCode == 0) {
-                m_nStepCode = 246;
-                m_nWaiting = 0;
-            }
-            ProcessCommandInput({});
-            return;
-        }
-        // Words split at blanks; two blanks in a row are an Enter.
-        std::vector<std::string> tokens;
-        size_t start = 0;
-        while (start <= line.size()) {
-            const size_t end = line.find_first_of(" \r\n", start);
-            tokens.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            std::string token = tokens[i];
-            if (token == "ENTER") {
-                if (m_nInputState == 0)
-                    break;
-                token.clear();
-            } else if (token == "ESC") {
-                CancelCommand(true);
-                break;
-            }
-            m_bQuietPrompts = i + 1 < tokens.size() ? 1 : 0;
-            if (!ProcessCommandInput(token))
-                break;
-        }
-    });
-    m_bQuietPrompts = 0;
-    return true;
-}
-
-bool CViewCad::ProcessCommandInput(const std::string& token)
-{
-    // The command words and the steps that take typed values come with the
-    // command interpreter; until then no token is taken.
-    FinishOrRepeatPrompt(token);
-    return false;
 }

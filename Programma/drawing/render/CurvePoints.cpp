@@ -13,13 +13,31 @@ QPolygonF& ScratchPolygon()
     return polygon;
 }
 
+namespace {
+
+constexpr double kLargestStep = 0.3925;
+
+// The turn of the largest step either way, worked out once.
+struct LargestTurn {
+    double c[2], s[2]; // [0] for +step, [1] for -step
+    LargestTurn()
+        : c{std::cos(kLargestStep), std::cos(-kLargestStep)}, s{std::sin(kLargestStep),
+                                                                std::sin(-kLargestStep)}
+    {
+    }
+};
+
+} // namespace
+
 void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radius, double start,
                           double sweep, int direction, bool skipStart, QPolygonF& out)
 {
     double n = canvas.LengthToPixels(radius);
     if (n < 2)
         n = 1;
-    double step = std::min(2.0 * std::acos(1.0 - 0.5 / n), 0.3925);
+    // Below 25 pixels the half-pixel step, 2·acos(1 - 0.5/n) > 0.40, is
+    // surely the larger: the largest step is taken without it.
+    double step = n < 25 ? kLargestStep : std::min(2.0 * std::acos(1.0 - 0.5 / n), kLargestStep);
     const double total = std::abs(sweep);
     if (total * 0.001 >= step)
         step = total * 0.001;
@@ -27,12 +45,17 @@ void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radi
     const auto at = [&](double a) {
         return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
     };
+    const double c0 = std::cos(start), s0 = std::sin(start);
     if (!skipStart)
-        out << at(start);
+        out << canvas.ToDevice(cx + radius * c0, cy + radius * s0);
     // Steps strictly before the end, then the end itself; the radius vector
     // is turned step by step rather than every angle taken anew.
-    const double c = std::cos(sign * step), s = std::sin(sign * step);
-    double ux = radius * std::cos(start), uy = radius * std::sin(start);
+    static const LargestTurn largest;
+    const int way = sign < 0 ? 1 : 0;
+    const bool largestStep = step == kLargestStep;
+    const double c = largestStep ? largest.c[way] : std::cos(sign * step);
+    const double s = largestStep ? largest.s[way] : std::sin(sign * step);
+    double ux = radius * c0, uy = radius * s0;
     for (int i = 1; i * step < total && i <= 1000; ++i) {
         const double vx = ux * c - uy * s;
         uy = ux * s + uy * c;
@@ -50,19 +73,40 @@ bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& 
     if (!data || data->count < 1)
         return false;
     out << canvas.ToDevice(data->vertices[0].x, data->vertices[0].y);
-    const int n = gk_polyline_vertex_count(curve) - 1;
-    for (int i = 0; i < n; ++i) {
-        uint8_t isArc = 0;
-        GkPoint centre, end;
-        double radius = 0, startAngle = 0, sweep = 0;
-        int32_t direction = 1;
-        if (!gk_polyline_get_segment(curve, i, &isArc, &centre, &end, &radius, &startAngle, &sweep,
-                                     &direction))
-            break;
+    // A segment whose bulge is within this of 0 is straight (gk_arc_record_data).
+    const double straight = gk_get_zero_tolerance();
+    const auto append = [&](bool isArc, const GkPoint& centre, const GkPoint& end, double radius,
+                            double startAngle, double sweep, int32_t direction) {
         if (isArc)
             AppendArcChordPoints(canvas, centre.x, centre.y, radius, startAngle, sweep, direction, true, out);
         else
             out << canvas.ToDevice(end.x, end.y);
+    };
+    GkPoint centre, end;
+    double radius = 0, startAngle = 0, sweep = 0;
+    int32_t direction = 1;
+    if (!data->more) {
+        // One block of vertices, the usual case: its segments read directly.
+        for (int i = 0; i + 1 < data->count; ++i) {
+            if (!(std::fabs(4 * data->vertices[i].bulge) > straight)) {
+                out << canvas.ToDevice(data->vertices[i + 1].x, data->vertices[i + 1].y);
+                continue;
+            }
+            GkArcData segment;
+            gk_vertex_segment(data->vertices, i, &segment);
+            const bool isArc =
+                gk_arc_record_data(&segment, &centre, &end, &radius, &startAngle, &sweep, &direction);
+            append(isArc, centre, end, radius, startAngle, sweep, direction);
+        }
+        return true;
+    }
+    const int n = gk_polyline_vertex_count(curve) - 1;
+    for (int i = 0; i < n; ++i) {
+        uint8_t isArc = 0;
+        if (!gk_polyline_get_segment(curve, i, &isArc, &centre, &end, &radius, &startAngle, &sweep,
+                                     &direction))
+            break;
+        append(isArc != 0, centre, end, radius, startAngle, sweep, direction);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/ViewTransform.h"
+#include "drawing/render/CurvePoints.h"
 #include "drawing/render/DashPath.h"
 #include "drawing/render/DrawCanvas.h"
 #include "drawing/styles/ColorTable.h"
@@ -29,13 +30,12 @@ bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double st
     if (std::abs(sweep) / 1000.0 >= step)
         step = std::abs(sweep) / 1000.0;
     step = std::copysign(step, sweep);
-    QPolygonF chord;
+    QPolygonF& chord = ScratchPolygon();
     chord << at(start);
     for (double a = start + step; std::abs(a - start) < std::abs(sweep); a += step)
         chord << at(a);
     chord << at(start + sweep);
-    if (canvas.dc)
-        canvas.dc->drawPolyline(chord);
+    canvas.Polyline(chord);
     canvas.position = chord.back();
     if (border) {
         if (border->elementCount() == 0 || border->currentPosition() != chord.front())

@@ -5,6 +5,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/render/PixelLines.h"
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineType.h"
@@ -17,11 +18,33 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr int kScreenWeightCap = 20;
+
+QPen MakePen(int style, int width, COLORREF color)
+{
+    QPen pen(ToQColor(color));
+    if (width < 2) {
+        // Zero and one pixel both draw one device pixel wide, as GDI does.
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::SquareCap);
+    } else {
+        pen.setWidth(width);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    if (style == PS_DOT) {
+        pen.setStyle(Qt::CustomDashLine);
+        pen.setDashPattern({1.0, 1.0});
+    }
+    return pen;
+}
 
 CColorTable& ProgramPalette()
 {
@@ -36,6 +59,41 @@ CDrawCanvas::CDrawCanvas()
     pen.setCosmetic(true);
 }
 
+struct CDrawCanvas::PenCache {
+    struct Entry {
+        int style = -1;
+        int width = -1;
+        COLORREF color = CLR_NONE;
+        QPen pen;
+        bool Is(int s, int w, COLORREF c) const { return style == s && width == w && color == c; }
+    };
+    // Two places a pen may stand in, the older of the two giving way.
+    std::array<Entry, 64> entries;
+    std::array<bool, 64> newer{};
+
+    const QPen& Get(int style, int width, COLORREF color)
+    {
+        const uint64_t key =
+            (uint64_t(color) << 16 ^ uint64_t(width) << 4 ^ uint64_t(style)) * 0x9E3779B97F4A7C15ull;
+        const size_t a = key >> 58, b = (key >> 52) & 63;
+        if (entries[a].Is(style, width, color))
+            return Use(a, b);
+        if (entries[b].Is(style, width, color))
+            return Use(b, a);
+        const size_t slot = newer[a] ? b : a;
+        entries[slot] = Entry{style, width, color, MakePen(style, width, color)};
+        return Use(slot, slot == a ? b : a);
+    }
+    const QPen& Use(size_t used, size_t other)
+    {
+        newer[used] = true;
+        newer[other] = false;
+        return entries[used].pen;
+    }
+};
+
+CDrawCanvas::~CDrawCanvas() = default;
+
 const CColorTable* CDrawCanvas::Palette() const
 {
     return colorTable ? colorTable : &ProgramPalette();
@@ -46,6 +104,7 @@ bool CDrawCanvas::BeginDraw()
     if (drawing)
         return false;
     drawing = 1;
+    pixelLines.reset();
     UpdateContrastColors();
     if (!colorTable)
         colorTable = &ProgramPalette();
@@ -81,6 +140,7 @@ bool CDrawCanvas::BeginDraw()
 bool CDrawCanvas::EndDraw()
 {
     drawing = 0;
+    pixelLines.reset();
     currentLineType = nullptr;
     currentColorIndex = 0;
     if (dc && savedState)
@@ -245,14 +305,6 @@ void CDrawCanvas::SetPen(int style, int width, COLORREF color)
     }
     if (style == penStyle && width == penWidth && color == penColor)
         return;
-    if (style == penStyle && width == penWidth) {
-        // Only the colour differs, as from one element to the next: keep the pen.
-        penColor = color;
-        pen.setColor(ToQColor(color));
-        if (dc)
-            dc->setPen(pen);
-        return;
-    }
     penStyle = style;
     penWidth = width;
     penColor = color;
@@ -261,22 +313,9 @@ void CDrawCanvas::SetPen(int style, int width, COLORREF color)
 
 void CDrawCanvas::ApplyPen()
 {
-    pen = QPen(ToQColor(penColor));
-    if (penWidth < 2) {
-        // Zero and one pixel both draw one device pixel wide, as GDI does.
-        pen.setWidth(0);
-        pen.setCosmetic(true);
-        pen.setCapStyle(Qt::SquareCap);
-    } else {
-        pen.setWidth(penWidth);
-        pen.setCosmetic(true);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-    }
-    if (penStyle == PS_DOT) {
-        pen.setStyle(Qt::CustomDashLine);
-        pen.setDashPattern({1.0, 1.0});
-    }
+    if (!pens)
+        pens = std::make_unique<PenCache>();
+    pen = pens->Get(penStyle, penWidth, penColor);
     if (dc)
         dc->setPen(pen);
 }
@@ -376,32 +415,80 @@ void CDrawCanvas::SetImageTransform(double x, double y, const CTransform2D& tran
     dc->setWorldTransform(shape * Placement(x, y, 0.0) * baseTransform, false);
 }
 
-QPointF CDrawCanvas::ToDevice(double x, double y) const
-{
-    if (!view)
-        return {x, y};
-    return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
-}
-
 double CDrawCanvas::LengthToPixels(double length) const
 {
     return view ? std::abs(length * view->scaleX) : std::abs(length);
 }
 
+void CDrawCanvas::PrefetchPixels(double x1, double y1, double x2, double y2) const
+{
+    if (directPixels && pixelLines && pixelLines->Usable() && pixelLines->Painter() == dc)
+        pixelLines->Prefetch(ToDevice(x1, y1), ToDevice(x2, y2));
+}
+
+CPixelLines* CDrawCanvas::DirectPixelState()
+{
+    if (!directPixels || !dc)
+        return nullptr;
+    // Bound again whenever the painter changes (a symbol drawn into an
+    // image of its own swaps it) or begins anew on another device.
+    if (!pixelLines)
+        pixelLines = std::make_unique<CPixelLines>();
+    if (pixelLines->Painter() != dc || pixelLines->Engine() != dc->paintEngine())
+        pixelLines->Attach(*dc);
+    if (!pixelLines->Usable() || !pixelLines->FollowPainterState())
+        return nullptr;
+    return pixelLines.get();
+}
+
+CPixelLines* CDrawCanvas::DirectLines()
+{
+    CPixelLines* lines = DirectPixelState();
+    return lines && lines->FollowPainter() ? lines : nullptr;
+}
+
 void CDrawCanvas::LineTo(QPointF p)
 {
-    if (dc)
-        dc->drawLine(position, p);
+    if (dc) {
+        if (CPixelLines* lines = DirectLines())
+            lines->Line(position, p);
+        else
+            dc->drawLine(position, p);
+    }
     position = p;
+}
+
+void CDrawCanvas::Polyline(const QPolygonF& points)
+{
+    if (!dc)
+        return;
+    if (CPixelLines* lines = DirectLines())
+        lines->Polyline(points.constData(), int(points.size()));
+    else
+        dc->drawPolyline(points);
+}
+
+void CDrawCanvas::Point(QPointF p)
+{
+    if (!dc)
+        return;
+    if (CPixelLines* lines = DirectLines())
+        lines->Point(p);
+    else
+        dc->drawPoint(p);
 }
 
 void CDrawCanvas::SetPixel(QPointF p, COLORREF color)
 {
     if (dc) {
-        dc->save();
-        dc->setPen(Qt::NoPen);
-        dc->fillRect(QRectF(p.x(), p.y(), 1, 1), ToQColor(color));
-        dc->restore();
+        if (CPixelLines* lines = DirectPixelState()) {
+            lines->FillPixel(p, ToQColor(color).rgba64().toArgb32());
+        } else {
+            dc->save();
+            dc->setPen(Qt::NoPen);
+            dc->fillRect(QRectF(p.x(), p.y(), 1, 1), ToQColor(color));
+            dc->restore();
+        }
     }
     position = p;
 }

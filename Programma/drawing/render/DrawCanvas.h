@@ -2,6 +2,7 @@
 
 #include "core/ColorRefQt.h"
 #include "core/DoubleRect.h"
+#include "core/ViewTransform.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,12 +22,13 @@ class CLayerTable;
 class CLineType;
 class CLineTypeTable;
 class CLineweightTable;
+class CPixelLines;
 class CSymbol;
 class CSymbolLibrary;
 class CTextStyle;
 class CTransform2D;
-class CViewTransform;
 class QPainter;
+class QPolygonF;
 
 // Pen styles the drawing code asks for.
 enum : int {
@@ -42,7 +44,7 @@ class CDrawCanvas
 {
 public:
     CDrawCanvas();
-    virtual ~CDrawCanvas() = default;
+    virtual ~CDrawCanvas();
     CDrawCanvas(const CDrawCanvas&) = delete;
     CDrawCanvas& operator=(const CDrawCanvas&) = delete;
 
@@ -88,8 +90,19 @@ public:
     void MoveTo(QPointF p) { position = p; }
     void LineTo(QPointF p);
     void SetPixel(QPointF p, COLORREF color);
-    QPointF ToDevice(double x, double y) const;
+    // As the painter's drawPolyline and drawPoint, written straight to the
+    // image's pixels where the painter's state allows (directPixels).
+    void Polyline(const QPolygonF& points);
+    void Point(QPointF p);
+    QPointF ToDevice(double x, double y) const
+    {
+        if (!view)
+            return {x, y};
+        return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
+    }
     double LengthToPixels(double length) const;
+    // A hint only: fetches the image's pixels under a world box soon drawn.
+    void PrefetchPixels(double x1, double y1, double x2, double y2) const;
 
     QPainter* dc = nullptr;
     const CViewTransform* view = nullptr;
@@ -156,6 +169,9 @@ public:
     COLORREF textGripColor = 0x00FF00;
     // Set by the views while they draw rubber bands: fills show as a grid.
     int rubberBand = 0;
+    // Aliased one-pixel lines may be written straight into the painter's
+    // image when its state allows; off, every line goes through the painter.
+    bool directPixels = true;
 
     // List drawing, selection display and markers of the element drawing.
     CDDKCurves* snapList = nullptr;
@@ -183,6 +199,14 @@ public:
 
 private:
     void ApplyPen();
+    // The image's pixels when the next line may be written to them directly.
+    CPixelLines* DirectLines();
+    CPixelLines* DirectPixelState();
+    std::unique_ptr<CPixelLines> pixelLines;
+    // The pens made so far, by style, width and colour: drawings cycle
+    // through a few, and a pen made once is set again as it is.
+    struct PenCache;
+    std::unique_ptr<PenCache> pens;
     // Rotation, view offset and device position of a placed text or picture.
     QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;

@@ -116,12 +116,10 @@ void CElement::DrawCurve(CDrawCanvas& canvas, GkCurve* curve)
     QPolygonF& points = ScratchPolygon();
     if (!AppendPolylinePoints(canvas, curve, points) || points.isEmpty())
         return;
-    if (canvas.dc) {
-        if (points.size() == 1)
-            canvas.dc->drawPoint(points.front());
-        else
-            canvas.dc->drawPolyline(points);
-    }
+    if (points.size() == 1)
+        canvas.Point(points.front());
+    else
+        canvas.Polyline(points);
     canvas.position = points.back();
 }
 
@@ -255,8 +253,7 @@ void CElement::Draw(CDrawCanvas& canvas)
                 QPolygonF frame;
                 for (const auto& k : corners)
                     frame << canvas.ToDevice(cx + k[0] * c - k[1] * s, cy + k[0] * s + k[1] * c);
-                if (canvas.dc)
-                    canvas.dc->drawPolyline(frame);
+                canvas.Polyline(frame);
                 canvas.position = frame.back();
             } else {
                 DrawCurve(canvas, curve);

@@ -1,6 +1,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawCanvas.h"
+#include "kernel/GeomKernel.h"
 
 #include <cmath>
 
@@ -14,9 +15,31 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
     const int drawPrintArea = canvas.drawPrintArea;
     canvas.layers = list.GetLayerTable();
     canvas.drawPrintArea = 0;
-    for (CElement* element : list)
+    // Elements lie scattered over the heap: each is asked for a few elements
+    // ahead, so that its fields are near when its turn comes.
+    // Its curve's box is asked for first: that goes out when the element
+    // itself has arrived.
+    constexpr size_t kAhead = 8;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const CElement* ahead = list[i + kAhead])
+                for (size_t line = 0; line < sizeof(CElement); line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + line);
+        if (i + kAhead / 2 < n)
+            if (CElement* nearer = list[i + kAhead / 2])
+                if (const GkCurve* curve = nearer->GetCurve(1))
+                    __builtin_prefetch(curve);
+        // The next element's pixels are asked for while this one is drawn.
+        if (i + 1 < n)
+            if (CElement* next = list[i + 1])
+                if (const GkCurve* curve = next->GetCurve(1))
+                    canvas.PrefetchPixels(curve->box.min.x, curve->box.min.y, curve->box.max.x,
+                                          curve->box.max.y);
+        CElement* element = list[i];
         if (element && element->GetEraseMark() <= 0)
             drawOne(*element);
+    }
     if (savedLayers)
         canvas.layers = savedLayers;
     if (drawPrintArea) {

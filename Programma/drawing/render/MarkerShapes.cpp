@@ -64,7 +64,6 @@ void DrawArcChords(CDrawCanvas& canvas, double cx, double cy, double radius, dou
     if (!moveFirst)
         chord << canvas.position;
     AppendArcChordPoints(canvas, cx, cy, radius, start, sweep, direction, false, chord);
-    if (canvas.dc)
-        canvas.dc->drawPolyline(chord);
+    canvas.Polyline(chord);
     canvas.position = chord.back();
 }

@@ -4,6 +4,7 @@
 
 #include "kernel/curves/GkTypes.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -15,14 +16,20 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kHalfPi = 1.570796326794897;
 
+namespace detail {
+// The process-wide tolerances (GkTolerance.cpp), read inline by every comparison.
+extern std::atomic<double> g_zero;
+extern std::atomic<double> g_distance;
+} // namespace detail
+
 inline double eps()
 {
-    return gk_get_zero_tolerance();
+    return detail::g_zero.load(std::memory_order_relaxed);
 }
 
 inline double delta()
 {
-    return gk_get_distance_tolerance();
+    return detail::g_distance.load(std::memory_order_relaxed);
 }
 
 inline bool finite(double v)

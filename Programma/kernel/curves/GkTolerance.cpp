@@ -1,14 +1,18 @@
+#include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkTypes.h"
 
 #include <atomic>
 #include <cmath>
 
-namespace {
-
 // Read by every comparison, possibly from the backup thread too: relaxed
 // atomics keep those reads well defined at the cost of a plain load.
-std::atomic<double> g_zero{1e-12};
-std::atomic<double> g_distance{1e-11};
+std::atomic<double> gk::detail::g_zero{1e-12};
+std::atomic<double> gk::detail::g_distance{1e-11};
+
+namespace {
+
+using gk::detail::g_distance;
+using gk::detail::g_zero;
 std::atomic<double> g_fine{1e-14};
 
 bool usable(double value)

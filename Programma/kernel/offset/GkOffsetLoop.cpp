@@ -58,7 +58,7 @@ void close_real_gaps(GkLoop* loop, double tolerance)
     if (widest <= gk::eps())
         loop->flags |= GK_LOOP_GAPS_CLOSED;
     else
-        gk::close_gaps(loop, tolerance, gk::delta());
+        gk::close_gaps(loop, tolerance, gk::delta(), true);
 }
 
 void free_curve(void* curve)
@@ -410,7 +410,7 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     // A dense outline is offset through a copy simplified within δ: as
     // exact, in the time its shape needs; the loop itself is left as it is.
-    GkLoop* simple = gk::simplified_copy(loop, delta);
+    GkLoop* simple = gk::simplified_copy(loop, delta, std::fabs(distance));
     GkLoop* base = simple ? simple : loop;
     GkLoop* work = nullptr;
     GkList* result = nullptr;

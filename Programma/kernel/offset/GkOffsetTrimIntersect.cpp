@@ -263,6 +263,9 @@ Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level
 
 void Trimmer::intersect_all(bool closed_source)
 {
+    auto only_at_joint = [](const GkEdge* first, const GkEdge* second) {
+        return lines_meet_only_at_joint(first, second) || meet_only_at_joint(first, second);
+    };
     // Candidate pairs by a sweep over the edge boxes, then in (chain, edge) order.
     size_t count = 0;
     for (const ChainView& view : views_)
@@ -295,8 +298,18 @@ void Trimmer::intersect_all(bool closed_source)
         }
         auto overlap = [margin](const GkBox& a, const GkBox& b) { return gk_box_overlap(&a, &b, margin); };
         auto meet = [&](int32_t i, int32_t j) {
-            if (overlap(*refs[j].box, *refs[i].box))
-                pairs.emplace_back(std::min(i, j), std::max(i, j));
+            if (!overlap(*refs[j].box, *refs[i].box))
+                return;
+            const int32_t lo = std::min(i, j);
+            const int32_t hi = std::max(i, j);
+            // Neighbours in a chain that meet only at their joint (the test
+            // the pair would get below) need no place among the pairs.
+            if (loop_level_ && refs[lo].chain == refs[hi].chain && refs[hi].edge == refs[lo].edge + 1) {
+                const ChainView& view = views_[refs[lo].chain];
+                if (only_at_joint(view.edges[refs[lo].edge], view.edges[refs[hi].edge]))
+                    return;
+            }
+            pairs.emplace_back(lo, hi);
         };
         std::vector<std::pair<double, int32_t>> by_x(runs.size());
         for (size_t r = 0; r < by_x.size(); ++r)
@@ -305,9 +318,22 @@ void Trimmer::intersect_all(bool closed_source)
         std::vector<int32_t> active;
         for (const auto& [x, r] : by_x) {
             const Run& run = runs[r];
-            for (int32_t i = run.first; i < run.first + run.count; ++i)
-                for (int32_t j = run.first; j < i; ++j)
-                    meet(i, j);
+            // Within a run, an edge meets its neighbour; the edges before that
+            // only where their joint box says it can.
+            GkBox before{};
+            for (int32_t i = run.first; i < run.first + run.count; ++i) {
+                if (i - 1 >= run.first)
+                    meet(i, i - 1);
+                if (i - 2 >= run.first) {
+                    if (i - 2 == run.first)
+                        before = *refs[run.first].box;
+                    else
+                        gk_box_union(&before, refs[i - 2].box);
+                    if (overlap(*refs[i].box, before))
+                        for (int32_t j = run.first; j < i - 1; ++j)
+                            meet(i, j);
+                }
+            }
             size_t keep = 0;
             for (int32_t s : active) {
                 const Run& other = runs[s];
@@ -316,9 +342,11 @@ void Trimmer::intersect_all(bool closed_source)
                 active[keep++] = s;
                 if (!overlap(other.box, run.box))
                     continue;
+                // An edge whose box misses the other run's meets none of its edges.
                 for (int32_t i = run.first; i < run.first + run.count; ++i)
-                    for (int32_t j = other.first; j < other.first + other.count; ++j)
-                        meet(i, j);
+                    if (overlap(*refs[i].box, other.box))
+                        for (int32_t j = other.first; j < other.first + other.count; ++j)
+                            meet(i, j);
             }
             active.resize(keep);
             active.push_back(r);
@@ -363,11 +391,9 @@ void Trimmer::intersect_all(bool closed_source)
             adjacency |= ADJ_JUNCTION;
         GkEdge* pe = a.edges[p.edge];
         GkEdge* qe = b.edges[q.edge];
-        auto only_at_joint = [](const GkEdge* first, const GkEdge* second) {
-            return lines_meet_only_at_joint(first, second) || meet_only_at_joint(first, second);
-        };
-        if (&a == &b && ((q.edge == p.edge + 1 && only_at_joint(pe, qe)) ||
-                         (a.loop->closed && p.edge == 0 && q_last && q.edge > 1 && only_at_joint(qe, pe))))
+        // Neighbours meeting only at their joint were left out of the pairs;
+        // a closed chain's last and first edge are neighbours too.
+        if (&a == &b && a.loop->closed && p.edge == 0 && q_last && q.edge > 1 && only_at_joint(qe, pe))
             continue;
         edges_intersect(pe->curve, qe->curve, adjacency, found);
         record(a, p.edge, b, q.edge, adjacency, found);

@@ -11,6 +11,7 @@
 #include "kernel/regions/GkLoop.h"
 #include "kernel/regions/GkRegionInternal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,6 +72,9 @@ GkArcData arc_part_record(const GkCurve* arc)
     const GkArcData* record = static_cast<const GkArcData*>(arc->data);
     const double t0 = arc->start.t;
     const double t1 = arc->end.t;
+    // The whole stored part is the record itself.
+    if (t0 == 0 && t1 == 1)
+        return *record;
     const double eps = gk::eps();
     GkArcData other;
     const bool has_other = gk_arc_record_complement(record, &other) != nullptr;
@@ -108,7 +112,8 @@ bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
         return false;
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start) || !(distance(end, start) < tolerance))
+    if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start) ||
+        !(distance(end, start) < tolerance))
         return false;
     GkPoint t;
     GkPoint u;
@@ -123,7 +128,7 @@ bool gk_edges_merge(GkEdge* e, const GkEdge* f)
         return false;
     GkPoint start;
     GkPoint end;
-    if (!gk_edge_start_point(e, &start) || !gk_edge_end_point(f, &end))
+    if (!gk::edge_point(e, false, &start) || !gk::edge_point(f, true, &end))
         return false;
     GkCurve* merged = nullptr;
     if (e->curve->type == GK_TYPE_LINE && f->curve->type == GK_TYPE_LINE) {
@@ -308,10 +313,15 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
     GkPoint v;
     GkPoint w;
     GkPoint q;
-    if (!gk_edge_end_point(e, &v) || !gk_edge_start_point(f, &w) || !gk_edge_end_point(f, &q) ||
-        !(distance(v, w) < tolerance))
+    if (!gk::edge_point(e, true, &v) || !gk::edge_point(f, false, &w) || !gk::edge_point(f, true, &q))
         return false;
-    // Both ends of the joint go: each must stay near the new line.
+    // Both ends of the joint go: each must stay near the new line (one
+    // point when they meet exactly, as they mostly do).
+    const bool meet = v.x == w.x && v.y == w.y;
+    if (!((meet ? 0.0 : distance(v, w)) < tolerance))
+        return false;
+    if (meet)
+        return sleeve.admits(v, q, true);
     if (!sleeve.admits(v, q, false) || !sleeve.admits(w, q, false))
         return false;
     sleeve.admits(v, q, true);
@@ -321,13 +331,17 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
 
 // e takes f's end: in place when e is a whole line run forwards, else as
 // gk_edges_merge does.
-bool extend_line(GkEdge* e, const GkEdge* f)
+// In place, the line's box is left for the caller when *stale is given (and set).
+bool extend_line(GkEdge* e, const GkEdge* f, bool* stale = nullptr)
 {
     GkCurve* c = e->curve;
     GkPoint end;
-    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk_edge_end_point(f, &end)) {
+    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk::edge_point(f, true, &end)) {
         static_cast<GkLineData*>(c->data)->p1 = end;
-        gk_curve_update_box(c);
+        if (stale)
+            *stale = true;
+        else
+            gk_curve_update_box(c);
         return true;
     }
     return gk_edges_merge(e, f);
@@ -348,12 +362,19 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
         return;
     GkPoint s;
     GkPoint t;
-    if (!gk_edge_start_point(e, &s) || !gk_edge_end_point(e, &t))
+    if (!gk::edge_point(e, false, &s) || !gk::edge_point(e, true, &t) || !gk::finite(&s) || !gk::finite(&t))
         return;
-    if (GkCurve* line = gk_line_new(&s, &t)) {
-        gk_edge_set_curve(e, line);
-        e->direction = 1;
-    }
+    // The arc's own record becomes the line (as gk_line_new makes it, the
+    // curve's tag kept as gk_edge_set_curve keeps it): a line's data is no
+    // larger than an arc's.
+    static_assert(sizeof(GkLineData) <= sizeof(GkArcData));
+    GkCurve* c = e->curve;
+    c->type = GK_TYPE_LINE;
+    *static_cast<GkLineData*>(c->data) = GkLineData{s, t};
+    c->start = GkCurveParam{0.0, 1};
+    c->end = GkCurveParam{1.0, 2};
+    gk_curve_update_box(c);
+    e->direction = 1;
 }
 
 } // namespace
@@ -369,7 +390,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     auto restart = [&](GkEdge* e) {
         if (is_line(e) || is_arc(e))
             sleeve.restart(e, is_line(e) && short_enough(e->curve, tolerance));
-        else if (GkPoint s; gk_edge_start_point(e, &s))
+        else if (GkPoint s; gk::edge_point(e, false, &s))
             sleeve.restart(s, false);
     };
     // The end of the last edge kept before the current one: dropping the
@@ -380,7 +401,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     const GkEdge* kept = nullptr;
     auto kept_point = [&]() {
         if (kept)
-            have_kept = gk_edge_end_point(kept, &kept_end);
+            have_kept = gk::edge_point(kept, true, &kept_end);
         kept = nullptr;
         return have_kept;
     };
@@ -389,11 +410,19 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     // Whether the current edge is known to be long: it was the long f of a
     // pair passed over, and is not changed since.
     bool e_long = false;
+    // A line extended in place gets its box once, when the pass leaves it.
+    bool stale = false;
+    auto settle = [&stale](GkEdge* e) {
+        if (stale)
+            gk_curve_update_box(e->curve);
+        stale = false;
+    };
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
         if ((e_long || long_edge(e, tolerance)) && long_edge(f, tolerance)) {
+            settle(e);
             // Neither merges nor drops: e is kept. f, surely longer than the
             // tolerance, starts no run of short edges.
             have_kept = true;
@@ -406,26 +435,30 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         e_long = false;
         // Arcs of one circle merge as arcs; short flat arcs otherwise join
         // runs of lines.
-        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance) && gk_edges_merge(e, f)) {
-            gk_edge_free(f);
-            gk_list_remove_node(edges, next);
-            continue;
+        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance)) {
+            settle(e);
+            if (gk_edges_merge(e, f)) {
+                gk_edge_free(f);
+                gk_list_remove_node(edges, next);
+                continue;
+            }
         }
         const bool was_line = is_line(e);
         straighten_short_arc(e, tolerance, flat);
         straighten_short_arc(f, tolerance, flat);
         if (!was_line && is_line(e))
             restart(e);
-        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f)) {
+        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f, &stale)) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
             continue;
         }
+        settle(e);
         GkPoint f_start;
         const bool droppable =
-            gk_edge_is_degenerate(e, tolerance) && gk_edge_start_point(f, &f_start) &&
+            gk_edge_is_degenerate(e, tolerance) && gk::edge_point(f, false, &f_start) &&
             (kept_point() ? distance(kept_end, f_start) <= deviation
-                          : gk_edge_start_point(e, &kept_end) && distance(kept_end, f_start) <= deviation);
+                          : gk::edge_point(e, false, &kept_end) && distance(kept_end, f_start) <= deviation);
         if (droppable) {
             // A dropped first edge of an open list leaves its start as the kept end.
             have_kept = true;
@@ -439,20 +472,29 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         node = next;
         restart(f);
     }
+    if (node)
+        settle(gk::edge_of(node));
 }
 
-double close_gaps(GkLoop* loop, double tolerance, double deviation)
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
 {
     if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
         return 0.0;
     merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
     double largest = 0.0;
     // Only gaps within the tolerance are bridged: a wider one is a real opening.
+    // Ends apart only by rounding (a few units in the last place of their
+    // coordinates) stay when asked: joining them rebuilds two curves to move
+    // an end by nothing that matters.
     auto join = [&](GkEdge* e, GkEdge* f) {
         GkPoint end;
         GkPoint start;
-        if (gk::edge_point(e, true, &end) && gk::edge_point(f, false, &start) &&
-            !(end.x == start.x && end.y == start.y) && distance(end, start) <= tolerance)
+        if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start) ||
+            (end.x == start.x && end.y == start.y))
+            return;
+        const double gap = distance(end, start);
+        const double scale = std::max({1.0, std::fabs(end.x), std::fabs(end.y)});
+        if (gap <= tolerance && !(keep_rounding && gap <= 1e-12 * scale))
             largest = std::max(largest, gk_edges_join(e, f));
     };
     for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
@@ -490,7 +532,36 @@ bool as_chord(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
     return gk::edge_point(e, false, s) && gk::edge_point(e, true, t);
 }
 
-GkLoop* simplified_copy(const GkLoop* loop, double deviation)
+// An arc whose two halves each lie within limit of their chords, and whose
+// halves' offsets by d overlap at their joint by d·tan(turn/2) = d·|bulge|,
+// less than a quarter of a half: its start, the point halfway along it and
+// its end, in the edge's direction. (Where the offsets overlap more, the
+// joint would split the offset's chains; a vanishing arc is bridged whole.)
+bool as_two_chords(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
+{
+    if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data)
+        return false;
+    const GkArcData* record = static_cast<const GkArcData*>(e->curve->data);
+    if (record->zero_radius)
+        return false;
+    const GkArcData part = arc_part_record(e->curve);
+    // A half's sagitta is about a quarter of the whole's: most arcs fail here.
+    const double chord = distance(part.p0, part.p1);
+    if (!(std::fabs(part.bulge) * chord / 2 <= 4 * limit) || !(8 * d * std::fabs(part.bulge) < chord))
+        return false;
+    GkArcData halves[2];
+    gk_arc_record_piece(&part, 0.0, 0.5, &halves[0]);
+    gk_arc_record_piece(&part, 0.5, 1.0, &halves[1]);
+    for (const GkArcData& h : halves)
+        if (!(std::fabs(h.bulge) * distance(h.p0, h.p1) / 2 <= limit))
+            return false;
+    if (!gk::edge_point(e, false, s) || !gk::edge_point(e, true, t))
+        return false;
+    *m = halves[0].p1;
+    return gk::finite(s) && gk::finite(m) && gk::finite(t);
+}
+
+GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
 {
     if (!loop || !loop->edges || loop->edges->count < 3)
         return nullptr;
@@ -498,49 +569,70 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation)
     if (!edges)
         return nullptr;
     // Arcs within half the deviation of their chords count as their chords,
-    // and each run of chords keeps its vertices within the other half.
-    Sleeve sleeve(deviation / 2);
+    // an arc whose halves are that flat as the chords of its halves, and each
+    // run of chords keeps its vertices within the other half.
+    const double flat = deviation / 2;
+    Sleeve sleeve(flat);
     GkEdge* run = nullptr; // the line being extended, already in edges
     GkPoint run_end{};
     bool changed = false;
     bool ok = true;
+    // A run's box is made once, when it is complete.
+    auto finish_run = [&]() {
+        if (run)
+            gk_curve_update_box(run->curve);
+        run = nullptr;
+    };
+    // The chord s-t of edge e: it extends the run, or starts one.
+    auto take_chord = [&](const GkEdge* e, const GkPoint& s, const GkPoint& t, int32_t end_joint) {
+        if (run && run->flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
+            sleeve.admits(s, t, true)) {
+            static_cast<GkLineData*>(run->curve->data)->p1 = t;
+            run_end = t;
+            changed = true;
+            return true;
+        }
+        finish_run();
+        GkCurve* line = gk_line_new(&s, &t);
+        GkEdge* copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
+        if (!copy) {
+            gk_curve_free(line);
+            return false;
+        }
+        copy->flags = e->flags;
+        copy->end_joint = end_joint;
+        copy->source = e->source ? e->source : const_cast<GkEdge*>(e);
+        changed = changed || e->curve->type != GK_TYPE_LINE;
+        sleeve.restart(s, true);
+        run_end = t;
+        if (!gk_list_append(edges, copy)) {
+            gk_edge_free(copy);
+            return false;
+        }
+        run = copy;
+        return true;
+    };
     for (GkNode* node = loop->edges->head; node && ok; node = node->next) {
         const GkEdge* e = gk::edge_of(node);
         GkPoint s;
         GkPoint t;
-        const bool chord = as_chord(e, deviation / 2, &s, &t);
-        if (chord && run && run->flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
-            sleeve.admits(s, t, true)) {
-            static_cast<GkLineData*>(run->curve->data)->p1 = t;
-            gk_curve_update_box(run->curve);
-            run_end = t;
+        GkPoint m;
+        if (as_chord(e, flat, &s, &t)) {
+            ok = take_chord(e, s, t, e->end_joint);
+        } else if (distance > 0 && as_two_chords(e, flat, distance, &s, &m, &t)) {
             changed = true;
-            continue;
-        }
-        GkEdge* copy = nullptr;
-        if (chord) {
-            GkCurve* line = gk_line_new(&s, &t);
-            copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
-            if (copy) {
-                copy->flags = e->flags;
-                copy->end_joint = e->end_joint;
-                copy->source = e->source ? e->source : const_cast<GkEdge*>(e);
-            } else {
-                gk_curve_free(line);
-            }
-            changed = changed || e->curve->type != GK_TYPE_LINE;
-            sleeve.restart(s, true);
-            run_end = t;
+            ok = take_chord(e, s, m, GK_JOINT_NONE) && take_chord(e, m, t, e->end_joint);
         } else {
-            copy = gk_edge_copy(e);
+            finish_run();
+            GkEdge* copy = gk_edge_copy(e);
             if (copy)
                 copy->loop = nullptr;
+            ok = copy && gk_list_append(edges, copy);
+            if (!ok && copy)
+                gk_edge_free(copy);
         }
-        ok = copy && gk_list_append(edges, copy);
-        if (!ok && copy)
-            gk_edge_free(copy);
-        run = chord ? copy : nullptr;
     }
+    finish_run();
     GkLoop* made = ok && changed ? gk_loop_new(nullptr, edges) : nullptr;
     if (!made) {
         gk_list_free_with(edges, gk::free_edge_item);
@@ -562,7 +654,7 @@ double gk_edges_join(GkEdge* e, GkEdge* f)
 {
     GkPoint end;
     GkPoint start;
-    if (!gk_edge_end_point(e, &end) || !gk_edge_start_point(f, &start))
+    if (!gk::edge_point(e, true, &end) || !gk::edge_point(f, false, &start))
         return 0.0;
     if (end.x == start.x && end.y == start.y)
         return 0.0;

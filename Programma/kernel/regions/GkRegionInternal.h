@@ -109,12 +109,15 @@ inline bool surely_longer(const GkCurve* curve, double d)
 // public functions use the tolerance for both. A closed list's first edge
 // counts the last edge as its predecessor.
 void merge_pass(GkList* edges, double tolerance, double deviation, bool closed);
-double close_gaps(GkLoop* loop, double tolerance, double deviation);
+// keep_rounding: ends apart only by rounding are left as they are.
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding = false);
 // A new loop of the loop's outline simplified within the deviation: arcs
 // that flat become lines and runs of lines whatever their length become one
-// line; edges keep their flags and roots. Null when nothing would change
-// (or memory runs out). The loop itself is not changed.
-GkLoop* simplified_copy(const GkLoop* loop, double deviation);
+// line; edges keep their flags and roots. For an offset by distance (> 0),
+// an arc whose halves are that flat and turn little enough at their joint
+// becomes two lines. Null when nothing would change (or memory runs out).
+// The loop itself is not changed.
+GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance = 0);
 
 // The term ½∫((x - Px) dy - (y - Py) dx) of one curve between t0 <= t1.
 double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p);

@@ -1,0 +1,461 @@
+// Editing the selection: the transforms with and without copies, erasing,
+// adding the rubber-band copies, the undo bracket around every change, and
+// the dialogs the view opens on the selection, colours, layers, the print
+// layout and the options.
+#include "cad/gui/ViewCad.h"
+
+#include "app/OpzioniPages.h"
+#include "app/PrintLayoutSheet.h"
+#include "cad/gui/DocCad.h"
+#include "cad/gui/SelPropertiesDlg.h"
+#include "cad/gui/ViewCad_EditPanel.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/files/UndoState.h"
+#include "drawing/gui/SelectColorDlg.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <QDialog>
+
+#include <cmath>
+
+int g_nFullUndoScript = 0;
+
+namespace {
+
+enum : int {
+    IDS_DELETED = 62934,
+    IDS_RESTORED = 62935,
+    IDS_MOVING = 62942,
+    IDS_MOVED = 62943,
+    IDS_CANNOT_COMPLETE = 63095,
+    IDS_MIRRORED = 63096,
+    IDS_MIRRORING = 63097,
+    IDS_DELETE_DEFINITIVELY = 63227,
+    IDS_ROTATED = 63471,
+    IDS_ROTATING = 63472,
+    IDS_COPIED_ROTATED = 63475,
+    IDS_COPYING_ROTATING = 63476,
+    IDS_COPIED_SCALED = 63483,
+    IDS_SCALED = 63484,
+    IDS_COPYING_SCALING = 63485,
+    IDS_SCALING = 63486,
+    IDS_COPIED_MIRRORED = 63701,
+    IDS_COPYING_MIRRORING = 63702,
+    IDS_MODIFYING_LAYOUT = 63883,
+    IDS_LAYOUT_MODIFIED = 63886,
+    IDS_MODIFYING = 63977,
+    IDS_MODIFIED = 63978,
+};
+
+// Counts a command in while the elements change, so that the backup never
+// serialises a half-changed drawing.
+class CDrawingLock
+{
+public:
+    explicit CDrawingLock(CCadDrawing* drawing) : m_drawing(drawing) { m_drawing->Lock(); }
+    ~CDrawingLock() { m_drawing->Unlock(); }
+    CDrawingLock(const CDrawingLock&) = delete;
+    CDrawingLock& operator=(const CDrawingLock&) = delete;
+
+private:
+    CCadDrawing* m_drawing;
+};
+
+std::string Counted(int formatId, int count)
+{
+    return FormatC(LoadString(formatId).c_str(), count);
+}
+
+CViewCad::DialogOpener& PropertiesOpener()
+{
+    static CViewCad::DialogOpener opener;
+    return opener;
+}
+
+CViewCad::DialogOpener& LayersOpener()
+{
+    static CViewCad::DialogOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void CViewCad::SetPropertiesOpener(DialogOpener opener)
+{
+    PropertiesOpener() = std::move(opener);
+}
+
+void CViewCad::SetLayersOpener(DialogOpener opener)
+{
+    LayersOpener() = std::move(opener);
+}
+
+CDDKCurves* CViewCad::Curves() const
+{
+    CCadDrawing* drawing = GetDrawing();
+    return drawing ? drawing->GetCurves() : nullptr;
+}
+
+int CViewCad::CountSelected() const
+{
+    CDDKCurves* curves = Curves();
+    return curves ? curves->CountSelected() : 0;
+}
+
+void CViewCad::ShowMessage(const std::string& text)
+{
+    if (m_pPanel)
+        m_pPanel->ShowPrompt(text, false, 1000);
+}
+
+void CViewCad::ShowMessageId(int formatId, int count)
+{
+    ShowMessage(Counted(formatId, count));
+}
+
+CUndoState* CViewCad::GetOpenUndoState() const
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return nullptr;
+    if (!drawing->GetUndoState())
+        drawing->ResetUndoState();
+    return drawing->GetUndoState();
+}
+
+// The shared steps of move, rotate, scale and mirror: transform takes one
+// element (the original, recorded for undo, or its copy) through the operation.
+int CViewCad::TransformSelection(const CTransformKind& kind, bool copy, const ElementTransform& transform,
+                                 const std::function<void(CUndoState&)>& parameters)
+{
+    CCadDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = drawing->GetCurves();
+    ++m_cmd.editGeneration;
+    curves->SetAllChanged(false);
+    const int n = curves->CountSelected();
+    ShowMessageId(copy ? kind.copyMessage : kind.message, n);
+    CUndoState* undo = GetOpenUndoState();
+    if (!copy)
+        drawing->SetUndoAction(kind.action);
+    {
+        CDrawingLock lock(drawing);
+        // Copies are appended behind the originals: walk the originals only.
+        const int count = curves->GetCount();
+        for (int i = 0; i < count; ++i) {
+            CElement* element = curves->GetAt(i);
+            if (!element->IsSelected())
+                continue;
+            if (!copy) {
+                transform(*element, *undo, n, true);
+                continue;
+            }
+            CElement* duplicate = curves->AddNew();
+            const int32_t id = duplicate->GetId();
+            duplicate->Copy(*element);
+            duplicate->SetId(id);
+            transform(*duplicate, *undo, n, false);
+            duplicate->SetSelected(false, 1);
+        }
+    }
+    if (!copy && parameters)
+        parameters(*undo);
+    drawing->SaveUndoState();
+    drawing->m_undo.SetUndoCaption(Counted(copy ? kind.copyCaption : kind.caption, n));
+    curves->LimitPrimarySelection(10);
+    return n;
+}
+
+int CViewCad::MoveSelected(double dx, double dy)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing || !drawing->GetCurves())
+        return 0;
+    const CTransformKind kind{UNDO_MOVE, IDS_MOVED, IDS_MOVING, IDS_MOVED, IDS_MOVING};
+    return TransformSelection(
+        kind, false,
+        [&](CElement& e, CUndoState& undo, int, bool record) {
+            e.Move(dx, dy);
+            if (record)
+                undo.AddEntityId(e.GetId());
+        },
+        [&](CUndoState& undo) {
+            undo.value1 = dx;
+            undo.value2 = dy;
+        });
+}
+
+void CViewCad::RotateSelected(const CPointListPoint& centre, double angle, bool copy)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing || !drawing->GetCurves() || !std::isfinite(angle))
+        return;
+    const CTransformKind kind{UNDO_ROTATE, IDS_ROTATED, IDS_ROTATING, IDS_COPIED_ROTATED,
+                              IDS_COPYING_ROTATING};
+    TransformSelection(
+        kind, copy,
+        [&](CElement& e, CUndoState& undo, int, bool record) {
+            e.Rotate(centre, angle);
+            if (record)
+                undo.AddEntityId(e.GetId());
+        },
+        [&](CUndoState& undo) {
+            undo.point1 = centre;
+            undo.value1 = angle;
+        });
+}
+
+void CViewCad::ScaleSelected(const CPointListPoint& base, double factor, bool copy)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing || !drawing->GetCurves())
+        return;
+    // A factor that is not finite or not positive would write unusable
+    // coordinates into the elements.
+    if (!std::isfinite(factor) || !(factor > 1e-6))
+        return;
+    const CTransformKind kind{UNDO_COMBINED, IDS_SCALED, IDS_SCALING, IDS_COPIED_SCALED, IDS_COPYING_SCALING};
+    TransformSelection(
+        kind, copy,
+        [&](CElement& e, CUndoState& undo, int n, bool record) {
+            // Scaling cannot always be undone by its inverse: the
+            // element is kept as it was.
+            if (record)
+                undo.SaveEntity(&e, n);
+            e.Scale(base, factor);
+        },
+        nullptr);
+}
+
+void CViewCad::MirrorSelected(const CPointListPoint& first, const CPointListPoint& second, bool copy)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing || !drawing->GetCurves())
+        return;
+    const CTransformKind kind{UNDO_MIRROR, IDS_MIRRORED, IDS_MIRRORING, IDS_COPIED_MIRRORED,
+                              IDS_COPYING_MIRRORING};
+    TransformSelection(
+        kind, copy,
+        [&](CElement& e, CUndoState& undo, int, bool record) {
+            e.Mirror(first, second);
+            if (record)
+                undo.AddEntityId(e.GetId());
+        },
+        [&](CUndoState& undo) {
+            undo.point1 = first;
+            undo.point2 = second;
+        });
+}
+
+void CViewCad::EraseSelected()
+{
+    CCadDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    if (!curves)
+        return;
+    const int n = curves->CountSelected();
+    if (n == 0)
+        return;
+    bool definitive = false;
+    if (n >= 1001)
+        definitive = AfxMessageBox(Counted(IDS_DELETE_DEFINITIVELY, n), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    {
+        CDrawingLock lock(drawing);
+        if (definitive) {
+            curves->RemoveSelected(false);
+            drawing->SetModified();
+        } else {
+            const int m = drawing->EraseSelected(false);
+            SaveUndoState(Counted(IDS_DELETED, m), Counted(IDS_RESTORED, m), true);
+        }
+    }
+    EndCommand(true, true, false, true);
+}
+
+bool CViewCad::CommitCopies(int messageFormatId, int captionFormatId, int count)
+{
+    return CommitCopiesWithText(Counted(messageFormatId, count), Counted(captionFormatId, count));
+}
+
+bool CViewCad::CommitCopiesWithText(const std::string& message, const std::string& caption)
+{
+    CCadDrawing* drawing = GetDrawing();
+    CDDKCurves* copies = m_rubberBands[2].get();
+    if (!drawing || !drawing->GetCurves() || copies->empty()) {
+        if (m_pPanel)
+            m_pPanel->ShowPromptId(IDS_CANNOT_COMPLETE, false, 1000);
+        return false;
+    }
+    drawing->GetCurves()->SetAllChanged(false);
+    for (CElement* e : *copies)
+        e->SetSelected(true, 0);
+    {
+        CDrawingLock lock(drawing);
+        drawing->GetCurves()->Append(copies, true, nullptr, -998, false);
+    }
+    SaveUndoState(message, caption, true);
+    ClearDynamicElements();
+    RefreshView(false);
+    return true;
+}
+
+void CViewCad::SaveUndoState(const std::string& message, const std::string& caption, bool show)
+{
+    ++m_cmd.editGeneration;
+    CCadDrawing* drawing = GetDrawing();
+    if (drawing && !(m_bScriptMode && g_nFullUndoScript == 0)) {
+        drawing->SaveUndoState();
+        drawing->m_undo.SetUndoCaption(caption);
+        if (m_pDocument)
+            m_pDocument->SetModifiedFlag(true);
+    }
+    if (show)
+        ShowMessage(message);
+}
+
+void CViewCad::SaveUndoStateIds(int messageId, int captionId, bool show)
+{
+    ++m_cmd.editGeneration;
+    CCadDrawing* drawing = GetDrawing();
+    if (drawing && !(m_bScriptMode && g_nFullUndoScript == 0)) {
+        drawing->SaveUndoState();
+        drawing->m_undo.SetUndoCaptionId(captionId);
+        if (m_pDocument)
+            m_pDocument->SetModifiedFlag(true);
+    }
+    if (show && m_pPanel)
+        m_pPanel->ShowPromptId(messageId, false, 1000);
+}
+
+int CViewCad::RunDialog(QDialog& dialog)
+{
+    if (m_dialogRunner)
+        return m_dialogRunner(dialog);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+bool CViewCad::ShowProperties()
+{
+    CCadDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    if (!curves || CountSelected() <= 0)
+        return false;
+    g_nOverlaySwitch = 0;
+    viewport()->repaint();
+    curves->SetAllChanged(false);
+    drawing->SetUndoAction(UNDO_MODIFY);
+    const int n = curves->CountSelected();
+    CUndoState* undo = GetOpenUndoState();
+    for (CElement* e : *curves)
+        if (e->IsSelected())
+            undo->SaveEntity(e, n);
+    // Without an opener of its own the view opens the selection's properties dialog.
+    const bool modified = PropertiesOpener()
+                              ? PropertiesOpener()(*this)
+                              : RunSelPropertiesDialog(drawing, this, [this] { RefreshView(false); });
+    if (modified)
+        SaveUndoState(Counted(IDS_MODIFYING, n), Counted(IDS_MODIFIED, n), true);
+    else
+        drawing->ResetUndoState();
+    EndCommand(true, true, false, true);
+    g_nOverlaySwitch = 1;
+    viewport()->repaint();
+    return modified;
+}
+
+bool CViewCad::ChooseColor(int which)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return false;
+    g_nOverlaySwitch = 0;
+    CSelectColorDlg dialog(drawing->m_colors, this);
+    // Both start from the element colour.
+    dialog.initialIndex = m_canvas.currentColorIndex;
+    dialog.showByLayer = dialog.showByBlock = which == 0 ? 1 : 0;
+    dialog.byBoundaryMode = which == 0 ? 0 : 1;
+    bool result = false;
+    if (RunDialog(dialog) == IDOK) {
+        if (which == 0)
+            m_canvas.currentColorIndex = dialog.selectedIndex;
+        else
+            m_cmd.currentFillColor = dialog.selectedIndex;
+        drawing->SetModified();
+        RefreshView(false);
+        result = true;
+    }
+    g_nOverlaySwitch = 1;
+    return result;
+}
+
+bool CViewCad::ShowLayersManager()
+{
+    CDDKCurves* curves = Curves();
+    if (!curves)
+        return false;
+    g_nOverlaySwitch = 0;
+    bool result = false;
+    if (LayersOpener() && LayersOpener()(*this)) {
+        curves->ApplySelectionFilter();
+        GetDrawing()->SetModified();
+        curves->RefreshAll();
+        RefreshView(false);
+        result = true;
+    } else {
+        viewport()->repaint();
+    }
+    g_nOverlaySwitch = 1;
+    return result;
+}
+
+bool CViewCad::ShowLayout()
+{
+    CCadDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    if (!curves || m_canvas.printAreaId <= 0)
+        return false;
+    CElement* layout = curves->FindById(m_canvas.printAreaId);
+    if (!layout || layout->GetKind() != ELEM_PRINT_AREA) {
+        bool any = false;
+        for (const CElement* e : *curves)
+            any = any || (e->GetKind() == ELEM_PRINT_AREA && !e->IsErased());
+        if (!any)
+            return false;
+        curves->FindPrintLayouts(&m_canvas.printAreaId, drawing);
+        layout = curves->FindById(m_canvas.printAreaId);
+        if (!layout)
+            return false;
+        layout->SetPrintLayoutFlag(1);
+    }
+    if (layout->GetKind() != ELEM_PRINT_AREA)
+        return false;
+    DeselectAll(false);
+    g_nOverlaySwitch = 0;
+    viewport()->repaint();
+    drawing->SetUndoAction(UNDO_MODIFY);
+    GetOpenUndoState()->SaveEntity(layout, 1);
+    CStampaSheet sheet(layout, 1, curves, &m_canvas, this);
+    if (RunDialog(sheet) == IDOK) {
+        layout->BuildPrintLayoutFrame(curves, &m_canvas);
+        SaveUndoStateIds(IDS_LAYOUT_MODIFIED, IDS_MODIFYING_LAYOUT, true);
+        m_bShowPrintArea = 1;
+    } else {
+        drawing->ResetUndoState();
+    }
+    g_nOverlaySwitch = 1;
+    EndCommand(true, true, false, true);
+    return true;
+}
+
+bool CViewCad::ShowOptions()
+{
+    g_nOverlaySwitch = 0;
+    viewport()->repaint();
+    COpzioniSheet sheet(this, this);
+    RunDialog(sheet);
+    g_nOverlaySwitch = 1;
+    EndCommand(true, true, false, true);
+    return true;
+}
