@@ -8,10 +8,12 @@
 #include <vector>
 
 class CDDKCurves;
+class CDrawCanvas;
 class CElement;
 class CFile;
 class CPostProcessor;
 struct CMoveContext;
+struct CToolpathDisplay;
 
 // Toolpath kinds.
 enum : int32_t {
@@ -84,6 +86,11 @@ public:
     // "_", at most 31 characters.
     std::string MoveLayerName() const;
 
+    // Defined with the drawing (cam/draw/ToolpathDraw.cpp): the toolpath over
+    // the CAM drawing as the display asks; index is its place in the list.
+    void Draw(CDrawCanvas& canvas, const CToolpathDisplay& display, CDDKCurves* list, int index) const;
+    static bool IsOptionAllowed(int which, bool isSelected);
+
     std::string m_strName;
     int32_t m_nKind = 0;
     int32_t m_nId = -1;
@@ -123,6 +130,19 @@ private:
     void EmitMoves(CDDKCurves* moves, CPostProcessor* post, const CTool& tool, bool toolSet,
                    double tolerance) const;
 
+    void PathLists(CElement& curve, bool pre, CDDKCurves** under, CDDKCurves** main) const;
+    void DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve, bool selected,
+                       int width, bool pre) const;
+    void WalkRapids(CDrawCanvas& canvas, CElement& curve, bool pre, double gap, double& x, double& y) const;
+    void DrawRapids(CDrawCanvas& canvas, const CToolpathDisplay& display, CDDKCurves* list, bool selected,
+                    bool pre) const;
+    void DrawCurveRapids(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve,
+                         double gap) const;
+    void DrawPlunges(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve, bool selected,
+                     double halfWidth, bool pre) const;
+    void DrawCurveLabel(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve,
+                        int number) const;
+
     template <class Self, class Archive> static void Parameters(Self& path, Archive& archive);
     template <class Self, class Archive> static void PreDrilling(Self& path, Archive& archive);
 };
@@ -152,4 +172,8 @@ public:
     // Defined with the drawing model (drawing/cam/ToolpathStages.cpp):
     // RemoveMissingCurves on every record.
     void ApplyToCurves(CDDKCurves* list);
+
+    // Defined with the drawing (cam/draw/ToolpathDraw.cpp): every toolpath,
+    // the selected one last so that it lies on top.
+    void DrawAll(CDrawCanvas& canvas, const CToolpathDisplay& display, CDDKCurves* list) const;
 };
