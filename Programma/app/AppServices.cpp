@@ -152,3 +152,8 @@ bool CQtFileChoiceService::ChooseSaveFile(std::string& path, const std::string& 
     path = chosen.toStdString();
     return true;
 }
+
+bool CQtShellOpenService::OpenFile(const std::string& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}

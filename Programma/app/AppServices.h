@@ -4,6 +4,7 @@
 #include "core/HelpService.h"
 #include "core/LanguageTable.h"
 #include "core/MessageService.h"
+#include "core/ShellOpenService.h"
 
 #include <QString>
 
@@ -55,4 +56,12 @@ public:
         m_runDialog = [](const QString& f, const QString& initial, const QString& suffix) {
             return RunSaveFileDialog(f, initial, suffix, true);
         };
+};
+
+// Files model code asks to open (a report page) go to the desktop's program
+// for their type.
+class CQtShellOpenService : public IShellOpenService
+{
+public:
+    bool OpenFile(const std::string& path) override;
 };

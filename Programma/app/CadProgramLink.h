@@ -1,20 +1,20 @@
 #pragma once
 
+#include "core/CadProgramService.h"
+
 #include <string>
 
 // The link to the maker's separate CAD program, which has no Linux build of
 // its own: it counts as present when a program path is configured for one of
 // its editions or when a program answers on its file hand-over server.
-class CCadProgramLink
+class CCadProgramLink : public ICadProgramService
 {
 public:
-    virtual ~CCadProgramLink() = default;
-
     // Whether a running program or a configured executable was found.
-    bool IsAvailable();
+    bool IsAvailable() override;
     // Hands the file to the running program; else starts the configured one
     // with the file as its argument; else lets the desktop open the file.
-    void OpenFile(const std::string& path);
+    void OpenFile(const std::string& path) override;
 
     bool m_bServerAnswers = false;
     std::string m_strExecutable;

@@ -2,6 +2,8 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppServices.h"
+#include "app/ArchivioDlg.h"
+#include "app/CadProgramLink.h"
 #include "app/DataFolders.h"
 #include "app/DocumentWindows.h"
 #include "app/FileDrop.h"
@@ -45,6 +47,8 @@
 
 namespace {
 
+constexpr unsigned ID_PROJECTS_MANAGER = 32771; // "Open the Projects manager"
+
 CTavroFoamApp* g_theApp = nullptr;
 
 const char* const kRecentSection = "Recent File List";
@@ -77,13 +81,17 @@ class CAppServicesHolder
 public:
     explicit CAppServicesHolder(CTavroFoamApp& app)
         : m_previousMessages(SetMessageService(&m_messages)), m_previousHelp(SetHelpService(&m_help)),
-          m_previousFileChoice(SetFileChoiceService(&m_fileChoice)), m_printers(app),
+          m_previousFileChoice(SetFileChoiceService(&m_fileChoice)),
+          m_previousShellOpen(SetShellOpenService(&m_shellOpen)),
+          m_previousCadProgram(SetCadProgramService(&m_cadProgram)), m_printers(app),
           m_previousPrinters(SetPrintLayoutPrinters(&m_printers))
     {
     }
     ~CAppServicesHolder()
     {
         SetPrintLayoutPrinters(m_previousPrinters);
+        SetCadProgramService(m_previousCadProgram);
+        SetShellOpenService(m_previousShellOpen);
         SetFileChoiceService(m_previousFileChoice);
         SetMessageService(m_previousMessages);
         SetHelpService(m_previousHelp);
@@ -93,10 +101,14 @@ private:
     CQtMessageService m_messages;
     CQtHelpService m_help;
     CQtFileChoiceService m_fileChoice;
+    CQtShellOpenService m_shellOpen;
+    CCadProgramLink m_cadProgram;
     CModelServices m_model;
     IMessageService* m_previousMessages;
     IHelpService* m_previousHelp;
     IFileChoiceService* m_previousFileChoice;
+    IShellOpenService* m_previousShellOpen;
+    ICadProgramService* m_previousCadProgram;
     CAppLayoutPrinters m_printers;
     IPrintLayoutPrinters* m_previousPrinters;
 };
@@ -221,6 +233,7 @@ void CTavroFoamApp::AttachMainFrame(CNewMDIFrameWnd* frame)
         commands.SetHandler(ID_FILE_NEW_CAM, [this] { OnFileNewCam(); });
         commands.SetHandler(ID_FILE_CRASH_RECOVERY, [this] { OnFileCrashRecovery(); });
         commands.SetHandler(ID_FILE_PRINT_SETUP, [this] { PrinterSetup(); });
+        commands.SetHandler(ID_PROJECTS_MANAGER, [this] { RunProjectsManager(m_frame); });
         commands.SetHandler(ID_FILE_NEW, [this] { OnFileNewCad(); });
         commands.SetHandler(ID_FILE_OPEN, [this] {
             const QString path = QFileDialog::getOpenFileName(

@@ -1,3 +1,4 @@
+#include "app/ArchivioDlg.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
 #include "main/TavroFoamWindows.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <clocale>
 
@@ -40,6 +42,9 @@ int main(int argc, char** argv)
     else
         windows->frame->showMaximized();
     CSplashWnd::CloseSplash();
+    // The projects are the first thing the user sees once the frame is up.
+    QTimer::singleShot(0, windows->frame.get(),
+                       [frame = windows->frame.get()] { RunProjectsManager(frame); });
     const int result = app.exec();
     SaveFrameLayout(windows->frame.get());
     theApp.ExitInstance();

@@ -4,6 +4,9 @@
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/project/Progetto.h"
 
+#include "common/TempDir.h"
+#include "core/ProgramGlobals.h"
+
 #include "core/ProgressService.h"
 #include "fuselage/former/OrdinataList.h"
 
@@ -40,6 +43,31 @@ public:
 // The per-former computations in the order the recomputation runs them:
 // checks, section, geometry, fillets, size check, shape.
 void ComputeFormer(CFormerHost& host, COrdinata& former, int index);
+
+// The projects folder and the working folder in temporary folders for the
+// test's life.
+class ProjectsFolder
+{
+public:
+    ProjectsFolder() : m_saved(g_strProjectsFolder), m_savedTemp(g_strTempProjectFolder)
+    {
+        g_strProjectsFolder = m_dir.folder();
+        g_strTempProjectFolder = m_temp.folder();
+    }
+    ~ProjectsFolder()
+    {
+        g_strProjectsFolder = m_saved;
+        g_strTempProjectFolder = m_savedTemp;
+    }
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+    std::string working(const std::string& name) const { return m_temp.file(name); }
+
+private:
+    TempDir m_dir;
+    TempDir m_temp;
+    std::string m_saved;
+    std::string m_savedTemp;
+};
 
 // Formers at the stations (fractions of the length), each set up by the
 // callback, then measured, shaped and sheeted as the recomputation does;

@@ -24,19 +24,6 @@ private:
     int m_page;
 };
 
-// The projects folder in a temporary folder for the test's life.
-class ProjectsFolder
-{
-public:
-    ProjectsFolder() : m_saved(g_strProjectsFolder) { g_strProjectsFolder = m_dir.folder(); }
-    ~ProjectsFolder() { g_strProjectsFolder = m_saved; }
-    std::string file(const std::string& name) const { return m_dir.file(name); }
-
-private:
-    TempDir m_dir;
-    std::string m_saved;
-};
-
 std::vector<std::string> Texts(const MessageRecorder& recorder)
 {
     std::vector<std::string> out;
@@ -226,20 +213,19 @@ TEST(Project, TheFormersAndSparsOfItsFolderReadBack)
         project.m_Ordinate.GetAt(1)->SlantAngle = 7.5;
         CSpar* spar = project.m_Spars.AddNew();
         spar->Nome = "Keel";
+        spar->TipoPosizionamento = SPAR_LOWER;
         spar->IdOrdinataTo = 2;
         project.RestoreFormersForEditing(0);
         project.m_OrdinateWork.GetAt(0)->TipoInterpolazione = 1;
         project.m_bModified = 1;
-        // A section the project does not know stays in the file.
-        std::filesystem::create_directories(folder.file("Glider"));
-        WriteAll(folder.file("Glider/Settings.ini"), "[Gen]\r\nLunghezzaMM=1234.00000000\r\n");
         ASSERT_EQ(project.SaveWithChecks(), 1);
         EXPECT_EQ(project.m_bSaved, 1);
         EXPECT_EQ(project.m_bModified, 0);
-        EXPECT_EQ(project.m_strLoadedName, " Glider ");
+        EXPECT_EQ(project.m_strLoadedName, "Glider");
     }
-    const std::string settings = ReadAll(folder.file("Glider/Settings.ini"));
-    EXPECT_EQ(settings.rfind("[Gen]\r\nLunghezzaMM=1234.00000000\r\n", 0), 0u);
+    // A section of a record this program does not write stays in the file.
+    const std::string settingsPath = folder.file("Glider/Settings.ini");
+    WriteAll(settingsPath, ReadAll(settingsPath) + "[Extra]\r\nNum=3\r\n");
 
     CProgetto loaded("Glider");
     EXPECT_EQ(loaded.m_bNewProject, 0);
@@ -249,6 +235,8 @@ TEST(Project, TheFormersAndSparsOfItsFolderReadBack)
     ASSERT_EQ(loaded.m_Spars.GetCount(), 1);
     EXPECT_EQ(loaded.m_Spars.GetAt(0)->Nome, "Keel");
     ASSERT_TRUE(loaded.m_pDrawing);
+    ASSERT_EQ(loaded.SaveWithChecks(), 1);
+    EXPECT_NE(ReadAll(settingsPath).find("[Extra]\r\nNum=3\r\n"), std::string::npos);
 }
 
 TEST(Project, ASidePanelOutlineClosesOverItsTwoEdges)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kDxfNotAvailable = 64120;
+constexpr int kDxfNotAvailable = 64991;
 constexpr int kDxfLoadFailed = 62877;
 constexpr int kImportingDxf = 63915;
 

@@ -15,6 +15,7 @@
 
 class CCadDrawing;
 class CUndoState;
+class QImage;
 
 // The wizard sheet a project is shown in, as the project sees it when the
 // user closes the sheet.
@@ -27,6 +28,14 @@ public:
     // What the active page's Next does: commit it and recompute the project
     // up to the next page.
     virtual void CommitActivePage() = 0;
+    // The sheet shows the page (its OnSetActive runs).
+    virtual void ActivatePage(int /*index*/) {}
+    // The first page's size edits into the project; the focus to its name edit.
+    virtual void ApplySizes() {}
+    virtual void FocusNameEdit() {}
+    // The initial formers dialog, run when the formers page is reached with
+    // fewer than two formers.
+    virtual void RunInitialFormersDialog() {}
 };
 
 // Pixel positions and sizes of the project's pictures.
@@ -58,15 +67,109 @@ public:
     // and whether to leave anyway when the save failed (64610).
     int ConfirmClose();
 
-    // --- the folder (ProgettoFolder.cpp): the records of the formers and spars ---
-    // The project's folder: the projects folder, the trimmed name and '/'.
+    // --- the folder and its settings file (ProgettoFolder.cpp) ---
+    // The project's folder: the projects folder, the cleaned name and '/'.
     static std::string GetProjectFolder(const std::string& name);
+    // Each of * : \ | " < > / ? . and each character beyond ASCII becomes
+    // '-', blanks around the result removed.
+    static std::string SanitizeProjectName(const std::string& name);
+    // White space around the name removed, then sanitised: the name a
+    // project's folder has.
+    static std::string CleanProjectName(const std::string& name);
+    static std::string GetProjectSettingsPath(const std::string& name);
+    // "Descrizione" of the project's settings file with each "<BR>" a blank:
+    // the one line the projects list shows.
+    static std::string ReadProjectDescription(const std::string& name);
+    // An imported project's name made free: cleaned, then "%s_%i" of the
+    // name with ',' for '.' until no project folder of that name exists;
+    // name and folder receive the result.
+    static int MakeUniqueProjectName(std::string& name, std::string& folder);
+    // The files in the working folder (fromTemp) or in the folder of the
+    // project's current name.
+    std::string GetProjectSideViewPath(int fromTemp) const;
+    std::string GetProjectTopViewPath(int fromTemp) const;
+    std::string GetProjectFullViewPath(int fromTemp) const;
+    std::string GetProjectMainDrawPath(int fromTemp) const;
+    static std::string GetTempProjectFolder();
+    // The folder copied into the working folder, then the drawing and the
+    // settings read from there.
     void ReadFolder();
+    // The working folder saved as the project's folder. The folder of the
+    // last save stays as it was until the drawing is saved; each file then
+    // replaces its old copy whole, and files the project no longer has go
+    // only after every copy succeeded. A project saved under a new name
+    // leaves its old folder then. FALSE when the save did not complete.
     int WriteFolder();
-    // Message 64073 without a name, else the folder is written; FALSE when
-    // nothing was saved.
+    // The name cleaned; 64073 without one, the clash question, then the
+    // folder written (64610 when that fails); FALSE when nothing was saved.
     int SaveWithChecks();
+    // TRUE when the save must not go on: the name belongs to another
+    // project and the user did not confirm 64074.
+    int ConfirmNameClash();
+    int NameClashesWithOtherProject() const;
     static void ClearTempProjectFolder();
+    void CopyFolderToTemp();
+    // "MainDraw.mk1" of the working folder, or a new drawing when it does
+    // not open or lacks an outline layer.
+    void LoadProjectDrawing();
+    int SaveProjectDrawing();
+    // Spars of kinds this program does not place are dropped; sheeting per
+    // former becomes no sheeting.
+    void NormalizeAfterLoad();
+
+    // --- background pictures and the full view (ProgettoPictures.cpp) ---
+    // "FullView.gif" composed of the side picture above the top picture,
+    // both at the finer one's scale and aligned at the nose, and the
+    // full-view pixel values; TRUE also when there is neither picture.
+    int ComposeFullViewImage(int fromTemp);
+    // The full view's millimetre placement from its pixel values.
+    void ComputeFullViewPlacement();
+    double GetFullImageMmPerPixel() const;
+    // "FullView.gif" as the project drawing's background; FALSE without a drawing.
+    int AttachFullViewBackground();
+    // The picture in the format its extension names; TRUE when it is valid.
+    static int LoadPicture(QImage& image, const std::string& path);
+    static int GetPictureSize(const std::string& path, int& width, int& height);
+    // The picture brought to targetScale mm a pixel, its calibration points
+    // with it; nothing for a change under one pixel.
+    int ResamplePicture(QImage& image, double targetScale, CPixelPoint& point1, CPixelPoint& point2) const;
+
+    // --- wizard navigation and recomputation (ProgettoNavigation.cpp) ---
+    // Moves the wizard to the page (0-based): back only shows it; forward
+    // runs the flagged computations and the leaving checks of the pages in
+    // between, and shows the page whose check failed. Always TRUE.
+    int GoToPage(int target);
+    int GoToNextPage();
+    int GoToPreviousPage();
+    // The computations and leaving checks of pages from..to; reached gets the
+    // last page handled (the failing one on FALSE).
+    int RecomputeFromPage(int from, int to, int* reached);
+    // Every page brought up to date, without the wizard: TRUE when every
+    // leaving check passed.
+    int PrepareForOutput();
+    // A page's data changed: the pages after it recompute when it is left.
+    void SetPageModified(int index);
+
+    // One page's computation, and its checks when it is left forward.
+    void ComputePage(int index);
+    int CheckPageLeaving(int index);
+
+    struct SPageState {
+        int32_t recompute = 1;
+        int32_t modified = 0;
+    };
+    SPageState m_Pages[kProjectLastPage + 1];
+    // Page 2 changed a picture: the full view is composed again.
+    int32_t m_bPicturesChanged = 0;
+
+    // --- the report (ProgettoReport.cpp) ---
+    // "Report.htm" in the temporary folder: the foam blocks between the
+    // working formers with their sizes, lengths and volumes and the
+    // totals, from "Report.thtm" of the program folder; then opened.
+    void WriteReport();
+    static std::string FormatReportHeader(const std::string& name);
+    static void FormatReportRow(std::string& table, int rowIndex, const std::string (&cells)[6]);
+    static void FormatReportTotals(std::string& table, const std::string (&cells)[6]);
 
     // --- the drawing and its outlines (ProgettoDrawing.cpp, ProgettoOutlines.cpp) ---
     // A new drawing with the eight layers and the outlines of "Default.dfo"

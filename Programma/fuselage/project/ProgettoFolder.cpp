@@ -1,61 +1,378 @@
-// The project's folder as far as the records of its formers, spars and slots go:
-// their sections of "Settings.ini".
+// The project's folder: its name and place, the working copy, the settings
+// file with the project's own keys and its records' sections, and the save.
 #include "fuselage/project/Progetto.h"
 
 #include "core/IniDocument.h"
 #include "core/MessageService.h"
+#include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
-#include "core/SystemFunctions.h"
+#include "core/WaitCursor.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/list/LayerTable.h"
+#include "drawing/styles/StyleFiles.h"
+#include "fuselage/common/SettingsFields.h"
+#include "fuselage/project/ProjectFiles.h"
 
+#include <cmath>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace {
 
-constexpr int kNameMissing = 64073; // "You must insert a name for this Project"
+constexpr int kNameMissing = 64073;    // "You must insert a name for this Project"
+constexpr int kOverwriteOther = 64074; // "A Project with this name is already in archive. ..."
+constexpr int kNotSaved = 64610;       // "The Project has not been saved, will you Exit anyway ..."
 const char* const kSettingsFile = "Settings.ini";
+const char* const kLineBreak = "<BR>";
+
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string TrimWhiteSpace(const std::string& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && IsWhiteSpace(text[first]))
+        ++first;
+    while (last > first && IsWhiteSpace(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// The length of the UTF-8 sequence starting at i, 1 for a byte that starts
+// none (a Windows-1252 character counts as one).
+size_t SequenceLength(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) { return uint8_t(text[k]); };
+    const uint8_t lead = byte(i);
+    const size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                          : lead >= 0xE0                ? 3
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                        : 1;
+    if (length == 1 || i + length > text.size())
+        return 1;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+
+// Line breaks stored in one settings line and back.
+std::string EncodeLineBreaks(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += kLineBreak;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with)
+{
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+void Description(CSettingsFields& f, std::string& text)
+{
+    if (!f.Reads())
+        return;
+    std::string stored;
+    f.Text("Descrizione", stored, {});
+    text = ReplaceAll(stored, kLineBreak, "\r\n");
+}
+
+void Description(CSettingsFields& f, const std::string& text)
+{
+    if (!f.Reads())
+        f.Text("Descrizione", EncodeLineBreaks(text), {});
+}
+
+template <class Point> void PixelPoint(CSettingsFields& f, const char* name, Point& p, int32_t x, int32_t y)
+{
+    f.Int(std::string(name) + ".x", p.x, x);
+    f.Int(std::string(name) + ".y", p.y, y);
+}
+
+// The project's own keys, in the order they are written; reading, a missing
+// key takes the default given here. The records' sections come between
+// "Immagini" and "Coperture".
+template <class Project> void GeneralFields(CSettingsFile& settings, CSettingsFields::Direction d, Project& p)
+{
+    CSettingsFields f(settings, d, "Gen");
+    f.Int("ExpertMode", p.ExpertMode, 0);
+    Description(f, p.Descrizione);
+    f.Double("LunghezzaMM", p.LunghezzaMM, 150.0);
+    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0);
+    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0);
+}
+
+template <class Project> void PictureFields(CSettingsFile& settings, CSettingsFields::Direction d, Project& p)
+{
+    CSettingsFields f(settings, d, "Immagini");
+    PixelPoint(f, "Punto1ImmagineSidePixel", p.Punto1ImmagineSidePixel, 100, 100);
+    PixelPoint(f, "Punto2ImmagineSidePixel", p.Punto2ImmagineSidePixel, 900, 100);
+    PixelPoint(f, "Punto1ImmagineTopPixel", p.Punto1ImmagineTopPixel, 100, 100);
+    PixelPoint(f, "Punto2ImmagineTopPixel", p.Punto2ImmagineTopPixel, 900, 100);
+    f.Int("x1ImmagineFullPixel", p.x1ImmagineFullPixel, 100);
+    f.Int("x2ImmagineFullPixel", p.x2ImmagineFullPixel, 900);
+    f.Int("yImmagineFullSidePixel", p.yImmagineFullSidePixel, 100);
+    f.Int("yImmagineFullTopPixel", p.yImmagineFullTopPixel, 500);
+    f.Int("ImmagineFullSizePixel.cx", p.ImmagineFullSizePixel.cx, 1000);
+    f.Int("ImmagineFullSizePixel.cy", p.ImmagineFullSizePixel.cy, 800);
+    f.Double("x1ImmagineFullMM", p.x1ImmagineFullMM, 100.0);
+    f.Double("x2ImmagineFullMM", p.x2ImmagineFullMM, 1100.0);
+    f.Double("yImmagineFullSideMM", p.yImmagineFullSideMM, 800.0);
+    f.Double("yImmagineFullTopMM", p.yImmagineFullTopMM, 300.0);
+}
+
+template <class Project>
+void SheetingFields(CSettingsFile& settings, CSettingsFields::Direction d, Project& p)
+{
+    CSettingsFields f(settings, d, "Coperture");
+    f.Int("TipoCopertura", p.TipoCopertura, 0);
+    f.Double("SpessoreCoperturaUniformeMM", p.SpessoreCoperturaUniformeMM, 3.0);
+}
+
+const char* const kOutlineLayers[] = {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"};
+const char* const kRedrawnLayers[] = {"FORMERS", "CONTROL_LINES", "WING_SLOTS", "CANOPY_SLOTS"};
+const char* const kUnsavedLayers[] = {"FORMERS", "CONTROL_LINES"};
+
+bool HasLayers(CDDKCurves& list, const char* const (&names)[4])
+{
+    for (const char* name : names)
+        if (list.GetLayerTable()->Find(name) < 0)
+            return false;
+    return true;
+}
+
+// The elements of the named layers removed: what the records draw again.
+template <size_t N> void EmptyLayers(CDDKCurves& list, const char* const (&names)[N])
+{
+    std::set<int> layers;
+    for (const char* name : names)
+        if (const int index = list.GetLayerTable()->Find(name); index >= 0)
+            layers.insert(index);
+    for (int i = list.GetCount() - 1; i >= 0; --i)
+        if (layers.count(list.GetAt(i)->GetLayer()))
+            list.RemoveAt(i);
+}
 
 } // namespace
 
+std::string CProgetto::SanitizeProjectName(const std::string& name)
+{
+    static const std::string reserved = "*:\\|\"<>/?:.";
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        const size_t length = SequenceLength(name, i);
+        const bool replace = uint8_t(name[i]) >= 128 || reserved.find(name[i]) != std::string::npos;
+        out += replace ? std::string("-") : name.substr(i, length);
+        i += length;
+    }
+    return TrimWhiteSpace(out);
+}
+
+std::string CProgetto::CleanProjectName(const std::string& name)
+{
+    return SanitizeProjectName(TrimWhiteSpace(name));
+}
+
 std::string CProgetto::GetProjectFolder(const std::string& name)
 {
-    return g_strProjectsFolder + TrimBlanks(name) + "/";
+    return g_strProjectsFolder + CleanProjectName(name) + "/";
+}
+
+std::string CProgetto::GetProjectSettingsPath(const std::string& name)
+{
+    return GetProjectFolder(name) + kSettingsFile;
+}
+
+std::string CProgetto::GetTempProjectFolder()
+{
+    return g_strTempProjectFolder;
+}
+
+std::string CProgetto::GetProjectSideViewPath(int fromTemp) const
+{
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "SideView.gif";
+}
+
+std::string CProgetto::GetProjectTopViewPath(int fromTemp) const
+{
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "TopView.gif";
+}
+
+std::string CProgetto::GetProjectFullViewPath(int fromTemp) const
+{
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "FullView.gif";
+}
+
+std::string CProgetto::GetProjectMainDrawPath(int fromTemp) const
+{
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "MainDraw.mk1";
+}
+
+std::string CProgetto::ReadProjectDescription(const std::string& name)
+{
+    CSettingsFile settings(GetProjectSettingsPath(name), 1);
+    settings.Load();
+    return ReplaceAll(settings.GetString("Gen", "Descrizione", {}), kLineBreak, " ");
+}
+
+int CProgetto::MakeUniqueProjectName(std::string& name, std::string& folder)
+{
+    // The folder tested is the one the project will be read from, so the
+    // name is cleaned as every later use cleans it.
+    const std::string base = ReplaceAll(name, ".", ",");
+    name = CleanProjectName(name);
+    folder = GetProjectFolder(name);
+    for (int counter = 1; FolderExists(folder); ++counter) {
+        name = CleanProjectName(FormatC("%s_%i", base.c_str(), counter));
+        folder = GetProjectFolder(name);
+    }
+    return 1;
 }
 
 void CProgetto::ClearTempProjectFolder()
 {
-    DeleteFilesMatching(g_strTempProjectFolder, "*");
+    DeletePlainFiles(GetTempProjectFolder());
+}
+
+void CProgetto::CopyFolderToTemp()
+{
+    ClearTempProjectFolder();
+    const std::string folder = GetProjectFolder(m_strName);
+    for (const std::string& file : ListPlainFiles(folder))
+        CopyFileReplacing(folder + file, GetTempProjectFolder() + file);
+}
+
+void CProgetto::LoadProjectDrawing()
+{
+    const std::string path = GetProjectMainDrawPath(1);
+    auto drawing = std::make_unique<CCadDrawing>();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && drawing->OpenFile(path, true, 0) &&
+        drawing->GetCurves() && HasLayers(*drawing->GetCurves(), kOutlineLayers)) {
+        EmptyLayers(*drawing->GetCurves(), kRedrawnLayers);
+        m_pDrawing = std::move(drawing);
+        return;
+    }
+    CreateDrawing();
 }
 
 void CProgetto::ReadFolder()
 {
-    CSettingsFile settings(GetProjectFolder(m_strName) + kSettingsFile, 1);
+    CWaitCursor wait;
+    m_strLoadedName = m_strName;
+    CopyFolderToTemp();
+    LoadProjectDrawing();
+    CSettingsFile settings(GetProjectSettingsPath(m_strName), 1);
     settings.Load();
+    GeneralFields(settings, CSettingsFields::Reading, *this);
+    PictureFields(settings, CSettingsFields::Reading, *this);
     m_Ordinate.Load(settings);
+    SheetingFields(settings, CSettingsFields::Reading, *this);
     m_Spars.Load(settings);
     m_WingSlots.Load(settings);
     m_CanopySlots.Load(settings);
-    CreateDrawing();
-    m_strLoadedName = m_strName;
+    NormalizeAfterLoad();
+}
+
+void CProgetto::NormalizeAfterLoad()
+{
+    for (int i = m_Spars.GetCount() - 1; i >= 0; --i) {
+        CSpar& spar = *m_Spars.GetAt(i);
+        const int32_t type = spar.TipoPosizionamento;
+        if (type == SPAR_FREE || type == SPAR_AROUND || type == SPAR_AROUND2 ||
+            !spar.ArrayIdOrdinateEccezione.empty() || std::fabs(spar.OffsetStartMM) > 1e-7 ||
+            std::fabs(spar.OffsetEndMM) > 1e-7)
+            m_Spars.erase(m_Spars.begin() + i);
+        else
+            spar.Phantom = 0;
+    }
+    if (TipoCopertura == 2)
+        TipoCopertura = 0;
+}
+
+int CProgetto::SaveProjectDrawing()
+{
+    if (!m_pDrawing || !m_pDrawing->GetCurves())
+        return 0;
+    EmptyLayers(*m_pDrawing->GetCurves(), kUnsavedLayers);
+    return m_pDrawing->SaveFile(GetProjectMainDrawPath(1), false) ? 1 : 0;
+}
+
+int CProgetto::NameClashesWithOtherProject() const
+{
+    const std::string folder = GetProjectFolder(m_strName);
+    return !IsSameFolder(folder, GetProjectFolder(m_strLoadedName)) && FolderExists(folder) ? 1 : 0;
+}
+
+int CProgetto::ConfirmNameClash()
+{
+    if (!NameClashesWithOtherProject())
+        return 0;
+    return AfxMessageBox(kOverwriteOther, MB_YESNO | MB_ICONQUESTION) == IDYES ? 0 : 1;
 }
 
 int CProgetto::WriteFolder()
 {
-    WriteBackWorkingFormers();
+    CWaitCursor wait;
     const std::string folder = GetProjectFolder(m_strName);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    // The sections of the other records stay as they are; the file is
-    // replaced in one piece when it is complete.
-    CSettingsFile settings(folder + kSettingsFile, CSettingsFile::kDocumentMode);
+    const std::string oldFolder = GetProjectFolder(m_strLoadedName);
+    const bool removeOld =
+        !m_strLoadedName.empty() && !IsSameFolder(folder, oldFolder) && FolderExists(oldFolder);
+    WriteBackWorkingFormers();
+    // Until the drawing is saved nothing of the project's folder changes.
+    if (!SaveProjectDrawing())
+        return 0;
+
+    // The settings are written into the working copy first, over the file
+    // read with the project, so that sections of records this program does
+    // not write stay; the copy below then replaces the saved file whole.
+    const std::string tempFolder = GetTempProjectFolder();
+    CSettingsFile settings(tempFolder + kSettingsFile, CSettingsFile::kDocumentMode);
     settings.Load();
+    GeneralFields(settings, CSettingsFields::Writing, std::as_const(*this));
+    PictureFields(settings, CSettingsFields::Writing, std::as_const(*this));
     m_Ordinate.Save(settings);
+    SheetingFields(settings, CSettingsFields::Writing, std::as_const(*this));
     m_Spars.Save(settings);
     m_WingSlots.Save(settings);
     m_CanopySlots.Save(settings);
+    m_Spars.ResolveFormerRanges(m_OrdinateWork);
     if (!settings.Save())
         return 0;
+
+    std::error_code ec;
+    if (!FolderExists(folder) && !std::filesystem::create_directory(folder, ec))
+        return 0;
+    const std::vector<std::string> files = ListPlainFiles(tempFolder);
+    for (const std::string& file : files)
+        if (!CopyFileReplacing(tempFolder + file, folder + file))
+            return 0;
+
+    // Only a complete save drops what the project no longer has.
+    const std::set<std::string> kept(files.begin(), files.end());
+    for (const std::string& file : ListPlainFiles(folder))
+        if (!kept.count(file))
+            std::filesystem::remove(folder + file, ec);
+    if (removeOld) {
+        DeletePlainFiles(oldFolder);
+        std::filesystem::remove(oldFolder, ec);
+    }
     m_strLoadedName = m_strName;
     m_bSaved = 1;
     m_bModified = 0;
@@ -64,9 +381,16 @@ int CProgetto::WriteFolder()
 
 int CProgetto::SaveWithChecks()
 {
-    if (TrimBlanks(m_strName).empty()) {
+    m_strName = CleanProjectName(m_strName);
+    if (m_strName.empty()) {
         AfxMessageBox(kNameMissing);
         return 0;
     }
-    return WriteFolder();
+    if (ConfirmNameClash())
+        return 0;
+    if (!WriteFolder()) {
+        AfxMessageBox(kNotSaved, MB_ICONERROR | MB_OK);
+        return 0;
+    }
+    return 1;
 }

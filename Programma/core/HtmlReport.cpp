@@ -1,4 +1,4 @@
-#include "app/HtmlReport.h"
+#include "core/HtmlReport.h"
 
 #include "core/AtomicFile.h"
 #include "core/MessageService.h"

@@ -1,4 +1,4 @@
-#include "app/HtmlReport.h"
+#include "core/HtmlReport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The files a project folder is made of and the projects folder around it.
+// Only plain files count: sub-folders, links and devices are neither listed,
+// copied, packed nor deleted.
+
+// The names of the plain files of folder, sorted; none when it cannot be read.
+std::vector<std::string> ListPlainFiles(const std::string& folder);
+// Copies the file over target through a temporary file renamed over it:
+// target is either its old self or the whole copy.
+bool CopyFileReplacing(const std::string& source, const std::string& target);
+// Deletes the plain files of folder; false when one stays.
+bool DeletePlainFiles(const std::string& folder);
+// Two folder paths naming the same folder once normalised. Case counts: on
+// this system "Glider" and "glider" are two folders.
+bool IsSameFolder(const std::string& a, const std::string& b);

@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes as the "Settings.ini" of a project folder: the
+// project is read (folder copied to the working folder, drawing, settings,
+// records), its one-line description taken as the projects list does, then
+// saved and read once more.
+
+#include "FuzzFiles.h"
+
+#include "core/ProgramGlobals.h"
+#include "fuselage/project/Progetto.h"
+
+#include <filesystem>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static SilentFuzzMessages silent;
+    SetMessageService(&silent);
+    static const std::string root = MakeFuzzFolder("tf_project_fuzz");
+    g_strProjectsFolder = root + "Projects/";
+    g_strTempProjectFolder = root + "TempProject/";
+    g_strTempFolder = root;
+    std::filesystem::remove_all(g_strProjectsFolder);
+    std::filesystem::create_directories(g_strProjectsFolder + "P");
+    std::filesystem::create_directories(g_strTempProjectFolder);
+    WriteFuzzFile(g_strProjectsFolder + "P/Settings.ini", data, size);
+
+    CProgetto::ReadProjectDescription("P");
+    {
+        CProgetto project("P");
+        project.m_bModified = 1;
+        project.WriteFolder();
+    }
+    CProgetto again("P");
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "app/ArchivioDlg.h"
+#include "app/ProjectArchive.h"
+#include "app/ZipUnpack.h"
+#include "common/MessageRecorder.h"
+#include "common/TempDir.h"
+#include "core/FileChoiceService.h"
+#include "core/ProgramGlobals.h"
+#include "core/TextFile.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "fuselage/gui/views/ChildCadViewer.h"
+#include "fuselage/project/Progetto.h"
+#include "ui/ControlId.h"
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveChoice : public IFileChoiceService
+{
+public:
+    explicit SaveChoice(std::string answer)
+        : m_answer(std::move(answer)), m_previous(SetFileChoiceService(this))
+    {
+    }
+    ~SaveChoice() override { SetFileChoiceService(m_previous); }
+    bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
+    {
+        proposed = path;
+        path = m_answer;
+        return true;
+    }
+    std::string proposed;
+
+private:
+    std::string m_answer;
+    IFileChoiceService* m_previous;
+};
+
+// The program's folders in a temporary folder, and two saved projects
+// besides a folder that is no project.
+class ArchivioDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* sub : {"Projects", "TempProject", "Temp", "User"})
+            fs::create_directories(m_root.file(sub));
+        m_saved = {g_strProjectsFolder, g_strTempProjectFolder, g_strTempFolder, g_strUserDataFolder};
+        g_strProjectsFolder = m_root.file("Projects") + "/";
+        g_strTempProjectFolder = m_root.file("TempProject") + "/";
+        g_strTempFolder = m_root.file("Temp") + "/";
+        g_strUserDataFolder = m_root.file("User") + "/";
+        SaveProject("G", "First line\r\nsecond line");
+        SaveProject("Zeppelin", "");
+        fs::create_directories(g_strProjectsFolder + "NotAProject");
+    }
+    void TearDown() override
+    {
+        g_strProjectsFolder = m_saved[0];
+        g_strTempProjectFolder = m_saved[1];
+        g_strTempFolder = m_saved[2];
+        g_strUserDataFolder = m_saved[3];
+    }
+    static void SaveProject(const std::string& name, const std::string& description)
+    {
+        CProgetto project("");
+        project.m_strName = name;
+        project.Descrizione = description;
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+    }
+    static std::vector<std::string> Names(const CArchivioDlg& dialog)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < dialog.GetList()->topLevelItemCount(); ++i)
+            names.push_back(dialog.GetList()->topLevelItem(i)->text(0).toStdString());
+        return names;
+    }
+    TempDir m_root;
+    std::vector<std::string> m_saved;
+};
+
+} // namespace
+
+TEST_F(ArchivioDlgTest, ListsTheProjectsWithOneLineDescriptionsAndFollowsTheSelection)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    ASSERT_EQ(Names(dialog), (std::vector<std::string>{"G", "Zeppelin"}));
+    EXPECT_EQ(dialog.GetList()->topLevelItem(0)->text(1).toStdString(), "First line second line");
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G");
+
+    // The preview stays empty until asked for, then shows the selected drawing.
+    EXPECT_EQ(dialog.GetPreviewDrawing()->GetCurves()->GetCount(), 0);
+    dialog.findChild<QCheckBox*>()->setChecked(true);
+    ASSERT_TRUE(dialog.GetPreviewDrawing()->GetCurves());
+    const int shown = dialog.GetPreviewDrawing()->GetCurves()->GetCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(dialog.GetPreview()->GetViewDrawing(), dialog.GetPreviewDrawing());
+    CCadDrawing* first = dialog.GetPreviewDrawing();
+    dialog.SelectProject("Zeppelin");
+    EXPECT_NE(dialog.GetPreviewDrawing(), first) << "the preview follows the selection";
+    dialog.findChild<QCheckBox*>()->setChecked(false);
+    EXPECT_EQ(dialog.GetPreviewDrawing()->GetCurves()->GetCount(), 0);
+}
+
+TEST_F(ArchivioDlgTest, DeletesOnlyAfterTwoYesAnswers)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    MessageRecorder messages;
+    for (const std::deque<int>& answers : {std::deque<int>{IDNO}, std::deque<int>{IDYES, IDNO}}) {
+        messages.answers = answers;
+        dialog.OnDeleteProject();
+        EXPECT_TRUE(fs::exists(g_strProjectsFolder + "G/Settings.ini"));
+    }
+    messages.messages.clear();
+    messages.answers = {IDYES, IDYES};
+    dialog.OnDeleteProject();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text, "Are you sure you want remove this Project?");
+    EXPECT_NE(messages.messages[1].text.find("critical command"), std::string::npos);
+    EXPECT_FALSE(fs::exists(g_strProjectsFolder + "G"));
+    EXPECT_EQ(Names(dialog), std::vector<std::string>{"Zeppelin"});
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "Zeppelin");
+
+    messages.answers = {IDYES, IDYES};
+    dialog.OnDeleteProject();
+    EXPECT_TRUE(Names(dialog).empty());
+    for (int id : {CArchivioDlg::IDC_DELETE, CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT})
+        EXPECT_FALSE(GetDlgItem(&dialog, id)->isEnabled()) << id;
+    EXPECT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_IMPORT)->isEnabled());
+}
+
+TEST_F(ArchivioDlgTest, ClonesNumberOnAndCopyEveryFile)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    dialog.OnCloneProject();
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G~1");
+    dialog.SelectProject("G");
+    dialog.OnCloneProject();
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G~2");
+    dialog.OnCloneProject();
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G~3");
+    std::string original, copy;
+    ASSERT_TRUE(ReadFileBytes(g_strProjectsFolder + "G/MainDraw.mk1", original));
+    ASSERT_TRUE(ReadFileBytes(g_strProjectsFolder + "G~3/MainDraw.mk1", copy));
+    EXPECT_EQ(original, copy);
+
+    // The folder names a clone takes, one free path at a time.
+    const std::set<std::string> taken = {"/p/A", "/p/A~1", "/p/B~0", "/p/C~1234567", "/p/D~9"};
+    const auto exists = [&](const std::string& path) { return taken.count(path) > 0; };
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p/A", "/p/A~2"},     {"/p/Free", "/p/Free"},
+        {"/p/B~0", "/p/B~0~1"}, {"/p/C~1234567", "/p/C~1234567~1"},
+        {"/p/D~9", "/p/D~10"},
+    };
+    for (const auto& [from, expected] : cases)
+        EXPECT_EQ(NextCloneFolder(from, exists), expected) << from;
+}
+
+TEST_F(ArchivioDlgTest, ExportedArchiveImportsUnderAFreeName)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    const std::string archive = m_root.file("G.tvfp");
+    {
+        SaveChoice choice(archive);
+        dialog.OnExportProject();
+        EXPECT_EQ(choice.proposed, "G.tvfp");
+    }
+    const std::string unpacked = m_root.file("unpacked") + "/";
+    fs::create_directories(unpacked);
+    EXPECT_EQ(UnpackArchive(archive, unpacked), 2); // Settings.ini and MainDraw.mk1
+
+    MessageRecorder messages;
+    dialog.ImportProjectFile(archive);
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G_1");
+    dialog.ImportProjectFile(archive);
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G_2");
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text, "A new Project named 'G_1' has been added to the archive");
+    std::string original, imported;
+    ASSERT_TRUE(ReadFileBytes(g_strProjectsFolder + "G/Settings.ini", original));
+    ASSERT_TRUE(ReadFileBytes(g_strProjectsFolder + "G_1/Settings.ini", imported));
+    EXPECT_EQ(original, imported);
+
+    // A file that is no archive adds nothing.
+    WriteTextFileLines(m_root.file("Broken.tvfp"), {"not a zip"});
+    messages.messages.clear();
+    dialog.ImportProjectFile(m_root.file("Broken.tvfp"));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(fs::exists(g_strProjectsFolder + "Broken"));
+}

@@ -1,0 +1,163 @@
+#include "FuselageTestSupport.h"
+#include "RecordTestSupport.h"
+
+#include "common/MessageRecorder.h"
+#include "drawing/files/CadDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every plain file of a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadAll(entry.path().string());
+    return files;
+}
+
+// The drawing file holds its save time: one fixed time makes saves comparable.
+void FixSaveTime(CProgetto& project)
+{
+    ASSERT_TRUE(project.m_pDrawing);
+    project.m_pDrawing->m_tFixedSaveTime = 1700000000;
+}
+
+void SaveNew(const std::string& name)
+{
+    CProgetto project("");
+    project.m_strName = name;
+    project.Descrizione = "Two\r\nlines";
+    project.LarghezzaApproxMM = 82.5;
+    project.m_Ordinate.AddNew()->PosPerc = 0.3;
+    FixSaveTime(project);
+    ASSERT_EQ(project.SaveWithChecks(), 1);
+}
+
+} // namespace
+
+TEST(ProjectFolder, NamesAreCleanedPerCharacter)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"  Glider.X?  ", "Glider-X-"},
+        {"M\xC3\xBCller", "M-ller"},
+        {"a*b:c\\d|e\"f<g>h/i", "a-b-c-d-e-f-g-h-i"},
+        {"Tom & Jerry", "Tom & Jerry"},
+        {".", "-"},
+        {"..", "--"},
+        {" \t ", ""},
+        {"Caf\xE9", "Caf-"}, // a Windows-1252 byte counts as one character
+    };
+    for (const auto& [raw, clean] : cases)
+        EXPECT_EQ(CProgetto::CleanProjectName(raw), clean) << raw;
+}
+
+TEST(ProjectFolder, ImportedNamesAreMadeFreeUnderTheCleanedName)
+{
+    ProjectsFolder folder;
+    std::string name = "Jet.2", path;
+    CProgetto::MakeUniqueProjectName(name, path);
+    EXPECT_EQ(name, "Jet-2");
+    EXPECT_EQ(path, folder.file("Jet-2") + "/");
+
+    // The folder tested is the one the project is later read from.
+    fs::create_directories(folder.file("Jet-2"));
+    name = "Jet.2";
+    CProgetto::MakeUniqueProjectName(name, path);
+    EXPECT_EQ(name, "Jet,2_1");
+    fs::create_directories(folder.file("Jet,2_1"));
+    name = "Jet.2";
+    CProgetto::MakeUniqueProjectName(name, path);
+    EXPECT_EQ(name, "Jet,2_2");
+    EXPECT_EQ(path, CProgetto::GetProjectFolder(name));
+
+    // Neither the projects folder itself nor its parent can be named.
+    for (const char* dots : {".", ".."}) {
+        name = dots;
+        CProgetto::MakeUniqueProjectName(name, path);
+        EXPECT_NE(fs::path(path).parent_path(), fs::path(folder.file("")).parent_path()) << dots;
+        EXPECT_EQ(fs::path(path).parent_path().parent_path(), fs::path(folder.file("")).parent_path())
+            << dots;
+    }
+}
+
+TEST(ProjectFolder, ARoundTripWritesTheSameBytes)
+{
+    ProjectsFolder folder;
+    SaveNew("Glider");
+    {
+        // Loading normalises a few former values; from here on nothing changes.
+        CProgetto project("Glider");
+        FixSaveTime(project);
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+    }
+    const auto first = Snapshot(folder.file("Glider"));
+    ASSERT_TRUE(first.count("Settings.ini") && first.count("MainDraw.mk1"));
+    const std::string& settings = first.at("Settings.ini");
+    EXPECT_NE(settings.find("Descrizione=Two<BR>lines\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("LarghezzaApproxMM=82.50000000\r\n"), std::string::npos);
+    for (size_t at = settings.find('\n'); at != std::string::npos; at = settings.find('\n', at + 1))
+        ASSERT_EQ(settings[at - 1], '\r') << "every line ends in CR LF";
+
+    CProgetto loaded("Glider");
+    EXPECT_EQ(loaded.Descrizione, "Two\r\nlines");
+    EXPECT_EQ(loaded.LarghezzaApproxMM, 82.5);
+    EXPECT_EQ(CProgetto::ReadProjectDescription("Glider"), "Two lines");
+    loaded.m_bModified = 1;
+    FixSaveTime(loaded);
+    ASSERT_EQ(loaded.SaveWithChecks(), 1);
+    EXPECT_TRUE(Snapshot(folder.file("Glider")) == first);
+}
+
+TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
+{
+    ProjectsFolder folder;
+    SaveNew("Glider");
+    const auto before = Snapshot(folder.file("Glider"));
+    CProgetto project("Glider");
+    FixSaveTime(project);
+    project.m_strName = "Glider II";
+    ASSERT_EQ(project.SaveWithChecks(), 1);
+    EXPECT_FALSE(fs::exists(folder.file("Glider")));
+    EXPECT_EQ(Snapshot(folder.file("Glider II")).at("MainDraw.mk1"), before.at("MainDraw.mk1"));
+    EXPECT_EQ(project.m_strLoadedName, "Glider II");
+
+    // Case counts: "glider ii" is another project and is asked about.
+    SaveNew("glider ii");
+    MessageRecorder messages;
+    messages.answers = {IDNO};
+    project.m_strName = "glider ii";
+    EXPECT_EQ(project.SaveWithChecks(), 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("already in archive"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder.file("Glider II/Settings.ini")));
+}
+
+TEST(ProjectFolder, AFailedDrawingSaveLeavesTheLastSaveAsItWas)
+{
+    ProjectsFolder folder;
+    SaveNew("Glider");
+    const auto before = Snapshot(folder.file("Glider"));
+    for (const char* newName : {"Glider", "Renamed"}) {
+        CProgetto project("Glider");
+        project.Descrizione = "changed";
+        project.m_strName = newName;
+        // The drawing cannot be written where a folder stands in its place.
+        fs::remove(folder.working("MainDraw.mk1"));
+        fs::create_directories(folder.working("MainDraw.mk1"));
+        MessageRecorder messages;
+        EXPECT_EQ(project.SaveWithChecks(), 0) << newName;
+        ASSERT_FALSE(messages.messages.empty());
+        EXPECT_NE(messages.messages.back().text.find("has not been saved"), std::string::npos);
+        EXPECT_TRUE(Snapshot(folder.file("Glider")) == before) << newName;
+        EXPECT_FALSE(fs::exists(folder.file("Renamed")));
+        EXPECT_EQ(project.m_strLoadedName, "Glider");
+        fs::remove_all(folder.working("MainDraw.mk1"));
+    }
+}

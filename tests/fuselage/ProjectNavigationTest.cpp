@@ -1,0 +1,127 @@
+#include "FuselageTestSupport.h"
+
+#include "common/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The wizard as the project sees it: the page shown and what was asked of it.
+class RecordingWizard : public IProjectWizardHost
+{
+public:
+    int GetActivePageIndex() const override { return active; }
+    void CommitActivePage() override {}
+    void ActivatePage(int index) override
+    {
+        shown.push_back(index);
+        active = index;
+    }
+    void ApplySizes() override { ++sizesApplied; }
+    void FocusNameEdit() override { ++nameFocused; }
+    int active = 0;
+    std::vector<int> shown;
+    int sizesApplied = 0;
+    int nameFocused = 0;
+};
+
+// A named project of three formers, shown by the recording wizard.
+struct NavigationFixture {
+    ProjectsFolder folder;
+    CProgetto project{""};
+    RecordingWizard wizard;
+    MessageRecorder messages;
+
+    NavigationFixture()
+    {
+        project.m_strName = "Nav";
+        for (double station : {0.2, 0.5, 0.8})
+            project.m_Ordinate.AddNew()->PosPerc = station;
+        project.m_pWizardHost = &wizard;
+    }
+    std::vector<int> FlaggedPages() const
+    {
+        std::vector<int> pages;
+        for (int i = 0; i <= CProgetto::kProjectLastPage; ++i)
+            if (project.m_Pages[i].recompute)
+                pages.push_back(i);
+        return pages;
+    }
+};
+
+} // namespace
+
+TEST(ProjectNavigation, OnlyFlaggedPagesRecomputeAndBackNeverChecks)
+{
+    NavigationFixture f;
+    f.project.GoToPage(6);
+    EXPECT_EQ(f.wizard.shown, std::vector<int>{6});
+    EXPECT_EQ(f.project.m_nLastDirection, 1);
+    EXPECT_EQ(f.wizard.sizesApplied, 1);
+    EXPECT_EQ(f.FlaggedPages(), (std::vector<int>{7, 8, 9, 10}));
+    EXPECT_EQ(f.project.m_OrdinateWork.GetCount(), 3);
+    EXPECT_EQ(f.project.m_OrdinateWork.GetAt(1)->m_InnerContour.GetCount(), 1) << "the sheeting ran";
+
+    // Back, then forward again with nothing changed: the working formers stay as they are.
+    f.project.m_strName.clear();
+    f.project.GoToPage(3);
+    EXPECT_EQ(f.project.m_nLastDirection, -1);
+    EXPECT_TRUE(f.messages.messages.empty()) << "going back checks nothing";
+    f.project.m_strName = "Nav";
+    f.project.m_OrdinateWork.GetAt(0)->m_XMM = -1.0;
+    f.project.GoToPage(6);
+    EXPECT_EQ(f.project.m_OrdinateWork.GetAt(0)->m_XMM, -1.0);
+
+    // A change on the formers page flags every later page.
+    f.project.GoToPage(3);
+    f.project.SetPageModified(3);
+    f.project.GoToPage(6);
+    EXPECT_EQ(f.wizard.active, 6);
+    EXPECT_EQ(f.project.m_OrdinateWork.GetAt(0)->m_XMM, 200.0) << "the working formers were rebuilt";
+    EXPECT_EQ(f.FlaggedPages(), (std::vector<int>{7, 8, 9, 10}));
+    EXPECT_EQ(f.project.m_Pages[6].modified, 0) << "cleared when the page is shown";
+    EXPECT_TRUE(f.messages.messages.empty());
+}
+
+TEST(ProjectNavigation, AFailingCheckShowsItsMessageAndItsPage)
+{
+    struct Case {
+        const char* name;
+        int ghosts;
+        int expectedPage; // -1: stays where it was
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 0, -1, "You must insert a name for this Project"},
+        {"Nav", 2, 3, "You must specify at least 2 NOT Ghost Formers"},
+    };
+    for (const Case& c : cases) {
+        NavigationFixture f;
+        f.project.m_strName = c.name;
+        for (int i = 0; i < c.ghosts; ++i)
+            f.project.m_Ordinate.GetAt(i)->GHOST = 1;
+        f.project.GoToPage(8);
+        ASSERT_EQ(f.messages.messages.size(), 1u) << c.name;
+        EXPECT_EQ(f.messages.messages[0].text, c.message);
+        EXPECT_EQ(f.wizard.shown, c.expectedPage < 0 ? std::vector<int>{} : std::vector<int>{c.expectedPage});
+        EXPECT_EQ(f.wizard.nameFocused, c.expectedPage < 0 ? 1 : 0);
+
+        // The next button sets the direction forward even when it is refused.
+        f.project.m_nLastDirection = -1;
+        f.project.GoToNextPage();
+        EXPECT_EQ(f.project.m_nLastDirection, 1);
+    }
+}
+
+TEST(ProjectNavigation, OutputNeedsEveryCheckToPass)
+{
+    for (const bool valid : {true, false}) {
+        NavigationFixture f;
+        f.project.m_pWizardHost = nullptr;
+        if (!valid)
+            f.project.m_Ordinate.GetAt(0)->GHOST = 1;
+        f.project.m_Ordinate.GetAt(1)->GHOST = valid ? 0 : 1;
+        EXPECT_EQ(f.project.PrepareForOutput(), valid ? 1 : 0);
+        EXPECT_EQ(f.messages.messages.size(), valid ? 0u : 1u);
+    }
+}
