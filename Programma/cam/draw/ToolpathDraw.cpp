@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -45,12 +47,22 @@ private:
     short m_lineType;
 };
 
+// The items of the toolpath in the lists, in order.
+std::vector<CElement*> Tagged(std::initializer_list<CDDKCurves*> lists, int32_t id)
+{
+    std::vector<CElement*> out;
+    for (CDDKCurves* list : lists)
+        if (list)
+            for (CElement* e : *list)
+                if (e->GetLayer() == -id)
+                    out.push_back(e);
+    return out;
+}
+
 void DrawTagged(CDrawCanvas& canvas, CDDKCurves* list, int32_t id)
 {
-    if (list)
-        for (CElement* e : *list)
-            if (e->GetLayer() == -id)
-                e->Draw(canvas);
+    for (CElement* e : Tagged({list}, id))
+        e->Draw(canvas);
 }
 
 } // namespace
@@ -116,20 +128,16 @@ void CToolpath::WalkRapids(CDrawCanvas& canvas, CElement& curve, bool pre, doubl
 {
     CDDKCurves *under, *main;
     PathLists(curve, pre, &under, &main);
-    for (CDDKCurves* list : {under, main}) {
-        if (!list)
+    for (CElement* e : Tagged({under, main}, m_nId)) {
+        double sx, sy, ex, ey;
+        if (!MoveEndPoint(*e, 0, &sx, &sy) || !MoveEndPoint(*e, 1, &ex, &ey))
             continue;
-        for (CElement* e : *list) {
-            double sx, sy, ex, ey;
-            if (e->GetLayer() != -m_nId || !MoveEndPoint(*e, 0, &sx, &sy) || !MoveEndPoint(*e, 1, &ex, &ey))
-                continue;
-            if (std::hypot(sx - x, sy - y) > gap) {
-                canvas.MoveTo(canvas.ToDevice(x, y));
-                canvas.LineTo(canvas.ToDevice(sx, sy));
-            }
-            x = ex;
-            y = ey;
+        if (std::hypot(sx - x, sy - y) > gap) {
+            canvas.MoveTo(canvas.ToDevice(x, y));
+            canvas.LineTo(canvas.ToDevice(sx, sy));
         }
+        x = ex;
+        y = ey;
     }
 }
 
@@ -181,14 +189,10 @@ void CToolpath::DrawPlunges(CDrawCanvas& canvas, const CToolpathDisplay& display
     canvas.dc->setBrush(Qt::NoBrush);
     CDDKCurves *under, *main;
     PathLists(curve, pre, &under, &main);
-    for (CDDKCurves* list : {under, main}) {
-        if (!list)
-            continue;
-        for (CElement* e : *list) {
-            double x, y;
-            if (e->GetLayer() == -m_nId && MoveEndPoint(*e, 0, &x, &y))
-                canvas.dc->drawEllipse(canvas.ToDevice(x, y), r, r);
-        }
+    for (CElement* e : Tagged({under, main}, m_nId)) {
+        double x, y;
+        if (MoveEndPoint(*e, 0, &x, &y))
+            canvas.dc->drawEllipse(canvas.ToDevice(x, y), r, r);
     }
     canvas.brushColor = CLR_NONE;
 }

@@ -134,6 +134,8 @@ public:
 
 private:
     void Move(const std::string& firstLine, const std::string& line, bool first);
+    void MoveXY(double x, double y, const char* rate, const std::string& firstLine, const std::string& line,
+                bool first);
     void SetZMoveXY();
     void Flush();
 

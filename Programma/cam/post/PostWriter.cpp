@@ -204,24 +204,25 @@ void CPostProcessor::Move(const std::string& firstLine, const std::string& line,
     }
 }
 
-void CPostProcessor::RapidMoveXY(double x, double y, bool first)
+void CPostProcessor::MoveXY(double x, double y, const char* rate, const std::string& firstLine,
+                            const std::string& line, bool first)
 {
     m_variables.SetNumber("X", x, true);
     m_variables.SetNumber("Y", y, true);
-    m_variables.CopyValue("F", "FR");
-    Move(m_strFirstRapidRateMove, m_strRapidRateMove, first);
+    m_variables.CopyValue("F", rate);
+    Move(firstLine, line, first);
     m_dCurX = x;
     m_dCurY = y;
 }
 
+void CPostProcessor::RapidMoveXY(double x, double y, bool first)
+{
+    MoveXY(x, y, "FR", m_strFirstRapidRateMove, m_strRapidRateMove, first);
+}
+
 void CPostProcessor::FeedMoveXY(double x, double y, bool first)
 {
-    m_variables.SetNumber("X", x, true);
-    m_variables.SetNumber("Y", y, true);
-    m_variables.CopyValue("F", "FC");
-    Move(m_strFirstFeedRateMove, m_strFeedRateMove, first);
-    m_dCurX = x;
-    m_dCurY = y;
+    MoveXY(x, y, "FC", m_strFirstFeedRateMove, m_strFeedRateMove, first);
 }
 
 void CPostProcessor::SetZMoveXY()
