@@ -4,6 +4,7 @@
 // read another file first differing from a load into a fresh one (something
 // of the earlier file survived), a line without brackets changed by the
 // expansion, or an expanded line longer than its brackets can make it.
+// Then the writer's moves run through the templates with no file open.
 
 #include "cam/post/PostProcessor.h"
 #include "core/MessageService.h"
@@ -115,6 +116,30 @@ std::string Describe(CPostProcessor& post, size_t fileSize)
     return out;
 }
 
+// The writer's moves with no file open: every template the moves choose is
+// expanded and N advances.
+void RunWriter(CPostProcessor& post)
+{
+    CTool tool;
+    tool.m_nType = TOOL_SLOT_DRILL;
+    tool.m_dFeedRate = 10;
+    tool.m_dPlungeRate = 5;
+    post.SetToolpathVariables(-5, -5, 30, 25, "path [X]");
+    post.WriteStart(tool);
+    post.RapidMoveZ(25, true);
+    post.RapidMoveXY(10, 0, true);
+    post.FeedMoveZ(-2, true);
+    post.FeedMoveXY(20, 0, false);
+    post.ArcMove(20, 5, 5, -1.5707963, 3.1415926, 1, 20, 10, 0.01, true);
+    post.ArcMove(20, 5, 5, 1.5707963, -3.1415926, -1, 20, 0, 0.01, false);
+    post.ArcMove(0, 0, 1e-4, 0, 1, 1, 1e-4, 0, 0.01, false);
+    tool.m_nNumber = 2;
+    post.ChangeTool(tool);
+    post.RapidMoveZ(30, false);
+    post.WriteEnd();
+    post.ReportTemplateErrors();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -134,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool reusedLoaded = reused.Load(path);
     if (freshLoaded != reusedLoaded || Describe(fresh, size) != Describe(reused, size))
         std::abort();
+    RunWriter(fresh);
     return 0;
 }

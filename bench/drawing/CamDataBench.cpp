@@ -9,7 +9,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "geomkit/Builders.h"
+#include "fixtures/CamPart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -125,44 +125,9 @@ void BM_Mk2Open(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
-// A part of 10,000 edges: a wavy outline of bulged edges with two holes.
-struct Part {
-    CDDKCurves list;
-    CElement* region = nullptr;
-};
-
-Part& ThePart()
-{
-    static Part* part = [] {
-        auto* p = new Part();
-        std::mt19937 rng(3);
-        const std::vector<GkVertex> outline = geomkit::WavyOutline(rng, {0, 0}, 9900, 0.01);
-        CElement source;
-        source.MakePolyline(outline[0].x, outline[0].y);
-        for (size_t i = 1; i < outline.size(); ++i)
-            source.AppendVertexBulge(outline[i].x, outline[i].y, outline[i - 1].bulge);
-        source.AppendVertexBulge(outline[0].x, outline[0].y, outline.back().bulge);
-        p->region = p->list.AddNew();
-        p->region->MakeRegion(&source, true, false, nullptr);
-        for (double cx : {-25.0, 25.0}) {
-            CElement hole;
-            const std::vector<GkPoint> ring = geomkit::StarPoints(rng, {cx, 0}, 50, 10, 14);
-            hole.MakePolyline(ring[0].x, ring[0].y);
-            for (auto it = ring.rbegin(); it != ring.rend(); ++it)
-                hole.AddVertex(it->x, it->y);
-            p->region->AddRegionBoundary(&hole, true, false, nullptr);
-        }
-        p->region->PrepareForMachining();
-        p->region->GetAttachment()->bridges.AddNew(CPointListPoint(80, 0, 1), 4, 1.5, -1);
-        p->region->GetAttachment()->bridges.AddNew(CPointListPoint(-80, 0, 1), 4, 1.5, -1);
-        return p;
-    }();
-    return *part;
-}
-
 void Stages(benchmark::State& state, CToolpath path)
 {
-    Part& p = ThePart();
+    BenchCamPart& p = TheBenchCamPart();
     path.m_curveIds = {uint32_t(p.region->GetId())};
     for (auto _ : state) {
         path.ComputeStage1(&p.list, true);

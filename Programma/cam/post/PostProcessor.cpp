@@ -2,6 +2,7 @@
 
 #include "cam/post/PostBracketWalk.h"
 #include "cam/post/PostNumber.h"
+#include "core/AtomicFile.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cam/post/PostVariableMap.h"
+#include "cam/records/Tool.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,14 @@ inline constexpr double kPostNoValue = 1e30;
 // is spelled for one controller. Keyword lines set texts, numbers and line
 // templates whose [bracketed] variables the writer fills. Lives for one
 // output command.
+class CAtomicFile;
+
 class CPostProcessor
 {
 public:
     // docInches: the CAM drawing is in inches.
     explicit CPostProcessor(int docInches);
+    ~CPostProcessor();
     CPostProcessor(const CPostProcessor&) = delete;
     CPostProcessor& operator=(const CPostProcessor&) = delete;
 
@@ -38,6 +43,41 @@ public:
     void ReplaceCharCodes(std::string& line, bool onlyBrackets, size_t start = 0, int depth = 0);
     // Shows the template faults noted since the last report, once each.
     void ReportTemplateErrors() { m_variables.Errors().Report(); }
+
+    // --- the writer (PostWriter.cpp) ---
+    // Lengths are in document units, angles in radians. The file is written
+    // beside the target and put in its place by Close, so a failed run leaves
+    // the previous file as it was.
+    // False (message 64354) when the file cannot be created.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_pFile != nullptr; }
+    void SetExtentVariables(double left, double top, double right, double bottom, double zLow, double zHigh);
+    void SetToolpathVariables(double homeX, double homeY, double homeZ, double safeZ,
+                              const std::string& name);
+    void WriteStart(const CTool& tool);
+    // TOOLCHANGE lines, unless the tool equals the current one.
+    void ChangeTool(const CTool& tool);
+    void RapidMoveXY(double x, double y, bool first);
+    void FeedMoveXY(double x, double y, bool first);
+    void RapidMoveZ(double z, bool first);
+    void FeedMoveZ(double z, bool first);
+    // direction < 0: clockwise. Without the arc's template, straight feed
+    // moves within the tolerance.
+    void ArcMove(double cx, double cy, double radius, double startAngle, double sweep, int direction,
+                 double endX, double endY, double tolerance, bool first);
+    void WriteEnd();
+    // Ends the output run: the template faults are reported once, and the
+    // file replaces the target only when every write and the close
+    // succeeded (else message 64354 and false, the previous file kept).
+    bool Close();
+    // Drops the file being written; the target is untouched.
+    void Abort();
+    void WriteLines(const std::vector<std::string>& templates);
+    // One expanded template and END_OF_LINE; N advances (and wraps) even
+    // when nothing is open.
+    void WriteLine(const std::string& line);
+    void SetToolVariables(const CTool& tool);
+    void SetFileVariables(const std::string& path);
 
     int m_bDocInches;
     double m_dUnitFactor = 1.0;
@@ -90,8 +130,20 @@ public:
     std::string m_strCCompOff;
 
     CPostVariableMap m_variables;
+    CTool m_currentTool;
 
 private:
+    void Move(const std::string& firstLine, const std::string& line, bool first);
+    void MoveXY(double x, double y, const char* rate, const std::string& firstLine, const std::string& line,
+                bool first);
+    void SetZMoveXY();
+    void Flush();
+
     void ParseLine(const std::string& line);
     void FillMissingTemplates();
+
+    std::string m_strBuffer;
+    bool m_bWriteFailed = false;
+    std::string m_strTargetPath;
+    std::unique_ptr<CAtomicFile> m_pFile;
 };

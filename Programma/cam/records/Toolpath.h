@@ -8,7 +8,12 @@
 #include <vector>
 
 class CDDKCurves;
+class CDrawCanvas;
+class CElement;
 class CFile;
+class CPostProcessor;
+struct CMoveContext;
+struct CToolpathDisplay;
 
 // Toolpath kinds.
 enum : int32_t {
@@ -59,6 +64,33 @@ public:
     int OrderById(CDDKCurves* list);
     int OrderByNearest(CDDKCurves* list);
 
+    // Defined with the moves (cam/moves/). The moves of the toolpath in
+    // machine order appended to out: point elements for Z moves, lines for
+    // rapid XY moves, copies of the path pieces for cuts, each with its Z
+    // data relative to zRef (the attachment's Z values), colour 3 home, 5
+    // rapid, 1 cut, and its final-surface flag as the line weight (0 or 1),
+    // which the stock cutting of the simulation reads. stockTop and zRef in
+    // drawing units; ordinal > 0 continues from the list's last move.
+    int GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop, double zRef, int ordinal,
+                      bool preDrill, bool main);
+    // Generates into temporary move lists and writes them through the
+    // post-processor: the pre-drilling moves with the pre-drilling tool,
+    // then the main ones. ordinal > 0: a tool was set earlier in the file.
+    int WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double stockTop, double zRef, int ordinal,
+                           bool preDrill, bool main);
+    // Passes of at most step over a depth d: none for d <= 1e-7, one for a
+    // step <= 0.
+    static int PassCount(double d, double step);
+    static int MoveColour(bool rapid, bool home) { return home ? 3 : rapid ? 5 : 1; }
+    // "Id-<id>_<name>" with the characters a layer name may not hold made
+    // "_", at most 31 characters.
+    std::string MoveLayerName() const;
+
+    // Defined with the drawing (cam/draw/ToolpathDraw.cpp): the toolpath over
+    // the CAM drawing as the display asks; index is its place in the list.
+    void Draw(CDrawCanvas& canvas, const CToolpathDisplay& display, CDDKCurves* list, int index) const;
+    static bool IsOptionAllowed(int which, bool isSelected);
+
     std::string m_strName;
     int32_t m_nKind = 0;
     int32_t m_nId = -1;
@@ -86,6 +118,31 @@ public:
     CTool m_preDrillTool;
 
 private:
+    int CreateMoveLayer(CDDKCurves* out) const;
+    void BeginMoves(CMoveContext& c) const;
+    static void MoveZ(CMoveContext& c, double z, bool rapid, bool home = false);
+    static void MoveXY(CMoveContext& c, double x, double y, bool home = false);
+    static void CutAlong(CMoveContext& c, const CElement& piece);
+    void GoHome(CMoveContext& c) const;
+    int PathMoves(CMoveContext& c, CDDKCurves* pieces) const;
+    int ProfileMovesWithBridges(CMoveContext& c, CElement& element) const;
+    int DrillMoves(CMoveContext& c, CElement& element, bool preDrill) const;
+    void EmitMoves(CDDKCurves* moves, CPostProcessor* post, const CTool& tool, bool toolSet,
+                   double tolerance) const;
+
+    void PathLists(CElement& curve, bool pre, CDDKCurves** under, CDDKCurves** main) const;
+    void DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve, bool selected,
+                       int width, bool pre) const;
+    void WalkRapids(CDrawCanvas& canvas, CElement& curve, bool pre, double gap, double& x, double& y) const;
+    void DrawRapids(CDrawCanvas& canvas, const CToolpathDisplay& display, CDDKCurves* list, bool selected,
+                    bool pre) const;
+    void DrawCurveRapids(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve,
+                         double gap) const;
+    void DrawPlunges(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve, bool selected,
+                     double halfWidth, bool pre) const;
+    void DrawCurveLabel(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve,
+                        int number) const;
+
     template <class Self, class Archive> static void Parameters(Self& path, Archive& archive);
     template <class Self, class Archive> static void PreDrilling(Self& path, Archive& archive);
 };
@@ -115,4 +172,8 @@ public:
     // Defined with the drawing model (drawing/cam/ToolpathStages.cpp):
     // RemoveMissingCurves on every record.
     void ApplyToCurves(CDDKCurves* list);
+
+    // Defined with the drawing (cam/draw/ToolpathDraw.cpp): every toolpath,
+    // the selected one last so that it lies on top.
+    void DrawAll(CDrawCanvas& canvas, const CToolpathDisplay& display, CDDKCurves* list) const;
 };

@@ -6,6 +6,8 @@ class CDDKCurves;
 class CElement;
 class CElementAttachment;
 class CToolpath;
+struct GkCurve;
+struct GkCurveParam;
 
 // The toolpath values the element's stage builders read, in drawing units.
 struct CToolpathGeometry {
@@ -44,3 +46,8 @@ CElement* AddItemCopy(CDDKCurves& list, const CElement& element, int32_t toolpat
 // tenth of the geometric tolerance, so that the tool paths keep within that
 // of the exact offset. Loops (holes first) or, with regions, region elements.
 void FineRegionOffset(CElement& region, CDDKCurves& out, double distance, bool regions);
+
+// The part of a piece's curve between two positions as a new polyline (the
+// caller's), null when it cannot be made; a closed piece's part from a later
+// to an earlier position runs over its start.
+GkCurve* PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveParam& to, bool wraps);

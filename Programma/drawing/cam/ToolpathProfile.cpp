@@ -136,9 +136,9 @@ bool VerticesOf(GkCurvePtr curve, std::vector<GkVertex>& out)
     return !out.empty();
 }
 
-// The part of a piece's curve between two positions as a polyline; a
-// closed piece's part from a later to an earlier position runs over its start.
-GkCurvePtr PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveParam& to, bool wraps)
+} // namespace
+
+GkCurve* PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveParam& to, bool wraps)
 {
     std::vector<GkVertex> joined, rest;
     if (!VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &from, wraps ? &curve->end : &to)), joined))
@@ -150,10 +150,8 @@ GkCurvePtr PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveP
         joined.back().bulge = rest.front().bulge;
         joined.insert(joined.end(), rest.begin() + 1, rest.end());
     }
-    return GkCurvePtr(PolylineFromVertices(joined));
+    return PolylineFromVertices(joined);
 }
-
-} // namespace
 
 bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list)
 {
@@ -207,7 +205,7 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
             stretches.push_back({param(along.back()), curve->end, along.back(), nullptr, false});
 
         for (const Stretch& st : stretches) {
-            GkCurvePtr part = PieceBetween(curve, st.from, st.to, st.wraps);
+            GkCurvePtr part(PieceBetween(curve, st.from, st.to, st.wraps));
             if (!part)
                 continue;
             const double length = gk_curve_length(part.get());

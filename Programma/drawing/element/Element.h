@@ -872,7 +872,9 @@ public:
     // within the chord tolerance.
     bool AddPathForSimulation(CPoint3DList* out, double cutStep, double rapidStep, double chordTolerance);
     // Cuts the move into the stock; progress may be null. False without an
-    // attachment or when cancelled.
+    // attachment or when cancelled. The move generator (CToolpath::
+    // GenerateMoves) stores a move's final-surface flag as its line weight,
+    // 0 or 1: moves of weight 0 (above the final surface) are not cut.
     bool CutIntoStock(CHeightGrid& grid, const CTool& tool, CProgressScope* progress);
 
     // --- toolpath geometry (drawing/cam/Toolpath*.cpp) ---

@@ -1,0 +1,32 @@
+#pragma once
+
+class CDDKCurves;
+class CElement;
+
+// The state of one move generation run (CToolpath::GenerateMoves). Levels are
+// Z values measured from the bottom of the stock, in drawing units; the move
+// elements store them minus zRef.
+struct CMoveContext {
+    CDDKCurves* pOut = nullptr;
+    double zRef = 0.0;
+    double stockTop = 0.0;
+    int nOrdinal = 0;
+    short nLayer = 0;
+    double homeX = 0.0, homeY = 0.0;
+    double homeLevel = 0.0;
+    double curX = 0.0, curY = 0.0;
+    double curZ = 0.0;
+    double startLevel = 0.0;
+    double finalLevel = 0.0;
+    double safeLevel = 0.0;
+    double stepDown = 0.0;
+    double preDrillStepDown = 0.0;
+    double tolerance = 0.0;
+    double drillLevel = 0.0;
+    double preDrillLevel = 0.0;
+    int bFinal = 0;
+};
+
+// The start (which 0) or end (1) of a move or path element; a point
+// element's both ends are its position.
+bool MoveEndPoint(CElement& element, int which, double* x, double* y);

@@ -1,0 +1,30 @@
+#pragma once
+
+class CTool;
+
+// The value rules of the tool editor, without widgets: the derived flute
+// length and the couplings of the shape values by tool type, and the OK
+// checks. Values in millimetres and degrees.
+
+// The shape value being typed: the couplings start from it and never
+// rewrite it.
+enum class ToolField {
+    none,
+    diameter,
+    tipRadius,
+    angle,
+    flatRadius,
+    innerDiameter,
+    step,
+    height,
+    minorHeight
+};
+
+// What ShowValues stores before showing: the flute length of types 3 to 6
+// and the couplings of types 7 to 12 from the focused value.
+void ApplyToolCouplings(CTool& tool, ToolField focused);
+
+// The OK checks in order (diameter, stepdown, stepover, spindle speed, feed
+// rate, plunge rate, each at least 1e-7): the message id of the first that
+// fails, with its field in *failed (an index 0 .. 5 in that order), or 0.
+int CheckToolOk(const CTool& tool, int* failed);

@@ -1,0 +1,186 @@
+#include "MoveTestSupport.h"
+#include "cam/records/Bridge.h"
+#include "core/PointList.h"
+#include "drawing/cam/ElementAttachment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using Moves = std::vector<std::string>;
+
+const std::vector<std::pair<double, double>> kRect = {{10, 10}, {50, 10}, {50, 30}, {10, 30}};
+
+TEST(PassCount, DepthsAndSteps)
+{
+    const struct {
+        const char* name;
+        double depth, step;
+        int passes;
+    } cases[] = {
+        {"uneven", 10, 3, 4},
+        {"exact", 10, 2.5, 4},
+        {"halves", 10, 5, 2},
+        {"zero step", 10, 0, 1},
+        {"negative step", 10, -1, 1},
+        {"no depth", 0, 3, 0},
+        {"start below final", -5, 3, 0},
+        {"within 1e-7", 1e-8, 3, 0},
+        {"NaN step", 10, NAN, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CToolpath::PassCount(c.depth, c.step), c.passes) << c.name;
+}
+
+TEST(MoveLayerName, ForbiddenCharactersAndLength)
+{
+    CToolpath path;
+    path.m_nId = 12;
+    path.m_strName = "Part: A/B";
+    EXPECT_EQ(path.MoveLayerName(), "Id-12_Part__A_B");
+    path.m_strName = "a<b>c\\d'e;f?g*h,i=j\"k`l m and a long tail";
+    EXPECT_EQ(path.MoveLayerName(), "Id-12_a_b_c_d_e_f_g_h_i_j_k_l_m");
+}
+
+class MoveGeneration : public ::testing::Test
+{
+protected:
+    Moves Generate(CToolpath& path, double stockTop = 20, double zRef = 0)
+    {
+        path.ComputeStage1(&list, true);
+        path.ComputeStage2(&list, true);
+        path.ComputeStage3(&list, true);
+        path.GenerateMoves(&list, &moves, stockTop, zRef, 0, true, true);
+        return DescribeMoves(moves);
+    }
+
+    CDDKCurves list;
+    CDDKCurves moves;
+};
+
+TEST_F(MoveGeneration, ClosedAndOpenPieces)
+{
+    const Moves closed = {"Z30>30 r h", "Z30>25 r",     "XY(10,10)",  "Z25>20 r", "Z20>18",
+                          "CUT@18",     "Z18>16",       "CUT@16",     "Z16>14*",  "CUT@14*",
+                          "Z14>25 r*",  "XY(-5,-5) h*", "Z25>30 r h*"};
+    CElement* rect = AddMachinedPolyline(list, kRect, true);
+    CToolpath path = MakeMoveToolpath(TOOLPATH_ALONG_VECTOR, {uint32_t(rect->GetId())});
+    EXPECT_EQ(Generate(path), closed);
+
+    // An open piece retracts and comes back to its start before every pass.
+    const Moves open = {"Z30>30 r h", "Z30>25 r",  "XY(0,0)",      "Z25>20 r",   "Z20>17",
+                        "CUT@17",     "Z17>25 r",  "XY(0,0)*",     "Z25>20 r*",  "Z20>14*",
+                        "CUT@14*",    "Z14>25 r*", "XY(-5,-5) h*", "Z25>30 r h*"};
+    list.RemoveAll();
+    moves.RemoveAll();
+    CElement* line = AddMachinedPolyline(list, {{0, 0}, {30, 0}}, false);
+    path = MakeMoveToolpath(TOOLPATH_ALONG_VECTOR, {uint32_t(line->GetId())});
+    path.m_tool.m_dStepDown = 3;
+    EXPECT_EQ(Generate(path), open);
+}
+
+TEST_F(MoveGeneration, ZReferenceAtTheStockTop)
+{
+    // Z origin on the top face: every stored Z is 20 lower, safe and home
+    // levels are machine values.
+    CElement* rect = AddMachinedPolyline(list, kRect, true);
+    CToolpath path = MakeMoveToolpath(TOOLPATH_ALONG_VECTOR, {uint32_t(rect->GetId())});
+    path.m_dSafeZ = 5;
+    path.m_dHomeZ = 10;
+    path.m_tool.m_dStepDown = 6;
+    // The final-surface flag holds from the start of the last pass.
+    const Moves expected = {"Z10>10 r h", "Z10>5 r*", "XY(10,10)*",   "Z5>0 r*",   "Z0>-6*",
+                            "CUT@-6*",    "Z-6>5 r*", "XY(-5,-5) h*", "Z5>10 r h*"};
+    EXPECT_EQ(Generate(path, 20, 20), expected);
+}
+
+TEST_F(MoveGeneration, DrillingAndPecking)
+{
+    CElement* rect = AddMachinedPolyline(list, kRect, true);
+    CToolpath path = MakeMoveToolpath(TOOLPATH_DRILLING, {uint32_t(rect->GetId())});
+    const Moves plain = {"Z30>30 r h", "Z30>25 r",  "XY(30,20)",    "Z25>22 r",
+                         "Z22>14*",    "Z14>25 r*", "XY(-5,-5) h*", "Z25>30 r h*"};
+    EXPECT_EQ(Generate(path), plain);
+
+    // Pecks go back to the approach level, not to the safe one.
+    moves.RemoveAll();
+    path.m_bDrillPeck = 1;
+    const Moves pecks = {"Z30>30 r h", "Z30>25 r", "XY(30,20)", "Z25>22 r",  "Z22>18",       "Z18>22 r",
+                         "Z22>16",     "Z16>22 r", "Z22>14*",   "Z14>25 r*", "XY(-5,-5) h*", "Z25>30 r h*"};
+    EXPECT_EQ(Generate(path), pecks);
+}
+
+TEST_F(MoveGeneration, LaterToolpathsStartWhereTheListEnds)
+{
+    CElement* rect = AddMachinedPolyline(list, kRect, true);
+    CToolpath first = MakeMoveToolpath(TOOLPATH_DRILLING, {uint32_t(rect->GetId())});
+    Generate(first);
+    const size_t before = moves.size();
+    CToolpath second = MakeMoveToolpath(TOOLPATH_DRILLING, {uint32_t(rect->GetId())});
+    second.m_nId = 2;
+    second.m_dHomeX = 100;
+    second.ComputeStage1(&list, true);
+    second.GenerateMoves(&list, &moves, 20, 0, 1, true, true);
+    const Moves head = DescribeMoves(moves, before);
+    ASSERT_GE(head.size(), 3u);
+    // From the first one's home (30) to the safe level, then to this home.
+    EXPECT_EQ(head[0], "Z30>25 r");
+    EXPECT_EQ(head[1], "XY(100,-5) h");
+    EXPECT_EQ(head[2], "Z25>30 r h");
+}
+
+// A profile with two bridges: every pass down to the bridge top cuts the
+// whole contour, the first pass below it leaves flat tabs at the bridge top
+// and cuts the gaps, later passes cut the gaps only.
+TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
+{
+    CElement* outline = AddMachinedPolyline(list, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
+    CElement* region = list.AddNew();
+    ASSERT_TRUE(region->MakeRegion(outline, true, false, nullptr));
+    region->GetAttachment(true);
+    CToolpath path = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
+    path.ComputeStage1(&list, true);
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 0, 1), 4, 3));
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 40, 1), 4, 3));
+
+    for (double height : {3.0, 0.0}) {
+        SCOPED_TRACE(height);
+        moves.RemoveAll();
+        region->GetAttachment()->bridges.m_dHeight = height;
+        Generate(path);
+        std::map<double, double> cutLength; // by Z
+        std::map<double, int> cutCount;
+        for (CElement* m : moves) {
+            double z0, z1;
+            uint8_t rapid, home;
+            ASSERT_TRUE(m->GetAttachmentZ(&z0, &z1, &rapid, &home));
+            if (!rapid && m->GetKind() != ELEM_POINT) {
+                cutLength[z0] += m->GetLength();
+                ++cutCount[z0];
+                EXPECT_GE(z0, 14 - 1e-9);
+            }
+        }
+        // The tool centre runs 3 mm outside the 60 x 40 rectangle, round
+        // at the corners.
+        const double contour = 2 * (60 + 40) + 2 * M_PI * 3;
+        EXPECT_NEAR(cutLength[18], contour, 0.5);
+        EXPECT_EQ(cutCount[18], 1);
+        if (height == 0) {
+            EXPECT_NEAR(cutLength[16], contour, 0.5);
+            EXPECT_NEAR(cutLength[14], contour, 0.5);
+            continue;
+        }
+        // Flat tab tops and the gaps together cover the whole contour; the
+        // stretch from the start to the first gap overlaps the last gap, no more.
+        EXPECT_GE(cutLength[17] + cutLength[16], contour - 0.01);
+        EXPECT_LT(cutLength[17] + cutLength[16], 1.3 * contour);
+        EXPECT_GT(cutLength[17], 2 * 4);
+        EXPECT_NEAR(cutLength[14], cutLength[16], 0.01);
+        EXPECT_EQ(cutCount[14], 2);
+    }
+}
+
+} // namespace
