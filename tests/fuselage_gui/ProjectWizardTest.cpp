@@ -1,4 +1,9 @@
+#include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/ImageCalibrationDlg.h"
+#include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
+#include "fuselage/gui/wizard/ProgettoPageImages.h"
+#include "fuselage/gui/wizard/ProgettoPageOutlines.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 
 #include "common/MessageRecorder.h"
@@ -12,8 +17,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -228,4 +235,103 @@ TEST(ProjectWizard, FinishSavesOrAsksWhetherToLeave)
     EXPECT_FALSE(f.sheet.isVisible());
     EXPECT_EQ(f.sheet.result(), CProgettoSheet::kFinished);
     EXPECT_TRUE(std::filesystem::exists(CProgetto::GetProjectSettingsPath("Glider")));
+}
+
+TEST(ProjectWizard, PicturesAreCalibratedIntoTheWorkingFolderAndSavedWithTheProject)
+{
+    WizardFixture f;
+    f.TypeName("Spitfire");
+    f.sheet.GetNextButton()->click();
+    ASSERT_EQ(f.sheet.GetActivePageIndex(), 1);
+    auto* page = static_cast<CProgettoPageImages*>(f.sheet.GetPage(1));
+    EXPECT_EQ(f.project.m_bPicturesChanged, 1) << "no full view yet";
+    f.project.m_bPicturesChanged = 0;
+
+    const std::string plan = f.folders.user.file("plan.png");
+    QImage picture(300, 120, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    QPainter(&picture).drawLine(20, 80, 280, 40);
+    ASSERT_TRUE(picture.save(QString::fromStdString(plan)));
+
+    // Cancel in the calibration dialog changes nothing.
+    const auto calibrate = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = qobject_cast<CImageCalibrationDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (ok) {
+                dialog->SetClickMode(CImageCalibrationDlg::kNose);
+                dialog->OnPictureClick({20, 80}, false);
+                dialog->OnPictureClick({280, 40}, false);
+                dialog->GetOkButton()->click();
+            } else {
+                dialog->reject();
+            }
+        });
+    };
+    calibrate(false);
+    page->SetImageFrom(1, plan);
+    EXPECT_FALSE(page->HasPicture(1));
+    EXPECT_EQ(f.project.m_bPicturesChanged, 0);
+    EXPECT_FALSE(std::filesystem::exists(f.project.GetProjectSideViewPath(1)));
+
+    for (int side : {1, 0}) {
+        calibrate(true);
+        page->SetImageFrom(side, plan);
+        EXPECT_TRUE(page->HasPicture(side));
+    }
+    EXPECT_EQ(f.project.m_bPicturesChanged, 1);
+    EXPECT_EQ(page->IsModified(), 1);
+    const CPixelPoint nose = f.project.Punto1ImmagineSidePixel, tail = f.project.Punto2ImmagineSidePixel;
+    EXPECT_LE(std::abs(nose.y - tail.y), 1);
+    EXPECT_NEAR(tail.x - nose.x, std::hypot(260.0, 40.0), 1.0);
+    EXPECT_TRUE(std::filesystem::exists(f.project.GetProjectTopViewPath(1)));
+
+    page->DeleteImage(0);
+    EXPECT_FALSE(page->HasPicture(0));
+    EXPECT_FALSE(std::filesystem::exists(f.project.GetProjectTopViewPath(1)));
+
+    // A missing file is reported.
+    page->SetImageFrom(1, f.folders.user.file("missing.png"));
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].text.rfind(LoadString(63908), 0), 0u);
+
+    ASSERT_EQ(f.project.SaveWithChecks(), 1);
+    CProgetto reopened("Spitfire");
+    EXPECT_EQ(reopened.Punto2ImmagineSidePixel.x, tail.x);
+    EXPECT_TRUE(std::filesystem::exists(reopened.GetProjectSideViewPath(0)));
+    EXPECT_FALSE(std::filesystem::exists(reopened.GetProjectTopViewPath(0)));
+}
+
+TEST(ProjectWizard, OutlinesPageShowsTheDrawingAndImportsTemplates)
+{
+    WizardFixture f;
+    f.TypeName("Mustang");
+    f.sheet.GetNextButton()->click();
+    f.sheet.GetNextButton()->click();
+    ASSERT_EQ(f.sheet.GetActivePageIndex(), 2);
+    auto* page = static_cast<CProgettoPageOutlines*>(f.sheet.GetPage(2));
+    EXPECT_EQ(page->GetPreview()->GetViewDrawing(), f.project.m_pDrawing.get());
+    EXPECT_FALSE(page->IsTransparencyShown()) << "no picture, no transparency";
+
+    const std::string dfo = f.folders.user.file("Mine.dfo");
+    page->ExportOutlines(dfo);
+    ASSERT_TRUE(std::filesystem::exists(dfo));
+
+    // A file that is no outline template: refused, nothing flagged.
+    const std::string bad = f.folders.user.file("bad.dfo");
+    {
+        CCadDrawing empty;
+        empty.Attach(std::string(), nullptr);
+        ASSERT_TRUE(empty.SaveFile(bad, false));
+    }
+    f.project.m_bModified = 0;
+    page->ImportOutlines(CProgettoPageOutlines::kSide, bad);
+    EXPECT_EQ(f.project.m_bModified, 0);
+    EXPECT_EQ(page->IsModified(), 0);
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+
+    page->ImportOutlines(CProgettoPageOutlines::kBoth, dfo);
+    EXPECT_EQ(f.project.m_bModified, 1);
+    EXPECT_EQ(page->IsModified(), 1);
+    EXPECT_EQ(f.messages.messages.size(), 1u);
 }

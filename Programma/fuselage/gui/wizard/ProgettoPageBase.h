@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fuselage/gui/dialogs/PreviewOptions.h"
 #include "ui/ResizablePage.h"
 
 class CProgetto;
@@ -50,6 +51,8 @@ public:
 
     // The page's position in the sheet, set when the sheet adds it.
     int m_nPageIndex = -1;
+    // What the page's previews show (dialog 192 edits them).
+    CPreviewOptions m_PreviewOptions;
 
 protected:
     void DoDataExchange(bool saveAndValidate) override;

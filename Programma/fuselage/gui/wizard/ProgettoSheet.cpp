@@ -2,7 +2,9 @@
 
 #include "core/StringTable.h"
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
+#include "fuselage/gui/wizard/ProgettoPageImages.h"
 #include "fuselage/gui/wizard/ProgettoPageLast.h"
+#include "fuselage/gui/wizard/ProgettoPageOutlines.h"
 #include "fuselage/gui/wizard/ProgettoPageStep.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
@@ -26,9 +28,9 @@ struct StepPage {
     const char* className;
 };
 constexpr StepPage kStepPages[] = {
-    {105, "CProgettoPageImages"},         {106, "CProgettoPageOutlines"},  {491, "CProgettoPageOrdinate"},
-    {562, "CProgettoPageInterpolazione"}, {493, "CProgettoPageCoperture"}, {497, "CProgettoPageSpars"},
-    {500, "CProgettoPageAllegg"},         {573, "CProgettoPageWings"},     {570, "CProgettoPageCanopySlots"},
+    {105, "CProgettoPageImages"},    {491, "CProgettoPageOrdinate"},    {562, "CProgettoPageInterpolazione"},
+    {493, "CProgettoPageCoperture"}, {497, "CProgettoPageSpars"},       {500, "CProgettoPageAllegg"},
+    {573, "CProgettoPageWings"},     {570, "CProgettoPageCanopySlots"},
 };
 
 } // namespace
@@ -39,6 +41,8 @@ CProgettoSheet::CProgettoSheet(CProgetto& project, QWidget* parent)
     setWindowTitle(LoadQString(kWizardCaption));
     m_stack = new QStackedWidget(this);
     m_pages.push_back(new CProgettoPageGen(this));
+    m_pages.push_back(new CProgettoPageImages(this));
+    m_pages.push_back(new CProgettoPageOutlines(this));
     for (const StepPage& step : kStepPages)
         m_pages.push_back(new CProgettoPageStep(step.idd, step.className, this));
     m_pages.push_back(new CProgettoPageLast(this));
