@@ -30,9 +30,10 @@ QImage AxisPicture(QSize size, QPoint nose, QPoint tail)
     return image;
 }
 
+// Smoothly turned lines come out grey.
 bool IsDark(const QImage& image, QPoint p)
 {
-    return image.rect().contains(p) && qGray(image.pixel(p)) < 128;
+    return image.rect().contains(p) && qGray(image.pixel(p)) < 200;
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "fuselage/gui/dialogs/CalibrationImage.h"
 
+#include "core/DoubleRect.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/raster/PcxDecoder.h"
 #include "drawing/raster/RasterFileWriter.h"
+#include "drawing/render/DrawingPainter.h"
 #include "fuselage/project/Progetto.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTransform>
 
@@ -30,13 +35,55 @@ int Round(double v)
     return int(std::trunc(v + 0.5));
 }
 
+// A drawing shown as a picture of about this many pixels.
+constexpr double kDrawingPixels = 4e6;
+
+QImage ReadPcx(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    QImage image;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        DecodePcx(std::string(bytes.constData(), size_t(bytes.size())), image);
+    }
+    return image;
+}
+
+// The drawing's extents grown by a tenth, rendered on white.
+QImage RenderDrawing(const std::string& path, bool dxf)
+{
+    CCadDrawing drawing;
+    std::string source = path;
+    if (dxf ? !drawing.ImportDxf(source, false) : !drawing.OpenFile(path, true, 0))
+        return {};
+    CDoubleRect extents;
+    drawing.GetExtents(extents);
+    const double width = extents.Width() * 1.1, height = extents.Height() * 1.1;
+    if (!(width > 0.0 && height > 0.0))
+        return {};
+    const double scale = std::sqrt(kDrawingPixels / (width * height));
+    QImage image(std::max(1, Round(width * scale)), std::max(1, Round(height * scale)),
+                 QImage::Format_RGB888);
+    if (image.isNull())
+        return {};
+    QPainter painter(&image);
+    PaintDrawingFitted(&drawing, painter, image.rect());
+    return image;
+}
+
 } // namespace
 
 bool CCalibrationImage::Load(const std::string& path)
 {
+    const std::string ext = ExtensionOf(path);
     QImage image;
-    if (!CProgetto::LoadPicture(image, path) || image.width() < kSmallestSide ||
-        image.height() < kSmallestSide) {
+    if (ext == "pcx")
+        image = ReadPcx(path);
+    else if (ext == "mk1" || ext == "dxf")
+        image = RenderDrawing(path, ext == "dxf");
+    else
+        CProgetto::LoadPicture(image, path);
+    if (image.isNull() || image.width() < kSmallestSide || image.height() < kSmallestSide) {
         m_image = QImage();
         return false;
     }
@@ -78,7 +125,9 @@ void CCalibrationImage::FlipVertical()
 
 void CCalibrationImage::Crop(QPoint corner1, QPoint corner2)
 {
-    const QRect rect = QRect(corner1, corner2).normalized().intersected(m_image.rect());
+    const QRect rect = QRect(QPoint(std::min(corner1.x(), corner2.x()), std::min(corner1.y(), corner2.y())),
+                             QSize(std::abs(corner2.x() - corner1.x()), std::abs(corner2.y() - corner1.y())))
+                           .intersected(m_image.rect());
     if (rect.width() < 1 || rect.height() < 1)
         return;
     m_image = m_image.copy(rect);

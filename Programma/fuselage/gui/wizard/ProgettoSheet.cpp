@@ -28,9 +28,9 @@ struct StepPage {
     const char* className;
 };
 constexpr StepPage kStepPages[] = {
-    {105, "CProgettoPageImages"},    {491, "CProgettoPageOrdinate"},    {562, "CProgettoPageInterpolazione"},
-    {493, "CProgettoPageCoperture"}, {497, "CProgettoPageSpars"},       {500, "CProgettoPageAllegg"},
-    {573, "CProgettoPageWings"},     {570, "CProgettoPageCanopySlots"},
+    {491, "CProgettoPageOrdinate"},    {562, "CProgettoPageInterpolazione"}, {493, "CProgettoPageCoperture"},
+    {497, "CProgettoPageSpars"},       {500, "CProgettoPageAllegg"},         {573, "CProgettoPageWings"},
+    {570, "CProgettoPageCanopySlots"},
 };
 
 } // namespace
