@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -75,6 +76,33 @@ struct WizardFixture {
         return texts;
     }
 };
+
+// A plan whose fuselage axis runs from (20, 80) to (280, 40).
+bool SavePlan(const std::string& path)
+{
+    QImage picture(300, 120, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    QPainter(&picture).drawLine(20, 80, 280, 40);
+    return picture.save(QString::fromStdString(path));
+}
+
+// The calibration dialog about to open: nose and tail of the plan clicked
+// and OK (ok), or Cancel.
+void CalibrateNextDialog(bool ok)
+{
+    QTimer::singleShot(0, [ok] {
+        auto* dialog = qobject_cast<CImageCalibrationDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        if (ok) {
+            dialog->SetClickMode(CImageCalibrationDlg::kNose);
+            dialog->OnPictureClick({20, 80}, false);
+            dialog->OnPictureClick({280, 40}, false);
+            dialog->GetOkButton()->click();
+        } else {
+            dialog->reject();
+        }
+    });
+}
 
 std::string Message(int id)
 {
@@ -248,34 +276,17 @@ TEST(ProjectWizard, PicturesAreCalibratedIntoTheWorkingFolderAndSavedWithTheProj
     f.project.m_bPicturesChanged = 0;
 
     const std::string plan = f.folders.user.file("plan.png");
-    QImage picture(300, 120, QImage::Format_RGB888);
-    picture.fill(Qt::white);
-    QPainter(&picture).drawLine(20, 80, 280, 40);
-    ASSERT_TRUE(picture.save(QString::fromStdString(plan)));
+    ASSERT_TRUE(SavePlan(plan));
 
     // Cancel in the calibration dialog changes nothing.
-    const auto calibrate = [](bool ok) {
-        QTimer::singleShot(0, [ok] {
-            auto* dialog = qobject_cast<CImageCalibrationDlg*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
-            if (ok) {
-                dialog->SetClickMode(CImageCalibrationDlg::kNose);
-                dialog->OnPictureClick({20, 80}, false);
-                dialog->OnPictureClick({280, 40}, false);
-                dialog->GetOkButton()->click();
-            } else {
-                dialog->reject();
-            }
-        });
-    };
-    calibrate(false);
+    CalibrateNextDialog(false);
     page->SetImageFrom(1, plan);
     EXPECT_FALSE(page->HasPicture(1));
     EXPECT_EQ(f.project.m_bPicturesChanged, 0);
     EXPECT_FALSE(std::filesystem::exists(f.project.GetProjectSideViewPath(1)));
 
     for (int side : {1, 0}) {
-        calibrate(true);
+        CalibrateNextDialog(true);
         page->SetImageFrom(side, plan);
         EXPECT_TRUE(page->HasPicture(side));
     }
@@ -334,4 +345,61 @@ TEST(ProjectWizard, OutlinesPageShowsTheDrawingAndImportsTemplates)
     EXPECT_EQ(f.project.m_bModified, 1);
     EXPECT_EQ(page->IsModified(), 1);
     EXPECT_EQ(f.messages.messages.size(), 1u);
+}
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+} // namespace
+
+TEST(ProjectWizard, ReopeningAndFinishingWithoutEditsLeavesTheFolderAsItWas)
+{
+    WizardFolders folders;
+    MessageRecorder messages;
+    const std::string plan = folders.user.file("plan.png");
+    ASSERT_TRUE(SavePlan(plan));
+    {
+        CProgetto project("");
+        // Formers as a loaded project has them (a load zeroes the split gap).
+        for (double station : {0.2, 0.5, 0.8}) {
+            COrdinata* former = project.m_Ordinate.AddNew();
+            former->PosPerc = station;
+            former->SplitOffsetMM = 0.0;
+        }
+        CProgettoSheet sheet(project);
+        sheet.InitDialog();
+        static_cast<CProgettoPageGen*>(sheet.GetPage(0))->GetNameEdit()->setText("Corsair");
+        sheet.GetNextButton()->click();
+        CalibrateNextDialog(true);
+        static_cast<CProgettoPageImages*>(sheet.GetPage(1))->SetImageFrom(1, plan);
+        project.GoToPage(10);
+        ASSERT_EQ(sheet.GetActivePageIndex(), 10);
+        sheet.GetFinishButton()->click();
+        ASSERT_EQ(sheet.result(), CProgettoSheet::kFinished);
+    }
+    const std::string settings = CProgetto::GetProjectSettingsPath("Corsair");
+    const std::string side = CProgetto::GetProjectFolder("Corsair") + "SideView.gif";
+    const std::string settingsBefore = FileBytes(settings), sideBefore = FileBytes(side);
+    ASSERT_FALSE(settingsBefore.empty());
+    ASSERT_FALSE(sideBefore.empty());
+    {
+        CProgetto project("Corsair");
+        CProgettoSheet sheet(project);
+        sheet.InitDialog();
+        EXPECT_EQ(static_cast<CProgettoPageGen*>(sheet.GetPage(0))->GetNameEdit()->text(), "Corsair");
+        sheet.GetNextButton()->click();
+        EXPECT_TRUE(static_cast<CProgettoPageImages*>(sheet.GetPage(1))->HasPicture(1));
+        project.GoToPage(10);
+        ASSERT_EQ(sheet.GetActivePageIndex(), 10);
+        sheet.GetFinishButton()->click();
+        ASSERT_EQ(sheet.result(), CProgettoSheet::kFinished);
+    }
+    EXPECT_EQ(FileBytes(settings), settingsBefore);
+    EXPECT_EQ(FileBytes(side), sideBefore);
+    EXPECT_TRUE(messages.messages.empty());
 }
