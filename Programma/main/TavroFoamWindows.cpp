@@ -4,6 +4,7 @@
 #include "app/FrameTitle.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
+#include "cad/gui/AttributeValuesDlg.h"
 #include "cad/gui/ChildFrameCad.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/mdi/MdiClientBackground.h"
@@ -22,6 +23,8 @@ std::unique_ptr<STavroFoamWindows> CreateTavroFoamWindows(CTavroFoamApp& app)
         windows->cad->m_NewMenuShared.LoadToolBar(toolbar);
     // Drawings open in CAD windows.
     SetDocumentWindowMaker(1, OpenCadDocumentWindow);
+    // Inserted blocks ask for their attribute values in dialog 463.
+    static CAttributeValuesDialogService attributeValues;
     windows->cam = std::make_unique<CNewMultiDocTemplate>(469);
     windows->cam->LoadDocString(469);
     for (int toolbar : {134, 131, 130, 135})

@@ -1,10 +1,12 @@
 #include "DrawingTestSupport.h"
 #include "common/MessageRecorder.h"
 
+#include "core/AttributeValuesService.h"
 #include "core/ProgramGlobals.h"
 #include "core/ViewTransform.h"
 #include "drawing/element/BlockAttributeText.h"
 #include "drawing/element/ElementPayloads.h"
+#include "drawing/element/InsertAttributeValues.h"
 #include "drawing/element/InsertPayload.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/NamedItemArray.h"
@@ -373,4 +375,61 @@ TEST_F(Blocks, RecordsNestingInsertsInAttributeListsStopAtFiftyLevels)
         CElement back;
         EXPECT_EQ(back.ReadRecord(&file, CDDKCurves::kBodyVersion, 0), expected) << levels;
     }
+}
+
+// Inserting asks for the values of the attributes that are not fixed; the
+// answers land in the insert's attributes and show in its instance.
+TEST_F(Blocks, InsertsAskTheirAttributeValuesThroughTheService)
+{
+    struct Scripted : IAttributeValuesService {
+        IAttributeValuesService* previous = SetAttributeValuesService(this);
+        ~Scripted() override { SetAttributeValuesService(previous); }
+        bool AskAttributeValues(const std::string& block, std::vector<CAttributeValueRow>& rows) override
+        {
+            ++asked;
+            blockName = block;
+            seen = rows;
+            if (!confirm)
+                return false;
+            rows[1].value = "Rib 4";
+            return true;
+        }
+        int asked = 0;
+        bool confirm = true;
+        std::string blockName;
+        std::vector<CAttributeValueRow> seen;
+    } service;
+
+    CBlockDefinition& fixedOnly = Define("Fixed");
+    AppendLine(*fixedOnly.content, 0, 0, 1, 0);
+    Attribute(*fixedOnly.content2, "MAKER", "T", 0, 0, 0)->GetAttributeData()->constant = 1;
+    EXPECT_FALSE(AskInsertAttributeValues(*Insert(drawing, fixedOnly, 0, 0)));
+    EXPECT_EQ(service.asked, 0);
+
+    CBlockDefinition& d = Define("Tagged");
+    AppendLine(*d.content, 0, 0, 1, 0);
+    Attribute(*d.content2, "MAKER", "T", 0, 0, 0)->GetAttributeData()->constant = 1;
+    Attribute(*d.content2, "NAME", "Rib 3", 0, 0, 0)->GetAttributeData()->prompt = "Name";
+    CElement* insert = Insert(drawing, d, 0, 0);
+    const CDDKCurves* attributes = insert->GetBlockInsertData()->attributes.get();
+
+    service.confirm = false;
+    EXPECT_FALSE(AskInsertAttributeValues(*insert));
+    EXPECT_EQ(attributes->GetAt(1)->GetAttributeData()->value, "Rib 3");
+    EXPECT_EQ(attributes->GetAt(1)->GetAttributeData()->confirmed, 0);
+
+    service.confirm = true;
+    EXPECT_TRUE(AskInsertAttributeValues(*insert));
+    EXPECT_EQ(service.blockName, "Tagged");
+    ASSERT_EQ(service.seen.size(), 2u);
+    EXPECT_TRUE(service.seen[0].fixed);
+    EXPECT_FALSE(service.seen[1].fixed);
+    EXPECT_EQ(service.seen[1].prompt, "Name");
+    EXPECT_EQ(attributes->GetAt(1)->GetAttributeData()->value, "Rib 4");
+    // Every attribute counts as entered, the fixed one too.
+    EXPECT_EQ(attributes->GetAt(0)->GetAttributeData()->confirmed, 1);
+    EXPECT_EQ(attributes->GetAt(1)->GetAttributeData()->confirmed, 1);
+    const CDDKCurves* instance = insert->GetBlockInstanceList();
+    ASSERT_EQ(instance->GetCount(), 3);
+    EXPECT_EQ(instance->GetAt(2)->GetAttributeData()->value, "Rib 4");
 }

@@ -10,6 +10,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/NamedItemArray.h"
 #include "drawing/render/DrawCanvas.h"
+#include "kernel/GeomKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,26 @@ Reading ReadInsert(const std::string& input)
     return r;
 }
 
+// A whole drawing file after the first byte, read from the same kernel
+// tolerances each time, as the drawing file's fuzz target reads it.
+Reading ReadDrawing(const std::string& input)
+{
+    gk_set_tolerance_factor(1000.0);
+    gk_set_zero_tolerance(1e-7);
+    CCadDrawing drawing;
+    drawing.m_tFixedSaveTime = 1;
+    CMioMemFile file{std::string_view(input).substr(1)};
+    file.m_bDiskImage = 1;
+    Reading r;
+    r.ok = drawing.ReadStream(&file, 0);
+    r.kept = r.ok ? drawing.GetCurves()->GetCount() : -1;
+    CMioMemFile out;
+    out.m_bDiskImage = 1;
+    drawing.WriteStream(&out, false);
+    r.written = std::string(1, input[0]) + std::string(out.View());
+    return r;
+}
+
 // Draws the list through a canvas onto a small picture.
 void Draw(CDDKCurves& list)
 {
@@ -108,6 +129,9 @@ TEST(SavedInputs, WhatIsWrittenReadsBackWhole)
         {"roundtrip-drops-kind15", ReadBody, 1},
         // A smart shape whose long outline once took minutes under a sanitizer.
         {"slow-under-asan-smartshape", ReadBody, 1},
+        // An arc of nearly a full turn, boxed by the kernel's tolerances, which
+        // reading takes from the extents that box gave.
+        {"roundtrip-wide-arc-box", ReadDrawing, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

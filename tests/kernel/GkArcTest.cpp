@@ -241,3 +241,48 @@ TEST(GkLine, ProjectionBeyondTheEnd)
     gk_curve_eval_derivs(l.get(), &param, 2, d);
     ExpectPoint(d[2], 0, 0);
 }
+
+TEST(GkArc, WidePiecesAreBoxedAlikeUnderAnyZeroTolerance)
+{
+    // Near a full turn the rational form's denominator falls below the zero
+    // tolerance; the box must still hold the whole arc, whatever the tolerance.
+    for (double bulge : {1.5, -3.0, 8577.50588235294, -1e6}) {
+        SCOPED_TRACE(bulge);
+        const GkArcData record{{-8576.0, -8577.5}, bulge, {-8577.5, -8577.5}, 0};
+        GkPoint c;
+        gk_arc_record_centre(&record, &c);
+        const double r = gk_arc_record_radius(&record);
+        const double a0 = std::atan2(record.p0.y - c.y, record.p0.x - c.x);
+        const double sweep = gk_bulge_angle(bulge);
+        for (auto [t0, t1] : {std::pair{0.0, 1.0}, std::pair{0.2, 0.7}}) {
+            GkBox loose, tight;
+            {
+                GkToleranceScope scope(1e-6);
+                gk_arc_record_box(&record, t0, t1, &loose);
+            }
+            {
+                GkToleranceScope scope(1e-10);
+                gk_arc_record_box(&record, t0, t1, &tight);
+            }
+            EXPECT_EQ(loose.min.x, tight.min.x);
+            EXPECT_EQ(loose.min.y, tight.min.y);
+            EXPECT_EQ(loose.max.x, tight.max.x);
+            EXPECT_EQ(loose.max.y, tight.max.y);
+            // Dense points of the piece lie inside, and the box is no larger.
+            const double from = gk_bulge_angle(gk_arc_sub_bulge(bulge, 0.0, t0));
+            const double to = gk_bulge_angle(gk_arc_sub_bulge(bulge, 0.0, t1));
+            GkBox seen{{1e300, 1e300}, {-1e300, -1e300}};
+            for (int i = 0; i <= 4000; ++i) {
+                const double a = a0 + from + (to - from) * i / 4000;
+                const GkPoint p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+                seen.min = {std::min(seen.min.x, p.x), std::min(seen.min.y, p.y)};
+                seen.max = {std::max(seen.max.x, p.x), std::max(seen.max.y, p.y)};
+            }
+            const double slack = 1e-6 * r + 1e-9 + r * (1 - std::cos(std::fabs(sweep) / 8000));
+            EXPECT_NEAR(loose.min.x, seen.min.x, slack);
+            EXPECT_NEAR(loose.min.y, seen.min.y, slack);
+            EXPECT_NEAR(loose.max.x, seen.max.x, slack);
+            EXPECT_NEAR(loose.max.y, seen.max.y, slack);
+        }
+    }
+}

@@ -33,6 +33,7 @@ enum : unsigned {
     ID_ZOOM_PREVIOUS = 33682,
     ID_SYNCHRONIZE_VIEWS = 33683,
     ID_PROPERTIES = 34071,
+    ID_LAYERS_MANAGER = 33749,
 };
 
 CControlStatusBar* MainStatusBar(QWidget* from)
@@ -136,6 +137,8 @@ void CChildFrameCad::InstallCommands()
     commands.SetHandler(ID_SYNCHRONIZE_VIEWS, [view] { view->OnSynchronizeViews(); });
     commands.SetHandler(ID_PROPERTIES,
                         guarded("CViewCad::ShowProperties", [view] { view->ShowProperties(); }));
+    commands.SetHandler(ID_LAYERS_MANAGER,
+                        guarded("CViewCad::ShowLayersManager", [view] { view->ShowLayersManager(); }));
     commands.SetUpdater(ID_SYNCHRONIZE_VIEWS, [view](QAction* action) {
         action->setCheckable(true);
         action->setChecked(view->GetDrawing() && view->GetDrawing()->m_bSyncViews);

@@ -7,6 +7,7 @@
 #include "app/OpzioniPages.h"
 #include "app/PrintLayoutSheet.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/LayersManagerOpen.h"
 #include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "core/MessageService.h"
@@ -397,7 +398,8 @@ bool CViewCad::ShowLayersManager()
         return false;
     g_nOverlaySwitch = 0;
     bool result = false;
-    if (LayersOpener() && LayersOpener()(*this)) {
+    // Without an opener of its own the view opens the layers manager.
+    if (LayersOpener() ? LayersOpener()(*this) : RunLayersManager(*this)) {
         curves->ApplySelectionFilter();
         GetDrawing()->SetModified();
         curves->RefreshAll();

@@ -152,6 +152,9 @@ void CUndoState::Finish(CDDKCurves* list)
     case UNDO_FORMERS:
         // The former list lives with its document.
         break;
+    case UNDO_LAYERS:
+        // The caller saved the table when it set the code.
+        break;
     default:
         if (action >= 1 && action <= 20)
             break;
@@ -401,6 +404,9 @@ void CUndoState::Undo(CDDKCurves* list, int restore, CToolpathList* toolpaths)
     case UNDO_BLOCK_MODIFIED:
         SwapBlock(list, true);
         return;
+    case UNDO_LAYERS:
+        SwapLayers(list, true);
+        return;
     }
     UndoTail(list, restore);
 }
@@ -440,6 +446,9 @@ void CUndoState::Redo(CDDKCurves* list, CToolpathList* toolpaths)
         return;
     case UNDO_BLOCK_MODIFIED:
         SwapBlock(list, false);
+        return;
+    case UNDO_LAYERS:
+        SwapLayers(list, false);
         return;
     }
     RedoTail(list);

@@ -39,6 +39,7 @@ enum : int32_t {
     UNDO_BRIDGES = 18,
     UNDO_TOOLPATHS = 19,
     UNDO_FORMERS = 20,
+    UNDO_LAYERS = 21,
 };
 
 // The attribute values of one element before an attribute change; -10 in a
@@ -100,6 +101,8 @@ public:
     void SaveBlocksSnapshot(CDDKCurves* list);
     // The toolpath list before a toolpath change (code 19).
     void SaveToolpaths(const CToolpathList& toolpaths);
+    // The layer table before a layer change (code 21).
+    void SaveLayers(const CDDKCurves* list);
     void SetCaption(const std::string& text) { caption = text; }
     void SetCaptionId(int stringId);
     const std::string& GetCaption() const { return caption; }
@@ -165,6 +168,8 @@ private:
     // back (undo) or forth.
     void SwapBridges(CDDKCurves* list, bool undo);
     void SwapToolpaths(CDDKCurves* list, CToolpathList* toolpaths, bool undo);
+    // Layer steps (UndoLayers.cpp): the table swapped back (undo) or forth.
+    void SwapLayers(CDDKCurves* list, bool undo);
     // Operation steps (UndoOperations.cpp): the recorded parameters applied
     // inversely (undo) or again; false for codes that are not operations.
     bool ApplyOperation(CDDKCurves* list, bool undo);

@@ -100,6 +100,18 @@ public:
                              double dx, double dy, int n);
     int SampleHalfCurve(CPointList& target, CElement& curve, int n);
 
+    // --- half-section curves for the blocks (OrdinataSectionCurves.cpp) ---
+    // The half-section right of the centre line (lower) or left of it
+    // (upper), from the centre line outwards, offset by the own half kerf
+    // less the sheeting and notched for a centre-line spar (or none).
+    // smallerKerf is the smaller half kerf of the block's two faces; retry
+    // takes the plain part curve. Point elements keep the curve counts of
+    // a block's two faces in step. 0 when the section cannot be built.
+    int BuildUpperSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
+                                const CSpar* spar, double notchWidening, double smallerKerf);
+    int BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
+                                const CSpar* spar, double notchWidening, double smallerKerf);
+
     // --- checks, presets and conversions (OrdinataChecks.cpp) ---
     void CheckParameters(CFormerHost& project, int formerIndex);
     void CheckSize(CFormerHost& project, int formerIndex);

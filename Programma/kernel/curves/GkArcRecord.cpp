@@ -323,8 +323,58 @@ int32_t gk_arc_piece_extremes(const GkArcData* record, int32_t axis, double out[
     return disc == 0 ? 1 : 2;
 }
 
+namespace {
+
+// The box of a piece of more than half a turn, from its centre and angles:
+// near a full turn the rational form's denominator falls below the zero
+// tolerance, and its points would then depend on the kernel's tolerances.
+void wide_arc_box(const GkArcData* record, double t0, double t1, GkBox* box)
+{
+    GkPoint c;
+    gk_arc_record_centre(record, &c);
+    const double r = gk_arc_record_radius(record);
+    const double b = record->bulge;
+    const double a0 = std::atan2(record->p0.y - c.y, record->p0.x - c.x);
+    auto point = [&](double t) {
+        if (t == 0 || t == 1)
+            return t == 0 ? record->p0 : record->p1;
+        const double a = a0 + gk_bulge_angle(gk_arc_sub_bulge(b, 0.0, t));
+        return GkPoint{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    };
+    GkPoint p = point(t0);
+    gk_box_from_point(box, &p);
+    p = point(t1);
+    gk_box_add_point(box, &p);
+    // The quarter points the piece passes, counted along its direction.
+    const double from = gk_bulge_angle(gk_arc_sub_bulge(b, 0.0, t0));
+    const double span = std::fabs(gk_bulge_angle(gk_arc_sub_bulge(b, 0.0, t1)) - from);
+    const double start = a0 + from;
+    const double turn = 2 * M_PI;
+    for (int32_t k = 0; k < 4; ++k) {
+        const double axis = k * M_PI / 2;
+        double along = std::fmod(b > 0 ? axis - start : start - axis, turn);
+        if (along < 0)
+            along += turn;
+        if (along <= span) {
+            const GkPoint q{k == 0   ? c.x + r
+                            : k == 2 ? c.x - r
+                                     : c.x,
+                            k == 1   ? c.y + r
+                            : k == 3 ? c.y - r
+                                     : c.y};
+            gk_box_add_point(box, &q);
+        }
+    }
+}
+
+} // namespace
+
 void gk_arc_record_box(const GkArcData* record, double t0, double t1, GkBox* box)
 {
+    if (!record->zero_radius && std::fabs(record->bulge) > 1 && std::isfinite(record->bulge)) {
+        wide_arc_box(record, t0, t1, box);
+        return;
+    }
     const double eps = gk::eps();
     GkPoint p;
     gk_arc_record_eval(record, t0, 0, &p);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/AttributeValuesService.h"
+#include "ui/ContextDialog.h"
+
+#include <QDate>
+
+class CCharSetEdit;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// Dialog 463 "Input attribute values": the attributes that are not fixed,
+// ten a page, each with a text, number or date editor by its value type. OK
+// writes the values back into the rows; Esc stores nothing.
+class CAttributeValuesDlg : public CContextDialog
+{
+    Q_OBJECT
+
+public:
+    enum : int {
+        IDD = 463,
+        IDC_BLOCK_NAME = 2037,
+        IDC_NEXT = 1008,
+        IDC_PREVIOUS = 2062,
+        IDC_FIRST_LABEL = 2063, // label, editor, date picker of row r at 2063 + 3r
+        kRowsPerPage = 10,
+    };
+
+    CAttributeValuesDlg(const std::string& blockName, std::vector<CAttributeValueRow>* rows,
+                        QWidget* parent = nullptr);
+    ~CAttributeValuesDlg() override;
+
+    int GetFirstIndex() const { return m_first; }
+    int GetPageCount() const { return m_pages; }
+    int GetPage() const { return m_page; }
+    QLabel* GetLabel(int row) const { return m_labels[row]; }
+    CCharSetEdit* GetEditor(int row) const { return m_editors[row]; }
+    QDateEdit* GetDatePicker(int row) const { return m_dates[row]; }
+    QPushButton* GetNextButton() const { return m_next; }
+    QPushButton* GetPreviousButton() const { return m_previous; }
+
+    void ShowPage();
+    void StorePage();
+    void OnNext();
+    void OnPrevious();
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    std::vector<CAttributeValueRow>* m_rows;
+    int m_first = -1;
+    int m_pages = 0;
+    int m_page = 0;
+    QLabel* m_labels[kRowsPerPage];
+    CCharSetEdit* m_editors[kRowsPerPage];
+    QDateEdit* m_dates[kRowsPerPage];
+    QPushButton* m_next;
+    QPushButton* m_previous;
+};
+
+// The application's attribute values service: dialog 463 over the active
+// window; installed while it lives.
+class CAttributeValuesDialogService : public IAttributeValuesService
+{
+public:
+    CAttributeValuesDialogService();
+    ~CAttributeValuesDialogService() override;
+    bool AskAttributeValues(const std::string& blockName, std::vector<CAttributeValueRow>& rows) override;
+
+private:
+    IAttributeValuesService* m_previous;
+};

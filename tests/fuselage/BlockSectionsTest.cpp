@@ -1,0 +1,232 @@
+#include "fuselage/blocks/BlockSections.h"
+#include "fuselage/blocks/RuledPaths.h"
+
+#include "GeosCheck.h"
+#include "SampleFuselage.h"
+
+#include "core/PointList.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+#include "fuselage/former/Ordinata.h"
+#include "fuselage/parts/Spar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kTolerance = 0.01;
+
+CPointListPoint EndOf(CElement& e, int which)
+{
+    CPointListPoint p;
+    EXPECT_TRUE(e.GetEndPointXY(which, &p));
+    return p;
+}
+
+// The face as a ring of its vertices; each element starts where the one
+// before ended and the last ends at the start of the first.
+std::vector<std::pair<double, double>> ClosedRing(CDDKCurves& face)
+{
+    std::vector<std::pair<double, double>> ring;
+    CPointListPoint previous = EndOf(*face.GetAt(face.GetCount() - 1), 1);
+    for (int i = 0; i < face.GetCount(); ++i) {
+        CElement& e = *face.GetAt(i);
+        const CPointListPoint s = EndOf(e, 0);
+        EXPECT_LT(std::hypot(s.x - previous.x, s.y - previous.y), kTolerance) << "gap before curve " << i;
+        previous = EndOf(e, 1);
+        if (e.GetKind() == ELEM_POINT)
+            continue;
+        CPointList points;
+        e.SampleEvenly(points, std::max(2, e.CountChordPoints(0.005)));
+        for (const auto& p : points)
+            if (ring.empty() || std::hypot(ring.back().first - p->x, ring.back().second - p->y) > 1e-9)
+                ring.emplace_back(p->x, p->y);
+    }
+    ring.push_back(ring.front());
+    return ring;
+}
+
+double DistanceToSet(CDDKCurves& set, const CPointListPoint& p)
+{
+    double best = std::numeric_limits<double>::max();
+    for (CElement* e : set) {
+        if (e->GetKind() == ELEM_POINT) {
+            const CPointListPoint q = EndOf(*e, 0);
+            best = std::min(best, std::hypot(q.x - p.x, q.y - p.y));
+        } else {
+            best = std::min(best, e->DistanceToCurve(p.x, p.y));
+        }
+    }
+    return best;
+}
+
+class BlockSections : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BuildSampleFuselage(project, 0);
+        ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    }
+    CProgetto project{""};
+};
+
+} // namespace
+
+TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
+{
+    const int blocks = project.m_OrdinateWork.GetCount() - 1;
+    const double sheeting = project.SpessoreCoperturaUniformeMM;
+    // Kerfs apart from the sheeting (offset faces) and equal to it (the
+    // formers' own curves, splines included).
+    const std::pair<double, double> kerfs[] = {{0.6, 0.4}, {sheeting, sheeting}};
+    for (int n = 0; n < blocks; ++n) {
+        for (auto [frontKerf, rearKerf] : kerfs) {
+            SCOPED_TRACE("block " + std::to_string(n) + " kerf " + std::to_string(frontKerf));
+            int counts[2] = {0, 0};
+            for (int reverse : {0, 1}) {
+                CDDKCurves front, rear;
+                ASSERT_EQ(BuildBlockPathsBySections(project, n, front, rear, sheeting, frontKerf, rearKerf,
+                                                    reverse, 1, 0.0),
+                          1);
+                ASSERT_EQ(front.GetCount(), rear.GetCount());
+                counts[reverse] = front.GetCount();
+                CDDKCurves* faces[2] = {&front, &rear};
+                COrdinata* formers[2] = {project.m_OrdinateWork.GetAt(n),
+                                         project.m_OrdinateWork.GetAt(n + 1)};
+                for (int face = 0; face < 2; ++face) {
+                    const auto ring = ClosedRing(*faces[face]);
+                    // The face encloses its former's inner contour less what the
+                    // spars take, and not much beyond it.
+                    GeosGeometryPtr polygon = PolygonOf(ring);
+                    GeosGeometryPtr inner = ElementGeometry(*formers[face]->m_InnerContour.GetAt(0));
+                    ASSERT_TRUE(polygon && inner);
+                    GeosGeometryPtr outside = Difference(polygon.get(), inner.get());
+                    GeosGeometryPtr missing = Difference(inner.get(), polygon.get());
+                    // The face lies its kerf outside the outline, the inner contour
+                    // the sheeting inside it.
+                    const double kerf = face ? rearKerf : frontKerf;
+                    EXPECT_LT(Area(outside.get()), (kerf + 0.1) * Perimeter(polygon.get()) + 1)
+                        << "face " << face;
+                    double spars = 0;
+                    for (CElement* section : formers[face]->m_SparSections)
+                        spars += Area(ElementGeometry(*section).get());
+                    EXPECT_LT(Area(missing.get()), 0.02 * Area(inner.get()) + spars) << "face " << face;
+                }
+                CPointList fp, rp;
+                ASSERT_EQ(BuildRuledPaths(front, rear, fp, rp, 0.1, 0), 1);
+                ASSERT_EQ(fp.size(), rp.size());
+                for (size_t j = 0; j < fp.size(); ++j) {
+                    ASSERT_LT(DistanceToSet(front, *fp[j]), kTolerance) << "front point " << j;
+                    ASSERT_LT(DistanceToSet(rear, *rp[j]), kTolerance) << "rear point " << j;
+                }
+            }
+            EXPECT_EQ(counts[0], counts[1]);
+        }
+    }
+}
+
+TEST_F(BlockSections, HalfSectionsStayOnTheirSideOfTheCentreLine)
+{
+    for (int i = 0; i < project.m_OrdinateWork.GetCount(); ++i) {
+        SCOPED_TRACE("former " + std::to_string(i));
+        COrdinata& f = *project.m_OrdinateWork.GetAt(i);
+        for (int retry : {0, 1}) {
+            CDDKCurves upper, lower;
+            ASSERT_EQ(f.BuildUpperSectionCurves(upper, 2.0, 0.5, retry, nullptr, 0, 0.5), 1);
+            ASSERT_EQ(f.BuildLowerSectionCurves(lower, 2.0, 0.5, retry, nullptr, 0, 0.5), 1);
+            for (CElement* e : upper) {
+                CDoubleRect box;
+                e->GetBoundingRect(box);
+                EXPECT_LT(box.right, 1e-6);
+            }
+            for (CElement* e : lower) {
+                CDoubleRect box;
+                e->GetBoundingRect(box);
+                EXPECT_GT(box.left, -1e-6);
+            }
+            // Starts on the centre line, kerf less sheeting inside the outline.
+            const CPointListPoint top = EndOf(*upper.GetAt(0), 0), bottom = EndOf(*lower.GetAt(0), 0);
+            EXPECT_NEAR(top.x, 0, 1e-6);
+            EXPECT_NEAR(bottom.x, 0, 1e-6);
+            EXPECT_NEAR(top.y, f.m_YUpperMM - 1.5, kTolerance);
+            EXPECT_NEAR(bottom.y, f.m_YLowerMM + 1.5, kTolerance);
+        }
+    }
+}
+
+TEST_F(BlockSections, CentreSparNotchFollowsTheSlotWidthAgainstTheWire)
+{
+    // Block 10 lies inside the upper centre spar's range.
+    COrdinataList& formers = project.m_OrdinateWork;
+    CSpar* spar = FindCentreSpar(project.m_Spars, formers, 10, true);
+    ASSERT_NE(spar, nullptr);
+    EXPECT_EQ(FindCentreSpar(project.m_Spars, formers, 10, false), nullptr);
+    EXPECT_EQ(FindCentreSpar(project.m_Spars, formers, 0, true), nullptr);
+    COrdinata& f = *formers.GetAt(10);
+    double h = 0, w = 0;
+    f.GetSparSectionSize(*spar, &h, &w);
+    ASSERT_GT(w, 1);
+    CDoubleRect slot;
+    for (CElement* r : f.m_SparSections)
+        if (r->linkKey == spar->GetId())
+            r->GetBoundingRect(slot);
+
+    struct Case {
+        const char* name;
+        double m, widening;
+        int points;        // point elements ahead of the first curve
+        bool straightDown; // the slot as one segment down the centre line
+    };
+    const Case cases[] = {
+        {"as wide as the wire", w / 2, 0, 1, true},
+        {"narrower than the wire", w / 2 + 0.5, 0, 2, false},
+        {"widened past the wire", w / 2, 1, 0, false},
+        {"wider than the wire", w / 4, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDDKCurves plain, notched;
+        ASSERT_EQ(f.BuildUpperSectionCurves(plain, 0, c.m, 0, nullptr, 0, c.m), 1);
+        ASSERT_EQ(f.BuildUpperSectionCurves(notched, 0, c.m, 0, spar, c.widening, c.m), 1);
+        const double floorY = slot.bottom + c.m;
+        int points = 0;
+        while (points < notched.GetCount() && notched.GetAt(points)->GetKind() == ELEM_POINT)
+            ++points;
+        if (c.points == 2) {
+            EXPECT_EQ(points, 2);
+            EXPECT_EQ(notched.GetCount(), plain.GetCount() + 2);
+            EXPECT_NEAR(EndOf(*notched.GetAt(0), 0).y, f.m_YUpperMM, 1e-9);
+            continue;
+        }
+        const CPointListPoint start = EndOf(*notched.GetAt(0), 0);
+        EXPECT_NEAR(start.x, 0, 1e-9);
+        EXPECT_NEAR(start.y, floorY, 1e-9);
+        if (c.straightDown) {
+            EXPECT_EQ(points, 1);
+            const CPointListPoint end = EndOf(*notched.GetAt(1), 1);
+            EXPECT_NEAR(end.x, 0, 1e-9);
+            EXPECT_NEAR(end.y, f.m_YUpperMM, 1e-9);
+            EXPECT_EQ(notched.GetCount(), plain.GetCount() + 2);
+            continue;
+        }
+        // Cut with the probe: along the floor to the slot's side, up to the
+        // outline, then the rest of the section; every point of it lies
+        // outside the slot's box shrunk by the wire.
+        const double cx = -((c.m == w / 2 ? w + c.widening : w) / 2 - c.m);
+        const CPointListPoint corner = EndOf(*notched.GetAt(0), 1);
+        EXPECT_NEAR(corner.x, cx, 1e-6);
+        EXPECT_NEAR(corner.y, floorY, 1e-6);
+        for (int i = 2; i < notched.GetCount(); ++i) {
+            const CPointListPoint p = EndOf(*notched.GetAt(i), 1);
+            EXPECT_FALSE(p.x > cx + 1e-6 && p.y > floorY + 1e-6) << "curve " << i << " ends in the slot";
+        }
+    }
+}
