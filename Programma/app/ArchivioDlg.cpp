@@ -12,6 +12,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
+#include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
@@ -41,7 +42,6 @@ constexpr int kImportFilter = 64521;
 const char* const kSection = "SettingArchivio";
 
 // Tooltips of the buttons whose windows are not in this version (dialog items 0xF100 and up).
-constexpr unsigned kWizardMissing = 0xF100;
 constexpr unsigned kView3DMissing = 0xF101;
 constexpr unsigned kExportMissing = 0xF102;
 constexpr unsigned kCuttingMissing = 0xF103;
@@ -73,19 +73,14 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
-constexpr int kSelectionButtons[] = {CArchivioDlg::IDC_DELETE, CArchivioDlg::IDC_CLONE,
-                                     CArchivioDlg::IDC_EXPORT, CArchivioDlg::IDC_REPORT};
+constexpr int kSelectionButtons[] = {CArchivioDlg::IDC_MODIFY, CArchivioDlg::IDC_DELETE,
+                                     CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT,
+                                     CArchivioDlg::IDC_REPORT};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
-    {CArchivioDlg::IDC_NEW, kWizardMissing},
-    {CArchivioDlg::IDC_MODIFY, kWizardMissing},
-    {CArchivioDlg::IDC_VIEW3D_EXTERNAL, kView3DMissing},
-    {CArchivioDlg::IDC_VIEW3D_BLOCKS, kView3DMissing},
-    {CArchivioDlg::IDC_VIEW3D_ALL, kView3DMissing},
-    {CArchivioDlg::IDC_DRAW_PARTS, kExportMissing},
-    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
-    {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
-    {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},
-    {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
+    {CArchivioDlg::IDC_VIEW3D_EXTERNAL, kView3DMissing}, {CArchivioDlg::IDC_VIEW3D_BLOCKS, kView3DMissing},
+    {CArchivioDlg::IDC_VIEW3D_ALL, kView3DMissing},      {CArchivioDlg::IDC_DRAW_PARTS, kExportMissing},
+    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},       {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
+    {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},  {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
 };
 
 QString Text(int id)
@@ -126,6 +121,9 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     const auto connectButton = [this](int id, void (CArchivioDlg::*handler)()) {
         connect(qobject_cast<QPushButton*>(GetDlgItem(this, id)), &QPushButton::clicked, this, handler);
     };
+    connectButton(IDC_NEW, &CArchivioDlg::OnNewProject);
+    connectButton(IDC_MODIFY, &CArchivioDlg::OnModifyProject);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CArchivioDlg::OnModifyProject);
     connectButton(IDC_DELETE, &CArchivioDlg::OnDeleteProject);
     connectButton(IDC_CLONE, &CArchivioDlg::OnCloneProject);
     connectButton(IDC_EXPORT, &CArchivioDlg::OnExportProject);
@@ -250,6 +248,34 @@ void CArchivioDlg::UpdatePreview()
 void CArchivioDlg::OnShowPreview()
 {
     UpdatePreview();
+}
+
+namespace {
+
+// The wizard run for the project; true when the project's folder changed.
+bool RunWizardFor(CProgetto& project, QWidget* parent)
+{
+    const int result = RunProjectWizard(project, parent);
+    return result == CProgettoSheet::kFinished || project.m_bSaved;
+}
+
+} // namespace
+
+void CArchivioDlg::OnNewProject()
+{
+    CProgetto project("");
+    if (RunWizardFor(project, this))
+        FillProjectList(project.m_strName);
+}
+
+void CArchivioDlg::OnModifyProject()
+{
+    const std::string name = GetSelectedProjectName();
+    if (name.empty())
+        return;
+    CProgetto project(name);
+    if (RunWizardFor(project, this))
+        FillProjectList(project.m_strName);
 }
 
 void CArchivioDlg::OnDeleteProject()

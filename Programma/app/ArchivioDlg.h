@@ -52,6 +52,9 @@ public:
     void UpdateButtons();
     void UpdatePreview();
 
+    // The project wizard for a new project, or for the selected one.
+    void OnNewProject();
+    void OnModifyProject();
     void OnDeleteProject();
     void OnCloneProject();
     void OnExportProject();

@@ -9,10 +9,18 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
+#include "fuselage/gui/wizard/ProgettoPageGen.h"
+#include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -200,4 +208,42 @@ TEST_F(ArchivioDlgTest, ExportedArchiveImportsUnderAFreeName)
     dialog.ImportProjectFile(m_root.file("Broken.tvfp"));
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(fs::exists(g_strProjectsFolder + "Broken"));
+}
+
+TEST_F(ArchivioDlgTest, NewAndModifyRunTheWizardAndListTheSavedProject)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    MessageRecorder messages;
+    EXPECT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_NEW)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_MODIFY)->isEnabled());
+
+    // In the wizard: what the page shows, then a name typed, saved and closed.
+    std::string shownName;
+    const auto inWizard = [&shownName](const QString& name) {
+        QTimer::singleShot(0, [&shownName, name] {
+            auto* sheet = qobject_cast<CProgettoSheet*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(sheet);
+            auto* page = static_cast<CProgettoPageGen*>(sheet->GetPage(0));
+            shownName = page->GetNameEdit()->text().toStdString();
+            if (!name.isEmpty()) {
+                page->GetNameEdit()->setText(name);
+                page->GetDescriptionEdit()->setPlainText("A new one");
+                page->GetNavButton(CProgettoPageBase::kNavButtons - 1)->click();
+            }
+            sheet->GetCancelButton()->click();
+        });
+    };
+    inWizard("Hawk");
+    qobject_cast<QPushButton*>(GetDlgItem(&dialog, CArchivioDlg::IDC_NEW))->click();
+    EXPECT_EQ(shownName, "");
+    EXPECT_EQ(Names(dialog), (std::vector<std::string>{"G", "Hawk", "Zeppelin"}));
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "Hawk");
+    EXPECT_EQ(dialog.GetList()->topLevelItem(1)->text(1).toStdString(), "A new one");
+
+    dialog.SelectProject("Zeppelin");
+    inWizard(QString());
+    qobject_cast<QPushButton*>(GetDlgItem(&dialog, CArchivioDlg::IDC_MODIFY))->click();
+    EXPECT_EQ(shownName, "Zeppelin");
+    EXPECT_TRUE(messages.messages.empty());
 }

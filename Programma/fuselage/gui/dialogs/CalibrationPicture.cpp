@@ -1,0 +1,78 @@
+#include "fuselage/gui/dialogs/CalibrationPicture.h"
+
+#include "fuselage/gui/dialogs/CalibrationImage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+CCalibrationPicture::CCalibrationPicture(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+}
+
+void CCalibrationPicture::SetImage(const CCalibrationImage* image)
+{
+    m_pImage = image;
+    update();
+}
+
+void CCalibrationPicture::SetFade(int fade)
+{
+    m_nFade = std::clamp(fade, 0, 255);
+    update();
+}
+
+double CCalibrationPicture::Scale() const
+{
+    if (!m_pImage || !m_pImage->HasImage())
+        return 1.0;
+    const QSize size = m_pImage->GetImage().size();
+    return std::min(double(width() - 2 * kMargin) / size.width(),
+                    double(height() - 2 * kMargin) / size.height());
+}
+
+QPoint CCalibrationPicture::ToImage(QPoint window) const
+{
+    const double scale = Scale();
+    return {int(std::floor((window.x() - kMargin) / scale)), int(std::floor((window.y() - kMargin) / scale))};
+}
+
+QPoint CCalibrationPicture::ToWindow(QPoint image) const
+{
+    const double scale = Scale();
+    return {int(std::lround(kMargin + (image.x() + 0.5) * scale)),
+            int(std::lround(kMargin + (image.y() + 0.5) * scale))};
+}
+
+void CCalibrationPicture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (!m_pImage || !m_pImage->HasImage())
+        return;
+    const QImage& image = m_pImage->GetImage();
+    const double scale = Scale();
+    const QRectF target(kMargin, kMargin, image.width() * scale, image.height() * scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+    if (m_nFade > 0)
+        painter.fillRect(target, QColor(255, 255, 255, m_nFade));
+    if (m_pImage->IsCalibrated()) {
+        painter.setPen(QPen(QColor(255, 0, 0), 1));
+        const QPoint nose = ToWindow(m_pImage->GetNose()), tail = ToWindow(m_pImage->GetTail());
+        painter.drawRect(QRect(nose - QPoint(2, 2), QSize(4, 4)));
+        painter.drawRect(QRect(tail - QPoint(2, 2), QSize(4, 4)));
+        painter.drawLine(nose, tail);
+    }
+}
+
+void CCalibrationPicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_pImage && m_pImage->HasImage())
+        emit Clicked(ToImage(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "fuselage/gui/dialogs/CalibrationImage.h"
+#include "ui/ContextDialog.h"
+
+#include <string>
+
+class CCalibrationPicture;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// Straightening and calibrating a background picture: the picture is
+// turned, flipped and cropped, then the nose and the tail are clicked. OK
+// writes the picture to the destination and returns the two points.
+class CImageCalibrationDlg : public CContextDialog
+{
+    Q_OBJECT
+
+public:
+    enum : unsigned { IDD = 131 };
+    enum : int {
+        IDC_PICTURE = 1000,
+        IDC_STATUS = 1007,
+        IDC_FADE = 1008,
+        IDC_CALIBRATE = 1009,
+        IDC_ROTATE_CW = 1010,
+        IDC_ROTATE_CCW = 1011,
+        IDC_ROTATE_180 = 1012,
+        IDC_FLIP_H = 1013,
+        IDC_FLIP_V = 1014,
+        IDC_CROP = 1015,
+        IDC_FIT = 1016,
+    };
+    enum ClickMode { kNone, kCropFirst, kCropSecond, kNose, kTail };
+
+    // The picture of source, written on OK to destination.
+    CImageCalibrationDlg(const std::string& source, const std::string& destination, int side,
+                         QWidget* parent = nullptr);
+
+    // A click on the picture, in picture pixels.
+    void OnPictureClick(QPoint pixel, bool shift);
+    void SetClickMode(ClickMode mode);
+    ClickMode GetClickMode() const { return m_nClickMode; }
+    const CCalibrationImage& GetImage() const { return m_image; }
+    CCalibrationPicture* GetPicture() const { return m_picture; }
+    QPushButton* GetOkButton() const { return m_ok; }
+    QString GetStatusText() const;
+
+    // Results after OK: nose and tail in pixels of the saved picture.
+    int m_nNoseX = 0, m_nNoseY = 0, m_nTailX = 0, m_nTailY = 0;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void UpdateStatus();
+    void Changed();
+
+    CCalibrationImage m_image;
+    std::string m_strDestination;
+    ClickMode m_nClickMode = kNone;
+    QPoint m_cropCorner;
+    QPoint m_nose;
+    CCalibrationPicture* m_picture = nullptr;
+    QLabel* m_status = nullptr;
+    QSlider* m_fade = nullptr;
+    QPushButton* m_ok = nullptr;
+};

@@ -1,0 +1,178 @@
+#include "fuselage/gui/dialogs/CalibrationImage.h"
+#include "fuselage/gui/dialogs/CalibrationPicture.h"
+#include "fuselage/gui/dialogs/ImageCalibrationDlg.h"
+
+#include "common/MessageRecorder.h"
+#include "common/TempDir.h"
+#include "core/StringTable.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+// A white picture with a black fuselage axis from nose to tail (and a grey
+// block that shows which way the picture turned).
+QImage AxisPicture(QSize size, QPoint nose, QPoint tail)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(nose, tail);
+    painter.fillRect(QRect(1, 1, 6, 4), Qt::black);
+    return image;
+}
+
+// Smoothly turned lines come out grey.
+bool IsDark(const QImage& image, QPoint p)
+{
+    return image.rect().contains(p) && qGray(image.pixel(p)) < 200;
+}
+
+} // namespace
+
+TEST(CalibrationImage, StraightensTheAxisOntoOneRowKeepingItsLength)
+{
+    struct Case {
+        QPoint nose, tail;
+    };
+    for (const Case& c : {Case{{20, 30}, {280, 150}}, Case{{15, 180}, {290, 20}}, Case{{40, 100}, {60, 101}},
+                          Case{{10, 10}, {250, 10}}}) {
+        CCalibrationImage image;
+        image.SetImage(AxisPicture({300, 200}, c.nose, c.tail));
+        ASSERT_EQ(image.Calibrate(c.nose, c.tail), CCalibrationImage::kCalibrated);
+        ASSERT_TRUE(image.IsCalibrated());
+        const QPoint nose = image.GetNose(), tail = image.GetTail();
+        EXPECT_LE(std::abs(nose.y() - tail.y()), 1) << nose.x() << "," << nose.y();
+        const double length = std::hypot(c.tail.x() - c.nose.x(), c.tail.y() - c.nose.y());
+        EXPECT_NEAR(tail.x() - nose.x(), length, 1.0);
+        // The axis drawn on the picture went with its end points.
+        const QPoint middle = (nose + tail) / 2;
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            found = found || IsDark(image.GetImage(), middle + QPoint(0, dy));
+        EXPECT_TRUE(found) << c.nose.x() << "," << c.nose.y();
+    }
+}
+
+TEST(CalibrationImage, RefusesANoseRightOfTheTailAndTurnsClearTheCalibration)
+{
+    CCalibrationImage image;
+    image.SetImage(AxisPicture({100, 50}, {10, 20}, {90, 20}));
+    EXPECT_EQ(image.Calibrate({90, 20}, {10, 20}), CCalibrationImage::kNoseNotLeft);
+    EXPECT_FALSE(image.IsCalibrated());
+    ASSERT_EQ(image.Calibrate({10, 20}, {90, 20}), CCalibrationImage::kCalibrated);
+
+    // Cropping keeps the points on the same features.
+    image.Crop({95, 45}, {5, 10});
+    EXPECT_EQ(image.GetImage().size(), QSize(90, 35));
+    EXPECT_EQ(image.GetNose(), QPoint(5, 10));
+    EXPECT_TRUE(IsDark(image.GetImage(), image.GetNose()));
+
+    image.Rotate(90);
+    EXPECT_EQ(image.GetImage().size(), QSize(35, 90));
+    EXPECT_FALSE(image.IsCalibrated());
+    image.Rotate(270);
+    EXPECT_EQ(image.GetImage().size(), QSize(90, 35));
+
+    CCalibrationImage flipped;
+    flipped.SetImage(AxisPicture({100, 50}, {10, 20}, {90, 20}));
+    flipped.FlipHorizontal();
+    EXPECT_TRUE(IsDark(flipped.GetImage(), {98, 1}));
+    EXPECT_FALSE(IsDark(flipped.GetImage(), {1, 1}));
+    flipped.FlipVertical();
+    EXPECT_TRUE(IsDark(flipped.GetImage(), {98, 48}));
+}
+
+TEST(ImageCalibrationDlg, ClicksCalibrateAndOkWritesOnlyAGoodPicture)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string source = dir.file("plan.png"), destination = dir.file("SideView.gif");
+    ASSERT_TRUE(AxisPicture({400, 200}, {30, 150}, {370, 60}).save(QString::fromStdString(source)));
+
+    CImageCalibrationDlg dialog(source, destination, 1);
+    dialog.resize(800, 500);
+    dialog.InitDialog();
+    EXPECT_FALSE(dialog.GetOkButton()->isEnabled());
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64083));
+
+    // The tail left of the nose is refused.
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({370, 60}, false);
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64081));
+    dialog.OnPictureClick({30, 150}, false);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(64082));
+    EXPECT_FALSE(dialog.GetOkButton()->isEnabled());
+
+    // Points too near: OK refuses and writes nothing.
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({100, 100}, false);
+    dialog.OnPictureClick({103, 120}, true);
+    EXPECT_TRUE(dialog.GetImage().IsCalibrated());
+    dialog.GetOkButton()->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, LoadString(64098));
+    EXPECT_FALSE(std::filesystem::exists(destination));
+
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({30, 150}, false);
+    dialog.OnPictureClick({370, 60}, false);
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64084));
+    dialog.GetOkButton()->click();
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_LE(std::abs(dialog.m_nNoseY - dialog.m_nTailY), 1);
+    EXPECT_NEAR(dialog.m_nTailX - dialog.m_nNoseX, std::hypot(340.0, 90.0), 1.0);
+    QImage saved(QString::fromStdString(destination));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), dialog.GetImage().GetImage().size());
+}
+
+TEST(ImageCalibrationDlg, CancelLeavesAClickModeFirstThenAsksWhenCalibrated)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string source = dir.file("plan.png");
+    ASSERT_TRUE(AxisPicture({100, 60}, {10, 30}, {90, 30}).save(QString::fromStdString(source)));
+    CImageCalibrationDlg dialog(source, dir.file("TopView.gif"), 0);
+    dialog.InitDialog();
+    dialog.show();
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({10, 30}, false);
+    dialog.OnPictureClick({90, 30}, false);
+    dialog.SetClickMode(CImageCalibrationDlg::kCropFirst);
+    dialog.reject();
+    EXPECT_EQ(dialog.GetClickMode(), CImageCalibrationDlg::kNone);
+    EXPECT_TRUE(dialog.isVisible());
+    messages.answers = {IDNO, IDYES};
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(64072));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("TopView.gif")));
+}
+
+TEST(ImageCalibrationDlg, AnUnreadablePictureIsReported)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string bad = dir.file("bad.png");
+    QFile file(QString::fromStdString(bad));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    CImageCalibrationDlg dialog(bad, dir.file("SideView.gif"), 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(64085));
+    EXPECT_FALSE(dialog.GetImage().HasImage());
+}

@@ -1,0 +1,405 @@
+#include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/ImageCalibrationDlg.h"
+#include "fuselage/gui/views/ChildCadViewer.h"
+#include "fuselage/gui/wizard/ProgettoPageGen.h"
+#include "fuselage/gui/wizard/ProgettoPageImages.h"
+#include "fuselage/gui/wizard/ProgettoPageOutlines.h"
+#include "fuselage/gui/wizard/ProgettoSheet.h"
+
+#include "common/MessageRecorder.h"
+#include "common/TempDir.h"
+#include "core/ProgramGlobals.h"
+#include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "ui/NumericEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Projects, the working folder and the program's settings in folders of the test's own.
+struct WizardFolders {
+    TempDir projects, temp, user;
+    std::string savedProjects = g_strProjectsFolder, savedTemp = g_strTempProjectFolder,
+                savedUser = g_strUserDataFolder;
+    WizardFolders()
+    {
+        g_strProjectsFolder = projects.folder();
+        g_strTempProjectFolder = temp.folder();
+        g_strUserDataFolder = user.folder();
+    }
+    ~WizardFolders()
+    {
+        g_strProjectsFolder = savedProjects;
+        g_strTempProjectFolder = savedTemp;
+        g_strUserDataFolder = savedUser;
+    }
+};
+
+// A new project in its wizard, page 1 shown.
+struct WizardFixture {
+    WizardFolders folders;
+    MessageRecorder messages;
+    CProgetto project{""};
+    CProgettoSheet sheet{project};
+    WizardFixture() { sheet.InitDialog(); }
+    // Formers enough for the pages after the formers page.
+    void AddFormers()
+    {
+        for (double station : {0.2, 0.5, 0.8})
+            project.m_Ordinate.AddNew()->PosPerc = station;
+    }
+    CProgettoPageGen* General() const { return static_cast<CProgettoPageGen*>(sheet.GetPage(0)); }
+    void TypeName(const QString& name) const
+    {
+        General()->GetNameEdit()->setText(name);
+        emit General()->GetNameEdit()->textEdited(name);
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : messages.messages)
+            texts.push_back(m.text.substr(0, 30));
+        return texts;
+    }
+};
+
+// A plan whose fuselage axis runs from (20, 80) to (280, 40).
+bool SavePlan(const std::string& path)
+{
+    QImage picture(300, 120, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    QPainter(&picture).drawLine(20, 80, 280, 40);
+    return picture.save(QString::fromStdString(path));
+}
+
+// The calibration dialog about to open: nose and tail of the plan clicked
+// and OK (ok), or Cancel.
+void CalibrateNextDialog(bool ok)
+{
+    QTimer::singleShot(0, [ok] {
+        auto* dialog = qobject_cast<CImageCalibrationDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        if (ok) {
+            dialog->SetClickMode(CImageCalibrationDlg::kNose);
+            dialog->OnPictureClick({20, 80}, false);
+            dialog->OnPictureClick({280, 40}, false);
+            dialog->GetOkButton()->click();
+        } else {
+            dialog->reject();
+        }
+    });
+}
+
+std::string Message(int id)
+{
+    return LoadString(id).substr(0, 30);
+}
+
+} // namespace
+
+TEST(ProjectWizard, WizardButtonsFollowThePage)
+{
+    WizardFixture f;
+    EXPECT_EQ(f.sheet.GetPageCount(), 11);
+    f.AddFormers();
+    f.TypeName("Glider");
+    f.sheet.GetNextButton()->click();
+    ASSERT_EQ(f.sheet.GetActivePageIndex(), 1);
+    EXPECT_EQ(f.project.m_strName, "Glider");
+    struct Case {
+        int page;
+        bool back, next, finish;
+    };
+    for (const Case& c : {Case{1, true, true, false}, Case{9, true, true, false}, Case{10, true, false, true},
+                          Case{0, false, true, false}}) {
+        f.project.GoToPage(c.page);
+        ASSERT_EQ(f.sheet.GetActivePageIndex(), c.page);
+        EXPECT_EQ(f.sheet.GetBackButton()->isEnabled(), c.back) << c.page;
+        EXPECT_EQ(f.sheet.GetNextButton()->isVisibleTo(&f.sheet) && f.sheet.GetNextButton()->isEnabled(),
+                  c.next)
+            << c.page;
+        EXPECT_EQ(f.sheet.GetFinishButton()->isVisibleTo(&f.sheet), c.finish) << c.page;
+    }
+    // Back and Next move one page through the project.
+    f.project.GoToPage(10);
+    f.sheet.GetBackButton()->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 9);
+    f.sheet.GetNextButton()->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 10);
+    EXPECT_TRUE(f.messages.messages.empty());
+}
+
+TEST(ProjectWizard, ExpertModeShowsTheNavigationAndEveryButtonMoves)
+{
+    WizardFixture f;
+    f.TypeName("Glider");
+    CProgettoPageBase* page = f.sheet.GetPage(0);
+    for (int n = 0; n < CProgettoPageBase::kNavButtons; ++n)
+        EXPECT_FALSE(page->GetNavButton(n)->isVisibleTo(page));
+    page->GetExpertModeBox()->click();
+    EXPECT_EQ(f.project.ExpertMode, 1);
+    EXPECT_EQ(CSettingsFile().GetInt("Navigazione", "ExpertMode", 0), 1);
+    for (int n = 0; n < CProgettoPageBase::kNavButtons; ++n) {
+        EXPECT_TRUE(page->GetNavButton(n)->isVisibleTo(page));
+        EXPECT_EQ(page->GetNavButton(n)->isEnabled(), n != 0);
+    }
+    EXPECT_TRUE(page->GetNavButton(0)->isChecked());
+
+    // Forward jumps recompute on the way; going back only shows the page.
+    f.AddFormers();
+    for (int target : {3, 10, 1, 0, 6}) {
+        f.sheet.GetPage(f.sheet.GetActivePageIndex())->GetNavButton(target)->click();
+        EXPECT_EQ(f.sheet.GetActivePageIndex(), target);
+        CProgettoPageBase* shown = f.sheet.GetPage(target);
+        EXPECT_TRUE(shown->GetNavButton(target)->isChecked());
+        EXPECT_FALSE(shown->GetNavButton(target)->isEnabled());
+        EXPECT_TRUE(shown->GetExpertModeBox()->isChecked());
+    }
+    EXPECT_TRUE(f.messages.messages.empty());
+
+    // A jump over a page whose check fails stops there.
+    f.project.m_Ordinate.clear();
+    f.sheet.GetPage(6)->GetNavButton(0)->click();
+    f.sheet.GetPage(0)->GetNavButton(8)->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 3);
+    EXPECT_EQ(f.Texts(), std::vector<std::string>{Message(64592)});
+}
+
+TEST(ProjectWizard, SaveButtonOnPageOneStoresTheTypedSizes)
+{
+    WizardFixture f;
+    CProgettoPageGen* page = f.General();
+    f.TypeName("  Piper  ");
+    page->GetDescriptionEdit()->setPlainText("Cub\nscale 1:6");
+    page->GetLengthEdit()->setText("-812.5");
+    page->GetHeightEdit()->setText("120");
+    page->GetWidthEdit()->setText("95");
+    page->GetNavButton(CProgettoPageBase::kNavButtons - 1)->click();
+    EXPECT_TRUE(f.messages.messages.empty());
+    EXPECT_EQ(f.project.m_strName, "Piper");
+    EXPECT_DOUBLE_EQ(f.project.LunghezzaMM, 812.5);
+    EXPECT_DOUBLE_EQ(f.project.AltezzaApproxMM, 120.0);
+    EXPECT_DOUBLE_EQ(f.project.LarghezzaApproxMM, 95.0);
+
+    CProgetto reopened("Piper");
+    EXPECT_DOUBLE_EQ(reopened.LunghezzaMM, 812.5);
+    EXPECT_EQ(reopened.Descrizione, "Cub\r\nscale 1:6");
+    EXPECT_EQ(CProgetto::ReadProjectDescription("Piper"), "Cub scale 1:6");
+}
+
+TEST(ProjectWizard, CancelAndTheCloseBoxAskTheProject)
+{
+    for (const bool closeBox : {false, true}) {
+        const auto close = [closeBox](CProgettoSheet& sheet) {
+            if (closeBox) {
+                // What the window system sends for the close box.
+                QCloseEvent event;
+                QApplication::sendEvent(&sheet, &event);
+            } else
+                sheet.GetCancelButton()->click();
+        };
+        {
+            // Unmodified: closes without a question.
+            WizardFixture f;
+            f.sheet.show();
+            close(f.sheet);
+            EXPECT_TRUE(f.messages.messages.empty());
+            EXPECT_EQ(f.sheet.result(), IDCANCEL);
+        }
+        {
+            // Modified without a name: Cancel of 64439 stays; Yes fails to save and
+            // No to 64610 keeps the wizard open; Yes to 64610 leaves unsaved.
+            WizardFixture f;
+            f.sheet.show();
+            f.TypeName("");
+            f.project.m_bModified = 1;
+            f.messages.answers = {IDCANCEL};
+            close(f.sheet);
+            EXPECT_TRUE(f.sheet.isVisible());
+            f.messages.answers = {IDYES, IDOK, IDOK, IDNO};
+            close(f.sheet);
+            EXPECT_TRUE(f.sheet.isVisible());
+            EXPECT_EQ(f.Texts(), (std::vector<std::string>{Message(64439), Message(64439), Message(64073),
+                                                           Message(64073), Message(64610)}));
+            f.messages.answers = {IDYES, IDOK, IDOK, IDYES};
+            close(f.sheet);
+            EXPECT_FALSE(f.sheet.isVisible());
+            EXPECT_TRUE(std::filesystem::is_empty(f.folders.projects.folder()));
+        }
+    }
+}
+
+TEST(ProjectWizard, FinishSavesOrAsksWhetherToLeave)
+{
+    WizardFixture f;
+    f.sheet.show();
+    f.AddFormers();
+    f.TypeName("Glider");
+    f.sheet.GetNextButton()->click();
+    f.project.GoToPage(10);
+    ASSERT_EQ(f.sheet.GetActivePageIndex(), 10);
+    f.project.m_strName.clear();
+    f.messages.answers = {IDOK, IDNO};
+    f.sheet.GetFinishButton()->click();
+    EXPECT_TRUE(f.sheet.isVisible());
+    EXPECT_EQ(f.Texts(), (std::vector<std::string>{Message(64073), Message(64610)}));
+
+    f.project.m_strName = "Glider";
+    f.sheet.GetFinishButton()->click();
+    EXPECT_FALSE(f.sheet.isVisible());
+    EXPECT_EQ(f.sheet.result(), CProgettoSheet::kFinished);
+    EXPECT_TRUE(std::filesystem::exists(CProgetto::GetProjectSettingsPath("Glider")));
+}
+
+TEST(ProjectWizard, PicturesAreCalibratedIntoTheWorkingFolderAndSavedWithTheProject)
+{
+    WizardFixture f;
+    f.TypeName("Spitfire");
+    f.sheet.GetNextButton()->click();
+    ASSERT_EQ(f.sheet.GetActivePageIndex(), 1);
+    auto* page = static_cast<CProgettoPageImages*>(f.sheet.GetPage(1));
+    EXPECT_EQ(f.project.m_bPicturesChanged, 1) << "no full view yet";
+    f.project.m_bPicturesChanged = 0;
+
+    const std::string plan = f.folders.user.file("plan.png");
+    ASSERT_TRUE(SavePlan(plan));
+
+    // Cancel in the calibration dialog changes nothing.
+    CalibrateNextDialog(false);
+    page->SetImageFrom(1, plan);
+    EXPECT_FALSE(page->HasPicture(1));
+    EXPECT_EQ(f.project.m_bPicturesChanged, 0);
+    EXPECT_FALSE(std::filesystem::exists(f.project.GetProjectSideViewPath(1)));
+
+    for (int side : {1, 0}) {
+        CalibrateNextDialog(true);
+        page->SetImageFrom(side, plan);
+        EXPECT_TRUE(page->HasPicture(side));
+    }
+    EXPECT_EQ(f.project.m_bPicturesChanged, 1);
+    EXPECT_EQ(page->IsModified(), 1);
+    const CPixelPoint nose = f.project.Punto1ImmagineSidePixel, tail = f.project.Punto2ImmagineSidePixel;
+    EXPECT_LE(std::abs(nose.y - tail.y), 1);
+    EXPECT_NEAR(tail.x - nose.x, std::hypot(260.0, 40.0), 1.0);
+    EXPECT_TRUE(std::filesystem::exists(f.project.GetProjectTopViewPath(1)));
+
+    page->DeleteImage(0);
+    EXPECT_FALSE(page->HasPicture(0));
+    EXPECT_FALSE(std::filesystem::exists(f.project.GetProjectTopViewPath(1)));
+
+    // A missing file is reported.
+    page->SetImageFrom(1, f.folders.user.file("missing.png"));
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].text.rfind(LoadString(63908), 0), 0u);
+
+    ASSERT_EQ(f.project.SaveWithChecks(), 1);
+    CProgetto reopened("Spitfire");
+    EXPECT_EQ(reopened.Punto2ImmagineSidePixel.x, tail.x);
+    EXPECT_TRUE(std::filesystem::exists(reopened.GetProjectSideViewPath(0)));
+    EXPECT_FALSE(std::filesystem::exists(reopened.GetProjectTopViewPath(0)));
+}
+
+TEST(ProjectWizard, OutlinesPageShowsTheDrawingAndImportsTemplates)
+{
+    WizardFixture f;
+    f.TypeName("Mustang");
+    f.sheet.GetNextButton()->click();
+    f.sheet.GetNextButton()->click();
+    ASSERT_EQ(f.sheet.GetActivePageIndex(), 2);
+    auto* page = static_cast<CProgettoPageOutlines*>(f.sheet.GetPage(2));
+    EXPECT_EQ(page->GetPreview()->GetViewDrawing(), f.project.m_pDrawing.get());
+    EXPECT_FALSE(page->IsTransparencyShown()) << "no picture, no transparency";
+
+    const std::string dfo = f.folders.user.file("Mine.dfo");
+    page->ExportOutlines(dfo);
+    ASSERT_TRUE(std::filesystem::exists(dfo));
+
+    // A file that is no outline template: refused, nothing flagged.
+    const std::string bad = f.folders.user.file("bad.dfo");
+    {
+        CCadDrawing empty;
+        empty.Attach(std::string(), nullptr);
+        ASSERT_TRUE(empty.SaveFile(bad, false));
+    }
+    f.project.m_bModified = 0;
+    page->ImportOutlines(CProgettoPageOutlines::kSide, bad);
+    EXPECT_EQ(f.project.m_bModified, 0);
+    EXPECT_EQ(page->IsModified(), 0);
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+
+    page->ImportOutlines(CProgettoPageOutlines::kBoth, dfo);
+    EXPECT_EQ(f.project.m_bModified, 1);
+    EXPECT_EQ(page->IsModified(), 1);
+    EXPECT_EQ(f.messages.messages.size(), 1u);
+}
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+} // namespace
+
+TEST(ProjectWizard, ReopeningAndFinishingWithoutEditsLeavesTheFolderAsItWas)
+{
+    WizardFolders folders;
+    MessageRecorder messages;
+    const std::string plan = folders.user.file("plan.png");
+    ASSERT_TRUE(SavePlan(plan));
+    {
+        CProgetto project("");
+        // Formers as a loaded project has them (a load zeroes the split gap).
+        for (double station : {0.2, 0.5, 0.8}) {
+            COrdinata* former = project.m_Ordinate.AddNew();
+            former->PosPerc = station;
+            former->SplitOffsetMM = 0.0;
+        }
+        CProgettoSheet sheet(project);
+        sheet.InitDialog();
+        static_cast<CProgettoPageGen*>(sheet.GetPage(0))->GetNameEdit()->setText("Corsair");
+        sheet.GetNextButton()->click();
+        CalibrateNextDialog(true);
+        static_cast<CProgettoPageImages*>(sheet.GetPage(1))->SetImageFrom(1, plan);
+        project.GoToPage(10);
+        ASSERT_EQ(sheet.GetActivePageIndex(), 10);
+        sheet.GetFinishButton()->click();
+        ASSERT_EQ(sheet.result(), CProgettoSheet::kFinished);
+    }
+    const std::string settings = CProgetto::GetProjectSettingsPath("Corsair");
+    const std::string side = CProgetto::GetProjectFolder("Corsair") + "SideView.gif";
+    const std::string settingsBefore = FileBytes(settings), sideBefore = FileBytes(side);
+    ASSERT_FALSE(settingsBefore.empty());
+    ASSERT_FALSE(sideBefore.empty());
+    {
+        CProgetto project("Corsair");
+        CProgettoSheet sheet(project);
+        sheet.InitDialog();
+        EXPECT_EQ(static_cast<CProgettoPageGen*>(sheet.GetPage(0))->GetNameEdit()->text(), "Corsair");
+        sheet.GetNextButton()->click();
+        EXPECT_TRUE(static_cast<CProgettoPageImages*>(sheet.GetPage(1))->HasPicture(1));
+        project.GoToPage(10);
+        ASSERT_EQ(sheet.GetActivePageIndex(), 10);
+        sheet.GetFinishButton()->click();
+        ASSERT_EQ(sheet.result(), CProgettoSheet::kFinished);
+    }
+    EXPECT_EQ(FileBytes(settings), settingsBefore);
+    EXPECT_EQ(FileBytes(side), sideBefore);
+    EXPECT_TRUE(messages.messages.empty());
+}
