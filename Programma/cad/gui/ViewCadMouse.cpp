@@ -199,21 +199,6 @@ void CViewCad::SetInputPoint(double x, double y)
     m_bPointAccepted = 1;
 }
 
-bool CViewCad::ApplySnaps(CPointListPoint* point, QPoint* client, bool)
-{
-    ClientToWorld(client->x(), client->y(), &point->x, &point->y);
-    bool moved = true;
-    if ((m_nDragState == 0 && std::abs(client->x() - m_ptLastButtonDown.x()) < 35 &&
-         std::abs(client->y() - m_ptLastButtonDown.y()) < 35) ||
-        !m_bPointAccepted)
-        moved = false;
-    // The snaps (object, grid, polar, ortho, radial, grips) leave the point
-    // as the pointer gives it.
-    m_snapEngineFlags[2] = m_snapEngineFlags[3] = m_snapEngineFlags[1] = m_snapEngineFlags[5] = 0;
-    m_trackingLines->RemoveAll();
-    return moved;
-}
-
 int CViewCad::TrovaCosaHoCliccato(QPoint)
 {
     // Grips and grabbing the selection are not offered: every press is a point.

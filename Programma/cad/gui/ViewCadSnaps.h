@@ -2,6 +2,7 @@
 
 #include "core/ColorRef.h"
 
+#include <cstdint>
 #include <memory>
 
 class CDDKCurves;
@@ -14,6 +15,10 @@ class QPainter;
 class CViewCadSnaps
 {
 public:
+    // Candidate types the view tells apart.
+    static constexpr uint32_t kDeferredPerpendicular = 0x8000;
+    static constexpr uint32_t kDeferredTangent = 0x10000;
+
     CViewCadSnaps();
     ~CViewCadSnaps();
     CViewCadSnaps(const CViewCadSnaps&) = delete;
@@ -22,6 +27,11 @@ public:
     CDDKCurves& GetHolder() const { return *m_holder; }
     int CountCandidates() const;
     void DeleteCandidates();
+    // The nearest candidate closer than maxDistance that is not a parallel
+    // one: the point moves onto it; its type and entity id are returned.
+    bool FindNearest(double* x, double* y, double maxDistance, uint32_t* type, int32_t* entity) const;
+    // The direction of the parallel candidate; false when there is none.
+    bool ParallelDirection(double* angle) const;
     // Drops the candidate of a parallel snap, when there is one.
     void RemoveParallel();
     void DeleteMarkers();
