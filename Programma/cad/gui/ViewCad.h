@@ -171,6 +171,18 @@ public:
     bool SnapParallel(CPointListPoint* point, CPointListPoint base);
     bool SnapOrtho(CPointListPoint* point, CPointListPoint base);
     bool SnapRadial(CPointListPoint* point, CPointListPoint base);
+    // The object-snap search of a timer tick: the candidates around the cursor
+    // while a point is taken.
+    void SearchForOSnap();
+    // Tracking rays through an entered point, onto which smart polar snaps.
+    void AddOrthoTrackingMarkers(const CPointListPoint& point, bool clear);
+    void AddDiagonalTrackingMarkers(const CPointListPoint& point, bool clear);
+    void AddSegmentTrackingMarkers(const CPointListPoint& point, bool clear);
+    void ClearTrackingMarkers();
+    // The markers of an entered point: along and across the last segment, or
+    // the axes (and diagonals).
+    void LayPointMarkers(const CPointListPoint& point, bool alongSegment);
+    bool SnapToTrackingMarkers(CPointListPoint* point);
     // A diamond and a cross of the size around the point.
     void AddSnapMarker(CDDKCurves* list, CPointListPoint at, int sizePixels);
     // 1 when a press is a point; 0 when it was consumed.
@@ -378,6 +390,8 @@ public:
     // The type of the last object snap hit; the snap and entity a deferred
     // perpendicular or tangent remembers from the click.
     int m_nLastSnapType = 0;
+    // What the last smart-polar snap acted on ("Ortho", "Inters: Ortho/45°").
+    std::string m_strTrackingCaption;
     CPointListPoint m_ptDeferredSnap;
     int32_t m_nDeferredSnapEntity = 0;
     int m_bGripsPicked = 0;

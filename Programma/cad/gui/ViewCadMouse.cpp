@@ -120,6 +120,8 @@ void CViewCad::LButtonDown(int, QPoint client)
     // The press takes the snapped position.
     const QPoint snapped = WorldToClient(CursorPoint().x, CursorPoint().y);
     m_cmd.pressAccepted = TrovaCosaHoCliccato(snapped);
+    if (m_nInputState == 0 && !m_bWantsPoint)
+        LayPointMarkers(CursorPoint(), false);
     if (m_cmd.pressAccepted)
         SetInputPoint(CursorPoint().x, CursorPoint().y);
 }
@@ -199,6 +201,18 @@ void CViewCad::SetInputPoint(double x, double y)
     m_bPointAccepted = 1;
 }
 
+void CViewCad::LayPointMarkers(const CPointListPoint& point, bool alongSegment)
+{
+    const bool clear = !m_bSuspended;
+    if (alongSegment) {
+        AddSegmentTrackingMarkers(point, clear);
+        return;
+    }
+    AddOrthoTrackingMarkers(point, clear);
+    if (m_snap.m_bSmartPolarSnap45)
+        AddDiagonalTrackingMarkers(point, false);
+}
+
 int CViewCad::TrovaCosaHoCliccato(QPoint)
 {
     // Grips and grabbing the selection are not offered: every press is a point.
@@ -228,6 +242,7 @@ void CViewCad::ProcessPointInput(double x, double y, int clientX, int clientY, i
     }
     CrashLogAddPoint(x, y);
     const CPointListPoint point = InputPoint();
+    LayPointMarkers(point, m_nPointPhase == 2);
     if (moved || !PointStep(point))
         InputStateSwitch(point, flags, moved);
     m_bScrollPending = 0;

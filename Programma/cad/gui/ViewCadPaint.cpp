@@ -370,6 +370,8 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             DrawTempElement(m_cmd.windowElement, canvas);
             enter(9);
             DrawRubberBand(m_trackingLines.get(), canvas);
+            if (m_snap.m_bSmartPolarSnap)
+                m_snaps.DrawMarkers(canvas);
         }
         enter(14);
         DrawRubberBand(m_rubberBands[0].get(), canvas);

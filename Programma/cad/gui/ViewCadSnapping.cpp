@@ -50,6 +50,7 @@ bool CViewCad::ApplySnaps(CPointListPoint* point, QPoint* client, bool commit)
     auto updateClient = [&] { *client = WorldToClient(point->x, point->y); };
 
     bool found = false;
+    m_nLastSnapType = 0;
     if (m_bWantsPoint && m_snap.m_bObjectSnap) {
         uint32_t type = 0;
         int32_t owner = 0;
@@ -81,6 +82,11 @@ bool CViewCad::ApplySnaps(CPointListPoint* point, QPoint* client, bool commit)
     polarActive = polarHit = smartPolarHit = radialHit = 0;
     bool tracked = false;
     m_trackingLines->RemoveAll();
+    if ((m_bWantsPoint || m_nInputState == 6) && m_snap.m_bSmartPolarSnap) {
+        smartPolarHit = SnapToTrackingMarkers(point);
+        if (smartPolarHit)
+            updateClient();
+    }
     const bool fromBase = m_bHasBasePoint && (m_nPointPhase == 2 || m_nPointPhase == 3);
     if (m_snap.m_bPolarSnap && fromBase) {
         polarActive = 1;
@@ -246,4 +252,67 @@ void CViewCad::AddSnapMarker(CDDKCurves* list, CPointListPoint at, int sizePixel
         b.y = arm[1].y;
         list->AddNew()->MakeSegment(a, b, 1);
     }
+}
+
+// --- the object-snap search and the tracking markers ---
+
+void CViewCad::SearchForOSnap()
+{
+    Guarded("CViewCad::SearchForOSnap", [&] {
+        if (!m_bWantsPoint || m_snap.m_nObjectSnapKinds <= 0) {
+            m_snaps.DeleteCandidates();
+            return;
+        }
+        if (m_snap.m_bObjectSnap) {
+            double aperture = m_state.view.DeviceToLengthX(g_Opzioni.AperturSizePixel);
+            if ((KeyState() & Qt::ControlModifier) && (m_snap.m_nObjectSnapKinds & 0x100))
+                aperture *= g_Opzioni.MagnifyFactor;
+            const CPointListPoint& c = CursorPoint();
+            if (m_snaps.Search(c.x, c.y, aperture, uint32_t(m_snap.m_nObjectSnapKinds), m_ptBase.x,
+                               m_ptBase.y, &m_tempElements[1], IsTextEditCommand(), m_snap.m_bObjectSnap,
+                               m_snap.m_bSmartPolarSnap45))
+                SimulateMouseMove(nullptr);
+            if (m_snaps.TakeChanged())
+                viewport()->repaint();
+        }
+        m_cmd.hoverElement.Clear(true, false);
+    });
+}
+
+void CViewCad::ClearTrackingMarkers()
+{
+    m_snaps.DeleteMarkers();
+}
+
+void CViewCad::AddOrthoTrackingMarkers(const CPointListPoint& point, bool clear)
+{
+    if (clear)
+        ClearTrackingMarkers();
+    m_snaps.AddRayMarker(point, 0.0, 2);
+    m_snaps.AddRayMarker(point, 1.570796326794897, 2);
+}
+
+void CViewCad::AddDiagonalTrackingMarkers(const CPointListPoint& point, bool clear)
+{
+    if (clear)
+        ClearTrackingMarkers();
+    m_snaps.AddRayMarker(point, 0.7853981633974483, 5);
+    m_snaps.AddRayMarker(point, 2.356194490192345, 5);
+}
+
+void CViewCad::AddSegmentTrackingMarkers(const CPointListPoint& point, bool clear)
+{
+    if (clear)
+        ClearTrackingMarkers();
+    const double a = m_cmd.lastSegmentAngle;
+    m_snaps.AddRayMarker(point, a, 4);
+    m_snaps.AddRayMarker(point, a + 1.570796326794897, 3);
+    m_snaps.AddRayMarker(point, 0.0, 2);
+    m_snaps.AddRayMarker(point, 1.570796326794897, 2);
+}
+
+bool CViewCad::SnapToTrackingMarkers(CPointListPoint* point)
+{
+    const double tolerance = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
+    return m_snaps.SnapToMarkers(&point->x, &point->y, tolerance, &m_strTrackingCaption);
 }

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CDDKCurves;
+class CDrawCanvas;
+class CElement;
+struct CPointListPoint;
 class CSnapMarkerList;
 class CViewTransform;
 class QPainter;
@@ -32,6 +36,19 @@ public:
     bool FindNearest(double* x, double* y, double maxDistance, uint32_t* type, int32_t* entity) const;
     // The direction of the parallel candidate; false when there is none.
     bool ParallelDirection(double* angle) const;
+    // One slice of the object-snap search around (x, y): true when it found
+    // candidates.
+    bool Search(double x, double y, double aperture, uint32_t mask, double refX, double refY, CElement* drawn,
+                bool textEdit, int objectSnapOn, int smartPolar45);
+    // Whether the candidates changed since the last call.
+    bool TakeChanged();
+    // A tracking ray through the point (kind 2 ortho, 3 perpendicular, 4
+    // tangent, 5 diagonal); an equal one is not added again.
+    void AddRayMarker(const CPointListPoint& at, double angle, int kind);
+    // Onto the nearest tracking ray within tolerance, or onto the crossing of
+    // the two rays near the point; caption names what acted.
+    bool SnapToMarkers(double* x, double* y, double tolerance, std::string* caption);
+    void DrawMarkers(CDrawCanvas& canvas) const;
     // Drops the candidate of a parallel snap, when there is one.
     void RemoveParallel();
     void DeleteMarkers();
