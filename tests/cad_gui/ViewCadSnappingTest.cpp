@@ -6,7 +6,11 @@
 #include "core/Opzioni.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <cstdint>
+
 namespace {
+
+constexpr int kEndPoints = 0x1; // the end-point type of the snap search
 
 class CadSnapping : public CadCommands
 {
@@ -103,6 +107,69 @@ TEST_F(CadSnapping, RadialDrawsItsCircleAndSnapsInsideTheMagnet)
     EXPECT_EQ(view->m_snapEngineFlags[5], 0);
     EXPECT_EQ(view->m_trackingLines->size(), 5u); // circle, ray, diamond, cross
     g_Opzioni.RadialSnapSpace = 10.0;
+}
+
+TEST_F(CadSnapping, TheTimerSearchFindsAnEndPointThatTheNextMovePullsTheCursorOnto)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    AddLine(*drawing, 0, 0, 50, 20);
+    Render();
+    view->m_snap.m_bObjectSnap = 1;
+    view->m_snap.m_nObjectSnapKinds = kEndPoints;
+    view->m_nPointPhase = 1;
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    const double nearX = 50 + 3 * pixel, nearY = 20 - 2 * pixel;
+    view->CursorPoint() = pointer = CPointListPoint(nearX, nearY);
+    // No point wanted: the candidates are dropped, not searched.
+    view->m_bWantsPoint = 0;
+    view->SearchForOSnap();
+    EXPECT_EQ(view->m_snaps.CountCandidates(), 0);
+    view->m_bWantsPoint = 1;
+    for (int tick = 0; tick < 3; ++tick, now += 100)
+        view->SearchForOSnap();
+    ASSERT_GT(view->m_snaps.CountCandidates(), 0);
+    QPoint client;
+    CPointListPoint p = Snap(nearX, nearY, &client);
+    EXPECT_DOUBLE_EQ(p.x, 50.0);
+    EXPECT_DOUBLE_EQ(p.y, 20.0);
+    EXPECT_EQ(view->m_nLastSnapType, kEndPoints);
+    EXPECT_EQ(client, view->WorldToClient(50, 20));
+    // Object snap off: the pointer is left alone and no grip is near.
+    view->m_snap.m_bObjectSnap = 0;
+    p = Snap(nearX, nearY);
+    EXPECT_NE(p.x, 50.0);
+    EXPECT_EQ(view->m_nLastSnapType, 0);
+    CViewCadSnaps::SetClock({});
+}
+
+TEST_F(CadSnapping, SmartPolarSnapsToTheNearestMarkerOrTheCrossingOfTwo)
+{
+    view->m_snap.m_bSmartPolarSnap = 1;
+    view->m_bWantsPoint = 1;
+    view->m_nPointPhase = 1;
+    const double t = 2 * view->m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
+    view->AddOrthoTrackingMarkers(CPointListPoint(0, 0), true);
+    // Near the horizontal through the origin only.
+    CPointListPoint p = Snap(60, t / 3);
+    EXPECT_EQ(view->m_snapEngineFlags[1], 1);
+    EXPECT_NEAR(p.y, 0.0, 1e-9);
+    EXPECT_EQ(view->m_strTrackingCaption, "Ortho");
+    // A second point's markers: near both the origin's horizontal and its
+    // own vertical, the crossing wins.
+    view->AddOrthoTrackingMarkers(CPointListPoint(40, 30), false);
+    p = Snap(40 + t / 4, -t / 4);
+    EXPECT_NEAR(p.x, 40.0, 1e-9);
+    EXPECT_NEAR(p.y, 0.0, 1e-9);
+    EXPECT_EQ(view->m_strTrackingCaption, "Inters: Ortho/Ortho");
+    // Far from every marker: nothing acts and the caption is empty.
+    p = Snap(20, 15);
+    EXPECT_EQ(view->m_snapEngineFlags[1], 0);
+    EXPECT_TRUE(view->m_strTrackingCaption.empty());
+    // A cleared list, or smart polar off, snaps nowhere.
+    view->m_snap.m_bSmartPolarSnap = 0;
+    Snap(60, t / 3);
+    EXPECT_EQ(view->m_snapEngineFlags[1], 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "drawing/render/MarkerGlyphs.h"
 
 #include <cmath>
+#include <utility>
 
 CViewCadSnaps::CViewCadSnaps()
     : m_holder(std::make_unique<CDDKCurves>(20000)), m_markers(std::make_unique<CSnapMarkerList>())
@@ -50,6 +51,12 @@ bool CViewCadSnaps::ParallelDirection(double* angle) const
     // The producer keeps the edge's unit direction in context 2 and 3.
     *angle = std::atan2(points[index]->context[3], points[index]->context[2]);
     return true;
+}
+
+void CViewCadSnaps::SetClock(std::function<int64_t()> millis)
+{
+    SetObjectSnapClock(std::move(millis));
+    ResetObjectSnapState();
 }
 
 bool CViewCadSnaps::Search(double x, double y, double aperture, uint32_t mask, double refX, double refY,

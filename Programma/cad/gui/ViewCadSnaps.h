@@ -3,6 +3,7 @@
 #include "core/ColorRef.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ public:
     ~CViewCadSnaps();
     CViewCadSnaps(const CViewCadSnaps&) = delete;
     CViewCadSnaps& operator=(const CViewCadSnaps&) = delete;
+
+    // The clock of the search's dwell and expiry times (tests install their
+    // own; empty: the system clock); the search starts afresh.
+    static void SetClock(std::function<int64_t()> millis);
 
     CDDKCurves& GetHolder() const { return *m_holder; }
     int CountCandidates() const;
