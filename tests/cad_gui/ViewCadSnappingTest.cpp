@@ -5,6 +5,7 @@
 
 #include "core/Opzioni.h"
 #include "drawing/list/DDKCurves.h"
+#include "ui/InfoBox.h"
 
 #include <cstdint>
 
@@ -170,6 +171,22 @@ TEST_F(CadSnapping, SmartPolarSnapsToTheNearestMarkerOrTheCrossingOfTwo)
     view->m_snap.m_bSmartPolarSnap = 0;
     Snap(60, t / 3);
     EXPECT_EQ(view->m_snapEngineFlags[1], 0);
+}
+
+TEST_F(CadSnapping, TheTipNamesTheSnapAndMeasuresFromTheBasePoint)
+{
+    AddLine(*drawing, 0, 0, 10, 0)->SetSelected(true, 1);
+    Type("MOVE 0,0");
+    view->m_snap.m_bOrthoSnap = 1;
+    view->HandleMouseMove(0, view->WorldToClient(30, 2));
+    ASSERT_EQ(view->m_tips.size(), 1u);
+    const std::string text = view->m_tips[0]->m_lines.value(0).toStdString();
+    EXPECT_EQ(text.rfind("Ortho Snap : 30.0", 0), 0u) << text;
+    EXPECT_NE(text.find("< 0.00"), std::string::npos) << text;
+    g_Opzioni.VisualizzaTooltipSuCursore = 0;
+    view->HandleMouseMove(0, view->WorldToClient(31, 2));
+    EXPECT_TRUE(view->m_tips.empty());
+    g_Opzioni.VisualizzaTooltipSuCursore = 1;
 }
 
 } // namespace

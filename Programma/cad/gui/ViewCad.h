@@ -183,6 +183,10 @@ public:
     // the axes (and diagonals).
     void LayPointMarkers(const CPointListPoint& point, bool alongSegment);
     bool SnapToTrackingMarkers(CPointListPoint* point);
+    // The tip beside the cursor naming the snap that acted, with distance
+    // and angle from the base point; rebuilt on every move.
+    void UpdateCursorTips();
+    void AddCursorTip(int kind, const std::string& text, int x, int y);
     // A diamond and a cross of the size around the point.
     void AddSnapMarker(CDDKCurves* list, CPointListPoint at, int sizePixels);
     // 1 when a press is a point; 0 when it was consumed.

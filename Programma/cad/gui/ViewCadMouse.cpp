@@ -329,6 +329,7 @@ void CViewCad::HandleMouseMove(int flags, QPoint client)
         dragging = moved && (flags & MK_LBUTTON);
     }
     m_ptCursor = client;
+    UpdateCursorTips();
     UpdateHover(client);
     SetWindowElement();
     MouseMove(CursorPoint().x, CursorPoint().y, client.x(), client.y(), flags, dragging);

@@ -16,6 +16,7 @@
 #include "drawing/render/MarkerGlyphs.h"
 #include "ui/InfoBox.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -411,9 +412,17 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
 QRegion CViewCad::OverlayRegion() const
 {
     const QRect client(0, 0, std::max(1, m_state.clientWidth), std::max(1, m_state.clientHeight));
-    if (!m_tips.empty() || m_bVertexSelectionActive || m_snaps.CountCandidates() > 0)
+    if (m_bVertexSelectionActive || m_snaps.CountCandidates() > 0)
         return client;
     QRegion region;
+    for (const auto& tip : m_tips) {
+        const QFontMetrics metrics(tip->m_font);
+        int width = 0;
+        for (const QString& line : tip->m_lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        const int height = int(tip->m_lines.size()) * (metrics.height() + 2 * tip->m_nLineGap);
+        region += QRect(tip->m_nLeft - 2, tip->m_nTop - 2, 2 * tip->m_nMargin + width + 4, height + 4);
+    }
     const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
     // A few pixels round each figure for pens, arrows and labels.
     auto addWorld = [&](const CDoubleRect& r) {

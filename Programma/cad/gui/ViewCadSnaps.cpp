@@ -53,6 +53,11 @@ bool CViewCadSnaps::ParallelDirection(double* angle) const
     return true;
 }
 
+std::string CViewCadSnaps::TypeName(uint32_t type)
+{
+    return GetSnapTypeName(type);
+}
+
 void CViewCadSnaps::SetClock(std::function<int64_t()> millis)
 {
     SetObjectSnapClock(std::move(millis));

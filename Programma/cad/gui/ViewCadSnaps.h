@@ -33,6 +33,9 @@ public:
     // own; empty: the system clock); the search starts afresh.
     static void SetClock(std::function<int64_t()> millis);
 
+    // The caption of a candidate type ("Endpoint" ...).
+    static std::string TypeName(uint32_t type);
+
     CDDKCurves& GetHolder() const { return *m_holder; }
     int CountCandidates() const;
     void DeleteCandidates();
