@@ -10,7 +10,6 @@
 #include "FuzzGuiApp.h"
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
-#include "drawing/files/ZipMemory.h"
 #include "kernel/GeomKernel.h"
 
 #include <algorithm>
@@ -51,15 +50,16 @@ template <class Drawing> int FuzzDrawingFile(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    Drawing drawing;
+    drawing.m_tFixedSaveTime = 1;
+    // Unpacked as the program opens a zipped drawing, within its size limit.
     std::vector<char> unpacked;
     if (data[0] & 1) {
         std::vector<char> archive(bytes.begin(), bytes.end());
-        if (!UnzipFirstEntryUpTo(archive, 1 << 24, unpacked))
+        if (!Drawing::UnpackArchive(archive, unpacked, drawing.FileMagic()))
             return 0;
         bytes = std::string_view(unpacked.data(), unpacked.size());
     }
-    Drawing drawing;
-    drawing.m_tFixedSaveTime = 1;
     if (!ReadFuzzDrawing(drawing, bytes))
         return 0;
     std::vector<char> first = WriteFuzzDrawing(drawing);

@@ -4,6 +4,7 @@
 // reads is written, read back and written again: the two writes must be
 // equal byte for byte.
 
+#include "FuzzGuiApp.h"
 #include "core/FileException.h"
 #include "core/MemFile.h"
 #include "core/MessageService.h"
@@ -57,6 +58,8 @@ template <class T> void RoundTrip(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Symbols hold texts, measured with fonts while they are read.
+    EnsureFuzzGuiApplication();
     static SilentMessages silent;
     SetMessageService(&silent);
     if (size < 1)

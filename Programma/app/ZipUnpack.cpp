@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <vector>
 
 std::string SafeEntryFileName(const std::string& storedName)
@@ -29,38 +32,54 @@ bool IsSymbolicLink(const unz_file_info64& info)
     return madeBy == 3 && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool WriteCurrentEntry(unzFile zip, const std::string& path)
+// Writes the current entry to a new file of that path, refusing one that
+// holds more than maxBytes (its partial file removed); an existing file or
+// link is never written over or through.
+bool WriteCurrentEntry(unzFile zip, const std::string& path, uint64_t maxBytes, uint64_t* written)
 {
+    *written = 0;
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
-    // O_NOFOLLOW: a link planted in the folder is not written through.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     std::vector<char> buffer(64 * 1024);
     while (ok) {
         const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
         if (n == 0)
             break;
-        ok = n > 0 && ::write(fd, buffer.data(), size_t(n)) == n;
+        // The stored sizes are the archive's word: the bytes are counted.
+        ok = n > 0 && *written + uint64_t(n) <= maxBytes && ::write(fd, buffer.data(), size_t(n)) == n;
+        if (ok)
+            *written += uint64_t(n);
     }
     if (fd >= 0)
         ::close(fd);
+    // A file cut short is left without its CRC check: closing fails then.
     if (unzCloseCurrentFile(zip) != UNZ_OK)
         ok = false;
-    if (!ok && fd >= 0)
+    if (!ok && fd >= 0) {
         ::unlink(path.c_str());
+        *written = 0;
+    }
     return ok;
 }
 
 } // namespace
 
-int UnpackArchive(const std::string& archivePath, const std::string& folder)
+int UnpackArchive(const std::string& archivePath, const std::string& folder, const SUnpackLimits& limits)
 {
+    // Only a regular file: a FIFO would block the open.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(archivePath, error))
+        return -1;
     unzFile zip = unzOpen64(archivePath.c_str());
     if (!zip)
         return -1;
-    int written = 0;
-    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+    int files = 0;
+    uint64_t total = 0;
+    std::set<std::string> names;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK && total < limits.archiveBytes;
+         more = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         char stored[4096];
         if (unzGetCurrentFileInfo64(zip, &info, stored, sizeof stored, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -69,9 +88,20 @@ int UnpackArchive(const std::string& archivePath, const std::string& folder)
         const std::string name = SafeEntryFileName(storedName);
         if (name.empty() || IsSymbolicLink(info))
             continue;
-        if (WriteCurrentEntry(zip, JoinPath(folder, name)))
-            ++written;
+        // A second entry of a name seen before is refused, not written over the first.
+        if (!names.insert(name).second)
+            continue;
+        const uint64_t room = std::min(limits.entryBytes, limits.archiveBytes - total);
+        // An entry that says it is too large is not begun; one that lies is
+        // stopped as it grows.
+        if (info.uncompressed_size > room)
+            continue;
+        uint64_t written = 0;
+        if (WriteCurrentEntry(zip, JoinPath(folder, name), room, &written)) {
+            ++files;
+            total += written;
+        }
     }
     unzClose(zip);
-    return written;
+    return files;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The name an archive entry is unpacked under: the stored name's last
@@ -7,8 +8,18 @@
 // '\' separate components, so no entry can leave the target folder.
 std::string SafeEntryFileName(const std::string& storedName);
 
+// What one archive may put on the disk: a few kilobytes of zeros may claim
+// gigabytes. Sample projects are a few megabytes.
+struct SUnpackLimits {
+    uint64_t entryBytes = uint64_t(64) << 20;
+    uint64_t archiveBytes = uint64_t(96) << 20;
+};
+
 // Unpacks every plain entry of the zip archive into folder (which must
-// exist), each under its safe name; symbolic-link entries are skipped and an
-// existing link in the folder is never followed. The number of files
-// written, or -1 when the archive cannot be opened.
-int UnpackArchive(const std::string& archivePath, const std::string& folder);
+// exist), each under its safe name; symbolic-link entries are skipped, an
+// existing file or link in the folder is never written over or through, and
+// a name met a second time is refused. An entry larger than the limits allow
+// leaves no file; unpacking stops once the archive's limit is reached. The
+// number of files written, or -1 when the archive cannot be opened.
+int UnpackArchive(const std::string& archivePath, const std::string& folder,
+                  const SUnpackLimits& limits = {});

@@ -32,19 +32,23 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
         if (!(flags & modeNoTruncate))
             oflags |= O_TRUNC;
     }
-    int fd = ::open(path.c_str(), oflags, 0666);
+    // Without O_NONBLOCK a FIFO blocks the open itself until a writer comes.
+    int fd = ::open(path.c_str(), oflags | O_NONBLOCK, 0666);
     if (fd < 0) {
         if (error)
             error->Set(CFileException::CauseFromErrno(errno), path, errno);
         return false;
     }
+    // Only regular files: a FIFO or a device may never end or never answer.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int cause = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         if (error)
-            error->Set(CFileException::accessDenied, path, EISDIR);
+            error->Set(CFileException::accessDenied, path, cause);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_path = path;
     return true;

@@ -88,13 +88,13 @@ bool CIniDocument::Load(const std::string& path)
     return true;
 }
 
-bool CIniDocument::Save(const std::string& path) const
+bool CIniDocument::Save(const std::string& path, CFileException* error) const
 {
     if (!m_byteOrderMark || m_lines.empty())
-        return WriteTextFileLines(path, m_lines);
+        return WriteTextFileLines(path, m_lines, error);
     std::vector<std::string> lines = m_lines;
     lines.front().insert(0, kByteOrderMark);
-    return WriteTextFileLines(path, lines);
+    return WriteTextFileLines(path, lines, error);
 }
 
 std::optional<CIniDocument::Range> CIniDocument::FindSection(const std::string& section) const

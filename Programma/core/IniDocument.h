@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class CFileException;
+
 // An INI file as the lines it holds, for reading and changing single keys
 // while every other line (comments, blank lines, order, odd bytes) stays as
 // it was. Section and key names compare without case and without the blanks
@@ -14,8 +16,9 @@ public:
     // Missing or unreadable files give an empty document; false then. A UTF-8
     // byte-order mark (an editor's) is set aside, so the first line still counts.
     bool Load(const std::string& path);
-    // Writes every line with CR LF, replacing the file atomically.
-    bool Save(const std::string& path) const;
+    // Writes every line with CR LF, replacing the file atomically; false
+    // with *error filled (when given) and the old file as it was on failure.
+    bool Save(const std::string& path, CFileException* error = nullptr) const;
 
     // The value of the first matching key: blanks around it trimmed and one
     // pair of enclosing quotes removed. Empty when the section or key is missing.

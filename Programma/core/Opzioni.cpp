@@ -1,6 +1,8 @@
 #include "core/Opzioni.h"
 
+#include "core/FileException.h"
 #include "core/IniDocument.h"
+#include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
@@ -164,8 +166,18 @@ public:
     }
     void SetInt(const std::string& key, int value) { Set(key, FormatC("%i", value)); }
     void SetDouble(const std::string& key, double value) { Set(key, FormatC("%.8lf", value)); }
-    // A file that is there but could not be read is never written over.
-    bool Save() const { return m_readable && m_ini.Save(m_path); }
+    // A file that is there but could not be read is never written over. A
+    // failed write keeps the old file and shows the file-error message.
+    bool Save() const
+    {
+        if (!m_readable)
+            return false;
+        CFileException error(CFileException::genericException, m_path);
+        if (m_ini.Save(m_path, &error))
+            return true;
+        ReportFileException(m_path, error);
+        return false;
+    }
 
 private:
     std::string m_path;

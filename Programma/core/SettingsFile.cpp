@@ -1,7 +1,9 @@
 #include "core/SettingsFile.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileException.h"
 #include "core/IniDocument.h"
+#include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/TextEncoding.h"
@@ -176,7 +178,18 @@ int CSettingsFile::WriteString(const std::string& section, const std::string& ke
     if (!ini.Load(m_strFilePath) && isUnreadable(m_strFilePath))
         return 0;
     ini.SetValue(section, key, value);
-    return ini.Save(m_strFilePath) ? 1 : 0;
+    CFileException error(CFileException::genericException, m_strFilePath);
+    return Saved(ini.Save(m_strFilePath, &error), error);
+}
+
+int CSettingsFile::Saved(bool ok, const CFileException& error)
+{
+    // One message for a burst of writes, as the other saves give one.
+    if (!ok && !m_reported) {
+        m_reported = true;
+        ReportFileException(m_strFilePath, error);
+    }
+    return ok ? 1 : 0;
 }
 
 int CSettingsFile::WriteInt(const std::string& section, const std::string& key, int value)
@@ -245,8 +258,9 @@ int CSettingsFile::Save()
         return 1;
     if (m_unreadable)
         return 0;
+    CFileException error(CFileException::genericException, m_strFilePath);
     if (m_document)
-        return m_document->Save(m_strFilePath) ? 1 : 0;
+        return Saved(m_document->Save(m_strFilePath, &error), error);
     std::string out;
     for (const auto& [name, section] : m_sections) {
         out += OneIniLine("[" + section.name + "]") + "\r\n";
@@ -254,5 +268,5 @@ int CSettingsFile::Save()
             out += OneIniLine(entry.key + "=" + entry.value) + "\r\n";
     }
     // The old file stays whole unless the new one was written completely.
-    return SaveFileAtomic(m_strFilePath, out) ? 1 : 0;
+    return Saved(SaveFileAtomic(m_strFilePath, out, &error), error);
 }

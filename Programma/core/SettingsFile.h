@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+class CFileException;
 class CIniDocument;
 class CSettingsFile;
 
@@ -51,7 +52,8 @@ public:
 
     // 0 when the file is missing or cannot be read. After a file that is
     // there could not be read, Save refuses (0) rather than write over it; so
-    // does a direct-mode write.
+    // does a direct-mode write. A write that fails (a full disk) keeps the
+    // old file, returns 0 and shows the file-error message, once per object.
     int Load();
     int Save();
     int SelectSection(const std::string& name, int create);
@@ -69,11 +71,14 @@ public:
 
 private:
     CSettingsEntry* FindEntry(const std::string& section, const std::string& key);
+    // The result of a write; the first failure is reported.
+    int Saved(bool ok, const CFileException& error);
 
     std::map<std::string, CSettingsSection, SettingsNameLess> m_sections;
     std::unique_ptr<CIniDocument> m_document; // document mode
     std::string m_strFilePath;
     int m_inMemory = 0;
     bool m_unreadable = false; // the last Load found the file but could not read it
+    bool m_reported = false;   // a failed write has been reported
     CSettingsSection* m_currentSection = nullptr;
 };

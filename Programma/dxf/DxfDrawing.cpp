@@ -31,6 +31,7 @@ int CDxfDrawing::Create()
     m_colour = DXF_COLOUR_BYLAYER;
     m_lineWeight = 0.0;
     m_template = DxfEntityHeader();
+    std::fill(std::begin(m_nextBlockNumber), std::end(m_nextBlockNumber), 0);
     return 1;
 }
 
@@ -146,7 +147,10 @@ uint32_t CDxfDrawing::AddCurrent(uint16_t type, DxfEntityData data)
         return 0;
     DxfEntityHeader header = m_template;
     header.type = type;
-    return dxf_entity_add_in(*m_handle, m_blockId, header, std::move(data));
+    const uint32_t id = dxf_entity_add_in(*m_handle, m_blockId, header, std::move(data));
+    if (id)
+        ++m_added;
+    return id;
 }
 
 uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfEntityData data)
@@ -254,13 +258,37 @@ uint32_t CDxfDrawing::AddPolyline(const Vertex* vertices, int count, int flags, 
 std::string CDxfDrawing::MakeUniqueBlockName(char letter)
 {
     const std::string base = std::string("*") + letter;
-    if (!FindBlock(base))
-        return base;
-    for (int i = 1;; ++i) {
-        const std::string name = base + std::to_string(i);
+    int& next = m_nextBlockNumber[uint8_t(letter)];
+    if (next == 0) {
+        if (!FindBlock(base))
+            return base;
+        next = 1;
+    }
+    for (;; ++next) {
+        const std::string name = base + std::to_string(next);
         if (!FindBlock(name))
             return name;
     }
+}
+
+const std::string* CDxfDrawing::ExportedLayerName(int index) const
+{
+    return index >= 0 && size_t(index) < m_layerNames.size() ? &m_layerNames[size_t(index)] : nullptr;
+}
+
+const std::string* CDxfDrawing::ExportedLineTypeName(int index) const
+{
+    if (index == -3)
+        return m_solidLineTypeName.empty() ? nullptr : &m_solidLineTypeName;
+    return index >= 0 && size_t(index) < m_lineTypeNames.size() ? &m_lineTypeNames[size_t(index)] : nullptr;
+}
+
+void CDxfDrawing::SetExportedNames(std::vector<std::string> layerNames,
+                                   std::vector<std::string> lineTypeNames, std::string solidLineTypeName)
+{
+    m_layerNames = std::move(layerNames);
+    m_lineTypeNames = std::move(lineTypeNames);
+    m_solidLineTypeName = std::move(solidLineTypeName);
 }
 
 uint32_t CDxfDrawing::AddBlock(const std::string& name, const std::string& description, int flags,
@@ -403,4 +431,5 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
 void DxfInstallDrawingReader()
 {
     SetDxfListReader(&DxfReadIntoList);
+    SetDxfListWriter(&DxfWriteList);
 }

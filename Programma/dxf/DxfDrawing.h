@@ -13,8 +13,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CDDKCurves;
+class CDrawCanvas;
 class CDimStyleTable;
 class CLayerTable;
 class CLineTypeTable;
@@ -66,6 +68,15 @@ public:
                       double baseY) override;
     uint32_t FindBlock(const std::string& name) override;
     int SetCurrentBlock(uint32_t blockId) override;
+    uint32_t GetCurrentBlock() const override { return m_blockId; }
+    uint64_t GetAddedCount() const override { return m_added; }
+    const std::string* ExportedLayerName(int index) const override;
+    const std::string* ExportedLineTypeName(int index) const override;
+
+    // The names an export gives the layers and line types of the drawing's
+    // tables, by their index; the line type name at -3 serves the solid line.
+    void SetExportedNames(std::vector<std::string> layerNames, std::vector<std::string> lineTypeNames,
+                          std::string solidLineTypeName);
 
     // --- tables, blocks and entities as records ---
     uint32_t AddTableEntry(uint32_t kind, const void* entry);
@@ -101,6 +112,13 @@ private:
     double m_lineWeight = 0.0;
     uint32_t m_blockId = 0;
     DxfEntityHeader m_template;
+    uint64_t m_added = 0;
+    // Per letter, the number the next unique block name is looked for from:
+    // every name below it is taken (blocks are never removed).
+    int m_nextBlockNumber[256] = {};
+    std::vector<std::string> m_layerNames;
+    std::vector<std::string> m_lineTypeNames;
+    std::string m_solidLineTypeName;
 };
 
 // Reads a DXF file into an empty owning list: its line types, text styles,
@@ -109,6 +127,10 @@ private:
 // the reading and then the import. False when the file could not be read.
 bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressCallbacks& callbacks);
 
-// Makes CCadDrawing::ImportDxf read through DxfReadIntoList; the program
-// calls it at start-up.
+// CDDKCurves::ExportDxf in the form CCadDrawing::ExportDxfFile calls.
+int DxfWriteList(CDDKCurves& list, const std::string& path, CDrawCanvas* canvas, CDxfSkipCounts* skipped);
+
+// Makes CCadDrawing::ImportDxf read through DxfReadIntoList and
+// CCadDrawing::ExportDxfFile write through DxfWriteList; the program calls
+// it at start-up.
 void DxfInstallDrawingReader();

@@ -23,6 +23,8 @@ uint32_t CDxfDrawing::AddDimension(const CElement& e, const std::string& blockNa
 {
     DxfDimensionData d;
     dxf_strncpy(d.blockName, blockName, DXF_NAME_MAX + 1);
+    // The block the writer made for it; without one the store makes an empty one.
+    d.blockId = FindBlock(blockName);
     d.styleId = m_dimStyleId;
     const CDimensionData* payload = nullptr;
     switch (e.GetKind()) {

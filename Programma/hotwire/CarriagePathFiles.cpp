@@ -4,8 +4,10 @@
 #include "core/NumberFormat.h"
 #include "core/PointList.h"
 #include "core/StringTable.h"
+#include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
 #include "hotwire/CutTextFile.h"
 #include "hotwire/HotwireUnits.h"
 
@@ -128,4 +130,19 @@ void AddCarriagePathEntities(CDDKCurves& list, const CPointList& path, int rende
         for (int i = first; i < list.GetCount(); ++i)
             list.GetAt(i)->Scale(origin, ToDisplayLength(1.0));
     }
+}
+
+bool WriteCarriagePathDxf(std::string& rememberedName, const CPointList& path, int renderType)
+{
+    if (path.size() < 2)
+        return false;
+    std::string fileName = rememberedName;
+    if (!ChooseSaveFile(fileName, LoadString(62875), "dxf"))
+        return false;
+    rememberedName = fileName;
+    CWaitCursor wait;
+    CDDKCurves list;
+    AddCarriagePathEntities(list, path, renderType);
+    CDrawCanvas canvas;
+    return list.ExportDxf(fileName, &canvas) != 0;
 }

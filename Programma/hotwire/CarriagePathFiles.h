@@ -36,3 +36,8 @@ enum {
 // display units (scaled about the origin in inch mode). An unknown type adds
 // nothing. Writing the list as a DXF file is the DXF export's work.
 void AddCarriagePathEntities(CDDKCurves& list, const CPointList& path, int renderType);
+// Asks for the file as the writers above do (filter 62875, "dxf") and
+// writes the path's entities of the render type through the DXF export.
+// False for fewer than two points, on Cancel and when the file could not
+// be written (the export has said why).
+bool WriteCarriagePathDxf(std::string& rememberedName, const CPointList& path, int renderType);

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/TavroFoamApp.h"
+#include "common/FileSizeLimit.h"
 #include "common/MessageRecorder.h"
 #include "core/IniDocument.h"
 #include "core/Opzioni.h"
@@ -31,5 +32,33 @@ TEST_F(OptionsStartup, LoadedWithTheFrameAndSavedAtExit)
     ASSERT_TRUE(written.Load(ini));
     EXPECT_EQ(written.GetValue("Options", "GripSizePixel").value_or(""), "9");
     EXPECT_EQ(written.GetValue("Options", "TollUnits").value_or(""), "0.02000000");
+    g_Opzioni = saved;
+}
+
+// A save at exit that cannot be written (a full disk) says so with the file
+// error of the other saves; the old file stays byte for byte.
+TEST_F(OptionsStartup, AFailedSaveAtExitSaysSoAndKeepsTheOldFile)
+{
+    const COpzioni saved = g_Opzioni;
+    CTavroFoamApp app;
+    app.m_bWindowServices = false;
+    ASSERT_TRUE(app.InitInstance({}, program));
+    const std::string ini = g_strUserDataFolder + "TavroFoam.INI";
+    WriteAll(ini, "[Options]\r\nCadBGColor=5\r\n");
+    CNewMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128));
+    app.AttachMainFrame(&frame);
+    const std::string old = ReadAll(ini);
+    g_Opzioni.GripSizePixel = 9;
+    MessageRecorder messages;
+    {
+        FileSizeLimit full(old.size());
+        app.ExitInstance();
+    }
+    EXPECT_EQ(ReadAll(ini), old);
+    bool reported = false;
+    for (const auto& m : messages.messages)
+        reported = reported || m.text.rfind("Failure on " + ini, 0) == 0;
+    EXPECT_TRUE(reported);
     g_Opzioni = saved;
 }

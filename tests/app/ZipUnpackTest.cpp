@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -68,4 +69,44 @@ TEST(ZipUnpack, ACraftedArchiveWritesOnlyInsideItsFolder)
     EXPECT_EQ(UnpackArchive(root.file("missing.tvfp"), folder), -1);
     WriteAll(root.file("damaged.tvfp"), "PK\x03\x04 not really");
     EXPECT_EQ(UnpackArchive(root.file("damaged.tvfp"), folder), -1);
+}
+
+TEST(ZipUnpack, EntriesAndArchivesAreCappedAndNamesTakenOnce)
+{
+    // A few kilobytes of zeros may claim gigabytes; a second entry of a name
+    // would overwrite the first.
+    TempDir root;
+    const std::string zeros(3u << 20, '\0');
+    const std::string archive = root.file("bomb.tvfp");
+    ASSERT_TRUE(WriteZip(archive, {
+                                      {"small.txt", "first"},
+                                      {"sub/small.txt", "second"},
+                                      {"big.bin", zeros},
+                                      {"a.bin", std::string(600u << 10, 'a')},
+                                      {"b.bin", std::string(600u << 10, 'b')},
+                                      {"c.bin", std::string(600u << 10, 'c')},
+                                  }));
+    ASSERT_LT(fs::file_size(archive), 100000u);
+    const std::string folder = root.folder() + "Sample/";
+    fs::create_directories(folder);
+    const SUnpackLimits limits{1u << 20, 3u << 19}; // 1 MiB an entry, 1.5 MiB in all
+    EXPECT_EQ(UnpackArchive(archive, folder, limits), 3);
+    EXPECT_EQ(ReadAll(folder + "small.txt"), "first");
+    EXPECT_FALSE(fs::exists(folder + "big.bin"));
+    EXPECT_EQ(fs::file_size(folder + "a.bin"), 600u << 10);
+    EXPECT_EQ(fs::file_size(folder + "b.bin"), 600u << 10);
+    EXPECT_FALSE(fs::exists(folder + "c.bin"));
+    uintmax_t total = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        total += entry.file_size();
+    EXPECT_LE(total, limits.archiveBytes);
+
+    // Unpacked again into the same folder, nothing already there is replaced.
+    WriteAll(folder + "small.txt", "edited");
+    EXPECT_EQ(UnpackArchive(archive, folder, limits), 1);
+    EXPECT_EQ(ReadAll(folder + "small.txt"), "edited");
+
+    // A FIFO is not an archive.
+    ASSERT_EQ(::mkfifo(root.file("pipe.tvfp").c_str(), 0600), 0);
+    EXPECT_EQ(UnpackArchive(root.file("pipe.tvfp"), folder), -1);
 }

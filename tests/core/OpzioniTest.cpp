@@ -1,4 +1,6 @@
 #include "core/Opzioni.h"
+#include "common/FileSizeLimit.h"
+#include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/IniDocument.h"
 #include "core/ProgramGlobals.h"
@@ -180,4 +182,21 @@ TEST_F(OptionsFixture, SnapSettingsStartFromTheFileAndNeverWriteIt)
     EXPECT_EQ(view.m_bRadialSnap, 0);
     view.m_bOrthoSnap = 0;
     EXPECT_EQ(ReadAll(IniPath()), file);
+}
+
+TEST_F(OptionsFixture, AFailedSaveSaysSoAndKeepsTheOldFile)
+{
+    WriteAll(IniPath(), "[Options]\r\nGripSizePixel=5\r\n");
+    COpzioni options;
+    options.Load();
+    const std::string old = ReadAll(IniPath());
+    options.GripSizePixel = 9;
+    MessageRecorder messages;
+    {
+        FileSizeLimit full(old.size());
+        options.Save();
+    }
+    EXPECT_EQ(ReadAll(IniPath()), old);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind("Failure on " + IniPath(), 0), 0u);
 }

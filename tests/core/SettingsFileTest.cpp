@@ -3,6 +3,7 @@
 
 #include "common/CommaLocale.h"
 #include "common/FileSizeLimit.h"
+#include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST(SettingsFile, EmptyAndMissingFiles)
     EXPECT_EQ(missing.GetInt("S", "k", 3), 3);
 }
 
-TEST(SettingsFile, FailedSaveReturnsZeroAndKeepsTheOldFile)
+TEST(SettingsFile, FailedSaveReturnsZeroKeepsTheOldFileAndSaysSoOnce)
 {
     TempDir dir;
     std::string path = dir.file("Settings.ini");
@@ -153,14 +154,28 @@ TEST(SettingsFile, FailedSaveReturnsZeroAndKeepsTheOldFile)
     WriteAll(path, old);
     CSettingsFile ini(path, 1);
     ASSERT_EQ(ini.Load(), 1);
-    for (int i = 0; i < 100; ++i)
+    CSettingsFile document(path, CSettingsFile::kDocumentMode);
+    ASSERT_EQ(document.Load(), 1);
+    for (int i = 0; i < 100; ++i) {
         ini.WriteInt("Big", "key" + std::to_string(i), i);
+        document.WriteInt("Big", "key" + std::to_string(i), i);
+    }
+    MessageRecorder messages;
     {
         FileSizeLimit full(8);
-        EXPECT_EQ(ini.Save(), 0);
-        EXPECT_EQ(CSettingsFile(path, 0).WriteInt("Old", "value", 2), 0);
+        // Each object says so once, however often it fails.
+        for (CSettingsFile* saving : {&ini, &document}) {
+            EXPECT_EQ(saving->Save(), 0);
+            EXPECT_EQ(saving->Save(), 0);
+        }
+        CSettingsFile direct(path, 0);
+        EXPECT_EQ(direct.WriteInt("Old", "value", 2), 0);
+        EXPECT_EQ(direct.WriteString("Old", "name", "x"), 0);
     }
     EXPECT_EQ(ReadAll(path), old);
+    ASSERT_EQ(messages.messages.size(), 3u);
+    for (const auto& m : messages.messages)
+        EXPECT_EQ(m.text.rfind("Failure on " + path, 0), 0u) << m.text;
 
     if (geteuid() != 0) {
         ::chmod(dir.path().c_str(), 0555);

@@ -1,5 +1,6 @@
 #include "core/TextFile.h"
 #include "core/AtomicFile.h"
+#include "core/File.h"
 #include "core/MemFile.h"
 #include "core/TextEncoding.h"
 
@@ -55,6 +56,28 @@ TEST(TextFile, DevicesPipesAndFoldersAreRefusedWithoutReadingOrBlocking)
         EXPECT_FALSE(ReadTextFileLines(path, lines, &error));
         EXPECT_EQ(error.m_cause, CFileException::accessDenied);
     }
+}
+
+TEST(File, OnlyRegularFilesOpen)
+{
+    // Every reader that opens by path goes through here: a FIFO named like a
+    // drawing blocked the open until the program was killed.
+    TempDir dir;
+    const std::string fifo = dir.file("x.mk1");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.folder()}) {
+        SCOPED_TRACE(path);
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(path, CFile::modeRead, &error));
+        EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+        EXPECT_FALSE(file.IsOpen());
+    }
+    WriteAll(dir.file("plain.txt"), "text");
+    CFile file;
+    ASSERT_TRUE(file.Open(dir.file("plain.txt"), CFile::modeRead));
+    char bytes[4] = {};
+    EXPECT_EQ(file.Read(bytes, 4), 4u);
 }
 
 TEST(AtomicFile, FailedSaveKeepsTheOldFile)

@@ -1,4 +1,5 @@
 #include "DrawingTestSupport.h"
+#include "common/MessageRecorder.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/ViewTransform.h"
@@ -137,7 +138,7 @@ TEST_F(Blocks, ADefinitionInsertingItselfEndsAtOnce)
     EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 2);
 }
 
-TEST_F(Blocks, AnExpansionStopsAtItsElementLimit)
+TEST_F(Blocks, AnExpansionStopsAtItsWorkLimit)
 {
     CBlockDefinition& leaf = Define("Leaf");
     for (int i = 0; i < 10; ++i)
@@ -147,8 +148,53 @@ TEST_F(Blocks, AnExpansionStopsAtItsElementLimit)
         Insert(*fan.content, leaf, i * 10.0, 0);
     CElement* top = Insert(drawing, fan, 0, 0);
     EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 100);
-    ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 35);
-    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 35);
+    // Every element looked at costs one unit, the inserts opened too: three
+    // leaves and one line of the fourth fit into 35.
+    EXPECT_FALSE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 35));
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 31);
+    EXPECT_TRUE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 110));
+}
+
+TEST_F(Blocks, ATreeOfInsertsIsCutByItsWorkReportedOnceAndNotBuiltAgain)
+{
+    // Each level holds two inserts of the level below; only the bottom one
+    // holds a line. The lines added stay few for long while the nesting
+    // doubles: 2^40 expansions, unless the work itself is bounded.
+    MessageRecorder messages;
+    std::vector<CBlockDefinition*> levels;
+    for (int i = 0; i <= 40; ++i)
+        levels.push_back(&Define("T" + std::to_string(100 + i)));
+    // From the top down, so that each insert made meets an empty block.
+    for (int i = 40; i >= 1; --i)
+        for (int k = 0; k < 2; ++k)
+            Insert(*levels[size_t(i)]->content, *levels[size_t(i - 1)], k, 0);
+    AppendLine(*levels[0]->content, 0, 0, 1, 1);
+    ASSERT_TRUE(messages.messages.empty());
+
+    CElement* top = Insert(drawing, *levels.back(), 0, 0);
+    const CDDKCurves* instance = top->GetBlockInstanceList();
+    const int pieces = instance->GetCount();
+    EXPECT_GT(pieces, 0); // what fits is kept
+    EXPECT_LE(pieces, kMaxBlockExpansion);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONWARNING));
+    // Another insert of the same blocks says nothing more.
+    Insert(drawing, *levels.back(), 5, 0);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    // Drawing and picking use the instance as it is.
+    const CElement* first = instance->GetAt(0);
+    QImage image(50, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CDrawCanvas canvas;
+    CViewTransform view;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.BeginDraw();
+    top->DrawBlockInsert(canvas);
+    canvas.EndDraw();
+    top->HitTest(1000, 1000, 1.0, false);
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), pieces);
+    EXPECT_EQ(top->GetBlockInstanceList()->GetAt(0), first);
 }
 
 TEST_F(Blocks, NestedByBlockValuesComeFromTheInsertAbove)

@@ -11,6 +11,7 @@
 #include "core/MemFile.h"
 #include "core/ProgramGlobals.h"
 #include "core/ProgressService.h"
+#include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/files/ZipMemory.h"
@@ -137,6 +138,52 @@ TEST(CadDrawingFile, CompressedDrawingOpensLikeThePlainOne)
     reopened.m_tFixedSaveTime = 1700000000;
     EXPECT_EQ(SavedBytes(reopened, dir.file("again.mk1")), plain);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(CadDrawingFile, ArchivesStopUnpackingAtTheFirstBytesOrTheirSizeLimit)
+{
+    // A few kilobytes of zeros claim megabytes: not a drawing from the first
+    // bytes on, or, with a drawing's first bytes, past what they may unpack to.
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string zeros(8u << 20, '\0');
+    std::vector<char> archive;
+    ASSERT_TRUE(ZipOneEntry(zeros.data(), zeros.size(), "a.dat", archive));
+    ASSERT_LT(archive.size(), 20000u);
+    std::vector<char> content;
+    EXPECT_TRUE(CCadDrawing::UnpackArchive(archive, content));
+    EXPECT_EQ(content.size(), 4u);
+    WriteAll(dir.file("bomb.mk1"), std::string(archive.begin(), archive.end()));
+    CCadDrawing d;
+    EXPECT_FALSE(d.OpenFile(dir.file("bomb.mk1"), true, 0));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(62981));
+
+    std::string headed = zeros;
+    std::memcpy(headed.data(), "mk1V0.03", 9);
+    ASSERT_TRUE(ZipOneEntry(headed.data(), headed.size(), "a.dat", archive));
+    EXPECT_FALSE(UnzipFirstEntryUpTo(archive, 1u << 20, content, "mk1V"));
+    EXPECT_TRUE(content.empty());
+    EXPECT_TRUE(UnzipFirstEntryUpTo(archive, 8u << 20, content, "mk1V"));
+    EXPECT_EQ(content.size(), 8u << 20);
+
+    // 200 times the packed size, 64 MiB at least, 2 GiB at most.
+    for (const auto& [packed, limit] : {std::pair<uint64_t, uint64_t>{1000, 64u << 20},
+                                        {1000000, 200000000},
+                                        {uint64_t(1) << 40, uint64_t(1) << 31}})
+        EXPECT_EQ(CCadDrawing::UnpackLimit(packed), limit) << packed;
+}
+
+TEST(CadDrawingFile, AFifoNamedLikeADrawingIsRefusedAtOnce)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string fifo = dir.file("x.mk1");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CCadDrawing d;
+    EXPECT_FALSE(d.OpenFile(fifo, true, 0));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(fifo), std::string::npos);
 }
 
 // Patches the magic's version and drops the sections that version lacks.
@@ -401,7 +448,7 @@ TEST(CadDrawingFile, DxfReportsThatItIsNotAvailable)
     d.Attach("", nullptr);
     std::string path = "/tmp/x.dxf";
     EXPECT_FALSE(d.ImportDxf(path, true));
-    EXPECT_FALSE(d.ExportDxfFile(0));
+    EXPECT_FALSE(d.ExportDxfFile(nullptr));
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_NE(messages.messages[0].text.find("DXF"), std::string::npos);
 }

@@ -238,18 +238,38 @@ TEST(ElementRecord, LegacyBytesInStringsReadAsWindows1252)
 
 namespace {
 
-TEST(ElementRecord, UnusableFrameDropsTheAttributeAfterItsPayload)
+TEST(ElementRecord, AnUnusableStoredFrameDropsOnlyKindsThatKeepIt)
 {
+    // An attribute boxes itself from its payload: whatever frame it was saved
+    // with (here a NaN vertex), it reads back as it was written. An insert
+    // keeps its stored frame, so the same damage drops it.
     CDDKCurves list;
     FillSampleElements(list);
-    std::string bytes = RecordBytes(*list.GetAt(8), 1);
-    double nan = std::numeric_limits<double>::quiet_NaN();
-    std::memcpy(&bytes[21 + 20], &nan, 8); // the first vertex's x
-    CMioMemFile file{std::string_view(bytes)};
-    file.m_bDiskImage = 1;
-    CElement back(0);
-    EXPECT_EQ(back.ReadRecord(&file, "V0.03", 0), CElement::RecordStatus::Dropped);
-    EXPECT_EQ(file.GetRemaining(), 0u); // the next record starts in place
+    CElement* attribute = list.GetAt(8);
+    CElement insert;
+    insert.AddVertex(0, 0);
+    insert.AddVertex(5, 5);
+    insert.SetCurve(insert.DetachCurve(), false, ELEM_BLOCK_INSERT);
+    insert.SetPayload(MakeElementPayload(ELEM_BLOCK_INSERT));
+    const struct {
+        CElement* element;
+        CElement::RecordStatus status;
+    } cases[] = {{attribute, CElement::RecordStatus::Ok}, {&insert, CElement::RecordStatus::Dropped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.element->GetKind());
+        const std::string original = RecordBytes(*c.element, 1);
+        std::string bytes = original;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        std::memcpy(&bytes[21 + 20], &nan, 8); // the first vertex's x
+        CMioMemFile file{std::string_view(bytes)};
+        file.m_bDiskImage = 1;
+        CElement back(0);
+        EXPECT_EQ(back.ReadRecord(&file, "V0.03", 0), c.status);
+        EXPECT_EQ(file.GetRemaining(), 0u); // the next record starts in place
+        if (c.status == CElement::RecordStatus::Ok) {
+            EXPECT_EQ(FirstDifference(RecordBytes(back, 1), original), "");
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DrawingTestSupport.h"
 
 #include "core/MemFile.h"
+#include "drawing/element/PolylineBuild.h"
 #include "drawing/element/ShapePayloads.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,26 @@ TEST(SmartShape, RecordKeepsWhatItStoresAndResetsTheRest)
     EXPECT_EQ(RecordBytes(cloned, 1), bytes);
     EXPECT_EQ(cloned.GetSmartShapeData()->symmetricMode, 0);
     EXPECT_EQ(cloned.GetSmartShapeData()->pieceTypeA, 0);
+}
+
+TEST(SmartShape, LongOutlinePiecesMoveTheVerticesAFewTimesOnly)
+{
+    // An outline is built from sampled pieces; growing it ten vertices at a
+    // time moved it quadratically often (minutes under a sanitizer).
+    const GkPoint origin{0, 0};
+    GkCurvePtr outline(gk_polyline_new_at(&origin));
+    int moves = 0;
+    int32_t capacity = static_cast<GkPolylineData*>(outline->data)->capacity;
+    for (int piece = 0; piece < 200; ++piece) {
+        CElement sampled;
+        sampled.MakePolyline(piece * 100.0, 0);
+        for (int i = 1; i <= 100; ++i)
+            sampled.AddVertex(piece * 100.0 + i, (i % 2) * 0.5);
+        ASSERT_TRUE(AppendCurveToPolyline(sampled.GetCurve(1), outline.get()));
+        const int32_t now = static_cast<GkPolylineData*>(outline->data)->capacity;
+        moves += now != capacity;
+        capacity = now;
+    }
+    EXPECT_EQ(gk_polyline_vertex_count(outline.get()), 1 + 200 * 100);
+    EXPECT_LE(moves, 20);
 }

@@ -166,6 +166,27 @@ TEST(TextEntity, FitRuleAdaptsHeightWidthFactorOrNothing)
     }
 }
 
+TEST(TextEntity, AFitOfAnAlignedTextGivesTheSameHeightAgain)
+{
+    // Every reading and transform fits again: a negative width turned the
+    // height over each time, a width too long for a float's height made it
+    // infinite and then not a number.
+    const CTextStyle style = ArialStyle();
+    const double natural = MeasureTextExtent(style, "Fit me", 100).cx / 100 * 10.0;
+    const struct {
+        double width;
+        double height; // after the first fit
+    } cases[] = {{-2 * natural, 20.0}, {1e300, 10.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CElement e;
+        e.MakeText(Descriptor("Fit me", 0, style, 10.0, c.width));
+        EXPECT_NEAR(e.GetTextStyle()->height, c.height, 1e-4);
+        e.RecalcTextBox();
+        EXPECT_NEAR(e.GetTextStyle()->height, c.height, 1e-4);
+    }
+}
+
 TEST(TextEntity, MirroringFlipsTheBoxAcrossTheReferencePoint)
 {
     CTextStyle style = ArialStyle();

@@ -3,9 +3,11 @@
 #include "common/CommaLocale.h"
 #include "common/MessageRecorder.h"
 #include "core/FileChoiceService.h"
+#include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
+#include "dxf/DxfDrawing.h"
 #include "hotwire/CarriagePathFiles.h"
 #include "hotwire/GmfcCutDlg.h"
 
@@ -172,13 +174,15 @@ TEST_F(CarriagePathFiles, ShortPathsAndCancelWriteNothing)
     chooser.answer = dir.file("x");
     EXPECT_FALSE(WriteCarriagePathDat(remembered, one));
     EXPECT_FALSE(WriteCarriagePathHpgl(remembered, one));
+    EXPECT_FALSE(WriteCarriagePathDxf(remembered, one, kDxfRenderLines));
     EXPECT_TRUE(chooser.asked.empty()); // no dialog for a single point
 
     chooser.answer.reset();
     const CPointList two = Path({{0, 0, 1}, {5, 5, 0}});
     EXPECT_FALSE(WriteCarriagePathDat(remembered, two));
     EXPECT_FALSE(WriteCarriagePathHpgl(remembered, two));
-    EXPECT_EQ(chooser.asked.size(), 2u);
+    EXPECT_FALSE(WriteCarriagePathDxf(remembered, two, kDxfRenderLines));
+    EXPECT_EQ(chooser.asked.size(), 3u);
     EXPECT_EQ(remembered, "kept.dat");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_TRUE(messages.messages.empty());
@@ -238,3 +242,32 @@ TEST_F(CarriagePathFiles, DxfEntitiesOfEachRenderType)
 }
 
 } // namespace
+
+// The DXF file of a path holds its entities in display units.
+TEST_F(CarriagePathFiles, DxfFileOfAPathInInches)
+{
+    const std::string savedFolder = g_strProgramFolder;
+    g_strProgramFolder = std::string(TF_PROGRAM_DIR) + "/";
+    SetInches(true);
+    std::string remembered;
+    chooser.answer = dir.file("path.dxf");
+    const CPointList path = Path({{0, 0, 1}, {25.4, 0, 0}, {25.4, 50.8, 0}});
+    EXPECT_TRUE(WriteCarriagePathDxf(remembered, path, kDxfRenderLines));
+    g_strProgramFolder = savedFolder;
+    EXPECT_EQ(remembered, dir.file("path.dxf"));
+    EXPECT_EQ(chooser.asked.back().filter, LoadString(62875));
+    EXPECT_EQ(chooser.asked.back().extension, "dxf");
+    EXPECT_TRUE(messages.messages.empty());
+
+    CDxfDrawing dxf;
+    ASSERT_TRUE(dxf.Create());
+    ASSERT_TRUE(dxf.Load(dir.file("path.dxf")));
+    const DxfEntityStream& entities = dxf.Handle()->entities;
+    ASSERT_EQ(entities.Count(), 2u);
+    const auto& first = entities.At(0).As<DxfLineData>();
+    const auto& second = entities.At(1).As<DxfLineData>();
+    EXPECT_EQ(entities.At(0).header->colour, 1);
+    EXPECT_EQ(first.end.x, 1.0);
+    EXPECT_EQ(second.end.y, 2.0);
+    dxf.Close();
+}

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +37,11 @@ TEST(GkDxfFile, OpenRejectsBadFlagsAndMissingFiles)
     EXPECT_EQ(gk_dxf_open(dir.file("out.dxf").c_str(), GK_DXF_WRITE), nullptr);
     EXPECT_EQ(gk_dxf_open(dir.file("out.dxf").c_str(), GK_DXF_ASCII), nullptr);
     EXPECT_EQ(gk_dxf_open(nullptr, GK_DXF_READ), nullptr);
+    // Only regular files: a FIFO would block the open until a writer came.
+    const std::string fifo = dir.file("pipe.dxf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(gk_dxf_open(fifo.c_str(), GK_DXF_READ), nullptr);
+    EXPECT_EQ(gk_dxf_open(dir.folder().c_str(), GK_DXF_READ), nullptr);
     EXPECT_TRUE(gk_dxf_close(nullptr));
     EXPECT_EQ(gk_dxf_version(nullptr), 11);
 }

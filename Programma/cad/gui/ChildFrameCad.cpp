@@ -27,6 +27,7 @@ enum : unsigned {
     ID_ZOOM_IN = 32807,
     ID_ZOOM_OUT = 32808,
     ID_ZOOM_EXTENTS = 32817,
+    ID_EXPORT_DXF = 33155,
     ID_ENLARGE_WORKING_AREA = 33198,
     ID_ZOOM_RASTER_RESOLUTION = 33202,
     ID_ZOOM_PREVIOUS = 33682,
@@ -120,6 +121,8 @@ void CChildFrameCad::InstallCommands()
     commands.SetHandler(ID_FILE_SAVE_CMD, [this] { m_document->OnFileSave(); });
     commands.SetHandler(ID_FILE_SAVE_AS_CMD, [this] { m_document->OnFileSaveAs(); });
     commands.SetHandler(ID_FILE_CLOSE, [this] { close(); });
+    commands.SetHandler(ID_EXPORT_DXF,
+                        guarded("CViewCad::OnFileEsportasudxf", [view] { view->OnExportDxf(); }));
     commands.SetHandler(ID_ZOOM_IN, guarded("CViewCad::OnZoomIn", [view] { view->OnZoomIn(); }));
     commands.SetHandler(ID_ZOOM_OUT, guarded("CViewCad::OnZoomOut", [view] { view->OnZoomOut(); }));
     commands.SetHandler(ID_ZOOM_EXTENTS,

@@ -260,6 +260,9 @@ public:
     void OnZoomPrevious();
     void OnZoomRasterResolution();
     void OnSynchronizeViews();
+    // File > Export to DXF: the drawing written as a DXF file the user
+    // names, with the view's canvas (ViewCadExport.cpp).
+    bool OnExportDxf();
     // The navigation keys' commands (Enter, Esc, Backspace, arrows, pages,
     // Home, End) with the modifiers held.
     void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -105,15 +106,23 @@ TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& wi
     // point: it keeps its size, and its width stays "not given".
     if (WithoutWidthToSpan(alignment, width))
         return extent;
+    // A fit that gives no finite float keeps the value it had: the next fit
+    // of what was saved must come back to the same value.
+    auto fitted = [](double value, float& into) {
+        if (std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()))
+            into = float(value);
+    };
     switch (alignment) {
     case 0:
-        // An empty text has no length to fit: the height stays.
+        // An empty text has no length to fit: the height stays. The height
+        // keeps its sign: a negative width or width factor (a mirrored or
+        // damaged record) would turn it over at every fit.
         if (natural > 0.0 && style.widthFactor != 0.0f)
-            style.height = float(h * width / natural / style.widthFactor);
+            fitted(h * std::fabs(width) / natural / std::fabs(style.widthFactor), style.height);
         break;
     case 1:
         if (natural > 0.0)
-            style.widthFactor = float(width / natural);
+            fitted(width / natural, style.widthFactor);
         break;
     case 6:
         break;

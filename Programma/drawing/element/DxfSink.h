@@ -1,9 +1,31 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 class CElement;
+
+// Per element kind (0 to 28), the elements an export wrote nothing for:
+// the kinds DXF gets nothing of (construction lines, rays, frames,
+// pictures, attributes, references, print areas) and elements without
+// geometry.
+struct CDxfSkipCounts {
+    std::array<int, 29> byKind{};
+
+    void Add(int kind) { ++byKind[size_t(kind >= 0 && kind < 29 ? kind : 0)]; }
+    int Total() const
+    {
+        int total = 0;
+        for (int n : byKind)
+            total += n;
+        return total;
+    }
+};
+
+// A symbol's name as a DXF block name: blanks and < > / \ : ; ? | , + ' .
+// become "_".
+std::string DxfBlockNameOf(const std::string& name);
 
 // Where the element writers put an element as DXF: the current attributes
 // every following entity takes, the entities themselves and the blocks they
@@ -61,4 +83,14 @@ public:
     virtual uint32_t FindBlock(const std::string& name) = 0;
     // 0: the drawing's entities.
     virtual int SetCurrentBlock(uint32_t blockId) = 0;
+    virtual uint32_t GetCurrentBlock() const = 0;
+
+    // Entities added so far, blocks included: a writer sees by it whether
+    // it put anything in.
+    virtual uint64_t GetAddedCount() const = 0;
+
+    // The names the drawing's layer and line type of that index have in the
+    // file when the export had to change them; null: their own names.
+    virtual const std::string* ExportedLayerName(int /*index*/) const { return nullptr; }
+    virtual const std::string* ExportedLineTypeName(int /*index*/) const { return nullptr; }
 };

@@ -14,6 +14,7 @@
 class CCornerPath;
 class CDDKCurves;
 class CDrawCanvas;
+class CDxfSink;
 class CPrintLayoutData;
 class CDashPath;
 class CLineType;
@@ -792,6 +793,34 @@ public:
     GkCurve* BuildKind23Frame();
     bool BuildKind23Generated(CDrawCanvas& canvas);
     bool DrawKind23(CDrawCanvas& canvas);
+
+    // --- DXF export (element/ElementDxf.cpp, annotation/DimensionDxf.cpp) ---
+    // Writes the element into the DXF sink on its layer with its colour,
+    // line weight and effective line type; list is the exported list (its
+    // layers), the canvas resolves line types and holds the grouping flag.
+    // False when the kind has no DXF form or nothing could be written.
+    bool WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas);
+    // Makes the element's layer, colour, line weight and line type current;
+    // true when its line type is one the program lays piece by piece
+    // (shapes or offsets), which DXF gets as "Continuous" pieces.
+    bool WriteDxfAttributes(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas);
+    // One POLYLINE of the curve's segments (arcs as bulges), flat; nothing
+    // for a null curve.
+    void WriteDxfPolyline(CDxfSink* drawing, GkCurve* curve);
+    // The same at a height: every vertex and the elevation at z.
+    void WriteDxfPolylineAt(CDxfSink* drawing, GkCurve* curve, double z);
+    // The element's curve at the height of its move (kinds 4 and 6).
+    void WriteDxfPolylineZ(CDxfSink* drawing);
+    // The pieces of a dash path, grouped in an anonymous block when the
+    // canvas asks for it; characters in the text style given.
+    void WriteDxfDashPath(CDxfSink* drawing, CDashPath* path, CDrawCanvas* canvas,
+                          const CTextStyle* textStyle);
+    // Dimensions and leaders: texts, line pieces, arrowheads, the curve and
+    // the definition points, in a block of their own with the grouping flag.
+    void WriteDxfDimension(CDxfSink* drawing, CDDKCurves* list, CDDKCurves* texts, CDashPath* first,
+                           CDashPath* second, GkCurve* curve, const CPointList& points, CDrawCanvas* canvas);
+    // Kinds 17 to 21 and 23: their pieces and points collected for WriteDxfDimension.
+    void WriteDxfAnnotation(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas);
 
     // --- the CAM attachment (drawing/cam/ElementCam.cpp) ---
     // With create a missing attachment is made; else null when missing.

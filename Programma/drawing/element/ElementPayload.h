@@ -44,6 +44,10 @@ public:
     virtual bool Build(CElement&) { return true; }
     // Kinds whose payload holds all their bytes (no curve before it).
     virtual bool HasCurveInRecord() const { return true; }
+    // Kinds whose Build makes the element's curve from the payload: the
+    // stored curve is only a copy of what the payload gave when it was
+    // written, so a stored curve the reader refuses does not refuse the record.
+    virtual bool BuildsCurve(int16_t /*kind*/) const { return false; }
     // The record bytes of kinds that interleave the element's own curves with
     // the payload's values (regions); the others write the payload alone.
     virtual void WriteRecord(CFile* file, CElement&) const { Write(file); }

@@ -1,7 +1,7 @@
 #include "drawing/element/ElementPayloads.h"
 
 #include "core/BinaryStream.h"
-#include "core/LengthPrefixedString.h"
+#include "core/RecordFields.h"
 #include "drawing/element/AreaPayloadMakers.h"
 #include "drawing/element/ExternalReference.h"
 #include "drawing/element/LeaderPayload.h"
@@ -10,7 +10,6 @@
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/element/ToleranceFrame.h"
-#include "drawing/files/RecordVersion.h"
 
 #include <map>
 #include <mutex>
@@ -95,43 +94,21 @@ std::unique_ptr<CElementPayload> CAttributeData::Clone() const
     return std::make_unique<CAttributeData>(*this);
 }
 
+template <class Self, class Archive> void CAttributeData::Fields(Self& self, Archive& ar)
+{
+    ar(self.tag, self.prompt, self.value, self.confirmed, self.option1, self.constant, self.option2,
+       self.option3, self.valueType, self.maxLength, self.firstPoint, self.origin, self.angle, self.length,
+       self.alignment, NamedRecord{self.style});
+}
+
 void CAttributeData::Write(CFile* file) const
 {
-    WriteLengthPrefixedString(file, tag);
-    WriteLengthPrefixedString(file, prompt);
-    WriteLengthPrefixedString(file, value);
-    for (uint8_t b : {confirmed, option1, constant, option2, option3})
-        WriteByte(file, b);
-    WriteInt16LE(file, valueType);
-    WriteInt16LE(file, maxLength);
-    WriteDoubleLE(file, firstPoint.x);
-    WriteDoubleLE(file, firstPoint.y);
-    WriteDoubleLE(file, origin.x);
-    WriteDoubleLE(file, origin.y);
-    WriteDoubleLE(file, angle);
-    WriteDoubleLE(file, length);
-    WriteInt32LE(file, alignment);
-    style.Write(file, true);
+    WriteRecordFields(file, *this);
 }
 
 bool CAttributeData::Read(CFile* file)
 {
-    tag = ReadRecordString(file);
-    prompt = ReadRecordString(file);
-    value = ReadRecordString(file);
-    confirmed = ReadByte(file);
-    option1 = ReadByte(file);
-    constant = ReadByte(file);
-    option2 = ReadByte(file);
-    option3 = ReadByte(file);
-    valueType = ReadInt16LE(file);
-    maxLength = ReadInt16LE(file);
-    firstPoint = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
-    origin = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
-    angle = ReadDoubleLE(file);
-    length = ReadDoubleLE(file);
-    alignment = ReadInt32LE(file);
     // A refused style leaves the rest of its bytes unread: the record failed
     // in its middle.
-    return style.Read(file, true);
+    return ReadRecordFields(file, *this);
 }

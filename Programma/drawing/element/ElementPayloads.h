@@ -29,8 +29,11 @@ public:
     double MeasuredLength() const override { return length; }
     // Its text block is a text's: boxed on reading, drawn as a text.
     bool Build(CElement& element) override;
+    bool BuildsCurve(int16_t) const override { return true; }
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CTextStyle* GetTextStyle() override { return &style; }
+    // The record's fields in order, walked by Write and Read (core/RecordFields.h).
+    template <class Self, class Archive> static void Fields(Self& self, Archive& ar);
 
     std::string tag;
     std::string prompt;

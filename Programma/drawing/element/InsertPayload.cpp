@@ -1,7 +1,7 @@
 #include "drawing/element/InsertPayload.h"
 
-#include "core/BinaryStream.h"
-#include "core/LengthPrefixedString.h"
+#include "core/MessageService.h"
+#include "core/RecordFields.h"
 #include "drawing/element/BlockAttributeText.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
@@ -25,13 +25,25 @@ constexpr int kMaxReadNesting = 50;
 thread_local int t_readDepth = 0;
 
 // What one expansion shares across its nested calls: the definitions being
-// expanded (a definition met again inside itself is skipped) and the count
-// of elements added so far.
+// expanded (a definition met again inside itself is skipped) and the work
+// done so far, one unit for every element or attribute looked at, whether it
+// adds a piece or opens a nested insert. Counting only the pieces added let
+// trees of inserts that add little repeat their nesting without end.
 struct ExpansionState {
     std::vector<const CBlockDefinition*> active;
-    size_t added = 0;
+    size_t work = 0;
     size_t limit = size_t(kMaxBlockExpansion);
-    bool Full() const { return added >= limit; }
+    bool cut = false;
+    // Takes one unit; false once the budget is spent.
+    bool Take()
+    {
+        if (work >= limit) {
+            cut = true;
+            return false;
+        }
+        ++work;
+        return true;
+    }
 };
 
 void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int16_t lineType, int16_t weight,
@@ -89,6 +101,7 @@ CBlockInsertData& CBlockInsertData::operator=(const CBlockInsertData& other)
     baseOffsetY = other.baseOffsetY;
     unitRatio = other.unitRatio;
     instance = std::make_unique<CDDKCurves>(holder);
+    expanded = false;
     attributes = std::make_unique<CDDKCurves>(holder);
     if (other.attributes)
         for (CElement* attribute : *other.attributes)
@@ -110,32 +123,34 @@ std::unique_ptr<CElementPayload> CBlockInsertData::Clone() const
     return std::make_unique<CBlockInsertData>(*this);
 }
 
-void CBlockInsertData::Write(CFile* file) const
+namespace {
+
+// The insert's attribute list, stored as an entity list body.
+struct AttributeBody {
+    const CBlockInsertData& insert;
+};
+
+struct AttributeBodyIn {
+    CBlockInsertData& insert;
+};
+
+void WriteRecordField(CFile* file, const AttributeBody& body)
 {
-    WriteLengthPrefixedString(file, blockName);
-    WriteDoubleLE(file, baseOffsetX);
-    WriteDoubleLE(file, baseOffsetY);
-    WriteDoubleLE(file, unitRatio);
-    transform.Write(file);
-    if (attributes) {
-        attributes->Write(file, false, true);
+    if (body.insert.attributes) {
+        body.insert.attributes->Write(file, false, true);
     } else {
-        CDDKCurves empty(holder);
+        CDDKCurves empty(body.insert.holder);
         empty.Write(file, false, true);
     }
 }
 
-bool CBlockInsertData::Read(CFile* file)
+bool ReadRecordField(CFile* file, AttributeBodyIn& body)
 {
-    blockName = ReadLengthPrefixedString(file);
-    baseOffsetX = ReadDoubleLE(file);
-    baseOffsetY = ReadDoubleLE(file);
-    unitRatio = ReadDoubleLE(file);
-    transform.Read(file);
-    if (!attributes)
-        attributes = std::make_unique<CDDKCurves>(holder);
-    if (!instance)
-        instance = std::make_unique<CDDKCurves>(holder);
+    CBlockInsertData& insert = body.insert;
+    if (!insert.attributes)
+        insert.attributes = std::make_unique<CDDKCurves>(insert.holder);
+    if (!insert.instance)
+        insert.instance = std::make_unique<CDDKCurves>(insert.holder);
     // An attribute list may hold inserts with lists of their own: a damaged
     // file could nest them until the stack runs out.
     if (t_readDepth >= kMaxReadNesting)
@@ -144,9 +159,35 @@ bool CBlockInsertData::Read(CFile* file)
         DepthScope() { ++t_readDepth; }
         ~DepthScope() { --t_readDepth; }
     } scope;
-    if (!attributes->Read(file, false, true, false, 0))
-        return false;
-    return std::isfinite(baseOffsetX) && std::isfinite(baseOffsetY) && std::isfinite(unitRatio);
+    return insert.attributes->Read(file, false, true, false, 0);
+}
+
+AttributeBody Attributes(const CBlockInsertData& insert)
+{
+    return {insert};
+}
+
+AttributeBodyIn Attributes(CBlockInsertData& insert)
+{
+    return {insert};
+}
+
+} // namespace
+
+template <class Self, class Archive> void CBlockInsertData::Fields(Self& self, Archive& ar)
+{
+    ar(self.blockName, self.baseOffsetX, self.baseOffsetY, self.unitRatio, self.transform, Attributes(self));
+}
+
+void CBlockInsertData::Write(CFile* file) const
+{
+    WriteRecordFields(file, *this);
+}
+
+bool CBlockInsertData::Read(CFile* file)
+{
+    return ReadRecordFields(file, *this) && std::isfinite(baseOffsetX) && std::isfinite(baseOffsetY) &&
+           std::isfinite(unitRatio);
 }
 
 CBlockDefinition* CBlockInsertData::FindDefinition() const
@@ -185,12 +226,14 @@ void CBlockInsertData::ApplyTransform(const CTransform2D& t)
     transform.Concatenate(t);
     if (instance)
         instance->RemoveAll();
+    expanded = false;
 }
 
 void CBlockInsertData::Bind(CDDKCurves* holderList)
 {
     holder = holderList;
     instance = std::make_unique<CDDKCurves>(holderList);
+    expanded = false;
     // The attributes keep their elements and take the holder's tables.
     auto rebound = std::make_unique<CDDKCurves>(holderList);
     if (attributes)
@@ -241,17 +284,32 @@ void CElement::CopyBlockAttributes()
 void CElement::BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultColor, int16_t defaultLineType,
                                 int16_t defaultWeight, const CTransform2D* extra)
 {
-    ExpandBlockInsert(*this, target, depth, defaultColor, defaultLineType, defaultWeight, extra,
-                      size_t(kMaxBlockExpansion));
+    if (!ExpandBlockInsert(*this, target, depth, defaultColor, defaultLineType, defaultWeight, extra,
+                           size_t(kMaxBlockExpansion)))
+        ReportBlocksTooDeep(*this);
 }
 
-void ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
+bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
                        int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
-                       size_t maxElements)
+                       size_t maxWork)
 {
     ExpansionState state;
-    state.limit = maxElements;
+    state.limit = maxWork;
     Expand(insert, target, depth, defaultColor, defaultLineType, defaultWeight, extra, state);
+    // An explosion empties the instance too: it is built again when next used.
+    if (CBlockInsertData* data = insert.GetBlockInsertData())
+        data->expanded = !target && depth != -1;
+    return !state.cut;
+}
+
+void ReportBlocksTooDeep(const CElement& insert)
+{
+    const CBlockInsertData* data = insert.GetBlockInsertData();
+    CNamedItemArray* blocks = data && data->instance ? data->instance->GetNamedItems() : nullptr;
+    if (!blocks || blocks->nestingReported)
+        return;
+    blocks->nestingReported = true;
+    AfxMessageBox(kBlocksTooDeepMessage, MB_ICONWARNING);
 }
 
 void CElement::RebuildBlockFrame()
@@ -399,7 +457,7 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
 
     state.active.push_back(definition);
     for (CElement* source : *definition->content) {
-        if (state.Full())
+        if (!state.Take())
             break;
         if (source->IsErased())
             continue;
@@ -411,7 +469,6 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
             if (explode)
                 TakeByBlock(*copy, ownColor, ownLineType, ownWeight);
             TransformElement(*copy, t, target);
-            ++state.added;
             continue;
         }
         if (depth > kMaxNestedDepth)
@@ -432,7 +489,7 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
 
     if (data->attributes) {
         for (CElement* attribute : *data->attributes) {
-            if (state.Full())
+            if (!state.Take())
                 break;
             CAttributeData* a = attribute->GetAttributeData();
             if (!a || attribute->IsErased())
@@ -445,7 +502,6 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
                 TransformElement(*copy, t, target);
                 if (CAttributeData* c = copy->GetAttributeData())
                     c->confirmed = 0;
-                ++state.added;
                 continue;
             }
             if (a->option1 == 1)
@@ -460,7 +516,6 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
             if (depth > 0)
                 TakeByBlock(*piece, ownColor, ownLineType, ownWeight);
             TransformElement(*piece, t, target);
-            ++state.added;
         }
     }
     if (!explode)

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<CElementPayload> Clone() const override;
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
+    // The record's fields in order, walked by Write and Read (core/RecordFields.h).
+    template <class Self, class Archive> static void Fields(Self& self, Archive& ar);
     void FreeCachedGeometry() override {}
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     bool Transform(CElement& element, const CTransform2D& transform) override;
@@ -80,16 +82,25 @@ public:
     CTransform2D transform;
     std::unique_ptr<CDDKCurves> attributes;
     std::unique_ptr<CDDKCurves> instance;
+    // The instance was built for the current placement (it may be empty, or
+    // cut short): drawing and picking do not build it again.
+    bool expanded = false;
     // The tables' owner the lists were made for.
     CDDKCurves* holder = nullptr;
 };
 
-// An expansion stops adding elements beyond this many, as nesting stops
-// beyond the depth limit: a definition that inserts itself through other
-// blocks would otherwise grow without bound.
+// The work one expansion may do: elements and attributes looked at, nested
+// inserts opened. A tree of inserts doubles its work at every level; the
+// depth limit alone lets a few kilobytes of blocks cost hours per draw.
 constexpr int kMaxBlockExpansion = 1000000;
+// "too deeply nested", shown once per block table.
+constexpr int kBlocksTooDeepMessage = 64991;
 
-// CElement::BuildBlockInsert with the limit on the elements one expansion adds.
-void ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
+// CElement::BuildBlockInsert with a given work limit; false when the
+// expansion was cut short (what fit is in the target).
+bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
                        int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
-                       size_t maxElements);
+                       size_t maxWork);
+// Tells the user once per block table that its blocks nest too deeply to be
+// shown whole.
+void ReportBlocksTooDeep(const CElement& insert);

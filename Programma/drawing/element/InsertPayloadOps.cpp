@@ -56,7 +56,7 @@ bool CBlockInsertData::ExplodeToCurves(CElement& element, CDDKCurves* out)
 
 bool CBlockInsertData::HitTest(CElement& element, double x, double y, double tolerance, bool)
 {
-    if (instance && instance->empty())
+    if (instance && !expanded)
         element.BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
     return instance && instance->PickFirst(x, y, tolerance, false, nullptr, nullptr) != nullptr;
 }

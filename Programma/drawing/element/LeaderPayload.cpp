@@ -1,44 +1,114 @@
 #include "drawing/element/LeaderPayload.h"
 
 #include "core/BinaryStream.h"
-#include "core/LengthPrefixedString.h"
 #include "core/ProgramContext.h"
+#include "core/RecordFields.h"
 #include "drawing/element/Element.h"
-#include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DashPath.h"
 
 #include <cmath>
 
+template <class Self, class Archive> void CLeaderSettings::Fields(Self& self, Archive& ar)
+{
+    // reserved4 is aligned to four bytes in the stored layout.
+    uint8_t padding = 0;
+    ar(self.reserved0, self.reserved1, self.reserved2, self.reserved3, padding, self.reserved4,
+       self.attachLeft, self.attachRight, self.keepLeftAlignment, self.frameText, self.underlineLast);
+}
+
 void CLeaderSettings::Write(CFile* file) const
 {
-    WriteInt16LE(file, reserved0);
-    WriteInt16LE(file, reserved1);
-    WriteInt16LE(file, reserved2);
-    WriteByte(file, reserved3);
-    WriteByte(file, 0);
-    WriteInt32LE(file, reserved4);
-    WriteInt16LE(file, attachLeft);
-    WriteInt16LE(file, attachRight);
-    WriteByte(file, keepLeftAlignment);
-    WriteByte(file, frameText);
-    WriteByte(file, underlineLast);
+    WriteRecordFields(file, *this);
 }
 
 void CLeaderSettings::Read(CFile* file)
 {
-    reserved0 = ReadInt16LE(file);
-    reserved1 = ReadInt16LE(file);
-    reserved2 = ReadInt16LE(file);
-    reserved3 = ReadByte(file);
-    ReadByte(file);
-    reserved4 = ReadInt32LE(file);
-    attachLeft = ReadInt16LE(file);
-    attachRight = ReadInt16LE(file);
-    keepLeftAlignment = ReadByte(file);
-    frameText = ReadByte(file);
-    underlineLast = ReadByte(file);
+    ReadRecordFields(file, *this);
 }
+
+namespace {
+
+// u32 count, then x and y of each point.
+template <class P> struct LeaderPoints {
+    P& points;
+};
+template <class P> LeaderPoints(P&) -> LeaderPoints<P>;
+
+void WriteRecordField(CFile* file, const LeaderPoints<const CPointList>& field)
+{
+    WriteUInt32LE(file, uint32_t(field.points.size()));
+    for (const auto& p : field.points) {
+        WriteDoubleLE(file, p->x);
+        WriteDoubleLE(file, p->y);
+    }
+}
+
+bool ReadRecordField(CFile* file, LeaderPoints<CPointList>& field)
+{
+    field.points.RemoveAll();
+    const uint32_t n = ReadUInt32LE(file);
+    // Counts are checked against the bytes left before anything is made.
+    RequireRemaining(file, n, 16);
+    for (uint32_t i = 0; i < n; ++i) {
+        const double x = ReadDoubleLE(file);
+        const double y = ReadDoubleLE(file);
+        field.points.AddPoint(x, y, 1);
+    }
+    return true;
+}
+
+// u32 count, then each line as a string.
+template <class L> struct TextLines {
+    L& lines;
+};
+template <class L> TextLines(L&) -> TextLines<L>;
+
+void WriteRecordField(CFile* file, const TextLines<const std::vector<std::string>>& field)
+{
+    WriteUInt32LE(file, uint32_t(field.lines.size()));
+    for (const std::string& line : field.lines)
+        ::WriteRecordField(file, line);
+}
+
+bool ReadRecordField(CFile* file, TextLines<std::vector<std::string>>& field)
+{
+    field.lines.clear();
+    const uint32_t n = ReadUInt32LE(file);
+    RequireRemaining(file, n, 4);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::string line;
+        ::ReadRecordField(file, line);
+        field.lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+// A byte, 1 when the tolerance record follows.
+template <class T> struct OptionalTolerance {
+    T& tolerance;
+};
+template <class T> OptionalTolerance(T&) -> OptionalTolerance<T>;
+
+void WriteRecordField(CFile* file, const OptionalTolerance<const std::unique_ptr<CToleranceSpec>>& field)
+{
+    WriteByte(file, field.tolerance ? 1 : 0);
+    if (field.tolerance)
+        field.tolerance->Write(file);
+}
+
+bool ReadRecordField(CFile* file, OptionalTolerance<std::unique_ptr<CToleranceSpec>>& field)
+{
+    if (ReadByte(file) == 1) {
+        field.tolerance = std::make_unique<CToleranceSpec>();
+        field.tolerance->Read(file);
+    } else {
+        field.tolerance.reset();
+    }
+    return true;
+}
+
+} // namespace
 
 CLeaderData::CLeaderData()
     : generated(std::make_unique<CDDKCurves>()), dashPath(std::make_unique<CDashPath>())
@@ -67,51 +137,20 @@ std::unique_ptr<CElementPayload> CLeaderData::Clone() const
     return std::make_unique<CLeaderData>(*this);
 }
 
+template <class Self, class Archive> void CLeaderData::Fields(Self& self, Archive& ar)
+{
+    ar(LeaderPoints{self.points}, self.isSpline, self.settings, TextLines{self.textLines},
+       OptionalTolerance{self.tolerance}, self.textAngle, NamedRecord{self.dimStyle});
+}
+
 void CLeaderData::Write(CFile* file) const
 {
-    WriteUInt32LE(file, uint32_t(points.size()));
-    for (const auto& p : points) {
-        WriteDoubleLE(file, p->x);
-        WriteDoubleLE(file, p->y);
-    }
-    WriteByte(file, isSpline);
-    settings.Write(file);
-    WriteUInt32LE(file, uint32_t(textLines.size()));
-    for (const std::string& line : textLines)
-        WriteLengthPrefixedString(file, line);
-    WriteByte(file, tolerance ? 1 : 0);
-    if (tolerance)
-        tolerance->Write(file);
-    WriteDoubleLE(file, textAngle);
-    dimStyle.Write(file, true);
+    WriteRecordFields(file, *this);
 }
 
 bool CLeaderData::Read(CFile* file)
 {
-    points.RemoveAll();
-    const uint32_t n = ReadUInt32LE(file);
-    // Counts are checked against the bytes left before anything is made.
-    RequireRemaining(file, n, 16);
-    for (uint32_t i = 0; i < n; ++i) {
-        const double x = ReadDoubleLE(file);
-        const double y = ReadDoubleLE(file);
-        points.AddPoint(x, y, 1);
-    }
-    isSpline = ReadByte(file);
-    settings.Read(file);
-    textLines.clear();
-    const uint32_t lines = ReadUInt32LE(file);
-    RequireRemaining(file, lines, 4);
-    for (uint32_t i = 0; i < lines; ++i)
-        textLines.push_back(ReadRecordString(file));
-    if (ReadByte(file) == 1) {
-        tolerance = std::make_unique<CToleranceSpec>();
-        tolerance->Read(file);
-    } else {
-        tolerance.reset();
-    }
-    textAngle = ReadDoubleLE(file);
-    return dimStyle.Read(file, true);
+    return ReadRecordFields(file, *this);
 }
 
 bool CLeaderData::Build(CElement& element)

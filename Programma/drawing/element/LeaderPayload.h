@@ -32,6 +32,7 @@ struct CLeaderSettings {
     // where the stored layout aligns reserved4 to four bytes.
     void Write(CFile* file) const;
     void Read(CFile* file);
+    template <class Self, class Archive> static void Fields(Self& self, Archive& ar);
     static constexpr int kRecordSize = 19;
 };
 
@@ -48,7 +49,10 @@ public:
     std::unique_ptr<CElementPayload> Clone() const override;
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
+    // The record's fields in order, walked by Write and Read (core/RecordFields.h).
+    template <class Self, class Archive> static void Fields(Self& self, Archive& ar);
     bool Build(CElement& element) override;
+    bool BuildsCurve(int16_t) const override { return true; }
     void FreeCachedGeometry() override;
     void GrowBoundingRect(CElement& element, CDoubleRect& rect) override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;

@@ -60,6 +60,10 @@ bool AppendCurveToPolyline(const GkCurve* source, GkCurve* target)
     if (source->type != GK_TYPE_POLYLINE)
         return false;
     const int n = gk_polyline_vertex_count(source) - 1;
+    // Room for the whole piece at once: outlines built from long sampled
+    // pieces would otherwise be moved ten vertices at a time.
+    if (n > 0 && !gk_polyline_reserve(target, n))
+        return false;
     for (int i = 0; i < n; ++i) {
         GkPoint s, e;
         double bulge = 0;

@@ -1,8 +1,7 @@
 #include "drawing/element/RichTextFrame.h"
 
-#include "core/BinaryStream.h"
-#include "core/File.h"
 #include "core/ProgramContext.h"
+#include "core/RecordFields.h"
 #include "drawing/element/Element.h"
 
 #include <cmath>
@@ -39,34 +38,20 @@ std::unique_ptr<CElementPayload> CRichTextData::Clone() const
     return std::make_unique<CRichTextData>(*this);
 }
 
+template <class Self, class Archive> void CRichTextData::Fields(Self& self, Archive& ar)
+{
+    ar(RecordBytes{self.document}, self.position, self.width, self.height, self.angle, self.textScale,
+       self.margin, self.opaque, self.transform);
+}
+
 void CRichTextData::Write(CFile* file) const
 {
-    WriteUInt32LE(file, uint32_t(document.size()));
-    if (!document.empty())
-        file->Write(document.data(), uint32_t(document.size()));
-    for (double v : {position.x, position.y, width, height, angle, textScale, margin})
-        WriteDoubleLE(file, v);
-    WriteInt32LE(file, opaque);
-    transform.Write(file);
+    WriteRecordFields(file, *this);
 }
 
 bool CRichTextData::Read(CFile* file)
 {
-    const uint32_t n = ReadUInt32LE(file);
-    // A size beyond the record's bytes is damage: nothing is allocated for it.
-    RequireRemaining(file, n, 1);
-    document.assign(n, '\0');
-    if (n > 0)
-        file->Read(document.data(), n);
-    position = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
-    width = ReadDoubleLE(file);
-    height = ReadDoubleLE(file);
-    angle = ReadDoubleLE(file);
-    textScale = ReadDoubleLE(file);
-    margin = ReadDoubleLE(file);
-    opaque = ReadInt32LE(file);
-    transform.Read(file);
-    return true;
+    return ReadRecordFields(file, *this);
 }
 
 bool CRichTextData::Build(CElement& element)

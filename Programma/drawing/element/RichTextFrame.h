@@ -22,7 +22,10 @@ public:
     // scale, margin (f64 each), i32 opaque, the transform's record.
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
+    // The record's fields in order, walked by Write and Read (core/RecordFields.h).
+    template <class Self, class Archive> static void Fields(Self& self, Archive& ar);
     bool Build(CElement& element) override;
+    bool BuildsCurve(int16_t) const override { return true; }
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     // Move, mirror, rotate and scale map the position, size and angle (a
     // distortion goes into the frame's own transform) and rebuild the frame

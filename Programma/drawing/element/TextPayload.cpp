@@ -57,6 +57,11 @@ bool CTextData::Build(CElement& element)
     return true;
 }
 
+bool CTextData::BuildsCurve(int16_t kind) const
+{
+    return kind == ELEM_TEXT;
+}
+
 void CTextData::FreeCachedGeometry()
 {
     delete glyphPath;

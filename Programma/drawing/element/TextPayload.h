@@ -24,6 +24,8 @@ public:
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
     bool Build(CElement& element) override;
+    // Kind 13 is boxed from its text; kind 14 runs along its stored path.
+    bool BuildsCurve(int16_t kind) const override;
     double MeasuredLength() const override { return width; }
     void GrowBoundingRect(CElement& element, CDoubleRect& rect) override;
     void FreeCachedGeometry() override;

@@ -28,6 +28,7 @@ public:
     void Write(CFile* file) const override;
     bool Read(CFile* file) override;
     bool Build(CElement& element) override;
+    bool BuildsCurve(int16_t) const override { return true; }
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CTextStyle* GetTextStyle() override { return &style.textStyle; }

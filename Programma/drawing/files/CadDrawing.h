@@ -21,11 +21,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 class CDDKCurves;
 class CDrawCanvas;
+struct CDxfSkipCounts;
 class CFile;
 class CFileException;
 class CToolpathList;
@@ -51,6 +53,17 @@ public:
     bool OpenFile(const std::string& path, bool resetChain, int elementFlag);
     bool ReadFile(const std::string& path, int elementFlag);
     virtual bool ReadStream(CFile* file, int elementFlag);
+    // The first bytes of the stream this drawing reads and writes.
+    virtual const char* FileMagic() const { return "mk1V"; }
+    // The drawing inside a zip archive: false when it cannot be unpacked or
+    // unpacks to more than its packed size allows; content holding only the
+    // first bytes when they are not the magic.
+    static bool UnpackArchive(const std::vector<char>& archive, std::vector<char>& content,
+                              std::string_view magic = "mk1V");
+    // What a drawing packed into that many bytes may unpack to.
+    static uint64_t UnpackLimit(uint64_t packedBytes);
+    // Builds the instance of every block insert of the list.
+    void ExpandBlockInserts();
     // Writes through a temporary file renamed over the target; the old file
     // stays as it was and the drawing stays modified when anything fails.
     bool SaveFile(const std::string& path, bool compressed);
@@ -70,7 +83,12 @@ public:
     // them the program's progress service shows the import. Without the DXF
     // library's reader installed the user is told DXF is not available.
     bool ImportDxf(std::string& path, bool keepUnits, const CProgressCallbacks& callbacks = {});
-    bool ExportDxfFile(int option);
+    // Asks for a DXF file name (the drawing's name with ".dxf", or
+    // "file.dxf") and writes the drawing there through the writer the DXF
+    // library installs, with the view's canvas (null: defaults). False on
+    // Cancel and when the file could not be written; skipped receives the
+    // per-kind counts of elements DXF got nothing of.
+    bool ExportDxfFile(CDrawCanvas* canvas, CDxfSkipCounts* skipped = nullptr);
 
     // --- crash-recovery backup ---
     // Serialises the drawing on the calling thread and writes the file on a
@@ -244,6 +262,11 @@ using DxfListReader = bool (*)(const std::string& path, CDDKCurves& list,
                                const CProgressCallbacks& callbacks);
 // Installs a reader (null: none) and returns the previous one.
 DxfListReader SetDxfListReader(DxfListReader reader);
+// Writes a list as a DXF file (CDDKCurves::ExportDxf): 1, or 0 when the
+// file could not be written.
+using DxfListWriter = int (*)(CDDKCurves& list, const std::string& path, CDrawCanvas* canvas,
+                              CDxfSkipCounts* skipped);
+DxfListWriter SetDxfListWriter(DxfListWriter writer);
 
 // Tells the user a referenced drawing is missing or unreadable and lets them
 // pick it elsewhere; true when the last path looked at exists.

@@ -1,8 +1,10 @@
-// DXF exchange of the CAD drawing: the import through the reader the DXF
-// library installs.
+// DXF exchange of the CAD drawing: the import and the export through the
+// reader and the writer the DXF library installs.
+#include "core/FileChoiceService.h"
 #include "core/MessageService.h"
 #include "core/ProgramContext.h"
 #include "core/ProgressService.h"
+#include "core/StringTable.h"
 #include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
@@ -16,8 +18,10 @@ namespace {
 constexpr int kDxfNotAvailable = 64991;
 constexpr int kDxfLoadFailed = 62877;
 constexpr int kImportingDxf = 63915;
+constexpr int kDxfFilter = 62875;
 
 std::atomic<DxfListReader> g_dxfReader{nullptr};
+std::atomic<DxfListWriter> g_dxfWriter{nullptr};
 
 // ".dxf" (or any extension) replaced by ".mk1"; a name without one gets it.
 std::string Mk1PathOf(const std::string& path)
@@ -28,11 +32,29 @@ std::string Mk1PathOf(const std::string& path)
     return (hasExtension ? path.substr(0, dot) : path) + ".mk1";
 }
 
+// The drawing's path with ".dxf" for its extension; "file.dxf" in its
+// folder when it has no file name.
+std::string ProposedDxfPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty())
+        return folder + "file.dxf";
+    const size_t dot = name.find_last_of('.');
+    return folder + (dot == std::string::npos ? name : name.substr(0, dot)) + ".dxf";
+}
+
 } // namespace
 
 DxfListReader SetDxfListReader(DxfListReader reader)
 {
     return g_dxfReader.exchange(reader);
+}
+
+DxfListWriter SetDxfListWriter(DxfListWriter writer)
+{
+    return g_dxfWriter.exchange(writer);
 }
 
 bool CCadDrawing::ImportDxf(std::string& path, bool keepUnits, const CProgressCallbacks& callbacks)
@@ -90,8 +112,18 @@ bool CCadDrawing::ImportDxf(std::string& path, bool keepUnits, const CProgressCa
     return true;
 }
 
-bool CCadDrawing::ExportDxfFile(int /*option*/)
+bool CCadDrawing::ExportDxfFile(CDrawCanvas* canvas, CDxfSkipCounts* skipped)
 {
-    AfxMessageBox(kDxfNotAvailable, MB_ICONINFORMATION);
-    return false;
+    const DxfListWriter writer = g_dxfWriter.load();
+    if (!writer) {
+        AfxMessageBox(kDxfNotAvailable, MB_ICONINFORMATION);
+        return false;
+    }
+    if (!m_pCurves)
+        return false;
+    std::string path = ProposedDxfPath(m_strPathName);
+    if (!ChooseSaveFile(path, LoadString(kDxfFilter), "dxf"))
+        return false;
+    CWaitCursor wait;
+    return writer(*m_pCurves, path, canvas, skipped) != 0;
 }

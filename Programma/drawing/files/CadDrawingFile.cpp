@@ -12,12 +12,14 @@
 #include "core/ProgressService.h"
 #include "core/StringTable.h"
 #include "core/WaitCursor.h"
+#include "drawing/element/Element.h"
 #include "drawing/files/MemBlob.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/files/ZipMemory.h"
 #include "drawing/list/DDKCurves.h"
 #include "kernel/GeomKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -27,7 +29,12 @@ namespace {
 constexpr int kUnknownFormat = 62981;
 constexpr int kCircularReference = 63824;
 constexpr int kDamagedFile = 64990;
-// Unpacked drawings larger than this are refused rather than exhausting memory.
+// What a zipped drawing may unpack to: its stored size times this ratio, at
+// least kMinUnpackedBytes and never more than kMaxUnpackedBytes. Drawings
+// pack a few times smaller, pale raster backgrounds a hundred times; an
+// archive of zeros packs a thousand times.
+constexpr uint64_t kUnpackRatio = 200;
+constexpr uint64_t kMinUnpackedBytes = uint64_t(64) << 20;
 constexpr uint64_t kMaxUnpackedBytes = uint64_t(1) << 31;
 
 // The drawings being opened right now, nested, and those already reported
@@ -131,6 +138,7 @@ bool CCadDrawing::OpenFile(const std::string& path, bool resetChain, int element
         result = ReadFile(path, elementFlag);
         if (result) {
             m_strPathName = path;
+            ExpandBlockInserts();
             RefreshAfterLoad();
             m_pUndoState = std::make_unique<CUndoState>();
             m_pUndoState->baselineId = m_pCurves->GetLastId();
@@ -146,6 +154,21 @@ bool CCadDrawing::OpenFile(const std::string& path, bool resetChain, int element
     if (inserted)
         openChain.Remove(path);
     return result;
+}
+
+void CCadDrawing::ExpandBlockInserts()
+{
+    // Now rather than at the first draw: blocks that nest too deeply are
+    // reported while the drawing opens, not in the middle of a paint.
+    bool expanded = false;
+    for (CElement* element : *m_pCurves) {
+        if (element->GetKind() == ELEM_BLOCK_INSERT && !element->IsErased()) {
+            element->BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+            expanded = true;
+        }
+    }
+    if (expanded)
+        m_pCurves->RecalcExtents(false);
 }
 
 bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
@@ -166,7 +189,7 @@ bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
             file.Read(archive.data(), uint32_t(archive.size()));
             file.Close();
             std::vector<char> content;
-            if (!UnzipFirstEntryUpTo(archive, kMaxUnpackedBytes, content)) {
+            if (!UnpackArchive(archive, content, FileMagic())) {
                 AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
                 return false;
             }
@@ -185,6 +208,20 @@ bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
         ReportFileException(path, e);
         return false;
     }
+}
+
+uint64_t CCadDrawing::UnpackLimit(uint64_t packedBytes)
+{
+    if (packedBytes > kMaxUnpackedBytes / kUnpackRatio)
+        return kMaxUnpackedBytes;
+    return std::clamp(kUnpackRatio * packedBytes, kMinUnpackedBytes, kMaxUnpackedBytes);
+}
+
+bool CCadDrawing::UnpackArchive(const std::vector<char>& archive, std::vector<char>& content,
+                                std::string_view magic)
+{
+    // Unpacking stops at the first bytes when they cannot begin a drawing.
+    return UnzipFirstEntryUpTo(archive, UnpackLimit(archive.size()), content, magic);
 }
 
 bool CCadDrawing::ReadStream(CFile* file, int elementFlag)

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -62,8 +63,9 @@ bool CCadDrawing::DecodeRaster()
 
 bool CCadDrawing::LoadRasterFromFile(bool newPlacement)
 {
+    // Only a regular file: a FIFO would block the open.
     QFile file(QString::fromStdString(m_strRasterFile));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     QByteArray data = file.readAll();
     m_rasterBytes.assign(data.begin(), data.end());

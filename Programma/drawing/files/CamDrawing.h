@@ -15,6 +15,7 @@ public:
     ~CCamDrawing() override;
 
     bool ReadStream(CFile* file, int elementFlag) override;
+    const char* FileMagic() const override { return "mk2V"; }
     void WriteStream(CFile* file, bool showProgress) override;
     std::string GetBackupPath() const override;
     std::string GetBackupTempPath() const;

@@ -362,8 +362,11 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
             if (!payload)
                 return RecordStatus::Damaged;
             // A frame that cannot be used still leaves its bytes read: the
-            // payload after it is read before the element is dropped.
-            const bool frameOk = !payload->HasCurveInRecord() || ReadPolylineCurve(file);
+            // payload after it is read before the element is dropped. A frame
+            // the payload builds again is no reason to drop it: the writer
+            // stores whatever the payload built, plausible or not.
+            const bool frameOk =
+                !payload->HasCurveInRecord() || ReadPolylineCurve(file) || payload->BuildsCurve(m_kind);
             if (!payload->Read(file))
                 return RecordStatus::Damaged;
             if (!frameOk)

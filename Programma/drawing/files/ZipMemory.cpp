@@ -147,7 +147,8 @@ bool UnzipFirstEntry(const std::vector<char>& archive, uint64_t expectedLength, 
     return ok;
 }
 
-bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, std::vector<char>& out)
+bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, std::vector<char>& out,
+                         std::string_view prefix)
 {
     out.clear();
     std::vector<char> copy = archive;
@@ -157,8 +158,21 @@ bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, s
     if (!zip)
         return false;
     bool ok = unzGoToFirstFile(zip) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK;
-    if (ok) {
-        // The stored size is not trusted: the entry grows as it is read.
+    bool complete = true;
+    if (ok && !prefix.empty()) {
+        // The first bytes decide whether the rest is worth inflating.
+        out.resize(prefix.size());
+        const int got = unzReadCurrentFile(zip, out.data(), unsigned(out.size()));
+        ok = got >= 0;
+        out.resize(size_t(std::max(got, 0)));
+        complete = ok && std::string_view(out.data(), out.size()) == prefix;
+    }
+    if (ok && complete) {
+        // The stored size is not trusted: the entry grows as it is read. It
+        // only spares an honest entry the copies of a growing buffer.
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
+            out.reserve(size_t(std::min<uint64_t>(info.uncompressed_size, maxLength)));
         constexpr size_t kChunk = 1 << 20;
         for (;;) {
             size_t done = out.size();
@@ -178,9 +192,11 @@ bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, s
             if (got == 0)
                 break;
         }
-        // A damaged entry fails its CRC check here.
-        ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
     }
+    // A damaged entry fails its CRC check here, once it was read to its end.
+    const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
+    if (complete)
+        ok = closed && ok;
     unzClose(zip);
     if (!ok)
         out.clear();

@@ -3,6 +3,7 @@
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
 #include "core/MioMemFile.h"
+#include "core/RecordFields.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
@@ -18,56 +19,72 @@ CBlockDefinition::~CBlockDefinition()
     delete content2;
 }
 
-bool CBlockDefinition::Write(CFile* file)
+namespace {
+
+// "v1.00": written as this version, refused when newer (message 64033).
+struct FormatVersion {};
+
+void WriteRecordField(CFile* file, FormatVersion)
 {
     WriteLengthPrefixedString(file, kFormatVersion);
-    WriteLengthPrefixedString(file, name);
-    WriteInt16LE(file, flags);
+}
+
+bool ReadRecordField(CFile* file, FormatVersion&)
+{
+    return AcceptRecordVersion(file, ReadRecordString(file), kFormatVersion);
+}
+
+// Kept only in in-memory images (undo, clipboard); a file reads as 0.
+template <class T> struct EraseMark {
+    T& mark;
+};
+template <class T> EraseMark(T&) -> EraseMark<T>;
+
+void WriteRecordField(CFile* file, const EraseMark<const int16_t>& field)
+{
     if (IsInMemoryImage(file))
-        WriteInt16LE(file, eraseMark);
-    content->Write(file, false, false);
-    WriteDoubleLE(file, baseX);
-    WriteDoubleLE(file, baseY);
-    content2->Write(file, false, false);
-    WriteLengthPrefixedString(file, text1);
-    WriteLengthPrefixedString(file, text2);
-    WriteDoubleLE(file, unitFactor);
-    WriteDoubleLE(file, unitRatio);
-    WriteByte(file, hasContent);
-    WriteLengthPrefixedString(file, description);
-    WriteLengthPrefixedString(file, text4);
-    WriteLengthPrefixedString(file, text5);
-    WriteInt32LE(file, value);
-    WriteByte(file, option1);
-    WriteByte(file, option2);
+        WriteInt16LE(file, field.mark);
+}
+
+bool ReadRecordField(CFile* file, EraseMark<int16_t>& field)
+{
+    field.mark = IsInMemoryImage(file) ? ReadInt16LE(file) : int16_t(0);
+    return true;
+}
+
+// An entity list body of all the list's elements, which must read whole.
+struct Body {
+    CDDKCurves* list;
+};
+
+void WriteRecordField(CFile* file, const Body& body)
+{
+    body.list->Write(file, false, false);
+}
+
+bool ReadRecordField(CFile* file, Body& body)
+{
+    return body.list->Read(file, false, true, false, 0) && !body.list->WasIncomplete();
+}
+
+} // namespace
+
+template <class Self, class Archive> void CBlockDefinition::Fields(Self& self, Archive& ar)
+{
+    ar(FormatVersion{}, self.name, self.flags, EraseMark{self.eraseMark}, Body{self.content}, self.baseX,
+       self.baseY, Body{self.content2}, self.text1, self.text2, self.unitFactor, self.unitRatio,
+       self.hasContent, self.description, self.text4, self.text5, self.value, self.option1, self.option2);
+}
+
+bool CBlockDefinition::Write(CFile* file)
+{
+    WriteRecordFields(file, *this);
     return true;
 }
 
 bool CBlockDefinition::Read(CFile* file)
 {
-    if (!AcceptRecordVersion(file, ReadRecordString(file), kFormatVersion))
-        return false;
-    name = ReadRecordString(file);
-    flags = ReadInt16LE(file);
-    eraseMark = IsInMemoryImage(file) ? ReadInt16LE(file) : int16_t(0);
-    if (!content->Read(file, false, true, false, 0) || content->WasIncomplete())
-        return false;
-    baseX = ReadDoubleLE(file);
-    baseY = ReadDoubleLE(file);
-    if (!content2->Read(file, false, true, false, 0) || content2->WasIncomplete())
-        return false;
-    text1 = ReadRecordString(file);
-    text2 = ReadRecordString(file);
-    unitFactor = ReadDoubleLE(file);
-    unitRatio = ReadDoubleLE(file);
-    hasContent = ReadByte(file);
-    description = ReadRecordString(file);
-    text4 = ReadRecordString(file);
-    text5 = ReadRecordString(file);
-    value = ReadInt32LE(file);
-    option1 = ReadByte(file);
-    option2 = ReadByte(file);
-    return true;
+    return ReadRecordFields(file, *this);
 }
 
 void CBlockDefinition::CopyFrom(const CBlockDefinition& other)

@@ -19,6 +19,8 @@ public:
     bool Write(CFile* file);
     // False for a newer version or a body that cannot be read.
     bool Read(CFile* file);
+    // The record's fields in order, walked by Write and Read (core/RecordFields.h).
+    template <class Self, class Archive> static void Fields(Self& self, Archive& ar);
     void CopyFrom(const CBlockDefinition& other);
     bool IsErased() const { return eraseMark > 0; }
 

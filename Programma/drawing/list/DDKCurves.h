@@ -14,6 +14,7 @@
 class CCadDrawing;
 class CDashPath;
 class CDrawCanvas;
+struct CDxfSkipCounts;
 class CElement;
 class CFile;
 class CHeightGrid;
@@ -343,6 +344,16 @@ public:
     // Reads the marker glyphs of an R12 drawing; false (message 63908) when
     // it cannot be opened.
     bool LoadMarkerDrawing(const std::string& path);
+
+    // --- DXF export (defined by the DXF library, dxf/export/DxfExport.cpp) ---
+    // Writes the list with its line types, text and dimension styles, layers
+    // and symbols as a DXF file (through a temporary file: an old file stays
+    // as it was on failure). The canvas (null: one with its defaults)
+    // resolves line types and holds the grouping flag; the list itself is
+    // left unchanged, names DXF does not take are changed in the file only.
+    // 1 when the file was written, 0 with the writer's message otherwise.
+    // skipped receives, per kind, the elements that got no DXF entity.
+    int ExportDxf(const std::string& path, CDrawCanvas* canvas, CDxfSkipCounts* skipped = nullptr);
 
     // --- machining (drawing/cam/MachiningLists.cpp) ---
     // Keeps lines, arcs and polylines; splines, ellipses, elliptical arcs and

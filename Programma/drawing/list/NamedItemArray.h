@@ -32,4 +32,8 @@ public:
     void RemoveAll() { clear(); }
     // Counts the layer use of every definition's elements (without reset).
     void CountLayerUse();
+
+    // The user has been told that these blocks nest too deeply to be
+    // expanded whole (once per drawing).
+    bool nestingReported = false;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDrawCanvas;
+class CDxfSink;
 
 // The arrowhead kinds of dimensions and leaders, 0-19: captions (from the
 // string table) and the block names of DXF exchange, in index order.
@@ -34,6 +35,10 @@ bool IsTickArrowhead(int kind);
 // something was drawn, 0 for kinds that draw nothing.
 int DrawArrowhead(CDrawCanvas& canvas, int kind, double size, double x, double y, double angle,
                   COLORREF fillColor);
+
+// The same arrowhead as DXF entities in the sink's current block and colour;
+// the number of entities added (0 for the kinds that draw nothing).
+int WriteArrowheadDxf(CDxfSink& sink, int kind, double size, double x, double y, double angle);
 
 // The corners of the closed arrowhead as DXF writes it, one solid: the tip,
 // the two back corners and the tip again.

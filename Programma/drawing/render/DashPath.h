@@ -8,6 +8,8 @@
 
 class CDDKCurves;
 class CDrawCanvas;
+class CDxfSink;
+class CTextStyle;
 class CElement;
 class CLineType;
 
@@ -75,6 +77,11 @@ public:
     // colour and weight of those after it (negative: the defaults). Fills
     // and characters are not exploded. Returns the number added.
     int Explode(CDDKCurves& target, int defaultColor, int16_t layer, int defaultWeight) const;
+    // The pieces as DXF lines, arcs, circles and characters (texts in the
+    // style given) in the sink's current block: a piece of a palette colour
+    // in that colour, any other in the colour given, which is current after.
+    // Fills are left out. Returns the number of entities added.
+    int WriteDxf(CDxfSink& sink, int colour, const CTextStyle* textStyle) const;
     // The box of the lines, arcs, circles and character places; the null
     // rectangle for a path without them.
     CDoubleRect GetBounds() const;

@@ -150,6 +150,9 @@ public:
     int layerColorOverride = 0;
     COLORREF overrideColor = 0;
     const CTextStyle* textStyle = nullptr;
+    // The DXF export writes regions, line type pieces, texts on a path,
+    // dimensions and leaders each as a block of its own and inserts it.
+    int dxfGrouping = 1;
     short blockColor = 7;
     short blockLineType = -3;
     short blockWeight = 0;

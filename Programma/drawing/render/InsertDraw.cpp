@@ -48,7 +48,9 @@ bool CElement::DrawBlockInsert(CDrawCanvas& canvas)
     CBlockInsertData* data = GetBlockInsertData();
     if (!data)
         return false;
-    if (!data->instance || data->instance->empty())
+    // Built once per placement: an empty or cut-short instance is not built
+    // again at every draw.
+    if (!data->instance || !data->expanded)
         BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
     if (!data->instance)
         return true;

@@ -8,6 +8,8 @@
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkPolylineChunks.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -146,6 +148,32 @@ GkCurve* gk_polyline_new_from_points(const GkPoint* points, int32_t n)
         data->vertices[i] = GkVertex{points[i].x, points[i].y, 0.0};
     gk_curve_update_box(curve);
     return curve;
+}
+
+bool gk_polyline_reserve(GkCurve* curve, int32_t k)
+{
+    GkPolylineData* data = polyline_of(curve);
+    if (!data || k < 0)
+        return false;
+    GkVertexChunk base;
+    GkVertexChunk* chunk = last_chunk(data, &base);
+    GkVertex** vertices = chunk ? &chunk->vertices : &data->vertices;
+    const int32_t count = chunk ? chunk->count : data->count;
+    int32_t* capacity = chunk ? &chunk->capacity : &data->capacity;
+    if (count + k <= *capacity)
+        return true;
+    // At least double: n appends announced piece by piece cost log n moves.
+    const int64_t wanted = std::max<int64_t>(int64_t(count) + k, 2 * int64_t(*capacity));
+    const int32_t grown = int32_t(std::min<int64_t>(wanted, INT32_MAX));
+    if (grown < count + int64_t(k))
+        return false;
+    GkVertex* moved =
+        static_cast<GkVertex*>(gk_mem_realloc(*vertices, sizeof(GkVertex) * static_cast<size_t>(grown)));
+    if (!moved)
+        return false;
+    *vertices = moved;
+    *capacity = grown;
+    return true;
 }
 
 GkCurve* gk_polyline_append_point(GkCurve* curve, const GkPoint* point)

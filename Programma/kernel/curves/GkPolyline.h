@@ -17,6 +17,11 @@ GkCurve* gk_polyline_new(const GkPoint* first, int32_t capacity);
 GkCurve* gk_polyline_new_at(const GkPoint* first);
 // Straight segments through n points.
 GkCurve* gk_polyline_new_from_points(const GkPoint* points, int32_t n);
+// Makes room for k more vertices in the block appends go to; when it must
+// grow it at least doubles, so that a caller announcing each piece it appends
+// moves the vertices a logarithmic number of times. False for a curve that is
+// not a polyline or when memory runs out.
+bool gk_polyline_reserve(GkCurve* curve, int32_t k);
 GkCurve* gk_polyline_append_point(GkCurve* curve, const GkPoint* point);
 // The arc from the last vertex through middle to end.
 GkCurve* gk_polyline_append_arc3(GkCurve* curve, const GkPoint* middle, const GkPoint* end);

@@ -1,6 +1,7 @@
 #include "kernel/dxf/GkDxfFile.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -15,6 +16,10 @@ bool IsWriting(const GkDxfFile* file)
 
 bool OpenForReading(GkDxfFile* file, const char* path, bool textOnly)
 {
+    // Only regular files: opening a FIFO would block until a writer came.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
     std::FILE* handle = std::fopen(path, "rb");
     if (!handle)
         return false;
