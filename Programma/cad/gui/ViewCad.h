@@ -43,7 +43,8 @@ class QTimer;
 // crash-recovery backup (ViewCadTimer.cpp), painting (ViewCadPaint.cpp),
 // zoom, scroll and keys (ViewCadZoom.cpp), prompts and the end of commands
 // (ViewCadPrompts.cpp), the typed line (ViewCadInput.cpp, ViewCadTypedSteps.cpp),
-// command words (ViewCadCommands.cpp), the mouse (ViewCadMouse.cpp), the
+// command words (ViewCadCommands.cpp), the mouse (ViewCadMouse.cpp), cursor
+// snapping (ViewCadSnapping.cpp), the
 // steps' points and previews (ViewCadSteps.cpp), selection
 // (ViewCadSelection.cpp) and editing (ViewCadEdit.cpp). Every handler can be
 // called with plain values; modal dialogs go through the dialog runner.
@@ -162,6 +163,32 @@ public:
     // The cursor point of a client position; whether the pointer moved far
     // enough from the press (or something is dragged) to be a drag.
     bool ApplySnaps(CPointListPoint* point, QPoint* client, bool commit);
+    // Each snap moves the point and returns true when it acted
+    // (ViewCadSnapping.cpp); polar, parallel, ortho and radial measure from base.
+    bool SnapToRasterEdge(CPointListPoint* point, double tolerance);
+    bool SnapToGrid(CPointListPoint* point);
+    bool SnapPolar(CPointListPoint* point, CPointListPoint base);
+    bool SnapParallel(CPointListPoint* point, CPointListPoint base);
+    bool SnapOrtho(CPointListPoint* point, CPointListPoint base);
+    bool SnapRadial(CPointListPoint* point, CPointListPoint base);
+    // The object-snap search of a timer tick: the candidates around the cursor
+    // while a point is taken.
+    void SearchForOSnap();
+    // Tracking rays through an entered point, onto which smart polar snaps.
+    void AddOrthoTrackingMarkers(const CPointListPoint& point, bool clear);
+    void AddDiagonalTrackingMarkers(const CPointListPoint& point, bool clear);
+    void AddSegmentTrackingMarkers(const CPointListPoint& point, bool clear);
+    void ClearTrackingMarkers();
+    // The markers of an entered point: along and across the last segment, or
+    // the axes (and diagonals).
+    void LayPointMarkers(const CPointListPoint& point, bool alongSegment);
+    bool SnapToTrackingMarkers(CPointListPoint* point);
+    // The tip beside the cursor naming the snap that acted, with distance
+    // and angle from the base point; rebuilt on every move.
+    void UpdateCursorTips();
+    void AddCursorTip(int kind, const std::string& text, int x, int y);
+    // A diamond and a cross of the size around the point.
+    void AddSnapMarker(CDDKCurves* list, CPointListPoint at, int sizePixels);
     // 1 when a press is a point; 0 when it was consumed.
     int TrovaCosaHoCliccato(QPoint client);
     void SetDynamicPoints(const CPointListPoint& point) { m_stepPoints[0] = point; }
@@ -366,6 +393,14 @@ public:
     int m_bDeferredTangent = 0;
     int m_bDeferredPerpendicular = 0;
     int m_bCursorOnGrip = 0;
+    CPointListPoint m_ptGrip;
+    // The type of the last object snap hit; the snap and entity a deferred
+    // perpendicular or tangent remembers from the click.
+    int m_nLastSnapType = 0;
+    // What the last smart-polar snap acted on ("Ortho", "Inters: Ortho/45°").
+    std::string m_strTrackingCaption;
+    CPointListPoint m_ptDeferredSnap;
+    int32_t m_nDeferredSnapEntity = 0;
     int m_bGripsPicked = 0;
     CDoubleRect m_rcDynamicZoomKept;
     CSnapSettings m_snap;

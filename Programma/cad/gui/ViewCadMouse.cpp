@@ -120,6 +120,8 @@ void CViewCad::LButtonDown(int, QPoint client)
     // The press takes the snapped position.
     const QPoint snapped = WorldToClient(CursorPoint().x, CursorPoint().y);
     m_cmd.pressAccepted = TrovaCosaHoCliccato(snapped);
+    if (m_nInputState == 0 && !m_bWantsPoint)
+        LayPointMarkers(CursorPoint(), false);
     if (m_cmd.pressAccepted)
         SetInputPoint(CursorPoint().x, CursorPoint().y);
 }
@@ -199,19 +201,16 @@ void CViewCad::SetInputPoint(double x, double y)
     m_bPointAccepted = 1;
 }
 
-bool CViewCad::ApplySnaps(CPointListPoint* point, QPoint* client, bool)
+void CViewCad::LayPointMarkers(const CPointListPoint& point, bool alongSegment)
 {
-    ClientToWorld(client->x(), client->y(), &point->x, &point->y);
-    bool moved = true;
-    if ((m_nDragState == 0 && std::abs(client->x() - m_ptLastButtonDown.x()) < 35 &&
-         std::abs(client->y() - m_ptLastButtonDown.y()) < 35) ||
-        !m_bPointAccepted)
-        moved = false;
-    // The snaps (object, grid, polar, ortho, radial, grips) leave the point
-    // as the pointer gives it.
-    m_snapEngineFlags[2] = m_snapEngineFlags[3] = m_snapEngineFlags[1] = m_snapEngineFlags[5] = 0;
-    m_trackingLines->RemoveAll();
-    return moved;
+    const bool clear = !m_bSuspended;
+    if (alongSegment) {
+        AddSegmentTrackingMarkers(point, clear);
+        return;
+    }
+    AddOrthoTrackingMarkers(point, clear);
+    if (m_snap.m_bSmartPolarSnap45)
+        AddDiagonalTrackingMarkers(point, false);
 }
 
 int CViewCad::TrovaCosaHoCliccato(QPoint)
@@ -243,6 +242,7 @@ void CViewCad::ProcessPointInput(double x, double y, int clientX, int clientY, i
     }
     CrashLogAddPoint(x, y);
     const CPointListPoint point = InputPoint();
+    LayPointMarkers(point, m_nPointPhase == 2);
     if (moved || !PointStep(point))
         InputStateSwitch(point, flags, moved);
     m_bScrollPending = 0;
@@ -329,6 +329,7 @@ void CViewCad::HandleMouseMove(int flags, QPoint client)
         dragging = moved && (flags & MK_LBUTTON);
     }
     m_ptCursor = client;
+    UpdateCursorTips();
     UpdateHover(client);
     SetWindowElement();
     MouseMove(CursorPoint().x, CursorPoint().y, client.x(), client.y(), flags, dragging);

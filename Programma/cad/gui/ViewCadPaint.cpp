@@ -3,6 +3,7 @@
 // (rubber bands, cross-hair, tips) over it; scrolling and zooming a drawing
 // that renders slowly shows quick previews until the timers ask for the
 // full render.
+#include "cad/SnapMath.h"
 #include "cad/gui/ViewCad.h"
 
 #include "cad/gui/CadMarkers.h"
@@ -15,6 +16,7 @@
 #include "drawing/render/MarkerGlyphs.h"
 #include "ui/InfoBox.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -278,23 +280,20 @@ void CViewCad::DrawCursorCross(QPainter& painter, int x, int y)
         length *= g_Opzioni.MagnifyFactor;
         box *= g_Opzioni.MagnifyFactor;
     }
-    const double c = g_Opzioni.CosCursor, s = g_Opzioni.SinCursor;
-    const int e = int(box);
+    const snapmath::SCrossHair f = snapmath::CrossHairFigure(x, y, length, int(box), g_Opzioni.CosCursor,
+                                                             g_Opzioni.SinCursor, m_bWantsPoint);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Exclusive or with the background's own colour: it shows on any colour.
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(ToQColor(XorColor(m_crBackground)), 0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawLine(QPoint(int(x + length * s), int(y + length * c)),
-                     QPoint(int(x - length * s), int(y - length * c)));
-    painter.drawLine(QPoint(int(x + length * c), int(y - length * s)),
-                     QPoint(int(x - length * c), int(y + length * s)));
-    if (m_bWantsPoint)
-        painter.drawPolyline(
-            QPolygon({{x + e, y + e}, {x - e, y + e}, {x - e, y - e}, {x + e, y - e}, {x + e, y + e}}));
-    else
-        painter.drawPolyline(QPolygon({{x + e, y}, {x, y + e}, {x - e, y}, {x, y - e}, {x + e, y}}));
+    painter.drawLine(f.arm1[0], f.arm1[1], f.arm1[2], f.arm1[3]);
+    painter.drawLine(f.arm2[0], f.arm2[1], f.arm2[2], f.arm2[3]);
+    QPolygon boxLine;
+    for (int i = 0; i < 10; i += 2)
+        boxLine << QPoint(f.box[i], f.box[i + 1]);
+    painter.drawPolyline(boxLine);
     painter.restore();
 }
 
@@ -372,6 +371,8 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             DrawTempElement(m_cmd.windowElement, canvas);
             enter(9);
             DrawRubberBand(m_trackingLines.get(), canvas);
+            if (m_snap.m_bSmartPolarSnap)
+                m_snaps.DrawMarkers(canvas);
         }
         enter(14);
         DrawRubberBand(m_rubberBands[0].get(), canvas);
@@ -411,9 +412,17 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
 QRegion CViewCad::OverlayRegion() const
 {
     const QRect client(0, 0, std::max(1, m_state.clientWidth), std::max(1, m_state.clientHeight));
-    if (!m_tips.empty() || m_bVertexSelectionActive || m_snaps.CountCandidates() > 0)
+    if (m_bVertexSelectionActive || m_snaps.CountCandidates() > 0)
         return client;
     QRegion region;
+    for (const auto& tip : m_tips) {
+        const QFontMetrics metrics(tip->m_font);
+        int width = 0;
+        for (const QString& line : tip->m_lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        const int height = int(tip->m_lines.size()) * (metrics.height() + 2 * tip->m_nLineGap);
+        region += QRect(tip->m_nLeft - 2, tip->m_nTop - 2, 2 * tip->m_nMargin + width + 4, height + 4);
+    }
     const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
     // A few pixels round each figure for pens, arrows and labels.
     auto addWorld = [&](const CDoubleRect& r) {

@@ -2,9 +2,15 @@
 
 #include "core/ColorRef.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class CDDKCurves;
+class CDrawCanvas;
+class CElement;
+struct CPointListPoint;
 class CSnapMarkerList;
 class CViewTransform;
 class QPainter;
@@ -14,14 +20,43 @@ class QPainter;
 class CViewCadSnaps
 {
 public:
+    // Candidate types the view tells apart.
+    static constexpr uint32_t kDeferredPerpendicular = 0x8000;
+    static constexpr uint32_t kDeferredTangent = 0x10000;
+
     CViewCadSnaps();
     ~CViewCadSnaps();
     CViewCadSnaps(const CViewCadSnaps&) = delete;
     CViewCadSnaps& operator=(const CViewCadSnaps&) = delete;
 
+    // The clock of the search's dwell and expiry times (tests install their
+    // own; empty: the system clock); the search starts afresh.
+    static void SetClock(std::function<int64_t()> millis);
+
+    // The caption of a candidate type ("Endpoint" ...).
+    static std::string TypeName(uint32_t type);
+
     CDDKCurves& GetHolder() const { return *m_holder; }
     int CountCandidates() const;
     void DeleteCandidates();
+    // The nearest candidate closer than maxDistance that is not a parallel
+    // one: the point moves onto it; its type and entity id are returned.
+    bool FindNearest(double* x, double* y, double maxDistance, uint32_t* type, int32_t* entity) const;
+    // The direction of the parallel candidate; false when there is none.
+    bool ParallelDirection(double* angle) const;
+    // One slice of the object-snap search around (x, y): true when it found
+    // candidates.
+    bool Search(double x, double y, double aperture, uint32_t mask, double refX, double refY, CElement* drawn,
+                bool textEdit, int objectSnapOn, int smartPolar45);
+    // Whether the candidates changed since the last call.
+    bool TakeChanged();
+    // A tracking ray through the point (kind 2 ortho, 3 perpendicular, 4
+    // tangent, 5 diagonal); an equal one is not added again.
+    void AddRayMarker(const CPointListPoint& at, double angle, int kind);
+    // Onto the nearest tracking ray within tolerance, or onto the crossing of
+    // the two rays near the point; caption names what acted.
+    bool SnapToMarkers(double* x, double* y, double tolerance, std::string* caption);
+    void DrawMarkers(CDrawCanvas& canvas) const;
     // Drops the candidate of a parallel snap, when there is one.
     void RemoveParallel();
     void DeleteMarkers();

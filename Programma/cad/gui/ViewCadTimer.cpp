@@ -18,6 +18,7 @@ void CViewCad::OnTimer(int id)
 
 void CViewCad::OnTimerTick(int id)
 {
+    SearchForOSnap();
     if (m_bRepaintPending) {
         viewport()->repaint();
         m_bRepaintPending = 0;

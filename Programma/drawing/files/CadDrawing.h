@@ -182,6 +182,8 @@ public:
     CLayerCategoryArray m_layerFilters;
     CFileSaveHistory m_fileHistory;
     int32_t m_bSnappable = 1;
+    // The cursor snaps to dark edges of the raster background.
+    int32_t m_bRasterSnap = 0;
     int32_t m_bVisible = 1;
     CDoubleRect m_rcFileExtents;
     int32_t m_bFileExtentsRead = 0;

@@ -1,0 +1,192 @@
+// Cursor snapping of the CAD view through ApplySnaps: what counts as a drag,
+// the grid and the ortho direction from the base point with its tracking
+// figures.
+#include "CadCommandFixture.h"
+
+#include "core/Opzioni.h"
+#include "drawing/list/DDKCurves.h"
+#include "ui/InfoBox.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kEndPoints = 0x1; // the end-point type of the snap search
+
+class CadSnapping : public CadCommands
+{
+protected:
+    void SetUp() override
+    {
+        CadCommands::SetUp();
+        view->ZoomToWindow(CDoubleRect(-100, 100, 100, -100), true);
+        view->m_snap.m_bObjectSnap = view->m_snap.m_bGridSnap = view->m_snap.m_bPolarSnap = 0;
+        view->m_snap.m_bOrthoSnap = view->m_snap.m_bRadialSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    }
+
+    CPointListPoint Snap(double x, double y, QPoint* client = nullptr, bool* moved = nullptr)
+    {
+        QPoint at = view->WorldToClient(x, y);
+        CPointListPoint point;
+        const bool m = view->ApplySnaps(&point, &at, false);
+        if (client)
+            *client = at;
+        if (moved)
+            *moved = m;
+        return point;
+    }
+};
+
+TEST_F(CadSnapping, AMoveIsADragOnlyBeyondThirtyFivePixelsOrWhileSomethingIsDragged)
+{
+    struct Case {
+        int dragState, dx, dy, accepted;
+        bool moved;
+    };
+    const Case cases[] = {{0, 20, 40, 1, true}, {0, 20, 30, 1, false}, {0, 40, -5, 1, true},
+                          {1, 20, 30, 1, true}, {0, 20, 40, 0, false}, {2, 0, 0, 1, true}};
+    for (const Case& c : cases) {
+        view->m_nDragState = c.dragState;
+        view->m_bPointAccepted = c.accepted;
+        view->m_ptLastButtonDown = QPoint(200, 150);
+        QPoint client(200 + c.dx, 150 + c.dy);
+        CPointListPoint point;
+        EXPECT_EQ(view->ApplySnaps(&point, &client, false), c.moved)
+            << c.dragState << " " << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(CadSnapping, GridMovesThePointerOrthoOnlyThePoint)
+{
+    ASSERT_LT(view->m_state.view.DeviceToLengthX(1), 1.0);
+    // Off: the point is where the pointer is.
+    CPointListPoint p = Snap(13, -16);
+    EXPECT_NEAR(p.x, 13, 1.0);
+    view->m_snap.m_bGridSnap = 1;
+    view->m_nPointPhase = 0; // no point wanted: the grid is not used
+    p = Snap(13, -16);
+    EXPECT_NE(p.x, 10.0);
+    view->m_nPointPhase = 1;
+    QPoint client;
+    p = Snap(13, -16, &client);
+    EXPECT_DOUBLE_EQ(p.x, 10.0);
+    EXPECT_DOUBLE_EQ(p.y, -20.0);
+    EXPECT_EQ(client, view->WorldToClient(10, -20)); // the pointer follows
+
+    // Ortho from a base point: the point turns onto the axis, the pointer stays,
+    // and a ray from the base with a marker shows it.
+    view->m_snap.m_bGridSnap = 0;
+    view->m_snap.m_bOrthoSnap = 1;
+    view->m_bHasBasePoint = 1;
+    view->m_ptBase = CPointListPoint(0, 0);
+    view->m_nPointPhase = 2;
+    p = Snap(60, 13, &client);
+    EXPECT_NEAR(p.y, 0.0, 1e-9);
+    EXPECT_NEAR(p.x, std::hypot(60.0, 13.0), 1.0);
+    EXPECT_EQ(client, view->WorldToClient(60, 13));
+    EXPECT_EQ(view->m_snapEngineFlags[0], 1);
+    EXPECT_EQ(view->m_trackingLines->size(), 4u); // the ray, the diamond and the cross
+    // Phase 1 has no base to measure from: nothing is tracked.
+    view->m_nPointPhase = 1;
+    Snap(60, 13);
+    EXPECT_EQ(view->m_snapEngineFlags[0], 0);
+    EXPECT_TRUE(view->m_trackingLines->empty());
+}
+
+TEST_F(CadSnapping, RadialDrawsItsCircleAndSnapsInsideTheMagnet)
+{
+    g_Opzioni.RadialSnapSpace = 25.0;
+    view->m_snap.m_bRadialSnap = 1;
+    view->m_bHasBasePoint = 1;
+    view->m_ptBase = CPointListPoint(5, 5);
+    view->m_nPointPhase = 3;
+    const double magnet = 2 * view->m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
+    CPointListPoint p = Snap(5 + 50 + magnet / 3, 5);
+    EXPECT_EQ(view->m_snapEngineFlags[5], 1);
+    EXPECT_NEAR(std::hypot(p.x - 5, p.y - 5), 50.0, 1e-9);
+    p = Snap(5, 5 + 62);
+    EXPECT_EQ(view->m_snapEngineFlags[5], 0);
+    EXPECT_EQ(view->m_trackingLines->size(), 5u); // circle, ray, diamond, cross
+    g_Opzioni.RadialSnapSpace = 10.0;
+}
+
+TEST_F(CadSnapping, TheTimerSearchFindsAnEndPointThatTheNextMovePullsTheCursorOnto)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    AddLine(*drawing, 0, 0, 50, 20);
+    Render();
+    view->m_snap.m_bObjectSnap = 1;
+    view->m_snap.m_nObjectSnapKinds = kEndPoints;
+    view->m_nPointPhase = 1;
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    const double nearX = 50 + 3 * pixel, nearY = 20 - 2 * pixel;
+    view->CursorPoint() = pointer = CPointListPoint(nearX, nearY);
+    // No point wanted: the candidates are dropped, not searched.
+    view->m_bWantsPoint = 0;
+    view->SearchForOSnap();
+    EXPECT_EQ(view->m_snaps.CountCandidates(), 0);
+    view->m_bWantsPoint = 1;
+    for (int tick = 0; tick < 3; ++tick, now += 100)
+        view->SearchForOSnap();
+    ASSERT_GT(view->m_snaps.CountCandidates(), 0);
+    QPoint client;
+    CPointListPoint p = Snap(nearX, nearY, &client);
+    EXPECT_DOUBLE_EQ(p.x, 50.0);
+    EXPECT_DOUBLE_EQ(p.y, 20.0);
+    EXPECT_EQ(view->m_nLastSnapType, kEndPoints);
+    EXPECT_EQ(client, view->WorldToClient(50, 20));
+    // Object snap off: the pointer is left alone and no grip is near.
+    view->m_snap.m_bObjectSnap = 0;
+    p = Snap(nearX, nearY);
+    EXPECT_NE(p.x, 50.0);
+    EXPECT_EQ(view->m_nLastSnapType, 0);
+    CViewCadSnaps::SetClock({});
+}
+
+TEST_F(CadSnapping, SmartPolarSnapsToTheNearestMarkerOrTheCrossingOfTwo)
+{
+    view->m_snap.m_bSmartPolarSnap = 1;
+    view->m_bWantsPoint = 1;
+    view->m_nPointPhase = 1;
+    const double t = 2 * view->m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
+    view->AddOrthoTrackingMarkers(CPointListPoint(0, 0), true);
+    // Near the horizontal through the origin only.
+    CPointListPoint p = Snap(60, t / 3);
+    EXPECT_EQ(view->m_snapEngineFlags[1], 1);
+    EXPECT_NEAR(p.y, 0.0, 1e-9);
+    EXPECT_EQ(view->m_strTrackingCaption, "Ortho");
+    // A second point's markers: near both the origin's horizontal and its
+    // own vertical, the crossing wins.
+    view->AddOrthoTrackingMarkers(CPointListPoint(40, 30), false);
+    p = Snap(40 + t / 4, -t / 4);
+    EXPECT_NEAR(p.x, 40.0, 1e-9);
+    EXPECT_NEAR(p.y, 0.0, 1e-9);
+    EXPECT_EQ(view->m_strTrackingCaption, "Inters: Ortho/Ortho");
+    // Far from every marker: nothing acts and the caption is empty.
+    p = Snap(20, 15);
+    EXPECT_EQ(view->m_snapEngineFlags[1], 0);
+    EXPECT_TRUE(view->m_strTrackingCaption.empty());
+    // A cleared list, or smart polar off, snaps nowhere.
+    view->m_snap.m_bSmartPolarSnap = 0;
+    Snap(60, t / 3);
+    EXPECT_EQ(view->m_snapEngineFlags[1], 0);
+}
+
+TEST_F(CadSnapping, TheTipNamesTheSnapAndMeasuresFromTheBasePoint)
+{
+    AddLine(*drawing, 0, 0, 10, 0)->SetSelected(true, 1);
+    Type("MOVE 0,0");
+    view->m_snap.m_bOrthoSnap = 1;
+    view->HandleMouseMove(0, view->WorldToClient(30, 2));
+    ASSERT_EQ(view->m_tips.size(), 1u);
+    const std::string text = view->m_tips[0]->m_lines.value(0).toStdString();
+    EXPECT_EQ(text.rfind("Ortho Snap : 30.0", 0), 0u) << text;
+    EXPECT_NE(text.find("< 0.00"), std::string::npos) << text;
+    g_Opzioni.VisualizzaTooltipSuCursore = 0;
+    view->HandleMouseMove(0, view->WorldToClient(31, 2));
+    EXPECT_TRUE(view->m_tips.empty());
+    g_Opzioni.VisualizzaTooltipSuCursore = 1;
+}
+
+} // namespace
