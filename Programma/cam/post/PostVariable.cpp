@@ -21,17 +21,17 @@ bool NameIs(const std::string& name, const char* a, const char* b = nullptr)
 
 } // namespace
 
-bool GetFormatField(std::string_view specification, int n, std::string& out)
+bool GetFormatField(std::string_view formatText, int n, std::string& out)
 {
     if (n < 0)
         return false;
     size_t open = std::string_view::npos;
     int separators = 0;
-    for (size_t i = 0; i < specification.size(); ++i) {
-        if (!IsSeparator(specification[i]))
+    for (size_t i = 0; i < formatText.size(); ++i) {
+        if (!IsSeparator(formatText[i]))
             continue;
         if (separators == n + 1) {
-            out.assign(specification.substr(open + 1, i - open - 1));
+            out.assign(formatText.substr(open + 1, i - open - 1));
             return true;
         }
         open = i;
@@ -45,23 +45,23 @@ CPostVariable::CPostVariable(std::string name, CPostProcessor* owner)
 {
 }
 
-void CPostVariable::ParseFormat(std::string_view specification)
+void CPostVariable::ParseFormat(std::string_view formatText)
 {
     std::string field;
-    if (GetFormatField(specification, 1, field) && !field.empty() && (field[0] == '#' || field[0] == '@'))
+    if (GetFormatField(formatText, 1, field) && !field.empty() && (field[0] == '#' || field[0] == '@'))
         m_bAlways = 1;
-    if (GetFormatField(specification, 2, field))
+    if (GetFormatField(formatText, 2, field))
         m_strPrefix = field;
-    if (GetFormatField(specification, 3, field) && !field.empty())
+    if (GetFormatField(formatText, 3, field) && !field.empty())
         m_strWidth = field;
-    if (GetFormatField(specification, 4, field) && !field.empty())
+    if (GetFormatField(formatText, 4, field) && !field.empty())
         m_dScale = ReadPostNumber(field);
 }
 
 size_t CPostVariable::Substitute(std::string& line, size_t first, size_t last)
 {
     const std::string_view bracket = std::string_view(line).substr(first, last - first + 1);
-    // An inline specification formats this output only.
+    // An inline format formats this output only.
     std::optional<CPostVariable> inlineFormat;
     CPostVariable* variable = this;
     if (bracket.find('|') != std::string_view::npos) {

@@ -16,7 +16,7 @@ public:
     // Applies fields 1 to 4 of [NAME|flag|prefix|width|scale]: a flag starting
     // with '#' or '@' sets m_bAlways, a present prefix (also an empty one)
     // replaces the prefix, a non-empty width or scale replaces its own.
-    void ParseFormat(std::string_view specification);
+    void ParseFormat(std::string_view formatText);
 
     // Puts the variable's output in place of line[first..last], the bracket
     // that names it; a bracket with a '|' formats this output only. Returns
@@ -42,7 +42,7 @@ public:
     CPostProcessor* m_pOwner = nullptr;
 };
 
-// Field n of a specification whose separators are '[', ']' and '|': field 0
+// Field n of a format text whose separators are '[', ']' and '|': field 0
 // lies between the first and the second separator, field 1 between the
 // second and the third, and so on. False when one of its separators is missing.
-bool GetFormatField(std::string_view specification, int n, std::string& out);
+bool GetFormatField(std::string_view formatText, int n, std::string& out);

@@ -40,12 +40,12 @@ void CPostVariableMap::CopyValue(const std::string& target, const std::string& s
         to->m_dValue = from->m_dValue;
 }
 
-void CPostVariableMap::SetFormat(const std::string& specification)
+void CPostVariableMap::SetFormat(const std::string& formatText)
 {
     std::string name;
-    if (!GetFormatField(specification, 0, name) || name.empty())
+    if (!GetFormatField(formatText, 0, name) || name.empty())
         return;
-    Get(name, true)->ParseFormat(specification);
+    Get(name, true)->ParseFormat(formatText);
 }
 
 void CPostVariableMap::Expand(std::string& line, size_t start, int depth)

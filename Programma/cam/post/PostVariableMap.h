@@ -29,7 +29,7 @@ public:
     void CopyValue(const std::string& target, const std::string& source);
     // The FORMAT keyword: applies [NAME|flag|prefix|width|scale] to NAME,
     // made when absent; an empty name does nothing.
-    void SetFormat(const std::string& specification);
+    void SetFormat(const std::string& formatText);
 
     // Replaces the brackets of a template from start on: [NAME] and
     // [NAME|flag|prefix|width|scale] by the variable, [n] by the character n

@@ -54,12 +54,12 @@ void CListCtrlEx::ResetSortState()
 
 // Columns
 
-bool CListCtrlEx::SetColumns(const QString& spec)
+bool CListCtrlEx::SetColumns(const QString& columns)
 {
     DeleteRows(StateAll);
     DeleteAllColumns();
     EndEdit(true);
-    for (const QString& piece : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& piece : columns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList fields = piece.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (fields.isEmpty())
             continue;

@@ -35,7 +35,7 @@ public:
     // "Name,120;Size,80,2;Date": heading, width (100), alignment (1 centre,
     // 2 right, else left). Replaces all rows and columns; false when no
     // column results.
-    bool SetColumns(const QString& spec);
+    bool SetColumns(const QString& columns);
     int InsertColumn(int index, const QString& heading, int format = LVCFMT_LEFT, int width = 100);
     bool DeleteColumn(int index);
     void DeleteAllColumns();
