@@ -1,4 +1,5 @@
 #include "cad/gui/ChildFrameCad.h"
+#include "ui/DotCursor.h"
 
 #include "app/MainFrame.h"
 #include "cad/gui/DocCad.h"
@@ -195,7 +196,7 @@ void CChildFrameCad::OnMDIActivate(bool activate)
         m_panel->setFocus();
         SetActivePalette(&drawing->m_colors);
         m_view->m_bActiveView = 1;
-        m_view->viewport()->setCursor(ViewCadDotCursor());
+        m_view->viewport()->setCursor(MakeDotCursor());
         m_view->RefreshView(false);
         g_Opzioni.TollUnits = drawing->m_settings.tolerance;
         ProgramContext().GeometricTolerance = drawing->m_settings.tolerance;

@@ -1,6 +1,7 @@
 // The CAD view: construction, first update, destruction, the exception
 // report and the window events that reach the handlers.
 #include "cad/gui/ViewCad.h"
+#include "ui/DotCursor.h"
 
 #include "cad/ViewLayout.h"
 #include "cad/calc/VCalcParser.h"
@@ -48,17 +49,6 @@ RECT MdiClientRect()
 }
 
 } // namespace
-
-QCursor ViewCadDotCursor()
-{
-    // One black pixel at the hot spot (16, 16); everything else transparent.
-    QBitmap bitmap(32, 32), mask(32, 32);
-    bitmap.fill(Qt::color0);
-    mask.fill(Qt::color0);
-    QPainter(&bitmap).drawPoint(16, 16);
-    QPainter(&mask).drawPoint(16, 16);
-    return QCursor(bitmap, mask, 16, 16);
-}
 
 CViewCad::CViewCad(CDocCad* document, QWidget* parent) : CView2D(parent), m_pDocument(document)
 {
@@ -273,7 +263,7 @@ void CViewCad::UpdateCursorShape()
     if (m_bForceArrow || !m_bActiveView)
         viewport()->setCursor(Qt::ArrowCursor);
     else
-        viewport()->setCursor(ViewCadDotCursor());
+        viewport()->setCursor(MakeDotCursor());
 }
 
 void CViewCad::paintEvent(QPaintEvent*)

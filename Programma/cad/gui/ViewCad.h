@@ -526,7 +526,3 @@ private:
     };
     std::unique_ptr<CFirstFit> m_firstFit;
 };
-
-// The cursor showing one black pixel at its centre: the view draws its own
-// cross-hair.
-QCursor ViewCadDotCursor();

@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/LayerTable.h"
+#include "ui/DotCursor.h"
 
 #include <QBitmap>
 #include <QCursor>
@@ -18,24 +19,12 @@ namespace {
 
 constexpr int kFirstPointPrompt = 64125; // "Click the first point of the segment to measure..."
 
-// A cursor transparent but for one black pixel at its hot spot: the view
-// draws its own cross.
-QCursor DotCursor()
-{
-    QBitmap bitmap(32, 32), mask(32, 32);
-    bitmap.fill(Qt::color0);
-    mask.fill(Qt::color0);
-    QPainter(&bitmap).drawPoint(16, 16);
-    QPainter(&mask).drawPoint(16, 16);
-    return QCursor(bitmap, mask, 16, 16);
-}
-
 } // namespace
 
 CEditorViewBase::CEditorViewBase(QWidget* parent) : CDrawingViewBase(parent)
 {
     viewport()->setMouseTracking(true);
-    viewport()->setCursor(DotCursor());
+    viewport()->setCursor(MakeDotCursor());
     setFocusPolicy(Qt::StrongFocus);
 }
 
