@@ -2,13 +2,11 @@
 #include "PostFixture.h"
 #include "cam/moves/MoveContext.h"
 #include "cam/post/PostProcessor.h"
+#include "common/Rs274Peer.h"
 #include "core/PointList.h"
 #include "core/Segment.h"
 #include "drawing/CamTestSupport.h"
 #include "drawing/cam/ElementAttachment.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cmath>
 #include <cstdio>
@@ -23,7 +21,6 @@
 // canonical moves must reproduce the move list.
 namespace {
 
-const std::string kPeer = std::string(TF_PEERS_DIR) + "/linuxcnc";
 const std::string kPosts = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor";
 const std::string kTools = std::string(TF_PROGRAM_BIN) + "/InstToolsDB/Default.too";
 
@@ -108,13 +105,8 @@ Interpretation Interpret(const std::string& program, const TempDir& dir, double 
     WriteAll(tools, table);
     WriteAll(vars, "");
     QProcess rs274;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_LIBRARY_PATH",
-               QString::fromStdString(kPeer + "/usr/lib:" + kPeer + "/usr/lib/x86_64-linux-gnu"));
-    rs274.setProcessEnvironment(env);
-    rs274.start(QString::fromStdString(kPeer + "/usr/bin/rs274"),
-                {"-t", QString::fromStdString(tools), "-v", QString::fromStdString(vars), "-g",
-                 QString::fromStdString(program), QString::fromStdString(out)});
+    StartRs274(rs274, {"-t", QString::fromStdString(tools), "-v", QString::fromStdString(vars), "-g",
+                       QString::fromStdString(program), QString::fromStdString(out)});
     Interpretation result;
     if (!rs274.waitForFinished(120000))
         return result;
@@ -170,11 +162,7 @@ class Rs274Machining : public PostTest
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kPeer + "/usr/bin/rs274")) {
-            if (std::getenv("CI"))
-                FAIL() << "rs274 missing: scripts/setup unpacks it into " << kPeer;
-            GTEST_SKIP() << "rs274 missing: scripts/setup unpacks it into " << kPeer;
-        }
+        TF_REQUIRE_RS274();
         CElement* part = list.AddNew();
         ASSERT_TRUE(MakeTestPart(*part));
         part->GetAttachment(true);

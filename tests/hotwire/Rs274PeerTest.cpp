@@ -1,3 +1,4 @@
+#include "common/Rs274Peer.h"
 #include "HotwireFixture.h"
 
 #include "core/StdioFile.h"
@@ -7,9 +8,6 @@
 #include "hotwire/GCode4AxisDlg.h"
 #include "hotwire/GCodeStrategy.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,8 +16,6 @@
 // The G-code of dense cuts run through LinuxCNC's standalone interpreter:
 // its canonical moves must reproduce both carriage paths point for point.
 namespace {
-
-const std::string kPeer = std::string(TF_PEERS_DIR) + "/linuxcnc";
 
 struct CanonicalMove {
     bool feed;      // STRAIGHT_FEED, else STRAIGHT_TRAVERSE
@@ -35,14 +31,7 @@ struct Interpretation {
 class Rs274Peer : public HotwireTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(kPeer + "/usr/bin/rs274")) {
-            if (std::getenv("CI"))
-                FAIL() << "rs274 missing: scripts/setup unpacks it into " << kPeer;
-            GTEST_SKIP() << "rs274 missing: scripts/setup unpacks it into " << kPeer;
-        }
-    }
+    void SetUp() override { TF_REQUIRE_RS274(); }
 
     // The canonical calls rs274 makes of the program.
     Interpretation Interpret(const std::string& program)
@@ -53,14 +42,9 @@ protected:
         WriteAll(input, program);
         WriteAll(tools, "");
         QProcess rs274;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_LIBRARY_PATH",
-                   QString::fromStdString(kPeer + "/usr/lib:" + kPeer + "/usr/lib/x86_64-linux-gnu"));
-        rs274.setProcessEnvironment(env);
         rs274.setProcessChannelMode(QProcess::MergedChannels);
-        rs274.start(QString::fromStdString(kPeer + "/usr/bin/rs274"),
-                    {"-t", QString::fromStdString(tools), "-g", QString::fromStdString(input),
-                     QString::fromStdString(output)});
+        StartRs274(rs274, {"-t", QString::fromStdString(tools), "-g", QString::fromStdString(input),
+                           QString::fromStdString(output)});
         EXPECT_TRUE(rs274.waitForFinished(60000));
         EXPECT_EQ(rs274.exitCode(), 0) << rs274.readAll().toStdString();
 

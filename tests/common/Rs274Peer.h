@@ -1,0 +1,42 @@
+#pragma once
+
+// LinuxCNC's G-code interpreter, unpacked by scripts/setup into the build's
+// peers folder: the judge of every machine program we write.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+inline std::string Rs274Root()
+{
+    return std::string(TF_PEERS_DIR) + "/linuxcnc";
+}
+
+inline bool Rs274Present()
+{
+    return std::filesystem::exists(Rs274Root() + "/usr/bin/rs274");
+}
+
+// In a test's SetUp: CI must have the peer, a developer's machine may skip.
+#define TF_REQUIRE_RS274()                                                                                   \
+    do {                                                                                                     \
+        if (!Rs274Present()) {                                                                               \
+            if (std::getenv("CI"))                                                                           \
+                FAIL() << "rs274 missing: scripts/setup unpacks it into " << Rs274Root();                    \
+            GTEST_SKIP() << "rs274 missing: scripts/setup unpacks it into " << Rs274Root();                  \
+        }                                                                                                    \
+    } while (false)
+
+// Starts rs274 with its own libraries; the arguments follow the program name.
+inline void StartRs274(QProcess& process, const QStringList& arguments)
+{
+    const std::string root = Rs274Root();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH",
+               QString::fromStdString(root + "/usr/lib:" + root + "/usr/lib/x86_64-linux-gnu"));
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(root + "/usr/bin/rs274"), arguments);
+}
