@@ -4,6 +4,7 @@
 #include "fuselage/gui/dialogs/InitialFormersDlg.h"
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoPageImages.h"
+#include "fuselage/gui/wizard/ProgettoPageInterpolazione.h"
 #include "fuselage/gui/wizard/ProgettoPageLast.h"
 #include "fuselage/gui/wizard/ProgettoPageOrdinate.h"
 #include "fuselage/gui/wizard/ProgettoPageOutlines.h"
@@ -30,8 +31,8 @@ struct StepPage {
     const char* className;
 };
 constexpr StepPage kStepPages[] = {
-    {562, "CProgettoPageInterpolazione"}, {493, "CProgettoPageCoperture"}, {497, "CProgettoPageSpars"},
-    {500, "CProgettoPageAllegg"},         {573, "CProgettoPageWings"},     {570, "CProgettoPageCanopySlots"},
+    {493, "CProgettoPageCoperture"}, {497, "CProgettoPageSpars"},       {500, "CProgettoPageAllegg"},
+    {573, "CProgettoPageWings"},     {570, "CProgettoPageCanopySlots"},
 };
 
 } // namespace
@@ -45,6 +46,7 @@ CProgettoSheet::CProgettoSheet(CProgetto& project, QWidget* parent)
     m_pages.push_back(new CProgettoPageImages(this));
     m_pages.push_back(new CProgettoPageOutlines(this));
     m_pages.push_back(new CProgettoPageOrdinate(this));
+    m_pages.push_back(new CProgettoPageInterpolazione(this));
     for (const StepPage& step : kStepPages)
         m_pages.push_back(new CProgettoPageStep(step.idd, step.className, this));
     m_pages.push_back(new CProgettoPageLast(this));
