@@ -5,6 +5,7 @@
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/FormersShapeDlg.h"
 #include "fuselage/gui/dialogs/InitialFormersDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
@@ -29,7 +30,6 @@ constexpr int kColSize = 64117;     // "Size: "
 constexpr int kGhostLimitsSpars = 64596;
 constexpr int kHalfTransparent = 128;
 constexpr unsigned kView3DMissing = 0xF100;
-constexpr unsigned kEditorMissing = 0xF101;
 constexpr double kInchesPerMM = 0.03937007874015748;
 
 using K = DialogControlKind;
@@ -85,11 +85,10 @@ CProgettoPageOrdinate::CProgettoPageOrdinate(CProgettoSheet* sheet)
     // The 3D viewer of a project comes with a later version.
     GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
     GetDlgItem(this, IDC_PREVIEW_3D)->setToolTip(DialogText(IDD, kView3DMissing));
-    GetDlgItem(this, IDC_EDIT_FORMERS)->setEnabled(false);
-    GetDlgItem(this, IDC_EDIT_FORMERS)->setToolTip(DialogText(IDD, kEditorMissing));
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
     connect(button(IDC_RESET_FORMERS), &QPushButton::clicked, this, &CProgettoPageOrdinate::OnResetFormers);
+    connect(button(IDC_EDIT_FORMERS), &QPushButton::clicked, this, &CProgettoPageOrdinate::OnEditFormers);
     connect(m_transparency, &QSlider::sliderReleased, this,
             [this] { m_preview->SetImageTransparency(m_transparency->value()); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CProgettoPageOrdinate::OnSelectionChanged);
@@ -252,4 +251,22 @@ void CProgettoPageOrdinate::OnResetFormers()
     m_pProgetto->DrawFormerLayers(&m_pProgetto->m_Ordinate, 0, GetSelectedRow());
     m_preview->FitToWindow();
     m_section->FitToWindow();
+}
+
+void CProgettoPageOrdinate::OnEditFormers()
+{
+    CFormersShapeDlg dialog(m_pProgetto, m_pSheet);
+    if (dialog.DoModal() == IDOK) {
+        FillFormersList();
+        m_pProgetto->m_bModified = 1;
+        SetModified(1);
+    } else if (m_pProgetto->m_OrdinateWork.GetCount() == 0) {
+        SetModified(1);
+    }
+    const int row = GetSelectedRow();
+    m_pProgetto->DrawFormerLayers(&m_pProgetto->m_Ordinate, 1, row);
+    if (CDDKCurves* drawing = m_pProgetto->GetDrawingList())
+        drawing->DeleteLayerElements("CONTROL_LINES");
+    m_preview->RedrawNow();
+    m_section->RedrawNow();
 }

@@ -41,6 +41,7 @@ public:
     // The row's former made a ghost or a normal former again.
     void OnGhostSwitch(int row);
     void OnResetFormers();
+    void OnEditFormers();
     void OnSelectionChanged();
 
     CListCtrlEx* GetList() const { return m_list; }
