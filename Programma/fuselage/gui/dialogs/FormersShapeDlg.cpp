@@ -140,7 +140,7 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
     }
     for (int k = 0; k < 5; ++k) {
         const int y = k == 4 ? 172 : 172 + 16 * k;
-        m_modes[k] = CreateControl<QComboBox>(this, kModeIds[k], units.MapDialogRect({190, y, 110, 60}));
+        m_modes[k] = CreateControl<QComboBox>(this, kModeIds[k], units.MapDialogRect({190, y, 110, 13}));
         m_modes[k]->addItem(LoadQString(kControlFormer));
         m_modes[k]->addItem(LoadQString(kControlFormer + 1));
         if (k < 4) {
@@ -152,6 +152,14 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
         connect(m_modes[k], &QComboBox::currentIndexChanged, this, &CFormersShapeDlg::UpdateEnabledStates);
     }
     m_slant = CreateControl<CRealEdit>(this, IDC_SLANT, units.MapDialogRect({110, 236, 50, 13}));
+    // The unit texts sit right of their edits.
+    const auto besides = [this](QWidget* edit, int labelId) {
+        QWidget* label = GetDlgItem(this, labelId);
+        label->setGeometry(edit->geometry().right() + 6, edit->y(), 30, edit->height());
+    };
+    for (int v = 0; v < kValues; ++v)
+        besides(m_values[v], kUnitIds[v]);
+    besides(m_slant, IDC_DEGREES);
     m_slantInterpolated = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_SLANT_INTERPOLATED));
     m_percent = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_PERCENT));
     m_shape[0] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_ROUNDED));
@@ -245,7 +253,7 @@ bool CFormersShapeDlg::OnInitDialog()
     SetUnitLabels();
     m_pProgetto->ResetUndo(kUndoLevels);
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+        resize(size().expandedTo(screen->availableGeometry().size() * 0.9));
     Refresh(-1);
     PlaceViews();
     return true;
@@ -257,11 +265,17 @@ void CFormersShapeDlg::PlaceViews()
     // The views take what the window has beyond its designed size.
     const QRect designed = units.MapDialogRect({0, 0, 640, 400});
     const int dx = std::max(0, width() - designed.width()), dy = std::max(0, height() - designed.height());
+    // The views start right of the controls, which grow with their texts.
+    int left = 0;
+    for (int id : {int(IDC_APPLY), int(IDC_ZOOM_OUT), int(IDC_FORMERS)})
+        left = std::max(left, GetDlgItem(this, id)->geometry().right() + 8);
     QRect side = units.MapDialogRect({315, 7, 318, 250});
     side.setSize(side.size() + QSize(dx, dy));
+    side.setLeft(std::max(side.left(), left));
     m_side->setGeometry(side);
     QRect section = units.MapDialogRect({315, 262, 200, 110});
     section.translate(0, dy);
+    section.moveLeft(side.left());
     m_section->setGeometry(section);
     for (int id : {IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENCY})
         GetDlgItem(this, id)->move(GetDlgItem(this, id)->pos().x(), section.top());

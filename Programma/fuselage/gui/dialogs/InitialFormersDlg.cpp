@@ -93,7 +93,7 @@ CInitialFormersDlg::CInitialFormersDlg(CProgetto* project, QWidget* parent)
         });
     }
     m_step = CreateControl<CPosLengthEdit>(this, IDC_STEP, units.MapDialogRect({100, 6, 45, 13}));
-    m_adjust = CreateControl<QComboBox>(this, IDC_ADJUST, units.MapDialogRect({175, 6, 120, 60}));
+    m_adjust = CreateControl<QComboBox>(this, IDC_ADJUST, units.MapDialogRect({215, 6, 120, 13}));
     m_adjust->addItem(LoadQString(kAdjustRear));
     m_adjust->addItem(LoadQString(kAdjustFront));
     m_count = CreateControl<CUIntEdit>(this, IDC_COUNT, units.MapDialogRect({100, 22, 45, 13}));

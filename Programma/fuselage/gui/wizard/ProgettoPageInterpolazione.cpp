@@ -45,12 +45,12 @@ const std::vector<DialogControlTemplate> kControls = {
     {P::IDC_PLACEHOLDER, K::Label, {270, 24, 106, 190}},
 };
 
-// The section a block is cut between: the former's half outline.
+// The box of a former's computed section.
 bool SectionBox(COrdinata& former, CDoubleRect& box)
 {
-    if (former.m_HalfOutline.GetKind() == ELEM_EMPTY)
+    if (former.m_Outline.GetKind() == ELEM_EMPTY)
         return false;
-    former.m_HalfOutline.GetBoundingRect(box);
+    former.m_Outline.GetBoundingRect(box);
     return true;
 }
 
