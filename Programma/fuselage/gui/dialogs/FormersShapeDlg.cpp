@@ -7,6 +7,7 @@
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
 #include "fuselage/gui/dialogs/FormerPictureBackup.h"
+#include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/dialogs/SpaceFormersDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/project/Progetto.h"
@@ -41,9 +42,7 @@ constexpr int kControlFormer = 64821;
 constexpr int kSplineInterpolation = 64825;
 constexpr int kFormerErrors = 64435;
 constexpr int kExitWithoutSaving = 64072;
-constexpr int kHalfTransparent = 128;
 constexpr int kUndoLevels = 100;
-constexpr double kInchesPerMM = 0.03937007874015748;
 
 using K = DialogControlKind;
 using D = CFormersShapeDlg;
@@ -108,17 +107,6 @@ struct Tip {
 constexpr Tip kTips[] = {{D::IDC_UNDO, 64107},        {D::IDC_REDO, 64108},    {D::IDC_DELETE, 64129},
                          {D::IDC_FIT, 64094},         {D::IDC_ZOOM_IN, 64095}, {D::IDC_ZOOM_OUT, 64096},
                          {D::IDC_SPACE_EVENLY, 64150}};
-
-QString FormatLength(double mm, bool inches)
-{
-    return QString::fromStdString(inches ? FormatC("%.2lf in", mm * kInchesPerMM) : FormatC("%.0lf mm", mm));
-}
-
-QString FormatSize(double w, double h, bool inches)
-{
-    return QString::fromStdString(inches ? FormatC("%.2lf x %.2lf in", w * kInchesPerMM, h * kInchesPerMM)
-                                         : FormatC("%.0lf x %.0lf mm", w, h));
-}
 
 } // namespace
 
@@ -238,12 +226,9 @@ bool CFormersShapeDlg::OnInitDialog()
     BackupFormerPictures(formers, *m_pProgetto);
     m_side->SetDrawing(m_pProgetto->m_pDrawing.get());
     m_section->SetDrawing(m_pDrawing.get());
-    m_transparency->setRange(0, 255);
-    m_transparency->setValue(kHalfTransparent);
-    m_transparency->setTickPosition(QSlider::TicksBelow);
-    m_transparency->setTickInterval(kHalfTransparent);
-    m_side->SetImageTransparency(kHalfTransparent);
-    m_section->SetImageTransparency(kHalfTransparent);
+    SetUpTransparencySlider(m_transparency);
+    m_side->SetImageTransparency(m_transparency->value());
+    m_section->SetImageTransparency(m_transparency->value());
     const int titles[4] = {kColNumber, kColPosition, kColSize, kColStatus};
     const int widths[4] = {60, 60, 90, 300};
     for (int c = 0; c < 4; ++c)
@@ -315,7 +300,6 @@ void CFormersShapeDlg::FillList()
 {
     const int remembered = GetSelectedRow();
     COrdinataList& formers = m_pProgetto->m_Ordinate;
-    const bool inches = DisplayUnits().IsInches();
     {
         const QSignalBlocker block(m_list);
         m_list->clear();
@@ -323,8 +307,8 @@ void CFormersShapeDlg::FillList()
             COrdinata& f = *formers.GetAt(i);
             f.ValidateOutline(*m_pProgetto, i);
             m_list->InsertRow(i, QStringLiteral("#%1").arg(i + 1));
-            m_list->SetCellText(i, 1, FormatLength(f.PosPerc * m_pProgetto->LunghezzaMM, inches));
-            m_list->SetCellText(i, 2, FormatSize(2 * f.m_HalfWidthUpperMM, f.m_HeightMM, inches));
+            m_list->SetCellText(i, 1, FormerLengthText(f.PosPerc * m_pProgetto->LunghezzaMM));
+            m_list->SetCellText(i, 2, FormerSizeText(2 * f.m_HalfWidthUpperMM, f.m_HeightMM));
             QString status = LoadQString(kStatusOk);
             if (!f.m_strMessages.empty()) {
                 std::string text = LoadString(kStatusError);

@@ -5,6 +5,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "fuselage/gui/dialogs/FormerShapeSample.h"
+#include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kHelpText = 64114;
 constexpr int kAdjustRear = 64857;  // "adjusting the latest rear distance"
 constexpr int kAdjustFront = 64858; // "adjusting the first front distance"
-constexpr int kHalfTransparent = 128;
 // A nose or tail whose outlines meet within this part of the length is pointed:
 // a former there would have no section.
 constexpr double kPointedEnd = 0.02;
@@ -127,10 +127,7 @@ bool CInitialFormersDlg::OnInitDialog()
         EndDialog(IDCANCEL);
         return false;
     }
-    m_transparency->setRange(0, 255);
-    m_transparency->setValue(kHalfTransparent);
-    m_transparency->setTickPosition(QSlider::TicksBelow);
-    m_transparency->setTickInterval(kHalfTransparent);
+    SetUpTransparencySlider(m_transparency);
     m_large->SetDrawing(m_pProgetto->m_pDrawing.get());
     m_small->SetDrawing(m_pSample.get());
     const QString unit = QString::fromStdString(DisplayUnits().GetUnitAbbrev());

@@ -3,8 +3,8 @@
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
-#include "core/UnitsDialog.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/dialogs/FormersShapeDlg.h"
 #include "fuselage/gui/dialogs/InitialFormersDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
@@ -28,9 +28,7 @@ constexpr int kColNumber = 64115;   // "Number:"
 constexpr int kColPosition = 64116; // "Position:"
 constexpr int kColSize = 64117;     // "Size: "
 constexpr int kGhostLimitsSpars = 64596;
-constexpr int kHalfTransparent = 128;
 constexpr unsigned kView3DMissing = 0xF100;
-constexpr double kInchesPerMM = 0.03937007874015748;
 
 using K = DialogControlKind;
 using P = CProgettoPageOrdinate;
@@ -43,19 +41,6 @@ const std::vector<DialogControlTemplate> kControls = {
     {P::IDC_TRANSPARENCY_LABEL, K::Label, {232, 206, 50, 10}},
     {P::IDC_PLACEHOLDER, K::Label, {232, 18, 144, 184}},
 };
-
-QString Length(double mm, bool inches)
-{
-    return inches ? QString::fromStdString(FormatC("%.2lf in", mm * kInchesPerMM))
-                  : QString::fromStdString(FormatC("%.0lf mm", mm));
-}
-
-QString Size(double width, double height, bool inches)
-{
-    return inches ? QString::fromStdString(
-                        FormatC("%.2lf x %.2lf in", width * kInchesPerMM, height * kInchesPerMM))
-                  : QString::fromStdString(FormatC("%.0lf x %.0lf mm", width, height));
-}
 
 } // namespace
 
@@ -102,10 +87,7 @@ bool CProgettoPageOrdinate::OnInitDialog()
 {
     LogCall("OnInitDialog");
     CProgettoPageBase::OnInitDialog();
-    m_transparency->setRange(0, 255);
-    m_transparency->setValue(kHalfTransparent);
-    m_transparency->setTickPosition(QSlider::TicksBelow);
-    m_transparency->setTickInterval(kHalfTransparent);
+    SetUpTransparencySlider(m_transparency);
     AddAnchor(m_list, AnchorTopLeft, AnchorBottomLeft);
     for (int id : {IDC_HELP_TEXT, IDC_RESET_FORMERS, IDC_EDIT_FORMERS, IDC_SECTION_CAPTION,
                    IDC_SECTION_PLACEHOLDER, IDC_PREVIEW_3D})
@@ -182,13 +164,12 @@ void CProgettoPageOrdinate::FillFormersList()
 {
     const QSignalBlocker block(m_list);
     m_list->clear();
-    const bool inches = DisplayUnits().IsInches();
     const COrdinataList& formers = m_pProgetto->m_Ordinate;
     for (int i = 0; i < formers.GetCount(); ++i) {
         const COrdinata& f = *formers.GetAt(i);
         const int row = m_list->InsertRow(i, QStringLiteral("#%1").arg(i + 1), f.GHOST ? 1 : 0);
-        m_list->SetCellText(row, 1, Length(f.PosPerc * m_pProgetto->LunghezzaMM, inches));
-        m_list->SetCellText(row, 2, Size(2 * f.m_HalfWidthUpperMM, f.m_HeightMM, inches));
+        m_list->SetCellText(row, 1, FormerLengthText(f.PosPerc * m_pProgetto->LunghezzaMM));
+        m_list->SetCellText(row, 2, FormerSizeText(2 * f.m_HalfWidthUpperMM, f.m_HeightMM));
     }
     GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
     if (formers.GetCount() > 0) {
