@@ -33,7 +33,10 @@ public:
         IDC_NOTES = 1149,
         IDC_DIAMETER = 2173,
         IDC_STEPDOWN = 2174,
-        IDC_ROW1 = 2175, // .. 2178
+        IDC_ROW1 = 2175,
+        IDC_ROW2 = 2176,
+        IDC_ROW3 = 2177,
+        IDC_ROW4 = 2178,
         IDC_STEPOVER = 2179,
         IDC_SPINDLE = 2180,
         IDC_FEED = 2181,
