@@ -32,7 +32,7 @@ std::vector<DialogControlTemplate> ModeControls(int y0)
             {IDC_STATIC, K::Label, {19, y0 + 44, 80, 8}},
             {kDistanceUnit, K::Label, {153, y0 + 44, 30, 8}},
             {IDC_STATIC, K::Label, {19, y0 + 58, 80, 8}},
-            {IDC_STATIC, K::Label, {150, y0 + 58, 60, 8}},
+            {IDC_STATIC, K::Label, {148, y0 + 58, 68, 8}},
             {IDC_STATIC, K::Label, {7, y0 + 74, 80, 8}},
             {kLengthUnit, K::Label, {153, y0 + 74, 30, 8}},
             {IDC_STATIC, K::Label, {7, y0 + 88, 80, 8}},
@@ -49,20 +49,20 @@ std::vector<DialogControlTemplate> Buttons(int width, int y)
 DialogTemplate ParamsTemplate()
 {
     DialogTemplate t{CBridgeParamsDlg::IDD,
-                     {260, 180},
+                     {270, 180},
                      {{IDC_STATIC, K::Label, {7, 9, 60, 8}},
                       {CBridgeParamsDlg::IDC_SELECT, K::PushButton, {185, 6, 60, 14}},
                       {CBridgeParamsDlg::IDC_SELECTED, K::Label, {70, 22, 170, 8}},
                       {IDC_STATIC, K::Label, {7, 37, 60, 8}}}};
-    for (auto part : {ModeControls(53), Buttons(260, 160)})
+    for (auto part : {ModeControls(53), Buttons(270, 160)})
         t.controls.insert(t.controls.end(), part.begin(), part.end());
     return t;
 }
 
 DialogTemplate WizardTemplate()
 {
-    DialogTemplate t{CBridgeWizardDlg::IDD, {260, 130}, {}};
-    for (auto part : {ModeControls(7), Buttons(260, 110)})
+    DialogTemplate t{CBridgeWizardDlg::IDD, {270, 130}, {}};
+    for (auto part : {ModeControls(7), Buttons(270, 110)})
         t.controls.insert(t.controls.end(), part.begin(), part.end());
     return t;
 }
@@ -87,7 +87,7 @@ void PlaceModeEdits(QWidget* dialog, int y0, CUIntEdit* counts[3], LengthEditT**
     counts[0] = PlaceCamControl<CUIntEdit>(dialog, CBridgeParamsDlg::IDC_COUNT, {100, y0 + 12, 40, 12});
     *distance = PlaceCamControl<LengthEditT>(dialog, CBridgeParamsDlg::IDC_DISTANCE, {100, y0 + 42, 50, 12});
     counts[1] = PlaceCamControl<CUIntEdit>(dialog, CBridgeParamsDlg::IDC_MIN_COUNT, {100, y0 + 56, 40, 12});
-    counts[2] = PlaceCamControl<CUIntEdit>(dialog, CBridgeParamsDlg::IDC_MAX_COUNT, {212, y0 + 56, 40, 12});
+    counts[2] = PlaceCamControl<CUIntEdit>(dialog, CBridgeParamsDlg::IDC_MAX_COUNT, {222, y0 + 56, 40, 12});
     *length = PlaceCamControl<LengthEditT>(dialog, CBridgeParamsDlg::IDC_LENGTH, {100, y0 + 72, 50, 12});
     *height = PlaceCamControl<LengthEditT>(dialog, CBridgeParamsDlg::IDC_HEIGHT, {100, y0 + 86, 50, 12});
 }

@@ -84,6 +84,9 @@ CToolDatabaseDlg::CToolDatabaseDlg(QWidget* parent) : CContextDialog(IDD, parent
     m_tree = PlaceCamControl<CTreeCtrlEx>(this, IDC_TREE, {7, 7, 200, 210});
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(20, 20));
+    // The tree fills its background itself: a grab or a first paint shows no
+    // left-over pixels behind the items.
+    m_tree->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_picture = PlaceCamControl<CCamPicture>(this, IDC_PICTURE, {284, 40, 124, 48});
     const int titles[4] = {IDC_TITLE, IDC_NOTES_TITLE, IDC_TYPE_TITLE, IDC_DEFAULTS_TITLE};
     const QRect places[4] = {
