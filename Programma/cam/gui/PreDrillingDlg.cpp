@@ -19,7 +19,7 @@ using D = CPreDrillingDlg;
 using K = DialogControlKind;
 const DialogTemplate kTemplate{D::IDD,
                                {250, 130},
-                               {{IDC_STATIC, K::GroupBox, {7, 56, 236, 48}},
+                               {{IDC_STATIC, K::Label, {7, 56, 236, 8}},
                                 {IDC_STATIC, K::Label, {7, 9, 70, 8}},
                                 {D::IDC_UNIT, K::Label, {146, 9, 40, 8}},
                                 {D::IDC_PECK, K::CheckBox, {7, 25, 236, 10}},

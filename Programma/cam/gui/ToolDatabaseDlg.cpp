@@ -30,7 +30,7 @@ constexpr int kItemValue = Qt::UserRole;
 DialogTemplate MakeTemplate()
 {
     DialogTemplate t{D::IDD, {420, 260}, {}};
-    t.controls = {{IDC_STATIC, K::GroupBox, {278, 3, 135, 214}},
+    t.controls = {{IDC_STATIC, K::Label, {278, 3, 135, 8}},
                   {D::IDC_ADD_GROUP, K::PushButton, {212, 7, 60, 14}},
                   {D::IDC_ADD_TOOL, K::PushButton, {212, 24, 60, 14}},
                   {D::IDC_EDIT, K::PushButton, {212, 41, 60, 14}},

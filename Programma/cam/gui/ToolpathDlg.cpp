@@ -35,8 +35,8 @@ constexpr uint32_t kVectorKinds = 0x829;
 DialogTemplate MakeTemplate(unsigned idd)
 {
     DialogTemplate t{idd, {330, 230}, {}};
-    t.controls = {{IDC_STATIC, K::GroupBox, {185, 22, 138, 50}},
-                  {IDC_STATIC, K::GroupBox, {185, 120, 138, 32}},
+    t.controls = {{IDC_STATIC, K::Label, {185, 22, 138, 8}},
+                  {IDC_STATIC, K::Label, {185, 120, 138, 8}},
                   {IDC_STATIC, K::Label, {7, 9, 75, 8}},
                   {D::IDC_NAME, K::Edit, {85, 7, 238, 12}}};
     for (int i = 0; i < 8; ++i) {
