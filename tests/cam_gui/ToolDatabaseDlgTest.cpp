@@ -211,3 +211,34 @@ TEST_F(ToolDatabaseDialog, FailedReadsNeverCostTheUsersDatabase)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolDatabaseDialog, ImportAppendsSaveAsCopiesAndExpansionIsKept)
+{
+    WriteDatabase();
+    CToolList other;
+    for (const char* name : {"Drills", "Engravers"})
+        other.AddNew()->m_strDescription = name;
+    ASSERT_TRUE(other.SaveToFile(dir.file("other.too")));
+    {
+        ScriptedDatabaseDlg dialog;
+        dialog.show();
+        Select(dialog, Find(dialog, {"Mills", "Flat 6"}));
+        dialog.files = {dir.file("other.too"), dir.file("copy.too")};
+        Click(&dialog, D::IDC_IMPORT); // at the top level, whatever is selected
+        Click(&dialog, D::IDC_SAVE_AS);
+        Find(dialog, {"Mills"})->setExpanded(false);
+        Find(dialog, {"Drills"})->setExpanded(true);
+        Click(&dialog, IDOK);
+    }
+    const std::vector<std::string> all = {"Mills", "V 90", "Drills", "Engravers"};
+    EXPECT_EQ(TopLevel(dir.file("copy.too")), all);
+    EXPECT_EQ(TopLevel(DefaultFile()), all); // Save as left the current file
+    CToolList saved;
+    ASSERT_TRUE(saved.LoadFromFile(DefaultFile()));
+    EXPECT_EQ(saved[0]->m_bExpanded, 0);
+    EXPECT_EQ(saved[2]->m_bExpanded, 1);
+}
+
+} // namespace

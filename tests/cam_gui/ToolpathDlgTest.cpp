@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 
+#include <deque>
+
 namespace {
 
 using D = CToolpathDlg;
@@ -138,6 +140,46 @@ TEST_F(ToolpathDialog, EntryPointKeepsTheToolpathOnCancel)
     EXPECT_EQ(EditToolpathDialog(toolpath, drawing, true, nullptr), int(IDCANCEL));
     EXPECT_EQ(toolpath.m_strName, "Outer");
     EXPECT_EQ(toolpath.m_dSafeZ, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The preset file dialogs answered from a list.
+class ScriptedProfilingDlg : public CProfilingToolpathDlg
+{
+public:
+    std::deque<std::string> files;
+
+protected:
+    std::string ChoosePresetFile(bool) override
+    {
+        std::string path = files.empty() ? std::string() : files.front();
+        if (!files.empty())
+            files.pop_front();
+        return path;
+    }
+};
+
+TEST_F(ToolpathDialog, PresetsCarryTheValuesButNotTheIdentity)
+{
+    ScriptedProfilingDlg saving;
+    Open(saving, 10);
+    Type(&saving, D::IDC_START_DEPTH, "1.5");
+    saving.files = {dir.file("Profiling.pt1")};
+    Click(&saving, D::IDC_SAVE_PRESET);
+
+    ScriptedProfilingDlg loading;
+    loading.m_toolpath.m_nId = 42;
+    Open(loading, 10);
+    loading.files = {dir.file("Profiling.pt1")};
+    Click(&loading, D::IDC_LOAD_PRESET);
+    EXPECT_EQ(Text(&loading, D::IDC_START_DEPTH), "1.50");
+    Click(&loading, IDOK);
+    EXPECT_EQ(loading.m_toolpath.m_nId, 42);
+    EXPECT_EQ(loading.m_toolpath.m_nKind, TOOLPATH_PROFILE);
+    EXPECT_DOUBLE_EQ(loading.m_toolpath.m_dStartDepth, 1.5);
 }
 
 } // namespace
