@@ -103,8 +103,10 @@ CTool SampleTool(int type)
     return tool;
 }
 
-// The outline of the tool fitted into the rectangle, in the pen given.
-bool DrawOutline(QPainter& painter, const QRect& inside, const CTool& tool, int margin)
+// The outline of the tool fitted into the rectangle; where its extents
+// went on the device in *drawn when asked.
+bool DrawOutline(QPainter& painter, const QRect& inside, const CTool& tool, int margin,
+                 QRect* drawn = nullptr)
 {
     CDDKCurves profile;
     tool.BuildProfile(profile);
@@ -117,6 +119,10 @@ bool DrawOutline(QPainter& painter, const QRect& inside, const CTool& tool, int 
         return true;
     CViewTransform view;
     view.FitRect(RECT{fit.left(), fit.top(), fit.right(), fit.bottom()}, extents, true, 0);
+    if (drawn)
+        *drawn = QRect(QPoint(view.ToDeviceX(extents.left), view.ToDeviceY(extents.top)),
+                       QPoint(view.ToDeviceX(extents.right), view.ToDeviceY(extents.bottom)))
+                     .normalized();
     CDrawCanvas canvas;
     canvas.dc = &painter;
     canvas.view = &view;
@@ -150,7 +156,17 @@ void DrawTypeDiagram(QPainter& painter, const QRect& inside, int type)
 {
     if (type < 0 || type >= TOOL_TYPE_COUNT)
         type = 0;
-    DrawOutline(painter, inside, SampleTool(type), 10);
+    QRect cutter;
+    if (!DrawOutline(painter, inside.adjusted(0, 0, 0, -18), SampleTool(type), 10, &cutter))
+        return;
+    // The diameter across the cutter's foot.
+    const int y = cutter.bottom() + 8;
+    painter.setPen(QColor(0, 0, 160));
+    painter.drawLine(cutter.left(), y, cutter.right(), y);
+    for (int x : {cutter.left(), cutter.right()})
+        painter.drawLine(x, y - 3, x, y + 3);
+    painter.drawText(QRect(cutter.left(), y + 1, cutter.width(), 12), Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("D"));
 }
 
 bool DrawToolProfile(QPainter& painter, const QRect& inside, const CTool& tool)
