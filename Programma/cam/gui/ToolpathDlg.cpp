@@ -222,6 +222,8 @@ void CToolpathDlg::OnPreDrillParams()
 
 void CToolpathDlg::OnOK()
 {
+    if (!m_pDrawing)
+        return;
     ReadValues();
     const double t = m_bInches ? m_pDrawing->m_dStockThickness * 25.4 : m_pDrawing->m_dStockThickness;
     if (CheckToolpathOk(m_toolpath, t, m_pDrawing->m_nZOrigin, true) == 64325) {
