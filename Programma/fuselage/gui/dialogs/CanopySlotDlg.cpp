@@ -80,7 +80,7 @@ CCanopySlotDlg::CCanopySlotDlg(CProgetto& project, CPreviewOptions& options, QWi
     m_rearAngle = CreateControl<CRealEdit>(this, IDC_REAR_ANGLE, units.MapDialogRect({75, 138, 52, 12}));
     m_rearRadius =
         CreateControl<CPosLengthEdit>(this, IDC_REAR_RADIUS, units.MapDialogRect({75, 152, 52, 12}));
-    const QString unit = QString::fromStdString(g_pUnitsDialog->GetUnitAbbrev());
+    const QString unit = QString::fromStdString(DisplayUnits().GetUnitAbbrev());
     for (int id : {1299, 1300, 1301, 1302, 1304, 1305})
         qobject_cast<QLabel*>(GetDlgItem(this, id))->setText(unit);
 }

@@ -100,7 +100,7 @@ CLighteningHoleDlg::CLighteningHoleDlg(QWidget* parent)
     m_keepCentred = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_KEEP_CENTRED));
     m_status = qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
-    const QString unit = QString::fromStdString(g_pUnitsDialog->GetUnitAbbrev());
+    const QString unit = QString::fromStdString(DisplayUnits().GetUnitAbbrev());
     for (int id : {IDC_UNIT_HEIGHT, IDC_UNIT_WIDTH, IDC_UNIT_POSITION})
         qobject_cast<QLabel*>(GetDlgItem(this, id))->setText(unit);
 

@@ -89,7 +89,7 @@ bool IsHalf(double value)
 
 CSparSettingsDlg::CSparSettingsDlg(CProgetto& project, CPreviewOptions& options, QWidget* parent)
     : CContextDialog(IDD, parent), m_project(project), m_options(options),
-      m_strUnit(g_pUnitsDialog->GetUnitAbbrev()), m_pFormerDrawing(std::make_unique<CCadDrawing>()),
+      m_strUnit(DisplayUnits().GetUnitAbbrev()), m_pFormerDrawing(std::make_unique<CCadDrawing>()),
       m_pSectionDrawing(std::make_unique<CCadDrawing>())
 {
     m_Spar.Nome = LoadString(kUnnamed);

@@ -79,7 +79,7 @@ CWingSlotDlg::CWingSlotDlg(CProgetto& project, CPreviewOptions& options, QWidget
     m_types[2] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_AIRFOIL));
     m_smooth = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_SMOOTH));
     m_applyFormers = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_APPLY_FORMERS));
-    const QString unit = QString::fromStdString(g_pUnitsDialog->GetUnitAbbrev());
+    const QString unit = QString::fromStdString(DisplayUnits().GetUnitAbbrev());
     for (int id : {1299, 1300, 1301, 1302})
         qobject_cast<QLabel*>(GetDlgItem(this, id))->setText(unit);
 

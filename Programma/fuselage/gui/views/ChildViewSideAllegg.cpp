@@ -30,8 +30,8 @@ CChildViewSideAllegg::CChildViewSideAllegg(QWidget* parent) : CEditorViewBase(pa
 
 QString CChildViewSideAllegg::FormatPosition(const CPointListPoint& point)
 {
-    return QString::fromStdString(g_pUnitsDialog->FormatValueWithUnit(point.x, 2, 3) + ", " +
-                                  g_pUnitsDialog->FormatValueWithUnit(point.y, 2, 3));
+    return QString::fromStdString(DisplayUnits().FormatValueWithUnit(point.x, 2, 3) + ", " +
+                                  DisplayUnits().FormatValueWithUnit(point.y, 2, 3));
 }
 
 void CChildViewSideAllegg::RenewLayerSelection()
@@ -106,7 +106,7 @@ void CChildViewSideAllegg::DisegnaElementiDinamici(QPainter& painter)
     if (!viewport()->rect().contains(pointer))
         return;
     const CPointListPoint p = ClientToWorld(pointer);
-    const bool inches = g_pUnitsDialog->IsInches();
+    const bool inches = DisplayUnits().IsInches();
     const double k = inches ? kInchesPerMm : 1.0;
     const QString unit = inches ? QStringLiteral("in") : QStringLiteral("mm");
     const QString text =

@@ -93,7 +93,7 @@ CProgettoPageAllegg::CProgettoPageAllegg(CProgettoSheet* sheet) : CProgettoPageP
     const CDialogUnits units(this);
     m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({212, 23, 40, 12}));
     auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({255, 25, 20, 10}));
-    unit->setText(QString::fromStdString(g_pUnitsDialog->GetUnitAbbrev()));
+    unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
     m_from = CreateControl<CIntEdit>(this, IDC_FROM, units.MapDialogRect({262, 51, 25, 12}));
     m_to = CreateControl<CIntEdit>(this, IDC_TO, units.MapDialogRect({308, 51, 25, 12}));
     m_list = CreateReportList(IDC_FORMERS, {10, 88, 156, 128});
@@ -176,7 +176,7 @@ void CProgettoPageAllegg::FillList()
         if (mode == 1)
             m_list->SetCellText(
                 row, 2,
-                QString::fromStdString(g_pUnitsDialog->FormatValueWithUnit(former.SpessoreAlleggMM, 2, 3)));
+                QString::fromStdString(DisplayUnits().FormatValueWithUnit(former.SpessoreAlleggMM, 2, 3)));
     }
     SelectRowClamped(m_list, selected < 0 ? 0 : selected);
 }

@@ -42,7 +42,7 @@ const std::vector<DialogControlTemplate> kControls = {
 
 QString FormatThickness(double mm)
 {
-    return QString::fromStdString(g_pUnitsDialog->FormatValueWithUnit(mm, 2, 3));
+    return QString::fromStdString(DisplayUnits().FormatValueWithUnit(mm, 2, 3));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgett
     const CDialogUnits units(this);
     m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({142, 29, 50, 12}));
     auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({195, 31, 20, 10}));
-    unit->setText(QString::fromStdString(g_pUnitsDialog->GetUnitAbbrev()));
+    unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
     m_list = CreateReportList(IDC_FORMERS, {10, 50, 206, 164});
     m_none = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_NONE));
     m_uniform = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_UNIFORM));

@@ -130,7 +130,7 @@ void CProgettoPageSpars::FillFormerList()
     const int selected = SelectedRow(m_formers);
     m_formers->clear();
     const COrdinataList& formers = m_pProgetto->m_OrdinateWork;
-    const bool inches = g_pUnitsDialog->IsInches();
+    const bool inches = DisplayUnits().IsInches();
     for (int i = 0; i < formers.GetCount(); ++i) {
         const COrdinata& former = *formers.GetAt(i);
         const int row = m_formers->InsertRow(i, QStringLiteral("#%1").arg(i + 1));
@@ -148,7 +148,7 @@ void CProgettoPageSpars::FillSparList()
     const int selected = SelectedRow(m_spars);
     m_spars->clear();
     CSparList& spars = m_pProgetto->m_Spars;
-    const bool inches = g_pUnitsDialog->IsInches();
+    const bool inches = DisplayUnits().IsInches();
     for (int i = 0; i < spars.GetCount(); ++i) {
         CSpar& spar = *spars.GetAt(i);
         spar.GetFormerIndexRange(m_pProgetto->m_OrdinateWork);

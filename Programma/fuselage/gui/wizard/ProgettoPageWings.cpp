@@ -18,7 +18,7 @@ constexpr double kDegrees = 57.29577951308232;
 
 QString Length(double mm)
 {
-    return QString::fromStdString(g_pUnitsDialog->FormatValueWithUnit(mm, 2, 3));
+    return QString::fromStdString(DisplayUnits().FormatValueWithUnit(mm, 2, 3));
 }
 
 } // namespace
