@@ -132,8 +132,13 @@ CSparSettingsDlg::CSparSettingsDlg(CProgetto& project, CPreviewOptions& options,
     m_sectionPreview = new CChildCadViewer(this);
     SetCtrlId(m_formerPreview, IDC_FORMER_PREVIEW);
     SetCtrlId(m_sectionPreview, IDC_SECTION_PREVIEW);
+    m_formerPreview->m_bShowHelpLine = 0;
+    m_formerPreview->m_bShowCoordinates = 1;
+    m_sectionPreview->m_bShowHelpLine = 0;
     m_formerPreview->SetDrawing(m_pFormerDrawing.get());
     m_sectionPreview->SetDrawing(m_pSectionDrawing.get());
+    m_yFrom->setEnabled(false);
+    m_yTo->setEnabled(false);
     // The 3D views come with a later version.
     GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
 

@@ -27,6 +27,8 @@ CSidePreviewPane::CSidePreviewPane(QWidget* host) : m_pDrawing(std::make_unique<
     m_pDrawing->Attach(std::string(), nullptr);
     m_viewer = new CChildCadViewer(host);
     SetCtrlId(m_viewer, 1000);
+    m_viewer->m_bShowHelpLine = 0;
+    m_viewer->m_bShowCoordinates = 1;
     m_viewer->SetDrawing(m_pDrawing.get());
     m_viewer->SetImageTransparency(kHalfTransparent);
 }

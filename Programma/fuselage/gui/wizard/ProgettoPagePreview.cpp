@@ -33,7 +33,7 @@ bool CProgettoPagePreview::OnInitDialog()
     CProgettoPageBase::OnInitDialog();
     if (QWidget* placeholder = GetDlgItem(this, IDC_PLACEHOLDER)) {
         placeholder->setVisible(false);
-        AddAnchor(placeholder, AnchorTopLeft, AnchorBottomRight);
+        AddAnchor(placeholder, m_PlaceholderAnchor, AnchorBottomRight);
     }
     m_preview->SetDrawing(m_pDrawing.get());
     PlacePreview(true);

@@ -48,6 +48,8 @@ protected:
     std::unique_ptr<CCadDrawing> m_pDrawing;
     CChildCadViewer* m_preview = nullptr;
     bool m_bRefitOnResize = true;
+    // Where the preview's placeholder is anchored by its top-left corner.
+    CAnchor m_PlaceholderAnchor = AnchorTopLeft;
 };
 
 // The selected row of a report list, -1 when none.

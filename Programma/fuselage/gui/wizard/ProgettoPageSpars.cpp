@@ -57,10 +57,11 @@ QString Text(int id)
 CProgettoPageSpars::CProgettoPageSpars(CProgettoSheet* sheet) : CProgettoPagePreview(IDD, sheet)
 {
     CreatePageControls(this, IDD, kControls);
+    m_spars = CreateReportList(IDC_SPARS, {10, 28, 200, 76});
     m_kinds =
-        CreateControl<QListWidget>(this, IDC_KINDS, CDialogUnits(this).MapDialogRect({10, 28, 180, 76}));
-    m_spars = CreateReportList(IDC_SPARS, {194, 28, 188, 76});
+        CreateControl<QListWidget>(this, IDC_KINDS, CDialogUnits(this).MapDialogRect({214, 28, 168, 76}));
     m_formers = CreateReportList(IDC_FORMERS, {4, 138, 122, 82});
+    m_PlaceholderAnchor = {0, 50};
     m_PreviewOptions.values[CPreviewOptions::kCurrentFormer] = 1;
     m_PreviewOptions.values[CPreviewOptions::kSheetings] = 1;
     m_PreviewOptions.values[CPreviewOptions::kSpars] = 1;
