@@ -8,6 +8,7 @@
 #include "fuselage/views/PivotSnap.h"
 
 #include "SampleFuselage.h"
+#include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/PointList.h"
@@ -64,20 +65,6 @@ struct HoleDialog {
     }
     CLighteningHole& Hole() const { return *dialog.m_pHoles->GetAt(0); }
     CElement& Shape() const { return *dialog.GetDrawing()->GetCurves()->FindById(dialog.GetShapeId()); }
-    void Send(QEvent::Type type, QPoint pixel)
-    {
-        QWidget* viewport = dialog.GetView()->viewport();
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, pixel, viewport->mapToGlobal(pixel), button,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-    void Click(QPoint pixel)
-    {
-        Send(QEvent::MouseMove, pixel);
-        Send(QEvent::MouseButtonPress, pixel);
-        Send(QEvent::MouseButtonRelease, pixel);
-    }
     // Grip n of the shape dragged to the point.
     void Drag(int n, const CPointListPoint& to)
     {
@@ -86,11 +73,11 @@ struct HoleDialog {
         ASSERT_LT(n, int(grips.size()));
         CChildViewSideAllegg& view = *dialog.GetView();
         const QPoint from = view.WorldToClient(grips[size_t(n)]->x, grips[size_t(n)]->y);
-        Click(from);
+        ClickAt(view.viewport(), from);
         ASSERT_EQ(view.GetCommandCode(), CEditorViewBase::kCodeDrag);
         const QPoint target = view.WorldToClient(to.x, to.y);
-        Send(QEvent::MouseMove, target);
-        Click(target);
+        SendMouse(view.viewport(), QEvent::MouseMove, target);
+        ClickAt(view.viewport(), target);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 
 #include "SampleFuselage.h"
+#include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
@@ -34,23 +35,6 @@
 
 namespace {
 
-struct Folders {
-    TempDir projects, temp, user;
-    std::string saved[3] = {g_strProjectsFolder, g_strTempProjectFolder, g_strUserDataFolder};
-    Folders()
-    {
-        g_strProjectsFolder = projects.folder();
-        g_strTempProjectFolder = temp.folder();
-        g_strUserDataFolder = user.folder();
-    }
-    ~Folders()
-    {
-        g_strProjectsFolder = saved[0];
-        g_strTempProjectFolder = saved[1];
-        g_strUserDataFolder = saved[2];
-    }
-};
-
 // The next modal dialog of type T, answered by the script.
 template <class T> void AnswerNext(std::function<void(T&)> script)
 {
@@ -59,21 +43,6 @@ template <class T> void AnswerNext(std::function<void(T&)> script)
         ASSERT_TRUE(dialog);
         script(*dialog);
     });
-}
-
-void SendMouse(QWidget* viewport, QEvent::Type type, QPoint pixel)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, pixel, viewport->mapToGlobal(pixel), button,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-}
-
-void ClickAt(QWidget* viewport, QPoint pixel)
-{
-    SendMouse(viewport, QEvent::MouseMove, pixel);
-    SendMouse(viewport, QEvent::MouseButtonPress, pixel);
-    SendMouse(viewport, QEvent::MouseButtonRelease, pixel);
 }
 
 template <class T> T* Page(CProgettoSheet& sheet, int index)
@@ -85,7 +54,7 @@ template <class T> T* Page(CProgettoSheet& sheet, int index)
 
 TEST(PartPagesRoad, EveryPartIsKeptAfterFinish)
 {
-    Folders folders;
+    WizardFolders folders;
     MessageRecorder messages;
     TempDir files;
     const std::string airfoil = files.file("clarky.dat");

@@ -10,6 +10,7 @@
 
 #include "GeosCheck.h"
 #include "SampleFuselage.h"
+#include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/DoubleRect.h"
@@ -30,24 +31,6 @@ namespace {
 
 constexpr double kTolerance = 0.01;
 
-struct Folders {
-    TempDir projects, temp, user;
-    std::string savedProjects = g_strProjectsFolder, savedTemp = g_strTempProjectFolder,
-                savedUser = g_strUserDataFolder;
-    Folders()
-    {
-        g_strProjectsFolder = projects.folder();
-        g_strTempProjectFolder = temp.folder();
-        g_strUserDataFolder = user.folder();
-    }
-    ~Folders()
-    {
-        g_strProjectsFolder = savedProjects;
-        g_strTempProjectFolder = savedTemp;
-        g_strUserDataFolder = savedUser;
-    }
-};
-
 // The sample fuselage recomputed, in a wizard sheet.
 struct SampleProject {
     CProgetto project{""};
@@ -59,7 +42,7 @@ struct SampleProject {
 };
 
 struct PageFixture {
-    Folders folders;
+    WizardFolders folders;
     MessageRecorder messages;
     SampleProject sample;
     SampleProject model; // the same project, changed by the model alone

@@ -37,39 +37,19 @@ void CProgettoPageCanopySlots::FillRow(int row, int slot)
     m_list->SetCellText(row, 0, QString::fromStdString(m_pProgetto->m_CanopySlots.GetAt(slot)->Nome));
 }
 
-int CProgettoPageCanopySlots::RunSlotDialog(CCanopySlotDlg& dialog)
+std::unique_ptr<CSlotDialogBase> CProgettoPageCanopySlots::MakeDialog()
 {
-    return dialog.DoModal();
+    return std::make_unique<CCanopySlotDlg>(*m_pProgetto, m_PreviewOptions, this);
 }
 
-void CProgettoPageCanopySlots::Edit(int index)
+void CProgettoPageCanopySlots::StoreSlot(CSlotDialogBase& dialog, int index)
 {
-    CCanopySlotDlg dialog(*m_pProgetto, m_PreviewOptions, this);
-    dialog.m_bAdding = index < 0 ? 1 : 0;
-    dialog.m_nIndex = index;
-    m_pProgetto->SetStepCacheState(Step(), 0);
-    if (RunSlotDialog(dialog) != IDOK) {
-        m_pProgetto->SetStepCacheState(Step(), 1);
-        return;
-    }
-    CCanopySlotList& slotList = m_pProgetto->m_CanopySlots;
+    const auto& slot = static_cast<CCanopySlotDlg&>(dialog).m_Slot;
+    auto& slotList = m_pProgetto->m_CanopySlots;
     if (index < 0)
-        slotList.AddCopy(dialog.m_Slot);
+        slotList.AddCopy(slot);
     else
-        slotList.GetAt(index)->CopyFrom(dialog.m_Slot);
-    AfterChange(index < 0);
-}
-
-void CProgettoPageCanopySlots::OnAdd()
-{
-    Edit(-1);
-}
-
-void CProgettoPageCanopySlots::OnModify()
-{
-    const int slot = GetSelectedSlot();
-    if (slot >= 0)
-        Edit(slot);
+        slotList.GetAt(index)->CopyFrom(slot);
 }
 
 void CProgettoPageCanopySlots::DeleteSlot(int slot)

@@ -2,8 +2,6 @@
 
 #include "fuselage/gui/wizard/ProgettoPageSlots.h"
 
-class CCanopySlotDlg;
-
 // Page 10: the canopy slots, added, modified and deleted through the canopy
 // slot dialog; the recomputation applies them.
 class CProgettoPageCanopySlots : public CProgettoPageSlots
@@ -15,9 +13,6 @@ public:
 
     explicit CProgettoPageCanopySlots(CProgettoSheet* sheet);
 
-    void OnAdd() override;
-    void OnModify() override;
-
 protected:
     const char* PageClassName() const override { return "CProgettoPageCanopySlots"; }
     bool OnInitDialog() override;
@@ -27,9 +22,6 @@ protected:
     void DeleteSlot(int slot) override;
     CSidePreviewRules::Kind PreviewKind() const override { return CSidePreviewRules::kCanopyPage; }
     int Step() const override { return 5; }
-    // Runs the dialog; tests answer it themselves.
-    virtual int RunSlotDialog(CCanopySlotDlg& dialog);
-
-private:
-    void Edit(int index);
+    std::unique_ptr<CSlotDialogBase> MakeDialog() override;
+    void StoreSlot(CSlotDialogBase& dialog, int index) override;
 };

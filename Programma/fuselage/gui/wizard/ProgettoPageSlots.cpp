@@ -3,6 +3,7 @@
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "fuselage/gui/dialogs/PreviewCustomizationDlg.h"
+#include "fuselage/gui/dialogs/SlotDialogBase.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/views/SidePreviewPane.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
@@ -148,8 +149,35 @@ void CProgettoPageSlots::RedrawPreview()
     m_pane->Redraw(*m_pProgetto, rules);
 }
 
-void CProgettoPageSlots::AfterChange(bool added)
+int CProgettoPageSlots::RunSlotDialog(CSlotDialogBase& dialog)
 {
+    return dialog.DoModal();
+}
+
+void CProgettoPageSlots::OnAdd()
+{
+    Edit(-1);
+}
+
+void CProgettoPageSlots::OnModify()
+{
+    const int slot = GetSelectedSlot();
+    if (slot >= 0)
+        Edit(slot);
+}
+
+void CProgettoPageSlots::Edit(int index)
+{
+    std::unique_ptr<CSlotDialogBase> dialog = MakeDialog();
+    dialog->m_bAdding = index < 0 ? 1 : 0;
+    dialog->m_nIndex = index;
+    m_pProgetto->SetStepCacheState(Step(), 0);
+    if (RunSlotDialog(*dialog) != IDOK) {
+        m_pProgetto->SetStepCacheState(Step(), 1);
+        return;
+    }
+    StoreSlot(*dialog, index);
+    const bool added = index < 0;
     FillList();
     if (added && SlotCount() > 0) {
         QTreeWidgetItem* item = m_list->topLevelItem(SlotCount() - 1);

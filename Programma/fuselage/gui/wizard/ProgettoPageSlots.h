@@ -7,6 +7,7 @@
 
 class CListCtrlEx;
 class CSidePreviewPane;
+class CSlotDialogBase;
 
 // What the wing-slot and canopy-slot pages share: the slot list with Add,
 // Modify and Delete, and the side preview over the full-view picture.
@@ -31,8 +32,8 @@ public:
     CProgettoPageSlots(unsigned idd, CProgettoSheet* sheet);
     ~CProgettoPageSlots() override;
 
-    virtual void OnAdd() = 0;
-    virtual void OnModify() = 0;
+    void OnAdd();
+    void OnModify();
     void OnDelete();
     void FillList();
     void RedrawPreview();
@@ -52,11 +53,17 @@ protected:
     virtual void AddColumns() = 0;
     virtual void FillRow(int row, int slot) = 0;
     virtual void DeleteSlot(int slot) = 0;
+    // The page's slot dialog, and the slot it edited stored in the project
+    // (appended for index -1).
+    virtual std::unique_ptr<CSlotDialogBase> MakeDialog() = 0;
+    virtual void StoreSlot(CSlotDialogBase& dialog, int index) = 0;
+    // Runs the dialog; tests answer it themselves.
+    virtual int RunSlotDialog(CSlotDialogBase& dialog);
     virtual CSidePreviewRules::Kind PreviewKind() const = 0;
     // The page's step of the 3D data.
     virtual int Step() const = 0;
-    // After Add (reselecting the new last row) or Modify.
-    void AfterChange(bool added);
+    // The dialog on the slot (index -1: a new one), kept 3D data put back on Cancel.
+    void Edit(int index);
 
     CListCtrlEx* m_list = nullptr;
     std::unique_ptr<CSidePreviewPane> m_pane;

@@ -253,19 +253,15 @@ void CProgettoPageSpars::OnAdd()
 
 void CProgettoPageSpars::OnModify()
 {
-    const int row = SelectedRow(m_spars);
-    CSparList& spars = m_pProgetto->m_Spars;
-    if (row < 0 || row >= spars.GetCount())
-        return;
-    spars.ClearHighlights();
-    CSparSettingsDlg dialog(*m_pProgetto, m_PreviewOptions, this);
-    dialog.m_Spar.CopyFrom(*spars.GetAt(row));
-    dialog.m_bAdding = 0;
-    dialog.m_nEditedIndex = row;
-    RunEdit(dialog);
+    EditSelected(false);
 }
 
 void CProgettoPageSpars::OnClone()
+{
+    EditSelected(true);
+}
+
+void CProgettoPageSpars::EditSelected(bool clone)
 {
     const int row = SelectedRow(m_spars);
     CSparList& spars = m_pProgetto->m_Spars;
@@ -274,9 +270,15 @@ void CProgettoPageSpars::OnClone()
     spars.ClearHighlights();
     CSparSettingsDlg dialog(*m_pProgetto, m_PreviewOptions, this);
     dialog.m_Spar.CopyFrom(*spars.GetAt(row));
-    dialog.m_Spar.SetId(-1);
-    dialog.m_Spar.Nome = FormatC(LoadString(kCloned).c_str(), spars.GetAt(row)->Nome.c_str());
-    dialog.m_bAdding = 1;
+    if (clone) {
+        // A new spar: the list gives it its Id.
+        dialog.m_Spar.SetId(-1);
+        dialog.m_Spar.Nome = FormatC(LoadString(kCloned).c_str(), spars.GetAt(row)->Nome.c_str());
+        dialog.m_bAdding = 1;
+    } else {
+        dialog.m_bAdding = 0;
+        dialog.m_nEditedIndex = row;
+    }
     RunEdit(dialog);
 }
 

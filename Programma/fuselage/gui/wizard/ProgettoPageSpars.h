@@ -53,6 +53,8 @@ protected:
 
 private:
     void RunEdit(CSparSettingsDlg& dialog);
+    // Modify (or clone and modify) the selected spar.
+    void EditSelected(bool clone);
     void AfterChange();
     void UpdateButtons();
 

@@ -73,40 +73,20 @@ void CProgettoPageWings::FillRow(int row, int index)
     }
 }
 
-int CProgettoPageWings::RunSlotDialog(CWingSlotDlg& dialog)
+std::unique_ptr<CSlotDialogBase> CProgettoPageWings::MakeDialog()
 {
-    return dialog.DoModal();
+    return std::make_unique<CWingSlotDlg>(*m_pProgetto, m_PreviewOptions, this);
 }
 
-void CProgettoPageWings::Edit(int index)
+void CProgettoPageWings::StoreSlot(CSlotDialogBase& dialog, int index)
 {
-    CWingSlotDlg dialog(*m_pProgetto, m_PreviewOptions, this);
-    dialog.m_bAdding = index < 0 ? 1 : 0;
-    dialog.m_nIndex = index;
-    m_pProgetto->SetStepCacheState(Step(), 0);
-    if (RunSlotDialog(dialog) != IDOK) {
-        m_pProgetto->SetStepCacheState(Step(), 1);
-        return;
-    }
-    CWingSlotList& slotList = m_pProgetto->m_WingSlots;
+    const auto& slot = static_cast<CWingSlotDlg&>(dialog).m_Slot;
+    auto& slotList = m_pProgetto->m_WingSlots;
     if (index < 0)
-        slotList.AddCopy(dialog.m_Slot);
+        slotList.AddCopy(slot);
     else
-        slotList.GetAt(index)->CopyFrom(dialog.m_Slot);
+        slotList.GetAt(index)->CopyFrom(slot);
     m_pProgetto->m_OrdinateWork.ApplyWingSlots(true);
-    AfterChange(index < 0);
-}
-
-void CProgettoPageWings::OnAdd()
-{
-    Edit(-1);
-}
-
-void CProgettoPageWings::OnModify()
-{
-    const int slot = GetSelectedSlot();
-    if (slot >= 0)
-        Edit(slot);
 }
 
 void CProgettoPageWings::DeleteSlot(int slot)

@@ -2,8 +2,6 @@
 
 #include "fuselage/gui/wizard/ProgettoPageSlots.h"
 
-class CWingSlotDlg;
-
 // Page 9: the wing slots, added, modified and deleted through the wing slot
 // dialog; every change re-applies the slots to the working formers.
 class CProgettoPageWings : public CProgettoPageSlots
@@ -15,9 +13,6 @@ public:
 
     explicit CProgettoPageWings(CProgettoSheet* sheet);
 
-    void OnAdd() override;
-    void OnModify() override;
-
 protected:
     const char* PageClassName() const override { return "CProgettoPageWings"; }
     bool OnInitDialog() override;
@@ -27,9 +22,6 @@ protected:
     void DeleteSlot(int slot) override;
     CSidePreviewRules::Kind PreviewKind() const override { return CSidePreviewRules::kWingPage; }
     int Step() const override { return 4; }
-    // Runs the dialog; tests answer it themselves.
-    virtual int RunSlotDialog(CWingSlotDlg& dialog);
-
-private:
-    void Edit(int index);
+    std::unique_ptr<CSlotDialogBase> MakeDialog() override;
+    void StoreSlot(CSlotDialogBase& dialog, int index) override;
 };
