@@ -11,6 +11,7 @@
 #include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "core/Opzioni.h"
 #include "core/PointList.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
@@ -260,4 +261,47 @@ TEST(SlotDialogs, DefaultsMinimumsAndClamps)
     EXPECT_DOUBLE_EQ(canopy.m_Slot.AngleRear, -80 * kDegree);
     EXPECT_EQ(canopy.GetAngleEdit(true)->text(), "80.00");
     EXPECT_DOUBLE_EQ(canopy.m_Slot.PFrontMM.x, 90);
+}
+
+TEST(ChildViewSideAllegg, APressedLoneGripTurnsAboutItselfInPolarSteps)
+{
+    TempDir user;
+    const std::string savedUser = g_strUserDataFolder;
+    g_strUserDataFolder = user.folder();
+    const double savedStep = g_Opzioni.PolarSnapStep;
+    g_Opzioni.PolarSnapStep = 45 * kDegree;
+    {
+        CCadDrawing drawing;
+        drawing.Attach(std::string(), nullptr);
+        CDDKCurves& list = *drawing.GetCurves();
+        CElement frame(0);
+        frame.MakeSegment(CPointListPoint(-60, -60), CPointListPoint(60, 60), ELEM_LINE);
+        list.AddCopy(frame, -1);
+        CElement* point = list.AddNew();
+        point->SetPoint(10, 10, 0, 0, 5.0, std::string(), 0.0);
+        point->SetSelected(true, 1);
+        CChildViewSideAllegg view;
+        view.m_pOwner = &drawing;
+        view.resize(600, 600);
+        view.show();
+        QApplication::processEvents();
+        view.FitToWindow();
+        QWidget* viewport = view.viewport();
+
+        // The point alone is a pivot: dragged 43 degrees off, it lands on 45.
+        ClickAt(viewport, view.WorldToClient(10, 10));
+        ASSERT_EQ(view.GetCommandCode(), CEditorViewBase::kCodeDrag);
+        EXPECT_TRUE(view.HasPivot());
+        const QPoint target =
+            view.WorldToClient(10 + 30 * std::cos(43 * kDegree), 10 + 30 * std::sin(43 * kDegree));
+        SendMouse(viewport, QEvent::MouseMove, target);
+        ClickAt(viewport, target);
+        CPointList grips;
+        point->GetGrips(&grips, true);
+        ASSERT_EQ(grips.size(), 1u);
+        EXPECT_NEAR(std::atan2(grips[0]->y - 10, grips[0]->x - 10), 45 * kDegree, 1e-6);
+        EXPECT_FALSE(view.HasPivot());
+    }
+    g_Opzioni.PolarSnapStep = savedStep;
+    g_strUserDataFolder = savedUser;
 }

@@ -309,7 +309,6 @@ void CLighteningHoleDlg::OnShapeEdited()
 void CLighteningHoleDlg::SyncKeepCentered()
 {
     const bool centred = m_keepCentred->isChecked();
-    m_view->m_bKeepXCentred = centred ? 1 : 0;
     m_x->setEnabled(!centred);
     GetDlgItem(this, IDC_PASTE)->setEnabled(CopiedHole().m_bValid != 0);
     if (centred && std::fabs(m_x->GetValue()) > kTolerance) {

@@ -14,16 +14,6 @@ namespace {
 constexpr int kLabelsLayer = 64390; // "Labels"
 constexpr double kInchesPerMm = 0.03937007874015748;
 
-// The centre grip of a hole's shape: the last of an eleven-point shape, the
-// first of a three-point one.
-bool IsCentreGrip(CElement& element, int grip)
-{
-    CPointList grips;
-    element.GetGrips(&grips, true);
-    const int count = int(grips.size());
-    return (grip == 10 && count == 11) || (grip == 0 && count == 3);
-}
-
 } // namespace
 
 CChildViewSideAllegg::CChildViewSideAllegg(QWidget* parent) : CEditorViewBase(parent) {}
@@ -78,16 +68,6 @@ void CChildViewSideAllegg::SnapCursor(QPoint pixel)
         for (const auto& angle : g_Opzioni.PolarSnapAltriAngoli)
             directions.extra.push_back(angle->x);
     SnapAboutPivot(m_ptCurrent, m_ptPivot, directions, 2 * PickTolerance());
-}
-
-void CChildViewSideAllegg::DragGrips(double x, double y)
-{
-    if (m_bKeepXCentred && m_pOwner && m_pOwner->GetCurves())
-        for (size_t i = 0; i < m_gripIds[0].size(); ++i)
-            if (CElement* element = m_pOwner->GetCurves()->FindById(int32_t(m_gripIds[0][i])))
-                if (IsCentreGrip(*element, int(m_grips[0][i])))
-                    x = 0;
-    CEditorViewBase::DragGrips(x, y);
 }
 
 void CChildViewSideAllegg::mouseMoveEvent(QMouseEvent* event)

@@ -5,7 +5,8 @@
 // The editor view of the lightening-hole dialog: the former's usable area
 // and the hole's shape, whose grips are dragged. A single point-like grip
 // pressed alone becomes a pivot that the drag turns about in the polar snap
-// directions; with keep X centred the hole's centre grips stay on x = 0.
+// directions. The hole's shapes offer no centre grip: the dialog keeps the
+// hole centred when it reads the dragged shape back.
 class CChildViewSideAllegg : public CEditorViewBase
 {
     Q_OBJECT
@@ -22,12 +23,10 @@ public:
 
     CCadDrawing* m_pOwner = nullptr;
     int m_bPositionReadout = 0;
-    int m_bKeepXCentred = 0;
 
 protected:
     void RenewLayerSelection() override;
     void SnapCursor(QPoint pixel) override;
-    void DragGrips(double x, double y) override;
     void DisegnaElementiDinamici(QPainter& painter) override;
     std::string ClassName() const override { return "CChildViewSideAllegg"; }
     void mousePressEvent(QMouseEvent* event) override;
