@@ -18,6 +18,8 @@
 #include "ui/list/ListCtrlEx.h"
 
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -46,6 +48,44 @@ const std::vector<DialogControlTemplate> kControls = {
     {P::IDC_PREVIEW_GROUP, K::GroupBox, {130, 128, 258, 92}},
     {P::IDC_PLACEHOLDER, K::Label, {134, 138, 250, 78}},
 };
+
+// The picture of a spar kind: a former's section with the spars it adds.
+QIcon KindPicture(int kind)
+{
+    constexpr int kSize = 90;
+    QPixmap picture(kSize, kSize);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF section(15, 10, 60, 70);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(QColor(255, 200, 0));
+    painter.drawRoundedRect(section, 18, 18);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    const auto spar = [&painter](double x, double y) { painter.drawRect(QRectF(x - 5, y - 5, 10, 10)); };
+    const double top = section.top() + 5, bottom = section.bottom() - 5;
+    const double left = section.left() + 5, right = section.right() - 5, middle = section.center().y();
+    switch (kind) {
+    case 0:
+    case 1:
+        spar(section.left() + 0.25 * section.width(), kind == 0 ? top : bottom);
+        spar(section.left() + 0.75 * section.width(), kind == 0 ? top : bottom);
+        break;
+    case 2:
+        spar(left, middle);
+        spar(right, middle);
+        break;
+    case 3:
+        spar(left, middle + 12);
+        spar(right, middle + 12);
+        break;
+    default:
+        spar(section.center().x(), kind == 4 ? top : bottom);
+        break;
+    }
+    return QIcon(picture);
+}
 
 QString Text(int id)
 {
@@ -97,8 +137,14 @@ bool CProgettoPageSpars::OnInitDialog()
     m_spars->InsertColumn(1, Text(64179), CListCtrlEx::LVCFMT_LEFT, 120);
     m_spars->InsertColumn(2, Text(64117), CListCtrlEx::LVCFMT_LEFT, 80);
     m_spars->InsertColumn(3, Text(64181), CListCtrlEx::LVCFMT_LEFT, 100);
+    m_kinds->setViewMode(QListView::IconMode);
+    m_kinds->setIconSize(QSize(90, 90));
+    m_kinds->setResizeMode(QListView::Adjust);
+    m_kinds->setMovement(QListView::Static);
+    m_kinds->setWordWrap(true);
+    m_kinds->setGridSize(QSize(150, 130));
     for (int kind = 0; kind < int(std::size(kKindTexts)); ++kind)
-        m_kinds->addItem(Text(kKindTexts[kind]));
+        m_kinds->addItem(new QListWidgetItem(KindPicture(kind), Text(kKindTexts[kind])));
     m_kinds->setCurrentRow(0);
     for (int id : {int(IDC_KINDS_GROUP)})
         AddAnchor(GetDlgItem(this, id), AnchorTopLeft, {100, 50});
