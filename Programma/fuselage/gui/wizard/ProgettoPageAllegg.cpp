@@ -118,6 +118,8 @@ bool CProgettoPageAllegg::OnInitDialog()
 {
     LogCall("OnInitDialog");
     CProgettoPagePreview::OnInitDialog();
+    m_list->SetImageList(
+        {ListMarkIcon(Qt::lightGray, true), ListMarkIcon(Qt::green, true), ListMarkIcon(Qt::red, true)});
     m_list->InsertColumn(0, LoadQString(64115), CListCtrlEx::LVCFMT_LEFT, 60);
     m_list->InsertColumn(1, LoadQString(64212), CListCtrlEx::LVCFMT_LEFT, 100);
     m_list->InsertColumn(2, LoadQString(64213), CListCtrlEx::LVCFMT_LEFT, 120);

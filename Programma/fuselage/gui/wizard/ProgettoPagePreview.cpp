@@ -9,6 +9,8 @@
 #include "ui/list/ListCtrlEx.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 
 namespace {
@@ -108,4 +110,19 @@ void SelectRowClamped(CListCtrlEx* list, int row)
     list->setCurrentItem(item);
     item->setSelected(true);
     list->scrollToItem(item);
+}
+
+QIcon ListMarkIcon(const QColor& colour, bool round)
+{
+    QPixmap mark(16, 16);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(colour);
+    if (round)
+        painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    else
+        painter.drawRect(QRectF(2.5, 2.5, 11, 11));
+    return QIcon(mark);
 }

@@ -2,6 +2,8 @@
 
 #include "fuselage/gui/wizard/ProgettoPageBase.h"
 
+#include <QIcon>
+
 #include <memory>
 
 class CCadDrawing;
@@ -52,6 +54,8 @@ protected:
     CAnchor m_PlaceholderAnchor = AnchorTopLeft;
 };
 
+// A 16 x 16 list icon: a filled square (or a circle) of the colour.
+QIcon ListMarkIcon(const QColor& colour, bool round);
 // The selected row of a report list, -1 when none.
 int SelectedRow(const CListCtrlEx* list);
 // Selects, focuses and shows the row clamped into the list (nothing when empty).

@@ -133,6 +133,8 @@ bool CProgettoPageSpars::OnInitDialog()
     m_formers->InsertColumn(0, Text(64115), CListCtrlEx::LVCFMT_LEFT, 60);
     m_formers->InsertColumn(1, Text(64116), CListCtrlEx::LVCFMT_LEFT, 80);
     m_formers->InsertColumn(2, Text(64178), CListCtrlEx::LVCFMT_LEFT, 100);
+    m_spars->SetImageList(
+        {ListMarkIcon(Qt::blue, false), ListMarkIcon(Qt::darkCyan, false), ListMarkIcon(Qt::blue, true)});
     m_spars->InsertColumn(0, Text(64180), CListCtrlEx::LVCFMT_LEFT, 120);
     m_spars->InsertColumn(1, Text(64179), CListCtrlEx::LVCFMT_LEFT, 120);
     m_spars->InsertColumn(2, Text(64117), CListCtrlEx::LVCFMT_LEFT, 80);
@@ -199,7 +201,8 @@ void CProgettoPageSpars::FillSparList()
     for (int i = 0; i < spars.GetCount(); ++i) {
         CSpar& spar = *spars.GetAt(i);
         spar.GetFormerIndexRange(m_pProgetto->m_OrdinateWork);
-        const int row = m_spars->InsertRow(i, QString::fromStdString(spar.Nome));
+        const int icon = spar.Forma == 0 ? 0 : spar.Forma == 5 ? 2 : 1;
+        const int row = m_spars->InsertRow(i, QString::fromStdString(spar.Nome), icon);
         const int type = spar.TipoPosizionamento;
         QString placement =
             type >= 0 && type < int(std::size(kPlacementTexts)) ? Text(kPlacementTexts[type]) : QString();
