@@ -3,9 +3,11 @@
 // leave the working formers as the model's own recomputation of the same
 // settings, and a cancelled dialog must leave everything as it was.
 #include "fuselage/gui/dialogs/SparSettingsDlg.h"
+#include "fuselage/gui/dialogs/WingSlotDlg.h"
 #include "fuselage/gui/wizard/ProgettoPageAllegg.h"
 #include "fuselage/gui/wizard/ProgettoPageCoperture.h"
 #include "fuselage/gui/wizard/ProgettoPageSpars.h"
+#include "fuselage/gui/wizard/ProgettoPageWings.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 
 #include "GeosCheck.h"
@@ -20,6 +22,7 @@
 #include "ui/NumericEdit.h"
 #include "ui/list/ListCtrlEx.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -252,6 +255,47 @@ TEST(HolesPage, RangeModesAsTheModel)
     for (int i : {2, 5, 8, 21, 24}) {
         COrdinata& b = *model.GetAt(i);
         ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->m_ShapeHoles, b.m_ShapeHoles, b,
+                          "former " + std::to_string(i));
+    }
+}
+
+TEST(WingsPage, AddedSlotCutsTheFormersAsTheModel)
+{
+    PageFixture f;
+    class ScriptedWings : public CProgettoPageWings
+    {
+    public:
+        using CProgettoPageWings::CProgettoPageWings;
+
+    protected:
+        int RunSlotDialog(CSlotDialogBase& dialog) override
+        {
+            auto& wing = static_cast<CWingSlotDlg&>(dialog);
+            wing.InitDialog();
+            qobject_cast<QRadioButton*>(GetDlgItem(&wing, CWingSlotDlg::IDC_ROUNDED))->setChecked(true);
+            qobject_cast<QCheckBox*>(GetDlgItem(&wing, CWingSlotDlg::IDC_APPLY_FORMERS))->setChecked(true);
+            wing.accept();
+            return IDOK;
+        }
+    } page(&f.sheet);
+    page.InitDialog();
+    page.OnSetActive();
+    page.OnAdd();
+    ASSERT_EQ(f.project.m_WingSlots.GetCount(), 2);
+    const CWingSlot& added = *f.project.m_WingSlots.GetAt(1);
+    EXPECT_EQ(added.TipoProfilo, WING_SLOT_TUBE);
+    EXPECT_EQ(page.GetList()->GetRowCount(), 2);
+    EXPECT_EQ(SelectedRow(page.GetList()), 1);
+
+    // The tube at 200 mm crosses the former at 199 mm.
+    COrdinata& crossed = *f.project.m_OrdinateWork.GetAt(5);
+    EXPECT_LT(Area(RegionsUnion(crossed.m_ShapeSlots).get()),
+              Area(RegionsUnion(crossed.m_ShapeHoles).get()) - 50);
+    f.model.project.m_WingSlots.AddCopy(added);
+    f.model.project.m_OrdinateWork.ApplyWingSlots(false);
+    for (int i : {3, 5, 9, 12}) {
+        COrdinata& b = *f.model.project.m_OrdinateWork.GetAt(i);
+        ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->m_ShapeSlots, b.m_ShapeSlots, b,
                           "former " + std::to_string(i));
     }
 }
