@@ -114,6 +114,9 @@ CLighteningHoleDlg::CLighteningHoleDlg(QWidget* parent)
     connect(button(IDC_APPLY), &QPushButton::clicked, this, &CLighteningHoleDlg::OnApply);
     connect(button(IDC_COPY), &QPushButton::clicked, this, &CLighteningHoleDlg::OnCopyHole);
     connect(button(IDC_PASTE), &QPushButton::clicked, this, &CLighteningHoleDlg::OnPasteHole);
+    for (auto [id, tip] : {std::pair(IDC_MEASURE, 64127), std::pair(IDC_FIT, 64094),
+                           std::pair(IDC_ZOOM_IN, 64095), std::pair(IDC_ZOOM_OUT, 64096)})
+        button(id)->setToolTip(LoadQString(tip));
     connect(button(IDC_MEASURE), &QPushButton::clicked, m_view, &CEditorViewBase::StartMeasure);
     connect(button(IDC_FIT), &QPushButton::clicked, m_view, &CDrawingViewBase::FitToWindow);
     connect(button(IDC_ZOOM_IN), &QPushButton::clicked, this, [this] { m_view->ZoomBy(1.5, false); });
