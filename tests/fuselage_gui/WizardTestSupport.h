@@ -7,7 +7,10 @@
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -30,6 +33,23 @@ struct WizardFolders {
         g_strUserDataFolder = savedUser;
     }
 };
+
+// A left-button event (or a plain move) at the pixel of the widget.
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint pixel)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pixel, widget->mapToGlobal(pixel), button,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Moves there, presses and releases.
+inline void ClickAt(QWidget* widget, QPoint pixel)
+{
+    SendMouse(widget, QEvent::MouseMove, pixel);
+    SendMouse(widget, QEvent::MouseButtonPress, pixel);
+    SendMouse(widget, QEvent::MouseButtonRelease, pixel);
+}
 
 // A new project in its wizard, page 1 shown.
 struct WizardFixture {

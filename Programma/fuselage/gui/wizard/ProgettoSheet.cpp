@@ -9,6 +9,7 @@
 #include "fuselage/gui/wizard/ProgettoPageOrdinate.h"
 #include "fuselage/gui/wizard/ProgettoPageOutlines.h"
 #include "fuselage/gui/wizard/ProgettoPageStep.h"
+#include "fuselage/gui/wizard/ProgettoPartPages.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 
@@ -47,8 +48,10 @@ CProgettoSheet::CProgettoSheet(CProgetto& project, QWidget* parent)
     m_pages.push_back(new CProgettoPageOutlines(this));
     m_pages.push_back(new CProgettoPageOrdinate(this));
     m_pages.push_back(new CProgettoPageInterpolazione(this));
-    for (const StepPage& step : kStepPages)
-        m_pages.push_back(new CProgettoPageStep(step.idd, step.className, this));
+    for (const StepPage& step : kStepPages) {
+        CProgettoPageBase* page = CreatePartPage(step.idd, this);
+        m_pages.push_back(page ? page : new CProgettoPageStep(step.idd, step.className, this));
+    }
     m_pages.push_back(new CProgettoPageLast(this));
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->m_nPageIndex = int(i);
