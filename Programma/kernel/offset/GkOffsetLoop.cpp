@@ -8,6 +8,7 @@
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetCut.h"
 #include "kernel/offset/GkOffsetDistance.h"
+#include "kernel/offset/GkOffsetInternal.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/offset/GkOffsetVerdict.h"
@@ -410,8 +411,10 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     // A dense outline is offset through a copy simplified within δ: as
     // exact, in the time its shape needs; the loop itself is left as it is.
-    GkLoop* simple = gk::simplified_copy(loop, delta, std::fabs(distance));
-    GkLoop* base = simple ? simple : loop;
+    GkLoop* envelope = gk::envelope_copy(loop, delta, distance);
+    GkLoop* outline = envelope ? envelope : loop;
+    GkLoop* simple = gk::simplified_copy(outline, delta, std::fabs(distance));
+    GkLoop* base = simple ? simple : outline;
     GkLoop* work = nullptr;
     GkList* result = nullptr;
     switch (split_breaking_polylines(base, distance, &work)) {
@@ -431,6 +434,8 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     if (simple)
         gk_loop_free(simple);
+    if (envelope)
+        gk_loop_free(envelope);
     return result;
 }
 
