@@ -35,6 +35,11 @@ double cross(const GkPoint& a, const GkPoint& b)
     return a.x * b.y - a.y * b.x;
 }
 
+double chord_sq(const GkPoint& a, const GkPoint& b)
+{
+    return (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+}
+
 // The arc record of an edge in its direction when it is a whole record of
 // non-zero radius with a chord up to limit.
 bool short_arc(const GkEdge* e, double limit, GkArcData* out)
@@ -43,8 +48,7 @@ bool short_arc(const GkEdge* e, double limit, GkArcData* out)
     if (!c || c->type != GK_TYPE_ARC || !c->data || c->start.t != 0 || c->end.t != 1)
         return false;
     const GkArcData* record = static_cast<const GkArcData*>(c->data);
-    if (record->zero_radius || record->bulge == 0 ||
-        !(std::hypot(record->p1.x - record->p0.x, record->p1.y - record->p0.y) <= limit))
+    if (record->zero_radius || record->bulge == 0 || !(chord_sq(record->p0, record->p1) <= limit * limit))
         return false;
     if (e->direction < 0)
         gk_arc_record_reverse(record, out);
@@ -58,7 +62,7 @@ bool short_line(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
     const GkCurve* c = e->curve;
     if (!c || c->type != GK_TYPE_LINE || !gk::edge_point(e, false, s) || !gk::edge_point(e, true, t))
         return false;
-    return std::hypot(t->x - s->x, t->y - s->y) <= limit;
+    return chord_sq(*s, *t) <= limit * limit;
 }
 
 class Envelope
@@ -77,7 +81,7 @@ public:
         for (GkNode* n = loop->edges->head; n; n = n->next) {
             GkArcData arc;
             if (short_arc(gk::edge_of(n), limit, &arc) &&
-                std::fabs(arc.bulge) * std::hypot(arc.p1.x - arc.p0.x, arc.p1.y - arc.p0.y) / 2 > delta / 2)
+                std::fabs(arc.bulge) * std::sqrt(chord_sq(arc.p0, arc.p1)) > delta)
                 return true;
         }
         return false;
@@ -136,7 +140,7 @@ private:
     {
         const Piece& last = window_[n - 1];
         const GkPoint a = window_.front().arc.p0;
-        return last.half != -2 && std::hypot(last.arc.p1.x - a.x, last.arc.p1.y - a.y) <= limit_;
+        return last.half != -2 && chord_sq(a, last.arc.p1) <= limit_ * limit_;
     }
 
     // Whether the first n pieces may become one line.
@@ -148,7 +152,7 @@ private:
         const GkPoint a = window_.front().arc.p0;
         const GkPoint b = last.arc.p1;
         const GkPoint ab{b.x - a.x, b.y - a.y};
-        const double length = std::hypot(ab.x, ab.y);
+        const double length = std::sqrt(ab.x * ab.x + ab.y * ab.y);
         if (!(length <= limit_) || length <= slack_)
             return false;
         const GkPoint u{ab.x / length, ab.y / length};
