@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -65,6 +65,28 @@ bool short_line(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
     return chord_sq(*s, *t) <= limit * limit;
 }
 
+// The pieces read ahead, in order; read at the front, dropped from it.
+class Window
+{
+public:
+    size_t size() const { return items_.size() - head_; }
+    const Piece& operator[](size_t k) const { return items_[head_ + k]; }
+    const Piece& front() const { return items_[head_]; }
+    void push_back(const Piece& p) { items_.push_back(p); }
+    void drop(size_t n)
+    {
+        head_ += n;
+        if (head_ >= 256 && 2 * head_ >= items_.size()) {
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+    }
+
+private:
+    std::vector<Piece> items_;
+    size_t head_ = 0;
+};
+
 class Envelope
 {
 public:
@@ -95,14 +117,16 @@ public:
             const Piece first = window_.front();
             size_t best = 1;
             if (first.half != -2) {
-                // A line to a crest can pass where one to the foot before it cannot.
-                for (size_t n = 2; fill(n) && within_reach(n); ++n)
+                // A line to a crest can pass where one to the foot before it
+                // cannot; without one, the line may end anywhere near.
+                best = std::max(best, farthest_crest(2));
+                for (size_t n = 2; best == 1 && fill(n) && within_reach(n); ++n)
                     if (admits(n))
                         best = n;
             }
             if (!emit(best))
                 return false;
-            window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(best));
+            window_.drop(best);
         }
         return flush();
     }
@@ -118,12 +142,19 @@ private:
             GkPoint s;
             GkPoint t;
             if (short_arc(e, limit_, &arc)) {
-                Piece p{e, {}, 0, {}, 0};
-                gk_arc_record_piece(&arc, 0.0, 0.5, &p.arc);
-                gk_arc_record_centre(&arc, &p.centre);
-                p.radius = gk_arc_record_radius(&arc);
+                // With chord c and bulge b the middle lies b/2·right(c) off the
+                // chord's, the centre (1 - b²)/(4b)·left(c); each half's bulge
+                // is tan(atan(b)/2).
+                const double b = arc.bulge;
+                const GkPoint c{arc.p1.x - arc.p0.x, arc.p1.y - arc.p0.y};
+                const GkPoint mid{(arc.p0.x + arc.p1.x) / 2, (arc.p0.y + arc.p1.y) / 2};
+                const GkPoint middle{mid.x + b / 2 * c.y, mid.y - b / 2 * c.x};
+                const double k = (1 - b * b) / (4 * b);
+                const double half = b / (1 + std::sqrt(1 + b * b));
+                Piece p{e, {arc.p0, half, middle, 0}, 0, {mid.x - k * c.y, mid.y + k * c.x}, 0};
+                p.radius = std::sqrt(c.x * c.x + c.y * c.y) * (1 + b * b) / (4 * std::fabs(b));
                 window_.push_back(p);
-                gk_arc_record_piece(&arc, 0.5, 1.0, &p.arc);
+                p.arc = GkArcData{middle, half, arc.p1, 0};
                 p.half = 1;
                 window_.push_back(p);
             } else if (short_line(e, limit_, &s, &t)) {
@@ -143,6 +174,44 @@ private:
         return last.half != -2 && chord_sq(a, last.arc.p1) <= limit_ * limit_;
     }
 
+    // The most pieces from n on that end at a crest (or a line's end) and
+    // may become one line with the ones before; 0 when none. Found by doubling
+    // and halving: where a line to a crest passes, one to the crest before
+    // it nearly always does.
+    size_t farthest_crest(size_t n)
+    {
+        std::vector<size_t>& ends = crests_;
+        ends.clear();
+        const uint32_t flags = window_.front().edge->flags;
+        for (; ends.size() < kMostCrests && fill(n) && window_[n - 1].half != -2 &&
+               window_[n - 1].edge->flags == flags;
+             ++n) {
+            const Piece& p = window_[n - 1];
+            if (p.half == -1 || (p.half == 0 && side_ * p.arc.bulge > 0))
+                ends.push_back(n);
+        }
+        size_t good = 0; // passes: ends[good - 1]
+        size_t bad = ends.size() + 1;
+        for (size_t k = 1; k <= ends.size(); k *= 2) {
+            if (!admits(ends[k - 1])) {
+                bad = k;
+                break;
+            }
+            good = k;
+        }
+        if (good == 0)
+            return 0;
+        bad = std::min(bad, ends.size() + 1);
+        while (bad - good > 1) {
+            const size_t mid = (good + bad) / 2;
+            if (admits(ends[mid - 1]))
+                good = mid;
+            else
+                bad = mid;
+        }
+        return ends[good - 1];
+    }
+
     // Whether the first n pieces may become one line.
     bool admits(size_t n) const
     {
@@ -153,18 +222,33 @@ private:
         const GkPoint b = last.arc.p1;
         const GkPoint ab{b.x - a.x, b.y - a.y};
         const double length = std::sqrt(ab.x * ab.x + ab.y * ab.y);
-        if (!(length <= limit_) || length <= slack_)
+        if (length <= slack_)
             return false;
         const GkPoint u{ab.x / length, ab.y / length};
-        // Signed distance to the shape's side of the line.
+        // Signed distance to the shape's side of the line, and the place along it.
         auto depth = [&](const GkPoint& p) { return side_ * cross(u, GkPoint{p.x - a.x, p.y - a.y}); };
+        auto along = [&](const GkPoint& p) { return (p.x - a.x) * u.x + (p.y - a.y) * u.y; };
+        // A disk of radius d dips below the line by a sliver between places
+        // where the run touches it no farther apart than the limit.
+        double touched = 0;
+        auto touch = [&](const GkPoint& p, double at_depth) {
+            if (at_depth > slack_)
+                return true;
+            const double at = along(p);
+            if (at - touched > limit_)
+                return false;
+            touched = std::max(touched, at);
+            return true;
+        };
         for (size_t k = 0; k < n; ++k) {
             const Piece& p = window_[k];
             const GkPoint step{p.arc.p1.x - p.arc.p0.x, p.arc.p1.y - p.arc.p0.y};
             if (step.x * u.x + step.y * u.y < 0)
                 return false;
-            double lo = std::min(depth(p.arc.p0), depth(p.arc.p1));
-            double hi = std::max(depth(p.arc.p0), depth(p.arc.p1));
+            const double d0 = depth(p.arc.p0);
+            const double d1 = depth(p.arc.p1);
+            double lo = std::min(d0, d1);
+            double hi = std::max(d0, d1);
             if (p.half >= 0) {
                 // The circle's points farthest to either side, where the arc holds them.
                 const GkPoint normal{-u.y * side_, u.x * side_};
@@ -176,10 +260,12 @@ private:
                     if (p.arc.bulge > 0 ? c < 0 : c > 0) {
                         lo = std::min(lo, at_centre + s * p.radius);
                         hi = std::max(hi, at_centre + s * p.radius);
+                        if (s < 0 && !touch(q, at_centre - p.radius))
+                            return false;
                     }
                 }
             }
-            if (lo < -slack_ || hi > limit_)
+            if (lo < -slack_ || hi > limit_ || !touch(p.arc.p1, d1))
                 return false;
         }
         return true;
@@ -243,12 +329,15 @@ private:
         return append(make(p.edge, gk_line_new(&p.arc.p0, &window_[n - 1].arc.p1)));
     }
 
+    static constexpr size_t kMostCrests = 16;
+
     GkNode* node_;
+    std::vector<size_t> crests_;
     const double limit_;
     const double slack_;
     const double side_;
     GkList* out_ = nullptr;
-    std::deque<Piece> window_;
+    Window window_;
     std::optional<Piece> pending_;
 };
 

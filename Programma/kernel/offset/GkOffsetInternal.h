@@ -24,8 +24,9 @@ double turn_bulge(const GkPoint& u1, const GkPoint& u2);
 // A copy of the closed loop for its offset by distance (the sign gives the
 // side), in which runs of arcs too short and bulged for the offset to see
 // (chords up to sqrt(|distance|·delta/2)) become lines that keep the shape
-// on their side and stray outside it by delta/16 at most; the offset moves by
-// no more than that. Null when the loop has no such arcs (or memory runs out).
+// on their side, stray outside it by delta/16 at most and leave it no farther
+// than that limit between places where they touch it: the offset moves by
+// delta/8 at most. Null when the loop has no such arcs (or memory runs out).
 GkLoop* envelope_copy(const GkLoop* loop, double delta, double distance);
 
 } // namespace gk
