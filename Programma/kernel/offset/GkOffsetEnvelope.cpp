@@ -175,9 +175,9 @@ private:
     }
 
     // The most pieces from n on that end at a crest (or a line's end) and
-    // may become one line with the ones before; 0 when none. Found by doubling
-    // and halving: where a line to a crest passes, one to the crest before
-    // it nearly always does.
+    // may become one line with the ones before; 0 when none. Found by
+    // halving: where a line to a crest passes, one to the crest before it
+    // nearly always does.
     size_t farthest_crest(size_t n)
     {
         std::vector<size_t>& ends = crests_;
@@ -190,18 +190,22 @@ private:
             if (p.half == -1 || (p.half == 0 && side_ * p.arc.bulge > 0))
                 ends.push_back(n);
         }
-        size_t good = 0; // passes: ends[good - 1]
-        size_t bad = ends.size() + 1;
-        for (size_t k = 1; k <= ends.size(); k *= 2) {
-            if (!admits(ends[k - 1])) {
-                bad = k;
-                break;
-            }
-            good = k;
-        }
-        if (good == 0)
+        const size_t m = ends.size();
+        if (m == 0)
             return 0;
-        bad = std::min(bad, ends.size() + 1);
+        // Neighbouring runs are alike: the last run's crest count is tried first.
+        const size_t guess = std::clamp<size_t>(last_, 1, m);
+        size_t good = 0; // passes: ends[good - 1]
+        size_t bad = m + 1;
+        if (!admits(ends[guess - 1])) {
+            bad = guess;
+        } else {
+            good = guess;
+            if (guess < m && admits(ends[m - 1]))
+                good = m;
+            else if (guess < m)
+                bad = m;
+        }
         while (bad - good > 1) {
             const size_t mid = (good + bad) / 2;
             if (admits(ends[mid - 1]))
@@ -209,6 +213,9 @@ private:
             else
                 bad = mid;
         }
+        if (good == 0)
+            return 0;
+        last_ = good;
         return ends[good - 1];
     }
 
@@ -333,6 +340,7 @@ private:
 
     GkNode* node_;
     std::vector<size_t> crests_;
+    size_t last_ = kMostCrests;
     const double limit_;
     const double slack_;
     const double side_;
