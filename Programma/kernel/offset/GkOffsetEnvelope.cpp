@@ -362,14 +362,8 @@ GkLoop* envelope_copy(const GkLoop* loop, double delta, double distance)
     if (!edges)
         return nullptr;
     Envelope envelope(loop, delta, distance);
-    GkLoop* made = envelope.run(edges) ? gk_loop_new(nullptr, edges) : nullptr;
-    if (!made) {
-        gk_list_free_with(edges, gk::free_edge_item);
-        return nullptr;
-    }
-    made->source = loop->source ? loop->source : const_cast<GkLoop*>(loop);
-    made->flags = loop->flags | GK_LOOP_GAPS_CLOSED;
-    return made;
+    const bool ok = envelope.run(edges);
+    return gk::stand_in_loop(loop, edges, ok);
 }
 
 } // namespace gk

@@ -633,7 +633,12 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
         }
     }
     finish_run();
-    GkLoop* made = ok && changed ? gk_loop_new(nullptr, edges) : nullptr;
+    return stand_in_loop(loop, edges, ok && changed);
+}
+
+GkLoop* stand_in_loop(const GkLoop* loop, GkList* edges, bool ok)
+{
+    GkLoop* made = ok ? gk_loop_new(nullptr, edges) : nullptr;
     if (!made) {
         gk_list_free_with(edges, gk::free_edge_item);
         return nullptr;
