@@ -395,6 +395,20 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
 
 namespace {
 
+// A copy of lines that keeps more than three edges in four saves less time
+// than the memory it holds beside the loop costs.
+bool hardly_simpler(const GkLoop* loop, const GkLoop* simple)
+{
+    if (4 * static_cast<int64_t>(simple->edges->count) <= 3 * static_cast<int64_t>(loop->edges->count))
+        return false;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        const GkEdge* edge = static_cast<const GkEdge*>(node->item);
+        if (!edge->curve || edge->curve->type != GK_TYPE_LINE)
+            return false;
+    }
+    return true;
+}
+
 GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
 {
     GkList* out = list ? list : gk_list_new();
@@ -414,6 +428,10 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     GkLoop* envelope = gk::envelope_copy(loop, delta, distance);
     GkLoop* outline = envelope ? envelope : loop;
     GkLoop* simple = gk::simplified_copy(outline, delta, std::fabs(distance));
+    if (simple && hardly_simpler(outline, simple)) {
+        gk_loop_free(simple);
+        simple = nullptr;
+    }
     GkLoop* base = simple ? simple : outline;
     GkLoop* work = nullptr;
     GkList* result = nullptr;
