@@ -155,6 +155,8 @@ bool CDocCad::OnSaveDocument(const std::string& path)
     m_nDocFlag = result;
     if (result) {
         SetPathName(path);
+        // Backups follow the drawing to its new name.
+        m_pDrawing->m_strPathName = path;
         CrashDocumentPathsChanged();
         if (CTavroFoamApp* app = GetTavroFoamApp())
             app->AddRecentFile(path);

@@ -175,6 +175,8 @@ void CChildFrameCam::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The next window opens with this one's column widths.
+    m_pOuterSplitter->SavePaneSizes();
     CNewMDIChildWnd::closeEvent(event);
 }
 
