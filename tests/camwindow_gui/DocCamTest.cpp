@@ -2,6 +2,8 @@
 // the failed save, and closing.
 #include "CamGuiFixture.h"
 
+#include "app/TavroFoamApp.h"
+#include "cam/window/CamHandOver.h"
 #include "common/FileSizeLimit.h"
 
 #include <filesystem>
@@ -123,5 +125,32 @@ TEST_F(CamGui, AScriptKeepsTheProjectOpen)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text.substr(0, 42), "I cannot close this script document, a scr");
     child->GetDocument()->m_nScriptLocks = 0;
+    EXPECT_TRUE(child->close());
+}
+
+TEST_F(CamGui, AHandedOverSheetOpensUnsavedWithItsStockAndToolpaths)
+{
+    CTavroFoamApp app;
+    auto* list = new CDDKCurves;
+    CElement* line = list->AddNew();
+    line->SetLine(0, 0, 10, 10);
+    line->SetCurve(line->DetachCurve(), false, ELEM_LINE);
+    CCamHandOverSettings settings;
+    settings.partsName = "Parts";
+    app.m_pNewDocData = list;
+    app.m_pNewDocSource = &settings;
+    app.m_strNewDocTitle = "Sheet 2";
+    CChildFrameCam* child = Open();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(app.m_pNewDocData, nullptr);
+    EXPECT_EQ(child->GetDocument()->GetTitle(), "Sheet 2");
+    EXPECT_TRUE(child->GetDocument()->IsModified());
+    CCamDrawing* drawing = child->GetDocument()->GetCamDrawing();
+    EXPECT_EQ(drawing->GetCurves()->GetAt(0)->GetKind(), 12);
+    EXPECT_DOUBLE_EQ(drawing->m_dStockWidth, settings.widthMaterial);
+    ASSERT_EQ(drawing->m_toolpaths.size(), 1u);
+    EXPECT_EQ(child->GetDocument()->ProposedFileName(), "Sheet.mk2");
+    messages.answers = {IDNO};
     EXPECT_TRUE(child->close());
 }
