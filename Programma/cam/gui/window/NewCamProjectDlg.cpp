@@ -26,8 +26,10 @@ enum : unsigned {
     IDC_PICTURE = 1010,
 };
 
-// The picture frame in dialog coordinates: every spot and legend point lies in it.
+// The picture frame in the coordinates of the spots and legend points, and
+// where it stands in this dialog.
 const QRect kPictureRect(185, 45, 450, 175);
+const QPoint kPicturePosition(270, 45);
 const QPoint kLegend[3] = {{200, 92}, {200, 128}, {200, 160}};
 
 void ArrowX(QPainter& p, int x, int y)
@@ -62,7 +64,7 @@ class CStockPicture : public QWidget
 public:
     explicit CStockPicture(CNewCamProjectDlg* dialog) : QWidget(dialog), m_dialog(dialog)
     {
-        setGeometry(kPictureRect);
+        setGeometry(QRect(kPicturePosition, kPictureRect.size()));
     }
 
 protected:
@@ -128,30 +130,30 @@ CNewCamProjectDlg::CNewCamProjectDlg(QWidget* parent, bool materialSetup)
     m_values.Load(settings);
     m_strUnitName = m_values.unitName;
     setWindowTitle(DialogText(IDD, 0));
-    setFixedSize(650, 270);
+    setFixedSize(735, 270);
 
     const unsigned labels[4] = {IDC_WIDTH, IDC_HEIGHT, IDC_THICKNESS, IDC_TOLERANCE};
     m_pUnitCombo = new QComboBox(this);
-    m_pUnitCombo->setGeometry(10, 12, 165, 24);
+    m_pUnitCombo->setGeometry(10, 12, 210, 24);
     auto* validator = new QDoubleValidator(0.0, 1e9, 6, this);
     validator->setLocale(QLocale::c());
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(DialogText(IDD, labels[i]), this);
-        label->setGeometry(10, 50 + 40 * i, 100, 22);
+        label->setGeometry(10, 50 + 40 * i, 130, 22);
         m_pEdits[i] = new QLineEdit(this);
         m_pEdits[i]->setValidator(validator);
-        m_pEdits[i]->setGeometry(100, 50 + 40 * i, 50, 22);
+        m_pEdits[i]->setGeometry(145, 50 + 40 * i, 75, 22);
         m_pUnitLabels[i] = new QLabel(this);
-        m_pUnitLabels[i]->setGeometry(153, 50 + 40 * i, 30, 22);
+        m_pUnitLabels[i]->setGeometry(225, 50 + 40 * i, 40, 22);
     }
     auto* pictureLabel = new QLabel(DialogText(IDD, IDC_PICTURE), this);
-    pictureLabel->setGeometry(kPictureRect.left(), 12, kPictureRect.width(), 24);
+    pictureLabel->setGeometry(kPicturePosition.x(), 12, kPictureRect.width(), 24);
     m_pPicture = new CStockPicture(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(DialogText(IDD, 1));
     buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(IDD, 2));
-    buttons->setGeometry(410, 230, 230, 30);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    buttons->setGeometry(495, 230, 230, 30);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     // The units of the table; the saved one selected.
@@ -231,5 +233,5 @@ void CNewCamProjectDlg::OnOK()
     m_values.Save(settings);
     g_Opzioni.TollUnits = m_values.tolerance;
     ProgramContext().GeometricTolerance = m_values.tolerance;
-    accept();
+    CContextDialog::OnOK();
 }

@@ -28,7 +28,7 @@ public:
     // The unit combo changed to the item.
     void OnUnitChanged(int index);
     // Reads the edits, stores the settings and the program's tolerance.
-    void OnOK();
+    void OnOK() override;
 
     CNewCamProjectValues m_values;
     std::string m_strUnitName;
