@@ -134,17 +134,17 @@ CNewCamProjectDlg::CNewCamProjectDlg(QWidget* parent, bool materialSetup)
 
     const unsigned labels[4] = {IDC_WIDTH, IDC_HEIGHT, IDC_THICKNESS, IDC_TOLERANCE};
     m_pUnitCombo = new QComboBox(this);
-    m_pUnitCombo->setGeometry(10, 12, 210, 24);
+    m_pUnitCombo->setGeometry(10, 12, 214, 24);
     auto* validator = new QDoubleValidator(0.0, 1e9, 6, this);
     validator->setLocale(QLocale::c());
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(DialogText(IDD, labels[i]), this);
-        label->setGeometry(10, 50 + 40 * i, 130, 22);
+        label->setGeometry(10, 50 + 40 * i, 120, 22);
         m_pEdits[i] = new QLineEdit(this);
         m_pEdits[i]->setValidator(validator);
-        m_pEdits[i]->setGeometry(145, 50 + 40 * i, 75, 22);
+        m_pEdits[i]->setGeometry(132, 50 + 40 * i, 92, 22);
         m_pUnitLabels[i] = new QLabel(this);
-        m_pUnitLabels[i]->setGeometry(225, 50 + 40 * i, 40, 22);
+        m_pUnitLabels[i]->setGeometry(228, 50 + 40 * i, 38, 22);
     }
     auto* pictureLabel = new QLabel(DialogText(IDD, IDC_PICTURE), this);
     pictureLabel->setGeometry(kPicturePosition.x(), 12, kPictureRect.width(), 24);
