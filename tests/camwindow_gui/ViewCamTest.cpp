@@ -55,8 +55,8 @@ TEST_F(CamView, TheStockBridgesAndHintArePaintedWhereTheyLie)
     const QPoint outside = view->WorldToClient(-5.0, 150.0);
     const QPoint bridge = view->WorldToClient(100.0, 50.0);
     ASSERT_TRUE(image.rect().contains(stock) && image.rect().contains(outside))
-        << image.width() << "x" << image.height() << " " << stock.x() << "," << stock.y() << " " << outside.x()
-        << "," << outside.y();
+        << image.width() << "x" << image.height() << " " << stock.x() << "," << stock.y() << " "
+        << outside.x() << "," << outside.y();
     EXPECT_FALSE(IsBackground(image.pixel(stock)));
     EXPECT_TRUE(IsBackground(image.pixel(outside)));
     EXPECT_EQ(image.pixel(bridge) & 0xFFFFFF, 0xFF8000u);

@@ -63,8 +63,9 @@ std::vector<GkPoint> PointsAtLengths(const GkCurve* curve, const std::vector<dou
     return out;
 }
 
-void MakeToolpath(CToolpathList& list, const std::string& name, int kind, const CTool& tool, double finalDepth,
-                  double tolerance, const CCamHandOverSettings& s, const std::vector<uint32_t>& curves)
+void MakeToolpath(CToolpathList& list, const std::string& name, int kind, const CTool& tool,
+                  double finalDepth, double tolerance, const CCamHandOverSettings& s,
+                  const std::vector<uint32_t>& curves)
 {
     CToolpath toolpath;
     toolpath.m_strName = name;
@@ -116,8 +117,8 @@ int AddAutomaticBridges(CElement& loop, CBridgeList& bridges, const CAutoBridgeS
     return added;
 }
 
-void BuildHandOverProject(CCamDrawing& drawing, CDDKCurves* handed, const CCamHandOverSettings& s, bool inches,
-                          const std::function<void()>& addStock)
+void BuildHandOverProject(CCamDrawing& drawing, CDDKCurves* handed, const CCamHandOverSettings& s,
+                          bool inches, const std::function<void()>& addStock)
 {
     std::unique_ptr<CDDKCurves> list(handed ? handed : new CDDKCurves);
     CDDKCurves* curves = drawing.GetCurves();

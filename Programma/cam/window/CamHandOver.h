@@ -13,20 +13,20 @@ class CElement;
 // The settings a parts-milling export hands over with each nesting sheet
 // (millimetres, as its wizard keeps them).
 struct CCamHandOverSettings {
-    double widthMaterial = 600.0;     // "WidthMaterialMM"
-    double heightMaterial = 400.0;    // "HeightMaterialMM"
-    double thicknessMaterial = 10.0;  // "ThicknessMaterialMM"
+    double widthMaterial = 600.0;    // "WidthMaterialMM"
+    double heightMaterial = 400.0;   // "HeightMaterialMM"
+    double thicknessMaterial = 10.0; // "ThicknessMaterialMM"
     int xOrigin = 0;
     int yOrigin = 0;
-    int zOrigin = 0;                  // 1: the top face
-    double engravingDepth = 0.5;      // "m_EngravingDepth"
-    double safeClearance = 5.0;       // "ZSafeClearance_mm"
+    int zOrigin = 0;             // 1: the top face
+    double engravingDepth = 0.5; // "m_EngravingDepth"
+    double safeClearance = 5.0;  // "ZSafeClearance_mm"
     double homeX = 0.0, homeY = 0.0, homeZ = 50.0;
-    int applyBridges = 1;             // "APPLY_BRIDGES"
-    int applyEngraving = 1;           // "APPLY_ENGRAVING"
+    int applyBridges = 1;   // "APPLY_BRIDGES"
+    int applyEngraving = 1; // "APPLY_ENGRAVING"
     CAutoBridgeSettings bridges;
-    CTool cuttingTool;                // "ToolItem"
-    CTool engravingTool;              // "ToolItemEngr"
+    CTool cuttingTool;   // "ToolItem"
+    CTool engravingTool; // "ToolItemEngr"
     // Toolpath names (string ids 64396, 64513, 64394 by default).
     std::string engravingName, entryName, partsName;
 };

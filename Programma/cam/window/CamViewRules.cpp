@@ -41,7 +41,8 @@ bool IsUsableZoomWindow(const CDoubleRect& window, const CViewTransform& view, i
     return w >= minPixels || h >= minPixels;
 }
 
-bool CamBackupDue(bool enabled, std::time_t now, std::time_t lastBackup, int intervalSeconds, int scriptsRunning)
+bool CamBackupDue(bool enabled, std::time_t now, std::time_t lastBackup, int intervalSeconds,
+                  int scriptsRunning)
 {
     return enabled && scriptsRunning <= 0 && now - lastBackup > intervalSeconds;
 }

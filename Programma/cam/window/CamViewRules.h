@@ -31,7 +31,8 @@ bool IsUsableZoomWindow(const CDoubleRect& window, const CViewTransform& view, i
 
 // Whether a view tick starts a crash-recovery backup: switched on, the
 // interval passed, and no script holding the document.
-bool CamBackupDue(bool enabled, std::time_t now, std::time_t lastBackup, int intervalSeconds, int scriptsRunning);
+bool CamBackupDue(bool enabled, std::time_t now, std::time_t lastBackup, int intervalSeconds,
+                  int scriptsRunning);
 
 // The settings of automatic bridges (section "ExportCam"), millimetres.
 struct CAutoBridgeSettings {

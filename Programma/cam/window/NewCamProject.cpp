@@ -9,8 +9,9 @@ constexpr const char* kSection = "NewCamDoc";
 constexpr double kInchPerMm = 0.03937007874015748;
 
 const COriginSpot kSpots[kOriginSpotCount] = {
-    {300, 192}, {399, 192}, {498, 192}, {341, 150}, {440, 150}, {540, 150}, {383, 108}, {482, 108}, {581, 108},
-    {300, 153}, {399, 153}, {498, 153}, {341, 111}, {440, 111}, {540, 111}, {383, 70},  {482, 70},  {581, 70},
+    {300, 192}, {399, 192}, {498, 192}, {341, 150}, {440, 150}, {540, 150},
+    {383, 108}, {482, 108}, {581, 108}, {300, 153}, {399, 153}, {498, 153},
+    {341, 111}, {440, 111}, {540, 111}, {383, 70},  {482, 70},  {581, 70},
 };
 
 std::string Fixed(double value, int decimals)
@@ -38,8 +39,8 @@ void CNewCamProjectValues::Load(CSettingsFile& settings)
     yOrigin = settings.GetInt(kSection, "iYOrigin", 0);
     zOrigin = settings.GetInt(kSection, "iZOrigin", 0);
     // A hand-edited file cannot move the origin off the stock.
-    if (Spot() < 0 || Spot() >= kOriginSpotCount || xOrigin < 0 || xOrigin > 2 || yOrigin < 0 || yOrigin > 2 ||
-        zOrigin < 0 || zOrigin > 1)
+    if (Spot() < 0 || Spot() >= kOriginSpotCount || xOrigin < 0 || xOrigin > 2 || yOrigin < 0 ||
+        yOrigin > 2 || zOrigin < 0 || zOrigin > 1)
         xOrigin = yOrigin = zOrigin = 0;
 }
 
@@ -88,8 +89,8 @@ CStockTexts ConvertStockTexts(double width, double height, double thickness, dou
     if (toInch)
         return {Fixed(width * kInchPerMm, 3), Fixed(height * kInchPerMm, 3), Fixed(thickness * kInchPerMm, 3),
                 Fixed(tolerance * kInchPerMm, 5)};
-    return {Fixed(width * 25.4 + 0.005, 1), Fixed(height * 25.4 + 0.005, 1), Fixed(thickness * 25.4 + 0.005, 1),
-            Fixed(tolerance * 25.4 + 0.00005, 3)};
+    return {Fixed(width * 25.4 + 0.005, 1), Fixed(height * 25.4 + 0.005, 1),
+            Fixed(thickness * 25.4 + 0.005, 1), Fixed(tolerance * 25.4 + 0.00005, 3)};
 }
 
 CStockTexts FormatStockTexts(double width, double height, double thickness, double tolerance)

@@ -129,7 +129,8 @@ void CChildFrameCam::InstallCommands()
                         }));
     commands.SetHandler(ID_ENLARGE_WORKING_AREA,
                         guarded("CViewCam::OnEnlargeWorkingArea", [view] { view->OnEnlargeWorkingArea(); }));
-    commands.SetHandler(ID_ZOOM_PREVIOUS, guarded("CViewCam::OnZoomPrevious", [view] { view->OnZoomPrevious(); }));
+    commands.SetHandler(ID_ZOOM_PREVIOUS,
+                        guarded("CViewCam::OnZoomPrevious", [view] { view->OnZoomPrevious(); }));
     commands.SetHandler(ID_SHOW_GRID, guarded("CViewCam::OnShowGrid", [view] { view->OnShowGrid(); }));
     commands.SetUpdater(ID_SHOW_GRID, [view](QAction* action) {
         action->setCheckable(true);

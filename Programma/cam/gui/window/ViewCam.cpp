@@ -61,8 +61,8 @@ RECT MdiClientRect()
 
 CViewCam::CViewCam(CDocCam* document, QWidget* parent) : CView2D(parent), m_pDocument(document)
 {
-    const CStartPage page = ConstructionPageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect(),
-                                                 GetLiveViewCount() == 1);
+    const CStartPage page =
+        ConstructionPageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect(), GetLiveViewCount() == 1);
     m_tLastViewPush = NowSeconds();
     SetPageSize(page.width, page.height);
     m_zoom.maxPageSize = 200000000;
@@ -298,7 +298,8 @@ void CViewCam::wheelEvent(QWheelEvent* event)
 {
     const QPoint angle = event->angleDelta();
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
-    Guarded("CViewCam::OnMouseWheel", [&] { OnWheel(delta, event->modifiers(), event->position().toPoint()); });
+    Guarded("CViewCam::OnMouseWheel",
+            [&] { OnWheel(delta, event->modifiers(), event->position().toPoint()); });
     event->accept();
 }
 

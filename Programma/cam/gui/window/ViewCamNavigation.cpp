@@ -68,7 +68,8 @@ void CViewCam::OnZoomExtents()
     if (CCamDrawing* drawing = GetDrawing())
         drawing->GetZoomAllRect(m_state.world);
     UpdateWorldSize();
-    const int pageWidth = std::max(1, m_state.clientWidth - 5), pageHeight = std::max(1, m_state.clientHeight - 5);
+    const int pageWidth = std::max(1, m_state.clientWidth - 5),
+              pageHeight = std::max(1, m_state.clientHeight - 5);
     FitWorldToPage(m_state.world, pageWidth, pageHeight);
     UpdateWorldSize();
     SetPageSize(pageWidth, pageHeight);

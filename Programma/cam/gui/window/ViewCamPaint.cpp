@@ -151,8 +151,8 @@ void CViewCam::DrawGrid(QPainter& painter, const CViewTransform& view, const QRe
         angle += quarter;
     const double c = std::cos(angle), s = std::sin(angle);
     const double bx = g_Opzioni.GridOffsetX, by = g_Opzioni.GridOffsetY;
-    const CDoubleRect area = view.DeviceRectToWorld(RECT{device.left(), device.top(), device.right() + 1,
-                                                         device.bottom() + 1});
+    const CDoubleRect area =
+        view.DeviceRectToWorld(RECT{device.left(), device.top(), device.right() + 1, device.bottom() + 1});
     double umin = HUGE_VAL, umax = -HUGE_VAL, vmin = HUGE_VAL, vmax = -HUGE_VAL;
     for (const auto& [x, y] : {std::pair{area.left, area.top},
                                {area.right, area.top},
@@ -239,10 +239,15 @@ void CViewCam::DrawCursorXor(QPainter& painter, QPoint at)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(QColor(255, 255, 255), 0));
-    painter.drawLine(QPointF(at.x() - length * c, at.y() + length * s), QPointF(at.x() + length * c, at.y() - length * s));
-    painter.drawLine(QPointF(at.x() - length * s, at.y() - length * c), QPointF(at.x() + length * s, at.y() + length * c));
-    const QPoint diamond[5] = {{at.x(), at.y() - box}, {at.x() + box, at.y()}, {at.x(), at.y() + box},
-                               {at.x() - box, at.y()}, {at.x(), at.y() - box}};
+    painter.drawLine(QPointF(at.x() - length * c, at.y() + length * s),
+                     QPointF(at.x() + length * c, at.y() - length * s));
+    painter.drawLine(QPointF(at.x() - length * s, at.y() - length * c),
+                     QPointF(at.x() + length * s, at.y() + length * c));
+    const QPoint diamond[5] = {{at.x(), at.y() - box},
+                               {at.x() + box, at.y()},
+                               {at.x(), at.y() + box},
+                               {at.x() - box, at.y()},
+                               {at.x(), at.y() - box}};
     painter.drawPolyline(diamond, 5);
     painter.restore();
 }
