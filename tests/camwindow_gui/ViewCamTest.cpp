@@ -48,6 +48,15 @@ TEST_F(CamView, TheStockBridgesAndHintArePaintedWhereTheyLie)
     // A part with one bridge on its outline.
     CElement* part = AddLine(*drawing, 50, 50, 150, 50);
     part->GetAttachment(true)->bridges.AddNew(CPointListPoint{100.0, 50.0, 1}, 5.0, 2.0, -1);
+    // A toolpath along it, in the working colour.
+    CToolpath path;
+    path.m_nKind = 3;
+    path.m_nId = 1;
+    path.m_curveIds = {uint32_t(part->GetId())};
+    path.m_tool.m_dDiameter = 6;
+    path.m_dFinalDepth = 5;
+    path.ComputeStage1(drawing->GetCurves(), true);
+    drawing->m_toolpaths.AddCopy(path);
     drawing->GetCurves()->RecalcExtents(false);
     view->RefreshView(true);
     QImage image = Picture();
@@ -60,6 +69,8 @@ TEST_F(CamView, TheStockBridgesAndHintArePaintedWhereTheyLie)
     EXPECT_FALSE(IsBackground(image.pixel(stock)));
     EXPECT_TRUE(IsBackground(image.pixel(outside)));
     EXPECT_EQ(image.pixel(bridge) & 0xFFFFFF, 0xFF8000u);
+    const QPoint toolpath = view->WorldToClient(130.0, 50.0);
+    EXPECT_EQ(image.pixel(toolpath) & 0xFFFFFF, 0x008000u);
 
     // Fewer than three elements: the hint across the stock's centre row.
     auto hintPixels = [&](const QImage& picture) {

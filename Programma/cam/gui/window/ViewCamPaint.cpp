@@ -130,7 +130,10 @@ void CViewCam::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
         m_canvas.visibleRect = &visible;
         m_toolpathDisplay.selected = m_nSelectedToolpath;
         drawing->Draw(m_canvas);
-        drawing->m_toolpaths.DrawAll(m_canvas, m_toolpathDisplay, drawing->GetCurves());
+        if (!drawing->m_toolpaths.empty() && m_canvas.BeginDraw()) {
+            drawing->m_toolpaths.DrawAll(m_canvas, m_toolpathDisplay, drawing->GetCurves());
+            m_canvas.EndDraw();
+        }
         m_canvas.dc = nullptr;
         m_canvas.view = nullptr;
         m_canvas.visibleRect = nullptr;
