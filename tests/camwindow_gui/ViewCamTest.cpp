@@ -72,6 +72,17 @@ TEST_F(CamView, TheStockBridgesAndHintArePaintedWhereTheyLie)
     const QPoint toolpath = view->WorldToClient(130.0, 50.0);
     EXPECT_EQ(image.pixel(toolpath) & 0xFFFFFF, 0x008000u);
 
+    // The grid: a small cross at every node.
+    const QPoint node = view->WorldToClient(200.0, 150.0);
+    EXPECT_GT(qGray(image.pixel(node)), 100);
+    view->OnShowGrid();
+    image = Picture();
+    EXPECT_LT(qGray(image.pixel(node)), 100);
+    EXPECT_LT(qGray(image.pixel(node + QPoint(2, 0))), 100);
+    EXPECT_GT(qGray(image.pixel(node + QPoint(3, 3))), 100);
+    view->OnShowGrid();
+    image = Picture();
+
     // Fewer than three elements: the hint across the stock's centre row.
     auto hintPixels = [&](const QImage& picture) {
         const QPoint centre = view->WorldToClient(148.0, 100.0);
