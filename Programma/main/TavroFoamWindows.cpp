@@ -6,11 +6,8 @@
 #include "app/TavroFoamApp.h"
 #include "cad/gui/AttributeValuesDlg.h"
 #include "cad/gui/ChildFrameCad.h"
-<<<<<<< HEAD
-#include "cam/gui/window/ChildFrameCam.h"
-=======
 #include "cam/gui/CamDialogs.h"
->>>>>>> main
+#include "cam/gui/window/ChildFrameCam.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/mdi/MdiClientBackground.h"
 #include "ui/mdi/MdiTabCtrl.h"

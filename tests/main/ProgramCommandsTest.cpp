@@ -271,7 +271,6 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
     // Menu items reach their commands: these have no toolbar button.
     EXPECT_TRUE(shown.count("COpzioniSheet")) << "options";
     EXPECT_TRUE(shown.count("CRtfEditorDlg")) << "notes editor";
-<<<<<<< HEAD
     const std::vector<QString> cam = TriggerEveryCommand(469);
     EXPECT_FALSE(cam.empty());
     // The machining document is in a CAM window, whose zoom commands were reached.
@@ -281,10 +280,7 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
         EXPECT_TRUE(std::any_of(cam.begin(), cam.end(), [id](const QString& c) {
             return c.endsWith(" " + QString::number(id));
         })) << id;
-=======
-    EXPECT_FALSE(TriggerEveryCommand(469).empty());
     EXPECT_TRUE(shown.count("CToolDatabaseDlg")) << "tool database";
->>>>>>> main
     EXPECT_FALSE(TriggerEveryCommand(0).empty());
     // Without a desktop to show help, Manual and Help Topics show the contents in the program's window.
     ASSERT_NE(GetHelpPageBrowser(), nullptr);
