@@ -37,12 +37,13 @@ void AddHandle(CPointList& points, double x, double y, int id, int code)
     p.angle = code;
 }
 
-CElement* AddMarker(CDDKCurves& drawing, double x, double y, int code, COLORREF colour)
+CElement* AddMarker(CDDKCurves& drawing, double x, double y, int code, COLORREF colour, int pathIndex = 0)
 {
     CElement* marker = drawing.AddNew();
     marker->SetPoint(x, y, 0, 0, kMarkerSize, std::string(), 0.0);
     marker->ownerRole = code;
     marker->markerColor = colour;
+    marker->ownerIndex2 = pathIndex;
     return marker;
 }
 
@@ -60,7 +61,7 @@ void AddPathHandles(CDDKCurves& drawing, const CNormCurve& path, bool degenerate
         const CNormCurvePoint& point = *path.GetAt(i);
         const double px = -point.m_Punto.x, py = point.m_Punto.y;
         if (point.TipoPunto != kSmoothPoint) {
-            AddMarker(drawing, px, py, pointCode, RGB(0, 0, 255));
+            AddMarker(drawing, px, py, pointCode, RGB(0, 0, 255), i);
             continue;
         }
         const struct {
@@ -78,10 +79,11 @@ void AddPathHandles(CDDKCurves& drawing, const CNormCurve& path, bool degenerate
             line->penStyleOverride = kDotted;
             line->SetColor(3);
             line->ownerRole = t.code;
-            AddMarker(drawing, t.x, t.y, t.code, RGB(0, 255, 0));
+            line->ownerIndex2 = i;
+            AddMarker(drawing, t.x, t.y, t.code, RGB(0, 255, 0), i);
         }
         if (!first && !last)
-            AddMarker(drawing, px, py, pointCode, RGB(255, 0, 0));
+            AddMarker(drawing, px, py, pointCode, RGB(255, 0, 0), i);
     }
 }
 

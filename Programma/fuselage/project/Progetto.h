@@ -241,6 +241,8 @@ public:
     void Redo();
     bool CanUndo() const { return !m_FormerUndo.empty(); }
     bool CanRedo() const { return !m_FormerRedo.empty(); }
+    // How many states Undo can go back.
+    int GetUndoPosition() const { return int(m_FormerUndo.size()); }
     // Both lists emptied; at most levels states kept from now on.
     void ResetUndo(int levels);
 

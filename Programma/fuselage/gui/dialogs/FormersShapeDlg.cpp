@@ -6,10 +6,11 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/FormerEditDlg.h"
 #include "fuselage/gui/dialogs/FormerPictureBackup.h"
 #include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/dialogs/SpaceFormersDlg.h"
-#include "fuselage/gui/views/ChildCadViewer.h"
+#include "fuselage/gui/views/ChildViewOrdinate.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -91,6 +93,10 @@ const DialogTemplate kTemplate{
         {D::IDC_FIT, K::PushButton, {199, 296, 34, 14}},
         {D::IDC_ZOOM_IN, K::PushButton, {236, 296, 34, 14}},
         {D::IDC_ZOOM_OUT, K::PushButton, {273, 296, 34, 14}},
+        {D::IDC_ADD, K::PushButton, {7, 314, 40, 14}},
+        {D::IDC_MEASURE, K::PushButton, {50, 314, 50, 14}},
+        {D::IDC_DRAG_PREVIEW, K::CheckBox, {104, 316, 200, 10}},
+        {D::IDC_EDIT_FULL_SCREEN, K::PushButton, {7, 334, 300, 14}},
         {D::IDC_PLACEHOLDER, K::Label, {315, 7, 318, 250}},
         {D::IDC_SECTION_PLACEHOLDER, K::Label, {315, 262, 200, 110}},
         {D::IDC_TRANSPARENCY_LABEL, K::Label, {520, 262, 60, 10}},
@@ -106,7 +112,21 @@ struct Tip {
 };
 constexpr Tip kTips[] = {{D::IDC_UNDO, 64107},        {D::IDC_REDO, 64108},    {D::IDC_DELETE, 64129},
                          {D::IDC_FIT, 64094},         {D::IDC_ZOOM_IN, 64095}, {D::IDC_ZOOM_OUT, 64096},
-                         {D::IDC_SPACE_EVENLY, 64150}};
+                         {D::IDC_SPACE_EVENLY, 64150}, {D::IDC_ADD, 64128},   {D::IDC_MEASURE, 64127}};
+// Menu 140: its popups and commands.
+constexpr int kMenu = 140 << 16;
+enum : int {
+    ID_UNDO = 33152,
+    ID_REDO = 33227,
+    ID_ADD_FORMER = 32792,
+    ID_DELETE_FORMER = 32793,
+    ID_SPACE_EVENLY = 32794,
+    ID_FIT = 32773,
+    ID_ZOOM_IN = 32774,
+    ID_ZOOM_OUT = 32775,
+    ID_MEASURE = 32791,
+    ID_PREVIEW_3D = 32795
+};
 
 } // namespace
 
@@ -156,11 +176,20 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
     m_transparency->setOrientation(Qt::Horizontal);
     for (int id : {IDC_PLACEHOLDER, IDC_SECTION_PLACEHOLDER})
         GetDlgItem(this, id)->setVisible(false);
-    m_side = new CChildCadViewer(this);
+    m_side = new CChildViewOrdinate(this);
     SetCtrlId(m_side, IDC_SIDE_VIEW);
-    m_section = new CChildCadViewer(this);
+    m_side->m_pProgetto = project;
+    m_section = new CChildViewOrdinate(this);
     SetCtrlId(m_section, IDC_SECTION_VIEW);
+    m_section->m_pProgetto = project;
+    m_section->m_pOwnDrawing = m_pDrawing.get();
     m_pDrawing->Attach(std::string(), nullptr);
+    for (CChildViewOrdinate* view : {m_side, m_section}) {
+        connect(view, &CChildViewOrdinate::formerChanged, this, &CFormersShapeDlg::OnFormerDragged);
+        connect(view, &CEditorViewBase::undoStateChanged, this, &CFormersShapeDlg::UpdateCommandStates);
+    }
+    connect(m_side, &CEditorViewBase::promptChanged, this,
+            [this](const QString& text) { qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS))->setText(text); });
     for (const Tip& tip : kTips)
         GetDlgItem(this, tip.id)->setToolTip(LoadQString(tip.text));
 
@@ -178,13 +207,15 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
     clicked(IDC_FIT, [this] { m_side->FitToWindow(); });
     clicked(IDC_ZOOM_IN, [this] { m_side->ZoomBy(1.5, false); });
     clicked(IDC_ZOOM_OUT, [this] { m_side->ZoomBy(0.66666666, false); });
-    clicked(IDC_SPACE_EVENLY, [this] {
-        CSpaceFormersDlg dialog(this);
-        dialog.m_nFirst = 1;
-        dialog.m_nLast = m_pProgetto->m_Ordinate.GetCount();
-        if (dialog.DoModal() == IDOK)
-            SpaceEvenly(dialog.m_nFirst, dialog.m_nLast);
+    clicked(IDC_ADD, [this] { OnAddFormer(); });
+    clicked(IDC_EDIT_FULL_SCREEN, [this] { OnEditFullScreen(); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnEditFullScreen(); });
+    clicked(IDC_MEASURE, [this] { m_side->StartMeasure(); });
+    clicked(IDC_DRAG_PREVIEW, [this] {
+        const int on = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_DRAG_PREVIEW))->isChecked() ? 1 : 0;
+        m_side->m_bDragPreview = m_section->m_bDragPreview = on;
     });
+    clicked(IDC_SPACE_EVENLY, [this] { OnSpaceEvenly(); });
     for (int i = 0; i < 2; ++i)
         connect(m_shape[i], &QRadioButton::clicked, this, [this, i] {
             const int row = GetSelectedRow();
@@ -192,6 +223,7 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
                 m_pProgetto->m_Ordinate.GetAt(row)->TipoOrdinata = i;
             ShowShapeControls();
         });
+    BuildMenu();
     connect(m_transparency, &QSlider::sliderReleased, this, [this] {
         m_side->SetImageTransparency(m_transparency->value());
         m_section->SetImageTransparency(m_transparency->value());
@@ -210,6 +242,85 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
 
 CFormersShapeDlg::~CFormersShapeDlg() = default;
 
+void CFormersShapeDlg::BuildMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    const auto add = [this](QMenu* menu, int id, auto handler) {
+        QAction* action = menu->addAction(LoadQString(kMenu + id));
+        const QString text = action->text();
+        if (const int tab = int(text.indexOf(QLatin1Char('\t'))); tab >= 0) {
+            action->setText(text.left(tab));
+            action->setShortcut(QKeySequence(text.mid(tab + 1).replace(QLatin1Char('-'), QLatin1Char('+'))));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        return action;
+    };
+    QMenu* edit = m_menuBar->addMenu(LoadQString(kMenu + 1));
+    m_undoAction = add(edit, ID_UNDO, [this] { OnUndo(); });
+    m_redoAction = add(edit, ID_REDO, [this] { OnRedo(); });
+    QMenu* formers = m_menuBar->addMenu(LoadQString(kMenu + 2));
+    add(formers, ID_ADD_FORMER, [this] { OnAddFormer(); });
+    m_deleteAction = add(formers, ID_DELETE_FORMER, [this] { OnDelete(); });
+    add(formers, ID_SPACE_EVENLY, [this] { OnSpaceEvenly(); });
+    QMenu* zoom = m_menuBar->addMenu(LoadQString(kMenu + 3));
+    add(zoom, ID_FIT, [this] { m_side->FitToWindow(); });
+    add(zoom, ID_ZOOM_IN, [this] { m_side->ZoomBy(1.5, false); });
+    add(zoom, ID_ZOOM_OUT, [this] { m_side->ZoomBy(0.66666666, false); });
+    QAction* measure = m_menuBar->addAction(LoadQString(kMenu + ID_MEASURE));
+    measure->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(measure, &QAction::triggered, this, [this] { m_side->StartMeasure(); });
+    // The project's 3D views are not part of this version yet.
+    m_menuBar->addAction(LoadQString(kMenu + ID_PREVIEW_3D))->setEnabled(false);
+    // The controls sit below the menu.
+    m_nMenuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), m_nMenuHeight);
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != m_menuBar)
+            child->move(child->x(), child->y() + m_nMenuHeight);
+    resize(width(), height() + m_nMenuHeight);
+}
+
+void CFormersShapeDlg::OnAddFormer()
+{
+    m_side->StartInsertFormer();
+}
+
+void CFormersShapeDlg::OnEditFullScreen()
+{
+    const int row = GetSelectedRow();
+    if (row < 0)
+        return;
+    m_side->CancelAndRedraw();
+    CFormerEditDlg editor(m_pProgetto, m_pDrawing.get(), row, this);
+    editor.DoModal();
+    Refresh(-1);
+}
+
+void CFormersShapeDlg::OnSpaceEvenly()
+{
+    CSpaceFormersDlg dialog(this);
+    dialog.m_nFirst = 1;
+    dialog.m_nLast = m_pProgetto->m_Ordinate.GetCount();
+    if (dialog.DoModal() == IDOK)
+        SpaceEvenly(dialog.m_nFirst, dialog.m_nLast);
+}
+
+void CFormersShapeDlg::OnFormerDragged(int index)
+{
+    if (index >= 0)
+        SelectRow(index);
+    Refresh(index);
+}
+
+void CFormersShapeDlg::CancelViews()
+{
+    m_side->CancelAndRedraw();
+    m_section->CancelAndRedraw();
+    RedrawSelected();
+}
+
 bool CFormersShapeDlg::OnInitDialog()
 {
     CContextDialog::OnInitDialog();
@@ -224,8 +335,8 @@ bool CFormersShapeDlg::OnInitDialog()
     COrdinataList& formers = m_pProgetto->m_Ordinate;
     m_Backup.CopyFrom(formers);
     BackupFormerPictures(formers, *m_pProgetto);
-    m_side->SetDrawing(m_pProgetto->m_pDrawing.get());
-    m_section->SetDrawing(m_pDrawing.get());
+    qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_DRAG_PREVIEW))->setChecked(m_side->m_bDragPreview != 0);
+    m_section->m_bDragPreview = m_side->m_bDragPreview;
     SetUpTransparencySlider(m_transparency);
     m_side->SetImageTransparency(m_transparency->value());
     m_section->SetImageTransparency(m_transparency->value());
@@ -241,6 +352,7 @@ bool CFormersShapeDlg::OnInitDialog()
         resize(size().expandedTo(screen->availableGeometry().size() * 0.9));
     Refresh(-1);
     PlaceViews();
+    m_side->ResetCommand(false, true, true);
     return true;
 }
 
@@ -249,28 +361,32 @@ void CFormersShapeDlg::PlaceViews()
     const CDialogUnits units(this);
     // The views take what the window has beyond its designed size.
     const QRect designed = units.MapDialogRect({0, 0, 640, 400});
-    const int dx = std::max(0, width() - designed.width()), dy = std::max(0, height() - designed.height());
+    const int dx = std::max(0, width() - designed.width()),
+              dy = std::max(0, height() - m_nMenuHeight - designed.height());
+    m_menuBar->setGeometry(0, 0, width(), m_nMenuHeight);
     // The views start right of the controls, which grow with their texts.
     int left = 0;
     for (int id : {int(IDC_APPLY), int(IDC_ZOOM_OUT), int(IDC_FORMERS)})
         left = std::max(left, GetDlgItem(this, id)->geometry().right() + 8);
-    QRect side = units.MapDialogRect({315, 7, 318, 250});
+    QRect side = units.MapDialogRect({315, 7, 318, 250}).translated(0, m_nMenuHeight);
     side.setSize(side.size() + QSize(dx, dy));
     side.setLeft(std::max(side.left(), left));
     m_side->setGeometry(side);
     QRect section = units.MapDialogRect({315, 262, 200, 110});
-    section.translate(0, dy);
+    section.translate(0, dy + m_nMenuHeight);
     section.moveLeft(side.left());
     m_section->setGeometry(section);
     for (int id : {IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENCY})
         GetDlgItem(this, id)->move(GetDlgItem(this, id)->pos().x(), section.top());
+    GetDlgItem(this, IDC_EDIT_FULL_SCREEN)
+        ->move(GetDlgItem(this, IDC_EDIT_FULL_SCREEN)->x(), units.MapDialogRect({7, 334, 300, 14}).top() + dy + m_nMenuHeight);
     for (int id : {int(IDOK), int(IDCANCEL), int(IDHELP), int(IDC_STATUS)}) {
         QWidget* w = GetDlgItem(this, id);
         const QRect r = units.MapDialogRect(id == IDOK       ? QRect{470, 378, 50, 14}
                                             : id == IDCANCEL ? QRect{525, 378, 50, 14}
                                             : id == IDHELP   ? QRect{580, 378, 50, 14}
                                                              : QRect{7, 380, 400, 10});
-        w->move(r.left() + (id == IDC_STATUS ? 0 : dx), r.top() + dy);
+        w->move(r.left() + (id == IDC_STATUS ? 0 : dx), r.top() + dy + m_nMenuHeight);
     }
     m_side->FitToWindow();
     m_section->FitToWindow();
@@ -328,6 +444,8 @@ void CFormersShapeDlg::Refresh(int index)
     COrdinataList& formers = m_pProgetto->m_Ordinate;
     m_pProgetto->DrawFormerLayers(&formers, 1, index < 0 ? GetSelectedRow() : index);
     FillList();
+    formers.DrawControlLines();
+    m_side->ShowHandles();
     RedrawSelected();
     ShowValues();
     m_side->RedrawNow();
@@ -340,11 +458,16 @@ void CFormersShapeDlg::RedrawSelected()
     const int row = GetSelectedRow();
     COrdinataList& formers = m_pProgetto->m_Ordinate;
     m_pProgetto->DrawFormerLayers(&formers, 0, row);
+    formers.DrawControlLines();
+    m_side->ShowHandles();
     if (row < 0 || row >= formers.GetCount())
         return;
     COrdinata& former = *formers.GetAt(row);
     former.DrawShape(*m_pDrawing->GetCurves(), row, true, false, false);
+    former.DrawControlLines(*m_pDrawing);
     former.ShowBackgroundImage(*m_pProgetto, *m_pDrawing, true, false);
+    m_section->m_nEditedFormer = row;
+    m_section->ShowHandles();
     m_pDrawing->GetCurves()->RecalcExtents(false);
     m_side->RedrawNow();
     m_section->RedrawNow();
@@ -355,6 +478,9 @@ void CFormersShapeDlg::UpdateCommandStates()
     GetDlgItem(this, IDC_UNDO)->setEnabled(m_pProgetto->CanUndo());
     GetDlgItem(this, IDC_REDO)->setEnabled(m_pProgetto->CanRedo());
     GetDlgItem(this, IDC_DELETE)->setEnabled(GetSelectedRow() >= 0);
+    m_undoAction->setEnabled(m_pProgetto->CanUndo());
+    m_redoAction->setEnabled(m_pProgetto->CanRedo());
+    m_deleteAction->setEnabled(GetSelectedRow() >= 0);
 }
 
 void CFormersShapeDlg::SetUnitLabels()
@@ -553,7 +679,7 @@ void CFormersShapeDlg::keyPressEvent(QKeyEvent* event)
 {
     // Esc never closes the editor: it only redraws the selected former.
     if (event->key() == Qt::Key_Escape) {
-        RedrawSelected();
+        CancelViews();
         event->accept();
         return;
     }

@@ -6,14 +6,16 @@
 #include <memory>
 
 class CCadDrawing;
-class CChildCadViewer;
+class CChildViewOrdinate;
 class CLengthEdit;
 class CListCtrlEx;
 class CProgetto;
 class CRealEdit;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -62,6 +64,10 @@ public:
         IDC_POSITION = 1070,
         IDC_MAKE_CONTROL = 1074,
         IDC_DELETE = 1076,
+        IDC_ADD = 1075,
+        IDC_EDIT_FULL_SCREEN = 1185,
+        IDC_MEASURE = 1019,
+        IDC_DRAG_PREVIEW = 1034,
         IDC_SPACE_EVENLY = 32794,
     };
     // The six values of the parameter group, in the order of m_values.
@@ -83,6 +89,13 @@ public:
     void OnDelete();
     void OnUndo();
     void OnRedo();
+    // The side view waits for the click that places a new former.
+    void OnAddFormer();
+    void OnSpaceEvenly();
+    // The selected former in the full-screen editor.
+    void OnEditFullScreen();
+    // Esc: the drags of both views cancelled, the formers redrawn.
+    void CancelViews();
     // Formers between first and last (1-based) spaced evenly.
     void SpaceEvenly(int first, int last);
 
@@ -92,6 +105,9 @@ public:
     CRealEdit* GetSlantEdit() const { return m_slant; }
     QCheckBox* GetSlantInterpolated() const { return m_slantInterpolated; }
     QCheckBox* GetPercentBox() const { return m_percent; }
+    CChildViewOrdinate* GetSideView() const { return m_side; }
+    CChildViewOrdinate* GetSectionView() const { return m_section; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
 
 protected:
     bool OnInitDialog() override;
@@ -104,16 +120,23 @@ private:
     void RedrawSelected();
     void ShowShapeControls();
     void UpdateCommandStates();
+    QAction* m_deleteAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     void SetUnitLabels();
     // The reference a value is a percentage of (mm).
     double Reference(const COrdinata& former, Value v) const;
     void PlaceViews();
+    void BuildMenu();
+    void OnFormerDragged(int index);
 
     CProgetto* m_pProgetto;
     COrdinataList m_Backup;
     std::unique_ptr<CCadDrawing> m_pDrawing;
-    CChildCadViewer* m_side = nullptr;
-    CChildCadViewer* m_section = nullptr;
+    CChildViewOrdinate* m_side = nullptr;
+    CChildViewOrdinate* m_section = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    int m_nMenuHeight = 0;
     CListCtrlEx* m_list = nullptr;
     CLengthEdit* m_values[kValues] = {};
     QComboBox* m_modes[5] = {}; // the four radii, the Y offset
