@@ -6,6 +6,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/dialogs/InputValueDlg.h"
+#include "fuselage/former/Ordinata.h"
 #include "fuselage/gui/views/ChildViewOrdinate.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -431,10 +432,15 @@ void CFormerEditDlg::SetRounding(int side, int type)
             count = std::min(input.m_nValue, kMaxControlPoints);
         }
     }
+    // A former whose corner gives no piece to follow gets no empty spline.
+    COrdinata trial;
+    trial.CopyFrom(*f);
+    if (newSpline && !(side == 0 ? trial.MakeUpperCustomPath(count) : trial.MakeLowerCustomPath(count)))
+        return;
     m_pProgetto->PushUndoState();
     f = m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer);
     if (newSpline)
-        side == 0 ? f->MakeUpperCustomPath(count) : f->MakeLowerCustomPath(count);
+        f->m_CustomPath[side].CopyFrom(trial.m_CustomPath[side]);
     f->TipoRound[side] = type;
     Refresh();
     UpdateCommandStates();
