@@ -3,7 +3,7 @@
 #include "core/Contour3D.h"
 #include "core/PointList.h"
 #include "drawing/list/DDKCurves.h"
-#include "fuselage/blocks/BlockSections.h"
+#include "fuselage/blocks/BlockPaths.h"
 #include "fuselage/blocks/RuledPaths.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
@@ -31,7 +31,7 @@ int BuildRuledBlockMesh(CFormerHost& host, int block, CStlMesh& mesh, double she
     if (!formers || block < 0 || block + 1 >= formers->GetCount())
         return 0;
     CDDKCurves front, rear;
-    if (!BuildBlockPathsBySections(host, block, front, rear, sheeting, 0.0, 0.0, 0, spars, 0.0))
+    if (!BuildBlockPaths(host, block, front, rear, sheeting, 0.0, 0.0, 0, spars, 0.0))
         return 0;
     CPointList frontPoints, rearPoints;
     if (!BuildRuledPaths(front, rear, frontPoints, rearPoints, kPreviewTolerance, 0))

@@ -29,10 +29,14 @@ enum : int32_t {
 constexpr int kFormerPreviewSteps = 6;
 
 // What a 3D-preview step keeps of the block that starts at a former.
+// What a 3D-preview step keeps of the block that starts at a former: built
+// flag, whether the step's result is its own mesh (0) or the previous
+// step's result unchanged (1), its own meshes, and how often they were built.
 struct CFormerPreviewCache {
     int32_t m_bValid = 0;
     int32_t m_State = 0;
     CStlFile m_Mesh;
+    int32_t m_nBuilds = 0;
 };
 
 // One former (bulkhead): a cross-section of the fuselage at a station, with
@@ -61,6 +65,22 @@ public:
     COrdinata& CopyFrom(const COrdinata& other);
     // Forgets what the 3D preview cached from that step on (0 to 5).
     void InvalidateStepsFrom(int step);
+
+    // --- the 3D preview of the block that starts here (blocks/BlockSteps.cpp) ---
+    // Step 0 the foam, 1 the sheeting, 2 the centre-line spar notches, 3 the
+    // lightening holes, 4 the wing slots, 5 the canopy slots. A built step
+    // returns 1 at once; else it is built from the previous step's result
+    // (run first). 0 when the block cannot be built.
+    int BuildBlockStep(CFormerHost& project, int block);
+    int BuildSheetingStep(CFormerHost& project, int block);
+    int BuildSparStep(CFormerHost& project, int block);
+    int BuildHoleStep(CFormerHost& project, int block);
+    int BuildWingSlotStep(CFormerHost& project, int block);
+    int BuildCanopySlotStep(CFormerHost& project, int block);
+    int RunPreviewStep(int step, CFormerHost& project, int block);
+    // The meshes standing for the block after step k (x along the fuselage,
+    // y across, z up); null for a step not built or out of range.
+    CStlFile* GetStepResult(int k);
 
     // --- station and section (OrdinataSection.cpp) ---
     void ComputeStation(const CFormerHost& project);
