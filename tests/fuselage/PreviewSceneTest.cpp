@@ -108,15 +108,41 @@ TEST_F(PreviewScene, AllElementsShowsClosedBlocksAndSparsInTheEightGroups)
     }
 }
 
+TEST_F(PreviewScene, WingSlotsAreCutOutOfTheBlocksTheyCross)
+{
+    ASSERT_TRUE(project.Build3DUpToStep(4));
+    int cut = 0;
+    for (int b = 0; b < blocks; ++b) {
+        COrdinata& former = *project.m_OrdinateWork.GetAt(b);
+        if (former.m_PreviewSteps[4].m_State != 0)
+            continue;
+        SCOPED_TRACE("block " + std::to_string(b));
+        ++cut;
+        const CStlFile* before = former.GetStepResult(3);
+        const CStlFile* after = former.GetStepResult(4);
+        ASSERT_TRUE(before && after);
+        double volume = 0;
+        for (const auto& mesh : after->meshes) {
+            const Closure c = CheckClosed(*mesh);
+            EXPECT_EQ(c.unpaired, 0);
+            volume += c.volume;
+        }
+        EXPECT_GT(volume, 0);
+        EXPECT_LT(volume, CheckClosed(*before->meshes.At(0)).volume - 100);
+    }
+    EXPECT_GT(cut, 0);
+    // The slots' meshes live only for the step.
+    for (const auto& slot : project.m_WingSlots)
+        EXPECT_EQ(slot->m_pMesh, nullptr);
+}
+
 TEST_F(PreviewScene, AnotherPreviewRebuildsOnlyTheInvalidatedSteps)
 {
     ShownScenes shown;
     ASSERT_TRUE(project.Build3DUpToStep(5));
     const auto step0 = StepMeshes(0), step1 = StepMeshes(1), step2 = StepMeshes(2);
-    // The sample's uniform sheeting makes step 1 a mesh of its own, and the
-    // holes and slots steps show the spar step's block.
+    // The sample's uniform sheeting makes step 1 a mesh of its own.
     EXPECT_NE(step1[0], step0[0]);
-    EXPECT_EQ(StepMeshes(5), step2);
 
     const int built[3] = {Builds(0), Builds(1), Builds(2)};
     EXPECT_EQ(built[0], blocks);

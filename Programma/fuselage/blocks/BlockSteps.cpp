@@ -6,8 +6,11 @@
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/parts/WingSlot.h"
+#include "preview3d/LoftBuilder.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,18 +98,69 @@ int COrdinata::BuildSparStep(CFormerHost& project, int block)
     return BuildOwnMesh(cache, project, block, UniformSheeting(project), 1);
 }
 
-// Lightening holes and slots are not cut into the preview's blocks yet: the
-// block shows as the spar step left it.
+namespace {
+
+// The meshes of the list less the tool's volume into out; false when a cut fails.
+bool SubtractFromEach(const CStlMeshList& meshes, const CStlMesh& tool, CStlMeshList& out)
+{
+    for (const auto& mesh : meshes) {
+        // The builder snaps its inputs: it works on copies.
+        CStlMeshList inputs;
+        CStlMesh* a = inputs.AddCopy(*mesh);
+        CStlMesh* b = inputs.AddCopy(tool);
+        CLoftBuilder builder;
+        builder.reportFailure = 0;
+        CStlMeshList pieces;
+        if (!builder.BuildBetween(a, b, &pieces, 1))
+            return false;
+        out.AppendCopies(pieces);
+    }
+    return true;
+}
+
+} // namespace
+
+// Lightening holes and canopy slots are not cut into the preview's blocks
+// yet: the block shows as the previous step left it.
 int COrdinata::BuildHoleStep(CFormerHost& /*project*/, int /*block*/)
 {
     CFormerPreviewCache& cache = m_PreviewSteps[3];
     return StartStep(cache) ? KeepPrevious(cache) : 1;
 }
 
-int COrdinata::BuildWingSlotStep(CFormerHost& /*project*/, int /*block*/)
+// The slots' meshes are made by the project around this step.
+int COrdinata::BuildWingSlotStep(CFormerHost& project, int block)
 {
     CFormerPreviewCache& cache = m_PreviewSteps[4];
-    return StartStep(cache) ? KeepPrevious(cache) : 1;
+    if (!StartStep(cache))
+        return 1;
+    COrdinataList* formers = project.GetWorkingFormers();
+    CWingSlotList* slots = project.GetWingSlots();
+    CStlFile* previous = GetStepResult(3);
+    if (!formers || !slots || !previous || block + 1 >= formers->GetCount())
+        return KeepPrevious(cache);
+    const double front = formers->GetAt(block)->m_XMM, rear = formers->GetAt(block + 1)->m_XMM;
+    std::vector<const CStlMesh*> tools;
+    for (const auto& slot : *slots) {
+        CDoubleRect box;
+        slot->m_Outline.GetBoundingRect(box);
+        if (slot->m_pMesh && box.left < rear && box.right > front)
+            tools.push_back(slot->m_pMesh.get());
+    }
+    if (tools.empty())
+        return KeepPrevious(cache);
+    CStlMeshList current;
+    current.Assign(previous->meshes);
+    for (const CStlMesh* tool : tools) {
+        CStlMeshList next;
+        if (!SubtractFromEach(current, *tool, next))
+            return KeepPrevious(cache);
+        current.Assign(next);
+    }
+    cache.m_State = 0;
+    ++cache.m_nBuilds;
+    cache.m_Mesh.meshes.Assign(current);
+    return 1;
 }
 
 int COrdinata::BuildCanopySlotStep(CFormerHost& /*project*/, int /*block*/)

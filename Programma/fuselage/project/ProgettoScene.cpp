@@ -87,11 +87,15 @@ int CProgetto::Build3DUpToStep(int last)
     const int blocks = m_OrdinateWork.GetCount() - 1;
     for (int step = 0; step <= last; ++step) {
         CProgressScope progress(true, kBuilding, blocks, false);
+        if (step == 4)
+            m_WingSlots.Build3D();
         for (int b = 0; b < blocks; ++b) {
             if (!m_OrdinateWork.GetAt(b)->RunPreviewStep(step, *this, b))
                 result = 0;
             progress.Step(b + 1, blocks);
         }
+        if (step == 4)
+            m_WingSlots.Free3D();
     }
     return result;
 }
