@@ -3,8 +3,10 @@
 
 #include "common/MessageRecorder.h"
 
+#include "core/PointList.h"
 #include "core/ProgramContext.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/blocks/BlockMesh.h"
 #include "fuselage/blocks/BlockPaths.h"
 #include "fuselage/preview/PreviewGroups.h"
 #include "preview3d/Scene3D.h"
@@ -134,6 +136,50 @@ TEST_F(PreviewScene, WingSlotsAreCutOutOfTheBlocksTheyCross)
     // The slots' meshes live only for the step.
     for (const auto& slot : project.m_WingSlots)
         EXPECT_EQ(slot->m_pMesh, nullptr);
+}
+
+TEST_F(PreviewScene, SparChannelsAreCutOutOfTheSparStep)
+{
+    ASSERT_TRUE(project.Build3DUpToStep(2));
+    int cut = 0;
+    for (int b = 0; b < blocks; ++b) {
+        SCOPED_TRACE("block " + std::to_string(b));
+        COrdinata& former = *project.m_OrdinateWork.GetAt(b);
+        const CStlFile* sheeting = former.GetStepResult(1);
+        const CStlFile* spars = former.GetStepResult(2);
+        ASSERT_TRUE(sheeting && spars);
+        double before = 0, after = 0;
+        for (const auto& mesh : sheeting->meshes)
+            before += CheckClosed(*mesh).volume;
+        for (const auto& mesh : spars->meshes) {
+            const Closure c = CheckClosed(*mesh);
+            EXPECT_EQ(c.unpaired, 0);
+            after += c.volume;
+        }
+        EXPECT_LE(after, before + 1e-6);
+        cut += after < before - 10;
+    }
+    EXPECT_GT(cut, 0);
+}
+
+TEST(SparChannel, DensifyPairedSplitsCorrespondingSegmentsAlike)
+{
+    CPointList a, b;
+    for (double x : {0.0, 12.0, 12.0})
+        a.AddPoint(x, x == 12.0 && a.size() == 2 ? 3.0 : 0.0, 1);
+    for (double x : {0.0, 7.0, 7.0})
+        b.AddPoint(x, x == 7.0 && b.size() == 2 ? 20.0 : 0.0, 1);
+    DensifyPaired(a, b, 5.0);
+    // 12 and 7 long: 2 points each; 3 and 20 long: 4 points each.
+    ASSERT_EQ(a.size(), 9u);
+    ASSERT_EQ(b.size(), 9u);
+    EXPECT_DOUBLE_EQ(a[1]->x, 4.0);
+    EXPECT_NEAR(b[2]->x, 14.0 / 3, 1e-12);
+    EXPECT_DOUBLE_EQ(b[4]->y, 4.0);
+    CPointList one;
+    one.AddPoint(0, 0, 1);
+    DensifyPaired(one, b, 1.0);
+    EXPECT_EQ(one.size(), 1u);
 }
 
 TEST_F(PreviewScene, AnotherPreviewRebuildsOnlyTheInvalidatedSteps)

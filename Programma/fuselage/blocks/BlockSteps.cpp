@@ -6,9 +6,12 @@
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/parts/Spar.h"
+#include "fuselage/parts/SparList.h"
 #include "fuselage/parts/WingSlot.h"
 #include "preview3d/LoftBuilder.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -67,37 +70,6 @@ bool StartStep(CFormerPreviewCache& cache)
 
 } // namespace
 
-int COrdinata::BuildBlockStep(CFormerHost& project, int block)
-{
-    CFormerPreviewCache& cache = m_PreviewSteps[0];
-    if (!StartStep(cache))
-        return 1;
-    return BuildOwnMesh(cache, project, block, 0.0, 0);
-}
-
-int COrdinata::BuildSheetingStep(CFormerHost& project, int block)
-{
-    CFormerPreviewCache& cache = m_PreviewSteps[1];
-    if (!StartStep(cache))
-        return 1;
-    if (project.TipoCopertura != 1 || project.SpessoreCoperturaUniformeMM < 1e-7)
-        return KeepPrevious(cache);
-    return BuildOwnMesh(cache, project, block, project.SpessoreCoperturaUniformeMM, 0);
-}
-
-int COrdinata::BuildSparStep(CFormerHost& project, int block)
-{
-    CFormerPreviewCache& cache = m_PreviewSteps[2];
-    if (!StartStep(cache))
-        return 1;
-    CSparList* spars = project.GetSpars();
-    COrdinataList* formers = project.GetWorkingFormers();
-    if (!spars || !formers ||
-        (!FindCentreSpar(*spars, *formers, block, true) && !FindCentreSpar(*spars, *formers, block, false)))
-        return KeepPrevious(cache);
-    return BuildOwnMesh(cache, project, block, UniformSheeting(project), 1);
-}
-
 namespace {
 
 // The meshes of the list less the tool's volume into out; false when a cut fails.
@@ -119,6 +91,77 @@ bool SubtractFromEach(const CStlMeshList& meshes, const CStlMesh& tool, CStlMesh
 }
 
 } // namespace
+
+int COrdinata::BuildBlockStep(CFormerHost& project, int block)
+{
+    CFormerPreviewCache& cache = m_PreviewSteps[0];
+    if (!StartStep(cache))
+        return 1;
+    return BuildOwnMesh(cache, project, block, 0.0, 0);
+}
+
+int COrdinata::BuildSheetingStep(CFormerHost& project, int block)
+{
+    CFormerPreviewCache& cache = m_PreviewSteps[1];
+    if (!StartStep(cache))
+        return 1;
+    if (project.TipoCopertura != 1 || project.SpessoreCoperturaUniformeMM < 1e-7)
+        return KeepPrevious(cache);
+    return BuildOwnMesh(cache, project, block, project.SpessoreCoperturaUniformeMM, 0);
+}
+
+// The centre-line spars are notched into the block's faces; the channels
+// of the others are cut out of its meshes. A block without a centre-line
+// spar still gets the channels of the others.
+int COrdinata::BuildSparStep(CFormerHost& project, int block)
+{
+    CFormerPreviewCache& cache = m_PreviewSteps[2];
+    if (!StartStep(cache))
+        return 1;
+    CSparList* spars = project.GetSpars();
+    COrdinataList* formers = project.GetWorkingFormers();
+    if (!spars || !formers)
+        return KeepPrevious(cache);
+    if (FindCentreSpar(*spars, *formers, block, true) || FindCentreSpar(*spars, *formers, block, false)) {
+        if (!BuildOwnMesh(cache, project, block, UniformSheeting(project), 1))
+            return 0;
+        SubtractSparMeshes(project, block, cache.m_Mesh.meshes);
+        return 1;
+    }
+    CStlFile* previous = GetStepResult(1);
+    if (!previous)
+        return KeepPrevious(cache);
+    CStlMeshList cut;
+    cut.Assign(previous->meshes);
+    if (!SubtractSparMeshes(project, block, cut))
+        return KeepPrevious(cache);
+    cache.m_State = 0;
+    ++cache.m_nBuilds;
+    cache.m_Mesh.meshes.Assign(cut);
+    return 1;
+}
+
+int COrdinata::SubtractSparMeshes(CFormerHost& project, int block, CStlMeshList& meshes)
+{
+    CSparList* spars = project.GetSpars();
+    int cuts = 0;
+    for (int k = 0; spars && k < spars->GetCount(); ++k) {
+        const CSpar& spar = *spars->GetAt(k);
+        bool cutHere = false;
+        m_SparsHere.Find(spar.GetId(), cutHere);
+        const bool centre = (spar.TipoPosizionamento == 1 || spar.TipoPosizionamento == 2) &&
+                            std::fabs(spar.PosPerc - 0.5) < 1e-7;
+        CStlMesh prism;
+        if (cutHere || centre || !BuildSparPrismMesh(project, block, spar, prism))
+            continue;
+        CStlMeshList next;
+        if (SubtractFromEach(meshes, prism, next)) {
+            meshes.Assign(next);
+            ++cuts;
+        }
+    }
+    return cuts;
+}
 
 // Lightening holes and canopy slots are not cut into the preview's blocks
 // yet: the block shows as the previous step left it.

@@ -78,6 +78,10 @@ public:
     int BuildWingSlotStep(CFormerHost& project, int block);
     int BuildCanopySlotStep(CFormerHost& project, int block);
     int RunPreviewStep(int step, CFormerHost& project, int block);
+    // The channels of the spars that are neither on the centre line nor
+    // already cut into the block's faces, cut out of every mesh; the number
+    // of spars cut (a failed cut leaves the meshes as they were).
+    int SubtractSparMeshes(CFormerHost& project, int block, CStlMeshList& meshes);
     // The meshes standing for the block after step k (x along the fuselage,
     // y across, z up); null for a step not built or out of range.
     CStlFile* GetStepResult(int k);
