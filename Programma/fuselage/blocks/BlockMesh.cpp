@@ -122,24 +122,32 @@ int BuildSparPrismMesh(CFormerHost& host, int block, const CSpar& spar, CStlMesh
     CPointList p, q;
     if (!NotchVertices(first, spar.GetId(), p) || !NotchVertices(second, spar.GetId(), q))
         return 0;
-    // Beyond both faces, so that the cut leaves no skin.
-    for (size_t k = 0; k < p.size(); ++k) {
-        const double dx = q[k]->x - p[k]->x, dy = q[k]->y - p[k]->y;
-        p[k]->x -= 0.1 * dx;
-        p[k]->y -= 0.1 * dy;
-        q[k]->x += 0.1 * dx;
-        q[k]->y += 0.1 * dy;
-    }
-    const double length = second.m_XMM - first.m_XMM;
     DensifyPaired(p, q, kSparStep);
-    CContour3D front, rear;
-    ToContour3D(p, first.m_XMM - 0.1 * length, front);
-    ToContour3D(q, second.m_XMM + 0.1 * length, rear);
-    mesh.triangles.clear();
-    if (!AddStripBetweenPolylines(&mesh, &front, &rear))
+    return BuildCuttingPrism(p, q, first.m_XMM, second.m_XMM, 0.1, mesh);
+}
+
+int BuildCuttingPrism(CPointList front, CPointList rear, double frontZ, double rearZ, double reach,
+                      CStlMesh& mesh)
+{
+    if (front.size() != rear.size() || front.size() < 3)
         return 0;
-    front.Reverse();
-    if (!AddTriangulatedContours(&mesh, &front) || !AddTriangulatedContours(&mesh, &rear))
+    // Beyond both faces, so that the cut leaves no skin.
+    for (size_t k = 0; k < front.size(); ++k) {
+        const double dx = rear[k]->x - front[k]->x, dy = rear[k]->y - front[k]->y;
+        front[k]->x -= reach * dx;
+        front[k]->y -= reach * dy;
+        rear[k]->x += reach * dx;
+        rear[k]->y += reach * dy;
+    }
+    const double length = rearZ - frontZ;
+    CContour3D frontContour, rearContour;
+    ToContour3D(front, frontZ - reach * length, frontContour);
+    ToContour3D(rear, rearZ + reach * length, rearContour);
+    mesh.triangles.clear();
+    if (!AddStripBetweenPolylines(&mesh, &frontContour, &rearContour))
+        return 0;
+    frontContour.Reverse();
+    if (!AddTriangulatedContours(&mesh, &frontContour) || !AddTriangulatedContours(&mesh, &rearContour))
         return 0;
     if (SignedVolume(mesh) < 0)
         TurnInsideOut(mesh);

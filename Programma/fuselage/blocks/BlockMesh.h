@@ -21,3 +21,10 @@ void DensifyPaired(CPointList& a, CPointList& b, double step);
 // across, z up): its four-sided notches on both formers, reaching a tenth of
 // the block beyond each face. 0 without two such notches.
 int BuildSparPrismMesh(CFormerHost& host, int block, const CSpar& spar, CStlMesh& mesh);
+// A closed mesh between the paired outlines at the stations frontZ and
+// rearZ (x across, y up, z the station), each pair pushed apart and the
+// stations moved out by reach times their difference, so that it cuts
+// clean through a block; facing out whatever the outlines' turn. 0 for
+// lists of different or too few points.
+int BuildCuttingPrism(CPointList front, CPointList rear, double frontZ, double rearZ, double reach,
+                      CStlMesh& mesh);

@@ -1,8 +1,12 @@
 // The per-block steps of the project's 3D preview and what each former
 // keeps of them, so that a later preview rebuilds only what changed.
+#include "core/PointList.h"
 #include "core/Triangle3D.h"
+#include "drawing/list/DDKCurves.h"
+#include "fuselage/blocks/BlockFacePaths.h"
 #include "fuselage/blocks/BlockMesh.h"
 #include "fuselage/blocks/BlockSections.h"
+#include "fuselage/blocks/RuledPaths.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
@@ -16,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// The chord tolerance of the preview's wire positions.
+constexpr double kPairingTolerance = 0.1;
 
 // The block's mesh is built in the faces' frame (x across, y up, z the
 // station); the scene puts the station first. A cyclic swap of the axes
@@ -163,15 +170,49 @@ int COrdinata::SubtractSparMeshes(CFormerHost& project, int block, CStlMeshList&
     return cuts;
 }
 
-// Lightening holes and canopy slots are not cut into the preview's blocks
-// yet: the block shows as the previous step left it.
-int COrdinata::BuildHoleStep(CFormerHost& /*project*/, int /*block*/)
+// The hole's faces paired into a prism reaching a hundredth of the block
+// beyond both faces, cut out of the spar step's meshes.
+int COrdinata::BuildHoleStep(CFormerHost& project, int block)
 {
     CFormerPreviewCache& cache = m_PreviewSteps[3];
+    if (!StartStep(cache))
+        return 1;
+    COrdinataList* formers = project.GetWorkingFormers();
+    if (!formers || block + 1 >= formers->GetCount())
+        return KeepPrevious(cache);
+    COrdinata& rear = *formers->GetAt(block + 1);
+    if (TipoAllegg == 0 || rear.TipoAllegg == 0 || m_ShapeHoles.GetCount() == 0 ||
+        rear.m_ShapeHoles.GetCount() == 0)
+        return KeepPrevious(cache);
+    CDDKCurves frontFace, rearFace;
+    if (!BuildBlockFacePaths(project, block, frontFace, rearFace, 0.0, 0.0, 0))
+        return 0;
+    CStlFile* previous = GetStepResult(2);
+    if (frontFace.GetCount() == 0 || !previous)
+        return KeepPrevious(cache);
+    CPointList frontPoints, rearPoints;
+    CStlMesh prism;
+    if (!BuildRuledPaths(frontFace, rearFace, frontPoints, rearPoints, kPairingTolerance, 0) ||
+        !BuildCuttingPrism(frontPoints, rearPoints, m_XMM, rear.m_XMM, 0.01, prism))
+        return 0;
+    ToSceneFrame(prism);
+    CStlMeshList cut;
+    if (!SubtractFromEach(previous->meshes, prism, cut))
+        return KeepPrevious(cache);
+    cache.m_State = 0;
+    ++cache.m_nBuilds;
+    cache.m_Mesh.meshes.Assign(cut);
+    return 1;
+}
+
+// Canopy slots are not cut into the preview's blocks yet: the block shows
+// as the wing slots left it.
+int COrdinata::BuildCanopySlotStep(CFormerHost& /*project*/, int /*block*/)
+{
+    CFormerPreviewCache& cache = m_PreviewSteps[5];
     return StartStep(cache) ? KeepPrevious(cache) : 1;
 }
 
-// The slots' meshes are made by the project around this step.
 int COrdinata::BuildWingSlotStep(CFormerHost& project, int block)
 {
     CFormerPreviewCache& cache = m_PreviewSteps[4];
@@ -204,12 +245,6 @@ int COrdinata::BuildWingSlotStep(CFormerHost& project, int block)
     ++cache.m_nBuilds;
     cache.m_Mesh.meshes.Assign(current);
     return 1;
-}
-
-int COrdinata::BuildCanopySlotStep(CFormerHost& /*project*/, int /*block*/)
-{
-    CFormerPreviewCache& cache = m_PreviewSteps[5];
-    return StartStep(cache) ? KeepPrevious(cache) : 1;
 }
 
 int COrdinata::RunPreviewStep(int step, CFormerHost& project, int block)

@@ -135,6 +135,11 @@ public:
                                 const CSpar* spar, double notchWidening, double smallerKerf);
     int BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                 const CSpar* spar, double notchWidening, double smallerKerf);
+    // The largest lightening hole of the shape, counter-clockwise, moved in
+    // by the kerf and restarted where the centre line crosses it at its top
+    // (or at its bottom); 0 without a hole the centre line crosses
+    // (blocks/ShapeContour.cpp).
+    int BuildShapeContour(CDDKCurves& target, double kerf, int startAtBottom);
 
     // --- checks, presets and conversions (OrdinataChecks.cpp) ---
     void CheckParameters(CFormerHost& project, int formerIndex);
