@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,14 @@ TEST_F(PreviewScene, AllElementsShowsClosedBlocksAndSparsInTheEightGroups)
               expected);
 
     CSceneGroup& foam = Group(kPreviewFoamBlocks);
-    ASSERT_EQ(int(foam.surfaces.size()), blocks);
-    EXPECT_EQ(foam.surfaces[0]->name, "Block #01");
-    EXPECT_EQ(foam.surfaces[2]->colour, 255u);
-    EXPECT_EQ(foam.surfaces[1]->colour, 0xFFFF00u);
+    // One surface or more a block (the canopy step adds the pieces it cut out).
+    std::map<std::string, COLORREF> names;
+    for (const auto& surface : foam.surfaces)
+        names[surface->name] = surface->colour;
+    ASSERT_EQ(int(names.size()), blocks);
+    EXPECT_EQ(names.begin()->first, "Block #01");
+    EXPECT_EQ(names["Block #03"], 255u);
+    EXPECT_EQ(names["Block #02"], 0xFFFF00u);
     EXPECT_FALSE(Group(kPreviewSpars).IsEmpty());
     // Every step's block is one closed, outward-facing solid between its formers.
     for (int step : {0, 1, 2}) {
@@ -111,7 +116,7 @@ TEST_F(PreviewScene, AllElementsShowsClosedBlocksAndSparsInTheEightGroups)
     }
 }
 
-TEST_F(PreviewScene, WingSlotsAreCutOutOfTheBlocksTheyCross)
+TEST_F(PreviewScene, SlotsAreCutOutOfTheBlocksTheyCross)
 {
     ASSERT_TRUE(project.Build3DUpToStep(4));
     int cut = 0;
@@ -135,8 +140,27 @@ TEST_F(PreviewScene, WingSlotsAreCutOutOfTheBlocksTheyCross)
         EXPECT_LT(volume, previous - 100);
     }
     EXPECT_GT(cut, 0);
-    // The slots' meshes live only for the step.
+    // The canopy step adds the pieces it cut out, set aside the fuselage.
+    ASSERT_TRUE(project.Build3DUpToStep(5));
+    int canopies = 0;
+    for (int b = 0; b < blocks; ++b) {
+        COrdinata& former = *project.m_OrdinateWork.GetAt(b);
+        if (former.m_PreviewSteps[5].m_State != 0)
+            continue;
+        ++canopies;
+        CDoubleRect box;
+        former.m_Outline.GetBoundingRect(box);
+        const double aside = box.right;
+        bool pieceAside = false;
+        for (const auto& mesh : former.GetStepResult(5)->meshes)
+            pieceAside = pieceAside || mesh->GetBounds().minY > aside;
+        EXPECT_TRUE(pieceAside) << b;
+    }
+    EXPECT_GT(canopies, 0);
+    // The slots' meshes live only for their steps.
     for (const auto& slot : project.m_WingSlots)
+        EXPECT_EQ(slot->m_pMesh, nullptr);
+    for (const auto& slot : project.m_CanopySlots)
         EXPECT_EQ(slot->m_pMesh, nullptr);
 }
 

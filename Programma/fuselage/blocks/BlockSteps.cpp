@@ -1,23 +1,29 @@
 // The per-block steps of the project's 3D preview and what each former
 // keeps of them, so that a later preview rebuilds only what changed.
 #include "core/PointList.h"
+#include "core/Transform3D.h"
 #include "core/Triangle3D.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/blocks/BlockFacePaths.h"
 #include "fuselage/blocks/BlockMesh.h"
 #include "fuselage/blocks/BlockSections.h"
 #include "fuselage/blocks/RuledPaths.h"
+#include "fuselage/former/ElementPoints.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/parts/CanopySlot.h"
 #include "fuselage/parts/Spar.h"
 #include "fuselage/parts/SparList.h"
 #include "fuselage/parts/WingSlot.h"
 #include "preview3d/LoftBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+using namespace formergeometry;
 
 namespace {
 
@@ -91,6 +97,23 @@ bool SubtractFromEach(const CStlMeshList& meshes, const CStlMesh& tool, CStlMesh
         builder.reportFailure = 0;
         CStlMeshList pieces;
         if (!builder.BuildBetween(a, b, &pieces, 1))
+            return false;
+        out.AppendCopies(pieces);
+    }
+    return true;
+}
+
+// The parts of the meshes inside the tool, appended to out.
+bool KeepInside(const CStlMeshList& meshes, const CStlMesh& tool, CStlMeshList& out)
+{
+    for (const auto& mesh : meshes) {
+        CStlMeshList inputs;
+        CStlMesh* a = inputs.AddCopy(*mesh);
+        CStlMesh* b = inputs.AddCopy(tool);
+        CLoftBuilder builder;
+        builder.reportFailure = 0;
+        CStlMeshList pieces;
+        if (!builder.BuildBetweenMode3(a, b, &pieces, 1))
             return false;
         out.AppendCopies(pieces);
     }
@@ -205,41 +228,62 @@ int COrdinata::BuildHoleStep(CFormerHost& project, int block)
     return 1;
 }
 
-// Canopy slots are not cut into the preview's blocks yet: the block shows
-// as the wing slots left it.
-int COrdinata::BuildCanopySlotStep(CFormerHost& /*project*/, int /*block*/)
-{
-    CFormerPreviewCache& cache = m_PreviewSteps[5];
-    return StartStep(cache) ? KeepPrevious(cache) : 1;
-}
-
+// The slots' meshes are made by the project around these steps.
 int COrdinata::BuildWingSlotStep(CFormerHost& project, int block)
 {
-    CFormerPreviewCache& cache = m_PreviewSteps[4];
+    std::vector<std::pair<const CStlMesh*, CDoubleRect>> tools;
+    if (CWingSlotList* slots = project.GetWingSlots())
+        for (const auto& slot : *slots)
+            if (slot->m_pMesh)
+                tools.emplace_back(slot->m_pMesh.get(), BoxOf(slot->m_Outline));
+    return CutSlotsStep(4, project, block, tools, false);
+}
+
+// The canopy pieces cut out are shown too, moved aside.
+int COrdinata::BuildCanopySlotStep(CFormerHost& project, int block)
+{
+    std::vector<std::pair<const CStlMesh*, CDoubleRect>> tools;
+    if (CCanopySlotList* slots = project.GetCanopySlots())
+        for (const auto& slot : *slots)
+            if (slot->m_pMesh)
+                tools.emplace_back(slot->m_pMesh.get(), BoxOf(slot->m_Outline));
+    return CutSlotsStep(5, project, block, tools, true);
+}
+
+int COrdinata::CutSlotsStep(int step, CFormerHost& project, int block,
+                            const std::vector<std::pair<const CStlMesh*, CDoubleRect>>& slots,
+                            bool keepPieces)
+{
+    CFormerPreviewCache& cache = m_PreviewSteps[step];
     if (!StartStep(cache))
         return 1;
     COrdinataList* formers = project.GetWorkingFormers();
-    CWingSlotList* slots = project.GetWingSlots();
-    CStlFile* previous = GetStepResult(3);
-    if (!formers || !slots || !previous || block + 1 >= formers->GetCount())
+    CStlFile* previous = GetStepResult(step - 1);
+    if (!formers || !previous || block + 1 >= formers->GetCount())
         return KeepPrevious(cache);
-    const double front = formers->GetAt(block)->m_XMM, rear = formers->GetAt(block + 1)->m_XMM;
+    COrdinata& rear = *formers->GetAt(block + 1);
     std::vector<const CStlMesh*> tools;
-    for (const auto& slot : *slots) {
-        CDoubleRect box;
-        slot->m_Outline.GetBoundingRect(box);
-        if (slot->m_pMesh && box.left < rear && box.right > front)
-            tools.push_back(slot->m_pMesh.get());
-    }
+    for (const auto& [mesh, box] : slots)
+        if (box.left < rear.m_XMM && box.right > m_XMM)
+            tools.push_back(mesh);
     if (tools.empty())
         return KeepPrevious(cache);
-    CStlMeshList current;
+    CStlMeshList current, pieces;
     current.Assign(previous->meshes);
     for (const CStlMesh* tool : tools) {
+        if (keepPieces && !KeepInside(current, *tool, pieces))
+            return KeepPrevious(cache);
         CStlMeshList next;
         if (!SubtractFromEach(current, *tool, next))
             return KeepPrevious(cache);
         current.Assign(next);
+    }
+    if (keepPieces) {
+        const double aside = 3 * std::max(BoxOf(m_Outline).right, BoxOf(rear.m_Outline).right);
+        CTransform3D move;
+        move.Translate(0, aside, 0, false);
+        pieces.TransformAll(move);
+        current.AppendCopies(pieces);
     }
     cache.m_State = 0;
     ++cache.m_nBuilds;

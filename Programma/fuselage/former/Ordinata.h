@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CCadDrawing;
 class CFormerHost;
@@ -82,6 +84,10 @@ public:
     // already cut into the block's faces, cut out of every mesh; the number
     // of spars cut (a failed cut leaves the meshes as they were).
     int SubtractSparMeshes(CFormerHost& project, int block, CStlMeshList& meshes);
+    // Step 4 or 5: the previous step's meshes less the slots whose side-view
+    // box overlaps the block; keepPieces adds what they cut out, moved aside.
+    int CutSlotsStep(int step, CFormerHost& project, int block,
+                     const std::vector<std::pair<const CStlMesh*, CDoubleRect>>& slots, bool keepPieces);
     // The meshes standing for the block after step k (x along the fuselage,
     // y across, z up); null for a step not built or out of range.
     CStlFile* GetStepResult(int k);

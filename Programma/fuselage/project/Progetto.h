@@ -250,6 +250,7 @@ public:
     CSparList* GetSpars() override { return &m_Spars; }
     COrdinataList* GetWorkingFormers() override { return &m_OrdinateWork; }
     CWingSlotList* GetWingSlots() override { return &m_WingSlots; }
+    CCanopySlotList* GetCanopySlots() override { return &m_CanopySlots; }
     int PrepareWingSlots(bool progress) override;
     std::string GetFilesFolder() const override { return GetProjectFolder(m_strName); }
     void InvalidateFormerSteps(int step);

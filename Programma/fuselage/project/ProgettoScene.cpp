@@ -89,6 +89,8 @@ int CProgetto::Build3DUpToStep(int last)
         CProgressScope progress(true, kBuilding, blocks, false);
         if (step == 4)
             m_WingSlots.Build3D();
+        if (step == 5)
+            m_CanopySlots.BuildMeshes();
         for (int b = 0; b < blocks; ++b) {
             if (!m_OrdinateWork.GetAt(b)->RunPreviewStep(step, *this, b))
                 result = 0;
@@ -96,6 +98,8 @@ int CProgetto::Build3DUpToStep(int last)
         }
         if (step == 4)
             m_WingSlots.Free3D();
+        if (step == 5)
+            m_CanopySlots.FreeMeshes();
     }
     return result;
 }
