@@ -28,3 +28,25 @@ void BM_PreviewAllSteps(benchmark::State& state)
 BENCHMARK(BM_PreviewAllSteps)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// One step alone, the earlier ones built untimed.
+void BM_PreviewStep(benchmark::State& state)
+{
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    RecomputeSample(project);
+    const int step = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        project.InvalidateFormerSteps(0);
+        project.Build3DUpToStep(step - 1);
+        project.InvalidateFormerSteps(step);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(project.Build3DUpToStep(step));
+    }
+}
+BENCHMARK(BM_PreviewStep)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -217,6 +217,9 @@ public:
     // The side (side 1) or top picture of the working folder placed so that
     // the nose is at x = 0; FALSE without the picture.
     int AddRasterPlan3D(CSceneGroup& group, int side);
+    // The former's background picture standing at its station, its two
+    // calibration points on the former's top and bottom; FALSE without one.
+    int AddFormerPicture3D(CSceneGroup& group, int index);
     // The per-block preview steps 0..last, each on every block; TRUE when
     // every block of every step was built.
     int Build3DUpToStep(int last);

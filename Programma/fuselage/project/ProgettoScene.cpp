@@ -1,6 +1,7 @@
 // The project's 3D preview scene as the recomputation keeps it current.
 #include "fuselage/project/Progetto.h"
 
+#include "core/NumberFormat.h"
 #include "core/ProgressService.h"
 #include "core/StringTable.h"
 #include "fuselage/preview/PreviewGroups.h"
@@ -14,6 +15,7 @@ constexpr int kCreating = 64574; // "Creating 3D Preview..."
 constexpr int kBuilding = 64446; // "3D Preview creation...."
 constexpr int kSideView = 64575;
 constexpr int kTopView = 64576;
+constexpr int kFormerName = 64577; // "Former N.%i"
 
 } // namespace
 
@@ -67,17 +69,42 @@ int CProgetto::AddRasterPlan3D(CSceneGroup& group, int side)
     return side ? picture->LoadOnPlane1(path, c1, c2, 0.0) : picture->LoadOnPlane0(path, c1, c2, 0.0);
 }
 
+int CProgetto::AddFormerPicture3D(CSceneGroup& group, int index)
+{
+    COrdinata& former = *m_OrdinateWork.GetAt(index);
+    const std::string path = former.GetBackgroundImagePath(*this, true, false);
+    int w = 0, h = 0;
+    const int* upper = former.PuntoUpperImmaginePixel;
+    const int* lower = former.PuntoLowerImmaginePixel;
+    if (!std::filesystem::is_regular_file(path) || !GetPictureSize(path, w, h) || lower[1] == upper[1])
+        return 0;
+    // The two points on the former's top and bottom, the upper one on the axis.
+    const double s = (former.m_YUpperMM - former.m_YLowerMM) / double(lower[1] - upper[1]);
+    const double top = former.m_YUpperMM + upper[1] * s;
+    const CPoint3D c1(-upper[0] * s, top - h * s, 0.0), c2((w - upper[0]) * s, top, 0.0);
+    CRasterTileList* picture = group.rasters.AddNew();
+    picture->name = FormatC(LoadString(kFormerName).c_str(), index + 1);
+    return picture->LoadOnPlane2(path, c1, c2, former.m_XMM);
+}
+
 int CProgetto::CreateRenderedOutlines3D()
 {
-    CProgressScope progress(true, kCreating, 3, false);
+    const int total = m_OrdinateWork.GetCount() + 3;
+    CProgressScope progress(true, kCreating, total, false);
     m_Scene3D.groups.clear();
     for (int i = 0; i < kPreviewGroupCount; ++i)
         FindPreviewGroup(m_Scene3D, i);
     CSceneGroup* plans = FindPreviewGroup(m_Scene3D, kPreviewRasterPlans);
     AddRasterPlan3D(*plans, 1);
-    progress.Step(1, 3);
+    progress.Step(1, total);
     AddRasterPlan3D(*plans, 0);
-    progress.Step(3, 3);
+    progress.Step(2, total);
+    // Beside the plans: the previews rebuild the formers' group every time.
+    for (int i = 0; i < m_OrdinateWork.GetCount(); ++i) {
+        AddFormerPicture3D(*plans, i);
+        progress.Step(i + 3, total);
+    }
+    progress.Step(total, total);
     return 1;
 }
 
