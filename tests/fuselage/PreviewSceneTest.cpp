@@ -199,8 +199,9 @@ TEST_F(PreviewScene, LighteningHolesAreCutThroughTheirBlocks)
         CDDKCurves front, rear;
         ASSERT_EQ(BuildBlockFacePaths(project, b, front, rear, 0.4, 0.6, 0), 1);
         ASSERT_EQ(front.GetCount(), rear.GetCount());
-        if (former.TipoAllegg == 0 || next.TipoAllegg == 0)
+        if (former.TipoAllegg == 0 || next.TipoAllegg == 0) {
             EXPECT_EQ(front.GetCount(), 0);
+        }
         if (front.GetCount() == 0)
             continue;
         // Both faces start on the centre line, at the hole's top.
