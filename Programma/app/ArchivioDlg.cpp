@@ -340,19 +340,10 @@ void CArchivioDlg::ImportProjectFile(const std::string& path)
 
 void CArchivioDlg::OnCreateReport()
 {
-    const std::string name = GetSelectedProjectName();
-    if (name.empty())
-        return;
-    CProgetto project(name);
-    {
-        CWaitCursor wait;
-        if (!project.PrepareForOutput())
-            return;
-    }
-    project.WriteReport();
+    WithPreparedProject([](CProgetto& project) { project.WriteReport(); });
 }
 
-void CArchivioDlg::PreviewSelected(const std::function<void(CProgetto&)>& preview)
+void CArchivioDlg::WithPreparedProject(const std::function<void(CProgetto&)>& command)
 {
     const std::string name = GetSelectedProjectName();
     if (name.empty())
@@ -363,17 +354,17 @@ void CArchivioDlg::PreviewSelected(const std::function<void(CProgetto&)>& previe
         if (!project.PrepareForOutput())
             return;
     }
-    preview(project);
+    command(project);
 }
 
 void CArchivioDlg::OnView3DExternal()
 {
-    PreviewSelected([](CProgetto& project) { project.Preview3DExternalShape(0, -1, -1); });
+    WithPreparedProject([](CProgetto& project) { project.Preview3DExternalShape(0, -1, -1); });
 }
 
 void CArchivioDlg::OnView3DBlocks()
 {
-    PreviewSelected([](CProgetto& project) {
+    WithPreparedProject([](CProgetto& project) {
         std::vector<int> blocks;
         for (int b = 0; b + 1 < project.m_OrdinateWork.GetCount(); ++b)
             blocks.push_back(b);
@@ -383,7 +374,7 @@ void CArchivioDlg::OnView3DBlocks()
 
 void CArchivioDlg::OnView3DAll()
 {
-    PreviewSelected([](CProgetto& project) { project.Preview3DAllElements(0, -1); });
+    WithPreparedProject([](CProgetto& project) { project.Preview3DAllElements(0, -1); });
 }
 
 void CArchivioDlg::OnCancel()

@@ -84,7 +84,8 @@ protected:
 
 private:
     void PlacePreview();
-    void PreviewSelected(const std::function<void(CProgetto&)>& preview);
+    // The selected project loaded and brought up to date, then the command on it.
+    void WithPreparedProject(const std::function<void(CProgetto&)>& command);
 
     QTreeWidget* m_list = nullptr;
     QCheckBox* m_showPreview = nullptr;

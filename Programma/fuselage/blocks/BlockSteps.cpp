@@ -85,8 +85,9 @@ bool StartStep(CFormerPreviewCache& cache)
 
 namespace {
 
-// The meshes of the list less the tool's volume into out; false when a cut fails.
-bool SubtractFromEach(const CStlMeshList& meshes, const CStlMesh& tool, CStlMeshList& out)
+// Every mesh of the list less the tool's volume (or, with inside, its part
+// within the tool) appended to out; false when a cut fails.
+bool CutEach(const CStlMeshList& meshes, const CStlMesh& tool, CStlMeshList& out, bool inside)
 {
     for (const auto& mesh : meshes) {
         // The builder snaps its inputs: it works on copies.
@@ -96,24 +97,7 @@ bool SubtractFromEach(const CStlMeshList& meshes, const CStlMesh& tool, CStlMesh
         CLoftBuilder builder;
         builder.reportFailure = 0;
         CStlMeshList pieces;
-        if (!builder.BuildBetween(a, b, &pieces, 1))
-            return false;
-        out.AppendCopies(pieces);
-    }
-    return true;
-}
-
-// The parts of the meshes inside the tool, appended to out.
-bool KeepInside(const CStlMeshList& meshes, const CStlMesh& tool, CStlMeshList& out)
-{
-    for (const auto& mesh : meshes) {
-        CStlMeshList inputs;
-        CStlMesh* a = inputs.AddCopy(*mesh);
-        CStlMesh* b = inputs.AddCopy(tool);
-        CLoftBuilder builder;
-        builder.reportFailure = 0;
-        CStlMeshList pieces;
-        if (!builder.BuildBetweenMode3(a, b, &pieces, 1))
+        if (!(inside ? builder.BuildBetweenMode3(a, b, &pieces, 1) : builder.BuildBetween(a, b, &pieces, 1)))
             return false;
         out.AppendCopies(pieces);
     }
@@ -185,7 +169,7 @@ int COrdinata::SubtractSparMeshes(CFormerHost& project, int block, CStlMeshList&
         if (cutHere || centre || !BuildSparPrismMesh(project, block, spar, prism))
             continue;
         CStlMeshList next;
-        if (SubtractFromEach(meshes, prism, next)) {
+        if (CutEach(meshes, prism, next, false)) {
             meshes.Assign(next);
             ++cuts;
         }
@@ -220,7 +204,7 @@ int COrdinata::BuildHoleStep(CFormerHost& project, int block)
         return 0;
     ToSceneFrame(prism);
     CStlMeshList cut;
-    if (!SubtractFromEach(previous->meshes, prism, cut))
+    if (!CutEach(previous->meshes, prism, cut, false))
         return KeepPrevious(cache);
     cache.m_State = 0;
     ++cache.m_nBuilds;
@@ -271,10 +255,10 @@ int COrdinata::CutSlotsStep(int step, CFormerHost& project, int block,
     CStlMeshList current, pieces;
     current.Assign(previous->meshes);
     for (const CStlMesh* tool : tools) {
-        if (keepPieces && !KeepInside(current, *tool, pieces))
+        if (keepPieces && !CutEach(current, *tool, pieces, true))
             return KeepPrevious(cache);
         CStlMeshList next;
-        if (!SubtractFromEach(current, *tool, next))
+        if (!CutEach(current, *tool, next, false))
             return KeepPrevious(cache);
         current.Assign(next);
     }
