@@ -1,5 +1,7 @@
 #include "app/ArchivioDlg.h"
 
+#include "app/PartsExport.h"
+
 #include "app/ProjectArchive.h"
 #include "app/RasterFileTypes.h"
 #include "core/FileChoiceService.h"
@@ -74,13 +76,13 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
 constexpr int kSelectionButtons[] = {CArchivioDlg::IDC_MODIFY, CArchivioDlg::IDC_DELETE,
-                                     CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT,
-                                     CArchivioDlg::IDC_REPORT};
+                                     CArchivioDlg::IDC_CLONE,  CArchivioDlg::IDC_EXPORT,
+                                     CArchivioDlg::IDC_REPORT, CArchivioDlg::IDC_DRAW_PARTS};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
-    {CArchivioDlg::IDC_VIEW3D_EXTERNAL, kView3DMissing}, {CArchivioDlg::IDC_VIEW3D_BLOCKS, kView3DMissing},
-    {CArchivioDlg::IDC_VIEW3D_ALL, kView3DMissing},      {CArchivioDlg::IDC_DRAW_PARTS, kExportMissing},
-    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},       {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
-    {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},  {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
+    {CArchivioDlg::IDC_VIEW3D_EXTERNAL, kView3DMissing},  {CArchivioDlg::IDC_VIEW3D_BLOCKS, kView3DMissing},
+    {CArchivioDlg::IDC_VIEW3D_ALL, kView3DMissing},       {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
+    {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},      {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},
+    {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
 };
 
 QString Text(int id)
@@ -129,6 +131,7 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_EXPORT, &CArchivioDlg::OnExportProject);
     connectButton(IDC_IMPORT, &CArchivioDlg::OnImportProject);
     connectButton(IDC_REPORT, &CArchivioDlg::OnCreateReport);
+    connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
     connect(m_showPreview, &QCheckBox::toggled, this, &CArchivioDlg::OnShowPreview);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         UpdateButtons();
@@ -348,6 +351,13 @@ void CArchivioDlg::OnCreateReport()
             return;
     }
     project.WriteReport();
+}
+
+void CArchivioDlg::OnDrawParts()
+{
+    const std::string name = GetSelectedProjectName();
+    if (!name.empty() && RunPartsDrawingExport(name, this))
+        OnCancel();
 }
 
 void CArchivioDlg::OnCancel()
