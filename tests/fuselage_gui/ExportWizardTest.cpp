@@ -2,6 +2,7 @@
 // size previews, and Finish handing every drawing over.
 
 #include "fuselage/gui/export/ExportWizardSheet.h"
+#include "fuselage/gui/export/SheetingPartsDlg.h"
 
 #include "SampleFuselage.h"
 #include "drawing/element/Element.h"
@@ -10,7 +11,10 @@
 #include "ui/ControlId.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,39 @@ TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
         EXPECT_NEAR(e.left, 0.0, 0.01);
         EXPECT_NEAR(e.bottom, 0.0, 0.01);
     }
+}
+
+TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)
+{
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    CSheetingPartList parts;
+    parts.Build(&project, 1.0);
+    parts.BuildAll(*project.GetWorkingFormers());
+    CSheetingPartsDlg dialog(project, parts);
+    QTreeWidget* list = dialog.GetList();
+    ASSERT_EQ(list->topLevelItemCount(), int(parts.size()));
+    list->setCurrentItem(list->topLevelItem(0));
+    dialog.ToggleSelected();
+    EXPECT_EQ(parts[0]->selected, 1);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    const int pieces = parts[0]->parts.GetCount();
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (edit->property("ctrlId").toInt() == 1108)
+            edit->setText("10, 20");
+    dialog.Apply();
+    EXPECT_EQ(parts[0]->GetForceSplitText(), "10, 20");
+    EXPECT_EQ(parts[0]->parts.GetCount(), pieces + 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(4), "10, 20");
+
+    for (QSpinBox* edit : dialog.findChildren<QSpinBox*>())
+        if (edit->property("ctrlId").toInt() == 1229)
+            edit->setValue(99);
+    dialog.ApplyGlobal();
+    for (const auto& part : parts)
+        EXPECT_DOUBLE_EQ(part->slotTolerance, std::min(1.0, 0.02 * project.LunghezzaMM / 100));
 }
 
 } // namespace

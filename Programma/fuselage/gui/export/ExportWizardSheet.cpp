@@ -6,6 +6,8 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/gui/export/ExportControls.h"
+#include "fuselage/gui/export/SheetingPartsDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -33,20 +35,6 @@ constexpr unsigned kSheetFrame = 0x7FFF;
 const char* const kSection = "Export";
 // Papers must leave 3 % of their size free around the largest item.
 constexpr double kPaperUse = 0.97;
-
-template <typename T> T* Control(QWidget* parent, unsigned dialog, unsigned id, bool withText = true)
-{
-    T* control = withText ? new T(DialogText(dialog, id), parent) : new T(parent);
-    control->setProperty("ctrlId", id);
-    return control;
-}
-
-template <typename T> T* Plain(QWidget* parent, unsigned id)
-{
-    T* control = new T(parent);
-    control->setProperty("ctrlId", id);
-    return control;
-}
 
 } // namespace
 
@@ -90,20 +78,26 @@ QWidget* CExportWizardSheet::BuildItemsPage()
     auto* page = new QWidget(this);
     const int n = m_project.GetWorkingFormers()->GetCount();
     auto range = [&](unsigned idFrom, unsigned idTo, QSpinBox*& from, QSpinBox*& to, int last) {
-        from = Plain<QSpinBox>(page, idFrom);
-        to = Plain<QSpinBox>(page, idTo);
+        from = PlainControl<QSpinBox>(page, idFrom);
+        to = PlainControl<QSpinBox>(page, idTo);
         for (QSpinBox* box : {from, to})
             box->setRange(1, std::max(1, n));
         from->setValue(1);
         to->setValue(std::max(1, last));
     };
-    m_formers = Control<QCheckBox>(page, kItemsPage, 1155);
+    m_formers = TextControl<QCheckBox>(page, kItemsPage, 1155);
     range(1156, 1157, m_formersFrom, m_formersTo, n);
-    m_full = Control<QCheckBox>(page, kItemsPage, 1158);
+    m_full = TextControl<QCheckBox>(page, kItemsPage, 1158);
     range(1159, 1160, m_fullFrom, m_fullTo, n);
-    m_sides = Control<QCheckBox>(page, kItemsPage, 1161);
-    m_sheetingBox = Control<QCheckBox>(page, kItemsPage, 1172);
-    m_spars = Control<QCheckBox>(page, kItemsPage, 1162);
+    m_sides = TextControl<QCheckBox>(page, kItemsPage, 1161);
+    m_sheetingBox = TextControl<QCheckBox>(page, kItemsPage, 1172);
+    m_spars = TextControl<QCheckBox>(page, kItemsPage, 1162);
+    auto* selector = TextControl<QPushButton>(page, kItemsPage, 1224);
+    connect(selector, &QPushButton::clicked, this, [this] {
+        m_sheetingBox->setChecked(true);
+        CSheetingPartsDlg dialog(m_project, m_sheeting, this);
+        dialog.exec();
+    });
     m_formers->setChecked(true);
     m_spars->setEnabled(m_project.m_Spars.GetCount() > 0);
     m_sides->setEnabled(m_project.m_SidePanels.GetCount() > 0);
@@ -118,8 +112,10 @@ QWidget* CExportWizardSheet::BuildItemsPage()
         ++row;
         connect(box, &QCheckBox::toggled, this, &CExportWizardSheet::UpdateEnabling);
     }
-    for (QCheckBox* box : {m_sides, m_sheetingBox, m_spars})
-        grid->addWidget(box, row++, 0, 1, 4);
+    grid->addWidget(m_sides, row++, 0, 1, 4);
+    grid->addWidget(m_sheetingBox, row, 0);
+    grid->addWidget(selector, row++, 1, 1, 3);
+    grid->addWidget(m_spars, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
     return page;
 }
@@ -127,16 +123,16 @@ QWidget* CExportWizardSheet::BuildItemsPage()
 QWidget* CExportWizardSheet::BuildSizePage()
 {
     auto* page = new QWidget(this);
-    m_free = Control<QRadioButton>(page, kSizePage, 1158);
-    m_paper = Control<QRadioButton>(page, kSizePage, 1159);
-    m_papers = Plain<QComboBox>(page, 1160);
-    m_spacing = Plain<QDoubleSpinBox>(page, 1162);
+    m_free = TextControl<QRadioButton>(page, kSizePage, 1158);
+    m_paper = TextControl<QRadioButton>(page, kSizePage, 1159);
+    m_papers = PlainControl<QComboBox>(page, 1160);
+    m_spacing = PlainControl<QDoubleSpinBox>(page, 1162);
     m_spacing->setRange(0.0, 10000.0);
     m_spacing->setDecimals(2);
-    m_labels = Control<QCheckBox>(page, kSizePage, 1163);
-    m_axes = Control<QCheckBox>(page, kSizePage, 1166);
-    m_fill = Control<QCheckBox>(page, kSizePage, 1165);
-    m_perType = Control<QCheckBox>(page, kSizePage, 1167);
+    m_labels = TextControl<QCheckBox>(page, kSizePage, 1163);
+    m_axes = TextControl<QCheckBox>(page, kSizePage, 1166);
+    m_fill = TextControl<QCheckBox>(page, kSizePage, 1165);
+    m_perType = TextControl<QCheckBox>(page, kSizePage, 1167);
     m_free->setChecked(true);
     connect(m_free, &QRadioButton::toggled, this, &CExportWizardSheet::UpdateEnabling);
 
@@ -176,7 +172,7 @@ QWidget* CExportWizardSheet::BuildSizePage()
 QWidget* CExportWizardSheet::BuildPreviewPage()
 {
     auto* page = new QWidget(this);
-    m_drawingChoice = Plain<QComboBox>(page, 1161);
+    m_drawingChoice = PlainControl<QComboBox>(page, 1161);
     m_preview = new CChildCadViewer(page);
     m_preview->setProperty("ctrlId", 1000);
     connect(m_drawingChoice, &QComboBox::currentIndexChanged, this, &CExportWizardSheet::ShowDrawing);
