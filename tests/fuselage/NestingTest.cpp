@@ -142,9 +142,10 @@ TEST(Nesting, PlacedPartsStayInsideAndApartForEveryScanOrder)
                         EXPECT_GE(d, closest) << "parts " << a << " and " << b;
                     }
                 }
-            if (rotate == 0)
+            if (rotate == 0) {
                 for (const auto& part : engine.GetParts())
                     EXPECT_EQ(part->rotated, 0);
+            }
         }
 }
 

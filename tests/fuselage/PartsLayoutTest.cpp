@@ -109,8 +109,9 @@ TEST_F(PartsLayout, AxesAndFillFollowTheirOptions)
     BuildPartsDrawings(*project, nullptr, s, drawings);
     EXPECT_EQ(drawings[0]->GetCurves()->CountOfKind(ELEM_LINE), 0);
     for (CElement* e : *drawings[0]->GetCurves())
-        if (e->GetKind() == ELEM_REGION)
+        if (e->GetKind() == ELEM_REGION) {
             EXPECT_EQ(e->GetRegionTransparency(), 100);
+        }
 }
 
 } // namespace
