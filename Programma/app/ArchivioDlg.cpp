@@ -1,5 +1,7 @@
 #include "app/ArchivioDlg.h"
 
+#include "app/PartsExport.h"
+
 #include "app/ProjectArchive.h"
 #include "app/RasterFileTypes.h"
 #include "core/FileChoiceService.h"
@@ -75,9 +77,10 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 constexpr int kSelectionButtons[] = {CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,
                                      CArchivioDlg::IDC_CLONE,         CArchivioDlg::IDC_EXPORT,
                                      CArchivioDlg::IDC_REPORT,        CArchivioDlg::IDC_VIEW3D_EXTERNAL,
-                                     CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL};
+                                     CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL,
+                                     CArchivioDlg::IDC_DRAW_PARTS};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
-    {CArchivioDlg::IDC_DRAW_PARTS, kExportMissing},       {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
+    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
     {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},      {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},
     {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
 };
@@ -131,6 +134,7 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_VIEW3D_EXTERNAL, &CArchivioDlg::OnView3DExternal);
     connectButton(IDC_VIEW3D_BLOCKS, &CArchivioDlg::OnView3DBlocks);
     connectButton(IDC_VIEW3D_ALL, &CArchivioDlg::OnView3DAll);
+    connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
     connect(m_showPreview, &QCheckBox::toggled, this, &CArchivioDlg::OnShowPreview);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         UpdateButtons();
@@ -375,6 +379,13 @@ void CArchivioDlg::OnView3DBlocks()
 void CArchivioDlg::OnView3DAll()
 {
     WithPreparedProject([](CProgetto& project) { project.Preview3DAllElements(0, -1); });
+}
+
+void CArchivioDlg::OnDrawParts()
+{
+    const std::string name = GetSelectedProjectName();
+    if (!name.empty() && RunPartsDrawingExport(name, this))
+        OnCancel();
 }
 
 void CArchivioDlg::OnCancel()

@@ -60,6 +60,7 @@ public:
     void OnDeleteProject();
     void OnCloneProject();
     void OnExportProject();
+    void OnDrawParts();
     void OnImportProject();
     // The archive to import (tests name it; the user chooses it).
     void ImportProjectFile(const std::string& path);
