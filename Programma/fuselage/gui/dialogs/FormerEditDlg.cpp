@@ -4,9 +4,9 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/former/Ordinata.h"
 #include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/dialogs/InputValueDlg.h"
-#include "fuselage/former/Ordinata.h"
 #include "fuselage/gui/views/ChildViewOrdinate.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -33,7 +33,8 @@ using D = CFormerEditDlg;
 
 constexpr const char* kSettingsSection = "DialEditOrdinata";
 constexpr const char* kSettingKeys[4] = {"ThickEdit", "ThickSel", "EditBlack", "KeepShow"};
-constexpr int kSettingIds[4] = {D::IDC_THICK_EDIT, D::IDC_THICK_SELECTED, D::IDC_EDIT_BLACK, D::IDC_KEEP_SHOWN};
+constexpr int kSettingIds[4] = {D::IDC_THICK_EDIT, D::IDC_THICK_SELECTED, D::IDC_EDIT_BLACK,
+                                D::IDC_KEEP_SHOWN};
 constexpr int kColNumber = 64115;
 constexpr int kColStatus = 64132;
 constexpr int kEditingStatus = 64432;
@@ -57,54 +58,51 @@ enum : int {
     ID_PREVIEW_3D = 32795
 };
 
-const DialogTemplate kTemplate{
-    D::IDD,
-    {642, 362},
-    {
-        {D::IDC_UNDO, K::PushButton, {7, 4, 20, 14}},
-        {D::IDC_REDO, K::PushButton, {29, 4, 20, 14}},
-        {D::ID_UPPER_FILLET, K::PushButton, {57, 4, 22, 14}},
-        {D::ID_UPPER_CHAMFER, K::PushButton, {81, 4, 22, 14}},
-        {D::ID_UPPER_CUSTOM, K::PushButton, {105, 4, 24, 14}},
-        {D::ID_LOWER_FILLET, K::PushButton, {135, 4, 22, 14}},
-        {D::ID_LOWER_CHAMFER, K::PushButton, {159, 4, 22, 14}},
-        {D::ID_LOWER_CUSTOM, K::PushButton, {183, 4, 24, 14}},
-        {D::ID_COPY_UPPER_FROM, K::PushButton, {213, 4, 22, 14}},
-        {D::ID_COPY_LOWER_FROM, K::PushButton, {237, 4, 22, 14}},
-        {D::IDC_ADD_SMOOTH, K::PushButton, {265, 4, 20, 14}},
-        {D::IDC_ADD_CORNER, K::PushButton, {287, 4, 20, 14}},
-        {D::IDC_DELETE_POINT, K::PushButton, {309, 4, 20, 14}},
-        {D::IDC_FIT, K::PushButton, {335, 4, 20, 14}},
-        {D::IDC_ZOOM_IN, K::PushButton, {357, 4, 20, 14}},
-        {D::IDC_ZOOM_OUT, K::PushButton, {379, 4, 20, 14}},
-        {D::IDC_MEASURE, K::PushButton, {401, 4, 20, 14}},
-        {D::IDC_TRANSPARENCY_LABEL, K::Label, {440, 6, 60, 10}},
-        {D::IDC_LIST_LABEL, K::Label, {7, 24, 190, 18}},
-        {D::IDC_EDIT_SELECTED, K::PushButton, {7, 236, 190, 20}},
-        {D::IDC_SHOW_ALL, K::PushButton, {7, 260, 93, 14}},
-        {D::IDC_HIDE_ALL, K::PushButton, {104, 260, 93, 14}},
-        {D::IDC_EDIT_BLACK, K::CheckBox, {7, 280, 190, 10}},
-        {D::IDC_THICK_EDIT, K::CheckBox, {7, 292, 190, 10}},
-        {D::IDC_THICK_SELECTED, K::CheckBox, {7, 304, 190, 10}},
-        {D::IDC_KEEP_SHOWN, K::CheckBox, {7, 316, 190, 10}},
-        {D::IDC_PLACEHOLDER, K::Label, {205, 24, 430, 312}},
-        {D::IDC_STATUS, K::Label, {7, 344, 450, 10}},
-        {IDCANCEL, K::PushButton, {530, 342, 50, 14}},
-        {IDHELP, K::PushButton, {585, 342, 50, 14}},
-    }};
+const DialogTemplate kTemplate{D::IDD,
+                               {642, 362},
+                               {
+                                   {D::IDC_UNDO, K::PushButton, {7, 4, 20, 14}},
+                                   {D::IDC_REDO, K::PushButton, {29, 4, 20, 14}},
+                                   {D::ID_UPPER_FILLET, K::PushButton, {57, 4, 22, 14}},
+                                   {D::ID_UPPER_CHAMFER, K::PushButton, {81, 4, 22, 14}},
+                                   {D::ID_UPPER_CUSTOM, K::PushButton, {105, 4, 24, 14}},
+                                   {D::ID_LOWER_FILLET, K::PushButton, {135, 4, 22, 14}},
+                                   {D::ID_LOWER_CHAMFER, K::PushButton, {159, 4, 22, 14}},
+                                   {D::ID_LOWER_CUSTOM, K::PushButton, {183, 4, 24, 14}},
+                                   {D::ID_COPY_UPPER_FROM, K::PushButton, {213, 4, 22, 14}},
+                                   {D::ID_COPY_LOWER_FROM, K::PushButton, {237, 4, 22, 14}},
+                                   {D::IDC_ADD_SMOOTH, K::PushButton, {265, 4, 20, 14}},
+                                   {D::IDC_ADD_CORNER, K::PushButton, {287, 4, 20, 14}},
+                                   {D::IDC_DELETE_POINT, K::PushButton, {309, 4, 20, 14}},
+                                   {D::IDC_FIT, K::PushButton, {335, 4, 20, 14}},
+                                   {D::IDC_ZOOM_IN, K::PushButton, {357, 4, 20, 14}},
+                                   {D::IDC_ZOOM_OUT, K::PushButton, {379, 4, 20, 14}},
+                                   {D::IDC_MEASURE, K::PushButton, {401, 4, 20, 14}},
+                                   {D::IDC_TRANSPARENCY_LABEL, K::Label, {440, 6, 60, 10}},
+                                   {D::IDC_LIST_LABEL, K::Label, {7, 24, 190, 18}},
+                                   {D::IDC_EDIT_SELECTED, K::PushButton, {7, 236, 190, 20}},
+                                   {D::IDC_SHOW_ALL, K::PushButton, {7, 260, 93, 14}},
+                                   {D::IDC_HIDE_ALL, K::PushButton, {104, 260, 93, 14}},
+                                   {D::IDC_EDIT_BLACK, K::CheckBox, {7, 280, 190, 10}},
+                                   {D::IDC_THICK_EDIT, K::CheckBox, {7, 292, 190, 10}},
+                                   {D::IDC_THICK_SELECTED, K::CheckBox, {7, 304, 190, 10}},
+                                   {D::IDC_KEEP_SHOWN, K::CheckBox, {7, 316, 190, 10}},
+                                   {D::IDC_PLACEHOLDER, K::Label, {205, 24, 430, 312}},
+                                   {D::IDC_STATUS, K::Label, {7, 344, 450, 10}},
+                                   {IDCANCEL, K::PushButton, {530, 342, 50, 14}},
+                                   {IDHELP, K::PushButton, {585, 342, 50, 14}},
+                               }};
 
 struct Tip {
     int id, text;
 };
-constexpr Tip kTips[] = {{D::IDC_UNDO, 64107},         {D::IDC_REDO, 64108},
-                         {D::ID_UPPER_FILLET, 64414},   {D::ID_UPPER_CHAMFER, 64415},
-                         {D::ID_UPPER_CUSTOM, 64420},   {D::ID_LOWER_FILLET, 64416},
-                         {D::ID_LOWER_CHAMFER, 64417},  {D::ID_LOWER_CUSTOM, 64421},
-                         {D::ID_COPY_UPPER_FROM, 64437}, {D::ID_COPY_LOWER_FROM, 64438},
-                         {D::IDC_ADD_SMOOTH, 64422},    {D::IDC_ADD_CORNER, 64423},
-                         {D::IDC_DELETE_POINT, 64424},  {D::IDC_FIT, 64094},
-                         {D::IDC_ZOOM_IN, 64095},       {D::IDC_ZOOM_OUT, 64096},
-                         {D::IDC_MEASURE, 64127}};
+constexpr Tip kTips[] = {
+    {D::IDC_UNDO, 64107},           {D::IDC_REDO, 64108},        {D::ID_UPPER_FILLET, 64414},
+    {D::ID_UPPER_CHAMFER, 64415},   {D::ID_UPPER_CUSTOM, 64420}, {D::ID_LOWER_FILLET, 64416},
+    {D::ID_LOWER_CHAMFER, 64417},   {D::ID_LOWER_CUSTOM, 64421}, {D::ID_COPY_UPPER_FROM, 64437},
+    {D::ID_COPY_LOWER_FROM, 64438}, {D::IDC_ADD_SMOOTH, 64422},  {D::IDC_ADD_CORNER, 64423},
+    {D::IDC_DELETE_POINT, 64424},   {D::IDC_FIT, 64094},         {D::IDC_ZOOM_IN, 64095},
+    {D::IDC_ZOOM_OUT, 64096},       {D::IDC_MEASURE, 64127}};
 
 bool Rounded(const COrdinata& f)
 {
@@ -140,8 +138,9 @@ CFormerEditDlg::CFormerEditDlg(CProgetto* project, CCadDrawing* drawing, int for
         GetDlgItem(this, tip.id)->setToolTip(LoadQString(tip.text));
     connect(m_view, &CChildViewOrdinate::formerChanged, this, [this] { Refresh(); });
     connect(m_view, &CEditorViewBase::undoStateChanged, this, &CFormerEditDlg::UpdateCommandStates);
-    connect(m_view, &CEditorViewBase::promptChanged, this,
-            [this](const QString& text) { qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS))->setText(text); });
+    connect(m_view, &CEditorViewBase::promptChanged, this, [this](const QString& text) {
+        qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS))->setText(text);
+    });
     connect(m_transparency, &QSlider::sliderReleased, this, [this] {
         m_view->SetImageTransparency(m_transparency->value());
         m_view->RedrawNow();
@@ -398,7 +397,8 @@ void CFormerEditDlg::UpdateCommandStates()
                           Rounded(*m_pProgetto->m_Ordinate.GetAt(single));
     enable(ID_COPY_UPPER_FROM, ID_COPY_UPPER_FROM, copyFrom, true);
     enable(ID_COPY_LOWER_FROM, ID_COPY_LOWER_FROM, copyFrom, true);
-    const bool other = std::any_of(selected.begin(), selected.end(), [this](int r) { return r != m_nEditedFormer; });
+    const bool other =
+        std::any_of(selected.begin(), selected.end(), [this](int r) { return r != m_nEditedFormer; });
     for (int id : {int(ID_COPY_UPPER_TO), int(ID_COPY_LOWER_TO), int(ID_COPY_ALL_TO)})
         enable(id, 0, other, false);
     const bool custom = rounded && (f.TipoRound[0] == 2 || f.TipoRound[1] == 2);

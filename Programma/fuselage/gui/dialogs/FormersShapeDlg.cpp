@@ -110,9 +110,9 @@ const DialogTemplate kTemplate{
 struct Tip {
     int id, text;
 };
-constexpr Tip kTips[] = {{D::IDC_UNDO, 64107},        {D::IDC_REDO, 64108},    {D::IDC_DELETE, 64129},
-                         {D::IDC_FIT, 64094},         {D::IDC_ZOOM_IN, 64095}, {D::IDC_ZOOM_OUT, 64096},
-                         {D::IDC_SPACE_EVENLY, 64150}, {D::IDC_ADD, 64128},   {D::IDC_MEASURE, 64127}};
+constexpr Tip kTips[] = {{D::IDC_UNDO, 64107},         {D::IDC_REDO, 64108},    {D::IDC_DELETE, 64129},
+                         {D::IDC_FIT, 64094},          {D::IDC_ZOOM_IN, 64095}, {D::IDC_ZOOM_OUT, 64096},
+                         {D::IDC_SPACE_EVENLY, 64150}, {D::IDC_ADD, 64128},     {D::IDC_MEASURE, 64127}};
 // Menu 140: its popups and commands.
 constexpr int kMenu = 140 << 16;
 enum : int {
@@ -188,8 +188,9 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
         connect(view, &CChildViewOrdinate::formerChanged, this, &CFormersShapeDlg::OnFormerDragged);
         connect(view, &CEditorViewBase::undoStateChanged, this, &CFormersShapeDlg::UpdateCommandStates);
     }
-    connect(m_side, &CEditorViewBase::promptChanged, this,
-            [this](const QString& text) { qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS))->setText(text); });
+    connect(m_side, &CEditorViewBase::promptChanged, this, [this](const QString& text) {
+        qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS))->setText(text);
+    });
     for (const Tip& tip : kTips)
         GetDlgItem(this, tip.id)->setToolTip(LoadQString(tip.text));
 
@@ -379,7 +380,8 @@ void CFormersShapeDlg::PlaceViews()
     for (int id : {IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENCY})
         GetDlgItem(this, id)->move(GetDlgItem(this, id)->pos().x(), section.top());
     GetDlgItem(this, IDC_EDIT_FULL_SCREEN)
-        ->move(GetDlgItem(this, IDC_EDIT_FULL_SCREEN)->x(), units.MapDialogRect({7, 334, 300, 14}).top() + dy + m_nMenuHeight);
+        ->move(GetDlgItem(this, IDC_EDIT_FULL_SCREEN)->x(),
+               units.MapDialogRect({7, 334, 300, 14}).top() + dy + m_nMenuHeight);
     for (int id : {int(IDOK), int(IDCANCEL), int(IDHELP), int(IDC_STATUS)}) {
         QWidget* w = GetDlgItem(this, id);
         const QRect r = units.MapDialogRect(id == IDOK       ? QRect{470, 378, 50, 14}

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kSection = "ChildViewOrdinate";
 constexpr const char* kPreviewKey = "DRAGGING_PREVIEW";
 constexpr const char* kHandleLayer = "CONTROL_LINES";
-constexpr int kFormerTip = 64149;      // "Former #%i"
+constexpr int kFormerTip = 64149;       // "Former #%i"
 constexpr int kFormerTipPrefix = 64140; // "Former #%i: "
 constexpr int kInsertPrompt = 64148;
 constexpr int kAddSmoothPrompt = 64427;
@@ -65,9 +65,9 @@ CFormerHandleFrame CChildViewOrdinate::Frame() const
     CFormerHandleFrame frame;
     CCadDrawing* drawing = GetEditedDrawing();
     CPointListPoint sideRear, topRear;
-    frame.hasOutlineEnds = drawing && drawing->GetCurves() &&
-                           drawing->GetCurves()->GetSideOutlines(&frame.sideNose, &sideRear, &frame.topNose,
-                                                                 &topRear);
+    frame.hasOutlineEnds =
+        drawing && drawing->GetCurves() &&
+        drawing->GetCurves()->GetSideOutlines(&frame.sideNose, &sideRear, &frame.topNose, &topRear);
     frame.lengthMM = m_pProgetto ? m_pProgetto->LunghezzaMM : 0.0;
     return frame;
 }
@@ -200,7 +200,8 @@ bool CChildViewOrdinate::PickUp()
     const int splineIndex = picked->ownerIndex2;
     for (int i = list.GetCount() - 1; i >= 0; --i) {
         CElement* e = list.GetAt(i);
-        if (e->GetId() == pickedId || e->ownerIndex != key || (e->GetKind() != ELEM_POINT && e->GetKind() != ELEM_LINE))
+        if (e->GetId() == pickedId || e->ownerIndex != key ||
+            (e->GetKind() != ELEM_POINT && e->GetKind() != ELEM_LINE))
             continue;
         if (list.GetLayerName(e->GetLayer()) != kHandleLayer)
             continue;
@@ -281,8 +282,8 @@ void CChildViewOrdinate::TrackMouse()
                             ? drawing->GetCurves()->FindById(m_nGrabbed)
                             : nullptr;
     if (!m_bDragPreview || !grabbed) {
-        const std::string tip =
-            ApplyFormerHandle(*former, m_drag, p, m_handleRef, Frame(), m_nSplineIndex, DisplayUnits().IsInches());
+        const std::string tip = ApplyFormerHandle(*former, m_drag, p, m_handleRef, Frame(), m_nSplineIndex,
+                                                  DisplayUnits().IsInches());
         m_strTip = QString::fromStdString(tip);
         return;
     }
@@ -290,8 +291,8 @@ void CChildViewOrdinate::TrackMouse()
     COrdinata saved;
     saved.CopyFrom(*former);
     const double stationBefore = former->m_XMM;
-    std::string tip =
-        ApplyFormerHandle(*former, m_drag, p, m_handleRef, Frame(), m_nSplineIndex, DisplayUnits().IsInches());
+    std::string tip = ApplyFormerHandle(*former, m_drag, p, m_handleRef, Frame(), m_nSplineIndex,
+                                        DisplayUnits().IsInches());
     formers.ComputeSections(index);
     formers.CreateShapes(false);
     const int16_t layer = grabbed->GetLayer();
@@ -420,7 +421,8 @@ void CChildViewOrdinate::SplineClick(const CPointListPoint& point)
         if (spline.FindSegmentAt(local) < 0)
             return;
         m_pProgetto->PushUndoState();
-        CNormCurve& edited = m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer)->m_CustomPath[point.x > centre.x ? 0 : 1];
+        CNormCurve& edited =
+            m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer)->m_CustomPath[point.x > centre.x ? 0 : 1];
         if (m_nCommandCode == kCodeAddCornerPoint)
             edited.InsertTangentPointAt(local);
         else
@@ -436,7 +438,9 @@ void CChildViewOrdinate::SplineClick(const CPointListPoint& point)
             return;
         }
         m_pProgetto->PushUndoState();
-        m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer)->m_CustomPath[which].ChangePointTypeAt(local, tolerance);
+        m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer)
+            ->m_CustomPath[which]
+            .ChangePointTypeAt(local, tolerance);
     }
     NotifyFormerChanged(m_nEditedFormer);
     ResetCommand(false, true, true);

@@ -20,7 +20,12 @@ class CChildViewOrdinate : public CEditorViewBase
 public:
     // Command steps beyond the frame's (the frame's add and delete steps are shared).
     enum : int { kStepDragging = 7, kStepInsert = 8 };
-    enum : int { kCodeInsertFormer = 9, kCodeAddSmoothPoint = 10, kCodeAddCornerPoint = 11, kCodeDeletePoint = 12 };
+    enum : int {
+        kCodeInsertFormer = 9,
+        kCodeAddSmoothPoint = 10,
+        kCodeAddCornerPoint = 11,
+        kCodeDeletePoint = 12
+    };
 
     explicit CChildViewOrdinate(QWidget* parent = nullptr);
     ~CChildViewOrdinate() override;
