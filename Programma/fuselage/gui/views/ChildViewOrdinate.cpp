@@ -112,27 +112,25 @@ void CChildViewOrdinate::NotifyFormerChanged(int index)
     emit formerChanged(index);
 }
 
+bool CChildViewOrdinate::AllowsDeleteGrip(CElement* element, int /*grip*/) const
+{
+    return element->GetKind() == ELEM_POINT &&
+           (element->ownerRole == kUpperPoint || element->ownerRole == kLowerPoint);
+}
+
 void CChildViewOrdinate::SnapCursor(QPoint pixel)
 {
-    m_ptCurrent = ClientToWorld(pixel);
-    m_bHover = 0;
+    CEditorViewBase::SnapCursor(pixel);
+    // In the side view the tip names the former whose handle is under the cursor.
     CCadDrawing* drawing = GetEditedDrawing();
-    if (!drawing || !drawing->GetCurves() || (m_nCommandCode != kCodeNone && m_nCommandStep != kStepDelete))
+    if (m_pOwnDrawing || !m_bHover || !m_pProgetto || !drawing || !drawing->GetCurves())
         return;
     int index1 = -1, index2 = -1, index4 = -1;
     double gx = m_ptCurrent.x, gy = m_ptCurrent.y;
     CElement* element = drawing->GetCurves()->PickGrip(m_ptCurrent.x, m_ptCurrent.y,
                                                        std::max(PickTolerance(), GripTolerance()), &index1,
                                                        &index2, &index4, &gx, &gy, &m_canvas);
-    if (!element)
-        return;
-    m_ptCurrent.x = gx;
-    m_ptCurrent.y = gy;
-    if (index1 >= 0 || index2 >= 0 || index4 >= 0) {
-        m_bHover = 1;
-        m_ptHover = m_ptCurrent;
-    }
-    if (!m_pOwnDrawing && m_pProgetto && element->GetKind() == ELEM_POINT && element->ownerIndex >= 0)
+    if (element && element->GetKind() == ELEM_POINT && element->ownerIndex >= 0)
         m_strTip = QString::fromStdString(
             WithNumber(kFormerTip, m_pProgetto->m_Ordinate.FindById(element->ownerIndex) + 1));
 }

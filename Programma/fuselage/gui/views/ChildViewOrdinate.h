@@ -60,6 +60,7 @@ protected:
     int IdlePromptId() const override { return m_nDefaultPrompt; }
     bool EditorClick(const CPointListPoint& point, QPoint pixel) override;
     void SnapCursor(QPoint pixel) override;
+    bool AllowsDeleteGrip(CElement* element, int grip) const override;
     std::string ClassName() const override { return "CChildViewOrdinate"; }
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -99,6 +99,8 @@ protected:
     virtual void DragGrips(double x, double y);
     // Whether a grip of a spline may be picked in the delete step.
     virtual bool AllowsGrip(CElement* /*element*/, int /*grip*/) const { return true; }
+    // Which grips the delete step hovers: by default those of the splines that AllowsGrip lets through.
+    virtual bool AllowsDeleteGrip(CElement* element, int grip) const;
     // After undo or redo, before the repaint.
     virtual void AfterUndoRedo() {}
 

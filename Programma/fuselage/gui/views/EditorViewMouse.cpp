@@ -72,8 +72,7 @@ void CEditorViewBase::SnapCursor(QPoint pixel)
                                                        &index2, &index4, &gx, &gy, &m_canvas);
     if (!element)
         return;
-    if (m_nCommandStep == kStepDelete &&
-        (element->GetKind() != ELEM_SPLINE || element->IsErased() || !AllowsGrip(element, index1)))
+    if (m_nCommandStep == kStepDelete && (element->IsErased() || !AllowsDeleteGrip(element, index1)))
         return;
     m_ptCurrent.x = gx;
     m_ptCurrent.y = gy;
@@ -81,6 +80,11 @@ void CEditorViewBase::SnapCursor(QPoint pixel)
         m_bHover = 1;
         m_ptHover = m_ptCurrent;
     }
+}
+
+bool CEditorViewBase::AllowsDeleteGrip(CElement* element, int grip) const
+{
+    return element->GetKind() == ELEM_SPLINE && AllowsGrip(element, grip);
 }
 
 void CEditorViewBase::DragGrips(double x, double y)
