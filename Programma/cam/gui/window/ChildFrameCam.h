@@ -36,6 +36,9 @@ public:
     CStoredSplitterWnd* GetOuterSplitter() const { return m_pOuterSplitter; }
 
     void InitialUpdateFrame();
+    // One item per toolpath (its index as the item's data), the one at
+    // select current.
+    void RebuildToolpathTree(int select);
     void ActivateFrame();
     void OnMDIActivate(bool activate);
 

@@ -1,0 +1,222 @@
+// The CAM view's command words, typed lines, mouse selection and toolpath
+// commands, driven headless through plain values.
+#include "CamGuiFixture.h"
+
+#include "cam/values/BridgeValues.h"
+#include "cam/window/CamCommandWords.h"
+#include "drawing/files/UndoState.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+class CamCommands : public CamGui
+{
+protected:
+    void SetUp() override
+    {
+        CamGui::SetUp();
+        child = Open();
+        ASSERT_NE(child, nullptr);
+        view = child->GetView();
+        drawing = view->GetDrawing();
+        curves = drawing->GetCurves();
+        view->m_keyState = [] { return Qt::KeyboardModifiers(); };
+        view->m_buttonState = [] { return Qt::MouseButtons(); };
+        view->OnTimer(1);
+        view->m_runToolpathDialog = [this](CToolpath& toolpath, CCamDrawing&, bool setDefaults) {
+            dialogDefaults.push_back(setDefaults);
+            dialogKinds.push_back(toolpath.m_nKind);
+            toolpath.m_strName = "TP" + std::to_string(dialogKinds.size());
+            if (answers.empty())
+                return int(IDCANCEL);
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        };
+    }
+
+    // Types the line after the prompt and presses Enter.
+    void Type(const std::string& line)
+    {
+        view->GetEditPanel()->SetText(view->GetEditPanel()->GetText() + line);
+        view->ExecuteCommandLine();
+    }
+    std::string LastLine() const { return view->GetEditPanel()->GetLastLine(); }
+    bool PanelHas(const std::string& text) const
+    {
+        return view->GetEditPanel()->GetText().find(text) != std::string::npos;
+    }
+
+    CChildFrameCam* child = nullptr;
+    CViewCam* view = nullptr;
+    CCamDrawing* drawing = nullptr;
+    CDDKCurves* curves = nullptr;
+    std::vector<int> answers;
+    std::vector<bool> dialogDefaults;
+    std::vector<int> dialogKinds;
+};
+
+} // namespace
+
+TEST(CamCommandWords, ExactCaseSensitiveWordsInTableOrder)
+{
+    const struct {
+        const char* word;
+        CamWord expected;
+    } cases[] = {
+        {"HELP", CamWord::help},
+        {"U", CamWord::undo},
+        {"AI_SELALL", CamWord::selAll},
+        {"AI_SELALL_AL", CamWord::selAllOnLayer},
+        {"ADD_MACHINE_ALONG_VECTOR_TP", CamWord::addVectorTp},
+        {"CPOLYGON", CamWord::cPolygon},
+        {"erase", CamWord::none},
+        {"ERAS", CamWord::none},
+        {"ERASE ", CamWord::none},
+        {"", CamWord::none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindCamCommandWord(c.word), c.expected) << c.word;
+    for (int i = 0; i <= int(CamWord::cPolygon); ++i)
+        EXPECT_EQ(FindCamCommandWord(CamCommandWordText(CamWord(i))), CamWord(i));
+}
+
+TEST(CamCommandWords, BridgeCountsByFixedNumberOrSpacing)
+{
+    CBridgeParams fixed;
+    fixed.mode = 0;
+    fixed.count = 4;
+    EXPECT_EQ(CamBridgeCount(100.0, fixed), 4);
+    fixed.count = 0;
+    EXPECT_EQ(CamBridgeCount(100.0, fixed), 0);
+    CBridgeParams spaced;
+    spaced.mode = 1;
+    spaced.minCount = 3;
+    spaced.maxCount = 10;
+    spaced.distance = 80.0;
+    EXPECT_EQ(CamBridgeCount(10.0, spaced), 3);    // shorter than the spacing: the minimum
+    EXPECT_EQ(CamBridgeCount(480.0, spaced), 6);   // by spacing
+    EXPECT_EQ(CamBridgeCount(8000.0, spaced), 10); // never past the maximum
+    spaced.distance = 0.0;
+    EXPECT_EQ(CamBridgeCount(480.0, spaced), 0); // no spacing: no bridge, no division by zero
+}
+
+TEST_F(CamCommands, SelectionWordsUndoAndEraseFromTypedLines)
+{
+    AddLine(*drawing, 10, 10, 50, 10);
+    AddLine(*drawing, 10, 20, 50, 20);
+    Type("AI_SELALL");
+    // The stock block (first element) is never selected.
+    EXPECT_EQ(curves->CountSelected(), 2);
+    EXPECT_TRUE(PanelHas("Selected 2 objects"));
+    EXPECT_FALSE(curves->FindById(1)->IsSelected());
+    Type("AI_SELNONE");
+    EXPECT_EQ(curves->CountSelected(), 0);
+    EXPECT_TRUE(PanelHas("Unselected 2 objects"));
+
+    // ERASE without a selection waits for one; Enter runs it on the pick.
+    Type("ERASE");
+    EXPECT_NE(LastLine().find("Select objects for remove"), std::string::npos);
+    EXPECT_EQ(view->m_strPendingWord, "ERASE");
+    Type("AI_SELINV");
+    Type("");
+    EXPECT_TRUE(PanelHas("Deleted 2 objects")) << view->GetEditPanel()->GetText();
+    EXPECT_EQ(curves->CountSelected(), 0);
+    Type("U");
+    EXPECT_TRUE(PanelHas("Cancelled: Restored 2 objects"));
+    Type("REDO");
+    EXPECT_TRUE(PanelHas("Redo: Restored 2 objects"));
+    Type("U U U U U U");
+    EXPECT_TRUE(PanelHas("Impossible to apply the command"));
+    // An unknown word or a lower-case one is no command: the prompt repeats.
+    EXPECT_FALSE(view->ParseCommand("erase", false));
+    Type("NOSUCHWORD");
+    EXPECT_EQ(view->m_strLastWord, "U");
+}
+
+TEST_F(CamCommands, ClickPicksAndTwoClicksSelectByWindowOrCrossing)
+{
+    CElement* inside = AddLine(*drawing, 100, 100, 120, 100);
+    CElement* across = AddLine(*drawing, 110, 50, 200, 50);
+    curves->RecalcExtents(false);
+    // Picking takes what the last painting showed.
+    view->RefreshView(false);
+    view->viewport()->grab();
+    const QPoint a = view->WorldToClient(110, 100);
+    view->OnLButtonDown(0, a);
+    view->OnLButtonUp(0, a);
+    EXPECT_TRUE(inside->IsSelected());
+    EXPECT_FALSE(across->IsSelected());
+    view->ParseCommand("AI_SELNONE", false);
+
+    // Left to right: only what lies inside; right to left: also what crosses.
+    const struct {
+        double x1, x2;
+        bool acrossSelected;
+    } windows[] = {{90, 150, false}, {150, 90, true}};
+    for (const auto& w : windows) {
+        view->ParseCommand("AI_SELNONE", false);
+        const QPoint c1 = view->WorldToClient(w.x1, 40), c2 = view->WorldToClient(w.x2, 110);
+        view->OnLButtonDown(0, c1);
+        view->OnLButtonUp(0, c1);
+        EXPECT_EQ(view->m_nRectStep, 2);
+        EXPECT_NE(LastLine().find("Pick the opposite corner"), std::string::npos);
+        view->OnLButtonDown(0, c2);
+        view->OnLButtonUp(0, c2);
+        EXPECT_EQ(view->m_nRectStep, 0);
+        EXPECT_TRUE(inside->IsSelected()) << w.x1;
+        EXPECT_EQ(across->IsSelected(), w.acrossSelected) << w.x1;
+        EXPECT_FALSE(curves->FindById(1)->IsSelected());
+    }
+    // A release without a press does nothing.
+    view->ParseCommand("AI_SELNONE", false);
+    view->OnLButtonUp(0, a);
+    EXPECT_FALSE(inside->IsSelected());
+}
+
+TEST_F(CamCommands, ToolpathsAreCreatedModifiedAndUndoneThroughTheirDialogs)
+{
+    CElement* line = AddLine(*drawing, 10, 10, 50, 10);
+    line->SetSelected(true, 0);
+    // Cancel adds nothing; select (2030) asks for curves, Enter reopens the
+    // dialog keeping what was typed, OK creates it.
+    answers = {IDCANCEL};
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    EXPECT_TRUE(drawing->m_toolpaths.empty());
+    answers = {2030, IDOK};
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    EXPECT_NE(LastLine().find("Select Regions for Profiling Toolpath"), std::string::npos);
+    EXPECT_EQ(curves->kindMask, int32_t(kCamMaskVectorCurves));
+    Type("");
+    ASSERT_EQ(drawing->m_toolpaths.size(), 1u);
+    EXPECT_EQ((std::vector<bool>{true, true, false}), dialogDefaults);
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_nKind, TOOLPATH_ALONG_VECTOR);
+    EXPECT_TRUE(PanelHas("Created Toolpath 'TP3'"));
+    EXPECT_EQ(curves->kindMask, -1);
+    EXPECT_EQ(child->GetTreePane()->topLevelItemCount(), 1);
+    EXPECT_EQ(child->GetTreePane()->topLevelItem(0)->text(0), "TP3");
+
+    // A second one goes right after the toolpath chosen in the tree.
+    answers = {IDOK};
+    Type("ADD_PROFILING_TP");
+    answers = {IDOK};
+    child->GetTreePane()->setCurrentItem(child->GetTreePane()->topLevelItem(0));
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    ASSERT_EQ(drawing->m_toolpaths.size(), 3u);
+    EXPECT_EQ(drawing->m_toolpaths[1]->m_strName, "TP5");
+    EXPECT_EQ(drawing->m_toolpaths[2]->m_strName, "TP4");
+
+    // MOD_TP edits the tree's toolpath with its curves selected.
+    child->GetTreePane()->setCurrentItem(child->GetTreePane()->topLevelItem(0));
+    answers = {IDOK};
+    Type("MOD_TP");
+    EXPECT_TRUE(PanelHas("Modified Toolpath 'TP6'"));
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_strName, "TP6");
+    Type("U");
+    EXPECT_TRUE(PanelHas("Cancelled: Modifying Toolpath 'TP6'"));
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_strName, "TP3");
+    // Nothing chosen in the tree: MOD_TP does nothing.
+    child->GetTreePane()->setCurrentItem(nullptr);
+    EXPECT_FALSE(view->ParseCommand("MOD_TP", false));
+}
