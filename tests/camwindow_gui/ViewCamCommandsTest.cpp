@@ -6,7 +6,7 @@
 #include "cam/window/CamCommandWords.h"
 #include "drawing/files/UndoState.h"
 
-#include <QTreeWidget>
+#include "cam/gui/window/ViewCam_Tree.h"
 
 namespace {
 
@@ -219,4 +219,68 @@ TEST_F(CamCommands, ToolpathsAreCreatedModifiedAndUndoneThroughTheirDialogs)
     // Nothing chosen in the tree: MOD_TP does nothing.
     child->GetTreePane()->setCurrentItem(nullptr);
     EXPECT_FALSE(view->ParseCommand("MOD_TP", false));
+}
+
+TEST_F(CamCommands, TreeListsToolpathsAndCurvesAndReordersByDropping)
+{
+    CViewCam_Tree* tree = child->GetTreePane();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Empty Toolpath list...");
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toInt(), -1);
+
+    CElement* a = AddLine(*drawing, 0, 0, 10, 0);
+    CElement* b = AddLine(*drawing, 0, 5, 10, 5);
+    CElement* gone = AddLine(*drawing, 0, 9, 10, 9);
+    for (const char* name : {"A", "B", "C"}) {
+        CToolpath path;
+        path.m_strName = name;
+        path.m_nKind = TOOLPATH_PROFILE;
+        path.m_curveIds = {uint32_t(a->GetId()), uint32_t(b->GetId()), uint32_t(gone->GetId())};
+        drawing->m_toolpaths.AddCopy(path);
+    }
+    drawing->EraseById(gone->GetId());
+    tree->Rebuild(-1);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    // Erased curves are not listed.
+    ASSERT_EQ(first->childCount(), 2);
+    EXPECT_EQ(first->child(1)->text(0).toStdString(), "#2 - Curve Id=" + std::to_string(b->GetId()));
+    EXPECT_EQ(first->data(0, Qt::UserRole + 1).toInt(), CViewCam_Tree::GetToolpathImage(1, true));
+    EXPECT_EQ(CViewCam_Tree::GetToolpathImage(3, false), 6);
+
+    // Not allowed: onto itself, a curve onto another toolpath, a toolpath onto a curve.
+    EXPECT_FALSE(tree->CanDrop(first, first));
+    EXPECT_FALSE(tree->CanDrop(first->child(0), tree->topLevelItem(1)));
+    EXPECT_FALSE(tree->CanDrop(first, tree->topLevelItem(1)->child(0)));
+    EXPECT_FALSE(tree->DropItem(first->child(0), tree->topLevelItem(2)->child(0)));
+
+    auto names = [&] {
+        std::string s;
+        for (const auto& t : drawing->m_toolpaths)
+            s += t->m_strName;
+        return s;
+    };
+    ASSERT_TRUE(tree->DropItem(tree->topLevelItem(0), tree->topLevelItem(2)));
+    EXPECT_EQ(names(), "BCA");
+    EXPECT_TRUE(PanelHas("Modified Toolpath order"));
+    ASSERT_TRUE(tree->DropItem(tree->topLevelItem(2), tree->topLevelItem(0)));
+    EXPECT_EQ(names(), "ABC");
+    Type("U");
+    EXPECT_TRUE(PanelHas("Cancelled: Modifying Toolpath order"));
+    EXPECT_EQ(names(), "BCA");
+
+    // A curve dropped on its own toolpath goes last.
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    ASSERT_TRUE(tree->DropItem(top->child(0), top));
+    const std::vector<uint32_t> expected = {uint32_t(b->GetId()), uint32_t(gone->GetId()),
+                                            uint32_t(a->GetId())};
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_curveIds, expected);
+
+    // Double click on a toolpath toggles it, as one undo step each time.
+    tree->setCurrentItem(tree->topLevelItem(1));
+    ASSERT_TRUE(tree->ToggleSelectedToolpath());
+    EXPECT_EQ(drawing->m_toolpaths[1]->m_bEnabled, 0);
+    EXPECT_TRUE(PanelHas("Toggle Enable/Disable Toolpath 'C'"));
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+    EXPECT_FALSE(tree->ToggleSelectedToolpath());
 }

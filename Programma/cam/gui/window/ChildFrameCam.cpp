@@ -6,6 +6,7 @@
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ViewCam.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
+#include "cam/gui/window/ViewCam_Tree.h"
 #include "core/CrashReport.h"
 #include "core/Opzioni.h"
 #include "core/ProgramContext.h"
@@ -60,21 +61,16 @@ CChildFrameCam::CChildFrameCam(CNewMultiDocTemplate* docTemplate, std::unique_pt
     setAttribute(Qt::WA_DeleteOnClose);
     // The toolpath tree is filled by the toolpath commands; here it is the
     // left pane of the window.
-    m_pTree = new QTreeWidget;
-    m_pTree->header()->hide();
+    m_pTree = new CViewCam_Tree;
     m_pView = new CViewCam(m_document.get());
     m_pEditPanel = new CViewCam_EditPanel;
     m_pView->SetEditPanel(m_pEditPanel);
     m_pEditPanel->SetOwnerView(m_pView);
-    m_pView->m_rebuildTree = [this](int index) { RebuildToolpathTree(index); };
-    m_pView->m_selectedTreeIndex = [this] {
-        const QTreeWidgetItem* item = m_pTree->currentItem();
-        return item ? item->data(0, Qt::UserRole).toInt() : -1;
-    };
-    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
-        m_pView->Guarded("CViewCam::OnTreeDblClk", [this] { m_pView->ParseCommand("MOD_TP", true); });
-    });
-    RebuildToolpathTree(-1);
+    m_pTree->SetView(m_pView);
+    m_pView->m_rebuildTree = [this](int index) { m_pTree->Rebuild(index); };
+    m_pView->m_selectedTreeIndex = [this] { return m_pTree->GetSelectedItemData(false); };
+    connect(m_pTree, &QTreeWidget::currentItemChanged, m_pView, [this] { m_pView->RefreshView(false); });
+    m_pTree->Rebuild(-1);
     connect(m_pView, &CViewCam::StatusText, this, [this](const QString& text) {
         if (CControlStatusBar* bar = MainStatusBar(this))
             bar->SetPaneText(0, text);
@@ -105,21 +101,6 @@ CChildFrameCam::CChildFrameCam(CNewMultiDocTemplate* docTemplate, std::unique_pt
                     OnMDIActivate(active);
             });
     InstallCommands();
-}
-
-void CChildFrameCam::RebuildToolpathTree(int select)
-{
-    m_pTree->clear();
-    const CCamDrawing* drawing = m_document ? m_document->GetCamDrawing() : nullptr;
-    if (!drawing)
-        return;
-    for (size_t i = 0; i < drawing->m_toolpaths.size(); ++i) {
-        auto* item =
-            new QTreeWidgetItem(m_pTree, {QString::fromStdString(drawing->m_toolpaths[i]->m_strName)});
-        item->setData(0, Qt::UserRole, int(i));
-        if (int(i) == select)
-            m_pTree->setCurrentItem(item);
-    }
 }
 
 CChildFrameCam::~CChildFrameCam()
