@@ -4,6 +4,7 @@
 
 #include "cam/values/BridgeValues.h"
 #include "cam/window/CamCommandWords.h"
+#include "drawing/cam/ElementAttachment.h"
 #include "drawing/files/UndoState.h"
 
 #include "cam/gui/window/ViewCam_Tree.h"
@@ -283,4 +284,68 @@ TEST_F(CamCommands, TreeListsToolpathsAndCurvesAndReordersByDropping)
     EXPECT_TRUE(PanelHas("Toggle Enable/Disable Toolpath 'C'"));
     tree->setCurrentItem(tree->topLevelItem(1)->child(0));
     EXPECT_FALSE(tree->ToggleSelectedToolpath());
+}
+
+TEST_F(CamCommands, BridgesGoOnChosenRegionsOnlyWithReplaceAndUndo)
+{
+    auto region = [&](double x) {
+        CElement rectangle;
+        EXPECT_TRUE(rectangle.MakeRectangle(CPointListPoint{x, 0, 1}, 100, 50, 0, 0));
+        CElement* e = curves->AddNew();
+        EXPECT_TRUE(e->MakeRegion(&rectangle, false, false, nullptr));
+        return e;
+    };
+    CElement* first = region(0);
+    CElement* second = region(200);
+    CBridgeParams chosen;
+    view->m_runBridgeDialog = [&](CBridgeParams& params) {
+        params.firstInit = 0;
+        params.regionChoice = chosen.regionChoice;
+        params.option2 = chosen.option2;
+        params.mode = chosen.mode;
+        params.count = chosen.count;
+        params.distance = chosen.distance;
+        params.minCount = chosen.minCount;
+        params.maxCount = chosen.maxCount;
+        return int(IDOK);
+    };
+    auto bridges = [](CElement* e) {
+        return e->GetAttachment() ? int(e->GetAttachment()->bridges.size()) : 0;
+    };
+    // A fixed count on all regions: on the outline, never on the stock.
+    chosen.mode = 0;
+    chosen.count = 4;
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(first), 4);
+    EXPECT_EQ(bridges(second), 4);
+    EXPECT_EQ(bridges(curves->FindById(1)), 0);
+    EXPECT_TRUE(PanelHas("Added bridges to 2 region(s)"));
+    for (const auto& b : first->GetAttachment()->bridges) {
+        const double x = b->m_pos.x, y = b->m_pos.y;
+        EXPECT_TRUE(std::fabs(x) < 0.01 || std::fabs(x - 100) < 0.01 || std::fabs(y) < 0.01 ||
+                    std::fabs(y - 50) < 0.01)
+            << x << "," << y;
+    }
+    // Replace off: regions with bridges stay as they are.
+    chosen.count = 2;
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(first), 4);
+    // Replace on, only the selected region, by spacing (300 long / 80 = 3).
+    chosen.option2 = 1;
+    chosen.regionChoice = 1;
+    chosen.mode = 1;
+    chosen.distance = 80;
+    chosen.minCount = 1;
+    chosen.maxCount = 10;
+    second->SetSelected(true, 0);
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(first), 4);
+    EXPECT_EQ(bridges(second), 3);
+    EXPECT_TRUE(PanelHas("Added bridges to 1 region(s)"));
+    Type("U");
+    EXPECT_EQ(bridges(second), 4);
+    // A zero spacing adds nothing and does not divide by zero.
+    chosen.distance = 0;
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(second), 0);
 }

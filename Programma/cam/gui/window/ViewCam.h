@@ -7,6 +7,7 @@
 #include "cam/draw/ToolpathDisplay.h"
 #include "cam/gui/window/DocCam.h"
 #include "cam/records/Toolpath.h"
+#include "cam/values/BridgeValues.h"
 #include "core/ColorRef.h"
 #include "drawing/files/ViewRecords.h"
 #include "drawing/render/DrawCanvas.h"
@@ -22,6 +23,8 @@
 
 class CCamDrawing;
 class CDDKCurves;
+class CElement;
+struct GkCurve;
 class CViewCam_EditPanel;
 class QTimer;
 
@@ -87,6 +90,11 @@ public:
     void EraseSelected();
     CDDKCurves* Curves() const;
 
+    // --- bridges (ViewCamBridges.cpp) ---
+    bool AddBridges(const std::string& word);
+    // Bridges along one loop of the region; the count added.
+    int AddBridgesOnLoop(CElement* region, const GkCurve* loop, const CBridgeParams& params);
+
     // --- toolpath commands (ViewCamToolpaths.cpp) ---
     bool AddProfilingToolpath(const std::string& word);
     bool AddVectorToolpath(const std::string& word);
@@ -108,6 +116,7 @@ public:
     // The toolpath dialog and the tree, which tests and the frame replace:
     // the dialog returns IDOK, IDCANCEL or 2030 (select first).
     std::function<int(CToolpath& toolpath, CCamDrawing& drawing, bool setDefaults)> m_runToolpathDialog;
+    std::function<int(CBridgeParams& params)> m_runBridgeDialog;
     // Rebuilds the tree selecting the toolpath index (-1 none).
     std::function<void(int index)> m_rebuildTree;
     // The toolpath index of the tree's selected item, -1 for none.
@@ -126,6 +135,7 @@ public:
     // The toolpath the dialogs edit; it keeps what was typed across a
     // selection asked for by the dialog.
     CToolpath m_editToolpath;
+    CBridgeParams m_bridgeParams;
     int32_t m_nModifiedToolpathId = -1;
     // The selection window: step 2 while its second corner is awaited.
     int m_nRectStep = 0;

@@ -222,6 +222,9 @@ bool CViewCam::ParseCommand(const std::string& word, bool echo)
             m_bShowBridges = !m_bShowBridges;
             EndCommand(false, true);
             break;
+        case CamWord::addBridges:
+            handled = AddBridges(word);
+            break;
         case CamWord::modTp:
             handled = ModifySelectedToolpath(word);
             break;
