@@ -349,3 +349,48 @@ TEST_F(CamCommands, BridgesGoOnChosenRegionsOnlyWithReplaceAndUndo)
     Type("ADD_BRIDGES");
     EXPECT_EQ(bridges(second), 0);
 }
+
+TEST_F(CamCommands, SingleBridgesAreAddedAndDeletedByClicks)
+{
+    CElement rectangle;
+    ASSERT_TRUE(rectangle.MakeRectangle(CPointListPoint{0, 0, 1}, 100, 50, 0, 0));
+    CElement* region = curves->AddNew();
+    ASSERT_TRUE(region->MakeRegion(&rectangle, false, false, nullptr));
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    auto click = [&](double x, double y) {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+    };
+    auto count = [&] { return region->GetAttachment() ? int(region->GetAttachment()->bridges.size()) : 0; };
+    Type("ADD_BRIDGE");
+    EXPECT_NE(LastLine().find("Specify a new bridge on a region contour clicking it [Len<5.0>/Height<2.0>]"),
+              std::string::npos);
+    // Typed length, a value below the minimum taken as the minimum.
+    Type("L");
+    Type("8");
+    Type("H");
+    Type("0");
+    EXPECT_DOUBLE_EQ(view->m_dBridgeLength, 8.0);
+    EXPECT_DOUBLE_EQ(view->m_dBridgeHeight, view->m_dMinBridgeHeight);
+    click(50, 0.1);
+    click(300, 300); // no region there
+    ASSERT_EQ(count(), 1);
+    EXPECT_NEAR(region->GetAttachment()->bridges[0]->m_pos.y, 0.0, 0.01);
+    EXPECT_TRUE(PanelHas("Added a new bridge to region"));
+    Type("");
+    EXPECT_EQ(view->m_nCommand, 0);
+
+    Type("DEL_BRIDGE");
+    click(100, 25); // on the contour, no bridge near
+    EXPECT_TRUE(PanelHas("No bridge selected"));
+    click(50, 0);
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(PanelHas("Bridge deleted"));
+    Type("ESC");
+    Type("U");
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(PanelHas("Cancelled: Deleting bridge"));
+}

@@ -94,6 +94,13 @@ public:
     bool AddBridges(const std::string& word);
     // Bridges along one loop of the region; the count added.
     int AddBridgesOnLoop(CElement* region, const GkCurve* loop, const CBridgeParams& params);
+    // ADD_BRIDGE (command 120) and DEL_BRIDGE (122): a click on a region's
+    // contour adds a bridge there, or deletes the bridge nearest it.
+    bool StartBridgeCommand(int command);
+    bool TypedBridgeStep(const std::string& text);
+    bool PointBridgeStep(double x, double y);
+    CElement* PickRegion(double x, double y);
+    double PickDistance() const;
 
     // --- toolpath commands (ViewCamToolpaths.cpp) ---
     bool AddProfilingToolpath(const std::string& word);
@@ -251,6 +258,7 @@ private:
     void DrawSelectionRect(QPainter& painter);
     bool NeedsSelection(const std::string& word, int verbId);
     void RunToolpathCommand(const std::string& word, bool vector);
+    void StartBridgeStep(int step);
     int RunToolpathDialog(bool setDefaults);
     void AskForToolpathSelection(const std::string& word, bool vector);
     int SelectedTreeIndex() const;

@@ -3,9 +3,11 @@
 #include "cam/gui/window/ViewCam.h"
 
 #include "cam/gui/CamDialogs.h"
+#include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/window/CamCommandWords.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
+#include "core/Opzioni.h"
 #include "core/StringTable.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/Element.h"
@@ -16,7 +18,9 @@
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkMeasure.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -129,5 +133,145 @@ bool CViewCam::AddBridges(const std::string& word)
     }
     m_bShowBridges = 1;
     EndCommand(false, true);
+    return true;
+}
+
+namespace {
+
+enum : int {
+    IDS_ADD_ONE = 64052,
+    IDS_BRIDGE_LENGTH = 64053,
+    IDS_BRIDGE_HEIGHT = 64054,
+    IDS_ADDED_ONE = 64055,
+    IDS_ADDING_ONE = 64056,
+    IDS_NO_BRIDGE = 64063,
+    IDS_DELETE_ONE = 64064,
+    IDS_DELETED_ONE = 64065,
+    IDS_DELETING_ONE = 64066,
+};
+
+} // namespace
+
+double CViewCam::PickDistance() const
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ClientToWorld(0, 0, &x0, &y0);
+    ClientToWorld(g_Opzioni.PickBoxSizePixel + 1, 0, &x1, &y1);
+    return std::hypot(x1 - x0, y1 - y0);
+}
+
+CElement* CViewCam::PickRegion(double x, double y)
+{
+    CDDKCurves* curves = Curves();
+    std::vector<uint32_t> ids;
+    curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
+    for (uint32_t id : ids)
+        if (CElement* e = curves->FindById(int32_t(id)); e && id != 1 && e->GetKind() == ELEM_REGION)
+            return e;
+    return nullptr;
+}
+
+void CViewCam::StartBridgeStep(int step)
+{
+    m_nCommandState = step;
+    std::string prompt;
+    switch (step) {
+    case 431:
+        prompt = FormatC(LoadString(IDS_ADD_ONE).c_str(), FormatNumber(m_dBridgeLength).c_str(),
+                         FormatNumber(m_dBridgeHeight).c_str());
+        break;
+    case 432:
+        prompt = FormatC(LoadString(IDS_BRIDGE_LENGTH).c_str(), FormatNumber(m_dBridgeLength).c_str());
+        break;
+    case 433:
+        prompt = FormatC(LoadString(IDS_BRIDGE_HEIGHT).c_str(), FormatNumber(m_dBridgeHeight).c_str());
+        break;
+    default:
+        prompt = LoadString(IDS_DELETE_ONE);
+        break;
+    }
+    if (m_pPanel)
+        m_pPanel->ShowPrompt(prompt, true, 1000);
+}
+
+bool CViewCam::StartBridgeCommand(int command)
+{
+    DeselectAll(false);
+    m_bShowBridges = 1;
+    m_nCommand = command;
+    m_nPickMode = 0;
+    StartBridgeStep(command == 120 ? 431 : 436);
+    RefreshView(false);
+    return true;
+}
+
+bool CViewCam::TypedBridgeStep(const std::string& text)
+{
+    switch (m_nCommandState) {
+    case 431:
+        if (text == "L" || text == "H") {
+            StartBridgeStep(text == "L" ? 432 : 433);
+            return true;
+        }
+        return false;
+    case 432:
+    case 433: {
+        double value = 0.0;
+        char* end = nullptr;
+        value = std::strtod(text.c_str(), &end);
+        if (!text.empty() && end && *end == '\0' && std::isfinite(value)) {
+            if (m_nCommandState == 432)
+                m_dBridgeLength = std::max(value, m_dMinBridgeLength);
+            else
+                m_dBridgeHeight = std::max(value, m_dMinBridgeHeight);
+        }
+        StartBridgeStep(431);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CViewCam::PointBridgeStep(double x, double y)
+{
+    CCamDrawing* drawing = GetDrawing();
+    if (m_nCommandState != 431 && m_nCommandState != 436)
+        return false;
+    CElement* region = PickRegion(x, y);
+    CElementAttachment* attachment = region ? region->GetAttachment(true) : nullptr;
+    int bridge = -1;
+    if (attachment && m_nCommandState == 436) {
+        bridge = attachment->bridges.PickNearest(x, y, PickDistance(), false, false);
+        if (bridge < 0)
+            attachment = nullptr;
+    }
+    if (!attachment) {
+        if (m_nCommandState == 436)
+            ShowMessage(LoadString(IDS_NO_BRIDGE));
+        StartBridgeStep(m_nCommandState);
+        return true;
+    }
+    drawing->SetUndoAction(kUndoBridges);
+    if (CUndoState* state = drawing->GetUndoState()) {
+        CBridgeList saved;
+        saved.Assign(attachment->bridges, false);
+        state->bridges.AppendFrom(saved, region->GetId());
+        state->AddEntityId(region->GetId());
+    }
+    const bool adding = m_nCommandState == 431;
+    if (adding)
+        region->AddBridgeAt(CPointListPoint{x, y, 1}, m_dBridgeLength, m_dBridgeHeight);
+    else
+        attachment->bridges.erase(attachment->bridges.begin() + bridge);
+    region->RemoveAttachmentItems2(-1);
+    region->RemoveAttachmentItems3(-1);
+    drawing->SaveUndoState();
+    drawing->m_undo.SetUndoCaption(LoadString(adding ? IDS_ADDING_ONE : IDS_DELETING_ONE));
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    ShowMessage(LoadString(adding ? IDS_ADDED_ONE : IDS_DELETED_ONE));
+    StartBridgeStep(m_nCommandState);
+    RefreshView(false);
     return true;
 }

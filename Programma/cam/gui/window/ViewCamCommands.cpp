@@ -225,6 +225,12 @@ bool CViewCam::ParseCommand(const std::string& word, bool echo)
         case CamWord::addBridges:
             handled = AddBridges(word);
             break;
+        case CamWord::addBridge:
+            handled = StartBridgeCommand(120);
+            break;
+        case CamWord::delBridge:
+            handled = StartBridgeCommand(122);
+            break;
         case CamWord::modTp:
             handled = ModifySelectedToolpath(word);
             break;
@@ -266,6 +272,8 @@ bool CViewCam::ProcessCommandInput(const std::string& token)
         EndCommand(false, true);
         return true;
     }
+    if (m_nCommand != 0 && TypedBridgeStep(token))
+        return true;
     if (ParseCommand(token, false))
         return true;
     CrashLogAddLine("ENTER");

@@ -46,12 +46,8 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle)
     CDDKCurves* curves = Curves();
     if (!curves)
         return 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ClientToWorld(0, 0, &x0, &y0);
-    ClientToWorld(g_Opzioni.PickBoxSizePixel + 1, 0, &x1, &y1);
-    const double tolerance = std::hypot(x1 - x0, y1 - y0);
     std::vector<uint32_t> ids;
-    curves->PickAll(x, y, tolerance, ids, nullptr, nullptr, nullptr, false);
+    curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
     // The stock block is never picked.
     const auto hit = std::find_if(ids.begin(), ids.end(), [](uint32_t id) { return id != 1; });
     if (hit == ids.end())
@@ -84,8 +80,10 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
 void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
 {
     CrashLogAddLine(FormatC("%.7lf, %.7lf", x, y));
-    if (m_nCommand != 0)
+    if (m_nCommand != 0) {
+        PointBridgeStep(x, y);
         return;
+    }
     CDDKCurves* curves = Curves();
     if (!curves)
         return;
