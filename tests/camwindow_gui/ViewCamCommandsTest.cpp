@@ -2,6 +2,7 @@
 // commands, driven headless through plain values.
 #include "CamGuiFixture.h"
 
+#include "cad/gui/ViewCadCommand.h"
 #include "cam/values/BridgeValues.h"
 #include "cam/window/CamCommandWords.h"
 #include "drawing/cam/ElementAttachment.h"
@@ -393,4 +394,28 @@ TEST_F(CamCommands, SingleBridgesAreAddedAndDeletedByClicks)
     Type("U");
     EXPECT_EQ(count(), 1);
     EXPECT_TRUE(PanelHas("Cancelled: Deleting bridge"));
+}
+
+TEST_F(CamCommands, AQuickRightClickIsEnter)
+{
+    int64_t now = 1000;
+    view->m_clockMs = [&] { return now; };
+    g_Opzioni.APPLICA_RIGHTCLICK_ENTER = 1;
+    g_Opzioni.RitardoPopUpMenuMillisec = 200;
+    const struct {
+        int64_t held;
+        int flags;
+        bool enter;
+    } cases[] = {{150, 0, true}, {250, 0, false}, {150, MK_SHIFT, false}};
+    for (const auto& c : cases) {
+        view->m_strLastWord.clear();
+        Type("AI_SELALL");
+        view->m_strLastWord = "SHOW_VERTICES";
+        const int before = view->m_bShowVertices;
+        view->OnRButtonDown(0, QPoint(5, 5));
+        now += c.held;
+        view->OnRButtonUp(c.flags, QPoint(5, 5));
+        // Enter at the prompt repeats the last word.
+        EXPECT_EQ(view->m_bShowVertices != before, c.enter) << c.held;
+    }
 }

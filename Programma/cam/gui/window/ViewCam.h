@@ -111,6 +111,7 @@ public:
     // --- the mouse (ViewCamMouse.cpp): key flags are the MK_ bits ---
     void OnLButtonDown(int flags, QPoint client);
     void OnLButtonUp(int flags, QPoint client);
+    void OnRButtonDown(int flags, QPoint client);
     void OnRButtonUp(int flags, QPoint client);
     // A point for the running command or the selection: picks, or the
     // corners of a selection window (left to right inside only, right to
@@ -150,6 +151,7 @@ public:
     double m_dCorner1Y = 0.0;
     QPoint m_ptRectStart{-1, -1};
     int m_bClickArmed = 0;
+    int64_t m_nRightPressMs = 0;
     std::string FormatNumber(double value) const;
 
     // --- navigation ---

@@ -132,11 +132,20 @@ void CViewCam::OnLButtonUp(int flags, QPoint client)
     InterpretaPuntoUtente(x, y, flags);
 }
 
+void CViewCam::OnRButtonDown(int, QPoint)
+{
+    m_nRightPressMs = NowMs();
+}
+
 void CViewCam::OnRButtonUp(int flags, QPoint)
 {
-    if (flags & (MK_LBUTTON | MK_MBUTTON))
+    // A quick right click is Enter (with the option on); Shift never is.
+    const int64_t held = NowMs() - m_nRightPressMs;
+    if (!g_Opzioni.APPLICA_RIGHTCLICK_ENTER || held > g_Opzioni.RitardoPopUpMenuMillisec ||
+        (flags & MK_SHIFT))
         return;
-    ExecuteCommandLine();
+    if (!(flags & (MK_LBUTTON | MK_MBUTTON)))
+        ExecuteCommandLine();
 }
 
 void CViewCam::mousePressEvent(QMouseEvent* event)
@@ -144,6 +153,8 @@ void CViewCam::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         Guarded("CViewCam::OnLButtonDown", [&] { OnLButtonDown(MouseFlags(event), at); });
+    else if (event->button() == Qt::RightButton)
+        Guarded("CViewCam::OnRButtonDown", [&] { OnRButtonDown(MouseFlags(event), at); });
     event->accept();
 }
 

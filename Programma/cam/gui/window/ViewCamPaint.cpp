@@ -137,7 +137,8 @@ void CViewCam::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
         m_canvas.dc = nullptr;
         m_canvas.view = nullptr;
         m_canvas.visibleRect = nullptr;
-        DrawBridges(painter, view);
+        if (m_bShowBridges)
+            DrawBridges(painter, view);
         DrawEmptyHint(painter, view);
     });
 }
