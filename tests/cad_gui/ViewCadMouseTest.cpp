@@ -33,8 +33,14 @@ TEST_F(CadCommands, DoubleClicksArePressesCloseInTimeAndPlace)
     });
     AddLine(*drawing, 0, 0, 10, 0)->SetSelected(true, 1);
     Render();
+    // A right click that is no Enter opens the context menu.
     int64_t now = 0;
     view->m_clockMs = [&] { return now; };
+    int menus = 0;
+    view->m_menuTracker = [&](QMenu&, QPoint) {
+        ++menus;
+        return 0u;
+    };
     // On the line: the first click of each pair picks it.
     const QPoint at = view->WorldToClient(5, 0);
     for (const auto& [dx, time, isDouble] :
@@ -371,8 +377,14 @@ TEST_F(CadCommands, TheStatusBarAndTheRightButtonFollowTheOptions)
 
     // A short right click is Enter when the option says so: at idle it
     // repeats the last word.
+    // A right click that is no Enter opens the context menu.
     int64_t now = 0;
     view->m_clockMs = [&] { return now; };
+    int menus = 0;
+    view->m_menuTracker = [&](QMenu&, QPoint) {
+        ++menus;
+        return 0u;
+    };
     const struct {
         int option;
         int held;
@@ -386,8 +398,10 @@ TEST_F(CadCommands, TheStatusBarAndTheRightButtonFollowTheOptions)
         now += 10000;
         view->OnRButtonDown(MK_RBUTTON, QPoint(10, 10));
         now += c.held;
+        const int before = menus;
         view->OnRButtonUp(c.flags, QPoint(10, 10));
         EXPECT_EQ(view->m_nStepCode, c.enter ? 318 : 0) << c.option << " " << c.held << " " << c.flags;
+        EXPECT_EQ(menus - before, c.enter ? 0 : 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "cad/TypedValues.h"
 #include "cad/ZoomSteps.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/SnapBar.h"
 #include "cad/gui/View2D.h"
 #include "cad/gui/ViewCadCommand.h"
 #include "cad/gui/ViewCadSnaps.h"
@@ -35,6 +36,8 @@ class CInfoBox;
 class CUndoState;
 class CVCalcParser;
 class CViewCad_EditPanel;
+class QAction;
+class QMenu;
 class QTimer;
 
 // The view of a CAD window: it shows its document's drawing on the virtual
@@ -53,7 +56,8 @@ class CViewCad : public CView2D,
                  public CMyView,
                  public IZoomHost,
                  public IOptionsView,
-                 public IPickHighlighter
+                 public IPickHighlighter,
+                 public ISnapBarView
 {
     Q_OBJECT
 public:
@@ -240,6 +244,35 @@ public:
     static void SetPropertiesOpener(DialogOpener opener);
     static void SetLayersOpener(DialogOpener opener);
 
+    // --- menu and toolbar commands (ViewCadMenu.cpp), their states and the
+    // context menu (ViewCadMenuStates.cpp) ---
+    // Runs the view's own command of the id; false for an id it leaves alone.
+    bool OnMenuCommand(unsigned id);
+    // Sets the command's enabled, checked and text state; false for an id
+    // whose state the view does not decide.
+    bool OnUpdateCommand(unsigned id, QAction* action);
+    // The ids OnMenuCommand takes.
+    static const std::vector<unsigned>& MenuCommandIds();
+    void OnToggleObjectSnap();
+    void OnToggleGridSnap();
+    void OnTogglePolarSnap();
+    void OnToggleOrthoSnap();
+    void OnToggleSmartPolarSnap();
+    void OnShowGrid();
+    void OnHelp();
+    void OnFileInfo();
+    // The right button's menu at the client point: the prompt's options,
+    // Enter, Esc, Properties and the snap switches.
+    void ShowContextMenu(int x, int y);
+    // The capitals of the options the last context menu offered.
+    std::vector<std::string> m_optionKeys;
+    // Picks an item of the context menu (tests choose one); null: the menu's own loop.
+    std::function<unsigned(QMenu& menu, QPoint screen)> m_menuTracker;
+    // --- ISnapBarView ---
+    bool GetSnapSwitch(ESnapSwitch which) const override;
+    void ToggleSnapSwitch(ESnapSwitch which) override;
+    QWidget* GetSnapBarFocus() override;
+
     // --- zoom, scroll and keys ---
     // Renders the drawing again in this view, or in every view of the
     // drawing when they are synchronised, at the next paint.
@@ -421,6 +454,8 @@ public:
 signals:
     // The cursor's coordinates for the main window's status bar.
     void StatusText(const QString& text);
+    // A snap switch may have changed (a command, a typed word, the tick).
+    void SnapSwitchesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

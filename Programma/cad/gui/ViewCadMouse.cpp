@@ -183,12 +183,14 @@ void CViewCad::OnRButtonDown(int, QPoint)
     m_cmd.pressTime[2] = NowMs();
 }
 
-void CViewCad::OnRButtonUp(int flags, QPoint)
+void CViewCad::OnRButtonUp(int flags, QPoint client)
 {
     const int64_t held = NowMs() - m_cmd.pressTime[2];
     if (g_Opzioni.APPLICA_RIGHTCLICK_ENTER && held <= g_Opzioni.RitardoPopUpMenuMillisec &&
         !(flags & MK_SHIFT))
         OnKeyCommand(33153, Qt::NoModifier);
+    else
+        ShowContextMenu(client.x(), client.y());
 }
 
 // --- points ---
