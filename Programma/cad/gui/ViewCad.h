@@ -193,8 +193,22 @@ public:
     void AddCursorTip(int kind, const std::string& text, int x, int y);
     // A diamond and a cross of the size around the point.
     void AddSnapMarker(CDDKCurves* list, CPointListPoint at, int sizePixels);
-    // 1 when a press is a point; 0 when it was consumed.
+    // 1 when a press is a point; 0 when it was consumed. With no command
+    // running a press picks the grips near it, or grabs the selection
+    // (ViewCadGrips.cpp).
     int TrovaCosaHoCliccato(QPoint client);
+    // The grabbed copies or picked grips follow the cursor.
+    void DragPreview(QPoint client, int flags);
+    // Input states 6 (a dragged selection released), 7 and 8 (grip edit).
+    void GripInput(const CPointListPoint& point);
+    bool IsOnLockedLayer(const CElement& element) const;
+    // The grips a press picked: main, secondary and arc-radius grips, each
+    // as element ids and grip indices; and where the selection was grabbed.
+    struct CGripLists {
+        std::vector<uint32_t> ids[3];
+        std::vector<uint32_t> grips[3];
+        CPointListPoint grab;
+    } m_gripLists;
     void SetDynamicPoints(const CPointListPoint& point) { m_stepPoints[0] = point; }
     void SetDynamicPoints2(const CPointListPoint& point) { m_ptBase = point; }
     CPointListPoint& CursorPoint() { return m_points[2]; }
