@@ -2,6 +2,8 @@
 
 #include "drawing/files/UndoState.h"
 
+#include <QPaintEvent>
+
 namespace {
 
 class Grips : public CadCommands
@@ -185,4 +187,42 @@ TEST_F(Grips, ShiftClickTogglesAVertex)
     ASSERT_EQ(view->m_vertices.size(), 1u);
     Click(100, 0, MK_SHIFT);
     EXPECT_TRUE(view->m_vertices.empty());
+}
+
+// Dragging one element among many repaints only around its copy and the
+// cross-hair, never the whole view.
+TEST_F(Grips, ADragRepaintsOnlyWhatItChanges)
+{
+    for (int i = 0; i < 2000; ++i)
+        AddLine(*drawing, (i % 50) * 4.0, (i / 50) * 4.0, (i % 50) * 4.0 + 3, (i / 50) * 4.0 + 3);
+    SelectedLine(60, 200, 100, 200);
+    view->OnZoomExtents();
+    Render();
+    QApplication::processEvents();
+    struct Recorder : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+        std::vector<QRegion> regions;
+    } recorder;
+    view->viewport()->installEventFilter(&recorder);
+    Press(70, 200);
+    for (int step = 1; step <= 10; ++step) {
+        view->HandleMouseMove(MK_LBUTTON, view->WorldToClient(70 + step, 200 + step));
+        QApplication::processEvents();
+    }
+    view->viewport()->removeEventFilter(&recorder);
+    EXPECT_EQ(view->m_nInputState, 6);
+    ASSERT_FALSE(recorder.regions.empty());
+    const QSize client = view->viewport()->size();
+    for (const QRegion& region : recorder.regions) {
+        double area = 0;
+        for (const QRect& r : region)
+            area += double(r.width()) * r.height();
+        EXPECT_LT(area, 0.25 * client.width() * client.height())
+            << region.boundingRect().width() << " x " << region.boundingRect().height();
+    }
 }
