@@ -6,6 +6,8 @@
 #include "app/TavroFoamApp.h"
 #include "cad/gui/AttributeValuesDlg.h"
 #include "cad/gui/ChildFrameCad.h"
+#include "cam/gui/CamDialogs.h"
+#include "cam/gui/window/ChildFrameCam.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/mdi/MdiClientBackground.h"
 #include "ui/mdi/MdiTabCtrl.h"
@@ -29,6 +31,8 @@ std::unique_ptr<STavroFoamWindows> CreateTavroFoamWindows(CTavroFoamApp& app)
     windows->cam->LoadDocString(469);
     for (int toolbar : {134, 131, 130, 135})
         windows->cam->m_NewMenuShared.LoadToolBar(toolbar);
+    // CAM projects open in CAM windows.
+    SetDocumentWindowMaker(2, OpenCamDocumentWindow);
     CNewMenu::SetMenuDrawMode(2);
 
     windows->frame = std::make_unique<CNewMDIFrameWnd>();
@@ -50,6 +54,8 @@ std::unique_ptr<STavroFoamWindows> CreateTavroFoamWindows(CTavroFoamApp& app)
     InstallToolbarIdleRule(frame);
     const QScreen* screen = QGuiApplication::primaryScreen();
     windows->layoutRestored = RestoreFrameLayout(frame, screen ? screen->size().height() : 768);
+    // "Tool database" of the CAM menu; a CAM view may answer it first.
+    frame->Commands().SetHandler(34114, [frame] { RunToolDatabaseDialog(frame); });
     app.AttachMainFrame(frame);
     return windows;
 }

@@ -6,6 +6,7 @@
 #include "fuselage/gui/wizard/ProgettoPageOutlines.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 
+#include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
@@ -29,53 +30,6 @@
 #include <filesystem>
 
 namespace {
-
-// Projects, the working folder and the program's settings in folders of the test's own.
-struct WizardFolders {
-    TempDir projects, temp, user;
-    std::string savedProjects = g_strProjectsFolder, savedTemp = g_strTempProjectFolder,
-                savedUser = g_strUserDataFolder;
-    WizardFolders()
-    {
-        g_strProjectsFolder = projects.folder();
-        g_strTempProjectFolder = temp.folder();
-        g_strUserDataFolder = user.folder();
-    }
-    ~WizardFolders()
-    {
-        g_strProjectsFolder = savedProjects;
-        g_strTempProjectFolder = savedTemp;
-        g_strUserDataFolder = savedUser;
-    }
-};
-
-// A new project in its wizard, page 1 shown.
-struct WizardFixture {
-    WizardFolders folders;
-    MessageRecorder messages;
-    CProgetto project{""};
-    CProgettoSheet sheet{project};
-    WizardFixture() { sheet.InitDialog(); }
-    // Formers enough for the pages after the formers page.
-    void AddFormers()
-    {
-        for (double station : {0.2, 0.5, 0.8})
-            project.m_Ordinate.AddNew()->PosPerc = station;
-    }
-    CProgettoPageGen* General() const { return static_cast<CProgettoPageGen*>(sheet.GetPage(0)); }
-    void TypeName(const QString& name) const
-    {
-        General()->GetNameEdit()->setText(name);
-        emit General()->GetNameEdit()->textEdited(name);
-    }
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& m : messages.messages)
-            texts.push_back(m.text.substr(0, 30));
-        return texts;
-    }
-};
 
 // A plan whose fuselage axis runs from (20, 80) to (280, 40).
 bool SavePlan(const std::string& path)
@@ -171,9 +125,14 @@ TEST(ProjectWizard, ExpertModeShowsTheNavigationAndEveryButtonMoves)
     }
     EXPECT_TRUE(f.messages.messages.empty());
 
-    // A jump over a page whose check fails stops there.
+    // A jump over a page whose check fails stops there: the initial
+    // formers dialog cancelled leaves no formers.
     f.project.m_Ordinate.clear();
     f.sheet.GetPage(6)->GetNavButton(0)->click();
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(QApplication::activeModalWidget());
+        QApplication::activeModalWidget()->close();
+    });
     f.sheet.GetPage(0)->GetNavButton(8)->click();
     EXPECT_EQ(f.sheet.GetActivePageIndex(), 3);
     EXPECT_EQ(f.Texts(), std::vector<std::string>{Message(64592)});
