@@ -62,7 +62,9 @@ int CViewCad::TrovaCosaHoCliccato(QPoint)
     CDDKCurves* copies = m_rubberBands[2].get();
 
     if (!found) {
-        if (!curves->PickFirst(CursorPoint().x, CursorPoint().y, pick, true, nullptr, nullptr))
+        int segment = 0;
+        double parameter = 0.0;
+        if (!curves->PickFirst(CursorPoint().x, CursorPoint().y, pick, true, &segment, &parameter))
             return 1;
         // The selection is grabbed: copies of what may move follow the pointer.
         g.grab = m_cmd.lastDragWorld = CursorPoint();
