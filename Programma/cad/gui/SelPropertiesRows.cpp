@@ -8,7 +8,6 @@
 #include "drawing/element/Element.h"
 #include "drawing/element/RichTextFrame.h"
 #include "drawing/files/CadDrawing.h"
-#include "drawing/gui/LineTypePickers.h"
 #include "drawing/gui/LineweightCombo.h"
 #include "drawing/gui/StylePickers.h"
 #include "drawing/list/DDKCurves.h"
@@ -17,6 +16,7 @@
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/DimStyle.h"
 #include "drawing/styles/DimStyleTable.h"
+#include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "drawing/styles/Symbol.h"
 #include "drawing/styles/SymbolLibrary.h"
@@ -371,7 +371,7 @@ void CSelPropertiesDlg::Rows::General()
     }
     if (m_group.shown[PROP_LINETYPE] && curves && curves->GetLineTypeTable()) {
         CComboBoxSuper* combo = Styled(cat, PROP_LINETYPE, Label(IDS_LINETYPE), 75)->GetCombo();
-        FillLineTypeCombo(combo, *curves->GetLineTypeTable(), -3, 75);
+        curves->GetLineTypeTable()->FillComboBox(combo, -3, 75);
         Select(combo, PROP_LINETYPE, t.GetLineType());
     }
     if (m_group.shown[PROP_LINEWEIGHT] && drawing) {
