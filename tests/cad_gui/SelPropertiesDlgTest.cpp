@@ -76,7 +76,10 @@ void Choose(CSelPropertiesDlg& dialog, int key, const QString& text)
 {
     QComboBox* combo = ComboRow(dialog, key);
     ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText(text));
+    // Colour items carry two leading blanks.
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).trimmed() == text)
+            combo->setCurrentIndex(i);
     ASSERT_GE(combo->currentIndex(), 0) << text.toStdString();
     dialog.OnItemCommitted(dialog.GetGrid()->FindItem(key));
 }
