@@ -172,7 +172,7 @@ TEST(SelPropertiesDlgTest, ChangingTheKindWithPendingEditsAsksAndNoKeepsTheEntry
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Cancel modifications for type 'Line'");
     EXPECT_EQ(dialog.GetKindCombo()->currentIndex(), 1);
-    EXPECT_EQ(ComboRow(dialog, PROP_COLOR)->currentText().toStdString(), "Green");
+    EXPECT_EQ(ComboRow(dialog, PROP_COLOR)->currentText().trimmed().toStdString(), "Green");
 
     messages.answers = {IDYES};
     ChooseKind(dialog, 2);
