@@ -7,6 +7,7 @@
 #include "cad/calc/VCalcParser.h"
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/ViewCadFormat.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "core/CrashReport.h"
 #include "core/NumberFormat.h"
@@ -148,6 +149,7 @@ void CViewCad::OnInitialUpdate()
     }
     m_timer1->start(100);
     m_timer2->start(250);
+    CViewCadFormat::Attach(*this);
     EndCommand(false, false, false, false);
 }
 
