@@ -7,6 +7,7 @@
 #include "cad/calc/VCalcParser.h"
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/ViewCadClipboard.h"
 #include "cad/gui/ViewCadFormat.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "core/CrashReport.h"
@@ -150,6 +151,7 @@ void CViewCad::OnInitialUpdate()
     m_timer1->start(100);
     m_timer2->start(250);
     CViewCadFormat::Attach(*this);
+    InstallClipboardCommands(*this);
     EndCommand(false, false, false, false);
 }
 

@@ -1,0 +1,136 @@
+#include "cad/gui/ViewCadClipboard.h"
+
+#include "cad/ClipboardFile.h"
+#include "cad/gui/ViewCad.h"
+#include "cad/gui/ViewCad_EditPanel.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "core/WaitCursor.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "ui/menu/NewFrame.h"
+
+namespace {
+
+enum : int {
+    IDS_CUT = 63079,
+    IDS_CUT_CAPTION = 63080,
+    IDS_COPIED = 63081,
+    IDS_PASTED = 63083,
+    IDS_PASTED_CAPTION = 63084,
+    IDS_CANNOT = 63095,
+};
+enum : unsigned { ID_EDIT_COPY = 33233, ID_EDIT_CUT = 33235 };
+// Append's code for the current layer.
+constexpr int kCurrentLayer = -998;
+
+std::string Counted(int id, int count)
+{
+    return FormatC(LoadString(id).c_str(), count);
+}
+
+} // namespace
+
+CPointListPoint& ClipboardBaseOffset()
+{
+    static CPointListPoint base(0.0, 0.0, 1);
+    return base;
+}
+
+bool CopyCurvesMapFile(CViewCad& view)
+{
+    CCadDrawing* drawing = view.GetDrawing();
+    if (!drawing || !drawing->GetCurves())
+        return false;
+    CWaitCursor wait;
+    return WriteClipboardFile(ClipboardFilePath(), *drawing->GetCurves(), ClipboardBaseOffset(), 0);
+}
+
+bool ClipboardMapFileToCurveDin(CViewCad& view, CDDKCurves& paste)
+{
+    CCadDrawing* drawing = view.GetDrawing();
+    if (!drawing || !drawing->GetCurves())
+        return false;
+    CWaitCursor wait;
+    int32_t attachments = 0;
+    if (!ReadClipboardFile(ClipboardFilePath(), paste, &ClipboardBaseOffset(), &attachments))
+        return false;
+    FitPasteToDrawing(paste, drawing->GetCurves()->unitFactor, ClipboardBaseOffset(), attachments);
+    return true;
+}
+
+void CommitPaste(CViewCad& view, CDDKCurves& paste)
+{
+    CCadDrawing* drawing = view.GetDrawing();
+    const int n = int(paste.size());
+    if (!drawing || n == 0) {
+        if (view.GetCommandPanel())
+            view.GetCommandPanel()->ShowPromptId(IDS_CANNOT, false, 1000);
+        return;
+    }
+    CDDKCurves* curves = drawing->GetCurves();
+    curves->SetAllChanged(false);
+    paste.SelectAll(true, 0);
+    drawing->Lock();
+    curves->Append(&paste, false, nullptr, kCurrentLayer, false);
+    drawing->Unlock();
+    view.SaveUndoState(Counted(IDS_PASTED, n), Counted(IDS_PASTED_CAPTION, n), true);
+    view.ClearDynamicElements();
+    view.RefreshView(false);
+}
+
+void InstallClipboardCommands(CViewCad& view)
+{
+    QWidget* parent = view.parentWidget();
+    while (parent && !qobject_cast<CNewMDIChildWnd*>(parent))
+        parent = parent->parentWidget();
+    auto* child = qobject_cast<CNewMDIChildWnd*>(parent);
+    if (!child)
+        return;
+    // Edit > Cut and Copy run their words as if typed, echoed on the line.
+    const std::pair<unsigned, const char*> commands[] = {{ID_EDIT_CUT, "CUTCLIP"},
+                                                         {ID_EDIT_COPY, "COPYCLIP"}};
+    for (const auto& [id, word] : commands)
+        child->Commands().SetHandler(id, [&view, word] { view.ParseCommand(word, true); });
+}
+
+bool RunClipboardWord(CViewCad& view, const std::string& word)
+{
+    CCadDrawing* drawing = view.GetDrawing();
+    CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
+    if (!curves || (word != "CUTCLIP" && word != "COPYCLIP" && word != "PASTEORIG"))
+        return false;
+    if (word == "COPYCLIP") {
+        if (CViewCad_EditPanel* panel = view.GetCommandPanel()) {
+            panel->ShowPrompt(Counted(IDS_COPIED, curves->CountSelected()), false, 1000);
+            panel->ShowPrompt({}, false, 1000);
+        }
+        ClipboardBaseOffset() = CPointListPoint(0.0, 0.0, 1);
+        CopyCurvesMapFile(view);
+        return true;
+    }
+    if (!view.CheckLayerPermissions(word))
+        return true;
+    if (word == "CUTCLIP") {
+        drawing->Lock();
+        ClipboardBaseOffset() = CPointListPoint(0.0, 0.0, 1);
+        CopyCurvesMapFile(view);
+        const int n = drawing->EraseSelected(false);
+        drawing->Unlock();
+        view.SaveUndoState(Counted(IDS_CUT, n), Counted(IDS_CUT_CAPTION, n), true);
+        if (view.GetCommandPanel())
+            view.GetCommandPanel()->ShowPrompt({}, false, 1000);
+        view.RefreshView(false);
+        return true;
+    }
+    view.DeselectAll(false);
+    curves->SetAllChanged(false);
+    view.EndCommand(false, true, true, false);
+    CDDKCurves paste;
+    if (ClipboardMapFileToCurveDin(view, paste))
+        paste.SelectAll(false, 0);
+    CommitPaste(view, paste);
+    view.EndCommand(true, true, false, true);
+    return true;
+}
