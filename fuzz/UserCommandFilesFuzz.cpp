@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string scriptPath = folder + "script.txt";
     WriteFuzzFile(scriptPath, reinterpret_cast<const uint8_t*>(script.data()), script.size());
-    const std::string ucm = "[Settings]\nScriptFileName=" + scriptPath + "\nScriptLanguage=" +
-                            std::to_string(language) + "\n" + settings;
+    const std::string ucm = "[Settings]\nScriptFileName=" + scriptPath +
+                            "\nScriptLanguage=" + std::to_string(language) + "\n" + settings;
     WriteFuzzFile(folder + "cmd.ucm", reinterpret_cast<const uint8_t*>(ucm.data()), ucm.size());
     CUserCommandMenu::Load(folder);
     std::string file, function;

@@ -150,7 +150,8 @@ QImage RenderLineTypeSample(const CLineType& lineType, int width, int height, do
     // The outline: along the bottom, round the right end, back along the top
     // and down the left side.
     add()->SetLine(100, 10, 410, 10);
-    add()->SetArcCenterPoints(410, 100, 410, 10, 410, 190, 1);
+    double radius = 0.0, sweep = 0.0, chord = 0.0;
+    add()->SetArc3Points(410, 10, 500, 100, 410, 190, &radius, &sweep, &chord);
     add()->SetLine(410, 190, 100, 190);
     add()->SetLine(100, 190, 100, 10);
     add()->SetLine(150, 100, 450, 100);

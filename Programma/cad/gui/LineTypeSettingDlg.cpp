@@ -78,11 +78,11 @@ CLineTypeSettingDlg::CLineTypeSettingDlg(CLineType* lineType, bool isNew, QWidge
                                                    {IDC_DASH_REMOVE, K::PushButton, {52, 174, 40, 14}},
                                                    {IDC_STATIC, K::Label, {205, 41, 120, 8}},
                                                    {IDC_SELECT_SYMBOL, K::PushButton, {205, 158, 40, 14}},
-                                                   {IDC_STATIC, K::Label, {205, 178, 45, 8}},
-                                                   {IDC_STATIC, K::Label, {205, 194, 45, 8}},
-                                                   {IDC_STATIC, K::Label, {286, 178, 24, 8}},
-                                                   {IDC_STATIC, K::Label, {286, 194, 24, 8}},
-                                                   {IDC_STATIC, K::Label, {342, 194, 6, 8}},
+                                                   {IDC_STATIC, K::Label, {205, 178, 48, 8}},
+                                                   {IDC_STATIC, K::Label, {205, 194, 48, 8}},
+                                                   {IDC_STATIC, K::Label, {286, 178, 27, 8}},
+                                                   {IDC_STATIC, K::Label, {286, 194, 27, 8}},
+                                                   {IDC_STATIC, K::Label, {343, 194, 6, 8}},
                                                    {IDC_ALIGN, K::CheckBox, {205, 208, 150, 10}},
                                                    {IDC_SYMBOL_ADD, K::PushButton, {205, 222, 40, 14}},
                                                    {IDC_SYMBOL_REMOVE, K::PushButton, {250, 222, 40, 14}},
@@ -101,10 +101,10 @@ CLineTypeSettingDlg::CLineTypeSettingDlg(CLineType* lineType, bool isNew, QWidge
     m_symbols = Create<CListCtrlEx>(this, IDC_SYMBOLS, {205, 54, 188, 100});
     m_symbolName = Create<QLabel>(this, IDC_SYMBOL_NAME, {250, 161, 95, 8});
     m_symbolPicture = Create<QLabel>(this, IDC_SYMBOL_PICTURE, {350, 157, 43, 40});
-    m_symbolScale = Create<CPosRealEdit>(this, IDC_SYMBOL_SCALE, {250, 176, 30, 12});
-    m_delta = Create<CPosRealEdit>(this, IDC_DELTA, {250, 192, 30, 12});
-    m_offset = Create<CPosRealEdit>(this, IDC_OFFSET, {310, 176, 30, 12});
-    m_angle = Create<CRealEdit>(this, IDC_ANGLE, {310, 192, 30, 12});
+    m_symbolScale = Create<CPosRealEdit>(this, IDC_SYMBOL_SCALE, {254, 176, 28, 12});
+    m_delta = Create<CPosRealEdit>(this, IDC_DELTA, {254, 192, 28, 12});
+    m_offset = Create<CPosRealEdit>(this, IDC_OFFSET, {314, 176, 28, 12});
+    m_angle = Create<CRealEdit>(this, IDC_ANGLE, {314, 192, 28, 12});
     m_sample = Create<QLabel>(this, IDC_STATIC, {12, 250, 376, 56});
     m_length = Create<QLabel>(this, IDC_PATTERN_LENGTH, {7, 317, 200, 8});
     m_adjust = qobject_cast<QCheckBox*>(Control(IDC_ADJUST));
