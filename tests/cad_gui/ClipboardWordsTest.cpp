@@ -32,3 +32,34 @@ TEST_F(CadGui, ClipboardWordsCopyCutAndPasteBetweenWindows)
     EXPECT_EQ(to->GetCurves()->size(), empty + 3 + 4);
     g_strSharedFolder = savedShared;
 }
+
+// COPYBASE takes a base point; PASTECLIP puts that point of the copies at the
+// typed insertion point.
+TEST_F(CadGui, CopyWithBasePointAndPasteAtAPoint)
+{
+    const std::string savedShared = g_strSharedFolder;
+    g_strSharedFolder = dir.folder();
+    CChildFrameCad* child = Open();
+    ASSERT_NE(child, nullptr);
+    CViewCad* view = child->GetView();
+    CCadDrawing* drawing = view->GetDrawing();
+    AddLine(*drawing, 10, 20, 30, 40)->SetSelected(true, 0);
+    CViewCad_EditPanel* line = child->GetCommandPanel();
+    const auto type = [line](const char* text) {
+        QTest::keyClicks(line, QString::fromUtf8(text));
+        QTest::keyClick(line, Qt::Key_Return);
+    };
+    type("COPYBASE");
+    type("15,20");
+    const size_t before = drawing->GetCurves()->size();
+    type("PASTECLIP");
+    type("100,100");
+    ASSERT_EQ(drawing->GetCurves()->size(), before + 1);
+    CElement* pasted = drawing->GetCurves()->back();
+    CDoubleRect box;
+    pasted->GetBoundingRect(box);
+    EXPECT_NEAR(box.left, 95.0, 1e-9);
+    EXPECT_NEAR(box.bottom, 100.0, 1e-9);
+    EXPECT_NEAR(box.right, 115.0, 1e-9);
+    g_strSharedFolder = savedShared;
+}

@@ -21,7 +21,25 @@ enum : int {
     IDS_PASTED_CAPTION = 63084,
     IDS_CANNOT = 63095,
 };
-enum : unsigned { ID_EDIT_COPY = 33233, ID_EDIT_CUT = 33235 };
+enum : int { IDS_INSERTION_POINT = 63082 };
+enum : unsigned {
+    ID_EDIT_COPY = 33233,
+    ID_EDIT_PASTE = 33234,
+    ID_EDIT_CUT = 33235,
+    ID_EDIT_COPY_BASE = 33236
+};
+enum : int { STEP_PASTE_POINT = 161, STEP_COPY_BASE = 162 };
+
+// The paste list's lower-left corner moves to the point less the base offset.
+void PlacePaste(CDDKCurves& paste, const CPointListPoint& point)
+{
+    paste.RecalcExtents(false);
+    const CDoubleRect extents = paste.GetExtents(false);
+    if (extents.IsNull())
+        return;
+    const CPointListPoint& base = ClipboardBaseOffset();
+    paste.MoveAll(point.x - extents.left - base.x, point.y - extents.bottom - base.y);
+}
 // Append's code for the current layer.
 constexpr int kCurrentLayer = -998;
 
@@ -99,8 +117,35 @@ bool RunClipboardWord(CViewCad& view, const std::string& word)
 {
     CCadDrawing* drawing = view.GetDrawing();
     CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
-    if (!curves || (word != "CUTCLIP" && word != "COPYCLIP" && word != "PASTEORIG"))
+    if (!curves || (word != "CUTCLIP" && word != "COPYCLIP" && word != "PASTEORIG" && word != "PASTECLIP" &&
+                    word != "COPYBASE"))
         return false;
+    if (word == "COPYBASE") {
+        if (CViewCad_EditPanel* panel = view.GetCommandPanel()) {
+            panel->ShowPrompt(Counted(IDS_COPIED, curves->CountSelected()), false, 1000);
+            panel->ShowPrompt({}, false, 1000);
+        }
+        view.m_nInputState = 27;
+        view.SetPrompt(STEP_COPY_BASE, IDS_INSERTION_POINT, false);
+        return true;
+    }
+    if (word == "PASTECLIP") {
+        view.DeselectAll(false);
+        curves->SetAllChanged(false);
+        view.EndCommand(false, true, true, false);
+        view.m_nInputState = 26;
+        // Read into a list of its own, then shown as the view's paste list.
+        CDDKCurves read;
+        CDDKCurves& paste = *view.m_rubberBands[2];
+        paste.RemoveAll();
+        if (ClipboardMapFileToCurveDin(view, read))
+            paste.Append(&read, false, nullptr, kCurrentLayer, false);
+        paste.SelectAll(false, 0);
+        PlacePaste(paste, view.CursorPoint());
+        view.m_cmd.transformMode = 1;
+        view.SetPrompt(STEP_PASTE_POINT, IDS_INSERTION_POINT, false);
+        return true;
+    }
     if (word == "COPYCLIP") {
         if (CViewCad_EditPanel* panel = view.GetCommandPanel()) {
             panel->ShowPrompt(Counted(IDS_COPIED, curves->CountSelected()), false, 1000);
@@ -132,5 +177,34 @@ bool RunClipboardWord(CViewCad& view, const std::string& word)
         paste.SelectAll(false, 0);
     CommitPaste(view, paste);
     view.EndCommand(true, true, false, true);
+    return true;
+}
+
+bool ClipboardPointStep(CViewCad& view, const CPointListPoint& point)
+{
+    CCadDrawing* drawing = view.GetDrawing();
+    CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
+    if (!curves || (view.m_nStepCode != STEP_PASTE_POINT && view.m_nStepCode != STEP_COPY_BASE))
+        return false;
+    if (view.m_nStepCode == STEP_PASTE_POINT) {
+        CDDKCurves& paste = *view.m_rubberBands[2];
+        PlacePaste(paste, point);
+        CommitPaste(view, paste);
+    } else {
+        curves->RecalcExtents(true);
+        const CDoubleRect extents = curves->GetExtents(false);
+        ClipboardBaseOffset() = CPointListPoint(point.x - extents.left, point.y - extents.bottom, 1);
+        CopyCurvesMapFile(view);
+        curves->RecalcExtents(false);
+    }
+    view.EndCommand(true, true, false, true);
+    return true;
+}
+
+bool ClipboardStepPreview(CViewCad& view)
+{
+    if (view.m_nStepCode != STEP_PASTE_POINT)
+        return false;
+    PlacePaste(*view.m_rubberBands[2], view.CursorPoint());
     return true;
 }

@@ -6,10 +6,15 @@ class CDDKCurves;
 class CViewCad;
 struct CPointListPoint;
 
-// The clipboard words of the CAD view (CUTCLIP, COPYCLIP, PASTEORIG) over
-// the clipboard file; false for any other word.
+// The clipboard words of the CAD view (CUTCLIP, COPYCLIP, COPYBASE,
+// PASTECLIP, PASTEORIG) over the clipboard file; false for any other word.
 bool RunClipboardWord(CViewCad& view, const std::string& word);
-// Edit > Cut and Copy of the view's window.
+// The point of PASTECLIP (the pasted elements are added there) and of
+// COPYBASE (the base offset, then the copy); false for other steps.
+bool ClipboardPointStep(CViewCad& view, const CPointListPoint& point);
+// The paste list follows the cursor while PASTECLIP waits for its point.
+bool ClipboardStepPreview(CViewCad& view);
+// Edit > Cut, Copy, Paste and Copy with Base Point of the view's window.
 void InstallClipboardCommands(CViewCad& view);
 
 // The base offset written with copies and read with pastes, shared by the
