@@ -6,6 +6,7 @@
 #include "app/TavroFoamApp.h"
 #include "cad/gui/AttributeValuesDlg.h"
 #include "cad/gui/ChildFrameCad.h"
+#include "cam/gui/CamDialogs.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/mdi/MdiClientBackground.h"
 #include "ui/mdi/MdiTabCtrl.h"
@@ -50,6 +51,8 @@ std::unique_ptr<STavroFoamWindows> CreateTavroFoamWindows(CTavroFoamApp& app)
     InstallToolbarIdleRule(frame);
     const QScreen* screen = QGuiApplication::primaryScreen();
     windows->layoutRestored = RestoreFrameLayout(frame, screen ? screen->size().height() : 768);
+    // "Tool database" of the CAM menu; a CAM view may answer it first.
+    frame->Commands().SetHandler(34114, [frame] { RunToolDatabaseDialog(frame); });
     app.AttachMainFrame(frame);
     return windows;
 }

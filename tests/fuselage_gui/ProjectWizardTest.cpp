@@ -6,6 +6,7 @@
 #include "fuselage/gui/wizard/ProgettoPageOutlines.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 
+#include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
@@ -29,25 +30,6 @@
 #include <filesystem>
 
 namespace {
-
-// Projects, the working folder and the program's settings in folders of the test's own.
-struct WizardFolders {
-    TempDir projects, temp, user;
-    std::string savedProjects = g_strProjectsFolder, savedTemp = g_strTempProjectFolder,
-                savedUser = g_strUserDataFolder;
-    WizardFolders()
-    {
-        g_strProjectsFolder = projects.folder();
-        g_strTempProjectFolder = temp.folder();
-        g_strUserDataFolder = user.folder();
-    }
-    ~WizardFolders()
-    {
-        g_strProjectsFolder = savedProjects;
-        g_strTempProjectFolder = savedTemp;
-        g_strUserDataFolder = savedUser;
-    }
-};
 
 // A new project in its wizard, page 1 shown.
 struct WizardFixture {

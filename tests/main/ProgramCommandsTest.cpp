@@ -266,6 +266,7 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
     EXPECT_TRUE(shown.count("COpzioniSheet")) << "options";
     EXPECT_TRUE(shown.count("CRtfEditorDlg")) << "notes editor";
     EXPECT_FALSE(TriggerEveryCommand(469).empty());
+    EXPECT_TRUE(shown.count("CToolDatabaseDlg")) << "tool database";
     EXPECT_FALSE(TriggerEveryCommand(0).empty());
     // Without a desktop to show help, Manual and Help Topics show the contents in the program's window.
     ASSERT_NE(GetHelpPageBrowser(), nullptr);

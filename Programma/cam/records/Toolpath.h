@@ -12,6 +12,7 @@ class CDrawCanvas;
 class CElement;
 class CFile;
 class CPostProcessor;
+class CSimJob;
 struct CMoveContext;
 struct CToolpathDisplay;
 
@@ -78,6 +79,13 @@ public:
     // then the main ones. ordinal > 0: a tool was set earlier in the file.
     int WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double stockTop, double zRef, int ordinal,
                            bool preDrill, bool main);
+    // Generates with the Z reference 0 into temporary move lists and adds
+    // them to the job: the sampled tool positions of the pre-drilling, then
+    // of the main moves, which also cut the job's grid when it has cells.
+    // False when sampling or cutting failed or was cancelled: the caller
+    // stops its loop over toolpaths.
+    bool AppendSimulationMoves(CDDKCurves* list, CSimJob* job, double stockTop, int ordinal, bool preDrill,
+                               bool main);
     // Passes of at most step over a depth d: none for d <= 1e-7, one for a
     // step <= 0.
     static int PassCount(double d, double step);
@@ -129,6 +137,7 @@ private:
     int DrillMoves(CMoveContext& c, CElement& element, bool preDrill) const;
     void EmitMoves(CDDKCurves* moves, CPostProcessor* post, const CTool& tool, bool toolSet,
                    double tolerance) const;
+    bool SimulateMoves(CDDKCurves* moves, CSimJob* job, bool preDrill) const;
 
     void PathLists(CElement& curve, bool pre, CDDKCurves** under, CDDKCurves** main) const;
     void DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve, bool selected,

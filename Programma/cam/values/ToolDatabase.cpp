@@ -30,9 +30,7 @@ bool CToolDatabase::SaveOnOk(CTool* selected)
     m_tools.ClearCurrentFlags();
     if (selected)
         selected->m_bCurrent = 1;
-    if (m_bLoadFailed)
-        return false;
-    return m_tools.SaveToFile(m_strDatabaseFile);
+    return Save();
 }
 
 bool CToolDatabase::Browse(const std::string& path, CSettingsFile& settings)

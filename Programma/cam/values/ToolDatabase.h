@@ -30,6 +30,8 @@ public:
     // Appends a copy of every top-level node of the file, when it reads.
     bool Import(const std::string& path);
     bool SaveAs(const std::string& path) const { return m_tools.SaveToFile(path); }
+    // The tree to the current file, unless its load failed.
+    bool Save() const { return !m_bLoadFailed && m_tools.SaveToFile(m_strDatabaseFile); }
     bool LoadFailed() const { return m_bLoadFailed; }
 
     CToolList m_tools;

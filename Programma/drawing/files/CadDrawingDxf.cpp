@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kDxfNotAvailable = 64991;
+constexpr int kDxfNotAvailable = 64992;
 constexpr int kDxfLoadFailed = 62877;
 constexpr int kImportingDxf = 63915;
 constexpr int kDxfFilter = 62875;

@@ -226,6 +226,9 @@ public:
     int PrepareWingSlots(bool progress) override;
     std::string GetFilesFolder() const override { return GetProjectFolder(m_strName); }
     void InvalidateFormerSteps(int step);
+    // The working formers' cached 3D data from the step on: kept (state 0)
+    // before a part dialog runs, put back (state 1) when it is cancelled.
+    void SetStepCacheState(int step, int state);
     // One closed polyline of a side panel: the lower points, the upper ones
     // backwards, the first lower point again; both lists emptied.
     void CloseSidePanelOutline(CPointList& lower, CPointList& upper);
@@ -272,4 +275,11 @@ public:
 
 private:
     void Initialize();
+
+    struct SKeptStepCache {
+        int formerId = -1;
+        std::vector<CFormerPreviewCache> steps;
+    };
+    int m_nKeptStep = -1;
+    std::vector<SKeptStepCache> m_KeptStepCaches;
 };

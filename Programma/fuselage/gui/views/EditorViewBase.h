@@ -116,7 +116,7 @@ protected:
     void LButtonUp(QPoint pixel, Qt::KeyboardModifiers modifiers);
     int TrovaCosaHoCliccato(QPoint pixel);
     // The current point from the pixel, snapped onto a grip under it.
-    void SnapCursor(QPoint pixel);
+    virtual void SnapCursor(QPoint pixel);
     void MoveLogic(Qt::KeyboardModifiers modifiers);
     void ClickLogic(QPoint pixel, Qt::KeyboardModifiers modifiers);
     // The first element hit at the point: its id, segment and point; 1, or 0

@@ -6,6 +6,7 @@
 #include "fuselage/gui/wizard/ProgettoPageLast.h"
 #include "fuselage/gui/wizard/ProgettoPageOutlines.h"
 #include "fuselage/gui/wizard/ProgettoPageStep.h"
+#include "fuselage/gui/wizard/ProgettoPartPages.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 
@@ -43,8 +44,10 @@ CProgettoSheet::CProgettoSheet(CProgetto& project, QWidget* parent)
     m_pages.push_back(new CProgettoPageGen(this));
     m_pages.push_back(new CProgettoPageImages(this));
     m_pages.push_back(new CProgettoPageOutlines(this));
-    for (const StepPage& step : kStepPages)
-        m_pages.push_back(new CProgettoPageStep(step.idd, step.className, this));
+    for (const StepPage& step : kStepPages) {
+        CProgettoPageBase* page = CreatePartPage(step.idd, this);
+        m_pages.push_back(page ? page : new CProgettoPageStep(step.idd, step.className, this));
+    }
     m_pages.push_back(new CProgettoPageLast(this));
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->m_nPageIndex = int(i);

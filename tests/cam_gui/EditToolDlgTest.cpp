@@ -1,0 +1,138 @@
+#include "CamDialogFixture.h"
+
+#include "cam/gui/EditToolDlg.h"
+#include "core/StringTable.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+using D = CEditToolDlg;
+
+class EditTool : public CamDialogTest
+{
+protected:
+    // A valid tool of the type, shown.
+    void Open(int type)
+    {
+        dialog.m_tool.m_strDescription = "T";
+        dialog.m_tool.m_nType = type;
+        dialog.m_tool.m_dDiameter = 6;
+        dialog.m_tool.m_dStepDown = 1;
+        dialog.m_tool.m_dStepOver = 1;
+        dialog.m_tool.m_dSpindleSpeed = 18000;
+        dialog.m_tool.m_dFeedRate = 20;
+        dialog.m_tool.m_dPlungeRate = 5;
+        dialog.show();
+    }
+
+    D dialog;
+};
+
+TEST_F(EditTool, GroupOpensAsBallNoseAndOkHandsBackATool)
+{
+    Open(TOOL_GROUP);
+    EXPECT_EQ(Item<QComboBox>(&dialog, D::IDC_TYPE)->currentText(), "Ball Nose");
+    EXPECT_FALSE(GetDlgItem(&dialog, D::IDC_ROW1)->isVisible());
+    Click(&dialog, IDOK);
+    EXPECT_EQ(dialog.result(), int(IDOK));
+    EXPECT_EQ(dialog.m_tool.m_nType, TOOL_BALL_NOSE);
+}
+
+// The couplings of the router bits follow the value being typed.
+TEST_F(EditTool, TypedShapeValuesDriveTheOthers)
+{
+    const struct {
+        const char* name;
+        int type;
+        std::vector<std::pair<int, const char*>> typed; // edit, text
+        std::vector<std::pair<int, const char*>> shown;
+    } cases[] = {
+        {"ogee D 10", TOOL_OGEE, {{D::IDC_ROW1, "2"}, {D::IDC_DIAMETER, "10"}}, {{D::IDC_ROW2, "2.00"}}},
+        {"ogee D 6",
+         TOOL_OGEE,
+         {{D::IDC_ROW1, "2"}, {D::IDC_DIAMETER, "6"}},
+         {{D::IDC_ROW2, "0.00"}, {D::IDC_ROW1, "1.50"}}},
+        {"ogee R 3 with D 10",
+         TOOL_OGEE,
+         {{D::IDC_DIAMETER, "10"}, {D::IDC_ROW1, "3"}},
+         {{D::IDC_ROW2, "0.00"}, {D::IDC_DIAMETER, "12.00"}}},
+        {"roman ogee D 6",
+         TOOL_ROMAN_OGEE,
+         {{D::IDC_ROW1, "2"}, {D::IDC_ROW2, "1"}, {D::IDC_DIAMETER, "6"}},
+         {{D::IDC_ROW2, "0.00"}, {D::IDC_ROW3, "0.00"}, {D::IDC_ROW1, "1.50"}}},
+        {"raised panel h 12 over H 10",
+         TOOL_RAISED_PANEL_STRAIGHT,
+         {{D::IDC_ROW1, "10"}, {D::IDC_ROW3, "12"}},
+         {{D::IDC_ROW1, "12.00"}}},
+        {"raised panel H 8 under h 12",
+         TOOL_RAISED_PANEL_STRAIGHT,
+         {{D::IDC_ROW1, "14"}, {D::IDC_ROW3, "12"}, {D::IDC_ROW1, "8"}},
+         {{D::IDC_ROW3, "8.00"}}},
+        {"V-bit flute length",
+         TOOL_V_BIT,
+         {{D::IDC_DIAMETER, "10"}, {D::IDC_ROW1, "90"}},
+         {{D::IDC_ROW2, "5.0000"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        D d;
+        d.m_tool.m_nType = c.type;
+        d.m_tool.m_dDiameter = 20;
+        d.show();
+        for (const auto& [id, text] : c.typed)
+            Type(&d, id, text);
+        for (const auto& [id, text] : c.shown)
+            EXPECT_EQ(Text(&d, id), text) << id;
+    }
+}
+
+TEST_F(EditTool, UnitsChangeOnlyTheDisplay)
+{
+    dialog.m_tool.m_dDiameter = 25.4;
+    dialog.m_tool.m_dStepDown = 2.54;
+    dialog.m_tool.m_dFeedRate = 20;
+    dialog.show();
+    Item<QComboBox>(&dialog, D::IDC_UNITS)->setCurrentIndex(1);
+    EXPECT_EQ(Text(&dialog, D::IDC_DIAMETER), "1.00000");
+    EXPECT_EQ(Text(&dialog, D::IDC_STEPDOWN), "0.100000");
+    EXPECT_DOUBLE_EQ(dialog.m_tool.m_dDiameter, 25.4);
+    Item<QComboBox>(&dialog, D::IDC_RATE_UNITS)->setCurrentIndex(2);
+    EXPECT_EQ(Text(&dialog, D::IDC_FEED), "1.20");
+    EXPECT_EQ(Item<QLabel>(&dialog, D::IDC_FEED_LABEL)->text(), "Feed Rate m/min :");
+    EXPECT_DOUBLE_EQ(dialog.m_tool.m_dFeedRate, 20.0);
+}
+
+TEST_F(EditTool, OkChecksInOrderAndAsksForAMissingOutline)
+{
+    Open(TOOL_SLOT_DRILL);
+    Type(&dialog, D::IDC_DIAMETER, "0");
+    Type(&dialog, D::IDC_STEPDOWN, "0");
+    Click(&dialog, IDOK);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64314)});
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, D::IDC_DIAMETER));
+    EXPECT_TRUE(dialog.isVisible());
+    Type(&dialog, D::IDC_DIAMETER, "6");
+    Click(&dialog, IDOK);
+    EXPECT_EQ(messages.messages.back().text, LoadString(64310));
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, D::IDC_STEPDOWN));
+
+    // A radiused slot drill whose tip radius exceeds half its diameter has
+    // no outline: OK asks, No keeps the dialog open, Yes keeps the tool.
+    D radiused;
+    radiused.m_tool = dialog.m_tool;
+    radiused.m_tool.m_nType = TOOL_RADIUSED_SLOT_DRILL;
+    radiused.m_tool.m_dStepDown = 1;
+    radiused.m_tool.m_dTipRadius = 4;
+    radiused.show();
+    messages.answers = {IDNO, IDYES};
+    Click(&radiused, IDOK);
+    EXPECT_EQ(messages.messages.back().text, LoadString(64305));
+    EXPECT_TRUE(radiused.isVisible());
+    Click(&radiused, IDOK);
+    EXPECT_EQ(radiused.result(), int(IDOK));
+    EXPECT_DOUBLE_EQ(radiused.m_tool.m_dTipRadius, 4.0);
+}
+
+} // namespace
