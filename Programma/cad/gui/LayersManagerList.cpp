@@ -1,6 +1,7 @@
 #include "cad/gui/LayersManagerList.h"
 
 #include "cad/gui/LineTypesManagerDlg.h"
+#include "cad/gui/ScriptedDialog.h"
 #include "core/MessageService.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
@@ -23,14 +24,7 @@ bool CLayersManagerList::ChooseLineType(int /*initial*/, int* chosen)
     CLineTypesManagerDlg dialog(this);
     dialog.m_pDrawing = m_pDrawing;
     dialog.m_bWithSolid = 1;
-    int result = IDCANCEL;
-    if (Runner()) {
-        dialog.InitDialog();
-        Runner()(dialog);
-        result = dialog.result();
-    } else {
-        result = dialog.DoModal();
-    }
+    const int result = RunModalOrScripted(dialog, Runner());
     // Removing a line type from the drawing changes the layers that used it,
     // and the table's pictures change with the table.
     if (m_pRows && m_pDrawing->GetLayerTable())

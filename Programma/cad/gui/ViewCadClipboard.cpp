@@ -163,7 +163,11 @@ bool RunClipboardWord(CViewCad& view, const std::string& word)
         CopyCurvesMapFile(view);
         const int n = drawing->EraseSelected(false);
         drawing->Unlock();
-        view.SaveUndoState(Counted(IDS_CUT, n), Counted(IDS_CUT_CAPTION, n), true);
+        // Nothing cut leaves no undo step and the drawing unchanged.
+        if (n > 0)
+            view.SaveUndoState(Counted(IDS_CUT, n), Counted(IDS_CUT_CAPTION, n), true);
+        else
+            drawing->ResetUndoState();
         if (view.GetCommandPanel())
             view.GetCommandPanel()->ShowPrompt({}, false, 1000);
         view.RefreshView(false);
