@@ -246,6 +246,14 @@ TEST(GkDenseOutlineGeos, OffsetsOfRingsOfTightArcsAgreeWithGeosBuffers)
         CheckOffset(geomkit::WavyRing(2000), d, 10000, "ring of tight arcs", TightArcLoop);
 }
 
+TEST(GkDenseOutlineGeos, OffsetsOfRingsOfArcsTooSmallForTheDistanceAgreeWithGeosBuffers)
+{
+    // Chords of 0.06 mm bulging by 0.009: the offset by 3 bridges them from
+    // crest to crest.
+    for (const double d : {3.0, -3.0})
+        CheckOffset(geomkit::WavyRing(10000), d, 10000, "ring of tiny tight arcs", TightArcLoop);
+}
+
 TEST(GkDenseOutlineGeos, OffsetsOfACosineSpacedAirfoilAgreeWithGeosBuffers)
 {
     for (const Tolerances& t : kTolerances)

@@ -4,6 +4,8 @@
 
 #include "kernel/curves/GkTypes.h"
 
+struct GkLoop;
+
 namespace gk {
 
 // The record {p0, bulge, p1} moved by d along its right-hand normal, bulge
@@ -18,5 +20,13 @@ double arc_bulge_about(const GkPoint& centre, const GkPoint& a, const GkPoint& b
 
 // Bulge of the arc turning from unit tangent u1 to unit tangent u2 (tan(turn/4)).
 double turn_bulge(const GkPoint& u1, const GkPoint& u2);
+
+// A copy of the closed loop for its offset by distance (the sign gives the
+// side), in which runs of arcs too short and bulged for the offset to see
+// (chords up to sqrt(|distance|·delta/2)) become lines that keep the shape
+// on their side, stray outside it by delta/16 at most and leave it no farther
+// than that limit between places where they touch it: the offset moves by
+// delta/8 at most. Null when the loop has no such arcs (or memory runs out).
+GkLoop* envelope_copy(const GkLoop* loop, double delta, double distance);
 
 } // namespace gk

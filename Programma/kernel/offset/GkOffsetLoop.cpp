@@ -8,6 +8,7 @@
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetCut.h"
 #include "kernel/offset/GkOffsetDistance.h"
+#include "kernel/offset/GkOffsetInternal.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/offset/GkOffsetVerdict.h"
@@ -394,6 +395,20 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
 
 namespace {
 
+// A copy of lines that keeps more than three edges in four saves less time
+// than the memory it holds beside the loop costs.
+bool hardly_simpler(const GkLoop* loop, const GkLoop* simple)
+{
+    if (4 * static_cast<int64_t>(simple->edges->count) <= 3 * static_cast<int64_t>(loop->edges->count))
+        return false;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        const GkEdge* edge = static_cast<const GkEdge*>(node->item);
+        if (!edge->curve || edge->curve->type != GK_TYPE_LINE)
+            return false;
+    }
+    return true;
+}
+
 GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* options, GkList* list)
 {
     GkList* out = list ? list : gk_list_new();
@@ -410,8 +425,14 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     // A dense outline is offset through a copy simplified within δ: as
     // exact, in the time its shape needs; the loop itself is left as it is.
-    GkLoop* simple = gk::simplified_copy(loop, delta, std::fabs(distance));
-    GkLoop* base = simple ? simple : loop;
+    GkLoop* envelope = gk::envelope_copy(loop, delta, distance);
+    GkLoop* outline = envelope ? envelope : loop;
+    GkLoop* simple = gk::simplified_copy(outline, delta, std::fabs(distance));
+    if (simple && hardly_simpler(outline, simple)) {
+        gk_loop_free(simple);
+        simple = nullptr;
+    }
+    GkLoop* base = simple ? simple : outline;
     GkLoop* work = nullptr;
     GkList* result = nullptr;
     switch (split_breaking_polylines(base, distance, &work)) {
@@ -431,6 +452,8 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     if (simple)
         gk_loop_free(simple);
+    if (envelope)
+        gk_loop_free(envelope);
     return result;
 }
 

@@ -561,9 +561,39 @@ bool as_two_chords(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint*
     return gk::finite(s) && gk::finite(m) && gk::finite(t);
 }
 
+// Whether simplified_copy may change the loop: it has an edge other than a
+// line, or two lines in a row whose joint the sleeve of the first would
+// absorb (a run grows past one line only from such a pair). Saves building a
+// copy only to throw it away.
+static bool may_simplify(const GkLoop* loop, double flat)
+{
+    Sleeve sleeve(flat);
+    GkPoint s;
+    GkPoint v;
+    GkPoint w;
+    GkPoint q;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        const GkEdge* e = gk::edge_of(node);
+        if (!is_line(e))
+            return true;
+        const GkEdge* f = node->next ? gk::edge_of(node->next) : nullptr;
+        if (!f || !is_line(f) || e->flags != f->flags)
+            continue;
+        if (!gk::edge_point(e, false, &s) || !gk::edge_point(e, true, &v) || !gk::edge_point(f, false, &w) ||
+            !gk::edge_point(f, true, &q))
+            return true;
+        if (v.x != w.x || v.y != w.y)
+            continue;
+        sleeve.restart(s, true);
+        if (sleeve.admits(v, q, false))
+            return true;
+    }
+    return false;
+}
+
 GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
 {
-    if (!loop || !loop->edges || loop->edges->count < 3)
+    if (!loop || !loop->edges || loop->edges->count < 3 || !may_simplify(loop, deviation / 2))
         return nullptr;
     GkList* edges = gk_list_new();
     if (!edges)
@@ -633,7 +663,12 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
         }
     }
     finish_run();
-    GkLoop* made = ok && changed ? gk_loop_new(nullptr, edges) : nullptr;
+    return stand_in_loop(loop, edges, ok && changed);
+}
+
+GkLoop* stand_in_loop(const GkLoop* loop, GkList* edges, bool ok)
+{
+    GkLoop* made = ok ? gk_loop_new(nullptr, edges) : nullptr;
     if (!made) {
         gk_list_free_with(edges, gk::free_edge_item);
         return nullptr;

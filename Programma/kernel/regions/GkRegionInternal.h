@@ -118,6 +118,10 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
 // becomes two lines. Null when nothing would change (or memory runs out).
 // The loop itself is not changed.
 GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance = 0);
+// A working loop of the edges made to stand in for loop: its source (or the
+// loop) as source, its flags with the gaps closed. When not ok, or memory
+// runs out, the edges are freed and the answer is null.
+GkLoop* stand_in_loop(const GkLoop* loop, GkList* edges, bool ok);
 
 // The term ½∫((x - Px) dy - (y - Py) dx) of one curve between t0 <= t1.
 double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint& p);
