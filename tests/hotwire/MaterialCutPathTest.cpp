@@ -1,6 +1,7 @@
 #include "HotwireFixture.h"
 
 #include "core/MessageService.h"
+#include "drawing/geos/GeosContext.h"
 #include "hotwire/cut/CutBlockSettings.h"
 #include "hotwire/cut/MaterialCutPath.h"
 
@@ -140,6 +141,43 @@ TEST_F(MaterialCut, MisplacedJointsAreRefused)
                                                  : "The Rear Joints are misplaced, please correct them");
             EXPECT_TRUE(cut.m_Path.empty());
             EXPECT_EQ(cut.m_PathCurves.GetCount(), 0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The face cuts are the faces with their joints offset outward by half the
+// kerf: GEOS's one-sided offset of the same edge agrees within 0.01 mm.
+TEST_F(MaterialCut, FaceCutsAgreeWithGeosOffsets)
+{
+    for (int shape : {0, 1, 2}) {
+        settings.m_bJointsCutFront = settings.m_bJointsCutRear = 1;
+        settings.m_nJointFormaFront = settings.m_nJointFormaRear = shape;
+        settings.m_dBlockYDistance_MM = 30.0;
+        settings.m_dJoint1OyFront_MM = settings.m_dJoint1OyRear_MM = 12.0;
+        settings.m_dJoint2OyFront_MM = settings.m_dJoint2OyRear_MM = -12.0;
+        settings.m_dCutMaterialKerf_MM = 3.0;
+        settings.m_dCutMaterialOy_MM = 0.0;
+        ASSERT_EQ(cut.Build(settings, 100.0, 60.0), CMaterialCutPath::builtOk);
+        ASSERT_EQ(cut.m_PathCurves.GetCount(), 6);
+        const struct {
+            CElement& edge;
+            CElement& cut;
+        } faces[] = {{cut.m_FrontEdge, *cut.m_PathCurves.GetAt(1)},
+                     {cut.m_RearEdge, *cut.m_PathCurves.GetAt(5)}};
+        for (const auto& face : faces) {
+            GeosGeometryPtr edge(face.edge.ToGeosGeometry(false));
+            GeosGeometryPtr ours(face.cut.ToGeosGeometry(false));
+            ASSERT_TRUE(edge && ours);
+            GeosGeometryPtr theirs(
+                GEOSOffsetCurve_r(GeosHandle(), edge.get(), 1.5, 8, GEOSBUF_JOIN_MITRE, 10.0));
+            double apart = 0.0;
+            ASSERT_EQ(GEOSHausdorffDistanceDensify_r(GeosHandle(), ours.get(), theirs.get(), 0.05, &apart),
+                      1);
+            EXPECT_LT(apart, 0.01) << "shape " << shape;
         }
     }
 }

@@ -224,7 +224,8 @@ public:
     bool WriteFoamGCode(CGCode4AxisDlg& writer, CStdioFile& file, const CPointList& leftPath,
                         const CPointList& rightPath, const CPointList& leftFace, const CPointList& rightFace,
                         double speed, const std::string& name) const;
-    static int SendCutToSimulator4(const CPointList& left, const CPointList& right, const CFoamCutValues& values);
+    static int SendCutToSimulator4(const CPointList& left, const CPointList& right,
+                                   const CFoamCutValues& values);
 
     // --- working formers and messages (ProgettoFormers.cpp) ---
     // The working list rebuilt from the stored one (ghosts only when asked);

@@ -17,14 +17,15 @@ void CProgetto::WriteGCodeParamHeader(CGCode4AxisDlg& writer, CStdioFile& file, 
 }
 
 bool CProgetto::WriteFoamGCode(CGCode4AxisDlg& writer, CStdioFile& file, const CPointList& leftPath,
-                               const CPointList& rightPath, const CPointList& leftFace, const CPointList& rightFace,
-                               double speed, const std::string& name) const
+                               const CPointList& rightPath, const CPointList& leftFace,
+                               const CPointList& rightFace, double speed, const std::string& name) const
 {
-    return ::WriteFoamGCode(writer, file, m_GCodeStrategy, m_AdvancedPathSettings, leftPath, rightPath, leftFace,
-                            rightFace, speed, name);
+    return ::WriteFoamGCode(writer, file, m_GCodeStrategy, m_AdvancedPathSettings, leftPath, rightPath,
+                            leftFace, rightFace, speed, name);
 }
 
-int CProgetto::SendCutToSimulator4(const CPointList& left, const CPointList& right, const CFoamCutValues& values)
+int CProgetto::SendCutToSimulator4(const CPointList& left, const CPointList& right,
+                                   const CFoamCutValues& values)
 {
     return ::SendCutToSimulator4(left, right, values);
 }
