@@ -7,6 +7,7 @@
 #include "cad/gui/AttributeValuesDlg.h"
 #include "cad/gui/ChildFrameCad.h"
 #include "cam/gui/CamDialogs.h"
+#include "cam/gui/window/ChildFrameCam.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/mdi/MdiClientBackground.h"
 #include "ui/mdi/MdiTabCtrl.h"
@@ -30,6 +31,8 @@ std::unique_ptr<STavroFoamWindows> CreateTavroFoamWindows(CTavroFoamApp& app)
     windows->cam->LoadDocString(469);
     for (int toolbar : {134, 131, 130, 135})
         windows->cam->m_NewMenuShared.LoadToolBar(toolbar);
+    // CAM projects open in CAM windows.
+    SetDocumentWindowMaker(2, OpenCamDocumentWindow);
     CNewMenu::SetMenuDrawMode(2);
 
     windows->frame = std::make_unique<CNewMDIFrameWnd>();

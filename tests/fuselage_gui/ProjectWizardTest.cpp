@@ -31,34 +31,6 @@
 
 namespace {
 
-// A new project in its wizard, page 1 shown.
-struct WizardFixture {
-    WizardFolders folders;
-    MessageRecorder messages;
-    CProgetto project{""};
-    CProgettoSheet sheet{project};
-    WizardFixture() { sheet.InitDialog(); }
-    // Formers enough for the pages after the formers page.
-    void AddFormers()
-    {
-        for (double station : {0.2, 0.5, 0.8})
-            project.m_Ordinate.AddNew()->PosPerc = station;
-    }
-    CProgettoPageGen* General() const { return static_cast<CProgettoPageGen*>(sheet.GetPage(0)); }
-    void TypeName(const QString& name) const
-    {
-        General()->GetNameEdit()->setText(name);
-        emit General()->GetNameEdit()->textEdited(name);
-    }
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& m : messages.messages)
-            texts.push_back(m.text.substr(0, 30));
-        return texts;
-    }
-};
-
 // A plan whose fuselage axis runs from (20, 80) to (280, 40).
 bool SavePlan(const std::string& path)
 {
@@ -153,9 +125,14 @@ TEST(ProjectWizard, ExpertModeShowsTheNavigationAndEveryButtonMoves)
     }
     EXPECT_TRUE(f.messages.messages.empty());
 
-    // A jump over a page whose check fails stops there.
+    // A jump over a page whose check fails stops there: the initial
+    // formers dialog cancelled leaves no formers.
     f.project.m_Ordinate.clear();
     f.sheet.GetPage(6)->GetNavButton(0)->click();
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(QApplication::activeModalWidget());
+        QApplication::activeModalWidget()->close();
+    });
     f.sheet.GetPage(0)->GetNavButton(8)->click();
     EXPECT_EQ(f.sheet.GetActivePageIndex(), 3);
     EXPECT_EQ(f.Texts(), std::vector<std::string>{Message(64592)});

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "fuselage/gui/wizard/ProgettoPageGen.h"
+#include "fuselage/gui/wizard/ProgettoSheet.h"
+
+#include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 // Projects, the working folder and the program's settings in folders of the test's own.
 struct WizardFolders {
@@ -44,3 +50,31 @@ inline void ClickAt(QWidget* widget, QPoint pixel)
     SendMouse(widget, QEvent::MouseButtonPress, pixel);
     SendMouse(widget, QEvent::MouseButtonRelease, pixel);
 }
+
+// A new project in its wizard, page 1 shown.
+struct WizardFixture {
+    WizardFolders folders;
+    MessageRecorder messages;
+    CProgetto project{""};
+    CProgettoSheet sheet{project};
+    WizardFixture() { sheet.InitDialog(); }
+    // Formers enough for the pages after the formers page.
+    void AddFormers()
+    {
+        for (double station : {0.2, 0.5, 0.8})
+            project.m_Ordinate.AddNew()->PosPerc = station;
+    }
+    CProgettoPageGen* General() const { return static_cast<CProgettoPageGen*>(sheet.GetPage(0)); }
+    void TypeName(const QString& name) const
+    {
+        General()->GetNameEdit()->setText(name);
+        emit General()->GetNameEdit()->textEdited(name);
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : messages.messages)
+            texts.push_back(m.text.substr(0, 30));
+        return texts;
+    }
+};

@@ -9,6 +9,7 @@
 #include "app/PrinterList.h"
 #include "app/PrinterSettingsRecord.h"
 #include "cad/gui/ViewCad.h"
+#include "cam/gui/window/ViewCam.h"
 #include "common/ModalCloser.h"
 #include "common/TextFit.h"
 #include "core/ProgramGlobals.h"
@@ -106,6 +107,11 @@ protected:
         auto* sheet = qobject_cast<CContextPropertySheet*>(modal);
         if (!sheet) {
             CheckTexts(modal, name);
+            // A new machining project is made with the values offered.
+            if (name == "CNewCamProjectDlg") {
+                static_cast<QDialog*>(modal)->accept();
+                return false;
+            }
             return true;
         }
         // Each page as it shows, outside the closer's call, so that the
@@ -265,7 +271,15 @@ TEST_F(ProgramCommands, EveryCommandOfEveryWindowLeavesTheProgramRunning)
     // Menu items reach their commands: these have no toolbar button.
     EXPECT_TRUE(shown.count("COpzioniSheet")) << "options";
     EXPECT_TRUE(shown.count("CRtfEditorDlg")) << "notes editor";
-    EXPECT_FALSE(TriggerEveryCommand(469).empty());
+    const std::vector<QString> cam = TriggerEveryCommand(469);
+    EXPECT_FALSE(cam.empty());
+    // The machining document is in a CAM window, whose zoom commands were reached.
+    ActivateDocument(469);
+    EXPECT_NE(dynamic_cast<CViewCam*>(GetDocumentView(Frame().GetActiveChild())), nullptr);
+    for (unsigned id : {32807u, 32808u, 32817u, 57603u})
+        EXPECT_TRUE(std::any_of(cam.begin(), cam.end(), [id](const QString& c) {
+            return c.endsWith(" " + QString::number(id));
+        })) << id;
     EXPECT_TRUE(shown.count("CToolDatabaseDlg")) << "tool database";
     EXPECT_FALSE(TriggerEveryCommand(0).empty());
     // Without a desktop to show help, Manual and Help Topics show the contents in the program's window.

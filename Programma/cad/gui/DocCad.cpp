@@ -30,8 +30,10 @@ std::string Suffix(const std::string& path)
 
 } // namespace
 
-CDocCad::CDocCad()
-    : m_pDrawing(std::make_unique<CCadDrawing>()), m_pDrawingArray(std::make_unique<CDrawingArray>())
+CDocCad::CDocCad() : CDocCad(std::make_unique<CCadDrawing>()) {}
+
+CDocCad::CDocCad(std::unique_ptr<CCadDrawing> drawing)
+    : m_pDrawing(std::move(drawing)), m_pDrawingArray(std::make_unique<CDrawingArray>())
 {
     m_pDrawing->m_nDocSerial = m_nDocNumber;
     RegisterCrashDocument(this);
@@ -149,10 +151,12 @@ bool CDocCad::OnOpenDocument(std::string& path)
 bool CDocCad::OnSaveDocument(const std::string& path)
 {
     SetModifiedFlag(false);
-    const bool result = m_pDrawing->SaveFile(path, g_Opzioni.ZIPPA_CAD_FILE != 0);
+    const bool result = m_pDrawing->SaveFile(path, ZipOnSave());
     m_nDocFlag = result;
     if (result) {
         SetPathName(path);
+        // Backups follow the drawing to its new name.
+        m_pDrawing->m_strPathName = path;
         CrashDocumentPathsChanged();
         if (CTavroFoamApp* app = GetTavroFoamApp())
             app->AddRecentFile(path);
@@ -160,6 +164,11 @@ bool CDocCad::OnSaveDocument(const std::string& path)
         SetModifiedFlag(true);
     }
     return result;
+}
+
+bool CDocCad::ZipOnSave() const
+{
+    return g_Opzioni.ZIPPA_CAD_FILE != 0;
 }
 
 bool CDocCad::IsModified() const

@@ -79,6 +79,15 @@ public:
     // Views that had their first update.
     int m_nViewCount = 0;
 
+protected:
+    // A document of another kind of drawing (the CAM document's).
+    explicit CDocCad(std::unique_ptr<CCadDrawing> drawing);
+    // The extension of the document's files, without the dot.
+    virtual const char* FileExtension() const { return "mk1"; }
+    // The save dialog's filter string.
+    virtual int SaveFilterStringId() const { return 63902; }
+    virtual bool ZipOnSave() const;
+
 private:
     void SetUnitsOfNewDrawing();
     void CopyProgramStyles();

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum : int { IDS_ASK_TO_SAVE = 61699, IDS_MK1_FILTER = 63902 };
+enum : int { IDS_ASK_TO_SAVE = 61699 };
 
 CDocCad::SaveFileChooser& SaveChooser()
 {
@@ -35,16 +35,16 @@ QString DialogFilters(int id)
     return filters.join(QStringLiteral(";;"));
 }
 
-bool ChooseSaveFile(const std::string& proposed, std::string& chosen)
+bool ChooseSaveFile(const std::string& proposed, std::string& chosen, int filterId, const char* suffix)
 {
     if (SaveChooser())
         return SaveChooser()(proposed, chosen);
     QString start = QString::fromStdString(proposed);
     if (QFileInfo(start).isRelative())
         start = QString::fromStdString(g_strDocumentsFolder) + start;
-    QFileDialog dialog(GetMainWindow(), QString(), start, DialogFilters(IDS_MK1_FILTER));
+    QFileDialog dialog(GetMainWindow(), QString(), start, DialogFilters(filterId));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("mk1"));
+    dialog.setDefaultSuffix(QString::fromLatin1(suffix));
     dialog.selectFile(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -72,7 +72,7 @@ void CDocCad::SetSaveFileChooser(SaveFileChooser chooser)
 std::string CDocCad::ProposedFileName() const
 {
     const std::string title = m_strTitle;
-    return title.substr(0, title.find_first_of(" #%;/\\")) + ".mk1";
+    return title.substr(0, title.find_first_of(" #%;/\\")) + "." + FileExtension();
 }
 
 bool CDocCad::DoSave(const std::string& path, bool replace)
@@ -82,7 +82,7 @@ bool CDocCad::DoSave(const std::string& path, bool replace)
         std::string proposed = GetPathName();
         if (proposed.empty() && replace)
             proposed = ProposedFileName();
-        if (!ChooseSaveFile(proposed, target))
+        if (!ChooseSaveFile(proposed, target, SaveFilterStringId(), FileExtension()))
             return false;
     }
     CWaitCursor wait;

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 int g_nOverlaySwitch = 1;
 int CView2D::s_nLiveViews = 0;
@@ -57,6 +58,38 @@ void CView2D::SetScrollPosition(int x, int y, bool scroll)
     SyncScrollBars();
     if (scroll)
         viewport()->update();
+}
+
+bool CView2D::GrowWorldAtScrollEnd(Qt::Orientation bar, int code, const CDoubleRect* limits)
+{
+    CDoubleRect& world = m_state.world;
+    const int lineX = m_state.scroll.lineCx, lineY = m_state.scroll.lineCy;
+    if (bar == Qt::Horizontal) {
+        if (code == SB_LINELEFT && m_state.scrollX == 0 && (!limits || world.left > limits->left)) {
+            world.left -= m_state.view.DeviceToLengthX(lineX);
+            SetPageSize(m_state.pageWidth + lineX, m_state.pageHeight);
+            return true;
+        }
+        if (code == SB_LINERIGHT && m_state.scrollX == m_state.MaxScrollX() &&
+            (!limits || world.right < limits->right)) {
+            world.right += m_state.view.DeviceToLengthX(lineX);
+            SetPageSize(m_state.pageWidth + lineX, m_state.pageHeight);
+            return true;
+        }
+        return false;
+    }
+    if (code == SB_LINELEFT && m_state.scrollY == 0 && (!limits || world.top < limits->top)) {
+        world.top += std::fabs(m_state.view.DeviceToLengthY(lineY));
+        SetPageSize(m_state.pageWidth, m_state.pageHeight + lineY);
+        return true;
+    }
+    if (code == SB_LINERIGHT && m_state.scrollY == m_state.MaxScrollY() &&
+        (!limits || world.bottom > limits->bottom)) {
+        world.bottom -= std::fabs(m_state.view.DeviceToLengthY(lineY));
+        SetPageSize(m_state.pageWidth, m_state.pageHeight + lineY);
+        return true;
+    }
+    return false;
 }
 
 void CView2D::SyncScrollBars()

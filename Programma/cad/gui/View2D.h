@@ -47,6 +47,10 @@ public:
     // A scroll request on one bar: the base moves the position by a line, a
     // page, to an end or (thumb tracking) to pos, and says whether it moved.
     virtual bool OnScroll(Qt::Orientation bar, int code, int pos);
+    // A line scroll at the end of a bar: the page grows by a line and the
+    // world's edge on that side moves out by as much, unless it reached the
+    // limits (null: none). True when it grew (the caller redraws).
+    bool GrowWorldAtScrollEnd(Qt::Orientation bar, int code, const CDoubleRect* limits);
     // The bars follow the state's page, steps and position (signals blocked).
     void SyncScrollBars();
 

@@ -156,35 +156,7 @@ bool CViewCad::OnScroll(Qt::Orientation bar, int code, int pos)
         m_bScrollPending = 1;
         m_nScrollTick = NowMs();
     }
-    CCadDrawing* drawing = GetDrawing();
-    const bool limited = drawing && drawing->m_bLimits;
-    const CDoubleRect limits = drawing ? drawing->m_rcLimits : CDoubleRect();
-    CDoubleRect& world = m_state.world;
-    const int lineX = m_state.scroll.lineCx, lineY = m_state.scroll.lineCy;
-    bool grew = false;
-    if (bar == Qt::Horizontal) {
-        if (code == SB_LINELEFT && m_state.scrollX == 0 && (!limited || world.left > limits.left)) {
-            world.left -= m_state.view.DeviceToLengthX(lineX);
-            SetPageSize(m_state.pageWidth + lineX, m_state.pageHeight);
-            grew = true;
-        } else if (code == SB_LINERIGHT && m_state.scrollX == m_state.MaxScrollX() &&
-                   (!limited || world.right < limits.right)) {
-            world.right += m_state.view.DeviceToLengthX(lineX);
-            SetPageSize(m_state.pageWidth + lineX, m_state.pageHeight);
-            grew = true;
-        }
-    } else {
-        if (code == SB_LINELEFT && m_state.scrollY == 0 && (!limited || world.top < limits.top)) {
-            world.top += std::fabs(m_state.view.DeviceToLengthY(lineY));
-            SetPageSize(m_state.pageWidth, m_state.pageHeight + lineY);
-            grew = true;
-        } else if (code == SB_LINERIGHT && m_state.scrollY == m_state.MaxScrollY() &&
-                   (!limited || world.bottom > limits.bottom)) {
-            world.bottom -= std::fabs(m_state.view.DeviceToLengthY(lineY));
-            SetPageSize(m_state.pageWidth, m_state.pageHeight + lineY);
-            grew = true;
-        }
-    }
+    const bool grew = GrowWorldAtScrollEnd(bar, code, GetZoomLimits());
     if (grew) {
         UpdateWorldSize();
         UpdateScrollSteps();

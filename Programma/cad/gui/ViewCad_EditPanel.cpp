@@ -90,14 +90,35 @@ void CViewCad_EditPanel::RepeatPrompt()
 
 std::string CViewCad_EditPanel::GetTypedText() const
 {
-    return m_model.GetTypedText(!m_pView || m_pView->m_bTokenMode);
+    return m_model.GetTypedText(IsTokenMode());
+}
+
+bool CViewCad_EditPanel::IsTokenMode() const
+{
+    return !m_pView || m_pView->m_bTokenMode;
+}
+
+void CViewCad_EditPanel::OnPanelKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
+{
+    if (m_pView)
+        m_pView->Guarded("CViewCad::OnCommand", [&] { m_pView->OnKeyCommand(id, modifiers); });
+}
+
+uint32_t CViewCad_EditPanel::TextColor() const
+{
+    return uint32_t(g_Opzioni.ColoreTestoEditViewCad) & 0xFFFFFF;
+}
+
+uint32_t CViewCad_EditPanel::BackgroundColor() const
+{
+    return uint32_t(g_Opzioni.ColoreSfondoTestoEditViewCad) & 0xFFFFFF;
 }
 
 void CViewCad_EditPanel::ApplyColorsAndFont()
 {
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, ToQColor(COLORREF(g_Opzioni.ColoreSfondoTestoEditViewCad) & 0xFFFFFF));
-    colours.setColor(QPalette::Text, ToQColor(COLORREF(g_Opzioni.ColoreTestoEditViewCad) & 0xFFFFFF));
+    colours.setColor(QPalette::Base, ToQColor(COLORREF(BackgroundColor())));
+    colours.setColor(QPalette::Text, ToQColor(COLORREF(TextColor())));
     setPalette(colours);
     QFont font(QString::fromStdString(g_Opzioni.NomeFontEditView));
     font.setStyleHint(QFont::TypeWriter);
@@ -130,8 +151,8 @@ void CViewCad_EditPanel::keyPressEvent(QKeyEvent* event)
     if (const unsigned id = CViewCad::KeyCommand(event->key(), event->modifiers())) {
         if (id == 33174)
             OnBackspace();
-        else if (m_pView)
-            m_pView->Guarded("CViewCad::OnCommand", [&] { m_pView->OnKeyCommand(id, event->modifiers()); });
+        else
+            OnPanelKeyCommand(id, event->modifiers());
         return;
     }
     if (IsTyping(event)) {

@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+#include <cstdint>
+
 #include <string>
 
 class CViewCad;
@@ -41,6 +43,14 @@ public:
     const CCommandLineText& Model() const { return m_model; }
 
 protected:
+    // What the panel hands to the view it serves: the navigation keys'
+    // commands, the token mode and the colours (the CAM panel serves the
+    // CAM view with its own).
+    virtual void OnPanelKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
+    virtual bool IsTokenMode() const;
+    virtual uint32_t TextColor() const;
+    virtual uint32_t BackgroundColor() const;
+
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

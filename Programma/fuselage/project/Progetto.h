@@ -251,6 +251,17 @@ public:
     // backwards, the first lower point again; both lists emptied.
     void CloseSidePanelOutline(CPointList& lower, CPointList& upper);
 
+    // --- the undo of the stored former list (ProgettoUndo.cpp) ---
+    // The list as it is now, before a change; the redo list emptied.
+    void PushUndoState();
+    // The list back to the last pushed state (Redo: forward again).
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return !m_FormerUndo.empty(); }
+    bool CanRedo() const { return !m_FormerRedo.empty(); }
+    // Both lists emptied; at most levels states kept from now on.
+    void ResetUndo(int levels);
+
     IProjectWizardHost* m_pWizardHost = nullptr;
     int32_t m_bNewProject = 0;
     std::string m_strLoadedName;
@@ -296,6 +307,9 @@ public:
 private:
     void Initialize();
 
+    std::vector<std::unique_ptr<COrdinataList>> m_FormerUndo; // oldest first
+    std::vector<std::unique_ptr<COrdinataList>> m_FormerRedo;
+    int m_nFormerUndoLevels = 100;
     struct SKeptStepCache {
         int formerId = -1;
         std::vector<CFormerPreviewCache> steps;

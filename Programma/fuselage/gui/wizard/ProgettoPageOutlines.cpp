@@ -3,6 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
 #include "fuselage/project/Progetto.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kTemplateFilter = 64100; // "Outline file (*.dfo)|*.dfo||"
 constexpr unsigned kEditorMissing = 0xF100;
-constexpr int kHalfTransparent = 128;
 
 using K = DialogControlKind;
 using P = CProgettoPageOutlines;
@@ -71,10 +71,7 @@ bool CProgettoPageOutlines::OnInitDialog()
 {
     LogCall("OnInitDialog");
     CProgettoPageBase::OnInitDialog();
-    m_transparency->setRange(0, 255);
-    m_transparency->setValue(kHalfTransparent);
-    m_transparency->setTickPosition(QSlider::TicksBelow);
-    m_transparency->setTickInterval(kHalfTransparent);
+    SetUpTransparencySlider(m_transparency);
     AddAnchor(GetDlgItem(this, IDC_PLACEHOLDER), AnchorTopLeft, AnchorBottomRight);
     return true;
 }

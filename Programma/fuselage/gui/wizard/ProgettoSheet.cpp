@@ -1,9 +1,12 @@
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 
 #include "core/StringTable.h"
+#include "fuselage/gui/dialogs/InitialFormersDlg.h"
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoPageImages.h"
+#include "fuselage/gui/wizard/ProgettoPageInterpolazione.h"
 #include "fuselage/gui/wizard/ProgettoPageLast.h"
+#include "fuselage/gui/wizard/ProgettoPageOrdinate.h"
 #include "fuselage/gui/wizard/ProgettoPageOutlines.h"
 #include "fuselage/gui/wizard/ProgettoPageStep.h"
 #include "fuselage/gui/wizard/ProgettoPartPages.h"
@@ -29,9 +32,8 @@ struct StepPage {
     const char* className;
 };
 constexpr StepPage kStepPages[] = {
-    {491, "CProgettoPageOrdinate"},    {562, "CProgettoPageInterpolazione"}, {493, "CProgettoPageCoperture"},
-    {497, "CProgettoPageSpars"},       {500, "CProgettoPageAllegg"},         {573, "CProgettoPageWings"},
-    {570, "CProgettoPageCanopySlots"},
+    {493, "CProgettoPageCoperture"}, {497, "CProgettoPageSpars"},       {500, "CProgettoPageAllegg"},
+    {573, "CProgettoPageWings"},     {570, "CProgettoPageCanopySlots"},
 };
 
 } // namespace
@@ -44,6 +46,8 @@ CProgettoSheet::CProgettoSheet(CProgetto& project, QWidget* parent)
     m_pages.push_back(new CProgettoPageGen(this));
     m_pages.push_back(new CProgettoPageImages(this));
     m_pages.push_back(new CProgettoPageOutlines(this));
+    m_pages.push_back(new CProgettoPageOrdinate(this));
+    m_pages.push_back(new CProgettoPageInterpolazione(this));
     for (const StepPage& step : kStepPages) {
         CProgettoPageBase* page = CreatePartPage(step.idd, this);
         m_pages.push_back(page ? page : new CProgettoPageStep(step.idd, step.className, this));
@@ -134,6 +138,12 @@ void CProgettoSheet::ApplySizes()
 void CProgettoSheet::FocusNameEdit()
 {
     static_cast<CProgettoPageGen*>(GetPage(0))->FocusNameEdit();
+}
+
+void CProgettoSheet::RunInitialFormersDialog()
+{
+    CInitialFormersDlg dialog(&m_project, this);
+    dialog.DoModal();
 }
 
 void CProgettoSheet::OnBack()

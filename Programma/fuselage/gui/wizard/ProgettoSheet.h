@@ -30,6 +30,7 @@ public:
     void ActivatePage(int index) override;
     void ApplySizes() override;
     void FocusNameEdit() override;
+    void RunInitialFormersDialog() override;
 
     void SetWizardButtons(int flags);
     int GetPageCount() const { return int(m_pages.size()); }

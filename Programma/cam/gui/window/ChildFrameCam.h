@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/menu/NewFrame.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDocCam;
+class CMyDocument;
+class CStoredSplitterWnd;
+class CViewCam;
+class CViewCam_EditPanel;
+class QTreeWidget;
+
+// The MDI child window of a CAM project: the toolpath tree on the left, the
+// view above the command line on the right. While it is the active window
+// it publishes the project's palette, unit factor and tolerance to the rest
+// of the program and hosts the CAM snap bar in the status bar. It owns its
+// document.
+class CChildFrameCam : public CNewMDIChildWnd
+{
+    Q_OBJECT
+public:
+    // The status-bar pane that hosts the CAM snap bar.
+    static constexpr unsigned kSnapBarPaneId = 503;
+
+    CChildFrameCam(CNewMultiDocTemplate* docTemplate, std::unique_ptr<CDocCam> document,
+                   QWidget* parent = nullptr);
+    ~CChildFrameCam() override;
+
+    CDocCam* GetDocument() const { return m_document.get(); }
+    CViewCam* GetView() const { return m_pView; }
+    CViewCam_EditPanel* GetEditPanel() const { return m_pEditPanel; }
+    QTreeWidget* GetTreePane() const { return m_pTree; }
+    CStoredSplitterWnd* GetOuterSplitter() const { return m_pOuterSplitter; }
+
+    void InitialUpdateFrame();
+    void ActivateFrame();
+    void OnMDIActivate(bool activate);
+
+    // The CAM snap bar's maker: a widget for the view, placed over the
+    // status-bar pane kSnapBarPaneId at every activation (the bar deletes
+    // it with the pane). Without a maker the pane stays empty.
+    using SnapBarMaker = std::function<QWidget*(CViewCam& view)>;
+    static void SetSnapBarMaker(SnapBarMaker maker);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void InstallCommands();
+    void HostSnapBar();
+
+    std::unique_ptr<CDocCam> m_document;
+    CStoredSplitterWnd* m_pOuterSplitter = nullptr;
+    CStoredSplitterWnd* m_pInnerSplitter = nullptr;
+    QTreeWidget* m_pTree = nullptr;
+    CViewCam_EditPanel* m_pEditPanel = nullptr;
+    CViewCam* m_pView = nullptr;
+    int m_bPanesCreated = 0;
+    bool m_bActive = false;
+};
+
+// Makes the document and opens its window in the frame (path empty: a new
+// project). Null, and no window, when the project is not made or opened.
+CMyDocument* OpenCamDocumentWindow(CNewMDIFrameWnd* frame, CNewMultiDocTemplate* docTemplate,
+                                   const std::string& path);

@@ -1,0 +1,132 @@
+// The CAM view painting a project of 100,000 mixed elements (lines, arcs,
+// circles, polylines of 12 vertices) with 100 toolpaths along 10 of its
+// lines each, fitted to a window of 1920 x 1080: a full repaint into the
+// back buffer, and a repaint that copies from it.
+#include "cam/gui/window/ChildFrameCam.h"
+#include "cam/gui/window/DocCam.h"
+#include "cam/gui/window/ViewCam.h"
+#include "cam/window/NewCamProject.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/CamDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "fixtures/MixedDrawing.h"
+#include "ui/MainWindow.h"
+#include "ui/menu/NewFrame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+struct Window {
+    Window()
+    {
+        frame.resize(1920 + 240, 1080 + 200);
+        frame.show();
+        SetMainWindow(&frame);
+        QApplication::sendPostedEvents();
+        CDocCam::SetNewProjectAsker(
+            [](CNewCamProjectValues& values, double& factor, std::string& name, std::string& abbreviation) {
+                values.width = 4000;
+                values.height = 2250;
+                factor = 1.0;
+                name = "millimeter";
+                abbreviation = "mm";
+                return true;
+            });
+        OpenCamDocumentWindow(&frame, &cam, {});
+        child = qobject_cast<CChildFrameCam*>(frame.GetMdiArea()->activeSubWindow());
+        view = child->GetView();
+        for (QTimer* timer : view->findChildren<QTimer*>())
+            timer->stop();
+        QApplication::sendPostedEvents();
+        CCamDrawing* drawing = view->GetDrawing();
+        CDDKCurves* curves = drawing->GetCurves();
+        const int first = curves->GetCount();
+        FillMixedDrawing(*curves, 100000, 4000.0, 2250.0);
+        // Toolpath t machines the lines 40 t, 40 t + 4 ... (every fourth element is a line).
+        for (int t = 0; t < 100; ++t) {
+            CToolpath path;
+            path.m_nKind = 3;
+            path.m_nId = t + 1;
+            path.m_strName = "T" + std::to_string(t + 1);
+            path.m_tool.m_dDiameter = 6;
+            path.m_tool.m_dStepDown = 2;
+            path.m_dFinalDepth = 6;
+            path.m_dSafeZ = 25;
+            for (int k = 0; k < 10; ++k) {
+                CElement* line = curves->GetAt(first + 4 * (10 * t + k));
+                line->GetAttachment(true);
+                path.m_curveIds.push_back(uint32_t(line->GetId()));
+            }
+            path.ComputeStage1(curves, true);
+            drawing->m_toolpaths.AddCopy(path);
+        }
+        curves->RecalcExtents(false);
+        view->m_bCursorSet = 1;
+        view->m_zoom.extentsFitted = 0;
+        view->OnZoomExtents();
+        window = QImage(view->viewport()->size(), QImage::Format_RGB32);
+    }
+    void Paint()
+    {
+        QPainter painter(&window);
+        view->PaintWindow(painter);
+    }
+
+    CNewMultiDocTemplate cam{469};
+    CNewMDIFrameWnd frame;
+    CChildFrameCam* child = nullptr;
+    CViewCam* view = nullptr;
+    QImage window;
+};
+
+Window& TheWindow()
+{
+    static Window w;
+    return w;
+}
+
+void BM_CamViewFullRepaint(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    for (auto _ : state) {
+        w.view->m_bBufferValid = 0;
+        w.Paint();
+    }
+    state.counters["buffer_px"] = double(w.view->GetBackBuffer().width()) * w.view->GetBackBuffer().height();
+    state.counters["client_px"] = double(w.window.width()) * w.window.height();
+    state.counters["toolpaths"] = double(w.view->GetDrawing()->m_toolpaths.size());
+}
+BENCHMARK(BM_CamViewFullRepaint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_CamViewRepaintFromBackBuffer(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    w.view->m_bBufferValid = 0;
+    w.Paint();
+    // The cross-hair over the copy.
+    w.view->m_nPaintCount = 2;
+    w.view->m_ptCursor = QPoint(900, 500);
+    for (auto _ : state)
+        w.Paint();
+}
+BENCHMARK(BM_CamViewRepaintFromBackBuffer)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

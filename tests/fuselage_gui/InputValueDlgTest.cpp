@@ -1,0 +1,39 @@
+#include "fuselage/gui/dialogs/InputValueDlg.h"
+
+#include "ui/ControlId.h"
+#include "ui/NumericEdit.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+TEST(InputValueDlg, ReadsTheTypedNumberAndRefusesCancelWhenForbidden)
+{
+    struct Case {
+        QString typed;
+        int value;
+    };
+    for (const Case& c : {Case{"12", 12}, Case{"", 0}, Case{"-", 0}, Case{"-7", -7}}) {
+        CInputValueDlg dialog;
+        dialog.m_nValue = 5;
+        dialog.InitDialog();
+        EXPECT_EQ(dialog.GetEdit()->text(), "5");
+        dialog.GetEdit()->setText(c.typed);
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nValue, c.value) << c.typed.toStdString();
+    }
+
+    CInputValueDlg forced;
+    forced.m_bCancelAllowed = 0;
+    forced.m_strQuestion = "How many points?";
+    forced.InitDialog();
+    forced.show();
+    EXPECT_FALSE(forced.GetCancelButton()->isVisible());
+    forced.reject(); // Esc and the close box
+    EXPECT_TRUE(forced.isVisible());
+    forced.close();
+    EXPECT_TRUE(forced.isVisible());
+    qobject_cast<QPushButton*>(GetDlgItem(&forced, IDOK))->click();
+    EXPECT_FALSE(forced.isVisible());
+}
