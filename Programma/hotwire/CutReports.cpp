@@ -11,30 +11,6 @@ namespace {
 
 constexpr int kItalian = 0;
 
-std::string EscapeHtml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Length(double mm)
 {
     const CUnitsDialog& units = DisplayUnits();
@@ -72,7 +48,7 @@ std::string CutReportBlockList(const std::vector<int>& listRows)
 bool ShowCutReport(const CCutReportValues& v, int languageCode)
 {
     return Show("Report2",
-                {{"Name", EscapeHtml(v.projectName)},
+                {{"Name", CHtmlReport::EscapeHtml(v.projectName)},
                  {"BlocksList", CutReportBlockList(v.listRows)},
                  {"FoamWidth", Length(v.W)},
                  {"FoamLength", Length(v.Le)},
@@ -92,7 +68,7 @@ bool ShowMaterialCutReport(const CCutReportValues& v, int languageCode)
     // The material lies turned: its length Le runs along the wire.
     const double length = v.W + (v.jointsCutRear ? v.jointHeightRear : 0.0);
     return Show("Report3",
-                {{"Name", EscapeHtml(v.projectName)},
+                {{"Name", CHtmlReport::EscapeHtml(v.projectName)},
                  {"BlocksList", CutReportBlockList(v.listRows)},
                  {"FoamWidth", Length(v.Le)},
                  {"FoamLength", Length(length)},
