@@ -1,5 +1,7 @@
 #include "app/ArchivioDlg.h"
 
+#include "app/PartsExport.h"
+
 #include "app/ProjectArchive.h"
 #include "app/RasterFileTypes.h"
 #include "core/FileChoiceService.h"
@@ -42,7 +44,6 @@ constexpr int kImportFilter = 64521;
 const char* const kSection = "SettingArchivio";
 
 // Tooltips of the buttons whose windows are not in this version (dialog items 0xF100 and up).
-constexpr unsigned kView3DMissing = 0xF101;
 constexpr unsigned kExportMissing = 0xF102;
 constexpr unsigned kCuttingMissing = 0xF103;
 
@@ -73,14 +74,15 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
-constexpr int kSelectionButtons[] = {CArchivioDlg::IDC_MODIFY, CArchivioDlg::IDC_DELETE,
-                                     CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT,
-                                     CArchivioDlg::IDC_REPORT};
+constexpr int kSelectionButtons[] = {
+    CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,     CArchivioDlg::IDC_CLONE,
+    CArchivioDlg::IDC_EXPORT,        CArchivioDlg::IDC_REPORT,     CArchivioDlg::IDC_VIEW3D_EXTERNAL,
+    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
-    {CArchivioDlg::IDC_VIEW3D_EXTERNAL, kView3DMissing}, {CArchivioDlg::IDC_VIEW3D_BLOCKS, kView3DMissing},
-    {CArchivioDlg::IDC_VIEW3D_ALL, kView3DMissing},      {CArchivioDlg::IDC_DRAW_PARTS, kExportMissing},
-    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},       {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
-    {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},  {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
+    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
+    {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
+    {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},
+    {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
 };
 
 QString Text(int id)
@@ -129,6 +131,10 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_EXPORT, &CArchivioDlg::OnExportProject);
     connectButton(IDC_IMPORT, &CArchivioDlg::OnImportProject);
     connectButton(IDC_REPORT, &CArchivioDlg::OnCreateReport);
+    connectButton(IDC_VIEW3D_EXTERNAL, &CArchivioDlg::OnView3DExternal);
+    connectButton(IDC_VIEW3D_BLOCKS, &CArchivioDlg::OnView3DBlocks);
+    connectButton(IDC_VIEW3D_ALL, &CArchivioDlg::OnView3DAll);
+    connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
     connect(m_showPreview, &QCheckBox::toggled, this, &CArchivioDlg::OnShowPreview);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         UpdateButtons();
@@ -338,6 +344,11 @@ void CArchivioDlg::ImportProjectFile(const std::string& path)
 
 void CArchivioDlg::OnCreateReport()
 {
+    WithPreparedProject([](CProgetto& project) { project.WriteReport(); });
+}
+
+void CArchivioDlg::WithPreparedProject(const std::function<void(CProgetto&)>& command)
+{
     const std::string name = GetSelectedProjectName();
     if (name.empty())
         return;
@@ -347,7 +358,34 @@ void CArchivioDlg::OnCreateReport()
         if (!project.PrepareForOutput())
             return;
     }
-    project.WriteReport();
+    command(project);
+}
+
+void CArchivioDlg::OnView3DExternal()
+{
+    WithPreparedProject([](CProgetto& project) { project.Preview3DExternalShape(0, -1, -1); });
+}
+
+void CArchivioDlg::OnView3DBlocks()
+{
+    WithPreparedProject([](CProgetto& project) {
+        std::vector<int> blocks;
+        for (int b = 0; b + 1 < project.m_OrdinateWork.GetCount(); ++b)
+            blocks.push_back(b);
+        project.Preview3DBlocksAfterMainCut(blocks, 0);
+    });
+}
+
+void CArchivioDlg::OnView3DAll()
+{
+    WithPreparedProject([](CProgetto& project) { project.Preview3DAllElements(0, -1); });
+}
+
+void CArchivioDlg::OnDrawParts()
+{
+    const std::string name = GetSelectedProjectName();
+    if (!name.empty() && RunPartsDrawingExport(name, this))
+        OnCancel();
 }
 
 void CArchivioDlg::OnCancel()

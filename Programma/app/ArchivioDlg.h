@@ -2,11 +2,13 @@
 
 #include "ui/ResizableDialog.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class CCadDrawing;
 class CChildCadViewer;
+class CProgetto;
 class QCheckBox;
 class QTreeWidget;
 
@@ -58,10 +60,17 @@ public:
     void OnDeleteProject();
     void OnCloneProject();
     void OnExportProject();
+    void OnDrawParts();
     void OnImportProject();
     // The archive to import (tests name it; the user chooses it).
     void ImportProjectFile(const std::string& path);
     void OnCreateReport();
+    // The selected project brought up to date and shown in the 3D Preview:
+    // its external shape, its foam blocks after the main cut, or the blocks
+    // with every element.
+    void OnView3DExternal();
+    void OnView3DBlocks();
+    void OnView3DAll();
     void OnShowPreview();
 
     CChildCadViewer* GetPreview() const { return m_preview; }
@@ -76,6 +85,8 @@ protected:
 
 private:
     void PlacePreview();
+    // The selected project loaded and brought up to date, then the command on it.
+    void WithPreparedProject(const std::function<void(CProgetto&)>& command);
 
     QTreeWidget* m_list = nullptr;
     QCheckBox* m_showPreview = nullptr;

@@ -12,6 +12,8 @@
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
+#include "preview3d/Scene3D.h"
+#include "preview3d/ScenePreview.h"
 #include "ui/ControlId.h"
 
 #include <QApplication>
@@ -246,4 +248,37 @@ TEST_F(ArchivioDlgTest, NewAndModifyRunTheWizardAndListTheSavedProject)
     qobject_cast<QPushButton*>(GetDlgItem(&dialog, CArchivioDlg::IDC_MODIFY))->click();
     EXPECT_EQ(shownName, "Zeppelin");
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ArchivioDlgTest, ViewButtonsShowTheSelectedProjectIn3D)
+{
+    {
+        CProgetto project("");
+        project.m_strName = "Formers";
+        project.m_Ordinate.CreateEvenlySpaced(6, 100.0, 100.0, 0);
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+    }
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    dialog.SelectProject("Formers");
+    std::vector<std::pair<std::string, size_t>> shown; // the group with most objects, and their number
+    SetScenePreviewHandler([&shown](CScene3D* scene) {
+        std::pair<std::string, size_t> most;
+        for (const auto& group : scene->groups) {
+            const size_t n = group->surfaces.size() + group->meshes.size() + group->primitives.size();
+            if (n > most.second)
+                most = {group->name, n};
+        }
+        shown.push_back(most);
+    });
+    for (int id :
+         {CArchivioDlg::IDC_VIEW3D_EXTERNAL, CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL}) {
+        ASSERT_TRUE(GetDlgItem(&dialog, id)->isEnabled()) << id;
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, id))->click();
+    }
+    SetScenePreviewHandler(nullptr);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].first, "Formers");
+    EXPECT_EQ(shown[1], (std::pair<std::string, size_t>{"Foam Blocks", 5}));
+    EXPECT_EQ(shown[2], (std::pair<std::string, size_t>{"Foam Blocks", 5}));
 }

@@ -1,5 +1,6 @@
 #include "fuselage/blocks/BlockMesh.h"
 
+#include "MeshClosure.h"
 #include "MeshFixtures.h"
 #include "SampleFuselage.h"
 
@@ -14,47 +15,6 @@
 #include <map>
 #include <string>
 #include <tuple>
-
-namespace {
-
-using Key = std::tuple<long long, long long, long long>;
-
-Key KeyOf(const CPoint3D& p)
-{
-    // Shared vertices are copies of the same wire points: a micrometre grid
-    // keeps them together and nothing else.
-    return {std::llround(p.x * 1e6), std::llround(p.y * 1e6), std::llround(p.z * 1e6)};
-}
-
-struct Closure {
-    int edges = 0;
-    int unpaired = 0; // directed edges without their opposite, or used twice the same way
-    double volume = 0;
-};
-
-Closure CheckClosed(CStlMesh& mesh)
-{
-    std::map<std::pair<Key, Key>, int> directed;
-    Closure c;
-    for (const auto& t : mesh.triangles) {
-        const CPoint3D* v = t->vertices;
-        for (int k = 0; k < 3; ++k)
-            ++directed[{KeyOf(v[k]), KeyOf(v[(k + 1) % 3])}];
-        c.volume +=
-            (v[0].x * (v[1].y * v[2].z - v[2].y * v[1].z) - v[1].x * (v[0].y * v[2].z - v[2].y * v[0].z) +
-             v[2].x * (v[0].y * v[1].z - v[1].y * v[0].z)) /
-            6;
-    }
-    for (const auto& [edge, count] : directed) {
-        ++c.edges;
-        auto opposite = directed.find({edge.second, edge.first});
-        if (count != 1 || opposite == directed.end() || opposite->second != 1)
-            ++c.unpaired;
-    }
-    return c;
-}
-
-} // namespace
 
 TEST(BlockMesh, EveryPlainBlockIsClosedAndOutwardFacing)
 {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CCanopySlotList;
 class COrdinataList;
 class CSparList;
 class CWingSlotList;
@@ -37,6 +38,7 @@ public:
     // The formers the computations run on (the working list).
     virtual COrdinataList* GetWorkingFormers() { return nullptr; }
     virtual CWingSlotList* GetWingSlots() { return nullptr; }
+    virtual CCanopySlotList* GetCanopySlots() { return nullptr; }
     // Before the formers are cut by the wing slots: the slots computed and
     // drawn, and what the 3D preview built of them forgotten; 1 when every
     // slot was computed.

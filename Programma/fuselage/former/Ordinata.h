@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CCadDrawing;
 class CFormerHost;
@@ -29,10 +31,14 @@ enum : int32_t {
 constexpr int kFormerPreviewSteps = 6;
 
 // What a 3D-preview step keeps of the block that starts at a former.
+// What a 3D-preview step keeps of the block that starts at a former: built
+// flag, whether the step's result is its own mesh (0) or the previous
+// step's result unchanged (1), its own meshes, and how often they were built.
 struct CFormerPreviewCache {
     int32_t m_bValid = 0;
     int32_t m_State = 0;
     CStlFile m_Mesh;
+    int32_t m_nBuilds = 0;
 };
 
 // One former (bulkhead): a cross-section of the fuselage at a station, with
@@ -61,6 +67,30 @@ public:
     COrdinata& CopyFrom(const COrdinata& other);
     // Forgets what the 3D preview cached from that step on (0 to 5).
     void InvalidateStepsFrom(int step);
+
+    // --- the 3D preview of the block that starts here (blocks/BlockSteps.cpp) ---
+    // Step 0 the foam, 1 the sheeting, 2 the centre-line spar notches, 3 the
+    // lightening holes, 4 the wing slots, 5 the canopy slots. A built step
+    // returns 1 at once; else it is built from the previous step's result
+    // (run first). 0 when the block cannot be built.
+    int BuildBlockStep(CFormerHost& project, int block);
+    int BuildSheetingStep(CFormerHost& project, int block);
+    int BuildSparStep(CFormerHost& project, int block);
+    int BuildHoleStep(CFormerHost& project, int block);
+    int BuildWingSlotStep(CFormerHost& project, int block);
+    int BuildCanopySlotStep(CFormerHost& project, int block);
+    int RunPreviewStep(int step, CFormerHost& project, int block);
+    // The channels of the spars that are neither on the centre line nor
+    // already cut into the block's faces, cut out of every mesh; the number
+    // of spars cut (a failed cut leaves the meshes as they were).
+    int SubtractSparMeshes(CFormerHost& project, int block, CStlMeshList& meshes);
+    // Step 4 or 5: the previous step's meshes less the slots whose side-view
+    // box overlaps the block; keepPieces adds what they cut out, moved aside.
+    int CutSlotsStep(int step, CFormerHost& project, int block,
+                     const std::vector<std::pair<const CStlMesh*, CDoubleRect>>& slots, bool keepPieces);
+    // The meshes standing for the block after step k (x along the fuselage,
+    // y across, z up); null for a step not built or out of range.
+    CStlFile* GetStepResult(int k);
 
     // --- station and section (OrdinataSection.cpp) ---
     void ComputeStation(const CFormerHost& project);
@@ -111,6 +141,11 @@ public:
                                 const CSpar* spar, double notchWidening, double smallerKerf);
     int BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                 const CSpar* spar, double notchWidening, double smallerKerf);
+    // The largest lightening hole of the shape, counter-clockwise, moved in
+    // by the kerf and restarted where the centre line crosses it at its top
+    // (or at its bottom); 0 without a hole the centre line crosses
+    // (blocks/ShapeContour.cpp).
+    int BuildShapeContour(CDDKCurves& target, double kerf, int startAtBottom);
 
     // --- checks, presets and conversions (OrdinataChecks.cpp) ---
     void CheckParameters(CFormerHost& project, int formerIndex);

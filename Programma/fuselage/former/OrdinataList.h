@@ -4,7 +4,11 @@
 #include "core/PtrArray.h"
 #include "fuselage/former/Ordinata.h"
 
+#include <vector>
+
 class CFormerHost;
+class CMeshObject;
+class CScene3D;
 class CSettingsFile;
 
 // The formers of a project in ascending station (PosPerc), each with an Id
@@ -102,6 +106,26 @@ public:
     void ExtendToEnds(double step);
     void BackupBackgroundImages();
     void RestoreBackgroundImages();
+
+    // --- objects of the project's 3D preview (preview/FormerScene.cpp) ---
+    // Former b's block lies between formers b and b + 1; x runs along the
+    // fuselage, y across it, z up.
+    // A plate t thick at every former not inserted by subdivision; the former
+    // whose Id is highlightedId gets black walls.
+    void AddFormerSectionsToScene(CScene3D& scene, double thickness, int highlightedId);
+    // The outer surface of every block, one mesh each, between the plates;
+    // shape option 0 widens centre-line notches as wide as the wire.
+    void AddExternalShapeToScene(CScene3D& scene, double thickness, int shapeOption, int highlightedBlock);
+    // Two triangles a pair between the equally long lists at the stations
+    // xa and xb; facing 1 turns them. false for lists of different or no length.
+    static bool LoftPointLists(CMeshObject& mesh, const CPointList& a, const CPointList& b, double xa,
+                               double xb, int facing);
+    // Every block's cached result of the preview step, as "Block #nn".
+    void AddStepObjectsToScene(CScene3D& scene, int step, int highlightedBlock);
+    // The same with the listed blocks standing out; with onlyListed the
+    // others are added hidden.
+    void AddBlocksAfterMainCutToScene(CScene3D& scene, int step, const std::vector<int>& blocks,
+                                      int onlyListed);
 
     int GetCount() const { return int(size()); }
     COrdinata* GetAt(int index) const { return (*this)[size_t(index)].get(); }

@@ -214,6 +214,36 @@ public:
     // --- the 3D preview scene (ProgettoScene.cpp) ---
     // The scene groups k to 7 emptied (found by their names).
     void ClearPreviewStepsFrom(int k);
+    // FALSE for an index without a group name.
+    int ClearPreviewGroup(int index);
+    // Every group's meshes and surfaces dropped; the pictures stay.
+    void EmptyPreviewGroups();
+    // The eight groups made anew, the side and top pictures as planes in the first.
+    int CreateRenderedOutlines3D();
+    // The side (side 1) or top picture of the working folder placed so that
+    // the nose is at x = 0; FALSE without the picture.
+    int AddRasterPlan3D(CSceneGroup& group, int side);
+    // The former's background picture standing at its station, its two
+    // calibration points on the former's top and bottom; FALSE without one.
+    int AddFormerPicture3D(CSceneGroup& group, int index);
+    // The per-block preview steps 0..last, each on every block; TRUE when
+    // every block of every step was built.
+    int Build3DUpToStep(int last);
+    // Every picture shown (state 1) or hidden, then the scene in the 3D Preview.
+    void ShowPreview3D(int state);
+
+    // --- the 3D preview commands (ProgettoPreview.cpp) ---
+    // Each rebuilds the groups after the pictures and shows the scene;
+    // nothing is shown when the project has fewer than two formers or the
+    // formers cannot be recomputed. sparOption 1 marks the spars' objects.
+    void Preview3DExternalShape(int shapeOption, int highlightedFormerId, int highlightedBlock);
+    void Preview3DBlocks(int highlightedBlock);
+    void Preview3DSheetings(int highlightedBlock);
+    void Preview3DSpars(int sparOption, int highlightedBlock);
+    void Preview3DLighteningHoles(int sparOption, int highlightedBlock);
+    void Preview3DWingSlots(int sparOption, int highlightedBlock);
+    void Preview3DAllElements(int sparOption, int highlightedBlock);
+    void Preview3DBlocksAfterMainCut(const std::vector<int>& blocks, int onlyListed);
 
     // --- four-axis output of a cut with the project's strategy and path
     // settings (ProgettoHotwire.cpp); lengths in millimetres ---
@@ -241,6 +271,7 @@ public:
     CSparList* GetSpars() override { return &m_Spars; }
     COrdinataList* GetWorkingFormers() override { return &m_OrdinateWork; }
     CWingSlotList* GetWingSlots() override { return &m_WingSlots; }
+    CCanopySlotList* GetCanopySlots() override { return &m_CanopySlots; }
     int PrepareWingSlots(bool progress) override;
     std::string GetFilesFolder() const override { return GetProjectFolder(m_strName); }
     void InvalidateFormerSteps(int step);

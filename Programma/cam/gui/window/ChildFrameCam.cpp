@@ -6,6 +6,7 @@
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ViewCam.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
+#include "cam/gui/window/ViewCam_Tree.h"
 #include "core/CrashReport.h"
 #include "core/Opzioni.h"
 #include "core/ProgramContext.h"
@@ -60,12 +61,16 @@ CChildFrameCam::CChildFrameCam(CNewMultiDocTemplate* docTemplate, std::unique_pt
     setAttribute(Qt::WA_DeleteOnClose);
     // The toolpath tree is filled by the toolpath commands; here it is the
     // left pane of the window.
-    m_pTree = new QTreeWidget;
-    m_pTree->header()->hide();
+    m_pTree = new CViewCam_Tree;
     m_pView = new CViewCam(m_document.get());
     m_pEditPanel = new CViewCam_EditPanel;
     m_pView->SetEditPanel(m_pEditPanel);
     m_pEditPanel->SetOwnerView(m_pView);
+    m_pTree->SetView(m_pView);
+    m_pView->m_rebuildTree = [this](int index) { m_pTree->Rebuild(index); };
+    m_pView->m_selectedTreeIndex = [this] { return m_pTree->GetSelectedItemData(false); };
+    connect(m_pTree, &QTreeWidget::currentItemChanged, m_pView, [this] { m_pView->RefreshView(false); });
+    m_pTree->Rebuild(-1);
     connect(m_pView, &CViewCam::StatusText, this, [this](const QString& text) {
         if (CControlStatusBar* bar = MainStatusBar(this))
             bar->SetPaneText(0, text);

@@ -11,7 +11,7 @@ class CMyDocument;
 class CStoredSplitterWnd;
 class CViewCam;
 class CViewCam_EditPanel;
-class QTreeWidget;
+class CViewCam_Tree;
 
 // The MDI child window of a CAM project: the toolpath tree on the left, the
 // view above the command line on the right. While it is the active window
@@ -32,7 +32,7 @@ public:
     CDocCam* GetDocument() const { return m_document.get(); }
     CViewCam* GetView() const { return m_pView; }
     CViewCam_EditPanel* GetEditPanel() const { return m_pEditPanel; }
-    QTreeWidget* GetTreePane() const { return m_pTree; }
+    CViewCam_Tree* GetTreePane() const { return m_pTree; }
     CStoredSplitterWnd* GetOuterSplitter() const { return m_pOuterSplitter; }
 
     void InitialUpdateFrame();
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<CDocCam> m_document;
     CStoredSplitterWnd* m_pOuterSplitter = nullptr;
     CStoredSplitterWnd* m_pInnerSplitter = nullptr;
-    QTreeWidget* m_pTree = nullptr;
+    CViewCam_Tree* m_pTree = nullptr;
     CViewCam_EditPanel* m_pEditPanel = nullptr;
     CViewCam* m_pView = nullptr;
     int m_bPanesCreated = 0;

@@ -203,10 +203,10 @@ void CViewCam::ExecuteCommandLine()
 {
     if (!m_pPanel)
         return;
-    CrashLogAddLine("ENTER");
-    // No command words yet: whatever was typed, a fresh prompt follows.
-    m_pPanel->NewLine();
-    m_pPanel->ShowPrompt({}, false, 1000);
+    const std::string typed = m_pPanel->GetTypedText();
+    m_pPanel->AppendText("\r\n", 1000);
+    Guarded(("CViewCam::InterpretaComandoUtente - " + typed).c_str(),
+            [&] { InterpretaComandoUtente(typed); });
 }
 
 void CViewCam::OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
@@ -218,8 +218,7 @@ void CViewCam::OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
             ExecuteCommandLine();
         break;
     case ID_ESCAPE:
-        if (m_pPanel)
-            m_pPanel->ShowPrompt({}, false, 1000);
+        CancelCommand();
         break;
     case ID_BACKSPACE:
         if (m_pPanel)

@@ -6,6 +6,8 @@
 #include "cad/gui/View2D.h"
 #include "cam/draw/ToolpathDisplay.h"
 #include "cam/gui/window/DocCam.h"
+#include "cam/records/Toolpath.h"
+#include "cam/values/BridgeValues.h"
 #include "core/ColorRef.h"
 #include "drawing/files/ViewRecords.h"
 #include "drawing/render/DrawCanvas.h"
@@ -20,6 +22,9 @@
 #include <string>
 
 class CCamDrawing;
+class CDDKCurves;
+class CElement;
+struct GkCurve;
 class CViewCam_EditPanel;
 class QTimer;
 
@@ -60,9 +65,93 @@ public:
     void OnChar(const std::string& text);
     void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
     void OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at);
-    // Enter on the command line: the typed words (command words come with
-    // the command interpreter; until then a new prompt line).
+    // Enter on the command line: the typed text, split into words, goes to
+    // the command interpreter.
     void ExecuteCommandLine();
+
+    // --- command words (ViewCamCommands.cpp) ---
+    // True when the word was recognised and handled; false for an unknown
+    // word and for HELP.
+    bool ParseCommand(const std::string& word, bool echo);
+    // A typed line: its words one after the other; an empty word is Enter.
+    bool InterpretaComandoUtente(const std::string& line);
+    bool ProcessCommandInput(const std::string& token);
+    // Ends the running command; the panel shows a fresh prompt on request.
+    void EndCommand(bool recalcExtents, bool newPromptLine);
+    void CancelCommand();
+    // Asks for a selection for the word (message 62930 with the verb); Enter
+    // then issues the word again.
+    void WaitForSelection(const std::string& word, const std::string& verb);
+    void WaitForSelectionText(const std::string& word, const std::string& prompt);
+    void ShowMessage(const std::string& text);
+    void DeselectAll(bool report);
+    // The stock block (the first element) is never left selected.
+    void FinishSelection();
+    void EraseSelected();
+    CDDKCurves* Curves() const;
+
+    // --- bridges (ViewCamBridges.cpp) ---
+    bool AddBridges(const std::string& word);
+    // Bridges along one loop of the region; the count added.
+    int AddBridgesOnLoop(CElement* region, const GkCurve* loop, const CBridgeParams& params);
+    // ADD_BRIDGE (command 120) and DEL_BRIDGE (122): a click on a region's
+    // contour adds a bridge there, or deletes the bridge nearest it.
+    bool StartBridgeCommand(int command);
+    bool TypedBridgeStep(const std::string& text);
+    bool PointBridgeStep(double x, double y);
+    CElement* PickRegion(double x, double y);
+    double PickDistance() const;
+
+    // --- toolpath commands (ViewCamToolpaths.cpp) ---
+    bool AddProfilingToolpath(const std::string& word);
+    bool AddVectorToolpath(const std::string& word);
+    bool ModifySelectedToolpath(const std::string& word);
+    bool ModifyToolpath(const std::string& word, int index, bool load);
+
+    // --- the mouse (ViewCamMouse.cpp): key flags are the MK_ bits ---
+    void OnLButtonDown(int flags, QPoint client);
+    void OnLButtonUp(int flags, QPoint client);
+    void OnRButtonDown(int flags, QPoint client);
+    void OnRButtonUp(int flags, QPoint client);
+    // A point for the running command or the selection: picks, or the
+    // corners of a selection window (left to right inside only, right to
+    // left crossing).
+    void InterpretaPuntoUtente(double x, double y, int flags);
+    // 1 an element was picked, 0 nothing under the point.
+    int SelezionaEx(double x, double y, bool toggle);
+    void Seleziona(double x1, double y1, double x2, double y2, bool toggle);
+
+    // The toolpath dialog and the tree, which tests and the frame replace:
+    // the dialog returns IDOK, IDCANCEL or 2030 (select first).
+    std::function<int(CToolpath& toolpath, CCamDrawing& drawing, bool setDefaults)> m_runToolpathDialog;
+    std::function<int(CBridgeParams& params)> m_runBridgeDialog;
+    // Rebuilds the tree selecting the toolpath index (-1 none).
+    std::function<void(int index)> m_rebuildTree;
+    // The toolpath index of the tree's selected item, -1 for none.
+    std::function<int()> m_selectedTreeIndex;
+
+    int m_nCommand = 0;
+    int m_nCommandState = 0;
+    int m_nSavedCommand = 0;
+    int m_nPickMode = 3;
+    std::string m_strPendingWord;
+    std::string m_strLastWord;
+    std::string m_strWaitingPrompt;
+    int m_bShowStartPoints = 0;
+    int m_bShowVertices = 0;
+    int m_bShowBridges = 1;
+    // The toolpath the dialogs edit; it keeps what was typed across a
+    // selection asked for by the dialog.
+    CToolpath m_editToolpath;
+    CBridgeParams m_bridgeParams;
+    int32_t m_nModifiedToolpathId = -1;
+    // The selection window: step 2 while its second corner is awaited.
+    int m_nRectStep = 0;
+    double m_dCorner1X = 0.0;
+    double m_dCorner1Y = 0.0;
+    QPoint m_ptRectStart{-1, -1};
+    int m_bClickArmed = 0;
+    int64_t m_nRightPressMs = 0;
     std::string FormatNumber(double value) const;
 
     // --- navigation ---
@@ -148,6 +237,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void OnScrollBarAction(Qt::Orientation bar, int action) override;
@@ -165,6 +257,14 @@ private:
     void DrawBridges(QPainter& painter, const CViewTransform& view);
     void DrawEmptyHint(QPainter& painter, const CViewTransform& view);
     void DrawCursorXor(QPainter& painter, QPoint at);
+    void DrawSelectionRect(QPainter& painter);
+    bool NeedsSelection(const std::string& word, int verbId);
+    void RunToolpathCommand(const std::string& word, bool vector);
+    void StartBridgeStep(int step);
+    int RunToolpathDialog(bool setDefaults);
+    void AskForToolpathSelection(const std::string& word, bool vector);
+    int SelectedTreeIndex() const;
+    void RebuildTree(int index);
 
     CDocCam* m_pDocument = nullptr;
     CViewCam_EditPanel* m_pPanel = nullptr;

@@ -137,7 +137,8 @@ void CViewCam::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
         m_canvas.dc = nullptr;
         m_canvas.view = nullptr;
         m_canvas.visibleRect = nullptr;
-        DrawBridges(painter, view);
+        if (m_bShowBridges)
+            DrawBridges(painter, view);
         DrawEmptyHint(painter, view);
     });
 }
@@ -228,7 +229,23 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
 {
     if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
         return;
+    DrawSelectionRect(painter);
     DrawCursorXor(painter, m_ptCursor);
+}
+
+void CViewCam::DrawSelectionRect(QPainter& painter)
+{
+    if (m_nRectStep != 2 || m_ptRectStart.x() < 0)
+        return;
+    // Right to left crossing (red), left to right window (blue).
+    const bool crossing = m_ptCursor.x() <= m_ptRectStart.x();
+    const QColor fill = crossing ? QColor(255, 0, 0, 38) : QColor(0, 0, 255, 38);
+    painter.save();
+    painter.setPen(
+        QPen(crossing ? QColor(255, 0, 0) : QColor(0, 0, 255), 0, crossing ? Qt::DashLine : Qt::SolidLine));
+    painter.setBrush(fill);
+    painter.drawRect(QRect(m_ptRectStart, m_ptCursor).normalized());
+    painter.restore();
 }
 
 void CViewCam::DrawCursorXor(QPainter& painter, QPoint at)

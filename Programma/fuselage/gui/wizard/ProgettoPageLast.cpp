@@ -6,10 +6,11 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 
+#include <QPushButton>
+
 namespace {
 
 constexpr int kExitUnsaved = 64610; // "The Project has not been saved, will you Exit anyway ..."
-constexpr unsigned kView3DMissing = 0xF100;
 
 using K = DialogControlKind;
 const std::vector<DialogControlTemplate> kControls = {
@@ -24,11 +25,15 @@ const std::vector<DialogControlTemplate> kControls = {
 CProgettoPageLast::CProgettoPageLast(CProgettoSheet* sheet) : CProgettoPageBase(IDD, sheet)
 {
     CreatePageControls(this, IDD, kControls);
-    // The 3D viewer of a project comes with a later version.
-    for (int id : {IDC_VIEW3D_ALL, IDC_VIEW3D_BLOCKS}) {
-        GetDlgItem(this, id)->setEnabled(false);
-        GetDlgItem(this, id)->setToolTip(DialogText(IDD, kView3DMissing));
-    }
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_VIEW3D_ALL)), &QPushButton::clicked, this,
+            [this] { m_pProgetto->Preview3DAllElements(0, -1); });
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_VIEW3D_BLOCKS)), &QPushButton::clicked, this,
+            [this] {
+                std::vector<int> blocks;
+                for (int b = 0; b + 1 < m_pProgetto->m_OrdinateWork.GetCount(); ++b)
+                    blocks.push_back(b);
+                m_pProgetto->Preview3DBlocksAfterMainCut(blocks, 0);
+            });
 }
 
 bool CProgettoPageLast::OnSetActive()

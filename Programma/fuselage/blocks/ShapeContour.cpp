@@ -1,0 +1,52 @@
+// The contour of a former's lightening hole as a block's inner face follows it.
+#include "core/ProgramContext.h"
+#include "drawing/list/DDKCurves.h"
+#include "fuselage/former/ElementPoints.h"
+#include "fuselage/former/Ordinata.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace formergeometry;
+
+int COrdinata::BuildShapeContour(CDDKCurves& target, double kerf, int startAtBottom)
+{
+    CElement* largest = nullptr;
+    double largestArea = 0;
+    for (CElement* region : m_ShapeHoles) {
+        if (region->GetKind() != ELEM_REGION)
+            continue;
+        for (int i = 0; i < region->GetRegionBoundaryCount(); ++i) {
+            CElement* hole = region->GetRegionBoundary(i);
+            const double area = hole ? std::fabs(hole->GetArea()) : 0;
+            if (hole && area > largestArea) {
+                largest = hole;
+                largestArea = area;
+            }
+        }
+    }
+    if (!largest)
+        return 0;
+    CDDKCurves work;
+    if (std::fabs(kerf) > ProgramContext().GeometricTolerance) {
+        if (!largest->Offset(&work, -kerf, true) || work.GetCount() == 0)
+            return 0;
+    } else {
+        work.AddCopy(*largest, -998);
+    }
+    work.SortClosedByArea(0);
+    CElement& contour = *work.GetAt(0);
+    if (contour.IsClockwise(nullptr))
+        contour.ReverseDirection(0, 0);
+    const CDoubleRect box = BoxOf(contour);
+    CPointList hits = Crossings(contour, {0.0, box.top + 10, 1}, {0.0, box.bottom - 10, 1});
+    if (hits.size() < 2)
+        return 0;
+    const auto higher = [](const auto& a, const auto& b) { return a->y < b->y; };
+    const CPointListPoint& start = startAtBottom ? **std::min_element(hits.begin(), hits.end(), higher)
+                                                 : **std::max_element(hits.begin(), hits.end(), higher);
+    if (!contour.RestartAtPoint(start.x, start.y))
+        return 0;
+    target.AddCopy(contour, -998);
+    return 1;
+}

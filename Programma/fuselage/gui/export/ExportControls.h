@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/DialogText.h"
+
+#include <QWidget>
+
+// Controls of the export windows, carrying their dialog control id.
+template <typename T> T* PlainControl(QWidget* parent, unsigned id)
+{
+    T* control = new T(parent);
+    control->setProperty("ctrlId", id);
+    return control;
+}
+
+// The same with the dialog's text for that control.
+template <typename T> T* TextControl(QWidget* parent, unsigned dialog, unsigned id)
+{
+    T* control = new T(DialogText(dialog, id), parent);
+    control->setProperty("ctrlId", id);
+    return control;
+}

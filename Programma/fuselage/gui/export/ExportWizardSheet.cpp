@@ -1,0 +1,346 @@
+#include "fuselage/gui/export/ExportWizardSheet.h"
+
+#include "core/NumberFormat.h"
+#include "core/SettingsFile.h"
+#include "core/UnitsDialog.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "fuselage/former/OrdinataList.h"
+#include "fuselage/gui/export/ExportControls.h"
+#include "fuselage/gui/export/SheetingPartsDlg.h"
+#include "fuselage/gui/views/ChildCadViewer.h"
+#include "fuselage/project/Progetto.h"
+#include "ui/ControlId.h"
+#include "ui/DialogText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCaption = 107;
+constexpr unsigned kItemsPage = 108;
+constexpr unsigned kSizePage = 109;
+constexpr unsigned kPreviewPage = 110;
+constexpr unsigned kSheetFrame = 0x7FFF;
+const char* const kSection = "Export";
+// Papers must leave 3 % of their size free around the largest item.
+constexpr double kPaperUse = 0.97;
+
+} // namespace
+
+CExportWizardSheet::CExportWizardSheet(CProgetto& project, Services services, QWidget* parent)
+    : QDialog(parent), m_project(project), m_services(std::move(services))
+{
+    setWindowTitle(LoadQString(kCaption));
+    m_settings.inches = g_pUnitsDialog && g_pUnitsDialog->IsInches();
+    m_sheeting.Build(&m_project, 1.0);
+    m_sheeting.BuildAll(*m_project.GetWorkingFormers());
+    for (auto& part : m_sheeting)
+        part->selected = part->thin ? 0 : 1;
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(BuildItemsPage());
+    m_stack->addWidget(BuildSizePage());
+    m_stack->addWidget(BuildPreviewPage());
+    m_back = new QPushButton(DialogText(kSheetFrame, ID_WIZBACK), this);
+    m_next = new QPushButton(DialogText(kSheetFrame, ID_WIZNEXT), this);
+    m_finish = new QPushButton(DialogText(kSheetFrame, ID_WIZFINISH), this);
+    auto* cancel = new QPushButton(DialogText(kSheetFrame, IDCANCEL), this);
+    connect(m_back, &QPushButton::clicked, this, &CExportWizardSheet::Back);
+    connect(m_next, &QPushButton::clicked, this, &CExportWizardSheet::Next);
+    connect(m_finish, &QPushButton::clicked, this, &CExportWizardSheet::Finish);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {m_back, m_next, m_finish, cancel})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_stack, 1);
+    layout->addLayout(buttons);
+    resize(760, 560);
+    ShowPage(0);
+}
+
+CExportWizardSheet::~CExportWizardSheet() = default;
+
+QWidget* CExportWizardSheet::BuildItemsPage()
+{
+    auto* page = new QWidget(this);
+    const int n = m_project.GetWorkingFormers()->GetCount();
+    auto range = [&](unsigned idFrom, unsigned idTo, QSpinBox*& from, QSpinBox*& to, int last) {
+        from = PlainControl<QSpinBox>(page, idFrom);
+        to = PlainControl<QSpinBox>(page, idTo);
+        for (QSpinBox* box : {from, to})
+            box->setRange(1, std::max(1, n));
+        from->setValue(1);
+        to->setValue(std::max(1, last));
+    };
+    m_formers = TextControl<QCheckBox>(page, kItemsPage, 1155);
+    range(1156, 1157, m_formersFrom, m_formersTo, n);
+    m_full = TextControl<QCheckBox>(page, kItemsPage, 1158);
+    range(1159, 1160, m_fullFrom, m_fullTo, n);
+    m_sides = TextControl<QCheckBox>(page, kItemsPage, 1161);
+    m_sheetingBox = TextControl<QCheckBox>(page, kItemsPage, 1172);
+    m_spars = TextControl<QCheckBox>(page, kItemsPage, 1162);
+    auto* selector = TextControl<QPushButton>(page, kItemsPage, 1224);
+    connect(selector, &QPushButton::clicked, this, [this] {
+        m_sheetingBox->setChecked(true);
+        CSheetingPartsDlg dialog(m_project, m_sheeting, this);
+        dialog.exec();
+    });
+    m_formers->setChecked(true);
+    m_spars->setEnabled(m_project.m_Spars.GetCount() > 0);
+    m_sides->setEnabled(m_project.m_SidePanels.GetCount() > 0);
+    auto* grid = new QGridLayout(page);
+    int row = 0;
+    for (auto [box, from, to] :
+         {std::tuple{m_formers, m_formersFrom, m_formersTo}, std::tuple{m_full, m_fullFrom, m_fullTo}}) {
+        grid->addWidget(box, row, 0);
+        grid->addWidget(from, row, 1);
+        grid->addWidget(new QLabel(DialogText(kItemsPage, kUnnamedTextItem), page), row, 2);
+        grid->addWidget(to, row, 3);
+        ++row;
+        connect(box, &QCheckBox::toggled, this, &CExportWizardSheet::UpdateEnabling);
+    }
+    grid->addWidget(m_sides, row++, 0, 1, 4);
+    grid->addWidget(m_sheetingBox, row, 0);
+    grid->addWidget(selector, row++, 1, 1, 3);
+    grid->addWidget(m_spars, row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* CExportWizardSheet::BuildSizePage()
+{
+    auto* page = new QWidget(this);
+    m_free = TextControl<QRadioButton>(page, kSizePage, 1158);
+    m_paper = TextControl<QRadioButton>(page, kSizePage, 1159);
+    m_papers = PlainControl<QComboBox>(page, 1160);
+    m_spacing = PlainControl<QDoubleSpinBox>(page, 1162);
+    m_spacing->setRange(0.0, 10000.0);
+    m_spacing->setDecimals(2);
+    m_labels = TextControl<QCheckBox>(page, kSizePage, 1163);
+    m_axes = TextControl<QCheckBox>(page, kSizePage, 1166);
+    m_fill = TextControl<QCheckBox>(page, kSizePage, 1165);
+    m_perType = TextControl<QCheckBox>(page, kSizePage, 1167);
+    m_free->setChecked(true);
+    connect(m_free, &QRadioButton::toggled, this, &CExportWizardSheet::UpdateEnabling);
+
+    CSettingsFile settings;
+    m_settings.spacing = settings.GetDouble(kSection, "SpazioMM", 10.0);
+    m_settings.labels = settings.GetInt(kSection, "DisegnaLabels", 1);
+    m_settings.labelStyle.name = "Standard";
+    m_settings.labelStyle.face = settings.GetString(kSection, "StileTesto.NomeFont", "Verdana");
+    m_settings.labelStyle.styleByte = uint8_t(settings.GetInt(kSection, "StileTesto.StileFont", 0));
+    m_settings.labelStyle.height = float(settings.GetDouble(kSection, "StileTesto.Altezza", 8.0));
+    m_settings.formerAxes = settings.GetInt(kSection, "DisegnaAssiOrdinate", 1);
+    m_settings.colourFill = settings.GetInt(kSection, "ApplicaColoreFloodfill", 1);
+    m_settings.newDrawingPerType = settings.GetInt(kSection, "NewDrawingForEveryItemType", 0);
+    m_spacing->setValue(m_settings.spacing);
+    m_labels->setChecked(m_settings.labels);
+    m_axes->setChecked(m_settings.formerAxes);
+    m_fill->setChecked(m_settings.colourFill);
+    m_perType->setChecked(m_settings.newDrawingPerType);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_free);
+    auto* paperRow = new QHBoxLayout;
+    paperRow->addWidget(m_paper);
+    paperRow->addWidget(m_papers, 1);
+    layout->addLayout(paperRow);
+    auto* spacingRow = new QHBoxLayout;
+    spacingRow->addWidget(new QLabel(DialogText(kSizePage, 1162), page));
+    spacingRow->addWidget(m_spacing);
+    spacingRow->addStretch();
+    layout->addLayout(spacingRow);
+    for (QCheckBox* box : {m_labels, m_axes, m_fill, m_perType})
+        layout->addWidget(box);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* CExportWizardSheet::BuildPreviewPage()
+{
+    auto* page = new QWidget(this);
+    m_drawingChoice = PlainControl<QComboBox>(page, 1161);
+    m_preview = new CChildCadViewer(page);
+    m_preview->setProperty("ctrlId", 1000);
+    connect(m_drawingChoice, &QComboBox::currentIndexChanged, this, &CExportWizardSheet::ShowDrawing);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(DialogText(kPreviewPage, kUnnamedTextItem), page));
+    row->addWidget(m_drawingChoice);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addWidget(m_preview, 1);
+    return page;
+}
+
+int CExportWizardSheet::GetPage() const
+{
+    return m_stack->currentIndex();
+}
+
+void CExportWizardSheet::ShowPage(int page)
+{
+    m_stack->setCurrentIndex(page);
+    const unsigned ids[] = {kItemsPage, kSizePage, kPreviewPage};
+    setWindowTitle(LoadQString(kCaption) + QStringLiteral(" - ") + DialogText(ids[page], 0));
+    m_back->setEnabled(page > 0);
+    m_next->setVisible(page < 2);
+    m_finish->setVisible(page == 2);
+    if (page == 1)
+        FillPapers();
+    if (page == 2) {
+        BuildDrawings();
+        m_drawingChoice->blockSignals(true);
+        m_drawingChoice->clear();
+        for (size_t i = 0; i < m_drawings.size(); ++i)
+            m_drawingChoice->addItem(QString::number(i + 1));
+        m_drawingChoice->blockSignals(false);
+        ShowDrawing(0);
+    }
+    UpdateEnabling();
+}
+
+void CExportWizardSheet::UpdateEnabling()
+{
+    m_formersFrom->setEnabled(m_formers->isChecked());
+    m_formersTo->setEnabled(m_formers->isChecked());
+    m_fullFrom->setEnabled(m_full->isChecked());
+    m_fullTo->setEnabled(m_full->isChecked());
+    m_papers->setEnabled(m_paper->isChecked() && m_papers->count() > 0);
+}
+
+void CExportWizardSheet::ReadItems()
+{
+    const int n = m_project.GetWorkingFormers()->GetCount();
+    auto ordered = [n](QSpinBox* a, QSpinBox* b, int32_t& from, int32_t& to) {
+        from = std::clamp(a->value() - 1, 0, std::max(0, n - 1));
+        to = std::clamp(b->value() - 1, 0, std::max(0, n - 1));
+        if (from > to)
+            std::swap(from, to);
+    };
+    m_settings.formers = m_formers->isChecked();
+    ordered(m_formersFrom, m_formersTo, m_settings.formersFrom, m_settings.formersTo);
+    m_settings.fullFormers = m_full->isChecked();
+    ordered(m_fullFrom, m_fullTo, m_settings.fullFrom, m_settings.fullTo);
+    m_settings.sides = m_sides->isChecked();
+    m_settings.sheeting = m_sheetingBox->isChecked();
+    m_settings.spars = m_spars->isChecked();
+}
+
+void CExportWizardSheet::ReadSize()
+{
+    m_settings.sizeMode = m_paper->isChecked() && m_papers->count() > 0 ? 1 : 0;
+    if (m_settings.sizeMode == 1 && m_services.selectedPaper) {
+        uint8_t rotated = 0;
+        m_services.selectedPaper(m_papers, m_settings.paperName, m_settings.paperWidth,
+                                 m_settings.paperHeight, rotated);
+        m_settings.paperRotated = rotated;
+    }
+    m_settings.spacing = std::max(1.0, m_spacing->value());
+    m_spacing->setValue(m_settings.spacing);
+    m_settings.labels = m_labels->isChecked();
+    m_settings.formerAxes = m_axes->isChecked();
+    m_settings.colourFill = m_fill->isChecked();
+    m_settings.newDrawingPerType = m_perType->isChecked();
+    CSettingsFile settings;
+    settings.WriteDouble(kSection, "SpazioMM", m_settings.spacing);
+    settings.WriteInt(kSection, "DisegnaLabels", m_settings.labels);
+    settings.WriteDouble(kSection, "StileTesto.Altezza", m_settings.labelStyle.height);
+    settings.WriteString(kSection, "StileTesto.NomeFont", m_settings.labelStyle.face);
+    settings.WriteInt(kSection, "StileTesto.StileFont", m_settings.labelStyle.styleByte);
+    settings.WriteInt(kSection, "DisegnaAssiOrdinate", m_settings.formerAxes);
+    settings.WriteInt(kSection, "ApplicaColoreFloodfill", m_settings.colourFill);
+    settings.WriteInt(kSection, "NewDrawingForEveryItemType", m_settings.newDrawingPerType);
+}
+
+void CExportWizardSheet::FillPapers()
+{
+    // The largest item: a free-size layout of each chosen item on its own.
+    CPartsDrawingSettings probe = m_settings;
+    probe.sizeMode = 1;
+    probe.paperWidth = probe.paperHeight = 1e-9;
+    probe.labels = 0;
+    probe.formerAxes = 0;
+    probe.inches = 0;
+    probe.spacing = 0;
+    CDrawingArray single;
+    BuildPartsDrawings(m_project, &m_sheeting, probe, single);
+    double width = 0, height = 0;
+    for (auto& d : single) {
+        const CDoubleRect e = d->GetCurves()->GetExtents(false);
+        width = std::max(width, e.Width());
+        height = std::max(height, e.top - e.bottom);
+    }
+    m_papers->clear();
+    if (m_services.fillPapers)
+        m_services.fillPapers(m_papers, width / kPaperUse, height / kPaperUse);
+    if (m_papers->count() > 0 && m_papers->currentIndex() < 0)
+        m_papers->setCurrentIndex(m_papers->count() - 1);
+    m_paper->setEnabled(m_papers->count() > 0);
+    if (m_papers->count() == 0)
+        m_free->setChecked(true);
+}
+
+void CExportWizardSheet::BuildDrawings()
+{
+    BuildPartsDrawings(m_project, &m_sheeting, m_settings, m_drawings);
+}
+
+void CExportWizardSheet::ShowDrawing(int index)
+{
+    m_preview->SetDrawing(index >= 0 && index < int(m_drawings.size()) ? m_drawings[size_t(index)].get()
+                                                                       : nullptr);
+}
+
+void CExportWizardSheet::Next()
+{
+    const int page = GetPage();
+    if (page == 0)
+        ReadItems();
+    else if (page == 1)
+        ReadSize();
+    if (page < 2)
+        ShowPage(page + 1);
+}
+
+void CExportWizardSheet::Back()
+{
+    if (GetPage() > 0)
+        ShowPage(GetPage() - 1);
+}
+
+void CExportWizardSheet::Finish()
+{
+    finished = 1;
+    m_preview->SetDrawing(nullptr);
+    const int count = int(m_drawings.size());
+    for (int i = 0; i < count; ++i) {
+        CDDKCurves* source = m_drawings[size_t(i)]->GetCurves();
+        source->RecalcExtents(false);
+        const CDoubleRect extents = source->GetExtents(false);
+        auto* list = new CDDKCurves;
+        list->CopyContentFrom(source);
+        list->SetUnits(source->unitName, source->unitAbbreviation, source->unitFactor);
+        list->RecalcExtents(false);
+        const std::string title =
+            count == 1 ? m_project.m_strName : FormatC("%s_%i", m_project.m_strName.c_str(), i + 1);
+        if (m_services.handOver)
+            m_services.handOver(title, list, extents);
+        else
+            delete list;
+    }
+    accept();
+}

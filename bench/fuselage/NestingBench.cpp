@@ -1,0 +1,47 @@
+// Nesting 150 parts (five copies of each former of a 30-former project) on
+// 1000 x 500 mm sheets, per precision (0 Low ... 3 Very High).
+
+#include "SampleFuselage.h"
+
+#include "fuselage/export/NestingEngine.h"
+#include "fuselage/former/Ordinata.h"
+#include "fuselage/former/OrdinataList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+CProgetto& Project()
+{
+    static CProgetto* project = [] {
+        auto* p = new CProgetto("");
+        BuildSampleFuselage(*p, 0);
+        RecomputeSample(*p);
+        return p;
+    }();
+    return *project;
+}
+
+void BM_NestFormers(benchmark::State& state)
+{
+    COrdinataList& formers = *Project().GetWorkingFormers();
+    int sheets = 0, parts = 0;
+    for (auto _ : state) {
+        CNestingEngine engine(3.0, 1000.0, 500.0);
+        engine.precision = int(state.range(0));
+        engine.rotate180 = 1;
+        for (int i = 0; i < formers.GetCount(); ++i)
+            engine.AddListPart(formers.GetAt(i)->m_Shape, 0.0, 5, "F" + std::to_string(i + 1));
+        engine.Run();
+        sheets = engine.GetSheetCount();
+        parts = int(engine.GetParts().size());
+        benchmark::DoNotOptimize(sheets);
+    }
+    state.counters["parts"] = parts;
+    state.counters["sheets"] = sheets;
+}
+BENCHMARK(BM_NestFormers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace

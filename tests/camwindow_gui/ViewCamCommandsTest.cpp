@@ -1,0 +1,421 @@
+// The CAM view's command words, typed lines, mouse selection and toolpath
+// commands, driven headless through plain values.
+#include "CamGuiFixture.h"
+
+#include "cad/gui/ViewCadCommand.h"
+#include "cam/values/BridgeValues.h"
+#include "cam/window/CamCommandWords.h"
+#include "drawing/cam/ElementAttachment.h"
+#include "drawing/files/UndoState.h"
+
+#include "cam/gui/window/ViewCam_Tree.h"
+
+namespace {
+
+class CamCommands : public CamGui
+{
+protected:
+    void SetUp() override
+    {
+        CamGui::SetUp();
+        child = Open();
+        ASSERT_NE(child, nullptr);
+        view = child->GetView();
+        drawing = view->GetDrawing();
+        curves = drawing->GetCurves();
+        view->m_keyState = [] { return Qt::KeyboardModifiers(); };
+        view->m_buttonState = [] { return Qt::MouseButtons(); };
+        view->OnTimer(1);
+        view->m_runToolpathDialog = [this](CToolpath& toolpath, CCamDrawing&, bool setDefaults) {
+            dialogDefaults.push_back(setDefaults);
+            dialogKinds.push_back(toolpath.m_nKind);
+            toolpath.m_strName = "TP" + std::to_string(dialogKinds.size());
+            if (answers.empty())
+                return int(IDCANCEL);
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        };
+    }
+
+    // Types the line after the prompt and presses Enter.
+    void Type(const std::string& line)
+    {
+        view->GetEditPanel()->SetText(view->GetEditPanel()->GetText() + line);
+        view->ExecuteCommandLine();
+    }
+    std::string LastLine() const { return view->GetEditPanel()->GetLastLine(); }
+    bool PanelHas(const std::string& text) const
+    {
+        return view->GetEditPanel()->GetText().find(text) != std::string::npos;
+    }
+
+    CChildFrameCam* child = nullptr;
+    CViewCam* view = nullptr;
+    CCamDrawing* drawing = nullptr;
+    CDDKCurves* curves = nullptr;
+    std::vector<int> answers;
+    std::vector<bool> dialogDefaults;
+    std::vector<int> dialogKinds;
+};
+
+} // namespace
+
+TEST(CamCommandWords, ExactCaseSensitiveWordsInTableOrder)
+{
+    const struct {
+        const char* word;
+        CamWord expected;
+    } cases[] = {
+        {"HELP", CamWord::help},
+        {"U", CamWord::undo},
+        {"AI_SELALL", CamWord::selAll},
+        {"AI_SELALL_AL", CamWord::selAllOnLayer},
+        {"ADD_MACHINE_ALONG_VECTOR_TP", CamWord::addVectorTp},
+        {"CPOLYGON", CamWord::cPolygon},
+        {"erase", CamWord::none},
+        {"ERAS", CamWord::none},
+        {"ERASE ", CamWord::none},
+        {"", CamWord::none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindCamCommandWord(c.word), c.expected) << c.word;
+    for (int i = 0; i <= int(CamWord::cPolygon); ++i)
+        EXPECT_EQ(FindCamCommandWord(CamCommandWordText(CamWord(i))), CamWord(i));
+}
+
+TEST(CamCommandWords, BridgeCountsByFixedNumberOrSpacing)
+{
+    CBridgeParams fixed;
+    fixed.mode = 0;
+    fixed.count = 4;
+    EXPECT_EQ(CamBridgeCount(100.0, fixed), 4);
+    fixed.count = 0;
+    EXPECT_EQ(CamBridgeCount(100.0, fixed), 0);
+    CBridgeParams spaced;
+    spaced.mode = 1;
+    spaced.minCount = 3;
+    spaced.maxCount = 10;
+    spaced.distance = 80.0;
+    EXPECT_EQ(CamBridgeCount(10.0, spaced), 3);    // shorter than the spacing: the minimum
+    EXPECT_EQ(CamBridgeCount(480.0, spaced), 6);   // by spacing
+    EXPECT_EQ(CamBridgeCount(8000.0, spaced), 10); // never past the maximum
+    spaced.distance = 0.0;
+    EXPECT_EQ(CamBridgeCount(480.0, spaced), 0); // no spacing: no bridge, no division by zero
+}
+
+TEST_F(CamCommands, SelectionWordsUndoAndEraseFromTypedLines)
+{
+    AddLine(*drawing, 10, 10, 50, 10);
+    AddLine(*drawing, 10, 20, 50, 20);
+    Type("AI_SELALL");
+    // The stock block (first element) is never selected.
+    EXPECT_EQ(curves->CountSelected(), 2);
+    EXPECT_TRUE(PanelHas("Selected 2 objects"));
+    EXPECT_FALSE(curves->FindById(1)->IsSelected());
+    Type("AI_SELNONE");
+    EXPECT_EQ(curves->CountSelected(), 0);
+    EXPECT_TRUE(PanelHas("Unselected 2 objects"));
+
+    // ERASE without a selection waits for one; Enter runs it on the pick.
+    Type("ERASE");
+    EXPECT_NE(LastLine().find("Select objects for remove"), std::string::npos);
+    EXPECT_EQ(view->m_strPendingWord, "ERASE");
+    Type("AI_SELINV");
+    Type("");
+    EXPECT_TRUE(PanelHas("Deleted 2 objects")) << view->GetEditPanel()->GetText();
+    EXPECT_EQ(curves->CountSelected(), 0);
+    Type("U");
+    EXPECT_TRUE(PanelHas("Cancelled: Restored 2 objects"));
+    Type("REDO");
+    EXPECT_TRUE(PanelHas("Redo: Restored 2 objects"));
+    Type("U U U U U U");
+    EXPECT_TRUE(PanelHas("Impossible to apply the command"));
+    // An unknown word or a lower-case one is no command: the prompt repeats.
+    EXPECT_FALSE(view->ParseCommand("erase", false));
+    Type("NOSUCHWORD");
+    EXPECT_EQ(view->m_strLastWord, "U");
+}
+
+TEST_F(CamCommands, ClickPicksAndTwoClicksSelectByWindowOrCrossing)
+{
+    CElement* inside = AddLine(*drawing, 100, 100, 120, 100);
+    CElement* across = AddLine(*drawing, 110, 50, 200, 50);
+    curves->RecalcExtents(false);
+    // Picking takes what the last painting showed.
+    view->RefreshView(false);
+    view->viewport()->grab();
+    const QPoint a = view->WorldToClient(110, 100);
+    view->OnLButtonDown(0, a);
+    view->OnLButtonUp(0, a);
+    EXPECT_TRUE(inside->IsSelected());
+    EXPECT_FALSE(across->IsSelected());
+    view->ParseCommand("AI_SELNONE", false);
+
+    // Left to right: only what lies inside; right to left: also what crosses.
+    const struct {
+        double x1, x2;
+        bool acrossSelected;
+    } windows[] = {{90, 150, false}, {150, 90, true}};
+    for (const auto& w : windows) {
+        view->ParseCommand("AI_SELNONE", false);
+        const QPoint c1 = view->WorldToClient(w.x1, 40), c2 = view->WorldToClient(w.x2, 110);
+        view->OnLButtonDown(0, c1);
+        view->OnLButtonUp(0, c1);
+        EXPECT_EQ(view->m_nRectStep, 2);
+        EXPECT_NE(LastLine().find("Pick the opposite corner"), std::string::npos);
+        view->OnLButtonDown(0, c2);
+        view->OnLButtonUp(0, c2);
+        EXPECT_EQ(view->m_nRectStep, 0);
+        EXPECT_TRUE(inside->IsSelected()) << w.x1;
+        EXPECT_EQ(across->IsSelected(), w.acrossSelected) << w.x1;
+        EXPECT_FALSE(curves->FindById(1)->IsSelected());
+    }
+    // A release without a press does nothing.
+    view->ParseCommand("AI_SELNONE", false);
+    view->OnLButtonUp(0, a);
+    EXPECT_FALSE(inside->IsSelected());
+}
+
+TEST_F(CamCommands, ToolpathsAreCreatedModifiedAndUndoneThroughTheirDialogs)
+{
+    CElement* line = AddLine(*drawing, 10, 10, 50, 10);
+    line->SetSelected(true, 0);
+    // Cancel adds nothing; select (2030) asks for curves, Enter reopens the
+    // dialog keeping what was typed, OK creates it.
+    answers = {IDCANCEL};
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    EXPECT_TRUE(drawing->m_toolpaths.empty());
+    answers = {2030, IDOK};
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    EXPECT_NE(LastLine().find("Select Regions for Profiling Toolpath"), std::string::npos);
+    EXPECT_EQ(curves->kindMask, int32_t(kCamMaskVectorCurves));
+    Type("");
+    ASSERT_EQ(drawing->m_toolpaths.size(), 1u);
+    EXPECT_EQ((std::vector<bool>{true, true, false}), dialogDefaults);
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_nKind, TOOLPATH_ALONG_VECTOR);
+    EXPECT_TRUE(PanelHas("Created Toolpath 'TP3'"));
+    EXPECT_EQ(curves->kindMask, -1);
+    EXPECT_EQ(child->GetTreePane()->topLevelItemCount(), 1);
+    EXPECT_EQ(child->GetTreePane()->topLevelItem(0)->text(0), "TP3");
+
+    // A second one goes right after the toolpath chosen in the tree.
+    answers = {IDOK};
+    Type("ADD_PROFILING_TP");
+    answers = {IDOK};
+    child->GetTreePane()->setCurrentItem(child->GetTreePane()->topLevelItem(0));
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    ASSERT_EQ(drawing->m_toolpaths.size(), 3u);
+    EXPECT_EQ(drawing->m_toolpaths[1]->m_strName, "TP5");
+    EXPECT_EQ(drawing->m_toolpaths[2]->m_strName, "TP4");
+
+    // MOD_TP edits the tree's toolpath with its curves selected.
+    child->GetTreePane()->setCurrentItem(child->GetTreePane()->topLevelItem(0));
+    answers = {IDOK};
+    Type("MOD_TP");
+    EXPECT_TRUE(PanelHas("Modified Toolpath 'TP6'"));
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_strName, "TP6");
+    Type("U");
+    EXPECT_TRUE(PanelHas("Cancelled: Modifying Toolpath 'TP6'"));
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_strName, "TP3");
+    // Nothing chosen in the tree: MOD_TP does nothing.
+    child->GetTreePane()->setCurrentItem(nullptr);
+    EXPECT_FALSE(view->ParseCommand("MOD_TP", false));
+}
+
+TEST_F(CamCommands, TreeListsToolpathsAndCurvesAndReordersByDropping)
+{
+    CViewCam_Tree* tree = child->GetTreePane();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Empty Toolpath list...");
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toInt(), -1);
+
+    CElement* a = AddLine(*drawing, 0, 0, 10, 0);
+    CElement* b = AddLine(*drawing, 0, 5, 10, 5);
+    CElement* gone = AddLine(*drawing, 0, 9, 10, 9);
+    for (const char* name : {"A", "B", "C"}) {
+        CToolpath path;
+        path.m_strName = name;
+        path.m_nKind = TOOLPATH_PROFILE;
+        path.m_curveIds = {uint32_t(a->GetId()), uint32_t(b->GetId()), uint32_t(gone->GetId())};
+        drawing->m_toolpaths.AddCopy(path);
+    }
+    drawing->EraseById(gone->GetId());
+    tree->Rebuild(-1);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    // Erased curves are not listed.
+    ASSERT_EQ(first->childCount(), 2);
+    EXPECT_EQ(first->child(1)->text(0).toStdString(), "#2 - Curve Id=" + std::to_string(b->GetId()));
+    EXPECT_EQ(first->data(0, Qt::UserRole + 1).toInt(), CViewCam_Tree::GetToolpathImage(1, true));
+    EXPECT_EQ(CViewCam_Tree::GetToolpathImage(3, false), 6);
+
+    // Not allowed: onto itself, a curve onto another toolpath, a toolpath onto a curve.
+    EXPECT_FALSE(tree->CanDrop(first, first));
+    EXPECT_FALSE(tree->CanDrop(first->child(0), tree->topLevelItem(1)));
+    EXPECT_FALSE(tree->CanDrop(first, tree->topLevelItem(1)->child(0)));
+    EXPECT_FALSE(tree->DropItem(first->child(0), tree->topLevelItem(2)->child(0)));
+
+    auto names = [&] {
+        std::string s;
+        for (const auto& t : drawing->m_toolpaths)
+            s += t->m_strName;
+        return s;
+    };
+    ASSERT_TRUE(tree->DropItem(tree->topLevelItem(0), tree->topLevelItem(2)));
+    EXPECT_EQ(names(), "BCA");
+    EXPECT_TRUE(PanelHas("Modified Toolpath order"));
+    ASSERT_TRUE(tree->DropItem(tree->topLevelItem(2), tree->topLevelItem(0)));
+    EXPECT_EQ(names(), "ABC");
+    Type("U");
+    EXPECT_TRUE(PanelHas("Cancelled: Modifying Toolpath order"));
+    EXPECT_EQ(names(), "BCA");
+
+    // A curve dropped on its own toolpath goes last.
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    ASSERT_TRUE(tree->DropItem(top->child(0), top));
+    const std::vector<uint32_t> expected = {uint32_t(b->GetId()), uint32_t(gone->GetId()),
+                                            uint32_t(a->GetId())};
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_curveIds, expected);
+
+    // Double click on a toolpath toggles it, as one undo step each time.
+    tree->setCurrentItem(tree->topLevelItem(1));
+    ASSERT_TRUE(tree->ToggleSelectedToolpath());
+    EXPECT_EQ(drawing->m_toolpaths[1]->m_bEnabled, 0);
+    EXPECT_TRUE(PanelHas("Toggle Enable/Disable Toolpath 'C'"));
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+    EXPECT_FALSE(tree->ToggleSelectedToolpath());
+}
+
+TEST_F(CamCommands, BridgesGoOnChosenRegionsOnlyWithReplaceAndUndo)
+{
+    auto region = [&](double x) {
+        CElement rectangle;
+        EXPECT_TRUE(rectangle.MakeRectangle(CPointListPoint{x, 0, 1}, 100, 50, 0, 0));
+        CElement* e = curves->AddNew();
+        EXPECT_TRUE(e->MakeRegion(&rectangle, false, false, nullptr));
+        return e;
+    };
+    CElement* first = region(0);
+    CElement* second = region(200);
+    CBridgeParams chosen;
+    view->m_runBridgeDialog = [&](CBridgeParams& params) {
+        params.firstInit = 0;
+        params.regionChoice = chosen.regionChoice;
+        params.option2 = chosen.option2;
+        params.mode = chosen.mode;
+        params.count = chosen.count;
+        params.distance = chosen.distance;
+        params.minCount = chosen.minCount;
+        params.maxCount = chosen.maxCount;
+        return int(IDOK);
+    };
+    auto bridges = [](CElement* e) {
+        return e->GetAttachment() ? int(e->GetAttachment()->bridges.size()) : 0;
+    };
+    // A fixed count on all regions: on the outline, never on the stock.
+    chosen.mode = 0;
+    chosen.count = 4;
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(first), 4);
+    EXPECT_EQ(bridges(second), 4);
+    EXPECT_EQ(bridges(curves->FindById(1)), 0);
+    EXPECT_TRUE(PanelHas("Added bridges to 2 region(s)"));
+    for (const auto& b : first->GetAttachment()->bridges) {
+        const double x = b->m_pos.x, y = b->m_pos.y;
+        EXPECT_TRUE(std::fabs(x) < 0.01 || std::fabs(x - 100) < 0.01 || std::fabs(y) < 0.01 ||
+                    std::fabs(y - 50) < 0.01)
+            << x << "," << y;
+    }
+    // Replace off: regions with bridges stay as they are.
+    chosen.count = 2;
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(first), 4);
+    // Replace on, only the selected region, by spacing (300 long / 80 = 3).
+    chosen.option2 = 1;
+    chosen.regionChoice = 1;
+    chosen.mode = 1;
+    chosen.distance = 80;
+    chosen.minCount = 1;
+    chosen.maxCount = 10;
+    second->SetSelected(true, 0);
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(first), 4);
+    EXPECT_EQ(bridges(second), 3);
+    EXPECT_TRUE(PanelHas("Added bridges to 1 region(s)"));
+    Type("U");
+    EXPECT_EQ(bridges(second), 4);
+    // A zero spacing adds nothing and does not divide by zero.
+    chosen.distance = 0;
+    Type("ADD_BRIDGES");
+    EXPECT_EQ(bridges(second), 0);
+}
+
+TEST_F(CamCommands, SingleBridgesAreAddedAndDeletedByClicks)
+{
+    CElement rectangle;
+    ASSERT_TRUE(rectangle.MakeRectangle(CPointListPoint{0, 0, 1}, 100, 50, 0, 0));
+    CElement* region = curves->AddNew();
+    ASSERT_TRUE(region->MakeRegion(&rectangle, false, false, nullptr));
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    auto click = [&](double x, double y) {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+    };
+    auto count = [&] { return region->GetAttachment() ? int(region->GetAttachment()->bridges.size()) : 0; };
+    Type("ADD_BRIDGE");
+    EXPECT_NE(LastLine().find("Specify a new bridge on a region contour clicking it [Len<5.0>/Height<2.0>]"),
+              std::string::npos);
+    // Typed length, a value below the minimum taken as the minimum.
+    Type("L");
+    Type("8");
+    Type("H");
+    Type("0");
+    EXPECT_DOUBLE_EQ(view->m_dBridgeLength, 8.0);
+    EXPECT_DOUBLE_EQ(view->m_dBridgeHeight, view->m_dMinBridgeHeight);
+    click(50, 0.1);
+    click(300, 300); // no region there
+    ASSERT_EQ(count(), 1);
+    EXPECT_NEAR(region->GetAttachment()->bridges[0]->m_pos.y, 0.0, 0.01);
+    EXPECT_TRUE(PanelHas("Added a new bridge to region"));
+    Type("");
+    EXPECT_EQ(view->m_nCommand, 0);
+
+    Type("DEL_BRIDGE");
+    click(100, 25); // on the contour, no bridge near
+    EXPECT_TRUE(PanelHas("No bridge selected"));
+    click(50, 0);
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(PanelHas("Bridge deleted"));
+    Type("ESC");
+    Type("U");
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(PanelHas("Cancelled: Deleting bridge"));
+}
+
+TEST_F(CamCommands, AQuickRightClickIsEnter)
+{
+    int64_t now = 1000;
+    view->m_clockMs = [&] { return now; };
+    g_Opzioni.APPLICA_RIGHTCLICK_ENTER = 1;
+    g_Opzioni.RitardoPopUpMenuMillisec = 200;
+    const struct {
+        int64_t held;
+        int flags;
+        bool enter;
+    } cases[] = {{150, 0, true}, {250, 0, false}, {150, MK_SHIFT, false}};
+    for (const auto& c : cases) {
+        view->m_strLastWord.clear();
+        Type("AI_SELALL");
+        view->m_strLastWord = "SHOW_VERTICES";
+        const int before = view->m_bShowVertices;
+        view->OnRButtonDown(0, QPoint(5, 5));
+        now += c.held;
+        view->OnRButtonUp(c.flags, QPoint(5, 5));
+        // Enter at the prompt repeats the last word.
+        EXPECT_EQ(view->m_bShowVertices != before, c.enter) << c.held;
+    }
+}

@@ -1,0 +1,117 @@
+// Parts drawings: every chosen element present, drawings at the origin,
+// paper-size wrapping and inch scaling.
+
+#include "SampleFuselage.h"
+
+#include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/files/DrawingArray.h"
+#include "fuselage/export/PartsLayout.h"
+#include "fuselage/export/SheetingParts.h"
+#include "fuselage/former/Ordinata.h"
+#include "fuselage/former/OrdinataList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PartsLayout : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        project = new CProgetto("");
+        BuildSampleFuselage(*project, 0);
+        ASSERT_TRUE(RecomputeSample(*project).AllTrue());
+        sheeting = new CSheetingPartList;
+        sheeting->Build(project, 1.0);
+        sheeting->BuildAll(*project->GetWorkingFormers());
+        (*sheeting)[0]->selected = 1;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sheeting;
+        delete project;
+    }
+    static int CountNotOfKind(CDrawingArray& drawings, std::initializer_list<int> kinds)
+    {
+        int count = 0;
+        for (auto& d : drawings)
+            for (CElement* e : *d->GetCurves())
+                count += std::find(kinds.begin(), kinds.end(), e->GetKind()) == kinds.end();
+        return count;
+    }
+    static CProgetto* project;
+    static CSheetingPartList* sheeting;
+};
+CProgetto* PartsLayout::project = nullptr;
+CSheetingPartList* PartsLayout::sheeting = nullptr;
+
+TEST_F(PartsLayout, EveryElementIsDrawnFromTheOriginOnPaperOrFreeSize)
+{
+    COrdinataList& formers = *project->GetWorkingFormers();
+    int expected = 0;
+    for (int i = 0; i < formers.GetCount(); ++i) {
+        COrdinata& f = *formers.GetAt(i);
+        expected += (f.m_SplitShape.GetCount() ? f.m_SplitShape : f.m_Shape).GetCount();
+    }
+    expected += (*sheeting)[0]->parts.GetCount();
+    ASSERT_GT((*sheeting)[0]->parts.GetCount(), 0);
+    struct Case {
+        int sizeMode;
+        double width, height;
+        int inches;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 297, 210, 0}, Case{1, 420, 297, 1}}) {
+        SCOPED_TRACE(testing::Message() << "size mode " << c.sizeMode << " paper " << c.width);
+        CPartsDrawingSettings s;
+        s.formerAxes = 0;
+        s.sheeting = 1;
+        s.sizeMode = c.sizeMode;
+        s.paperWidth = c.width;
+        s.paperHeight = c.height;
+        s.inches = c.inches;
+        CDrawingArray drawings;
+        BuildPartsDrawings(*project, sheeting, s, drawings);
+        ASSERT_FALSE(drawings.empty());
+        if (c.sizeMode == 0)
+            EXPECT_EQ(drawings.size(), 1u);
+        else
+            EXPECT_GT(drawings.size(), 1u);
+        EXPECT_EQ(CountNotOfKind(drawings, {ELEM_TEXT}), expected);
+        const double unit = c.inches ? 25.4 : 1.0;
+        for (auto& d : drawings) {
+            CDDKCurves& list = *d->GetCurves();
+            list.RecalcExtents(false);
+            const CDoubleRect e = list.GetExtents(false);
+            EXPECT_NEAR(e.left, 0.0, 0.01 / unit);
+            EXPECT_NEAR(e.bottom, 0.0, 0.01 / unit);
+            if (c.sizeMode == 1 && list.CountOfKind(ELEM_TEXT) > 1) {
+                EXPECT_LE(e.Width() * unit, c.width + 0.01);
+                EXPECT_LE((e.top - e.bottom) * unit, c.height + 0.01);
+            }
+            EXPECT_EQ(list.IsInches(), bool(c.inches));
+        }
+    }
+}
+
+TEST_F(PartsLayout, AxesAndFillFollowTheirOptions)
+{
+    CPartsDrawingSettings s;
+    s.formersFrom = 3;
+    s.formersTo = 4;
+    CDrawingArray drawings;
+    BuildPartsDrawings(*project, nullptr, s, drawings);
+    ASSERT_EQ(drawings.size(), 1u);
+    EXPECT_EQ(drawings[0]->GetCurves()->CountOfKind(ELEM_LINE), 4);
+    s.formerAxes = 0;
+    s.colourFill = 0;
+    BuildPartsDrawings(*project, nullptr, s, drawings);
+    EXPECT_EQ(drawings[0]->GetCurves()->CountOfKind(ELEM_LINE), 0);
+    for (CElement* e : *drawings[0]->GetCurves())
+        if (e->GetKind() == ELEM_REGION) {
+            EXPECT_EQ(e->GetRegionTransparency(), 100);
+        }
+}
+
+} // namespace

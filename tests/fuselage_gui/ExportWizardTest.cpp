@@ -1,0 +1,123 @@
+// The parts-drawing export wizard driven through its pages: free and paper
+// size previews, and Finish handing every drawing over.
+
+#include "fuselage/gui/export/ExportWizardSheet.h"
+#include "fuselage/gui/export/SheetingPartsDlg.h"
+
+#include "SampleFuselage.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "ui/ControlId.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct HandedOver {
+    std::string title;
+    std::unique_ptr<CDDKCurves> list;
+};
+
+TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
+{
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    project.m_strName = "Sample";
+    std::vector<HandedOver> handed;
+    double askedWidth = 0, askedHeight = 0;
+    CExportWizardSheet::Services services;
+    services.fillPapers = [&](QComboBox* combo, double minWidth, double minHeight) {
+        askedWidth = minWidth;
+        askedHeight = minHeight;
+        combo->addItem("A4 Rotated: 297 x 210 mm");
+    };
+    services.selectedPaper = [](const QComboBox*, std::string& name, double& width, double& height,
+                                uint8_t& rotated) {
+        name = "A4";
+        width = 297;
+        height = 210;
+        rotated = 1;
+        return 1;
+    };
+    services.handOver = [&](const std::string& title, CDDKCurves* list, const CDoubleRect&) {
+        handed.push_back({title, std::unique_ptr<CDDKCurves>(list)});
+    };
+    CExportWizardSheet wizard(project, services);
+    wizard.Next();
+    ASSERT_EQ(wizard.GetPage(), 1);
+    // The largest former, with 3 % of the paper left around it.
+    EXPECT_GT(askedWidth, 0.0);
+    EXPECT_GT(askedHeight, 0.0);
+    wizard.Next();
+    ASSERT_EQ(wizard.GetPage(), 2);
+    EXPECT_EQ(wizard.GetDrawings().size(), 1u);
+
+    wizard.Back();
+    for (QRadioButton* radio : wizard.findChildren<QRadioButton*>())
+        if (radio->property("ctrlId").toInt() == 1159)
+            radio->setChecked(true);
+    wizard.Next();
+    ASSERT_EQ(wizard.GetPage(), 2);
+    const size_t drawings = wizard.GetDrawings().size();
+    ASSERT_GT(drawings, 1u);
+    std::vector<int> counts;
+    for (const auto& d : wizard.GetDrawings())
+        counts.push_back(d->GetCurves()->CountValid());
+
+    wizard.Finish();
+    EXPECT_EQ(wizard.finished, 1);
+    ASSERT_EQ(handed.size(), drawings);
+    for (size_t i = 0; i < drawings; ++i) {
+        EXPECT_EQ(handed[i].title, "Sample_" + std::to_string(i + 1));
+        EXPECT_EQ(handed[i].list->CountValid(), counts[i]);
+        handed[i].list->RecalcExtents(false);
+        const CDoubleRect e = handed[i].list->GetExtents(false);
+        EXPECT_NEAR(e.left, 0.0, 0.01);
+        EXPECT_NEAR(e.bottom, 0.0, 0.01);
+    }
+}
+
+TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)
+{
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    CSheetingPartList parts;
+    parts.Build(&project, 1.0);
+    parts.BuildAll(*project.GetWorkingFormers());
+    CSheetingPartsDlg dialog(project, parts);
+    QTreeWidget* list = dialog.GetList();
+    ASSERT_EQ(list->topLevelItemCount(), int(parts.size()));
+    list->setCurrentItem(list->topLevelItem(0));
+    dialog.ToggleSelected();
+    EXPECT_EQ(parts[0]->selected, 1);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    const int pieces = parts[0]->parts.GetCount();
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (edit->property("ctrlId").toInt() == 1108)
+            edit->setText("10, 20");
+    dialog.Apply();
+    EXPECT_EQ(parts[0]->GetForceSplitText(), "10, 20");
+    EXPECT_EQ(parts[0]->parts.GetCount(), pieces + 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(4), "10, 20");
+
+    for (QSpinBox* edit : dialog.findChildren<QSpinBox*>())
+        if (edit->property("ctrlId").toInt() == 1229)
+            edit->setValue(99);
+    dialog.ApplyGlobal();
+    for (const auto& part : parts)
+        EXPECT_DOUBLE_EQ(part->slotTolerance, std::min(1.0, 0.02 * project.LunghezzaMM / 100));
+}
+
+} // namespace
