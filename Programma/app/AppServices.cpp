@@ -121,6 +121,11 @@ void CQtHelpService::ShowHelpContents()
         ShowHelpPage("::/AUG.70.010.htm");
 }
 
+void CQtHelpService::ShowNamedTopic(const std::string& page)
+{
+    ShowHelpPage("::/" + page);
+}
+
 void CQtHelpService::ShowHelpPage(const std::string& request)
 {
     if (m_open)

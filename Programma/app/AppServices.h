@@ -31,6 +31,7 @@ class CQtHelpService : public IHelpService
 public:
     void ShowHelpTopic(uint32_t resourceId) override;
     void ShowHelpContents() override;
+    void ShowNamedTopic(const std::string& page) override;
     // A request as the topic map builds it ("<manual>::/<page>.htm").
     void ShowHelpPage(const std::string& request);
 

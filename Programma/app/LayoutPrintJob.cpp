@@ -1,5 +1,7 @@
 #include "app/LayoutPrintJob.h"
 
+#include "cad/PrintTiling.h"
+#include "core/PrintPageGrid.h"
 #include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/PrintLayout.h"
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +49,24 @@ void CLayoutPrintJob::BuildPages()
     IPrintLayoutPrinters* previous = SetPrintLayoutPrinters(&answer);
     m_layout.UpdatePrintLayout(m_drawing.GetCurves(), nullptr);
     m_layout.BuildPrintLayoutPages(nullptr);
+    if (const CPrintLayoutData* layout = m_layout.GetPrintLayout()) {
+        // The grid the pages were built from, for their order and crosses.
+        const auto toDrawing = [layout](double paper) { return PrintLayoutPaperToDrawing(*layout, paper); };
+        double width = 0.0, height = 0.0;
+        bool landscape = false;
+        PrintLayoutQueryPrinter(*layout, width, height, landscape);
+        const CPrintPageGrid grid(layout->centre, toDrawing(layout->areaWidth), toDrawing(layout->areaHeight),
+                                  toDrawing(width), toDrawing(height), landscape ? 1 : 0,
+                                  toDrawing(layout->overlapX), toDrawing(layout->overlapY), layout->fanfold,
+                                  layout->centred, -toDrawing(layout->leftMargin),
+                                  -toDrawing(layout->bottomMargin));
+        m_columns = grid.GetPagesX();
+        m_rows = grid.GetPagesY();
+        m_paperWidth = grid.GetPaperWidth();
+        m_paperHeight = grid.GetPaperHeight();
+        m_crossX = toDrawing(layout->overlapX / 2);
+        m_crossY = toDrawing(layout->overlapY / 2);
+    }
     SetPrintLayoutPrinters(previous);
 }
 
@@ -71,7 +92,13 @@ void CLayoutPrintJob::DrawPage(int page, QPainter& painter)
     CDDKCurves* curves = m_drawing.GetCurves();
     if (!layout || !curves || page < 1 || page > layout->pages->GetCount())
         return;
-    CElement* sheet = layout->pages->GetAt(page - 1);
+    // Pages are stored row by row from the bottom; page 1 may be the top-left one.
+    int column = 0, row = 0;
+    PrintPageCell(page, m_columns, m_rows, layout->firstCellTopLeft != 0, &column, &row);
+    const int index = m_columns * m_rows == layout->pages->GetCount() ? row * m_columns + column : page - 1;
+    CElement* sheet = layout->pages->GetAt(index);
+    // What is printed shows unselected, and stays so.
+    curves->SelectAll(false, 0);
     CDoubleRect cell;
     sheet->GetBoundingRect(cell);
     // Sheets of a turned layout are turned about its centre: draw the cell
@@ -120,13 +147,28 @@ void CLayoutPrintJob::DrawPage(int page, QPainter& painter)
     canvas.unitFactor = curves->unitFactor;
     canvas.unitScale = curves->scale;
     if (layout->forceBlack)
-        canvas.forcedColor = 0;
+        canvas.forcedColor = int(kPrintForcedBlack);
     if (layout->clipToArea)
         painter.setClipRect(printable, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     canvas.BeginDraw();
     curves->Draw(canvas);
     canvas.EndDraw();
     painter.restore();
+
+    if (layout->drawTileGuides && GetMaxPage() > 1) {
+        const CDoubleRect tile(left, top, left + m_paperWidth, top - m_paperHeight);
+        const double half = std::max(m_crossX, m_crossY);
+        painter.save();
+        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        for (const CPointListPoint& p :
+             PrintCrossPoints(tile, column, row, m_columns, m_rows, m_crossX, m_crossY)) {
+            painter.drawLine(QPointF(view.ToDeviceX(p.x - half), view.ToDeviceY(p.y)),
+                             QPointF(view.ToDeviceX(p.x + half), view.ToDeviceY(p.y)));
+            painter.drawLine(QPointF(view.ToDeviceX(p.x), view.ToDeviceY(p.y - half)),
+                             QPointF(view.ToDeviceX(p.x), view.ToDeviceY(p.y + half)));
+        }
+        painter.restore();
+    }
 }
 
 bool CLayoutPrintJob::PrintAll()

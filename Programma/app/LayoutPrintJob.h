@@ -29,4 +29,12 @@ private:
     CCadDrawing& m_drawing;
     CElement& m_layout;
     QPrinter& m_printer;
+    // The tiling grid: sheets across and down, a sheet's size and the
+    // crosses' inset (half the overlaps), in drawing units.
+    int m_columns = 1;
+    int m_rows = 1;
+    double m_paperWidth = 0.0;
+    double m_paperHeight = 0.0;
+    double m_crossX = 0.0;
+    double m_crossY = 0.0;
 };

@@ -14,6 +14,7 @@
 #include "app/ProgramFolders.h"
 #include "app/RecentFileMenu.h"
 #include "app/SingleInstance.h"
+#include "cad/UserCommandMenu.h"
 #include "core/CommandAliases.h"
 #include "core/CommandTable.h"
 #include "core/CrashHandler.h"
@@ -211,6 +212,7 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
     g_CommandTable.Load(g_strUserDataFolder);
     LoadCommandAliases(g_strUserDataFolder + kCommandAliasFileName);
     LoadProgramStyles(GetProgramStyles());
+    CUserCommandMenu::Load(g_strUserCommandsFolder);
     LoadSettingsValues();
     return true;
 }

@@ -9,7 +9,9 @@
 #include "app/PrinterSettingsRecord.h"
 #include "app/TavroFoamApp.h"
 #include "core/MessageService.h"
+#include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
+#include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/PrintLayout.h"
 #include "drawing/files/CadDrawing.h"
@@ -27,6 +29,7 @@
 namespace {
 
 enum : unsigned { ID_PRINT_LAYOUT = 34046 };
+enum : int { IDS_PRINTER_UNUSABLE = 63887 };
 
 // The drawing of the active document window and the view showing it; both
 // null when the active window has no drawing to print.
@@ -57,12 +60,15 @@ CElement* ActiveLayout(CCadDrawing& drawing)
 }
 
 // The layout's printer made the program's printer; false with the message
-// when it cannot be used.
-bool SelectLayoutPrinter(CTavroFoamApp& app, const CPrintLayoutData& layout)
+// when it cannot be used, and the layout opens so that another can be chosen.
+bool SelectLayoutPrinter(CTavroFoamApp& app, const CPrintLayoutData& layout, CNewMDIFrameWnd* frame)
 {
     const std::string name = PrinterSettingsDeviceName(layout.printerSettings.data());
-    if (!name.empty() && !app.SelectPrinter(name, true))
+    if (!name.empty() && !app.SelectPrinter(name, true)) {
+        AfxMessageBox(FormatC(LoadString(IDS_PRINTER_UNUSABLE).c_str(), name.c_str()), MB_ICONWARNING);
+        frame->Commands().Execute(ID_PRINT_LAYOUT);
         return false;
+    }
     ApplyPrinterSettings(layout.printerSettings.data(), *app.GetPrinter());
     return true;
 }
@@ -87,7 +93,7 @@ void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
         const SActiveDrawing active = ActiveDrawing(frame);
         CElement* layout = active.drawing ? ActiveLayout(*active.drawing) : nullptr;
         if (!layout || layout->GetPrintLayout()->printToRaster ||
-            !SelectLayoutPrinter(*this, *layout->GetPrintLayout()))
+            !SelectLayoutPrinter(*this, *layout->GetPrintLayout(), frame))
             return;
         CLayoutPrintJob job(*active.drawing, *layout, *GetPrinter());
         if (job.GetMaxPage() < 1) {
@@ -108,7 +114,7 @@ void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
         const SActiveDrawing active = ActiveDrawing(frame);
         CElement* layout = active.drawing ? ActiveLayout(*active.drawing) : nullptr;
         if (!layout || layout->GetPrintLayout()->printToRaster ||
-            !SelectLayoutPrinter(*this, *layout->GetPrintLayout()))
+            !SelectLayoutPrinter(*this, *layout->GetPrintLayout(), frame))
             return;
         // A PDF file is named after the drawing unless the user names another.
         if (GetPrinter()->outputFormat() == QPrinter::PdfFormat) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Help commands and the offset of a resource's help number, with the values
 // the program's callers use.
@@ -21,6 +22,9 @@ public:
     virtual void ShowHelpTopic(uint32_t resourceId) = 0;
     // The manual at its default page.
     virtual void ShowHelpContents() = 0;
+    // A page of the manual by its name ("ACR.MOVE.htm"); without pages by
+    // name, the manual.
+    virtual void ShowNamedTopic(const std::string& page) { (void)page, ShowHelpContents(); }
 };
 
 // Installs a service (null restores the default) and returns the previous one.

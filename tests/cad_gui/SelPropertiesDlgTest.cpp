@@ -76,7 +76,10 @@ void Choose(CSelPropertiesDlg& dialog, int key, const QString& text)
 {
     QComboBox* combo = ComboRow(dialog, key);
     ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText(text));
+    // Colour items carry two leading blanks.
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).trimmed() == text)
+            combo->setCurrentIndex(i);
     ASSERT_GE(combo->currentIndex(), 0) << text.toStdString();
     dialog.OnItemCommitted(dialog.GetGrid()->FindItem(key));
 }
@@ -169,7 +172,7 @@ TEST(SelPropertiesDlgTest, ChangingTheKindWithPendingEditsAsksAndNoKeepsTheEntry
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Cancel modifications for type 'Line'");
     EXPECT_EQ(dialog.GetKindCombo()->currentIndex(), 1);
-    EXPECT_EQ(ComboRow(dialog, PROP_COLOR)->currentText().toStdString(), "Green");
+    EXPECT_EQ(ComboRow(dialog, PROP_COLOR)->currentText().trimmed().toStdString(), "Green");
 
     messages.answers = {IDYES};
     ChooseKind(dialog, 2);

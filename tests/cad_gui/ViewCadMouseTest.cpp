@@ -35,15 +35,18 @@ TEST_F(CadCommands, DoubleClicksArePressesCloseInTimeAndPlace)
     Render();
     int64_t now = 0;
     view->m_clockMs = [&] { return now; };
-    // On the line: the first click of each pair picks it.
-    const QPoint at = view->WorldToClient(5, 0);
+    // On the line away from its grips: the first click of each pair picks it.
+    const QPoint at = view->WorldToClient(2.5, 0);
     for (const auto& [dx, time, isDouble] :
          {std::tuple{19, 100, true}, {20, 100, false}, {0, 10000, false}}) {
         opened = 0;
         now += 100000;
+        // The pointer comes there first, as it does on a screen.
+        view->HandleMouseMove(0, at);
         view->OnLButtonDown(MK_LBUTTON, at);
         view->OnLButtonUp(0, at);
         now += time;
+        view->HandleMouseMove(0, at + QPoint(dx, 0));
         view->OnLButtonDown(MK_LBUTTON, at + QPoint(dx, 0));
         view->OnLButtonUp(0, at + QPoint(dx, 0));
         view->EndCommand(false, false, false, true);
@@ -218,8 +221,8 @@ TEST_F(CadCommands, ElevenElementsInOneWindowShowNoGripsButElevenPicksDo)
     for (int i = 0; i < 11; ++i)
         Click(10.0 * i + 2.5, 2.5);
     EXPECT_EQ(primaries(), 11);
-    // Shift takes one away again.
-    Click(2.5, 2.5, MK_SHIFT);
+    // Shift takes one away again (pressed away from its grips).
+    Click(1.25, 1.25, MK_SHIFT);
     EXPECT_FALSE(lines[0]->IsSelected());
     EXPECT_EQ(curves->CountSelected(), 10);
 }
@@ -371,8 +374,14 @@ TEST_F(CadCommands, TheStatusBarAndTheRightButtonFollowTheOptions)
 
     // A short right click is Enter when the option says so: at idle it
     // repeats the last word.
+    // A right click that is no Enter opens the context menu.
     int64_t now = 0;
     view->m_clockMs = [&] { return now; };
+    int menus = 0;
+    view->m_menuTracker = [&](QMenu&, QPoint) {
+        ++menus;
+        return 0u;
+    };
     const struct {
         int option;
         int held;
@@ -386,8 +395,10 @@ TEST_F(CadCommands, TheStatusBarAndTheRightButtonFollowTheOptions)
         now += 10000;
         view->OnRButtonDown(MK_RBUTTON, QPoint(10, 10));
         now += c.held;
+        const int before = menus;
         view->OnRButtonUp(c.flags, QPoint(10, 10));
         EXPECT_EQ(view->m_nStepCode, c.enter ? 318 : 0) << c.option << " " << c.held << " " << c.flags;
+        EXPECT_EQ(menus - before, c.enter ? 0 : 1);
     }
 }
 

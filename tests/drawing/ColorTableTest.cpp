@@ -95,11 +95,11 @@ TEST(ColorTable, NamesEditTextAndUsedFlags)
 TEST(ColorTable, SwatchAndSplitCell)
 {
     CColorTable palette;
-    QImage swatch = palette.MakeSwatch(1, 20, 20, 3, true);
+    QImage swatch = palette.MakeSwatchBitmap(1, 20, 20, 3, true);
     EXPECT_EQ(swatch.pixel(10, 10) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(swatch.pixel(3, 3) & 0xFFFFFF, 0u);   // outline
     EXPECT_EQ(swatch.pixel(16, 10) & 0xFFFFFF, 0u); // right outline at cx - margin - 1
-    QImage seven = palette.MakeSwatch(7, 20, 20, 3, true);
+    QImage seven = palette.MakeSwatchBitmap(7, 20, 20, 3, true);
     EXPECT_EQ(seven.pixel(14, 6) & 0xFFFFFF, 0u);        // upper right: black
     EXPECT_EQ(seven.pixel(6, 14) & 0xFFFFFF, 0xFFFFFFu); // lower left: white
 }

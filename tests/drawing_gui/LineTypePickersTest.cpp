@@ -1,4 +1,3 @@
-#include "drawing/gui/LineTypePickers.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/gui/DrawingPaintWidget.h"
@@ -61,7 +60,7 @@ TEST(LineTypePickers, ComboOffersTheCodesThenEachTypeAndKeepsACodeChoice)
     CLineTypeTable table;
     TwoTypes(table);
     CComboBoxSuper combo;
-    FillLineTypeCombo(&combo, table, 0, 75);
+    table.FillComboBox(&combo, 0, 75);
     ASSERT_EQ(combo.count(), 5);
     const int values[] = {-1, -2, -3, 0, 1};
     for (int i = 0; i < 5; ++i)
@@ -72,10 +71,10 @@ TEST(LineTypePickers, ComboOffersTheCodesThenEachTypeAndKeepsACodeChoice)
     EXPECT_EQ(combo.currentIndex(), -1);
 
     combo.setCurrentIndex(1); // ByBlock stays chosen across a refill
-    FillLineTypeCombo(&combo, table, -2, 75);
+    table.FillComboBox(&combo, -2, 75);
     EXPECT_EQ(combo.currentIndex(), 1);
     combo.setCurrentIndex(3); // a line type does not
-    FillLineTypeCombo(&combo, table, 0, 75);
+    table.FillComboBox(&combo, 0, 75);
     EXPECT_EQ(combo.currentIndex(), -1);
 }
 
@@ -84,7 +83,7 @@ TEST(LineTypePickers, ListShowsSolidFirstAndSelectsTheLast)
     CLineTypeTable table;
     TwoTypes(table);
     CListCtrlEx list;
-    FillLineTypeList(&list, table, true, false, true);
+    table.FillListCtrl(&list, true, false, true);
     ASSERT_EQ(list.GetRowCount(), 3);
     EXPECT_EQ(list.GetColumnCount(), 2);
     EXPECT_EQ(qint32(list.GetItemUserData(0)), -3);
@@ -95,7 +94,7 @@ TEST(LineTypePickers, ListShowsSolidFirstAndSelectsTheLast)
 
     list.SetRowStates(CListCtrlEx::StateAll, 0);
     list.SetRowState(1, CListCtrlEx::StateSelected);
-    FillLineTypeList(&list, table, false, true, true);
+    table.FillListCtrl(&list, false, true, true);
     EXPECT_TRUE(list.RowMatches(1, CListCtrlEx::StateSelected));
 }
 

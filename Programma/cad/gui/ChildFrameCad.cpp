@@ -3,7 +3,9 @@
 
 #include "app/MainFrame.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/SnapBar.h"
 #include "cad/gui/ViewCad.h"
+#include "cad/gui/ViewCadMenu.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "core/CrashReport.h"
 #include "core/Opzioni.h"
@@ -33,8 +35,8 @@ enum : unsigned {
     ID_ZOOM_RASTER_RESOLUTION = 33202,
     ID_ZOOM_PREVIOUS = 33682,
     ID_SYNCHRONIZE_VIEWS = 33683,
-    ID_PROPERTIES = 34071,
-    ID_LAYERS_MANAGER = 33749,
+    ID_CLOSE_WINDOW = 32859,
+    ID_SNAP_BAR_PANE = 352,
 };
 
 CControlStatusBar* MainStatusBar(QWidget* from)
@@ -122,7 +124,9 @@ void CChildFrameCad::InstallCommands()
     };
     commands.SetHandler(ID_FILE_SAVE_CMD, [this] { m_document->OnFileSave(); });
     commands.SetHandler(ID_FILE_SAVE_AS_CMD, [this] { m_document->OnFileSaveAs(); });
+    // Both close through the question whether to save a changed drawing.
     commands.SetHandler(ID_FILE_CLOSE, [this] { close(); });
+    commands.SetHandler(ID_CLOSE_WINDOW, [this] { close(); });
     commands.SetHandler(ID_EXPORT_DXF,
                         guarded("CViewCad::OnFileEsportasudxf", [view] { view->OnExportDxf(); }));
     commands.SetHandler(ID_ZOOM_IN, guarded("CViewCad::OnZoomIn", [view] { view->OnZoomIn(); }));
@@ -136,14 +140,33 @@ void CChildFrameCad::InstallCommands()
     commands.SetHandler(ID_ZOOM_RASTER_RESOLUTION, guarded("CViewCad::OnZoomRasterResolution",
                                                            [view] { view->OnZoomRasterResolution(); }));
     commands.SetHandler(ID_SYNCHRONIZE_VIEWS, [view] { view->OnSynchronizeViews(); });
-    commands.SetHandler(ID_PROPERTIES,
-                        guarded("CViewCad::ShowProperties", [view] { view->ShowProperties(); }));
-    commands.SetHandler(ID_LAYERS_MANAGER,
-                        guarded("CViewCad::ShowLayersManager", [view] { view->ShowLayersManager(); }));
     commands.SetUpdater(ID_SYNCHRONIZE_VIEWS, [view](QAction* action) {
         action->setCheckable(true);
         action->setChecked(view->GetDrawing() && view->GetDrawing()->m_bSyncViews);
     });
+    InstallViewCadCommands(commands, *view);
+}
+
+void CChildFrameCad::ShowSnapBar(CControlStatusBar* bar)
+{
+    if (!bar)
+        return;
+    auto* snapBar = new CSnapBarCad(bar);
+    snapBar->SetView(m_view);
+    connect(m_view, &CViewCad::SnapSwitchesChanged, snapBar, &CSnapBarBase::SyncButtons);
+    bar->InsertPane(ID_SNAP_BAR_PANE, 1);
+    const int index = bar->CommandToIndex(ID_SNAP_BAR_PANE);
+    if (index < 0) {
+        delete snapBar;
+        return;
+    }
+    CStatusPaneInfo pane;
+    bar->GetPaneInfoEx(index, pane);
+    pane.width = snapBar->sizeHint().width();
+    pane.style = SBPS_NOBORDERS;
+    bar->SetPaneInfoEx(index, pane);
+    bar->AddPaneControl(snapBar, ID_SNAP_BAR_PANE, true);
+    snapBar->show();
 }
 
 void CChildFrameCad::InitialUpdateFrame()
@@ -193,6 +216,7 @@ void CChildFrameCad::OnMDIActivate(bool activate)
     CCadDrawing* drawing = m_document->GetDrawing();
     RemoveExtraStatusPanes(MainStatusBar(this));
     if (activate) {
+        ShowSnapBar(MainStatusBar(this));
         m_panel->setFocus();
         SetActivePalette(&drawing->m_colors);
         m_view->m_bActiveView = 1;

@@ -7,6 +7,7 @@
 
 class CDocCad;
 class CMyDocument;
+class CControlStatusBar;
 class CViewCad;
 class CViewCad_EditPanel;
 class QSplitter;
@@ -44,6 +45,9 @@ protected:
 private:
     void InstallCommands();
     void UpdateTitle(const std::string& title);
+    // The snap bar of the view in its own pane of the status bar, until the
+    // next deactivation removes the pane.
+    void ShowSnapBar(CControlStatusBar* bar);
 
     std::unique_ptr<CDocCad> m_document;
     QSplitter* m_splitter = nullptr;

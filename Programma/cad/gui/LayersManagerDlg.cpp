@@ -1,5 +1,6 @@
 #include "cad/gui/LayersManagerDlg.h"
 
+#include "cad/gui/LayersManagerList.h"
 #include "core/MessageService.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
@@ -41,7 +42,7 @@ QPushButton* AddButton(QWidget* owner, QLayout* layout, int id)
 } // namespace
 
 CLayersManagerDlg::CLayersManagerDlg(QWidget* parent)
-    : CContextDialog(IDD, parent), m_list(new CLayerListCtrl(this, IDC_LIST)),
+    : CContextDialog(IDD, parent), m_list(new CLayersManagerList(this, IDC_LIST)),
       m_sortName(new QRadioButton(DialogText(IDD, IDC_SORT_NAME), this)),
       m_sortId(new QRadioButton(DialogText(IDD, IDC_SORT_ID), this)), m_current(new QLabel(this)),
       m_selection(new QLabel(this)), m_timer(new QTimer(this))
@@ -142,6 +143,10 @@ bool CLayersManagerDlg::OnInitDialog()
     m_model.m_sortMode = m_sortId->isChecked() ? 1 : 0;
     m_model.Open(m_pList, m_further);
     m_list->SetLayerTables(&m_model.Rows(), m_pList->GetLayerTable());
+    if (auto* list = qobject_cast<CLayersManagerList*>(m_list)) {
+        list->m_pDrawing = m_pList;
+        list->m_pRows = &m_model.Rows();
+    }
     m_list->SetHostTables(m_pColors, m_pLineTypes ? m_pLineTypes : m_pList->GetLineTypeTable(),
                           m_pLineWeights);
     m_list->SetupColumns();

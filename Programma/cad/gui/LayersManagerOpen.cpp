@@ -3,6 +3,7 @@
 #include "cad/LayersManagerModel.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/LayersManagerDlg.h"
+#include "cad/gui/ScriptedDialog.h"
 #include "cad/gui/ViewCad.h"
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
@@ -53,15 +54,7 @@ bool RunLayersManager(CViewCad& view)
         for (auto& other : *further)
             if (other && other->GetCurves())
                 dialog.m_further.push_back({other->m_strPathName, other->GetCurves()});
-    int result = IDCANCEL;
-    if (Runner()) {
-        dialog.InitDialog();
-        Runner()(dialog);
-        result = dialog.result();
-    } else {
-        result = dialog.DoModal();
-    }
-    const bool ok = result == IDOK;
+    const bool ok = RunModalOrScripted(dialog, Runner()) == IDOK;
     const bool changed = ok && CLayersManagerModel::TableBytes(*curves->GetLayerTable()) != before;
     if (changed) {
         drawing->SaveUndoState();

@@ -1,14 +1,12 @@
 #include "cad/gui/SelPropertiesRows.h"
 
 #include "cad/SelPropertyValues.h"
-#include "core/ColorRefQt.h"
 #include "core/PointList.h"
 #include "core/StringTable.h"
 #include "drawing/annotation/DimensionData.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/RichTextFrame.h"
 #include "drawing/files/CadDrawing.h"
-#include "drawing/gui/LineTypePickers.h"
 #include "drawing/gui/LineweightCombo.h"
 #include "drawing/gui/StylePickers.h"
 #include "drawing/list/DDKCurves.h"
@@ -17,6 +15,7 @@
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/DimStyle.h"
 #include "drawing/styles/DimStyleTable.h"
+#include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "drawing/styles/Symbol.h"
 #include "drawing/styles/SymbolLibrary.h"
@@ -94,33 +93,6 @@ enum : int {
 
 constexpr double kPi = 3.14159265358979323846;
 const QString kDegree = QString(QChar(0xB0));
-
-QImage Swatch(COLORREF color)
-{
-    QImage image(20, 14, QImage::Format_RGB32);
-    image.fill(ToQColor(color));
-    return image;
-}
-
-// ByLayer / ByBoundary (-1), ByBlock (-2) when asked, and the colours 1 to 255.
-void FillColors(CComboBoxSuper* combo, const CColorTable& palette, const QString& first, bool byBlock)
-{
-    std::vector<QImage> images;
-    images.push_back(Swatch(palette.GetColor(7)));
-    for (int i = 1; i <= 255; ++i)
-        images.push_back(Swatch(palette.GetColor(i)));
-    combo->SetImageList(std::move(images));
-    auto add = [combo](const QString& text, int value, int image) {
-        combo->addItem(text);
-        combo->SetItemValue(combo->count() - 1, value);
-        combo->SetItemImage(combo->count() - 1, image);
-    };
-    add(first, -1, 0);
-    if (byBlock)
-        add(QStringLiteral("ByBlock"), -2, 0);
-    for (int i = 1; i <= 255; ++i)
-        add(QString::fromStdString(CColorTable::GetColorName(i, false)), i, i);
-}
 
 } // namespace
 
@@ -359,7 +331,7 @@ void CSelPropertiesDlg::Rows::General()
     CDDKCurves* curves = m_dlg.m_model.GetCurves();
     if (m_group.shown[PROP_COLOR]) {
         CComboBoxSuper* combo = Styled(cat, PROP_COLOR, Label(IDS_COLOR), 20)->GetCombo();
-        FillColors(combo, drawing ? drawing->m_colors : GetDefaultPalette(), QStringLiteral("ByLayer"), true);
+        (drawing ? drawing->m_colors : GetDefaultPalette()).FillColorCombo(combo, 7, true);
         Select(combo, PROP_COLOR, t.GetColor());
     }
     if (m_group.shown[PROP_LAYER] && curves && curves->GetLayerTable()) {
@@ -371,7 +343,7 @@ void CSelPropertiesDlg::Rows::General()
     }
     if (m_group.shown[PROP_LINETYPE] && curves && curves->GetLineTypeTable()) {
         CComboBoxSuper* combo = Styled(cat, PROP_LINETYPE, Label(IDS_LINETYPE), 75)->GetCombo();
-        FillLineTypeCombo(combo, *curves->GetLineTypeTable(), -3, 75);
+        curves->GetLineTypeTable()->FillComboBox(combo, -3, 75);
         Select(combo, PROP_LINETYPE, t.GetLineType());
     }
     if (m_group.shown[PROP_LINEWEIGHT] && drawing) {
@@ -533,8 +505,7 @@ void CSelPropertiesDlg::Rows::Region()
     Number(cat, PROP_HATCH_ANGLE, Label(IDS_ANGLE) + " (" + kDegree + ")",
            t.GetRegionHatchAngle() * 180.0 / kPi, 2, !m_group.same[PROP_HATCH_ANGLE], false);
     CComboBoxSuper* fill = Styled(cat, PROP_FILL_COLOR, Label(IDS_FILL_COLOR), 20)->GetCombo();
-    FillColors(fill, m_dlg.m_drawing ? m_dlg.m_drawing->m_colors : GetDefaultPalette(),
-               QStringLiteral("ByBoundary"), false);
+    (m_dlg.m_drawing ? m_dlg.m_drawing->m_colors : GetDefaultPalette()).FillRegionColorCombo(fill, true);
     int index = -1;
     for (int i = 0; i < fill->count() && index < 0; ++i)
         if (fill->GetItemValue(i) == GetRegionFillColorIndex(t))

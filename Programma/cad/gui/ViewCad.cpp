@@ -7,6 +7,8 @@
 #include "cad/calc/VCalcParser.h"
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/ViewCadClipboard.h"
+#include "cad/gui/ViewCadFormat.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "core/CrashReport.h"
 #include "core/NumberFormat.h"
@@ -148,6 +150,8 @@ void CViewCad::OnInitialUpdate()
     }
     m_timer1->start(100);
     m_timer2->start(250);
+    CViewCadFormat::Attach(*this);
+    InstallClipboardCommands(*this);
     EndCommand(false, false, false, false);
 }
 

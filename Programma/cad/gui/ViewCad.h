@@ -5,6 +5,7 @@
 #include "cad/TypedValues.h"
 #include "cad/ZoomSteps.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/SnapBar.h"
 #include "cad/gui/View2D.h"
 #include "cad/gui/ViewCadCommand.h"
 #include "cad/gui/ViewCadSnaps.h"
@@ -35,6 +36,8 @@ class CInfoBox;
 class CUndoState;
 class CVCalcParser;
 class CViewCad_EditPanel;
+class QAction;
+class QMenu;
 class QTimer;
 
 // The view of a CAD window: it shows its document's drawing on the virtual
@@ -53,7 +56,8 @@ class CViewCad : public CView2D,
                  public CMyView,
                  public IZoomHost,
                  public IOptionsView,
-                 public IPickHighlighter
+                 public IPickHighlighter,
+                 public ISnapBarView
 {
     Q_OBJECT
 public:
@@ -189,8 +193,22 @@ public:
     void AddCursorTip(int kind, const std::string& text, int x, int y);
     // A diamond and a cross of the size around the point.
     void AddSnapMarker(CDDKCurves* list, CPointListPoint at, int sizePixels);
-    // 1 when a press is a point; 0 when it was consumed.
+    // 1 when a press is a point; 0 when it was consumed. With no command
+    // running a press picks the grips near it, or grabs the selection
+    // (ViewCadGrips.cpp).
     int TrovaCosaHoCliccato(QPoint client);
+    // The grabbed copies or picked grips follow the cursor.
+    void DragPreview(QPoint client, int flags);
+    // Input states 6 (a dragged selection released), 7 and 8 (grip edit).
+    void GripInput(const CPointListPoint& point);
+    bool IsOnLockedLayer(const CElement& element) const;
+    // The grips a press picked: main, secondary and arc-radius grips, each
+    // as element ids and grip indices; and where the selection was grabbed.
+    struct CGripLists {
+        std::vector<uint32_t> ids[3];
+        std::vector<uint32_t> grips[3];
+        CPointListPoint grab;
+    } m_gripLists;
     void SetDynamicPoints(const CPointListPoint& point) { m_stepPoints[0] = point; }
     void SetDynamicPoints2(const CPointListPoint& point) { m_ptBase = point; }
     CPointListPoint& CursorPoint() { return m_points[2]; }
@@ -239,6 +257,35 @@ public:
     using DialogOpener = std::function<bool(CViewCad& view)>;
     static void SetPropertiesOpener(DialogOpener opener);
     static void SetLayersOpener(DialogOpener opener);
+
+    // --- menu and toolbar commands (ViewCadMenu.cpp), their states and the
+    // context menu (ViewCadMenuStates.cpp) ---
+    // Runs the view's own command of the id; false for an id it leaves alone.
+    bool OnMenuCommand(unsigned id);
+    // Sets the command's enabled, checked and text state; false for an id
+    // whose state the view does not decide.
+    bool OnUpdateCommand(unsigned id, QAction* action);
+    // The ids OnMenuCommand takes.
+    static const std::vector<unsigned>& MenuCommandIds();
+    void OnToggleObjectSnap();
+    void OnToggleGridSnap();
+    void OnTogglePolarSnap();
+    void OnToggleOrthoSnap();
+    void OnToggleSmartPolarSnap();
+    void OnShowGrid();
+    void OnHelp();
+    void OnFileInfo();
+    // The right button's menu at the client point: the prompt's options,
+    // Enter, Esc, Properties and the snap switches.
+    void ShowContextMenu(int x, int y);
+    // The capitals of the options the last context menu offered.
+    std::vector<std::string> m_optionKeys;
+    // Picks an item of the context menu (tests choose one); null: the menu's own loop.
+    std::function<unsigned(QMenu& menu, QPoint screen)> m_menuTracker;
+    // --- ISnapBarView ---
+    bool GetSnapSwitch(ESnapSwitch which) const override;
+    void ToggleSnapSwitch(ESnapSwitch which) override;
+    QWidget* GetSnapBarFocus() override;
 
     // --- zoom, scroll and keys ---
     // Renders the drawing again in this view, or in every view of the
@@ -421,6 +468,8 @@ public:
 signals:
     // The cursor's coordinates for the main window's status bar.
     void StatusText(const QString& text);
+    // A snap switch may have changed (a command, a typed word, the tick).
+    void SnapSwitchesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -183,12 +183,14 @@ void CViewCad::OnRButtonDown(int, QPoint)
     m_cmd.pressTime[2] = NowMs();
 }
 
-void CViewCad::OnRButtonUp(int flags, QPoint)
+void CViewCad::OnRButtonUp(int flags, QPoint client)
 {
     const int64_t held = NowMs() - m_cmd.pressTime[2];
     if (g_Opzioni.APPLICA_RIGHTCLICK_ENTER && held <= g_Opzioni.RitardoPopUpMenuMillisec &&
         !(flags & MK_SHIFT))
         OnKeyCommand(33153, Qt::NoModifier);
+    else
+        ShowContextMenu(client.x(), client.y());
 }
 
 // --- points ---
@@ -211,13 +213,6 @@ void CViewCad::LayPointMarkers(const CPointListPoint& point, bool alongSegment)
     AddOrthoTrackingMarkers(point, clear);
     if (m_snap.m_bSmartPolarSnap45)
         AddDiagonalTrackingMarkers(point, false);
-}
-
-int CViewCad::TrovaCosaHoCliccato(QPoint)
-{
-    // Grips and grabbing the selection are not offered: every press is a point.
-    m_nDragState = 0;
-    return 1;
 }
 
 void CViewCad::ProcessPointInput(double x, double y, int clientX, int clientY, int flags, bool moved)
@@ -258,7 +253,8 @@ void CViewCad::InputStateSwitch(const CPointListPoint& point, int flags, bool mo
     case 0: {
         // A drag that only scrolled (at the page's ends) gives no point: it
         // neither picks nor opens a window at a corner left from before.
-        if (m_nDragState == 2 || moved)
+        // A grabbed selection released where it was pressed is a pick.
+        if (m_nDragState == 2 || (moved && m_nDragState != 1))
             break;
         const int r = SelezionaEx(point, shift, mode);
         if (r == 0) {
@@ -302,6 +298,11 @@ void CViewCad::InputStateSwitch(const CPointListPoint& point, int flags, bool mo
             EndCommand(false, false, true, true);
             RefreshView(false);
         }
+        break;
+    case 6:
+    case 7:
+    case 8:
+        GripInput(point);
         break;
     case 5: {
         const QPoint release = WorldToClient(point.x, point.y);
@@ -411,6 +412,8 @@ void CViewCad::MouseMove(double x, double y, int clientX, int clientY, int flags
         }
     }
     StepPreview();
+    if (m_nDragState != 0)
+        DragPreview(QPoint(clientX, clientY), flags);
     if ((m_bPointAccepted || (flags & MK_MBUTTON)) && !m_bTypedMove && m_nDragState == 0 && dragging &&
         (flags & (MK_LBUTTON | MK_MBUTTON))) {
         const QPoint client(clientX, clientY);

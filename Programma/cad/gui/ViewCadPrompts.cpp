@@ -3,6 +3,7 @@
 // of a command while a transparent one runs.
 #include "cad/gui/ViewCad.h"
 
+#include "cad/gui/ViewCadFormat.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "core/CrashReport.h"
 #include "core/MessageService.h"
@@ -146,6 +147,8 @@ bool CViewCad::EndCommand(bool recalcExtents, bool redraw, bool fullRedraw, bool
     m_nDragState = 0;
     if (newPromptLine && m_pPanel)
         m_pPanel->ShowPrompt({}, false, 1000);
+    if (CViewCadFormat* format = CViewCadFormat::Of(*this))
+        format->OnCommandEnded();
     m_nPointPhase = 0;
     for (int& flag : m_snapEngineFlags)
         flag = 0;

@@ -3,6 +3,7 @@
 // cursor, the rubber line, the polygon, the dynamic zoom box, the area.
 #include "cad/gui/ViewCad.h"
 
+#include "cad/gui/ViewCadClipboard.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "cad/input/StepCodes.h"
 #include "core/NumberFormat.h"
@@ -87,6 +88,8 @@ bool CViewCad::PointStep(const CPointListPoint& p)
     };
     if (!StepTakesPoint(m_nStepCode))
         return false;
+    if (ClipboardPointStep(*this, p))
+        return true;
 
     switch (m_nStepCode) {
     case 0:
@@ -345,6 +348,8 @@ void CViewCad::StepPreview()
     const CPointListPoint& s1 = m_stepPoints[1];
     CDDKCurves* copies = m_rubberBands[2].get();
     const double tolerance = m_dTolerance;
+    if (ClipboardStepPreview(*this))
+        return;
     auto turnCopies = [&](const CPointListPoint& from) {
         if (Distance(from, c) <= 1e-7)
             return;

@@ -23,9 +23,12 @@ void CViewCad::OnTimerTick(int id)
         viewport()->repaint();
         m_bRepaintPending = 0;
     }
-    if (m_bActiveView)
+    if (m_bActiveView) {
         if (auto* frame = qobject_cast<CNewMDIFrameWnd*>(GetMainWindow()))
             frame->UpdateToolBarCommands();
+        // Typed words change switches too; the snap bar follows.
+        emit SnapSwitchesChanged();
+    }
 
     const std::time_t now = NowSeconds();
     if (now - m_tLastHistoryPush > 2 || m_history.IsEmpty()) {

@@ -22,9 +22,14 @@ constexpr const char* kProgramVersion = "2.05a";
 
 } // namespace
 
+std::string CCadDrawing::ProgramSignature()
+{
+    return std::string(kProgramCaption) + " " + kProgramVersion;
+}
+
 CCadDrawing::CCadDrawing()
 {
-    m_strCreator = m_strSaver = std::string(kProgramCaption) + " " + kProgramVersion;
+    m_strCreator = m_strSaver = ProgramSignature();
     m_tCreated = m_tSaved = int32_t(std::time(nullptr));
     m_tLastBackup = m_tCreated;
     m_pLayerSnapshot = std::make_unique<CLayerTable>();

@@ -156,6 +156,8 @@ public:
     CDDKCurves* GetCurves() const { return m_pCurves.get(); }
     CUndoState* GetUndoState() const { return m_pUndoState.get(); }
     static void ResetOpenChain();
+    // This program's name and version, which files record as creator and saver.
+    static std::string ProgramSignature();
 
     static constexpr const char* kFileVersion = "V0.03";
     static constexpr int kMaxNesting = 50;

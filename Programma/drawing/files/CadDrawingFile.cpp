@@ -347,6 +347,8 @@ void CCadDrawing::WriteSharedSections(CFile* file)
 
 void CCadDrawing::WriteTrailer(CFile* file, int words)
 {
+    // The last saver is this program, whoever wrote the file before.
+    m_strSaver = ProgramSignature();
     m_tSaved = m_tFixedSaveTime ? m_tFixedSaveTime : int32_t(std::time(nullptr));
     WriteLengthPrefixedString(file, m_strCreator);
     WriteLengthPrefixedString(file, m_strSaver);

@@ -226,7 +226,13 @@ void CUndoState::ApplyAttributes(CDDKCurves* list, bool undo)
             e->SetLineWeight(v.lineWeight);
         if (v.color != -10)
             e->SetColor(v.color);
-        // Fill colour, transparency and hatch belong to the region kind.
+        // Fill colour and transparency belong to the region kind.
+        if (e->GetKind() == ELEM_REGION) {
+            if (v.fillColor != -10)
+                e->SetRegionFillColor(uint16_t(v.fillColor));
+            if (v.fillTransparency != -10)
+                e->SetRegionTransparency(uint8_t(v.fillTransparency));
+        }
     }
 }
 

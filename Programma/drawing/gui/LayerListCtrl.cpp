@@ -3,7 +3,6 @@
 #include "core/MessageService.h"
 #include "core/StringTable.h"
 #include "drawing/gui/LayerListImages.h"
-#include "drawing/gui/LineTypePickers.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/LineTypeTable.h"
@@ -331,7 +330,7 @@ bool CLayerListCtrl::ChooseLineType(int initial, int* chosen)
 {
     QDialog dialog(this);
     auto* list = new CListCtrlEx(&dialog);
-    FillLineTypeList(list, *m_lineTypes, true, false, true);
+    m_lineTypes->FillListCtrl(list, true, false, true);
     for (int row = 0; row < list->GetRowCount(); ++row)
         if (int(list->GetItemUserData(row)) == initial)
             list->SetRowState(row, StateSelected | StateFocused);

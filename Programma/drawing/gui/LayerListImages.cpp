@@ -58,7 +58,8 @@ QIcon LayerSwitchIcon(int column, bool on)
 
 QIcon LayerColorIcon(const CColorTable& colors, int index)
 {
-    return QIcon(QPixmap::fromImage(colors.MakeSwatch(index, kLayerCellWidth, kLayerCellHeight, 2, true)));
+    return QIcon(
+        QPixmap::fromImage(colors.MakeSwatchBitmap(index, kLayerCellWidth, kLayerCellHeight, 2, true)));
 }
 
 QIcon LayerLineTypeIcon(const CLineType* lineType)

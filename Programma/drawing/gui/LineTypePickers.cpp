@@ -1,8 +1,7 @@
-#include "drawing/gui/LineTypePickers.h"
-
 #include "core/StringTable.h"
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
+#include "drawing/styles/Symbol.h"
 #include "ui/controls/ComboBoxSuper.h"
 #include "ui/list/ListCtrlEx.h"
 
@@ -17,6 +16,10 @@ constexpr int kByLayerText = 63385;
 constexpr int kByBlockText = 63386;
 constexpr int kPreviewColumnText = 63228;
 constexpr int kDescriptionText = 63115;
+constexpr int kSymbolColumnsText = 63183; // Symbol, Scale, Offset, Spacing, Angle, Align
+constexpr int kYesText = 63189;
+constexpr int kNoText = 63190;
+constexpr double kDegreesPerRadian = 57.29577951308232;
 
 CLineType SolidLineType()
 {
@@ -30,10 +33,23 @@ QString Text(int id)
     return QString::fromStdString(LoadString(id));
 }
 
+QString Number(double value)
+{
+    return QString::asprintf("%.4f", value);
+}
+
+void SelectAfterFill(CListCtrlEx* list, bool keepSelection, int selected)
+{
+    if (list->GetRowCount() == 0)
+        return;
+    const int row =
+        keepSelection && selected >= 0 && selected < list->GetRowCount() ? selected : list->GetRowCount() - 1;
+    list->SetRowState(row, CListCtrlEx::StateSelected | CListCtrlEx::StateFocused);
+}
+
 } // namespace
 
-void FillLineTypeList(CListCtrlEx* list, const CLineTypeTable& table, bool init, bool keepSelection,
-                      bool withSolid)
+void CLineTypeTable::FillListCtrl(CListCtrlEx* list, bool init, bool keepSelection, bool withSolid) const
 {
     if (!list)
         return;
@@ -47,9 +63,9 @@ void FillLineTypeList(CListCtrlEx* list, const CLineTypeTable& table, bool init,
     list->clear();
     QList<QIcon> icons;
     icons << QIcon(QPixmap::fromImage(SolidLineType().DrawPreview(150, 16)));
-    for (int i = 0; i < table.GetCount(); ++i)
-        if (table.IsValidIndex(i))
-            icons << QIcon(QPixmap::fromImage(table.GetAt(i)->DrawPreview(150, 16)));
+    for (int i = 0; i < GetCount(); ++i)
+        if (IsValidIndex(i))
+            icons << QIcon(QPixmap::fromImage(GetAt(i)->DrawPreview(150, 16)));
     list->SetImageList(icons);
     if (withSolid) {
         const int row = list->InsertRow(0, Text(kSolidText), 0);
@@ -57,36 +73,63 @@ void FillLineTypeList(CListCtrlEx* list, const CLineTypeTable& table, bool init,
         list->SetItemUserData(row, quint32(-3));
     }
     int image = 1;
-    for (int i = 0; i < table.GetCount(); ++i) {
-        if (!table.IsValidIndex(i))
+    for (int i = 0; i < GetCount(); ++i) {
+        if (!IsValidIndex(i))
             continue;
-        const CLineType* type = table.GetAt(i);
+        const CLineType* type = GetAt(i);
         const int row = list->InsertRow(list->GetRowCount(), QString::fromStdString(type->name), image++);
         list->SetCellText(row, 1, QString::fromStdString(type->description));
         list->SetItemUserData(row, quint32(i));
     }
-    if (list->GetRowCount() > 0) {
-        const int row = keepSelection && selected >= 0 && selected < list->GetRowCount()
-                            ? selected
-                            : list->GetRowCount() - 1;
-        list->SetRowState(row, CListCtrlEx::StateSelected | CListCtrlEx::StateFocused);
-    }
+    SelectAfterFill(list, keepSelection, selected);
 }
 
-void FillLineTypeCombo(CComboBoxSuper* combo, const CLineTypeTable& table, int currentIndex, int previewWidth)
+void CLineType::FillSymbolPatternList(CListCtrlEx* list, bool init, bool keepSelection) const
+{
+    if (!list)
+        return;
+    if (init) {
+        list->DeleteAllColumns();
+        static constexpr int kWidths[] = {120, 60, 60, 60, 60, 50};
+        for (int column = 0; column < 6; ++column)
+            list->InsertColumn(column, Text(kSymbolColumnsText + column),
+                               column == 0 ? CListCtrlEx::LVCFMT_LEFT : CListCtrlEx::LVCFMT_RIGHT,
+                               kWidths[column]);
+        list->setIconSize(QSize(16, 16));
+    }
+    const int selected = list->FindNextRow(CListCtrlEx::StateSelected);
+    list->clear();
+    QList<QIcon> icons;
+    for (const auto& pattern : symbols)
+        icons << QIcon(QPixmap::fromImage(pattern->symbol->RenderThumbnail(16, 16, 1)));
+    list->SetImageList(icons);
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const CSymbolPattern& pattern = *symbols[i];
+        const int row = list->InsertRow(int(i), QString::fromStdString(pattern.symbol->name), int(i));
+        list->SetCellText(row, 1, Number(pattern.scale));
+        list->SetCellText(row, 2, Number(pattern.offset));
+        list->SetCellText(row, 3, Number(pattern.spacing));
+        list->SetCellText(row, 4, Number(pattern.angle * kDegreesPerRadian));
+        list->SetCellText(row, 5, Text(pattern.align ? kYesText : kNoText));
+        list->SetItemUserData(row, quint32(i));
+    }
+    SelectAfterFill(list, keepSelection, selected);
+}
+
+void CLineTypeTable::FillComboBox(CComboBoxSuper* combo, int currentIndex, int previewWidth) const
 {
     if (!combo)
         return;
     const CLineType solid = SolidLineType();
     const QImage solidPreview = solid.DrawPreview(previewWidth, 20);
     std::vector<QImage> images;
-    const CLineType* current = table.GetAt(currentIndex);
+    const CLineType* current = GetAt(currentIndex);
     images.push_back(current ? current->DrawPreview(previewWidth, 20) : solidPreview);
     images.push_back(solidPreview);
     images.push_back(solidPreview);
-    for (int i = 0; i < table.GetCount(); ++i)
-        if (table.IsValidIndex(i))
-            images.push_back(table.GetAt(i)->DrawPreview(previewWidth, 20));
+    for (int i = 0; i < GetCount(); ++i)
+        if (IsValidIndex(i))
+            images.push_back(GetAt(i)->DrawPreview(previewWidth, 20));
 
     QString keep;
     const int selectedValue = combo->currentIndex() >= 0 ? combo->GetItemValue(combo->currentIndex()) : 0;
@@ -105,8 +148,8 @@ void FillLineTypeCombo(CComboBoxSuper* combo, const CLineTypeTable& table, int c
     add(Text(kByBlockText), -2, 1);
     add(Text(kSolidText), -3, 2);
     int image = 3;
-    for (int i = 0; i < table.GetCount(); ++i)
-        if (table.IsValidIndex(i))
-            add(QString::fromStdString(table.GetAt(i)->name), i, image++);
+    for (int i = 0; i < GetCount(); ++i)
+        if (IsValidIndex(i))
+            add(QString::fromStdString(GetAt(i)->name), i, image++);
     combo->setCurrentIndex(keep.isEmpty() ? -1 : combo->findText(keep));
 }

@@ -230,7 +230,7 @@ void CLineweightManagerDlg::FillColors()
     const CColorTable& colors = palette ? *palette : fallback;
     for (int i = 1; i <= 255; ++i) {
         auto* item = new QTreeWidgetItem(m_colors);
-        item->setIcon(0, QIcon(QPixmap::fromImage(colors.MakeSwatch(i, 16, 16, 2, true))));
+        item->setIcon(0, QIcon(QPixmap::fromImage(colors.MakeSwatchBitmap(i, 16, 16, 2, true))));
         item->setText(0, QStringLiteral("  ") + QString::fromStdString(CColorTable::GetColorName(i, false)));
         item->setText(1, QString::fromStdString(m_table.FormatWidth(m_table.colorLineweights[size_t(i)])));
         item->setData(0, Qt::UserRole, i);

@@ -169,7 +169,7 @@ std::string CColorTable::GetColorName(int index, bool plainBlack)
     return FormatC(LoadString(63256).c_str(), index);
 }
 
-QImage CColorTable::MakeSwatch(int index, int cx, int cy, int margin, bool splitSeven) const
+QImage CColorTable::MakeSwatchBitmap(int index, int cx, int cy, int margin, bool splitSeven) const
 {
     QImage image(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
     image.fill(qGuiApp ? QGuiApplication::palette().color(QPalette::Base) : QColor(Qt::white));
@@ -194,6 +194,13 @@ QImage CColorTable::MakeSwatch(int index, int cx, int cy, int margin, bool split
     painter.setPen(Qt::black);
     painter.drawRect(margin, margin, cx - 2 * margin - 1, cy - 2 * margin - 1);
     return image;
+}
+
+void CColorTable::FillSwatchImageList(std::vector<QImage>& images) const
+{
+    images.clear();
+    for (int i = 1; i <= 255; ++i)
+        images.push_back(MakeSwatchBitmap(i, 20, 20, 3, false));
 }
 
 int CColorTable::ParseColorText(const std::string& text)

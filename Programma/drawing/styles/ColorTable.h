@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class CComboBoxSuper;
 class CDDKCurves;
 class CFile;
 class QImage;
@@ -41,7 +43,21 @@ public:
 
     // A cx x cy swatch on the window colour: a square of the entry with a
     // black outline, or the black and white split cell of colour 7.
-    QImage MakeSwatch(int index, int cx, int cy, int margin, bool splitSeven) const;
+    QImage MakeSwatchBitmap(int index, int cx, int cy, int margin, bool splitSeven) const;
+    // The 20 x 20 swatches of colours 1 to 255 (margin 3, colour 7 plain).
+    void FillSwatchImageList(std::vector<QImage>& images) const;
+
+    // The colour combos, built with the window library (gui/ColorCombos.cpp).
+    // "ByLayer" -1 (the layer colour's swatch), "ByBlock" -2, the colours,
+    // and unless all "more Colors...." -4. Without all only colours 1 to 9
+    // and the used ones (lines or fills) are listed. A by-code choice stays
+    // selected across the refill.
+    void FillColorCombo(CComboBoxSuper* combo, int layerColor, bool all) const;
+    // The same for region fills: "ByBoundary" -1 first, no "ByBlock"; the
+    // used fill colours only.
+    void FillRegionColorCombo(CComboBoxSuper* combo, bool all) const;
+    // Colours 1 to 255, the item position being the image.
+    void FillAllColorsCombo(CComboBoxSuper* combo) const;
 
     // The colour edit's text: "ByBlock" -2, "ByLayer" and "ByBoundary" -1,
     // else its leading number clamped to 0..255 (0 without a number).

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CFile;
+class CListCtrlEx;
 class QImage;
 
 // A symbol repeated along a line.
@@ -55,6 +56,10 @@ public:
     QImage DrawPreview(int cx, int cy) const;
     // Every step after the first draws.
     bool IsContinuous() const;
+    // The symbol patterns, one row each: a 16 x 16 thumbnail and the symbol's
+    // name, scale, offset, spacing, angle in degrees and align; item data the
+    // pattern's index (gui/LineTypePickers.cpp).
+    void FillSymbolPatternList(CListCtrlEx* list, bool init, bool keepSelection) const;
 
     std::string name = "Unnamed";
     std::string description;

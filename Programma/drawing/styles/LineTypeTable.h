@@ -5,7 +5,9 @@
 
 #include <string>
 
+class CComboBoxSuper;
 class CFile;
+class CListCtrlEx;
 
 inline constexpr int LINETYPE_BYLAYER = -1;
 inline constexpr int LINETYPE_BYBLOCK = -2;
@@ -39,4 +41,14 @@ public:
     // False for a newer block, and at the first refused record (a record
     // carries no length, so what follows it cannot be found).
     bool Read(CFile* file);
+
+    // The pickers, built with the window library (gui/LineTypePickers.cpp).
+    // The list: a 150 x 16 preview and the name in column 0, the description
+    // in column 1, item data the index (-3 for the solid line offered first
+    // when withSolid).
+    void FillListCtrl(CListCtrlEx* list, bool init, bool keepSelection, bool withSolid) const;
+    // The combo: "ByLayer" -1, "ByBlock" -2, "Solid line" -3, then each line
+    // type by index, each with a previewWidth x 20 preview; a by-code choice
+    // stays selected across the refill.
+    void FillComboBox(CComboBoxSuper* combo, int currentIndex, int previewWidth) const;
 };

@@ -1,0 +1,95 @@
+#include "cad/gui/SnapBar.h"
+
+#include "core/StringTable.h"
+#include "ui/menu/MenuResources.h"
+
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+// Caption, width in dialog units and the command whose icon and tooltip
+// the button takes.
+constexpr struct {
+    const char* caption;
+    int width;
+    unsigned command;
+} kButtons[kSnapSwitchCount] = {
+    {"SNAP", 45, 33210},  {"GRID", 45, 33156},  {"SMART", 50, 33882},
+    {"ORTHO", 50, 33756}, {"POLAR", 50, 33211}, {"OSNAP", 50, 33757},
+};
+
+void SetSnapButtonState(QToolButton* button, bool on)
+{
+    button->setChecked(on);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, on ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    button->setPalette(palette);
+}
+
+} // namespace
+
+CSnapBarBase::CSnapBarBase(int templateId, QWidget* parent) : QWidget(parent), m_templateId(templateId)
+{
+    setObjectName(QStringLiteral("snapbar_%1").arg(templateId));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const int unit = fontMetrics().averageCharWidth();
+    for (int i = 0; i < kSnapSwitchCount; ++i) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromLatin1(kButtons[i].caption));
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        const QImage icon = LoadCommandImage(kButtons[i].command, QSize(16, 16));
+        if (!icon.isNull())
+            button->setIcon(QPixmap::fromImage(icon));
+        button->setToolTip(CommandMenuText(kButtons[i].command, 0));
+        button->setFixedWidth(kButtons[i].width * unit / 4 + 8);
+        button->setFocusPolicy(Qt::NoFocus);
+        const auto which = ESnapSwitch(i);
+        // A click toggles the button at once; the view's answer sets it right.
+        connect(button, &QToolButton::clicked, this, [this, which] { OnClicked(which); });
+        row->addWidget(button);
+        m_buttons[i] = button;
+    }
+    row->addStretch(1);
+}
+
+CSnapBarBase::~CSnapBarBase() = default;
+
+void CSnapBarBase::SetView(ISnapBarView* view)
+{
+    m_view = view;
+    UpdateButtons(true);
+}
+
+void CSnapBarBase::UpdateButtons(bool)
+{
+    for (int i = 0; i < kSnapSwitchCount; ++i)
+        SetSnapButtonState(m_buttons[i], m_view && m_view->GetSnapSwitch(ESnapSwitch(i)));
+}
+
+void CSnapBarBase::SyncButtons()
+{
+    for (int i = 0; i < kSnapSwitchCount; ++i) {
+        const bool on = m_view && m_view->GetSnapSwitch(ESnapSwitch(i));
+        // A switch changed elsewhere (a typed word) shows in its colour too.
+        if (m_buttons[i]->isChecked() != on)
+            SetSnapButtonState(m_buttons[i], on);
+    }
+}
+
+void CSnapBarBase::OnClicked(ESnapSwitch which)
+{
+    if (!m_view) {
+        UpdateButtons(true);
+        return;
+    }
+    m_view->ToggleSnapSwitch(which);
+    UpdateButtons(true);
+    if (QWidget* focus = m_view->GetSnapBarFocus())
+        focus->setFocus();
+}

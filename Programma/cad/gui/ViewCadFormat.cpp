@@ -1,0 +1,410 @@
+#include "cad/gui/ViewCadFormat.h"
+
+#include "app/MainFrame.h"
+#include "cad/gui/ViewCad.h"
+#include "cad/gui/ViewCad_EditPanel.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/gui/SelectColorDlg.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/list/Layer.h"
+#include "drawing/list/LayerTable.h"
+#include "drawing/styles/ColorTable.h"
+#include "ui/MainWindow.h"
+#include "ui/bars/ToolBarFrame.h"
+#include "ui/list/PercentCombo.h"
+#include "ui/menu/NewFrame.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+enum : int {
+    IDS_LAYER_DONE = 63258,
+    IDS_LAYER_CAPTION = 63259,
+    IDS_COLOR_DONE = 63260,
+    IDS_COLOR_CAPTION = 63261,
+};
+constexpr int kFormatToolbarId = 325;
+
+// The show and customise commands of the CAD window's toolbars.
+constexpr struct {
+    unsigned show;
+    unsigned customize;
+    int toolbar;
+} kToolbarCommands[] = {{33693, 33692, 278}, {33716, 33717, 294}, {33728, 33729, 295}, {33747, 33748, 325}};
+
+QMainWindow* Frame()
+{
+    return qobject_cast<QMainWindow*>(GetMainWindow());
+}
+
+void SelectByValue(CComboBoxSuper* combo, int value)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->GetItemValue(i) == value) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+}
+
+} // namespace
+
+CViewCadFormat::CViewCadFormat(CViewCad& view) : QObject(&view), m_view(view)
+{
+    setObjectName(QStringLiteral("CViewCadFormat"));
+}
+
+CViewCadFormat* CViewCadFormat::Of(const CViewCad& view)
+{
+    return view.findChild<CViewCadFormat*>(QStringLiteral("CViewCadFormat"), Qt::FindDirectChildrenOnly);
+}
+
+CViewCadFormat* CViewCadFormat::Attach(CViewCad& view)
+{
+    if (CViewCadFormat* format = Of(view))
+        return format;
+    auto* format = new CViewCadFormat(view);
+    const std::pair<unsigned, void (CViewCadFormat::*)()> choices[] = {
+        {ID_COMBO_LAYER, &CViewCadFormat::OnLayerComboSelEndOk},
+        {ID_COMBO_LINE_COLOR, &CViewCadFormat::OnColorComboSelEndOk},
+        {ID_COMBO_FILL_COLOR, &CViewCadFormat::OnFillColorComboSelEndOk},
+        {ID_COMBO_FILL_TRANSPARENCY, &CViewCadFormat::OnTransparencyComboSelEndOk},
+    };
+    for (const auto& [id, handler] : choices)
+        if (QComboBox* combo = format->Combo(id))
+            connect(combo, &QComboBox::activated, format, [format, handler] {
+                if (!format->Bound())
+                    return;
+                format->m_view.Guarded("CViewCad::OnFormatCombo",
+                                       [format, handler] { (format->*handler)(); });
+                format->OnFormatComboCloseUp();
+            });
+    QWidget* parent = view.parentWidget();
+    while (parent && !qobject_cast<CNewMDIChildWnd*>(parent))
+        parent = parent->parentWidget();
+    if (auto* child = qobject_cast<CNewMDIChildWnd*>(parent)) {
+        for (const auto& command : kToolbarCommands) {
+            const int toolbar = command.toolbar;
+            child->Commands().SetHandler(command.show, [toolbar] {
+                if (QMainWindow* frame = Frame())
+                    ShowToolbar(frame, toolbar, -1);
+            });
+            child->Commands().SetHandler(command.customize, [toolbar] {
+                if (QMainWindow* frame = Frame())
+                    GetToolbarForCustomize(frame, toolbar);
+            });
+        }
+        // The window coming to the front binds and fills the combos.
+        if (QMdiArea* area = child->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, format, [format](QMdiSubWindow*) {
+                if (format->Bound()) {
+                    format->UpdateAll();
+                    format->SyncFormatCombos(false);
+                }
+            });
+    }
+    if (format->Bound())
+        format->UpdateAll();
+    return format;
+}
+
+bool CViewCadFormat::Bound() const
+{
+    return m_view.IsInActiveFrame();
+}
+
+QComboBox* CViewCadFormat::Combo(unsigned id) const
+{
+    QMainWindow* frame = Frame();
+    return frame ? GetFormatCombo(frame, kFormatToolbarId, id) : nullptr;
+}
+
+CComboBoxLayer* CViewCadFormat::LayerCombo() const
+{
+    return qobject_cast<CComboBoxLayer*>(Combo(ID_COMBO_LAYER));
+}
+
+CComboBoxSuper* CViewCadFormat::SuperCombo(unsigned id) const
+{
+    return qobject_cast<CComboBoxSuper*>(Combo(id));
+}
+
+CFormatValues CViewCadFormat::CurrentValues() const
+{
+    CFormatValues values;
+    const CDDKCurves* curves = m_view.GetDrawing() ? m_view.GetDrawing()->GetCurves() : nullptr;
+    values.layer = curves && curves->GetLayerTable() ? curves->GetLayerTable()->GetCurrentIndex() : 0;
+    values.color = m_view.m_canvas.currentColorIndex;
+    values.fillColor = m_view.m_cmd.currentFillColor;
+    values.transparency = m_nCurrentTransparency;
+    return values;
+}
+
+void CViewCadFormat::UpdateAll()
+{
+    UpdateLayerCombo();
+    UpdateColorCombo();
+    UpdateFillColorCombo();
+    UpdateTransparencyCombo();
+}
+
+void CViewCadFormat::OnCommandEnded()
+{
+    if (!Bound())
+        return;
+    UpdateLayerCombo();
+    SyncFormatCombos(false);
+}
+
+void CViewCadFormat::UpdateLayerCombo()
+{
+    CComboBoxLayer* combo = LayerCombo();
+    CDDKCurves* curves = GetLayerList();
+    if (!combo || !curves || !curves->GetLayerTable())
+        return;
+    combo->SetView(this);
+    FillLayerCombo(combo, *curves->GetLayerTable(), GetLayerColors());
+    SelectLayerInCombo(CurrentValues().layer);
+}
+
+void CViewCadFormat::UpdateColorCombo()
+{
+    CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
+    CCadDrawing* drawing = m_view.GetDrawing();
+    if (!combo || !drawing)
+        return;
+    int layerColor = 7;
+    CComboBoxLayer* layers = LayerCombo();
+    if (layers && layers->currentIndex() >= 0)
+        if (const CLayer* layer = drawing->GetLayer(layers->GetItemValue(layers->currentIndex())))
+            layerColor = layer->color;
+    drawing->m_colors.FillColorCombo(combo, layerColor, false);
+    SelectColorInCombo(CurrentValues().color);
+}
+
+void CViewCadFormat::UpdateFillColorCombo()
+{
+    CComboBoxSuper* combo = SuperCombo(ID_COMBO_FILL_COLOR);
+    CCadDrawing* drawing = m_view.GetDrawing();
+    if (!combo || !drawing)
+        return;
+    drawing->m_colors.FillRegionColorCombo(combo, false);
+    SelectFillColorInCombo(CurrentValues().fillColor);
+}
+
+void CViewCadFormat::UpdateTransparencyCombo()
+{
+    if (QComboBox* combo = Combo(ID_COMBO_FILL_TRANSPARENCY)) {
+        FillPercentCombo(combo);
+        SelectTransparencyInCombo(m_nCurrentTransparency);
+    }
+}
+
+void CViewCadFormat::SelectLayerInCombo(int layer)
+{
+    CComboBoxLayer* combo = LayerCombo();
+    if (!combo)
+        return;
+    if (layer == kFormatVaries) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    for (int i = 0; i < combo->count(); ++i)
+        if (int16_t(combo->GetItemValue(i)) == layer) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+}
+
+void CViewCadFormat::SelectColorInCombo(int color)
+{
+    CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
+    if (!combo)
+        return;
+    if (color == kFormatVaries)
+        combo->setCurrentIndex(-1);
+    else if ((color == -1 || color == -2) && combo->count() > -color - 1)
+        combo->setCurrentIndex(-color - 1);
+    else
+        SelectByValue(combo, color);
+}
+
+void CViewCadFormat::SelectFillColorInCombo(int color)
+{
+    CComboBoxSuper* combo = SuperCombo(ID_COMBO_FILL_COLOR);
+    if (!combo)
+        return;
+    if (color == kFormatVaries)
+        combo->setCurrentIndex(-1);
+    else if (color == -1 && combo->count() > 0)
+        combo->setCurrentIndex(0);
+    else
+        SelectByValue(combo, color);
+}
+
+void CViewCadFormat::SelectTransparencyInCombo(int percent)
+{
+    QComboBox* combo = Combo(ID_COMBO_FILL_TRANSPARENCY);
+    if (!combo)
+        return;
+    const int item = combo->findData(percent);
+    if (item >= 0)
+        combo->setCurrentIndex(item);
+}
+
+void CViewCadFormat::SyncFormatCombos(bool currentOnly)
+{
+    CFormatValues values = CurrentValues();
+    if (!currentOnly)
+        if (const CDDKCurves* curves = GetLayerList())
+            values = CollectSelectionFormat(*curves, values);
+    SelectLayerInCombo(values.layer);
+    SelectFillColorInCombo(values.fillColor);
+    SelectTransparencyInCombo(values.transparency);
+    UpdateColorCombo();
+    SelectColorInCombo(values.color);
+}
+
+void CViewCadFormat::Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId)
+{
+    CCadDrawing* drawing = m_view.GetDrawing();
+    if (!drawing)
+        return;
+    const CFormatChange change = ApplyFormatValue(*drawing, attribute, value);
+    if (change.skipped > 0)
+        m_view.ShowLayerAddOffMessage(change.changed + change.skipped, change.skipped);
+    const int current = change.changed > 0 ? previous : value;
+    switch (attribute) {
+    case FormatAttribute::Layer:
+        if (CLayerTable* layers = drawing->GetCurves()->GetLayerTable())
+            layers->SetCurrent(current);
+        break;
+    case FormatAttribute::Color:
+        m_view.m_canvas.currentColorIndex = current;
+        break;
+    case FormatAttribute::FillColor:
+        m_view.m_cmd.currentFillColor = current;
+        break;
+    case FormatAttribute::Transparency:
+        m_nCurrentTransparency = current;
+        break;
+    }
+    if (change.changed == 0) {
+        drawing->ResetUndoState();
+        if (attribute == FormatAttribute::Layer)
+            UpdateLayerCombo();
+        return;
+    }
+    m_view.SaveUndoState(FormatC(LoadString(doneId).c_str(), change.changed),
+                         FormatC(LoadString(captionId).c_str(), change.changed), true);
+    m_view.EndCommand(false, true, false, true);
+}
+
+void CViewCadFormat::OnLayerComboSelEndOk()
+{
+    CComboBoxLayer* combo = LayerCombo();
+    CDDKCurves* curves = GetLayerList();
+    if (!combo || combo->currentIndex() < 0 || !curves || !curves->GetLayerTable())
+        return;
+    const int previous = CurrentValues().layer;
+    const int chosen = combo->GetItemValue(combo->currentIndex());
+    if (chosen == -1) {
+        combo->SelectCurrentLayer();
+        m_view.ShowLayersManager();
+    } else {
+        curves->GetLayerTable()->SetCurrent(chosen);
+    }
+    Apply(FormatAttribute::Layer, CurrentValues().layer, previous, IDS_LAYER_DONE, IDS_LAYER_CAPTION);
+    UpdateColorCombo();
+}
+
+void CViewCadFormat::OnColorComboSelEndOk()
+{
+    CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const int previous = CurrentValues().color;
+    int value = combo->GetItemValue(combo->currentIndex());
+    if (value == -4) {
+        m_view.ChooseColor(0);
+        value = CurrentValues().color;
+    }
+    Apply(FormatAttribute::Color, value, previous, IDS_COLOR_DONE, IDS_COLOR_CAPTION);
+}
+
+void CViewCadFormat::OnFillColorComboSelEndOk()
+{
+    CComboBoxSuper* combo = SuperCombo(ID_COMBO_FILL_COLOR);
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const int previous = CurrentValues().fillColor;
+    int value = combo->GetItemValue(combo->currentIndex());
+    if (value == -4) {
+        m_view.ChooseColor(1);
+        value = CurrentValues().fillColor;
+    }
+    Apply(FormatAttribute::FillColor, value, previous, IDS_COLOR_DONE, IDS_COLOR_CAPTION);
+}
+
+void CViewCadFormat::OnTransparencyComboSelEndOk()
+{
+    QComboBox* combo = Combo(ID_COMBO_FILL_TRANSPARENCY);
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    Apply(FormatAttribute::Transparency, combo->currentData().toInt(), m_nCurrentTransparency, IDS_COLOR_DONE,
+          IDS_COLOR_CAPTION);
+}
+
+void CViewCadFormat::OnFormatComboCloseUp()
+{
+    if (CViewCad_EditPanel* panel = m_view.GetCommandPanel())
+        panel->setFocus();
+}
+
+void CViewCadFormat::ChooseLayerColor(int layerIndex)
+{
+    CCadDrawing* drawing = m_view.GetDrawing();
+    CLayer* layer = drawing ? drawing->GetLayer(layerIndex) : nullptr;
+    if (!layer)
+        return;
+    CSelectColorDlg dialog(drawing->m_colors, &m_view);
+    dialog.initialIndex = dialog.selectedIndex = layer->color;
+    dialog.showByLayer = dialog.showByBlock = 0;
+    if (m_view.RunDialog(dialog) != IDOK)
+        return;
+    layer->color = dialog.selectedIndex;
+    UpdateLayerCombo();
+    m_view.RefreshView(false);
+}
+
+CDDKCurves* CViewCadFormat::GetLayerList()
+{
+    return m_view.GetDrawing() ? m_view.GetDrawing()->GetCurves() : nullptr;
+}
+
+const uint32_t* CViewCadFormat::GetLayerColors()
+{
+    return m_view.GetDrawing() ? m_view.GetDrawing()->m_colors.entries.data()
+                               : GetDefaultPalette().entries.data();
+}
+
+void CViewCadFormat::UpdatePropertyCombos(bool /*refill*/)
+{
+    SyncFormatCombos(false);
+}
+
+void CViewCadFormat::SetModified()
+{
+    if (CCadDrawing* drawing = m_view.GetDrawing())
+        drawing->SetModified();
+}
+
+void CViewCadFormat::RefreshView(bool erase)
+{
+    m_view.RefreshView(erase);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "cad/FormatValues.h"
+#include "drawing/gui/ComboBoxLayer.h"
+
+#include <QObject>
+
+class CComboBoxSuper;
+class CViewCad;
+class QComboBox;
+
+// The Format toolbar's layer, colour, fill colour and transparency combos
+// for one CAD view: the view that is active fills them and takes their
+// choices. With nothing selected a choice sets the current value; otherwise
+// it changes the selected elements as one undo step.
+class CViewCadFormat : public QObject, public CLayerComboHost
+{
+    Q_OBJECT
+
+public:
+    // The view's format handler, made on first use; it also takes the
+    // view's toolbar show and customise commands.
+    static CViewCadFormat* Attach(CViewCad& view);
+    static CViewCadFormat* Of(const CViewCad& view);
+
+    void UpdateAll();
+    // After a command or a selection change: the layer list and the values
+    // the selection shares (only while this view is the active one).
+    void OnCommandEnded();
+    void UpdateLayerCombo() override;
+    void UpdateColorCombo() override;
+    void UpdateFillColorCombo();
+    void UpdateTransparencyCombo();
+    void SelectLayerInCombo(int layer);
+    void SelectColorInCombo(int color);
+    void SelectFillColorInCombo(int color);
+    void SelectTransparencyInCombo(int percent);
+    void SyncFormatCombos(bool currentOnly);
+
+    void OnLayerComboSelEndOk();
+    void OnColorComboSelEndOk();
+    void OnFillColorComboSelEndOk();
+    void OnTransparencyComboSelEndOk();
+    void OnFormatComboCloseUp();
+    void ChooseLayerColor(int layer);
+
+    CFormatValues CurrentValues() const;
+    int m_nCurrentTransparency = 0;
+
+    // The layer combo's needs.
+    CDDKCurves* GetLayerList() override;
+    const uint32_t* GetLayerColors() override;
+    void ChooseLayerColour(int layerIndex) override { ChooseLayerColor(layerIndex); }
+    void UpdatePropertyCombos(bool refill) override;
+    void SetModified() override;
+    void RefreshView(bool erase) override;
+
+private:
+    explicit CViewCadFormat(CViewCad& view);
+    QComboBox* Combo(unsigned id) const;
+    CComboBoxLayer* LayerCombo() const;
+    CComboBoxSuper* SuperCombo(unsigned id) const;
+    // The combo's choice is this view's to take.
+    bool Bound() const;
+    void Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId);
+
+    CViewCad& m_view;
+};

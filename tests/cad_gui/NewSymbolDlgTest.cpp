@@ -1,0 +1,60 @@
+#include "common/MessageRecorder.h"
+
+#include "cad/gui/dialogs/NewSymbolDlg.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/styles/ProgramStyles.h"
+#include "drawing/styles/Symbol.h"
+#include "drawing/styles/SymbolLibrary.h"
+#include "ui/FilteredEdit.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Blanks pass the button but not OK; an existing name, in any case, asks
+// before it is replaced; a dot cannot be typed.
+TEST(NewSymbolDlg, NamesAreCheckedAndAnExistingOneAsks)
+{
+    CSymbolLibrary& symbols = GetProgramStyles().symbols;
+    CSymbol star;
+    star.name = "Star";
+    star.GetContent()->AddNew()->SetLine(-1, -1, 1, 1);
+    symbols.AddCopy(star);
+    MessageRecorder messages;
+
+    CNewSymbolDlg dialog;
+    dialog.InitDialog();
+    auto* ok = qobject_cast<QPushButton*>(dialog.findChildren<QPushButton*>().at(0));
+    EXPECT_FALSE(ok->isEnabled());
+    CFileNameEdit* edit = dialog.GetNameEdit();
+    QTest::keyClicks(edit, QStringLiteral("a.b:c"));
+    EXPECT_EQ(edit->text(), "abc");
+    edit->setText(QStringLiteral("   "));
+    EXPECT_TRUE(ok->isEnabled());
+    dialog.accept();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "The symbol name is missing, or it includes some invalid chars");
+
+    const QList<QListWidgetItem*> found =
+        dialog.GetList()->findItems(QStringLiteral("Star"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    dialog.GetList()->setCurrentItem(found[0]);
+    EXPECT_EQ(edit->text(), "Star");
+    edit->setText(QStringLiteral(" STAR "));
+    messages.answers = {IDNO};
+    dialog.accept();
+    EXPECT_NE(dialog.result(), IDOK);
+    messages.answers = {IDYES};
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_EQ(dialog.m_strName, "STAR");
+    EXPECT_EQ(messages.messages.size(), 3u);
+
+    bool present = false;
+    const int at = symbols.FindInsertIndex("Star", &present);
+    if (present)
+        symbols.erase(symbols.begin() + at);
+}

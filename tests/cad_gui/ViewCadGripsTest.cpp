@@ -1,0 +1,228 @@
+#include "CadCommandFixture.h"
+
+#include "drawing/files/UndoState.h"
+
+#include <QPaintEvent>
+
+namespace {
+
+class Grips : public CadCommands
+{
+protected:
+    // A selected line with its grips on show.
+    CElement* SelectedLine(double x1, double y1, double x2, double y2, int layer = 0)
+    {
+        CElement* e = AddLine(*drawing, x1, y1, x2, y2);
+        e->SetLayer(int16_t(layer));
+        e->SetSelected(true, 1);
+        return e;
+    }
+
+    double Pixels(double n) const { return view->m_state.view.DeviceToLengthX(n); }
+
+    // Pointer positions are whole pixels: ends within one of where they were sent.
+    void ExpectNear(const CElement* e, double x0, double y0, double x1, double y1) const
+    {
+        CPointListPoint a, b;
+        const_cast<CElement*>(e)->GetEndPointXY(0, &a);
+        const_cast<CElement*>(e)->GetEndPointXY(1, &b);
+        const double px = Pixels(1.01);
+        EXPECT_NEAR(a.x, x0, px);
+        EXPECT_NEAR(a.y, y0, px);
+        EXPECT_NEAR(b.x, x1, px);
+        EXPECT_NEAR(b.y, y1, px);
+    }
+
+    // A press at a world point, without its release.
+    void Press(double x, double y, int flags = 0)
+    {
+        const QPoint at = view->WorldToClient(x, y);
+        view->m_clockMs = [this] { return clock += 1000; };
+        view->HandleMouseMove(flags, at);
+        view->OnLButtonDown(flags | MK_LBUTTON, at);
+    }
+
+    void Release(double x, double y, int flags = 0)
+    {
+        const QPoint at = view->WorldToClient(x, y);
+        view->HandleMouseMove(flags | MK_LBUTTON, at);
+        view->OnLButtonUp(flags, at);
+    }
+
+    void Hover(double x, double y) { view->HandleMouseMove(0, view->WorldToClient(x, y)); }
+
+    int LockedLayer()
+    {
+        CLayer layer;
+        layer.name = "Locked";
+        layer.Lock = 1;
+        return curves->GetLayerTable()->Add(layer, false);
+    }
+};
+
+} // namespace
+
+// A press near a grip picks the grip; on the selection away from grips it
+// grabs the selection; elsewhere it is a point.
+TEST_F(Grips, APressPicksAGripOrGrabsTheSelection)
+{
+    CElement* line = SelectedLine(0, 0, 100, 0);
+    Render();
+    // (Lines have a grip at their middle too.)
+    const struct {
+        double x, y;
+        int dragState;
+        int inputState;
+    } cases[] = {
+        {100, 0, 2, 7}, {25, 0, 1, 0}, {25, 40, 0, 0}, {50, 0, 2, 7}, {0, 0, 2, 7},
+    };
+    for (const auto& c : cases) {
+        line->SetSelected(true, 1);
+        view->CursorPoint().x = c.x;
+        view->CursorPoint().y = c.y;
+        view->TrovaCosaHoCliccato(view->WorldToClient(c.x, c.y));
+        EXPECT_EQ(view->m_nDragState, c.dragState) << c.x << "," << c.y;
+        EXPECT_EQ(view->m_nInputState, c.inputState) << c.x << "," << c.y;
+        view->CancelCommand(false);
+    }
+    // 3 pixels from the end point is on its grip (4 pixels wide), and the cursor sits on it; 5 is not.
+    for (double off : {3.0, 5.0}) {
+        line->SetSelected(true, 1);
+        view->CursorPoint().x = 100 + Pixels(off);
+        view->CursorPoint().y = 0;
+        view->TrovaCosaHoCliccato({});
+        EXPECT_EQ(view->m_nDragState == 2, off < 4) << off;
+        if (off < 4) {
+            EXPECT_NEAR(view->CursorPoint().x, 100, 1e-9);
+            EXPECT_NEAR(view->CursorPoint().y, 0, 1e-9);
+        }
+        view->CancelCommand(false);
+    }
+}
+
+// Dragging the selection moves it where its copies were shown, as one undo
+// step; a press and release in place is a pick.
+TEST_F(Grips, DraggingTheSelectionMovesItWithUndo)
+{
+    CElement* a = SelectedLine(0, 0, 100, 0);
+    CElement* b = SelectedLine(0, 10, 100, 10);
+    CElement* locked = SelectedLine(0, 20, 100, 20, LockedLayer());
+    Render();
+    const int undoBefore = drawing->m_undo.GetUndoCount();
+    Press(25, 0);
+    EXPECT_EQ(view->m_nDragState, 1);
+    // The element on the locked layer stays behind, deselected, and is counted.
+    EXPECT_FALSE(locked->IsSelected());
+    EXPECT_EQ(view->m_nCopyCount, 2);
+    view->HandleMouseMove(MK_LBUTTON, view->WorldToClient(35, 5));
+    EXPECT_EQ(view->m_nInputState, 6);
+    Release(45, 5);
+    ExpectNear(a, 20, 5, 120, 5);
+    ExpectNear(b, 20, 15, 120, 15);
+    // Both moved by the same amount, the one the copies showed.
+    CPointListPoint pa, pb;
+    a->GetEndPointXY(0, &pa);
+    b->GetEndPointXY(0, &pb);
+    EXPECT_NEAR(pb.x - pa.x, 0, 1e-9);
+    EXPECT_NEAR(pb.y - pa.y, 10, 1e-9);
+    ExpectLine(locked, 0, 20, 100, 20);
+    EXPECT_EQ(view->m_nInputState, 0);
+    EXPECT_EQ(drawing->m_undo.GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 2 objects");
+    Type("U");
+    ExpectLine(a, 0, 0, 100, 0);
+    ExpectLine(b, 0, 10, 100, 10);
+
+    // In place: a pick, no move and no undo step.
+    curves->SelectAll(false, 1);
+    a->SetSelected(true, 1);
+    Render();
+    const int undoCount = drawing->m_undo.GetUndoCount();
+    Click(25, 0);
+    ExpectLine(a, 0, 0, 100, 0);
+    EXPECT_EQ(drawing->m_undo.GetUndoCount(), undoCount);
+    EXPECT_EQ(view->m_nInputState, 0);
+}
+
+// A grip edit takes two clicks: the grip follows the pointer after the first
+// release, the next click puts it there, as one undo step.
+TEST_F(Grips, AGripEditTakesTwoClicksAndIsOneUndoStep)
+{
+    CElement* line = SelectedLine(0, 0, 100, 0);
+    Render();
+    Press(100, 0);
+    EXPECT_EQ(view->m_nInputState, 7);
+    Release(100, 0);
+    EXPECT_EQ(view->m_nInputState, 8);
+    Hover(130, 40);
+    // Only the copy follows; the element waits for the click.
+    ExpectLine(line, 0, 0, 100, 0);
+    const CElement* copy = view->m_rubberBands[2]->FindById(line->GetId());
+    ASSERT_NE(copy, nullptr);
+    Click(120, 30);
+    ExpectNear(line, 0, 0, 120, 30);
+    EXPECT_EQ(view->m_nInputState, 0);
+    EXPECT_NE(panel->GetText().find("Moved 1 vertices"), std::string::npos) << panel->GetText();
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 1 vertices");
+    Type("U");
+    ExpectLine(line, 0, 0, 100, 0);
+
+    // Grips of an element on a locked layer are not edited.
+    CElement* locked = SelectedLine(0, 50, 100, 50, LockedLayer());
+    Render();
+    Press(100, 50);
+    Release(100, 50);
+    EXPECT_EQ(view->m_nInputState, 0);
+    ExpectLine(locked, 0, 50, 100, 50);
+}
+
+// Shift+click on a grip toggles it in the vertex selection.
+TEST_F(Grips, ShiftClickTogglesAVertex)
+{
+    SelectedLine(0, 0, 100, 0);
+    Render();
+    view->m_keyState = [] { return Qt::KeyboardModifiers(Qt::ShiftModifier); };
+    Click(100, 0, MK_SHIFT);
+    EXPECT_EQ(view->m_bVertexSelectionActive, 1);
+    ASSERT_EQ(view->m_vertices.size(), 1u);
+    Click(100, 0, MK_SHIFT);
+    EXPECT_TRUE(view->m_vertices.empty());
+}
+
+// Dragging one element among many repaints only around its copy and the
+// cross-hair, never the whole view.
+TEST_F(Grips, ADragRepaintsOnlyWhatItChanges)
+{
+    for (int i = 0; i < 2000; ++i)
+        AddLine(*drawing, (i % 50) * 4.0, (i / 50) * 4.0, (i % 50) * 4.0 + 3, (i / 50) * 4.0 + 3);
+    SelectedLine(60, 200, 100, 200);
+    view->OnZoomExtents();
+    Render();
+    QApplication::processEvents();
+    struct Recorder : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+        std::vector<QRegion> regions;
+    } recorder;
+    view->viewport()->installEventFilter(&recorder);
+    Press(70, 200);
+    for (int step = 1; step <= 10; ++step) {
+        view->HandleMouseMove(MK_LBUTTON, view->WorldToClient(70 + step, 200 + step));
+        QApplication::processEvents();
+    }
+    view->viewport()->removeEventFilter(&recorder);
+    EXPECT_EQ(view->m_nInputState, 6);
+    ASSERT_FALSE(recorder.regions.empty());
+    const QSize client = view->viewport()->size();
+    for (const QRegion& region : recorder.regions) {
+        double area = 0;
+        for (const QRect& r : region)
+            area += double(r.width()) * r.height();
+        EXPECT_LT(area, 0.25 * client.width() * client.height())
+            << region.boundingRect().width() << " x " << region.boundingRect().height();
+    }
+}
