@@ -21,6 +21,8 @@
 #include "hotwire/GCodeStrategy.h"
 #include "hotwire/GmfcCutDlg.h"
 #include "hotwire/Simulator4Job.h"
+#include "hotwire/cut/CutBlockSettings.h"
+#include "hotwire/cut/MaterialCutPath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -117,7 +119,18 @@ struct Records {
         CSettingsFile settings(path.c_str(), 0);
         strategy.Load(settings, "");
         pathSettings.Load(settings, "");
+        for (CCutBlockSettings* sheet : {&single, &multi}) {
+            sheet->Load(settings, strategy);
+            // What the computations divide by or subdivide with.
+            if (!(sheet->m_dToll_MM >= CCutBlockSettings::kLeastTolerance) ||
+                !(sheet->m_dSpeedMM_Sec >= CCutBlockSettings::kLeastSpeed) ||
+                !std::isfinite(sheet->m_dToll_MM) || !std::isfinite(sheet->m_dSpeedMM_Sec) ||
+                !(sheet->m_dCutMaterialKerf_MM >= 0.0) || !std::isfinite(sheet->m_dCutMaterialKerf_MM))
+                std::abort();
+        }
     }
+    CCutBlockSettings single{CCutBlockSettings::singleBlock};
+    CCutBlockSettings multi{CCutBlockSettings::multiBlock};
     void Save(CSettingsFile& settings) const
     {
         strategy.Save(settings, "");
@@ -154,6 +167,9 @@ void WriteCut(Records& r, const FixtureCut& cut)
     FormatCarriagePathHpgl(cut.right);
     CMioMemFile job;
     WriteSimulator4Job(job, cut.left, cut.right, cut.values);
+    CMaterialCutPath material;
+    if (material.Build(r.single, 120.0, 80.0) == CMaterialCutPath::builtOk && material.m_Path.empty())
+        std::abort();
 }
 
 } // namespace

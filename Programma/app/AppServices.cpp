@@ -158,6 +158,16 @@ bool CQtFileChoiceService::ChooseSaveFile(std::string& path, const std::string& 
     return true;
 }
 
+bool CQtFileChoiceService::ChooseOpenFile(std::string& path, const std::string& filter, const std::string&)
+{
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(path),
+                                                        CRasterFileTypes::QtFilter(filter));
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    return true;
+}
+
 bool CQtShellOpenService::OpenFile(const std::string& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));

@@ -52,6 +52,8 @@ class CQtFileChoiceService : public IFileChoiceService
 public:
     bool ChooseSaveFile(std::string& path, const std::string& filter,
                         const std::string& defaultExtension) override;
+    bool ChooseOpenFile(std::string& path, const std::string& filter,
+                        const std::string& defaultExtension) override;
 
     std::function<QString(const QString& filter, const QString& initialPath, const QString& defaultSuffix)>
         m_runDialog = [](const QString& f, const QString& initial, const QString& suffix) {

@@ -20,6 +20,12 @@ std::atomic<IFileChoiceService*> g_service{&g_noFileChoice};
 
 } // namespace
 
+bool IFileChoiceService::ChooseOpenFile(std::string& path, const std::string&, const std::string&)
+{
+    std::fprintf(stderr, "No file chosen to open: %s\n", path.c_str());
+    return false;
+}
+
 IFileChoiceService* SetFileChoiceService(IFileChoiceService* service)
 {
     return g_service.exchange(service ? service : &g_noFileChoice);
@@ -33,4 +39,9 @@ IFileChoiceService* GetFileChoiceService()
 bool ChooseSaveFile(std::string& path, const std::string& filter, const std::string& defaultExtension)
 {
     return GetFileChoiceService()->ChooseSaveFile(path, filter, defaultExtension);
+}
+
+bool ChooseOpenFile(std::string& path, const std::string& filter, const std::string& defaultExtension)
+{
+    return GetFileChoiceService()->ChooseOpenFile(path, filter, defaultExtension);
 }

@@ -15,6 +15,10 @@ public:
     // path replaced by the confirmed full path; false on Cancel, path kept.
     virtual bool ChooseSaveFile(std::string& path, const std::string& filter,
                                 const std::string& defaultExtension) = 0;
+    // An open dialog for an existing file, in the same terms; a service
+    // that offers none answers Cancel.
+    virtual bool ChooseOpenFile(std::string& path, const std::string& filter,
+                                const std::string& defaultExtension);
 };
 
 // Installs a service (null restores the default) and returns the previous one.
@@ -22,3 +26,4 @@ IFileChoiceService* SetFileChoiceService(IFileChoiceService* service);
 IFileChoiceService* GetFileChoiceService();
 
 bool ChooseSaveFile(std::string& path, const std::string& filter, const std::string& defaultExtension);
+bool ChooseOpenFile(std::string& path, const std::string& filter, const std::string& defaultExtension);

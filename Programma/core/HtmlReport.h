@@ -25,6 +25,8 @@ public:
 
     // The text before the next marker, trimmed; empty without one.
     static std::string ExtractName(const std::string& text);
+    // The text as HTML shows it: & < > " ' escaped.
+    static std::string EscapeHtml(const std::string& text);
     const std::string& GetOutputPath() const { return m_strOutputPath; }
 
 private:

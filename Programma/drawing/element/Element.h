@@ -430,6 +430,13 @@ public:
     bool MakeRegionFrom(CElement& source);
 
     int GetSplinePointCount() const;
+    // Through-point splines (SplineControlPoints.cpp): where a point near
+    // the curve would go among the defining points (-1 on one of them, at an
+    // end or off the curve), with its foot on the curve; inserting it there
+    // keeps the curve's shape; removing an inner point keeps the ends.
+    int SplineInsertIndex(double x, double y, CPointListPoint* foot);
+    bool InsertSmoothControlPoint(double x, double y);
+    bool DeleteControlPoint(int index);
     double DistanceToSplinePoints(double x, double y) const;
     bool PointAtX(double x, CPointListPoint* out);
     int SampleEvenly(CPointList& out, int count);

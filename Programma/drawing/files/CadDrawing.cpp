@@ -224,6 +224,14 @@ void CCadDrawing::SetUndoAction(int code)
     }
 }
 
+void CCadDrawing::ResetUndoHistory(int levels)
+{
+    m_pUndoState = std::make_unique<CUndoState>();
+    if (m_pCurves)
+        m_pUndoState->baselineId = m_pCurves->GetLastId();
+    SetUndoLevels(levels);
+}
+
 void CCadDrawing::SetUndoLevels(int levels)
 {
     m_undo.SetMaxLevels(0);

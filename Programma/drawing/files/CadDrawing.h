@@ -137,6 +137,9 @@ public:
     void SetModified();
     virtual void SetUndoAction(int code);
     void SetUndoLevels(int levels);
+    // An empty history of the given depth whose base is the present state;
+    // the change counters start again from zero.
+    void ResetUndoHistory(int levels);
     int EraseSelected(bool includePrintAreas);
     void EraseAt(int index);
     void EraseById(int32_t id);

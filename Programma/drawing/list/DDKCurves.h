@@ -285,6 +285,13 @@ public:
     // Per outline layer, (first spline id, 0) and (last spline id, its last control point).
     bool GetOutlineEndVertices(std::vector<uint32_t>& ids, std::vector<uint32_t>& vertices);
     bool IsOutlineEndVertex(int32_t id, int vertex);
+    // The same ends of the edited outlines (the upper and lower side, the
+    // right top), as (element id, vertex grip index).
+    bool GetOutlineEndGrips(std::vector<uint32_t>& ids, std::vector<uint32_t>& grips);
+    bool IsOutlineEndGrip(int32_t id, int grip);
+    // At a spline's first (or last) vertex, the spline and the one before
+    // (or after) it on its layer become one smooth spline, undoably.
+    bool SmoothJunction(int32_t id, int grip, int undoMarker, CIdList* undoIds);
     // Splits an outline spline at the projection of (x, y); the replaced
     // elements are erased with the undo marker.
     bool SplitOutlineSpline(int32_t id, double x, double y, int undoMarker, CIdList* undoIds);

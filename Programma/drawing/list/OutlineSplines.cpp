@@ -53,16 +53,18 @@ double SpanFraction(const GkCurve* curve, const GkCurveParam& p)
     return b - a > 0 ? (p.t - a) / (b - a) : 0.0;
 }
 
-} // namespace
-
-bool CDDKCurves::GetOutlineEndVertices(std::vector<uint32_t>& ids, std::vector<uint32_t>& vertices)
+// The first vertex of each layer's first live spline and the last vertex
+// of its last one; false when a layer or its splines are missing.
+bool CollectEndVertices(CDDKCurves& list, const char* const* names, int count, std::vector<uint32_t>& ids,
+                        std::vector<uint32_t>& vertices)
 {
-    for (const char* name : kOutlineLayers) {
-        const int layer = layers ? layers->Find(name) : -1;
+    CLayerTable* layers = list.GetLayerTable();
+    for (int n = 0; n < count; ++n) {
+        const int layer = layers ? layers->Find(names[n]) : -1;
         if (layer < 0)
             return false;
         CElement *first = nullptr, *last = nullptr;
-        for (CElement* e : *this) {
+        for (CElement* e : list) {
             if (!IsLiveSpline(e, layer))
                 continue;
             if (!first)
@@ -79,14 +81,39 @@ bool CDDKCurves::GetOutlineEndVertices(std::vector<uint32_t>& ids, std::vector<u
     return true;
 }
 
-bool CDDKCurves::IsOutlineEndVertex(int32_t id, int vertex)
+bool HasPair(const std::vector<uint32_t>& ids, const std::vector<uint32_t>& vertices, int32_t id, int vertex)
 {
-    std::vector<uint32_t> ids, vertices;
-    GetOutlineEndVertices(ids, vertices);
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == uint32_t(id) && vertices[i] == uint32_t(vertex))
             return true;
     return false;
+}
+
+} // namespace
+
+bool CDDKCurves::GetOutlineEndVertices(std::vector<uint32_t>& ids, std::vector<uint32_t>& vertices)
+{
+    return CollectEndVertices(*this, kOutlineLayers, 4, ids, vertices);
+}
+
+bool CDDKCurves::GetOutlineEndGrips(std::vector<uint32_t>& ids, std::vector<uint32_t>& grips)
+{
+    // The left top outline follows the right one: its grips are never edited.
+    return CollectEndVertices(*this, kOutlineLayers, 3, ids, grips);
+}
+
+bool CDDKCurves::IsOutlineEndGrip(int32_t id, int grip)
+{
+    std::vector<uint32_t> ids, grips;
+    GetOutlineEndGrips(ids, grips);
+    return HasPair(ids, grips, id, grip);
+}
+
+bool CDDKCurves::IsOutlineEndVertex(int32_t id, int vertex)
+{
+    std::vector<uint32_t> ids, vertices;
+    GetOutlineEndVertices(ids, vertices);
+    return HasPair(ids, vertices, id, vertex);
 }
 
 bool CDDKCurves::SplitOutlineSpline(int32_t id, double x, double y, int undoMarker, CIdList* undoIds)
@@ -173,4 +200,16 @@ bool CDDKCurves::JoinOutlineSplines(int32_t id, int direction, int undoMarker, C
     ReappendLayerSplines(*this, layer, firstIndex + 1, count, undoMarker, undoIds);
     RecalcExtents(false);
     return true;
+}
+
+bool CDDKCurves::SmoothJunction(int32_t id, int grip, int undoMarker, CIdList* undoIds)
+{
+    const CElement* spline = FindById(id);
+    if (!spline || spline->GetKind() != ELEM_SPLINE || spline->IsErased())
+        return false;
+    if (grip == 0)
+        return JoinOutlineSplines(id, -1, undoMarker, undoIds);
+    if (grip == spline->GetSplinePointCount() - 1)
+        return JoinOutlineSplines(id, 1, undoMarker, undoIds);
+    return false;
 }

@@ -6,6 +6,8 @@
 #include "fuselage/parts/CanopySlot.h"
 #include "fuselage/parts/SparList.h"
 #include "fuselage/parts/WingSlot.h"
+#include "hotwire/AdvancedPathSettings.h"
+#include "hotwire/GCodeStrategy.h"
 #include "preview3d/Scene3D.h"
 
 #include <cstdint>
@@ -14,6 +16,10 @@
 #include <vector>
 
 class CCadDrawing;
+class CGCode4AxisDlg;
+class CPointList;
+class CStdioFile;
+struct CFoamCutValues;
 class CUndoState;
 class QImage;
 
@@ -239,6 +245,18 @@ public:
     void Preview3DAllElements(int sparOption, int highlightedBlock);
     void Preview3DBlocksAfterMainCut(const std::vector<int>& blocks, int onlyListed);
 
+    // --- four-axis output of a cut with the project's strategy and path
+    // settings (ProgettoHotwire.cpp); lengths in millimetres ---
+    static void ApplyControllerGCodePreset(CGCode4AxisDlg& writer);
+    static void WriteGCodeParamHeader(CGCode4AxisDlg& writer, CStdioFile& file, int target,
+                                      const CFoamCutValues& values);
+    // False, with nothing written, unless the four lists are of one non-zero length.
+    bool WriteFoamGCode(CGCode4AxisDlg& writer, CStdioFile& file, const CPointList& leftPath,
+                        const CPointList& rightPath, const CPointList& leftFace, const CPointList& rightFace,
+                        double speed, const std::string& name) const;
+    static int SendCutToSimulator4(const CPointList& left, const CPointList& right,
+                                   const CFoamCutValues& values);
+
     // --- working formers and messages (ProgettoFormers.cpp) ---
     // The working list rebuilt from the stored one (ghosts only when asked);
     // the settings the later pages keep on working formers stay with the
@@ -313,6 +331,8 @@ public:
     int32_t m_bModified = 0;
     int32_t ExpertMode = 0;
     CScene3D m_Scene3D;
+    CGCodeStrategy m_GCodeStrategy;
+    CAdvancedPathSettings m_AdvancedPathSettings;
     CUndoManager m_Undo{10};
     std::unique_ptr<CUndoState> m_pUndoState;
     std::vector<std::string> m_Messages; // this run's computation messages

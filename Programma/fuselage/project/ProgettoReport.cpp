@@ -21,35 +21,6 @@ constexpr double kLeastBlockMM = 3.0;
 constexpr double kMmPerInch = 25.4;
 constexpr double kCubicInchesPerMm3 = 0.000061023744094732284;
 
-// The text as HTML shows it: a name may keep '&' and '<' through the
-// name cleaning.
-std::string EscapeHtml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Cells(const char* font, const std::string (&cells)[6])
 {
     std::string row;
@@ -84,7 +55,7 @@ std::string CProgetto::FormatReportHeader(const std::string& name)
 {
     std::string table = FormatC("<table class='T1' cellspacing=0><tr class='Intest1'><td colspan=6><font "
                                 "class='intest1'>%s</font></td></tr>",
-                                EscapeHtml(name).c_str());
+                                CHtmlReport::EscapeHtml(name).c_str());
     table += "<tr class='Intest2'>";
     for (int i = 0; i < 6; ++i)
         table += FormatC("<td width='80' align='center'><font class='intest2'>%s</font></td>",
@@ -151,7 +122,7 @@ void CProgetto::WriteReport()
     table += "</table>\n";
 
     CHtmlReport report(templatePath, outputPath);
-    report.SetValue("Titolo", EscapeHtml(m_strName));
+    report.SetValue("Titolo", CHtmlReport::EscapeHtml(m_strName));
     report.SetValue("Tabelle", table);
     report.Run();
     ShellOpenFile(outputPath);

@@ -4,11 +4,11 @@
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "fuselage/gui/dialogs/FormerTexts.h"
+#include "fuselage/gui/dialogs/OutlinesEditDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
-#include "ui/DialogText.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kTemplateFilter = 64100; // "Outline file (*.dfo)|*.dfo||"
-constexpr unsigned kEditorMissing = 0xF100;
 
 using K = DialogControlKind;
 using P = CProgettoPageOutlines;
@@ -50,10 +49,6 @@ CProgettoPageOutlines::CProgettoPageOutlines(CProgettoSheet* sheet) : CProgettoP
     m_preview = new CChildCadViewer(this);
     SetCtrlId(m_preview, IDC_PREVIEW);
 
-    // The outline editor comes with a later version.
-    GetDlgItem(this, IDC_EDIT)->setEnabled(false);
-    GetDlgItem(this, IDC_EDIT)->setToolTip(DialogText(IDD, kEditorMissing));
-
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
     connect(button(IDC_IMPORT_SIDE), &QPushButton::clicked, this,
             [this] { ImportOutlines(kSide, ChooseTemplate(false)); });
@@ -63,6 +58,7 @@ CProgettoPageOutlines::CProgettoPageOutlines(CProgettoSheet* sheet) : CProgettoP
             [this] { ImportOutlines(kBoth, ChooseTemplate(false)); });
     connect(button(IDC_EXPORT), &QPushButton::clicked, this,
             [this] { ExportOutlines(ChooseTemplate(true)); });
+    connect(button(IDC_EDIT), &QPushButton::clicked, this, [this] { EditOutlines(); });
     connect(m_transparency, &QSlider::sliderReleased, this,
             [this] { m_preview->SetImageTransparency(m_transparency->value()); });
 }
@@ -145,6 +141,23 @@ void CProgettoPageOutlines::ImportOutlines(int halves, const std::string& path)
     m_preview->RedrawNow();
     m_pProgetto->m_bModified = 1;
     SetModified(1);
+}
+
+void CProgettoPageOutlines::EditOutlines()
+{
+    const bool changed = RunOutlineEditor() == IDOK;
+    m_pProgetto->SelectFormersInDrawing(0, 0);
+    if (!changed)
+        return;
+    m_preview->RedrawNow();
+    m_pProgetto->m_bModified = 1;
+    SetModified(1);
+}
+
+int CProgettoPageOutlines::RunOutlineEditor()
+{
+    COutlinesEditDlg dialog(m_pProgetto, this);
+    return dialog.DoModal();
 }
 
 void CProgettoPageOutlines::ExportOutlines(const std::string& path)

@@ -37,6 +37,8 @@ public:
     // The halves of a template file into the project; an empty path does nothing.
     void ImportOutlines(int halves, const std::string& path);
     void ExportOutlines(const std::string& path);
+    // The outline editor run modally; OK marks the project and the page changed.
+    void EditOutlines();
     CChildCadViewer* GetPreview() const { return m_preview; }
     bool IsTransparencyShown() const;
 
@@ -49,6 +51,7 @@ protected:
     const char* PageClassName() const override { return "CProgettoPageOutlines"; }
     // The file dialogs; empty on Cancel.
     virtual std::string ChooseTemplate(bool save);
+    virtual int RunOutlineEditor();
 
 private:
     void PlacePreview();
