@@ -18,16 +18,20 @@
 #include "core/DoubleRect.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
+#include "preview3d/Scene3D.h"
+#include "preview3d/ScenePreview.h"
 #include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -298,4 +302,29 @@ TEST(WingsPage, AddedSlotCutsTheFormersAsTheModel)
         ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->m_ShapeSlots, b.m_ShapeSlots, b,
                           "former " + std::to_string(i));
     }
+}
+
+// Each part page's "3D Preview" shows the project's scene once, with the
+// foam blocks built up to the page's step.
+TEST(PartPages, The3DPreviewButtonsShowTheProjectScene)
+{
+    PageFixture f;
+    std::vector<std::string> shown;
+    SetScenePreviewHandler([&shown](CScene3D* scene) {
+        for (const auto& group : scene->groups)
+            if (!group->surfaces.empty() || !group->meshes.empty())
+                shown.push_back(group->name);
+    });
+    CProgettoPageCoperture sheetings(&f.sheet);
+    CProgettoPageAllegg holes(&f.sheet);
+    for (CProgettoPagePreview* page : std::initializer_list<CProgettoPagePreview*>{&sheetings, &holes}) {
+        page->InitDialog();
+        page->OnSetActive();
+        shown.clear();
+        auto* button = qobject_cast<QPushButton*>(GetDlgItem(page, CProgettoPagePreview::IDC_3D_PREVIEW));
+        ASSERT_TRUE(button && button->isEnabled());
+        button->click();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Foam Blocks"), shown.end());
+    }
+    SetScenePreviewHandler(nullptr);
 }

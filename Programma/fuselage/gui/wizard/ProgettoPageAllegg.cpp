@@ -102,7 +102,7 @@ CProgettoPageAllegg::CProgettoPageAllegg(CProgettoSheet* sheet) : CProgettoPageP
     m_modes[2] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_CUSTOM));
     m_PreviewOptions.values[CPreviewOptions::kCurrentFormer] = 1;
     m_PreviewOptions.values[CPreviewOptions::kSheetings] = 1;
-    Disable3DButton();
+    Connect3DButton([this] { m_pProgetto->Preview3DLighteningHoles(SparsOption(), -1); });
 
     for (QRadioButton* radio : m_modes)
         connect(radio, &QRadioButton::clicked, this, [this] { UpdateEnabling(); });

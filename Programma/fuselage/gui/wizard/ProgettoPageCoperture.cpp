@@ -59,7 +59,7 @@ CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgett
     m_uniform = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_UNIFORM));
     m_PreviewOptions.values[CPreviewOptions::kCurrentFormer] = 1;
     m_PreviewOptions.values[CPreviewOptions::kSheetings] = 1;
-    Disable3DButton();
+    Connect3DButton([this] { m_pProgetto->Preview3DSheetings(-1); });
 
     connect(m_none, &QRadioButton::clicked, this, &CProgettoPageCoperture::OnSheetingType);
     connect(m_uniform, &QRadioButton::clicked, this, &CProgettoPageCoperture::OnSheetingType);

@@ -29,7 +29,6 @@ constexpr int kColSize = 64490;     // "Max. size"
 constexpr int kColLength = 64491;   // "Length"
 constexpr int kAreYouSure = 61449;
 constexpr int kTransparency = 50;
-constexpr unsigned kView3DMissing = 0xF100;
 constexpr unsigned kSynchroMissing = 0xF101;
 constexpr double kInchesPerMM = 0.03937007874015748;
 
@@ -74,9 +73,9 @@ CProgettoPageInterpolazione::CProgettoPageInterpolazione(CProgettoSheet* sheet)
         m_radios[i]->setAutoExclusive(false);
         connect(m_radios[i], &QRadioButton::clicked, this, [this, i] { OnInterpolationType(i); });
     }
-    // The 3D viewer and the synchro points dialog come with a later version.
-    GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
-    GetDlgItem(this, IDC_PREVIEW_3D)->setToolTip(DialogText(IDD, kView3DMissing));
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_PREVIEW_3D)), &QPushButton::clicked, this,
+            [this] { m_pProgetto->Preview3DBlocks(GetSelectedBlock()); });
+    // The synchro points dialog comes with a later version.
     GetDlgItem(this, IDC_SYNCHRO_POINTS)->setEnabled(false);
     GetDlgItem(this, IDC_SYNCHRO_POINTS)->setToolTip(DialogText(IDD, kSynchroMissing));
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_RESET_ALL)), &QPushButton::clicked, this,

@@ -28,7 +28,6 @@ constexpr int kColNumber = 64115;   // "Number:"
 constexpr int kColPosition = 64116; // "Position:"
 constexpr int kColSize = 64117;     // "Size: "
 constexpr int kGhostLimitsSpars = 64596;
-constexpr unsigned kView3DMissing = 0xF100;
 
 using K = DialogControlKind;
 using P = CProgettoPageOrdinate;
@@ -67,9 +66,8 @@ CProgettoPageOrdinate::CProgettoPageOrdinate(CProgettoSheet* sheet)
     m_section = new CChildCadViewer(this);
     SetCtrlId(m_section, IDC_PREVIEW);
 
-    // The 3D viewer of a project comes with a later version.
-    GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
-    GetDlgItem(this, IDC_PREVIEW_3D)->setToolTip(DialogText(IDD, kView3DMissing));
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_PREVIEW_3D)), &QPushButton::clicked, this,
+            &CProgettoPageOrdinate::OnPreview3D);
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
     connect(button(IDC_RESET_FORMERS), &QPushButton::clicked, this, &CProgettoPageOrdinate::OnResetFormers);
@@ -171,7 +169,7 @@ void CProgettoPageOrdinate::FillFormersList()
         m_list->SetCellText(row, 1, FormerLengthText(f.PosPerc * m_pProgetto->LunghezzaMM));
         m_list->SetCellText(row, 2, FormerSizeText(2 * f.m_HalfWidthUpperMM, f.m_HeightMM));
     }
-    GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
+    GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(formers.GetCount() > 1);
     if (formers.GetCount() > 0) {
         SelectRow(0);
         OnSelectionChanged();
@@ -189,6 +187,16 @@ void CProgettoPageOrdinate::OnSelectionChanged()
     formers.DrawFormersLayer(row, false);
     m_preview->RedrawNow();
     m_section->FitToWindow();
+}
+
+void CProgettoPageOrdinate::OnPreview3D()
+{
+    const int row = GetSelectedRow();
+    const COrdinataList& formers = m_pProgetto->m_Ordinate;
+    const int formerId = row >= 0 && row < formers.GetCount() ? formers.GetAt(row)->GetId() : -1;
+    m_pProgetto->RestoreFormersForEditing(1);
+    m_pProgetto->Preview3DExternalShape(0, formerId, -1);
+    SetModified(1);
 }
 
 void CProgettoPageOrdinate::OnGhostSwitch(int row)

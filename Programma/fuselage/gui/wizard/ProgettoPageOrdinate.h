@@ -43,6 +43,7 @@ public:
     void OnResetFormers();
     void OnEditFormers();
     void OnSelectionChanged();
+    void OnPreview3D();
 
     CListCtrlEx* GetList() const { return m_list; }
     CChildCadViewer* GetPreview() const { return m_preview; }

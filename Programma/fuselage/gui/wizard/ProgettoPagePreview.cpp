@@ -11,12 +11,12 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <algorithm>
 
 namespace {
 
 // The tip of the 3D button while the 3D views are missing.
-constexpr int kView3DMissing = DialogTextId(489, 0xF100);
 
 } // namespace
 
@@ -77,12 +77,15 @@ bool CProgettoPagePreview::RunPreviewCustomization()
     return dialog.DoModal() == IDOK;
 }
 
-void CProgettoPagePreview::Disable3DButton()
+void CProgettoPagePreview::Connect3DButton(std::function<void()> show)
 {
-    if (QWidget* button = GetDlgItem(this, IDC_3D_PREVIEW)) {
-        button->setEnabled(false);
-        button->setToolTip(LoadQString(kView3DMissing));
-    }
+    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(this, IDC_3D_PREVIEW)))
+        connect(button, &QPushButton::clicked, this, std::move(show));
+}
+
+int CProgettoPagePreview::SparsOption() const
+{
+    return m_PreviewOptions.values[CPreviewOptions::kSpars] == 1 ? 1 : 0;
 }
 
 CListCtrlEx* CProgettoPagePreview::CreateReportList(int id, const QRect& units)

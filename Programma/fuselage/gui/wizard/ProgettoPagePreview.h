@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <functional>
+
 #include <memory>
 
 class CCadDrawing;
@@ -42,8 +44,10 @@ protected:
     void ClearPreviewDrawing();
     // Runs the page's preview options dialog; true on OK.
     bool RunPreviewCustomization();
-    // The 3D preview comes with a later version: its button is shown greyed.
-    void Disable3DButton();
+    // The page's "3D Preview" button runs `show`.
+    void Connect3DButton(std::function<void()> show);
+    // The spars flag of the page's preview options, as the 3D preview takes it.
+    int SparsOption() const;
     // A report list over the template's rectangle, full-row selection.
     CListCtrlEx* CreateReportList(int id, const QRect& units);
 

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kRemoveOne = 64190; // "Are you sure you want remove this item?"
-constexpr int kView3DMissing = DialogTextId(489, 0xF100);
 
 using K = DialogControlKind;
 using P = CProgettoPageSlots;
@@ -48,8 +47,14 @@ CProgettoPageSlots::CProgettoPageSlots(unsigned idd, CProgettoSheet* sheet)
     m_list = new CListCtrlEx(this, IDC_LIST);
     m_list->setGeometry(CDialogUnits(this).MapDialogRect({4, 22, 384, 54}));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    GetDlgItem(this, IDC_3D_PREVIEW)->setEnabled(false);
-    GetDlgItem(this, IDC_3D_PREVIEW)->setToolTip(LoadQString(kView3DMissing));
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_3D_PREVIEW)), &QPushButton::clicked, this,
+            [this] {
+                const int spars = m_PreviewOptions.values[CPreviewOptions::kSpars] == 1 ? 1 : 0;
+                if (PreviewKind() == CSidePreviewRules::kCanopyPage)
+                    m_pProgetto->Preview3DAllElements(spars, -1);
+                else
+                    m_pProgetto->Preview3DWingSlots(spars, -1);
+            });
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
     connect(button(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });

@@ -105,7 +105,16 @@ CProgettoPageSpars::CProgettoPageSpars(CProgettoSheet* sheet) : CProgettoPagePre
     m_PreviewOptions.values[CPreviewOptions::kCurrentFormer] = 1;
     m_PreviewOptions.values[CPreviewOptions::kSheetings] = 1;
     m_PreviewOptions.values[CPreviewOptions::kSpars] = 1;
-    Disable3DButton();
+    // The selected spar shows red among the blue ones while the preview runs.
+    Connect3DButton([this] {
+        CSparList& spars = m_pProgetto->m_Spars;
+        const int selected = SelectedRow(m_spars);
+        for (int i = 0; i < spars.GetCount(); ++i)
+            spars.GetAt(i)->m_bHighlight = i == selected ? 1 : 0;
+        m_pProgetto->Preview3DSpars(SparsOption(), -1);
+        for (int i = 0; i < spars.GetCount(); ++i)
+            spars.GetAt(i)->m_bHighlight = 0;
+    });
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
     connect(button(IDC_ADD), &QPushButton::clicked, this, &CProgettoPageSpars::OnAdd);
