@@ -16,6 +16,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
+#include "preview3d/ScenePreview.h"
 #include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
 
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -304,4 +306,38 @@ TEST(ChildViewSideAllegg, APressedLoneGripTurnsAboutItselfInPolarSteps)
     }
     g_Opzioni.PolarSnapStep = savedStep;
     g_strUserDataFolder = savedUser;
+}
+
+// The slot dialogs' 3D preview shows the working slot in the project's scene
+// and then leaves the project's slot lists and working formers as they were.
+TEST(SlotDialogs, The3DPreviewShowsTheWorkingSlotAndKeepsTheProject)
+{
+    SampleFixture f;
+    CPreviewOptions options;
+    std::vector<int> wingSlotsShown;
+    SetScenePreviewHandler([&](CScene3D*) { wingSlotsShown.push_back(f.project.m_WingSlots.GetCount()); });
+    const auto outlineLength = [&f] {
+        double sum = 0;
+        for (const auto& former : f.project.m_OrdinateWork)
+            sum += former->m_Outline.GetLength();
+        return sum;
+    };
+    const double before = outlineLength();
+    const int wings = f.project.m_WingSlots.GetCount();
+    const int canopies = f.project.m_CanopySlots.GetCount();
+    {
+        CWingSlotDlg wing(f.project, options);
+        wing.InitDialog();
+        qobject_cast<QPushButton*>(GetDlgItem(&wing, CSlotDialogBase::IDC_PREVIEW_3D))->click();
+    }
+    {
+        CCanopySlotDlg canopy(f.project, options);
+        canopy.InitDialog();
+        qobject_cast<QPushButton*>(GetDlgItem(&canopy, CSlotDialogBase::IDC_PREVIEW_3D))->click();
+    }
+    SetScenePreviewHandler(nullptr);
+    EXPECT_EQ(wingSlotsShown, (std::vector<int>{wings + 1, wings}));
+    EXPECT_EQ(f.project.m_WingSlots.GetCount(), wings);
+    EXPECT_EQ(f.project.m_CanopySlots.GetCount(), canopies);
+    EXPECT_NEAR(outlineLength(), before, 1e-9);
 }

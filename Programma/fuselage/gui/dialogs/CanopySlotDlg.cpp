@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
+#include "fuselage/parts/PartList.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
@@ -162,4 +163,25 @@ void CCanopySlotDlg::FillRules(CSidePreviewRules& rules) const
 {
     rules.kind = CSidePreviewRules::kCanopyDialog;
     rules.workingCanopy = &m_Slot;
+}
+
+void CCanopySlotDlg::OnPreview3D()
+{
+    OnApply();
+    CCanopySlotList& slotList = m_project.m_CanopySlots;
+    const bool adding = m_bAdding || m_nIndex < 0 || m_nIndex >= slotList.GetCount();
+    CCanopySlot kept;
+    if (adding) {
+        slotList.AddCopy(m_Slot);
+    } else {
+        kept.CopyFrom(*slotList.GetAt(m_nIndex));
+        slotList.GetAt(m_nIndex)->CopyFrom(m_Slot);
+    }
+    m_project.InvalidateFormerSteps(5);
+    m_project.Preview3DAllElements(SparsOption(), -1);
+    if (adding)
+        PartListDeleteAt(slotList, slotList.GetCount() - 1);
+    else
+        slotList.GetAt(m_nIndex)->CopyFrom(kept);
+    m_project.InvalidateFormerSteps(5);
 }

@@ -34,6 +34,7 @@ public:
     CCanopySlot m_Slot; // the working slot
 
     void OnApply() override;
+    void OnPreview3D() override;
     CLengthEdit* GetEdit(int id) const;
     CRealEdit* GetAngleEdit(bool front) const { return front ? m_frontAngle : m_rearAngle; }
 

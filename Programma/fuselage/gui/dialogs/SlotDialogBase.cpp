@@ -22,8 +22,8 @@ CSlotDialogBase::CSlotDialogBase(const DialogTemplate& dialogTemplate, CProgetto
     auto* slider = CreateControl<QSlider>(this, IDC_TRANSPARENCY, {});
     slider->setGeometry(label->geometry().translated(label->width(), -2));
     m_pane->SetTransparencyControls(slider, label);
-    // The 3D views come with a later version.
-    GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_PREVIEW_3D)), &QPushButton::clicked, this,
+            [this] { OnPreview3D(); });
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_APPLY)), &QPushButton::clicked, this,
             [this] { OnApply(); });
 }

@@ -36,6 +36,9 @@ public:
     int m_nIndex = -1;
 
     virtual void OnApply() = 0;
+    // Applies, then shows the project's 3D preview with the working slot in
+    // place; the project's slot list is left as it was.
+    virtual void OnPreview3D() = 0;
     void RedrawPreview();
     CSidePreviewPane* GetPane() const { return m_pane.get(); }
 
@@ -44,6 +47,7 @@ protected:
     void OnOK() override;
     void resizeEvent(QResizeEvent* event) override;
     virtual void FillRules(CSidePreviewRules& rules) const = 0;
+    int SparsOption() const { return m_options.values[CPreviewOptions::kSpars] == 1 ? 1 : 0; }
 
     CProgetto& m_project;
     CPreviewOptions& m_options;

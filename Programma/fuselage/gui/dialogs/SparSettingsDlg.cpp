@@ -139,8 +139,14 @@ CSparSettingsDlg::CSparSettingsDlg(CProgetto& project, CPreviewOptions& options,
     m_sectionPreview->SetDrawing(m_pSectionDrawing.get());
     m_yFrom->setEnabled(false);
     m_yTo->setEnabled(false);
-    // The 3D views come with a later version.
-    GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(false);
+    // The working spar already sits in the project's list (Cancel puts the
+    // list back), highlighted by the update.
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_PREVIEW_3D)), &QPushButton::clicked, this,
+            [this] {
+                OnUpdate();
+                m_project.InvalidateFormerSteps(2);
+                m_project.Preview3DSpars(m_options.values[CPreviewOptions::kSpars] == 1 ? 1 : 0, -1);
+            });
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
     connect(button(IDC_UPDATE), &QPushButton::clicked, this, &CSparSettingsDlg::OnUpdate);

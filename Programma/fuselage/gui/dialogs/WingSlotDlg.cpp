@@ -4,6 +4,7 @@
 #include "core/UnitsDialog.h"
 #include "fuselage/gui/dialogs/PreviewCustomizationDlg.h"
 #include "fuselage/parts/AirfoilFile.h"
+#include "fuselage/parts/PartList.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
@@ -200,4 +201,28 @@ void CWingSlotDlg::FillRules(CSidePreviewRules& rules) const
 {
     rules.kind = CSidePreviewRules::kWingDialog;
     rules.workingWing = &m_Slot;
+}
+
+void CWingSlotDlg::OnPreview3D()
+{
+    OnApply();
+    CWingSlotList& slotList = m_project.m_WingSlots;
+    const bool adding = m_bAdding || m_nIndex < 0 || m_nIndex >= slotList.GetCount();
+    CWingSlot kept;
+    if (adding) {
+        slotList.AddCopy(m_Slot);
+    } else {
+        kept.CopyFrom(*slotList.GetAt(m_nIndex));
+        slotList.GetAt(m_nIndex)->CopyFrom(m_Slot);
+    }
+    m_project.m_OrdinateWork.ApplyWingSlots(true);
+    m_project.InvalidateFormerSteps(4);
+    m_project.Preview3DWingSlots(SparsOption(), -1);
+    if (adding)
+        PartListDeleteAt(slotList, slotList.GetCount() - 1);
+    else
+        slotList.GetAt(m_nIndex)->CopyFrom(kept);
+    // The working formers must not keep the cut of a slot that was only previewed.
+    m_project.m_OrdinateWork.ApplyWingSlots(true);
+    m_project.InvalidateFormerSteps(4);
 }

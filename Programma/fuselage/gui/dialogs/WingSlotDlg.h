@@ -44,6 +44,7 @@ public:
     CWingSlot m_Slot; // the working slot
 
     void OnApply() override;
+    void OnPreview3D() override;
     // Reads the airfoil file into the working slot.
     void LoadDat(const std::string& path);
     void OnLoadDat();
