@@ -226,3 +226,42 @@ std::string FormatStringId2(int formatId, int textId)
     const std::string text = LoadString(textId);
     return FormatC(format.c_str(), text.c_str(), text.c_str());
 }
+
+void CView2D::ScrollCommand(Qt::Orientation bar, int code)
+{
+    OnScroll(bar, code, 0);
+    viewport()->repaint();
+}
+
+bool CView2D::OnNavigationKey(unsigned id, bool shift, bool ctrl)
+{
+    const Qt::Orientation pageBar = ctrl ? Qt::Horizontal : Qt::Vertical;
+    switch (id) {
+    case ID_CURSOR_LEFT:
+        shift ? ZoomAtCursor(0.91) : ScrollCommand(Qt::Horizontal, SB_LINELEFT);
+        return true;
+    case ID_CURSOR_UP:
+        shift ? ZoomAtCursor(1.1) : ScrollCommand(Qt::Vertical, SB_LINELEFT);
+        return true;
+    case ID_CURSOR_RIGHT:
+        shift ? ZoomAtCursor(1.1) : ScrollCommand(Qt::Horizontal, SB_LINERIGHT);
+        return true;
+    case ID_CURSOR_DOWN:
+        shift ? ZoomAtCursor(0.91) : ScrollCommand(Qt::Vertical, SB_LINERIGHT);
+        return true;
+    case ID_PAGE_UP:
+        shift ? ZoomAtCursor(1.5) : ScrollCommand(pageBar, SB_PAGELEFT);
+        return true;
+    case ID_PAGE_DOWN:
+        shift ? ZoomAtCursor(0.666) : ScrollCommand(pageBar, SB_PAGERIGHT);
+        return true;
+    case ID_HOME:
+        ScrollCommand(pageBar, SB_TOP);
+        return true;
+    case ID_END:
+        ScrollCommand(pageBar, SB_BOTTOM);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -56,6 +56,27 @@ public:
 
     static int GetLiveViewCount() { return s_nLiveViews; }
 
+    // The keyboard commands of both views' key table.
+    enum : unsigned {
+        ID_ENTER = 33153,
+        ID_ESCAPE = 33154,
+        ID_BACKSPACE = 33174,
+        ID_CURSOR_LEFT = 33175,
+        ID_CURSOR_UP = 33176,
+        ID_CURSOR_RIGHT = 33192,
+        ID_CURSOR_DOWN = 33193,
+        ID_PAGE_UP = 33194,
+        ID_PAGE_DOWN = 33195,
+        ID_HOME = 33196,
+        ID_END = 33197,
+    };
+    // The cursor, page, home and end keys: a scroll, or with Shift a zoom
+    // about the cursor. False for any other command.
+    bool OnNavigationKey(unsigned id, bool shift, bool ctrl);
+    // A scroll request as a bar, key or wheel makes it: the view shows the
+    // new position at once.
+    virtual void ScrollCommand(Qt::Orientation bar, int code);
+
     CView2DState m_state;
     // The command state the two views share.
     int m_nStepCode = 0;
@@ -75,6 +96,8 @@ protected:
     QSize MainClientSize() const;
     // A scroll bar's action as a scroll request.
     virtual void OnScrollBarAction(Qt::Orientation bar, int action);
+    // Zooms by the factor about the cursor.
+    virtual void ZoomAtCursor(double factor) = 0;
 
 private:
     static int s_nLiveViews;

@@ -294,8 +294,9 @@ public:
     bool OnScroll(Qt::Orientation bar, int code, int pos) override;
     // A scroll request as a bar, key or wheel makes it: the view shows the
     // new position at once.
-    void ScrollCommand(Qt::Orientation bar, int code);
+    void ScrollCommand(Qt::Orientation bar, int code) override;
     void ZoomByFactor(double factor, bool atCursor);
+    void ZoomAtCursor(double factor) override { ZoomByFactor(factor, true); }
     bool ZoomByPercent(int percent);
     void ZoomToWindow(const CDoubleRect& window, bool refresh);
     void ZoomWindowByFactor(double factor);

@@ -17,20 +17,6 @@ namespace {
 
 enum : int { IDS_ZOOM_WINDOW_CORNER = 62890 };
 
-enum : unsigned {
-    ID_ENTER = 33153,
-    ID_ESCAPE = 33154,
-    ID_BACKSPACE = 33174,
-    ID_CURSOR_LEFT = 33175,
-    ID_CURSOR_UP = 33176,
-    ID_CURSOR_RIGHT = 33192,
-    ID_CURSOR_DOWN = 33193,
-    ID_PAGE_UP = 33194,
-    ID_PAGE_DOWN = 33195,
-    ID_HOME = 33196,
-    ID_END = 33197,
-};
-
 } // namespace
 
 unsigned CViewCad::KeyCommand(int key, Qt::KeyboardModifiers modifiers)
@@ -80,37 +66,8 @@ void CViewCad::OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
         if (m_pPanel)
             m_pPanel->OnBackspace();
         break;
-    case ID_CURSOR_LEFT:
-        shift ? ZoomByFactor(0.91, true) : ScrollCommand(Qt::Horizontal, SB_LINELEFT);
-        break;
-    case ID_CURSOR_UP:
-        shift ? ZoomByFactor(1.1, true) : ScrollCommand(Qt::Vertical, SB_LINELEFT);
-        break;
-    case ID_CURSOR_RIGHT:
-        shift ? ZoomByFactor(1.1, true) : ScrollCommand(Qt::Horizontal, SB_LINERIGHT);
-        break;
-    case ID_CURSOR_DOWN:
-        shift ? ZoomByFactor(0.91, true) : ScrollCommand(Qt::Vertical, SB_LINERIGHT);
-        break;
-    case ID_PAGE_UP:
-        if (shift)
-            ZoomByFactor(1.5, true);
-        else
-            ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_PAGELEFT);
-        break;
-    case ID_PAGE_DOWN:
-        if (shift)
-            ZoomByFactor(0.666, true);
-        else
-            ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_PAGERIGHT);
-        break;
-    case ID_HOME:
-        ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_TOP);
-        break;
-    case ID_END:
-        ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_BOTTOM);
-        break;
     default:
+        OnNavigationKey(id, shift, ctrl);
         break;
     }
 }
@@ -145,8 +102,7 @@ void CViewCad::OnChar(const QString& text)
 
 void CViewCad::ScrollCommand(Qt::Orientation bar, int code)
 {
-    OnScroll(bar, code, 0);
-    viewport()->repaint();
+    CView2D::ScrollCommand(bar, code);
     m_bScrollPending = 0;
 }
 

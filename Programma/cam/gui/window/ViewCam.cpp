@@ -31,20 +31,6 @@
 
 namespace {
 
-enum : unsigned {
-    ID_ENTER = 33153,
-    ID_ESCAPE = 33154,
-    ID_BACKSPACE = 33174,
-    ID_CURSOR_LEFT = 33175,
-    ID_CURSOR_UP = 33176,
-    ID_CURSOR_RIGHT = 33192,
-    ID_CURSOR_DOWN = 33193,
-    ID_PAGE_UP = 33194,
-    ID_PAGE_DOWN = 33195,
-    ID_HOME = 33196,
-    ID_END = 33197,
-};
-
 RECT MdiClientRect()
 {
     if (auto* frame = qobject_cast<CNewMDIFrameWnd*>(GetMainWindow())) {
@@ -224,31 +210,8 @@ void CViewCam::OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
         if (m_pPanel)
             m_pPanel->OnBackspace();
         break;
-    case ID_CURSOR_LEFT:
-        shift ? Zoom(0.91, true) : ScrollCommand(Qt::Horizontal, SB_LINELEFT);
-        break;
-    case ID_CURSOR_UP:
-        shift ? Zoom(1.1, true) : ScrollCommand(Qt::Vertical, SB_LINELEFT);
-        break;
-    case ID_CURSOR_RIGHT:
-        shift ? Zoom(1.1, true) : ScrollCommand(Qt::Horizontal, SB_LINERIGHT);
-        break;
-    case ID_CURSOR_DOWN:
-        shift ? Zoom(0.91, true) : ScrollCommand(Qt::Vertical, SB_LINERIGHT);
-        break;
-    case ID_PAGE_UP:
-        shift ? Zoom(1.5, true) : ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_PAGELEFT);
-        break;
-    case ID_PAGE_DOWN:
-        shift ? Zoom(0.666, true) : ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_PAGERIGHT);
-        break;
-    case ID_HOME:
-        ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_TOP);
-        break;
-    case ID_END:
-        ScrollCommand(ctrl ? Qt::Horizontal : Qt::Vertical, SB_BOTTOM);
-        break;
     default:
+        OnNavigationKey(id, shift, ctrl);
         break;
     }
 }

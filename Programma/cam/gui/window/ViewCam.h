@@ -157,8 +157,9 @@ public:
     // --- navigation ---
     void RefreshView(bool force);
     bool OnScroll(Qt::Orientation bar, int code, int pos) override;
-    void ScrollCommand(Qt::Orientation bar, int code);
+    void ScrollCommand(Qt::Orientation bar, int code) override;
     void Zoom(double factor, bool atCursor);
+    void ZoomAtCursor(double factor) override { Zoom(factor, true); }
     // False after falling back to the extents (drawing limits).
     bool ZoomOutPercent(int percent);
     // A rectangle too small to mean anything is ignored.

@@ -97,8 +97,7 @@ void CViewCam::OnShowGrid()
 
 void CViewCam::ScrollCommand(Qt::Orientation bar, int code)
 {
-    OnScroll(bar, code, 0);
-    viewport()->repaint();
+    CView2D::ScrollCommand(bar, code);
     m_bRefreshDue = 0;
 }
 
