@@ -1,4 +1,6 @@
 #include "cad/gui/ChildFrameCad.h"
+#include "cad/gui/ActiveDrawing.h"
+#include "cad/gui/OpenDocumentWindow.h"
 #include "ui/DotCursor.h"
 
 #include "app/MainFrame.h"
@@ -7,13 +9,9 @@
 #include "cad/gui/ViewCad.h"
 #include "cad/gui/ViewCadMenu.h"
 #include "cad/gui/ViewCad_EditPanel.h"
-#include "core/CrashReport.h"
-#include "core/Opzioni.h"
-#include "core/ProgramContext.h"
 #include "core/ProgramGlobals.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/styles/ColorTable.h"
 #include "ui/bars/ControlStatusBar.h"
 
 #include <QApplication>
@@ -218,24 +216,14 @@ void CChildFrameCad::OnMDIActivate(bool activate)
     if (activate) {
         ShowSnapBar(MainStatusBar(this));
         m_panel->setFocus();
-        SetActivePalette(&drawing->m_colors);
+        PublishActiveDrawing(*drawing, drawing->m_settings.tolerance, m_document->GetPathName());
+        g_strActiveCadPath = m_document->GetPathName();
         m_view->m_bActiveView = 1;
         m_view->viewport()->setCursor(MakeDotCursor());
         m_view->RefreshView(false);
-        g_Opzioni.TollUnits = drawing->m_settings.tolerance;
-        ProgramContext().GeometricTolerance = drawing->m_settings.tolerance;
-        drawing->AdaptTolerances();
-        g_strActiveCadPath = m_document->GetPathName();
-        CrashLogAddLine("Switch to " + m_document->GetPathName());
-        if (drawing->GetCurves())
-            ProgramContext().CurrentUnitFactor = drawing->GetCurves()->unitFactor;
         return;
     }
-    // Another window may have published its values already.
-    if (GetActivePalette() == &drawing->m_colors)
-        SetActivePalette(nullptr);
-    g_Opzioni.TollUnits = 0.02;
-    ProgramContext().GeometricTolerance = 0.02;
+    WithdrawActiveDrawing(*drawing);
     m_view->m_bActiveView = 0;
     m_view->viewport()->setCursor(Qt::ArrowCursor);
     m_view->viewport()->update();
@@ -244,15 +232,5 @@ void CChildFrameCad::OnMDIActivate(bool activate)
 CMyDocument* OpenCadDocumentWindow(CNewMDIFrameWnd* frame, CNewMultiDocTemplate* docTemplate,
                                    const std::string& path)
 {
-    if (!frame || !docTemplate)
-        return nullptr;
-    auto document = std::make_unique<CDocCad>();
-    std::string opened = path;
-    if (!(path.empty() ? document->OnNewDocument() : document->OnOpenDocument(opened)))
-        return nullptr;
-    auto* child = new CChildFrameCad(docTemplate, std::move(document));
-    frame->GetMdiArea()->addSubWindow(child);
-    child->InitialUpdateFrame();
-    child->ActivateFrame();
-    return child->GetDocument();
+    return OpenDocumentWindow<CDocCad, CChildFrameCad>(frame, docTemplate, path);
 }

@@ -2,17 +2,15 @@
 
 #include "app/MainFrame.h"
 #include "cad/ViewLayout.h"
+#include "cad/gui/ActiveDrawing.h"
 #include "cad/gui/ChildFrameCad.h"
+#include "cad/gui/OpenDocumentWindow.h"
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ViewCam.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/gui/window/ViewCam_Tree.h"
-#include "core/CrashReport.h"
-#include "core/Opzioni.h"
-#include "core/ProgramContext.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/styles/ColorTable.h"
 #include "ui/DotCursor.h"
 #include "ui/StoredSplitterWnd.h"
 #include "ui/bars/ControlStatusBar.h"
@@ -213,23 +211,14 @@ void CChildFrameCam::OnMDIActivate(bool activate)
     if (activate) {
         HostSnapBar();
         m_pEditPanel->setFocus();
-        SetActivePalette(&drawing->m_colors);
+        PublishActiveDrawing(*drawing, drawing->m_dTolerance, m_document->GetPathName());
+        g_strLastCamPath = m_document->GetPathName();
         m_pView->viewport()->setCursor(MakeDotCursor());
         m_pView->m_bCursorSet = 1;
         m_pView->RefreshView(false);
-        g_Opzioni.TollUnits = drawing->m_dTolerance;
-        ProgramContext().GeometricTolerance = drawing->m_dTolerance;
-        drawing->AdaptTolerances();
-        g_strLastCamPath = m_document->GetPathName();
-        CrashLogAddLine("Switch to " + m_document->GetPathName());
-        if (drawing->GetCurves())
-            ProgramContext().CurrentUnitFactor = drawing->GetCurves()->unitFactor;
         return;
     }
-    if (GetActivePalette() == &drawing->m_colors)
-        SetActivePalette(nullptr);
-    g_Opzioni.TollUnits = 0.02;
-    ProgramContext().GeometricTolerance = 0.02;
+    WithdrawActiveDrawing(*drawing);
     m_pView->m_bCursorSet = 0;
     m_pView->viewport()->setCursor(Qt::ArrowCursor);
     m_pView->viewport()->update();
@@ -238,15 +227,5 @@ void CChildFrameCam::OnMDIActivate(bool activate)
 CMyDocument* OpenCamDocumentWindow(CNewMDIFrameWnd* frame, CNewMultiDocTemplate* docTemplate,
                                    const std::string& path)
 {
-    if (!frame || !docTemplate)
-        return nullptr;
-    auto document = std::make_unique<CDocCam>();
-    std::string opened = path;
-    if (!(path.empty() ? document->OnNewDocument() : document->OnOpenDocument(opened)))
-        return nullptr;
-    auto* child = new CChildFrameCam(docTemplate, std::move(document));
-    frame->GetMdiArea()->addSubWindow(child);
-    child->InitialUpdateFrame();
-    child->ActivateFrame();
-    return child->GetDocument();
+    return OpenDocumentWindow<CDocCam, CChildFrameCam>(frame, docTemplate, path);
 }
