@@ -4,12 +4,14 @@
 #include "core/StringTable.h"
 #include "ui/MainWindow.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 int g_nOverlaySwitch = 1;
@@ -264,4 +266,27 @@ bool CView2D::OnNavigationKey(unsigned id, bool shift, bool ctrl)
     default:
         return false;
     }
+}
+
+int64_t CView2D::NowMs() const
+{
+    if (m_clockMs)
+        return m_clockMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::time_t CView2D::NowSeconds() const
+{
+    return m_clockSeconds ? m_clockSeconds() : std::time(nullptr);
+}
+
+Qt::KeyboardModifiers CView2D::KeyState() const
+{
+    return m_keyState ? m_keyState() : QGuiApplication::queryKeyboardModifiers();
+}
+
+Qt::MouseButtons CView2D::ButtonState() const
+{
+    return m_buttonState ? m_buttonState() : QGuiApplication::mouseButtons();
 }

@@ -5,6 +5,9 @@
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 
 // The program-wide overlay switch: 1 normally; while a dialog or a running
@@ -78,6 +81,11 @@ public:
     virtual void ScrollCommand(Qt::Orientation bar, int code);
 
     CView2DState m_state;
+    // Clocks and input state, which tests replace.
+    std::function<int64_t()> m_clockMs;
+    std::function<std::time_t()> m_clockSeconds;
+    std::function<Qt::KeyboardModifiers()> m_keyState;
+    std::function<Qt::MouseButtons()> m_buttonState;
     // The command state the two views share.
     int m_nStepCode = 0;
     int m_nInputState = 0;
@@ -96,6 +104,10 @@ protected:
     QSize MainClientSize() const;
     // A scroll bar's action as a scroll request.
     virtual void OnScrollBarAction(Qt::Orientation bar, int action);
+    int64_t NowMs() const;
+    std::time_t NowSeconds() const;
+    Qt::KeyboardModifiers KeyState() const;
+    Qt::MouseButtons ButtonState() const;
     // Zooms by the factor about the cursor.
     virtual void ZoomAtCursor(double factor) = 0;
 

@@ -111,29 +111,6 @@ bool CViewCad::IsInActiveFrame() const
     return false;
 }
 
-int64_t CViewCad::NowMs() const
-{
-    if (m_clockMs)
-        return m_clockMs();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::time_t CViewCad::NowSeconds() const
-{
-    return m_clockSeconds ? m_clockSeconds() : std::time(nullptr);
-}
-
-Qt::KeyboardModifiers CViewCad::KeyState() const
-{
-    return m_keyState ? m_keyState() : QGuiApplication::queryKeyboardModifiers();
-}
-
-Qt::MouseButtons CViewCad::ButtonState() const
-{
-    return m_buttonState ? m_buttonState() : QGuiApplication::mouseButtons();
-}
-
 void CViewCad::OnInitialUpdate()
 {
     CCadDrawing* drawing = GetDrawing();

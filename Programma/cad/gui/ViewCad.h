@@ -346,11 +346,6 @@ public:
     void ApplyViewOptions(bool undoDepthChanged) override;
     const CColorTable* GetViewPalette() const override;
 
-    // --- clocks and input state, which tests replace ---
-    std::function<int64_t()> m_clockMs;
-    std::function<std::time_t()> m_clockSeconds;
-    std::function<Qt::KeyboardModifiers()> m_keyState;
-    std::function<Qt::MouseButtons()> m_buttonState;
     // Called as each overlay zone begins (tests make a zone fail).
     std::function<void(int zone)> m_overlayProbe;
     // Evaluates typed numbers.
@@ -496,10 +491,6 @@ private:
         std::string prompt;
     };
 
-    int64_t NowMs() const;
-    std::time_t NowSeconds() const;
-    Qt::KeyboardModifiers KeyState() const;
-    Qt::MouseButtons ButtonState() const;
     void UpdateCursorShape();
     // The first update's world and page, from the drawing's view rectangle.
     void FitFirstPage();

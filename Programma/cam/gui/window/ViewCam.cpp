@@ -81,29 +81,6 @@ bool CViewCam::IsInActiveFrame() const
     return false;
 }
 
-int64_t CViewCam::NowMs() const
-{
-    if (m_clockMs)
-        return m_clockMs();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::time_t CViewCam::NowSeconds() const
-{
-    return m_clockSeconds ? m_clockSeconds() : std::time(nullptr);
-}
-
-Qt::KeyboardModifiers CViewCam::KeyState() const
-{
-    return m_keyState ? m_keyState() : QGuiApplication::queryKeyboardModifiers();
-}
-
-Qt::MouseButtons CViewCam::ButtonState() const
-{
-    return m_buttonState ? m_buttonState() : QGuiApplication::mouseButtons();
-}
-
 void CViewCam::OnInitialUpdate()
 {
     if (m_pDocument)

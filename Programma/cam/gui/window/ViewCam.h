@@ -191,12 +191,6 @@ public:
     void ApplyViewOptions(bool undoDepthChanged) override;
     const CColorTable* GetViewPalette() const override;
 
-    // Clocks, input state and the backup starter, which tests replace.
-    std::function<int64_t()> m_clockMs;
-    std::function<std::time_t()> m_clockSeconds;
-    std::function<Qt::KeyboardModifiers()> m_keyState;
-    std::function<Qt::MouseButtons()> m_buttonState;
-
     int m_bShowGrid = 0;
     int m_bShowOrigin = 1;
     int m_bShowRaster = 0;
@@ -246,10 +240,6 @@ protected:
     void OnScrollBarAction(Qt::Orientation bar, int action) override;
 
 private:
-    int64_t NowMs() const;
-    std::time_t NowSeconds() const;
-    Qt::KeyboardModifiers KeyState() const;
-    Qt::MouseButtons ButtonState() const;
     void OnTimerTick(int id);
     void StartBackupIfDue();
     void FitStock();
