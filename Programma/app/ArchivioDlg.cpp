@@ -13,6 +13,7 @@
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/gui/dialogs/MouldExportDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
@@ -66,6 +67,7 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
                                    {CArchivioDlg::IDC_CUT_BLOCKS, K::PushButton, {420, 92, 153, 14}},
                                    {CArchivioDlg::IDC_CUT_WING_SLOT, K::PushButton, {420, 109, 153, 14}},
                                    {CArchivioDlg::IDC_CUT_CANOPY_SLOT, K::PushButton, {420, 126, 153, 14}},
+                                   {CArchivioDlg::IDC_EXPORT_MOULD, K::PushButton, {420, 143, 153, 14}},
                                    {CArchivioDlg::IDC_SHOW_PREVIEW, K::CheckBox, {7, 130, 120, 10}},
                                    {CArchivioDlg::IDC_PLACEHOLDER, K::Label, {7, 145, 566, 130}},
                                    {9, K::PushButton, {467, 280, 50, 14}},
@@ -74,10 +76,11 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
-constexpr int kSelectionButtons[] = {
-    CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,     CArchivioDlg::IDC_CLONE,
-    CArchivioDlg::IDC_EXPORT,        CArchivioDlg::IDC_REPORT,     CArchivioDlg::IDC_VIEW3D_EXTERNAL,
-    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS};
+constexpr int kSelectionButtons[] = {CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,
+                                     CArchivioDlg::IDC_CLONE,         CArchivioDlg::IDC_EXPORT,
+                                     CArchivioDlg::IDC_REPORT,        CArchivioDlg::IDC_VIEW3D_EXTERNAL,
+                                     CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL,
+                                     CArchivioDlg::IDC_DRAW_PARTS,    CArchivioDlg::IDC_EXPORT_MOULD};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
     {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
     {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
@@ -134,6 +137,7 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_VIEW3D_EXTERNAL, &CArchivioDlg::OnView3DExternal);
     connectButton(IDC_VIEW3D_BLOCKS, &CArchivioDlg::OnView3DBlocks);
     connectButton(IDC_VIEW3D_ALL, &CArchivioDlg::OnView3DAll);
+    connectButton(IDC_EXPORT_MOULD, &CArchivioDlg::OnExportMould);
     connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
     connect(m_showPreview, &QCheckBox::toggled, this, &CArchivioDlg::OnShowPreview);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -379,6 +383,11 @@ void CArchivioDlg::OnView3DBlocks()
 void CArchivioDlg::OnView3DAll()
 {
     WithPreparedProject([](CProgetto& project) { project.Preview3DAllElements(0, -1); });
+}
+
+void CArchivioDlg::OnExportMould()
+{
+    WithPreparedProject([this](CProgetto& project) { RunMouldExport(project, this); });
 }
 
 void CArchivioDlg::OnDrawParts()
