@@ -11,6 +11,7 @@ CCutPreviewPage::CCutPreviewPage(unsigned idd, QWidget* parent)
     m_pDrawing->Attach(std::string(), nullptr);
     m_preview = new CChildCadViewer(this);
     SetCtrlId(m_preview, IDC_VIEWER);
+    m_nUserHelpLine = m_preview->m_bShowHelpLine;
     m_preview->m_bShowHelpLine = 0;
     m_preview->m_bShowCoordinates = 1;
 }
@@ -18,6 +19,8 @@ CCutPreviewPage::CCutPreviewPage(unsigned idd, QWidget* parent)
 CCutPreviewPage::~CCutPreviewPage()
 {
     m_preview->SetDrawing(nullptr);
+    // The viewer stores its help-line choice when it closes: keep the user's.
+    m_preview->m_bShowHelpLine = m_nUserHelpLine;
 }
 
 CDDKCurves* CCutPreviewPage::GetPreviewList() const

@@ -35,4 +35,5 @@ private:
 
     std::unique_ptr<CCadDrawing> m_pDrawing;
     CChildCadViewer* m_preview = nullptr;
+    int m_nUserHelpLine = 1;
 };
