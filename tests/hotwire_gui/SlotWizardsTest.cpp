@@ -113,7 +113,7 @@ TEST_F(SlotWizards, CanopyWizardRunsToFinish)
         const std::string text = ReadAll(gcode);
         // One feed a cut of the path, but for the cut of length zero into its start.
         int feeds = 0;
-        for (size_t at = text.find("\nG1"); at != std::string::npos; at = text.find("\nG1", at + 1))
+        for (size_t at = text.find("\nG1X"); at != std::string::npos; at = text.find("\nG1X", at + 1))
             ++feeds;
         int cuts = 0;
         for (const auto& p : sheet.m_CarriagePath)
