@@ -57,7 +57,8 @@ TEST_F(CutBlocksSheet, BlocksLieSideBySideWithTheirPitch)
         {"a block that fits as it is stays", {{100, 40}, {40, 100}}, 1, {55, 135}, {0, 0}, 190},
     };
     sheet.m_Settings.m_dBlockToBlockDistance_MM = 10;
-    sheet.m_Settings.m_dBlockYDistance_MM = 30;
+    sheet.m_Settings.m_dBlockYDistance_MM =
+        40; // turned over by default: the top 30 must stay 5 above the base
     sheet.m_dMaterialHeight = 100;
     for (const Case& c : cases) {
         AddBlocks(c.widths);
