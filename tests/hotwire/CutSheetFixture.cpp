@@ -1,5 +1,8 @@
 #include "CutSheetFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 void MakeRegion(CElement& region, const std::vector<CPointListPoint>& corners)
 {
     CElement boundary;
@@ -37,4 +40,21 @@ CPointListPoint EndOf(CElement& e)
     CPointListPoint p;
     e.GetEndPointXY(1, &p);
     return p;
+}
+
+std::vector<std::pair<double, double>> FaceRing(CDDKCurves& face)
+{
+    std::vector<std::pair<double, double>> ring;
+    for (CElement* e : face) {
+        if (e->GetKind() == ELEM_POINT)
+            continue;
+        CPointList points;
+        e->SampleEvenly(points, std::max(2, e->CountChordPoints(0.002)));
+        for (const auto& p : points)
+            if (ring.empty() || std::hypot(ring.back().first - p->x, ring.back().second - p->y) > 1e-9)
+                ring.emplace_back(p->x, p->y);
+    }
+    if (!ring.empty())
+        ring.push_back(ring.front());
+    return ring;
 }
