@@ -1,7 +1,6 @@
 #include "../hotwire/SlotFixture.h"
 
 #include "common/MessageRecorder.h"
-#include "common/ModalCloser.h"
 #include "core/FileChoiceService.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -101,14 +100,7 @@ TEST_F(SlotWizards, CanopyWizardRunsToFinish)
 
         const std::string gcode = dir.file("canopy.nc");
         files.answer = gcode;
-        {
-            ModalCloser accept([](QWidget* window) {
-                if (auto* dialog = qobject_cast<QDialog*>(window))
-                    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-                return false;
-            });
-            EXPECT_TRUE(wizard.GetPage2()->CreateGCodeFile());
-        }
+        EXPECT_TRUE(wizard.GetPage2()->CreateGCodeFile());
         EXPECT_EQ(files.proposed.front(), dir.folder() + "Alpha.nc");
         const std::string text = ReadAll(gcode);
         // One feed a cut of the path, but for the cut of length zero into its start.

@@ -5,6 +5,7 @@
 #include "core/UnitsDialog.h"
 #include "fuselage/project/Progetto.h"
 #include "hotwire/cut/BlockListRows.h"
+#include "hotwire/gui/wizard/BlockCutWizard.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogUnits.h"
@@ -39,8 +40,7 @@ const DialogTemplate kTemplate{D::IDD,
                                    {9, K::PushButton, {363, 219, 50, 14}},
                                }};
 
-// The block-cutting wizards come with a later version of this dialog.
-constexpr int kWizardButtons[] = {D::IDC_RUN_BLOCKS_WIZARD, D::IDC_RUN_BLOCK_WIZARD};
+constexpr int kDifferentLengths = 64493;
 
 } // namespace
 
@@ -57,6 +57,8 @@ CCutBlocksDlg::CCutBlocksDlg(QWidget* parent) : CContextDialog(IDD, parent)
     on(IDC_SELECT_COMPATIBLE, [this] { OnSelectCompatible(); });
     on(IDC_PREVIEW_ALL, [this] { ShowBlocksPreview(false); });
     on(IDC_PREVIEW_SELECTED, [this] { ShowBlocksPreview(true); });
+    on(IDC_RUN_BLOCKS_WIZARD, [this] { OnRunBlocksWizard(); });
+    on(IDC_RUN_BLOCK_WIZARD, [this] { OnRunBlockWizard(); });
     on(IDCANCEL, [this] { OnCancel(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CCutBlocksDlg::EnableButtons);
 }
@@ -96,9 +98,9 @@ void CCutBlocksDlg::FillBlockList()
 void CCutBlocksDlg::EnableButtons()
 {
     const int selected = int(m_list->selectedItems().size());
+    GetDlgItem(this, IDC_RUN_BLOCKS_WIZARD)->setEnabled(selected >= 1);
+    GetDlgItem(this, IDC_RUN_BLOCK_WIZARD)->setEnabled(selected == 1);
     GetDlgItem(this, IDC_SELECT_COMPATIBLE)->setEnabled(selected == 1);
-    for (int id : kWizardButtons)
-        GetDlgItem(this, id)->setEnabled(false);
 }
 
 void CCutBlocksDlg::SelectAll(bool select)
@@ -143,6 +145,43 @@ void CCutBlocksDlg::ShowBlocksPreview(bool onlySelected)
     }
     if (m_pProgetto)
         m_pProgetto->Preview3DBlocksAfterMainCut(blocks, onlySelected ? 1 : 0);
+}
+
+std::vector<int> CCutBlocksDlg::GetSelectedRows() const
+{
+    std::vector<int> rows;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->isSelected())
+            rows.push_back(i);
+    return rows;
+}
+
+bool CCutBlocksDlg::CanRunBlocksWizard() const
+{
+    std::vector<double> lengths;
+    for (int block : GetSelectedBlocks()) {
+        const COrdinataList& formers = m_pProgetto->m_OrdinateWork;
+        lengths.push_back(formers.GetAt(block + 1)->m_XMM - formers.GetAt(block)->m_XMM);
+    }
+    if (lengths.empty())
+        return false;
+    if (HaveSameLength(lengths))
+        return true;
+    AfxMessageBox(kDifferentLengths, MB_ICONINFORMATION);
+    return false;
+}
+
+void CCutBlocksDlg::OnRunBlocksWizard()
+{
+    if (m_pProgetto && CanRunBlocksWizard())
+        RunCutBlocksWizard(*m_pProgetto, GetSelectedBlocks(), GetSelectedRows(), this);
+}
+
+void CCutBlocksDlg::OnRunBlockWizard()
+{
+    const std::vector<int> blocks = GetSelectedBlocks();
+    if (m_pProgetto && !blocks.empty())
+        RunCutBlockWizard(*m_pProgetto, blocks.front(), GetSelectedRows().front(), this);
 }
 
 void RunCutBlocksDialog(CProgetto& project, QWidget* parent)

@@ -36,6 +36,11 @@ public:
     QTreeWidget* GetList() const { return m_list; }
     // The item data (front former index) of the selected rows, in list order.
     std::vector<int> GetSelectedBlocks() const;
+    std::vector<int> GetSelectedRows() const;
+    // False, after 64493, when the selected blocks differ in length by more than 1 mm.
+    bool CanRunBlocksWizard() const;
+    void OnRunBlocksWizard();
+    void OnRunBlockWizard();
 
 protected:
     bool OnInitDialog() override;

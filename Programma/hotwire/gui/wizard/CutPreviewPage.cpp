@@ -35,7 +35,8 @@ bool CCutPreviewPage::OnInitDialog()
         placeholder->setVisible(false);
         AddAnchor(placeholder, AnchorTopLeft, AnchorBottomRight);
     }
-    m_preview->SetDrawing(m_pDrawing.get());
+    if (!m_preview->GetViewDrawing())
+        m_preview->SetDrawing(m_pDrawing.get());
     PlacePreview();
     return true;
 }
@@ -48,9 +49,15 @@ void CCutPreviewPage::PlacePreview()
 
 void CCutPreviewPage::FitPreview()
 {
-    GetPreviewList()->RecalcExtents(false);
+    if (CCadDrawing* shown = m_preview->GetViewDrawing(); shown && shown->GetCurves())
+        shown->GetCurves()->RecalcExtents(false);
     m_preview->FitToWindow();
     m_preview->update();
+}
+
+void CCutPreviewPage::RedrawPreview()
+{
+    m_preview->viewport()->update();
 }
 
 void CCutPreviewPage::resizeEvent(QResizeEvent* event)

@@ -23,8 +23,10 @@ public:
     CChildCadViewer* GetViewer() const { return m_preview; }
     CCadDrawing* GetDrawing() const { return m_pDrawing.get(); }
     CDDKCurves* GetPreviewList() const;
-    // The drawing's extents anew and the view fitted to them.
+    // The shown drawing's extents anew and the view fitted to them.
     void FitPreview();
+    // The preview painted again as it stands (a layer switched).
+    void RedrawPreview();
 
 protected:
     bool OnInitDialog() override;

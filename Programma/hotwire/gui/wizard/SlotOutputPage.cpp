@@ -8,15 +8,13 @@
 #include "core/StringTable.h"
 #include "fuselage/project/Progetto.h"
 #include "hotwire/ControllerLaunch.h"
+#include "hotwire/CutSettingsEditors.h"
 #include "hotwire/FoamGCode.h"
 #include "hotwire/GCode4AxisDlg.h"
 #include "hotwire/GmfcCutDlg.h"
 #include "hotwire/cut/SlotCutSheet.h"
-#include "hotwire/gui/AdvancedPathDlg.h"
 #include "hotwire/gui/CutDialogControls.h"
-#include "hotwire/gui/GCode4AxisDlgWnd.h"
-#include "hotwire/gui/GCodeStrategyDlg.h"
-#include "hotwire/gui/GmfcCutDlgWnd.h"
+#include "hotwire/gui/wizard/OutputPageSupport.h"
 #include "ui/ContextPropertySheet.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
@@ -27,11 +25,8 @@
 
 namespace {
 
-constexpr const char* kControllerSection = "FoamCuttingWizard";
-constexpr const char* kControllerKey = "IndController";
 constexpr int kGCodeFilter = 64510;
 constexpr int kGmfcFilter = 64528;
-constexpr int kApplications[] = {64890, 64891, 64892}; // the controller programs
 enum { kDroskFoam = 0, kDroskFoamLE = 1, kPlanetCnc = 2 };
 
 using P = CSlotOutputPage;
@@ -67,12 +62,10 @@ CSlotOutputPage::CSlotOutputPage(unsigned idd, CSlotCutSheet& sheet, int languag
 {
     CreateDialogControls(this, PageTemplate(idd));
     m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 80});
-    for (int id : kApplications)
-        m_application->addItem(QString::fromStdString(LoadString(id)));
+    FillControllerCombo(m_application);
     for (int i = 0; i < 4; ++i)
         m_dxfTypes[i] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_DXF_POLYLINE + i));
-    CSettingsFile settings;
-    m_nApplication = settings.GetInt(kControllerSection, kControllerKey, 0);
+    m_nApplication = ReadControllerChoice();
 
     const auto on = [this](int id, auto handler) {
         connect(qobject_cast<QPushButton*>(GetDlgItem(this, id)), &QPushButton::clicked, this, handler);
@@ -101,8 +94,7 @@ CSlotOutputPage::CSlotOutputPage(unsigned idd, CSlotCutSheet& sheet, int languag
 
 CSlotOutputPage::~CSlotOutputPage()
 {
-    CSettingsFile settings;
-    settings.WriteInt(kControllerSection, kControllerKey, m_nApplication);
+    WriteControllerChoice(m_nApplication);
 }
 
 bool CSlotOutputPage::OnInitDialog()
@@ -132,8 +124,7 @@ bool CSlotOutputPage::CreateGCodeFile()
 {
     std::string& name = m_sheet.RememberedName(CSlotCutSheet::outGCode);
     CGCode4AxisDlg settings;
-    CGCode4AxisDlgWnd dialog(settings, this);
-    if (dialog.DoModal() != IDOK)
+    if (!EditGCodeSettings(settings))
         return false;
     std::string path = name;
     if (!ChooseSaveFile(path, LoadString(kGCodeFilter), ""))
@@ -146,8 +137,7 @@ bool CSlotOutputPage::CreateGmfcCutFile()
 {
     std::string& name = m_sheet.RememberedName(CSlotCutSheet::outGmfc);
     CGmfcCutDlg settings;
-    CGmfcCutDlgWnd dialog(settings, this);
-    if (dialog.DoModal() != IDOK)
+    if (!EditGmfcSettings(settings))
         return false;
     std::string path = name;
     if (!ChooseSaveFile(path, LoadString(kGmfcFilter), ""))
@@ -187,18 +177,12 @@ void CSlotOutputPage::OnCreateApplicationGCode()
 
 void CSlotOutputPage::OnSetGCodeStrategy()
 {
-    CGCodeStrategyDlg dialog(this);
-    dialog.m_strategy = m_sheet.GetProject()->m_GCodeStrategy;
-    if (dialog.DoModal() == IDOK)
-        m_sheet.GetProject()->m_GCodeStrategy = dialog.m_strategy;
+    EditProjectStrategy(*m_sheet.GetProject(), this);
 }
 
 void CSlotOutputPage::OnAdvancedPathSettings()
 {
-    CAdvancedPathDlg dialog(this);
-    dialog.m_settings = m_sheet.GetProject()->m_AdvancedPathSettings;
-    if (dialog.DoModal() == IDOK)
-        m_sheet.GetProject()->m_AdvancedPathSettings = dialog.m_settings;
+    EditProjectPathSettings(*m_sheet.GetProject(), this);
 }
 
 bool CSlotOutputPage::OnSetActive()
