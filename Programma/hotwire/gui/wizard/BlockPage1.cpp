@@ -57,7 +57,7 @@ DialogTemplate PageTemplate(unsigned idd, bool multi)
         const std::vector<DialogControlTemplate> more = {
             {IDC_STATIC, K::Label, {7, 117, 120, 8}},
             {1302, K::Label, {183, 117, 22, 8}},
-            {IDC_STATIC, K::Label, {7, 9, 70, 8}},
+            {IDC_STATIC, K::Label, {7, 9, 92, 8}},
             {P::IDC_SAVE_MATERIAL, K::CheckBox, {7, 133, 195, 10}},
             {P::IDC_INVERT, K::CheckBox, {7, 146, 195, 10}},
             {P::IDC_SPLIT, K::CheckBox, {7, 159, 195, 10}},
@@ -101,7 +101,7 @@ CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
         return;
     }
     m_blockDistance = PlaceControl<CPosLengthEdit>(this, IDC_BLOCK_DISTANCE, {130, 115, 50, 12});
-    m_yPlacement = PlaceControl<QComboBox>(this, IDC_Y_PLACEMENT, {80, 7, 122, 80});
+    m_yPlacement = PlaceControl<QComboBox>(this, IDC_Y_PLACEMENT, {100, 7, 102, 12});
     for (int id : {IDC_SAVE_MATERIAL, IDC_SPLIT})
         connect(Button(this, id), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
     connect(Button(this, IDC_INVERT), &QAbstractButton::clicked, this, [this] {

@@ -67,19 +67,19 @@ DialogTemplate PageTemplate(unsigned idd)
         {P::IDC_UPDATE_PREVIEW, K::PushButton, {106, 203, 96, 14}},
         {kSimulate, K::PushButton, {7, 220, 96, 12}},
         {kReport, K::PushButton, {106, 220, 96, 12}},
-        {kGCode, K::PushButton, {7, 233, 64, 12}},
-        {kGmfc, K::PushButton, {72, 233, 64, 12}},
-        {kDxf, K::PushButton, {137, 233, 64, 12}},
-        {kDat, K::PushButton, {7, 246, 64, 12}},
-        {kHpgl, K::PushButton, {72, 246, 64, 12}},
-        {kRunApplication, K::PushButton, {7, 259, 64, 12}},
-        {kApplicationGCode, K::PushButton, {72, 259, 64, 12}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+        {kGCode, K::PushButton, {7, 234, 96, 12}},
+        {kGmfc, K::PushButton, {106, 234, 96, 12}},
+        {kDxf, K::PushButton, {7, 248, 96, 12}},
+        {kDat, K::PushButton, {106, 248, 96, 12}},
+        {kHpgl, K::PushButton, {7, 262, 96, 12}},
+        {kRunApplication, K::PushButton, {7, 276, 96, 12}},
+        {kApplicationGCode, K::PushButton, {106, 276, 96, 12}},
+        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 281}},
     };
     const int rows[] = {9, 23, 37, 79, 93, 107, 137, 151, 165};
     for (int i = 0; i < 9; ++i)
         c.push_back({kUnitLabels[i], K::Label, {183, rows[i], 22, 8}});
-    return {idd, {425, 276}, std::move(c)};
+    return {idd, {425, 295}, std::move(c)};
 }
 
 QAbstractButton* Button(QWidget* page, int id)
@@ -97,9 +97,9 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     for (int i = 0; i < 11; ++i)
         m_edits[i] = kSigned[i] ? PlaceControl<CLengthEdit>(this, kEditIds[i], kEditRects[i])
                                 : PlaceControl<CPosLengthEdit>(this, kEditIds[i], kEditRects[i]);
-    m_shapes[0] = PlaceControl<QComboBox>(this, IDC_FRONT_SHAPE, {100, 62, 102, 80});
-    m_shapes[1] = PlaceControl<QComboBox>(this, IDC_REAR_SHAPE, {100, 120, 102, 80});
-    m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {137, 259, 65, 80});
+    m_shapes[0] = PlaceControl<QComboBox>(this, IDC_FRONT_SHAPE, {100, 62, 102, 12});
+    m_shapes[1] = PlaceControl<QComboBox>(this, IDC_REAR_SHAPE, {100, 120, 102, 12});
+    m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {106, 262, 96, 12});
     FillControllerCombo(m_application);
     m_nApplication = ReadControllerChoice();
 

@@ -47,7 +47,7 @@ CBlockPage5::CBlockPage5(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CResizablePage(idd, 0, parent), m_steps(std::move(steps))
 {
     CreateDialogControls(this, PageTemplate(idd));
-    m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 80});
+    m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 12});
     FillControllerCombo(m_application);
     m_nApplication = ReadControllerChoice();
     for (int i = 0; i < 4; ++i)

@@ -89,9 +89,9 @@ CSlotCutPage1::CSlotCutPage1(unsigned idd, CSlotCutSheet& sheet, CCutWingSheet* 
     : CCutPreviewPage(idd, parent), m_sheet(sheet), m_pWing(wing)
 {
     CreateDialogControls(this, PageTemplate(idd, wing != nullptr));
-    m_slots = PlaceControl<QComboBox>(this, wing ? IDC_SLOT_WING : IDC_SLOT_CANOPY, {100, 7, 102, 80});
-    m_first = PlaceControl<QComboBox>(this, IDC_FIRST_BLOCK, {80, 23, 42, 80});
-    m_last = PlaceControl<QComboBox>(this, IDC_LAST_BLOCK, {138, 23, 42, 80});
+    m_slots = PlaceControl<QComboBox>(this, wing ? IDC_SLOT_WING : IDC_SLOT_CANOPY, {100, 7, 102, 12});
+    m_first = PlaceControl<QComboBox>(this, IDC_FIRST_BLOCK, {80, 23, 42, 12});
+    m_last = PlaceControl<QComboBox>(this, IDC_LAST_BLOCK, {138, 23, 42, 12});
     m_xOffset = PlaceControl<CPosLengthEdit>(this, IDC_X_OFFSET, {130, 39, 50, 12});
     m_yHeight = PlaceControl<CLengthEdit>(this, IDC_Y_HEIGHT, {130, 55, 50, 12});
     m_safe = PlaceControl<CPosLengthEdit>(this, IDC_SAFE_DISTANCE, {130, 71, 50, 12});
@@ -101,9 +101,9 @@ CSlotCutPage1::CSlotCutPage1(unsigned idd, CSlotCutSheet& sheet, CCutWingSheet* 
     m_finish = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_FINISH_PATH));
     if (wing) {
         m_invert = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_INVERT));
-        m_cutChoice = PlaceControl<QComboBox>(this, IDC_CUT_CHOICE, {70, 202, 132, 80});
-        m_inOutSide = PlaceControl<QComboBox>(this, IDC_IN_OUT_SIDE, {70, 218, 132, 80});
-        m_inOutType = PlaceControl<QComboBox>(this, IDC_IN_OUT_TYPE, {70, 234, 132, 80});
+        m_cutChoice = PlaceControl<QComboBox>(this, IDC_CUT_CHOICE, {70, 202, 132, 12});
+        m_inOutSide = PlaceControl<QComboBox>(this, IDC_IN_OUT_SIDE, {70, 218, 132, 12});
+        m_inOutType = PlaceControl<QComboBox>(this, IDC_IN_OUT_TYPE, {70, 234, 132, 12});
         m_frontAngle = PlaceControl<CRealEdit>(this, IDC_FRONT_ANGLE, {78, 252, 32, 12});
         m_rearAngle = PlaceControl<CRealEdit>(this, IDC_REAR_ANGLE, {134, 252, 32, 12});
     }

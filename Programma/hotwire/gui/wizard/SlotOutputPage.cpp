@@ -61,7 +61,7 @@ CSlotOutputPage::CSlotOutputPage(unsigned idd, CSlotCutSheet& sheet, int languag
     : CResizablePage(idd, 0, parent), m_sheet(sheet), m_nLanguageCode(languageCode)
 {
     CreateDialogControls(this, PageTemplate(idd));
-    m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 80});
+    m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 12});
     FillControllerCombo(m_application);
     for (int i = 0; i < 4; ++i)
         m_dxfTypes[i] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_DXF_POLYLINE + i));
