@@ -1,8 +1,8 @@
 #include "../hotwire/HotwireFixture.h"
 #include "SampleFuselage.h"
 
+#include "ScriptedSave.h"
 #include "common/MessageRecorder.h"
-#include "core/FileChoiceService.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "hotwire/cut/BlockCutSheet.h"
@@ -18,28 +18,8 @@
 #include <QLineEdit>
 
 #include <memory>
-#include <optional>
 
 namespace {
-
-class SaveAs : public IFileChoiceService
-{
-public:
-    SaveAs() : m_previous(SetFileChoiceService(this)) {}
-    ~SaveAs() override { SetFileChoiceService(m_previous); }
-    bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
-    {
-        if (answers.empty())
-            return false;
-        path = answers.front();
-        answers.erase(answers.begin());
-        return true;
-    }
-    std::vector<std::string> answers;
-
-private:
-    IFileChoiceService* m_previous;
-};
 
 class BlockWizard : public HotwireTest
 {
@@ -65,7 +45,7 @@ protected:
 
     static std::unique_ptr<CProgetto> project;
     MessageRecorder messages;
-    SaveAs files;
+    ScriptedSave files;
 };
 
 std::unique_ptr<CProgetto> BlockWizard::project;

@@ -1,7 +1,7 @@
 #include "../hotwire/SlotFixture.h"
 
+#include "ScriptedSave.h"
 #include "common/MessageRecorder.h"
-#include "core/FileChoiceService.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "hotwire/cut/CutWingSheet.h"
@@ -20,29 +20,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
-#include <optional>
 
 namespace {
-
-class FileChoice : public IFileChoiceService
-{
-public:
-    FileChoice() : m_previous(SetFileChoiceService(this)) {}
-    ~FileChoice() override { SetFileChoiceService(m_previous); }
-    bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
-    {
-        proposed.push_back(path);
-        if (!answer)
-            return false;
-        path = *answer;
-        return true;
-    }
-    std::optional<std::string> answer;
-    std::vector<std::string> proposed;
-
-private:
-    IFileChoiceService* m_previous;
-};
 
 class SlotWizards : public SlotProject
 {
@@ -60,7 +39,7 @@ protected:
     std::string Ini() const { return ReadAll(IniPath()); }
 
     MessageRecorder messages;
-    FileChoice files;
+    ScriptedSave files;
 };
 
 // The canopy wizard from its first page to a G-code file and Finish: the
@@ -99,7 +78,7 @@ TEST_F(SlotWizards, CanopyWizardRunsToFinish)
         EXPECT_EQ(wizard.GetActiveIndex(), 1);
 
         const std::string gcode = dir.file("canopy.nc");
-        files.answer = gcode;
+        files.answers = {gcode};
         EXPECT_TRUE(wizard.GetPage2()->CreateGCodeFile());
         EXPECT_EQ(files.proposed.front(), dir.folder() + "Alpha.nc");
         const std::string text = ReadAll(gcode);

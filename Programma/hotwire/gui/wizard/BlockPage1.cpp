@@ -106,10 +106,7 @@ CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
         connect(Button(this, id), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
     connect(Button(this, IDC_INVERT), &QAbstractButton::clicked, this, [this] {
         ReadValues();
-        if (m_steps.sheet->m_Settings.m_nYPlacementType == CCutBlockSettings::placeReferenceLine)
-            SuggestYDistance();
-        else
-            m_steps.sheet->m_Settings.m_dBlockYDistance_MM = 10.0;
+        ApplyYDistanceRule();
         ShowValues();
         UpdatePreview();
     });
@@ -263,13 +260,18 @@ void CBlockPage1::OnYPlacementRule()
 {
     UpdateYDistanceLabel();
     ReadValues();
+    ApplyYDistanceRule();
+    ShowValues();
+    UpdatePreview();
+}
+
+void CBlockPage1::ApplyYDistanceRule()
+{
     CCutBlockSettings& v = m_steps.sheet->m_Settings;
     if (v.m_nYPlacementType == CCutBlockSettings::placeReferenceLine)
         SuggestYDistance();
     else
         v.m_dBlockYDistance_MM = 10.0;
-    ShowValues();
-    UpdatePreview();
 }
 
 void CBlockPage1::OnPlaceForJoints()

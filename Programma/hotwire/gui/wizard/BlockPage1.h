@@ -44,6 +44,8 @@ public:
     void OnShowSide();
     void UpdateYDistanceLabel();
     void OnYPlacementRule();
+    // Reference-line placement: the suggested distance; any other: 10.
+    void ApplyYDistanceRule();
     void OnPlaceForJoints();
     int GetPlacementCode() const { return m_nPlacement; }
 

@@ -204,41 +204,36 @@ void CBlockPage3::UpdatePreview()
 
 void CBlockPage3::OnLeftDistanceChange()
 {
-    if (!m_bReactToEdits)
-        return;
-    m_bReactToEdits = 0;
-    CBlockCutSheet& s = *m_steps.sheet;
-    const double D = s.m_Settings.m_dDistanzaCarrelli_MM, W = s.m_dBlockWidth;
-    const double old = s.m_dL;
-    ReadValues();
-    if (std::fabs(s.m_dL - old) > 1e-7)
-        s.m_dR = D - W - s.m_dL;
-    if (s.m_dR < -1e-7) {
-        s.m_dR = 0.0;
-        s.m_dL = D - W;
-        m_left->SetValue(s.m_dL);
-    }
-    m_right->SetValue(s.m_dR);
-    m_bReactToEdits = 1;
+    OnDistanceChange(true);
 }
 
 void CBlockPage3::OnRightDistanceChange()
+{
+    OnDistanceChange(false);
+}
+
+void CBlockPage3::OnDistanceChange(bool left)
 {
     if (!m_bReactToEdits)
         return;
     m_bReactToEdits = 0;
     CBlockCutSheet& s = *m_steps.sheet;
-    const double D = s.m_Settings.m_dDistanzaCarrelli_MM, W = s.m_dBlockWidth;
-    const double old = s.m_dR;
+    const double free = s.m_Settings.m_dDistanzaCarrelli_MM - s.m_dBlockWidth;
+    // The edited distance and the other one, which takes what is left of D - W.
+    double& edited = left ? s.m_dL : s.m_dR;
+    double& other = left ? s.m_dR : s.m_dL;
+    CPosLengthEdit* editedEdit = left ? m_left : m_right;
+    CPosLengthEdit* otherEdit = left ? m_right : m_left;
+    const double old = edited;
     ReadValues();
-    if (std::fabs(s.m_dR - old) > 1e-7)
-        s.m_dL = D - W - s.m_dR;
-    if (s.m_dL < -1e-7) {
-        s.m_dL = 0.0;
-        s.m_dR = D - W;
-        m_right->SetValue(s.m_dR);
+    if (std::fabs(edited - old) > 1e-7)
+        other = free - edited;
+    if (other < -1e-7) {
+        other = 0.0;
+        edited = free;
+        editedEdit->SetValue(edited);
     }
-    m_left->SetValue(s.m_dL);
+    otherEdit->SetValue(other);
     m_bReactToEdits = 1;
 }
 

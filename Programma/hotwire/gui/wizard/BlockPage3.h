@@ -57,6 +57,8 @@ protected:
 
 private:
     bool IsSideView() const;
+    // L + W + R stays D: the other distance follows the edited one.
+    void OnDistanceChange(bool left);
     // The limit test's text; true when it passed.
     bool TestLimits(std::string& text);
 
