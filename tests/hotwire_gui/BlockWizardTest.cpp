@@ -6,6 +6,7 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "hotwire/cut/BlockCutSheet.h"
+#include "hotwire/cut/CutBlockSheet.h"
 #include "hotwire/gui/wizard/BlockCutWizard.h"
 #include "hotwire/gui/wizard/BlockPage1.h"
 #include "hotwire/gui/wizard/BlockPage2.h"
@@ -15,6 +16,8 @@
 #include "ui/ControlId.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>
@@ -147,6 +150,62 @@ TEST_F(BlockWizard, CancelLeavesTheSettingsFileAsItWas)
         wizard.reject();
     }
     EXPECT_EQ(Ini(), before);
+}
+
+// The stored Y distance gives way to the suggested one (the lowest point
+// of the sections 10 above the base), and changing the half suggests again.
+TEST_F(BlockWizard, YDistanceIsSuggestedForTheHalfCut)
+{
+    CSettingsFile(IniPath(), 0).WriteDouble("CCutBlockSheet", "BlockYDistance_MM", 50.0);
+    CBlockCutWizard wizard(*project, false, {12}, {11});
+    wizard.show();
+    auto& sheet = dynamic_cast<CCutBlockSheet&>(wizard.GetModel());
+    for (int left : {0, 1}) {
+        if (left)
+            Click(wizard.GetPage1(), CBlockPage1::IDC_LEFT_PART);
+        CDoubleRect a, b;
+        sheet.m_Record.sectionA.GetBoundingRect(a);
+        sheet.m_Record.sectionB.GetBoundingRect(b);
+        const double m = left ? std::max(a.top, b.top) : std::max(-a.bottom, -b.bottom);
+        // As the edit shows it, with two decimals.
+        EXPECT_NEAR(sheet.m_Settings.m_dBlockYDistance_MM, m + 10.0, 0.005) << left;
+    }
+}
+
+// The multi-block page's Y placement list: its label, the distance rule,
+// and the button that makes the layout fit for joints.
+TEST_F(BlockWizard, MultiBlockYPlacementList)
+{
+    CBlockCutWizard wizard(*project, true, {10, 11}, {9, 10});
+    wizard.show();
+    CBlockPage1* page = wizard.GetPage1();
+    CBlockCutSheet& sheet = wizard.GetModel();
+    auto* list = Item<QComboBox>(page, CBlockPage1::IDC_Y_PLACEMENT);
+    const struct {
+        int type;
+        int label; // 0: hidden
+    } cases[] = {{0, 64494}, {1, 0}, {2, 64495}, {3, 64522}};
+    for (const auto& c : cases) {
+        list->setCurrentIndex(c.type);
+        page->OnYPlacementRule();
+        QWidget* label = GetDlgItem(page, CBlockPage1::IDC_Y_LABEL);
+        EXPECT_EQ(label->isVisibleTo(page), c.label != 0) << c.type;
+        EXPECT_EQ(GetDlgItem(page, CBlockPage1::IDC_Y_DISTANCE)->isVisibleTo(page), c.label != 0);
+        if (c.label) {
+            EXPECT_EQ(qobject_cast<QLabel*>(label)->text().toStdString(), LoadString(c.label));
+        }
+        if (c.type != 3) {
+            EXPECT_EQ(sheet.m_Settings.m_dBlockYDistance_MM, 10.0) << c.type;
+        } else {
+            EXPECT_GT(sheet.m_Settings.m_dBlockYDistance_MM, 10.0);
+        }
+    }
+    list->setCurrentIndex(0);
+    Item<QAbstractButton>(page, CBlockPage1::IDC_SAVE_MATERIAL)->setChecked(true);
+    Click(page, CBlockPage1::IDC_PLACE_FOR_JOINTS);
+    EXPECT_EQ(sheet.m_Settings.m_nYPlacementType, CCutBlockSettings::placeReferenceLine);
+    EXPECT_EQ(sheet.m_Settings.m_bSaveMaterial, 0);
+    EXPECT_EQ(list->currentIndex(), 3);
 }
 
 } // namespace
