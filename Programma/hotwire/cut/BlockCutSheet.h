@@ -171,5 +171,8 @@ private:
     bool WriteOneGCode(const std::string& path, CGCode4AxisDlg& settings, int target, bool material);
     bool WriteControllerGCode(const std::string& path, int target, bool material);
     bool CheckedMainCut();
+    // One carriage path (0 left, 1 right, 2 the pre-cut) as a DXF, DAT or
+    // HPGL file (".dxf", ".dat", ".hgl") under its remembered name.
+    bool WritePathFile(int which, const std::string& extension);
     CGCodeStrategy* Strategy() const;
 };

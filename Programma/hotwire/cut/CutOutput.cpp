@@ -280,54 +280,57 @@ bool CBlockCutSheet::CreateMaterialGmfcCutFile()
     return settings.WriteGmfcCutFile(path, m_MaterialCut.m_Path, m_MaterialCut.m_Path);
 }
 
+bool CBlockCutSheet::WritePathFile(int which, const std::string& extension)
+{
+    static const char* const kSides[] = {"_Left", "_Right", "_CM"};
+    const CPointList& path = which == 0   ? m_CarriagePathLeft
+                             : which == 1 ? m_CarriagePathRight
+                                          : m_MaterialCut.m_Path;
+    if (which == 2 ? !Writable(path, path) : !CheckedMainCut())
+        return false;
+    std::string& name = RememberedName(kSides[which] + extension);
+    if (extension == ".dxf")
+        return WriteCarriagePathDxf(name, path, m_Settings.m_nDxfType);
+    if (extension == ".dat")
+        return WriteCarriagePathDat(name, path);
+    return WriteCarriagePathHpgl(name, path);
+}
+
 bool CBlockCutSheet::CreateLeftDxfFile()
 {
-    return CheckedMainCut() &&
-           WriteCarriagePathDxf(RememberedName("_Left.dxf"), m_CarriagePathLeft, m_Settings.m_nDxfType);
+    return WritePathFile(0, ".dxf");
 }
-
 bool CBlockCutSheet::CreateRightDxfFile()
 {
-    return CheckedMainCut() &&
-           WriteCarriagePathDxf(RememberedName("_Right.dxf"), m_CarriagePathRight, m_Settings.m_nDxfType);
+    return WritePathFile(1, ".dxf");
 }
-
 bool CBlockCutSheet::CreateMaterialDxfFile()
 {
-    return Writable(m_MaterialCut.m_Path, m_MaterialCut.m_Path) &&
-           WriteCarriagePathDxf(RememberedName("_CM.dxf"), m_MaterialCut.m_Path, m_Settings.m_nDxfType);
+    return WritePathFile(2, ".dxf");
 }
-
 bool CBlockCutSheet::CreateLeftDatFile()
 {
-    return CheckedMainCut() && WriteCarriagePathDat(RememberedName("_Left.dat"), m_CarriagePathLeft);
+    return WritePathFile(0, ".dat");
 }
-
 bool CBlockCutSheet::CreateRightDatFile()
 {
-    return CheckedMainCut() && WriteCarriagePathDat(RememberedName("_Right.dat"), m_CarriagePathRight);
+    return WritePathFile(1, ".dat");
 }
-
 bool CBlockCutSheet::CreateMaterialDatFile()
 {
-    return Writable(m_MaterialCut.m_Path, m_MaterialCut.m_Path) &&
-           WriteCarriagePathDat(RememberedName("_CM.dat"), m_MaterialCut.m_Path);
+    return WritePathFile(2, ".dat");
 }
-
 bool CBlockCutSheet::CreateLeftHpglFile()
 {
-    return CheckedMainCut() && WriteCarriagePathHpgl(RememberedName("_Left.hgl"), m_CarriagePathLeft);
+    return WritePathFile(0, ".hgl");
 }
-
 bool CBlockCutSheet::CreateRightHpglFile()
 {
-    return CheckedMainCut() && WriteCarriagePathHpgl(RememberedName("_Right.hgl"), m_CarriagePathRight);
+    return WritePathFile(1, ".hgl");
 }
-
 bool CBlockCutSheet::CreateMaterialHpglFile()
 {
-    return Writable(m_MaterialCut.m_Path, m_MaterialCut.m_Path) &&
-           WriteCarriagePathHpgl(RememberedName("_CM.hgl"), m_MaterialCut.m_Path);
+    return WritePathFile(2, ".hgl");
 }
 
 int CBlockCutSheet::SimulateMainCut()
