@@ -161,6 +161,9 @@ protected:
     CCutReportValues GetReportValues() const;
     // The carriage paths, their curves and bounds emptied.
     void ClearCarriagePaths();
+    // Everything computed from the block curves emptied: after the block
+    // could not be built, nothing of an earlier block passes for this one.
+    void ForgetCut();
     // A positioning move in the cut-path sets: the segment to p moved by (OX, OY).
     void LineTo(CDDKCurves& curves, double x, double y, int colour) const;
     // Copies of the curves moved by (OX, OY), colour 1.

@@ -111,6 +111,15 @@ void CBlockCutSheet::ClearCarriagePaths()
     m_bCarriageBounds[0] = m_bCarriageBounds[1] = false;
 }
 
+void CBlockCutSheet::ForgetCut()
+{
+    m_CutPathLeft.RemoveAll();
+    m_CutPathRight.RemoveAll();
+    m_FacePointsLeft.RemoveAll();
+    m_FacePointsRight.RemoveAll();
+    ClearCarriagePaths();
+}
+
 int CBlockCutSheet::SyncPaths()
 {
     m_FacePointsLeft.RemoveAll();
