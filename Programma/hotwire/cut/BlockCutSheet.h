@@ -67,7 +67,19 @@ public:
     // The kerf of each face of a record by the settings' kerf type.
     static void ComputeRecordKerfs(const CCutBlockSettings& settings, CCutBlockRecord& record);
     // A segment from the end of the set's last curve (the origin when empty).
-    static void AppendSegmentTo(CDDKCurves& curves, const CPointListPoint& to, int colour);
+    static void AppendSegmentTo(CDDKCurves& curves, const CPointListPoint& to, int colour)
+    {
+        CMaterialCutPath::AppendSegmentTo(curves, to, colour);
+    }
+    static void AppendCurveCopy(CDDKCurves& curves, const CElement& curve, int colour)
+    {
+        CMaterialCutPath::AppendCurveCopy(curves, curve, colour);
+    }
+    static void AddJointShape(CPointList& polyline, int shape, double faceX, double centreY, double width,
+                              double depth)
+    {
+        CMaterialCutPath::AddJointShape(polyline, shape, faceX, centreY, width, depth);
+    }
     // The point list as polylines by runs of equal flag: 3 for flag 1, else 1.
     static void PointListToCurves(const CPointList& points, CDDKCurves& curves);
 

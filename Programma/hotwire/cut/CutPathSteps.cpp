@@ -75,11 +75,6 @@ void CBlockCutSheet::ComputeRecordKerfs(const CCutBlockSettings& s, CCutBlockRec
     }
 }
 
-void CBlockCutSheet::AppendSegmentTo(CDDKCurves& curves, const CPointListPoint& to, int colour)
-{
-    CMaterialCutPath::AppendSegmentTo(curves, to, colour);
-}
-
 void CBlockCutSheet::LineTo(CDDKCurves& curves, double x, double y, int colour) const
 {
     AppendSegmentTo(curves, CPointListPoint(x + m_Settings.m_dOX_MM, y + m_Settings.m_dOY_MM), colour);
