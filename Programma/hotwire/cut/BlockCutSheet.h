@@ -116,15 +116,16 @@ public:
     CFoamCutValues GetMainCutJobValues() const;
     bool CreateGmfcCutFile();
     bool CreateMaterialGmfcCutFile();
-    bool CreateLeftDxfFile();
-    bool CreateRightDxfFile();
-    bool CreateMaterialDxfFile();
-    bool CreateLeftDatFile();
-    bool CreateRightDatFile();
-    bool CreateMaterialDatFile();
-    bool CreateLeftHpglFile();
-    bool CreateRightHpglFile();
-    bool CreateMaterialHpglFile();
+    // One path each, under its remembered name ("_Left.dxf" ... "_CM.hgl").
+    bool CreateLeftDxfFile() { return WritePathFile(0, ".dxf"); }
+    bool CreateRightDxfFile() { return WritePathFile(1, ".dxf"); }
+    bool CreateMaterialDxfFile() { return WritePathFile(2, ".dxf"); }
+    bool CreateLeftDatFile() { return WritePathFile(0, ".dat"); }
+    bool CreateRightDatFile() { return WritePathFile(1, ".dat"); }
+    bool CreateMaterialDatFile() { return WritePathFile(2, ".dat"); }
+    bool CreateLeftHpglFile() { return WritePathFile(0, ".hgl"); }
+    bool CreateRightHpglFile() { return WritePathFile(1, ".hgl"); }
+    bool CreateMaterialHpglFile() { return WritePathFile(2, ".hgl"); }
     int SimulateMainCut();
     int SimulateMaterialCut();
     bool ShowCutReport();

@@ -296,43 +296,6 @@ bool CBlockCutSheet::WritePathFile(int which, const std::string& extension)
     return WriteCarriagePathHpgl(name, path);
 }
 
-bool CBlockCutSheet::CreateLeftDxfFile()
-{
-    return WritePathFile(0, ".dxf");
-}
-bool CBlockCutSheet::CreateRightDxfFile()
-{
-    return WritePathFile(1, ".dxf");
-}
-bool CBlockCutSheet::CreateMaterialDxfFile()
-{
-    return WritePathFile(2, ".dxf");
-}
-bool CBlockCutSheet::CreateLeftDatFile()
-{
-    return WritePathFile(0, ".dat");
-}
-bool CBlockCutSheet::CreateRightDatFile()
-{
-    return WritePathFile(1, ".dat");
-}
-bool CBlockCutSheet::CreateMaterialDatFile()
-{
-    return WritePathFile(2, ".dat");
-}
-bool CBlockCutSheet::CreateLeftHpglFile()
-{
-    return WritePathFile(0, ".hgl");
-}
-bool CBlockCutSheet::CreateRightHpglFile()
-{
-    return WritePathFile(1, ".hgl");
-}
-bool CBlockCutSheet::CreateMaterialHpglFile()
-{
-    return WritePathFile(2, ".hgl");
-}
-
 int CBlockCutSheet::SimulateMainCut()
 {
     if (!CheckedMainCut())
