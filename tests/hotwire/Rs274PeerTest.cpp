@@ -1,8 +1,8 @@
 #include "common/Rs274Peer.h"
 #include "HotwireFixture.h"
-#include "common/MessageRecorder.h"
 
 #include "SampleFuselage.h"
+#include "common/MessageRecorder.h"
 #include "core/StdioFile.h"
 #include "core/TextFile.h"
 #include "hotwire/AdvancedPathSettings.h"
