@@ -15,6 +15,20 @@
 
 namespace {
 
+// What page 3 runs: the cut paths assembled, paired and extended.
+template <typename Sheet> void RecomputeCarriagePaths(benchmark::State& state, Sheet& sheet)
+{
+    for (auto _ : state) {
+        sheet.AssembleCutPaths();
+        if (!sheet.SyncPaths() || !sheet.ExtendToCarriages()) {
+            state.SkipWithError("no carriage paths");
+            return;
+        }
+        benchmark::DoNotOptimize(sheet.m_CarriagePathLeft.size());
+    }
+    state.counters["points per side"] = double(sheet.m_CarriagePathLeft.size());
+}
+
 void BM_BlockCarriagePaths(benchmark::State& state)
 {
     CProgetto project("");
@@ -33,15 +47,7 @@ void BM_BlockCarriagePaths(benchmark::State& state)
         return;
     }
     sheet.m_dL = sheet.m_dR = (sheet.m_Settings.m_dDistanzaCarrelli_MM - sheet.m_dBlockWidth) / 2;
-    for (auto _ : state) {
-        sheet.AssembleCutPaths();
-        if (!sheet.SyncPaths() || !sheet.ExtendToCarriages()) {
-            state.SkipWithError("no carriage paths");
-            return;
-        }
-        benchmark::DoNotOptimize(sheet.m_CarriagePathLeft.size());
-    }
-    state.counters["points per side"] = double(sheet.m_CarriagePathLeft.size());
+    RecomputeCarriagePaths(state, sheet);
 }
 BENCHMARK(BM_BlockCarriagePaths)
     ->Args({200, 12})
@@ -75,15 +81,7 @@ void BM_DenseBlockCarriagePaths(benchmark::State& state)
     sheet.m_dBlockWidth = 60;
     sheet.m_dL = sheet.m_dR = 70;
     sheet.m_Settings.m_dToll_MM = 0.01;
-    for (auto _ : state) {
-        sheet.AssembleCutPaths();
-        if (!sheet.SyncPaths() || !sheet.ExtendToCarriages()) {
-            state.SkipWithError("no carriage paths");
-            return;
-        }
-        benchmark::DoNotOptimize(sheet.m_CarriagePathLeft.size());
-    }
-    state.counters["points per side"] = double(sheet.m_CarriagePathLeft.size());
+    RecomputeCarriagePaths(state, sheet);
 }
 BENCHMARK(BM_DenseBlockCarriagePaths)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -167,6 +167,14 @@ TEST_F(CutBlockSheet, FailedComputationsLeaveNoStaleCarriagePaths)
     sheet.m_dBlockWidth = 0;
     EXPECT_FALSE(compute());
     expectNothing("no width");
+
+    // A block the project cannot build (here: no project at all).
+    sheet.m_dBlockWidth = 50;
+    ASSERT_TRUE(compute());
+    EXPECT_FALSE(sheet.BuildBlockCurves());
+    EXPECT_EQ(sheet.m_CutPathLeft.GetCount() + sheet.m_CutPathRight.GetCount(), 0);
+    EXPECT_TRUE(sheet.m_FacePointsLeft.empty() && sheet.m_FacePointsRight.empty());
+    expectNothing("block not built");
 }
 
 } // namespace

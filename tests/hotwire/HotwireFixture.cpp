@@ -1,7 +1,5 @@
 #include "HotwireFixture.h"
 
-#include "hotwire/cut/CarriageExtension.h"
-
 #include <cmath>
 #include <numbers>
 
@@ -33,7 +31,16 @@ void HotwireTest::SetInches(bool inches)
 void ExtendFacesToCarriages(CFixtureCut& cut)
 {
     const CFoamCutValues& v = cut.values;
-    ::ExtendFacesToCarriages(cut.leftFace, cut.rightFace, v.L, v.W, v.D, cut.leftPath, cut.rightPath);
+    cut.leftPath.RemoveAll();
+    cut.rightPath.RemoveAll();
+    for (size_t i = 0; i < cut.leftFace.size(); ++i) {
+        const CPointListPoint& a = *cut.leftFace[i];
+        const CPointListPoint& b = *cut.rightFace[i];
+        const double sx = (b.x - a.x) / v.W;
+        const double sy = (b.y - a.y) / v.W;
+        cut.leftPath.AddPoint(a.x - v.L * sx, a.y - v.L * sy, a.flag);
+        cut.rightPath.AddPoint(a.x + (v.D - v.L) * sx, a.y + (v.D - v.L) * sy, b.flag);
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Rs274Run.h"
 
 #include "SampleFuselage.h"
+#include "common/MessageRecorder.h"
 #include "core/StdioFile.h"
 #include "core/TextFile.h"
 #include "hotwire/AdvancedPathSettings.h"
@@ -137,6 +138,7 @@ TEST_F(Rs274Peer, MovesReproduceBothCarriagePaths)
 // their G-code command: two blocks of one slab and a single half block.
 TEST_F(Rs274Peer, SheetCutsReproduceTheirCarriagePaths)
 {
+    MessageRecorder messages; // the pre-cut's wider carriage distance
     CProgetto project("");
     BuildSampleFuselage(project, 300);
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
@@ -173,24 +175,56 @@ TEST_F(Rs274Peer, SheetCutsReproduceTheirCarriagePaths)
         std::vector<std::string> problems;
         ASSERT_TRUE(sheet->TestPathLimits(problems)) << CBlockCutSheet::FormatPathTestResult(problems);
 
-        CGCode4AxisDlg writer;
-        writer.m_strFooter = "M2";
+        // The main cut with the stored settings, for the controller (its
+        // preset: U V renamed for rs274) and the material pre-cut.
+        ASSERT_EQ(sheet->BuildMaterialCutPath(), 0);
         const std::string path = dir.file("cut.nc");
-        ASSERT_TRUE(sheet->WriteBlocksGCode(path, writer, kGCodeTargetStandard));
-        std::string program;
-        ReadFileBytes(path, program);
-        const Interpretation run = Interpret(program);
-        const CPointList& left = sheet->m_CarriagePathLeft;
-        const CPointList& right = sheet->m_CarriagePathRight;
-        ASSERT_EQ(run.moves.size(), left.size());
-        const CAdvancedPathSettings& map = project.m_AdvancedPathSettings;
-        for (size_t i = 0; i < run.moves.size(); ++i) {
-            const CanonicalMove& m = run.moves[i];
-            EXPECT_EQ(m.feed, left[i]->flag == 0) << i;
-            EXPECT_NEAR(m.axes[kDefaultAxes.leftH], map.MachineXLeft(left[i]->x), 0.01) << i;
-            EXPECT_NEAR(m.axes[kDefaultAxes.leftV], map.MachineYLeft(left[i]->y), 0.01) << i;
-            EXPECT_NEAR(m.axes[kDefaultAxes.rightH], map.MachineXRight(right[i]->x), 0.01) << i;
-            EXPECT_NEAR(m.axes[kDefaultAxes.rightV], map.MachineYRight(right[i]->y), 0.01) << i;
+        struct Output {
+            const char* name;
+            std::function<bool()> write;
+            const CPointList& left;
+            const CPointList& right;
+            AxisSlots places;
+            bool renameUV;
+        } outputs[] = {
+            {"main cut",
+             [&] {
+                 CGCode4AxisDlg writer;
+                 writer.m_strFooter = "M2";
+                 return sheet->WriteBlocksGCode(path, writer, kGCodeTargetStandard);
+             },
+             sheet->m_CarriagePathLeft, sheet->m_CarriagePathRight, kDefaultAxes, false},
+            {"controller", [&] { return sheet->WriteGCodeForPlanetCnc(path); }, sheet->m_CarriagePathLeft,
+             sheet->m_CarriagePathRight, kPresetAxes, true},
+            {"material pre-cut",
+             [&] {
+                 CGCode4AxisDlg writer;
+                 writer.m_strFooter = "M2";
+                 return sheet->WriteMaterialGCode(path, writer, kGCodeTargetStandard);
+             },
+             sheet->m_MaterialCut.m_Path, sheet->m_MaterialCut.m_Path, kDefaultAxes, false},
+        };
+        for (const Output& output : outputs) {
+            SCOPED_TRACE(output.name);
+            ASSERT_TRUE(output.write());
+            std::string program;
+            ReadFileBytes(path, program);
+            if (output.renameUV)
+                program = std::regex_replace(std::regex_replace(program, std::regex("U"), "A"),
+                                             std::regex("V"), "Z");
+            const Interpretation run = Interpret(program);
+            const CPointList& left = output.left;
+            const CPointList& right = output.right;
+            ASSERT_EQ(run.moves.size(), left.size());
+            const CAdvancedPathSettings& map = project.m_AdvancedPathSettings;
+            for (size_t i = 0; i < run.moves.size(); ++i) {
+                const CanonicalMove& m = run.moves[i];
+                EXPECT_EQ(m.feed, left[i]->flag == 0) << i;
+                EXPECT_NEAR(m.axes[output.places.leftH], map.MachineXLeft(left[i]->x), 0.01) << i;
+                EXPECT_NEAR(m.axes[output.places.leftV], map.MachineYLeft(left[i]->y), 0.01) << i;
+                EXPECT_NEAR(m.axes[output.places.rightH], map.MachineXRight(right[i]->x), 0.01) << i;
+                EXPECT_NEAR(m.axes[output.places.rightV], map.MachineYRight(right[i]->y), 0.01) << i;
+            }
         }
     }
 }

@@ -67,7 +67,19 @@ public:
     // The kerf of each face of a record by the settings' kerf type.
     static void ComputeRecordKerfs(const CCutBlockSettings& settings, CCutBlockRecord& record);
     // A segment from the end of the set's last curve (the origin when empty).
-    static void AppendSegmentTo(CDDKCurves& curves, const CPointListPoint& to, int colour);
+    static void AppendSegmentTo(CDDKCurves& curves, const CPointListPoint& to, int colour)
+    {
+        CMaterialCutPath::AppendSegmentTo(curves, to, colour);
+    }
+    static void AppendCurveCopy(CDDKCurves& curves, const CElement& curve, int colour)
+    {
+        CMaterialCutPath::AppendCurveCopy(curves, curve, colour);
+    }
+    static void AddJointShape(CPointList& polyline, int shape, double faceX, double centreY, double width,
+                              double depth)
+    {
+        CMaterialCutPath::AddJointShape(polyline, shape, faceX, centreY, width, depth);
+    }
     // The point list as polylines by runs of equal flag: 3 for flag 1, else 1.
     static void PointListToCurves(const CPointList& points, CDDKCurves& curves);
 
@@ -104,15 +116,16 @@ public:
     CFoamCutValues GetMainCutJobValues() const;
     bool CreateGmfcCutFile();
     bool CreateMaterialGmfcCutFile();
-    bool CreateLeftDxfFile();
-    bool CreateRightDxfFile();
-    bool CreateMaterialDxfFile();
-    bool CreateLeftDatFile();
-    bool CreateRightDatFile();
-    bool CreateMaterialDatFile();
-    bool CreateLeftHpglFile();
-    bool CreateRightHpglFile();
-    bool CreateMaterialHpglFile();
+    // One path each, under its remembered name ("_Left.dxf" ... "_CM.hgl").
+    bool CreateLeftDxfFile() { return WritePathFile(0, ".dxf"); }
+    bool CreateRightDxfFile() { return WritePathFile(1, ".dxf"); }
+    bool CreateMaterialDxfFile() { return WritePathFile(2, ".dxf"); }
+    bool CreateLeftDatFile() { return WritePathFile(0, ".dat"); }
+    bool CreateRightDatFile() { return WritePathFile(1, ".dat"); }
+    bool CreateMaterialDatFile() { return WritePathFile(2, ".dat"); }
+    bool CreateLeftHpglFile() { return WritePathFile(0, ".hgl"); }
+    bool CreateRightHpglFile() { return WritePathFile(1, ".hgl"); }
+    bool CreateMaterialHpglFile() { return WritePathFile(2, ".hgl"); }
     int SimulateMainCut();
     int SimulateMaterialCut();
     bool ShowCutReport();
@@ -161,6 +174,9 @@ protected:
     CCutReportValues GetReportValues() const;
     // The carriage paths, their curves and bounds emptied.
     void ClearCarriagePaths();
+    // Everything computed from the block curves emptied: after the block
+    // could not be built, nothing of an earlier block passes for this one.
+    void ForgetCut();
     // A positioning move in the cut-path sets: the segment to p moved by (OX, OY).
     void LineTo(CDDKCurves& curves, double x, double y, int colour) const;
     // Copies of the curves moved by (OX, OY), colour 1.
@@ -171,5 +187,8 @@ private:
     bool WriteOneGCode(const std::string& path, CGCode4AxisDlg& settings, int target, bool material);
     bool WriteControllerGCode(const std::string& path, int target, bool material);
     bool CheckedMainCut();
+    // One carriage path (0 left, 1 right, 2 the pre-cut) as a DXF, DAT or
+    // HPGL file (".dxf", ".dat", ".hgl") under its remembered name.
+    bool WritePathFile(int which, const std::string& extension);
     CGCodeStrategy* Strategy() const;
 };

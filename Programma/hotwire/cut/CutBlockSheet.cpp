@@ -72,13 +72,14 @@ int CCutBlockSheet::BuildBlockCurves()
     for (CDDKCurves* set :
          {&m_Record.leftPath, &m_Record.rightPath, &m_Record.leftFacePath, &m_Record.rightFacePath})
         set->RemoveAll();
-    if (!m_pProject)
-        return 0;
     // One half of the block; a lightening hole is not cut into a half.
-    if (!BuildHalfBlockPathsBySections(*m_pProject, m_nBlock, m_Record.leftPath, m_Record.rightPath,
+    if (!m_pProject ||
+        !BuildHalfBlockPathsBySections(*m_pProject, m_nBlock, m_Record.leftPath, m_Record.rightPath,
                                        SheetingThickness(*m_pProject), m_Record.kerfA / 2.0,
-                                       m_Record.kerfB / 2.0, m_Record.turnOver))
+                                       m_Record.kerfB / 2.0, m_Record.turnOver)) {
+        ForgetCut();
         return 0;
+    }
     PlaceRecordCurves(m_Record, m_Record.leftPath, m_Record.rightPath);
     return 1;
 }

@@ -220,8 +220,10 @@ void CCutBlocksSheet::ComputeKerfs()
 
 int CCutBlocksSheet::BuildBlockCurves()
 {
-    if (!m_pProject)
+    if (!m_pProject) {
+        ForgetCut();
         return 0;
+    }
     const double sheeting = SheetingThickness(*m_pProject);
     const double widening = m_Settings.m_bSplit ? m_Settings.m_dToll_MM / 10.0 : 0.0;
     for (auto& item : m_Records) {
@@ -232,8 +234,10 @@ int CCutBlocksSheet::BuildBlockCurves()
         CDDKCurves& first = r.swapSides ? r.rightPath : r.leftPath;
         CDDKCurves& second = r.swapSides ? r.leftPath : r.rightPath;
         if (!BuildBlockPaths(*m_pProject, r.blockIndex, first, second, sheeting, r.kerfA / 2.0, r.kerfB / 2.0,
-                             r.turnOver, 1, widening))
+                             r.turnOver, 1, widening)) {
+            ForgetCut();
             return 0;
+        }
         PlaceRecordCurves(r, first, second);
         CDDKCurves& firstHole = r.swapSides ? r.rightFacePath : r.leftFacePath;
         CDDKCurves& secondHole = r.swapSides ? r.leftFacePath : r.rightFacePath;

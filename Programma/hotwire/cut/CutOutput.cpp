@@ -280,54 +280,20 @@ bool CBlockCutSheet::CreateMaterialGmfcCutFile()
     return settings.WriteGmfcCutFile(path, m_MaterialCut.m_Path, m_MaterialCut.m_Path);
 }
 
-bool CBlockCutSheet::CreateLeftDxfFile()
+bool CBlockCutSheet::WritePathFile(int which, const std::string& extension)
 {
-    return CheckedMainCut() &&
-           WriteCarriagePathDxf(RememberedName("_Left.dxf"), m_CarriagePathLeft, m_Settings.m_nDxfType);
-}
-
-bool CBlockCutSheet::CreateRightDxfFile()
-{
-    return CheckedMainCut() &&
-           WriteCarriagePathDxf(RememberedName("_Right.dxf"), m_CarriagePathRight, m_Settings.m_nDxfType);
-}
-
-bool CBlockCutSheet::CreateMaterialDxfFile()
-{
-    return Writable(m_MaterialCut.m_Path, m_MaterialCut.m_Path) &&
-           WriteCarriagePathDxf(RememberedName("_CM.dxf"), m_MaterialCut.m_Path, m_Settings.m_nDxfType);
-}
-
-bool CBlockCutSheet::CreateLeftDatFile()
-{
-    return CheckedMainCut() && WriteCarriagePathDat(RememberedName("_Left.dat"), m_CarriagePathLeft);
-}
-
-bool CBlockCutSheet::CreateRightDatFile()
-{
-    return CheckedMainCut() && WriteCarriagePathDat(RememberedName("_Right.dat"), m_CarriagePathRight);
-}
-
-bool CBlockCutSheet::CreateMaterialDatFile()
-{
-    return Writable(m_MaterialCut.m_Path, m_MaterialCut.m_Path) &&
-           WriteCarriagePathDat(RememberedName("_CM.dat"), m_MaterialCut.m_Path);
-}
-
-bool CBlockCutSheet::CreateLeftHpglFile()
-{
-    return CheckedMainCut() && WriteCarriagePathHpgl(RememberedName("_Left.hgl"), m_CarriagePathLeft);
-}
-
-bool CBlockCutSheet::CreateRightHpglFile()
-{
-    return CheckedMainCut() && WriteCarriagePathHpgl(RememberedName("_Right.hgl"), m_CarriagePathRight);
-}
-
-bool CBlockCutSheet::CreateMaterialHpglFile()
-{
-    return Writable(m_MaterialCut.m_Path, m_MaterialCut.m_Path) &&
-           WriteCarriagePathHpgl(RememberedName("_CM.hgl"), m_MaterialCut.m_Path);
+    static const char* const kSides[] = {"_Left", "_Right", "_CM"};
+    const CPointList& path = which == 0   ? m_CarriagePathLeft
+                             : which == 1 ? m_CarriagePathRight
+                                          : m_MaterialCut.m_Path;
+    if (which == 2 ? !Writable(path, path) : !CheckedMainCut())
+        return false;
+    std::string& name = RememberedName(kSides[which] + extension);
+    if (extension == ".dxf")
+        return WriteCarriagePathDxf(name, path, m_Settings.m_nDxfType);
+    if (extension == ".dat")
+        return WriteCarriagePathDat(name, path);
+    return WriteCarriagePathHpgl(name, path);
 }
 
 int CBlockCutSheet::SimulateMainCut()

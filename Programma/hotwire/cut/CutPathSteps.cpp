@@ -75,11 +75,6 @@ void CBlockCutSheet::ComputeRecordKerfs(const CCutBlockSettings& s, CCutBlockRec
     }
 }
 
-void CBlockCutSheet::AppendSegmentTo(CDDKCurves& curves, const CPointListPoint& to, int colour)
-{
-    CMaterialCutPath::AppendSegmentTo(curves, to, colour);
-}
-
 void CBlockCutSheet::LineTo(CDDKCurves& curves, double x, double y, int colour) const
 {
     AppendSegmentTo(curves, CPointListPoint(x + m_Settings.m_dOX_MM, y + m_Settings.m_dOY_MM), colour);
@@ -109,6 +104,15 @@ void CBlockCutSheet::ClearCarriagePaths()
     m_CarriageBoundsLeft.SetNull();
     m_CarriageBoundsRight.SetNull();
     m_bCarriageBounds[0] = m_bCarriageBounds[1] = false;
+}
+
+void CBlockCutSheet::ForgetCut()
+{
+    m_CutPathLeft.RemoveAll();
+    m_CutPathRight.RemoveAll();
+    m_FacePointsLeft.RemoveAll();
+    m_FacePointsRight.RemoveAll();
+    ClearCarriagePaths();
 }
 
 int CBlockCutSheet::SyncPaths()
