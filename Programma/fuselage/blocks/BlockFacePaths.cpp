@@ -105,14 +105,8 @@ int BuildBlockFacePaths(CFormerHost& host, int block, CDDKCurves& front, CDDKCur
                         double rearKerf, int reverse)
 {
     COrdinataList* formers = host.GetWorkingFormers();
-    switch (Check(formers, block)) {
-    case Checked::Fail:
-        return 0;
-    case Checked::NothingToBuild:
-        return 1;
-    case Checked::Build:
-        break;
-    }
+    if (const Checked c = Check(formers, block); c != Checked::Build)
+        return c == Checked::NothingToBuild ? 1 : 0;
     if (FromHoleHalves(host, block, front, rear, frontKerf, rearKerf, reverse, JoinSections))
         return 1;
     COrdinata& first = *formers->GetAt(block);
@@ -128,14 +122,8 @@ int BuildBlockFacePathsSingle(CFormerHost& host, int block, CDDKCurves& front, C
                               double frontKerf, double rearKerf, int reverse)
 {
     COrdinataList* formers = host.GetWorkingFormers();
-    switch (Check(formers, block)) {
-    case Checked::Fail:
-        return 0;
-    case Checked::NothingToBuild:
-        return 1;
-    case Checked::Build:
-        break;
-    }
+    if (const Checked c = Check(formers, block); c != Checked::Build)
+        return c == Checked::NothingToBuild ? 1 : 0;
     if (FromHoleHalves(host, block, front, rear, frontKerf, rearKerf, reverse, JoinHalfSection))
         return 1;
     COrdinata& first = *formers->GetAt(block);

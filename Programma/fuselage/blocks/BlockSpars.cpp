@@ -267,8 +267,12 @@ int ShrinkNotchRegion(CElement& notch, CElement& out, double m)
     return 1;
 }
 
-int ApplyInlineSparsToBlock(CFormerHost& host, int block, CDDKCurves* frontA, CDDKCurves* rearA,
-                            CDDKCurves* frontB, CDDKCurves* rearB, double m)
+// Every spar that passes block n (its notch on both formers) and is no
+// centre-line spar, with the two formers and the block's sides; 0 for a bad
+// block.
+template <class Cut>
+int ForEachSparThrough(CFormerHost& host, int block, CDDKCurves* frontA, CDDKCurves* rearA,
+                       CDDKCurves* frontB, CDDKCurves* rearB, Cut cut)
 {
     COrdinataList* formers = host.GetWorkingFormers();
     if (!formers || block < 0 || block + 1 >= formers->GetCount())
@@ -277,39 +281,32 @@ int ApplyInlineSparsToBlock(CFormerHost& host, int block, CDDKCurves* frontA, CD
         return 1;
     COrdinata* faces[2] = {formers->GetAt(block), formers->GetAt(block + 1)};
     CDDKCurves* sides[2][2] = {{frontA, rearA}, {frontB, rearB}};
-    for (const auto& owned : *host.GetSpars()) {
-        CSpar* spar = owned.get();
-        if (!spar->CUT_INLINE || OnCentreLine(*spar))
-            continue;
-        // Without its notch on both formers the spar does not pass this block.
-        if (!ByKey(faces[0]->m_SparNotches, spar->GetId()) || !ByKey(faces[1]->m_SparNotches, spar->GetId()))
-            continue;
-        // One that fails is left to the pass of the other spars.
-        CutInline(faces, sides, *spar, m);
-    }
+    for (const auto& spar : *host.GetSpars())
+        if (!OnCentreLine(*spar) && ByKey(faces[0]->m_SparNotches, spar->GetId()) &&
+            ByKey(faces[1]->m_SparNotches, spar->GetId()))
+            cut(faces, sides, *spar);
     return 1;
+}
+
+int ApplyInlineSparsToBlock(CFormerHost& host, int block, CDDKCurves* frontA, CDDKCurves* rearA,
+                            CDDKCurves* frontB, CDDKCurves* rearB, double m)
+{
+    return ForEachSparThrough(host, block, frontA, rearA, frontB, rearB,
+                              [m](COrdinata* faces[2], CDDKCurves*(&sides)[2][2], const CSpar& spar) {
+                                  // One that fails is left to the pass of the other spars.
+                                  if (spar.CUT_INLINE)
+                                      CutInline(faces, sides, spar, m);
+                              });
 }
 
 int ApplyNonInlineSparsToBlock(CFormerHost& host, int block, CDDKCurves* frontA, CDDKCurves* rearA,
                                CDDKCurves* frontB, CDDKCurves* rearB, double m, int direction)
 {
-    COrdinataList* formers = host.GetWorkingFormers();
-    if (!formers || block < 0 || block + 1 >= formers->GetCount())
-        return 0;
-    if (!host.GetSpars())
-        return 1;
-    COrdinata* faces[2] = {formers->GetAt(block), formers->GetAt(block + 1)};
-    CDDKCurves* sides[2][2] = {{frontA, rearA}, {frontB, rearB}};
-    for (const auto& owned : *host.GetSpars()) {
-        CSpar* spar = owned.get();
-        bool done = false;
-        faces[0]->m_SparsHere.Find(spar->GetId(), done);
-        if (done || OnCentreLine(*spar))
-            continue;
-        if (!ByKey(faces[0]->m_SparNotches, spar->GetId()) || !ByKey(faces[1]->m_SparNotches, spar->GetId()))
-            continue;
-        if (!CutNonInline(faces, sides, *spar, m, direction))
-            ReportNotCut(host, *spar, block);
-    }
-    return 1;
+    return ForEachSparThrough(host, block, frontA, rearA, frontB, rearB,
+                              [&](COrdinata* faces[2], CDDKCurves*(&sides)[2][2], const CSpar& spar) {
+                                  bool done = false;
+                                  faces[0]->m_SparsHere.Find(spar.GetId(), done);
+                                  if (!done && !CutNonInline(faces, sides, spar, m, direction))
+                                      ReportNotCut(host, spar, block);
+                              });
 }

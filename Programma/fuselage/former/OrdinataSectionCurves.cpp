@@ -376,26 +376,27 @@ static CLighteningHole* PrepareHole(COrdinata& f, double e)
     return hole;
 }
 
-int COrdinata::BuildLowerHoleCurves(CDDKCurves& target, double offset)
+// The lower (side +1) or upper (-1) half of the former's single free hole.
+static int BuildHoleHalf(COrdinata& f, CDDKCurves& target, double offset, int sign)
 {
     target.RemoveAll();
-    CLighteningHole* hole = PrepareHole(*this, offset);
+    CLighteningHole* hole = PrepareHole(f, offset);
     if (!hole)
         return 0;
     CElement none;
     CNormCurve noPath;
-    const SectionSide side{1, hole->m_Shape, true, none, none, 0, noPath, m_YLowerMM, 1, 2, 2, 3};
-    return BuildSection(*this, side, target, offset, 0.0, 0, nullptr, 0.0, 0.0);
+    const SectionSide side =
+        sign > 0 ? SectionSide{1, hole->m_Shape, true, none, none, 0, noPath, f.m_YLowerMM, 1, 2, 2, 3}
+                 : SectionSide{-1, hole->m_Shape, true, none, none, 0, noPath, f.m_YUpperMM, 3, 0, 6, 7};
+    return BuildSection(f, side, target, offset, 0.0, 0, nullptr, 0.0, 0.0);
+}
+
+int COrdinata::BuildLowerHoleCurves(CDDKCurves& target, double offset)
+{
+    return BuildHoleHalf(*this, target, offset, 1);
 }
 
 int COrdinata::BuildUpperHoleCurves(CDDKCurves& target, double offset)
 {
-    target.RemoveAll();
-    CLighteningHole* hole = PrepareHole(*this, offset);
-    if (!hole)
-        return 0;
-    CElement none;
-    CNormCurve noPath;
-    const SectionSide side{-1, hole->m_Shape, true, none, none, 0, noPath, m_YUpperMM, 3, 0, 6, 7};
-    return BuildSection(*this, side, target, offset, 0.0, 0, nullptr, 0.0, 0.0);
+    return BuildHoleHalf(*this, target, offset, -1);
 }

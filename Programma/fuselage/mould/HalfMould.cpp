@@ -131,14 +131,10 @@ bool COrdinataList::BuildHalfMould(CStlMesh& mesh, int n, double h, int closedSh
     ReplaceMissingSides(*this);
     COrdinata& first = *GetAt(0);
     COrdinata& last = *GetAt(GetCount() - 1);
-    auto box = [](COrdinata& f) {
-        CDoubleRect r;
-        f.m_Outline.GetBoundingRect(r);
-        return r.right - r.left > kTiny && r.top - r.bottom > kTiny;
-    };
-    const bool nose = first.PosPerc < kTiny && box(first);
-    const bool tail = last.PosPerc > 0.9999999 && box(last);
-    CPointList noseList, tailList;
+    CMouldCaps caps = WantedCaps(*this);
+    const bool nose = caps.nose, tail = caps.tail;
+    CPointList& noseList = caps.noseList;
+    CPointList& tailList = caps.tailList;
     SampleLowerSections(m);
     BuildSkin(mesh, true, false);
     const auto start = [ns](CPointList& list, COrdinata& f, const CPointList& samples) {

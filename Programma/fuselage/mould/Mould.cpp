@@ -24,13 +24,6 @@ CPoint3D At(double station, const CPointListPoint& p)
     return CPoint3D(station, p.x, p.y);
 }
 
-bool HasSize(COrdinata& former)
-{
-    CDoubleRect box;
-    former.m_Outline.GetBoundingRect(box);
-    return box.right - box.left > kTiny && box.top - box.bottom > kTiny;
-}
-
 void AppendSamples(CPointList& list, const CPointList& samples)
 {
     for (const auto& p : samples)
@@ -43,22 +36,22 @@ void AppendDivided(CPointList& list, CElement& curve, int n)
         DivideIntoPoints(curve, list, n);
 }
 
-struct Caps {
-    bool nose = false, tail = false;
-    CPointList noseList, tailList;
-};
+} // namespace
 
-Caps WantedCaps(COrdinataList& formers)
+CMouldCaps WantedCaps(COrdinataList& formers)
 {
-    Caps caps;
+    const auto hasSize = [](COrdinata& former) {
+        CDoubleRect box;
+        former.m_Outline.GetBoundingRect(box);
+        return box.right - box.left > kTiny && box.top - box.bottom > kTiny;
+    };
+    CMouldCaps caps;
     COrdinata& first = *formers.GetAt(0);
     COrdinata& last = *formers.GetAt(formers.GetCount() - 1);
-    caps.nose = first.PosPerc < kTiny && HasSize(first);
-    caps.tail = last.PosPerc > 0.9999999 && HasSize(last);
+    caps.nose = first.PosPerc < kTiny && hasSize(first);
+    caps.tail = last.PosPerc > 0.9999999 && hasSize(last);
     return caps;
 }
-
-} // namespace
 
 void ReplaceMissingSides(COrdinataList& formers)
 {
@@ -291,7 +284,7 @@ bool COrdinataList::BuildMould(CStlMesh& mesh, int n)
     ReplaceMissingSides(*this);
     COrdinata& first = *GetAt(0);
     COrdinata& last = *GetAt(GetCount() - 1);
-    Caps caps = WantedCaps(*this);
+    CMouldCaps caps = WantedCaps(*this);
     SampleLowerSections(m);
     BuildSkin(mesh, true, true);
     if (caps.nose) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/PointList.h"
+
 class CElement;
 class COrdinataList;
-class CPointList;
 
 // n points spread evenly by length along the element, the first exactly at
 // its start and the last exactly at its end, appended to out; a curve
@@ -16,3 +17,12 @@ int DivideIntoPoints(CElement& element, CPointList& out, int n);
 // the upper one's start (and its mirror image on the left), so that the side
 // strips close the skin there (Mould.cpp).
 void ReplaceMissingSides(COrdinataList& formers);
+
+// The caps a mould of the list gets: at the nose when its first former
+// stands at station 0 with a section of some size, at the tail likewise;
+// their outlines are gathered into the lists.
+struct CMouldCaps {
+    bool nose = false, tail = false;
+    CPointList noseList, tailList;
+};
+CMouldCaps WantedCaps(COrdinataList& formers);
