@@ -44,7 +44,6 @@ constexpr int kImportFilter = 64521;
 const char* const kSection = "SettingArchivio";
 
 // Tooltips of the buttons whose windows are not in this version (dialog items 0xF100 and up).
-constexpr unsigned kExportMissing = 0xF102;
 constexpr unsigned kCuttingMissing = 0xF103;
 
 using K = DialogControlKind;
@@ -77,9 +76,9 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 constexpr int kSelectionButtons[] = {
     CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,     CArchivioDlg::IDC_CLONE,
     CArchivioDlg::IDC_EXPORT,        CArchivioDlg::IDC_REPORT,     CArchivioDlg::IDC_VIEW3D_EXTERNAL,
-    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS};
+    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS,
+    CArchivioDlg::IDC_CUT_PARTS};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
-    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
     {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
     {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},
     {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
@@ -135,6 +134,7 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_VIEW3D_BLOCKS, &CArchivioDlg::OnView3DBlocks);
     connectButton(IDC_VIEW3D_ALL, &CArchivioDlg::OnView3DAll);
     connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
+    connectButton(IDC_CUT_PARTS, &CArchivioDlg::OnCutParts);
     connect(m_showPreview, &QCheckBox::toggled, this, &CArchivioDlg::OnShowPreview);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         UpdateButtons();
@@ -385,6 +385,13 @@ void CArchivioDlg::OnDrawParts()
 {
     const std::string name = GetSelectedProjectName();
     if (!name.empty() && RunPartsDrawingExport(name, this))
+        OnCancel();
+}
+
+void CArchivioDlg::OnCutParts()
+{
+    const std::string name = GetSelectedProjectName();
+    if (!name.empty() && RunPartsMillingExport(name, this))
         OnCancel();
 }
 

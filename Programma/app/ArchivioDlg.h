@@ -61,6 +61,7 @@ public:
     void OnCloneProject();
     void OnExportProject();
     void OnDrawParts();
+    void OnCutParts();
     void OnImportProject();
     // The archive to import (tests name it; the user chooses it).
     void ImportProjectFile(const std::string& path);
