@@ -114,11 +114,12 @@ void ClampRange(int count, int& from, int& to)
 void AddFormerAxisLines(CDDKCurves& list, CElement& region, int ownerId)
 {
     const CElement* hole = region.GetRegionBoundaryCount() == 1 ? region.GetRegionBoundary(0) : nullptr;
+    // The part's extents, before any axis widens them.
+    list.RecalcExtents(false);
+    const CDoubleRect e = list.GetExtents(false);
     for (bool vertical : {false, true}) {
         const std::optional<Crossings> outer = CrossOuter(region, vertical);
         if (!outer) {
-            list.RecalcExtents(false);
-            const CDoubleRect e = list.GetExtents(false);
             if (vertical)
                 Segment(list, CPointListPoint(0, e.bottom), CPointListPoint(0, e.top), 1, ownerId);
             else
