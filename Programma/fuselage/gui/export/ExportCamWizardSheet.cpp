@@ -199,7 +199,7 @@ QWidget* CExportCamWizardSheet::BuildMaterialPage()
         ShowMinimum();
     });
 
-    auto* grid = new QGridLayout(page);
+    auto* grid = new QGridLayout;
     int row = 0;
     for (auto [i, edit] : {std::pair{0, m_width}, std::pair{1, m_height}, std::pair{2, m_thickness}}) {
         grid->addWidget(new QLabel(DialogText(d, kUnnamedTextItem + unsigned(i)), page), row, 0);
