@@ -73,11 +73,11 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
-constexpr int kSelectionButtons[] = {
-    CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,     CArchivioDlg::IDC_CLONE,
-    CArchivioDlg::IDC_EXPORT,        CArchivioDlg::IDC_REPORT,     CArchivioDlg::IDC_VIEW3D_EXTERNAL,
-    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS,
-    CArchivioDlg::IDC_CUT_PARTS};
+constexpr int kSelectionButtons[] = {CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,
+                                     CArchivioDlg::IDC_CLONE,         CArchivioDlg::IDC_EXPORT,
+                                     CArchivioDlg::IDC_REPORT,        CArchivioDlg::IDC_VIEW3D_EXTERNAL,
+                                     CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL,
+                                     CArchivioDlg::IDC_DRAW_PARTS,    CArchivioDlg::IDC_CUT_PARTS};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
     {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
     {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},

@@ -2,10 +2,10 @@
 
 #include "app/PaperSizeList.h"
 #include "app/TavroFoamApp.h"
+#include "cam/window/CamHandOver.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "fuselage/former/OrdinataList.h"
-#include "cam/window/CamHandOver.h"
 #include "fuselage/gui/export/ExportCamWizardSheet.h"
 #include "fuselage/gui/export/ExportWizardSheet.h"
 #include "fuselage/project/Progetto.h"

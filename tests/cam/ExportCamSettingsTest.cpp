@@ -64,17 +64,33 @@ CExportCamSettings Unusual()
 
 void ExpectEqual(const CExportCamSettings& a, const CExportCamSettings& b)
 {
-    for (auto [x, y] : {std::pair{a.width, b.width}, {a.height, b.height}, {a.thickness, b.thickness},
-                        {a.spacing, b.spacing}, {a.engravingDepth, b.engravingDepth}, {a.safeZ, b.safeZ},
-                        {a.homeX, b.homeX}, {a.homeY, b.homeY}, {a.homeZ, b.homeZ},
-                        {a.bridgeDistance, b.bridgeDistance}, {a.bridgeLength, b.bridgeLength},
+    for (auto [x, y] : {std::pair{a.width, b.width},
+                        {a.height, b.height},
+                        {a.thickness, b.thickness},
+                        {a.spacing, b.spacing},
+                        {a.engravingDepth, b.engravingDepth},
+                        {a.safeZ, b.safeZ},
+                        {a.homeX, b.homeX},
+                        {a.homeY, b.homeY},
+                        {a.homeZ, b.homeZ},
+                        {a.bridgeDistance, b.bridgeDistance},
+                        {a.bridgeLength, b.bridgeLength},
                         {a.bridgeHeight, b.bridgeHeight}})
         EXPECT_NEAR(x, y, 1e-7);
-    for (auto [x, y] : {std::pair{a.originIndex, b.originIndex}, {a.labels, b.labels}, {a.formerAxes, b.formerAxes},
-                        {a.upperEntry, b.upperEntry}, {a.lowerEntry, b.lowerEntry}, {a.engraving, b.engraving},
-                        {a.bridges, b.bridges}, {a.bridgeMode, b.bridgeMode}, {a.bridgeCount, b.bridgeCount},
-                        {a.bridgeMin, b.bridgeMin}, {a.bridgeMax, b.bridgeMax}, {a.precision, b.precision},
-                        {a.disposition, b.disposition}, {a.rotate180, b.rotate180}})
+    for (auto [x, y] : {std::pair{a.originIndex, b.originIndex},
+                        {a.labels, b.labels},
+                        {a.formerAxes, b.formerAxes},
+                        {a.upperEntry, b.upperEntry},
+                        {a.lowerEntry, b.lowerEntry},
+                        {a.engraving, b.engraving},
+                        {a.bridges, b.bridges},
+                        {a.bridgeMode, b.bridgeMode},
+                        {a.bridgeCount, b.bridgeCount},
+                        {a.bridgeMin, b.bridgeMin},
+                        {a.bridgeMax, b.bridgeMax},
+                        {a.precision, b.precision},
+                        {a.disposition, b.disposition},
+                        {a.rotate180, b.rotate180}})
         EXPECT_EQ(x, y);
     EXPECT_TRUE(a.labelStyle.IsEqual(b.labelStyle));
     EXPECT_TRUE(a.cuttingTool.IsEqual(b.cuttingTool));
@@ -109,10 +125,11 @@ TEST(ExportCamSettings, DamagedValuesAreClampedToUsableOnes)
 {
     TempDir dir;
     const std::string ini = dir.file("t.ini");
-    std::ofstream(ini) << "[ExportCam]\r\niPO=99\r\nSpazioMM=1\r\nWidthMaterialMM=nan\r\n"
-                          "TipoPrecisioneNesting=-4\r\nTipoDisposizioneNesting=12\r\nEnableRot180=5\r\n"
-                          "ToolItem.Tipo=77\r\nToolItem.RateUnits=-3\r\nNumMinBridges=9\r\nNumMaxBridges=2\r\n"
-                          "StileTesto.Altezza=-1\r\nStileTesto.StileFont=250\r\n";
+    std::ofstream(ini)
+        << "[ExportCam]\r\niPO=99\r\nSpazioMM=1\r\nWidthMaterialMM=nan\r\n"
+           "TipoPrecisioneNesting=-4\r\nTipoDisposizioneNesting=12\r\nEnableRot180=5\r\n"
+           "ToolItem.Tipo=77\r\nToolItem.RateUnits=-3\r\nNumMinBridges=9\r\nNumMaxBridges=2\r\n"
+           "StileTesto.Altezza=-1\r\nStileTesto.StileFont=250\r\n";
     CExportCamSettings s;
     CSettingsFile file(ini.c_str());
     s.ReadMaterialKeys(file);

@@ -1,6 +1,7 @@
 // The parts of the milling export: reference axes and entry lines of a
 // former, and the sample project nested on sheets with labels that name
 // their part.
+#include "fuselage/export/CamParts.h"
 #include "SampleFuselage.h"
 #include "cam/export/ExportCamSettings.h"
 #include "drawing/element/Element.h"
@@ -8,7 +9,6 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/list/DDKCurves.h"
-#include "fuselage/export/CamParts.h"
 #include "fuselage/export/NestingEngine.h"
 #include "fuselage/export/SheetingParts.h"
 #include "kernel/GeomKernel.h"

@@ -18,7 +18,10 @@ struct Reader {
     const char* section;
     void operator()(const std::string& key, int32_t& value) { value = file.GetInt(section, key, value); }
     void operator()(const std::string& key, double& value) { value = file.GetDouble(section, key, value); }
-    void operator()(const std::string& key, std::string& value) { value = file.GetString(section, key, value); }
+    void operator()(const std::string& key, std::string& value)
+    {
+        value = file.GetString(section, key, value);
+    }
 };
 
 struct Writer {
@@ -26,7 +29,10 @@ struct Writer {
     const char* section;
     void operator()(const std::string& key, const int32_t& value) { file.WriteInt(section, key, value); }
     void operator()(const std::string& key, const double& value) { file.WriteDouble(section, key, value); }
-    void operator()(const std::string& key, const std::string& value) { file.WriteString(section, key, value); }
+    void operator()(const std::string& key, const std::string& value)
+    {
+        file.WriteString(section, key, value);
+    }
 };
 
 template <class Tool, class Archive> void ToolFields(Tool& tool, const std::string& prefix, Archive&& archive)
@@ -103,10 +109,10 @@ void ReadToolKeys(CSettingsFile& file, const char* section, const std::string& p
     read.m_nType = std::clamp(read.m_nType, int32_t(TOOL_BALL_NOSE), int32_t(TOOL_TYPE_COUNT - 1));
     read.m_nUnits = std::clamp(read.m_nUnits, 0, 1);
     read.m_nRateUnits = std::clamp(read.m_nRateUnits, 0, 5);
-    for (double* v : {&read.m_dStepOver, &read.m_dSpindleSpeed, &read.m_dFeedRate, &read.m_dPlungeRate,
-                      &read.m_dStepDown, &read.m_dDiameter, &read.m_dTipRadius, &read.m_dAngle,
-                      &read.m_dFluteLength, &read.m_dFlatRadius, &read.m_dInnerDiameter, &read.m_dStep,
-                      &read.m_dHeight2, &read.m_dMinorHeight})
+    for (double* v :
+         {&read.m_dStepOver, &read.m_dSpindleSpeed, &read.m_dFeedRate, &read.m_dPlungeRate, &read.m_dStepDown,
+          &read.m_dDiameter, &read.m_dTipRadius, &read.m_dAngle, &read.m_dFluteLength, &read.m_dFlatRadius,
+          &read.m_dInnerDiameter, &read.m_dStep, &read.m_dHeight2, &read.m_dMinorHeight})
         *v = Finite(*v, 0.0);
     tool = read;
 }
@@ -165,8 +171,8 @@ void CExportCamSettings::ReadCuttingKeys(CSettingsFile& file)
     bridgeLength = 5.0;
     bridgeHeight = 3.0;
     CuttingFields(*this, clearance, Reader{file, kSection});
-    for (double* v : {&engravingDepth, &homeX, &homeY, &homeZ, &clearance, &bridgeDistance, &bridgeLength,
-                      &bridgeHeight})
+    for (double* v :
+         {&engravingDepth, &homeX, &homeY, &homeZ, &clearance, &bridgeDistance, &bridgeLength, &bridgeHeight})
         *v = Finite(*v, 0.0);
     bridgeCount = std::max(0, bridgeCount);
     bridgeMin = std::max(0, bridgeMin);

@@ -63,12 +63,16 @@ struct CExportCamSettings {
     int YFactor() const { return (originIndex / 3) % 3; }
     int ZIndex() const { return originIndex / 9; }
     // Safe Z over the clearance above the top face, and back.
-    double SafeZFromClearance(double clearance) const { return ZIndex() == 1 ? clearance : thickness + clearance; }
+    double SafeZFromClearance(double clearance) const
+    {
+        return ZIndex() == 1 ? clearance : thickness + clearance;
+    }
     double ClearanceFromSafeZ() const { return ZIndex() == 1 ? safeZ : safeZ - thickness; }
 
     // The smallest material for the largest item with the spacing all
     // round, the item turned by the rotation.
-    void MinimumMaterial(double largestWidth, double largestHeight, double& minWidth, double& minHeight) const;
+    void MinimumMaterial(double largestWidth, double largestHeight, double& minWidth,
+                         double& minHeight) const;
 
     // The keys of the material page, the cutting page and the nesting
     // settings; reading clamps what a damaged file could make unusable.

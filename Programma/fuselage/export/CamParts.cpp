@@ -8,7 +8,6 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/list/DDKCurves.h"
-#include "kernel/GeomKernel.h"
 #include "fuselage/export/NestingEngine.h"
 #include "fuselage/export/SheetingParts.h"
 #include "fuselage/former/Ordinata.h"
@@ -16,6 +15,7 @@
 #include "fuselage/parts/Spar.h"
 #include "fuselage/parts/SparList.h"
 #include "fuselage/project/Progetto.h"
+#include "kernel/GeomKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,8 @@ std::optional<Crossings> CrossOuter(CElement& region, bool vertical)
     return Cross(outer, vertical);
 }
 
-CElement* Segment(CDDKCurves& list, const CPointListPoint& a, const CPointListPoint& b, int16_t colour, int owner)
+CElement* Segment(CDDKCurves& list, const CPointListPoint& a, const CPointListPoint& b, int16_t colour,
+                  int owner)
 {
     CElement* line = list.AddNew();
     line->MakeSegment(a, b, ELEM_LINE);

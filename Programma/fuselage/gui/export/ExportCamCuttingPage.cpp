@@ -85,7 +85,8 @@ QWidget* CExportCamWizardSheet::BuildCuttingPage()
     connect(editCutting, &QPushButton::clicked, this, [this, edit] { edit(m_settings.cuttingTool); });
     connect(m_engravingButtons[0], &QPushButton::clicked, this,
             [this, select] { select(m_settings.engravingTool); });
-    connect(m_engravingButtons[1], &QPushButton::clicked, this, [this, edit] { edit(m_settings.engravingTool); });
+    connect(m_engravingButtons[1], &QPushButton::clicked, this,
+            [this, edit] { edit(m_settings.engravingTool); });
     connect(m_engrave, &QCheckBox::toggled, this, &CExportCamWizardSheet::UpdateCuttingEnabling);
     connect(m_bridges, &QCheckBox::toggled, this, [this] {
         m_settings.bridges = m_bridges->isChecked();
@@ -94,7 +95,7 @@ QWidget* CExportCamWizardSheet::BuildCuttingPage()
     });
     connect(m_editBridges, &QPushButton::clicked, this, [this] {
         CExportCamSettings& s = m_settings;
-        CBridgeWizardValues v{s.bridgeMode, s.bridgeCount, s.bridgeMin,     s.bridgeMax,
+        CBridgeWizardValues v{s.bridgeMode,     s.bridgeCount,  s.bridgeMin,   s.bridgeMax,
                               s.bridgeDistance, s.bridgeLength, s.bridgeHeight};
         if (!m_services.bridges(v, this))
             return;
@@ -151,8 +152,8 @@ void CExportCamWizardSheet::ShowBridges()
         text = FormatC(LoadString(64387).c_str(), s.bridgeCount, Length(s.bridgeLength).c_str(),
                        Length(s.bridgeHeight).c_str());
     else
-        text = FormatC(LoadString(64388).c_str(), Length(s.bridgeDistance).c_str(), Length(s.bridgeLength).c_str(),
-                       Length(s.bridgeHeight).c_str());
+        text = FormatC(LoadString(64388).c_str(), Length(s.bridgeDistance).c_str(),
+                       Length(s.bridgeLength).c_str(), Length(s.bridgeHeight).c_str());
     m_bridgesText->setText(QString::fromStdString(text));
 }
 

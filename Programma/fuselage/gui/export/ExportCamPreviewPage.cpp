@@ -78,7 +78,8 @@ void CExportCamWizardSheet::BuildPreview()
 
 void CExportCamWizardSheet::ShowSheet(int index)
 {
-    m_preview->SetDrawing(index >= 0 && index < int(m_drawings.size()) ? m_drawings[size_t(index)].get() : nullptr);
+    m_preview->SetDrawing(index >= 0 && index < int(m_drawings.size()) ? m_drawings[size_t(index)].get()
+                                                                       : nullptr);
 }
 
 void CExportCamWizardSheet::EditNestingSettings()

@@ -11,6 +11,7 @@
 #include "fuselage/export/NestingEngine.h"
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/gui/export/ExportControls.h"
+#include "fuselage/gui/export/LabelsPositionDlg.h"
 #include "fuselage/gui/export/SheetingPartsDlg.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -60,6 +61,8 @@ CExportCamWizardSheet::CExportCamWizardSheet(CProgetto& project, Services servic
         m_services.bridges = BridgeWizardDialog;
     if (!m_services.nesting)
         m_services.nesting = NestingSettingsDialog;
+    if (!m_services.labels)
+        m_services.labels = RunLabelsPositionDialog;
     setWindowTitle(LoadQString(kCaption));
     const bool inches = g_pUnitsDialog && g_pUnitsDialog->IsInches();
     m_settings.unitFactor = inches ? 25.4 : 1.0;
@@ -138,7 +141,8 @@ QWidget* CExportCamWizardSheet::BuildItemsPage()
     };
     connect(selector, &QPushButton::clicked, this, runSelector);
     connect(m_sheetingBox, &QCheckBox::clicked, this, [this, runSelector](bool on) {
-        const bool any = std::any_of(m_sheeting.begin(), m_sheeting.end(), [](auto& p) { return p->selected; });
+        const bool any =
+            std::any_of(m_sheeting.begin(), m_sheeting.end(), [](auto& p) { return p->selected; });
         if (on && !any)
             runSelector();
     });
@@ -307,7 +311,8 @@ void CExportCamWizardSheet::ShowMinimum()
     m_settings.MinimumMaterial(m_largestWidth, m_largestHeight, minWidth, minHeight);
     const bool inches = m_settings.unitFactor > 1;
     const double k = inches ? 1 / 25.4 : 1.0;
-    m_minWidth->setText(QString::fromStdString(FormatC(LoadString(inches ? 64378 : 64380).c_str(), minWidth * k)));
+    m_minWidth->setText(
+        QString::fromStdString(FormatC(LoadString(inches ? 64378 : 64380).c_str(), minWidth * k)));
     m_minHeight->setText(
         QString::fromStdString(FormatC(LoadString(inches ? 64379 : 64381).c_str(), minHeight * k)));
 }
