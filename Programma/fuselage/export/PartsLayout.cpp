@@ -192,6 +192,31 @@ void ClampRange(int count, int& from, int& to)
         std::swap(from, to);
 }
 
+// The project drawing with its former layers drawn anew, copied into a
+// drawing of its own; it keeps its place (no move to the origin). The
+// project's working files stay untouched.
+void AddTopAndSideViews(CProgetto& project, const CPartsDrawingSettings& s, CDrawingArray& drawings)
+{
+    CCadDrawing* source = project.m_pDrawing.get();
+    if (!source || !source->GetCurves())
+        return;
+    project.DrawFormerLayers(project.GetWorkingFormers(), 0, -1);
+    CCadDrawing* views = drawings.AddNew();
+    views->Attach(std::string(), nullptr);
+    CDDKCurves& list = *views->GetCurves();
+    CopyKeepingLayers(list, *source->GetCurves());
+    list.scale = 1.0;
+    views->m_strRasterFile = source->m_strRasterFile;
+    views->m_rcRaster = source->m_rcRaster;
+    if (s.inches) {
+        list.ScaleAll(CPointListPoint(0, 0), 0.03937007874015748);
+        list.SetUnits("inch", "in", 25.4);
+        views->m_rcRaster.right /= 25.4;
+        views->m_rcRaster.top /= 25.4;
+    }
+    views->m_rcView = BoxOf(list);
+}
+
 } // namespace
 
 void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, const CPartsDrawingSettings& s,
@@ -345,4 +370,19 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
     }
     if (!drawings.empty() && drawings.back()->GetCurves()->GetCount() == 0)
         drawings.RemoveAt(int(drawings.size()) - 1);
+    if (s.topSideViews)
+        AddTopAndSideViews(project, s, drawings);
+}
+
+void CopyKeepingLayers(CDDKCurves& target, CDDKCurves& source)
+{
+    // The content copy puts every element on the current layer: each copy
+    // then takes its source's layer back, in the same order.
+    target.CopyContentFrom(&source);
+    int k = 0;
+    for (CElement* e : source)
+        if (!e->IsErased() && k < target.GetCount())
+            target.GetAt(k++)->SetLayer(e->GetLayer());
+    target.SetUnits(source.unitName, source.unitAbbreviation, source.unitFactor);
+    target.scale = source.scale;
 }

@@ -9,6 +9,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/export/CamParts.h"
 #include "fuselage/export/NestingEngine.h"
+#include "fuselage/export/PartsLayout.h"
 #include "fuselage/gui/export/ExportCamWizardSheet.h"
 #include "fuselage/gui/export/ExportControls.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
@@ -121,7 +122,7 @@ void CExportCamWizardSheet::Finish()
         CDDKCurves* source = m_drawings[size_t(i)]->GetCurves();
         source->RecalcExtents(false);
         auto* list = new CDDKCurves;
-        list->CopyContentFrom(source);
+        CopyKeepingLayers(*list, *source);
         list->RecalcExtents(false);
         const std::string title =
             count == 1 ? m_project.m_strName : FormatC("%s_%i", m_project.m_strName.c_str(), i + 1);

@@ -92,6 +92,7 @@ QWidget* CExportWizardSheet::BuildItemsPage()
     m_sides = TextControl<QCheckBox>(page, kItemsPage, 1161);
     m_sheetingBox = TextControl<QCheckBox>(page, kItemsPage, 1172);
     m_spars = TextControl<QCheckBox>(page, kItemsPage, 1162);
+    m_views = TextControl<QCheckBox>(page, kItemsPage, 1170);
     auto* selector = TextControl<QPushButton>(page, kItemsPage, 1224);
     connect(selector, &QPushButton::clicked, this, [this] {
         m_sheetingBox->setChecked(true);
@@ -116,6 +117,7 @@ QWidget* CExportWizardSheet::BuildItemsPage()
     grid->addWidget(m_sheetingBox, row, 0);
     grid->addWidget(selector, row++, 1, 1, 3);
     grid->addWidget(m_spars, row++, 0, 1, 4);
+    grid->addWidget(m_views, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
     return page;
 }
@@ -238,6 +240,7 @@ void CExportWizardSheet::ReadItems()
     m_settings.sides = m_sides->isChecked();
     m_settings.sheeting = m_sheetingBox->isChecked();
     m_settings.spars = m_spars->isChecked();
+    m_settings.topSideViews = m_views->isChecked();
 }
 
 void CExportWizardSheet::ReadSize()
@@ -273,6 +276,7 @@ void CExportWizardSheet::FillPapers()
     probe.sizeMode = 1;
     probe.paperWidth = probe.paperHeight = 1e-9;
     probe.labels = 0;
+    probe.topSideViews = 0;
     probe.formerAxes = 0;
     probe.inches = 0;
     probe.spacing = 0;
@@ -332,8 +336,7 @@ void CExportWizardSheet::Finish()
         source->RecalcExtents(false);
         const CDoubleRect extents = source->GetExtents(false);
         auto* list = new CDDKCurves;
-        list->CopyContentFrom(source);
-        list->SetUnits(source->unitName, source->unitAbbreviation, source->unitFactor);
+        CopyKeepingLayers(*list, *source);
         list->RecalcExtents(false);
         const std::string title =
             count == 1 ? m_project.m_strName : FormatC("%s_%i", m_project.m_strName.c_str(), i + 1);
