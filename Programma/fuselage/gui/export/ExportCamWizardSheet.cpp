@@ -180,6 +180,8 @@ QWidget* CExportCamWizardSheet::BuildMaterialPage()
         m_rotation->addItem(QString::number(q * 90) + QChar(0x00B0));
     m_spacing = LengthEdit(page, 1162, 3);
     m_labels = TextControl<QCheckBox>(page, d, 1163);
+    auto* style = TextControl<QPushButton>(page, d, 1164);
+    connect(style, &QPushButton::clicked, this, [this] { EditLabelStyle(this, m_settings.labelStyle); });
     m_axes = TextControl<QCheckBox>(page, d, 1166);
     m_upper = TextControl<QCheckBox>(page, d, 1250);
     m_lower = TextControl<QCheckBox>(page, d, 1251);
@@ -221,7 +223,9 @@ QWidget* CExportCamWizardSheet::BuildMaterialPage()
     auto* spacingUnit = PlainControl<QLabel>(page, 1302);
     spacingUnit->setText(unit);
     grid->addWidget(spacingUnit, row++, 2);
-    for (QCheckBox* box : {m_labels, m_axes, m_upper, m_lower})
+    grid->addWidget(m_labels, row, 0, 1, 2);
+    grid->addWidget(style, row++, 2);
+    for (QCheckBox* box : {m_axes, m_upper, m_lower})
         grid->addWidget(box, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     auto* right = new QVBoxLayout;

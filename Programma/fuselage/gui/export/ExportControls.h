@@ -2,6 +2,8 @@
 
 #include "ui/DialogText.h"
 
+class CTextStyle;
+
 #include <QWidget>
 
 // Controls of the export windows, carrying their dialog control id.
@@ -19,3 +21,6 @@ template <typename T> T* TextControl(QWidget* parent, unsigned dialog, unsigned 
     control->setProperty("ctrlId", id);
     return control;
 }
+
+// The text style dialog on a copy of the labels' style; OK takes the copy.
+void EditLabelStyle(QWidget* parent, CTextStyle& style);

@@ -133,6 +133,8 @@ QWidget* CExportWizardSheet::BuildSizePage()
     m_spacing->setDecimals(2);
     m_labels = TextControl<QCheckBox>(page, kSizePage, 1163);
     m_axes = TextControl<QCheckBox>(page, kSizePage, 1166);
+    auto* style = TextControl<QPushButton>(page, kSizePage, 1164);
+    connect(style, &QPushButton::clicked, this, [this] { EditLabelStyle(this, m_settings.labelStyle); });
     m_fill = TextControl<QCheckBox>(page, kSizePage, 1165);
     m_perType = TextControl<QCheckBox>(page, kSizePage, 1167);
     m_free->setChecked(true);
@@ -165,7 +167,12 @@ QWidget* CExportWizardSheet::BuildSizePage()
     spacingRow->addWidget(m_spacing);
     spacingRow->addStretch();
     layout->addLayout(spacingRow);
-    for (QCheckBox* box : {m_labels, m_axes, m_fill, m_perType})
+    auto* labelsRow = new QHBoxLayout;
+    labelsRow->addWidget(m_labels);
+    labelsRow->addWidget(style);
+    labelsRow->addStretch();
+    layout->addLayout(labelsRow);
+    for (QCheckBox* box : {m_axes, m_fill, m_perType})
         layout->addWidget(box);
     layout->addStretch();
     return page;
