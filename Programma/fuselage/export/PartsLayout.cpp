@@ -1,6 +1,7 @@
 #include "fuselage/export/PartsLayout.h"
 
 #include "core/NumberFormat.h"
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/TextPayload.h"
@@ -385,4 +386,54 @@ void CopyKeepingLayers(CDDKCurves& target, CDDKCurves& source)
             target.GetAt(k++)->SetLayer(e->GetLayer());
     target.SetUnits(source.unitName, source.unitAbbreviation, source.unitFactor);
     target.scale = source.scale;
+}
+
+namespace {
+
+const char* const kExportSection = "Export";
+
+template <class Self, class Archive> void PartsDrawingFields(Self& s, Archive&& archive)
+{
+    archive("SpazioMM", s.spacing);
+    archive("DisegnaLabels", s.labels);
+    archive("DisegnaAssiOrdinate", s.formerAxes);
+    archive("ApplicaColoreFloodfill", s.colourFill);
+    archive("NewDrawingForEveryItemType", s.newDrawingPerType);
+}
+
+} // namespace
+
+void ReadPartsDrawingKeys(CSettingsFile& file, CPartsDrawingSettings& s)
+{
+    struct Reader {
+        CSettingsFile& f;
+        void operator()(const char* key, double& v) { v = f.GetDouble(kExportSection, key, v); }
+        void operator()(const char* key, int32_t& v) { v = f.GetInt(kExportSection, key, v) ? 1 : 0; }
+    };
+    s.spacing = 10.0;
+    s.labels = 1;
+    s.formerAxes = 1;
+    s.colourFill = 1;
+    s.newDrawingPerType = 0;
+    PartsDrawingFields(s, Reader{file});
+    s.spacing = std::isfinite(s.spacing) ? std::clamp(s.spacing, 1.0, 1e6) : 10.0;
+    s.labelStyle.name = "Standard";
+    s.labelStyle.face = file.GetString(kExportSection, "StileTesto.NomeFont", "Verdana");
+    s.labelStyle.styleByte =
+        uint8_t(std::clamp(file.GetInt(kExportSection, "StileTesto.StileFont", 0), 0, 3));
+    const double h = file.GetDouble(kExportSection, "StileTesto.Altezza", 8.0);
+    s.labelStyle.height = float(std::isfinite(h) && h > 0 && h < 1e4 ? h : 8.0);
+}
+
+void WritePartsDrawingKeys(CSettingsFile& file, const CPartsDrawingSettings& s)
+{
+    struct Writer {
+        CSettingsFile& f;
+        void operator()(const char* key, double v) { f.WriteDouble(kExportSection, key, v); }
+        void operator()(const char* key, int32_t v) { f.WriteInt(kExportSection, key, v); }
+    };
+    PartsDrawingFields(s, Writer{file});
+    file.WriteDouble(kExportSection, "StileTesto.Altezza", s.labelStyle.height);
+    file.WriteString(kExportSection, "StileTesto.NomeFont", s.labelStyle.face);
+    file.WriteInt(kExportSection, "StileTesto.StileFont", s.labelStyle.styleByte);
 }

@@ -7,6 +7,7 @@
 
 class CDrawingArray;
 class CProgetto;
+class CSettingsFile;
 class CSheetingPartList;
 
 // What the parts-drawing export lays out and how (lengths in mm).
@@ -34,6 +35,12 @@ struct CPartsDrawingSettings {
     int32_t newDrawingPerType = 0;
     int32_t inches = 0;
 };
+
+// The keys of the drawing-export page (section "Export"): spacing, labels
+// and their style, axes, fill, a drawing per item type. Reading keeps what
+// a damaged file could make unusable within bounds.
+void ReadPartsDrawingKeys(CSettingsFile& file, CPartsDrawingSettings& settings);
+void WritePartsDrawingKeys(CSettingsFile& file, const CPartsDrawingSettings& settings);
 
 // The chosen items copied out of the project and laid out in rows, group
 // after group (formers, full formers, sides, sheeting, spars), on one

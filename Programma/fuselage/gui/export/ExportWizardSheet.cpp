@@ -32,7 +32,6 @@ constexpr unsigned kItemsPage = 108;
 constexpr unsigned kSizePage = 109;
 constexpr unsigned kPreviewPage = 110;
 constexpr unsigned kSheetFrame = 0x7FFF;
-const char* const kSection = "Export";
 // Papers must leave 3 % of their size free around the largest item.
 constexpr double kPaperUse = 0.97;
 
@@ -140,16 +139,10 @@ QWidget* CExportWizardSheet::BuildSizePage()
     m_free->setChecked(true);
     connect(m_free, &QRadioButton::toggled, this, &CExportWizardSheet::UpdateEnabling);
 
-    CSettingsFile settings;
-    m_settings.spacing = settings.GetDouble(kSection, "SpazioMM", 10.0);
-    m_settings.labels = settings.GetInt(kSection, "DisegnaLabels", 1);
-    m_settings.labelStyle.name = "Standard";
-    m_settings.labelStyle.face = settings.GetString(kSection, "StileTesto.NomeFont", "Verdana");
-    m_settings.labelStyle.styleByte = uint8_t(settings.GetInt(kSection, "StileTesto.StileFont", 0));
-    m_settings.labelStyle.height = float(settings.GetDouble(kSection, "StileTesto.Altezza", 8.0));
-    m_settings.formerAxes = settings.GetInt(kSection, "DisegnaAssiOrdinate", 1);
-    m_settings.colourFill = settings.GetInt(kSection, "ApplicaColoreFloodfill", 1);
-    m_settings.newDrawingPerType = settings.GetInt(kSection, "NewDrawingForEveryItemType", 0);
+    {
+        CSettingsFile settings;
+        ReadPartsDrawingKeys(settings, m_settings);
+    }
     m_spacing->setValue(m_settings.spacing);
     m_labels->setChecked(m_settings.labels);
     m_axes->setChecked(m_settings.formerAxes);
@@ -266,14 +259,7 @@ void CExportWizardSheet::ReadSize()
     m_settings.colourFill = m_fill->isChecked();
     m_settings.newDrawingPerType = m_perType->isChecked();
     CSettingsFile settings;
-    settings.WriteDouble(kSection, "SpazioMM", m_settings.spacing);
-    settings.WriteInt(kSection, "DisegnaLabels", m_settings.labels);
-    settings.WriteDouble(kSection, "StileTesto.Altezza", m_settings.labelStyle.height);
-    settings.WriteString(kSection, "StileTesto.NomeFont", m_settings.labelStyle.face);
-    settings.WriteInt(kSection, "StileTesto.StileFont", m_settings.labelStyle.styleByte);
-    settings.WriteInt(kSection, "DisegnaAssiOrdinate", m_settings.formerAxes);
-    settings.WriteInt(kSection, "ApplicaColoreFloodfill", m_settings.colourFill);
-    settings.WriteInt(kSection, "NewDrawingForEveryItemType", m_settings.newDrawingPerType);
+    WritePartsDrawingKeys(settings, m_settings);
 }
 
 void CExportWizardSheet::FillPapers()
