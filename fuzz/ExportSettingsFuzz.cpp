@@ -18,7 +18,8 @@ namespace {
 
 void ReadAll(const std::string& path, CExportCamSettings& cam, CPartsDrawingSettings& drawing)
 {
-    CSettingsFile file(path.c_str());
+    CSettingsFile file(path, CSettingsFile::kDocumentMode);
+    file.Load();
     cam.ReadMaterialKeys(file);
     cam.ReadCuttingKeys(file);
     cam.ReadNestingKeys(file);
@@ -28,11 +29,13 @@ void ReadAll(const std::string& path, CExportCamSettings& cam, CPartsDrawingSett
 void WriteAll(const std::string& path, const CExportCamSettings& cam, const CPartsDrawingSettings& drawing)
 {
     std::remove(path.c_str());
-    CSettingsFile file(path.c_str());
+    CSettingsFile file(path, CSettingsFile::kDocumentMode);
     cam.WriteMaterialKeys(file);
     cam.WriteCuttingKeys(file);
     cam.WriteNestingKeys(file);
     WritePartsDrawingKeys(file, drawing);
+    if (!file.Save())
+        std::abort();
 }
 
 } // namespace

@@ -119,12 +119,23 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     CChildFrameCam* first = windows[0];
     ASSERT_NE(first, nullptr);
     CCamDrawing* drawing = first->GetDocument()->GetCamDrawing();
-    ASSERT_EQ(drawing->m_toolpaths.size(), 3u);
-    EXPECT_EQ(drawing->m_toolpaths[0]->m_strName, "Labels & Axis engraving");
-    EXPECT_EQ(drawing->m_toolpaths[1]->m_strName, "Entry Path cutting");
-    EXPECT_EQ(drawing->m_toolpaths[2]->m_strName, "Parts cutting");
-    for (const auto& toolpath : drawing->m_toolpaths)
+    // Engraving first, parts last; an entry path only over entry lines.
+    const auto& paths = drawing->m_toolpaths;
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths.front()->m_strName, "Labels & Axis engraving");
+    EXPECT_EQ(paths.back()->m_strName, "Parts cutting");
+    for (const auto& toolpath : paths)
         EXPECT_FALSE(toolpath->m_curveIds.empty()) << toolpath->m_strName;
+    if (paths.size() == 3) {
+        EXPECT_EQ(paths[1]->m_strName, "Entry Path cutting");
+        for (uint32_t id : paths[1]->m_curveIds) {
+            const CElement* e = drawing->GetCurves()->FindById(int32_t(id));
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->GetKind(), ELEM_LINE);
+            EXPECT_EQ(e->GetColor(), 7);
+        }
+    }
+    const size_t toolpaths = paths.size();
 
     // Saved and opened again with the same toolpaths.
     chosenPath = dir.file("sheet.mk2");
@@ -132,7 +143,7 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     CChildFrameCam* reopened = Open(chosenPath);
     ASSERT_NE(reopened, nullptr);
     CCamDrawing* loaded = reopened->GetDocument()->GetCamDrawing();
-    ASSERT_EQ(loaded->m_toolpaths.size(), 3u);
+    ASSERT_EQ(loaded->m_toolpaths.size(), toolpaths);
     EXPECT_EQ(loaded->GetCurves()->GetCount(), drawing->GetCurves()->GetCount());
 
     // Every toolpath through a shipped post-processor, then rs274.

@@ -218,7 +218,6 @@ bool CExportCamWizardSheet::ReadCutting()
         return false;
     }
     m_clearance = s.ClearanceFromSafeZ();
-    CSettingsFile file;
-    s.WriteCuttingKeys(file);
+    WithSettingsFile([&s](CSettingsFile& file) { s.WriteCuttingKeys(file); });
     return true;
 }

@@ -97,8 +97,7 @@ void CExportCamWizardSheet::EditNestingSettings()
     s.precision = precision;
     s.disposition = side;
     s.rotate180 = rotate;
-    CSettingsFile file;
-    s.WriteNestingKeys(file);
+    WithSettingsFile([&s](CSettingsFile& file) { s.WriteNestingKeys(file); });
 }
 
 void CExportCamWizardSheet::EditLabels()

@@ -69,12 +69,11 @@ CExportCamWizardSheet::CExportCamWizardSheet(CProgetto& project, Services servic
     m_settings.lastFormer = m_project.GetWorkingFormers()->GetCount() - 1;
     m_sheeting.Build(&m_project, 1.0);
     m_sheeting.BuildAll(*m_project.GetWorkingFormers());
-    {
-        CSettingsFile file;
+    WithSettingsFile([this](CSettingsFile& file) {
         m_settings.ReadMaterialKeys(file);
         m_settings.ReadCuttingKeys(file);
         m_settings.ReadNestingKeys(file);
-    }
+    });
     m_clearance = m_settings.ClearanceFromSafeZ();
 
     m_stack = new QStackedWidget(this);
@@ -304,8 +303,7 @@ bool CExportCamWizardSheet::ReadMaterial(bool check)
         AfxMessageBox(kMaterialTooSmall, MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    CSettingsFile file;
-    s.WriteMaterialKeys(file);
+    WithSettingsFile([&s](CSettingsFile& file) { s.WriteMaterialKeys(file); });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SettingsFile.h"
 #include "ui/DialogText.h"
 
 class CTextStyle;
@@ -24,3 +25,13 @@ template <typename T> T* TextControl(QWidget* parent, unsigned dialog, unsigned 
 
 // The text style dialog on a copy of the labels' style; OK takes the copy.
 void EditLabelStyle(QWidget* parent, CTextStyle& style);
+
+// The program's settings file read once and, after work, written once: a
+// record of many keys costs one file write.
+template <typename Work> void WithSettingsFile(Work&& work)
+{
+    CSettingsFile file(nullptr, CSettingsFile::kDocumentMode);
+    file.Load();
+    work(file);
+    file.Save();
+}

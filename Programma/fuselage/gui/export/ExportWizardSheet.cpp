@@ -139,10 +139,7 @@ QWidget* CExportWizardSheet::BuildSizePage()
     m_free->setChecked(true);
     connect(m_free, &QRadioButton::toggled, this, &CExportWizardSheet::UpdateEnabling);
 
-    {
-        CSettingsFile settings;
-        ReadPartsDrawingKeys(settings, m_settings);
-    }
+    WithSettingsFile([this](CSettingsFile& file) { ReadPartsDrawingKeys(file, m_settings); });
     m_spacing->setValue(m_settings.spacing);
     m_labels->setChecked(m_settings.labels);
     m_axes->setChecked(m_settings.formerAxes);
@@ -258,8 +255,7 @@ void CExportWizardSheet::ReadSize()
     m_settings.formerAxes = m_axes->isChecked();
     m_settings.colourFill = m_fill->isChecked();
     m_settings.newDrawingPerType = m_perType->isChecked();
-    CSettingsFile settings;
-    WritePartsDrawingKeys(settings, m_settings);
+    WithSettingsFile([this](CSettingsFile& file) { WritePartsDrawingKeys(file, m_settings); });
 }
 
 void CExportWizardSheet::FillPapers()
