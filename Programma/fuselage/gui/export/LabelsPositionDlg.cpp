@@ -14,7 +14,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -84,6 +86,9 @@ CLabelsPositionDlg::CLabelsPositionDlg(CCadDrawing& sheet, QWidget* parent)
     for (auto [id, tip] : tips) {
         QAbstractButton* button = GetButton(id);
         button->setToolTip(LoadQString(tip));
+        // Enter belongs to OK, not to the tool that has the focus.
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            push->setAutoDefault(false);
         // Without an icon the button names its command.
         if (button->text().isEmpty() && button->icon().isNull())
             button->setText(button->toolTip().section(QStringLiteral(" ("), 0, 0));
@@ -113,6 +118,8 @@ bool CLabelsPositionDlg::OnInitDialog()
     m_view->ResetCommand(false, false, true);
     m_sheet.ResetUndoHistory(kUndoLevels);
     UpdateUndoButtons();
+    // The view has its size once the dialog is laid out.
+    QTimer::singleShot(0, m_view, [view = m_view] { view->FitToWindow(); });
     m_view->FitToWindow();
     return true;
 }
