@@ -11,6 +11,23 @@ namespace {
 
 const char* const kSection = "ExportCam";
 
+// A value as a settings line gives it back: no line breaks, no spaces at
+// either end (the reader trims them), whatever a damaged file held.
+} // namespace
+
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+namespace {
+
 // One walk over (key, field) pairs serves reading and writing, so the two
 // cannot drift apart.
 struct Reader {
@@ -20,7 +37,7 @@ struct Reader {
     void operator()(const std::string& key, double& value) { value = file.GetDouble(section, key, value); }
     void operator()(const std::string& key, std::string& value)
     {
-        value = file.GetString(section, key, value);
+        value = OneLine(file.GetString(section, key, value));
     }
 };
 
@@ -135,7 +152,7 @@ void CExportCamSettings::ReadMaterialKeys(CSettingsFile& file)
 {
     MaterialFields(*this, Reader{file, kSection});
     labelStyle.name = "Standard";
-    labelStyle.face = file.GetString(kSection, "StileTesto.NomeFont", "Verdana");
+    labelStyle.face = OneLine(file.GetString(kSection, "StileTesto.NomeFont", "Verdana"));
     labelStyle.styleByte = uint8_t(std::clamp(file.GetInt(kSection, "StileTesto.StileFont", 0), 0, 3));
     const double h = file.GetDouble(kSection, "StileTesto.Altezza", 8.0);
     labelStyle.height = float(std::isfinite(h) && h > 0 && h < 1e4 ? h : 8.0);

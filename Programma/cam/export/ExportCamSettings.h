@@ -87,6 +87,10 @@ struct CExportCamSettings {
     CCamHandOverSettings ToHandOver() const;
 };
 
+// A settings value as a line gives it back: line breaks and tabs become
+// spaces, spaces at either end go.
+std::string OneLine(std::string text);
+
 // A tool under "<prefix>." plus its field names.
 void ReadToolKeys(CSettingsFile& file, const char* section, const std::string& prefix, CTool& tool);
 void WriteToolKeys(CSettingsFile& file, const char* section, const std::string& prefix, const CTool& tool);

@@ -1,5 +1,6 @@
 #include "fuselage/export/PartsLayout.h"
 
+#include "cam/export/ExportCamSettings.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -418,7 +419,7 @@ void ReadPartsDrawingKeys(CSettingsFile& file, CPartsDrawingSettings& s)
     PartsDrawingFields(s, Reader{file});
     s.spacing = std::isfinite(s.spacing) ? std::clamp(s.spacing, 1.0, 1e6) : 10.0;
     s.labelStyle.name = "Standard";
-    s.labelStyle.face = file.GetString(kExportSection, "StileTesto.NomeFont", "Verdana");
+    s.labelStyle.face = OneLine(file.GetString(kExportSection, "StileTesto.NomeFont", "Verdana"));
     s.labelStyle.styleByte =
         uint8_t(std::clamp(file.GetInt(kExportSection, "StileTesto.StileFont", 0), 0, 3));
     const double h = file.GetDouble(kExportSection, "StileTesto.Altezza", 8.0);
