@@ -2,8 +2,8 @@
 // sample project, one CAM window per nested sheet, saved as ".mk2" and
 // opened again, and its toolpaths written as machining code that rs274 runs.
 #include "CamGuiFixture.h"
-#include "SampleFuselage.h"
 
+#include "app/DataFolders.h"
 #include "app/TavroFoamApp.h"
 #include "cam/post/PostProcessor.h"
 #include "cam/window/CamHandOver.h"
@@ -12,6 +12,7 @@
 #include "core/StringTable.h"
 #include "drawing/element/TextPayload.h"
 #include "fuselage/gui/export/ExportCamWizardSheet.h"
+#include "fuselage/project/Progetto.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -49,9 +50,14 @@ protected:
     void SetUp() override
     {
         CamGui::SetUp();
-        BuildSampleFuselage(project, 0);
-        ASSERT_TRUE(RecomputeSample(project).AllTrue());
-        project.m_strName = "Sample";
+        // The sample project the program ships, prepared as the projects dialog does.
+        g_strProgramFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+        g_strProjectsFolder = projects.folder();
+        g_strTempProjectFolder = working.folder();
+        ASSERT_TRUE(std::filesystem::exists(g_strProgramFolder + "InstProgetti/SampleFuselage.tvfp"));
+        InstallSampleProjects();
+        project = std::make_unique<CProgetto>("SampleFuselage");
+        ASSERT_EQ(project->PrepareForOutput(), 1);
         ASSERT_TRUE(database.LoadFromFile(std::string(TF_PROGRAM_BIN) + "/InstToolsDB/Default.too"));
         const CTool* mill = FindTool(database, "Flat end mill 3 mm");
         const CTool* vbit = FindTool(database, "V-bit 60 degrees 6 mm");
@@ -70,8 +76,18 @@ protected:
         };
     }
 
+    void TearDown() override
+    {
+        project.reset();
+        g_strProjectsFolder = savedProjects;
+        g_strTempProjectFolder = savedWorking;
+        CamGui::TearDown();
+    }
+
+    TempDir projects, working;
+    std::string savedProjects = g_strProjectsFolder, savedWorking = g_strTempProjectFolder;
     CTavroFoamApp app;
-    CProgetto project{""};
+    std::unique_ptr<CProgetto> project;
     CToolList database;
     CExportCamWizardSheet::Services services;
     std::vector<CChildFrameCam*> windows;
@@ -81,7 +97,7 @@ protected:
 TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
 {
     TF_REQUIRE_RS274();
-    CExportCamWizardSheet wizard(project, services);
+    CExportCamWizardSheet wizard(*project, services);
     // Items: every former, twice.
     Find<QSpinBox>(wizard, 0, 1170)->setValue(2);
     ASSERT_TRUE(wizard.Next());
@@ -113,8 +129,9 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     ASSERT_FALSE(windows.empty());
     EXPECT_EQ(windows.size(), wizard.GetDrawings().size());
     EXPECT_TRUE(wizard.GetLeftOut().empty());
-    if (windows.size() > 1)
-        EXPECT_EQ(windows[0]->GetDocument()->GetTitle(), "Sample_1");
+    if (windows.size() > 1) {
+        EXPECT_EQ(windows[0]->GetDocument()->GetTitle(), "SampleFuselage_1");
+    }
 
     CChildFrameCam* first = windows[0];
     ASSERT_NE(first, nullptr);
