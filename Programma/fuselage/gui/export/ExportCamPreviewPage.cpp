@@ -116,19 +116,12 @@ void CExportCamWizardSheet::Finish()
     if (!m_current)
         BuildPreview();
     m_preview->SetDrawing(nullptr);
-    const int count = int(m_drawings.size());
-    for (int i = 0; i < count; ++i) {
-        CDDKCurves* source = m_drawings[size_t(i)]->GetCurves();
-        source->RecalcExtents(false);
-        auto* list = new CDDKCurves;
-        CopyKeepingLayers(*list, *source);
-        list->RecalcExtents(false);
-        const std::string title =
-            count == 1 ? m_project.m_strName : FormatC("%s_%i", m_project.m_strName.c_str(), i + 1);
-        if (m_services.handOver)
-            m_services.handOver(title, list, m_settings);
-        else
-            delete list;
-    }
+    HandOverDrawings(m_drawings, m_project.m_strName,
+                     [this](const std::string& title, CDDKCurves* list, const CDoubleRect&) {
+                         if (m_services.handOver)
+                             m_services.handOver(title, list, m_settings);
+                         else
+                             delete list;
+                     });
     accept();
 }

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kCaption = 107;
 constexpr unsigned kPageIds[] = {541, 542, 543, 544};
-constexpr unsigned kSheetFrame = 0x7FFF;
 constexpr int kMaterialTooSmall = 64382;
 
 void Trace(int page, const char* what)
@@ -81,21 +80,13 @@ CExportCamWizardSheet::CExportCamWizardSheet(CProgetto& project, Services servic
         m_pages.push_back(page);
         m_stack->addWidget(page);
     }
-    m_back = new QPushButton(DialogText(kSheetFrame, ID_WIZBACK), this);
-    m_next = new QPushButton(DialogText(kSheetFrame, ID_WIZNEXT), this);
-    m_finish = new QPushButton(DialogText(kSheetFrame, ID_WIZFINISH), this);
-    auto* cancel = new QPushButton(DialogText(kSheetFrame, IDCANCEL), this);
+    const WizardButtons buttons = AddWizardFrame(this, m_stack);
+    m_back = buttons.back;
+    m_next = buttons.next;
+    m_finish = buttons.finish;
     connect(m_back, &QPushButton::clicked, this, &CExportCamWizardSheet::Back);
     connect(m_next, &QPushButton::clicked, this, [this] { Next(); });
     connect(m_finish, &QPushButton::clicked, this, &CExportCamWizardSheet::Finish);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_back, m_next, m_finish, cancel})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_stack, 1);
-    layout->addLayout(buttons);
     resize(820, 600);
     Trace(0, "OnInitDialog");
     ShowPage(0, true);

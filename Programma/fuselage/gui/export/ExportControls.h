@@ -3,9 +3,19 @@
 #include "core/SettingsFile.h"
 #include "ui/DialogText.h"
 
+class CDrawingArray;
+class CDDKCurves;
 class CTextStyle;
+struct CDoubleRect;
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+class QStackedWidget;
 
 #include <QWidget>
+
+#include <functional>
+#include <string>
 
 // Controls of the export windows, carrying their dialog control id.
 template <typename T> T* PlainControl(QWidget* parent, unsigned id)
@@ -35,3 +45,18 @@ template <typename Work> void WithSettingsFile(Work&& work)
     work(file);
     file.Save();
 }
+
+// A wizard's frame: the pages' stack over the Back, Next, Finish and Cancel
+// row (Cancel rejects the dialog).
+struct WizardButtons {
+    QPushButton* back;
+    QPushButton* next;
+    QPushButton* finish;
+};
+WizardButtons AddWizardFrame(QDialog* dialog, QStackedWidget* stack);
+
+// Each drawing's list, copied with its layers, handed on titled "<name>_<n>"
+// (the bare name for a single drawing), with its extents.
+void HandOverDrawings(
+    CDrawingArray& drawings, const std::string& name,
+    const std::function<void(const std::string& title, CDDKCurves* list, const CDoubleRect& extents)>& take);

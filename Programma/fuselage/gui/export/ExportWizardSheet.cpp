@@ -31,7 +31,6 @@ constexpr int kCaption = 107;
 constexpr unsigned kItemsPage = 108;
 constexpr unsigned kSizePage = 109;
 constexpr unsigned kPreviewPage = 110;
-constexpr unsigned kSheetFrame = 0x7FFF;
 // Papers must leave 3 % of their size free around the largest item.
 constexpr double kPaperUse = 0.97;
 
@@ -51,21 +50,13 @@ CExportWizardSheet::CExportWizardSheet(CProgetto& project, Services services, QW
     m_stack->addWidget(BuildItemsPage());
     m_stack->addWidget(BuildSizePage());
     m_stack->addWidget(BuildPreviewPage());
-    m_back = new QPushButton(DialogText(kSheetFrame, ID_WIZBACK), this);
-    m_next = new QPushButton(DialogText(kSheetFrame, ID_WIZNEXT), this);
-    m_finish = new QPushButton(DialogText(kSheetFrame, ID_WIZFINISH), this);
-    auto* cancel = new QPushButton(DialogText(kSheetFrame, IDCANCEL), this);
+    const WizardButtons buttons = AddWizardFrame(this, m_stack);
+    m_back = buttons.back;
+    m_next = buttons.next;
+    m_finish = buttons.finish;
     connect(m_back, &QPushButton::clicked, this, &CExportWizardSheet::Back);
     connect(m_next, &QPushButton::clicked, this, &CExportWizardSheet::Next);
     connect(m_finish, &QPushButton::clicked, this, &CExportWizardSheet::Finish);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_back, m_next, m_finish, cancel})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_stack, 1);
-    layout->addLayout(buttons);
     resize(760, 560);
     ShowPage(0);
 }
@@ -319,20 +310,6 @@ void CExportWizardSheet::Finish()
 {
     finished = 1;
     m_preview->SetDrawing(nullptr);
-    const int count = int(m_drawings.size());
-    for (int i = 0; i < count; ++i) {
-        CDDKCurves* source = m_drawings[size_t(i)]->GetCurves();
-        source->RecalcExtents(false);
-        const CDoubleRect extents = source->GetExtents(false);
-        auto* list = new CDDKCurves;
-        CopyKeepingLayers(*list, *source);
-        list->RecalcExtents(false);
-        const std::string title =
-            count == 1 ? m_project.m_strName : FormatC("%s_%i", m_project.m_strName.c_str(), i + 1);
-        if (m_services.handOver)
-            m_services.handOver(title, list, extents);
-        else
-            delete list;
-    }
+    HandOverDrawings(m_drawings, m_project.m_strName, m_services.handOver);
     accept();
 }
