@@ -8,6 +8,7 @@
 #include "cam/post/PostProcessor.h"
 #include "cam/window/CamHandOver.h"
 #include "common/Rs274Peer.h"
+#include "common/ToolLookup.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "drawing/element/TextPayload.h"
@@ -24,18 +25,6 @@
 #include <sstream>
 
 namespace {
-
-const CTool* FindTool(const CToolList& list, const std::string& description)
-{
-    for (const auto& tool : list) {
-        if (tool->m_strDescription == description && tool->IsDefined())
-            return tool.get();
-        if (tool->m_pChildren)
-            if (const CTool* found = FindTool(*tool->m_pChildren, description))
-                return found;
-    }
-    return nullptr;
-}
 
 template <class T> T* Find(CExportCamWizardSheet& wizard, int page, unsigned id)
 {
