@@ -222,7 +222,7 @@ TEST_F(CamEditing, PastesFromACadDrawingScaledToInchesAndRefusesADamagedFile)
     CDDKCurves* inchCurves = inchView->Curves();
     const int before = int(inchCurves->size());
     inchView->InterpretaComandoUtente("PASTECLIP 1,1");
-    ASSERT_EQ(int(inchCurves->size()), before + 1);
+    ASSERT_EQ(int(inchCurves->size()), before + 1) << inchView->GetEditPanel()->GetText();
     CDoubleRect box;
     inchCurves->GetAt(before)->GetBoundingRect(box);
     EXPECT_NEAR(box.left, 1.0, 1e-9);

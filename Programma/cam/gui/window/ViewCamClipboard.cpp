@@ -54,14 +54,19 @@ bool CViewCam::ClipboardMapFileToCurveDin()
         if (!drawing || !drawing->GetCurves())
             return;
         CWaitCursor wait;
-        CDDKCurves& paste = PasteList();
+        // Read into a list of its own (the file carries its tables), then
+        // shown as the view's paste list on the current layer.
+        CDDKCurves file;
         int32_t fromCam = 0;
-        if (!ReadClipboardFile(ClipboardFilePath(), paste, &ClipboardBaseOffset(), &fromCam))
+        if (!ReadClipboardFile(ClipboardFilePath(), file, &ClipboardBaseOffset(), &fromCam))
             return;
-        FitPasteToDrawing(paste, drawing->GetCurves()->unitFactor, ClipboardBaseOffset(), fromCam);
+        FitPasteToDrawing(file, drawing->GetCurves()->unitFactor, ClipboardBaseOffset(), fromCam);
         // What a CAD window copied becomes lines, arcs, polylines and regions.
         if (fromCam != 1)
-            paste.ConvertForCam();
+            file.ConvertForCam();
+        CDDKCurves& paste = PasteList();
+        paste.RemoveAll();
+        paste.Append(&file, false, nullptr, -998, false);
         paste.RecalcExtents(false);
         read = true;
     });
@@ -87,11 +92,16 @@ bool CViewCam::RunClipboardWord(const std::string& word)
             CDrawingLock lock(drawing);
             n = drawing->EraseSelected(false);
         }
-        drawing->SaveUndoState();
-        drawing->m_undo.SetUndoCaption(Counted(IDS_CUT_CAPTION, n));
-        if (m_pDocument)
-            m_pDocument->SetModifiedFlag(true);
-        ShowMessage(Counted(IDS_CUT, n));
+        // Nothing cut leaves no undo step and the drawing unchanged.
+        if (n > 0) {
+            drawing->SaveUndoState();
+            drawing->m_undo.SetUndoCaption(Counted(IDS_CUT_CAPTION, n));
+            if (m_pDocument)
+                m_pDocument->SetModifiedFlag(true);
+            ShowMessage(Counted(IDS_CUT, n));
+        } else {
+            drawing->ResetUndoState();
+        }
         RebuildTree(-1);
         EndCommand(true, true);
         return true;
