@@ -285,3 +285,56 @@ TEST_F(CamEditing, TheContextMenuOffersThePromptsOptionsAndTheSnapStates)
     view->ShowContextMenu(5, 5);
     EXPECT_EQ(view->m_nCommand, 0);
 }
+
+TEST_F(CamEditing, ClicksSnapToObjectsThenGridThenPolarAndOrtho)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    CElement* line = AddLine(*drawing, 100, 100, 150, 120);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    line->SetSelected(true, 0);
+    view->m_snap = CSnapSettings();
+    view->m_snap.m_nObjectSnapKinds = 0x1;
+    Type("MOVE");
+    ASSERT_EQ(view->m_nCommandState, 247);
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    view->m_cmd.pointer = CPointListPoint(150 + 3 * pixel, 120 - 2 * pixel, 1);
+    for (int tick = 0; tick < 3; ++tick, now += 100)
+        view->OnTimer(1);
+    CPointListPoint p = view->m_cmd.pointer;
+    view->ApplySnaps(p);
+    EXPECT_DOUBLE_EQ(p.x, 150.0);
+    EXPECT_DOUBLE_EQ(p.y, 120.0);
+    CViewCadSnaps::SetClock({});
+
+    // No object near: the grid (10 units), else polar then ortho from the
+    // base; the polar snap keeps the distance from the base.
+    const struct {
+        const char* name;
+        int grid, polar, ortho;
+        double x, y;
+    } snaps[] = {
+        {"grid", 1, 0, 0, 20, 30},
+        {"polar 45 degrees", 0, 1, 0, std::hypot(26.0, 25.0) / std::sqrt(2.0),
+         std::hypot(26.0, 25.0) / std::sqrt(2.0)},
+        {"ortho after polar", 0, 1, 1, std::hypot(31.0, 2.0), 0.0},
+    };
+    view->m_snap.m_nObjectSnapKinds = 0;
+    view->m_cmd.osnap.DeleteCandidates();
+    Type("0,0");
+    ASSERT_EQ(view->m_nCommandState, 249);
+    for (const auto& s : snaps) {
+        view->m_snap.m_bGridSnap = s.grid;
+        view->m_snap.m_bPolarSnap = s.polar;
+        view->m_snap.m_bOrthoSnap = s.ortho;
+        CPointListPoint q(21.0, 30.0, 1);
+        if (s.polar)
+            q = s.ortho ? CPointListPoint(31.0, 2.0, 1) : CPointListPoint(26.0, 25.0, 1);
+        view->ApplySnaps(q);
+        EXPECT_NEAR(q.x, s.x, 1e-9) << s.name;
+        EXPECT_NEAR(q.y, s.y, 1e-9) << s.name;
+    }
+    Type("ESC");
+}

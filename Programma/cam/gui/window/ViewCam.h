@@ -113,8 +113,10 @@ public:
     bool PointStep(const CPointListPoint& point);
     // The cursor moved: the running step's dynamic display follows.
     void CursorStep(const CPointListPoint& point);
-    // The grid, polar and ortho snaps of a point for the running command.
+    // The object, grid, polar and ortho snaps of a point for the running
+    // command, in that order; the object-snap search of a timer tick.
     void ApplySnaps(CPointListPoint& point);
+    void SearchForOSnap();
     void SuspendCommand();
     void ResumeCommand(bool restorePoints);
     void ClearDynamicElements();

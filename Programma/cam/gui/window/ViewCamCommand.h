@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/gui/ViewCadSnaps.h"
 #include "core/DoubleRect.h"
 #include "core/PointList.h"
 #include "core/PointListPoint.h"
@@ -21,6 +22,8 @@ struct CViewCamCommand {
     CViewCamCommand& operator=(const CViewCamCommand&) = delete;
 
     // --- points of the running command ---
+    // The pointer's world point, and the cursor point after snapping.
+    CPointListPoint pointer;
     CPointListPoint cursorWorld;
     CPointListPoint lastPoint;
     CPointListPoint base;
@@ -59,6 +62,10 @@ struct CViewCamCommand {
     // and the rubber-band segment ---
     std::unique_ptr<CDDKCurves> pasteList;
     CElement rubberLine;
+
+    // The object-snap candidates near the pointer (the canvas fills their
+    // holder with what the view shows).
+    CViewCadSnaps osnap;
 
     // --- prompts ---
     std::string prompt;

@@ -247,6 +247,9 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.unitFactor = curves->unitFactor;
         canvas.unitScale = curves->scale;
         painter.save();
+        if (m_nCommand != 0 && m_cmd.wantsPoint && m_snap.m_bObjectSnap)
+            m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
+                                       g_Opzioni.AutosnapmarkerSizePixel, COLORREF(g_Opzioni.CadRGBOSnaps));
         canvas.BeginDraw();
         if (m_cmd.pasteList && !m_cmd.pasteList->empty())
             m_cmd.pasteList->Draw(canvas);

@@ -1008,12 +1008,20 @@ void CViewCam::CursorStep(const CPointListPoint& point)
 
 void CViewCam::ApplySnaps(CPointListPoint& point)
 {
+    const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
+    if (takesPoint && m_snap.m_bObjectSnap) {
+        uint32_t type = 0;
+        int32_t owner = 0;
+        const double capture = m_state.view.DeviceToLengthX(g_Opzioni.AutosnapmarkerSizePixel);
+        if (m_cmd.osnap.FindNearest(&point.x, &point.y, capture, &type, &owner))
+            return;
+    }
     snapmath::SPoint p{point.x, point.y};
     if (m_snap.m_bGridSnap) {
         const snapmath::SGrid grid{g_Opzioni.GridSizeX, g_Opzioni.GridSizeY, g_Opzioni.GridOffsetX,
                                    g_Opzioni.GridOffsetY, g_Opzioni.GridAngle};
         snapmath::SnapToGrid(p, grid);
-    } else if (m_nCommand != 0 && m_cmd.wantsPoint && m_nPickMode == 2) {
+    } else if (takesPoint && m_nPickMode == 2) {
         // Polar first; ortho acts after it and wins.
         const snapmath::SPoint base{m_cmd.base.x, m_cmd.base.y};
         if (m_snap.m_bPolarSnap) {
@@ -1026,6 +1034,23 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
     }
     point.x = p.x;
     point.y = p.y;
+}
+
+void CViewCam::SearchForOSnap()
+{
+    Guarded("CViewCam::SearchForOSnap", [&] {
+        if (m_nCommand == 0 || !m_cmd.wantsPoint || !m_snap.m_bObjectSnap || m_snap.m_nObjectSnapKinds <= 0) {
+            m_cmd.osnap.DeleteCandidates();
+            return;
+        }
+        const double aperture = m_state.view.DeviceToLengthX(g_Opzioni.AperturSizePixel);
+        const CPointListPoint& at = m_cmd.pointer;
+        m_cmd.osnap.Search(at.x, at.y, aperture, uint32_t(m_snap.m_nObjectSnapKinds), m_cmd.base.x,
+                           m_cmd.base.y, &m_cmd.rubberLine, false, m_snap.m_bObjectSnap,
+                           m_snap.m_bSmartPolarSnap45);
+        if (m_cmd.osnap.TakeChanged())
+            viewport()->update();
+    });
 }
 
 void CViewCam::SuspendCommand()
