@@ -120,6 +120,14 @@ TEST_F(CamEditing, MeasuringAndTypedCoordinates)
 {
     Type("DIST 0,0 3,4");
     EXPECT_TRUE(PanelHas("Distance = 5.000    Angle = 53.13")) << view->GetEditPanel()->GetText();
+    Type("AREA 0,0 10,0 10,10 0,10 ENTER");
+    EXPECT_TRUE(PanelHas("Area = 100.000    Perimeter = 40.000")) << view->GetEditPanel()->GetText();
+    EXPECT_EQ(view->m_nCommand, 0);
+    Type("AREA A 0,0 10,0 0,10 ENTER 0,0 4,0 0,4 ENTER S 0,0 2,0 0,2 ENTER ESC");
+    EXPECT_TRUE(PanelHas("Total Area = 58.000")) << view->GetEditPanel()->GetText();
+    EXPECT_TRUE(PanelHas("Total Area = 56.000"));
+    Type("AREA 0,0 10,0 ENTER");
+    EXPECT_TRUE(PanelHas("Invalid area"));
     // Relative input starts from the last point; feet and inches are millimetres here.
     const struct {
         const char* line;

@@ -52,7 +52,11 @@ struct CViewCamCommand {
     double newLength = 1.0;
     double liveScale = 1.0;
 
-    // --- selection polygon, zoom ---
+    // --- AREA: +1 adds, -1 subtracts, 0 a single area ---
+    int areaMode = 0;
+    double areaTotal = 0.0;
+
+    // --- selection polygon (also AREA's vertices and preview region), zoom ---
     int windowPolygon = 1;
     CPointList polygon;
     CElement polygonElement;
