@@ -327,19 +327,25 @@ TEST_F(CamEditing, ClicksSnapToObjectsThenGridThenPolarAndOrtho)
         {"grid", 1, 0, 0, 20, 30},
         {"polar 45 degrees", 0, 1, 0, std::hypot(26.0, 25.0) / std::sqrt(2.0),
          std::hypot(26.0, 25.0) / std::sqrt(2.0)},
-        {"ortho after polar", 0, 1, 1, std::hypot(31.0, 2.0), 0.0},
+        {"ortho after polar", 0, 1, 1, std::hypot(31.0, 0.5), 0.0},
     };
     view->m_snap.m_nObjectSnapKinds = 0;
     view->m_cmd.osnap.DeleteCandidates();
     Type("0,0");
     ASSERT_EQ(view->m_nCommandState, 249);
+    // Smart polar: the rays through the base point pull a point near them.
+    view->m_snap.m_bSmartPolarSnap = 1;
+    CPointListPoint near(40.0, 0.3, 1);
+    view->ApplySnaps(near);
+    EXPECT_NEAR(near.y, 0.0, 1e-9);
+    view->m_snap.m_bSmartPolarSnap = 0;
     for (const auto& s : snaps) {
         view->m_snap.m_bGridSnap = s.grid;
         view->m_snap.m_bPolarSnap = s.polar;
         view->m_snap.m_bOrthoSnap = s.ortho;
         CPointListPoint q(21.0, 30.0, 1);
         if (s.polar)
-            q = s.ortho ? CPointListPoint(31.0, 2.0, 1) : CPointListPoint(26.0, 25.0, 1);
+            q = s.ortho ? CPointListPoint(31.0, 0.5, 1) : CPointListPoint(26.0, 25.0, 1);
         view->ApplySnaps(q);
         EXPECT_NEAR(q.x, s.x, 1e-9) << s.name;
         EXPECT_NEAR(q.y, s.y, 1e-9) << s.name;

@@ -84,8 +84,11 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
     m_cmd.onOffTarget = nullptr;
     m_cmd.lockNotice = 1;
     m_cmd.prompt.clear();
-    if (!m_cmd.isSuspended)
+    if (!m_cmd.isSuspended) {
         ClearDynamicElements();
+        m_cmd.osnap.DeleteMarkers();
+        m_cmd.hasBase = 0;
+    }
     if (recalcExtents)
         m_zoom.extentsFitted = 0;
     if (m_cmd.isSuspended) {

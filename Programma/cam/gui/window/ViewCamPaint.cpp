@@ -256,6 +256,8 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
             if (element->GetKind() != 0)
                 element->Draw(canvas);
+        if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
+            m_cmd.osnap.DrawMarkers(canvas);
         canvas.EndDraw();
         painter.restore();
     }

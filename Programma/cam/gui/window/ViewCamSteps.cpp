@@ -1149,9 +1149,22 @@ bool CViewCam::ParseCoordinateAngle(const std::string& text, double* degrees)
 bool CViewCam::PointStep(const CPointListPoint& point)
 {
     m_cmd.lastPoint = point;
-    if (!m_cmd.isSuspended)
+    if (!m_cmd.isSuspended) {
         m_cmd.base = point;
+        m_cmd.hasBase = 1;
+    }
     m_cmd.reference = point;
+    // Tracking rays through the point, onto which smart polar snaps.
+    if (m_snap.m_bSmartPolarSnap) {
+        if (!m_cmd.isSuspended)
+            m_cmd.osnap.DeleteMarkers();
+        m_cmd.osnap.AddRayMarker(point, 0.0, 2);
+        m_cmd.osnap.AddRayMarker(point, 1.5707963267948966, 2);
+        if (m_snap.m_bSmartPolarSnap45) {
+            m_cmd.osnap.AddRayMarker(point, 0.7853981633974483, 5);
+            m_cmd.osnap.AddRayMarker(point, 2.356194490192345, 5);
+        }
+    }
     const CCamStep* step = FindStep(m_nCommandState);
     if (!step || !step->point)
         return false;
@@ -1179,20 +1192,28 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
             return;
     }
     snapmath::SPoint p{point.x, point.y};
-    if (m_snap.m_bGridSnap) {
+    if (m_snap.m_bGridSnap && m_nPickMode >= 1) {
         const snapmath::SGrid grid{g_Opzioni.GridSizeX, g_Opzioni.GridSizeY, g_Opzioni.GridOffsetX,
                                    g_Opzioni.GridOffsetY, g_Opzioni.GridAngle};
         snapmath::SnapToGrid(p, grid);
-    } else if (takesPoint && m_nPickMode == 2) {
+    }
+    const double magnet = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
+    if (takesPoint && m_snap.m_bSmartPolarSnap) {
+        std::string caption;
+        m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &caption);
+    }
+    if (takesPoint && m_cmd.hasBase && (m_nPickMode == 2 || m_nPickMode == 3)) {
         // Polar first; ortho acts after it and wins.
         const snapmath::SPoint base{m_cmd.base.x, m_cmd.base.y};
         if (m_snap.m_bPolarSnap) {
             snapmath::SPolar polar;
-            polar.magnet = 1e300;
+            polar.step = g_Opzioni.PolarSnapStep;
+            polar.zero = g_Opzioni.PolarSnapOffset;
+            polar.magnet = magnet;
             snapmath::SnapPolar(p, base, polar);
         }
         if (m_snap.m_bOrthoSnap)
-            snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, 1.5707963267948966);
+            snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, g_Opzioni.PolarSnapStep);
     }
     point.x = p.x;
     point.y = p.y;
