@@ -5,12 +5,16 @@
 
 #include "cad/ClipboardFile.h"
 #include "cad/gui/ViewCadClipboard.h"
+#include "cam/gui/window/ViewCam_Tree.h"
 #include "drawing/files/UndoState.h"
 #include "drawing/list/Layer.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <QKeyEvent>
 
 namespace {
 
@@ -351,4 +355,49 @@ TEST_F(CamEditing, ClicksSnapToObjectsThenGridThenPolarAndOrtho)
         EXPECT_NEAR(q.y, s.y, 1e-9) << s.name;
     }
     Type("ESC");
+}
+
+TEST_F(CamEditing, TheTreeMenuGraysWhatCannotRunAndPassesTheChoiceToTheWindow)
+{
+    CViewCam_Tree* tree = child->GetTreePane();
+    ASSERT_NE(tree, nullptr);
+    CToolpath path;
+    path.m_nKind = 3;
+    path.m_strName = "V";
+    drawing->m_toolpaths.AddCopy(path);
+    tree->Rebuild(-1);
+    std::vector<unsigned> executed;
+    for (unsigned id : {34097u, 34122u, 34132u, 34139u})
+        child->Commands().SetHandler(id, [&executed, id] { executed.push_back(id); });
+    std::map<unsigned, bool> enabled;
+    unsigned choice = 0;
+    tree->m_menuTracker = [&](QMenu& menu, QPoint) {
+        enabled.clear();
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                enabled[ActionCommandId(action)] = action->isEnabled();
+        return choice;
+    };
+    tree->setCurrentItem(nullptr);
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_FALSE(enabled[34097]); // only the stock is a region
+    EXPECT_FALSE(enabled[34139]); // nothing to machine but the stock
+    EXPECT_FALSE(enabled[34122]); // no toolpath chosen
+    EXPECT_FALSE(enabled[34121]); // no handler in this window
+    tree->setCurrentItem(tree->topLevelItem(0));
+    choice = 34122;
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_TRUE(enabled[34122]);
+    EXPECT_FALSE(enabled[34132]); // not a profiling or area clearance toolpath
+    AddLine(*drawing, 0, 0, 10, 0);
+    choice = 0;
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_TRUE(enabled[34139]);
+    EXPECT_EQ(executed, std::vector<unsigned>{34122u});
+
+    // Typing in the tree writes on the command line; Enter runs the line.
+    const std::string before = view->GetEditPanel()->GetText();
+    QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, "m");
+    QApplication::sendEvent(tree, &m);
+    EXPECT_EQ(view->GetEditPanel()->GetText(), before + "M");
 }
