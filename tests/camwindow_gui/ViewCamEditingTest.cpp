@@ -4,6 +4,7 @@
 #include "CamCommandsFixture.h"
 
 #include "cad/ClipboardFile.h"
+#include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCadClipboard.h"
 #include "cam/gui/window/ViewCam_Tree.h"
 #include "drawing/files/UndoState.h"
@@ -400,4 +401,35 @@ TEST_F(CamEditing, TheTreeMenuGraysWhatCannotRunAndPassesTheChoiceToTheWindow)
     QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, "m");
     QApplication::sendEvent(tree, &m);
     EXPECT_EQ(view->GetEditPanel()->GetText(), before + "M");
+}
+
+TEST_F(CamEditing, TheMiddleButtonPansAndDoubleClicksOpenPropertiesOrShowTheExtents)
+{
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now; };
+    view->OnZoomIn();
+    view->OnZoomIn();
+    const int x = view->m_state.scrollX, y = view->m_state.scrollY;
+    ASSERT_GT(x, 10);
+    ASSERT_GT(y, 10);
+    view->OnMButtonDown(0, QPoint(300, 300));
+    view->OnMButtonUp(0, QPoint(290, 305));
+    EXPECT_EQ(view->m_state.scrollX, x + 10);
+    EXPECT_EQ(view->m_state.scrollY, y - 5);
+
+    // A second left press at once and near the first runs PROPERTY.
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    line->SetSelected(true, 0);
+    int dialogs = 0;
+    SetSelPropertiesRunner([&](CSelPropertiesDlg& dialog) {
+        ++dialogs;
+        dialog.reject();
+    });
+    now += 1000;
+    view->OnLButtonDown(0, QPoint(400, 400));
+    now += 50;
+    view->OnLButtonDown(0, QPoint(405, 398));
+    SetSelPropertiesRunner(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(view->m_bClickArmed, 0);
 }

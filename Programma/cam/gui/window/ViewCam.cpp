@@ -272,6 +272,10 @@ bool CViewCam::event(QEvent* event)
 void CViewCam::mouseMoveEvent(QMouseEvent* event)
 {
     m_ptCursor = event->position().toPoint();
+    if (m_cmd.panning && (event->buttons() & Qt::MiddleButton)) {
+        Guarded("CViewCam::OnMouseMove", [&] { PanTo(m_ptCursor); });
+        return;
+    }
     double x = 0, y = 0;
     ClientToWorld(m_ptCursor.x(), m_ptCursor.y(), &x, &y);
     emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));

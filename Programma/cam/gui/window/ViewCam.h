@@ -169,6 +169,10 @@ public:
     void OnLButtonDown(int flags, QPoint client);
     void OnLButtonUp(int flags, QPoint client);
     void OnRButtonDown(int flags, QPoint client);
+    // The middle button pans while held; a double click shows the extents.
+    void OnMButtonDown(int flags, QPoint client);
+    void OnMButtonUp(int flags, QPoint client);
+    void PanTo(QPoint client);
     void OnRButtonUp(int flags, QPoint client);
     // A point for the running command or the selection: picks, or the
     // corners of a selection window (left to right inside only, right to

@@ -6,6 +6,9 @@
 #include "core/PointListPoint.h"
 #include "drawing/element/Element.h"
 
+#include <QPoint>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +97,14 @@ struct CViewCamCommand {
 
     // Evaluates typed numbers; its variables last as long as the view.
     std::unique_ptr<CVCalcParser> calculator;
+
+    // --- the mouse: the pan's last pixel while the middle button is held,
+    // and the last left and middle presses (time, pixel) for double clicks ---
+    QPoint panLast{-1, -1};
+    int panning = 0;
+    int64_t lastLeftPress = -100000;
+    QPoint lastLeftPixel{-1000, -1000};
+    int64_t lastMiddlePress = -100000;
 
     // --- the context menu: the capitals of the options it offered ---
     std::vector<std::string> optionKeys;
