@@ -23,7 +23,11 @@ enum : int {
     IDS_REDO_CAPTION = 63382,
 };
 
-enum : unsigned { ID_CONTEXT_MENU = 289, ID_FIRST_OPTION = kFirstPromptOptionId, kMaxOptions = kMaxPromptOptions };
+enum : unsigned {
+    ID_CONTEXT_MENU = 289,
+    ID_FIRST_OPTION = kFirstPromptOptionId,
+    kMaxOptions = kMaxPromptOptions
+};
 
 void Check(QAction* action, bool on)
 {

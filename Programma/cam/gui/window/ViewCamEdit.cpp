@@ -255,8 +255,9 @@ bool CViewCam::ChooseColour(int which)
         return false;
     g_nOverlaySwitch = 0;
     int chosen = 0;
-    const bool result = ChooseViewColour(drawing->m_colors, m_canvas.currentColorIndex, which, this,
-                                         [this](QDialog& dialog) { return RunDialog(dialog); }, &chosen);
+    const bool result = ChooseViewColour(
+        drawing->m_colors, m_canvas.currentColorIndex, which, this,
+        [this](QDialog& dialog) { return RunDialog(dialog); }, &chosen);
     if (result) {
         if (which == 0)
             m_canvas.currentColorIndex = chosen;
