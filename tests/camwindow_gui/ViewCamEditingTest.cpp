@@ -7,6 +7,7 @@
 #include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCadClipboard.h"
 #include "cam/gui/window/ViewCam_Tree.h"
+#include "core/CommandAliases.h"
 #include "drawing/files/UndoState.h"
 #include "drawing/list/Layer.h"
 
@@ -146,6 +147,11 @@ TEST_F(CamEditing, MeasuringAndTypedCoordinates)
         Type(id.line);
         EXPECT_TRUE(PanelHas(id.shown)) << id.line << "\n" << view->GetEditPanel()->GetText();
     }
+    // An alias stands for its word; a short one is an option while a command runs.
+    g_aliasToCommand["DI"] = "DIST";
+    Type("DI 1,1 7,9");
+    EXPECT_TRUE(PanelHas("Distance = 10.000    Angle = 53.13"));
+    g_aliasToCommand.clear();
     // ".5" is no coordinate and no word: the point is still awaited.
     Type("ID");
     Type(".5");

@@ -11,6 +11,7 @@
 #include "cad/input/CoordinateInput.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/window/CamCommandWords.h"
+#include "core/CommandAliases.h"
 #include "core/CrashReport.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
@@ -1301,10 +1302,16 @@ void CViewCam::ClearDynamicElements()
     m_cmd.polygonElement.Clear(false, false);
 }
 
-bool CViewCam::InterpretaSingoloComandoUtente(const std::string& answer)
+bool CViewCam::InterpretaSingoloComandoUtente(const std::string& typed)
 {
     bool used = false;
     Guarded("CViewCam::InterpretaSingoloComandoUtente", [&] {
+        // An alias stands for its command word; short answers are options
+        // while a command runs.
+        std::string answer = typed;
+        if (!answer.empty() && (answer.size() > 2 || m_nCommand == 0))
+            if (const auto alias = g_aliasToCommand.find(answer); alias != g_aliasToCommand.end())
+                answer = alias->second;
         // Transparent words while a command runs.
         if (!m_cmd.isSuspended && m_nCommand != 0 && !answer.empty()) {
             static const struct {
