@@ -12,6 +12,7 @@
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
+#include "hotwire/gui/wizard/CutBlocksDlg.h"
 #include "preview3d/Scene3D.h"
 #include "preview3d/ScenePreview.h"
 #include "ui/ControlId.h"
@@ -141,11 +142,13 @@ TEST_F(ArchivioDlgTest, DeletesOnlyAfterTwoYesAnswers)
     EXPECT_FALSE(fs::exists(g_strProjectsFolder + "G"));
     EXPECT_EQ(Names(dialog), std::vector<std::string>{"Zeppelin"});
     EXPECT_EQ(dialog.GetSelectedProjectName(), "Zeppelin");
+    EXPECT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_PARTS)->isEnabled());
 
     messages.answers = {IDYES, IDYES};
     dialog.OnDeleteProject();
     EXPECT_TRUE(Names(dialog).empty());
-    for (int id : {CArchivioDlg::IDC_DELETE, CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT})
+    for (int id : {CArchivioDlg::IDC_DELETE, CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT,
+                   CArchivioDlg::IDC_DRAW_PARTS, CArchivioDlg::IDC_CUT_PARTS})
         EXPECT_FALSE(GetDlgItem(&dialog, id)->isEnabled()) << id;
     EXPECT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_IMPORT)->isEnabled());
 }
@@ -281,4 +284,38 @@ TEST_F(ArchivioDlgTest, ViewButtonsShowTheSelectedProjectIn3D)
     EXPECT_EQ(shown[0].first, "Formers");
     EXPECT_EQ(shown[1], (std::pair<std::string, size_t>{"Foam Blocks", 5}));
     EXPECT_EQ(shown[2], (std::pair<std::string, size_t>{"Foam Blocks", 5}));
+}
+
+// The cutting buttons: a project without slots is refused by name, and the
+// blocks button opens the block list of the prepared project.
+TEST_F(ArchivioDlgTest, CuttingButtonsReachTheBlockListAndRefuseMissingSlots)
+{
+    {
+        CProgetto project("");
+        project.m_strName = "Formers";
+        project.m_Ordinate.CreateEvenlySpaced(6, 100.0, 100.0, 0);
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+    }
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    dialog.SelectProject("Formers");
+    MessageRecorder messages;
+    for (int id : {CArchivioDlg::IDC_CUT_WING_SLOT, CArchivioDlg::IDC_CUT_CANOPY_SLOT}) {
+        ASSERT_TRUE(GetDlgItem(&dialog, id)->isEnabled()) << id;
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, id))->click();
+    }
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text, "The Project 'Formers' doesn't include Wing slots");
+    EXPECT_EQ(messages.messages[1].text, "The Project 'Formers' doesn't include Canopy slots");
+
+    int rows = -1;
+    QTimer::singleShot(0, [&rows] {
+        if (auto* blocks = qobject_cast<CCutBlocksDlg*>(QApplication::activeModalWidget())) {
+            rows = blocks->GetList()->topLevelItemCount();
+            blocks->reject();
+        }
+    });
+    ASSERT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS)->isEnabled());
+    qobject_cast<QPushButton*>(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS))->click();
+    EXPECT_EQ(rows, 5);
 }
