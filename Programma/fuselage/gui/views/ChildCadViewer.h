@@ -65,6 +65,16 @@ protected:
     int ReservedBottomRows() const override { return m_bShowHelpLine || m_bShowCoordinates ? 20 : 4; }
     void DisegnaElementiDinamici(QPainter& painter) override;
     std::string ClassName() const override { return "CChildCadViewer"; }
+    // The cursor point as the mouse gives it; a viewer may move it onto a
+    // point of its own.
+    virtual void AdjustCursor(CPointListPoint&) {}
+    // A left click at the (adjusted) point: true when the viewer took it,
+    // so that no measure starts.
+    virtual bool TakeClick(const CPointListPoint&) { return false; }
+    // Saved and handed-over copies follow the display units.
+    virtual bool ExportInInches() const;
+    // Ends a measure in progress, its line and read-out gone.
+    void CancelMeasure();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -72,8 +82,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
     CPointListPoint ClientToWorld(QPoint pixel) const;
+
+private:
     void DrawHelpLine(QPainter& painter);
     void DrawCoordinates(QPainter& painter);
     // The drawing to save or hand over: its export copy, or itself.
