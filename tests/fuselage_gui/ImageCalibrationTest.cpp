@@ -176,3 +176,70 @@ TEST(ImageCalibrationDlg, AnUnreadablePictureIsReported)
     EXPECT_EQ(messages.messages[0].text, LoadString(64085));
     EXPECT_FALSE(dialog.GetImage().HasImage());
 }
+
+TEST(CalibrationImage, FormerAxisEndsInOneColumnWithTheUpperPointOnTop)
+{
+    struct Case {
+        QPoint upper, lower;
+        bool turned;
+    };
+    for (const Case& c : {Case{{150, 20}, {150, 180}, false}, Case{{100, 30}, {200, 170}, true},
+                          Case{{220, 10}, {60, 190}, true}}) {
+        CCalibrationImage image;
+        image.SetImage(AxisPicture({300, 200}, c.upper, c.lower));
+        ASSERT_EQ(image.CalibrateVertical(c.upper, c.lower), CCalibrationImage::kCalibrated);
+        const QPoint upper = image.GetNose(), lower = image.GetTail();
+        EXPECT_LE(std::abs(upper.x() - lower.x()), 1) << c.upper.x();
+        const double length = std::hypot(c.lower.x() - c.upper.x(), c.lower.y() - c.upper.y());
+        EXPECT_NEAR(lower.y() - upper.y(), length, 1.0) << c.upper.x();
+        EXPECT_EQ(image.GetImage().size() != QSize(300, 200), c.turned) << c.upper.x();
+        if (!c.turned) {
+            EXPECT_EQ(upper, c.upper);
+        }
+        EXPECT_TRUE(IsDark(image.GetImage(), (upper + lower) / 2) ||
+                    IsDark(image.GetImage(), (upper + lower) / 2 + QPoint(1, 0)));
+    }
+    CCalibrationImage image;
+    image.SetImage(AxisPicture({100, 100}, {50, 10}, {50, 90}));
+    EXPECT_EQ(image.CalibrateVertical({50, 90}, {50, 10}), CCalibrationImage::kUpperNotAbove);
+    EXPECT_FALSE(image.IsCalibrated());
+}
+
+TEST(ImageCalibrationDlg, FormerPictureTakesTheUpperAndLowerPoints)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string source = dir.file("section.png"), destination = dir.file("BackImOrdId3.gif");
+    ASSERT_TRUE(AxisPicture({200, 300}, {100, 20}, {110, 280}).save(QString::fromStdString(source)));
+    CImageCalibrationDlg dialog(source, destination, CImageCalibrationDlg::kFormerPicture);
+    dialog.resize(600, 600);
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64410));
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64411));
+    dialog.OnPictureClick({100, 280}, false);
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64412));
+    dialog.OnPictureClick({100, 20}, false);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(64413));
+    EXPECT_FALSE(dialog.GetImage().IsCalibrated());
+
+    // Shift keeps the lower point under the upper one; 4 pixels are too near.
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({100, 100}, false);
+    dialog.OnPictureClick({140, 104}, true);
+    EXPECT_EQ(dialog.GetImage().GetTail(), QPoint(100, 104));
+    dialog.GetOkButton()->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, LoadString(64098));
+    EXPECT_FALSE(std::filesystem::exists(destination));
+
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({100, 20}, false);
+    dialog.OnPictureClick({110, 280}, false);
+    dialog.GetOkButton()->click();
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_LE(std::abs(dialog.m_nNoseX - dialog.m_nTailX), 1);
+    EXPECT_NEAR(dialog.m_nTailY - dialog.m_nNoseY, std::hypot(10.0, 260.0), 1.0);
+    EXPECT_FALSE(QImage(QString::fromStdString(destination)).isNull());
+}
