@@ -94,7 +94,7 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
             for (int reverse : {0, 1}) {
                 CDDKCurves front, rear;
                 ASSERT_EQ(BuildBlockPathsBySections(project, n, front, rear, sheeting, frontKerf, rearKerf,
-                                                    reverse, 1, 0.0),
+                                                    reverse, 1, 0, 0.0),
                           1);
                 ASSERT_EQ(front.GetCount(), rear.GetCount());
                 counts[reverse] = front.GetCount();

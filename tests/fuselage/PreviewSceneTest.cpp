@@ -307,10 +307,10 @@ TEST_F(PreviewScene, TooFewFormersShowNothingAndBadFacesAreReported)
     MessageRecorder messages;
     CDDKCurves front, rear;
     project.m_OrdinateWork.GetAt(3)->m_InnerContour.RemoveAll();
-    EXPECT_EQ(BuildBlockPaths(project, 3, front, rear, 2.0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(BuildBlockPaths(project, 3, front, rear, 2.0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("Block #4"), std::string::npos);
-    EXPECT_EQ(BuildBlockPaths(project, blocks, front, rear, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(BuildBlockPaths(project, blocks, front, rear, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(messages.messages.size(), 1u);
 
     ShownScenes shown;

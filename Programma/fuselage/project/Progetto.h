@@ -245,6 +245,26 @@ public:
     void Preview3DAllElements(int sparOption, int highlightedBlock);
     void Preview3DBlocksAfterMainCut(const std::vector<int>& blocks, int onlyListed);
 
+    // --- the foam blocks (ProgettoBlocks.cpp); block n lies between working
+    // formers n and n + 1 ---
+    // The standard synchro points of block n into the lists (by default the
+    // formers' derived ones); FALSE for a bad block, a former without a half
+    // outline, or a section piece without a start.
+    int BuildBlockSections(int block, CDrawingParameters* front = nullptr,
+                           CDrawingParameters* rear = nullptr);
+    // The closed front and rear faces of block n, curve i of one with curve
+    // i of the other (see fuselage/blocks/BlockPaths.h); the one-side
+    // builder for cutting half a block.
+    int BuildBlockPaths(int block, CDDKCurves& front, CDDKCurves& rear, double sheeting, double frontKerf,
+                        double rearKerf, int reverse, int spars, int nonInlineSpars, int recompute,
+                        double notchWidening, int forceAutomatic);
+    int BuildBlockPathsSingle(int block, CDDKCurves& front, CDDKCurves& rear, double sheeting,
+                              double frontKerf, double rearKerf, int reverse, int recompute);
+    // The faces of the block's internal lightening hole, in the same form.
+    int BuildBlockFacePaths(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf, double rearKerf,
+                            int reverse, int recompute);
+    void RecomputeFormerShapes() override;
+
     // --- four-axis output of a cut with the project's strategy and path
     // settings (ProgettoHotwire.cpp); lengths in millimetres ---
     static void ApplyControllerGCodePreset(CGCode4AxisDlg& writer);
