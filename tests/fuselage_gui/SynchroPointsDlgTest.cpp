@@ -152,6 +152,11 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.m_front.drawingParameters.size(), 1u);
 
+    // Without a project there is no standard pairing.
+    Button(&dialog, D::IDC_STANDARD)->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, LoadString(64595));
+
     Button(&dialog, D::IDC_CLEAR_REAR)->click();
     EXPECT_TRUE(dialog.m_rear.drawingParameters.empty());
     Button(&dialog, D::IDC_AUTO_SHARP)->click();
@@ -159,7 +164,7 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     EXPECT_EQ(dialog.m_rear.drawingParameters.size(), 2u);
     Button(&dialog, IDOK)->click();
     EXPECT_EQ(dialog.result(), IDOK);
-    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages.size(), 2u);
 }
 
 TEST(SynchroPointsDlg, BlocksPageStoresTheEditedPointsWithTheProject)
@@ -183,7 +188,9 @@ TEST(SynchroPointsDlg, BlocksPageStoresTheEditedPointsWithTheProject)
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
-        dialog->OnAutoCreate();
+        dialog->OnStandard();
+        EXPECT_GT(dialog->m_front.drawingParameters.size(), 0u);
+        EXPECT_EQ(dialog->m_front.drawingParameters.size(), dialog->m_rear.drawingParameters.size());
         dialog->reject();
     });
     page->OnSynchroPoints();

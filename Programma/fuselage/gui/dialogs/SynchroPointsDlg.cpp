@@ -29,6 +29,7 @@ namespace {
 constexpr int kCannotCreate = 64559;
 constexpr int kUnmatching = 64560;
 constexpr int kAllOk = 64561;
+constexpr int kStandardFailed = 64595;
 
 using K = DialogControlKind;
 using D = CSynchroPointsDlg;
@@ -104,9 +105,7 @@ CSynchroPointsDlg::CSynchroPointsDlg(QWidget* parent)
         if (m_pProgetto)
             m_pProgetto->Preview3DExternalShape(1, -1, m_nBlock);
     });
-    // The standard pairing needs the block section builder, which this
-    // version does not have yet.
-    button(IDC_STANDARD)->setEnabled(false);
+    connect(button(IDC_STANDARD), &QPushButton::clicked, this, &CSynchroPointsDlg::OnStandard);
 }
 
 CSynchroPointsDlg::~CSynchroPointsDlg() = default;
@@ -234,6 +233,16 @@ void CSynchroPointsDlg::OnAutoCreate()
 {
     if (AutoCreateMatchingSynchroPoints(m_front, m_rear) < 0)
         AfxMessageBox(kCannotCreate, MB_ICONINFORMATION);
+    RebuildDrawing();
+    m_viewer->Redraw();
+    UpdateStatus();
+}
+
+void CSynchroPointsDlg::OnStandard()
+{
+    if (!m_pProgetto ||
+        !m_pProgetto->BuildBlockSections(m_nBlock, &m_front.drawingParameters, &m_rear.drawingParameters))
+        AfxMessageBox(kStandardFailed, MB_ICONINFORMATION);
     RebuildDrawing();
     m_viewer->Redraw();
     UpdateStatus();

@@ -67,6 +67,8 @@ public:
     // A click reported by the viewer, at its clicked point.
     void OnViewerClick();
     void OnAutoCreate();
+    // The project's standard pairing of the block.
+    void OnStandard();
     void OnClear(bool front);
 
     CChildCadViewer4* GetViewer() const { return m_viewer; }
