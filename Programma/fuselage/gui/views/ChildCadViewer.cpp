@@ -40,12 +40,15 @@ QFont ReadOutFont()
 
 } // namespace
 
-CChildCadViewer::CChildCadViewer(QWidget* parent) : CDrawingViewBase(parent)
+CChildCadViewer::CChildCadViewer(QWidget* parent) : CChildCadViewer(parent, kSection) {}
+
+CChildCadViewer::CChildCadViewer(QWidget* parent, const char* settingsSection)
+    : CDrawingViewBase(parent), m_settingsSection(settingsSection)
 {
     for (int id : kTipIds)
         m_tips << Text(id);
     CSettingsFile settings;
-    m_bShowHelpLine = settings.GetInt(kSection, "ShowHelpLine", 1) ? 1 : 0;
+    m_bShowHelpLine = settings.GetInt(m_settingsSection, "ShowHelpLine", 1) ? 1 : 0;
     m_tipTimer = new QTimer(this);
     m_tipTimer->setInterval(kTipMilliseconds);
     connect(m_tipTimer, &QTimer::timeout, this, [this] {
@@ -69,7 +72,7 @@ CChildCadViewer::CChildCadViewer(QWidget* parent) : CDrawingViewBase(parent)
 CChildCadViewer::~CChildCadViewer()
 {
     CSettingsFile settings;
-    settings.WriteInt(kSection, "ShowHelpLine", m_bShowHelpLine);
+    settings.WriteInt(m_settingsSection, "ShowHelpLine", m_bShowHelpLine);
 }
 
 void CChildCadViewer::SetDrawing(CCadDrawing* drawing)

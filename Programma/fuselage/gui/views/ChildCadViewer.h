@@ -60,6 +60,9 @@ public:
     int m_bFullScreenAllowed = 1;
 
 protected:
+    // A viewer that keeps its tip-line preference in a section of its own.
+    CChildCadViewer(QWidget* parent, const char* settingsSection);
+
     CDoubleRect ComputeExtents() override;
     int FitMargin() const override { return m_bShowHelpLine || m_bShowCoordinates ? 10 : 0; }
     int ReservedBottomRows() const override { return m_bShowHelpLine || m_bShowCoordinates ? 20 : 4; }
@@ -90,6 +93,7 @@ private:
     // The drawing to save or hand over: its export copy, or itself.
     void WithExportDrawing(const std::function<void(CCadDrawing&)>& work);
 
+    const char* m_settingsSection;
     CCadDrawing* m_pDrawing = nullptr;
     QStringList m_tips;
     int m_nTipIndex = 0;

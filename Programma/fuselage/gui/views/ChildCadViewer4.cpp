@@ -26,7 +26,7 @@ QColor ElementColour(const CElement& e)
 
 } // namespace
 
-CChildCadViewer4::CChildCadViewer4(QWidget* parent) : CChildCadViewer(parent)
+CChildCadViewer4::CChildCadViewer4(QWidget* parent) : CChildCadViewer(parent, "ChildCadViewer4")
 {
     viewport()->setCursor(MakeDotCursor());
 }
