@@ -6,7 +6,9 @@
 #include "common/TempDir.h"
 #include "core/StringTable.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -242,4 +244,31 @@ TEST(ImageCalibrationDlg, FormerPictureTakesTheUpperAndLowerPoints)
     EXPECT_LE(std::abs(dialog.m_nNoseX - dialog.m_nTailX), 1);
     EXPECT_NEAR(dialog.m_nTailY - dialog.m_nNoseY, std::hypot(10.0, 260.0), 1.0);
     EXPECT_FALSE(QImage(QString::fromStdString(destination)).isNull());
+}
+
+TEST(CalibrationPicture, RubberBandFollowsThePointerFromTheFirstClick)
+{
+    CCalibrationImage image;
+    QImage white(100, 100, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    image.SetImage(white);
+    CCalibrationPicture picture;
+    picture.resize(104, 104);
+    picture.SetImage(&image);
+    const QPoint anchor = picture.ToWindow({10, 10});
+    const auto colourAt = [&](QPoint p, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(60, 70), QPointF(60, 70), Qt::NoButton, Qt::NoButton,
+                         modifiers);
+        QApplication::sendEvent(&picture, &move);
+        return picture.grab().toImage().pixelColor(p);
+    };
+    // A point on the rectangle's left side, away from the cross hair.
+    const QPoint side(anchor.x(), 40);
+    EXPECT_EQ(colourAt(side, Qt::NoModifier), QColor(Qt::white));
+    picture.SetRubberBand(CCalibrationPicture::kCropRectangle, {10, 10}, false);
+    EXPECT_NE(colourAt(side, Qt::NoModifier), QColor(Qt::white));
+    // Shift keeps a former's axis line in the anchor's column.
+    picture.SetRubberBand(CCalibrationPicture::kAxisLine, {10, 10}, true);
+    EXPECT_NE(colourAt(side, Qt::ShiftModifier), QColor(Qt::white));
+    EXPECT_EQ(colourAt(side, Qt::NoModifier), QColor(Qt::white));
 }

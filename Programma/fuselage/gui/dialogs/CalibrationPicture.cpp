@@ -1,6 +1,9 @@
 #include "fuselage/gui/dialogs/CalibrationPicture.h"
 
+#include "core/Opzioni.h"
 #include "fuselage/gui/dialogs/CalibrationImage.h"
+
+#include "ui/DotCursor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +15,15 @@ CCalibrationPicture::CCalibrationPicture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
+    setCursor(MakeDotCursor());
+}
+
+void CCalibrationPicture::SetRubberBand(RubberBand band, QPoint anchor, bool vertical)
+{
+    m_band = band;
+    m_anchor = anchor;
+    m_bVertical = vertical;
+    update();
 }
 
 void CCalibrationPicture::SetImage(const CCalibrationImage* image)
@@ -69,6 +80,46 @@ void CCalibrationPicture::paintEvent(QPaintEvent*)
         painter.drawRect(QRect(tail - QPoint(2, 2), QSize(4, 4)));
         painter.drawLine(nose, tail);
     }
+    if (!m_bInside)
+        return;
+    // Drawn inverting what lies below, so that they show on any picture.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QPoint c = m_cursor;
+    if (m_band != kNoBand) {
+        const QPoint a = ToWindow(m_anchor);
+        if (m_band == kCropRectangle) {
+            painter.setPen(QPen(QColor(255, 255, 0), 0));
+            painter.drawRect(QRect(a, c).normalized());
+        } else {
+            QPoint end = c;
+            if (m_bShift && m_bVertical)
+                end.setX(a.x());
+            else if (m_bShift)
+                end.setY(a.y());
+            painter.setPen(QPen(QColor(0, 255, 255), 0));
+            painter.drawLine(a, end);
+        }
+    }
+    const int d = g_Opzioni.PickBoxSizePixel;
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawLine(0, c.y(), width(), c.y());
+    painter.drawLine(c.x(), 0, c.x(), height());
+    painter.drawRect(QRect(c - QPoint(d, d), c + QPoint(d, d)));
+}
+
+void CCalibrationPicture::mouseMoveEvent(QMouseEvent* event)
+{
+    m_cursor = event->position().toPoint();
+    m_bShift = event->modifiers() & Qt::ShiftModifier;
+    m_bInside = true;
+    update();
+}
+
+void CCalibrationPicture::leaveEvent(QEvent*)
+{
+    m_bInside = false;
+    update();
 }
 
 void CCalibrationPicture::mouseReleaseEvent(QMouseEvent* event)

@@ -5,8 +5,9 @@
 class CCalibrationImage;
 
 // The picture of the calibration dialog, fitted to the window and faded
-// toward white, with the nose-tail line in red once calibrated. Clicks are
-// reported in picture pixels.
+// toward white, with the nose-tail line in red once calibrated. A cross hair
+// follows the pointer, with a rubber band from the first click of a crop or
+// a calibration. Clicks are reported in picture pixels.
 class CCalibrationPicture : public QWidget
 {
     Q_OBJECT
@@ -19,6 +20,11 @@ public:
     void SetFade(int fade);
     int GetFade() const { return m_nFade; }
 
+    enum RubberBand { kNoBand, kCropRectangle, kAxisLine };
+    // The band drawn from the anchor (picture pixels) to the pointer; with
+    // Shift an axis line keeps to the anchor's column (vertical) or row.
+    void SetRubberBand(RubberBand band, QPoint anchor, bool vertical);
+
     // Between window and picture pixels at the current fit.
     QPoint ToImage(QPoint window) const;
     QPoint ToWindow(QPoint image) const;
@@ -29,11 +35,19 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     double Scale() const;
 
     const CCalibrationImage* m_pImage = nullptr;
     int m_nFade = 128;
+    RubberBand m_band = kNoBand;
+    QPoint m_anchor;
+    bool m_bVertical = false;
+    QPoint m_cursor;
+    bool m_bShift = false;
+    bool m_bInside = false;
     static constexpr int kMargin = 2;
 };

@@ -157,7 +157,11 @@ void CImageCalibrationDlg::UpdateStatus()
 
 void CImageCalibrationDlg::Changed()
 {
-    m_picture->update();
+    using P = CCalibrationPicture;
+    m_picture->SetRubberBand(m_nClickMode == kCropSecond ? P::kCropRectangle
+                             : m_nClickMode == kTail     ? P::kAxisLine
+                                                         : P::kNoBand,
+                             m_nClickMode == kCropSecond ? m_cropCorner : m_nose, ForFormer());
     UpdateStatus();
 }
 
