@@ -284,8 +284,8 @@ int ApplyInlineSparsToBlock(CFormerHost& host, int block, CDDKCurves* frontA, CD
         // Without its notch on both formers the spar does not pass this block.
         if (!ByKey(faces[0]->m_SparNotches, spar->GetId()) || !ByKey(faces[1]->m_SparNotches, spar->GetId()))
             continue;
-        if (!CutInline(faces, sides, *spar, m))
-            ReportNotCut(host, *spar, block);
+        // One that fails is left to the pass of the other spars.
+        CutInline(faces, sides, *spar, m);
     }
     return 1;
 }

@@ -146,6 +146,16 @@ public:
     // (or at its bottom); 0 without a hole the centre line crosses
     // (blocks/ShapeContour.cpp).
     int BuildShapeContour(CDDKCurves& target, double kerf, int startAtBottom);
+    // One half of that contour from the centre line to the centre line: the
+    // part left of it from the top down (keepStart 0), or the part right of
+    // it from the bottom up (keepStart 1).
+    int BuildShapeHalfContour(CDDKCurves& target, double kerf, int keepStart);
+    // The lower (right of the centre line) and upper (left) halves of the
+    // former's single free-shape custom hole, moved into the hole by the
+    // offset, from the centre line outwards; the hole's fillets are raised
+    // to at least the offset. 0 without such a hole.
+    int BuildLowerHoleCurves(CDDKCurves& target, double offset);
+    int BuildUpperHoleCurves(CDDKCurves& target, double offset);
 
     // --- checks, presets and conversions (OrdinataChecks.cpp) ---
     void CheckParameters(CFormerHost& project, int formerIndex);

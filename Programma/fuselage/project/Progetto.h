@@ -263,6 +263,8 @@ public:
     // The faces of the block's internal lightening hole, in the same form.
     int BuildBlockFacePaths(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf, double rearKerf,
                             int reverse, int recompute);
+    int BuildBlockFacePathsSingle(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf,
+                                  double rearKerf, int reverse, int recompute);
     void RecomputeFormerShapes() override;
 
     // --- four-axis output of a cut with the project's strategy and path
@@ -359,6 +361,8 @@ public:
 
 private:
     void Initialize();
+    // The formers recomputed up to their lightening holes, for the hole faces.
+    void RecomputeHoleFaces();
 
     std::vector<std::unique_ptr<COrdinataList>> m_FormerUndo; // oldest first
     std::vector<std::unique_ptr<COrdinataList>> m_FormerRedo;

@@ -26,16 +26,28 @@ int CProgetto::BuildBlockPathsSingle(int block, CDDKCurves& front, CDDKCurves& r
                                    recompute);
 }
 
+void CProgetto::RecomputeHoleFaces()
+{
+    RecomputeFormerShapes();
+    m_OrdinateWork.ApplySheeting(true);
+    m_Spars.ApplyAll(m_OrdinateWork, true);
+    m_OrdinateWork.ApplyLighteningHoles(true);
+}
+
 int CProgetto::BuildBlockFacePaths(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf,
                                    double rearKerf, int reverse, int recompute)
 {
-    if (recompute == 1) {
-        RecomputeFormerShapes();
-        m_OrdinateWork.ApplySheeting(true);
-        m_Spars.ApplyAll(m_OrdinateWork, true);
-        m_OrdinateWork.ApplyLighteningHoles(true);
-    }
+    if (recompute == 1)
+        RecomputeHoleFaces();
     return ::BuildBlockFacePaths(*this, block, front, rear, frontKerf, rearKerf, reverse);
+}
+
+int CProgetto::BuildBlockFacePathsSingle(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf,
+                                         double rearKerf, int reverse, int recompute)
+{
+    if (recompute == 1)
+        RecomputeHoleFaces();
+    return ::BuildBlockFacePathsSingle(*this, block, front, rear, frontKerf, rearKerf, reverse);
 }
 
 void CProgetto::RecomputeFormerShapes()

@@ -168,7 +168,6 @@ void CProgetto::ComputePage(int index)
         break;
     case kInterpolation:
         RestoreFormersForEditing(0);
-        // The synchro points sit on the half outlines.
         m_OrdinateWork.BuildHalfOutlines();
         InvalidateFormerSteps(0);
         break;
