@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,34 @@ TEST(CalibrationPicture, RubberBandFollowsThePointerFromTheFirstClick)
     picture.SetRubberBand(CCalibrationPicture::kAxisLine, {10, 10}, true);
     EXPECT_NE(colourAt(side, Qt::ShiftModifier), QColor(Qt::white));
     EXPECT_EQ(colourAt(side, Qt::NoModifier), QColor(Qt::white));
+}
+
+TEST(CalibrationPicture, ZoomKeepsThePointUnderTheCursorAndFitGoesBack)
+{
+    CCalibrationImage image;
+    QImage white(100, 50, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    image.SetImage(white);
+    CCalibrationPicture picture;
+    picture.resize(204, 104);
+    picture.SetImage(&image);
+    EXPECT_EQ(picture.ToImage({2, 2}), QPoint(0, 0));
+    const QPoint under(150, 30);
+    const QPoint pixel = picture.ToImage(under);
+    picture.ZoomBy(3.0, under);
+    EXPECT_EQ(picture.GetZoom(), 3.0);
+    EXPECT_LE(std::abs(picture.ToImage(under).x() - pixel.x()), 1);
+    EXPECT_LE(std::abs(picture.ToImage(under).y() - pixel.y()), 1);
+    EXPECT_NE(picture.ToImage({2, 2}), QPoint(0, 0));
+    // Never smaller than the whole picture; the wheel zooms too.
+    picture.ZoomBy(0.01, under);
+    EXPECT_EQ(picture.GetZoom(), 1.0);
+    EXPECT_EQ(picture.ToImage({2, 2}), QPoint(0, 0));
+    QWheelEvent wheel(QPointF(50, 50), picture.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&picture, &wheel);
+    EXPECT_NEAR(picture.GetZoom(), 1.12, 1e-9);
+    picture.Fit();
+    EXPECT_EQ(picture.GetZoom(), 1.0);
+    EXPECT_EQ(picture.ToWindow({0, 0}), QPoint(3, 3));
 }

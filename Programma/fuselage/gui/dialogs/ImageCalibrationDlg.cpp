@@ -41,6 +41,7 @@ constexpr ToolButton kButtons[] = {
     {CImageCalibrationDlg::IDC_ROTATE_CCW, 64089}, {CImageCalibrationDlg::IDC_ROTATE_180, 64090},
     {CImageCalibrationDlg::IDC_FLIP_H, 64091},     {CImageCalibrationDlg::IDC_FLIP_V, 64092},
     {CImageCalibrationDlg::IDC_CROP, 64093},       {CImageCalibrationDlg::IDC_FIT, 64094},
+    {CImageCalibrationDlg::IDC_ZOOM_IN, 64095},    {CImageCalibrationDlg::IDC_ZOOM_OUT, 64096},
 };
 
 } // namespace
@@ -67,7 +68,13 @@ CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std:
                 SetClickMode(kCropFirst);
                 return;
             case IDC_FIT:
-                m_picture->update();
+                m_picture->Fit();
+                return;
+            case IDC_ZOOM_IN:
+                m_picture->ZoomByCentred(1.5);
+                return;
+            case IDC_ZOOM_OUT:
+                m_picture->ZoomByCentred(0.66666);
                 return;
             case IDC_ROTATE_CW:
                 m_image.Rotate(90);
@@ -87,6 +94,7 @@ CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std:
             default:
                 return;
             }
+            m_picture->Fit();
             Changed();
         });
     }
@@ -181,6 +189,7 @@ void CImageCalibrationDlg::OnPictureClick(QPoint pixel, bool shift)
     case kCropSecond:
         m_nClickMode = kNone;
         m_image.Crop(m_cropCorner, pixel);
+        m_picture->Fit();
         break;
     case kNose:
         m_nose = pixel;
@@ -188,6 +197,7 @@ void CImageCalibrationDlg::OnPictureClick(QPoint pixel, bool shift)
         break;
     case kTail: {
         m_nClickMode = kNone;
+        m_picture->Fit();
         // Shift keeps the second point on the axis through the first.
         if (ForFormer()) {
             const QPoint lower(shift ? m_nose.x() : pixel.x(), pixel.y());

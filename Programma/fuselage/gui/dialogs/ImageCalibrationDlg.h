@@ -35,6 +35,8 @@ public:
         IDC_FLIP_V = 1014,
         IDC_CROP = 1015,
         IDC_FIT = 1016,
+        IDC_ZOOM_IN = 1017,
+        IDC_ZOOM_OUT = 1018,
     };
     enum ClickMode { kNone, kCropFirst, kCropSecond, kNose, kTail };
 
