@@ -130,6 +130,20 @@ public:
                              double dx, double dy, int n);
     int SampleHalfCurve(CPointList& target, CElement& curve, int n);
 
+    // --- section samples for the moulds (mould/MouldSampling.cpp) ---
+    // The upper (lower) rounding of the half section as n samples, from the
+    // side to the top of the centre line (from its bottom to the side), each
+    // tagged with the curve it lies on (-1 the plain part), into both sample
+    // lists; the end on the centre line kept. 0 for n below 2 or a part too
+    // short for n points.
+    int SampleUpperSection(int n);
+    int SampleLowerSection(int n);
+    // The whole upper (lower) custom-path section appended: the closing
+    // segment, the path mirrored and the path (reversed and mirrored). 0
+    // with fewer than 2 control points.
+    int BuildUpperCustomSection(CDDKCurves& target);
+    int BuildLowerCustomSection(CDDKCurves& target);
+
     // --- half-section curves for the blocks (OrdinataSectionCurves.cpp) ---
     // The half-section right of the centre line (lower) or left of it
     // (upper), from the centre line outwards, offset by the own half kerf

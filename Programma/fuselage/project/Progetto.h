@@ -3,6 +3,7 @@
 #include "drawing/files/UndoManager.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/mould/MouldSettings.h"
 #include "fuselage/parts/CanopySlot.h"
 #include "fuselage/parts/SparList.h"
 #include "fuselage/parts/WingSlot.h"
@@ -266,6 +267,15 @@ public:
     int BuildBlockFacePathsSingle(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf,
                                   double rearKerf, int reverse, int recompute);
     void RecomputeFormerShapes() override;
+
+    // --- moulds (ProgettoMould.cpp) ---
+    // The mould of the working formers, as the settings ask; FALSE with
+    // fewer than two formers.
+    int BuildMouldMesh(CStlMesh& mesh, const CMouldSettings& settings);
+    // That mould written as a binary STL file (the old file kept on a
+    // failure); the meshes go to result when given. FALSE when it could not
+    // be built or written.
+    int ExportMould(const std::string& path, const CMouldSettings& settings, CStlFile* result = nullptr);
 
     // --- four-axis output of a cut with the project's strategy and path
     // settings (ProgettoHotwire.cpp); lengths in millimetres ---
