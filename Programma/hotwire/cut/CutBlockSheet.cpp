@@ -76,7 +76,7 @@ int CCutBlockSheet::BuildBlockCurves()
     if (!m_pProject ||
         !BuildHalfBlockPathsBySections(*m_pProject, m_nBlock, m_Record.leftPath, m_Record.rightPath,
                                        SheetingThickness(*m_pProject), m_Record.kerfA / 2.0,
-                                       m_Record.kerfB / 2.0, m_Record.turnOver)) {
+                                       m_Record.kerfB / 2.0, m_Record.turnOver, 0)) {
         ForgetCut();
         return 0;
     }
