@@ -67,6 +67,10 @@ public:
     COrdinata& CopyFrom(const COrdinata& other);
     // Forgets what the 3D preview cached from that step on (0 to 5).
     void InvalidateStepsFrom(int step);
+    // One step's cache kept aside: mode 0 the current cache takes step k's,
+    // mode 1 step k takes the current one back, mode 2 step k is no longer
+    // built.
+    void SetStepCache(int k, int mode);
 
     // --- the 3D preview of the block that starts here (blocks/BlockSteps.cpp) ---
     // Step 0 the foam, 1 the sheeting, 2 the centre-line spar notches, 3 the

@@ -3,6 +3,7 @@
 #include "core/PointList.h"
 #include "core/PtrArray.h"
 #include "fuselage/former/Ordinata.h"
+#include "preview3d/SceneObjects.h"
 
 #include <vector>
 
@@ -157,6 +158,22 @@ public:
     // xa and xb; facing 1 turns them. false for lists of different or no length.
     static bool LoftPointLists(CMeshObject& mesh, const CPointList& a, const CPointList& b, double xa,
                                double xb, int facing);
+    // The sheetings (preview/SheetingScene.cpp): upper, lower, right and
+    // left, the kind (0 upper, 1 lower, 2 the sides) highlighted.
+    void AddSheetingPartsToScene(CScene3D& scene, double thickness, int kind);
+    void AddUpperSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    void AddLowerSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    void AddRightPartSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    void AddLeftPartSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    // Triangles between the two curves, each divided into n times the
+    // preview resolution points; with the filter (and the near-vertical
+    // setting on) quads that run almost along the radius from the centre are
+    // left out: true when any was.
+    static bool LoftCurvesToSurface(CMeshObject& mesh, CElement& a, CElement& b, double xa, double xb, int n,
+                                    int facing, int filter, const CPointListPoint& centre);
+    // One strip object between the curves (a triangle when one has no length).
+    static void AddSheetingSideStrip(CPolyline3DList& objects, CElement& a, CElement& b, double xa, double xb,
+                                     int n, COLORREF colour, int value, int facing);
     // Every block's cached result of the preview step, as "Block #nn".
     void AddStepObjectsToScene(CScene3D& scene, int step, int highlightedBlock);
     // The same with the listed blocks standing out; with onlyListed the

@@ -245,6 +245,8 @@ public:
     void Preview3DWingSlots(int sparOption, int highlightedBlock);
     void Preview3DAllElements(int sparOption, int highlightedBlock);
     void Preview3DBlocksAfterMainCut(const std::vector<int>& blocks, int onlyListed);
+    // The sheeting surfaces, the side's (0 upper, 1 lower, 2 the sides) highlighted.
+    void Preview3DSheetingParts(int side);
 
     // --- the foam blocks (ProgettoBlocks.cpp); block n lies between working
     // formers n and n + 1 ---
@@ -308,7 +310,8 @@ public:
     std::string GetFilesFolder() const override { return GetProjectFolder(m_strName); }
     void InvalidateFormerSteps(int step);
     // The working formers' cached 3D data from the step on: kept (state 0)
-    // before a part dialog runs, put back (state 1) when it is cancelled.
+    // before a part dialog runs, put back (state 1) when it is cancelled;
+    // state 2 marks the step as not built.
     void SetStepCacheState(int step, int state);
     // One closed polyline of a side panel: the lower points, the upper ones
     // backwards, the first lower point again; both lists emptied.
