@@ -17,6 +17,7 @@
 #include "drawing/files/ViewRecords.h"
 #include "drawing/render/DrawCanvas.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
@@ -275,6 +276,10 @@ public:
     void OnShowGrid();
     void OnHelp();
     void OnFileInfo();
+    // 33208: the colour that tints the raster background, chosen in a colour dialog.
+    void OnRasterLineColor();
+    // Chooses a colour from the current one (tests answer); null: the colour dialog.
+    std::function<QColor(const QColor& current)> m_colorChooser;
     // The right button's menu at the client point: the prompt's options,
     // Enter, Esc, Properties and the snap switches.
     void ShowContextMenu(int x, int y);
@@ -311,6 +316,15 @@ public:
     // File > Export to DXF: the drawing written as a DXF file the user
     // names, with the view's canvas (ViewCadExport.cpp).
     bool OnExportDxf();
+    // File > Print of a layout that prints into a raster file: the image
+    // written under the name the user confirms (ViewCadPrint.cpp). True
+    // when a file was written.
+    bool PrintToRasterFile() override;
+    // The view's print layout, found again (or made) when it is gone.
+    CElement* GetCurrentLayout();
+    // Confirms or changes the raster file's path for the type (tests
+    // answer); null: the save dialog of the raster file types.
+    std::function<bool(std::string& path, const std::string& type)> m_rasterFileChooser;
     // The navigation keys' commands (Enter, Esc, Backspace, arrows, pages,
     // Home, End) with the modifiers held.
     void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
