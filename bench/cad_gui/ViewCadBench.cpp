@@ -7,6 +7,7 @@
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/ViewCad.h"
+#include "core/MessageService.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawingPainter.h"
@@ -107,10 +108,19 @@ void BM_DragFrame(benchmark::State& state)
     Window& w = TheWindow();
     CDDKCurves* curves = w.view->GetDrawing()->GetCurves();
     curves->SelectAll(false, 0);
-    CElement* line = curves->AddNew();
-    line->SetLine(1000, 1000, 1400, 1000);
-    line->SetCurve(line->DetachCurve(), false, ELEM_LINE);
+    // One line for every run: the benchmark runs this function several times.
+    static CElement* line = [curves] {
+        CElement* e = curves->AddNew();
+        e->SetLine(1000, 1000, 1400, 1000);
+        e->SetCurve(e->DetachCurve(), false, ELEM_LINE);
+        return e;
+    }();
     line->SetSelected(true, 1);
+    // Each press a second after the last: the run's press is never the
+    // second click of a double click (which opens the properties dialog).
+    static int64_t clock = 0;
+    w.view->m_clockMs = [] { return clock += 1000; };
+    w.view->m_dialogRunner = [](QDialog&) { return int(IDCANCEL); };
     w.view->m_bBufferValid = 0;
     w.Paint();
     w.view->m_bActiveView = 1;
@@ -129,7 +139,10 @@ void BM_DragFrame(benchmark::State& state)
         QPainter painter(&w.window);
         painter.setClipRegion(dirty);
         w.view->PaintWindow(painter);
-        painted += dirty.boundingRect().width() * double(dirty.boundingRect().height());
+        // The region's own area: the cross-hair's thin lines span the view,
+        // so its bounding rectangle would be the whole client area.
+        for (const QRect& r : dirty)
+            painted += r.width() * double(r.height());
     }
     w.view->OnLButtonUp(0, press);
     state.counters["dirty_px"] = painted / double(std::max<int64_t>(1, state.iterations()));
