@@ -183,6 +183,11 @@ public:
     void AddOrthoTrackingMarkers(const CPointListPoint& point, bool clear);
     void AddDiagonalTrackingMarkers(const CPointListPoint& point, bool clear);
     void AddSegmentTrackingMarkers(const CPointListPoint& point, bool clear);
+    // Along and across every curve through the point (ViewCadDeferred.cpp).
+    void AddCurveTrackingMarkers(const CPointListPoint& point, bool clear);
+    // While a deferred perpendicular or tangent snap is set, the first step
+    // point (and the base) move to the foot on its element for the cursor.
+    void FollowDeferredSnap();
     void ClearTrackingMarkers();
     // The markers of an entered point: along and across the last segment, or
     // the axes (and diagonals).
@@ -457,6 +462,7 @@ public:
     // What the last smart-polar snap acted on ("Ortho", "Inters: Ortho/45°").
     std::string m_strTrackingCaption;
     CPointListPoint m_ptDeferredSnap;
+    CPointListPoint m_ptDeferredMarker;
     int32_t m_nDeferredSnapEntity = 0;
     int m_bGripsPicked = 0;
     CDoubleRect m_rcDynamicZoomKept;
