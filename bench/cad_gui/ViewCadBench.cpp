@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // One CAD window of the program showing the drawing fitted.
@@ -56,10 +58,20 @@ struct Window {
     QImage window;
 };
 
+// The window lives until main closes it, before the application goes:
+// widgets outliving QApplication crash on exit.
+std::unique_ptr<Window>& WindowSlot()
+{
+    static std::unique_ptr<Window> w;
+    return w;
+}
+
 Window& TheWindow()
 {
-    static Window w;
-    return w;
+    std::unique_ptr<Window>& w = WindowSlot();
+    if (!w)
+        w = std::make_unique<Window>();
+    return *w;
 }
 
 void BM_ViewFullRedraw(benchmark::State& state)
@@ -160,5 +172,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    WindowSlot().reset();
     return 0;
 }
