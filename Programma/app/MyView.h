@@ -13,6 +13,9 @@ class CMyView
 public:
     virtual ~CMyView() = default;
     virtual CMyDocument* GetDocument() const = 0;
+    // Prints the document's current print layout into its raster file; false
+    // when nothing was written (or the view cannot).
+    virtual bool PrintToRasterFile() { return false; }
 };
 
 // The child frame's active view when it is a document view, else null.

@@ -1,10 +1,13 @@
 #include "app/PrintLayoutPages.h"
 #include "app/PrintPageControls.h"
+#include "app/TilingSettingsWnd.h"
+#include "core/TilingSettingsDlg.h"
 #include "drawing/element/PrintLayout.h"
 #include "ui/NumericEdit.h"
 
 #include <QCheckBox>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 
@@ -38,6 +41,13 @@ CStampaPage4::CStampaPage4(const CPrintLayoutTarget& target) : CStampaPage(IDD, 
     m_guides = TextControl<QCheckBox>(this, IDD, 1142, QRect(10, 90, 250, 20));
     m_topLeft = TextControl<QCheckBox>(this, IDD, 1143, QRect(10, 114, 250, 20));
     m_picture = CreateControl<QLabel>(this, 2101, QRect(270, 70, 96, 66));
+    // The program-wide tiling settings, beside the layout's own.
+    auto* advanced = new QPushButton(DialogText(IDD, kUnnamedTextItem + 3), this);
+    advanced->setGeometry(270, 32, 100, 24);
+    connect(advanced, &QPushButton::clicked, this, [this] {
+        CTilingSettingsDlg settings;
+        CTilingSettingsWnd(settings, this).DoModal();
+    });
     resize(384, 150);
     connect(m_topLeft, &QCheckBox::clicked, this, [this] {
         UpdateData(true);

@@ -113,8 +113,12 @@ void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
     frame->Commands().SetHandler(ID_FILE_PRINT, [this, frame] {
         const SActiveDrawing active = ActiveDrawing(frame);
         CElement* layout = active.drawing ? ActiveLayout(*active.drawing) : nullptr;
-        if (!layout || layout->GetPrintLayout()->printToRaster ||
-            !SelectLayoutPrinter(*this, *layout->GetPrintLayout(), frame))
+        if (layout && layout->GetPrintLayout()->printToRaster) {
+            if (CMyView* view = GetDocumentView(frame->GetActiveChild()))
+                view->PrintToRasterFile();
+            return;
+        }
+        if (!layout || !SelectLayoutPrinter(*this, *layout->GetPrintLayout(), frame))
             return;
         // A PDF file is named after the drawing unless the user names another.
         if (GetPrinter()->outputFormat() == QPrinter::PdfFormat) {

@@ -41,6 +41,17 @@ bool WriteClipboardFile(const std::string& path, CDDKCurves& list, const CPointL
     }
 }
 
+bool ClipboardFileHasData(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char word[4] = {};
+    if (!in.read(reinterpret_cast<char*>(word), 4))
+        return false;
+    const uint32_t length =
+        uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
+    return length == path.size();
+}
+
 bool ReadClipboardFile(const std::string& path, CDDKCurves& paste, CPointListPoint* base,
                        int32_t* attachments)
 {

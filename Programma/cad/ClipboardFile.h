@@ -14,6 +14,10 @@ class CDDKCurves;
 // CAM window (its elements' attachments are dropped on a CAD paste).
 std::string ClipboardFilePath();
 
+// The file exists and its first word is the length of this path: a paste
+// can be tried. Reads four bytes only; the menu asks on every update.
+bool ClipboardFileHasData(const std::string& path);
+
 // Replaces the file as a whole, so that a reader never sees half of it.
 bool WriteClipboardFile(const std::string& path, CDDKCurves& list, const CPointListPoint& base,
                         int32_t attachments);

@@ -1,12 +1,15 @@
 // The CAD view painting a drawing of 100,000 mixed elements (lines, arcs,
 // circles, polylines of 12 vertices, one in ten dashed) fitted to a window
 // of 1920 x 1080: a full redraw against the drawing painter alone drawing
-// the same elements into an image as large as the view's back buffer, and a
-// repaint that copies from the back buffer.
+// the same elements into an image as large as the view's back buffer, a
+// repaint that copies from the back buffer, and one frame of dragging one
+// selected line (the move and the repaint of what it changed).
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/ViewCad.h"
+#include "core/MessageService.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawingPainter.h"
 #include "fixtures/MixedDrawing.h"
 #include "ui/MainWindow.h"
@@ -19,6 +22,8 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -53,10 +58,20 @@ struct Window {
     QImage window;
 };
 
+// The window lives until main closes it, before the application goes:
+// widgets outliving QApplication crash on exit.
+std::unique_ptr<Window>& WindowSlot()
+{
+    static std::unique_ptr<Window> w;
+    return w;
+}
+
 Window& TheWindow()
 {
-    static Window w;
-    return w;
+    std::unique_ptr<Window>& w = WindowSlot();
+    if (!w)
+        w = std::make_unique<Window>();
+    return *w;
 }
 
 void BM_ViewFullRedraw(benchmark::State& state)
@@ -100,6 +115,53 @@ void BM_ViewRepaintFromBackBuffer(benchmark::State& state)
 }
 BENCHMARK(BM_ViewRepaintFromBackBuffer)->Unit(benchmark::kMillisecond);
 
+void BM_DragFrame(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    CDDKCurves* curves = w.view->GetDrawing()->GetCurves();
+    curves->SelectAll(false, 0);
+    // One line for every run: the benchmark runs this function several times.
+    static CElement* line = [curves] {
+        CElement* e = curves->AddNew();
+        e->SetLine(1000, 1000, 1400, 1000);
+        e->SetCurve(e->DetachCurve(), false, ELEM_LINE);
+        return e;
+    }();
+    line->SetSelected(true, 1);
+    // Each press a second after the last: the run's press is never the
+    // second click of a double click (which opens the properties dialog).
+    static int64_t clock = 0;
+    w.view->m_clockMs = [] { return clock += 1000; };
+    w.view->m_dialogRunner = [](QDialog&) { return int(IDCANCEL); };
+    w.view->m_bBufferValid = 0;
+    w.Paint();
+    w.view->m_bActiveView = 1;
+    w.view->m_nPaintCounter = 2;
+    // Pressed a quarter along the line, away from its grips.
+    const QPoint press = w.view->WorldToClient(1100, 1000);
+    w.view->HandleMouseMove(0, press);
+    w.view->OnLButtonDown(MK_LBUTTON, press);
+    int step = 0;
+    double painted = 0;
+    for (auto _ : state) {
+        const QRegion before = w.view->m_cmd.overlayRegion;
+        step = (step + 7) % 300;
+        w.view->HandleMouseMove(MK_LBUTTON, press + QPoint(step, step / 3));
+        const QRegion dirty = before.united(w.view->m_cmd.overlayRegion);
+        QPainter painter(&w.window);
+        painter.setClipRegion(dirty);
+        w.view->PaintWindow(painter);
+        // The region's own area: the cross-hair's thin lines span the view,
+        // so its bounding rectangle would be the whole client area.
+        for (const QRect& r : dirty)
+            painted += r.width() * double(r.height());
+    }
+    w.view->OnLButtonUp(0, press);
+    state.counters["dirty_px"] = painted / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["client_px"] = double(w.window.width()) * w.window.height();
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,5 +172,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    WindowSlot().reset();
     return 0;
 }

@@ -60,6 +60,11 @@ TEST(ClipboardFile, DamagedFilesAreRefused)
     FourLines(list);
     ASSERT_TRUE(WriteClipboardFile(path, list, CPointListPoint(0, 0, 1), 0));
     const std::string bytes = ReadAll(path);
+    // Paste is offered for a file of this path only.
+    EXPECT_TRUE(ClipboardFileHasData(path));
+    EXPECT_FALSE(ClipboardFileHasData(dir.file("none")));
+    WriteAll(dir.file("CMKV3x"), bytes);
+    EXPECT_FALSE(ClipboardFileHasData(dir.file("CMKV3x")));
     CDDKCurves paste;
     CPointListPoint base;
     int32_t attachments = 0;

@@ -1,6 +1,10 @@
 #include "CadCommandFixture.h"
 
+#include "cad/ClipboardFile.h"
 #include "cad/gui/ViewCadClipboard.h"
+
+#include <QAction>
+#include <QFile>
 
 // COPYCLIP in one window, PASTEORIG in another: the three selected lines
 // arrive as one undo step; CUTCLIP erases the four lines it copied (the
@@ -28,8 +32,15 @@ TEST_F(CadGui, ClipboardWordsCopyCutAndPasteBetweenWindows)
         e->SetSelected(true, 0);
     ASSERT_TRUE(source->GetView()->ParseCommand("CUTCLIP", true));
     EXPECT_EQ(from->GetCurves()->CountSelected(), 0);
-    ASSERT_TRUE(target->GetView()->ParseCommand("PASTEORIG", true));
+    // Edit > Paste to Original Coordinates, enabled while the file holds data.
+    QAction action;
+    target->GetView()->OnUpdateCommand(33571, &action);
+    EXPECT_TRUE(action.isEnabled());
+    ASSERT_TRUE(target->Commands().Execute(33571));
     EXPECT_EQ(to->GetCurves()->size(), empty + 3 + 4);
+    QFile::remove(QString::fromStdString(ClipboardFilePath()));
+    target->GetView()->OnUpdateCommand(33234, &action);
+    EXPECT_FALSE(action.isEnabled());
     g_strSharedFolder = savedShared;
 }
 

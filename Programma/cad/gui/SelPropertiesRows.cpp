@@ -593,9 +593,7 @@ void CSelPropertiesDlg::Rows::Dimension()
     if (m_group.shown[PROP_DIM_STYLE] && curves && curves->GetDimStyleTable()) {
         QComboBox* combo = Combo(cat, PROP_DIM_STYLE, Label(IDS_DIM_STYLE))->GetCombo();
         const CDimStyleTable& table = *curves->GetDimStyleTable();
-        for (int i = 0; i < table.GetCount(); ++i)
-            if (table.IsValidIndex(i))
-                combo->addItem(QString::fromStdString(table.GetAt(i)->name), i);
+        table.FillCombo(combo);
         SelectNamed(combo, PROP_DIM_STYLE, GetDimStyleNameOf(t), 0);
     }
     // The dimension style and tolerance editors are not offered: the

@@ -17,6 +17,7 @@
 #include "drawing/files/ViewRecords.h"
 #include "drawing/render/DrawCanvas.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
@@ -182,6 +183,11 @@ public:
     void AddOrthoTrackingMarkers(const CPointListPoint& point, bool clear);
     void AddDiagonalTrackingMarkers(const CPointListPoint& point, bool clear);
     void AddSegmentTrackingMarkers(const CPointListPoint& point, bool clear);
+    // Along and across every curve through the point (ViewCadDeferred.cpp).
+    void AddCurveTrackingMarkers(const CPointListPoint& point, bool clear);
+    // While a deferred perpendicular or tangent snap is set, the first step
+    // point (and the base) move to the foot on its element for the cursor.
+    void FollowDeferredSnap();
     void ClearTrackingMarkers();
     // The markers of an entered point: along and across the last segment, or
     // the axes (and diagonals).
@@ -275,6 +281,10 @@ public:
     void OnShowGrid();
     void OnHelp();
     void OnFileInfo();
+    // 33208: the colour that tints the raster background, chosen in a colour dialog.
+    void OnRasterLineColor();
+    // Chooses a colour from the current one (tests answer); null: the colour dialog.
+    std::function<QColor(const QColor& current)> m_colorChooser;
     // The right button's menu at the client point: the prompt's options,
     // Enter, Esc, Properties and the snap switches.
     void ShowContextMenu(int x, int y);
@@ -311,6 +321,15 @@ public:
     // File > Export to DXF: the drawing written as a DXF file the user
     // names, with the view's canvas (ViewCadExport.cpp).
     bool OnExportDxf();
+    // File > Print of a layout that prints into a raster file: the image
+    // written under the name the user confirms (ViewCadPrint.cpp). True
+    // when a file was written.
+    bool PrintToRasterFile() override;
+    // The view's print layout, found again (or made) when it is gone.
+    CElement* GetCurrentLayout();
+    // Confirms or changes the raster file's path for the type (tests
+    // answer); null: the save dialog of the raster file types.
+    std::function<bool(std::string& path, const std::string& type)> m_rasterFileChooser;
     // The navigation keys' commands (Enter, Esc, Backspace, arrows, pages,
     // Home, End) with the modifiers held.
     void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
@@ -443,6 +462,7 @@ public:
     // What the last smart-polar snap acted on ("Ortho", "Inters: Ortho/45°").
     std::string m_strTrackingCaption;
     CPointListPoint m_ptDeferredSnap;
+    CPointListPoint m_ptDeferredMarker;
     int32_t m_nDeferredSnapEntity = 0;
     int m_bGripsPicked = 0;
     CDoubleRect m_rcDynamicZoomKept;

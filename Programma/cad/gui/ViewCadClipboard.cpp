@@ -26,7 +26,8 @@ enum : unsigned {
     ID_EDIT_COPY = 33233,
     ID_EDIT_PASTE = 33234,
     ID_EDIT_CUT = 33235,
-    ID_EDIT_COPY_BASE = 33236
+    ID_EDIT_COPY_BASE = 33236,
+    ID_EDIT_PASTE_ORIGINAL = 33571
 };
 enum : int { STEP_PASTE_POINT = 161, STEP_COPY_BASE = 162 };
 
@@ -106,9 +107,12 @@ void InstallClipboardCommands(CViewCad& view)
     auto* child = qobject_cast<CNewMDIChildWnd*>(parent);
     if (!child)
         return;
-    // Edit > Cut and Copy run their words as if typed, echoed on the line.
+    // The Edit menu's clipboard items run their words as if typed, echoed on the line.
     const std::pair<unsigned, const char*> commands[] = {{ID_EDIT_CUT, "CUTCLIP"},
-                                                         {ID_EDIT_COPY, "COPYCLIP"}};
+                                                         {ID_EDIT_COPY, "COPYCLIP"},
+                                                         {ID_EDIT_PASTE, "PASTECLIP"},
+                                                         {ID_EDIT_COPY_BASE, "COPYBASE"},
+                                                         {ID_EDIT_PASTE_ORIGINAL, "PASTEORIG"}};
     for (const auto& [id, word] : commands)
         child->Commands().SetHandler(id, [&view, word] { view.ParseCommand(word, true); });
 }

@@ -5,6 +5,7 @@
 #include "cad/calc/VCalcParser.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/ViewCadClipboard.h"
+#include "cad/gui/ViewCadSymbol.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "cad/input/CoordinateInput.h"
 #include "core/CrashReport.h"
@@ -187,7 +188,7 @@ bool CViewCad::ParseCommandWord(const std::string& word, bool* store)
         SetPrompt(step, promptId, false);
     };
 
-    if (RunClipboardWord(*this, word))
+    if (RunClipboardWord(*this, word) || RunSymbolWord(*this, word))
         return true;
     if (word == "HELP") {
         // Help opens, and the prompt shows again: the word is not taken.

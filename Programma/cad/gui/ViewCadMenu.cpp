@@ -4,10 +4,13 @@
 
 #include "cad/gui/FileInfoDlg.h"
 #include "cad/gui/ViewCad.h"
+#include "core/ColorRefQt.h"
 #include "core/HelpService.h"
 #include "core/Opzioni.h"
 #include "drawing/files/CadDrawing.h"
 #include "ui/menu/NewFrame.h"
+
+#include <QColorDialog>
 
 #include <algorithm>
 
@@ -36,6 +39,8 @@ enum : unsigned {
     ID_SHOW_PRINT_AREA = 34042,
     ID_SHOW_PRINT_TILING = 34045,
     ID_REMOVE_RASTER = 34073,
+    ID_HATCH_RENDERING = 33819,
+    ID_RASTER_LINE_COLOR = 33208,
     ID_FILE_INFO = 34153,
     ID_LOW_PREVIEW = 32810,
     ID_HELP_KEY = 57670,
@@ -91,7 +96,8 @@ const std::vector<unsigned>& CViewCad::MenuCommandIds()
                             ID_ORTHO_SNAP,      ID_SMART_POLAR,       ID_SHOW_CAD_OBJECTS, ID_SHOW_GRID,
                             ID_SHOW_RASTER,     ID_LINEWEIGHTS,       ID_CURSOR_TOOLTIP,   ID_SHOW_ORIGIN,
                             ID_SHOW_PRINT_AREA, ID_SHOW_PRINT_TILING, ID_COLORS,           ID_LAYERS,
-                            ID_REMOVE_RASTER,   ID_FILE_INFO,         ID_LOW_PREVIEW,      ID_HELP_KEY})
+                            ID_REMOVE_RASTER,   ID_FILE_INFO,         ID_LOW_PREVIEW,      ID_HELP_KEY,
+                            ID_HATCH_RENDERING, ID_RASTER_LINE_COLOR})
             all.push_back(id);
         return all;
     }();
@@ -183,6 +189,14 @@ bool CViewCad::OnMenuCommand(unsigned id)
         return true;
     case ID_FILE_INFO:
         OnFileInfo();
+        return true;
+    case ID_HATCH_RENDERING:
+        m_canvas.drawFills = m_canvas.drawFills ? 0 : 1;
+        emit SnapSwitchesChanged();
+        RefreshView(false);
+        return true;
+    case ID_RASTER_LINE_COLOR:
+        OnRasterLineColor();
         return true;
     case ID_LOW_PREVIEW:
         m_nPrintPageCount = 0;
@@ -306,4 +320,22 @@ void InstallViewCadCommands(CCommandMap& commands, CViewCad& view)
             id, [v, id] { v->Guarded("CViewCad::OnCommand", [v, id] { v->OnMenuCommand(id); }); });
         commands.SetUpdater(id, [v, id](QAction* action) { v->OnUpdateCommand(id, action); });
     }
+}
+
+void CViewCad::OnRasterLineColor()
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    g_nOverlaySwitch = 0;
+    viewport()->repaint();
+    const COLORREF current = drawing->m_crRasterFade;
+    const QColor chosen =
+        m_colorChooser ? m_colorChooser(ToQColor(current)) : QColorDialog::getColor(ToQColor(current), this);
+    if (chosen.isValid()) {
+        drawing->m_crRasterFade = RGB(chosen.red(), chosen.green(), chosen.blue());
+        drawing->FadeRaster(drawing->m_crRasterFade);
+        RefreshView(false);
+    }
+    g_nOverlaySwitch = 1;
 }

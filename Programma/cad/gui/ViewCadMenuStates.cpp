@@ -2,6 +2,7 @@
 // texts) and the right button's context menu.
 #include "cad/gui/ViewCad.h"
 
+#include "cad/ClipboardFile.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "cad/gui/ViewChoices.h"
 #include "core/NumberFormat.h"
@@ -83,6 +84,7 @@ bool CViewCad::OnUpdateCommand(unsigned id, QAction* action)
                           !m_snap.m_bPolarSnap && !m_snap.m_bOrthoSnap && !m_snap.m_bSmartPolarSnap);
         return true;
     case 33202:
+    case 33208:
     case 34073:
         action->setEnabled(raster);
         return true;
@@ -110,6 +112,10 @@ bool CViewCad::OnUpdateCommand(unsigned id, QAction* action)
     case 33236:
         action->setEnabled(curves && curves->CountSelected() > 0);
         return true;
+    case 33234:
+    case 33571:
+        action->setEnabled(curves && ClipboardFileHasData(ClipboardFilePath()));
+        return true;
     case 33683:
         Check(action, drawing && drawing->m_bSyncViews);
         return true;
@@ -121,6 +127,9 @@ bool CViewCad::OnUpdateCommand(unsigned id, QAction* action)
         return true;
     case 33818:
         Check(action, g_Opzioni.VisualizzaTooltipSuCursore);
+        return true;
+    case 33819:
+        Check(action, m_canvas.drawFills);
         return true;
     case 33820:
         Check(action, m_bShowOrigin);

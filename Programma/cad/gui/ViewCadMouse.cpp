@@ -208,11 +208,14 @@ void CViewCad::LayPointMarkers(const CPointListPoint& point, bool alongSegment)
     const bool clear = !m_bSuspended;
     if (alongSegment) {
         AddSegmentTrackingMarkers(point, clear);
-        return;
+    } else {
+        AddOrthoTrackingMarkers(point, clear);
+        if (m_snap.m_bSmartPolarSnap45)
+            AddDiagonalTrackingMarkers(point, false);
     }
-    AddOrthoTrackingMarkers(point, clear);
-    if (m_snap.m_bSmartPolarSnap45)
-        AddDiagonalTrackingMarkers(point, false);
+    // An entered point also tracks the curves it lies on; a press at idle does not.
+    if (m_nInputState != 0 || m_bWantsPoint)
+        AddCurveTrackingMarkers(point, false);
 }
 
 void CViewCad::ProcessPointInput(double x, double y, int clientX, int clientY, int flags, bool moved)
@@ -411,6 +414,7 @@ void CViewCad::MouseMove(double x, double y, int clientX, int clientY, int flags
             g_nOverlaySwitch = 1;
         }
     }
+    FollowDeferredSnap();
     StepPreview();
     if (m_nDragState != 0)
         DragPreview(QPoint(clientX, clientY), flags);

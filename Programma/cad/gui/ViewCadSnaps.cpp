@@ -4,6 +4,7 @@
 
 #include "core/PointList.h"
 #include "core/StringTable.h"
+#include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/SnapPointList.h"
 #include "drawing/render/DrawCanvas.h"
@@ -50,6 +51,19 @@ bool CViewCadSnaps::ParallelDirection(double* angle) const
         return false;
     // The producer keeps the edge's unit direction in context 2 and 3.
     *angle = std::atan2(points[index]->context[3], points[index]->context[2]);
+    return true;
+}
+
+bool CViewCadSnaps::DeferredFoot(CElement& element, bool perpendicular, double x, double y, double aperture,
+                                 double refX, double refY, double* footX, double* footY)
+{
+    CSnapPointList feet;
+    const bool found = perpendicular ? element.SnapPerpendicular(x, y, aperture, refX, refY, feet, 0)
+                                     : element.SnapTangent(x, y, aperture, refX, refY, feet, 0);
+    if (!found || feet.empty())
+        return false;
+    *footX = feet[0]->x;
+    *footY = feet[0]->y;
     return true;
 }
 

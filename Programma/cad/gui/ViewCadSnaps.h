@@ -35,6 +35,10 @@ public:
 
     // The caption of a candidate type ("Endpoint" ...).
     static std::string TypeName(uint32_t type);
+    // The foot on the element of the perpendicular (or the tangent) from
+    // (refX, refY), searched within aperture of (x, y).
+    static bool DeferredFoot(CElement& element, bool perpendicular, double x, double y, double aperture,
+                             double refX, double refY, double* footX, double* footY);
 
     CDDKCurves& GetHolder() const { return *m_holder; }
     int CountCandidates() const;
