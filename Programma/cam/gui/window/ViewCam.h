@@ -8,6 +8,8 @@
 #include "cam/gui/window/DocCam.h"
 #include "cam/records/Toolpath.h"
 #include "cam/values/BridgeValues.h"
+#include "cam/window/CamCommandStates.h"
+#include "cam/window/NewCamProject.h"
 #include "core/ColorRef.h"
 #include "drawing/files/ViewRecords.h"
 #include "drawing/render/DrawCanvas.h"
@@ -20,12 +22,16 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CCamDrawing;
 class CDDKCurves;
 class CElement;
 struct GkCurve;
+class CCamFileInfoDlg;
+class CToolpathOutputDlg;
 class CViewCam_EditPanel;
+class QAction;
 class QTimer;
 
 // The view of a CAM window: the CAM drawing (stock block, curves, bridges,
@@ -107,6 +113,32 @@ public:
     bool AddVectorToolpath(const std::string& word);
     bool ModifySelectedToolpath(const std::string& word);
     bool ModifyToolpath(const std::string& word, int index, bool load);
+
+    // --- menu and toolbar commands (ViewCamMenu.cpp) and their states ---
+    static const std::vector<unsigned>& MenuCommandIds();
+    // False for an id the view does not handle.
+    bool OnMenuCommand(unsigned id);
+    void OnUpdateCommandRange(unsigned id, QAction* action);
+    SCamViewState GatherCommandState() const;
+    // The word written on the command line and run as if typed.
+    void SendCommandLine(const std::string& word);
+    void OnMaterialSetup();
+    void OnToolpathEdit(unsigned id);
+    void OnFileInfo();
+    void OnHelp();
+    // Dialogs the menu opens, which tests replace: the material setup (504)
+    // gets the values and returns IDOK or IDCANCEL.
+    std::function<int(CNewCamProjectValues& values)> m_runMaterialDialog;
+    std::function<void(CCamFileInfoDlg& dialog)> m_fileInfoRunner;
+    int m_bShowPrintArea = 0;
+    int m_bShowPrintTiling = 0;
+
+    // --- toolpath output (ViewCamOutput.cpp) ---
+    void DoExportToolpathToGCode();
+    void DoExportToolpathTo3dDXF();
+    void DoSimulateToolpaths();
+    // Ends the output dialogs in tests (accept or reject); null: modal.
+    std::function<void(CToolpathOutputDlg& dialog)> m_outputDialogRunner;
 
     // --- the mouse (ViewCamMouse.cpp): key flags are the MK_ bits ---
     void OnLButtonDown(int flags, QPoint client);
