@@ -3,6 +3,7 @@
 #include "cam/post/PostProcessor.h"
 #include "common/SimJob.h"
 #include "core/Point3DList.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawCanvas.h"
@@ -85,8 +86,10 @@ EOutputResult ExportToolpaths3dDxf(CCamDrawing& drawing, const SToolpathChoice& 
     for (int index : chosen)
         drawing.m_toolpaths[size_t(index)]->GenerateMoves(list, &moves, range.thickness, range.zRef, ordinal++,
                                                           choice.IncludePreDrill(), choice.IncludeMain());
+    // The DXF library installs its writer at start-up.
+    const DxfListWriter writer = GetDxfListWriter();
     CDrawCanvas canvas;
-    return moves.ExportDxf(path, &canvas) == 1 ? EOutputResult::written : EOutputResult::failed;
+    return writer && writer(moves, path, &canvas, nullptr) == 1 ? EOutputResult::written : EOutputResult::failed;
 }
 
 double SimulationGridDensity(int resolution, double area)
