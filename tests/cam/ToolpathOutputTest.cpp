@@ -1,7 +1,7 @@
+#include "cam/window/ToolpathOutput.h"
 #include "PostFixture.h"
 #include "cam/window/CamCommandStates.h"
 #include "cam/window/MaterialSetup.h"
-#include "cam/window/ToolpathOutput.h"
 #include "common/Rs274Peer.h"
 #include "common/SimJob.h"
 #include "drawing/CamTestSupport.h"
@@ -64,7 +64,8 @@ TEST_F(ToolpathOutput, ChoiceOfToolpaths)
         std::vector<int> chosen;
     } cases[] = {{0, -1, {0, 1}}, {1, -1, {0}}, {2, 1, {1}}, {2, -1, {}}, {7, -1, {0, 1}}};
     for (const Case& c : cases)
-        EXPECT_EQ(ChosenToolpaths(drawing, {c.which, 0}, c.selected), c.chosen) << c.which << " " << c.selected;
+        EXPECT_EQ(ChosenToolpaths(drawing, {c.which, 0}, c.selected), c.chosen)
+            << c.which << " " << c.selected;
     EXPECT_TRUE(SToolpathChoice({0, 1}).IncludeMain());
     EXPECT_FALSE(SToolpathChoice({0, 1}).IncludePreDrill());
     EXPECT_FALSE(SToolpathChoice({0, 2}).IncludeMain());
@@ -91,7 +92,8 @@ TEST_F(ToolpathOutput, MachiningCodeIsTheWritersAndRs274ReadsIt)
     ASSERT_TRUE(direct.Open(dir.file("direct.nc")));
     direct.SetExtentVariables(0, 120, 200, 0, 0, 20);
     for (int i = 0; i < 2; ++i)
-        drawing.m_toolpaths[size_t(i)]->WriteMachiningCode(drawing.GetCurves(), &direct, 20, 0, i, true, true);
+        drawing.m_toolpaths[size_t(i)]->WriteMachiningCode(drawing.GetCurves(), &direct, 20, 0, i, true,
+                                                           true);
     direct.WriteEnd();
     ASSERT_TRUE(direct.Close());
     const std::string code = ReadAll(path);

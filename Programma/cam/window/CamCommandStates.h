@@ -6,13 +6,13 @@
 struct SCamViewState {
     bool canUndo = false, canRedo = false;
     std::string undoCaption, redoCaption;
-    int selectedCount = 0;     // selected elements, erased ones skipped
-    bool canPaste = false;     // the clipboard exchange file is ours
+    int selectedCount = 0; // selected elements, erased ones skipped
+    bool canPaste = false; // the clipboard exchange file is ours
     bool clipboardText = false;
-    bool suspended = false;    // a command is suspended by a transparent one
-    int regionCount = 0;       // regions (kind 12), the stock included
-    int vectorCurveCount = 0;  // kinds 1, 4, 6, 12
-    int drillCurveCount = 0;   // kinds 1, 4, 6, 10, 12
+    bool suspended = false;       // a command is suspended by a transparent one
+    int regionCount = 0;          // regions (kind 12), the stock included
+    int vectorCurveCount = 0;     // kinds 1, 4, 6, 12
+    int drillCurveCount = 0;      // kinds 1, 4, 6, 10, 12
     int selectedToolpathKind = 0; // 0: no toolpath selected in the tree
     int language = 1;
     bool showGrid = false;

@@ -52,7 +52,8 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 }
 
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
-                                          const SToolpathChoice& choice, int selected, const std::string& path)
+                                          const SToolpathChoice& choice, int selected,
+                                          const std::string& path)
 {
     const std::vector<int> chosen = ChosenToolpaths(drawing, choice, selected);
     if (chosen.empty())
@@ -64,9 +65,9 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
                             range.zHigh);
     int ordinal = 0;
     for (int index : chosen)
-        drawing.m_toolpaths[size_t(index)]->WriteMachiningCode(drawing.GetCurves(), &post, range.thickness,
-                                                               range.zRef, ordinal++, choice.IncludePreDrill(),
-                                                               choice.IncludeMain());
+        drawing.m_toolpaths[size_t(index)]->WriteMachiningCode(
+            drawing.GetCurves(), &post, range.thickness, range.zRef, ordinal++, choice.IncludePreDrill(),
+            choice.IncludeMain());
     post.WriteEnd();
     return post.Close() ? EOutputResult::written : EOutputResult::failed;
 }
@@ -84,12 +85,14 @@ EOutputResult ExportToolpaths3dDxf(CCamDrawing& drawing, const SToolpathChoice& 
     const SStockRange range = StockRange(drawing);
     int ordinal = 0;
     for (int index : chosen)
-        drawing.m_toolpaths[size_t(index)]->GenerateMoves(list, &moves, range.thickness, range.zRef, ordinal++,
-                                                          choice.IncludePreDrill(), choice.IncludeMain());
+        drawing.m_toolpaths[size_t(index)]->GenerateMoves(list, &moves, range.thickness, range.zRef,
+                                                          ordinal++, choice.IncludePreDrill(),
+                                                          choice.IncludeMain());
     // The DXF library installs its writer at start-up.
     const DxfListWriter writer = GetDxfListWriter();
     CDrawCanvas canvas;
-    return writer && writer(moves, path, &canvas, nullptr) == 1 ? EOutputResult::written : EOutputResult::failed;
+    return writer && writer(moves, path, &canvas, nullptr) == 1 ? EOutputResult::written
+                                                                : EOutputResult::failed;
 }
 
 double SimulationGridDensity(int resolution, double area)

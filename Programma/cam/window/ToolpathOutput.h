@@ -49,7 +49,8 @@ enum class EOutputResult { written, nothingChosen, failed };
 // With nothing chosen no file is written. A failed write keeps the previous
 // file (the writer has shown 64354).
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
-                                          const SToolpathChoice& choice, int selected, const std::string& path);
+                                          const SToolpathChoice& choice, int selected,
+                                          const std::string& path);
 
 // The moves of the chosen toolpaths as a 3D DXF file, a layer per toolpath.
 EOutputResult ExportToolpaths3dDxf(CCamDrawing& drawing, const SToolpathChoice& choice, int selected,

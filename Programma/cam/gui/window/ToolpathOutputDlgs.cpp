@@ -64,6 +64,7 @@ CToolpathOutputDlg::CToolpathOutputDlg(unsigned idd, const char* section, QWidge
     }
     m_what = new QComboBox(this);
     SetCtrlId(m_what, IDC_WHAT);
+    FillCombo(m_what, IDS_WHAT_FIRST, 3);
     m_body->addWidget(m_what);
 }
 
@@ -103,7 +104,6 @@ void CToolpathOutputDlg::AddButtons()
 bool CToolpathOutputDlg::OnInitDialog()
 {
     CContextDialog::OnInitDialog();
-    FillCombo(m_what, IDS_WHAT_FIRST, 3);
     UpdateData(false);
     UpdateOkButton();
     return true;
@@ -237,8 +237,8 @@ void CSaveToolpathsDlg::OnBrowseOutput()
     UpdateData(true);
     std::string path = m_strOutputFile;
     std::string extension = m_pPostProcessor ? m_pPostProcessor->m_strFileExtension : std::string();
-    const std::string filter = (m_pPostProcessor ? m_pPostProcessor->m_strDescription : std::string()) + "|*." +
-                               extension + "||";
+    const std::string filter =
+        (m_pPostProcessor ? m_pPostProcessor->m_strDescription : std::string()) + "|*." + extension + "||";
     if (ChooseSaveFile(path, filter, extension))
         m_strOutputFile = path;
     UpdateData(false);
@@ -308,6 +308,7 @@ CSimulateToolpathsDlg::CSimulateToolpathsDlg(QWidget* parent)
     m_bShowOnlyViewed = settings.GetInt(m_section, "ShowOnlyViewed", 0);
     m_resolution = new QComboBox(this);
     SetCtrlId(m_resolution, IDC_RESOLUTION);
+    FillCombo(m_resolution, IDS_RESOLUTION_FIRST, 4);
     m_body->addWidget(m_resolution);
     m_onlyViewed = new QCheckBox(Text(IDD, IDC_ONLY_VIEWED), this);
     SetCtrlId(m_onlyViewed, IDC_ONLY_VIEWED);
@@ -325,7 +326,6 @@ CSimulateToolpathsDlg::CSimulateToolpathsDlg(QWidget* parent)
 
 bool CSimulateToolpathsDlg::OnInitDialog()
 {
-    FillCombo(m_resolution, IDS_RESOLUTION_FIRST, 4);
     CToolpathOutputDlg::OnInitDialog();
     if (!m_bVisiblePartDiffers) {
         m_bShowOnlyViewed = 0;

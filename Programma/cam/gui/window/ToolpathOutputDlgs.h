@@ -22,7 +22,13 @@ class CToolpathOutputDlg : public CContextDialog
     Q_OBJECT
 
 public:
-    enum : int { IDC_ALL = 2221, IDC_ENABLED = 2222, IDC_SELECTED = 2223, IDC_WHAT = 2227, IDC_OUTPUT = 2224 };
+    enum : int {
+        IDC_ALL = 2221,
+        IDC_ENABLED = 2222,
+        IDC_SELECTED = 2223,
+        IDC_WHAT = 2227,
+        IDC_OUTPUT = 2224
+    };
 
     int m_nWhich = 1;
     int m_nWhat = 0;

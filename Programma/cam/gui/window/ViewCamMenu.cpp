@@ -5,18 +5,18 @@
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
 #include "cad/ClipboardFile.h"
+#include "cad/gui/View2D.h"
 #include "cam/gui/CamDialogs.h"
 #include "cam/gui/window/CamFileInfoDlg.h"
 #include "cam/gui/window/NewCamProjectDlg.h"
 #include "cam/gui/window/ViewCam.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
-#include "cad/gui/View2D.h"
 #include "cam/window/MaterialSetup.h"
 #include "core/HelpService.h"
 #include "core/MessageService.h"
-#include "core/ProgramContext.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
+#include "core/ProgramContext.h"
 #include "core/StringTable.h"
 #include "core/SystemFunctions.h"
 #include "drawing/cam/ElementAttachment.h"
@@ -179,13 +179,35 @@ const std::vector<unsigned>& CViewCam::MenuCommandIds()
             all.push_back(t.show);
             all.push_back(t.customize);
         }
-        for (unsigned id : std::initializer_list<unsigned>{
-                 ID_REDRAW,          ID_CLOSE,         ID_SHOW_GRID,     ID_SYNC_VIEWS,      ID_REFERENCE_LINES,
-              ID_CURSOR_TOOLTIP,  ID_SHOW_ORIGIN,   ID_SHOW_PRINT_AREA, ID_SHOW_PRINT_TILING, ID_EXPORT_DXF,
-              ID_SAVE_GCODE,      ID_SIMULATE,      ID_FILE_INFO,     ID_MATERIAL,        ID_TOOL_DATABASE,
-              ID_DELETE_TP,       ID_TOGGLE_TP,     ID_SHOW_NUMBERS,  ID_INNER_FIRST,     ID_OPTIMIZE,
-              ID_BY_ID,           ID_APPLY_THICKNESS, ID_SHOW_PREDRILL, ID_SHOW_MAIN,     ID_ABOUT_BRIDGES,
-              ID_HELP_KEY,        ID_TEST2,         32888u,           32889u})
+        for (unsigned id : std::initializer_list<unsigned>{ID_REDRAW,
+                                                           ID_CLOSE,
+                                                           ID_SHOW_GRID,
+                                                           ID_SYNC_VIEWS,
+                                                           ID_REFERENCE_LINES,
+                                                           ID_CURSOR_TOOLTIP,
+                                                           ID_SHOW_ORIGIN,
+                                                           ID_SHOW_PRINT_AREA,
+                                                           ID_SHOW_PRINT_TILING,
+                                                           ID_EXPORT_DXF,
+                                                           ID_SAVE_GCODE,
+                                                           ID_SIMULATE,
+                                                           ID_FILE_INFO,
+                                                           ID_MATERIAL,
+                                                           ID_TOOL_DATABASE,
+                                                           ID_DELETE_TP,
+                                                           ID_TOGGLE_TP,
+                                                           ID_SHOW_NUMBERS,
+                                                           ID_INNER_FIRST,
+                                                           ID_OPTIMIZE,
+                                                           ID_BY_ID,
+                                                           ID_APPLY_THICKNESS,
+                                                           ID_SHOW_PREDRILL,
+                                                           ID_SHOW_MAIN,
+                                                           ID_ABOUT_BRIDGES,
+                                                           ID_HELP_KEY,
+                                                           ID_TEST2,
+                                                           32888u,
+                                                           32889u})
             all.push_back(id);
         return all;
     }();
@@ -519,6 +541,7 @@ void InstallViewCamCommands(CCommandMap& commands, CViewCam& view)
     // Every command of the range takes its state from the view, whatever
     // handles it.
     for (unsigned id = 32771; id <= 37771; ++id)
-        if (CamCommandState(id, SCamViewState{}).setsEnabled || CamCommandState(id, SCamViewState{}).setsChecked)
+        if (CamCommandState(id, SCamViewState{}).setsEnabled ||
+            CamCommandState(id, SCamViewState{}).setsChecked)
             commands.SetUpdater(id, [v, id](QAction* action) { v->OnUpdateCommandRange(id, action); });
 }

@@ -10,8 +10,8 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "core/WaitCursor.h"
-#include "ui/DialogText.h"
 #include "drawing/files/CamDrawing.h"
+#include "ui/DialogText.h"
 
 #include <cmath>
 
@@ -24,7 +24,8 @@ enum : int {
 // Our own message: the choice of the dialog left no toolpath.
 const int IDS_NOTHING_CHOSEN = DialogTextId(535, 0xF300);
 
-template <class Dialog> int RunOutputDialog(Dialog& dialog, const std::function<void(CToolpathOutputDlg&)>& runner)
+template <class Dialog>
+int RunOutputDialog(Dialog& dialog, const std::function<void(CToolpathOutputDlg&)>& runner)
 {
     g_nOverlaySwitch = 0;
     const int result = runner ? RunModalOrScripted<CToolpathOutputDlg>(dialog, runner) : dialog.DoModal();

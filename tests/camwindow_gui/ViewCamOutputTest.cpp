@@ -1,0 +1,137 @@
+// The CAM window's output commands and menu states, from the menu command
+// through the dialog to the file or the hand-over.
+#include "CamGuiFixture.h"
+#include "cam/gui/window/ToolpathOutputDlgs.h"
+#include "common/SimJob.h"
+#include "core/MioMemFile.h"
+#include "core/SimulatorService.h"
+#include "drawing/CamTestSupport.h"
+#include "dxf/DxfDrawing.h"
+#include "ui/ControlId.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace {
+
+class SimulatorRecorder : public ISimulatorService
+{
+public:
+    int Run3DViewer(CMioMemFile& job, const std::string& k, const std::string& p) override
+    {
+        const std::vector<char> bytes = job.FreeBuffer();
+        data.assign(bytes.begin(), bytes.end());
+        key = k;
+        program = p;
+        return 1;
+    }
+    std::string data, key, program;
+};
+
+class CamOutput : public CamGui
+{
+protected:
+    void SetUp() override
+    {
+        CamGui::SetUp();
+        DxfInstallDrawingReader();
+        child = Open();
+        ASSERT_NE(child, nullptr);
+        view = child->GetView();
+        drawing = view->GetDrawing();
+        CElement* part = drawing->GetCurves()->AddNew();
+        ASSERT_TRUE(MakeTestPart(*part));
+        part->Move(60, 40);
+        part->GetAttachment(true);
+        CToolpath path = MakeToolpath(TOOLPATH_PROFILE, 1, {uint32_t(part->GetId())}, 6, 0);
+        path.m_strName = "Outer cut";
+        path.m_dSafeZ = 25;
+        path.m_dHomeZ = 30;
+        path.m_tool.m_dFeedRate = 10;
+        path.m_tool.m_dPlungeRate = 5;
+        drawing->m_toolpaths.AddCopy(path);
+        drawing->RecomputeToolpaths(0);
+    }
+
+    // The dialog takes "all toolpaths", the output file, and OK.
+    void Answer(const std::string& output)
+    {
+        view->m_outputDialogRunner = [output](CToolpathOutputDlg& dialog) {
+            dialog.m_nWhich = 0;
+            dialog.UpdateData(false);
+            if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT)))
+                edit->setText(QString::fromStdString(output));
+            dialog.accept();
+        };
+    }
+
+    CChildFrameCam* child = nullptr;
+    CViewCam* view = nullptr;
+    CCamDrawing* drawing = nullptr;
+};
+
+TEST_F(CamOutput, DxfOfTheMovesIsThreeDimensionalOnTheToolpathsLayer)
+{
+    const std::string path = dir.file("moves.dxf");
+    Answer(path);
+    ASSERT_TRUE(frame.OnCommand(34143));
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "File '" + path + "' created succesfully");
+
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1]); a=d.audit()\n"
+                               "m=d.modelspace()\n"
+                               "lines=[e for e in m if e.dxftype()=='LINE']\n"
+                               "polys=[e for e in m if e.dxftype()=='POLYLINE']\n"
+                               "zs={round(v.dxf.location.z,3) for p in polys for v in p.vertices}\n"
+                               "print(len(a.errors), sorted({e.dxf.layer for e in m}), "
+                               "any(l.dxf.start.z!=l.dxf.end.z for l in lines),"
+                               " len(zs)>1)\n";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", QString::fromStdString(script), QString::fromStdString(path)});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed().toStdString(), "0 ['Id-1_Outer_cut'] True True")
+        << python.readAllStandardError().toStdString();
+}
+
+TEST_F(CamOutput, SimulationHandsTheJobToPevra)
+{
+    SimulatorRecorder recorder;
+    ISimulatorService* previous = SetSimulatorService(&recorder);
+    Answer({});
+    ASSERT_TRUE(frame.OnCommand(34151));
+    SetSimulatorService(previous);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(recorder.key, "ClipboardMarlekSim");
+    EXPECT_EQ(recorder.program, "Pevra");
+    CSimJob job;
+    CMioMemFile memory(recorder.data);
+    ASSERT_TRUE(job.Read(&memory));
+    EXPECT_GT(job.m_positions.size(), 10u);
+    EXPECT_EQ(job.m_stepMarks.back(), uint32_t(job.m_positions.size() - 1));
+    EXPECT_TRUE(job.m_grid.HasCells());
+}
+
+TEST_F(CamOutput, MenuStatesFollowTheTreeAndTheUndoSteps)
+{
+    auto state = [this](unsigned id) {
+        QAction action;
+        child->Commands().Update(id, &action);
+        return std::pair{action.isEnabled(), action.text().toStdString()};
+    };
+    view->m_selectedTreeIndex = [] { return -1; };
+    EXPECT_FALSE(state(34121).first);
+    view->m_selectedTreeIndex = [] { return 0; };
+    EXPECT_TRUE(state(34121).first);
+    EXPECT_TRUE(state(34132).first);
+    // Toggling the toolpath is an undo step with its caption.
+    ASSERT_TRUE(frame.OnCommand(34123));
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_bEnabled, 0);
+    EXPECT_EQ(state(33152),
+              (std::pair{true, std::string("Undo: Toggle Enable/Disable Toolpath 'Outer cut'\tCtrl+Z")}));
+    ASSERT_TRUE(frame.OnCommand(34121));
+    EXPECT_TRUE(drawing->m_toolpaths.empty());
+}
+
+} // namespace
