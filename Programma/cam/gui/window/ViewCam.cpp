@@ -167,7 +167,7 @@ void CViewCam::ExecuteCommandLine()
     if (!m_pPanel)
         return;
     const std::string typed = m_pPanel->GetTypedText();
-    m_pPanel->AppendText("\r\n", 1000);
+    m_pPanel->NewLine();
     Guarded(("CViewCam::InterpretaComandoUtente - " + typed).c_str(),
             [&] { InterpretaComandoUtente(typed); });
 }
@@ -273,6 +273,9 @@ void CViewCam::mouseMoveEvent(QMouseEvent* event)
     double x = 0, y = 0;
     ClientToWorld(m_ptCursor.x(), m_ptCursor.y(), &x, &y);
     emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));
+    CPointListPoint point(x, y, 1);
+    ApplySnaps(point);
+    Guarded("CViewCam::AggiornaElementiDinamici", [&] { CursorStep(point); });
     if (!hasFocus())
         setFocus();
     viewport()->update();

@@ -81,7 +81,8 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
 {
     CrashLogAddLine(FormatC("%.7lf, %.7lf", x, y));
     if (m_nCommand != 0) {
-        PointBridgeStep(x, y);
+        if (!PointStep(CPointListPoint(x, y, 1)))
+            PointBridgeStep(x, y);
         return;
     }
     CDDKCurves* curves = Curves();
@@ -129,6 +130,12 @@ void CViewCam::OnLButtonUp(int flags, QPoint client)
     double x = 0, y = 0;
     ClientToWorld(client.x(), client.y(), &x, &y);
     m_ptCursor = client;
+    if (m_nCommand != 0) {
+        CPointListPoint point(x, y, 1);
+        ApplySnaps(point);
+        x = point.x;
+        y = point.y;
+    }
     InterpretaPuntoUtente(x, y, flags);
 }
 
@@ -137,13 +144,16 @@ void CViewCam::OnRButtonDown(int, QPoint)
     m_nRightPressMs = NowMs();
 }
 
-void CViewCam::OnRButtonUp(int flags, QPoint)
+void CViewCam::OnRButtonUp(int flags, QPoint client)
 {
     // A quick right click is Enter (with the option on); Shift never is.
+    // Otherwise the release opens the context menu.
     const int64_t held = NowMs() - m_nRightPressMs;
     if (!g_Opzioni.APPLICA_RIGHTCLICK_ENTER || held > g_Opzioni.RitardoPopUpMenuMillisec ||
-        (flags & MK_SHIFT))
+        (flags & MK_SHIFT)) {
+        ShowContextMenu(client.x(), client.y());
         return;
+    }
     if (!(flags & (MK_LBUTTON | MK_MBUTTON)))
         ExecuteCommandLine();
 }
