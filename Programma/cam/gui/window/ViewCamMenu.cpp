@@ -10,6 +10,7 @@
 #include "cam/gui/window/CamFileInfoDlg.h"
 #include "cam/gui/window/NewCamProjectDlg.h"
 #include "cam/gui/window/ViewCam.h"
+#include "cam/gui/window/ViewCamFormat.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/window/MaterialSetup.h"
 #include "core/HelpService.h"
@@ -79,6 +80,24 @@ enum : unsigned {
     ID_ABOUT_BRIDGES = 34096,
     ID_HELP_KEY = 57670,
     ID_TEST2 = 33687,
+};
+
+// Object-snap kinds of the Snap menu.
+constexpr struct {
+    unsigned id;
+    int bit;
+} kSnapKinds[] = {{33788, 0x0001}, {33159, 0x0002}, {33165, 0x0080}, {33758, 0x0400}, {33158, 0x1000}};
+
+enum : unsigned {
+    ID_ZOOM_WINDOW = 33142,
+    ID_OSNAP_NONE = 33166,
+    ID_GRID_SNAP = 33210,
+    ID_POLAR_SNAP = 33211,
+    ID_COLORS = 33742,
+    ID_LAYERS = 33749,
+    ID_ORTHO_SNAP = 33756,
+    ID_OBJECT_SNAP = 33757,
+    ID_SMART_POLAR = 33882,
 };
 
 // The View > Toolbars commands: show and customise, by toolbar.
@@ -179,6 +198,8 @@ const std::vector<unsigned>& CViewCam::MenuCommandIds()
             all.push_back(t.show);
             all.push_back(t.customize);
         }
+        for (const auto& k : kSnapKinds)
+            all.push_back(k.id);
         for (unsigned id : std::initializer_list<unsigned>{ID_REDRAW,
                                                            ID_CLOSE,
                                                            ID_SHOW_GRID,
@@ -247,12 +268,62 @@ bool CViewCam::OnMenuCommand(unsigned id)
             return true;
         }
     }
+    for (const auto& k : kSnapKinds)
+        if (id == k.id) {
+            m_snap.m_nObjectSnapKinds ^= k.bit;
+            return true;
+        }
     auto toggle = [this](int& value) {
         value = value ? 0 : 1;
         RefreshView(false);
     };
     CCamDrawing* drawing = GetDrawing();
     switch (id) {
+    case ID_ZOOM_WINDOW:
+        // The zoom window's first corner; no object snap is searched meanwhile.
+        m_cmd.polygon.RemoveAll();
+        m_nCommand = 3;
+        m_nPickMode = 0;
+        SetPrompt(208, 62890);
+        return true;
+    case ID_OSNAP_NONE:
+        m_snap.m_nObjectSnapKinds = 0;
+        m_snap.m_bGridSnap = m_snap.m_bPolarSnap = m_snap.m_bSmartPolarSnap = m_snap.m_bOrthoSnap = 0;
+        if (drawing)
+            drawing->m_bRasterSnap = 0;
+        return true;
+    case ID_OBJECT_SNAP:
+        m_snap.m_bObjectSnap = m_snap.m_bObjectSnap ? 0 : 1;
+        return true;
+    case ID_GRID_SNAP:
+        m_snap.m_bGridSnap = m_snap.m_bGridSnap ? 0 : 1;
+        if (m_snap.m_bGridSnap) {
+            m_snap.m_bPolarSnap = m_snap.m_bSmartPolarSnap = m_snap.m_bOrthoSnap = 0;
+            if (drawing)
+                drawing->m_bRasterSnap = 0;
+        }
+        return true;
+    case ID_POLAR_SNAP:
+    case ID_SMART_POLAR: {
+        int& snap = id == ID_POLAR_SNAP ? m_snap.m_bPolarSnap : m_snap.m_bSmartPolarSnap;
+        snap = snap ? 0 : 1;
+        if (snap)
+            m_snap.m_bGridSnap = m_snap.m_bOrthoSnap = 0;
+        viewport()->repaint();
+        return true;
+    }
+    case ID_ORTHO_SNAP:
+        m_snap.m_bOrthoSnap = m_snap.m_bOrthoSnap ? 0 : 1;
+        if (m_snap.m_bOrthoSnap)
+            m_snap.m_bPolarSnap = m_snap.m_bSmartPolarSnap = m_snap.m_bGridSnap = 0;
+        viewport()->repaint();
+        return true;
+    case ID_COLORS:
+        ChooseColour(0);
+        return true;
+    case ID_LAYERS:
+        OpenLayersManager();
+        return true;
     case ID_REDRAW:
         RefreshView(true);
         return true;
@@ -495,6 +566,14 @@ SCamViewState CViewCam::GatherCommandState() const
     if (const CTavroFoamApp* app = GetTavroFoamApp())
         s.language = app->m_nLanguage;
     s.showGrid = m_bShowGrid;
+    s.objectSnapKinds = m_snap.m_nObjectSnapKinds;
+    s.objectSnap = m_snap.m_bObjectSnap;
+    s.gridSnap = m_snap.m_bGridSnap;
+    s.polarSnap = m_snap.m_bPolarSnap;
+    s.smartPolar = m_snap.m_bSmartPolarSnap;
+    s.ortho = m_snap.m_bOrthoSnap;
+    s.drawingSnapState = drawing && drawing->m_bRasterSnap;
+    s.suspended = m_cmd.isSuspended;
     s.cursorTooltip = g_Opzioni.VisualizzaTooltipSuCursore;
     s.referenceLines = g_Opzioni.VisualizzaLineediRiferimento;
     s.showOrigin = m_bShowOrigin;
@@ -533,6 +612,7 @@ void CViewCam::OnUpdateCommandRange(unsigned id, QAction* action)
 
 void InstallViewCamCommands(CCommandMap& commands, CViewCam& view)
 {
+    CViewCamFormat::Attach(view);
     CViewCam* v = &view;
     for (unsigned id : CViewCam::MenuCommandIds())
         if (id != 32888 && id != 32889)
