@@ -77,12 +77,17 @@ CViewCamFormat* CViewCamFormat::Attach(CViewCam& view)
         for (unsigned id : {ID_COMBO_LAYER, ID_COMBO_LINE_COLOR})
             if (QComboBox* combo = Combo(id); combo && combo->view()->isVisible())
                 return;
-        format->m_signature = signature;
-        format->UpdateLayerCombo();
-        format->UpdatePropertyCombos(false);
+        format->Refill();
     });
     format->m_watch->start(250);
     return format;
+}
+
+void CViewCamFormat::Refill()
+{
+    m_signature = Signature();
+    UpdateLayerCombo();
+    UpdatePropertyCombos(false);
 }
 
 bool CViewCamFormat::Bound() const
@@ -100,7 +105,8 @@ uint64_t CViewCamFormat::Signature() const
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     for (const CElement* e : *curves)
         if (e->IsSelected())
-            mix(uint64_t(e->GetId()) << 20 ^ uint64_t(uint16_t(e->GetLayer())) << 8 ^ uint16_t(e->GetColor()));
+            mix(uint64_t(e->GetId()) << 20 ^ uint64_t(uint16_t(e->GetLayer())) << 8 ^
+                uint16_t(e->GetColor()));
     const CLayerTable* table = curves->GetLayerTable();
     mix(table ? uint64_t(table->GetCurrentIndex()) : 0);
     mix(table ? uint64_t(table->GetCount()) : 0);

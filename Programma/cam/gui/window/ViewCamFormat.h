@@ -24,6 +24,9 @@ public:
     static CViewCamFormat* Attach(CViewCam& view);
     static CViewCamFormat* Of(const CViewCam& view);
 
+    // Both combos for this view; a timer does it whenever the drawing, the
+    // selection or the current values change while the view is active.
+    void Refill();
     void UpdateLayerCombo() override;
     void UpdateColorCombo() override;
     void SelectLayerItem(int layer);
