@@ -1,5 +1,6 @@
 #pragma once
 
+class CDrawCanvas;
 class CMyDocument;
 class CNewMDIChildWnd;
 class CNewMDIFrameWnd;
@@ -13,6 +14,8 @@ class CMyView
 public:
     virtual ~CMyView() = default;
     virtual CMyDocument* GetDocument() const = 0;
+    // What a printed page shows after the drawing's elements.
+    virtual void DrawPrintOverlay(CDrawCanvas& canvas) { (void)canvas; }
 };
 
 // The child frame's active view when it is a document view, else null.

@@ -1,17 +1,25 @@
 // The CAM window's output commands and menu states, from the menu command
 // through the dialog to the file or the hand-over.
 #include "CamGuiFixture.h"
+#include "app/LayoutPrintJob.h"
 #include "cam/gui/window/ToolpathOutputDlgs.h"
 #include "common/SimJob.h"
 #include "core/MioMemFile.h"
 #include "core/SimulatorService.h"
 #include "drawing/CamTestSupport.h"
+#include "drawing/element/PrintLayout.h"
+#include "drawing/render/DrawCanvas.h"
 #include "dxf/DxfDrawing.h"
 #include "ui/ControlId.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -135,3 +143,62 @@ TEST_F(CamOutput, MenuStatesFollowTheTreeAndTheUndoSteps)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of the toolpaths' working colour on the page.
+int ToolpathPixels(CLayoutPrintJob& job, int page)
+{
+    QImage sheet(job.PageSizeDots() / 8, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.scale(0.125, 0.125);
+    job.DrawPage(page, painter);
+    painter.end();
+    int count = 0;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) {
+            const QRgb p = sheet.pixel(x, y);
+            count += qGreen(p) > 90 && qRed(p) < 60 && qBlue(p) < 60;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(CamOutput, PrintedPagesCarryTheToolpathsAndTileToPdf)
+{
+    int32_t id = 0;
+    drawing->GetCurves()->FindPrintLayouts(&id, drawing);
+    CElement* layout = drawing->GetCurves()->FindById(id);
+    ASSERT_NE(layout, nullptr);
+    layout->GetPrintLayout()->scale = 0.5; // 2 : 1 spreads the stock over several sheets
+    layout->BuildPrintLayoutFrame(drawing->GetCurves(), nullptr);
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("cam.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    CLayoutPrintJob job(*drawing, *layout, printer);
+    ASSERT_GT(job.GetMaxPage(), 1);
+    int plain = 0, withToolpaths = 0;
+    for (int page = 1; page <= job.GetMaxPage(); ++page)
+        plain += ToolpathPixels(job, page);
+    job.m_drawOverlay = [this](CDrawCanvas& canvas) { view->DrawPrintOverlay(canvas); };
+    for (int page = 1; page <= job.GetMaxPage(); ++page)
+        withToolpaths += ToolpathPixels(job, page);
+    EXPECT_EQ(plain, 0);
+    EXPECT_GT(withToolpaths, 100);
+
+    ASSERT_TRUE(job.PrintAll());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+    ASSERT_TRUE(pages.hasMatch()) << text.toStdString();
+    EXPECT_EQ(pages.captured(1).toInt(), job.GetMaxPage());
+}

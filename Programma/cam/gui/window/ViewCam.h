@@ -188,6 +188,9 @@ public:
     int m_bShowPrintArea = 0;
     int m_bShowPrintTiling = 0;
 
+    // --- printing (ViewCamPrint.cpp): the toolpaths over the printed drawing ---
+    void DrawPrintOverlay(CDrawCanvas& canvas) override;
+
     // --- toolpath output (ViewCamOutput.cpp) ---
     void DoExportToolpathToGCode();
     void DoExportToolpathTo3dDXF();

@@ -166,7 +166,6 @@ const std::vector<SCamMenuWord>& CamMenuWords()
         {33896, "AREA", false},
         {33895, "ID", false},
         {33976, "MOVE_UCS_ORIGIN", false},
-        {34046, "LAYOUT", false},
         {34061, "OPTIONS", false},
         {34071, "PROPERTY", false},
         {34091, "SHOW_START_POINT", false},
