@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <filesystem>
+
 namespace {
 
 class SimulatorRecorder : public ISimulatorService
@@ -201,4 +203,37 @@ TEST_F(CamOutput, PrintedPagesCarryTheToolpathsAndTileToPdf)
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
     ASSERT_TRUE(pages.hasMatch()) << text.toStdString();
     EXPECT_EQ(pages.captured(1).toInt(), job.GetMaxPage());
+}
+
+TEST_F(CamOutput, DialogOkLeavesAnExistingFileAndAFailedExportSaysSo)
+{
+    // The OK test of the output name writes nothing into the file it names.
+    const std::string old = dir.file("old.dxf");
+    WriteAll(old, "old contents");
+    {
+        CExportToolpaths3dDxfDlg dialog(view);
+        dialog.InitDialog();
+        qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT))
+            ->setText(QString::fromStdString(old));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), int(IDOK));
+    }
+    EXPECT_EQ(ReadAll(old), "old contents");
+    EXPECT_FALSE(std::filesystem::exists(old + ".tfprobe"));
+
+    // A name in a folder that does not exist: the dialog refuses it...
+    const std::string missing = dir.file("no/such/folder/moves.dxf");
+    Answer(missing);
+    view->m_outputDialogRunner = [missing](CToolpathOutputDlg& dialog) {
+        qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT))
+            ->setText(QString::fromStdString(missing));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+        dialog.reject();
+    };
+    ASSERT_TRUE(frame.OnCommand(34143));
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "Impossible to open file  '" + missing + "'");
+    // ...and the export itself reports failure instead of success.
+    EXPECT_EQ(ExportToolpaths3dDxf(*drawing, {0, 0}, -1, missing), EOutputResult::failed);
 }
