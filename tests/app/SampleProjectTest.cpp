@@ -1,0 +1,63 @@
+#include "app/DataFolders.h"
+#include "common/TempDir.h"
+#include "core/ProgramGlobals.h"
+#include "fuselage/parts/WingSlot.h"
+#include "fuselage/project/Progetto.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+// The sample project the program ships unpacks at start-up into the projects
+// folder and computes through every page of the wizard as it stands.
+namespace {
+
+class SampleProject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_strProgramFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+        g_strProjectsFolder = m_projects.folder();
+        g_strTempProjectFolder = m_working.folder();
+    }
+    void TearDown() override
+    {
+        g_strProgramFolder = m_saved[0];
+        g_strProjectsFolder = m_saved[1];
+        g_strTempProjectFolder = m_saved[2];
+    }
+
+private:
+    TempDir m_projects, m_working;
+    std::string m_saved[3] = {g_strProgramFolder, g_strProjectsFolder, g_strTempProjectFolder};
+};
+
+} // namespace
+
+TEST_F(SampleProject, UnpacksWithItsPicturesAndComputesEveryPage)
+{
+    ASSERT_TRUE(fs::exists(g_strProgramFolder + "InstProgetti/SampleFuselage.tvfp"));
+    InstallSampleProjects();
+    {
+        CProgetto project("SampleFuselage");
+        EXPECT_EQ(project.m_Ordinate.GetCount(), 20);
+        EXPECT_EQ(project.m_Spars.GetCount(), 2);
+        ASSERT_EQ(project.m_WingSlots.GetCount(), 1);
+        EXPECT_EQ(project.m_WingSlots.GetAt(0)->TipoProfilo, WING_SLOT_AIRFOIL);
+        EXPECT_GT(project.m_WingSlots.GetAt(0)->XYProfilo.size(), 60u);
+        EXPECT_EQ(project.m_CanopySlots.GetCount(), 1);
+        for (const std::string& picture :
+             {project.GetProjectSideViewPath(1), project.GetProjectTopViewPath(1)}) {
+            int width = 0, height = 0;
+            EXPECT_EQ(CProgetto::GetPictureSize(picture, width, height), 1) << picture;
+            EXPECT_GT(width, 1000);
+        }
+        EXPECT_EQ(project.PrepareForOutput(), 1);
+        EXPECT_EQ(project.m_OrdinateWork.GetCount(), 20);
+    }
+}
