@@ -1,6 +1,7 @@
 // The CAM view: construction, first update, the exception report, keys,
 // typing and the window events that reach the handlers.
 #include "cam/gui/window/ViewCam.h"
+#include "ui/InfoBox.h"
 
 #include "cad/ViewLayout.h"
 #include "cad/gui/ChildFrameCad.h"
@@ -275,7 +276,10 @@ void CViewCam::mouseMoveEvent(QMouseEvent* event)
     emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));
     CPointListPoint point(x, y, 1);
     ApplySnaps(point);
-    Guarded("CViewCam::AggiornaElementiDinamici", [&] { CursorStep(point); });
+    Guarded("CViewCam::AggiornaElementiDinamici", [&] {
+        CursorStep(point);
+        UpdateEditingHints();
+    });
     if (!hasFocus())
         setFocus();
     viewport()->update();

@@ -10,6 +10,7 @@
 #include "cam/records/Toolpath.h"
 #include "cam/values/BridgeValues.h"
 #include "cam/window/CamCommandStates.h"
+#include "cam/window/EditingHints.h"
 #include "cam/window/NewCamProject.h"
 #include "core/ColorRef.h"
 #include "core/SnapSettings.h"
@@ -23,6 +24,7 @@
 #include <ctime>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ class CDDKCurves;
 class CElement;
 struct GkCurve;
 class CCamFileInfoDlg;
+class CInfoBox;
 class CToolpathOutputDlg;
 class CViewCam_EditPanel;
 class QAction;
@@ -187,6 +190,13 @@ public:
     std::function<void(CCamFileInfoDlg& dialog)> m_fileInfoRunner;
     int m_bShowPrintArea = 0;
     int m_bShowPrintTiling = 0;
+
+    // --- editing hints (ViewCamHints.cpp): rebuilt at every cursor move ---
+    void UpdateEditingHints();
+    void AddInfoBox(int kind, const std::string& text, int x, int y);
+    void DrawEditingHints(QPainter& painter);
+    std::vector<std::unique_ptr<CInfoBox>> m_hints;
+    SReferenceLines m_referenceLines;
 
     // --- printing (ViewCamPrint.cpp): the toolpaths over the printed drawing ---
     void DrawPrintOverlay(CDrawCanvas& canvas) override;

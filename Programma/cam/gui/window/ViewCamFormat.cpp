@@ -153,36 +153,12 @@ void CViewCamFormat::UpdateColorCombo()
 
 void CViewCamFormat::SelectLayerItem(int layer)
 {
-    CComboBoxLayer* combo = LayerCombo();
-    if (!combo)
-        return;
-    if (layer == kFormatVaries) {
-        combo->setCurrentIndex(-1);
-        return;
-    }
-    for (int i = 0; i < combo->count(); ++i)
-        if (int16_t(combo->GetItemValue(i)) == layer) {
-            combo->setCurrentIndex(i);
-            return;
-        }
+    SelectLayerComboItem(LayerCombo(), layer);
 }
 
 void CViewCamFormat::SelectColorItem(int color)
 {
-    CComboBoxSuper* combo = ColorCombo();
-    if (!combo)
-        return;
-    if (color == kFormatVaries) {
-        combo->setCurrentIndex(-1);
-    } else if ((color == -1 || color == -2) && combo->count() > -color - 1) {
-        combo->setCurrentIndex(-color - 1);
-    } else {
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->GetItemValue(i) == color) {
-                combo->setCurrentIndex(i);
-                return;
-            }
-    }
+    SelectColorComboItem(ColorCombo(), color);
 }
 
 void CViewCamFormat::UpdatePropertyCombos(bool currentOnly)
@@ -272,16 +248,11 @@ void CViewCamFormat::OnCloseUpPropertyCombo()
 
 void CViewCamFormat::ChooseLayerColour(int layerIndex)
 {
-    CCamDrawing* drawing = m_view.GetDrawing();
+    CCadDrawing* drawing = m_view.GetDrawing();
     CLayer* layer = drawing ? drawing->GetLayer(layerIndex) : nullptr;
-    if (!layer)
+    if (!layer || !EditLayerColor(
+                      drawing->m_colors, *layer, [this](QDialog& d) { return m_view.RunDialog(d); }, &m_view))
         return;
-    CSelectColorDlg dialog(drawing->m_colors, &m_view);
-    dialog.initialIndex = dialog.selectedIndex = layer->color;
-    dialog.showByLayer = dialog.showByBlock = 0;
-    if (m_view.RunDialog(dialog) != IDOK)
-        return;
-    layer->color = dialog.selectedIndex;
     UpdateLayerCombo();
     m_view.RefreshView(false);
 }
