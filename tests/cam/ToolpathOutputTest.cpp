@@ -104,6 +104,7 @@ TEST_F(ToolpathOutput, MachiningCodeIsTheWritersAndRs274ReadsIt)
         GTEST_SKIP() << "rs274 missing";
     WriteAll(dir.file("tool.tbl"), "T1 P1 D6.0\nT2 P2 D6.0\n");
     WriteAll(dir.file("empty.var"), "");
+    Rs274Turn turn;
     QProcess rs274;
     StartRs274(rs274, {"-t", QString::fromStdString(dir.file("tool.tbl")), "-v",
                        QString::fromStdString(dir.file("empty.var")), "-g", QString::fromStdString(path),
