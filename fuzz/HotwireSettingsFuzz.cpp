@@ -3,7 +3,9 @@
 // their default and their sheet sections, the four-axis writer, the GMFC
 // file and the unit setting), then writes a fixture cut with what was
 // loaded: the G-code of both targets, GMFC, DAT, HPGL and the simulation
-// job. Saving what was loaded and loading it again must give the same values.
+// job; the block-cutting sheets, loading the same file, recompute a fixture
+// block (one half block, two blocks of a slab) into carriage paths. Saving
+// what was loaded and loading it again must give the same values.
 // Any crash, hang, sanitizer report or failed check is a fault.
 
 #include "core/MessageService.h"
@@ -22,6 +24,8 @@
 #include "hotwire/GmfcCutDlg.h"
 #include "hotwire/Simulator4Job.h"
 #include "hotwire/cut/CutBlockSettings.h"
+#include "hotwire/cut/CutBlockSheet.h"
+#include "hotwire/cut/CutBlocksSheet.h"
 #include "hotwire/cut/MaterialCutPath.h"
 
 #include <cmath>
@@ -172,6 +176,79 @@ void WriteCut(Records& r, const FixtureCut& cut)
         std::abort();
 }
 
+// A face of the fixture block: a rounded outline from the centre line's top
+// round to its bottom, in block coordinates.
+void AddFace(CDDKCurves& set, double width, double height)
+{
+    CElement outline;
+    outline.MakePolyline(0, height);
+    outline.AddVertex(width * 0.6, height);
+    outline.AddVertex(width, height * 0.5);
+    outline.AddVertex(width * 0.6, -height);
+    outline.AddVertex(0, -height);
+    set.AddCopy(outline, -998);
+}
+
+void AddSection(CElement& section, double width, double height)
+{
+    CElement boundary;
+    boundary.MakePolyline(-width, -height);
+    boundary.AddVertex(width, -height);
+    boundary.AddVertex(width, height);
+    boundary.AddVertex(-width, height);
+    boundary.AddVertex(-width, -height);
+    section.MakeRegion(&boundary, false, false, nullptr);
+}
+
+// Both sheets load the settings file; the steps after the project's block
+// builders run on the fixture block. Paths come out paired or not at all.
+void RecomputeFixtureBlock()
+{
+    CCutBlockSheet single(nullptr);
+    AddSection(single.m_Record.sectionA, 30, 20);
+    AddSection(single.m_Record.sectionB, 25, 18);
+    single.m_dMaterialHeight = 80;
+    single.CheckBlockPlacement();
+    single.ComputeKerfs();
+    AddFace(single.m_Record.leftPath, 30, 20);
+    AddFace(single.m_Record.rightPath, 25, 18);
+    single.m_Record.tableY = single.m_Settings.m_dBlockYDistance_MM;
+
+    CCutBlocksSheet multi(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        CCutBlockRecord& r = *multi.m_Records.AddNew();
+        AddSection(r.sectionA, 30 - 5 * i, 20);
+        AddSection(r.sectionB, 25, 18 + i);
+    }
+    multi.m_dMaterialHeight = 80;
+    multi.CheckBlockPlacement();
+    multi.ComputeKerfs();
+    for (auto& r : multi.m_Records) {
+        AddFace(r->leftPath, 30, 20);
+        AddFace(r->rightPath, 25, 18);
+        r->leftPath.MoveAll(r->tableX, r->tableY);
+        r->rightPath.MoveAll(r->tableX, r->tableY);
+    }
+
+    single.AssembleCutPaths();
+    multi.AssembleCutPaths();
+    for (CBlockCutSheet* sheet :
+         {static_cast<CBlockCutSheet*>(&single), static_cast<CBlockCutSheet*>(&multi)}) {
+        sheet->m_dBlockWidth = 40;
+        sheet->m_dL = sheet->m_dR = (sheet->m_Settings.m_dDistanzaCarrelli_MM - 40) / 2;
+        std::vector<std::string> problems;
+        if (sheet->SyncPaths() && sheet->ExtendToCarriages()) {
+            sheet->MakeCarriageCurves();
+            if (sheet->m_CarriagePathLeft.size() != sheet->m_CarriagePathRight.size())
+                std::abort();
+        } else if (!sheet->m_CarriagePathLeft.empty() || sheet->TestPathLimits(problems)) {
+            std::abort();
+        }
+        sheet->TestPathLimits(problems);
+        sheet->BuildMaterialCutPath();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -188,6 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_pUnitsDialog = &records.units;
     WriteCut(records, cut);
     g_pUnitsDialog = previousUnits;
+    RecomputeFixtureBlock();
 
     // Saved, loaded by fresh records and saved again: the same keys and
     // values (kept in memory: the file format's own rules are core's).

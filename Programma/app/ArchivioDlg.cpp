@@ -4,6 +4,7 @@
 
 #include "app/ProjectArchive.h"
 #include "app/RasterFileTypes.h"
+#include "app/TavroFoamApp.h"
 #include "core/FileChoiceService.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
@@ -16,6 +17,8 @@
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
+#include "hotwire/gui/wizard/CutBlocksDlg.h"
+#include "hotwire/gui/wizard/SlotCutWizard.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogText.h"
@@ -41,11 +44,12 @@ constexpr int kConfirmDeleteAgain = 64233;
 constexpr int kArchiveFilter = 64397; // "Tavro Foam Project file (*.tvfp)|*.tvfp||"
 constexpr int kImported = 64398;      // "A new Project named '%s' has been added to the archive"
 constexpr int kImportFilter = 64521;
+constexpr int kNoWingSlots = 64603;   // "The Project '%s' doesn't include Wing slots"
+constexpr int kNoCanopySlots = 64606; // "... Canopy slots"
 const char* const kSection = "SettingArchivio";
 
 // Tooltips of the buttons whose windows are not in this version (dialog items 0xF100 and up).
 constexpr unsigned kExportMissing = 0xF102;
-constexpr unsigned kCuttingMissing = 0xF103;
 
 using K = DialogControlKind;
 const DialogTemplate kTemplate{CArchivioDlg::IDD,
@@ -75,14 +79,12 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
 constexpr int kSelectionButtons[] = {
-    CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,     CArchivioDlg::IDC_CLONE,
-    CArchivioDlg::IDC_EXPORT,        CArchivioDlg::IDC_REPORT,     CArchivioDlg::IDC_VIEW3D_EXTERNAL,
-    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS};
+    CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,        CArchivioDlg::IDC_CLONE,
+    CArchivioDlg::IDC_EXPORT,        CArchivioDlg::IDC_REPORT,        CArchivioDlg::IDC_VIEW3D_EXTERNAL,
+    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL,    CArchivioDlg::IDC_DRAW_PARTS,
+    CArchivioDlg::IDC_CUT_BLOCKS,    CArchivioDlg::IDC_CUT_WING_SLOT, CArchivioDlg::IDC_CUT_CANOPY_SLOT};
 constexpr std::pair<int, unsigned> kMissingButtons[] = {
     {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
-    {CArchivioDlg::IDC_CUT_BLOCKS, kCuttingMissing},
-    {CArchivioDlg::IDC_CUT_WING_SLOT, kCuttingMissing},
-    {CArchivioDlg::IDC_CUT_CANOPY_SLOT, kCuttingMissing},
 };
 
 QString Text(int id)
@@ -135,6 +137,9 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_VIEW3D_BLOCKS, &CArchivioDlg::OnView3DBlocks);
     connectButton(IDC_VIEW3D_ALL, &CArchivioDlg::OnView3DAll);
     connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
+    connectButton(IDC_CUT_BLOCKS, &CArchivioDlg::OnCutBlocks);
+    connectButton(IDC_CUT_WING_SLOT, &CArchivioDlg::OnCutWingSlot);
+    connectButton(IDC_CUT_CANOPY_SLOT, &CArchivioDlg::OnCutCanopySlot);
     connect(m_showPreview, &QCheckBox::toggled, this, &CArchivioDlg::OnShowPreview);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         UpdateButtons();
@@ -386,6 +391,47 @@ void CArchivioDlg::OnDrawParts()
     const std::string name = GetSelectedProjectName();
     if (!name.empty() && RunPartsDrawingExport(name, this))
         OnCancel();
+}
+
+void CArchivioDlg::OnCutBlocks()
+{
+    WithPreparedProject([this](CProgetto& project) { RunCutBlocksDialog(project, this); });
+}
+
+void CArchivioDlg::RunSlotWizard(bool wing)
+{
+    const std::string name = GetSelectedProjectName();
+    if (name.empty())
+        return;
+    CProgetto project(name);
+    if ((wing ? project.m_WingSlots.GetCount() : project.m_CanopySlots.GetCount()) == 0) {
+        std::string text = LoadString(wing ? kNoWingSlots : kNoCanopySlots);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, project.m_strName);
+        AfxMessageBox(text, MB_ICONINFORMATION);
+        return;
+    }
+    {
+        CWaitCursor wait;
+        if (!project.PrepareForOutput())
+            return;
+    }
+    const CTavroFoamApp* app = GetTavroFoamApp();
+    const int language = app ? app->m_nLanguage : 1;
+    if (wing)
+        RunCutWingWizard(project, language, this);
+    else
+        RunCutCanopyWizard(project, language, this);
+}
+
+void CArchivioDlg::OnCutWingSlot()
+{
+    RunSlotWizard(true);
+}
+
+void CArchivioDlg::OnCutCanopySlot()
+{
+    RunSlotWizard(false);
 }
 
 void CArchivioDlg::OnCancel()

@@ -61,6 +61,9 @@ public:
     void OnCloneProject();
     void OnExportProject();
     void OnDrawParts();
+    void OnCutBlocks();
+    void OnCutWingSlot();
+    void OnCutCanopySlot();
     void OnImportProject();
     // The archive to import (tests name it; the user chooses it).
     void ImportProjectFile(const std::string& path);
@@ -87,6 +90,8 @@ private:
     void PlacePreview();
     // The selected project loaded and brought up to date, then the command on it.
     void WithPreparedProject(const std::function<void(CProgetto&)>& command);
+    // The slot wizard of the selected project, refused when it has no such slot.
+    void RunSlotWizard(bool wing);
 
     QTreeWidget* m_list = nullptr;
     QCheckBox* m_showPreview = nullptr;

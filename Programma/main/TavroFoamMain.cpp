@@ -1,6 +1,7 @@
 #include "app/ArchivioDlg.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
+#include "hotwire/gui/CutSettingsDialogs.h"
 #include "main/TavroFoamWindows.h"
 #include "preview3d/gui/PreviewDlg.h"
 #include "ui/SplashWnd.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     CSplashWnd::ShowSplashScreen();
     // Model code that shows a 3D scene (mould export, project preview) opens the 3D Preview.
     InstallScenePreviewDialog();
+    // The cutting wizards' output commands show their format's settings first.
+    InstallCutSettingsDialogs();
 
     std::unique_ptr<STavroFoamWindows> windows = CreateTavroFoamWindows(theApp);
     if (!windows)

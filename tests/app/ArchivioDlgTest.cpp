@@ -12,6 +12,7 @@
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
+#include "hotwire/gui/wizard/CutBlocksDlg.h"
 #include "preview3d/Scene3D.h"
 #include "preview3d/ScenePreview.h"
 #include "ui/ControlId.h"
@@ -281,4 +282,38 @@ TEST_F(ArchivioDlgTest, ViewButtonsShowTheSelectedProjectIn3D)
     EXPECT_EQ(shown[0].first, "Formers");
     EXPECT_EQ(shown[1], (std::pair<std::string, size_t>{"Foam Blocks", 5}));
     EXPECT_EQ(shown[2], (std::pair<std::string, size_t>{"Foam Blocks", 5}));
+}
+
+// The cutting buttons: a project without slots is refused by name, and the
+// blocks button opens the block list of the prepared project.
+TEST_F(ArchivioDlgTest, CuttingButtonsReachTheBlockListAndRefuseMissingSlots)
+{
+    {
+        CProgetto project("");
+        project.m_strName = "Formers";
+        project.m_Ordinate.CreateEvenlySpaced(6, 100.0, 100.0, 0);
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+    }
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    dialog.SelectProject("Formers");
+    MessageRecorder messages;
+    for (int id : {CArchivioDlg::IDC_CUT_WING_SLOT, CArchivioDlg::IDC_CUT_CANOPY_SLOT}) {
+        ASSERT_TRUE(GetDlgItem(&dialog, id)->isEnabled()) << id;
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, id))->click();
+    }
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text, "The Project 'Formers' doesn't include Wing slots");
+    EXPECT_EQ(messages.messages[1].text, "The Project 'Formers' doesn't include Canopy slots");
+
+    int rows = -1;
+    QTimer::singleShot(0, [&rows] {
+        if (auto* blocks = qobject_cast<CCutBlocksDlg*>(QApplication::activeModalWidget())) {
+            rows = blocks->GetList()->topLevelItemCount();
+            blocks->reject();
+        }
+    });
+    ASSERT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS)->isEnabled());
+    qobject_cast<QPushButton*>(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS))->click();
+    EXPECT_EQ(rows, 5);
 }

@@ -1,12 +1,15 @@
-#include "common/Rs274Peer.h"
-#include "HotwireFixture.h"
+#include "Rs274Run.h"
 
+#include "SampleFuselage.h"
+#include "common/MessageRecorder.h"
 #include "core/StdioFile.h"
 #include "core/TextFile.h"
 #include "hotwire/AdvancedPathSettings.h"
 #include "hotwire/FoamGCode.h"
 #include "hotwire/GCode4AxisDlg.h"
 #include "hotwire/GCodeStrategy.h"
+#include "hotwire/cut/CutBlockSheet.h"
+#include "hotwire/cut/CutBlocksSheet.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -16,62 +19,6 @@
 // The G-code of dense cuts run through LinuxCNC's standalone interpreter:
 // its canonical moves must reproduce both carriage paths point for point.
 namespace {
-
-struct CanonicalMove {
-    bool feed;      // STRAIGHT_FEED, else STRAIGHT_TRAVERSE
-    double axes[6]; // x, y, z, a, b, c
-};
-
-struct Interpretation {
-    std::vector<CanonicalMove> moves;
-    std::vector<double> feedRates;
-    bool inches = false;
-};
-
-class Rs274Peer : public HotwireTest
-{
-protected:
-    void SetUp() override { TF_REQUIRE_RS274(); }
-
-    // The canonical calls rs274 makes of the program.
-    Interpretation Interpret(const std::string& program)
-    {
-        const std::string input = dir.file("in.nc");
-        const std::string output = dir.file("out.txt");
-        const std::string tools = dir.file("tool.tbl");
-        WriteAll(input, program);
-        WriteAll(tools, "");
-        QProcess rs274;
-        rs274.setProcessChannelMode(QProcess::MergedChannels);
-        Rs274Turn turn;
-        StartRs274(rs274, {"-t", QString::fromStdString(tools), "-g", QString::fromStdString(input),
-                           QString::fromStdString(output)});
-        EXPECT_TRUE(rs274.waitForFinished(60000));
-        EXPECT_EQ(rs274.exitCode(), 0) << rs274.readAll().toStdString();
-
-        Interpretation result;
-        std::string text;
-        ReadFileBytes(output, text);
-        const std::regex move(R"((STRAIGHT_FEED|STRAIGHT_TRAVERSE)\(([^)]*)\))");
-        const std::regex rate(R"(SET_FEED_RATE\(([-0-9.]+)\))");
-        for (const std::string& line : SplitTextLines(text)) {
-            std::smatch m;
-            if (std::regex_search(line, m, move)) {
-                CanonicalMove c{m[1] == "STRAIGHT_FEED", {}};
-                EXPECT_EQ(std::sscanf(m[2].str().c_str(), "%lf, %lf, %lf, %lf, %lf, %lf", &c.axes[0],
-                                      &c.axes[1], &c.axes[2], &c.axes[3], &c.axes[4], &c.axes[5]),
-                          6)
-                    << line;
-                result.moves.push_back(c);
-            } else if (std::regex_search(line, m, rate)) {
-                result.feedRates.push_back(std::stod(m[1]));
-            } else if (line.find("USE_LENGTH_UNITS(CANON_UNITS_INCHES)") != std::string::npos) {
-                result.inches = true;
-            }
-        }
-        return result;
-    }
-};
 
 // Where each carriage's two axes sit in rs274's six: x, y, z, a, b, c.
 struct AxisSlots {
@@ -183,6 +130,101 @@ TEST_F(Rs274Peer, MovesReproduceBothCarriagePaths)
             EXPECT_NEAR(run.feedRates.front(), std::stod(m[1]), 1e-4);
             EXPECT_EQ(
                 std::count_if(run.feedRates.begin(), run.feedRates.end(), [](double f) { return f > 0; }), 1);
+        }
+    }
+}
+
+// Cuts of the sample fuselage computed by the wizards' sheets, written by
+// their G-code command: two blocks of one slab and a single half block.
+TEST_F(Rs274Peer, SheetCutsReproduceTheirCarriagePaths)
+{
+    MessageRecorder messages; // the pre-cut's wider carriage distance
+    CProgetto project("");
+    BuildSampleFuselage(project, 300);
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    CCutBlocksSheet multi(&project);
+    multi.m_Blocks = {12, 13};
+    CCutBlockSheet single(&project);
+    single.m_nBlock = 20;
+    const auto prepare = [](CBlockCutSheet& sheet) {
+        sheet.m_dMaterialHeight = 300;
+        sheet.m_Settings.m_dBlockYDistance_MM = 150;
+        sheet.m_Settings.m_dOX_MM = 150;
+        sheet.m_Settings.m_dOY_MM = 100;
+        sheet.m_Settings.m_dMaxXCarrello_MM = 1000;
+        sheet.m_Settings.m_dMaxYCarrello_MM = 600;
+    };
+    prepare(multi);
+    prepare(single);
+    multi.SelectBlockSections();
+    ASSERT_EQ(multi.CheckBlockPlacement(), 0);
+    multi.ComputeKerfs();
+    ASSERT_TRUE(multi.BuildBlockCurves());
+    multi.AssembleCutPaths();
+    single.SelectBlockSections();
+    ASSERT_EQ(single.CheckBlockPlacement(), 0);
+    single.ComputeKerfs();
+    ASSERT_TRUE(single.BuildBlockCurves());
+    single.AssembleCutPaths();
+    for (CBlockCutSheet* sheet :
+         {static_cast<CBlockCutSheet*>(&multi), static_cast<CBlockCutSheet*>(&single)}) {
+        sheet->m_dL = (sheet->m_Settings.m_dDistanzaCarrelli_MM - sheet->m_dBlockWidth) / 2;
+        sheet->m_dR = sheet->m_dL;
+        ASSERT_TRUE(sheet->SyncPaths());
+        ASSERT_TRUE(sheet->ExtendToCarriages());
+        std::vector<std::string> problems;
+        ASSERT_TRUE(sheet->TestPathLimits(problems)) << CBlockCutSheet::FormatPathTestResult(problems);
+
+        // The main cut with the stored settings, for the controller (its
+        // preset: U V renamed for rs274) and the material pre-cut.
+        ASSERT_EQ(sheet->BuildMaterialCutPath(), 0);
+        const std::string path = dir.file("cut.nc");
+        struct Output {
+            const char* name;
+            std::function<bool()> write;
+            const CPointList& left;
+            const CPointList& right;
+            AxisSlots places;
+            bool renameUV;
+        } outputs[] = {
+            {"main cut",
+             [&] {
+                 CGCode4AxisDlg writer;
+                 writer.m_strFooter = "M2";
+                 return sheet->WriteBlocksGCode(path, writer, kGCodeTargetStandard);
+             },
+             sheet->m_CarriagePathLeft, sheet->m_CarriagePathRight, kDefaultAxes, false},
+            {"controller", [&] { return sheet->WriteGCodeForPlanetCnc(path); }, sheet->m_CarriagePathLeft,
+             sheet->m_CarriagePathRight, kPresetAxes, true},
+            {"material pre-cut",
+             [&] {
+                 CGCode4AxisDlg writer;
+                 writer.m_strFooter = "M2";
+                 return sheet->WriteMaterialGCode(path, writer, kGCodeTargetStandard);
+             },
+             sheet->m_MaterialCut.m_Path, sheet->m_MaterialCut.m_Path, kDefaultAxes, false},
+        };
+        for (const Output& output : outputs) {
+            SCOPED_TRACE(output.name);
+            ASSERT_TRUE(output.write());
+            std::string program;
+            ReadFileBytes(path, program);
+            if (output.renameUV)
+                program = std::regex_replace(std::regex_replace(program, std::regex("U"), "A"),
+                                             std::regex("V"), "Z");
+            const Interpretation run = Interpret(program);
+            const CPointList& left = output.left;
+            const CPointList& right = output.right;
+            ASSERT_EQ(run.moves.size(), left.size());
+            const CAdvancedPathSettings& map = project.m_AdvancedPathSettings;
+            for (size_t i = 0; i < run.moves.size(); ++i) {
+                const CanonicalMove& m = run.moves[i];
+                EXPECT_EQ(m.feed, left[i]->flag == 0) << i;
+                EXPECT_NEAR(m.axes[output.places.leftH], map.MachineXLeft(left[i]->x), 0.01) << i;
+                EXPECT_NEAR(m.axes[output.places.leftV], map.MachineYLeft(left[i]->y), 0.01) << i;
+                EXPECT_NEAR(m.axes[output.places.rightH], map.MachineXRight(right[i]->x), 0.01) << i;
+                EXPECT_NEAR(m.axes[output.places.rightV], map.MachineYRight(right[i]->y), 0.01) << i;
+            }
         }
     }
 }

@@ -1,10 +1,13 @@
 #include "../hotwire/HotwireFixture.h"
 
 #include "common/MessageRecorder.h"
+#include "common/ModalCloser.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "hotwire/CutSettingsEditors.h"
 #include "hotwire/gui/AdvancedPathDlg.h"
 #include "hotwire/gui/CncDimensionDlg.h"
+#include "hotwire/gui/CutSettingsDialogs.h"
 #include "hotwire/gui/GCode4AxisDlgWnd.h"
 #include "hotwire/gui/GCodeStrategyDlg.h"
 #include "hotwire/gui/GmfcCutDlgWnd.h"
@@ -226,6 +229,38 @@ TEST_F(HotwireDialogs, GmfcDialogKeepsSpeedsAndHeatInRange)
     EXPECT_EQ(gmfc.m_nHeat, 100);
     EXPECT_EQ(Setting("CutFile", "CutSpeed"), "0.01000000");
     EXPECT_EQ(Setting("CutFile", "Heat"), "100");
+}
+
+// The output commands' settings step shows dialogs 286 and 168: Cancel
+// ends the command, OK goes on with what the dialog stored.
+TEST_F(HotwireDialogs, OutputCommandsShowTheFormatsSettingsDialogs)
+{
+    InstallCutSettingsDialogs();
+    CGCode4AxisDlg writer;
+    CGmfcCutDlg gmfc;
+    std::vector<QString> shown;
+    {
+        ModalCloser cancel([&](QWidget* window) {
+            shown.push_back(window->windowTitle());
+            return true;
+        });
+        EXPECT_FALSE(EditGCodeSettings(writer));
+        EXPECT_FALSE(EditGmfcSettings(gmfc));
+    }
+    {
+        ModalCloser ok([&](QWidget* window) {
+            shown.push_back(window->windowTitle());
+            Click(window, IDOK);
+            return false;
+        });
+        EXPECT_TRUE(EditGCodeSettings(writer));
+    }
+    SetGCodeSettingsEditor({});
+    SetGmfcSettingsEditor({});
+    EXPECT_EQ(shown, (std::vector<QString>{"G-code file creation settings for foam cutting 4 axis CNC ...",
+                                           "GMFC .cut file creation",
+                                           "G-code file creation settings for foam cutting 4 axis CNC ..."}));
+    EXPECT_TRUE(std::filesystem::exists(IniPath())); // OK stored the settings
 }
 
 } // namespace
