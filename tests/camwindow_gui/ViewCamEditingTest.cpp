@@ -4,13 +4,18 @@
 #include "CamCommandsFixture.h"
 
 #include "cad/ClipboardFile.h"
+#include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCadClipboard.h"
+#include "cam/gui/window/ViewCam_Tree.h"
 #include "drawing/files/UndoState.h"
 #include "drawing/list/Layer.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <QKeyEvent>
 
 namespace {
 
@@ -120,6 +125,14 @@ TEST_F(CamEditing, MeasuringAndTypedCoordinates)
 {
     Type("DIST 0,0 3,4");
     EXPECT_TRUE(PanelHas("Distance = 5.000    Angle = 53.13")) << view->GetEditPanel()->GetText();
+    Type("AREA 0,0 10,0 10,10 0,10 ENTER");
+    EXPECT_TRUE(PanelHas("Area = 100.000    Perimeter = 40.000")) << view->GetEditPanel()->GetText();
+    EXPECT_EQ(view->m_nCommand, 0);
+    Type("AREA A 0,0 10,0 0,10 ENTER 0,0 4,0 0,4 ENTER S 0,0 2,0 0,2 ENTER ESC");
+    EXPECT_TRUE(PanelHas("Total Area = 58.000")) << view->GetEditPanel()->GetText();
+    EXPECT_TRUE(PanelHas("Total Area = 56.000"));
+    Type("AREA 0,0 10,0 ENTER");
+    EXPECT_TRUE(PanelHas("Invalid area"));
     // Relative input starts from the last point; feet and inches are millimetres here.
     const struct {
         const char* line;
@@ -284,4 +297,139 @@ TEST_F(CamEditing, TheContextMenuOffersThePromptsOptionsAndTheSnapStates)
     menuChoice = 33154;
     view->ShowContextMenu(5, 5);
     EXPECT_EQ(view->m_nCommand, 0);
+}
+
+TEST_F(CamEditing, ClicksSnapToObjectsThenGridThenPolarAndOrtho)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    CElement* line = AddLine(*drawing, 100, 100, 150, 120);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    line->SetSelected(true, 0);
+    view->m_snap = CSnapSettings();
+    view->m_snap.m_nObjectSnapKinds = 0x1;
+    Type("MOVE");
+    ASSERT_EQ(view->m_nCommandState, 247);
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    view->m_cmd.pointer = CPointListPoint(150 + 3 * pixel, 120 - 2 * pixel, 1);
+    for (int tick = 0; tick < 3; ++tick, now += 100)
+        view->OnTimer(1);
+    CPointListPoint p = view->m_cmd.pointer;
+    view->ApplySnaps(p);
+    EXPECT_DOUBLE_EQ(p.x, 150.0);
+    EXPECT_DOUBLE_EQ(p.y, 120.0);
+    CViewCadSnaps::SetClock({});
+
+    // No object near: the grid (10 units), else polar then ortho from the
+    // base; the polar snap keeps the distance from the base.
+    const struct {
+        const char* name;
+        int grid, polar, ortho;
+        double x, y;
+    } snaps[] = {
+        {"grid", 1, 0, 0, 20, 30},
+        {"polar 45 degrees", 0, 1, 0, std::hypot(26.0, 25.0) / std::sqrt(2.0),
+         std::hypot(26.0, 25.0) / std::sqrt(2.0)},
+        {"ortho after polar", 0, 1, 1, std::hypot(31.0, 0.5), 0.0},
+    };
+    view->m_snap.m_nObjectSnapKinds = 0;
+    view->m_cmd.osnap.DeleteCandidates();
+    Type("0,0");
+    ASSERT_EQ(view->m_nCommandState, 249);
+    // Smart polar: the rays through the base point pull a point near them.
+    view->m_snap.m_bSmartPolarSnap = 1;
+    CPointListPoint near(40.0, 0.3, 1);
+    view->ApplySnaps(near);
+    EXPECT_NEAR(near.y, 0.0, 1e-9);
+    view->m_snap.m_bSmartPolarSnap = 0;
+    for (const auto& s : snaps) {
+        view->m_snap.m_bGridSnap = s.grid;
+        view->m_snap.m_bPolarSnap = s.polar;
+        view->m_snap.m_bOrthoSnap = s.ortho;
+        CPointListPoint q(21.0, 30.0, 1);
+        if (s.polar)
+            q = s.ortho ? CPointListPoint(31.0, 0.5, 1) : CPointListPoint(26.0, 25.0, 1);
+        view->ApplySnaps(q);
+        EXPECT_NEAR(q.x, s.x, 1e-9) << s.name;
+        EXPECT_NEAR(q.y, s.y, 1e-9) << s.name;
+    }
+    Type("ESC");
+}
+
+TEST_F(CamEditing, TheTreeMenuGraysWhatCannotRunAndPassesTheChoiceToTheWindow)
+{
+    CViewCam_Tree* tree = child->GetTreePane();
+    ASSERT_NE(tree, nullptr);
+    CToolpath path;
+    path.m_nKind = 3;
+    path.m_strName = "V";
+    drawing->m_toolpaths.AddCopy(path);
+    tree->Rebuild(-1);
+    std::vector<unsigned> executed;
+    for (unsigned id : {34097u, 34122u, 34132u, 34139u})
+        child->Commands().SetHandler(id, [&executed, id] { executed.push_back(id); });
+    std::map<unsigned, bool> enabled;
+    unsigned choice = 0;
+    tree->m_menuTracker = [&](QMenu& menu, QPoint) {
+        enabled.clear();
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                enabled[ActionCommandId(action)] = action->isEnabled();
+        return choice;
+    };
+    tree->setCurrentItem(nullptr);
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_FALSE(enabled[34097]); // only the stock is a region
+    EXPECT_FALSE(enabled[34139]); // nothing to machine but the stock
+    EXPECT_FALSE(enabled[34122]); // no toolpath chosen
+    EXPECT_FALSE(enabled[34121]); // no handler in this window
+    tree->setCurrentItem(tree->topLevelItem(0));
+    choice = 34122;
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_TRUE(enabled[34122]);
+    EXPECT_FALSE(enabled[34132]); // not a profiling or area clearance toolpath
+    AddLine(*drawing, 0, 0, 10, 0);
+    choice = 0;
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_TRUE(enabled[34139]);
+    EXPECT_EQ(executed, std::vector<unsigned>{34122u});
+
+    // Typing in the tree writes on the command line; Enter runs the line.
+    const std::string before = view->GetEditPanel()->GetText();
+    QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, "m");
+    QApplication::sendEvent(tree, &m);
+    EXPECT_EQ(view->GetEditPanel()->GetText(), before + "M");
+}
+
+TEST_F(CamEditing, TheMiddleButtonPansAndDoubleClicksOpenPropertiesOrShowTheExtents)
+{
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now; };
+    view->OnZoomIn();
+    view->OnZoomIn();
+    const int x = view->m_state.scrollX, y = view->m_state.scrollY;
+    ASSERT_GT(x, 10);
+    ASSERT_GT(y, 10);
+    view->OnMButtonDown(0, QPoint(300, 300));
+    view->OnMButtonUp(0, QPoint(290, 305));
+    EXPECT_EQ(view->m_state.scrollX, x + 10);
+    EXPECT_EQ(view->m_state.scrollY, y - 5);
+
+    // A second left press at once and near the first runs PROPERTY.
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    line->SetSelected(true, 0);
+    int dialogs = 0;
+    SetSelPropertiesRunner([&](CSelPropertiesDlg& dialog) {
+        ++dialogs;
+        dialog.reject();
+    });
+    now += 1000;
+    view->OnLButtonDown(0, QPoint(400, 400));
+    now += 50;
+    view->OnLButtonDown(0, QPoint(405, 398));
+    SetSelPropertiesRunner(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(view->m_bClickArmed, 0);
 }

@@ -11,12 +11,12 @@
 #include "cad/gui/LayersManagerOpen.h"
 #include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCad_EditPanel.h"
+#include "cad/gui/ViewChoices.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/UndoState.h"
-#include "drawing/gui/SelectColorDlg.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <QDialog>
@@ -263,20 +263,17 @@ bool CViewCad::ChooseColor(int which)
     if (!drawing)
         return false;
     g_nOverlaySwitch = 0;
-    CSelectColorDlg dialog(drawing->m_colors, this);
-    // Both start from the element colour.
-    dialog.initialIndex = m_canvas.currentColorIndex;
-    dialog.showByLayer = dialog.showByBlock = which == 0 ? 1 : 0;
-    dialog.byBoundaryMode = which == 0 ? 0 : 1;
-    bool result = false;
-    if (RunDialog(dialog) == IDOK) {
+    int chosen = 0;
+    const bool result = ChooseViewColour(
+        drawing->m_colors, m_canvas.currentColorIndex, which, this,
+        [this](QDialog& dialog) { return RunDialog(dialog); }, &chosen);
+    if (result) {
         if (which == 0)
-            m_canvas.currentColorIndex = dialog.selectedIndex;
+            m_canvas.currentColorIndex = chosen;
         else
-            m_cmd.currentFillColor = dialog.selectedIndex;
+            m_cmd.currentFillColor = chosen;
         drawing->SetModified();
         RefreshView(false);
-        result = true;
     }
     g_nOverlaySwitch = 1;
     return result;

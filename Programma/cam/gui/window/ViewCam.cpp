@@ -57,6 +57,8 @@ CViewCam::CViewCam(CDocCam* document, QWidget* parent) : CView2D(parent), m_pDoc
         m_pDocument->AddCamView(this);
     RegisterOptionsView(this);
     viewport()->setCursor(Qt::ArrowCursor);
+    m_snap.Load();
+    m_canvas.snapList = &m_cmd.osnap.GetHolder();
 }
 
 CViewCam::~CViewCam()
@@ -271,10 +273,15 @@ bool CViewCam::event(QEvent* event)
 void CViewCam::mouseMoveEvent(QMouseEvent* event)
 {
     m_ptCursor = event->position().toPoint();
+    if (m_cmd.panning && (event->buttons() & Qt::MiddleButton)) {
+        Guarded("CViewCam::OnMouseMove", [&] { PanTo(m_ptCursor); });
+        return;
+    }
     double x = 0, y = 0;
     ClientToWorld(m_ptCursor.x(), m_ptCursor.y(), &x, &y);
     emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));
-    CPointListPoint point(x, y, 1);
+    m_cmd.pointer = CPointListPoint(x, y, 1);
+    CPointListPoint point = m_cmd.pointer;
     ApplySnaps(point);
     Guarded("CViewCam::AggiornaElementiDinamici", [&] {
         CursorStep(point);

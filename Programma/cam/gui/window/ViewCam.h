@@ -122,8 +122,10 @@ public:
     bool PointStep(const CPointListPoint& point);
     // The cursor moved: the running step's dynamic display follows.
     void CursorStep(const CPointListPoint& point);
-    // The grid, polar and ortho snaps of a point for the running command.
+    // The object, grid, polar and ortho snaps of a point for the running
+    // command, in that order; the object-snap search of a timer tick.
     void ApplySnaps(CPointListPoint& point);
+    void SearchForOSnap();
     void SuspendCommand();
     void ResumeCommand(bool restorePoints);
     void ClearDynamicElements();
@@ -212,6 +214,10 @@ public:
     void OnLButtonDown(int flags, QPoint client);
     void OnLButtonUp(int flags, QPoint client);
     void OnRButtonDown(int flags, QPoint client);
+    // The middle button pans while held; a double click shows the extents.
+    void OnMButtonDown(int flags, QPoint client);
+    void OnMButtonUp(int flags, QPoint client);
+    void PanTo(QPoint client);
     void OnRButtonUp(int flags, QPoint client);
     // A point for the running command or the selection: picks, or the
     // corners of a selection window (left to right inside only, right to

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "cad/gui/ViewCadSnaps.h"
 #include "core/DoubleRect.h"
 #include "core/PointList.h"
 #include "core/PointListPoint.h"
 #include "drawing/element/Element.h"
 
+#include <QPoint>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +25,8 @@ struct CViewCamCommand {
     CViewCamCommand& operator=(const CViewCamCommand&) = delete;
 
     // --- points of the running command ---
+    // The pointer's world point, and the cursor point after snapping.
+    CPointListPoint pointer;
     CPointListPoint cursorWorld;
     CPointListPoint lastPoint;
     CPointListPoint base;
@@ -49,7 +55,11 @@ struct CViewCamCommand {
     double newLength = 1.0;
     double liveScale = 1.0;
 
-    // --- selection polygon, zoom ---
+    // --- AREA: +1 adds, -1 subtracts, 0 a single area ---
+    int areaMode = 0;
+    double areaTotal = 0.0;
+
+    // --- selection polygon (also AREA's vertices and preview region), zoom ---
     int windowPolygon = 1;
     CPointList polygon;
     CElement polygonElement;
@@ -59,6 +69,10 @@ struct CViewCamCommand {
     // and the rubber-band segment ---
     std::unique_ptr<CDDKCurves> pasteList;
     CElement rubberLine;
+
+    // The object-snap candidates near the pointer (the canvas fills their
+    // holder with what the view shows).
+    CViewCadSnaps osnap;
 
     // --- prompts ---
     std::string prompt;
@@ -83,6 +97,14 @@ struct CViewCamCommand {
 
     // Evaluates typed numbers; its variables last as long as the view.
     std::unique_ptr<CVCalcParser> calculator;
+
+    // --- the mouse: the pan's last pixel while the middle button is held,
+    // and the last left and middle presses (time, pixel) for double clicks ---
+    QPoint panLast{-1, -1};
+    int panning = 0;
+    int64_t lastLeftPress = -100000;
+    QPoint lastLeftPixel{-1000, -1000};
+    int64_t lastMiddlePress = -100000;
 
     // --- the context menu: the capitals of the options it offered ---
     std::vector<std::string> optionKeys;

@@ -3,6 +3,7 @@
 #include "cam/gui/window/ViewCam.h"
 
 #include "cad/SelectionTransforms.h"
+#include "cad/gui/ViewCadCommand.h"
 #include "cad/input/CommandTokens.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/window/CamCommandWords.h"
@@ -14,6 +15,8 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/list/Layer.h"
+#include "drawing/list/LayerTable.h"
 
 namespace {
 
@@ -81,8 +84,11 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
     m_cmd.onOffTarget = nullptr;
     m_cmd.lockNotice = 1;
     m_cmd.prompt.clear();
-    if (!m_cmd.isSuspended)
+    if (!m_cmd.isSuspended) {
         ClearDynamicElements();
+        m_cmd.osnap.DeleteMarkers();
+        m_cmd.hasBase = 0;
+    }
     if (recalcExtents)
         m_zoom.extentsFitted = 0;
     if (m_cmd.isSuspended) {
@@ -369,6 +375,26 @@ bool CViewCam::ParseCommand(const std::string& word, bool echo)
         case CamWord::dist:
             m_nCommand = 82;
             SetPrompt(319, IDS_FIRST_POINT);
+            break;
+        case CamWord::area:
+            m_cmd.polygon.RemoveAll();
+            m_cmd.areaTotal = 0.0;
+            m_cmd.areaMode = 0;
+            m_nCommand = 83;
+            SetPrompt(321, IDS_AREA_FIRST);
+            break;
+        case CamWord::selAllOnLayer:
+            if (const CLayerTable* layers = curves->GetLayerTable()) {
+                const CLayer* current = layers->GetCurrent();
+                for (CElement* e : *curves)
+                    if (!e->IsErased() && curves->GetElementLayer(e) == current)
+                        e->SetSelected(true, 0);
+            }
+            selectedCount();
+            break;
+        case CamWord::fullUndoScript:
+            m_nCommand = kCommandOnOff;
+            PromptOnOff(&g_nFullUndoScript);
             break;
         case CamWord::moveUcsOrigin:
             m_nCommand = 93;

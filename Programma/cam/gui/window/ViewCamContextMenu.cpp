@@ -2,10 +2,9 @@
 // showing, Enter, Esc, Properties and the snap switches with their state.
 #include "cam/gui/window/ViewCam.h"
 
-#include "cad/PromptOptions.h"
+#include "cad/gui/ViewChoices.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "drawing/list/DDKCurves.h"
-#include "ui/menu/MenuResources.h"
 #include "ui/menu/NewMenu.h"
 
 #include <QAction>
@@ -17,8 +16,6 @@ namespace {
 
 enum : unsigned {
     ID_CONTEXT_MENU = 470,
-    ID_FIRST_OPTION = 33246,
-    kMaxOptions = 10,
     ID_ENTER = 33153,
     ID_ESC = 33154,
     ID_PROPERTIES = 34071,
@@ -74,15 +71,7 @@ void CViewCam::ShowContextMenu(int x, int y)
     }
     QMenu* items = popup->GetMenu();
 
-    const std::vector<SPromptOption> options =
-        PromptOptions(m_pPanel ? m_pPanel->GetLastLine() : std::string());
-    m_cmd.optionKeys.clear();
-    const QImage bitmap = LoadBitmapResource(492, QSize(16, 16));
-    for (size_t i = 0; i < options.size() && i < kMaxOptions; ++i) {
-        popup->InsertMenuWithImage(unsigned(i), MF_BYPOSITION, ID_FIRST_OPTION + unsigned(i),
-                                   QString::fromStdString(options[i].text), bitmap);
-        m_cmd.optionKeys.push_back(options[i].key);
-    }
+    m_cmd.optionKeys = InsertPromptOptions(*popup, m_pPanel ? m_pPanel->GetLastLine() : std::string());
 
     CDDKCurves* curves = Curves();
     const int mask = m_snap.m_nObjectSnapKinds;
@@ -134,8 +123,8 @@ void CViewCam::ShowContextMenu(int x, int y)
     viewport()->update();
 
     Guarded("CViewCam::ShowContextMenu", [&] {
-        if (chosen >= ID_FIRST_OPTION && chosen < ID_FIRST_OPTION + kMaxOptions) {
-            const size_t i = chosen - ID_FIRST_OPTION;
+        if (chosen >= kFirstPromptOptionId && chosen < kFirstPromptOptionId + kMaxPromptOptions) {
+            const size_t i = chosen - kFirstPromptOptionId;
             if (i < m_cmd.optionKeys.size() && m_pPanel) {
                 m_pPanel->AppendText(m_cmd.optionKeys[i], 1000);
                 ExecuteCommandLine();

@@ -7,6 +7,7 @@
 #include "cad/SelectionTransforms.h"
 #include "cad/gui/LayersManagerOpen.h"
 #include "cad/gui/SelPropertiesDlg.h"
+#include "cad/gui/ViewChoices.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
@@ -15,7 +16,6 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/files/UndoState.h"
-#include "drawing/gui/SelectColorDlg.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
@@ -254,17 +254,15 @@ bool CViewCam::ChooseColour(int which)
     if (!drawing)
         return false;
     g_nOverlaySwitch = 0;
-    CSelectColorDlg dialog(drawing->m_colors, this);
-    dialog.initialIndex = m_canvas.currentColorIndex;
-    dialog.showByLayer = dialog.showByBlock = which == 0 ? 1 : 0;
-    dialog.byBoundaryMode = which == 0 ? 0 : 1;
-    bool result = false;
-    if (RunDialog(dialog) == IDOK) {
+    int chosen = 0;
+    const bool result = ChooseViewColour(
+        drawing->m_colors, m_canvas.currentColorIndex, which, this,
+        [this](QDialog& dialog) { return RunDialog(dialog); }, &chosen);
+    if (result) {
         if (which == 0)
-            m_canvas.currentColorIndex = dialog.selectedIndex;
+            m_canvas.currentColorIndex = chosen;
         drawing->SetModified();
         RefreshView(false);
-        result = true;
     }
     g_nOverlaySwitch = 1;
     return result;

@@ -247,12 +247,17 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.unitFactor = curves->unitFactor;
         canvas.unitScale = curves->scale;
         painter.save();
+        if (m_nCommand != 0 && m_cmd.wantsPoint && m_snap.m_bObjectSnap)
+            m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
+                                       g_Opzioni.AutosnapmarkerSizePixel, COLORREF(g_Opzioni.CadRGBOSnaps));
         canvas.BeginDraw();
         if (m_cmd.pasteList && !m_cmd.pasteList->empty())
             m_cmd.pasteList->Draw(canvas);
         for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
             if (element->GetKind() != 0)
                 element->Draw(canvas);
+        if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
+            m_cmd.osnap.DrawMarkers(canvas);
         canvas.EndDraw();
         painter.restore();
     }

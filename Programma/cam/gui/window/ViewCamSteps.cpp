@@ -68,6 +68,17 @@ enum : int {
     IDS_SCALE_COPY = 63490,
     IDS_ID = 63605,
     IDS_DIST = 63606,
+    IDS_AREA_FIRST = 63607,
+    IDS_AREA_FIRST_ADD = 63608,
+    IDS_AREA_FIRST_SUBTRACT = 63609,
+    IDS_MODE_ADD = 63610,
+    IDS_MODE_SUBTRACT = 63611,
+    IDS_SELECT_OBJECTS = 63612,
+    IDS_AREA_PERIMETER = 63613,
+    IDS_AREA_PERIMETER_REGION = 63614,
+    IDS_TOTAL_AREA = 63615,
+    IDS_AREA_NEXT = 63616,
+    IDS_INVALID_AREA = 63617,
 };
 
 double Distance(const CPointListPoint& a, const CPointListPoint& b)
@@ -105,6 +116,14 @@ void EndWithExtents(CViewCam& v)
 void RubberFrom(CViewCam& v, const CPointListPoint& from, const CPointListPoint& to)
 {
     v.m_cmd.rubberLine.MakeSegment(from, to, ELEM_LINE);
+}
+
+// A typed vertex (a coordinate's first character) is a point like a click,
+// not the answer that closes a polygon.
+bool TypedPoint(const std::string& a)
+{
+    return !a.empty() &&
+           (std::isdigit((unsigned char)a[0]) || a[0] == '+' || a[0] == '-' || a[0] == ',' || a[0] == '@');
 }
 
 // The lower-left corner of the paste list's extents; false when it is empty.
@@ -616,6 +635,146 @@ void NewLengthSecondCursor(CViewCam& v, const CPointListPoint& p)
     RubberFrom(v, v.m_cmd.first, p);
 }
 
+// --- AREA (321-323) ---
+
+std::string AreaModeText(CViewCam& v)
+{
+    return v.m_cmd.areaMode == 1    ? LoadString(IDS_MODE_ADD)
+           : v.m_cmd.areaMode == -1 ? LoadString(IDS_MODE_SUBTRACT)
+                                    : std::string();
+}
+
+void AreaFirstPrompt(CViewCam& v)
+{
+    const int id = v.m_cmd.areaMode == 1    ? IDS_AREA_FIRST_ADD
+                   : v.m_cmd.areaMode == -1 ? IDS_AREA_FIRST_SUBTRACT
+                                            : IDS_AREA_FIRST;
+    v.SetPromptText(321, AreaModeText(v) + LoadString(id));
+}
+
+// Adds or subtracts a measured area; a single measure ends the command.
+void AreaMeasured(CViewCam& v, double area, bool stay)
+{
+    if (v.m_cmd.areaMode == 0) {
+        v.EndCommand(false, true);
+        return;
+    }
+    v.m_cmd.areaTotal += v.m_cmd.areaMode == 1 ? area : -area;
+    Message(v, FormatC(LoadString(IDS_TOTAL_AREA).c_str(), v.m_cmd.areaTotal));
+    if (!stay)
+        AreaFirstPrompt(v);
+}
+
+bool AreaFirstTyped(CViewCam& v, const std::string& a)
+{
+    const std::string word = Upper(a);
+    if (word == "O") {
+        v.SetPromptText(322, AreaModeText(v) + LoadString(IDS_SELECT_OBJECTS), true);
+        return true;
+    }
+    if (word == "A" || word == "S") {
+        v.m_cmd.areaMode = word == "A" ? 1 : -1;
+        AreaFirstPrompt(v);
+        return true;
+    }
+    return false;
+}
+
+void AreaVertexPoint(CViewCam& v, const CPointListPoint& p)
+{
+    v.m_cmd.polygon.AddCopy(p);
+    v.SetPrompt(323, IDS_AREA_NEXT);
+}
+
+bool AreaObjectTyped(CViewCam& v, const std::string&)
+{
+    v.m_cmd.areaMode = 0;
+    AreaFirstPrompt(v);
+    return true;
+}
+
+void AreaObjectPoint(CViewCam& v, const CPointListPoint& p)
+{
+    CDDKCurves* curves = v.Curves();
+    curves->SelectAll(false, 0);
+    if (v.SelezionaEx(p.x, p.y, false) != 1) {
+        v.SetPromptText(322, AreaModeText(v) + LoadString(IDS_SELECT_OBJECTS), true);
+        return;
+    }
+    CElement* picked = nullptr;
+    for (CElement* e : *curves)
+        if (e->IsSelected())
+            picked = e;
+    curves->SelectAll(false, 0);
+    const double area = std::fabs(picked->GetArea());
+    Message(
+        v,
+        FormatC(LoadString(picked->GetKind() == 5 ? IDS_AREA_PERIMETER_REGION : IDS_AREA_PERIMETER).c_str(),
+                area, picked->GetLength()));
+    AreaMeasured(v, area, true);
+    if (v.m_nCommand != 0)
+        v.SetPromptText(322, AreaModeText(v) + LoadString(IDS_SELECT_OBJECTS), true);
+}
+
+// The preview region: the vertices, the cursor and the first vertex again.
+bool AreaRegion(CViewCam& v, const CPointListPoint& cursor, CElement& region)
+{
+    const CPointList& vertices = v.m_cmd.polygon;
+    if (vertices.empty())
+        return false;
+    CElement outline;
+    outline.MakePolyline(vertices[0]->x, vertices[0]->y);
+    for (size_t i = 1; i < vertices.size(); ++i)
+        outline.AddVertex(vertices[i]->x, vertices[i]->y);
+    outline.AddVertex(cursor.x, cursor.y);
+    outline.AddVertex(vertices[0]->x, vertices[0]->y);
+    if (!region.MakeRegion(&outline, false, false, nullptr))
+        return false;
+    region.SetRegionFillColor(v.m_cmd.areaMode == -1 ? 1 : 4);
+    region.SetRegionTransparency(70);
+    region.SetColor(5);
+    // An outline without inside (collinear vertices) measures nothing.
+    return region.GetKind() == ELEM_REGION && std::fabs(region.GetArea()) > 1e-10;
+}
+
+bool AreaNextTyped(CViewCam& v, const std::string& a)
+{
+    if (TypedPoint(a))
+        return false;
+    CElement region;
+    const bool valid = AreaRegion(v, v.m_cmd.cursorWorld, region);
+    v.m_cmd.polygon.RemoveAll();
+    v.m_cmd.polygonElement.Clear(false, false);
+    if (!valid) {
+        Message(v, LoadString(IDS_INVALID_AREA));
+        if (v.m_cmd.areaMode == 0)
+            v.EndCommand(false, true);
+        else
+            AreaFirstPrompt(v);
+        return true;
+    }
+    const double area = std::fabs(region.GetArea());
+    Message(v, FormatC(LoadString(IDS_AREA_PERIMETER).c_str(), area, region.GetLength()));
+    if (v.m_cmd.areaMode != 0)
+        v.PasteList().AddCopy(region, -998);
+    AreaMeasured(v, area, false);
+    return true;
+}
+
+void AreaNextPoint(CViewCam& v, const CPointListPoint& p)
+{
+    v.m_cmd.polygon.AddCopy(p);
+    v.SetPrompt(323, IDS_AREA_NEXT);
+}
+
+void AreaNextCursor(CViewCam& v, const CPointListPoint& p)
+{
+    CElement region;
+    if (AreaRegion(v, p, region))
+        v.m_cmd.polygonElement.Copy(region);
+    RubberFrom(v, *v.m_cmd.polygon.back(), p);
+}
+
 // --- ID, DIST, MOVE_UCS_ORIGIN ---
 
 void IdPoint(CViewCam& v, const CPointListPoint& p)
@@ -894,6 +1053,9 @@ constexpr CCamStep kSteps[] = {
     {318, nullptr, IdPoint, nullptr},
     {319, nullptr, DistFirstPoint, nullptr},
     {320, nullptr, DistSecondPoint, RubberFromFirst},
+    {321, AreaFirstTyped, AreaVertexPoint, nullptr},
+    {322, AreaObjectTyped, AreaObjectPoint, nullptr},
+    {323, AreaNextTyped, AreaNextPoint, AreaNextCursor},
     {351, nullptr, OriginPoint, nullptr},
 };
 
@@ -987,9 +1149,22 @@ bool CViewCam::ParseCoordinateAngle(const std::string& text, double* degrees)
 bool CViewCam::PointStep(const CPointListPoint& point)
 {
     m_cmd.lastPoint = point;
-    if (!m_cmd.isSuspended)
+    if (!m_cmd.isSuspended) {
         m_cmd.base = point;
+        m_cmd.hasBase = 1;
+    }
     m_cmd.reference = point;
+    // Tracking rays through the point, onto which smart polar snaps.
+    if (m_snap.m_bSmartPolarSnap) {
+        if (!m_cmd.isSuspended)
+            m_cmd.osnap.DeleteMarkers();
+        m_cmd.osnap.AddRayMarker(point, 0.0, 2);
+        m_cmd.osnap.AddRayMarker(point, 1.5707963267948966, 2);
+        if (m_snap.m_bSmartPolarSnap45) {
+            m_cmd.osnap.AddRayMarker(point, 0.7853981633974483, 5);
+            m_cmd.osnap.AddRayMarker(point, 2.356194490192345, 5);
+        }
+    }
     const CCamStep* step = FindStep(m_nCommandState);
     if (!step || !step->point)
         return false;
@@ -1008,24 +1183,57 @@ void CViewCam::CursorStep(const CPointListPoint& point)
 
 void CViewCam::ApplySnaps(CPointListPoint& point)
 {
+    const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
+    if (takesPoint && m_snap.m_bObjectSnap) {
+        uint32_t type = 0;
+        int32_t owner = 0;
+        const double capture = m_state.view.DeviceToLengthX(g_Opzioni.AutosnapmarkerSizePixel);
+        if (m_cmd.osnap.FindNearest(&point.x, &point.y, capture, &type, &owner))
+            return;
+    }
     snapmath::SPoint p{point.x, point.y};
-    if (m_snap.m_bGridSnap) {
+    if (m_snap.m_bGridSnap && m_nPickMode >= 1) {
         const snapmath::SGrid grid{g_Opzioni.GridSizeX, g_Opzioni.GridSizeY, g_Opzioni.GridOffsetX,
                                    g_Opzioni.GridOffsetY, g_Opzioni.GridAngle};
         snapmath::SnapToGrid(p, grid);
-    } else if (m_nCommand != 0 && m_cmd.wantsPoint && m_nPickMode == 2) {
+    }
+    const double magnet = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
+    if (takesPoint && m_snap.m_bSmartPolarSnap) {
+        std::string caption;
+        m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &caption);
+    }
+    if (takesPoint && m_cmd.hasBase && (m_nPickMode == 2 || m_nPickMode == 3)) {
         // Polar first; ortho acts after it and wins.
         const snapmath::SPoint base{m_cmd.base.x, m_cmd.base.y};
         if (m_snap.m_bPolarSnap) {
             snapmath::SPolar polar;
-            polar.magnet = 1e300;
+            polar.step = g_Opzioni.PolarSnapStep;
+            polar.zero = g_Opzioni.PolarSnapOffset;
+            polar.magnet = magnet;
             snapmath::SnapPolar(p, base, polar);
         }
         if (m_snap.m_bOrthoSnap)
-            snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, 1.5707963267948966);
+            snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, g_Opzioni.PolarSnapStep);
     }
     point.x = p.x;
     point.y = p.y;
+}
+
+void CViewCam::SearchForOSnap()
+{
+    Guarded("CViewCam::SearchForOSnap", [&] {
+        if (m_nCommand == 0 || !m_cmd.wantsPoint || !m_snap.m_bObjectSnap || m_snap.m_nObjectSnapKinds <= 0) {
+            m_cmd.osnap.DeleteCandidates();
+            return;
+        }
+        const double aperture = m_state.view.DeviceToLengthX(g_Opzioni.AperturSizePixel);
+        const CPointListPoint& at = m_cmd.pointer;
+        m_cmd.osnap.Search(at.x, at.y, aperture, uint32_t(m_snap.m_nObjectSnapKinds), m_cmd.base.x,
+                           m_cmd.base.y, &m_cmd.rubberLine, false, m_snap.m_bObjectSnap,
+                           m_snap.m_bSmartPolarSnap45);
+        if (m_cmd.osnap.TakeChanged())
+            viewport()->update();
+    });
 }
 
 void CViewCam::SuspendCommand()
