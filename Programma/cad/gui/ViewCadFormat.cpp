@@ -54,7 +54,7 @@ void SelectByValue(CComboBoxSuper* combo, int value)
 
 } // namespace
 
-CViewCadFormat::CViewCadFormat(CViewCad& view) : QObject(&view), m_view(view)
+CViewCadFormat::CViewCadFormat(CViewCad& view) : QObject(&view), CDrawingComboHost<CViewCad>(view)
 {
     setObjectName(QStringLiteral("CViewCadFormat"));
 }
@@ -347,40 +347,7 @@ void CViewCadFormat::OnFormatComboCloseUp()
         panel->setFocus();
 }
 
-void CViewCadFormat::ChooseLayerColor(int layerIndex)
-{
-    CCadDrawing* drawing = m_view.GetDrawing();
-    CLayer* layer = drawing ? drawing->GetLayer(layerIndex) : nullptr;
-    if (!layer || !EditLayerColor(
-                      drawing->m_colors, *layer, [this](QDialog& d) { return m_view.RunDialog(d); }, &m_view))
-        return;
-    UpdateLayerCombo();
-    m_view.RefreshView(false);
-}
-
-CDDKCurves* CViewCadFormat::GetLayerList()
-{
-    return m_view.GetDrawing() ? m_view.GetDrawing()->GetCurves() : nullptr;
-}
-
-const uint32_t* CViewCadFormat::GetLayerColors()
-{
-    return m_view.GetDrawing() ? m_view.GetDrawing()->m_colors.entries.data()
-                               : GetDefaultPalette().entries.data();
-}
-
 void CViewCadFormat::UpdatePropertyCombos(bool /*refill*/)
 {
     SyncFormatCombos(false);
-}
-
-void CViewCadFormat::SetModified()
-{
-    if (CCadDrawing* drawing = m_view.GetDrawing())
-        drawing->SetModified();
-}
-
-void CViewCadFormat::RefreshView(bool erase)
-{
-    m_view.RefreshView(erase);
 }

@@ -37,7 +37,7 @@ QComboBox* Combo(unsigned id)
 
 } // namespace
 
-CViewCamFormat::CViewCamFormat(CViewCam& view) : QObject(&view), m_view(view)
+CViewCamFormat::CViewCamFormat(CViewCam& view) : QObject(&view), CDrawingComboHost<CViewCam>(view)
 {
     setObjectName(QStringLiteral("CViewCamFormat"));
 }
@@ -244,37 +244,4 @@ void CViewCamFormat::OnCloseUpPropertyCombo()
 {
     if (CViewCam_EditPanel* panel = m_view.GetEditPanel())
         panel->setFocus();
-}
-
-void CViewCamFormat::ChooseLayerColour(int layerIndex)
-{
-    CCadDrawing* drawing = m_view.GetDrawing();
-    CLayer* layer = drawing ? drawing->GetLayer(layerIndex) : nullptr;
-    if (!layer || !EditLayerColor(
-                      drawing->m_colors, *layer, [this](QDialog& d) { return m_view.RunDialog(d); }, &m_view))
-        return;
-    UpdateLayerCombo();
-    m_view.RefreshView(false);
-}
-
-CDDKCurves* CViewCamFormat::GetLayerList()
-{
-    return m_view.GetDrawing() ? m_view.GetDrawing()->GetCurves() : nullptr;
-}
-
-const uint32_t* CViewCamFormat::GetLayerColors()
-{
-    return m_view.GetDrawing() ? m_view.GetDrawing()->m_colors.entries.data()
-                               : GetDefaultPalette().entries.data();
-}
-
-void CViewCamFormat::SetModified()
-{
-    if (CCamDrawing* drawing = m_view.GetDrawing())
-        drawing->SetModified();
-}
-
-void CViewCamFormat::RefreshView(bool erase)
-{
-    m_view.RefreshView(erase);
 }

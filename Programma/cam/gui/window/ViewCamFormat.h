@@ -1,6 +1,9 @@
 #pragma once
 
 #include "cad/FormatValues.h"
+#include "cad/gui/DrawingComboHost.h"
+#include "cam/gui/window/ViewCam.h"
+#include "drawing/files/CamDrawing.h"
 #include "drawing/gui/ComboBoxLayer.h"
 
 #include <QObject>
@@ -15,7 +18,7 @@ class QTimer;
 // the active view fills them and takes their choices. With nothing selected
 // a choice sets the current value; otherwise it changes the selected
 // elements as one undo step and the current value stays.
-class CViewCamFormat : public QObject, public CLayerComboHost
+class CViewCamFormat : public QObject, public CDrawingComboHost<CViewCam>
 {
     Q_OBJECT
 
@@ -38,12 +41,6 @@ public:
     void OnSelEndOkLayerCombo();
     void OnSelEndOkColorCombo();
     void OnCloseUpPropertyCombo();
-    void ChooseLayerColour(int layerIndex) override;
-
-    CDDKCurves* GetLayerList() override;
-    const uint32_t* GetLayerColors() override;
-    void SetModified() override;
-    void RefreshView(bool erase) override;
 
 private:
     explicit CViewCamFormat(CViewCam& view);
@@ -54,7 +51,6 @@ private:
     // What the combos show depends on; a change refills them.
     uint64_t Signature() const;
 
-    CViewCam& m_view;
     QTimer* m_watch = nullptr;
     uint64_t m_signature = 0;
 };
