@@ -152,6 +152,8 @@ void CLayoutPrintJob::DrawPage(int page, QPainter& painter)
         painter.setClipRect(printable, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     canvas.BeginDraw();
     curves->Draw(canvas);
+    if (m_drawOverlay)
+        m_drawOverlay(canvas);
     canvas.EndDraw();
     painter.restore();
 

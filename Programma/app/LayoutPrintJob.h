@@ -2,7 +2,10 @@
 
 #include "app/PrintPageSource.h"
 
+#include <functional>
+
 class CCadDrawing;
+class CDrawCanvas;
 class CElement;
 class QPrinter;
 
@@ -22,6 +25,9 @@ public:
     void Print() override;
     // Prints every page; false when the printer cannot be painted on.
     bool PrintAll();
+    // Drawn on every page after the drawing's elements, on the same canvas
+    // (a CAM window's toolpaths).
+    std::function<void(CDrawCanvas& canvas)> m_drawOverlay;
 
 private:
     void BuildPages();

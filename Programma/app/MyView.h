@@ -1,5 +1,6 @@
 #pragma once
 
+class CDrawCanvas;
 class CMyDocument;
 class CNewMDIChildWnd;
 class CNewMDIFrameWnd;
@@ -16,6 +17,8 @@ public:
     // Prints the document's current print layout into its raster file; false
     // when nothing was written (or the view cannot).
     virtual bool PrintToRasterFile() { return false; }
+    // What a printed page shows after the drawing's elements.
+    virtual void DrawPrintOverlay(CDrawCanvas& canvas) { (void)canvas; }
 };
 
 // The child frame's active view when it is a document view, else null.

@@ -73,6 +73,15 @@ bool SelectLayoutPrinter(CTavroFoamApp& app, const CPrintLayoutData& layout, CNe
     return true;
 }
 
+// The active view's additions to its printed pages.
+std::function<void(CDrawCanvas&)> PrintOverlay(const CNewMDIFrameWnd* frame)
+{
+    CMyView* view = GetDocumentView(frame->GetActiveChild());
+    if (!view)
+        return {};
+    return [view](CDrawCanvas& canvas) { view->DrawPrintOverlay(canvas); };
+}
+
 } // namespace
 
 void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
@@ -96,6 +105,7 @@ void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
             !SelectLayoutPrinter(*this, *layout->GetPrintLayout(), frame))
             return;
         CLayoutPrintJob job(*active.drawing, *layout, *GetPrinter());
+        job.m_drawOverlay = PrintOverlay(frame);
         if (job.GetMaxPage() < 1) {
             AfxMessageBox(61705, MB_ICONWARNING);
             return;
@@ -135,6 +145,7 @@ void CTavroFoamApp::InstallPrintCommands(CNewMDIFrameWnd* frame)
         if (dialog.exec() != QDialog::Accepted)
             return;
         CLayoutPrintJob job(*active.drawing, *layout, *GetPrinter());
+        job.m_drawOverlay = PrintOverlay(frame);
         if (!job.PrintAll())
             AfxMessageBox(61705, MB_ICONWARNING);
     });

@@ -92,6 +92,7 @@ Interpretation Interpret(const std::string& program, const TempDir& dir, double 
         table += "T" + std::to_string(t) + " P" + std::to_string(t) + " D3.0\n";
     WriteAll(tools, table);
     WriteAll(vars, "");
+    Rs274Turn turn;
     QProcess rs274;
     StartRs274(rs274, {"-t", QString::fromStdString(tools), "-v", QString::fromStdString(vars), "-g",
                        QString::fromStdString(program), QString::fromStdString(out)});

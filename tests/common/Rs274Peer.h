@@ -2,6 +2,8 @@
 
 // LinuxCNC's G-code interpreter, unpacked by scripts/setup into the build's
 // peers folder: the judge of every machine program we write.
+#include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -40,3 +42,15 @@ inline void StartRs274(QProcess& process, const QStringList& arguments)
     process.setProcessEnvironment(env);
     process.start(QString::fromStdString(root + "/usr/bin/rs274"), arguments);
 }
+
+// rs274 keeps the tool table it loads in one mapping shared by every run on
+// the machine, so runs in parallel test processes read each other's tools:
+// each run takes its turn under this lock.
+class Rs274Turn
+{
+public:
+    Rs274Turn() : m_lock(QDir::temp().filePath(QStringLiteral("tf_rs274.lock"))) { m_lock.lock(); }
+
+private:
+    QLockFile m_lock;
+};

@@ -38,6 +38,7 @@ protected:
         WriteAll(tools, "");
         QProcess rs274;
         rs274.setProcessChannelMode(QProcess::MergedChannels);
+        Rs274Turn turn;
         StartRs274(rs274, {"-t", QString::fromStdString(tools), "-g", QString::fromStdString(input),
                            QString::fromStdString(output)});
         EXPECT_TRUE(rs274.waitForFinished(60000));

@@ -54,7 +54,7 @@ void SelectByValue(CComboBoxSuper* combo, int value)
 
 } // namespace
 
-CViewCadFormat::CViewCadFormat(CViewCad& view) : QObject(&view), m_view(view)
+CViewCadFormat::CViewCadFormat(CViewCad& view) : QObject(&view), CDrawingComboHost<CViewCad>(view)
 {
     setObjectName(QStringLiteral("CViewCadFormat"));
 }
@@ -207,31 +207,12 @@ void CViewCadFormat::UpdateTransparencyCombo()
 
 void CViewCadFormat::SelectLayerInCombo(int layer)
 {
-    CComboBoxLayer* combo = LayerCombo();
-    if (!combo)
-        return;
-    if (layer == kFormatVaries) {
-        combo->setCurrentIndex(-1);
-        return;
-    }
-    for (int i = 0; i < combo->count(); ++i)
-        if (int16_t(combo->GetItemValue(i)) == layer) {
-            combo->setCurrentIndex(i);
-            return;
-        }
+    SelectLayerComboItem(LayerCombo(), layer);
 }
 
 void CViewCadFormat::SelectColorInCombo(int color)
 {
-    CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
-    if (!combo)
-        return;
-    if (color == kFormatVaries)
-        combo->setCurrentIndex(-1);
-    else if ((color == -1 || color == -2) && combo->count() > -color - 1)
-        combo->setCurrentIndex(-color - 1);
-    else
-        SelectByValue(combo, color);
+    SelectColorComboItem(SuperCombo(ID_COMBO_LINE_COLOR), color);
 }
 
 void CViewCadFormat::SelectFillColorInCombo(int color)
@@ -366,45 +347,7 @@ void CViewCadFormat::OnFormatComboCloseUp()
         panel->setFocus();
 }
 
-void CViewCadFormat::ChooseLayerColor(int layerIndex)
-{
-    CCadDrawing* drawing = m_view.GetDrawing();
-    CLayer* layer = drawing ? drawing->GetLayer(layerIndex) : nullptr;
-    if (!layer)
-        return;
-    CSelectColorDlg dialog(drawing->m_colors, &m_view);
-    dialog.initialIndex = dialog.selectedIndex = layer->color;
-    dialog.showByLayer = dialog.showByBlock = 0;
-    if (m_view.RunDialog(dialog) != IDOK)
-        return;
-    layer->color = dialog.selectedIndex;
-    UpdateLayerCombo();
-    m_view.RefreshView(false);
-}
-
-CDDKCurves* CViewCadFormat::GetLayerList()
-{
-    return m_view.GetDrawing() ? m_view.GetDrawing()->GetCurves() : nullptr;
-}
-
-const uint32_t* CViewCadFormat::GetLayerColors()
-{
-    return m_view.GetDrawing() ? m_view.GetDrawing()->m_colors.entries.data()
-                               : GetDefaultPalette().entries.data();
-}
-
 void CViewCadFormat::UpdatePropertyCombos(bool /*refill*/)
 {
     SyncFormatCombos(false);
-}
-
-void CViewCadFormat::SetModified()
-{
-    if (CCadDrawing* drawing = m_view.GetDrawing())
-        drawing->SetModified();
-}
-
-void CViewCadFormat::RefreshView(bool erase)
-{
-    m_view.RefreshView(erase);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cad/FormatValues.h"
+#include "cad/gui/DrawingComboHost.h"
 #include "drawing/gui/ComboBoxLayer.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@ class QComboBox;
 // for one CAD view: the view that is active fills them and takes their
 // choices. With nothing selected a choice sets the current value; otherwise
 // it changes the selected elements as one undo step.
-class CViewCadFormat : public QObject, public CLayerComboHost
+class CViewCadFormat : public QObject, public CDrawingComboHost<CViewCad>
 {
     Q_OBJECT
 
@@ -42,18 +43,12 @@ public:
     void OnFillColorComboSelEndOk();
     void OnTransparencyComboSelEndOk();
     void OnFormatComboCloseUp();
-    void ChooseLayerColor(int layer);
 
     CFormatValues CurrentValues() const;
     int m_nCurrentTransparency = 0;
 
     // The layer combo's needs.
-    CDDKCurves* GetLayerList() override;
-    const uint32_t* GetLayerColors() override;
-    void ChooseLayerColour(int layerIndex) override { ChooseLayerColor(layerIndex); }
     void UpdatePropertyCombos(bool refill) override;
-    void SetModified() override;
-    void RefreshView(bool erase) override;
 
 private:
     explicit CViewCadFormat(CViewCad& view);
@@ -63,6 +58,4 @@ private:
     // The combo's choice is this view's to take.
     bool Bound() const;
     void Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId);
-
-    CViewCad& m_view;
 };

@@ -272,6 +272,8 @@ DxfListReader SetDxfListReader(DxfListReader reader);
 using DxfListWriter = int (*)(CDDKCurves& list, const std::string& path, CDrawCanvas* canvas,
                               CDxfSkipCounts* skipped);
 DxfListWriter SetDxfListWriter(DxfListWriter writer);
+// The installed writer, null when none is.
+DxfListWriter GetDxfListWriter();
 
 // Tells the user a referenced drawing is missing or unreadable and lets them
 // pick it elsewhere; true when the last path looked at exists.

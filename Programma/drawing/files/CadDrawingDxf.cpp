@@ -57,6 +57,11 @@ DxfListWriter SetDxfListWriter(DxfListWriter writer)
     return g_dxfWriter.exchange(writer);
 }
 
+DxfListWriter GetDxfListWriter()
+{
+    return g_dxfWriter.load();
+}
+
 bool CCadDrawing::ImportDxf(std::string& path, bool keepUnits, const CProgressCallbacks& callbacks)
 {
     const DxfListReader reader = g_dxfReader.load();

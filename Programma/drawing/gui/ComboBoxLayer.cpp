@@ -105,3 +105,37 @@ void FillLayerCombo(CComboBoxLayer* combo, const CLayerTable& table, const uint3
     }
     combo->SelectCurrentLayer();
 }
+
+void SelectLayerComboItem(CComboBoxLayer* combo, int layer)
+{
+    if (!combo)
+        return;
+    if (layer == kComboVaries) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    for (int i = 0; i < combo->count(); ++i)
+        if (int16_t(combo->GetItemValue(i)) == layer) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+}
+
+void SelectColorComboItem(CComboBoxSuper* combo, int color)
+{
+    if (!combo)
+        return;
+    if (color == kComboVaries) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    if ((color == -1 || color == -2) && combo->count() > -color - 1) {
+        combo->setCurrentIndex(-color - 1);
+        return;
+    }
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->GetItemValue(i) == color) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+}

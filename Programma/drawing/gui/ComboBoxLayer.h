@@ -62,3 +62,12 @@ public:
 // layer index) and "Layer manager...." (value -1), then selects the current
 // layer.
 void FillLayerCombo(CComboBoxLayer* combo, const CLayerTable& table, const uint32_t* colors);
+
+// The value standing for selected elements that differ: no item is shown.
+inline constexpr int kComboVaries = -99;
+// Selects the layer's item (its value taken as 16 bits); kComboVaries
+// selects none, an unknown layer leaves the selection.
+void SelectLayerComboItem(CComboBoxLayer* combo, int layer);
+// Selects the colour's item: -1 ByLayer and -2 ByBlock are the first two
+// items; kComboVaries selects none, an unknown colour leaves the selection.
+void SelectColorComboItem(CComboBoxSuper* combo, int color);

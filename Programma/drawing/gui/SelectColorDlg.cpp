@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
+#include "drawing/list/Layer.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 
@@ -316,4 +317,16 @@ QString CSelectColorDlg::ChoosePaletteFile(bool save)
     if (!path.isEmpty() && !path.endsWith(".cco", Qt::CaseInsensitive))
         path += ".cco";
     return path;
+}
+
+bool EditLayerColor(CColorTable& colors, CLayer& layer, const std::function<int(QDialog&)>& run,
+                    QWidget* parent)
+{
+    CSelectColorDlg dialog(colors, parent);
+    dialog.initialIndex = dialog.selectedIndex = layer.color;
+    dialog.showByLayer = dialog.showByBlock = 0;
+    if (run(dialog) != IDOK)
+        return false;
+    layer.color = dialog.selectedIndex;
+    return true;
 }

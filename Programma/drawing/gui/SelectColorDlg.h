@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "drawing/styles/ColorTable.h"
 #include "ui/ContextDialog.h"
 
@@ -88,3 +90,10 @@ private:
     QPushButton* m_byBlock;
     QPushButton* m_byBoundary;
 };
+
+class CLayer;
+// The colour chooser on a layer's colour, without ByLayer and ByBlock; run
+// shows it (a test's runner or the modal loop). True when the layer took a
+// new colour.
+bool EditLayerColor(CColorTable& colors, CLayer& layer, const std::function<int(QDialog&)>& run,
+                    QWidget* parent);

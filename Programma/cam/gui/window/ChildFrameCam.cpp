@@ -7,6 +7,7 @@
 #include "cad/gui/OpenDocumentWindow.h"
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ViewCam.h"
+#include "cam/gui/window/ViewCamMenu.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/gui/window/ViewCam_Tree.h"
 #include "drawing/files/CamDrawing.h"
@@ -28,7 +29,6 @@ enum : unsigned {
     ID_ZOOM_IN = 32807,
     ID_ZOOM_OUT = 32808,
     ID_ZOOM_EXTENTS = 32817,
-    ID_SHOW_GRID = 33156,
     ID_ENLARGE_WORKING_AREA = 33198,
     ID_ZOOM_PREVIOUS = 33682,
 };
@@ -134,11 +134,7 @@ void CChildFrameCam::InstallCommands()
                         guarded("CViewCam::OnEnlargeWorkingArea", [view] { view->OnEnlargeWorkingArea(); }));
     commands.SetHandler(ID_ZOOM_PREVIOUS,
                         guarded("CViewCam::OnZoomPrevious", [view] { view->OnZoomPrevious(); }));
-    commands.SetHandler(ID_SHOW_GRID, guarded("CViewCam::OnShowGrid", [view] { view->OnShowGrid(); }));
-    commands.SetUpdater(ID_SHOW_GRID, [view](QAction* action) {
-        action->setCheckable(true);
-        action->setChecked(view->m_bShowGrid != 0);
-    });
+    InstallViewCamCommands(commands, *view);
 }
 
 void CChildFrameCam::InitialUpdateFrame()

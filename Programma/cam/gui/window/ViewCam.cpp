@@ -1,6 +1,7 @@
 // The CAM view: construction, first update, the exception report, keys,
 // typing and the window events that reach the handlers.
 #include "cam/gui/window/ViewCam.h"
+#include "ui/InfoBox.h"
 
 #include "cad/ViewLayout.h"
 #include "cad/gui/ChildFrameCad.h"
@@ -282,7 +283,10 @@ void CViewCam::mouseMoveEvent(QMouseEvent* event)
     m_cmd.pointer = CPointListPoint(x, y, 1);
     CPointListPoint point = m_cmd.pointer;
     ApplySnaps(point);
-    Guarded("CViewCam::AggiornaElementiDinamici", [&] { CursorStep(point); });
+    Guarded("CViewCam::AggiornaElementiDinamici", [&] {
+        CursorStep(point);
+        UpdateEditingHints();
+    });
     if (!hasFocus())
         setFocus();
     viewport()->update();

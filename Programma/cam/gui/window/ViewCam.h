@@ -9,6 +9,9 @@
 #include "cam/gui/window/ViewCamCommand.h"
 #include "cam/records/Toolpath.h"
 #include "cam/values/BridgeValues.h"
+#include "cam/window/CamCommandStates.h"
+#include "cam/window/EditingHints.h"
+#include "cam/window/NewCamProject.h"
 #include "core/ColorRef.h"
 #include "core/SnapSettings.h"
 #include "drawing/files/ViewRecords.h"
@@ -21,13 +24,19 @@
 #include <ctime>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CCamDrawing;
 class CDDKCurves;
 class CElement;
 struct GkCurve;
+class CCamFileInfoDlg;
+class CInfoBox;
+class CToolpathOutputDlg;
 class CViewCam_EditPanel;
+class QAction;
 class QDialog;
 class QMenu;
 class QTimer;
@@ -164,6 +173,42 @@ public:
     bool AddVectorToolpath(const std::string& word);
     bool ModifySelectedToolpath(const std::string& word);
     bool ModifyToolpath(const std::string& word, int index, bool load);
+
+    // --- menu and toolbar commands (ViewCamMenu.cpp) and their states ---
+    static const std::vector<unsigned>& MenuCommandIds();
+    // False for an id the view does not handle.
+    bool OnMenuCommand(unsigned id);
+    void OnUpdateCommandRange(unsigned id, QAction* action);
+    SCamViewState GatherCommandState() const;
+    // The word written on the command line and run as if typed.
+    void SendCommandLine(const std::string& word);
+    void OnMaterialSetup();
+    void OnToolpathEdit(unsigned id);
+    void OnFileInfo();
+    void OnHelp();
+    // Dialogs the menu opens, which tests replace: the material setup (504)
+    // gets the values and returns IDOK or IDCANCEL.
+    std::function<int(CNewCamProjectValues& values)> m_runMaterialDialog;
+    std::function<void(CCamFileInfoDlg& dialog)> m_fileInfoRunner;
+    int m_bShowPrintArea = 0;
+    int m_bShowPrintTiling = 0;
+
+    // --- editing hints (ViewCamHints.cpp): rebuilt at every cursor move ---
+    void UpdateEditingHints();
+    void AddInfoBox(int kind, const std::string& text, int x, int y);
+    void DrawEditingHints(QPainter& painter);
+    std::vector<std::unique_ptr<CInfoBox>> m_hints;
+    SReferenceLines m_referenceLines;
+
+    // --- printing (ViewCamPrint.cpp): the toolpaths over the printed drawing ---
+    void DrawPrintOverlay(CDrawCanvas& canvas) override;
+
+    // --- toolpath output (ViewCamOutput.cpp) ---
+    void DoExportToolpathToGCode();
+    void DoExportToolpathTo3dDXF();
+    void DoSimulateToolpaths();
+    // Ends the output dialogs in tests (accept or reject); null: modal.
+    std::function<void(CToolpathOutputDlg& dialog)> m_outputDialogRunner;
 
     // --- the mouse (ViewCamMouse.cpp): key flags are the MK_ bits ---
     void OnLButtonDown(int flags, QPoint client);

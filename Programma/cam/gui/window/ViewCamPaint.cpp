@@ -262,6 +262,8 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         painter.restore();
     }
     DrawSelectionRect(painter);
+    if (g_nOverlaySwitch)
+        DrawEditingHints(painter);
     DrawCursorXor(painter, m_ptCursor);
 }
 

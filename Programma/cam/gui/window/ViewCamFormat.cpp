@@ -1,0 +1,247 @@
+#include "cam/gui/window/ViewCamFormat.h"
+
+#include "app/MainFrame.h"
+#include "cam/gui/window/ViewCam.h"
+#include "cam/gui/window/ViewCam_EditPanel.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "drawing/files/CamDrawing.h"
+#include "drawing/gui/SelectColorDlg.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/list/Layer.h"
+#include "drawing/list/LayerTable.h"
+#include "drawing/styles/ColorTable.h"
+#include "ui/MainWindow.h"
+#include "ui/controls/ComboBoxSuper.h"
+
+#include <QAbstractItemView>
+#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+
+enum : int {
+    IDS_LAYER_DONE = 63258,
+    IDS_LAYER_CAPTION = 63259,
+    IDS_COLOR_DONE = 63260,
+    IDS_COLOR_CAPTION = 63261,
+};
+constexpr int kCamFormatToolbar = 134;
+
+QComboBox* Combo(unsigned id)
+{
+    auto* frame = qobject_cast<QMainWindow*>(GetMainWindow());
+    return frame ? GetFormatCombo(frame, kCamFormatToolbar, id) : nullptr;
+}
+
+} // namespace
+
+CViewCamFormat::CViewCamFormat(CViewCam& view) : QObject(&view), CDrawingComboHost<CViewCam>(view)
+{
+    setObjectName(QStringLiteral("CViewCamFormat"));
+}
+
+CViewCamFormat* CViewCamFormat::Of(const CViewCam& view)
+{
+    return view.findChild<CViewCamFormat*>(QStringLiteral("CViewCamFormat"), Qt::FindDirectChildrenOnly);
+}
+
+CViewCamFormat* CViewCamFormat::Attach(CViewCam& view)
+{
+    if (CViewCamFormat* format = Of(view))
+        return format;
+    auto* format = new CViewCamFormat(view);
+    const std::pair<unsigned, void (CViewCamFormat::*)()> choices[] = {
+        {ID_COMBO_LAYER, &CViewCamFormat::OnSelEndOkLayerCombo},
+        {ID_COMBO_LINE_COLOR, &CViewCamFormat::OnSelEndOkColorCombo},
+    };
+    for (const auto& [id, handler] : choices)
+        if (QComboBox* combo = Combo(id))
+            connect(combo, &QComboBox::activated, format, [format, handler] {
+                if (!format->Bound())
+                    return;
+                format->m_view.Guarded("CViewCam::OnSelEndOkPropertyCombo",
+                                       [format, handler] { (format->*handler)(); });
+                format->OnCloseUpPropertyCombo();
+            });
+    // The combos follow the drawing, the selection and the current values
+    // of the active view; an open list is left alone.
+    format->m_watch = new QTimer(format);
+    connect(format->m_watch, &QTimer::timeout, format, [format] {
+        if (!format->Bound())
+            return;
+        const uint64_t signature = format->Signature();
+        if (signature == format->m_signature)
+            return;
+        for (unsigned id : {ID_COMBO_LAYER, ID_COMBO_LINE_COLOR})
+            if (QComboBox* combo = Combo(id); combo && combo->view()->isVisible())
+                return;
+        format->Refill();
+    });
+    format->m_watch->start(250);
+    return format;
+}
+
+void CViewCamFormat::Refill()
+{
+    m_signature = Signature();
+    UpdateLayerCombo();
+    UpdatePropertyCombos(false);
+}
+
+bool CViewCamFormat::Bound() const
+{
+    return m_view.IsInActiveFrame();
+}
+
+uint64_t CViewCamFormat::Signature() const
+{
+    const CCamDrawing* drawing = m_view.GetDrawing();
+    const CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
+    if (!curves)
+        return 0;
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (const CElement* e : *curves)
+        if (e->IsSelected())
+            mix(uint64_t(e->GetId()) << 20 ^ uint64_t(uint16_t(e->GetLayer())) << 8 ^
+                uint16_t(e->GetColor()));
+    const CLayerTable* table = curves->GetLayerTable();
+    mix(table ? uint64_t(table->GetCurrentIndex()) : 0);
+    mix(table ? uint64_t(table->GetCount()) : 0);
+    mix(uint64_t(uint16_t(m_view.m_canvas.currentColorIndex)));
+    mix(uint64_t(uintptr_t(drawing)));
+    return h;
+}
+
+CComboBoxLayer* CViewCamFormat::LayerCombo() const
+{
+    return qobject_cast<CComboBoxLayer*>(Combo(ID_COMBO_LAYER));
+}
+
+CComboBoxSuper* CViewCamFormat::ColorCombo() const
+{
+    return qobject_cast<CComboBoxSuper*>(Combo(ID_COMBO_LINE_COLOR));
+}
+
+void CViewCamFormat::UpdateLayerCombo()
+{
+    CComboBoxLayer* combo = LayerCombo();
+    CDDKCurves* curves = GetLayerList();
+    if (!combo || !curves || !curves->GetLayerTable())
+        return;
+    combo->SetView(this);
+    FillLayerCombo(combo, *curves->GetLayerTable(), GetLayerColors());
+    SelectLayerItem(curves->GetLayerTable()->GetCurrentIndex());
+}
+
+void CViewCamFormat::UpdateColorCombo()
+{
+    CComboBoxSuper* combo = ColorCombo();
+    CCamDrawing* drawing = m_view.GetDrawing();
+    if (!combo || !drawing)
+        return;
+    int layerColor = 7;
+    CComboBoxLayer* layers = LayerCombo();
+    if (layers && layers->currentIndex() >= 0)
+        if (const CLayer* layer = drawing->GetLayer(layers->GetItemValue(layers->currentIndex())))
+            layerColor = layer->color;
+    drawing->m_colors.FillColorCombo(combo, layerColor, false);
+    SelectColorItem(m_view.m_canvas.currentColorIndex);
+}
+
+void CViewCamFormat::SelectLayerItem(int layer)
+{
+    SelectLayerComboItem(LayerCombo(), layer);
+}
+
+void CViewCamFormat::SelectColorItem(int color)
+{
+    SelectColorComboItem(ColorCombo(), color);
+}
+
+void CViewCamFormat::UpdatePropertyCombos(bool currentOnly)
+{
+    const CDDKCurves* curves = GetLayerList();
+    CFormatValues values;
+    values.layer = curves && curves->GetLayerTable() ? curves->GetLayerTable()->GetCurrentIndex() : 0;
+    values.color = m_view.m_canvas.currentColorIndex;
+    if (!currentOnly && curves)
+        values = CollectSelectionFormat(*curves, values);
+    SelectLayerItem(values.layer);
+    UpdateColorCombo();
+    SelectColorItem(values.color);
+}
+
+void CViewCamFormat::Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId)
+{
+    CCamDrawing* drawing = m_view.GetDrawing();
+    if (!drawing)
+        return;
+    drawing->SetUndoAction(6);
+    const CFormatChange change = ApplyFormatValue(*drawing, attribute, value);
+    if (change.skipped > 0)
+        m_view.ShowMessage(FormatC(LoadString(63303).c_str(), change.skipped));
+    if (change.changed == 0) {
+        // The choice stays the current value for new elements.
+        drawing->ResetUndoState();
+        if (attribute == FormatAttribute::Layer)
+            UpdateLayerCombo();
+        m_view.RefreshView(false);
+        return;
+    }
+    if (attribute == FormatAttribute::Layer) {
+        if (CLayerTable* layers = drawing->GetCurves()->GetLayerTable())
+            layers->SetCurrent(previous);
+    } else {
+        m_view.m_canvas.currentColorIndex = previous;
+    }
+    drawing->SaveUndoState();
+    drawing->m_undo.SetUndoCaption(FormatC(LoadString(captionId).c_str(), change.changed));
+    m_view.ShowMessage(FormatC(LoadString(doneId).c_str(), change.changed));
+    if (CDocCam* document = m_view.GetDocument())
+        document->SetModifiedFlag(true);
+    m_view.EndCommand(false, true);
+}
+
+void CViewCamFormat::OnSelEndOkLayerCombo()
+{
+    CComboBoxLayer* combo = LayerCombo();
+    CDDKCurves* curves = GetLayerList();
+    if (!combo || combo->currentIndex() < 0 || !curves || !curves->GetLayerTable())
+        return;
+    CLayerTable& table = *curves->GetLayerTable();
+    const int previous = table.GetCurrentIndex();
+    const int chosen = combo->GetItemValue(combo->currentIndex());
+    if (chosen == -1) {
+        SelectLayerItem(previous);
+        m_view.OpenLayersManager();
+    } else {
+        table.SetCurrent(chosen);
+    }
+    Apply(FormatAttribute::Layer, table.GetCurrentIndex(), previous, IDS_LAYER_DONE, IDS_LAYER_CAPTION);
+    UpdateColorCombo();
+}
+
+void CViewCamFormat::OnSelEndOkColorCombo()
+{
+    CComboBoxSuper* combo = ColorCombo();
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const int previous = m_view.m_canvas.currentColorIndex;
+    int value = combo->GetItemValue(combo->currentIndex());
+    if (value == -4) {
+        m_view.ChooseColour(0);
+        value = m_view.m_canvas.currentColorIndex;
+    } else {
+        m_view.m_canvas.currentColorIndex = value;
+    }
+    Apply(FormatAttribute::Color, value, previous, IDS_COLOR_DONE, IDS_COLOR_CAPTION);
+}
+
+void CViewCamFormat::OnCloseUpPropertyCombo()
+{
+    if (CViewCam_EditPanel* panel = m_view.GetEditPanel())
+        panel->setFocus();
+}

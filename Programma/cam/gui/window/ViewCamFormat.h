@@ -1,0 +1,56 @@
+#pragma once
+
+#include "cad/FormatValues.h"
+#include "cad/gui/DrawingComboHost.h"
+#include "cam/gui/window/ViewCam.h"
+#include "drawing/files/CamDrawing.h"
+#include "drawing/gui/ComboBoxLayer.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+class CComboBoxSuper;
+class CViewCam;
+class QTimer;
+
+// The machining Format toolbar's layer and colour combos for one CAM view:
+// the active view fills them and takes their choices. With nothing selected
+// a choice sets the current value; otherwise it changes the selected
+// elements as one undo step and the current value stays.
+class CViewCamFormat : public QObject, public CDrawingComboHost<CViewCam>
+{
+    Q_OBJECT
+
+public:
+    // The view's combo handler, made on first use.
+    static CViewCamFormat* Attach(CViewCam& view);
+    static CViewCamFormat* Of(const CViewCam& view);
+
+    // Both combos for this view; a timer does it whenever the drawing, the
+    // selection or the current values change while the view is active.
+    void Refill();
+    void UpdateLayerCombo() override;
+    void UpdateColorCombo() override;
+    void SelectLayerItem(int layer);
+    void SelectColorItem(int color);
+    // The selection's common layer and colour (print layouts aside), or the
+    // current ones.
+    void UpdatePropertyCombos(bool currentOnly) override;
+
+    void OnSelEndOkLayerCombo();
+    void OnSelEndOkColorCombo();
+    void OnCloseUpPropertyCombo();
+
+private:
+    explicit CViewCamFormat(CViewCam& view);
+    CComboBoxLayer* LayerCombo() const;
+    CComboBoxSuper* ColorCombo() const;
+    bool Bound() const;
+    void Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId);
+    // What the combos show depends on; a change refills them.
+    uint64_t Signature() const;
+
+    QTimer* m_watch = nullptr;
+    uint64_t m_signature = 0;
+};

@@ -1,0 +1,166 @@
+#include "cam/window/ToolpathOutput.h"
+
+#include "cam/post/PostProcessor.h"
+#include "common/SimJob.h"
+#include "core/Point3DList.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/files/CamDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+std::vector<int> ChosenToolpaths(const CCamDrawing& drawing, const SToolpathChoice& choice, int selected)
+{
+    std::vector<int> out;
+    for (int i = 0; i < int(drawing.m_toolpaths.size()); ++i) {
+        const CToolpath& toolpath = *drawing.m_toolpaths[size_t(i)];
+        if (choice.which == 1 && !toolpath.m_bEnabled)
+            continue;
+        if (choice.which == 2 && i != selected)
+            continue;
+        out.push_back(i);
+    }
+    return out;
+}
+
+SStockRange StockRange(const CCamDrawing& drawing)
+{
+    SStockRange range;
+    if (!drawing.GetElement1Extents(range.rect))
+        range.rect.SetNull();
+    range.thickness = drawing.m_dStockThickness;
+    if (drawing.m_nZOrigin == 1) {
+        range.zLow = -range.thickness;
+        range.zRef = range.thickness;
+    } else {
+        range.zHigh = range.thickness;
+    }
+    return range;
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& extension)
+{
+    if (path.empty())
+        return path;
+    std::filesystem::path p(path);
+    p.replace_extension(extension.empty() ? std::string() : "." + extension);
+    return p.string();
+}
+
+EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
+                                          const SToolpathChoice& choice, int selected,
+                                          const std::string& path)
+{
+    const std::vector<int> chosen = ChosenToolpaths(drawing, choice, selected);
+    if (chosen.empty())
+        return EOutputResult::nothingChosen;
+    if (!post.Open(path))
+        return EOutputResult::failed;
+    const SStockRange range = StockRange(drawing);
+    post.SetExtentVariables(range.rect.left, range.rect.top, range.rect.right, range.rect.bottom, range.zLow,
+                            range.zHigh);
+    int ordinal = 0;
+    for (int index : chosen)
+        drawing.m_toolpaths[size_t(index)]->WriteMachiningCode(
+            drawing.GetCurves(), &post, range.thickness, range.zRef, ordinal++, choice.IncludePreDrill(),
+            choice.IncludeMain());
+    post.WriteEnd();
+    return post.Close() ? EOutputResult::written : EOutputResult::failed;
+}
+
+EOutputResult ExportToolpaths3dDxf(CCamDrawing& drawing, const SToolpathChoice& choice, int selected,
+                                   const std::string& path)
+{
+    const std::vector<int> chosen = ChosenToolpaths(drawing, choice, selected);
+    if (chosen.empty())
+        return EOutputResult::nothingChosen;
+    CDDKCurves* list = drawing.GetCurves();
+    CDDKCurves moves;
+    moves.SetUnits(list->unitName, list->unitAbbreviation, list->unitFactor);
+    moves.scale = list->scale;
+    const SStockRange range = StockRange(drawing);
+    int ordinal = 0;
+    for (int index : chosen)
+        drawing.m_toolpaths[size_t(index)]->GenerateMoves(list, &moves, range.thickness, range.zRef,
+                                                          ordinal++, choice.IncludePreDrill(),
+                                                          choice.IncludeMain());
+    // The DXF library installs its writer at start-up.
+    const DxfListWriter writer = GetDxfListWriter();
+    CDrawCanvas canvas;
+    return writer && writer(moves, path, &canvas, nullptr) == 1 ? EOutputResult::written
+                                                                : EOutputResult::failed;
+}
+
+double SimulationGridDensity(int resolution, double area)
+{
+    static constexpr double cells[4] = {100000.0, 250000.0, 500000.0, 1000000.0};
+    if (!(area > 0.0))
+        return 0.0;
+    const int r = resolution >= 0 && resolution <= 3 ? resolution : 1;
+    return std::sqrt(cells[r] / area);
+}
+
+std::string SimulationPrecisionText(double density, bool inches)
+{
+    char text[64] = "0";
+    if (density > 0.0)
+        std::snprintf(text, sizeof text, "%.8lf", 0.5 / density);
+    std::string out = text;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] >= '1' && out[i] <= '9') {
+            out.resize(std::min(out.size(), i + 2));
+            break;
+        }
+    return out + (inches ? " inches" : " mm");
+}
+
+std::vector<uint32_t> SimulationStepMarks(const CPoint3DList& positions, bool inches)
+{
+    std::vector<uint32_t> marks;
+    const size_t n = positions.size();
+    if (n == 0)
+        return marks;
+    const double step = inches ? 0.2 : 5.0;
+    marks.push_back(0);
+    double sum = 0.0;
+    for (size_t i = 1; i < n; ++i) {
+        const CPoint3D& p = *positions[i];
+        sum += positions[i - 1]->DistanceTo(p) * (p.flag ? 0.2 : 1.0);
+        if (sum > step - 1e-7) {
+            marks.push_back(uint32_t(i));
+            sum = 0.0;
+        }
+    }
+    marks.push_back(uint32_t(n - 1));
+    return marks;
+}
+
+bool BuildSimulationJob(CCamDrawing& drawing, const SToolpathChoice& choice, int selected,
+                        const CDoubleRect& rect, int resolution, CSimJob& job)
+{
+    const double area = rect.Width() * rect.Height();
+    const double density = SimulationGridDensity(resolution, area);
+    if (density <= 0.0)
+        return false;
+    const double t = drawing.m_dStockThickness;
+    const CPointListPoint centre = rect.CenterPoint();
+    job.m_fStockWidth = float(rect.Width());
+    job.m_fStockDepth = float(rect.Height());
+    job.m_fStockThickness = float(t);
+    job.m_fOffsetX = float(-centre.x);
+    job.m_fOffsetY = float(-centre.y);
+    job.m_fOffsetZ = float(drawing.m_nZOrigin == 1 ? t : 0.0);
+    if (!job.m_grid.Setup(rect, job.m_fStockThickness, density))
+        return false;
+    int ordinal = 0;
+    for (int index : ChosenToolpaths(drawing, choice, selected))
+        if (!drawing.m_toolpaths[size_t(index)]->AppendSimulationMoves(
+                drawing.GetCurves(), &job, t, ordinal++, choice.IncludePreDrill(), choice.IncludeMain()))
+            break;
+    job.m_stepMarks = SimulationStepMarks(job.m_positions, drawing.IsInches());
+    return !job.m_positions.empty();
+}

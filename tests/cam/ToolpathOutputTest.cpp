@@ -1,0 +1,241 @@
+#include "cam/window/ToolpathOutput.h"
+#include "PostFixture.h"
+#include "cam/window/CamCommandStates.h"
+#include "cam/window/MaterialSetup.h"
+#include "common/Rs274Peer.h"
+#include "common/SimJob.h"
+#include "drawing/CamTestSupport.h"
+#include "drawing/element/Element.h"
+#include "drawing/files/CamDrawing.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <QProcess>
+
+#include <filesystem>
+
+// The output commands' model: which toolpaths, the file they make, the
+// simulation job, and the command states of the CAM window.
+namespace {
+
+const std::string kPost = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con";
+
+class ToolpathOutput : public PostTest
+{
+protected:
+    void SetUp() override
+    {
+        drawing.Attach({}, nullptr);
+        CDDKCurves& list = *drawing.GetCurves();
+        // The stock block is element 1, 200 x 120 with its lower-left corner at the origin.
+        CElement* stock = list.AddNew();
+        stock->MakePolyline(0, 0);
+        for (auto [x, y] : {std::pair{200.0, 0.0}, {200.0, 120.0}, {0.0, 120.0}, {0.0, 0.0}})
+            stock->AddVertex(x, y);
+        ASSERT_EQ(stock->GetId(), 1);
+        CElement* part = list.AddNew();
+        ASSERT_TRUE(MakeTestPart(*part));
+        part->Move(40, 30);
+        part->GetAttachment(true);
+        drawing.m_dStockWidth = 200;
+        drawing.m_dStockDepth = 120;
+        drawing.m_dStockThickness = 20;
+        for (int id : {1, 2}) {
+            CToolpath path = MakeToolpath(TOOLPATH_PROFILE, id, {uint32_t(part->GetId())}, 6, 0);
+            path.m_strName = "P" + std::to_string(id);
+            path.m_dSafeZ = 25;
+            path.m_dHomeZ = 30;
+            path.m_tool.m_dFeedRate = 10;
+            path.m_tool.m_dPlungeRate = 5;
+            path.m_tool.m_dSpindleSpeed = 18000;
+            path.m_tool.m_nNumber = id;
+            path.m_bEnabled = id == 1;
+            drawing.m_toolpaths.AddCopy(path);
+        }
+        drawing.RecomputeToolpaths(0);
+    }
+
+    CCamDrawing drawing;
+};
+
+TEST_F(ToolpathOutput, ChoiceOfToolpaths)
+{
+    struct Case {
+        int which, selected;
+        std::vector<int> chosen;
+    } cases[] = {{0, -1, {0, 1}}, {1, -1, {0}}, {2, 1, {1}}, {2, -1, {}}, {7, -1, {0, 1}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ChosenToolpaths(drawing, {c.which, 0}, c.selected), c.chosen)
+            << c.which << " " << c.selected;
+    EXPECT_TRUE(SToolpathChoice({0, 1}).IncludeMain());
+    EXPECT_FALSE(SToolpathChoice({0, 1}).IncludePreDrill());
+    EXPECT_FALSE(SToolpathChoice({0, 2}).IncludeMain());
+
+    drawing.m_nZOrigin = 1;
+    const SStockRange top = StockRange(drawing);
+    EXPECT_EQ(top.zLow, -20);
+    EXPECT_EQ(top.zHigh, 0);
+    EXPECT_EQ(top.zRef, 20);
+    EXPECT_EQ(top.rect.right, 200);
+    EXPECT_EQ(top.rect.top, 120);
+}
+
+TEST_F(ToolpathOutput, MachiningCodeIsTheWritersAndRs274ReadsIt)
+{
+    CPostProcessor post(0);
+    ASSERT_TRUE(post.Load(kPost));
+    const std::string path = dir.file("out.nc");
+    ASSERT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, path), EOutputResult::written);
+
+    // The same run straight through the writer.
+    CPostProcessor direct(0);
+    ASSERT_TRUE(direct.Load(kPost));
+    ASSERT_TRUE(direct.Open(dir.file("direct.nc")));
+    direct.SetExtentVariables(0, 120, 200, 0, 0, 20);
+    for (int i = 0; i < 2; ++i)
+        drawing.m_toolpaths[size_t(i)]->WriteMachiningCode(drawing.GetCurves(), &direct, 20, 0, i, true,
+                                                           true);
+    direct.WriteEnd();
+    ASSERT_TRUE(direct.Close());
+    const std::string code = ReadAll(path);
+    EXPECT_EQ(code, ReadAll(dir.file("direct.nc")));
+    EXPECT_NE(code.find("G2"), std::string::npos) << "the arcs are written as arcs";
+
+    if (!Rs274Present())
+        GTEST_SKIP() << "rs274 missing";
+    WriteAll(dir.file("tool.tbl"), "T1 P1 D6.0\nT2 P2 D6.0\n");
+    WriteAll(dir.file("empty.var"), "");
+    Rs274Turn turn;
+    QProcess rs274;
+    StartRs274(rs274, {"-t", QString::fromStdString(dir.file("tool.tbl")), "-v",
+                       QString::fromStdString(dir.file("empty.var")), "-g", QString::fromStdString(path),
+                       QString::fromStdString(dir.file("canon.txt"))});
+    ASSERT_TRUE(rs274.waitForFinished(120000));
+    EXPECT_EQ(rs274.exitCode(), 0) << rs274.readAllStandardError().toStdString();
+    EXPECT_NE(ReadAll(dir.file("canon.txt")).find("ARC_FEED"), std::string::npos);
+}
+
+TEST_F(ToolpathOutput, NothingChosenWritesNothingAndKeepsTheOldFile)
+{
+    CPostProcessor post(0);
+    ASSERT_TRUE(post.Load(kPost));
+    const std::string path = dir.file("old.nc");
+    WriteAll(path, "kept");
+    EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {2, 0}, -1, path), EOutputResult::nothingChosen);
+    EXPECT_EQ(ExportToolpaths3dDxf(drawing, {2, 0}, -1, path), EOutputResult::nothingChosen);
+    EXPECT_EQ(ReadAll(path), "kept");
+}
+
+TEST_F(ToolpathOutput, SimulationJob)
+{
+    CSimJob job;
+    const CDoubleRect stock = StockRange(drawing).rect;
+    ASSERT_TRUE(BuildSimulationJob(drawing, {0, 0}, -1, stock, 0, job));
+    EXPECT_EQ(job.m_fStockWidth, 200);
+    EXPECT_EQ(job.m_fStockDepth, 120);
+    EXPECT_EQ(job.m_fOffsetX, -100);
+    EXPECT_EQ(job.m_fOffsetY, -60);
+    // About 100000 cells over the stock at "Low".
+    const double cells = double(job.m_grid.GetCols()) * job.m_grid.GetRows();
+    EXPECT_NEAR(cells, 100000, 1000);
+    ASSERT_GE(job.m_stepMarks.size(), 3u);
+    EXPECT_EQ(job.m_stepMarks.front(), 0u);
+    EXPECT_EQ(job.m_stepMarks.back(), uint32_t(job.m_positions.size() - 1));
+
+    // No area or no positions: nothing to hand over.
+    CSimJob empty;
+    EXPECT_FALSE(BuildSimulationJob(drawing, {0, 0}, -1, CDoubleRect(), 1, empty));
+    EXPECT_FALSE(BuildSimulationJob(drawing, {2, 0}, -1, stock, 1, empty));
+}
+
+TEST(ToolpathOutputValues, DensityPrecisionStepsAndNames)
+{
+    EXPECT_NEAR(SimulationGridDensity(1, 500 * 200), std::sqrt(2.5), 1e-12);
+    EXPECT_EQ(SimulationGridDensity(2, 0), 0);
+    EXPECT_EQ(SimulationGridDensity(9, 100000), SimulationGridDensity(1, 100000));
+    struct {
+        double density;
+        bool inches;
+        const char* text;
+    } precisions[] = {{2, false, "0.25 mm"}, {1 / 3.0, true, "1. inches"}, {0.01, false, "50 mm"}};
+    for (const auto& p : precisions)
+        EXPECT_EQ(SimulationPrecisionText(p.density, p.inches), p.text);
+
+    CPoint3DList points;
+    EXPECT_TRUE(SimulationStepMarks(points, false).empty());
+    for (double x : {0.0, 3.0, 6.0, 9.0, 12.0})
+        points.AddXYZFlag(x, 0, 0, 0);
+    points.AddXYZFlag(40, 0, 0, 1); // a rapid of 28 counts 5.6
+    EXPECT_EQ(SimulationStepMarks(points, false), (std::vector<uint32_t>{0, 2, 4, 5, 5}));
+
+    EXPECT_EQ(ReplaceExtension("/a/b/part.txt", "nc"), "/a/b/part.nc");
+    EXPECT_EQ(ReplaceExtension("", "nc"), "");
+}
+
+TEST_F(ToolpathOutput, MaterialSetupMovesToTheNewOrigin)
+{
+    CNewCamProjectValues values = ReadMaterialSetup(drawing);
+    EXPECT_EQ(values.xOrigin, 0);
+    EXPECT_EQ(values.yOrigin, 0);
+    // Only the tolerance: nothing moves, no warning.
+    values.tolerance = 0.05;
+    SMaterialSetupResult result = ApplyMaterialSetup(drawing, values);
+    EXPECT_FALSE(result.moved);
+    EXPECT_FALSE(result.warnZ);
+    EXPECT_EQ(drawing.m_dTolerance, 0.05);
+    // The X origin to the centre moves everything by -W/2; the thickness warns.
+    values.xOrigin = 1;
+    values.thickness = 25;
+    result = ApplyMaterialSetup(drawing, values);
+    EXPECT_TRUE(result.moved);
+    EXPECT_TRUE(result.warnZ);
+    CDoubleRect stock;
+    ASSERT_TRUE(drawing.GetElement1Extents(stock));
+    EXPECT_NEAR(stock.left, -100, 1e-9);
+    EXPECT_NEAR(stock.bottom, 0, 1e-9);
+    EXPECT_EQ(ReadMaterialSetup(drawing).xOrigin, 1);
+}
+
+TEST(CamCommandStates, Table)
+{
+    SCamViewState stockOnly;
+    stockOnly.regionCount = 1;
+    stockOnly.vectorCurveCount = 1;
+    SCamViewState curveItem = stockOnly; // a curve, not a toolpath, selected in the tree
+    SCamViewState clearing;
+    clearing.selectedToolpathKind = 2;
+    clearing.canUndo = true;
+    clearing.undoCaption = "Moving 3 objects";
+    struct Case {
+        const char* name;
+        const SCamViewState& state;
+        unsigned id;
+        int enabled; // -1 not set
+        int checked; // -1 not set
+        const char* text;
+    } cases[] = {
+        {"undo none", stockOnly, 33152, 0, -1, "Undo\tCtrl+Z"},
+        {"undo caption", clearing, 33152, 1, -1, "Undo: Moving 3 objects\tCtrl+Z"},
+        {"redo none", clearing, 33227, 0, -1, "Redo\tCtrl+Y"},
+        {"bridges, stock only", stockOnly, 34097, 0, -1, ""},
+        {"profiling, stock only", stockOnly, 34115, 0, -1, ""},
+        {"vector, one curve", stockOnly, 34139, 0, -1, ""},
+        {"delete, curve item", curveItem, 34121, 0, -1, ""},
+        {"sort, curve item", curveItem, 34133, 0, -1, ""},
+        {"inner first, clearing", clearing, 34132, 1, -1, ""},
+        {"toggle, toolpath", clearing, 34123, 1, -1, ""},
+        {"snap none", stockOnly, 33166, -1, 1, ""},
+        {"start points", stockOnly, 34091, -1, 0, ""},
+        {"main toolpath", stockOnly, 34146, -1, 1, ""},
+        {"hidden toolbar", stockOnly, 34082, -1, 0, ""},
+        {"english", stockOnly, 32889, 0, 1, ""},
+        {"no rule", stockOnly, 34149, -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        const SCamCommandState s = CamCommandState(c.id, c.state);
+        EXPECT_EQ(s.setsEnabled ? int(s.enabled) : -1, c.enabled) << c.name;
+        EXPECT_EQ(s.setsChecked ? int(s.checked) : -1, c.checked) << c.name;
+        EXPECT_EQ(s.text, c.text) << c.name;
+    }
+}
+
+} // namespace

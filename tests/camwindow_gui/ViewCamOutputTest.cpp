@@ -1,0 +1,239 @@
+// The CAM window's output commands and menu states, from the menu command
+// through the dialog to the file or the hand-over.
+#include "CamGuiFixture.h"
+#include "app/LayoutPrintJob.h"
+#include "cam/gui/window/ToolpathOutputDlgs.h"
+#include "common/SimJob.h"
+#include "core/MioMemFile.h"
+#include "core/SimulatorService.h"
+#include "drawing/CamTestSupport.h"
+#include "drawing/element/PrintLayout.h"
+#include "drawing/render/DrawCanvas.h"
+#include "dxf/DxfDrawing.h"
+#include "ui/ControlId.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+namespace {
+
+class SimulatorRecorder : public ISimulatorService
+{
+public:
+    int Run3DViewer(CMioMemFile& job, const std::string& k, const std::string& p) override
+    {
+        const std::vector<char> bytes = job.FreeBuffer();
+        data.assign(bytes.begin(), bytes.end());
+        key = k;
+        program = p;
+        return 1;
+    }
+    std::string data, key, program;
+};
+
+class CamOutput : public CamGui
+{
+protected:
+    void SetUp() override
+    {
+        CamGui::SetUp();
+        DxfInstallDrawingReader();
+        child = Open();
+        ASSERT_NE(child, nullptr);
+        view = child->GetView();
+        drawing = view->GetDrawing();
+        CElement* part = drawing->GetCurves()->AddNew();
+        ASSERT_TRUE(MakeTestPart(*part));
+        part->Move(60, 40);
+        part->GetAttachment(true);
+        CToolpath path = MakeToolpath(TOOLPATH_PROFILE, 1, {uint32_t(part->GetId())}, 6, 0);
+        path.m_strName = "Outer cut";
+        path.m_dSafeZ = 25;
+        path.m_dHomeZ = 30;
+        path.m_tool.m_dFeedRate = 10;
+        path.m_tool.m_dPlungeRate = 5;
+        drawing->m_toolpaths.AddCopy(path);
+        drawing->RecomputeToolpaths(0);
+    }
+
+    // The dialog takes "all toolpaths", the output file, and OK.
+    void Answer(const std::string& output)
+    {
+        view->m_outputDialogRunner = [output](CToolpathOutputDlg& dialog) {
+            dialog.m_nWhich = 0;
+            dialog.UpdateData(false);
+            if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT)))
+                edit->setText(QString::fromStdString(output));
+            dialog.accept();
+        };
+    }
+
+    CChildFrameCam* child = nullptr;
+    CViewCam* view = nullptr;
+    CCamDrawing* drawing = nullptr;
+};
+
+TEST_F(CamOutput, DxfOfTheMovesIsThreeDimensionalOnTheToolpathsLayer)
+{
+    const std::string path = dir.file("moves.dxf");
+    Answer(path);
+    ASSERT_TRUE(frame.OnCommand(34143));
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "File '" + path + "' created succesfully");
+
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1]); a=d.audit()\n"
+                               "m=d.modelspace()\n"
+                               "lines=[e for e in m if e.dxftype()=='LINE']\n"
+                               "polys=[e for e in m if e.dxftype()=='POLYLINE']\n"
+                               "zs={round(v.dxf.location.z,3) for p in polys for v in p.vertices}\n"
+                               "print(len(a.errors), sorted({e.dxf.layer for e in m}), "
+                               "any(l.dxf.start.z!=l.dxf.end.z for l in lines),"
+                               " len(zs)>1)\n";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", QString::fromStdString(script), QString::fromStdString(path)});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed().toStdString(), "0 ['Id-1_Outer_cut'] True True")
+        << python.readAllStandardError().toStdString();
+}
+
+TEST_F(CamOutput, SimulationHandsTheJobToPevra)
+{
+    SimulatorRecorder recorder;
+    ISimulatorService* previous = SetSimulatorService(&recorder);
+    Answer({});
+    ASSERT_TRUE(frame.OnCommand(34151));
+    SetSimulatorService(previous);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(recorder.key, "ClipboardMarlekSim");
+    EXPECT_EQ(recorder.program, "Pevra");
+    CSimJob job;
+    CMioMemFile memory(recorder.data);
+    ASSERT_TRUE(job.Read(&memory));
+    EXPECT_GT(job.m_positions.size(), 10u);
+    EXPECT_EQ(job.m_stepMarks.back(), uint32_t(job.m_positions.size() - 1));
+    EXPECT_TRUE(job.m_grid.HasCells());
+}
+
+TEST_F(CamOutput, MenuStatesFollowTheTreeAndTheUndoSteps)
+{
+    auto state = [this](unsigned id) {
+        QAction action;
+        child->Commands().Update(id, &action);
+        return std::pair{action.isEnabled(), action.text().toStdString()};
+    };
+    view->m_selectedTreeIndex = [] { return -1; };
+    EXPECT_FALSE(state(34121).first);
+    view->m_selectedTreeIndex = [] { return 0; };
+    EXPECT_TRUE(state(34121).first);
+    EXPECT_TRUE(state(34132).first);
+    // Toggling the toolpath is an undo step with its caption.
+    ASSERT_TRUE(frame.OnCommand(34123));
+    EXPECT_EQ(drawing->m_toolpaths[0]->m_bEnabled, 0);
+    EXPECT_EQ(state(33152),
+              (std::pair{true, std::string("Undo: Toggle Enable/Disable Toolpath 'Outer cut'\tCtrl+Z")}));
+    ASSERT_TRUE(frame.OnCommand(34121));
+    EXPECT_TRUE(drawing->m_toolpaths.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of the toolpaths' working colour on the page.
+int ToolpathPixels(CLayoutPrintJob& job, int page)
+{
+    QImage sheet(job.PageSizeDots() / 8, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.scale(0.125, 0.125);
+    job.DrawPage(page, painter);
+    painter.end();
+    int count = 0;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) {
+            const QRgb p = sheet.pixel(x, y);
+            count += qGreen(p) > 90 && qRed(p) < 60 && qBlue(p) < 60;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(CamOutput, PrintedPagesCarryTheToolpathsAndTileToPdf)
+{
+    int32_t id = 0;
+    drawing->GetCurves()->FindPrintLayouts(&id, drawing);
+    CElement* layout = drawing->GetCurves()->FindById(id);
+    ASSERT_NE(layout, nullptr);
+    layout->GetPrintLayout()->scale = 0.5; // 2 : 1 spreads the stock over several sheets
+    layout->BuildPrintLayoutFrame(drawing->GetCurves(), nullptr);
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("cam.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    CLayoutPrintJob job(*drawing, *layout, printer);
+    ASSERT_GT(job.GetMaxPage(), 1);
+    int plain = 0, withToolpaths = 0;
+    for (int page = 1; page <= job.GetMaxPage(); ++page)
+        plain += ToolpathPixels(job, page);
+    job.m_drawOverlay = [this](CDrawCanvas& canvas) { view->DrawPrintOverlay(canvas); };
+    for (int page = 1; page <= job.GetMaxPage(); ++page)
+        withToolpaths += ToolpathPixels(job, page);
+    EXPECT_EQ(plain, 0);
+    EXPECT_GT(withToolpaths, 100);
+
+    ASSERT_TRUE(job.PrintAll());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+    ASSERT_TRUE(pages.hasMatch()) << text.toStdString();
+    EXPECT_EQ(pages.captured(1).toInt(), job.GetMaxPage());
+}
+
+TEST_F(CamOutput, DialogOkLeavesAnExistingFileAndAFailedExportSaysSo)
+{
+    // The OK test of the output name writes nothing into the file it names.
+    const std::string old = dir.file("old.dxf");
+    WriteAll(old, "old contents");
+    {
+        CExportToolpaths3dDxfDlg dialog(view);
+        dialog.InitDialog();
+        qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT))
+            ->setText(QString::fromStdString(old));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), int(IDOK));
+    }
+    EXPECT_EQ(ReadAll(old), "old contents");
+    EXPECT_FALSE(std::filesystem::exists(old + ".tfprobe"));
+
+    // A name in a folder that does not exist: the dialog refuses it...
+    const std::string missing = dir.file("no/such/folder/moves.dxf");
+    Answer(missing);
+    view->m_outputDialogRunner = [missing](CToolpathOutputDlg& dialog) {
+        qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT))
+            ->setText(QString::fromStdString(missing));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+        dialog.reject();
+    };
+    ASSERT_TRUE(frame.OnCommand(34143));
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "Impossible to open file  '" + missing + "'");
+    // ...and the export itself reports failure instead of success.
+    EXPECT_EQ(ExportToolpaths3dDxf(*drawing, {0, 0}, -1, missing), EOutputResult::failed);
+}
