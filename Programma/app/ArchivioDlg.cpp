@@ -48,9 +48,6 @@ constexpr int kNoWingSlots = 64603;   // "The Project '%s' doesn't include Wing 
 constexpr int kNoCanopySlots = 64606; // "... Canopy slots"
 const char* const kSection = "SettingArchivio";
 
-// Tooltips of the buttons whose windows are not in this version (dialog items 0xF100 and up).
-constexpr unsigned kExportMissing = 0xF102;
-
 using K = DialogControlKind;
 const DialogTemplate kTemplate{CArchivioDlg::IDD,
                                {580, 300},
@@ -79,13 +76,11 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
 constexpr int kSelectionButtons[] = {
-    CArchivioDlg::IDC_MODIFY,        CArchivioDlg::IDC_DELETE,        CArchivioDlg::IDC_CLONE,
-    CArchivioDlg::IDC_EXPORT,        CArchivioDlg::IDC_REPORT,        CArchivioDlg::IDC_VIEW3D_EXTERNAL,
-    CArchivioDlg::IDC_VIEW3D_BLOCKS, CArchivioDlg::IDC_VIEW3D_ALL,    CArchivioDlg::IDC_DRAW_PARTS,
-    CArchivioDlg::IDC_CUT_BLOCKS,    CArchivioDlg::IDC_CUT_WING_SLOT, CArchivioDlg::IDC_CUT_CANOPY_SLOT};
-constexpr std::pair<int, unsigned> kMissingButtons[] = {
-    {CArchivioDlg::IDC_CUT_PARTS, kExportMissing},
-};
+    CArchivioDlg::IDC_MODIFY,         CArchivioDlg::IDC_DELETE,     CArchivioDlg::IDC_CLONE,
+    CArchivioDlg::IDC_EXPORT,         CArchivioDlg::IDC_REPORT,     CArchivioDlg::IDC_VIEW3D_EXTERNAL,
+    CArchivioDlg::IDC_VIEW3D_BLOCKS,  CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS,
+    CArchivioDlg::IDC_CUT_PARTS,      CArchivioDlg::IDC_CUT_BLOCKS, CArchivioDlg::IDC_CUT_WING_SLOT,
+    CArchivioDlg::IDC_CUT_CANOPY_SLOT};
 
 QString Text(int id)
 {
@@ -117,11 +112,6 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     m_dSavedTolerance = g_Opzioni.TollUnits;
     g_Opzioni.TollUnits = 0.02;
 
-    for (const auto& [id, tip] : kMissingButtons) {
-        QWidget* button = GetDlgItem(this, id);
-        button->setEnabled(false);
-        button->setToolTip(DialogText(IDD, tip));
-    }
     const auto connectButton = [this](int id, void (CArchivioDlg::*handler)()) {
         connect(qobject_cast<QPushButton*>(GetDlgItem(this, id)), &QPushButton::clicked, this, handler);
     };
@@ -137,6 +127,7 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_VIEW3D_BLOCKS, &CArchivioDlg::OnView3DBlocks);
     connectButton(IDC_VIEW3D_ALL, &CArchivioDlg::OnView3DAll);
     connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
+    connectButton(IDC_CUT_PARTS, &CArchivioDlg::OnCutParts);
     connectButton(IDC_CUT_BLOCKS, &CArchivioDlg::OnCutBlocks);
     connectButton(IDC_CUT_WING_SLOT, &CArchivioDlg::OnCutWingSlot);
     connectButton(IDC_CUT_CANOPY_SLOT, &CArchivioDlg::OnCutCanopySlot);
@@ -390,6 +381,13 @@ void CArchivioDlg::OnDrawParts()
 {
     const std::string name = GetSelectedProjectName();
     if (!name.empty() && RunPartsDrawingExport(name, this))
+        OnCancel();
+}
+
+void CArchivioDlg::OnCutParts()
+{
+    const std::string name = GetSelectedProjectName();
+    if (!name.empty() && RunPartsMillingExport(name, this))
         OnCancel();
 }
 

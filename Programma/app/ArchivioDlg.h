@@ -61,6 +61,7 @@ public:
     void OnCloneProject();
     void OnExportProject();
     void OnDrawParts();
+    void OnCutParts();
     void OnCutBlocks();
     void OnCutWingSlot();
     void OnCutCanopySlot();

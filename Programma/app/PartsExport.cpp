@@ -2,9 +2,11 @@
 
 #include "app/PaperSizeList.h"
 #include "app/TavroFoamApp.h"
+#include "cam/window/CamHandOver.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/gui/export/ExportCamWizardSheet.h"
 #include "fuselage/gui/export/ExportWizardSheet.h"
 #include "fuselage/project/Progetto.h"
 
@@ -12,11 +14,10 @@ namespace {
 
 constexpr int kNoFormers = 64467;
 
-} // namespace
-
-bool RunPartsDrawingExport(const std::string& projectName, QWidget* parent)
+// The project loaded and prepared; false, with message 64467 when it has no
+// former, when it cannot be used.
+bool PrepareProject(CProgetto& project)
 {
-    CProgetto project(projectName);
     {
         CWaitCursor wait;
         if (!project.PrepareForOutput())
@@ -26,6 +27,16 @@ bool RunPartsDrawingExport(const std::string& projectName, QWidget* parent)
         AfxMessageBox(kNoFormers, MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool RunPartsDrawingExport(const std::string& projectName, QWidget* parent)
+{
+    CProgetto project(projectName);
+    if (!PrepareProject(project))
+        return false;
     auto papers = std::make_shared<CPaperSizeList>();
     papers->Load();
     CExportWizardSheet::Services services;
@@ -43,4 +54,22 @@ bool RunPartsDrawingExport(const std::string& projectName, QWidget* parent)
     CExportWizardSheet wizard(project, services, parent);
     wizard.exec();
     return wizard.finished != 0;
+}
+
+bool RunPartsMillingExport(const std::string& projectName, QWidget* parent)
+{
+    CProgetto project(projectName);
+    if (!PrepareProject(project))
+        return false;
+    CExportCamWizardSheet::Services services;
+    services.handOver = [](const std::string& title, CDDKCurves* list, const CExportCamSettings& settings) {
+        CCamHandOverSettings handOver = settings.ToHandOver();
+        if (CTavroFoamApp* app = GetTavroFoamApp())
+            app->NewCamDocumentFrom(title, list, &handOver);
+        else
+            delete list;
+    };
+    CExportCamWizardSheet wizard(project, services, parent);
+    wizard.exec();
+    return wizard.Settings().finished != 0;
 }

@@ -3,6 +3,9 @@
 
 #include "SampleFuselage.h"
 
+#include "cam/export/ExportCamSettings.h"
+#include "drawing/files/DrawingArray.h"
+#include "fuselage/export/CamParts.h"
 #include "fuselage/export/NestingEngine.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
@@ -43,5 +46,28 @@ void BM_NestFormers(benchmark::State& state)
     state.counters["sheets"] = sheets;
 }
 BENCHMARK(BM_NestFormers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The milling export's whole preview: every former with its axes and entry
+// lines, twice, the sides and spars, nested at Medium on 1000 x 500 mm and
+// drawn as labelled sheets.
+void BM_CamSheets(benchmark::State& state)
+{
+    CExportCamSettings s;
+    s.width = 1000;
+    s.height = 500;
+    s.copies = 2;
+    s.sides = 1;
+    s.spars = 1;
+    s.lastFormer = Project().GetWorkingFormers()->GetCount() - 1;
+    size_t sheets = 0;
+    for (auto _ : state) {
+        CDrawingArray drawings;
+        auto engine = BuildCamSheets(Project(), nullptr, s, drawings);
+        sheets = drawings.size();
+        benchmark::DoNotOptimize(sheets);
+    }
+    state.counters["sheets"] = double(sheets);
+}
+BENCHMARK(BM_CamSheets)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -142,11 +142,13 @@ TEST_F(ArchivioDlgTest, DeletesOnlyAfterTwoYesAnswers)
     EXPECT_FALSE(fs::exists(g_strProjectsFolder + "G"));
     EXPECT_EQ(Names(dialog), std::vector<std::string>{"Zeppelin"});
     EXPECT_EQ(dialog.GetSelectedProjectName(), "Zeppelin");
+    EXPECT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_PARTS)->isEnabled());
 
     messages.answers = {IDYES, IDYES};
     dialog.OnDeleteProject();
     EXPECT_TRUE(Names(dialog).empty());
-    for (int id : {CArchivioDlg::IDC_DELETE, CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT})
+    for (int id : {CArchivioDlg::IDC_DELETE, CArchivioDlg::IDC_CLONE, CArchivioDlg::IDC_EXPORT,
+                   CArchivioDlg::IDC_DRAW_PARTS, CArchivioDlg::IDC_CUT_PARTS})
         EXPECT_FALSE(GetDlgItem(&dialog, id)->isEnabled()) << id;
     EXPECT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_IMPORT)->isEnabled());
 }

@@ -4,8 +4,10 @@
 #include "core/Opzioni.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/styles/TextStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +149,30 @@ TEST_F(HandOver, AnInchProgramDividesTheSheetBy25Point4)
     EXPECT_TRUE(drawing.GetCurves()->GetAt(1)->GetAttachment()->bridges.empty());
     // The depths stay in millimetres.
     EXPECT_DOUBLE_EQ(drawing.m_toolpaths[0]->m_dFinalDepth, 10.0);
+}
+
+TEST_F(HandOver, LabelsAreEngravedButNeverCutThrough)
+{
+    auto* list = new CDDKCurves;
+    Part(*list, 100, 100, 200, 100);
+    Line(*list, 150, 100, 150, 120, 7, 1); // an entry line
+    CTextDescriptor text;
+    text.text = "F-1";
+    text.insertion = CPointListPoint(150, 150, 1);
+    text.height = 8;
+    text.alignment = 2;
+    CTextStyle style;
+    style.face = "DejaVu Sans";
+    text.style = &style;
+    CElement* label = list->AddNew();
+    label->MakeText(text);
+    label->GetCurve()->tag = 1;
+    settings.applyBridges = 0;
+    BuildHandOverProject(drawing, list, settings, false, addStock);
+    ASSERT_EQ(drawing.m_toolpaths.size(), 3u);
+    const CToolpath& engrave = *drawing.m_toolpaths[0];
+    const CToolpath& entry = *drawing.m_toolpaths[1];
+    EXPECT_GT(engrave.m_curveIds.size(), 2u); // the letters' outlines
+    ASSERT_EQ(entry.m_curveIds.size(), 1u);
+    EXPECT_EQ(drawing.GetCurves()->FindById(int32_t(entry.m_curveIds[0]))->GetKind(), ELEM_LINE);
 }

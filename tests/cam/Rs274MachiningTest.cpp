@@ -3,6 +3,7 @@
 #include "cam/moves/MoveContext.h"
 #include "cam/post/PostProcessor.h"
 #include "common/Rs274Peer.h"
+#include "common/ToolLookup.h"
 #include "core/PointList.h"
 #include "core/Segment.h"
 #include "drawing/CamTestSupport.h"
@@ -23,19 +24,6 @@ namespace {
 
 const std::string kPosts = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor";
 const std::string kTools = std::string(TF_PROGRAM_BIN) + "/InstToolsDB/Default.too";
-
-// A tool of the shipped database by its description.
-const CTool* FindTool(const CToolList& list, const std::string& description)
-{
-    for (const auto& tool : list) {
-        if (tool->m_strDescription == description && tool->IsDefined())
-            return tool.get();
-        if (tool->m_pChildren)
-            if (const CTool* found = FindTool(*tool->m_pChildren, description))
-                return found;
-    }
-    return nullptr;
-}
 
 // One motion: a rapid, a straight feed or an arc to a point.
 struct Motion {

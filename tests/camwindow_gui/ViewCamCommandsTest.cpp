@@ -1,6 +1,6 @@
 // The CAM view's command words, typed lines, mouse selection and toolpath
 // commands, driven headless through plain values.
-#include "CamGuiFixture.h"
+#include "CamCommandsFixture.h"
 
 #include "cad/gui/ViewCadCommand.h"
 #include "cam/values/BridgeValues.h"
@@ -9,57 +9,6 @@
 #include "drawing/files/UndoState.h"
 
 #include "cam/gui/window/ViewCam_Tree.h"
-
-namespace {
-
-class CamCommands : public CamGui
-{
-protected:
-    void SetUp() override
-    {
-        CamGui::SetUp();
-        child = Open();
-        ASSERT_NE(child, nullptr);
-        view = child->GetView();
-        drawing = view->GetDrawing();
-        curves = drawing->GetCurves();
-        view->m_keyState = [] { return Qt::KeyboardModifiers(); };
-        view->m_buttonState = [] { return Qt::MouseButtons(); };
-        view->OnTimer(1);
-        view->m_runToolpathDialog = [this](CToolpath& toolpath, CCamDrawing&, bool setDefaults) {
-            dialogDefaults.push_back(setDefaults);
-            dialogKinds.push_back(toolpath.m_nKind);
-            toolpath.m_strName = "TP" + std::to_string(dialogKinds.size());
-            if (answers.empty())
-                return int(IDCANCEL);
-            const int answer = answers.front();
-            answers.erase(answers.begin());
-            return answer;
-        };
-    }
-
-    // Types the line after the prompt and presses Enter.
-    void Type(const std::string& line)
-    {
-        view->GetEditPanel()->SetText(view->GetEditPanel()->GetText() + line);
-        view->ExecuteCommandLine();
-    }
-    std::string LastLine() const { return view->GetEditPanel()->GetLastLine(); }
-    bool PanelHas(const std::string& text) const
-    {
-        return view->GetEditPanel()->GetText().find(text) != std::string::npos;
-    }
-
-    CChildFrameCam* child = nullptr;
-    CViewCam* view = nullptr;
-    CCamDrawing* drawing = nullptr;
-    CDDKCurves* curves = nullptr;
-    std::vector<int> answers;
-    std::vector<bool> dialogDefaults;
-    std::vector<int> dialogKinds;
-};
-
-} // namespace
 
 TEST(CamCommandWords, ExactCaseSensitiveWordsInTableOrder)
 {
@@ -381,7 +330,10 @@ TEST_F(CamCommands, SingleBridgesAreAddedAndDeletedByClicks)
     ASSERT_EQ(count(), 1);
     EXPECT_NEAR(region->GetAttachment()->bridges[0]->m_pos.y, 0.0, 0.01);
     EXPECT_TRUE(PanelHas("Added a new bridge to region"));
+    // The step takes no empty answer: only Esc ends it.
     Type("");
+    EXPECT_EQ(view->m_nCommand, 120);
+    Type("ESC");
     EXPECT_EQ(view->m_nCommand, 0);
 
     Type("DEL_BRIDGE");
@@ -418,4 +370,6 @@ TEST_F(CamCommands, AQuickRightClickIsEnter)
         // Enter at the prompt repeats the last word.
         EXPECT_EQ(view->m_bShowVertices != before, c.enter) << c.held;
     }
+    // The slow and the Shift release opened the context menu instead.
+    EXPECT_EQ(menusShown, 2);
 }

@@ -115,3 +115,34 @@ TEST_F(PartsLayout, AxesAndFillFollowTheirOptions)
 }
 
 } // namespace
+
+TEST_F(PartsLayout, TopAndSideViewsAreALastDrawingInTheProjectsPlace)
+{
+    CPartsDrawingSettings s;
+    s.formersTo = 2;
+    s.topSideViews = 1;
+    CDrawingArray drawings;
+    BuildPartsDrawings(*project, sheeting, s, drawings);
+    ASSERT_EQ(drawings.size(), 2u);
+    CDDKCurves& views = *drawings[1]->GetCurves();
+    CDDKCurves& source = *project->m_pDrawing->GetCurves();
+    EXPECT_EQ(views.GetCount(), source.GetCount());
+    bool formers = false;
+    for (CElement* e : views)
+        formers |= views.GetLayerName(e->GetLayer()) == "FORMERS";
+    EXPECT_TRUE(formers);
+    // Not moved: its extents are the project drawing's.
+    source.RecalcExtents(false);
+    views.RecalcExtents(false);
+    EXPECT_NEAR(views.GetExtents(false).left, source.GetExtents(false).left, 1e-9);
+    EXPECT_NEAR(views.GetExtents(false).top, source.GetExtents(false).top, 1e-9);
+
+    // Inches: scaled about the origin.
+    s.inches = 1;
+    BuildPartsDrawings(*project, sheeting, s, drawings);
+    ASSERT_EQ(drawings.size(), 2u);
+    CDDKCurves& inch = *drawings[1]->GetCurves();
+    inch.RecalcExtents(false);
+    EXPECT_NEAR(inch.GetExtents(false).right, source.GetExtents(false).right / 25.4, 1e-6);
+    EXPECT_EQ(inch.unitAbbreviation, "in");
+}

@@ -77,6 +77,7 @@ TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
     wizard.Finish();
     EXPECT_EQ(wizard.finished, 1);
     ASSERT_EQ(handed.size(), drawings);
+    int onFormers = 0;
     for (size_t i = 0; i < drawings; ++i) {
         EXPECT_EQ(handed[i].title, "Sample_" + std::to_string(i + 1));
         EXPECT_EQ(handed[i].list->CountValid(), counts[i]);
@@ -84,7 +85,11 @@ TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
         const CDoubleRect e = handed[i].list->GetExtents(false);
         EXPECT_NEAR(e.left, 0.0, 0.01);
         EXPECT_NEAR(e.bottom, 0.0, 0.01);
+        // The drawing's layers come along: the formers stay on theirs.
+        for (CElement* el : *handed[i].list)
+            onFormers += handed[i].list->GetLayerName(el->GetLayer()) == "Formers";
     }
+    EXPECT_GT(onFormers, 0);
 }
 
 TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)

@@ -27,7 +27,11 @@ std::function<void(CLayersManagerDlg&)>& Runner()
 
 bool RunLayersManager(CViewCad& view)
 {
-    CCadDrawing* drawing = view.GetDrawing();
+    return RunLayersManager(view.GetDrawing(), view.GetDrawingArray(), &view);
+}
+
+bool RunLayersManager(CCadDrawing* drawing, CDrawingArray* further, QWidget* parent)
+{
     CDDKCurves* curves = drawing ? drawing->GetCurves() : nullptr;
     if (!curves || !curves->GetLayerTable())
         return false;
@@ -45,12 +49,12 @@ bool RunLayersManager(CViewCad& view)
         drawing->ResetUndoState();
     drawing->GetUndoState()->SaveLayers(curves);
 
-    CLayersManagerDlg dialog(&view);
+    CLayersManagerDlg dialog(parent);
     dialog.m_pList = curves;
     dialog.m_pColors = &drawing->m_colors;
     dialog.m_pLineTypes = curves->GetLineTypeTable();
     dialog.m_pLineWeights = &drawing->m_lineWeights;
-    if (CDrawingArray* further = view.GetDrawingArray())
+    if (further)
         for (auto& other : *further)
             if (other && other->GetCurves())
                 dialog.m_further.push_back({other->m_strPathName, other->GetCurves()});

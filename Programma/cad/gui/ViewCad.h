@@ -504,17 +504,6 @@ private:
     bool PaintQuickScroll(QPainter& window);
     bool PaintQuickZoom(QPainter& window);
     void RenderBackBuffer();
-    // What one transform records and tells.
-    struct CTransformKind {
-        int action;
-        int message;
-        int caption;
-        int copyMessage;
-        int copyCaption;
-    };
-    using ElementTransform = std::function<void(CElement& element, CUndoState& undo, int count, bool record)>;
-    int TransformSelection(const CTransformKind& kind, bool copy, const ElementTransform& transform,
-                           const std::function<void(CUndoState&)>& parameters);
     // Command words, typed steps, point steps and previews.
     bool ParseCommandWord(const std::string& word, bool* store);
     bool NeedsSelection(const std::string& word, int verbId);

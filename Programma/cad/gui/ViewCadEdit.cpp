@@ -6,16 +6,17 @@
 
 #include "app/OpzioniPages.h"
 #include "app/PrintLayoutSheet.h"
+#include "cad/SelectionTransforms.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/LayersManagerOpen.h"
 #include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCad_EditPanel.h"
+#include "cad/gui/ViewChoices.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/UndoState.h"
-#include "drawing/gui/SelectColorDlg.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <QDialog>
@@ -29,40 +30,12 @@ namespace {
 enum : int {
     IDS_DELETED = 62934,
     IDS_RESTORED = 62935,
-    IDS_MOVING = 62942,
-    IDS_MOVED = 62943,
     IDS_CANNOT_COMPLETE = 63095,
-    IDS_MIRRORED = 63096,
-    IDS_MIRRORING = 63097,
     IDS_DELETE_DEFINITIVELY = 63227,
-    IDS_ROTATED = 63471,
-    IDS_ROTATING = 63472,
-    IDS_COPIED_ROTATED = 63475,
-    IDS_COPYING_ROTATING = 63476,
-    IDS_COPIED_SCALED = 63483,
-    IDS_SCALED = 63484,
-    IDS_COPYING_SCALING = 63485,
-    IDS_SCALING = 63486,
-    IDS_COPIED_MIRRORED = 63701,
-    IDS_COPYING_MIRRORING = 63702,
     IDS_MODIFYING_LAYOUT = 63883,
     IDS_LAYOUT_MODIFIED = 63886,
     IDS_MODIFYING = 63977,
     IDS_MODIFIED = 63978,
-};
-
-// Counts a command in while the elements change, so that the backup never
-// serialises a half-changed drawing.
-class CDrawingLock
-{
-public:
-    explicit CDrawingLock(CCadDrawing* drawing) : m_drawing(drawing) { m_drawing->Lock(); }
-    ~CDrawingLock() { m_drawing->Unlock(); }
-    CDrawingLock(const CDrawingLock&) = delete;
-    CDrawingLock& operator=(const CDrawingLock&) = delete;
-
-private:
-    CCadDrawing* m_drawing;
 };
 
 std::string Counted(int formatId, int count)
@@ -120,53 +93,7 @@ void CViewCad::ShowMessageId(int formatId, int count)
 CUndoState* CViewCad::GetOpenUndoState() const
 {
     CCadDrawing* drawing = GetDrawing();
-    if (!drawing)
-        return nullptr;
-    if (!drawing->GetUndoState())
-        drawing->ResetUndoState();
-    return drawing->GetUndoState();
-}
-
-// The shared steps of move, rotate, scale and mirror: transform takes one
-// element (the original, recorded for undo, or its copy) through the operation.
-int CViewCad::TransformSelection(const CTransformKind& kind, bool copy, const ElementTransform& transform,
-                                 const std::function<void(CUndoState&)>& parameters)
-{
-    CCadDrawing* drawing = GetDrawing();
-    CDDKCurves* curves = drawing->GetCurves();
-    ++m_cmd.editGeneration;
-    curves->SetAllChanged(false);
-    const int n = curves->CountSelected();
-    ShowMessageId(copy ? kind.copyMessage : kind.message, n);
-    CUndoState* undo = GetOpenUndoState();
-    if (!copy)
-        drawing->SetUndoAction(kind.action);
-    {
-        CDrawingLock lock(drawing);
-        // Copies are appended behind the originals: walk the originals only.
-        const int count = curves->GetCount();
-        for (int i = 0; i < count; ++i) {
-            CElement* element = curves->GetAt(i);
-            if (!element->IsSelected())
-                continue;
-            if (!copy) {
-                transform(*element, *undo, n, true);
-                continue;
-            }
-            CElement* duplicate = curves->AddNew();
-            const int32_t id = duplicate->GetId();
-            duplicate->Copy(*element);
-            duplicate->SetId(id);
-            transform(*duplicate, *undo, n, false);
-            duplicate->SetSelected(false, 1);
-        }
-    }
-    if (!copy && parameters)
-        parameters(*undo);
-    drawing->SaveUndoState();
-    drawing->m_undo.SetUndoCaption(Counted(copy ? kind.copyCaption : kind.caption, n));
-    curves->LimitPrimarySelection(10);
-    return n;
+    return drawing ? OpenUndoState(*drawing) : nullptr;
 }
 
 int CViewCad::MoveSelected(double dx, double dy)
@@ -174,18 +101,11 @@ int CViewCad::MoveSelected(double dx, double dy)
     CCadDrawing* drawing = GetDrawing();
     if (!drawing || !drawing->GetCurves())
         return 0;
-    const CTransformKind kind{UNDO_MOVE, IDS_MOVED, IDS_MOVING, IDS_MOVED, IDS_MOVING};
-    return TransformSelection(
-        kind, false,
-        [&](CElement& e, CUndoState& undo, int, bool record) {
-            e.Move(dx, dy);
-            if (record)
-                undo.AddEntityId(e.GetId());
-        },
-        [&](CUndoState& undo) {
-            undo.value1 = dx;
-            undo.value2 = dy;
-        });
+    ++m_cmd.editGeneration;
+    std::string message;
+    const int n = MoveSelection(*drawing, dx, dy, &message);
+    ShowMessage(message);
+    return n;
 }
 
 void CViewCad::RotateSelected(const CPointListPoint& centre, double angle, bool copy)
@@ -193,41 +113,21 @@ void CViewCad::RotateSelected(const CPointListPoint& centre, double angle, bool 
     CCadDrawing* drawing = GetDrawing();
     if (!drawing || !drawing->GetCurves() || !std::isfinite(angle))
         return;
-    const CTransformKind kind{UNDO_ROTATE, IDS_ROTATED, IDS_ROTATING, IDS_COPIED_ROTATED,
-                              IDS_COPYING_ROTATING};
-    TransformSelection(
-        kind, copy,
-        [&](CElement& e, CUndoState& undo, int, bool record) {
-            e.Rotate(centre, angle);
-            if (record)
-                undo.AddEntityId(e.GetId());
-        },
-        [&](CUndoState& undo) {
-            undo.point1 = centre;
-            undo.value1 = angle;
-        });
+    ++m_cmd.editGeneration;
+    std::string message;
+    RotateSelection(*drawing, centre, angle, copy, &message);
+    ShowMessage(message);
 }
 
 void CViewCad::ScaleSelected(const CPointListPoint& base, double factor, bool copy)
 {
     CCadDrawing* drawing = GetDrawing();
-    if (!drawing || !drawing->GetCurves())
+    if (!drawing || !drawing->GetCurves() || !std::isfinite(factor) || !(factor > 1e-6))
         return;
-    // A factor that is not finite or not positive would write unusable
-    // coordinates into the elements.
-    if (!std::isfinite(factor) || !(factor > 1e-6))
-        return;
-    const CTransformKind kind{UNDO_COMBINED, IDS_SCALED, IDS_SCALING, IDS_COPIED_SCALED, IDS_COPYING_SCALING};
-    TransformSelection(
-        kind, copy,
-        [&](CElement& e, CUndoState& undo, int n, bool record) {
-            // Scaling cannot always be undone by its inverse: the
-            // element is kept as it was.
-            if (record)
-                undo.SaveEntity(&e, n);
-            e.Scale(base, factor);
-        },
-        nullptr);
+    ++m_cmd.editGeneration;
+    std::string message;
+    ScaleSelection(*drawing, base, factor, copy, &message);
+    ShowMessage(message);
 }
 
 void CViewCad::MirrorSelected(const CPointListPoint& first, const CPointListPoint& second, bool copy)
@@ -235,19 +135,10 @@ void CViewCad::MirrorSelected(const CPointListPoint& first, const CPointListPoin
     CCadDrawing* drawing = GetDrawing();
     if (!drawing || !drawing->GetCurves())
         return;
-    const CTransformKind kind{UNDO_MIRROR, IDS_MIRRORED, IDS_MIRRORING, IDS_COPIED_MIRRORED,
-                              IDS_COPYING_MIRRORING};
-    TransformSelection(
-        kind, copy,
-        [&](CElement& e, CUndoState& undo, int, bool record) {
-            e.Mirror(first, second);
-            if (record)
-                undo.AddEntityId(e.GetId());
-        },
-        [&](CUndoState& undo) {
-            undo.point1 = first;
-            undo.point2 = second;
-        });
+    ++m_cmd.editGeneration;
+    std::string message;
+    MirrorSelection(*drawing, first, second, copy, &message);
+    ShowMessage(message);
 }
 
 void CViewCad::EraseSelected()
@@ -372,20 +263,17 @@ bool CViewCad::ChooseColor(int which)
     if (!drawing)
         return false;
     g_nOverlaySwitch = 0;
-    CSelectColorDlg dialog(drawing->m_colors, this);
-    // Both start from the element colour.
-    dialog.initialIndex = m_canvas.currentColorIndex;
-    dialog.showByLayer = dialog.showByBlock = which == 0 ? 1 : 0;
-    dialog.byBoundaryMode = which == 0 ? 0 : 1;
-    bool result = false;
-    if (RunDialog(dialog) == IDOK) {
+    int chosen = 0;
+    const bool result = ChooseViewColour(
+        drawing->m_colors, m_canvas.currentColorIndex, which, this,
+        [this](QDialog& dialog) { return RunDialog(dialog); }, &chosen);
+    if (result) {
         if (which == 0)
-            m_canvas.currentColorIndex = dialog.selectedIndex;
+            m_canvas.currentColorIndex = chosen;
         else
-            m_cmd.currentFillColor = dialog.selectedIndex;
+            m_cmd.currentFillColor = chosen;
         drawing->SetModified();
         RefreshView(false);
-        result = true;
     }
     g_nOverlaySwitch = 1;
     return result;

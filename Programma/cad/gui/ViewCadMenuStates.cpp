@@ -2,14 +2,13 @@
 // texts) and the right button's context menu.
 #include "cad/gui/ViewCad.h"
 
-#include "cad/PromptOptions.h"
 #include "cad/gui/ViewCad_EditPanel.h"
+#include "cad/gui/ViewChoices.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "ui/menu/MenuResources.h"
 #include "ui/menu/NewMenu.h"
 
 #include <QAction>
@@ -24,7 +23,11 @@ enum : int {
     IDS_REDO_CAPTION = 63382,
 };
 
-enum : unsigned { ID_CONTEXT_MENU = 289, ID_FIRST_OPTION = 33246, kMaxOptions = 10 };
+enum : unsigned {
+    ID_CONTEXT_MENU = 289,
+    ID_FIRST_OPTION = kFirstPromptOptionId,
+    kMaxOptions = kMaxPromptOptions
+};
 
 void Check(QAction* action, bool on)
 {
@@ -153,15 +156,7 @@ void CViewCad::ShowContextMenu(int x, int y)
     QMenu* items = popup->GetMenu();
 
     // The options of the prompt showing, above Enter.
-    const std::vector<SPromptOption> options =
-        PromptOptions(m_pPanel ? m_pPanel->GetLastLine() : std::string());
-    m_optionKeys.clear();
-    const QImage bitmap = LoadBitmapResource(492, QSize(16, 16));
-    for (size_t i = 0; i < options.size() && i < kMaxOptions; ++i) {
-        popup->InsertMenuWithImage(unsigned(i), MF_BYPOSITION, ID_FIRST_OPTION + unsigned(i),
-                                   QString::fromStdString(options[i].text), bitmap);
-        m_optionKeys.push_back(options[i].key);
-    }
+    m_optionKeys = InsertPromptOptions(*popup, m_pPanel ? m_pPanel->GetLastLine() : std::string());
 
     // Checks and states as the menus show them.
     std::function<void(QMenu*)> update = [&](QMenu* m) {

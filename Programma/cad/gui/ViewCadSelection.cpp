@@ -3,6 +3,8 @@
 // polygon (inside or crossing).
 #include "cad/gui/ViewCad.h"
 
+#include "cad/SelectionTransforms.h"
+
 #include "cad/gui/dialogs/SelectObjectDlg.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
@@ -171,21 +173,6 @@ void CViewCad::SelezionaPoligonale()
     });
 }
 
-namespace {
-
-// The closed polygon through the vertices (the last repeats the first).
-bool MakePolygon(const CPointList& vertices, CElement& polygon)
-{
-    if (vertices.size() <= 3)
-        return false;
-    polygon.MakePolyline(vertices[0]->x, vertices[0]->y);
-    for (const auto& v : vertices)
-        polygon.AddVertex(v->x, v->y);
-    return polygon.GetCurve(0) != nullptr;
-}
-
-} // namespace
-
 void CViewCad::SelezionaPoligonaleDentro()
 {
     SelectByPolygon("CViewCad::SelezionaPoligonaleDentro", false);
@@ -200,28 +187,10 @@ void CViewCad::SelectByPolygon(const char* label, bool crossing)
 {
     Guarded(label, [&] {
         CDDKCurves* curves = Curves();
-        CElement polygon;
-        if (!curves || !MakePolygon(m_cmd.polygonVertices, polygon))
+        if (!curves)
             return;
         const bool toggle = KeyState() & Qt::ShiftModifier;
-        CDoubleRect bounds;
-        polygon.GetBoundingRect(bounds);
-        for (CElement* e : *curves) {
-            if (e->IsErased())
-                continue;
-            CDoubleRect box;
-            e->GetBoundingRect(box);
-            if (!(crossing ? bounds.Intersects(box) : bounds.ContainsRect(box)) || !SelectableByView(e))
-                continue;
-            bool taken = bounds.ContainsRect(box) && polygon.ContainsEntity(e);
-            if (crossing && !taken) {
-                CPointList crossings;
-                polygon.IntersectWith(e, &crossings, 0);
-                taken = !crossings.empty();
-            }
-            if (taken)
-                e->SetSelected(toggle ? !e->IsSelected() : true, 1);
-        }
-        curves->LimitPrimarySelection(10);
+        ::SelectByPolygon(*curves, m_cmd.polygonVertices, crossing, toggle,
+                          [this](const CElement* e) { return SelectableByView(e); });
     });
 }

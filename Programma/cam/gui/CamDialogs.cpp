@@ -2,6 +2,7 @@
 
 #include "cam/gui/BridgeDlgs.h"
 #include "cam/gui/EditToolDlg.h"
+#include "cam/gui/NestingSettingsDlg.h"
 #include "cam/gui/ToolDatabaseDlg.h"
 #include "cam/gui/ToolpathDlg.h"
 #include "core/MessageService.h"
@@ -87,5 +88,19 @@ bool BridgeSizesDialog(double& length, double& height, bool& applyLength, bool& 
     height = dialog.m_dHeight;
     applyLength = dialog.m_bApplyLength != 0;
     applyHeight = dialog.m_bApplyHeight != 0;
+    return true;
+}
+
+bool NestingSettingsDialog(int& precision, int& side, int& rotate180, QWidget* parent)
+{
+    CNestingSettingsDlg dialog(parent);
+    dialog.m_nPrecision = precision;
+    dialog.m_nSide = side;
+    dialog.m_bRotate180 = rotate180;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    precision = dialog.m_nPrecision;
+    side = dialog.m_nSide;
+    rotate180 = dialog.m_bRotate180;
     return true;
 }

@@ -38,3 +38,7 @@ bool BridgeWizardDialog(CBridgeWizardValues& values, QWidget* parent);
 // true after OK, with what to apply in the two flags.
 bool BridgeSizesDialog(double& length, double& height, bool& applyLength, bool& applyHeight, bool inches,
                        int decimals, QWidget* parent);
+
+// The nesting options of the parts-milling export (dialog 154): true after
+// OK, with the three values replaced.
+bool NestingSettingsDialog(int& precision, int& side, int& rotate180, QWidget* parent);

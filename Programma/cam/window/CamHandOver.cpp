@@ -173,6 +173,9 @@ void BuildHandOverProject(CCamDrawing& drawing, CDDKCurves* handed, const CCamHa
         }
         list->RemoveAt(i);
     }
+    // The curves of the texts are engraved only: cutting them through the
+    // material would cut the labels out of their parts.
+    const int firstLabelCurve = list->GetCount();
     for (int k = 0; k < exploded.GetCount(); ++k) {
         CElement* region = exploded.GetAt(k);
         if (region->GetKind() != KIND_REGION)
@@ -229,7 +232,8 @@ void BuildHandOverProject(CCamDrawing& drawing, CDDKCurves* handed, const CCamHa
             continue;
         if (kind != KIND_LINE || element->GetColor() == 1)
             engraving.push_back(uint32_t(element->GetId()));
-        if (kind != KIND_LINE || element->GetColor() == 7)
+        const bool labelCurve = i - first >= firstLabelCurve;
+        if (!labelCurve && (kind != KIND_LINE || element->GetColor() == 7))
             entry.push_back(uint32_t(element->GetId()));
     }
     CToolpathList& toolpaths = drawing.m_toolpaths;

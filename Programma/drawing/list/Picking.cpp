@@ -158,33 +158,55 @@ void CDDKCurves::SelectByRectangle(const CSelectionRect& r)
     area.Set(r.left, r.top, r.right, r.bottom);
     CElement frame;
     bool frameMade = false;
-    for (CElement* e : *this) {
+    // Whether the element falls in the window in the rectangle's mode.
+    auto qualifies = [&](CElement* e) {
         if (!IsPickable(e))
-            continue;
+            return false;
         CDoubleRect box;
         e->GetBoundingRect(box);
         // Cheap refusal: a box apart from the window qualifies in no mode.
         if (!box.IsNull() && !area.Intersects(box))
-            continue;
-        bool qualifies = !box.IsNull() && area.ContainsRect(box);
-        if (!qualifies && !r.window) {
-            if (!frameMade) {
-                frame.MakeRectangle(CPointListPoint(area.left, area.bottom, 1), area.Width(), area.Height(),
-                                    0, 0);
-                frameMade = true;
-            }
-            GkCurve* a = frame.GetCurve(0);
-            GkCurve* b = e->GetCurve(0);
-            if (a && b) {
-                GkList* hits = gk_list_new();
-                qualifies = hits && gk_curve_intersect(a, b, hits) > 0;
-                gk_list_free_with(hits, gk_free);
-            }
+            return false;
+        if (!box.IsNull() && area.ContainsRect(box))
+            return true;
+        if (r.window)
+            return false;
+        if (!frameMade) {
+            frame.MakeRectangle(CPointListPoint(area.left, area.bottom, 1), area.Width(), area.Height(), 0,
+                                0);
+            frameMade = true;
         }
-        if (qualifies)
+        GkCurve* a = frame.GetCurve(0);
+        GkCurve* b = e->GetCurve(0);
+        if (!a || !b)
+            return false;
+        GkList* hits = gk_list_new();
+        const bool crossing = hits && gk_curve_intersect(a, b, hits) > 0;
+        gk_list_free_with(hits, gk_free);
+        return crossing;
+    };
+    // The elements and their curves lie apart in memory: ask for the ones a
+    // few steps ahead while this one is tested. The primary selections are
+    // counted on the way, saving LimitPrimarySelection its first pass.
+    const size_t n = size();
+    CElement* const* items = data();
+    constexpr size_t kAhead = 8;
+    int primaries = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n)
+            __builtin_prefetch(items[i + 2 * kAhead]);
+        if (i + kAhead < n)
+            if (const GkCurve* ahead = items[i + kAhead]->GetCurve(0))
+                __builtin_prefetch(ahead);
+        CElement* e = items[i];
+        if (qualifies(e))
             e->SetSelected(r.toggle ? !e->IsSelected() : true, r.mode);
+        primaries += e->IsSelectedPrimary() ? 1 : 0;
     }
-    LimitPrimarySelection(kPrimaryLimit);
+    if (primaries > kPrimaryLimit)
+        for (CElement* e : *this)
+            if (e->IsSelectedPrimary())
+                e->SetSelected(true, 0);
 }
 
 void CDDKCurves::SelectVerticesInWindow(double x1, double y1, double x2, double y2, int,

@@ -1,6 +1,8 @@
 #include "fuselage/export/PartsLayout.h"
 
+#include "cam/export/ExportCamSettings.h"
 #include "core/NumberFormat.h"
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/TextPayload.h"
@@ -192,6 +194,31 @@ void ClampRange(int count, int& from, int& to)
         std::swap(from, to);
 }
 
+// The project drawing with its former layers drawn anew, copied into a
+// drawing of its own; it keeps its place (no move to the origin). The
+// project's working files stay untouched.
+void AddTopAndSideViews(CProgetto& project, const CPartsDrawingSettings& s, CDrawingArray& drawings)
+{
+    CCadDrawing* source = project.m_pDrawing.get();
+    if (!source || !source->GetCurves())
+        return;
+    project.DrawFormerLayers(project.GetWorkingFormers(), 0, -1);
+    CCadDrawing* views = drawings.AddNew();
+    views->Attach(std::string(), nullptr);
+    CDDKCurves& list = *views->GetCurves();
+    CopyKeepingLayers(list, *source->GetCurves());
+    list.scale = 1.0;
+    views->m_strRasterFile = source->m_strRasterFile;
+    views->m_rcRaster = source->m_rcRaster;
+    if (s.inches) {
+        list.ScaleAll(CPointListPoint(0, 0), 0.03937007874015748);
+        list.SetUnits("inch", "in", 25.4);
+        views->m_rcRaster.right /= 25.4;
+        views->m_rcRaster.top /= 25.4;
+    }
+    views->m_rcView = BoxOf(list);
+}
+
 } // namespace
 
 void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, const CPartsDrawingSettings& s,
@@ -345,4 +372,69 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
     }
     if (!drawings.empty() && drawings.back()->GetCurves()->GetCount() == 0)
         drawings.RemoveAt(int(drawings.size()) - 1);
+    if (s.topSideViews)
+        AddTopAndSideViews(project, s, drawings);
+}
+
+void CopyKeepingLayers(CDDKCurves& target, CDDKCurves& source)
+{
+    // The content copy puts every element on the current layer: each copy
+    // then takes its source's layer back, in the same order.
+    target.CopyContentFrom(&source);
+    int k = 0;
+    for (CElement* e : source)
+        if (!e->IsErased() && k < target.GetCount())
+            target.GetAt(k++)->SetLayer(e->GetLayer());
+    target.SetUnits(source.unitName, source.unitAbbreviation, source.unitFactor);
+    target.scale = source.scale;
+}
+
+namespace {
+
+const char* const kExportSection = "Export";
+
+template <class Self, class Archive> void PartsDrawingFields(Self& s, Archive&& archive)
+{
+    archive("SpazioMM", s.spacing);
+    archive("DisegnaLabels", s.labels);
+    archive("DisegnaAssiOrdinate", s.formerAxes);
+    archive("ApplicaColoreFloodfill", s.colourFill);
+    archive("NewDrawingForEveryItemType", s.newDrawingPerType);
+}
+
+} // namespace
+
+void ReadPartsDrawingKeys(CSettingsFile& file, CPartsDrawingSettings& s)
+{
+    struct Reader {
+        CSettingsFile& f;
+        void operator()(const char* key, double& v) { v = f.GetDouble(kExportSection, key, v); }
+        void operator()(const char* key, int32_t& v) { v = f.GetInt(kExportSection, key, v) ? 1 : 0; }
+    };
+    s.spacing = 10.0;
+    s.labels = 1;
+    s.formerAxes = 1;
+    s.colourFill = 1;
+    s.newDrawingPerType = 0;
+    PartsDrawingFields(s, Reader{file});
+    s.spacing = std::isfinite(s.spacing) ? std::clamp(s.spacing, 1.0, 1e6) : 10.0;
+    s.labelStyle.name = "Standard";
+    s.labelStyle.face = OneLine(file.GetString(kExportSection, "StileTesto.NomeFont", "Verdana"));
+    s.labelStyle.styleByte =
+        uint8_t(std::clamp(file.GetInt(kExportSection, "StileTesto.StileFont", 0), 0, 3));
+    const double h = file.GetDouble(kExportSection, "StileTesto.Altezza", 8.0);
+    s.labelStyle.height = float(std::isfinite(h) && h > 0 && h < 1e4 ? h : 8.0);
+}
+
+void WritePartsDrawingKeys(CSettingsFile& file, const CPartsDrawingSettings& s)
+{
+    struct Writer {
+        CSettingsFile& f;
+        void operator()(const char* key, double v) { f.WriteDouble(kExportSection, key, v); }
+        void operator()(const char* key, int32_t v) { f.WriteInt(kExportSection, key, v); }
+    };
+    PartsDrawingFields(s, Writer{file});
+    file.WriteDouble(kExportSection, "StileTesto.Altezza", s.labelStyle.height);
+    file.WriteString(kExportSection, "StileTesto.NomeFont", s.labelStyle.face);
+    file.WriteInt(kExportSection, "StileTesto.StileFont", s.labelStyle.styleByte);
 }

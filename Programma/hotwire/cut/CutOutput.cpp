@@ -22,6 +22,7 @@
 #include "hotwire/GmfcCutDlg.h"
 #include "hotwire/Simulator4Job.h"
 #include "hotwire/cut/BlockCutSheet.h"
+#include "hotwire/cut/FoamProgramFile.h"
 
 #include <QSettings>
 
@@ -122,40 +123,9 @@ bool CBlockCutSheet::WriteOneGCode(const std::string& path, CGCode4AxisDlg& sett
     const CFoamCutValues values = material ? GetMaterialCutJobValues() : GetMainCutJobValues();
     const CPointList& leftFace = material ? m_MaterialCut.m_Path : m_FacePointsLeft;
     const CPointList& rightFace = material ? m_MaterialCut.m_Path : m_FacePointsRight;
-    const double speed = m_Settings.m_dSpeedMM_Sec;
     const std::string label = material ? "Material" : "Blocks";
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(path, &error)) {
-        ReportFileException(path, error);
-        return false;
-    }
-    try {
-        CProgetto::WriteGCodeParamHeader(settings, file, target, values);
-        bool written = false;
-        if (m_pProject) {
-            written =
-                m_pProject->WriteFoamGCode(settings, file, left, right, leftFace, rightFace, speed, label);
-        } else {
-            const CGCodeStrategy strategy;
-            const CAdvancedPathSettings pathSettings;
-            written = ::WriteFoamGCode(settings, file, strategy, pathSettings, left, right, leftFace,
-                                       rightFace, speed, label);
-        }
-        if (!written) {
-            file.Abort();
-            return false;
-        }
-    } catch (const CFileException& e) {
-        file.Abort();
-        ReportFileException(path, e);
-        return false;
-    }
-    if (!file.Close(&error)) {
-        ReportFileException(path, error);
-        return false;
-    }
-    return true;
+    return WriteFoamProgramFile(path, settings, target, values, m_pProject, left, right, leftFace, rightFace,
+                                m_Settings.m_dSpeedMM_Sec, label);
 }
 
 bool CBlockCutSheet::WriteBlocksGCode(const std::string& path, CGCode4AxisDlg& settings, int target)

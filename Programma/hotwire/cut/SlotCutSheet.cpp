@@ -1,4 +1,5 @@
 #include "hotwire/cut/SlotCutSheet.h"
+#include "hotwire/cut/FoamProgramFile.h"
 
 #include "core/FileException.h"
 #include "core/MessageService.h"
@@ -206,27 +207,9 @@ int CSlotCutSheet::SimulateCut()
 
 bool CSlotCutSheet::WriteSlotGCode(const std::string& path, CGCode4AxisDlg& settings, int target)
 {
-    CWaitCursor wait;
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(path, &error)) {
-        ReportFileException(path, error);
-        return false;
-    }
-    try {
-        CProgetto::WriteGCodeParamHeader(settings, file, target, GetCutValues());
-        m_pProject->WriteFoamGCode(settings, file, m_CarriagePath, m_CarriagePath, m_CarriagePath,
-                                   m_CarriagePath, m_Settings.SpeedMM_Sec, GetCutLabel());
-    } catch (const CFileException& e) {
-        file.Abort();
-        ReportFileException(path, e);
-        return false;
-    }
-    if (!file.Close(&error)) {
-        ReportFileException(path, error);
-        return false;
-    }
-    return true;
+    return WriteFoamProgramFile(path, settings, target, GetCutValues(), m_pProject, m_CarriagePath,
+                                m_CarriagePath, m_CarriagePath, m_CarriagePath, m_Settings.SpeedMM_Sec,
+                                GetCutLabel());
 }
 
 bool CSlotCutSheet::WriteGCodeForMachineControl(const std::string& path)

@@ -56,6 +56,8 @@ CViewCam::CViewCam(CDocCam* document, QWidget* parent) : CView2D(parent), m_pDoc
         m_pDocument->AddCamView(this);
     RegisterOptionsView(this);
     viewport()->setCursor(Qt::ArrowCursor);
+    m_snap.Load();
+    m_canvas.snapList = &m_cmd.osnap.GetHolder();
 }
 
 CViewCam::~CViewCam()
@@ -167,7 +169,7 @@ void CViewCam::ExecuteCommandLine()
     if (!m_pPanel)
         return;
     const std::string typed = m_pPanel->GetTypedText();
-    m_pPanel->AppendText("\r\n", 1000);
+    m_pPanel->NewLine();
     Guarded(("CViewCam::InterpretaComandoUtente - " + typed).c_str(),
             [&] { InterpretaComandoUtente(typed); });
 }
@@ -270,9 +272,17 @@ bool CViewCam::event(QEvent* event)
 void CViewCam::mouseMoveEvent(QMouseEvent* event)
 {
     m_ptCursor = event->position().toPoint();
+    if (m_cmd.panning && (event->buttons() & Qt::MiddleButton)) {
+        Guarded("CViewCam::OnMouseMove", [&] { PanTo(m_ptCursor); });
+        return;
+    }
     double x = 0, y = 0;
     ClientToWorld(m_ptCursor.x(), m_ptCursor.y(), &x, &y);
     emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));
+    m_cmd.pointer = CPointListPoint(x, y, 1);
+    CPointListPoint point = m_cmd.pointer;
+    ApplySnaps(point);
+    Guarded("CViewCam::AggiornaElementiDinamici", [&] { CursorStep(point); });
     if (!hasFocus())
         setFocus();
     viewport()->update();

@@ -6,9 +6,11 @@
 #include "cad/gui/View2D.h"
 #include "cam/draw/ToolpathDisplay.h"
 #include "cam/gui/window/DocCam.h"
+#include "cam/gui/window/ViewCamCommand.h"
 #include "cam/records/Toolpath.h"
 #include "cam/values/BridgeValues.h"
 #include "core/ColorRef.h"
+#include "core/SnapSettings.h"
 #include "drawing/files/ViewRecords.h"
 #include "drawing/render/DrawCanvas.h"
 
@@ -26,6 +28,8 @@ class CDDKCurves;
 class CElement;
 struct GkCurve;
 class CViewCam_EditPanel;
+class QDialog;
+class QMenu;
 class QTimer;
 
 // The view of a CAM window: the CAM drawing (stock block, curves, bridges,
@@ -78,7 +82,7 @@ public:
     bool ProcessCommandInput(const std::string& token);
     // Ends the running command; the panel shows a fresh prompt on request.
     void EndCommand(bool recalcExtents, bool newPromptLine);
-    void CancelCommand();
+    void CancelCommand(bool report = true);
     // Asks for a selection for the word (message 62930 with the verb); Enter
     // then issues the word again.
     void WaitForSelection(const std::string& word, const std::string& verb);
@@ -89,6 +93,59 @@ public:
     void FinishSelection();
     void EraseSelected();
     CDDKCurves* Curves() const;
+
+    // --- command steps, typed input and editing (ViewCamSteps.cpp,
+    // ViewCamEdit.cpp, ViewCamClipboard.cpp, ViewCamContextMenu.cpp) ---
+    // One answer of a typed line: a transparent word, the step's answer, a
+    // point or a command word; false when nothing took it.
+    bool InterpretaSingoloComandoUtente(const std::string& answer);
+    // Starts a step: its code, its prompt (on a new line unless more words
+    // of the typed line wait) and whether it awaits a point.
+    bool SetPrompt(int step, int promptId, bool noPoint = false);
+    bool SetPromptText(int step, const std::string& text, bool noPoint = false);
+    bool PromptOnOff(int* target);
+    // Typed points from the last point, lengths in drawing units and angles
+    // in degrees, through the expression evaluator.
+    bool ParseCoordinate(const std::string& text, double* x, double* y);
+    bool ParseCoordinateLength(const std::string& text, double* value);
+    bool ParseCoordinateAngle(const std::string& text, double* degrees);
+    // A point for the running command's step; false when the step takes none.
+    bool PointStep(const CPointListPoint& point);
+    // The cursor moved: the running step's dynamic display follows.
+    void CursorStep(const CPointListPoint& point);
+    // The object, grid, polar and ortho snaps of a point for the running
+    // command, in that order; the object-snap search of a timer tick.
+    void ApplySnaps(CPointListPoint& point);
+    void SearchForOSnap();
+    void SuspendCommand();
+    void ResumeCommand(bool restorePoints);
+    void ClearDynamicElements();
+    CDDKCurves& PasteList();
+    // The selection copied into the paste list, all of it selected.
+    void FillPasteFromSelection();
+    bool CheckSelectionEditable(const std::string& word);
+    int MoveSelected(double dx, double dy);
+    void RotateSelected(const CPointListPoint& centre, double angle, bool copy);
+    void ScaleSelected(const CPointListPoint& base, double factor, bool copy);
+    void MirrorSelected(const CPointListPoint& first, const CPointListPoint& second, bool copy);
+    bool CommitPasteListFormatted(int messageId, int captionId);
+    bool PasteFromPasteList();
+    void MoveOrigin(double x, double y);
+    void SelezionaPoligonale();
+    bool EditSelectionProperties();
+    bool ChooseColour(int which);
+    bool OpenLayersManager();
+    bool OpenOptions();
+    bool CopyCurvesMapFile();
+    bool ClipboardMapFileToCurveDin();
+    bool RunClipboardWord(const std::string& word);
+    void ShowContextMenu(int x, int y);
+    int RunDialog(QDialog& dialog);
+    // Modal dialogs and the context menu, which tests answer; null: their own loops.
+    std::function<int(QDialog& dialog)> m_dialogRunner;
+    std::function<unsigned(QMenu& menu, QPoint screen)> m_menuTracker;
+    CViewCamCommand m_cmd;
+    CSnapSettings m_snap;
 
     // --- bridges (ViewCamBridges.cpp) ---
     bool AddBridges(const std::string& word);
@@ -112,6 +169,10 @@ public:
     void OnLButtonDown(int flags, QPoint client);
     void OnLButtonUp(int flags, QPoint client);
     void OnRButtonDown(int flags, QPoint client);
+    // The middle button pans while held; a double click shows the extents.
+    void OnMButtonDown(int flags, QPoint client);
+    void OnMButtonUp(int flags, QPoint client);
+    void PanTo(QPoint client);
     void OnRButtonUp(int flags, QPoint client);
     // A point for the running command or the selection: picks, or the
     // corners of a selection window (left to right inside only, right to

@@ -14,10 +14,13 @@
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -81,7 +84,8 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
 {
     CrashLogAddLine(FormatC("%.7lf, %.7lf", x, y));
     if (m_nCommand != 0) {
-        PointBridgeStep(x, y);
+        if (!PointStep(CPointListPoint(x, y, 1)))
+            PointBridgeStep(x, y);
         return;
     }
     CDDKCurves* curves = Curves();
@@ -116,9 +120,57 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
     viewport()->update();
 }
 
-void CViewCam::OnLButtonDown(int, QPoint)
+void CViewCam::OnLButtonDown(int, QPoint client)
 {
+    // A second press soon and near the first is a double click: with no
+    // command it opens the selection's properties.
+    const int64_t now = NowMs();
+    const bool twice =
+        now - m_cmd.lastLeftPress <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        std::abs(client.x() - m_cmd.lastLeftPixel.x()) < 20 &&
+        std::abs(client.y() - m_cmd.lastLeftPixel.y()) < 20;
+    m_cmd.lastLeftPress = twice ? -100000 : now;
+    m_cmd.lastLeftPixel = client;
+    if (twice && m_nCommand == 0 && m_nRectStep == 0) {
+        m_bClickArmed = 0;
+        if (m_pPanel)
+            m_pPanel->AppendText("PROPERTY", 1000);
+        ExecuteCommandLine();
+        return;
+    }
     m_bClickArmed = 1;
+}
+
+void CViewCam::OnMButtonDown(int, QPoint client)
+{
+    const int64_t now = NowMs();
+    if (now - m_cmd.lastMiddlePress <= QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        m_cmd.lastMiddlePress = -100000;
+        m_zoom.extentsFitted = 0;
+        OnZoomExtents();
+        return;
+    }
+    m_cmd.lastMiddlePress = now;
+    m_cmd.panLast = client;
+    m_cmd.panning = 1;
+}
+
+void CViewCam::OnMButtonUp(int, QPoint client)
+{
+    PanTo(client);
+    m_cmd.panning = 0;
+}
+
+void CViewCam::PanTo(QPoint client)
+{
+    if (!m_cmd.panning)
+        return;
+    const QPoint step = m_cmd.panLast - client;
+    m_cmd.panLast = client;
+    if (step.isNull())
+        return;
+    SetScrollPosition(m_state.scrollX + step.x(), m_state.scrollY + step.y(), true);
+    viewport()->update();
 }
 
 void CViewCam::OnLButtonUp(int flags, QPoint client)
@@ -129,6 +181,12 @@ void CViewCam::OnLButtonUp(int flags, QPoint client)
     double x = 0, y = 0;
     ClientToWorld(client.x(), client.y(), &x, &y);
     m_ptCursor = client;
+    if (m_nCommand != 0) {
+        CPointListPoint point(x, y, 1);
+        ApplySnaps(point);
+        x = point.x;
+        y = point.y;
+    }
     InterpretaPuntoUtente(x, y, flags);
 }
 
@@ -137,13 +195,16 @@ void CViewCam::OnRButtonDown(int, QPoint)
     m_nRightPressMs = NowMs();
 }
 
-void CViewCam::OnRButtonUp(int flags, QPoint)
+void CViewCam::OnRButtonUp(int flags, QPoint client)
 {
     // A quick right click is Enter (with the option on); Shift never is.
+    // Otherwise the release opens the context menu.
     const int64_t held = NowMs() - m_nRightPressMs;
     if (!g_Opzioni.APPLICA_RIGHTCLICK_ENTER || held > g_Opzioni.RitardoPopUpMenuMillisec ||
-        (flags & MK_SHIFT))
+        (flags & MK_SHIFT)) {
+        ShowContextMenu(client.x(), client.y());
         return;
+    }
     if (!(flags & (MK_LBUTTON | MK_MBUTTON)))
         ExecuteCommandLine();
 }
@@ -155,6 +216,8 @@ void CViewCam::mousePressEvent(QMouseEvent* event)
         Guarded("CViewCam::OnLButtonDown", [&] { OnLButtonDown(MouseFlags(event), at); });
     else if (event->button() == Qt::RightButton)
         Guarded("CViewCam::OnRButtonDown", [&] { OnRButtonDown(MouseFlags(event), at); });
+    else if (event->button() == Qt::MiddleButton)
+        Guarded("CViewCam::OnMButtonDown", [&] { OnMButtonDown(MouseFlags(event), at); });
     event->accept();
 }
 
@@ -171,5 +234,7 @@ void CViewCam::mouseReleaseEvent(QMouseEvent* event)
         Guarded("CViewCam::OnLButtonUp", [&] { OnLButtonUp(MouseFlags(event), at); });
     else if (event->button() == Qt::RightButton)
         Guarded("CViewCam::OnRButtonUp", [&] { OnRButtonUp(MouseFlags(event), at); });
+    else if (event->button() == Qt::MiddleButton)
+        Guarded("CViewCam::OnMButtonUp", [&] { OnMButtonUp(MouseFlags(event), at); });
     event->accept();
 }

@@ -229,6 +229,38 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
 {
     if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
         return;
+    // The dragged copy or pasted elements, the rubber band and the polygon.
+    CCamDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    if (drawing && curves && !m_cmd.isSuspended) {
+        const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+        CDrawCanvas canvas;
+        canvas.dc = &painter;
+        canvas.view = &view;
+        canvas.background = m_crBackground;
+        canvas.rubberBand = 1;
+        canvas.colorTable = &drawing->m_colors;
+        canvas.lineWeights = &drawing->m_lineWeights;
+        canvas.symbols = &drawing->m_symbols;
+        canvas.lineTypes = curves->GetLineTypeTable();
+        canvas.hatchStyles = curves->GetHatchStyles();
+        canvas.unitFactor = curves->unitFactor;
+        canvas.unitScale = curves->scale;
+        painter.save();
+        if (m_nCommand != 0 && m_cmd.wantsPoint && m_snap.m_bObjectSnap)
+            m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
+                                       g_Opzioni.AutosnapmarkerSizePixel, COLORREF(g_Opzioni.CadRGBOSnaps));
+        canvas.BeginDraw();
+        if (m_cmd.pasteList && !m_cmd.pasteList->empty())
+            m_cmd.pasteList->Draw(canvas);
+        for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
+            if (element->GetKind() != 0)
+                element->Draw(canvas);
+        if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
+            m_cmd.osnap.DrawMarkers(canvas);
+        canvas.EndDraw();
+        painter.restore();
+    }
     DrawSelectionRect(painter);
     DrawCursorXor(painter, m_ptCursor);
 }

@@ -18,6 +18,7 @@ void CViewCam::OnTimer(int id)
 void CViewCam::OnTimerTick(int id)
 {
     (void)id;
+    SearchForOSnap();
     if (m_bZoomExtentsPending) {
         m_bZoomExtentsPending = 0;
         m_zoom.extentsFitted = 0;

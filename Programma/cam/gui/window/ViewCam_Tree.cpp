@@ -39,6 +39,11 @@ CViewCam_Tree::CViewCam_Tree(QWidget* parent) : QTreeWidget(parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setExpandsOnDoubleClick(false);
+    // The chosen toolpath is drawn highlighted.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_pView)
+            m_pView->RefreshView(false);
+    });
 }
 
 CCamDrawing* CViewCam_Tree::Drawing() const

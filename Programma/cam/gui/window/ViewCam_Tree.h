@@ -2,8 +2,11 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 class CCamDrawing;
 class CViewCam;
+class QMenu;
 
 // The toolpath tree of a CAM window: one item per toolpath (its index as
 // item data) with its curves under it in machining order (their ids as
@@ -29,11 +32,19 @@ public:
     bool DropItem(const QTreeWidgetItem* dragged, const QTreeWidgetItem* target);
     // Double click on a toolpath item: enabled on or off, as one undo step.
     bool ToggleSelectedToolpath();
+    // The toolpath menu at the client point; the chosen command goes to the
+    // window's commands, as if chosen in the CAM window's own menu.
+    void ShowContextMenu(QPoint at);
+    // Picks an item of the menu (tests choose one); null: the menu's own loop.
+    std::function<unsigned(QMenu& menu, QPoint screen)> m_menuTracker;
 
 protected:
     void dropEvent(QDropEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Characters typed in the tree go to the command line.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CCamDrawing* Drawing() const;

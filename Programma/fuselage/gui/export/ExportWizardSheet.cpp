@@ -31,8 +31,6 @@ constexpr int kCaption = 107;
 constexpr unsigned kItemsPage = 108;
 constexpr unsigned kSizePage = 109;
 constexpr unsigned kPreviewPage = 110;
-constexpr unsigned kSheetFrame = 0x7FFF;
-const char* const kSection = "Export";
 // Papers must leave 3 % of their size free around the largest item.
 constexpr double kPaperUse = 0.97;
 
@@ -52,21 +50,13 @@ CExportWizardSheet::CExportWizardSheet(CProgetto& project, Services services, QW
     m_stack->addWidget(BuildItemsPage());
     m_stack->addWidget(BuildSizePage());
     m_stack->addWidget(BuildPreviewPage());
-    m_back = new QPushButton(DialogText(kSheetFrame, ID_WIZBACK), this);
-    m_next = new QPushButton(DialogText(kSheetFrame, ID_WIZNEXT), this);
-    m_finish = new QPushButton(DialogText(kSheetFrame, ID_WIZFINISH), this);
-    auto* cancel = new QPushButton(DialogText(kSheetFrame, IDCANCEL), this);
+    const WizardButtons buttons = AddWizardFrame(this, m_stack);
+    m_back = buttons.back;
+    m_next = buttons.next;
+    m_finish = buttons.finish;
     connect(m_back, &QPushButton::clicked, this, &CExportWizardSheet::Back);
     connect(m_next, &QPushButton::clicked, this, &CExportWizardSheet::Next);
     connect(m_finish, &QPushButton::clicked, this, &CExportWizardSheet::Finish);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_back, m_next, m_finish, cancel})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_stack, 1);
-    layout->addLayout(buttons);
     resize(760, 560);
     ShowPage(0);
 }
@@ -92,6 +82,7 @@ QWidget* CExportWizardSheet::BuildItemsPage()
     m_sides = TextControl<QCheckBox>(page, kItemsPage, 1161);
     m_sheetingBox = TextControl<QCheckBox>(page, kItemsPage, 1172);
     m_spars = TextControl<QCheckBox>(page, kItemsPage, 1162);
+    m_views = TextControl<QCheckBox>(page, kItemsPage, 1170);
     auto* selector = TextControl<QPushButton>(page, kItemsPage, 1224);
     connect(selector, &QPushButton::clicked, this, [this] {
         m_sheetingBox->setChecked(true);
@@ -116,6 +107,7 @@ QWidget* CExportWizardSheet::BuildItemsPage()
     grid->addWidget(m_sheetingBox, row, 0);
     grid->addWidget(selector, row++, 1, 1, 3);
     grid->addWidget(m_spars, row++, 0, 1, 4);
+    grid->addWidget(m_views, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
     return page;
 }
@@ -131,21 +123,14 @@ QWidget* CExportWizardSheet::BuildSizePage()
     m_spacing->setDecimals(2);
     m_labels = TextControl<QCheckBox>(page, kSizePage, 1163);
     m_axes = TextControl<QCheckBox>(page, kSizePage, 1166);
+    auto* style = TextControl<QPushButton>(page, kSizePage, 1164);
+    connect(style, &QPushButton::clicked, this, [this] { EditLabelStyle(this, m_settings.labelStyle); });
     m_fill = TextControl<QCheckBox>(page, kSizePage, 1165);
     m_perType = TextControl<QCheckBox>(page, kSizePage, 1167);
     m_free->setChecked(true);
     connect(m_free, &QRadioButton::toggled, this, &CExportWizardSheet::UpdateEnabling);
 
-    CSettingsFile settings;
-    m_settings.spacing = settings.GetDouble(kSection, "SpazioMM", 10.0);
-    m_settings.labels = settings.GetInt(kSection, "DisegnaLabels", 1);
-    m_settings.labelStyle.name = "Standard";
-    m_settings.labelStyle.face = settings.GetString(kSection, "StileTesto.NomeFont", "Verdana");
-    m_settings.labelStyle.styleByte = uint8_t(settings.GetInt(kSection, "StileTesto.StileFont", 0));
-    m_settings.labelStyle.height = float(settings.GetDouble(kSection, "StileTesto.Altezza", 8.0));
-    m_settings.formerAxes = settings.GetInt(kSection, "DisegnaAssiOrdinate", 1);
-    m_settings.colourFill = settings.GetInt(kSection, "ApplicaColoreFloodfill", 1);
-    m_settings.newDrawingPerType = settings.GetInt(kSection, "NewDrawingForEveryItemType", 0);
+    WithSettingsFile([this](CSettingsFile& file) { ReadPartsDrawingKeys(file, m_settings); });
     m_spacing->setValue(m_settings.spacing);
     m_labels->setChecked(m_settings.labels);
     m_axes->setChecked(m_settings.formerAxes);
@@ -163,7 +148,12 @@ QWidget* CExportWizardSheet::BuildSizePage()
     spacingRow->addWidget(m_spacing);
     spacingRow->addStretch();
     layout->addLayout(spacingRow);
-    for (QCheckBox* box : {m_labels, m_axes, m_fill, m_perType})
+    auto* labelsRow = new QHBoxLayout;
+    labelsRow->addWidget(m_labels);
+    labelsRow->addWidget(style);
+    labelsRow->addStretch();
+    layout->addLayout(labelsRow);
+    for (QCheckBox* box : {m_axes, m_fill, m_perType})
         layout->addWidget(box);
     layout->addStretch();
     return page;
@@ -238,6 +228,7 @@ void CExportWizardSheet::ReadItems()
     m_settings.sides = m_sides->isChecked();
     m_settings.sheeting = m_sheetingBox->isChecked();
     m_settings.spars = m_spars->isChecked();
+    m_settings.topSideViews = m_views->isChecked();
 }
 
 void CExportWizardSheet::ReadSize()
@@ -255,15 +246,7 @@ void CExportWizardSheet::ReadSize()
     m_settings.formerAxes = m_axes->isChecked();
     m_settings.colourFill = m_fill->isChecked();
     m_settings.newDrawingPerType = m_perType->isChecked();
-    CSettingsFile settings;
-    settings.WriteDouble(kSection, "SpazioMM", m_settings.spacing);
-    settings.WriteInt(kSection, "DisegnaLabels", m_settings.labels);
-    settings.WriteDouble(kSection, "StileTesto.Altezza", m_settings.labelStyle.height);
-    settings.WriteString(kSection, "StileTesto.NomeFont", m_settings.labelStyle.face);
-    settings.WriteInt(kSection, "StileTesto.StileFont", m_settings.labelStyle.styleByte);
-    settings.WriteInt(kSection, "DisegnaAssiOrdinate", m_settings.formerAxes);
-    settings.WriteInt(kSection, "ApplicaColoreFloodfill", m_settings.colourFill);
-    settings.WriteInt(kSection, "NewDrawingForEveryItemType", m_settings.newDrawingPerType);
+    WithSettingsFile([this](CSettingsFile& file) { WritePartsDrawingKeys(file, m_settings); });
 }
 
 void CExportWizardSheet::FillPapers()
@@ -273,6 +256,7 @@ void CExportWizardSheet::FillPapers()
     probe.sizeMode = 1;
     probe.paperWidth = probe.paperHeight = 1e-9;
     probe.labels = 0;
+    probe.topSideViews = 0;
     probe.formerAxes = 0;
     probe.inches = 0;
     probe.spacing = 0;
@@ -326,21 +310,6 @@ void CExportWizardSheet::Finish()
 {
     finished = 1;
     m_preview->SetDrawing(nullptr);
-    const int count = int(m_drawings.size());
-    for (int i = 0; i < count; ++i) {
-        CDDKCurves* source = m_drawings[size_t(i)]->GetCurves();
-        source->RecalcExtents(false);
-        const CDoubleRect extents = source->GetExtents(false);
-        auto* list = new CDDKCurves;
-        list->CopyContentFrom(source);
-        list->SetUnits(source->unitName, source->unitAbbreviation, source->unitFactor);
-        list->RecalcExtents(false);
-        const std::string title =
-            count == 1 ? m_project.m_strName : FormatC("%s_%i", m_project.m_strName.c_str(), i + 1);
-        if (m_services.handOver)
-            m_services.handOver(title, list, extents);
-        else
-            delete list;
-    }
+    HandOverDrawings(m_drawings, m_project.m_strName, m_services.handOver);
     accept();
 }

@@ -79,6 +79,7 @@ private:
     QCheckBox* m_sides = nullptr;
     QCheckBox* m_sheetingBox = nullptr;
     QCheckBox* m_spars = nullptr;
+    QCheckBox* m_views = nullptr;
     QRadioButton* m_free = nullptr;
     QRadioButton* m_paper = nullptr;
     QComboBox* m_papers = nullptr;

@@ -1,0 +1,68 @@
+#include "fuselage/gui/export/ExportControls.h"
+
+#include "core/NumberFormat.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/files/DrawingArray.h"
+#include "drawing/gui/TextStyleDlg.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/styles/TextStyle.h"
+#include "fuselage/export/PartsLayout.h"
+#include "ui/ControlId.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned kSheetFrame = 0x7FFF;
+
+} // namespace
+
+void EditLabelStyle(QWidget* parent, CTextStyle& style)
+{
+    // The dialog writes into its style as it repaints: it edits a copy.
+    CTextStyle copy = style;
+    CTextStyleDlg dialog(&copy, 0, parent);
+    if (dialog.DoModal() == IDOK)
+        style = copy;
+}
+
+WizardButtons AddWizardFrame(QDialog* dialog, QStackedWidget* stack)
+{
+    WizardButtons b{new QPushButton(DialogText(kSheetFrame, ID_WIZBACK), dialog),
+                    new QPushButton(DialogText(kSheetFrame, ID_WIZNEXT), dialog),
+                    new QPushButton(DialogText(kSheetFrame, ID_WIZFINISH), dialog)};
+    auto* cancel = new QPushButton(DialogText(kSheetFrame, IDCANCEL), dialog);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : {b.back, b.next, b.finish, cancel})
+        row->addWidget(button);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(stack, 1);
+    layout->addLayout(row);
+    return b;
+}
+
+void HandOverDrawings(
+    CDrawingArray& drawings, const std::string& name,
+    const std::function<void(const std::string& title, CDDKCurves* list, const CDoubleRect& extents)>& take)
+{
+    const int count = int(drawings.size());
+    for (int i = 0; i < count; ++i) {
+        CDDKCurves* source = drawings[size_t(i)]->GetCurves();
+        source->RecalcExtents(false);
+        const CDoubleRect extents = source->GetExtents(false);
+        auto* list = new CDDKCurves;
+        CopyKeepingLayers(*list, *source);
+        list->RecalcExtents(false);
+        const std::string title = count == 1 ? name : FormatC("%s_%i", name.c_str(), i + 1);
+        if (take)
+            take(title, list, extents);
+        else
+            delete list;
+    }
+}

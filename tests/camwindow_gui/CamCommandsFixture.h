@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CamGuiFixture.h"
+
+#include "ui/menu/NewMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <functional>
+
+// A CAM window open on a new project, its view driven by typed lines and
+// plain clicks; the toolpath dialog and the context menu answer from lists.
+class CamCommands : public CamGui
+{
+protected:
+    void SetUp() override
+    {
+        CamGui::SetUp();
+        child = Open();
+        ASSERT_NE(child, nullptr);
+        view = child->GetView();
+        drawing = view->GetDrawing();
+        curves = drawing->GetCurves();
+        view->m_keyState = [] { return Qt::KeyboardModifiers(); };
+        view->m_buttonState = [] { return Qt::MouseButtons(); };
+        view->OnTimer(1);
+        // The context menu answers from menuChoice and records its items.
+        view->m_menuTracker = [this](QMenu& menu, QPoint) {
+            menuItems.clear();
+            std::function<void(QMenu*)> walk = [&](QMenu* m) {
+                for (QAction* action : m->actions()) {
+                    if (action->menu())
+                        walk(action->menu());
+                    else if (!action->isSeparator())
+                        menuItems.push_back({ActionCommandId(action), action->text().toStdString(),
+                                             action->isChecked(), action->isEnabled()});
+                }
+            };
+            walk(&menu);
+            ++menusShown;
+            return menuChoice;
+        };
+        view->m_runToolpathDialog = [this](CToolpath& toolpath, CCamDrawing&, bool setDefaults) {
+            dialogDefaults.push_back(setDefaults);
+            dialogKinds.push_back(toolpath.m_nKind);
+            toolpath.m_strName = "TP" + std::to_string(dialogKinds.size());
+            if (answers.empty())
+                return int(IDCANCEL);
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        };
+    }
+
+    // Types the line after the prompt and presses Enter.
+    void Type(const std::string& line)
+    {
+        view->GetEditPanel()->SetText(view->GetEditPanel()->GetText() + line);
+        view->ExecuteCommandLine();
+    }
+    std::string LastLine() const { return view->GetEditPanel()->GetLastLine(); }
+    bool PanelHas(const std::string& text) const
+    {
+        return view->GetEditPanel()->GetText().find(text) != std::string::npos;
+    }
+
+    CChildFrameCam* child = nullptr;
+    CViewCam* view = nullptr;
+    CCamDrawing* drawing = nullptr;
+    CDDKCurves* curves = nullptr;
+    std::vector<int> answers;
+    std::vector<bool> dialogDefaults;
+    std::vector<int> dialogKinds;
+    struct MenuItem {
+        unsigned id;
+        std::string text;
+        bool checked;
+        bool enabled;
+    };
+    std::vector<MenuItem> menuItems;
+    unsigned menuChoice = 0;
+    int menusShown = 0;
+};

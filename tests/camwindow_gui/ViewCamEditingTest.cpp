@@ -1,0 +1,441 @@
+// Editing in the CAM view through typed lines: the transforms with their
+// options, measuring, the origin, transparent words, typed coordinates,
+// polygon selection, clipboard exchange with CAD windows and the context menu.
+#include "CamCommandsFixture.h"
+
+#include "cad/ClipboardFile.h"
+#include "cad/gui/SelPropertiesDlg.h"
+#include "cad/gui/ViewCadClipboard.h"
+#include "cam/gui/window/ViewCam_Tree.h"
+#include "core/CommandAliases.h"
+#include "drawing/files/UndoState.h"
+#include "drawing/list/Layer.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <QKeyEvent>
+
+namespace {
+
+class CamEditing : public CamCommands
+{
+protected:
+    void SetUp() override
+    {
+        CamCommands::SetUp();
+        m_sharedFolder = g_strSharedFolder;
+        g_strSharedFolder = dir.folder();
+    }
+    void TearDown() override
+    {
+        g_strSharedFolder = m_sharedFolder;
+        CamCommands::TearDown();
+    }
+    static CDoubleRect Box(CElement* e)
+    {
+        CDoubleRect box;
+        e->GetBoundingRect(box);
+        return box;
+    }
+    static void ExpectBox(const CDoubleRect& box, double l, double b, double r, double t,
+                          const std::string& label)
+    {
+        EXPECT_NEAR(box.left, l, 1e-6) << label;
+        EXPECT_NEAR(box.bottom, b, 1e-6) << label;
+        EXPECT_NEAR(box.right, r, 1e-6) << label;
+        EXPECT_NEAR(box.top, t, 1e-6) << label;
+    }
+
+private:
+    std::string m_sharedFolder;
+};
+
+} // namespace
+
+TEST_F(CamEditing, ScriptedTransformsGiveTheirGeometryMessagesAndUndoCaptions)
+{
+    // The line (10,0)-(20,0) selected; each run is one typed line.
+    const struct {
+        const char* name;
+        const char* line;
+        double l, b, r, t; // the source line's box after the run
+        int count;         // elements after the run
+        const char* message;
+        const char* caption; // "" when no undo step is closed
+    } runs[] = {
+        {"move by two points", "MOVE 0,0 10,5", 20, 5, 30, 5, 1, "Moved 1 objects", "Moving 1 objects"},
+        {"move by a displacement", "MOVE D 3,4", 13, 4, 23, 4, 1, "Moved 1 objects", "Moving 1 objects"},
+        {"move by the first point", "MOVE 5,5 ENTER", 15, 5, 25, 5, 1, "Moved 1 objects", "Moving 1 objects"},
+        {"relative second point", "MOVE 0,0 @0,-3", 10, -3, 20, -3, 1, "Moved 1 objects", "Moving 1 objects"},
+        {"copy", "COPY 0,0 0,20", 10, 0, 20, 0, 2, "Copied 1 objects", "Copy of 1 objects"},
+        {"copy multiple", "COPY M 0,0 0,20 0,40 ESC", 10, 0, 20, 0, 3, "Copied 1 objects",
+         "Copy of 1 objects"},
+        {"rotate", "ROTATE 0,0 90", 0, 10, 0, 20, 1, "Rotated 1 objects", "Rotating 1 objects"},
+        {"rotate a copy", "ROTATE 0,0 C 90", 10, 0, 20, 0, 2, "Copied and rotated 1 objects",
+         "Copying and rotating 1 objects"},
+        {"rotate by reference", "ROTATE 0,0 R 30 120", 0, 10, 0, 20, 1, "Rotated 1 objects",
+         "Rotating 1 objects"},
+        {"rotate by two points", "ROTATE 0,0 P 0,0 0,5", 0, 10, 0, 20, 1, "Rotated 1 objects",
+         "Rotating 1 objects"},
+        {"scale", "SCALE 0,0 2", 20, 0, 40, 0, 1, "Scaled 1 objects", "Scaling 1 objects"},
+        {"scale by reference", "SCALE 0,0 R 10 30", 30, 0, 60, 0, 1, "Scaled 1 objects", "Scaling 1 objects"},
+        {"scale a copy", "SCALE 0,0 C 0.5", 10, 0, 20, 0, 2, "Copied and scaled 1 objects",
+         "Copying and scaling 1 objects"},
+        {"mirror", "MIRROR 0,0 0,10 N", -20, 0, -10, 0, 1, "Mirrored 1 objects", "Mirroring of 1 objects"},
+        {"mirror a copy", "MIRROR 0,0 0,10 Y", 10, 0, 20, 0, 2, "Copied and mirrored 1 objects",
+         "Copying and mirroring 1 objects"},
+        {"origin", "MOVE_UCS_ORIGIN 10,10", 0, -10, 10, -10, 1, "", "New origin point"},
+        {"origin unchanged", "MOVE_UCS_ORIGIN 0,0", 10, 0, 20, 0, 1, "", ""},
+        {"esc before the second point", "MOVE 0,0 ESC", 10, 0, 20, 0, 1, "Action cancelled", ""},
+        {"esc at the mirror question", "MIRROR 0,0 0,10 ESC", 10, 0, 20, 0, 1, "Action cancelled", ""},
+    };
+    for (const auto& run : runs) {
+        Type("AI_SELNONE");
+        const size_t elementsBefore = curves->size();
+        CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+        line->SetSelected(true, 0);
+        drawing->m_undo.SetUndoCaption("before");
+        // What the panel shows after the last echo of the typed words.
+        auto shown = [&](const std::string& text, const std::string& after) {
+            const std::string panel = view->GetEditPanel()->GetText();
+            const size_t at = panel.rfind(after);
+            return at != std::string::npos && panel.find(text, at) != std::string::npos;
+        };
+        Type(run.line);
+        EXPECT_EQ(view->m_nCommand, 0) << run.name;
+        ExpectBox(Box(line), run.l, run.b, run.r, run.t, run.name);
+        EXPECT_EQ(int(curves->size() - elementsBefore), run.count) << run.name;
+        if (*run.message) {
+            EXPECT_TRUE(shown(run.message, run.line)) << run.name << "\n" << view->GetEditPanel()->GetText();
+        }
+        const std::string caption = *run.caption ? run.caption : "before";
+        EXPECT_EQ(drawing->m_undo.GetUndoCaption(), caption) << run.name;
+        if (*run.caption && run.count == 1) {
+            // One undo step puts the line back.
+            Type("U");
+            ExpectBox(Box(line), 10, 0, 20, 0, std::string(run.name) + " undone");
+            EXPECT_TRUE(shown(std::string("Cancelled: ") + run.caption, "Command: U")) << run.name;
+        }
+    }
+}
+
+TEST_F(CamEditing, MeasuringAndTypedCoordinates)
+{
+    Type("DIST 0,0 3,4");
+    EXPECT_TRUE(PanelHas("Distance = 5.000    Angle = 53.13")) << view->GetEditPanel()->GetText();
+    Type("AREA 0,0 10,0 10,10 0,10 ENTER");
+    EXPECT_TRUE(PanelHas("Area = 100.000    Perimeter = 40.000")) << view->GetEditPanel()->GetText();
+    EXPECT_EQ(view->m_nCommand, 0);
+    Type("AREA A 0,0 10,0 0,10 ENTER 0,0 4,0 0,4 ENTER S 0,0 2,0 0,2 ENTER ESC");
+    EXPECT_TRUE(PanelHas("Total Area = 58.000")) << view->GetEditPanel()->GetText();
+    EXPECT_TRUE(PanelHas("Total Area = 56.000"));
+    Type("AREA 0,0 10,0 ENTER");
+    EXPECT_TRUE(PanelHas("Invalid area"));
+    // Relative input starts from the last point; feet and inches are millimetres here.
+    const struct {
+        const char* line;
+        const char* shown;
+    } ids[] = {
+        {"ID 5,5", "X = 5.000    Y = 5.000"},           {"ID @10<90", "X = 5.000    Y = 15.000"},
+        {"ID 10<90", "X = 0.000    Y = 10.000"},        {"ID 2'6\",3\"", "X = 762.000    Y = 76.200"},
+        {"ID 2*3+1,(4-1)/2", "X = 7.000    Y = 1.500"},
+    };
+    for (const auto& id : ids) {
+        Type(id.line);
+        EXPECT_TRUE(PanelHas(id.shown)) << id.line << "\n" << view->GetEditPanel()->GetText();
+    }
+    // An alias stands for its word; a short one is an option while a command runs.
+    g_aliasToCommand["DI"] = "DIST";
+    Type("DI 1,1 7,9");
+    EXPECT_TRUE(PanelHas("Distance = 10.000    Angle = 53.13"));
+    g_aliasToCommand.clear();
+    // ".5" is no coordinate and no word: the point is still awaited.
+    Type("ID");
+    Type(".5");
+    EXPECT_EQ(view->m_nCommandState, 318);
+    Type("ESC");
+    EXPECT_EQ(view->m_nCommand, 0) << view->GetEditPanel()->GetText();
+}
+
+TEST_F(CamEditing, TransparentZoomAndPolygonSuspendAndResumeTheRunningCommand)
+{
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    line->SetSelected(true, 0);
+    Type("MOVE 0,0");
+    EXPECT_EQ(view->m_nCommandState, 249);
+    const double before = view->GetClientWorldRect().Width();
+    Type("ZOOM 2");
+    EXPECT_NEAR(view->GetClientWorldRect().Width(), before / 2, before * 0.01);
+    EXPECT_EQ(view->m_nCommand, 64);
+    EXPECT_EQ(view->m_nCommandState, 249);
+    EXPECT_NE(LastLine().find("Specify second point or"), std::string::npos) << LastLine();
+    // Esc in a transparent command returns to the interrupted one.
+    Type("ZOOM");
+    Type("ESC");
+    EXPECT_EQ(view->m_nCommandState, 249);
+    Type("10,0");
+    ExpectBox(Box(line), 20, 0, 30, 0, "moved after the zoom");
+
+    // Polygons: inside only, or crossing too.
+    CElement* inside = AddLine(*drawing, 100, 100, 110, 100);
+    CElement* across = AddLine(*drawing, 105, 50, 200, 50);
+    const struct {
+        const char* word;
+        bool acrossTaken;
+    } polygons[] = {{"WPOLYGON", false}, {"CPOLYGON", true}};
+    for (const auto& p : polygons) {
+        Type("AI_SELNONE");
+        Type(std::string(p.word) + " 90,40 150,40 150,120 U 150,120 90,120 ENTER");
+        EXPECT_EQ(view->m_nCommand, 0) << p.word;
+        EXPECT_TRUE(inside->IsSelected()) << p.word;
+        EXPECT_EQ(across->IsSelected(), p.acrossTaken) << p.word;
+        EXPECT_FALSE(curves->FindById(1)->IsSelected()) << p.word;
+    }
+}
+
+TEST_F(CamEditing, LockedLayersRefuseOnceAndAPointSelectionScalesNothingInfinite)
+{
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    line->SetSelected(true, 0);
+    CLayer* layer = curves->GetElementLayer(line);
+    ASSERT_NE(layer, nullptr);
+    layer->Lock = 1;
+    Type("MOVE 0,0 10,0");
+    ExpectBox(Box(line), 10, 0, 20, 0, "locked");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("Lock=on"), std::string::npos);
+    layer->Lock = 0;
+
+    // A line of no length: the cursor must not size it, and the click keeps it finite.
+    CElement* dot = AddLine(*drawing, 5, 5, 5, 5);
+    Type("AI_SELNONE");
+    dot->SetSelected(true, 0);
+    Type("SCALE 0,0");
+    ASSERT_EQ(view->m_nCommandState, 256);
+    view->CursorStep(CPointListPoint(30, 40, 1));
+    EXPECT_DOUBLE_EQ(view->m_cmd.liveScale, 1.0);
+    view->InterpretaPuntoUtente(30, 40, 0);
+    const CDoubleRect box = Box(dot);
+    EXPECT_TRUE(std::isfinite(box.left) && std::isfinite(box.top));
+    EXPECT_EQ(view->m_nCommand, 0);
+}
+
+TEST_F(CamEditing, PastesFromACadDrawingScaledToInchesAndRefusesADamagedFile)
+{
+    // What a millimetre CAD window wrote: one line, base offset (0, 0).
+    CDDKCurves cad;
+    cad.unitFactor = 1.0;
+    CElement* source = cad.AddNew();
+    source->SetLine(0, 0, 254, 127);
+    source->SetCurve(source->DetachCurve(), false, ELEM_LINE);
+    source->SetSelected(true, 0);
+    ASSERT_TRUE(WriteClipboardFile(ClipboardFilePath(), cad, CPointListPoint(0, 0, 1), 0));
+
+    inches = true;
+    CChildFrameCam* inchChild = Open();
+    ASSERT_NE(inchChild, nullptr);
+    CViewCam* inchView = inchChild->GetView();
+    CDDKCurves* inchCurves = inchView->Curves();
+    const int before = int(inchCurves->size());
+    inchView->InterpretaComandoUtente("PASTECLIP 1,1");
+    ASSERT_EQ(int(inchCurves->size()), before + 1) << inchView->GetEditPanel()->GetText();
+    CDoubleRect box;
+    inchCurves->GetAt(before)->GetBoundingRect(box);
+    EXPECT_NEAR(box.left, 1.0, 1e-9);
+    EXPECT_NEAR(box.bottom, 1.0, 1e-9);
+    EXPECT_NEAR(box.Width(), 10.0, 1e-9);
+    EXPECT_NEAR(box.Height(), 5.0, 1e-9);
+    EXPECT_EQ(inchView->GetDrawing()->m_undo.GetUndoCaption(), "Pasting of 1 objects");
+
+    // The CAM window copies back; a CAD reader sees the CAM flag.
+    inchView->InterpretaComandoUtente("AI_SELNONE");
+    inchCurves->GetAt(before)->SetSelected(true, 0);
+    inchView->InterpretaComandoUtente("COPYCLIP");
+    CDDKCurves back;
+    CPointListPoint base;
+    int32_t fromCam = 0;
+    ASSERT_TRUE(ReadClipboardFile(ClipboardFilePath(), back, &base, &fromCam));
+    EXPECT_EQ(fromCam, 1);
+    EXPECT_EQ(back.size(), 1u);
+
+    // A file cut short pastes nothing.
+    const auto size = std::filesystem::file_size(ClipboardFilePath());
+    std::filesystem::resize_file(ClipboardFilePath(), size - 12);
+    inchView->InterpretaComandoUtente("PASTEORIG");
+    EXPECT_EQ(int(inchCurves->size()), before + 1);
+    EXPECT_NE(inchView->GetEditPanel()->GetText().find("Action cannot be completed"), std::string::npos);
+    EXPECT_EQ(inchView->m_nCommand, 0);
+}
+
+TEST_F(CamEditing, TheContextMenuOffersThePromptsOptionsAndTheSnapStates)
+{
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    Type("AI_SELNONE");
+    view->ShowContextMenu(5, 5);
+    ASSERT_FALSE(menuItems.empty());
+    auto item = [&](unsigned id) {
+        for (const MenuItem& m : menuItems)
+            if (m.id == id)
+                return m;
+        return MenuItem{0, {}, false, false};
+    };
+    // No prompt options; Properties grayed without a selection; only None checked.
+    EXPECT_EQ(item(33246).id, 0u);
+    EXPECT_FALSE(item(34071).enabled);
+    EXPECT_TRUE(item(33166).checked);
+    EXPECT_FALSE(item(33788).checked);
+
+    line->SetSelected(true, 0);
+    Type("ENDP");
+    Type("MOVE");
+    view->ShowContextMenu(5, 5);
+    EXPECT_EQ(item(33246).text, "Displacement");
+    EXPECT_TRUE(item(33788).checked);
+    EXPECT_FALSE(item(33166).checked);
+    EXPECT_TRUE(item(34071).enabled);
+    // Choosing the option types its capitals.
+    menuChoice = 33246;
+    view->ShowContextMenu(5, 5);
+    EXPECT_EQ(view->m_nCommandState, 248);
+    menuChoice = 33154;
+    view->ShowContextMenu(5, 5);
+    EXPECT_EQ(view->m_nCommand, 0);
+}
+
+TEST_F(CamEditing, ClicksSnapToObjectsThenGridThenPolarAndOrtho)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    CElement* line = AddLine(*drawing, 100, 100, 150, 120);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    line->SetSelected(true, 0);
+    view->m_snap = CSnapSettings();
+    view->m_snap.m_nObjectSnapKinds = 0x1;
+    Type("MOVE");
+    ASSERT_EQ(view->m_nCommandState, 247);
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    view->m_cmd.pointer = CPointListPoint(150 + 3 * pixel, 120 - 2 * pixel, 1);
+    for (int tick = 0; tick < 3; ++tick, now += 100)
+        view->OnTimer(1);
+    CPointListPoint p = view->m_cmd.pointer;
+    view->ApplySnaps(p);
+    EXPECT_DOUBLE_EQ(p.x, 150.0);
+    EXPECT_DOUBLE_EQ(p.y, 120.0);
+    CViewCadSnaps::SetClock({});
+
+    // No object near: the grid (10 units), else polar then ortho from the
+    // base; the polar snap keeps the distance from the base.
+    const struct {
+        const char* name;
+        int grid, polar, ortho;
+        double x, y;
+    } snaps[] = {
+        {"grid", 1, 0, 0, 20, 30},
+        {"polar 45 degrees", 0, 1, 0, std::hypot(26.0, 25.0) / std::sqrt(2.0),
+         std::hypot(26.0, 25.0) / std::sqrt(2.0)},
+        {"ortho after polar", 0, 1, 1, std::hypot(31.0, 0.5), 0.0},
+    };
+    view->m_snap.m_nObjectSnapKinds = 0;
+    view->m_cmd.osnap.DeleteCandidates();
+    Type("0,0");
+    ASSERT_EQ(view->m_nCommandState, 249);
+    // Smart polar: the rays through the base point pull a point near them.
+    view->m_snap.m_bSmartPolarSnap = 1;
+    CPointListPoint near(40.0, 0.3, 1);
+    view->ApplySnaps(near);
+    EXPECT_NEAR(near.y, 0.0, 1e-9);
+    view->m_snap.m_bSmartPolarSnap = 0;
+    for (const auto& s : snaps) {
+        view->m_snap.m_bGridSnap = s.grid;
+        view->m_snap.m_bPolarSnap = s.polar;
+        view->m_snap.m_bOrthoSnap = s.ortho;
+        CPointListPoint q(21.0, 30.0, 1);
+        if (s.polar)
+            q = s.ortho ? CPointListPoint(31.0, 0.5, 1) : CPointListPoint(26.0, 25.0, 1);
+        view->ApplySnaps(q);
+        EXPECT_NEAR(q.x, s.x, 1e-9) << s.name;
+        EXPECT_NEAR(q.y, s.y, 1e-9) << s.name;
+    }
+    Type("ESC");
+}
+
+TEST_F(CamEditing, TheTreeMenuGraysWhatCannotRunAndPassesTheChoiceToTheWindow)
+{
+    CViewCam_Tree* tree = child->GetTreePane();
+    ASSERT_NE(tree, nullptr);
+    CToolpath path;
+    path.m_nKind = 3;
+    path.m_strName = "V";
+    drawing->m_toolpaths.AddCopy(path);
+    tree->Rebuild(-1);
+    std::vector<unsigned> executed;
+    for (unsigned id : {34097u, 34122u, 34132u, 34139u})
+        child->Commands().SetHandler(id, [&executed, id] { executed.push_back(id); });
+    std::map<unsigned, bool> enabled;
+    unsigned choice = 0;
+    tree->m_menuTracker = [&](QMenu& menu, QPoint) {
+        enabled.clear();
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                enabled[ActionCommandId(action)] = action->isEnabled();
+        return choice;
+    };
+    tree->setCurrentItem(nullptr);
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_FALSE(enabled[34097]); // only the stock is a region
+    EXPECT_FALSE(enabled[34139]); // nothing to machine but the stock
+    EXPECT_FALSE(enabled[34122]); // no toolpath chosen
+    EXPECT_FALSE(enabled[34121]); // no handler in this window
+    tree->setCurrentItem(tree->topLevelItem(0));
+    choice = 34122;
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_TRUE(enabled[34122]);
+    EXPECT_FALSE(enabled[34132]); // not a profiling or area clearance toolpath
+    AddLine(*drawing, 0, 0, 10, 0);
+    choice = 0;
+    tree->ShowContextMenu(QPoint(5, 5));
+    EXPECT_TRUE(enabled[34139]);
+    EXPECT_EQ(executed, std::vector<unsigned>{34122u});
+
+    // Typing in the tree writes on the command line; Enter runs the line.
+    const std::string before = view->GetEditPanel()->GetText();
+    QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, "m");
+    QApplication::sendEvent(tree, &m);
+    EXPECT_EQ(view->GetEditPanel()->GetText(), before + "M");
+}
+
+TEST_F(CamEditing, TheMiddleButtonPansAndDoubleClicksOpenPropertiesOrShowTheExtents)
+{
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now; };
+    view->OnZoomIn();
+    view->OnZoomIn();
+    const int x = view->m_state.scrollX, y = view->m_state.scrollY;
+    ASSERT_GT(x, 10);
+    ASSERT_GT(y, 10);
+    view->OnMButtonDown(0, QPoint(300, 300));
+    view->OnMButtonUp(0, QPoint(290, 305));
+    EXPECT_EQ(view->m_state.scrollX, x + 10);
+    EXPECT_EQ(view->m_state.scrollY, y - 5);
+
+    // A second left press at once and near the first runs PROPERTY.
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    line->SetSelected(true, 0);
+    int dialogs = 0;
+    SetSelPropertiesRunner([&](CSelPropertiesDlg& dialog) {
+        ++dialogs;
+        dialog.reject();
+    });
+    now += 1000;
+    view->OnLButtonDown(0, QPoint(400, 400));
+    now += 50;
+    view->OnLButtonDown(0, QPoint(405, 398));
+    SetSelPropertiesRunner(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(view->m_bClickArmed, 0);
+}

@@ -1,0 +1,127 @@
+// The parts-milling export wizard's pages: the safe Z rule across origin
+// faces, its refusals, and the preview that nesting changes make stale.
+#include "fuselage/gui/export/ExportCamWizardSheet.h"
+
+#include "SampleFuselage.h"
+#include "WizardTestSupport.h"
+#include "common/MessageRecorder.h"
+#include "core/StringTable.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CamWizardFixture {
+    WizardFolders folders;
+    MessageRecorder messages;
+    CProgetto project{""};
+    CExportCamWizardSheet::Services services;
+    std::vector<std::string> titles;
+    int labelRuns = 0;
+    CamWizardFixture()
+    {
+        BuildSampleFuselage(project, 0);
+        EXPECT_TRUE(RecomputeSample(project).AllTrue());
+        project.m_strName = "Sample";
+        services.selectTool = [](CTool& tool, QWidget*) {
+            tool.m_nType = TOOL_SLOT_DRILL;
+            tool.m_strDescription = "Mill";
+            tool.m_dDiameter = 3;
+            return true;
+        };
+        services.nesting = [](int& precision, int&, int& rotate, QWidget*) {
+            precision = 2;
+            rotate = 1;
+            return true;
+        };
+        services.labels = [this](CCadDrawing&, QWidget*) { return ++labelRuns > 0; };
+        services.handOver = [this](const std::string& title, CDDKCurves* list, const CExportCamSettings&) {
+            titles.push_back(title);
+            delete list;
+        };
+    }
+    template <class T> static T* Find(CExportCamWizardSheet& w, int page, unsigned id)
+    {
+        return qobject_cast<T*>(w.Control(page, id));
+    }
+};
+
+} // namespace
+
+TEST(ExportCamWizard, TheSafeZFollowsTheOriginFaceAndBadValuesKeepThePage)
+{
+    CamWizardFixture f;
+    CExportCamWizardSheet wizard(f.project, f.services);
+    ASSERT_TRUE(wizard.Next());
+    auto* thickness = f.Find<QDoubleSpinBox>(wizard, 1, 1755);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+    thickness->setValue(5);
+    ASSERT_TRUE(wizard.Next());
+    // Bottom face, clearance 10: 15 above the origin.
+    auto* safeZ = f.Find<QDoubleSpinBox>(wizard, 2, 2188);
+    EXPECT_DOUBLE_EQ(safeZ->value(), 15);
+    // A safe Z at the material's top is refused.
+    safeZ->setValue(5);
+    EXPECT_FALSE(wizard.Next()); // no tool: 64384, the tool chosen
+    EXPECT_FALSE(wizard.Next());
+    EXPECT_EQ(f.messages.messages.back().text, LoadString(64325));
+    EXPECT_EQ(wizard.GetPage(), 2);
+
+    // Back to the material, origin on the top face: corrected to the clearance.
+    safeZ->setValue(15);
+    wizard.Back();
+    wizard.Back();
+    wizard.Next();
+    wizard.Settings().originIndex = 9;
+    for (auto* picture : wizard.findChildren<COriginPicture*>())
+        picture->SetIndex(9);
+    ASSERT_TRUE(wizard.Next());
+    EXPECT_DOUBLE_EQ(safeZ->value(), 10);
+    EXPECT_EQ(f.Find<QLabel>(wizard, 2, 1196)->text().toStdString(), LoadString(64383));
+}
+
+TEST(ExportCamWizard, NestingChangesMakeThePreviewStaleAndFinishRebuildsIt)
+{
+    CamWizardFixture f;
+    CExportCamWizardSheet wizard(f.project, f.services);
+    ASSERT_TRUE(wizard.Next());
+    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(600);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(400);
+    ASSERT_TRUE(wizard.Next());
+    wizard.Settings().cuttingTool.m_strDescription = "Mill";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_EQ(wizard.GetPage(), 3);
+    EXPECT_FALSE(wizard.IsPreviewCurrent());
+    wizard.BuildPreview();
+    EXPECT_TRUE(wizard.IsPreviewCurrent());
+    const size_t sheets = wizard.GetDrawings().size();
+    ASSERT_GT(sheets, 1u);
+    wizard.EditLabels();
+    EXPECT_EQ(f.labelRuns, 1);
+    wizard.EditNestingSettings();
+    EXPECT_FALSE(wizard.IsPreviewCurrent());
+    EXPECT_EQ(wizard.Settings().precision, 2);
+    EXPECT_EQ(wizard.Settings().rotate180, 1);
+    wizard.Finish();
+    EXPECT_TRUE(wizard.IsPreviewCurrent());
+    ASSERT_EQ(f.titles.size(), wizard.GetDrawings().size());
+    EXPECT_EQ(f.titles.front(), "Sample_1");
+    EXPECT_EQ(f.titles.back(), "Sample_" + std::to_string(f.titles.size()));
+    EXPECT_EQ(wizard.Settings().finished, 1);
+}
+
+TEST(ExportCamWizard, TheOriginPictureTakesClicksNearASpotOnly)
+{
+    const QSizeF size(300, 200);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(COriginPicture::SpotAt(COriginPicture::SpotCentre(i, size) + QPointF(3, 3), size), i);
+    EXPECT_EQ(COriginPicture::SpotAt(COriginPicture::SpotCentre(4, size) + QPointF(6, 0), size), -1);
+}
