@@ -14,6 +14,7 @@
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/gui/dialogs/MouldExportDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
@@ -67,6 +68,7 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
                                    {CArchivioDlg::IDC_CUT_BLOCKS, K::PushButton, {420, 92, 153, 14}},
                                    {CArchivioDlg::IDC_CUT_WING_SLOT, K::PushButton, {420, 109, 153, 14}},
                                    {CArchivioDlg::IDC_CUT_CANOPY_SLOT, K::PushButton, {420, 126, 153, 14}},
+                                   {CArchivioDlg::IDC_EXPORT_MOULD, K::PushButton, {265, 126, 150, 14}},
                                    {CArchivioDlg::IDC_SHOW_PREVIEW, K::CheckBox, {7, 130, 120, 10}},
                                    {CArchivioDlg::IDC_PLACEHOLDER, K::Label, {7, 145, 566, 130}},
                                    {9, K::PushButton, {467, 280, 50, 14}},
@@ -76,11 +78,11 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
 // The buttons that act on the selected project, and those whose windows
 // come with later versions (the tooltip says why they are off).
 constexpr int kSelectionButtons[] = {
-    CArchivioDlg::IDC_MODIFY,         CArchivioDlg::IDC_DELETE,     CArchivioDlg::IDC_CLONE,
-    CArchivioDlg::IDC_EXPORT,         CArchivioDlg::IDC_REPORT,     CArchivioDlg::IDC_VIEW3D_EXTERNAL,
-    CArchivioDlg::IDC_VIEW3D_BLOCKS,  CArchivioDlg::IDC_VIEW3D_ALL, CArchivioDlg::IDC_DRAW_PARTS,
-    CArchivioDlg::IDC_CUT_PARTS,      CArchivioDlg::IDC_CUT_BLOCKS, CArchivioDlg::IDC_CUT_WING_SLOT,
-    CArchivioDlg::IDC_CUT_CANOPY_SLOT};
+    CArchivioDlg::IDC_MODIFY,          CArchivioDlg::IDC_DELETE,      CArchivioDlg::IDC_CLONE,
+    CArchivioDlg::IDC_EXPORT,          CArchivioDlg::IDC_REPORT,      CArchivioDlg::IDC_VIEW3D_EXTERNAL,
+    CArchivioDlg::IDC_VIEW3D_BLOCKS,   CArchivioDlg::IDC_VIEW3D_ALL,  CArchivioDlg::IDC_DRAW_PARTS,
+    CArchivioDlg::IDC_CUT_PARTS,       CArchivioDlg::IDC_CUT_BLOCKS,  CArchivioDlg::IDC_CUT_WING_SLOT,
+    CArchivioDlg::IDC_CUT_CANOPY_SLOT, CArchivioDlg::IDC_EXPORT_MOULD};
 
 QString Text(int id)
 {
@@ -126,6 +128,7 @@ CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
     connectButton(IDC_VIEW3D_EXTERNAL, &CArchivioDlg::OnView3DExternal);
     connectButton(IDC_VIEW3D_BLOCKS, &CArchivioDlg::OnView3DBlocks);
     connectButton(IDC_VIEW3D_ALL, &CArchivioDlg::OnView3DAll);
+    connectButton(IDC_EXPORT_MOULD, &CArchivioDlg::OnExportMould);
     connectButton(IDC_DRAW_PARTS, &CArchivioDlg::OnDrawParts);
     connectButton(IDC_CUT_PARTS, &CArchivioDlg::OnCutParts);
     connectButton(IDC_CUT_BLOCKS, &CArchivioDlg::OnCutBlocks);
@@ -375,6 +378,11 @@ void CArchivioDlg::OnView3DBlocks()
 void CArchivioDlg::OnView3DAll()
 {
     WithPreparedProject([](CProgetto& project) { project.Preview3DAllElements(0, -1); });
+}
+
+void CArchivioDlg::OnExportMould()
+{
+    WithPreparedProject([this](CProgetto& project) { RunMouldExport(project, this); });
 }
 
 void CArchivioDlg::OnDrawParts()

@@ -40,6 +40,7 @@ public:
         IDC_SHOW_PREVIEW = 1153,
         IDC_CUT_WING_SLOT = 1154,
         IDC_CUT_CANOPY_SLOT = 1155,
+        IDC_EXPORT_MOULD = 1160,
         IDC_CUT_BLOCKS = 1222,
         IDC_IMPORT = 2175,
     };
@@ -75,6 +76,7 @@ public:
     void OnView3DExternal();
     void OnView3DBlocks();
     void OnView3DAll();
+    void OnExportMould();
     void OnShowPreview();
 
     CChildCadViewer* GetPreview() const { return m_preview; }

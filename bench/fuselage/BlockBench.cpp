@@ -27,7 +27,7 @@ void BM_BlockFacesAndWirePaths(benchmark::State& state)
         for (int n = 0; n < blocks; ++n) {
             CDDKCurves front, rear;
             CPointList fp, rp;
-            if (!BuildBlockPathsBySections(project, n, front, rear, 2.0, 0.6, 0.4, 0, 1, 0.0) ||
+            if (!BuildBlockPathsBySections(project, n, front, rear, 2.0, 0.6, 0.4, 0, 1, 0, 0.0) ||
                 !BuildRuledPaths(front, rear, fp, rp, 0.1, 0)) {
                 state.SkipWithError("a block failed");
                 return;

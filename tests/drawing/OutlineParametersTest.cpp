@@ -2,11 +2,14 @@
 
 #include "core/ProgramContext.h"
 #include "drawing/element/DrawingParameters.h"
+#include "drawing/geos/GeosContext.h"
+#include "geomkit/Builders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -83,6 +86,67 @@ TEST(OutlineParameters, TransferKeepsCornersStartsAndEnds)
     one.AddParameterNear(5, 0, 0.1, false);
     EXPECT_FALSE(one.TransferParameters(&two, 0.1));
     EXPECT_EQ(two.drawingParameters.size(), 1u);
+}
+
+// Points placed near a dense outline land on it, as near as GEOS finds it;
+// points placed at its junctions sit on the vertices, in curve order.
+TEST(OutlineParameters, DenseOutlinesAgainstGeos)
+{
+    const std::vector<GkPoint> airfoil = geomkit::DenseAirfoil();
+    CElement outline;
+    SetPolyline(outline, Straight(airfoil, false));
+    GEOSContextHandle_t geos = GeosHandle();
+    GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos, unsigned(airfoil.size()), 2);
+    for (size_t i = 0; i < airfoil.size(); ++i)
+        GEOSCoordSeq_setXY_r(geos, sequence, unsigned(i), airfoil[i].x, airfoil[i].y);
+    GeosGeometryPtr line(GEOSGeom_createLineString_r(geos, sequence));
+    const auto geosDistance = [&](double x, double y) {
+        GeosGeometryPtr point(GEOSGeom_createPointFromXY_r(geos, x, y));
+        double d = -1;
+        GEOSDistance_r(geos, point.get(), line.get(), &d);
+        return d;
+    };
+    std::mt19937 random(51);
+    std::uniform_real_distribution<double> offset(-0.3, 0.3);
+    const double tolerance = 1.0;
+    for (int k = 0; k < 300; ++k) {
+        // About the inner vertices: beyond an open end the kernel's hit
+        // test finds no foot on the end segment.
+        const GkPoint& v = airfoil[1 + size_t(k * 7) % (airfoil.size() - 2)];
+        const double x = v.x + offset(random), y = v.y + offset(random);
+        outline.drawingParameters.clear();
+        ASSERT_TRUE(outline.AddParameterNear(x, y, tolerance, true)) << k;
+        const CDrawingParameter& p = *outline.drawingParameters[0];
+        EXPECT_NEAR(std::hypot(p.point.x - x, p.point.y - y), geosDistance(x, y), 0.01) << k;
+        EXPECT_LT(geosDistance(p.point.x, p.point.y), 0.01) << k;
+        CPointListPoint at;
+        ASSERT_TRUE(outline.CurvePointAt(&at, p.parameter, p.index));
+        EXPECT_LT(std::hypot(at.x - p.point.x, at.y - p.point.y), 0.01) << k;
+    }
+
+    // Every junction of a wavy outline of alternating arcs.
+    std::mt19937 waves(7);
+    const std::vector<GkVertex> vertices = geomkit::WavyOutline(waves, {0, 0}, 1200, 0.05);
+    CElement wavy;
+    SetPolyline(wavy, vertices);
+    int sharp, lineArc, segments;
+    wavy.CountCorners(&sharp, &lineArc, &segments, 0.0);
+    ASSERT_EQ(segments, int(vertices.size()) - 1);
+    wavy.AddParametersAtVertices(3, 0.0);
+    ASSERT_EQ(wavy.drawingParameters.size(), vertices.size() - 2);
+    double last = 0.0;
+    for (size_t i = 0; i < wavy.drawingParameters.size(); ++i) {
+        const CDrawingParameter& p = *wavy.drawingParameters[i];
+        EXPECT_LT(std::hypot(p.point.x - vertices[i + 1].x, p.point.y - vertices[i + 1].y), 0.01) << i;
+        EXPECT_NEAR(p.parameter, double(i + 1), 1e-6) << i;
+        EXPECT_GE(p.parameter, last);
+        last = p.parameter;
+    }
+    // Sharp junctions are the ones chosen with that class, line/arc the others.
+    wavy.CountCorners(&sharp, &lineArc, &segments, 0.3);
+    wavy.AddParametersAtVertices(1, 0.3);
+    EXPECT_EQ(int(wavy.drawingParameters.size()), sharp);
+    EXPECT_EQ(lineArc, 0) << "every segment is an arc";
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "fuselage/blocks/BlockSections.h"
+#include "fuselage/blocks/BlockOutlinePaths.h"
+#include "fuselage/blocks/BlockPaths.h"
+#include "fuselage/blocks/BlockSynchroPoints.h"
 #include "fuselage/blocks/RuledPaths.h"
 
 #include "GeosCheck.h"
@@ -94,7 +97,7 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
             for (int reverse : {0, 1}) {
                 CDDKCurves front, rear;
                 ASSERT_EQ(BuildBlockPathsBySections(project, n, front, rear, sheeting, frontKerf, rearKerf,
-                                                    reverse, 1, 0.0),
+                                                    reverse, 1, 0, 0.0),
                           1);
                 ASSERT_EQ(front.GetCount(), rear.GetCount());
                 counts[reverse] = front.GetCount();
@@ -228,5 +231,116 @@ TEST_F(BlockSections, CentreSparNotchFollowsTheSlotWidthAgainstTheWire)
             const CPointListPoint p = EndOf(*notched.GetAt(i), 1);
             EXPECT_FALSE(p.x > cx + 1e-6 && p.y > floorY + 1e-6) << "curve " << i << " ends in the slot";
         }
+    }
+}
+
+TEST_F(BlockSections, OutlineFacesAreClosedPairedAndCoverTheSectionFaces)
+{
+    const int blocks = project.m_OrdinateWork.GetCount() - 1;
+    const double sheeting = project.SpessoreCoperturaUniformeMM;
+    const std::pair<double, double> kerfs[] = {{0.6, 0.4}, {sheeting, sheeting}};
+    for (int n = 0; n < blocks; ++n) {
+        ASSERT_EQ(BuildBlockSections(project, n), 1);
+        UseAutoSynchroPoints(project.m_OrdinateWork, n);
+        const int pairs = int(project.m_OrdinateWork.GetAt(n)->m_BlockSynchroPoints[1].size());
+        for (auto [frontKerf, rearKerf] : kerfs) {
+            for (int reverse : {0, 1}) {
+                SCOPED_TRACE("block " + std::to_string(n) + " kerf " + std::to_string(frontKerf) +
+                             " reverse " + std::to_string(reverse));
+                CDDKCurves front, rear;
+                ASSERT_EQ(BuildBlockPathsByOutline(project, n, front, rear, sheeting, frontKerf, rearKerf,
+                                                   reverse, 1, 0, 0, 0.0),
+                          1);
+                ASSERT_EQ(front.GetCount(), rear.GetCount());
+                // Each half: at most the pieces between the synchro points and
+                // the centre-line spar's two notch segments.
+                const bool notched = FindCentreSpar(project.m_Spars, project.m_OrdinateWork, n, true);
+                EXPECT_LE(front.GetCount(), 2 * (pairs + 1 + (notched ? 2 : 0)));
+                // The face starts on the centre line, at the top or the bottom.
+                const CPointListPoint start = EndOf(*front.GetAt(0), 0);
+                EXPECT_NEAR(start.x, 0, kTolerance);
+                CDDKCurves sectionFront, sectionRear;
+                ASSERT_EQ(BuildBlockPathsBySections(project, n, sectionFront, sectionRear, sheeting,
+                                                    frontKerf, rearKerf, reverse, 1, 0, 0.0),
+                          1);
+                CDDKCurves* outlines[2] = {&front, &rear};
+                CDDKCurves* sections[2] = {&sectionFront, &sectionRear};
+                for (int face = 0; face < 2; ++face) {
+                    GeosGeometryPtr a = PolygonOf(ClosedRing(*outlines[face]));
+                    GeosGeometryPtr b = PolygonOf(ClosedRing(*sections[face]));
+                    ASSERT_TRUE(a && b);
+                    // The two builders differ only where the side line and the
+                    // notches are drawn.
+                    const double apart =
+                        Area(Difference(a.get(), b.get()).get()) + Area(Difference(b.get(), a.get()).get());
+                    EXPECT_LT(apart, 0.01 * Area(b.get())) << "face " << face;
+                }
+                CPointList fp, rp;
+                ASSERT_EQ(BuildRuledPaths(front, rear, fp, rp, 0.1, 0), 1);
+                for (size_t j = 0; j < fp.size(); ++j) {
+                    ASSERT_LT(DistanceToSet(front, *fp[j]), kTolerance) << "front point " << j;
+                    ASSERT_LT(DistanceToSet(rear, *rp[j]), kTolerance) << "rear point " << j;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BlockSections, StoredSynchroPointsPairTheFacesWhereTheyStand)
+{
+    // Block 0 has no centre-line spar; kerf equal to the sheeting keeps the
+    // half outlines as they are, so the points stand on the faces.
+    COrdinataList& formers = project.m_OrdinateWork;
+    const double sheeting = project.SpessoreCoperturaUniformeMM;
+    COrdinata& f = *formers.GetAt(0);
+    COrdinata& r = *formers.GetAt(1);
+    f.TipoInterpolazione = 1;
+    struct Case {
+        const char* name;
+        std::vector<double> front, rear; // fractions of each half outline's length
+        int curves;
+    };
+    const Case cases[] = {
+        {"no synchro points", {}, {}, 2},
+        {"three pairs", {0.2, 0.5, 0.8}, {0.3, 0.4, 0.9}, 8},
+        {"one at the start", {0.0001, 0.5}, {0.0001, 0.6}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto place = [](COrdinata& former, CDrawingParameters& list, const std::vector<double>& at) {
+            list.clear();
+            for (double fraction : at) {
+                CDrawingParameter* p = list.AddNew();
+                double angle = 0;
+                former.m_HalfOutline.PointAndTangentAtDistance(fraction * former.m_HalfOutline.GetLength(),
+                                                               &p->point.x, &p->point.y, &angle);
+            }
+            list.ProjectAllOnto(former.m_HalfOutline);
+        };
+        place(f, f.SynchroPoints1, c.front);
+        place(r, r.SynchroPoints0, c.rear);
+        CDDKCurves front, rear;
+        ASSERT_EQ(BuildBlockPaths(project, 0, front, rear, sheeting, sheeting, sheeting, 0, 1, 0, 0, 0.0, 0),
+                  1);
+        EXPECT_EQ(front.GetCount(), c.curves);
+        EXPECT_EQ(rear.GetCount(), c.curves);
+        CPointList fp, rp;
+        ASSERT_EQ(BuildRuledPaths(front, rear, fp, rp, 0.1, 0), 1);
+        for (size_t j = 0; j < f.SynchroPoints1.size(); ++j) {
+            const CPointListPoint a = f.SynchroPoints1[j]->point, b = r.SynchroPoints0[j]->point;
+            bool paired = false;
+            for (size_t k = 0; k < fp.size() && !paired; ++k)
+                paired = std::hypot(fp[k]->x - a.x, fp[k]->y - a.y) < kTolerance &&
+                         std::hypot(rp[k]->x - b.x, rp[k]->y - b.y) < kTolerance;
+            EXPECT_TRUE(paired) << "pair " << j;
+        }
+        // Automatic interpolation ignores the stored points.
+        f.TipoInterpolazione = 0;
+        CDDKCurves automatic, automaticRear;
+        ASSERT_EQ(BuildBlockPaths(project, 0, automatic, automaticRear, sheeting, sheeting, sheeting, 0, 1, 0,
+                                  0, 0.0, 0),
+                  1);
+        EXPECT_EQ(automatic.GetCount(), 2 * int(f.m_AutoSynchroPoints[1].size() + 1));
+        f.TipoInterpolazione = 1;
     }
 }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -307,10 +308,10 @@ TEST_F(PreviewScene, TooFewFormersShowNothingAndBadFacesAreReported)
     MessageRecorder messages;
     CDDKCurves front, rear;
     project.m_OrdinateWork.GetAt(3)->m_InnerContour.RemoveAll();
-    EXPECT_EQ(BuildBlockPaths(project, 3, front, rear, 2.0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(BuildBlockPaths(project, 3, front, rear, 2.0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("Block #4"), std::string::npos);
-    EXPECT_EQ(BuildBlockPaths(project, blocks, front, rear, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(BuildBlockPaths(project, blocks, front, rear, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(messages.messages.size(), 1u);
 
     ShownScenes shown;
@@ -318,4 +319,48 @@ TEST_F(PreviewScene, TooFewFormersShowNothingAndBadFacesAreReported)
         project.m_OrdinateWork.pop_back();
     project.Preview3DAllElements(0, -1);
     EXPECT_TRUE(shown.groups.empty());
+}
+
+TEST_F(PreviewScene, SheetingSurfacesFollowThePartsAndHighlightTheAskedSide)
+{
+    struct Shown {
+        Shown()
+        {
+            SetScenePreviewHandler([this](CScene3D* scene) {
+                for (const auto& group : scene->groups)
+                    if (group->name == "Sheetings") {
+                        for (const auto& mesh : group->meshes)
+                            meshes.emplace_back(mesh->name, mesh->colour, int(mesh->triangles.size()));
+                        strips = int(group->primitives.size());
+                    }
+            });
+        }
+        ~Shown() { SetScenePreviewHandler(nullptr); }
+        std::vector<std::tuple<std::string, COLORREF, int>> meshes;
+        int strips = 0;
+    } shown;
+    project.Preview3DSheetingParts(1);
+    ASSERT_EQ(shown.meshes.size(), 2u);
+    EXPECT_EQ(std::get<0>(shown.meshes[0]), "Upper sheeting");
+    EXPECT_EQ(std::get<1>(shown.meshes[0]), COLORREF(0xFFFF00));
+    EXPECT_EQ(std::get<0>(shown.meshes[1]), "Lower sheeting");
+    EXPECT_EQ(std::get<1>(shown.meshes[1]), COLORREF(255));
+    // 50 points a curve at the default resolution 2: 99 quads a block.
+    EXPECT_EQ(std::get<2>(shown.meshes[0]), blocks * 2 * 99);
+    EXPECT_EQ(shown.strips, 2 * blocks);
+
+    // The strips' curves: without length on one side a single triangle.
+    CPolyline3DList strips;
+    CElement line, dot;
+    line.MakeSegment({10, 0}, {10, 20}, ELEM_LINE);
+    dot.SetPoint(0, 10, 0, 0, 5, std::string(), 0.0);
+    COrdinataList::AddSheetingSideStrip(strips, line, dot, 0, 10, 2, 255, 0, 0);
+    COrdinataList::AddSheetingSideStrip(strips, dot, dot, 0, 10, 2, 255, 0, 0);
+    COrdinataList::AddSheetingSideStrip(strips, line, line, 0, 10, 2, 255, 0, 1);
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_EQ(strips[0]->kind, 0);
+    EXPECT_EQ(strips[0]->points.size(), 3u);
+    EXPECT_EQ(strips[1]->kind, 3);
+    EXPECT_EQ(strips[1]->points.size(), 8u);
+    EXPECT_DOUBLE_EQ(strips[1]->points[0]->x, 0.0) << "facing 1 starts on the front curve";
 }

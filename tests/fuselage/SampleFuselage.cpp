@@ -102,6 +102,7 @@ CRecomputation RecomputeSample(CProgetto& project)
     CRecomputation r;
     r.sections = formers.ComputeSections(-1);
     r.shapes = formers.CreateShapes(false);
+    formers.BuildHalfOutlines();
     r.sheeting = formers.ApplySheeting(false);
     r.spars = project.m_Spars.ApplyAll(formers, false);
     r.holes = formers.ApplyLighteningHoles(false);

@@ -2,7 +2,10 @@
 
 #include "WizardTestSupport.h"
 #include "core/SettingsFile.h"
+#include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/former/Ordinata.h"
+#include "fuselage/gui/dialogs/ImageCalibrationDlg.h"
 #include "fuselage/gui/dialogs/InputValueDlg.h"
 #include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
@@ -11,9 +14,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -127,4 +134,67 @@ TEST(FormerEditDlg, CustomSplineCopiesAndAnUndoThatStopsWhereTheEditorOpened)
 
     qobject_cast<QAbstractButton*>(GetDlgItem(&dialog, IDCANCEL))->click();
     EXPECT_EQ(dialog.result(), IDCANCEL);
+}
+
+TEST(FormerEditDlg, BackgroundPictureIsCalibratedShownAndDeleted)
+{
+    Editor e;
+    E dialog(&e.project, &e.drawing, 1);
+    dialog.InitDialog();
+    dialog.show();
+    EXPECT_FALSE(dialog.GetAction(E::ID_DELETE_IMAGE)->isEnabled());
+
+    dialog.SetBackgroundImageFrom(e.folders.user.file("missing.png"));
+    ASSERT_EQ(e.messages.messages.size(), 1u);
+    EXPECT_EQ(e.messages.messages[0].text.rfind(LoadString(63908), 0), 0u);
+
+    const std::string source = e.folders.user.file("section.png");
+    QImage section(200, 300, QImage::Format_RGB888);
+    section.fill(Qt::white);
+    ASSERT_TRUE(section.save(QString::fromStdString(source)));
+    QTimer::singleShot(0, [] {
+        auto* calibration = qobject_cast<CImageCalibrationDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(calibration);
+        calibration->SetClickMode(CImageCalibrationDlg::kNose);
+        calibration->OnPictureClick({100, 20}, false);
+        calibration->OnPictureClick({100, 280}, false);
+        calibration->GetOkButton()->click();
+    });
+    dialog.SetBackgroundImageFrom(source);
+    const COrdinata& former = e.Former(1);
+    EXPECT_EQ(former.PuntoUpperImmaginePixel[1], 20);
+    EXPECT_EQ(former.PuntoLowerImmaginePixel[1], 280);
+    EXPECT_EQ(former.ImageWidth, 200);
+    EXPECT_EQ(former.ImageHeight, 300);
+    EXPECT_EQ(e.project.m_bFormerImagesChanged, 1);
+    const std::string file = former.GetBackgroundImagePath(e.project, true, false);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(e.drawing.HasRaster());
+    EXPECT_TRUE(dialog.GetAction(E::ID_DELETE_IMAGE)->isEnabled());
+    // The picture spans the former's height.
+    EXPECT_NEAR(e.drawing.m_rcRaster.Height() * 260.0 / 300.0, former.m_YUpperMM - former.m_YLowerMM, 1.0);
+
+    dialog.GetAction(E::ID_DELETE_IMAGE)->trigger();
+    EXPECT_FALSE(e.drawing.HasRaster());
+    EXPECT_EQ(former.ImageHeight, 0);
+    EXPECT_EQ(former.PuntoLowerImmaginePixel[1], 0);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the file stays";
+    EXPECT_FALSE(dialog.GetAction(E::ID_DELETE_IMAGE)->isEnabled());
+}
+
+TEST(FormerEditDlg, ColourComboColoursTheSelectedFormers)
+{
+    Editor e;
+    E dialog(&e.project, &e.drawing, 1);
+    dialog.InitDialog();
+    dialog.show();
+    SelectRows(dialog.GetList(), {3});
+    EXPECT_EQ(dialog.GetColourCombo()->currentIndex(), e.Former(3).iColorCurvaEsterna - 1);
+    SelectRows(dialog.GetList(), {0, 3});
+    dialog.OnColour(2);
+    EXPECT_EQ(e.Former(0).iColorCurvaEsterna, 3);
+    EXPECT_EQ(e.Former(3).iColorCurvaEsterna, 3);
+    EXPECT_EQ(dialog.GetList()->GetCellImage(3, 0), 2);
+    // The edited former's swatch is black while it is always drawn black.
+    EXPECT_EQ(dialog.GetList()->GetCellImage(1, 0), 6);
 }

@@ -6,9 +6,12 @@
 #include "common/TempDir.h"
 #include "core/StringTable.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -175,4 +178,128 @@ TEST(ImageCalibrationDlg, AnUnreadablePictureIsReported)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, LoadString(64085));
     EXPECT_FALSE(dialog.GetImage().HasImage());
+}
+
+TEST(CalibrationImage, FormerAxisEndsInOneColumnWithTheUpperPointOnTop)
+{
+    struct Case {
+        QPoint upper, lower;
+        bool turned;
+    };
+    for (const Case& c : {Case{{150, 20}, {150, 180}, false}, Case{{100, 30}, {200, 170}, true},
+                          Case{{220, 10}, {60, 190}, true}}) {
+        CCalibrationImage image;
+        image.SetImage(AxisPicture({300, 200}, c.upper, c.lower));
+        ASSERT_EQ(image.CalibrateVertical(c.upper, c.lower), CCalibrationImage::kCalibrated);
+        const QPoint upper = image.GetNose(), lower = image.GetTail();
+        EXPECT_LE(std::abs(upper.x() - lower.x()), 1) << c.upper.x();
+        const double length = std::hypot(c.lower.x() - c.upper.x(), c.lower.y() - c.upper.y());
+        EXPECT_NEAR(lower.y() - upper.y(), length, 1.0) << c.upper.x();
+        EXPECT_EQ(image.GetImage().size() != QSize(300, 200), c.turned) << c.upper.x();
+        if (!c.turned) {
+            EXPECT_EQ(upper, c.upper);
+        }
+        EXPECT_TRUE(IsDark(image.GetImage(), (upper + lower) / 2) ||
+                    IsDark(image.GetImage(), (upper + lower) / 2 + QPoint(1, 0)));
+    }
+    CCalibrationImage image;
+    image.SetImage(AxisPicture({100, 100}, {50, 10}, {50, 90}));
+    EXPECT_EQ(image.CalibrateVertical({50, 90}, {50, 10}), CCalibrationImage::kUpperNotAbove);
+    EXPECT_FALSE(image.IsCalibrated());
+}
+
+TEST(ImageCalibrationDlg, FormerPictureTakesTheUpperAndLowerPoints)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string source = dir.file("section.png"), destination = dir.file("BackImOrdId3.gif");
+    ASSERT_TRUE(AxisPicture({200, 300}, {100, 20}, {110, 280}).save(QString::fromStdString(source)));
+    CImageCalibrationDlg dialog(source, destination, CImageCalibrationDlg::kFormerPicture);
+    dialog.resize(600, 600);
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64410));
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64411));
+    dialog.OnPictureClick({100, 280}, false);
+    EXPECT_EQ(dialog.GetStatusText().toStdString(), LoadString(64412));
+    dialog.OnPictureClick({100, 20}, false);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(64413));
+    EXPECT_FALSE(dialog.GetImage().IsCalibrated());
+
+    // Shift keeps the lower point under the upper one; 4 pixels are too near.
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({100, 100}, false);
+    dialog.OnPictureClick({140, 104}, true);
+    EXPECT_EQ(dialog.GetImage().GetTail(), QPoint(100, 104));
+    dialog.GetOkButton()->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, LoadString(64098));
+    EXPECT_FALSE(std::filesystem::exists(destination));
+
+    dialog.SetClickMode(CImageCalibrationDlg::kNose);
+    dialog.OnPictureClick({100, 20}, false);
+    dialog.OnPictureClick({110, 280}, false);
+    dialog.GetOkButton()->click();
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_LE(std::abs(dialog.m_nNoseX - dialog.m_nTailX), 1);
+    EXPECT_NEAR(dialog.m_nTailY - dialog.m_nNoseY, std::hypot(10.0, 260.0), 1.0);
+    EXPECT_FALSE(QImage(QString::fromStdString(destination)).isNull());
+}
+
+TEST(CalibrationPicture, RubberBandFollowsThePointerFromTheFirstClick)
+{
+    CCalibrationImage image;
+    QImage white(100, 100, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    image.SetImage(white);
+    CCalibrationPicture picture;
+    picture.resize(104, 104);
+    picture.SetImage(&image);
+    const QPoint anchor = picture.ToWindow({10, 10});
+    const auto colourAt = [&](QPoint p, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(60, 70), QPointF(60, 70), Qt::NoButton, Qt::NoButton,
+                         modifiers);
+        QApplication::sendEvent(&picture, &move);
+        return picture.grab().toImage().pixelColor(p);
+    };
+    // A point on the rectangle's left side, away from the cross hair.
+    const QPoint side(anchor.x(), 40);
+    EXPECT_EQ(colourAt(side, Qt::NoModifier), QColor(Qt::white));
+    picture.SetRubberBand(CCalibrationPicture::kCropRectangle, {10, 10}, false);
+    EXPECT_NE(colourAt(side, Qt::NoModifier), QColor(Qt::white));
+    // Shift keeps a former's axis line in the anchor's column.
+    picture.SetRubberBand(CCalibrationPicture::kAxisLine, {10, 10}, true);
+    EXPECT_NE(colourAt(side, Qt::ShiftModifier), QColor(Qt::white));
+    EXPECT_EQ(colourAt(side, Qt::NoModifier), QColor(Qt::white));
+}
+
+TEST(CalibrationPicture, ZoomKeepsThePointUnderTheCursorAndFitGoesBack)
+{
+    CCalibrationImage image;
+    QImage white(100, 50, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    image.SetImage(white);
+    CCalibrationPicture picture;
+    picture.resize(204, 104);
+    picture.SetImage(&image);
+    EXPECT_EQ(picture.ToImage({2, 2}), QPoint(0, 0));
+    const QPoint under(150, 30);
+    const QPoint pixel = picture.ToImage(under);
+    picture.ZoomBy(3.0, under);
+    EXPECT_EQ(picture.GetZoom(), 3.0);
+    EXPECT_LE(std::abs(picture.ToImage(under).x() - pixel.x()), 1);
+    EXPECT_LE(std::abs(picture.ToImage(under).y() - pixel.y()), 1);
+    EXPECT_NE(picture.ToImage({2, 2}), QPoint(0, 0));
+    // Never smaller than the whole picture; the wheel zooms too.
+    picture.ZoomBy(0.01, under);
+    EXPECT_EQ(picture.GetZoom(), 1.0);
+    EXPECT_EQ(picture.ToImage({2, 2}), QPoint(0, 0));
+    QWheelEvent wheel(QPointF(50, 50), picture.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&picture, &wheel);
+    EXPECT_NEAR(picture.GetZoom(), 1.12, 1e-9);
+    picture.Fit();
+    EXPECT_EQ(picture.GetZoom(), 1.0);
+    EXPECT_EQ(picture.ToWindow({0, 0}), QPoint(3, 3));
 }

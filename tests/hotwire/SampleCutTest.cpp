@@ -4,6 +4,7 @@
 
 #include "drawing/geos/GeosContext.h"
 #include "fuselage/blocks/BlockPaths.h"
+#include "fuselage/blocks/BlockSections.h"
 #include "hotwire/cut/CutBlockSheet.h"
 #include "hotwire/cut/CutBlocksSheet.h"
 
@@ -113,8 +114,12 @@ TEST_F(SampleCut, KerfFacesAgreeWithGeosBuffers)
     for (int block = 0; block + 2 < project->m_OrdinateWork.GetCount(); ++block) {
         SCOPED_TRACE("block " + std::to_string(block));
         CDDKCurves plain[2], kerfed[2];
-        ASSERT_TRUE(BuildBlockPaths(*project, block, plain[0], plain[1], sheeting, 0, 0, 0, 1, 0));
-        ASSERT_TRUE(BuildBlockPaths(*project, block, kerfed[0], kerfed[1], sheeting, kerf, kerf, 0, 1, 0));
+        // The faces from the formers' half-section curves (the builders'
+        // fallback when the synchro points cannot be used).
+        ASSERT_TRUE(
+            BuildBlockPathsBySections(*project, block, plain[0], plain[1], sheeting, 0, 0, 0, 1, 0, 0));
+        ASSERT_TRUE(BuildBlockPathsBySections(*project, block, kerfed[0], kerfed[1], sheeting, kerf, kerf, 0,
+                                              1, 0, 0));
         for (int face = 0; face < 2; ++face) {
             const auto ring = FaceRing(kerfed[face]);
             GeosGeometryPtr base = PolygonOf(FaceRing(plain[face]));

@@ -1,5 +1,7 @@
 #include "MeshFixtures.h"
 
+#include "preview3d/StlWriter.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -98,28 +100,7 @@ double TotalVolume(const CStlMeshList& list)
 
 bool WriteBinaryStl(const CStlMeshList& list, const std::string& path)
 {
-    std::ofstream out(path, std::ios::binary);
-    char header[80] = {};
-    std::strncpy(header, "test mesh", sizeof header);
-    out.write(header, sizeof header);
-    uint32_t count = 0;
-    for (const auto& m : list)
-        count += uint32_t(m->triangles.size());
-    out.write(reinterpret_cast<const char*>(&count), 4);
-    for (const auto& m : list)
-        for (const auto& t : m->triangles) {
-            CPoint3D n = t->GetNormal();
-            std::array<float, 12> v = {float(n.x), float(n.y), float(n.z)};
-            for (int k = 0; k < 3; ++k) {
-                v[size_t(3 + 3 * k)] = float(t->vertices[k].x);
-                v[size_t(4 + 3 * k)] = float(t->vertices[k].y);
-                v[size_t(5 + 3 * k)] = float(t->vertices[k].z);
-            }
-            out.write(reinterpret_cast<const char*>(v.data()), 48);
-            const uint16_t attributes = 0;
-            out.write(reinterpret_cast<const char*>(&attributes), 2);
-        }
-    return bool(out);
+    return SaveStlFile(list, path, "test mesh");
 }
 
 AdmeshReport RunAdmesh(const std::string& path)

@@ -70,7 +70,7 @@ int BuildRuledBlockMesh(CFormerHost& host, int block, CStlMesh& mesh, double she
     if (!formers || block < 0 || block + 1 >= formers->GetCount())
         return 0;
     CDDKCurves front, rear;
-    if (!BuildBlockPaths(host, block, front, rear, sheeting, 0.0, 0.0, 0, spars, 0.0))
+    if (!BuildBlockPaths(host, block, front, rear, sheeting, 0.0, 0.0, 0, spars, 0, 0, 0.0, 0))
         return 0;
     CPointList frontPoints, rearPoints;
     if (!BuildRuledPaths(front, rear, frontPoints, rearPoints, kPreviewTolerance, 0))

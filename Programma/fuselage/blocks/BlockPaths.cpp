@@ -3,7 +3,10 @@
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
+#include "drawing/list/DDKCurves.h"
+#include "fuselage/blocks/BlockOutlinePaths.h"
 #include "fuselage/blocks/BlockSections.h"
+#include "fuselage/blocks/BlockSynchroPoints.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
@@ -20,10 +23,25 @@ void ReportBlock(int stringId, int block)
     AfxMessageBox(FormatC(LoadString(stringId).c_str(), block + 1), MB_OK | MB_ICONINFORMATION);
 }
 
+// The synchro points the builders use for the block: the stored ones when
+// they can serve, else the standard pairing. False when neither is had.
+bool ChooseSynchroPoints(CFormerHost& host, COrdinataList& formers, int block, bool forceAutomatic)
+{
+    if (!formers.CheckSynchroPointCounts(block) || forceAutomatic) {
+        if (!BuildBlockSections(host, block))
+            return false;
+        UseAutoSynchroPoints(formers, block);
+        return true;
+    }
+    UseStoredSynchroPoints(formers, block);
+    return true;
+}
+
 } // namespace
 
 int BuildBlockPaths(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear, double sheeting,
-                    double frontKerf, double rearKerf, int reverse, int spars, double notchWidening)
+                    double frontKerf, double rearKerf, int reverse, int spars, int nonInlineSpars,
+                    int recompute, double notchWidening, int forceAutomatic)
 {
     COrdinataList* formers = host.GetWorkingFormers();
     if (!formers || block < 0 || block + 1 >= formers->GetCount())
@@ -42,6 +60,37 @@ int BuildBlockPaths(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves&
             return 0;
         }
     }
+    if (ChooseSynchroPoints(host, *formers, block, forceAutomatic == 1) &&
+        formers->CheckSectionPointCounts(block) &&
+        BuildBlockPathsByOutline(host, block, front, rear, sheeting, frontKerf, rearKerf, reverse, spars,
+                                 nonInlineSpars, recompute, notchWidening))
+        return 1;
+    // What the outline builder left is no part of the faces.
+    front.RemoveAll();
+    rear.RemoveAll();
+    first.m_SparsHere.RemoveAll();
     return BuildBlockPathsBySections(host, block, front, rear, sheeting, frontKerf, rearKerf, reverse, spars,
-                                     notchWidening);
+                                     recompute, notchWidening);
+}
+
+int BuildBlockPathsSingle(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear, double sheeting,
+                          double frontKerf, double rearKerf, int reverse, int recompute)
+{
+    COrdinataList* formers = host.GetWorkingFormers();
+    if (!formers || block < 0 || block + 1 >= formers->GetCount())
+        return 0;
+    COrdinata& first = *formers->GetAt(block);
+    COrdinata& second = *formers->GetAt(block + 1);
+    if (first.m_ShapeHoles.GetCount() == 0 || second.m_ShapeHoles.GetCount() == 0)
+        return 0;
+    first.m_SparsHere.RemoveAll();
+    if (ChooseSynchroPoints(host, *formers, block, false) && formers->CheckSectionPointCounts(block) &&
+        BuildHalfBlockPathsByOutline(host, block, front, rear, sheeting, frontKerf, rearKerf, reverse,
+                                     recompute))
+        return 1;
+    front.RemoveAll();
+    rear.RemoveAll();
+    first.m_SparsHere.RemoveAll();
+    return BuildHalfBlockPathsBySections(host, block, front, rear, sheeting, frontKerf, rearKerf, reverse,
+                                         recompute);
 }

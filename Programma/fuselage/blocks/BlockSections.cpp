@@ -141,10 +141,12 @@ int MakeSideLines(COrdinataList& formers, int block, CElement& frontSide, CEleme
 
 int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
                               double sheeting, double frontKerf, double rearKerf, int reverse, int spars,
-                              double notchWidening)
+                              int recompute, double notchWidening)
 {
     if (!host.GetWorkingFormers())
         return 0;
+    if (recompute == 1)
+        host.RecomputeFormerShapes();
     BlockFaces faces;
     if (!BuildFaces(host, block, faces, sheeting, frontKerf, rearKerf, spars == 1, notchWidening))
         return 0;
@@ -158,10 +160,13 @@ int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, C
 }
 
 int BuildHalfBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
-                                  double sheeting, double frontKerf, double rearKerf, int reverse)
+                                  double sheeting, double frontKerf, double rearKerf, int reverse,
+                                  int recompute)
 {
     if (!host.GetWorkingFormers())
         return 0;
+    if (recompute == 1)
+        host.RecomputeFormerShapes();
     BlockFaces faces;
     if (!BuildFaces(host, block, faces, sheeting, frontKerf, rearKerf, true, 0.0))
         return 0;

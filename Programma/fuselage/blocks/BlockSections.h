@@ -27,9 +27,11 @@ int MakeSideLines(COrdinataList& formers, int block, CElement& frontSide, CEleme
                   double frontKerf, double rearKerf);
 // The closed front and rear faces. 1 when both are non-empty with the same
 // number of curves.
+// recompute 1 recomputes the formers' sections and shapes first.
 int BuildBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
                               double sheeting, double frontKerf, double rearKerf, int reverse, int spars,
-                              double notchWidening);
+                              int recompute, double notchWidening);
 // One side of the centre line only, for cutting half a block.
 int BuildHalfBlockPathsBySections(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
-                                  double sheeting, double frontKerf, double rearKerf, int reverse);
+                                  double sheeting, double frontKerf, double rearKerf, int reverse,
+                                  int recompute);

@@ -85,6 +85,8 @@ void Append(CDDKCurves& out, CDDKCurves& set)
         out.AddCopy(*e, -999);
 }
 
+} // namespace
+
 // A spline does not reverse in place: it is reversed as the polyline the
 // curve kernel makes of it.
 void ReverseCurve(CElement& e)
@@ -96,8 +98,6 @@ void ReverseCurve(CElement& e)
         e.ExplodeToCurves(nullptr, nullptr, 0);
     e.ReverseDirection(start.x, start.y);
 }
-
-} // namespace
 
 void MirrorReversedElement(CDDKCurves& out, CElement& source)
 {

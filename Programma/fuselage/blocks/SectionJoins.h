@@ -7,6 +7,8 @@ class CElement;
 // appends the same kinds and number of elements whatever the geometry, so
 // that the front and rear faces of a block keep curve i with curve i.
 
+// The curve's direction reversed; a point element stays as it is.
+void ReverseCurve(CElement& e);
 // Every curve in reverse order, mirrored about the centre line (x to -x)
 // and reversed in direction, appended to out; an empty element (kind 0)
 // gives nothing.

@@ -36,7 +36,7 @@ int COrdinata::BuildShapeContour(CDDKCurves& target, double kerf, int startAtBot
     }
     work.SortClosedByArea(0);
     CElement& contour = *work.GetAt(0);
-    if (contour.IsClockwise(nullptr))
+    if (contour.IsClockwise(contour.GetCurve(1)))
         contour.ReverseDirection(0, 0);
     const CDoubleRect box = BoxOf(contour);
     CPointList hits = Crossings(contour, {0.0, box.top + 10, 1}, {0.0, box.bottom - 10, 1});
@@ -48,5 +48,27 @@ int COrdinata::BuildShapeContour(CDDKCurves& target, double kerf, int startAtBot
     if (!contour.RestartAtPoint(start.x, start.y))
         return 0;
     target.AddCopy(contour, -998);
+    return 1;
+}
+
+int COrdinata::BuildShapeHalfContour(CDDKCurves& target, double kerf, int keepStart)
+{
+    CDDKCurves whole;
+    if (!BuildShapeContour(whole, kerf, 0) || whole.GetCount() != 1)
+        return 0;
+    CElement piece;
+    piece.Copy(*whole.GetAt(0));
+    const CDoubleRect box = BoxOf(piece);
+    CPointList hits = Crossings(piece, {0.0, box.top + 10, 1}, {0.0, box.bottom - 10, 1});
+    if (hits.empty())
+        return 0;
+    const auto lower = [](const auto& a, const auto& b) { return a->y < b->y; };
+    const CPointListPoint& bottom = **std::min_element(hits.begin(), hits.end(), lower);
+    GkCurveParam at{0, 0};
+    if (!piece.ProjectPoint(&at.index, &at.t, bottom.x, bottom.y, nullptr))
+        return 0;
+    if (!(keepStart ? piece.TrimStartTo(at) : piece.TrimEndTo(at)))
+        return 0;
+    target.AddCopy(piece, -998);
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "fuselage/former/FormerHost.h"
 
 #include "drawing/list/LayerTable.h"
+#include "fuselage/former/OrdinataList.h"
 
 const char* CFormerHost::TakeOutlines(CDDKCurves& drawing)
 {
@@ -23,4 +24,12 @@ void CFormerHost::TakeDefaultOutlines()
     drawing.CreateDefaultSideOutlines();
     drawing.CreateDefaultTopOutlines();
     TakeOutlines(drawing);
+}
+
+void CFormerHost::RecomputeFormerShapes()
+{
+    if (COrdinataList* formers = GetWorkingFormers()) {
+        formers->ComputeSections(-1);
+        formers->CreateShapes(false);
+    }
 }

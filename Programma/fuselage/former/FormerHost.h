@@ -28,6 +28,10 @@ public:
     virtual void AddFormerMessage(const std::string& text, int formerIndex) = 0;
     virtual void AddFormerMessageId(int stringId, int formerIndex) = 0;
 
+    // The outlines taken again, then every working former's section and
+    // shape recomputed (the block builders ask for it).
+    virtual void RecomputeFormerShapes();
+
     // Empties the message log and the messages of the working formers.
     virtual void ClearFormerMessages() {}
 

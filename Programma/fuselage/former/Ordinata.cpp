@@ -137,6 +137,26 @@ COrdinata& COrdinata::CopyFrom(const COrdinata& o)
     return *this;
 }
 
+void COrdinata::SetStepCache(int k, int mode)
+{
+    if (k < 0 || k >= kFormerPreviewSteps)
+        return;
+    CFormerPreviewCache& step = m_PreviewSteps[k];
+    switch (mode) {
+    case 0:
+        m_PreviewCurrent = step;
+        break;
+    case 1:
+        step = m_PreviewCurrent;
+        break;
+    case 2:
+        step.m_bValid = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 void COrdinata::InvalidateStepsFrom(int step)
 {
     for (int i = std::max(0, step); i < kFormerPreviewSteps; ++i) {

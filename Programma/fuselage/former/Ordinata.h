@@ -67,6 +67,10 @@ public:
     COrdinata& CopyFrom(const COrdinata& other);
     // Forgets what the 3D preview cached from that step on (0 to 5).
     void InvalidateStepsFrom(int step);
+    // One step's cache kept aside: mode 0 the current cache takes step k's,
+    // mode 1 step k takes the current one back, mode 2 step k is no longer
+    // built.
+    void SetStepCache(int k, int mode);
 
     // --- the 3D preview of the block that starts here (blocks/BlockSteps.cpp) ---
     // Step 0 the foam, 1 the sheeting, 2 the centre-line spar notches, 3 the
@@ -130,6 +134,20 @@ public:
                              double dx, double dy, int n);
     int SampleHalfCurve(CPointList& target, CElement& curve, int n);
 
+    // --- section samples for the moulds (mould/MouldSampling.cpp) ---
+    // The upper (lower) rounding of the half section as n samples, from the
+    // side to the top of the centre line (from its bottom to the side), each
+    // tagged with the curve it lies on (-1 the plain part), into both sample
+    // lists; the end on the centre line kept. 0 for n below 2 or a part too
+    // short for n points.
+    int SampleUpperSection(int n);
+    int SampleLowerSection(int n);
+    // The whole upper (lower) custom-path section appended: the closing
+    // segment, the path mirrored and the path (reversed and mirrored). 0
+    // with fewer than 2 control points.
+    int BuildUpperCustomSection(CDDKCurves& target);
+    int BuildLowerCustomSection(CDDKCurves& target);
+
     // --- half-section curves for the blocks (OrdinataSectionCurves.cpp) ---
     // The half-section right of the centre line (lower) or left of it
     // (upper), from the centre line outwards, offset by the own half kerf
@@ -146,6 +164,16 @@ public:
     // (or at its bottom); 0 without a hole the centre line crosses
     // (blocks/ShapeContour.cpp).
     int BuildShapeContour(CDDKCurves& target, double kerf, int startAtBottom);
+    // One half of that contour from the centre line to the centre line: the
+    // part left of it from the top down (keepStart 0), or the part right of
+    // it from the bottom up (keepStart 1).
+    int BuildShapeHalfContour(CDDKCurves& target, double kerf, int keepStart);
+    // The lower (right of the centre line) and upper (left) halves of the
+    // former's single free-shape custom hole, moved into the hole by the
+    // offset, from the centre line outwards; the hole's fillets are raised
+    // to at least the offset. 0 without such a hole.
+    int BuildLowerHoleCurves(CDDKCurves& target, double offset);
+    int BuildUpperHoleCurves(CDDKCurves& target, double offset);
 
     // --- checks, presets and conversions (OrdinataChecks.cpp) ---
     void CheckParameters(CFormerHost& project, int formerIndex);

@@ -3,6 +3,7 @@
 #include "core/PointList.h"
 #include "core/PtrArray.h"
 #include "fuselage/former/Ordinata.h"
+#include "preview3d/SceneObjects.h"
 
 #include <vector>
 
@@ -107,6 +108,43 @@ public:
     void BackupBackgroundImages();
     void RestoreBackgroundImages();
 
+    // --- moulds (mould/Mould.cpp, mould/HalfMould.cpp); vertices are
+    // (station, x, y) ---
+    // The whole closed surface "Mold" with n points around (side strips of
+    // n / 10 points, n * 4 / 10 samples a rounding); false with fewer than
+    // two formers.
+    bool BuildMould(CStlMesh& mesh, int n);
+    // One half "Half Mold" (side 1 the right one) with a flange of height h
+    // below the centre line plane, closed by a base, over (negative: into)
+    // a block of the given size, turned to stand on the flange.
+    bool BuildHalfMould(CStlMesh& mesh, int n, double h, int closedShell, int side, int block,
+                        double blockLength, double blockWidth, double blockHeight, int negative);
+    void SampleLowerSections(int m);
+    void SampleUpperSections(int m);
+    // Neighbours' facing sample lists brought to equal counts, samples spread
+    // over the pieces of a custom path first (t samples in all).
+    void EqualiseSamples(double t);
+    void SpreadSamplesOverPieces(double t, CPointList& samples, CPointList& other, CDDKCurves& pieces);
+    // Points of first..last (-1 the end) copied (tagged) or removed at even
+    // steps from the end until the range holds target points.
+    static void ResampleCount(CPointList& list, int target, int first, int last, int tag);
+    void BuildSkin(CStlMesh& mesh, bool firstHalf, bool mirroredHalf);
+    static void AddSkinQuad(CStlMesh& mesh, double xp, double xq, const CPointListPoint& a0,
+                            const CPointListPoint& a1, const CPointListPoint& b0, const CPointListPoint& b1,
+                            int half);
+    void LoftRightSides(CStlMesh& mesh, int n);
+    void LoftLeftSides(CStlMesh& mesh, int n);
+    static void LoftCurvePair(CStlMesh& mesh, CElement& a, CElement& b, double xa, double xb, int n,
+                              int facing);
+    // A flat cap through the points at the station (mirrored to a whole
+    // section with full), facing forward at the nose and back at the tail.
+    static void BuildEndCap(CStlMesh& mesh, CPointList& points, double station, bool nose, bool full);
+    static void OrientCapTriangle(CTriangle3D& triangle, bool nose);
+    void BuildFlangeWalls(CStlMesh& mesh, double h);
+    void BuildFlangeBase(CStlMesh& mesh, double h);
+    void BuildMouldBlock(CStlMesh& mesh, double h, double blockLength, double blockWidth, double blockHeight,
+                         int negative);
+
     // --- objects of the project's 3D preview (preview/FormerScene.cpp) ---
     // Former b's block lies between formers b and b + 1; x runs along the
     // fuselage, y across it, z up.
@@ -120,6 +158,22 @@ public:
     // xa and xb; facing 1 turns them. false for lists of different or no length.
     static bool LoftPointLists(CMeshObject& mesh, const CPointList& a, const CPointList& b, double xa,
                                double xb, int facing);
+    // The sheetings (preview/SheetingScene.cpp): upper, lower, right and
+    // left, the kind (0 upper, 1 lower, 2 the sides) highlighted.
+    void AddSheetingPartsToScene(CScene3D& scene, double thickness, int kind);
+    void AddUpperSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    void AddLowerSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    void AddRightPartSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    void AddLeftPartSheetingToScene(CScene3D& scene, double thickness, bool highlight);
+    // Triangles between the two curves, each divided into n times the
+    // preview resolution points; with the filter (and the near-vertical
+    // setting on) quads that run almost along the radius from the centre are
+    // left out: true when any was.
+    static bool LoftCurvesToSurface(CMeshObject& mesh, CElement& a, CElement& b, double xa, double xb, int n,
+                                    int facing, int filter, const CPointListPoint& centre);
+    // One strip object between the curves (a triangle when one has no length).
+    static void AddSheetingSideStrip(CPolyline3DList& objects, CElement& a, CElement& b, double xa, double xb,
+                                     int n, COLORREF colour, int value, int facing);
     // Every block's cached result of the preview step, as "Block #nn".
     void AddStepObjectsToScene(CScene3D& scene, int step, int highlightedBlock);
     // The same with the listed blocks standing out; with onlyListed the

@@ -4,6 +4,7 @@
 #include "core/PointList.h"
 #include "core/ProgramContext.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/ShapePayloads.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/parts/Spar.h"
@@ -100,6 +101,8 @@ namespace {
 // (x >= 0, running right and up), -1 the upper one (x <= 0, left and down).
 struct SectionSide {
     int sign;
+    CElement& shape; // the smart shape the rounded section follows; its box holds the centre line
+    bool hole;       // a lightening hole's half: always the rounded section, rounding 0
     CElement& part;
     CElement& sidePart;
     int rounding;
@@ -118,11 +121,11 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
     const double tol = Tolerance();
     target.RemoveAll();
     CDoubleRect box;
-    f.m_Outline.GetBoundingRect(box);
+    side.shape.GetBoundingRect(box);
 
     // Raw half-section.
     Work work;
-    if (f.TipoOrdinata != FORMER_ROUNDED || retry) {
+    if (!side.hole && (f.TipoOrdinata != FORMER_ROUNDED || retry)) {
         CElement& copy = AddElement(work);
         copy.Copy(side.part);
         if (copy.GetLength() > tol) {
@@ -135,7 +138,7 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
     } else {
         double xs[4], ys[4], rx[4], ry[4];
         CPointListPoint cuts[8];
-        if (!f.m_Outline.GetSmartShapeRadii(xs, ys, rx, ry, cuts))
+        if (!side.shape.GetSmartShapeRadii(xs, ys, rx, ry, cuts))
             return 0;
         const CPointListPoint p = cuts[side.cutP], q = cuts[side.cutQ];
         const CPointListPoint corner(xs[side.corner], ys[side.corner]);
@@ -167,7 +170,7 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
             break;
         case 2: {
             CElement& piece = AddElement(work);
-            if (side.customPath.size() < 2 || !f.m_Outline.GetSmartShapeCornerPiece(side.corner, piece) ||
+            if (side.customPath.size() < 2 || !side.shape.GetSmartShapeCornerPiece(side.corner, piece) ||
                 !piece.GetCurve(0))
                 piece.MakeSegment(p, q, ELEM_LINE);
             break;
@@ -337,15 +340,63 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
 int COrdinata::BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                        const CSpar* spar, double notchWidening, double smallerKerf)
 {
-    const SectionSide side{1, m_PartLower, m_PartRight, TipoRound[1], m_CustomPath[1], m_YLowerMM, 1, 2, 2,
-                           3};
+    const SectionSide side{
+        1, m_Outline, false, m_PartLower, m_PartRight, TipoRound[1], m_CustomPath[1], m_YLowerMM, 1, 2, 2, 3};
     return BuildSection(*this, side, target, sheeting, kerf, retry, spar, notchWidening, smallerKerf);
 }
 
 int COrdinata::BuildUpperSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                        const CSpar* spar, double notchWidening, double smallerKerf)
 {
-    const SectionSide side{-1, m_PartUpper, m_PartLeft, TipoRound[0], m_CustomPath[0], m_YUpperMM, 3,
-                           0,  6,           7};
+    const SectionSide side{
+        -1, m_Outline, false, m_PartUpper, m_PartLeft, TipoRound[0], m_CustomPath[0], m_YUpperMM, 3, 0, 6, 7};
     return BuildSection(*this, side, target, sheeting, kerf, retry, spar, notchWidening, smallerKerf);
+}
+
+// The single custom hole of a free shape, its fillets raised to at least
+// the offset; null when the former has none such.
+static CLighteningHole* PrepareHole(COrdinata& f, double e)
+{
+    if (f.TipoAllegg != 2 || f.m_CustomAlleggs.GetCount() != 1)
+        return nullptr;
+    CLighteningHole* hole = f.m_CustomAlleggs.GetAt(0);
+    CSmartShapeData* data = hole->m_Shape.GetSmartShapeData();
+    if (hole->TipoGeom != HOLE_FREE_SHAPE || !hole->m_bValid || !data)
+        return nullptr;
+    bool raised = false;
+    for (int k = 0; k < 4; ++k) {
+        for (double* r : {&data->radiusX[k], &data->radiusY[k]})
+            if (*r < e) {
+                *r = e;
+                raised = true;
+            }
+    }
+    if (raised)
+        hole->m_Shape.BuildSmartShapeCurve();
+    return hole;
+}
+
+// The lower (side +1) or upper (-1) half of the former's single free hole.
+static int BuildHoleHalf(COrdinata& f, CDDKCurves& target, double offset, int sign)
+{
+    target.RemoveAll();
+    CLighteningHole* hole = PrepareHole(f, offset);
+    if (!hole)
+        return 0;
+    CElement none;
+    CNormCurve noPath;
+    const SectionSide side =
+        sign > 0 ? SectionSide{1, hole->m_Shape, true, none, none, 0, noPath, f.m_YLowerMM, 1, 2, 2, 3}
+                 : SectionSide{-1, hole->m_Shape, true, none, none, 0, noPath, f.m_YUpperMM, 3, 0, 6, 7};
+    return BuildSection(f, side, target, offset, 0.0, 0, nullptr, 0.0, 0.0);
+}
+
+int COrdinata::BuildLowerHoleCurves(CDDKCurves& target, double offset)
+{
+    return BuildHoleHalf(*this, target, offset, 1);
+}
+
+int COrdinata::BuildUpperHoleCurves(CDDKCurves& target, double offset)
+{
+    return BuildHoleHalf(*this, target, offset, -1);
 }

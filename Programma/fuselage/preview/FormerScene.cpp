@@ -105,7 +105,8 @@ void COrdinataList::AddExternalShapeToScene(CScene3D& scene, double thickness, i
         const double xa = GetAt(b)->m_XMM + HalfPlate(*GetAt(b), thickness);
         const double xb = GetAt(b + 1)->m_XMM - HalfPlate(*GetAt(b + 1), thickness);
         CDDKCurves front, rear;
-        if (!BuildBlockPaths(*m_pOwner, b, front, rear, 0.0, 0.0, 0.0, 0, 0, shapeOption == 0 ? 1.0 : 0.0))
+        if (!BuildBlockPaths(*m_pOwner, b, front, rear, 0.0, 0.0, 0.0, 0, 0, 0, 0,
+                             shapeOption == 0 ? 1.0 : 0.0, 0))
             continue;
         CPointList frontPoints, rearPoints;
         if (BuildRuledPaths(front, rear, frontPoints, rearPoints, kShapeTolerance, 1))

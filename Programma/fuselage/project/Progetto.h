@@ -3,6 +3,7 @@
 #include "drawing/files/UndoManager.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/mould/MouldSettings.h"
 #include "fuselage/parts/CanopySlot.h"
 #include "fuselage/parts/SparList.h"
 #include "fuselage/parts/WingSlot.h"
@@ -244,6 +245,39 @@ public:
     void Preview3DWingSlots(int sparOption, int highlightedBlock);
     void Preview3DAllElements(int sparOption, int highlightedBlock);
     void Preview3DBlocksAfterMainCut(const std::vector<int>& blocks, int onlyListed);
+    // The sheeting surfaces, the side's (0 upper, 1 lower, 2 the sides) highlighted.
+    void Preview3DSheetingParts(int side);
+
+    // --- the foam blocks (ProgettoBlocks.cpp); block n lies between working
+    // formers n and n + 1 ---
+    // The standard synchro points of block n into the lists (by default the
+    // formers' derived ones); FALSE for a bad block, a former without a half
+    // outline, or a section piece without a start.
+    int BuildBlockSections(int block, CDrawingParameters* front = nullptr,
+                           CDrawingParameters* rear = nullptr);
+    // The closed front and rear faces of block n, curve i of one with curve
+    // i of the other (see fuselage/blocks/BlockPaths.h); the one-side
+    // builder for cutting half a block.
+    int BuildBlockPaths(int block, CDDKCurves& front, CDDKCurves& rear, double sheeting, double frontKerf,
+                        double rearKerf, int reverse, int spars, int nonInlineSpars, int recompute,
+                        double notchWidening, int forceAutomatic);
+    int BuildBlockPathsSingle(int block, CDDKCurves& front, CDDKCurves& rear, double sheeting,
+                              double frontKerf, double rearKerf, int reverse, int recompute);
+    // The faces of the block's internal lightening hole, in the same form.
+    int BuildBlockFacePaths(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf, double rearKerf,
+                            int reverse, int recompute);
+    int BuildBlockFacePathsSingle(int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf,
+                                  double rearKerf, int reverse, int recompute);
+    void RecomputeFormerShapes() override;
+
+    // --- moulds (ProgettoMould.cpp) ---
+    // The mould of the working formers, as the settings ask; FALSE with
+    // fewer than two formers.
+    int BuildMouldMesh(CStlMesh& mesh, const CMouldSettings& settings);
+    // That mould written as a binary STL file (the old file kept on a
+    // failure); the meshes go to result when given. FALSE when it could not
+    // be built or written.
+    int ExportMould(const std::string& path, const CMouldSettings& settings, CStlFile* result = nullptr);
 
     // --- four-axis output of a cut with the project's strategy and path
     // settings (ProgettoHotwire.cpp); lengths in millimetres ---
@@ -276,7 +310,8 @@ public:
     std::string GetFilesFolder() const override { return GetProjectFolder(m_strName); }
     void InvalidateFormerSteps(int step);
     // The working formers' cached 3D data from the step on: kept (state 0)
-    // before a part dialog runs, put back (state 1) when it is cancelled.
+    // before a part dialog runs, put back (state 1) when it is cancelled;
+    // state 2 marks the step as not built.
     void SetStepCacheState(int step, int state);
     // One closed polyline of a side panel: the lower points, the upper ones
     // backwards, the first lower point again; both lists emptied.
@@ -339,6 +374,8 @@ public:
 
 private:
     void Initialize();
+    // The formers recomputed up to their lightening holes, for the hole faces.
+    void RecomputeHoleFaces();
 
     std::vector<std::unique_ptr<COrdinataList>> m_FormerUndo; // oldest first
     std::vector<std::unique_ptr<COrdinataList>> m_FormerRedo;

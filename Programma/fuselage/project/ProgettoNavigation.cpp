@@ -168,6 +168,7 @@ void CProgetto::ComputePage(int index)
         break;
     case kInterpolation:
         RestoreFormersForEditing(0);
+        m_OrdinateWork.BuildHalfOutlines();
         InvalidateFormerSteps(0);
         break;
     case kSheeting:

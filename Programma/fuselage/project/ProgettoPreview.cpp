@@ -12,6 +12,8 @@ constexpr int kBuilding = 64446; // "3D Preview creation...."
 // Every preview builds at this tolerance and puts the previous one back.
 constexpr double kPreviewTolerance = 0.02;
 constexpr double kPlateThickness = 1.0;
+// Points of a lofted sheeting strip's edges.
+constexpr int kSheetingLoftPoints = 20;
 
 // The eight groups in their order, the pictures in the first, when the
 // scene has not been made yet.
@@ -120,6 +122,27 @@ void CProgetto::Preview3DBlocksAfterMainCut(const std::vector<int>& blocks, int 
         Build3DUpToStep(3);
         m_OrdinateWork.AddBlocksAfterMainCutToScene(m_Scene3D, 3, blocks, onlyListed);
         progress.Step(2, 2);
+        m_Scene3D.ComputeBounds();
+    }
+    ShowPreview3D(0);
+}
+
+void CProgetto::Preview3DSheetingParts(int side)
+{
+    ClearPreviewStepsFrom(kPreviewFormers);
+    if (m_OrdinateWork.GetCount() < 2)
+        return;
+    EnsurePreviewGroups(*this);
+    {
+        CWaitCursor wait;
+        CToleranceScope tolerance;
+        tolerance.SetGeometryTolerance(kPreviewTolerance);
+        if (!m_OrdinateWork.ComputeSections(-1) || !m_OrdinateWork.CreateShapes(false))
+            return;
+        m_OrdinateWork.ApplySheetingLofting(kSheetingLoftPoints, false);
+        CProgressScope progress(true, kBuilding, 1, false);
+        m_OrdinateWork.AddSheetingPartsToScene(m_Scene3D, kPlateThickness, side);
+        progress.Step(1, 1);
         m_Scene3D.ComputeBounds();
     }
     ShowPreview3D(0);

@@ -7,6 +7,12 @@
 void CProgetto::SetStepCacheState(int step, int state)
 {
     step = std::clamp(step, 0, kFormerPreviewSteps);
+    if (state == 2) {
+        // The last former closes the last block and has none of its own.
+        for (int i = 0; i + 1 < m_OrdinateWork.GetCount(); ++i)
+            m_OrdinateWork.GetAt(i)->SetStepCache(step, 2);
+        return;
+    }
     if (state == 0) {
         m_nKeptStep = step;
         m_KeptStepCaches.clear();

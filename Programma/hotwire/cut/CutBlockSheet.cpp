@@ -1,6 +1,6 @@
 #include "hotwire/cut/CutBlockSheet.h"
 
-#include "fuselage/blocks/BlockSections.h"
+#include "fuselage/blocks/BlockPaths.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/project/Progetto.h"
@@ -73,10 +73,9 @@ int CCutBlockSheet::BuildBlockCurves()
          {&m_Record.leftPath, &m_Record.rightPath, &m_Record.leftFacePath, &m_Record.rightFacePath})
         set->RemoveAll();
     // One half of the block; a lightening hole is not cut into a half.
-    if (!m_pProject ||
-        !BuildHalfBlockPathsBySections(*m_pProject, m_nBlock, m_Record.leftPath, m_Record.rightPath,
-                                       SheetingThickness(*m_pProject), m_Record.kerfA / 2.0,
-                                       m_Record.kerfB / 2.0, m_Record.turnOver)) {
+    if (!m_pProject || !BuildBlockPathsSingle(*m_pProject, m_nBlock, m_Record.leftPath, m_Record.rightPath,
+                                              SheetingThickness(*m_pProject), m_Record.kerfA / 2.0,
+                                              m_Record.kerfB / 2.0, m_Record.turnOver, 0)) {
         ForgetCut();
         return 0;
     }

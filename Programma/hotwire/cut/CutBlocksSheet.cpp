@@ -234,7 +234,7 @@ int CCutBlocksSheet::BuildBlockCurves()
         CDDKCurves& first = r.swapSides ? r.rightPath : r.leftPath;
         CDDKCurves& second = r.swapSides ? r.leftPath : r.rightPath;
         if (!BuildBlockPaths(*m_pProject, r.blockIndex, first, second, sheeting, r.kerfA / 2.0, r.kerfB / 2.0,
-                             r.turnOver, 1, widening)) {
+                             r.turnOver, 1, 1, 0, widening, 0)) {
             ForgetCut();
             return 0;
         }

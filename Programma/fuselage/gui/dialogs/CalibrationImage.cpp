@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -141,10 +142,26 @@ CCalibrationImage::CalibrateResult CCalibrationImage::Calibrate(QPoint nose, QPo
 {
     if (nose.x() >= tail.x())
         return kNoseNotLeft;
-    m_nose = nose;
-    m_tail = tail;
-    if (nose.y() != tail.y()) {
-        const double a = -std::atan2(double(tail.y() - nose.y()), double(tail.x() - nose.x()));
+    Straighten(nose, tail, 0.0);
+    return kCalibrated;
+}
+
+CCalibrationImage::CalibrateResult CCalibrationImage::CalibrateVertical(QPoint upper, QPoint lower)
+{
+    if (upper.y() >= lower.y())
+        return kUpperNotAbove;
+    Straighten(upper, lower, std::numbers::pi / 2);
+    return kCalibrated;
+}
+
+void CCalibrationImage::Straighten(QPoint first, QPoint second, double direction)
+{
+    m_nose = first;
+    m_tail = second;
+    // Already on the axis: the picture stays as it is.
+    if (direction == 0.0 ? first.y() != second.y() : first.x() != second.x()) {
+        const double a =
+            direction - std::atan2(double(second.y() - first.y()), double(second.x() - first.x()));
         const double cx = m_image.width() / 2.0, cy = m_image.height() / 2.0;
         RotateBy(a);
         const double ncx = m_image.width() / 2.0, ncy = m_image.height() / 2.0;
@@ -155,7 +172,6 @@ CCalibrationImage::CalibrateResult CCalibrationImage::Calibrate(QPoint nose, QPo
         }
     }
     m_bCalibrated = true;
-    return kCalibrated;
 }
 
 void CCalibrationImage::RotateBy(double radians)

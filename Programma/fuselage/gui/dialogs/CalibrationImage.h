@@ -6,12 +6,14 @@
 #include <string>
 
 // The picture being straightened and calibrated: quarter turns, flips, a
-// crop, and the nose and tail on the fuselage axis, which end up on one
-// row with the nose on the left.
+// crop, and two points on an axis: the nose and tail of the fuselage, which
+// end up on one row with the nose on the left, or the upper and lower point
+// of a former's vertical axis, which end up in one column (kept as nose and
+// tail).
 class CCalibrationImage
 {
 public:
-    enum CalibrateResult { kCalibrated, kNoseNotLeft };
+    enum CalibrateResult { kCalibrated, kNoseNotLeft, kUpperNotAbove };
 
     // The picture of the file (by its extension); false when it does not
     // load or is smaller than 10 pixels either way.
@@ -35,12 +37,18 @@ public:
     // otherwise the picture is turned about its centre (white behind) so
     // that both lie on one row.
     CalibrateResult Calibrate(QPoint nose, QPoint tail);
+    // Upper and lower point of a former's axis: refused unless the upper one
+    // is higher; the picture turned so that both lie in one column.
+    CalibrateResult CalibrateVertical(QPoint upper, QPoint lower);
 
     bool IsCalibrated() const { return m_bCalibrated; }
     QPoint GetNose() const { return m_nose; }
     QPoint GetTail() const { return m_tail; }
 
 private:
+    // The two points taken, the picture turned so that the direction from
+    // the first to the second becomes the angle (radians, y down).
+    void Straighten(QPoint first, QPoint second, double direction);
     // Turned by the angle (radians, clockwise on screen) about the centre.
     void RotateBy(double radians);
 

@@ -1,11 +1,16 @@
 #include "fuselage/gui/dialogs/FormerEditDlg.h"
 
+#include "core/ColorRefQt.h"
+#include "core/FileChoiceService.h"
 #include "core/MessageService.h"
+#include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/styles/ColorTable.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/gui/dialogs/FormerTexts.h"
+#include "fuselage/gui/dialogs/ImageCalibrationDlg.h"
 #include "fuselage/gui/dialogs/InputValueDlg.h"
 #include "fuselage/gui/views/ChildViewOrdinate.h"
 #include "fuselage/project/Progetto.h"
@@ -16,6 +21,7 @@
 #include "ui/list/ListCtrlEx.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +31,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -44,6 +51,9 @@ constexpr int kKeepSpline = 64426;
 constexpr int kCountQuestion = 64418;
 constexpr int kCountNote = 64419;
 constexpr int kMaxControlPoints = 10;
+constexpr int kBlack = 7;
+constexpr int kImageFilter = 64075;
+constexpr int kCantOpenFile = 63908;
 constexpr int kMenu = 473 << 16;
 enum : int {
     ID_UNDO = 33152,
@@ -63,30 +73,33 @@ const DialogTemplate kTemplate{D::IDD,
                                {
                                    {D::IDC_UNDO, K::PushButton, {7, 4, 20, 14}},
                                    {D::IDC_REDO, K::PushButton, {29, 4, 20, 14}},
-                                   {D::ID_UPPER_FILLET, K::PushButton, {57, 4, 22, 14}},
-                                   {D::ID_UPPER_CHAMFER, K::PushButton, {81, 4, 22, 14}},
-                                   {D::ID_UPPER_CUSTOM, K::PushButton, {105, 4, 24, 14}},
-                                   {D::ID_LOWER_FILLET, K::PushButton, {135, 4, 22, 14}},
-                                   {D::ID_LOWER_CHAMFER, K::PushButton, {159, 4, 22, 14}},
-                                   {D::ID_LOWER_CUSTOM, K::PushButton, {183, 4, 24, 14}},
-                                   {D::ID_COPY_UPPER_FROM, K::PushButton, {213, 4, 22, 14}},
-                                   {D::ID_COPY_LOWER_FROM, K::PushButton, {237, 4, 22, 14}},
-                                   {D::IDC_ADD_SMOOTH, K::PushButton, {265, 4, 20, 14}},
-                                   {D::IDC_ADD_CORNER, K::PushButton, {287, 4, 20, 14}},
-                                   {D::IDC_DELETE_POINT, K::PushButton, {309, 4, 20, 14}},
-                                   {D::IDC_FIT, K::PushButton, {335, 4, 20, 14}},
-                                   {D::IDC_ZOOM_IN, K::PushButton, {357, 4, 20, 14}},
-                                   {D::IDC_ZOOM_OUT, K::PushButton, {379, 4, 20, 14}},
-                                   {D::IDC_MEASURE, K::PushButton, {401, 4, 20, 14}},
-                                   {D::IDC_TRANSPARENCY_LABEL, K::Label, {440, 6, 60, 10}},
+                                   {D::ID_SET_IMAGE, K::PushButton, {57, 4, 20, 14}},
+                                   {D::ID_DELETE_IMAGE, K::PushButton, {79, 4, 20, 14}},
+                                   {D::ID_UPPER_FILLET, K::PushButton, {101, 4, 22, 14}},
+                                   {D::ID_UPPER_CHAMFER, K::PushButton, {125, 4, 22, 14}},
+                                   {D::ID_UPPER_CUSTOM, K::PushButton, {149, 4, 24, 14}},
+                                   {D::ID_LOWER_FILLET, K::PushButton, {179, 4, 22, 14}},
+                                   {D::ID_LOWER_CHAMFER, K::PushButton, {203, 4, 22, 14}},
+                                   {D::ID_LOWER_CUSTOM, K::PushButton, {227, 4, 24, 14}},
+                                   {D::ID_COPY_UPPER_FROM, K::PushButton, {257, 4, 22, 14}},
+                                   {D::ID_COPY_LOWER_FROM, K::PushButton, {281, 4, 22, 14}},
+                                   {D::IDC_ADD_SMOOTH, K::PushButton, {309, 4, 20, 14}},
+                                   {D::IDC_ADD_CORNER, K::PushButton, {331, 4, 20, 14}},
+                                   {D::IDC_DELETE_POINT, K::PushButton, {353, 4, 20, 14}},
+                                   {D::IDC_FIT, K::PushButton, {379, 4, 20, 14}},
+                                   {D::IDC_ZOOM_IN, K::PushButton, {401, 4, 20, 14}},
+                                   {D::IDC_ZOOM_OUT, K::PushButton, {423, 4, 20, 14}},
+                                   {D::IDC_MEASURE, K::PushButton, {445, 4, 20, 14}},
+                                   {D::IDC_TRANSPARENCY_LABEL, K::Label, {470, 6, 56, 10}},
                                    {D::IDC_LIST_LABEL, K::Label, {7, 24, 190, 18}},
-                                   {D::IDC_EDIT_SELECTED, K::PushButton, {7, 236, 190, 20}},
-                                   {D::IDC_SHOW_ALL, K::PushButton, {7, 260, 93, 14}},
-                                   {D::IDC_HIDE_ALL, K::PushButton, {104, 260, 93, 14}},
-                                   {D::IDC_EDIT_BLACK, K::CheckBox, {7, 280, 190, 10}},
-                                   {D::IDC_THICK_EDIT, K::CheckBox, {7, 292, 190, 10}},
-                                   {D::IDC_THICK_SELECTED, K::CheckBox, {7, 304, 190, 10}},
-                                   {D::IDC_KEEP_SHOWN, K::CheckBox, {7, 316, 190, 10}},
+                                   {D::IDC_EDIT_SELECTED, K::PushButton, {7, 218, 190, 20}},
+                                   {D::IDC_SHOW_ALL, K::PushButton, {7, 242, 93, 14}},
+                                   {D::IDC_HIDE_ALL, K::PushButton, {104, 242, 93, 14}},
+                                   {D::IDC_COLOUR_LABEL, K::Label, {7, 259, 190, 10}},
+                                   {D::IDC_EDIT_BLACK, K::CheckBox, {7, 288, 190, 10}},
+                                   {D::IDC_THICK_EDIT, K::CheckBox, {7, 300, 190, 10}},
+                                   {D::IDC_THICK_SELECTED, K::CheckBox, {7, 312, 190, 10}},
+                                   {D::IDC_KEEP_SHOWN, K::CheckBox, {7, 324, 190, 10}},
                                    {D::IDC_PLACEHOLDER, K::Label, {205, 24, 430, 312}},
                                    {D::IDC_STATUS, K::Label, {7, 344, 450, 10}},
                                    {IDCANCEL, K::PushButton, {530, 342, 50, 14}},
@@ -97,12 +110,20 @@ struct Tip {
     int id, text;
 };
 constexpr Tip kTips[] = {
-    {D::IDC_UNDO, 64107},           {D::IDC_REDO, 64108},        {D::ID_UPPER_FILLET, 64414},
-    {D::ID_UPPER_CHAMFER, 64415},   {D::ID_UPPER_CUSTOM, 64420}, {D::ID_LOWER_FILLET, 64416},
-    {D::ID_LOWER_CHAMFER, 64417},   {D::ID_LOWER_CUSTOM, 64421}, {D::ID_COPY_UPPER_FROM, 64437},
-    {D::ID_COPY_LOWER_FROM, 64438}, {D::IDC_ADD_SMOOTH, 64422},  {D::IDC_ADD_CORNER, 64423},
-    {D::IDC_DELETE_POINT, 64424},   {D::IDC_FIT, 64094},         {D::IDC_ZOOM_IN, 64095},
-    {D::IDC_ZOOM_OUT, 64096},       {D::IDC_MEASURE, 64127}};
+    {D::IDC_UNDO, 64107},        {D::IDC_REDO, 64108},           {D::ID_SET_IMAGE, 64407},
+    {D::ID_DELETE_IMAGE, 64408}, {D::ID_UPPER_FILLET, 64414},    {D::ID_UPPER_CHAMFER, 64415},
+    {D::ID_UPPER_CUSTOM, 64420}, {D::ID_LOWER_FILLET, 64416},    {D::ID_LOWER_CHAMFER, 64417},
+    {D::ID_LOWER_CUSTOM, 64421}, {D::ID_COPY_UPPER_FROM, 64437}, {D::ID_COPY_LOWER_FROM, 64438},
+    {D::IDC_ADD_SMOOTH, 64422},  {D::IDC_ADD_CORNER, 64423},     {D::IDC_DELETE_POINT, 64424},
+    {D::IDC_FIT, 64094},         {D::IDC_ZOOM_IN, 64095},        {D::IDC_ZOOM_OUT, 64096},
+    {D::IDC_MEASURE, 64127}};
+
+QIcon ColourSwatch(int colour)
+{
+    QPixmap swatch(20, 20);
+    swatch.fill(ToQColor(CColorTable::DefaultColor(colour)));
+    return QIcon(swatch);
+}
 
 bool Rounded(const COrdinata& f)
 {
@@ -118,10 +139,20 @@ CFormerEditDlg::CFormerEditDlg(CProgetto* project, CCadDrawing* drawing, int for
     const CDialogUnits units(this);
     m_list = new CListCtrlEx(this, IDC_FORMERS);
     SetCtrlId(m_list, IDC_FORMERS);
-    m_list->setGeometry(units.MapDialogRect({7, 44, 190, 188}));
+    m_list->setGeometry(units.MapDialogRect({7, 44, 190, 170}));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->SetCheckBoxes(true);
-    m_transparency = CreateControl<QSlider>(this, IDC_TRANSPARENCY, units.MapDialogRect({500, 4, 130, 14}));
+    m_list->setIconSize(QSize(20, 20));
+    m_transparency = CreateControl<QSlider>(this, IDC_TRANSPARENCY, units.MapDialogRect({530, 4, 105, 14}));
+    m_colours = CreateControl<QComboBox>(this, IDC_COLOUR, units.MapDialogRect({7, 269, 190, 14}));
+    m_colours->setIconSize(QSize(20, 20));
+    QList<QIcon> swatches;
+    for (int colour = 1; colour <= 255; ++colour) {
+        swatches << ColourSwatch(colour);
+        m_colours->addItem(swatches.back(), QString::fromStdString(CColorTable::GetColorName(colour, true)));
+    }
+    m_colours->setCurrentIndex(-1);
+    connect(m_colours, &QComboBox::activated, this, &CFormerEditDlg::OnColour);
     m_transparency->setOrientation(Qt::Horizontal);
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
     m_view = new CChildViewOrdinate(this);
@@ -132,7 +163,10 @@ CFormerEditDlg::CFormerEditDlg(CProgetto* project, CCadDrawing* drawing, int for
     for (int k = 0; k < 4; ++k) {
         m_settings[k] = qobject_cast<QCheckBox*>(GetDlgItem(this, kSettingIds[k]));
         m_settings[k]->setChecked(settings.GetInt(kSettingsSection, kSettingKeys[k], 1) != 0);
-        connect(m_settings[k], &QCheckBox::clicked, this, [this] { Rebuild(); });
+        connect(m_settings[k], &QCheckBox::clicked, this, [this] {
+            Rebuild();
+            UpdateListImages();
+        });
     }
     for (const Tip& tip : kTips)
         GetDlgItem(this, tip.id)->setToolTip(LoadQString(tip.text));
@@ -146,10 +180,19 @@ CFormerEditDlg::CFormerEditDlg(CProgetto* project, CCadDrawing* drawing, int for
         m_view->RedrawNow();
         m_view->setFocus();
     });
+    m_list->SetImageList(swatches);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_bListReady)
             return;
         Rebuild();
+        const std::vector<int> selected = SelectedRows();
+        if (selected.size() == 1) {
+            const int row = selected.front();
+            const QSignalBlocker block(m_colours);
+            m_colours->setCurrentIndex(row == m_nEditedFormer && m_settings[2]->isChecked()
+                                           ? kBlack - 1
+                                           : m_pProgetto->m_Ordinate.GetAt(row)->iColorCurvaEsterna - 1);
+        }
         UpdateCommandStates();
     });
     connect(m_list, &QTreeWidget::itemChanged, this, [this] {
@@ -192,6 +235,9 @@ void CFormerEditDlg::BuildMenu()
     QMenu* edit = m_menuBar->addMenu(LoadQString(kMenu + 1));
     add(edit, ID_UNDO, IDC_UNDO, [this] { OnUndo(); });
     add(edit, ID_REDO, IDC_REDO, [this] { OnRedo(); });
+    QMenu* picture = m_menuBar->addMenu(LoadQString(kMenu + 5));
+    add(picture, ID_SET_IMAGE, ID_SET_IMAGE, [this] { OnSetBackgroundImage(); });
+    add(picture, ID_DELETE_IMAGE, ID_DELETE_IMAGE, [this] { OnDeleteBackgroundImage(); });
     QMenu* rounding = m_menuBar->addMenu(LoadQString(kMenu + 2));
     for (int side = 0; side < 2; ++side) {
         const int base = side == 0 ? ID_UPPER_FILLET : ID_LOWER_FILLET;
@@ -264,6 +310,7 @@ bool CFormerEditDlg::OnInitDialog()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         resize(size().expandedTo(screen->availableGeometry().size() - QSize(20, 20)));
     PlaceControls();
+    UpdateListImages();
     m_view->ResetCommand(false, false, true);
     m_bListReady = 1;
     Rebuild();
@@ -277,7 +324,8 @@ void CFormerEditDlg::FillList()
     const QSignalBlocker block(m_list);
     m_list->clear();
     for (int i = 0; i < m_pProgetto->m_Ordinate.GetCount(); ++i) {
-        m_list->InsertRow(i, QStringLiteral("#%1").arg(i + 1));
+        m_list->InsertRow(i, QStringLiteral("#%1").arg(i + 1),
+                          m_pProgetto->m_Ordinate.GetAt(i)->iColorCurvaEsterna - 1);
         if (i == m_nEditedFormer) {
             m_list->SetCellText(i, 1, LoadQString(kEditingStatus));
             m_list->SetRowState(i, CListCtrlEx::StateChecked);
@@ -300,22 +348,24 @@ void CFormerEditDlg::PlaceControls()
     QRect view = units.MapDialogRect({205, 24, 430, 312}).translated(0, top);
     view.setSize(view.size() + QSize(dx, dy));
     m_view->setGeometry(view);
-    QRect list = units.MapDialogRect({7, 44, 190, 188}).translated(0, top);
+    QRect list = units.MapDialogRect({7, 44, 190, 170}).translated(0, top);
     list.setHeight(list.height() + dy);
     m_list->setGeometry(list);
     const auto place = [&](int id, QRect r, int mx, int my) {
         GetDlgItem(this, id)->move(r.left() + mx, r.top() + top + my);
     };
-    place(IDC_TRANSPARENCY_LABEL, units.MapDialogRect({440, 6, 60, 10}), dx, 0);
-    place(IDC_TRANSPARENCY, units.MapDialogRect({500, 4, 130, 14}), dx, 0);
+    place(IDC_TRANSPARENCY_LABEL, units.MapDialogRect({470, 6, 56, 10}), dx, 0);
+    place(IDC_TRANSPARENCY, units.MapDialogRect({530, 4, 105, 14}), dx, 0);
     place(IDCANCEL, units.MapDialogRect({530, 342, 50, 14}), dx, dy);
     place(IDHELP, units.MapDialogRect({585, 342, 50, 14}), dx, dy);
     place(IDC_STATUS, units.MapDialogRect({7, 344, 450, 10}), 0, dy);
-    place(IDC_EDIT_SELECTED, units.MapDialogRect({7, 236, 190, 20}), 0, dy);
-    place(IDC_SHOW_ALL, units.MapDialogRect({7, 260, 93, 14}), 0, dy);
-    place(IDC_HIDE_ALL, units.MapDialogRect({104, 260, 93, 14}), 0, dy);
+    place(IDC_EDIT_SELECTED, units.MapDialogRect({7, 218, 190, 20}), 0, dy);
+    place(IDC_SHOW_ALL, units.MapDialogRect({7, 242, 93, 14}), 0, dy);
+    place(IDC_HIDE_ALL, units.MapDialogRect({104, 242, 93, 14}), 0, dy);
+    place(IDC_COLOUR_LABEL, units.MapDialogRect({7, 259, 190, 10}), 0, dy);
+    place(IDC_COLOUR, units.MapDialogRect({7, 269, 190, 14}), 0, dy);
     for (int k = 0; k < 4; ++k) {
-        const int y = k == 2 ? 280 : k == 0 ? 292 : k == 1 ? 304 : 316;
+        const int y = k == 2 ? 288 : k == 0 ? 300 : k == 1 ? 312 : 324;
         place(kSettingIds[k], units.MapDialogRect({7, y, 190, 10}), 0, dy);
     }
 }
@@ -383,6 +433,7 @@ void CFormerEditDlg::UpdateCommandStates()
     const bool undo = m_pProgetto->CanUndo() && m_pProgetto->GetUndoPosition() > m_nUndoFloor;
     enable(ID_UNDO, IDC_UNDO, undo, false);
     enable(ID_REDO, IDC_REDO, m_pProgetto->CanRedo(), false);
+    enable(ID_DELETE_IMAGE, ID_DELETE_IMAGE, m_pDrawing->HasRaster(), false);
     for (int side = 0; side < 2; ++side) {
         const int ids[3] = {side == 0 ? ID_UPPER_FILLET : ID_LOWER_FILLET,
                             side == 0 ? ID_UPPER_CHAMFER : ID_LOWER_CHAMFER,
@@ -545,6 +596,7 @@ void CFormerEditDlg::EditSelected()
     m_view->m_nEditedFormer = m_nEditedFormer;
     m_list->SetCellText(m_nEditedFormer, 1, LoadQString(kEditingStatus));
     m_list->SetRowState(m_nEditedFormer, CListCtrlEx::StateChecked);
+    UpdateListImages();
     Refresh();
     UpdateCommandStates();
     m_view->FitToWindow();
@@ -587,4 +639,72 @@ void CFormerEditDlg::OnCancel()
     for (int k = 0; k < 4; ++k)
         settings.WriteInt(kSettingsSection, kSettingKeys[k], m_settings[k]->isChecked() ? 1 : 0);
     EndDialog(IDCANCEL);
+}
+
+void CFormerEditDlg::UpdateListImages()
+{
+    const QSignalBlocker block(m_list);
+    const bool black = m_settings[2]->isChecked();
+    for (int row = 0; row < m_list->GetRowCount() && row < m_pProgetto->m_Ordinate.GetCount(); ++row)
+        m_list->SetCellImage(row, 0,
+                             row == m_nEditedFormer && black
+                                 ? kBlack - 1
+                                 : m_pProgetto->m_Ordinate.GetAt(row)->iColorCurvaEsterna - 1);
+}
+
+void CFormerEditDlg::OnColour(int index)
+{
+    if (index < 0)
+        return;
+    for (int row : SelectedRows())
+        m_pProgetto->m_Ordinate.GetAt(row)->iColorCurvaEsterna = int16_t(index + 1);
+    Rebuild();
+    UpdateListImages();
+}
+
+void CFormerEditDlg::OnSetBackgroundImage()
+{
+    std::string path = g_strUserDataFolder + "Images/*.gif";
+    if (ChooseOpenFile(path, LoadString(kImageFilter), "gif"))
+        SetBackgroundImageFrom(path);
+}
+
+void CFormerEditDlg::SetBackgroundImageFrom(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        AfxMessageBox(LoadString(kCantOpenFile) + " '" + path + "'", MB_ICONERROR);
+        return;
+    }
+    COrdinata& former = *m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer);
+    const std::string target = former.GetBackgroundImagePath(*m_pProgetto, true, false);
+    CImageCalibrationDlg dialog(path, target, CImageCalibrationDlg::kFormerPicture, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    QImage picture;
+    if (!CProgetto::LoadPicture(picture, target))
+        return;
+    m_pProgetto->m_bFormerImagesChanged = 1;
+    former.PuntoUpperImmaginePixel[0] = dialog.m_nNoseX;
+    former.PuntoUpperImmaginePixel[1] = dialog.m_nNoseY;
+    former.PuntoLowerImmaginePixel[0] = dialog.m_nTailX;
+    former.PuntoLowerImmaginePixel[1] = dialog.m_nTailY;
+    former.ImageWidth = picture.width();
+    former.ImageHeight = picture.height();
+    Rebuild();
+    m_view->FitToWindow();
+    UpdateCommandStates();
+}
+
+void CFormerEditDlg::OnDeleteBackgroundImage()
+{
+    m_pDrawing->ClearRaster();
+    COrdinata& former = *m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer);
+    former.PuntoUpperImmaginePixel[0] = former.PuntoUpperImmaginePixel[1] = 0;
+    former.PuntoLowerImmaginePixel[0] = former.PuntoLowerImmaginePixel[1] = 0;
+    former.ImageWidth = former.ImageHeight = 0;
+    Rebuild();
+    m_view->FitToWindow();
+    UpdateCommandStates();
+    m_pProgetto->m_bFormerImagesChanged = 1;
 }

@@ -8,6 +8,7 @@ class CListCtrlEx;
 class CProgetto;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QMenuBar;
 class QSlider;
 
@@ -28,6 +29,7 @@ public:
         IDC_STATUS = 1007,
         IDC_TRANSPARENCY = 1008,
         IDC_PLACEHOLDER = 1010,
+        IDC_COLOUR_LABEL = 1011,
         IDC_FIT = 1016,
         IDC_ZOOM_IN = 1017,
         IDC_ZOOM_OUT = 1018,
@@ -46,7 +48,10 @@ public:
         IDC_THICK_EDIT = 1192,
         IDC_THICK_SELECTED = 1193,
         IDC_EDIT_BLACK = 1194,
+        IDC_COLOUR = 1195,
         IDC_KEEP_SHOWN = 1196,
+        ID_SET_IMAGE = 32801,
+        ID_DELETE_IMAGE = 32802,
         ID_UPPER_FILLET = 32804,
         ID_UPPER_CHAMFER = 32805,
         ID_LOWER_FILLET = 32806,
@@ -77,10 +82,19 @@ public:
     void EditSelected();
     void OnUndo();
     void OnRedo();
+    // 32801: a picture chosen, then straightened and calibrated for the
+    // edited former (SetBackgroundImageFrom).
+    void OnSetBackgroundImage();
+    void SetBackgroundImageFrom(const std::string& path);
+    // 32802: the former keeps its picture file but no longer shows it.
+    void OnDeleteBackgroundImage();
+    // Combo 1195: the selected formers drawn in palette colour index + 1.
+    void OnColour(int index);
 
     int GetEditedFormer() const { return m_nEditedFormer; }
     CChildViewOrdinate* GetView() const { return m_view; }
     CListCtrlEx* GetList() const { return m_list; }
+    QComboBox* GetColourCombo() const { return m_colours; }
     QAction* GetAction(int id) const;
 
 protected:
@@ -92,6 +106,9 @@ protected:
 private:
     void BuildMenu();
     void FillList();
+    // Each row's swatch: its former's colour, black for the edited one when
+    // it is always drawn black.
+    void UpdateListImages();
     void PlaceControls();
     std::vector<int> SelectedRows() const;
     bool EditedOutlineCrosses();
@@ -106,6 +123,7 @@ private:
     CListCtrlEx* m_list = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QSlider* m_transparency = nullptr;
+    QComboBox* m_colours = nullptr;
     QCheckBox* m_settings[4] = {}; // thick edit, thick selected, edit black, keep shown
     std::vector<std::pair<int, QAction*>> m_actions;
 };

@@ -25,6 +25,10 @@ constexpr int kExitUnsaved = 64072; // "Do you really want to exit without savin
 constexpr int kStatusReady = 64084; // "You can press 'OK' now"
 constexpr int kStatusCalibrate = 64083;
 constexpr int kStatusByMode[] = {0, 64078, 64079, 64080, 64081};
+// A former's picture: its axis runs from the upper to the lower point.
+constexpr int kFormerStatusCalibrate = 64410;
+constexpr int kFormerStatusByMode[] = {0, 64078, 64079, 64411, 64412};
+constexpr int kUpperNotAbove = 64413;
 // Calibration points at most this far apart are refused.
 constexpr int kNearestPoints = 4;
 
@@ -37,19 +41,22 @@ constexpr ToolButton kButtons[] = {
     {CImageCalibrationDlg::IDC_ROTATE_CCW, 64089}, {CImageCalibrationDlg::IDC_ROTATE_180, 64090},
     {CImageCalibrationDlg::IDC_FLIP_H, 64091},     {CImageCalibrationDlg::IDC_FLIP_V, 64092},
     {CImageCalibrationDlg::IDC_CROP, 64093},       {CImageCalibrationDlg::IDC_FIT, 64094},
+    {CImageCalibrationDlg::IDC_ZOOM_IN, 64095},    {CImageCalibrationDlg::IDC_ZOOM_OUT, 64096},
 };
 
 } // namespace
 
 CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std::string& destination,
                                            int side, QWidget* parent)
-    : CContextDialog(IDD, parent), m_strDestination(destination)
+    : CContextDialog(side == kFormerPicture ? IDD_FORMER : IDD, parent), m_nUse(side),
+      m_strDestination(destination)
 {
-    setWindowTitle(LoadQString(side ? kSideCaption : kTopCaption));
+    const unsigned idd = ForFormer() ? IDD_FORMER : IDD;
+    setWindowTitle(ForFormer() ? DialogText(idd, 0) : LoadQString(side ? kSideCaption : kTopCaption));
     auto* tools = new QHBoxLayout;
     for (const ToolButton& b : kButtons) {
         auto* button = CreateControl<QToolButton>(this, b.id, {});
-        button->setText(DialogText(IDD, unsigned(b.id)));
+        button->setText(DialogText(idd, unsigned(b.id)));
         button->setToolTip(LoadQString(b.tip));
         tools->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, id = b.id] {
@@ -61,7 +68,13 @@ CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std:
                 SetClickMode(kCropFirst);
                 return;
             case IDC_FIT:
-                m_picture->update();
+                m_picture->Fit();
+                return;
+            case IDC_ZOOM_IN:
+                m_picture->ZoomByCentred(1.5);
+                return;
+            case IDC_ZOOM_OUT:
+                m_picture->ZoomByCentred(0.66666);
                 return;
             case IDC_ROTATE_CW:
                 m_image.Rotate(90);
@@ -81,11 +94,12 @@ CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std:
             default:
                 return;
             }
+            m_picture->Fit();
             Changed();
         });
     }
     tools->addStretch(1);
-    tools->addWidget(new QLabel(DialogText(IDD, kUnnamedTextItem), this));
+    tools->addWidget(new QLabel(DialogText(idd, kUnnamedTextItem), this));
     m_fade = CreateControl<QSlider>(this, IDC_FADE, {});
     m_fade->setOrientation(Qt::Horizontal);
     m_fade->setRange(0, 255);
@@ -102,9 +116,9 @@ CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std:
     m_status = CreateControl<QLabel>(this, IDC_STATUS, {});
     m_status->setWordWrap(true);
     m_ok = CreateControl<QPushButton>(this, IDOK, {});
-    m_ok->setText(DialogText(IDD, IDOK));
+    m_ok->setText(DialogText(idd, IDOK));
     auto* cancel = CreateControl<QPushButton>(this, IDCANCEL, {});
-    cancel->setText(DialogText(IDD, IDCANCEL));
+    cancel->setText(DialogText(idd, IDCANCEL));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
     bottom->addWidget(m_ok);
@@ -140,16 +154,22 @@ QString CImageCalibrationDlg::GetStatusText() const
 
 void CImageCalibrationDlg::UpdateStatus()
 {
-    int text = kStatusByMode[m_nClickMode];
+    int text = (ForFormer() ? kFormerStatusByMode : kStatusByMode)[m_nClickMode];
     if (m_nClickMode == kNone)
-        text = m_image.IsCalibrated() ? kStatusReady : kStatusCalibrate;
+        text = m_image.IsCalibrated() ? kStatusReady
+               : ForFormer()          ? kFormerStatusCalibrate
+                                      : kStatusCalibrate;
     m_status->setText(LoadQString(text));
     m_ok->setEnabled(m_nClickMode == kNone && m_image.IsCalibrated());
 }
 
 void CImageCalibrationDlg::Changed()
 {
-    m_picture->update();
+    using P = CCalibrationPicture;
+    m_picture->SetRubberBand(m_nClickMode == kCropSecond ? P::kCropRectangle
+                             : m_nClickMode == kTail     ? P::kAxisLine
+                                                         : P::kNoBand,
+                             m_nClickMode == kCropSecond ? m_cropCorner : m_nose, ForFormer());
     UpdateStatus();
 }
 
@@ -169,6 +189,7 @@ void CImageCalibrationDlg::OnPictureClick(QPoint pixel, bool shift)
     case kCropSecond:
         m_nClickMode = kNone;
         m_image.Crop(m_cropCorner, pixel);
+        m_picture->Fit();
         break;
     case kNose:
         m_nose = pixel;
@@ -176,6 +197,14 @@ void CImageCalibrationDlg::OnPictureClick(QPoint pixel, bool shift)
         break;
     case kTail: {
         m_nClickMode = kNone;
+        m_picture->Fit();
+        // Shift keeps the second point on the axis through the first.
+        if (ForFormer()) {
+            const QPoint lower(shift ? m_nose.x() : pixel.x(), pixel.y());
+            if (m_image.CalibrateVertical(m_nose, lower) == CCalibrationImage::kUpperNotAbove)
+                AfxMessageBox(kUpperNotAbove, MB_ICONERROR);
+            break;
+        }
         const QPoint tail(pixel.x(), shift ? m_nose.y() : pixel.y());
         if (m_image.Calibrate(m_nose, tail) == CCalibrationImage::kNoseNotLeft)
             AfxMessageBox(kNoseNotLeft, MB_ICONERROR);
@@ -193,7 +222,7 @@ void CImageCalibrationDlg::OnOK()
         return;
     const QPoint nose = m_image.GetNose(), tail = m_image.GetTail();
     // Checked before writing, so that a refused OK leaves the file as it was.
-    if (tail.x() - nose.x() <= kNearestPoints) {
+    if ((ForFormer() ? tail.y() - nose.y() : tail.x() - nose.x()) <= kNearestPoints) {
         AfxMessageBox(kTooNear, MB_ICONERROR);
         return;
     }

@@ -11,14 +11,18 @@ class QPushButton;
 class QSlider;
 
 // Straightening and calibrating a background picture: the picture is
-// turned, flipped and cropped, then the nose and the tail are clicked. OK
-// writes the picture to the destination and returns the two points.
+// turned, flipped and cropped, then the nose and the tail are clicked (for
+// a former's picture: the upper and the lower point of its vertical axis,
+// dialog 548). OK writes the picture to the destination and returns the
+// two points.
 class CImageCalibrationDlg : public CContextDialog
 {
     Q_OBJECT
 
 public:
-    enum : unsigned { IDD = 131 };
+    enum : unsigned { IDD = 131, IDD_FORMER = 548 };
+    // The picture's use: the top (0) or side (1) view, or a former's section.
+    enum : int { kTopPicture = 0, kSidePicture = 1, kFormerPicture = 2 };
     enum : int {
         IDC_PICTURE = 1000,
         IDC_STATUS = 1007,
@@ -31,10 +35,13 @@ public:
         IDC_FLIP_V = 1014,
         IDC_CROP = 1015,
         IDC_FIT = 1016,
+        IDC_ZOOM_IN = 1017,
+        IDC_ZOOM_OUT = 1018,
     };
     enum ClickMode { kNone, kCropFirst, kCropSecond, kNose, kTail };
 
-    // The picture of source, written on OK to destination.
+    // The picture of source, written on OK to destination; side is one of
+    // the uses above.
     CImageCalibrationDlg(const std::string& source, const std::string& destination, int side,
                          QWidget* parent = nullptr);
 
@@ -47,7 +54,8 @@ public:
     QPushButton* GetOkButton() const { return m_ok; }
     QString GetStatusText() const;
 
-    // Results after OK: nose and tail in pixels of the saved picture.
+    // Results after OK: nose and tail (upper and lower point) in pixels of
+    // the saved picture.
     int m_nNoseX = 0, m_nNoseY = 0, m_nTailX = 0, m_nTailY = 0;
 
 protected:
@@ -58,8 +66,10 @@ protected:
 private:
     void UpdateStatus();
     void Changed();
+    bool ForFormer() const { return m_nUse == kFormerPicture; }
 
     CCalibrationImage m_image;
+    int m_nUse;
     std::string m_strDestination;
     ClickMode m_nClickMode = kNone;
     QPoint m_cropCorner;

@@ -71,6 +71,7 @@ CSheetingPartsDlg::CSheetingPartsDlg(CProgetto& project, CSheetingPartList& part
     auto* apply = TextControl<QPushButton>(this, IDD, 1065);
     auto* applyGlobal = TextControl<QPushButton>(this, IDD, 1066);
     auto* close = TextControl<QPushButton>(this, IDD, 2);
+    auto* preview3D = TextControl<QPushButton>(this, IDD, 1020);
     m_preview = new CChildCadViewer(this);
     m_preview->setProperty("ctrlId", 1000);
     m_preview->SetDrawing(m_drawing.get());
@@ -78,6 +79,7 @@ CSheetingPartsDlg::CSheetingPartsDlg(CProgetto& project, CSheetingPartList& part
     connect(apply, &QPushButton::clicked, this, &CSheetingPartsDlg::Apply);
     connect(applyGlobal, &QPushButton::clicked, this, &CSheetingPartsDlg::ApplyGlobal);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(preview3D, &QPushButton::clicked, this, &CSheetingPartsDlg::Preview3D);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CSheetingPartsDlg::ToggleSelected);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &CSheetingPartsDlg::DrawPreview);
 
@@ -104,6 +106,7 @@ CSheetingPartsDlg::CSheetingPartsDlg(CProgetto& project, CSheetingPartList& part
     layout->addLayout(shows);
     layout->addWidget(m_preview, 2);
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(preview3D);
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
@@ -114,6 +117,13 @@ CSheetingPartsDlg::CSheetingPartsDlg(CProgetto& project, CSheetingPartList& part
 CSheetingPartsDlg::~CSheetingPartsDlg()
 {
     m_preview->SetDrawing(nullptr);
+}
+
+void CSheetingPartsDlg::Preview3D()
+{
+    const int part = SelectedPart();
+    if (part >= 0)
+        m_project.Preview3DSheetingParts(m_parts[size_t(part)]->side);
 }
 
 int CSheetingPartsDlg::SelectedPart() const

@@ -32,6 +32,8 @@ public:
     // The slot tolerance from the points along the length, for every part.
     void ApplyGlobal();
     void FillList();
+    // The sheeting surfaces in the 3D Preview, the selected part's side highlighted.
+    void Preview3D();
 
 private:
     int SelectedPart() const;

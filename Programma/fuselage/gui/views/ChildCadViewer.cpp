@@ -40,12 +40,15 @@ QFont ReadOutFont()
 
 } // namespace
 
-CChildCadViewer::CChildCadViewer(QWidget* parent) : CDrawingViewBase(parent)
+CChildCadViewer::CChildCadViewer(QWidget* parent) : CChildCadViewer(parent, kSection) {}
+
+CChildCadViewer::CChildCadViewer(QWidget* parent, const char* settingsSection)
+    : CDrawingViewBase(parent), m_settingsSection(settingsSection)
 {
     for (int id : kTipIds)
         m_tips << Text(id);
     CSettingsFile settings;
-    m_bShowHelpLine = settings.GetInt(kSection, "ShowHelpLine", 1) ? 1 : 0;
+    m_bShowHelpLine = settings.GetInt(m_settingsSection, "ShowHelpLine", 1) ? 1 : 0;
     m_tipTimer = new QTimer(this);
     m_tipTimer->setInterval(kTipMilliseconds);
     connect(m_tipTimer, &QTimer::timeout, this, [this] {
@@ -69,7 +72,7 @@ CChildCadViewer::CChildCadViewer(QWidget* parent) : CDrawingViewBase(parent)
 CChildCadViewer::~CChildCadViewer()
 {
     CSettingsFile settings;
-    settings.WriteInt(kSection, "ShowHelpLine", m_bShowHelpLine);
+    settings.WriteInt(m_settingsSection, "ShowHelpLine", m_bShowHelpLine);
 }
 
 void CChildCadViewer::SetDrawing(CCadDrawing* drawing)
@@ -162,7 +165,10 @@ void CChildCadViewer::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton || !m_pDrawing)
         return;
-    const CPointListPoint point = ClientToWorld(event->position().toPoint());
+    CPointListPoint point = ClientToWorld(event->position().toPoint());
+    AdjustCursor(point);
+    if (TakeClick(point))
+        return;
     if (!m_bMeasuring) {
         m_bMeasuring = 1;
         m_ptMeasure1 = point;
@@ -180,6 +186,7 @@ void CChildCadViewer::mouseMoveEvent(QMouseEvent* event)
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     m_ptCursor = ClientToWorld(event->position().toPoint());
+    AdjustCursor(m_ptCursor);
     m_bCursorInside = viewport()->rect().contains(event->position().toPoint());
     if (m_bMeasuring) {
         CPointListPoint second = m_ptCursor;
@@ -282,11 +289,24 @@ void CChildCadViewer::RunCommand(unsigned id)
     }
 }
 
+bool CChildCadViewer::ExportInInches() const
+{
+    return DisplayUnits().IsInches();
+}
+
+void CChildCadViewer::CancelMeasure()
+{
+    m_bMeasuring = 0;
+    m_tempElement.Clear(false, false);
+    m_strReadOut.clear();
+    viewport()->update();
+}
+
 void CChildCadViewer::WithExportDrawing(const std::function<void(CCadDrawing&)>& work)
 {
     if (!m_pDrawing)
         return;
-    std::unique_ptr<CCadDrawing> copy = MakeExplodedCopy(*m_pDrawing, DisplayUnits().IsInches());
+    std::unique_ptr<CCadDrawing> copy = MakeExplodedCopy(*m_pDrawing, ExportInInches());
     work(copy ? *copy : *m_pDrawing);
 }
 

@@ -60,11 +60,24 @@ public:
     int m_bFullScreenAllowed = 1;
 
 protected:
+    // A viewer that keeps its tip-line preference in a section of its own.
+    CChildCadViewer(QWidget* parent, const char* settingsSection);
+
     CDoubleRect ComputeExtents() override;
     int FitMargin() const override { return m_bShowHelpLine || m_bShowCoordinates ? 10 : 0; }
     int ReservedBottomRows() const override { return m_bShowHelpLine || m_bShowCoordinates ? 20 : 4; }
     void DisegnaElementiDinamici(QPainter& painter) override;
     std::string ClassName() const override { return "CChildCadViewer"; }
+    // The cursor point as the mouse gives it; a viewer may move it onto a
+    // point of its own.
+    virtual void AdjustCursor(CPointListPoint&) {}
+    // A left click at the (adjusted) point: true when the viewer took it,
+    // so that no measure starts.
+    virtual bool TakeClick(const CPointListPoint&) { return false; }
+    // Saved and handed-over copies follow the display units.
+    virtual bool ExportInInches() const;
+    // Ends a measure in progress, its line and read-out gone.
+    void CancelMeasure();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -72,13 +85,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
     CPointListPoint ClientToWorld(QPoint pixel) const;
+
+private:
     void DrawHelpLine(QPainter& painter);
     void DrawCoordinates(QPainter& painter);
     // The drawing to save or hand over: its export copy, or itself.
     void WithExportDrawing(const std::function<void(CCadDrawing&)>& work);
 
+    const char* m_settingsSection;
     CCadDrawing* m_pDrawing = nullptr;
     QStringList m_tips;
     int m_nTipIndex = 0;

@@ -5,6 +5,7 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
+#include "fuselage/gui/dialogs/SynchroPointsDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
 #include "fuselage/project/Progetto.h"
@@ -29,7 +30,6 @@ constexpr int kColSize = 64490;     // "Max. size"
 constexpr int kColLength = 64491;   // "Length"
 constexpr int kAreYouSure = 61449;
 constexpr int kTransparency = 50;
-constexpr unsigned kSynchroMissing = 0xF101;
 constexpr double kInchesPerMM = 0.03937007874015748;
 
 using K = DialogControlKind;
@@ -75,9 +75,12 @@ CProgettoPageInterpolazione::CProgettoPageInterpolazione(CProgettoSheet* sheet)
     }
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_PREVIEW_3D)), &QPushButton::clicked, this,
             [this] { m_pProgetto->Preview3DBlocks(GetSelectedBlock()); });
-    // The synchro points dialog comes with a later version.
-    GetDlgItem(this, IDC_SYNCHRO_POINTS)->setEnabled(false);
-    GetDlgItem(this, IDC_SYNCHRO_POINTS)->setToolTip(DialogText(IDD, kSynchroMissing));
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_SYNCHRO_POINTS)), &QPushButton::clicked, this,
+            &CProgettoPageInterpolazione::OnSynchroPoints);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        m_list->setCurrentItem(item);
+        OnSynchroPoints();
+    });
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_RESET_ALL)), &QPushButton::clicked, this,
             &CProgettoPageInterpolazione::OnResetAll);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
@@ -212,6 +215,33 @@ void CProgettoPageInterpolazione::UpdateRadios()
 {
     for (int i = 0; i < 2; ++i)
         m_radios[i]->setChecked(m_nInterpolation == i);
+    GetDlgItem(this, IDC_SYNCHRO_POINTS)->setEnabled(m_nInterpolation == 1);
+}
+
+void CProgettoPageInterpolazione::OnSynchroPoints()
+{
+    const int block = GetSelectedBlock();
+    COrdinataList& formers = m_pProgetto->m_OrdinateWork;
+    if (block < 0 || block + 1 >= formers.GetCount())
+        return;
+    COrdinata& front = *formers.GetAt(block);
+    COrdinata& rear = *formers.GetAt(block + 1);
+    CSynchroPointsDlg dialog(this);
+    dialog.m_front.Copy(front.m_HalfOutline);
+    dialog.m_front.drawingParameters.CopyFrom(front.SynchroPoints1);
+    dialog.m_rear.Copy(rear.m_HalfOutline);
+    dialog.m_rear.drawingParameters.CopyFrom(rear.SynchroPoints0);
+    dialog.m_pProgetto = m_pProgetto;
+    dialog.m_nBlock = block;
+    if (dialog.DoModal() != IDOK)
+        return;
+    front.TipoInterpolazione = 1;
+    front.SynchroPoints1.CopyFrom(dialog.m_front.drawingParameters);
+    rear.SynchroPoints0.CopyFrom(dialog.m_rear.drawingParameters);
+    m_nInterpolation = 1;
+    FillBlockList();
+    UpdateRadios();
+    MarkChanged();
 }
 
 void CProgettoPageInterpolazione::MarkChanged()

@@ -41,6 +41,8 @@ public:
     // The radio's value for the selected block.
     void OnInterpolationType(int type);
     void OnResetAll();
+    // Dialog 563 for the selected block; OK makes the block custom.
+    void OnSynchroPoints();
 
     CListCtrlEx* GetList() const { return m_list; }
     int GetInterpolationType() const { return m_nInterpolation; }
