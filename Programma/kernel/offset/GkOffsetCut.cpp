@@ -114,8 +114,8 @@ int32_t cut_order(const ChainView& chain, const GkOffsetCut* a, const GkOffsetCu
             return 0;
         return sa < sb ? -1 : 1;
     }
-    const int32_t ia = chain.position(a->edge);
-    const int32_t ib = chain.position(b->edge);
+    const int32_t ia = chain.position(a);
+    const int32_t ib = chain.position(b);
     if (ia + 1 == ib && cut_at_edge_end(a) && cut_at_edge_start(b))
         return 0;
     if (ib + 1 == ia && cut_at_edge_end(b) && cut_at_edge_start(a))
@@ -141,7 +141,7 @@ GkOffsetCut* new_cut(GkEdge* edge, const GkCurveParam& param, const GkPoint& poi
 {
     GkOffsetCut* cut = alloc_record<GkOffsetCut>();
     if (cut)
-        *cut = GkOffsetCut{point, nullptr, 0, edge, param, kind, -1};
+        *cut = GkOffsetCut{point, nullptr, 0, edge, param, kind, -1, -1};
     return cut;
 }
 

@@ -21,6 +21,7 @@ struct GkOffsetCut {
     GkCurveParam param;
     int32_t kind;
     int32_t reserved1; // -1
+    int32_t at;        // the edge's place in its chain where known when made, else -1
 };
 
 // Kind bits of a cut.
@@ -47,6 +48,15 @@ struct ChainView {
 
     explicit ChainView(GkLoop* chain);
     int32_t position(const GkEdge* edge) const;
+    // The place of the cut's edge: the one it was made with when that still holds.
+    int32_t position(const GkOffsetCut* cut) const
+    {
+        const int32_t at = cut->at;
+        return at >= 0 && static_cast<size_t>(at) < edges.size() &&
+                       edges[static_cast<size_t>(at)] == cut->edge
+                   ? at
+                   : position(cut->edge);
+    }
 
 private:
     static constexpr size_t kScanLimit = 16;

@@ -61,7 +61,7 @@ GkNode* Trimmer::next_distinct(const ChainView& view, GkNode* node) const
 
 bool Trimmer::cap_rule(const ChainView& view, const GkOffsetCut* c)
 {
-    const int32_t i = view.position(c->edge);
+    const int32_t i = view.position(c);
     if (c->edge->flags & GK_EDGE_CAP)
         return true;
     if (gk::cut_at_edge_start(c) && i > 0 && (view.edges[i - 1]->flags & GK_EDGE_CAP))
@@ -73,7 +73,7 @@ bool Trimmer::cap_rule(const ChainView& view, const GkOffsetCut* c)
 bool Trimmer::locate_before(const ChainView& view, GkNode* node, Place* out) const
 {
     const GkOffsetCut* c = cut_at(node);
-    const int32_t i = view.position(c->edge);
+    const int32_t i = view.position(c);
     const bool at_start = gk::cut_at_edge_start(c);
     auto test_point = [out](const GkEdge* e, GkCurveParam p) {
         *out = Place{e, p};
@@ -126,7 +126,7 @@ bool Trimmer::locate_after(const ChainView& view, GkNode* node, Place* out) cons
         return true;
     };
     const GkOffsetCut* c = cut_at(node);
-    const int32_t i = view.position(c->edge);
+    const int32_t i = view.position(c);
     const int32_t n = static_cast<int32_t>(view.edges.size());
     const bool at_end = gk::cut_at_edge_end(c);
     GkNode* next_node = next_distinct(view, node);
@@ -243,7 +243,7 @@ void Trimmer::add_chain_ends(const ChainView& view)
         GkPoint x;
         if (!gk::edge_point_at(e, p, &x))
             return nullptr;
-        GkOffsetCut probe{x, nullptr, 0, e, p, 0, -1};
+        GkOffsetCut probe{x, nullptr, 0, e, p, 0, -1, -1};
         GkNode* existing = at_start ? chain->sides->head : chain->sides->tail;
         while (existing && (cut_at(existing)->kind & GK_CUT_WITHDRAWN))
             existing = at_start ? existing->next : existing->prev;
@@ -251,7 +251,7 @@ void Trimmer::add_chain_ends(const ChainView& view)
             GkOffsetCut* c = cut_at(existing);
             if (gk::cut_order(view, c, &probe) == 0)
                 return nullptr;
-            const int32_t ci = view.position(c->edge);
+            const int32_t ci = view.position(c);
             const int32_t ei = view.position(e);
             if (at_start && (c->edge->flags & GK_EDGE_CAP) && ci + 1 == ei && gk::cut_at_edge_end(c)) {
                 c->edge = e;
@@ -335,7 +335,7 @@ void Trimmer::mark_loop_ends(const ChainView& view)
         GkPoint x;
         if (!gk::edge_point_at(e, p, &x))
             continue;
-        GkOffsetCut probe{x, nullptr, 0, e, p, bit, -1};
+        GkOffsetCut probe{x, nullptr, 0, e, p, bit, -1, -1};
         GkNode* existing = at_start ? loop->sides->head : loop->sides->tail;
         if (existing && gk::cut_order(view, cut_at(existing), &probe) == 0) {
             GkOffsetCut* c = cut_at(existing);

@@ -59,8 +59,8 @@ bool Trimmer::dedupe_pass(const ChainView& view)
         GkOffsetCut* c2 = cut_at(node->next);
         if ((c1->kind | c2->kind) & GK_CUT_WITHDRAWN)
             continue;
-        const int32_t i1 = view.position(c1->edge);
-        const int32_t i2 = view.position(c2->edge);
+        const int32_t i1 = view.position(c1);
+        const int32_t i2 = view.position(c2);
         const double gap = gk_point_distance(&c1->point, &c2->point);
         if ((i2 == i1 + 1 || i1 == i2 + 1) && gap < 10 * eps) {
             const GkEdge* first = i1 < i2 ? c1->edge : c2->edge;
@@ -76,8 +76,8 @@ bool Trimmer::dedupe_pass(const ChainView& view)
         GkOffsetCut* c2 = cut_at(node->next);
         if ((c1->kind & GK_CUT_WITHDRAWN) || (c2->kind & GK_CUT_WITHDRAWN))
             continue;
-        const int32_t i1 = view.position(c1->edge);
-        const int32_t i2 = view.position(c2->edge);
+        const int32_t i1 = view.position(c1);
+        const int32_t i2 = view.position(c2);
         if (!(i1 == i2 || i2 == i1 + 1) || gk_point_distance(&c1->point, &c2->point) > delta)
             continue;
         const bool plain1 = c1->kind & GK_CUT_PLAIN;
@@ -113,8 +113,8 @@ bool Trimmer::coincident_pass(const ChainView& view)
         GkOffsetCut* c2 = cut_at(node->next);
         if ((c1->kind & GK_CUT_WITHDRAWN) || (c2->kind & GK_CUT_WITHDRAWN))
             continue;
-        const int32_t i1 = view.position(c1->edge);
-        const int32_t i2 = view.position(c2->edge);
+        const int32_t i1 = view.position(c1);
+        const int32_t i2 = view.position(c2);
         if (!(i1 == i2 || i2 == i1 + 1) || gk_point_distance(&c1->point, &c2->point) > gk::delta())
             continue;
         const bool plain1 = c1->kind & GK_CUT_PLAIN;

@@ -424,16 +424,18 @@ int32_t Trimmer::pair_kind(int32_t cls, bool partner)
     }
 }
 
-void Trimmer::make_pair(const ChainView& a, GkEdge* pe, const GkCurveParam& p1, const ChainView& b,
-                        GkEdge* qe, const GkCurveParam& p2, const GkPoint& point, int32_t cls)
+void Trimmer::make_pair(const ChainView& a, int32_t pi, const GkCurveParam& p1, const ChainView& b,
+                        int32_t qi, const GkCurveParam& p2, const GkPoint& point, int32_t cls)
 {
-    GkOffsetCut* c1 = gk::new_cut(pe, p1, point, pair_kind(cls, false));
-    GkOffsetCut* c2 = gk::new_cut(qe, p2, point, pair_kind(cls, true));
+    GkOffsetCut* c1 = gk::new_cut(a.edges[pi], p1, point, pair_kind(cls, false));
+    GkOffsetCut* c2 = gk::new_cut(b.edges[qi], p2, point, pair_kind(cls, true));
     if (!c1 || !c2) {
         gk_mem_free(c1);
         gk_mem_free(c2);
         return;
     }
+    c1->at = pi;
+    c2->at = qi;
     c1->partner = c2;
     c2->partner = c1;
     if (!gk::insert_cut(a, c1)) {
@@ -490,17 +492,17 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
             if (gk_vector_dot(&tp, &tq) > 0) {
                 // Both run the same way: the stretch starts at the same end of both.
                 const bool x_first = (p->direction > 0) == (x->param1.t < y->param1.t);
-                make_pair(a, p, x->param1, b, q, x->param2, x->point,
+                make_pair(a, pi, x->param1, b, qi, x->param2, x->point,
                           x_first ? GK_CUT_SAME_START : GK_CUT_SAME_END);
-                make_pair(a, p, y->param1, b, q, y->param2, y->point,
+                make_pair(a, pi, y->param1, b, qi, y->param2, y->point,
                           x_first ? GK_CUT_SAME_END : GK_CUT_SAME_START);
                 continue;
             }
             const bool f = y->param2.t > x->param2.t;
             const bool first_is_end = p->direction <= 0 ? f : !f;
-            make_pair(a, p, x->param1, b, q, x->param2, x->point,
+            make_pair(a, pi, x->param1, b, qi, x->param2, x->point,
                       first_is_end ? GK_CUT_OPP_END : GK_CUT_OPP_START);
-            make_pair(a, p, y->param1, b, q, y->param2, y->point,
+            make_pair(a, pi, y->param1, b, qi, y->param2, y->point,
                       first_is_end ? GK_CUT_OPP_START : GK_CUT_OPP_END);
             continue;
         }
@@ -549,7 +551,7 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
             cls = s > eps ? GK_CUT_AFTER_IN : (s < -eps ? GK_CUT_AFTER_OUT : GK_CUT_PLAIN);
         }
         v = shared;
-        make_pair(a, p, x->param1, b, q, x->param2, pt, cls);
+        make_pair(a, pi, x->param1, b, qi, x->param2, pt, cls);
     }
 }
 

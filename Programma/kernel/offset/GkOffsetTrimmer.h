@@ -68,7 +68,7 @@ private:
 
     // Intersecting (GkOffsetTrimIntersect.cpp).
     static int32_t pair_kind(int32_t cls, bool partner);
-    void make_pair(const ChainView& a, GkEdge* pe, const GkCurveParam& p1, const ChainView& b, GkEdge* qe,
+    void make_pair(const ChainView& a, int32_t pi, const GkCurveParam& p1, const ChainView& b, int32_t qi,
                    const GkCurveParam& p2, const GkPoint& point, int32_t cls);
     void record(const ChainView& a, int32_t pi, const ChainView& b, int32_t qi, int32_t adjacency,
                 GkList* found);

@@ -549,9 +549,11 @@ bool as_two_chords(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint*
     const double chord = distance(part.p0, part.p1);
     if (!(std::fabs(part.bulge) * chord / 2 <= 4 * limit) || !(8 * d * std::fabs(part.bulge) < chord))
         return false;
-    GkArcData halves[2];
-    gk_arc_record_piece(&part, 0.0, 0.5, &halves[0]);
-    gk_arc_record_piece(&part, 0.5, 1.0, &halves[1]);
+    // gk_arc_record_piece of each half, the middle evaluated once.
+    GkPoint middle;
+    gk_arc_record_eval(&part, 0.5, 0, &middle);
+    const GkArcData halves[2] = {{part.p0, gk_arc_sub_bulge(part.bulge, 0.0, 0.5), middle, part.zero_radius},
+                                 {middle, gk_arc_sub_bulge(part.bulge, 0.5, 1.0), part.p1, part.zero_radius}};
     for (const GkArcData& h : halves)
         if (!(std::fabs(h.bulge) * distance(h.p0, h.p1) / 2 <= limit))
             return false;
