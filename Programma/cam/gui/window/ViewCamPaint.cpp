@@ -13,6 +13,7 @@
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/MarkerGlyphs.h"
+#include "ui/InfoBox.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -76,6 +78,10 @@ void CViewCam::PaintWindow(QPainter& window)
             DisegnaElementiDinamici(window);
             return;
         }
+        if (PaintFastScroll(window, visible))
+            return;
+        m_bPreviewShown = 0;
+        m_ptLastPaintScroll = visible.topLeft();
         if (!m_rcBuffer.contains(visible)) {
             m_bBufferValid = 0;
             m_rcBuffer.moveCenter(visible.center());
@@ -86,6 +92,27 @@ void CViewCam::PaintWindow(QPainter& window)
         DisegnaElementiDinamici(window);
         ++m_nPaintCount;
     });
+}
+
+bool CViewCam::PaintFastScroll(QPainter& window, const QRect& visible)
+{
+    // Only while a scroll burst runs over a drawing slow to render, and only
+    // when the buffer would have to be rendered again.
+    const bool stale = !m_bBufferValid || !m_rcBuffer.contains(visible);
+    if (!m_bFastScroll || !m_bAutoRefresh || !m_bRefreshDue || !stale || m_nLastRenderMs <= 100 ||
+        m_nPaintCount == 0)
+        return false;
+    const QPoint step = visible.topLeft() - m_ptLastPaintScroll;
+    if (std::abs(step.x()) >= 0.6 * visible.width() || std::abs(step.y()) >= 0.6 * visible.height())
+        return false;
+    // The last picture where it now lies; the strips it uncovered in the
+    // background colour. The timer's refresh renders the drawing again.
+    window.fillRect(QRect(QPoint(), visible.size()), ToQColor(m_crBackground));
+    window.drawImage(m_ptLastPaintScroll - visible.topLeft(), m_backBuffer,
+                     QRect(m_ptLastPaintScroll - m_rcBuffer.topLeft(), visible.size()));
+    m_ptLastPaintScroll = visible.topLeft();
+    m_bPreviewShown = 1;
+    return true;
 }
 
 void CViewCam::RenderBackBuffer()
@@ -253,17 +280,25 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.BeginDraw();
         if (m_cmd.pasteList && !m_cmd.pasteList->empty())
             m_cmd.pasteList->Draw(canvas);
-        for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
+        for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement, &m_hoverElement})
             if (element->GetKind() != 0)
                 element->Draw(canvas);
+        if (m_highlight.GetKind() != 0) {
+            canvas.forcedColor = int(m_crBlink);
+            m_highlight.Draw(canvas);
+            canvas.forcedColor = -1;
+        }
         if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
             m_cmd.osnap.DrawMarkers(canvas);
         canvas.EndDraw();
         painter.restore();
     }
     DrawSelectionRect(painter);
-    if (g_nOverlaySwitch)
+    if (g_nOverlaySwitch) {
         DrawEditingHints(painter);
+        if (m_hoverLabel)
+            m_hoverLabel->Draw(painter);
+    }
     DrawCursorXor(painter, m_ptCursor);
 }
 
