@@ -51,10 +51,10 @@ TEST_F(CamGui, TheSnapBarInTheStatusBarShowsAndSwitchesTheViewsAids)
     EXPECT_FALSE(IsBlue(ortho));
 
     // The menu's commands, and the typed words at the next tick, reach it.
-    child->Commands().Execute(33756);
+    ASSERT_TRUE(frame.OnCommand(33756));
     EXPECT_TRUE(ortho->isChecked());
     EXPECT_FALSE(snap->isChecked());
-    child->Commands().Execute(33156);
+    ASSERT_TRUE(frame.OnCommand(33156));
     EXPECT_TRUE(bar->GetButton(ESnapSwitch::gridDisplay)->isChecked());
     view->m_snap.m_bObjectSnap = !view->m_snap.m_bObjectSnap;
     view->OnTimer(1);
@@ -118,6 +118,8 @@ TEST_F(CamCommands, TheSelectionFilterDecidesWhatAClickMaySelect)
 {
     CElement* line = AddLine(*drawing, 100, 100, 150, 100);
     curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
     int overlay = -1;
     auto runFilter = [&](int button, bool ok) {
         view->m_dialogRunner = [&, button, ok](QDialog& dialog) {

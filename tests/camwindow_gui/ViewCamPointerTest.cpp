@@ -100,22 +100,27 @@ TEST_F(CamPointer, TheHoverLabelNamesTheElementAfterASecondsRestAndGoesWithTheNe
 TEST_F(CamPointer, TheElementUnderARestingPointerIsHighlighted)
 {
     g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione = 1;
+    g_Opzioni.LenLineeCursor = 0; // no cross-hair over the line
     const QPoint at = view->WorldToClient(125, 100);
-    const QRgb plain = Picture().pixel(at);
     MoveTo(at + QPoint(0, 30));
+    const QImage plain = Picture();
     MoveTo(at);
     EXPECT_EQ(view->m_hoverElement.GetId(), line->GetId());
     EXPECT_TRUE(view->m_hoverElement.IsSelected());
-    EXPECT_NE(Picture().pixel(at), plain);
+    // The line looks different away from the pointer's pick box.
+    const QImage hovered = Picture();
+    int changed = 0;
+    for (int x = at.x() + 10; x < view->WorldToClient(148, 100).x(); ++x)
+        changed += hovered.pixel(x, at.y()) != plain.pixel(x, at.y());
+    EXPECT_GT(changed, 5);
 
     // A quick move (more than 2 pixels both ways) or nothing under the
     // pointer drops it; a selected element is not hovered.
     MoveTo(at + QPoint(3, 3));
     EXPECT_EQ(view->m_hoverElement.GetKind(), 0);
-    MoveTo(at);
+    MoveTo(at + QPoint(2, 1));
     EXPECT_EQ(view->m_hoverElement.GetId(), line->GetId());
-    MoveTo(at + QPoint(0, 2));
-    MoveTo(at + QPoint(0, 40));
+    MoveTo(at + QPoint(2, 40));
     EXPECT_EQ(view->m_hoverElement.GetKind(), 0);
     line->SetSelected(true, 0);
     MoveTo(at + QPoint(0, 1));

@@ -1,6 +1,7 @@
 // The CAM view's readers of typed answers and its prompt variants.
 #include "CamCommandsFixture.h"
 
+#include "core/NumberFormat.h"
 #include "core/StringTable.h"
 
 #include <cmath>
@@ -76,6 +77,5 @@ TEST_F(CamCommands, PromptVariantsShowTheirTextAndUpperCasingFollowsTheTokenMode
     view->SetUpperCaseInput(true);
     EXPECT_EQ(view->m_bTokenMode, 1);
     EXPECT_EQ(panel->GetTypedText(), "ABC");
-    Type("");
     Type("ESC");
 }

@@ -429,6 +429,7 @@ private:
     void DrawEmptyHint(QPainter& painter, const CViewTransform& view);
     void DrawCursorXor(QPainter& painter, QPoint at);
     void DrawSelectionRect(QPainter& painter);
+    void PrepareDynamicCanvas(CDrawCanvas& canvas, QPainter& painter, const CViewTransform& view);
     bool NeedsSelection(const std::string& word, int verbId);
     bool RunMenuCommand(unsigned id);
     void RunToolpathCommand(const std::string& word, bool vector);

@@ -201,6 +201,10 @@ const std::vector<unsigned>& CViewCam::MenuCommandIds()
         }
         for (const auto& k : kSnapKinds)
             all.push_back(k.id);
+        for (unsigned id : std::initializer_list<unsigned>{ID_ZOOM_WINDOW, ID_OSNAP_NONE, ID_GRID_SNAP,
+                                                           ID_POLAR_SNAP, ID_COLORS, ID_LAYERS, ID_ORTHO_SNAP,
+                                                           ID_OBJECT_SNAP, ID_SMART_POLAR})
+            all.push_back(id);
         for (unsigned id : std::initializer_list<unsigned>{ID_REDRAW,
                                                            ID_CLOSE,
                                                            ID_SHOW_GRID,

@@ -252,27 +252,46 @@ void CViewCam::DrawEmptyHint(QPainter& painter, const CViewTransform& view)
     painter.restore();
 }
 
-void CViewCam::DisegnaElementiDinamici(QPainter& painter)
+void CViewCam::PrepareDynamicCanvas(CDrawCanvas& canvas, QPainter& painter, const CViewTransform& view)
 {
-    if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
-        return;
-    // The dragged copy or pasted elements, the rubber band and the polygon.
     CCamDrawing* drawing = GetDrawing();
     CDDKCurves* curves = Curves();
-    if (drawing && curves && !m_cmd.isSuspended) {
-        const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.background = m_crBackground;
+    canvas.rubberBand = 1;
+    canvas.colorTable = &drawing->m_colors;
+    canvas.lineWeights = &drawing->m_lineWeights;
+    canvas.symbols = &drawing->m_symbols;
+    canvas.lineTypes = curves->GetLineTypeTable();
+    canvas.hatchStyles = curves->GetHatchStyles();
+    canvas.unitFactor = curves->unitFactor;
+    canvas.unitScale = curves->scale;
+}
+
+void CViewCam::DisegnaElementiDinamici(QPainter& painter)
+{
+    CCamDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    // The blinking highlight shows wherever the pointer is.
+    if (drawing && curves && m_highlight.GetKind() != 0) {
         CDrawCanvas canvas;
-        canvas.dc = &painter;
-        canvas.view = &view;
-        canvas.background = m_crBackground;
-        canvas.rubberBand = 1;
-        canvas.colorTable = &drawing->m_colors;
-        canvas.lineWeights = &drawing->m_lineWeights;
-        canvas.symbols = &drawing->m_symbols;
-        canvas.lineTypes = curves->GetLineTypeTable();
-        canvas.hatchStyles = curves->GetHatchStyles();
-        canvas.unitFactor = curves->unitFactor;
-        canvas.unitScale = curves->scale;
+        PrepareDynamicCanvas(canvas, painter, view);
+        canvas.forcedColor = int(m_crBlink);
+        painter.save();
+        canvas.BeginDraw();
+        m_highlight.Draw(canvas);
+        canvas.EndDraw();
+        painter.restore();
+    }
+    if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
+        return;
+    // The dragged copy or pasted elements, the rubber band, the polygon and
+    // the hovered element.
+    if (drawing && curves && !m_cmd.isSuspended) {
+        CDrawCanvas canvas;
+        PrepareDynamicCanvas(canvas, painter, view);
         painter.save();
         if (m_nCommand != 0 && m_cmd.wantsPoint && m_snap.m_bObjectSnap)
             m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
@@ -280,12 +299,13 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.BeginDraw();
         if (m_cmd.pasteList && !m_cmd.pasteList->empty())
             m_cmd.pasteList->Draw(canvas);
-        for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement, &m_hoverElement})
+        for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
             if (element->GetKind() != 0)
                 element->Draw(canvas);
-        if (m_highlight.GetKind() != 0) {
-            canvas.forcedColor = int(m_crBlink);
-            m_highlight.Draw(canvas);
+        // The hovered element dotted in the highlight colour over its own.
+        if (m_hoverElement.GetKind() != 0) {
+            canvas.forcedColor = int(canvas.highlightColor);
+            m_hoverElement.Draw(canvas);
             canvas.forcedColor = -1;
         }
         if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
