@@ -128,30 +128,47 @@ double KerfDeviation(const Ring& plain, const Ring& kerfed, double k)
     return worst;
 }
 
+bool HasNotchOrSlot(CDDKCurves& face)
+{
+    return std::any_of(face.begin(), face.end(), [](CElement* e) { return e->GetKind() == ELEM_LINE; });
+}
+
 } // namespace
 
 // Every block as the all-blocks cut builds it (from the formers' half
-// outlines), with the same half kerf on both faces: the faces, notches and
-// inline slots included, follow GEOS's buffers of the faces built without
-// kerf within 0.01 mm.
+// outlines): the faces follow GEOS's buffers of the faces built without
+// kerf within 0.01 mm. With two kerfs, the notches and slots of both faces
+// are cut for the smaller one (the wire passes them on both faces at
+// once): a face with the larger kerf strays there by the difference, and
+// by sqrt(2) times it at a notch's inner corners, where both sides move.
 TEST_F(ShippedSample, KerfFacesOfEveryBlockAgreeWithGeosBuffers)
 {
     const double sheeting = project->TipoCopertura == 1 ? project->SpessoreCoperturaUniformeMM : 0.0;
     const int blocks = project->m_OrdinateWork.GetCount() - 1;
     ASSERT_GT(blocks, 10);
-    for (int block = 0; block < blocks; ++block) {
-        SCOPED_TRACE("block " + std::to_string(block));
-        CDDKCurves plain[2], kerfed[2];
-        ASSERT_TRUE(BuildBlockPaths(*project, block, plain[0], plain[1], sheeting, 0, 0, 0, 1, 1, 0, 0.0, 0));
-        ASSERT_TRUE(BuildBlockPaths(*project, block, kerfed[0], kerfed[1], sheeting, kHalfKerf, kHalfKerf, 0,
-                                    1, 1, 0, 0.0, 0));
-        // Not the fallback from the section curves.
-        CDDKCurves front, rear;
-        EXPECT_TRUE(BuildBlockPathsByOutline(*project, block, front, rear, sheeting, kHalfKerf, kHalfKerf, 0,
-                                             1, 1, 0, 0.0));
-        for (int face = 0; face < 2; ++face) {
-            const double deviation = KerfDeviation(FaceRing(plain[face]), FaceRing(kerfed[face]), kHalfKerf);
-            EXPECT_LT(deviation, 0.01) << "face " << face;
+    int notched = 0;
+    for (const auto& [frontKerf, rearKerf] : {std::pair(0.5, 0.5), std::pair(0.4, 0.55)}) {
+        const double kerfs[2] = {frontKerf, rearKerf}, m = std::min(frontKerf, rearKerf);
+        for (int block = 0; block < blocks; ++block) {
+            SCOPED_TRACE("block " + std::to_string(block) + ", kerfs " + std::to_string(frontKerf) + " " +
+                         std::to_string(rearKerf));
+            CDDKCurves plain[2], kerfed[2];
+            ASSERT_TRUE(
+                BuildBlockPaths(*project, block, plain[0], plain[1], sheeting, 0, 0, 0, 1, 1, 0, 0.0, 0));
+            ASSERT_TRUE(BuildBlockPaths(*project, block, kerfed[0], kerfed[1], sheeting, frontKerf, rearKerf,
+                                        0, 1, 1, 0, 0.0, 0));
+            // Not the fallback from the section curves.
+            CDDKCurves front, rear;
+            EXPECT_TRUE(BuildBlockPathsByOutline(*project, block, front, rear, sheeting, frontKerf, rearKerf,
+                                                 0, 1, 1, 0, 0.0));
+            for (int face = 0; face < 2; ++face) {
+                const bool cut = HasNotchOrSlot(kerfed[face]);
+                notched += cut;
+                const double allowed = 0.01 + (cut ? std::sqrt(2.0) * (kerfs[face] - m) : 0.0);
+                EXPECT_LT(KerfDeviation(FaceRing(plain[face]), FaceRing(kerfed[face]), kerfs[face]), allowed)
+                    << "face " << face;
+            }
         }
     }
+    EXPECT_GT(notched, 10);
 }
