@@ -478,7 +478,11 @@ QRegion CViewCad::OverlayRegion() const
                               &m_tempElements[4], &m_cmd.windowElement, &m_cmd.hoverElement, &m_blinkElement})
         addElement(*e);
     for (const auto& list : m_rubberBands)
-        if (!list->empty()) {
+        if (list == m_rubberBands[4]) {
+            // The few thin pieces of the reference figure, each on its own.
+            for (const CElement* e : *list)
+                addElement(*e);
+        } else if (!list->empty()) {
             list->RecalcExtents(false);
             addWorld(list->GetExtents(false));
         }
