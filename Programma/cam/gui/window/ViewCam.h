@@ -2,6 +2,7 @@
 
 #include "app/MyView.h"
 #include "app/OptionsViews.h"
+#include "cad/ReferenceFigure.h"
 #include "cad/ZoomSteps.h"
 #include "cad/gui/SnapBar.h"
 #include "cad/gui/View2D.h"
@@ -11,7 +12,6 @@
 #include "cam/records/Toolpath.h"
 #include "cam/values/BridgeValues.h"
 #include "cam/window/CamCommandStates.h"
-#include "cam/window/EditingHints.h"
 #include "cam/window/NewCamProject.h"
 #include "core/ColorRef.h"
 #include "core/SnapSettings.h"
