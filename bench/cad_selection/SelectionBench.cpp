@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 namespace {
 
 struct View {
@@ -47,10 +49,15 @@ struct View {
     CPointListPoint onElement;
 };
 
+// Made by the first benchmark that runs; main ends it while the
+// application still exists (a static would outlive it and crash at exit).
+std::unique_ptr<View> g_view;
+
 View& TheView()
 {
-    static View v;
-    return v;
+    if (!g_view)
+        g_view = std::make_unique<View>();
+    return *g_view;
 }
 
 void BM_PickOnElement(benchmark::State& state)
@@ -121,6 +128,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_view.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 struct Window {
@@ -73,6 +75,7 @@ struct Window {
         view->OnZoomExtents();
         window = QImage(view->viewport()->size(), QImage::Format_RGB32);
     }
+    ~Window() { SetMainWindow(nullptr); }
     void Paint()
     {
         QPainter painter(&window);
@@ -86,10 +89,15 @@ struct Window {
     QImage window;
 };
 
+// Made by the first benchmark that runs; main ends it while the
+// application still exists (a static would outlive it and crash at exit).
+std::unique_ptr<Window> g_window;
+
 Window& TheWindow()
 {
-    static Window w;
-    return w;
+    if (!g_window)
+        g_window = std::make_unique<Window>();
+    return *g_window;
 }
 
 void BM_CamViewFullRepaint(benchmark::State& state)
@@ -127,6 +135,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_window.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,8 +2,11 @@
 // through the dialog to the file or the hand-over.
 #include "CamGuiFixture.h"
 #include "app/LayoutPrintJob.h"
+#include "app/SimulatorHandOver.h"
 #include "cam/gui/window/ToolpathOutputDlgs.h"
+#include "common/HandOver.h"
 #include "common/SimJob.h"
+#include "common/XWindowTools.h"
 #include "core/MioMemFile.h"
 #include "core/SimulatorService.h"
 #include "drawing/CamTestSupport.h"
@@ -20,9 +23,13 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSharedMemory>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <filesystem>
+
+#include <signal.h>
 
 namespace {
 
@@ -122,6 +129,88 @@ TEST_F(CamOutput, SimulationHandsTheJobToPevra)
     EXPECT_GT(job.m_positions.size(), 10u);
     EXPECT_EQ(job.m_stepMarks.back(), uint32_t(job.m_positions.size() - 1));
     EXPECT_TRUE(job.m_grid.HasCells());
+}
+
+// Pixels of the simulator's view (below its bars, above its status line)
+// that differ from the view's most common colour, its background.
+int DrawnInView(const QImage& window)
+{
+    const QImage view = window.copy(0, 90, window.width(), window.height() - 130);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            ++counts[view.pixel(x, y)];
+    int background = 0;
+    for (int n : counts)
+        background = std::max(background, n);
+    return int(view.width() * view.height()) - background;
+}
+
+int ViewPixelsThatDiffer(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 90; y < a.height() - 40; ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+TEST_F(CamOutput, PevraOpensTheHandedJobAndAnimatesIt)
+{
+    if (!HaveXWindowTools())
+        GTEST_SKIP() << "no X display with xdotool and xwd";
+    CSimulatorHandOver handOver;
+    handOver.SetProgramsFolder(TF_PROGRAM_BIN);
+    ISimulatorService* previous = SetSimulatorService(&handOver);
+    // The simulator draws through OpenGL on the display, whatever this test uses.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    Answer({});
+    ASSERT_TRUE(frame.OnCommand(34151));
+    qputenv("QT_QPA_PLATFORM", platform);
+    SetSimulatorService(previous);
+    EXPECT_TRUE(messages.messages.empty());
+
+    // The segment: the count of its bytes with the count's own four, then the job.
+    {
+        QSharedMemory segment(QString::fromLatin1(kHandOverKeyPevra));
+        ASSERT_TRUE(segment.attach(QSharedMemory::ReadOnly));
+        const auto* bytes = static_cast<const char*>(segment.constData());
+        const std::optional<std::string> jobBytes = JobBytesFromSegment(bytes, size_t(segment.size()));
+        ASSERT_TRUE(jobBytes);
+        EXPECT_EQ(qFromLittleEndian<quint32>(bytes), jobBytes->size() + 4);
+        CSimJob job;
+        CMioMemFile memory(*jobBytes);
+        ASSERT_TRUE(job.Read(&memory));
+        EXPECT_GT(job.m_positions.size(), 10u);
+    }
+
+    const QByteArray window =
+        RunXTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Pevra"}).split('\n').value(0);
+    ASSERT_FALSE(window.isEmpty()) << "Pevra did not show its window";
+    const pid_t pid = RunXTool("xdotool", {"getwindowpid", window}).trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    // The simulator this test started ends with the test, whatever fails.
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> ending(
+        &pid, [](const pid_t* p) { ::kill(*p, SIGTERM); });
+    const QString id = QString::fromLatin1(window);
+    const auto capture = [&] { return ImageFromXwd(RunXTool("xwd", {"-silent", "-id", id})); };
+    RunXTool("xdotool", {"windowsize", "--sync", id, "1000", "700"});
+    QTest::qWait(1500);
+    const QImage opened = capture();
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_GT(DrawnInView(opened), 20000) << "the stock is not drawn";
+
+    // Simulate > Start, from the keyboard: the cut moves on from its first step.
+    RunXTool("xdotool", {"windowfocus", "--sync", id});
+    RunXTool("xdotool", {"key", "alt"});
+    QTest::qWait(300);
+    RunXTool("xdotool", {"key", "Right", "Down", "Return"});
+    QTest::qWait(2000);
+    const QImage running = capture();
+    ASSERT_FALSE(running.isNull());
+    // The tool and the path it has run show over the stock.
+    EXPECT_GT(ViewPixelsThatDiffer(opened, running), 200) << "the animation did not advance";
 }
 
 TEST_F(CamOutput, MenuStatesFollowTheTreeAndTheUndoSteps)

@@ -10,6 +10,7 @@
 #include "app/PrinterSettingsRecord.h"
 #include "cad/gui/ViewCad.h"
 #include "cam/gui/window/ViewCam.h"
+#include "common/MessageRecorder.h"
 #include "common/ModalCloser.h"
 #include "common/TextFit.h"
 #include "core/ProgramGlobals.h"
@@ -380,4 +381,47 @@ TEST_F(ProgramCommands, PrintsADrawingToAPdfFileThroughTheProgramsOwnPrinter)
     const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]")).match(info).hasMatch())
         << info.toStdString();
+}
+
+TEST_F(ProgramCommands, AMachiningLayoutWhosePrinterIsGoneAsksForAnotherInsteadOfPrinting)
+{
+    for (const unsigned id : {unsigned(ID_FILE_PRINT), unsigned(ID_FILE_PRINT_PREVIEW)}) {
+        SCOPED_TRACE(id);
+        shown.clear();
+        Frame().GetMdiArea()->closeAllSubWindows();
+        app.OnFileNewCam();
+        ASSERT_NE(dynamic_cast<CViewCam*>(GetDocumentView(Frame().GetActiveChild())), nullptr);
+        CCadDrawing* drawing = GetActiveDocument(windows->frame.get())->GetPrintDrawing();
+        ASSERT_NE(drawing, nullptr);
+        int32_t layoutId = 0;
+        drawing->GetCurves()->FindPrintLayouts(&layoutId, drawing);
+        CElement* layout = drawing->GetCurves()->FindById(layoutId);
+        ASSERT_NE(layout, nullptr);
+        auto& settings = layout->GetPrintLayout()->printerSettings;
+        std::fill(settings.begin(), settings.begin() + 32, uint8_t(0));
+        const std::string gone = "Office laser (removed)";
+        std::copy(gone.begin(), gone.end(), settings.begin());
+
+        MessageRecorder messages;
+        const auto commands = Commands();
+        const auto command = std::find_if(commands.begin(), commands.end(), [id](const auto& c) {
+            return c.second == id && c.first.startsWith("&File");
+        });
+        ASSERT_NE(command, commands.end());
+        QAction* action = FindAction(command->first, id);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        QCoreApplication::processEvents();
+
+        // The printer's own message, then why nothing prints, then the layout.
+        // (The sheet's printer page may say again that the printer is not found.)
+        ASSERT_GE(messages.messages.size(), 2u);
+        EXPECT_NE(messages.messages[0].text.find("not found"), std::string::npos);
+        EXPECT_EQ(messages.messages[1].text.rfind("Impossible to activate the printer\n'" + gone + "'", 0),
+                  0u)
+            << messages.messages[1].text;
+        EXPECT_TRUE(shown.count("CStampaSheet"));
+        EXPECT_FALSE(shown.count("QPrintDialog") || shown.count("QUnixPrintDialog"));
+    }
 }
