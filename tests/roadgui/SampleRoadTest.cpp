@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -198,10 +199,11 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
         ASSERT_TRUE(listed);
         projects->SelectProject(sample);
         OnModal<CProgettoSheet>("project wizard", [&](CProgettoSheet* wizard) {
-            wizard->GetNextButton()->click();
-            wizard->GetNextButton()->click();
-            wizard->GetNextButton()->click();
-            ASSERT_EQ(wizard->GetActivePageIndex(), 3);
+            // To the formers page, from wherever the project was left.
+            for (int step = 0; step < 12 && wizard->GetActivePageIndex() != 3; ++step)
+                (wizard->GetActivePageIndex() < 3 ? wizard->GetNextButton() : wizard->GetBackButton())
+                    ->click();
+            ASSERT_EQ(wizard->GetActivePageIndex(), 3) << MessageTexts();
             auto* formers = qobject_cast<CProgettoPageOrdinate*>(wizard->GetPage(3));
             ASSERT_NE(formers, nullptr);
             OnModal<CFormersShapeDlg>("formers dialog", [&](CFormersShapeDlg* dialog) {
@@ -215,8 +217,7 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
                 Click(dialog, IDOK);
             });
             Click(formers, CProgettoPageOrdinate::IDC_EDIT_FORMERS);
-            for (int page = 3; page < wizard->GetPageCount() - 1 && wizard->GetNextButton()->isEnabled();
-                 ++page)
+            for (int step = 0; step < 12 && !wizard->GetFinishButton()->isVisible(); ++step)
                 wizard->GetNextButton()->click();
             ASSERT_TRUE(wizard->GetFinishButton()->isVisible()) << MessageTexts();
             wizard->GetFinishButton()->click();
@@ -231,6 +232,7 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
     const auto cutBlock = [&](CArchivioDlg* projects) {
         OnModal<CCutBlocksDlg>("block list", [&](CCutBlocksDlg* blocks) {
             ASSERT_GE(blocks->GetList()->topLevelItemCount(), 10);
+            blocks->GetList()->clearSelection();
             blocks->GetList()->topLevelItem(movedRow)->setSelected(true);
             OnModal<CBlockCutWizard>("block wizard", [&](CBlockCutWizard* wizard) {
                 for (int page = 0; page < 4; ++page) {
@@ -239,7 +241,15 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
                 }
                 CBlockPage5* outputs = wizard->GetPage5();
                 saves->answers = {gcode, cut};
-                OnModal<CGCode4AxisDlgWnd>("G-code settings", [](QWidget* d) { Click(d, IDOK); });
+                // A fresh user's footer is empty, and LinuxCNC wants the
+                // program ended: typed as a LinuxCNC user does.
+                OnModal<CGCode4AxisDlgWnd>("G-code settings", [](QWidget* d) {
+                    auto* footer =
+                        qobject_cast<QPlainTextEdit*>(GetDlgItem(d, CGCode4AxisDlgWnd::IDC_FOOTER));
+                    ASSERT_NE(footer, nullptr);
+                    footer->setPlainText(QStringLiteral("M2"));
+                    Click(d, IDOK);
+                });
                 Click(outputs, 1246);
                 OnModal<CGmfcCutDlgWnd>("GMFC settings", [](QWidget* d) { Click(d, IDOK); });
                 Click(outputs, 1258);
