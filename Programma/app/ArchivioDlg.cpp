@@ -75,8 +75,7 @@ const DialogTemplate kTemplate{CArchivioDlg::IDD,
                                    {IDCANCEL, K::PushButton, {523, 280, 50, 14}},
                                }};
 
-// The buttons that act on the selected project, and those whose windows
-// come with later versions (the tooltip says why they are off).
+// The buttons that act on the selected project.
 constexpr int kSelectionButtons[] = {
     CArchivioDlg::IDC_MODIFY,          CArchivioDlg::IDC_DELETE,      CArchivioDlg::IDC_CLONE,
     CArchivioDlg::IDC_EXPORT,          CArchivioDlg::IDC_REPORT,      CArchivioDlg::IDC_VIEW3D_EXTERNAL,

@@ -15,8 +15,8 @@ class QTreeWidget;
 // "Projects management" (dialog 130): the projects of the projects folder
 // with their descriptions and a preview of the selected one's drawing; from
 // here a project is deleted, cloned, packed into a ".tvfp" archive or
-// unpacked from one, and reported. The buttons of the parts that are not in
-// this version stay disabled and say why.
+// unpacked from one, and reported; its parts are drawn, milled, shown in 3D
+// and cut in foam from here.
 class CArchivioDlg : public CResizableDialog
 {
     Q_OBJECT

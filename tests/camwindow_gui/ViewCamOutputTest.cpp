@@ -10,6 +10,7 @@
 #include "core/MioMemFile.h"
 #include "core/SimulatorService.h"
 #include "drawing/CamTestSupport.h"
+#include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/PrintLayout.h"
 #include "drawing/render/DrawCanvas.h"
 #include "dxf/DxfDrawing.h"
@@ -211,6 +212,25 @@ TEST_F(CamOutput, PevraOpensTheHandedJobAndAnimatesIt)
     ASSERT_FALSE(running.isNull());
     // The tool and the path it has run show over the stock.
     EXPECT_GT(ViewPixelsThatDiffer(opened, running), 200) << "the animation did not advance";
+}
+
+// A toolpath that arrives without its stages (handed over by the parts
+// export, or read from a file) is computed for the output, not left empty.
+TEST_F(CamOutput, ToolpathsWithoutStagesAreComputedForTheOutput)
+{
+    for (CElement* e : *drawing->GetCurves())
+        if (CElementAttachment* attachment = e->GetAttachment())
+            for (int stage = 1; stage <= 3; ++stage)
+                attachment->RemoveItems(stage, drawing->m_toolpaths[0]->m_nId);
+    SimulatorRecorder recorder;
+    ISimulatorService* previous = SetSimulatorService(&recorder);
+    Answer({});
+    ASSERT_TRUE(frame.OnCommand(34151));
+    SetSimulatorService(previous);
+    CSimJob job;
+    CMioMemFile memory(recorder.data);
+    ASSERT_TRUE(job.Read(&memory));
+    EXPECT_GT(job.m_positions.size(), 10u);
 }
 
 TEST_F(CamOutput, MenuStatesFollowTheTreeAndTheUndoSteps)

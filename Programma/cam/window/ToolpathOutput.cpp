@@ -27,6 +27,26 @@ std::vector<int> ChosenToolpaths(const CCamDrawing& drawing, const SToolpathChoi
     return out;
 }
 
+namespace {
+
+// The chosen toolpaths with their stages at hand: a toolpath handed over by
+// the parts export or read from a file holds none yet, and its moves would
+// come out empty. Stages already computed are kept.
+std::vector<int> ComputedToolpaths(CCamDrawing& drawing, const SToolpathChoice& choice, int selected)
+{
+    const std::vector<int> chosen = ChosenToolpaths(drawing, choice, selected);
+    CDDKCurves* list = drawing.GetCurves();
+    for (int index : chosen) {
+        CToolpath& toolpath = *drawing.m_toolpaths[size_t(index)];
+        toolpath.ComputeStage1(list, false);
+        toolpath.ComputeStage2(list, false);
+        toolpath.ComputeStage3(list, false);
+    }
+    return chosen;
+}
+
+} // namespace
+
 SStockRange StockRange(const CCamDrawing& drawing)
 {
     SStockRange range;
@@ -55,7 +75,7 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
                                           const SToolpathChoice& choice, int selected,
                                           const std::string& path)
 {
-    const std::vector<int> chosen = ChosenToolpaths(drawing, choice, selected);
+    const std::vector<int> chosen = ComputedToolpaths(drawing, choice, selected);
     if (chosen.empty())
         return EOutputResult::nothingChosen;
     if (!post.Open(path))
@@ -75,7 +95,7 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
 EOutputResult ExportToolpaths3dDxf(CCamDrawing& drawing, const SToolpathChoice& choice, int selected,
                                    const std::string& path)
 {
-    const std::vector<int> chosen = ChosenToolpaths(drawing, choice, selected);
+    const std::vector<int> chosen = ComputedToolpaths(drawing, choice, selected);
     if (chosen.empty())
         return EOutputResult::nothingChosen;
     CDDKCurves* list = drawing.GetCurves();
@@ -157,7 +177,7 @@ bool BuildSimulationJob(CCamDrawing& drawing, const SToolpathChoice& choice, int
     if (!job.m_grid.Setup(rect, job.m_fStockThickness, density))
         return false;
     int ordinal = 0;
-    for (int index : ChosenToolpaths(drawing, choice, selected))
+    for (int index : ComputedToolpaths(drawing, choice, selected))
         if (!drawing.m_toolpaths[size_t(index)]->AppendSimulationMoves(
                 drawing.GetCurves(), &job, t, ordinal++, choice.IncludePreDrill(), choice.IncludeMain()))
             break;
