@@ -373,3 +373,208 @@ TEST_F(CamCommands, AQuickRightClickIsEnter)
     // The slow and the Shift release opened the context menu instead.
     EXPECT_EQ(menusShown, 2);
 }
+
+namespace {
+
+CElement* AddRectangleRegion(CDDKCurves* curves, double x, double y, double w, double h)
+{
+    CElement rectangle;
+    if (!rectangle.MakeRectangle(CPointListPoint{x, y, 1}, w, h, 0, 0))
+        return nullptr;
+    CElement* region = curves->AddNew();
+    if (!region->MakeRegion(&rectangle, false, false, nullptr))
+        return nullptr;
+    region->GetAttachment(true);
+    return region;
+}
+
+CPointListPoint Start(CElement* e)
+{
+    CPointListPoint p;
+    e->GetEndPointXY(0, &p);
+    return p;
+}
+
+} // namespace
+
+TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
+{
+    CElement* region = AddRectangleRegion(curves, 0, 0, 100, 50);
+    ASSERT_NE(region, nullptr);
+    CElement* line = AddLine(*drawing, 200, 0, 300, 0);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    auto click = [&](double x, double y) {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+    };
+    // Each run: the word, a click on the curve, and what the curve is after it.
+    const struct {
+        const char* name;
+        const char* word;
+        bool onRegion;
+        double x, y;   // the click
+        double sx, sy; // the start after it
+        const char* message;
+        const char* caption;
+    } runs[] = {
+        {"region restarts on its right side", "MOVE_START_POINT", true, 100, 20, 100, 20,
+         "Starting point moved", "Moving starting point"},
+        {"line starts at its nearer end", "MOVE_START_POINT", false, 290, 0, 300, 0, "Starting point moved",
+         "Moving starting point"},
+        {"line reversed", "INVERT_ROT", false, 220, 0, 300, 0, "Sense of rotation of curve inverted",
+         "Inverting sense of rotation of curve"},
+        {"region turns the other way", "INVERT_ROT", true, 50, 0, 0, 0, "Sense of rotation of curve inverted",
+         "Inverting sense of rotation of curve"},
+    };
+    for (const auto& run : runs) {
+        CElement* e = run.onRegion ? region : line;
+        const CPointListPoint before = Start(e);
+        const bool clockwise = e->IsClockwise(e->GetCurve(1));
+        Type(run.word);
+        EXPECT_EQ(view->m_bShowStartPoints, 1) << run.name;
+        const int step = view->m_nCommandState;
+        click(run.x, run.y);
+        const CPointListPoint after = Start(e);
+        const bool inverted = std::string(run.word) == "INVERT_ROT";
+        // A closed curve keeps its start when it turns round.
+        const double sx = inverted && run.onRegion ? before.x : run.sx;
+        const double sy = inverted && run.onRegion ? before.y : run.sy;
+        EXPECT_NEAR(after.x, sx, 0.01) << run.name;
+        EXPECT_NEAR(after.y, sy, 0.01) << run.name;
+        if (run.onRegion) {
+            EXPECT_EQ(e->IsClockwise(e->GetCurve(1)), clockwise != inverted) << run.name;
+        }
+        EXPECT_TRUE(PanelHas(run.message)) << run.name;
+        EXPECT_EQ(drawing->m_undo.GetUndoCaption(), run.caption) << run.name;
+        EXPECT_FALSE(e->IsSelected()) << run.name;
+        // The step stays for the next curve; Enter does not end it, Esc does.
+        EXPECT_EQ(view->m_nCommandState, step) << run.name;
+        Type("");
+        EXPECT_EQ(view->m_nCommandState, step) << run.name;
+        Type("ESC");
+        EXPECT_EQ(view->m_nCommand, 0) << run.name;
+        Type("U");
+        EXPECT_NEAR(Start(e).x, before.x, 1e-6) << run.name << " undone";
+        EXPECT_NEAR(Start(e).y, before.y, 1e-6) << run.name << " undone";
+        EXPECT_EQ(e->IsClockwise(e->GetCurve(1)), clockwise) << run.name << " undone";
+        Type("REDO");
+        EXPECT_NEAR(Start(e).x, sx, 0.01) << run.name << " redone";
+        Type("U");
+    }
+    // A click on nothing changes nothing and closes no undo step.
+    drawing->m_undo.SetUndoCaption("before");
+    Type("INVERT_ROT");
+    click(150, 200);
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "before");
+    EXPECT_EQ(view->m_nCommandState, 430);
+    Type("ESC");
+}
+
+TEST_F(CamCommands, BridgesAreMovedWithinTheirRegionAndResizedWhenChosen)
+{
+    CElement* region = AddRectangleRegion(curves, 0, 0, 100, 50);
+    CElement* other = AddRectangleRegion(curves, 200, 0, 50, 50);
+    ASSERT_TRUE(region && other);
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(50, 0, 1), 5, 2));
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(100, 25, 1), 5, 2));
+    ASSERT_TRUE(other->AddBridgeAt(CPointListPoint(225, 50, 1), 5, 2));
+    CBridgeList& bridges = region->GetAttachment()->bridges;
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    auto click = [&](double x, double y) {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+    };
+
+    // MOVE_BRIDGE: pick a bridge, then a point of the same region's contour.
+    Type("MOVE_BRIDGE");
+    EXPECT_NE(LastLine().find("Move bridge: select the bridge clicking its yellow square"),
+              std::string::npos);
+    click(150, 150); // nothing there
+    EXPECT_TRUE(PanelHas("No bridge selected"));
+    EXPECT_EQ(view->m_nCommandState, 434);
+    click(50, 0);
+    EXPECT_EQ(view->m_nCommandState, 435);
+    click(225, 0); // another region's contour
+    EXPECT_TRUE(PanelHas("Error: you must specify a point on a contour of the SAME region"));
+    EXPECT_EQ(view->m_nCommandState, 435);
+    EXPECT_NEAR(bridges[0]->m_pos.x, 50, 1e-9);
+    click(0, 30.2);
+    EXPECT_NEAR(bridges[0]->m_pos.x, 0, 0.01);
+    EXPECT_NEAR(bridges[0]->m_pos.y, 30.2, 0.01);
+    EXPECT_FALSE(bridges[0]->m_bSelected);
+    EXPECT_TRUE(PanelHas("Bridge moved"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving bridge");
+    EXPECT_EQ(view->m_nCommandState, 434);
+    Type("ESC");
+    Type("U");
+    EXPECT_NEAR(bridges[0]->m_pos.x, 50, 1e-9);
+    EXPECT_NEAR(bridges[0]->m_pos.y, 0, 1e-9);
+
+    // BRIDGES_PAR: Enter with none chosen says so and ends.
+    Type("BRIDGES_PAR");
+    Type("");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "No Bridges selected!");
+    EXPECT_EQ(view->m_nCommand, 0);
+
+    // All, None, a click on a bridge, a rectangle; Enter opens the sizes.
+    int dialogs = 0;
+    view->m_runBridgeSizesDialog = [&](double& length, double& height, bool& applyLength, bool& applyHeight) {
+        ++dialogs;
+        EXPECT_DOUBLE_EQ(length, 5.0);
+        EXPECT_DOUBLE_EQ(height, 2.0);
+        length = 7.5;
+        height = 3.0;
+        applyLength = true;
+        applyHeight = false;
+        return true;
+    };
+    const struct {
+        const char* input; // a typed answer, or "x,y" clicked
+        bool isClick;
+        double x, y;
+        int selected; // bridges chosen after it
+        int step;
+    } runs[] = {
+        {"A", false, 0, 0, 3, 437},
+        {"N", false, 0, 0, 0, 437},
+        {"click a bridge", true, 100, 25, 1, 437},
+        {"click empty space", true, 90, 60, 1, 438},
+        {"opposite corner", true, 40, -10, 2, 437},
+    };
+    Type("BRIDGES_PAR");
+    for (const auto& run : runs) {
+        if (run.isClick)
+            click(run.x, run.y);
+        else
+            Type(run.input);
+        int selected = 0;
+        for (CElement* e : {region, other})
+            selected += e->GetAttachment()->bridges.CountSelected();
+        EXPECT_EQ(selected, run.selected) << run.input;
+        EXPECT_EQ(view->m_nCommandState, run.step) << run.input;
+        if (run.step == 437) {
+            const std::string shown = std::to_string(run.selected) + " bridges selected";
+            EXPECT_TRUE(PanelHas(shown)) << run.input;
+        }
+    }
+    Type("");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(view->m_nCommand, 0);
+    EXPECT_DOUBLE_EQ(bridges[0]->m_dLength, 7.5);
+    EXPECT_DOUBLE_EQ(bridges[1]->m_dLength, 7.5);
+    EXPECT_DOUBLE_EQ(bridges.m_dHeight, 2.0); // the height box was not ticked
+    EXPECT_DOUBLE_EQ(other->GetAttachment()->bridges[0]->m_dLength, 5.0);
+    EXPECT_EQ(bridges.CountSelected(), 0);
+    EXPECT_TRUE(PanelHas("Updated parameters of 2 bridge(s)"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Updating parameters of 2 bridge(s)");
+    Type("U");
+    EXPECT_DOUBLE_EQ(bridges[0]->m_dLength, 5.0);
+    EXPECT_DOUBLE_EQ(bridges[1]->m_dLength, 5.0);
+}

@@ -64,6 +64,10 @@ struct CViewCamCommand {
     CPointList polygon;
     CElement polygonElement;
     CPointListPoint zoomCentre;
+    // The dynamic zoom: the view shown when it started, the box drawn and its width.
+    CDoubleRect zoomStart;
+    CElement zoomBox;
+    double zoomWidth = 0.0;
 
     // --- dynamic display: the dragged copy or the clipboard's contents,
     // and the rubber-band segment ---
@@ -73,6 +77,20 @@ struct CViewCamCommand {
     // The object-snap candidates near the pointer (the canvas fills their
     // holder with what the view shows).
     CViewCadSnaps osnap;
+
+    // --- a drag of the selection: 1 while the press holds it; the world
+    // point grabbed ---
+    int dragMode = 0;
+    CPointListPoint dragGrab;
+
+    // --- MOVE_BRIDGE: the region and index of the bridge picked ---
+    int32_t bridgeRegionId = -1;
+    int bridgeIndex = -1;
+
+    // The element under the resting pointer, drawn highlighted, and the
+    // pointer's pixel at the last move.
+    CElement hoverElement;
+    QPoint lastHoverPixel{-1000, -1000};
 
     // --- prompts ---
     std::string prompt;

@@ -13,6 +13,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/list/Layer.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -24,7 +25,10 @@
 
 namespace {
 
-enum : int { IDS_OPPOSITE_CORNER = 62929, IDS_SELECTED = 62937 };
+enum : int { IDS_OPPOSITE_CORNER = 62929, IDS_SELECTED = 62937, IDS_LOCKED = 63302 };
+
+// Mouse mode of a drag of the selection.
+constexpr int kDragSelection = 6;
 
 int MouseFlags(const QMouseEvent* event)
 {
@@ -80,12 +84,41 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     FinishSelection();
 }
 
+void CViewCam::UpdateHover(QPoint client)
+{
+    CElement& hover = m_cmd.hoverElement;
+    CDDKCurves* curves = Curves();
+    const QPoint last = m_cmd.lastHoverPixel;
+    m_cmd.lastHoverPixel = client;
+    if (!g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione || !curves)
+        return;
+    const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
+    // Only while the pointer nearly rests, and not where a point is awaited.
+    if (takesPoint || (std::abs(client.x() - last.x()) > 2 && std::abs(client.y() - last.y()) > 2)) {
+        hover.Clear(true, false);
+        return;
+    }
+    // The stock block never shows as hovered.
+    std::vector<uint32_t> ids;
+    curves->PickAll(m_cmd.cursorWorld.x, m_cmd.cursorWorld.y, PickDistance(), ids, nullptr, nullptr, nullptr,
+                    false);
+    ids.erase(std::remove(ids.begin(), ids.end(), 1u), ids.end());
+    CElement* e = ids.size() == 1 ? curves->FindById(int32_t(ids[0])) : nullptr;
+    if (!e) {
+        hover.Clear(true, false);
+    } else if (!e->IsSelected() && !(hover.GetKind() != 0 && hover.GetId() == e->GetId())) {
+        hover.Copy(*e);
+        hover.SetId(e->GetId());
+        hover.SetSelected(true, 2);
+    }
+}
+
 void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
 {
+    m_cmd.hoverElement.Clear(true, false);
     CrashLogAddLine(FormatC("%.7lf, %.7lf", x, y));
     if (m_nCommand != 0) {
-        if (!PointStep(CPointListPoint(x, y, 1)))
-            PointBridgeStep(x, y);
+        PointStep(CPointListPoint(x, y, 1));
         return;
     }
     CDDKCurves* curves = Curves();
@@ -138,7 +171,10 @@ void CViewCam::OnLButtonDown(int, QPoint client)
         ExecuteCommandLine();
         return;
     }
-    m_bClickArmed = 1;
+    double x = 0, y = 0;
+    ClientToWorld(client.x(), client.y(), &x, &y);
+    // A press the grab refused (locked layers) is no click.
+    m_bClickArmed = TrovaCosaHoCliccato(x, y) ? 1 : 0;
 }
 
 void CViewCam::OnMButtonDown(int, QPoint client)
@@ -181,6 +217,17 @@ void CViewCam::OnLButtonUp(int flags, QPoint client)
     double x = 0, y = 0;
     ClientToWorld(client.x(), client.y(), &x, &y);
     m_ptCursor = client;
+    if (m_nCommand == kDragSelection) {
+        CPointListPoint point(x, y, 1);
+        ApplySnaps(point);
+        DropSelection(point.x, point.y);
+        return;
+    }
+    if (m_cmd.dragMode) {
+        // The press on the selection stayed a click.
+        m_cmd.dragMode = 0;
+        PasteList().RemoveAll();
+    }
     if (m_nCommand != 0) {
         CPointListPoint point(x, y, 1);
         ApplySnaps(point);
@@ -207,6 +254,103 @@ void CViewCam::OnRButtonUp(int flags, QPoint client)
     }
     if (!(flags & (MK_LBUTTON | MK_MBUTTON)))
         ExecuteCommandLine();
+}
+
+void CViewCam::HandleMouseMove(int flags, QPoint client)
+{
+    m_ptCursor = client;
+    double x = 0, y = 0;
+    ClientToWorld(client.x(), client.y(), &x, &y);
+    emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));
+    m_cmd.pointer = CPointListPoint(x, y, 1);
+    CPointListPoint point = m_cmd.pointer;
+    ApplySnaps(point);
+    Guarded("CViewCam::AggiornaElementiDinamici", [&] {
+        CursorStep(point);
+        DragSelection(flags, client);
+        UpdateHover(client);
+        UpdateEditingHints();
+    });
+}
+
+bool CViewCam::TrovaCosaHoCliccato(double x, double y)
+{
+    m_cmd.dragMode = 0;
+    CDDKCurves* curves = Curves();
+    if (m_nCommand != 0 || m_nRectStep != 0 || !curves)
+        return true;
+    // Only a press on the selection grabs it.
+    std::vector<uint32_t> ids;
+    curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, true);
+    ids.erase(std::remove(ids.begin(), ids.end(), 1u), ids.end());
+    if (ids.empty())
+        return true;
+    FinishSelection();
+    CDDKCurves& copies = PasteList();
+    copies.RemoveAll();
+    for (CElement* e : *curves) {
+        if (!e->IsSelected() || e->IsErased())
+            continue;
+        const CLayer* layer = curves->GetElementLayer(e);
+        if (!layer || layer->Lock) {
+            e->SetSelected(false, 0);
+            continue;
+        }
+        copies.AddCopy(*e, -998);
+    }
+    if (copies.empty()) {
+        ShowMessage(LoadString(IDS_LOCKED));
+        CancelCommand(false);
+        return false;
+    }
+    for (CElement* e : copies)
+        e->SetSelected(true, 0);
+    m_cmd.dragMode = 1;
+    m_cmd.dragGrab = m_cmd.dragReference = CPointListPoint(x, y, 1);
+    return true;
+}
+
+void CViewCam::DragSelection(int flags, QPoint client)
+{
+    if (m_cmd.dragMode != 1)
+        return;
+    if (!(flags & MK_LBUTTON)) {
+        m_cmd.dragMode = 0;
+        return;
+    }
+    // A press that has not left its pixels yet may still be a click.
+    if (m_nCommand != kDragSelection && (client - m_cmd.lastLeftPixel).manhattanLength() < 3)
+        return;
+    const CPointListPoint& p = m_cmd.cursorWorld;
+    m_nCommand = kDragSelection;
+    m_nPickMode = 3;
+    PasteList().MoveAll(p.x - m_cmd.dragReference.x, p.y - m_cmd.dragReference.y);
+    m_cmd.dragReference = p;
+    m_cmd.rubberLine.MakeSegment(m_cmd.dragGrab, p, ELEM_LINE);
+}
+
+void CViewCam::DropSelection(double x, double y)
+{
+    m_cmd.dragMode = 0;
+    if (CDDKCurves* curves = Curves())
+        curves->SetAllChanged(false);
+    if (!PasteList().empty())
+        MoveSelected(x - m_cmd.dragGrab.x, y - m_cmd.dragGrab.y);
+    EndCommand(true, true);
+}
+
+void CViewCam::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_cmd.panning && (event->buttons() & Qt::MiddleButton)) {
+        m_ptCursor = at;
+        Guarded("CViewCam::OnMouseMove", [&] { PanTo(at); });
+        return;
+    }
+    Guarded("CViewCam::OnMouseMove", [&] { HandleMouseMove(MouseFlags(event), at); });
+    if (!hasFocus())
+        setFocus();
+    viewport()->update();
 }
 
 void CViewCam::mousePressEvent(QMouseEvent* event)

@@ -232,7 +232,7 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
     // The dragged copy or pasted elements, the rubber band and the polygon.
     CCamDrawing* drawing = GetDrawing();
     CDDKCurves* curves = Curves();
-    if (drawing && curves && !m_cmd.isSuspended) {
+    if (drawing && curves) {
         const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
         CDrawCanvas canvas;
         canvas.dc = &painter;
@@ -251,11 +251,17 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
             m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
                                        g_Opzioni.AutosnapmarkerSizePixel, COLORREF(g_Opzioni.CadRGBOSnaps));
         canvas.BeginDraw();
-        if (m_cmd.pasteList && !m_cmd.pasteList->empty())
-            m_cmd.pasteList->Draw(canvas);
-        for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
-            if (element->GetKind() != 0)
-                element->Draw(canvas);
+        // What the suspended command shows waits; the dynamic zoom's box
+        // belongs to the transparent ZOOM itself.
+        if (!m_cmd.isSuspended) {
+            if (m_cmd.pasteList && !m_cmd.pasteList->empty())
+                m_cmd.pasteList->Draw(canvas);
+            for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement, &m_cmd.hoverElement})
+                if (element->GetKind() != 0)
+                    element->Draw(canvas);
+        }
+        if (m_cmd.zoomBox.GetKind() != 0)
+            m_cmd.zoomBox.Draw(canvas);
         if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
             m_cmd.osnap.DrawMarkers(canvas);
         canvas.EndDraw();
