@@ -590,4 +590,29 @@ TEST_F(CamEditing, DraggingTheSelectionMovesItAndARestingPointerHighlights)
     view->OnLButtonUp(0, drop);
     ExpectBox(Box(line), 100, 100, 150, 100, "locked");
     layer->Lock = 0;
+
+    // A press on a grip picks it; after the release it follows the pointer
+    // and the next click puts it there.
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    line->SetSelected(true, 0);
+    const QPoint grip = view->WorldToClient(150, 100), target = grip + QPoint(20, -30);
+    double tx = 0, ty = 0;
+    view->ClientToWorld(target.x(), target.y(), &tx, &ty);
+    view->OnLButtonDown(0, grip);
+    EXPECT_EQ(view->m_nCommand, 7);
+    view->OnLButtonUp(0, grip);
+    EXPECT_EQ(view->m_nCommand, 8);
+    view->HandleMouseMove(0, target);
+    ASSERT_EQ(view->PasteList().size(), 1u);
+    ExpectBox(Box(view->PasteList().GetAt(0)), 100, 100, tx, ty, "following");
+    ExpectBox(Box(line), 100, 100, 150, 100, "not yet");
+    view->OnLButtonDown(0, target);
+    view->OnLButtonUp(0, target);
+    EXPECT_EQ(view->m_nCommand, 0);
+    ExpectBox(Box(line), 100, 100, tx, ty, "grip moved");
+    EXPECT_TRUE(PanelHas("Moved 1 vertices"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 1 vertices");
+    Type("U");
+    ExpectBox(Box(line), 100, 100, 150, 100, "grip undone");
 }

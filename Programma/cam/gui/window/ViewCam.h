@@ -235,6 +235,11 @@ public:
     // when the press is refused (every grabbed layer locked).
     bool TrovaCosaHoCliccato(double x, double y);
     void DragSelection(int flags, QPoint client);
+    // A press on grips of the selection picks them (mode 7): after its
+    // release they follow the pointer (8) until a click puts them there.
+    bool GrabGrips(double x, double y);
+    void FollowGrips(const CPointListPoint& p);
+    void DropGrips(const CPointListPoint& p);
     void DropSelection(double x, double y);
     // 1 an element was picked, 0 nothing under the point.
     int SelezionaEx(double x, double y, bool toggle);

@@ -78,10 +78,13 @@ struct CViewCamCommand {
     // holder with what the view shows).
     CViewCadSnaps osnap;
 
-    // --- a drag of the selection: 1 while the press holds it; the world
-    // point grabbed ---
+    // --- a drag of the selection (1) or of its grips (2); the world point
+    // grabbed; the grips picked (element ids with grip indices: main
+    // grips, secondary grips, arc radii) ---
     int dragMode = 0;
     CPointListPoint dragGrab;
+    std::vector<uint32_t> gripIds[3];
+    std::vector<uint32_t> gripIndexes[3];
 
     // --- MOVE_BRIDGE: the region and index of the bridge picked ---
     int32_t bridgeRegionId = -1;

@@ -84,6 +84,7 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
     m_cmd.wantsPoint = 0;
     m_cmd.onOffTarget = nullptr;
     m_cmd.lockNotice = 1;
+    m_cmd.dragMode = 0;
     m_cmd.prompt.clear();
     if (!m_cmd.isSuspended) {
         ClearDynamicElements();

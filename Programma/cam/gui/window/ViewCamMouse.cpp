@@ -4,6 +4,7 @@
 // A quick right click is Enter.
 #include "cam/gui/window/ViewCam.h"
 
+#include "cad/SelectionTransforms.h"
 #include "cad/gui/ViewCadCommand.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "core/CrashReport.h"
@@ -12,6 +13,7 @@
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
+#include "drawing/files/UndoState.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 
@@ -25,10 +27,33 @@
 
 namespace {
 
-enum : int { IDS_OPPOSITE_CORNER = 62929, IDS_SELECTED = 62937, IDS_LOCKED = 63302 };
+enum : int {
+    IDS_OPPOSITE_CORNER = 62929,
+    IDS_SELECTED = 62937,
+    IDS_MOVED_VERTICES = 62944,
+    IDS_MOVING_VERTICES = 62945,
+    IDS_LOCKED = 63302,
+};
 
-// Mouse mode of a drag of the selection.
+// Mouse modes: a drag of the selection; grips picked, then following the
+// pointer until the next click.
 constexpr int kDragSelection = 6;
+constexpr int kGripsPicked = 7;
+constexpr int kGripsFollow = 8;
+
+// A grip moved to the point; a closed polyline whose first vertex moved is
+// closed again.
+void MoveOneGrip(CElement& e, int list, int index, double x, double y, CDrawCanvas* canvas)
+{
+    if (list == 2) {
+        e.DragArcRadius(x, y, index, canvas, nullptr, nullptr, nullptr, nullptr);
+        return;
+    }
+    e.MoveGrip(x, y, list == 0 ? index : -1, list == 1 ? index : -1, canvas, nullptr, nullptr, nullptr,
+               nullptr, nullptr);
+    if (list == 1 && e.GetKind() == ELEM_POLYLINE && index == 0)
+        e.CloseCurve(0);
+}
 
 int MouseFlags(const QMouseEvent* event)
 {
@@ -217,10 +242,15 @@ void CViewCam::OnLButtonUp(int flags, QPoint client)
     double x = 0, y = 0;
     ClientToWorld(client.x(), client.y(), &x, &y);
     m_ptCursor = client;
-    if (m_nCommand == kDragSelection) {
+    if (m_nCommand == kDragSelection || m_nCommand == kGripsPicked || m_nCommand == kGripsFollow) {
         CPointListPoint point(x, y, 1);
         ApplySnaps(point);
-        DropSelection(point.x, point.y);
+        if (m_nCommand == kDragSelection)
+            DropSelection(point.x, point.y);
+        else if (m_nCommand == kGripsPicked)
+            m_nCommand = kGripsFollow; // the release of the press that picked them
+        else
+            DropGrips(point);
         return;
     }
     if (m_cmd.dragMode) {
@@ -279,6 +309,8 @@ bool CViewCam::TrovaCosaHoCliccato(double x, double y)
     CDDKCurves* curves = Curves();
     if (m_nCommand != 0 || m_nRectStep != 0 || !curves)
         return true;
+    if (GrabGrips(x, y))
+        return m_cmd.dragMode == 2;
     // Only a press on the selection grabs it.
     std::vector<uint32_t> ids;
     curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, true);
@@ -310,8 +342,110 @@ bool CViewCam::TrovaCosaHoCliccato(double x, double y)
     return true;
 }
 
+bool CViewCam::GrabGrips(double x, double y)
+{
+    CDDKCurves* curves = Curves();
+    auto& ids = m_cmd.gripIds;
+    auto& indexes = m_cmd.gripIndexes;
+    double gx = x, gy = y;
+    const double tolerance = m_state.view.DeviceToLengthX(g_Opzioni.GripSizePixel);
+    if (!curves->CollectGripsNear(x, y, tolerance, ids[0], indexes[0], ids[1], indexes[1], ids[2], indexes[2],
+                                  &gx, &gy, &m_canvas))
+        return false;
+    CDDKCurves& copies = PasteList();
+    copies.RemoveAll();
+    for (int list = 0; list < 3; ++list)
+        for (uint32_t id : ids[list]) {
+            const CElement* e = curves->FindById(int32_t(id));
+            const CLayer* layer = e ? curves->GetElementLayer(e) : nullptr;
+            if (!layer || layer->Lock) {
+                ShowMessage(LoadString(IDS_LOCKED));
+                continue;
+            }
+            bool have = false;
+            copies.FindIndexById(e->GetId(), &have);
+            if (!have)
+                copies.GetAt(copies.AddCopy(*e, -998))->SetId(e->GetId());
+        }
+    if (copies.empty()) {
+        CancelCommand(false);
+        return true;
+    }
+    // The grips follow the pointer from the grip itself.
+    m_cmd.dragMode = 2;
+    m_cmd.dragGrab = m_cmd.base = m_cmd.reference = CPointListPoint(gx, gy, 1);
+    m_cmd.hasBase = 1;
+    m_cmd.wantsPoint = 1;
+    m_nPickMode = 3;
+    m_nCommand = kGripsPicked;
+    RefreshView(false);
+    return true;
+}
+
+void CViewCam::FollowGrips(const CPointListPoint& p)
+{
+    CDDKCurves* curves = Curves();
+    for (int list = 0; list < 3; ++list)
+        for (size_t i = 0; i < m_cmd.gripIds[list].size() && i < m_cmd.gripIndexes[list].size(); ++i) {
+            CElement* copy = PasteList().FindById(int32_t(m_cmd.gripIds[list][i]));
+            const CElement* e = curves->FindById(int32_t(m_cmd.gripIds[list][i]));
+            if (!copy || !e)
+                continue;
+            // Each move starts again from the element as it is.
+            copy->Copy(*e);
+            copy->SetId(e->GetId());
+            MoveOneGrip(*copy, list, int(m_cmd.gripIndexes[list][i]), p.x, p.y, &m_canvas);
+        }
+    m_cmd.rubberLine.MakeSegment(m_cmd.dragGrab, p, ELEM_LINE);
+}
+
+void CViewCam::DropGrips(const CPointListPoint& p)
+{
+    CCamDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    std::vector<int32_t> owners;
+    for (const auto& list : m_cmd.gripIds)
+        for (uint32_t id : list)
+            if (std::find(owners.begin(), owners.end(), int32_t(id)) == owners.end())
+                owners.push_back(int32_t(id));
+    curves->SetAllChanged(false);
+    drawing->SetUndoAction(UNDO_MODIFY);
+    CUndoState* undo = OpenUndoState(*drawing);
+    for (int32_t id : owners)
+        if (CElement* e = curves->FindById(id))
+            undo->SaveEntity(e, int(owners.size()));
+    int moved = 0;
+    {
+        CDrawingLock lock(drawing);
+        for (int list = 0; list < 3; ++list)
+            for (size_t i = 0; i < m_cmd.gripIds[list].size() && i < m_cmd.gripIndexes[list].size(); ++i) {
+                CElement* e = curves->FindById(int32_t(m_cmd.gripIds[list][i]));
+                if (!e)
+                    continue;
+                MoveOneGrip(*e, list, int(m_cmd.gripIndexes[list][i]), p.x, p.y, &m_canvas);
+                if (e->GetKind() == ELEM_POLYLINE) {
+                    e->UpdateCurveBox();
+                    e->RemoveDuplicateVertices();
+                }
+                e->SetSelected(true, 0);
+                e->SetChanged(true);
+                ++moved;
+            }
+    }
+    drawing->SaveUndoState();
+    drawing->m_undo.SetUndoCaption(FormatC(LoadString(IDS_MOVING_VERTICES).c_str(), moved));
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    ShowMessage(FormatC(LoadString(IDS_MOVED_VERTICES).c_str(), moved));
+    EndCommand(true, true);
+}
+
 void CViewCam::DragSelection(int flags, QPoint client)
 {
+    if (m_cmd.dragMode == 2 && (m_nCommand == kGripsPicked || m_nCommand == kGripsFollow)) {
+        FollowGrips(m_cmd.cursorWorld);
+        return;
+    }
     if (m_cmd.dragMode != 1)
         return;
     if (!(flags & MK_LBUTTON)) {
