@@ -578,3 +578,73 @@ TEST_F(CamCommands, BridgesAreMovedWithinTheirRegionAndResizedWhenChosen)
     EXPECT_DOUBLE_EQ(bridges[0]->m_dLength, 5.0);
     EXPECT_DOUBLE_EQ(bridges[1]->m_dLength, 5.0);
 }
+
+TEST_F(CamCommands, EveryStepWordStartsItsFirstStepAndEscEndsIt)
+{
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    const struct {
+        const char* word;
+        int command;
+        int step;
+        const char* prompt;
+    } words[] = {
+        {"COPYBASE", 27, 162, "Specify insertion point"},
+        {"COPY", 28, 163, "Specify base point or displacement or [Multiple]"},
+        {"MIRROR", 29, 165, "Specify first point of mirror line"},
+        {"WPOLYGON", 46, 194, "Specify vertices of selection polygon"},
+        {"CPOLYGON", 46, 194, "Specify vertices of selection polygon"},
+        {"SNAP", 49, 199, "Specify snap spacing or [ON/OFF/Aspect/Rotate/Origin]"},
+        {"GRID", -1, 204, "Specify on/off grid mode [ON/OFF] <OFF>"},
+        {"ORTHO", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"POLAR", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"SMART_POLAR", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"FULL_UNDO_SCRIPT", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"ZOOM", 54, 208, "Specify window vertices, a zoom factor or [All/Center/Dynamic/Previous]"},
+        {"MOVE", 64, 247, "Specify base point or [Displacement] <Displacement>"},
+        {"ROTATE", 65, 250, "Specify rotation center point"},
+        {"SCALE", 66, 255, "Specify base point"},
+        {"ID", 81, 318, "Specify point"},
+        {"DIST", 82, 319, "Specify first point"},
+        {"AREA", 83, 321, "Specify first vertex or [Object/Add/Subtract]"},
+        {"MOVE_UCS_ORIGIN", 93, 351, "Specify new origin point"},
+        {"MOVE_START_POINT", 117, 429, "Specify a new starting point on a curve clicking it"},
+        {"INVERT_ROT", 118, 430, "Click a curve to invert its sense of rotation"},
+        {"ADD_BRIDGE", 120, 431, "Specify a new bridge on a region contour clicking it"},
+        {"MOVE_BRIDGE", 121, 434, "Move bridge: select the bridge clicking its yellow square"},
+        {"DEL_BRIDGE", 122, 436, "Click the yellow square of the bridge to delete"},
+        {"BRIDGES_PAR", 123, 437, "Bridges parameters - Select the bridges [All/None]"},
+    };
+    for (const auto& w : words) {
+        // The words that start on the selection find one.
+        Type("AI_SELNONE");
+        line->SetSelected(true, 0);
+        Type(w.word);
+        if (w.command >= 0) {
+            EXPECT_EQ(view->m_nCommand, w.command) << w.word;
+        }
+        EXPECT_EQ(view->m_nCommandState, w.step) << w.word;
+        EXPECT_NE(LastLine().find(w.prompt), std::string::npos) << w.word << ": " << LastLine();
+        // SMART_POLAR leaves the word before it for Enter to repeat.
+        if (std::string(w.word) != "SMART_POLAR") {
+            EXPECT_EQ(view->m_strLastWord, w.word);
+        }
+        Type("ESC");
+        EXPECT_EQ(view->m_nCommand, 0) << w.word;
+        EXPECT_EQ(view->m_nCommandState, 0) << w.word;
+    }
+    // Without a selection the editing words wait for one with their verb.
+    const struct {
+        const char* word;
+        const char* verb;
+    } waiting[] = {{"MOVE", "moving"}, {"ROTATE", "rotating"}, {"SCALE", "scaling"},
+                   {"COPY", "copy"},   {"MIRROR", "mirror"},   {"ERASE", "remove"}};
+    for (const auto& w : waiting) {
+        Type("AI_SELNONE");
+        Type(w.word);
+        EXPECT_EQ(view->m_nCommandState, 246) << w.word;
+        EXPECT_NE(LastLine().find(std::string("Select objects for ") + w.verb), std::string::npos)
+            << w.word << ": " << LastLine();
+        Type("ESC");
+        EXPECT_TRUE(view->m_strPendingWord.empty()) << w.word;
+    }
+}
