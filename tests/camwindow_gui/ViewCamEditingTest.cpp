@@ -599,6 +599,11 @@ TEST_F(CamEditing, DraggingTheSelectionMovesItAndARestingPointerHighlights)
     const QPoint grip = view->WorldToClient(150, 100), target = grip + QPoint(20, -30);
     double tx = 0, ty = 0;
     view->ClientToWorld(target.x(), target.y(), &tx, &ty);
+    // Near a grip of the selection the cursor sits on it.
+    view->HandleMouseMove(0, grip + QPoint(2, 1));
+    EXPECT_EQ(view->m_cmd.hoverSnap, 1);
+    EXPECT_NEAR(view->m_cmd.cursorWorld.x, 150, 1e-9);
+    EXPECT_NEAR(view->m_cmd.cursorWorld.y, 100, 1e-9);
     view->OnLButtonDown(0, grip);
     EXPECT_EQ(view->m_nCommand, 7);
     view->OnLButtonUp(0, grip);

@@ -90,6 +90,10 @@ struct CViewCamCommand {
     int32_t bridgeRegionId = -1;
     int bridgeIndex = -1;
 
+    // The cursor held by a grip of the selection, shown by a square.
+    int hoverSnap = 0;
+    CPointListPoint hoverSnapPoint;
+
     // The element under the resting pointer, drawn highlighted, and the
     // pointer's pixel at the last move.
     CElement hoverElement;

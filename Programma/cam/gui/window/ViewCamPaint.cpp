@@ -267,6 +267,12 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.EndDraw();
         painter.restore();
     }
+    if (m_cmd.hoverSnap) {
+        const QPoint at = WorldToClient(m_cmd.hoverSnapPoint.x, m_cmd.hoverSnapPoint.y);
+        const int half = g_Opzioni.GripSizePixel;
+        painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
+                         ToQColor(COLORREF(g_Opzioni.CadRGBVertHover)));
+    }
     DrawSelectionRect(painter);
     if (g_nOverlaySwitch)
         DrawEditingHints(painter);

@@ -1303,6 +1303,7 @@ void CViewCam::CursorStep(const CPointListPoint& point)
 
 void CViewCam::ApplySnaps(CPointListPoint& point)
 {
+    m_cmd.hoverSnap = 0;
     const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
     if (takesPoint && m_snap.m_bObjectSnap) {
         uint32_t type = 0;
@@ -1312,15 +1313,16 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
             return;
     }
     snapmath::SPoint p{point.x, point.y};
+    bool snapped = false;
     if (m_snap.m_bGridSnap && m_nPickMode >= 1) {
         const snapmath::SGrid grid{g_Opzioni.GridSizeX, g_Opzioni.GridSizeY, g_Opzioni.GridOffsetX,
                                    g_Opzioni.GridOffsetY, g_Opzioni.GridAngle};
-        snapmath::SnapToGrid(p, grid);
+        snapped |= snapmath::SnapToGrid(p, grid);
     }
     const double magnet = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
     if (takesPoint && m_snap.m_bSmartPolarSnap) {
         std::string caption;
-        m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &caption);
+        snapped |= m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &caption);
     }
     if (takesPoint && m_cmd.hasBase && (m_nPickMode == 2 || m_nPickMode == 3)) {
         // Polar first; ortho acts after it and wins.
@@ -1330,10 +1332,22 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
             polar.step = g_Opzioni.PolarSnapStep;
             polar.zero = g_Opzioni.PolarSnapOffset;
             polar.magnet = magnet;
-            snapmath::SnapPolar(p, base, polar);
+            snapped |= snapmath::SnapPolar(p, base, polar);
         }
         if (m_snap.m_bOrthoSnap)
-            snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, g_Opzioni.PolarSnapStep);
+            snapped |= snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, g_Opzioni.PolarSnapStep);
+    }
+    // Nothing else acted: a grip of the selection under the pointer holds it.
+    if (CDDKCurves* curves = Curves(); !snapped && curves) {
+        int main = -1, secondary = -1, radius = -1;
+        double gx = p.x, gy = p.y;
+        const double tolerance = m_state.view.DeviceToLengthX(g_Opzioni.GripSizePixel);
+        if (curves->PickGrip(p.x, p.y, tolerance, &main, &secondary, &radius, &gx, &gy, &m_canvas) &&
+            (main >= 0 || secondary >= 0 || radius >= 0)) {
+            p = {gx, gy};
+            m_cmd.hoverSnap = 1;
+            m_cmd.hoverSnapPoint = CPointListPoint(gx, gy, 1);
+        }
     }
     point.x = p.x;
     point.y = p.y;
