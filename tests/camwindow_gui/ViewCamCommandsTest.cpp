@@ -405,10 +405,14 @@ TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
     curves->RecalcExtents(false);
     view->RefreshView(false);
     view->viewport()->grab();
+    // The world point of the pixel clicked.
     auto click = [&](double x, double y) {
         const QPoint at = view->WorldToClient(x, y);
         view->OnLButtonDown(0, at);
         view->OnLButtonUp(0, at);
+        CPointListPoint p(0, 0, 1);
+        view->ClientToWorld(at.x(), at.y(), &p.x, &p.y);
+        return p;
     };
     // Each run: the word, a click on the curve, and what the curve is after it.
     const struct {
@@ -436,12 +440,13 @@ TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
         Type(run.word);
         EXPECT_EQ(view->m_bShowStartPoints, 1) << run.name;
         const int step = view->m_nCommandState;
-        click(run.x, run.y);
+        const CPointListPoint at = click(run.x, run.y);
         const CPointListPoint after = Start(e);
         const bool inverted = std::string(run.word) == "INVERT_ROT";
-        // A closed curve keeps its start when it turns round.
+        // A closed curve keeps its start when it turns round; on the region's
+        // side the start is where the clicked pixel lies.
         const double sx = inverted && run.onRegion ? before.x : run.sx;
-        const double sy = inverted && run.onRegion ? before.y : run.sy;
+        const double sy = inverted && run.onRegion ? before.y : run.onRegion ? at.y : run.sy;
         EXPECT_NEAR(after.x, sx, 0.01) << run.name;
         EXPECT_NEAR(after.y, sy, 0.01) << run.name;
         if (run.onRegion) {
@@ -463,12 +468,14 @@ TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
         Type("REDO");
         EXPECT_NEAR(Start(e).x, sx, 0.01) << run.name << " redone";
         Type("U");
+        // Picks find what the last paint showed.
+        view->viewport()->grab();
     }
     // A click on nothing changes nothing and closes no undo step.
-    drawing->m_undo.SetUndoCaption("before");
+    const int steps = drawing->m_undo.GetUndoCount();
     Type("INVERT_ROT");
     click(150, 200);
-    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "before");
+    EXPECT_EQ(drawing->m_undo.GetUndoCount(), steps);
     EXPECT_EQ(view->m_nCommandState, 430);
     Type("ESC");
 }
@@ -485,10 +492,14 @@ TEST_F(CamCommands, BridgesAreMovedWithinTheirRegionAndResizedWhenChosen)
     curves->RecalcExtents(false);
     view->RefreshView(false);
     view->viewport()->grab();
+    // The world point of the pixel clicked.
     auto click = [&](double x, double y) {
         const QPoint at = view->WorldToClient(x, y);
         view->OnLButtonDown(0, at);
         view->OnLButtonUp(0, at);
+        CPointListPoint p(0, 0, 1);
+        view->ClientToWorld(at.x(), at.y(), &p.x, &p.y);
+        return p;
     };
 
     // MOVE_BRIDGE: pick a bridge, then a point of the same region's contour.
@@ -504,9 +515,9 @@ TEST_F(CamCommands, BridgesAreMovedWithinTheirRegionAndResizedWhenChosen)
     EXPECT_TRUE(PanelHas("Error: you must specify a point on a contour of the SAME region"));
     EXPECT_EQ(view->m_nCommandState, 435);
     EXPECT_NEAR(bridges[0]->m_pos.x, 50, 1e-9);
-    click(0, 30.2);
-    EXPECT_NEAR(bridges[0]->m_pos.x, 0, 0.01);
-    EXPECT_NEAR(bridges[0]->m_pos.y, 30.2, 0.01);
+    const CPointListPoint to = click(0, 30.2);
+    EXPECT_NEAR(bridges[0]->m_pos.x, 0, 1e-9);
+    EXPECT_NEAR(bridges[0]->m_pos.y, to.y, 1e-9);
     EXPECT_FALSE(bridges[0]->m_bSelected);
     EXPECT_TRUE(PanelHas("Bridge moved"));
     EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving bridge");

@@ -595,7 +595,16 @@ TEST_F(CamEditing, DraggingTheSelectionMovesItAndARestingPointerHighlights)
     // and the next click puts it there.
     view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
     view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
-    line->SetSelected(true, 0);
+    // A clicked line shows its grips (as the last paint showed them).
+    Type("AI_SELNONE");
+    view->RefreshView(false);
+    view->viewport()->grab();
+    const QPoint onLine = view->WorldToClient(110, 100);
+    view->OnLButtonDown(0, onLine);
+    view->OnLButtonUp(0, onLine);
+    ASSERT_TRUE(line->IsSelectedPrimary());
+    view->RefreshView(false);
+    view->viewport()->grab();
     const QPoint grip = view->WorldToClient(150, 100), target = grip + QPoint(20, -30);
     double tx = 0, ty = 0;
     view->ClientToWorld(target.x(), target.y(), &tx, &ty);

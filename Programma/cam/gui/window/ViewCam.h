@@ -242,8 +242,9 @@ public:
     void DropGrips(const CPointListPoint& p);
     void DropSelection(double x, double y);
     // 1 an element was picked, 0 nothing under the point.
-    int SelezionaEx(double x, double y, bool toggle);
-    void Seleziona(double x1, double y1, double x2, double y2, bool toggle);
+    // Mode 1 selects as primary: the elements show their grips.
+    int SelezionaEx(double x, double y, bool toggle, int mode = 0);
+    void Seleziona(double x1, double y1, double x2, double y2, bool toggle, int mode = 0);
 
     // The toolpath dialog and the tree, which tests and the frame replace:
     // the dialog returns IDOK, IDCANCEL or 2030 (select first).

@@ -274,10 +274,10 @@ void MoveBridgeToClick(CViewCam& v, const CPointListPoint& p)
         AfterClick(v);
         return;
     }
+    // The chosen bridge shows no more as chosen, and its undo neither.
+    region->GetAttachment(true)->bridges.SelectAll(false);
     SaveBridges(v, region);
     const bool done = region->MoveBridge(p, v.m_cmd.bridgeIndex);
-    region->ClearBridgeMarks();
-    region->GetAttachment(true)->bridges.SelectAll(false);
     if (done)
         DropStages(region);
     CloseChange(v, done, IDS_MOVED_ONE, IDS_MOVING_ONE);
@@ -341,8 +341,12 @@ void EditChosenBridges(CViewCam& v)
                         b->m_dLength = length;
                     ++changed;
                 }
-            if (applyHeight)
+            if (applyHeight) {
+                // The list's height; its bridges carry it into copies.
                 bridges.m_dHeight = height;
+                for (const auto& b : bridges)
+                    b->m_dHeight = height;
+            }
             DropStages(e);
         });
     }

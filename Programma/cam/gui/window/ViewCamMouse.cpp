@@ -73,7 +73,7 @@ int MouseFlags(const QMouseEvent* event)
 
 } // namespace
 
-int CViewCam::SelezionaEx(double x, double y, bool toggle)
+int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
 {
     CDDKCurves* curves = Curves();
     if (!curves)
@@ -87,11 +87,11 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle)
     CElement* element = curves->FindById(int32_t(*hit));
     if (!element)
         return 0;
-    element->SetSelected(toggle ? !element->IsSelected() : true, 0);
+    element->SetSelected(toggle ? !element->IsSelected() : true, mode);
     return 1;
 }
 
-void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle)
+void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle, int mode)
 {
     CDDKCurves* curves = Curves();
     if (!curves)
@@ -104,7 +104,7 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     // Spanned from left to right: only what lies wholly inside.
     rect.window = x1 < x2;
     rect.toggle = toggle;
-    rect.mode = 0;
+    rect.mode = mode;
     curves->SelectByRectangle(rect);
     FinishSelection();
 }
@@ -150,6 +150,8 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
     if (!curves)
         return;
     const bool shift = flags & MK_SHIFT;
+    // What a click picks shows its grips, unless it is picked for a waiting word.
+    const int mode = !m_strPendingWord.empty() && m_nCommandState == 246 ? 0 : 1;
     auto reportSelection = [&] {
         ShowMessage(FormatC(LoadString(IDS_SELECTED).c_str(), curves->CountSelected()));
         if (!m_strPendingWord.empty() && m_nCommandState == 246)
@@ -162,11 +164,11 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
     };
     if (m_nRectStep == 2) {
         m_nRectStep = 0;
-        Seleziona(m_dCorner1X, m_dCorner1Y, x, y, shift);
+        Seleziona(m_dCorner1X, m_dCorner1Y, x, y, shift, mode);
         reportSelection();
         return;
     }
-    if (SelezionaEx(x, y, shift) == 1) {
+    if (SelezionaEx(x, y, shift, mode) == 1) {
         reportSelection();
         return;
     }
