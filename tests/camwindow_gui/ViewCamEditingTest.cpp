@@ -548,9 +548,9 @@ TEST_F(CamEditing, DraggingTheSelectionMovesItAndARestingPointerHighlights)
     const QPoint overOther = view->WorldToClient(120, 50);
     view->HandleMouseMove(0, overOther);
     view->HandleMouseMove(0, overOther);
-    EXPECT_EQ(view->m_cmd.hoverElement.GetId(), other->GetId());
+    EXPECT_EQ(view->m_hoverElement.GetId(), other->GetId());
     view->HandleMouseMove(0, overOther + QPoint(40, 40));
-    EXPECT_EQ(view->m_cmd.hoverElement.GetKind(), 0);
+    EXPECT_EQ(view->m_hoverElement.GetKind(), 0);
 
     line->SetSelected(true, 0);
     const QPoint press = view->WorldToClient(120, 100), drop = press + QPoint(30, -20);

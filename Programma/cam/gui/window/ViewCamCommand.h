@@ -94,11 +94,6 @@ struct CViewCamCommand {
     int hoverSnap = 0;
     CPointListPoint hoverSnapPoint;
 
-    // The element under the resting pointer, drawn highlighted, and the
-    // pointer's pixel at the last move.
-    CElement hoverElement;
-    QPoint lastHoverPixel{-1000, -1000};
-
     // --- prompts ---
     std::string prompt;
     int quietPrompt = 0;

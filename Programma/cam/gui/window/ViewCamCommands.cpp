@@ -105,6 +105,7 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
         m_pPanel->NewLine();
         m_pPanel->ShowPrompt({}, false, 1000);
     }
+    UpdateCursorShape(Qt::NoButton);
     RefreshView(false);
 }
 
@@ -114,7 +115,6 @@ void CViewCam::CancelCommand(bool report)
     if (m_nCommand == 54 && (m_nCommandState == 211 || m_nCommandState == 212)) {
         // Esc in the dynamic zoom shows the view it started from.
         m_cmd.zoomBox.Clear(false, false);
-        RestoreCursorShape();
         ZoomToWorldRect(m_cmd.zoomStart, true);
     }
     if (m_cmd.isSuspended) {

@@ -5,6 +5,7 @@
 
 #include "app/OpzioniCamPages.h"
 #include "app/PrintLayoutSheet.h"
+#include "cad/DrawingOrigin.h"
 #include "cad/SelectionTransforms.h"
 #include "cad/gui/LayersManagerOpen.h"
 #include "cad/gui/SelPropertiesDlg.h"
@@ -35,7 +36,6 @@ enum : int {
     IDS_EDIT_OFF = 63599,
     IDS_MODIFYING_LAYOUT = 63883,
     IDS_LAYOUT_MODIFIED = 63886,
-    IDS_NEW_ORIGIN = 63733,
     IDS_MODIFYING = 63977,
     IDS_MODIFIED = 63978,
 };
@@ -188,24 +188,14 @@ bool CViewCam::PasteFromPasteList()
 void CViewCam::MoveOrigin(double x, double y)
 {
     CCamDrawing* drawing = GetDrawing();
-    CDDKCurves* curves = Curves();
-    if (!drawing || !curves || std::fabs(x) + std::fabs(y) < 1e-7)
+    if (!drawing)
         return;
     CWaitCursor wait;
-    drawing->SetUndoAction(UNDO_MOVE_ALL);
-    CUndoState* undo = OpenUndoState(*drawing);
-    undo->value1 = -x;
-    undo->value2 = -y;
-    {
-        CDrawingLock lock(drawing);
-        curves->MoveAll(-x, -y);
-        drawing->ShiftFrames(-x, -y);
-        m_state.world.Offset(-x, -y);
-    }
+    // The stock moves with the drawing's own frames.
+    if (!MoveDrawingOrigin(*drawing, x, y, {&m_state.world}))
+        return;
     m_cmd.cursorWorld.x -= x;
     m_cmd.cursorWorld.y -= y;
-    drawing->SaveUndoState();
-    drawing->m_undo.SetUndoCaption(LoadString(IDS_NEW_ORIGIN));
     if (m_pDocument)
         m_pDocument->SetModifiedFlag(true);
     UpdateViewTransform();

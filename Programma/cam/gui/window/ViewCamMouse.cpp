@@ -16,6 +16,7 @@
 #include "drawing/files/UndoState.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
+#include "ui/InfoBox.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -71,6 +72,23 @@ int MouseFlags(const QMouseEvent* event)
     return flags;
 }
 
+// The list's kind mask narrowed by the view's selection filter while a pick runs.
+class CFilteredPick
+{
+public:
+    CFilteredPick(CDDKCurves& curves, int32_t filter) : m_curves(curves), m_kept(curves.kindMask)
+    {
+        curves.kindMask = int32_t(uint32_t(m_kept) & uint32_t(filter));
+    }
+    ~CFilteredPick() { m_curves.kindMask = m_kept; }
+    CFilteredPick(const CFilteredPick&) = delete;
+    CFilteredPick& operator=(const CFilteredPick&) = delete;
+
+private:
+    CDDKCurves& m_curves;
+    int32_t m_kept;
+};
+
 } // namespace
 
 int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
@@ -79,7 +97,10 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
     if (!curves)
         return 0;
     std::vector<uint32_t> ids;
-    curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
+    {
+        const CFilteredPick filtered(*curves, m_nKindMask);
+        curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
+    }
     // The stock block is never picked.
     const auto hit = std::find_if(ids.begin(), ids.end(), [](uint32_t id) { return id != 1; });
     if (hit == ids.end())
@@ -105,42 +126,16 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     rect.window = x1 < x2;
     rect.toggle = toggle;
     rect.mode = mode;
-    curves->SelectByRectangle(rect);
+    {
+        const CFilteredPick filtered(*curves, m_nKindMask);
+        curves->SelectByRectangle(rect);
+    }
     FinishSelection();
-}
-
-void CViewCam::UpdateHover(QPoint client)
-{
-    CElement& hover = m_cmd.hoverElement;
-    CDDKCurves* curves = Curves();
-    const QPoint last = m_cmd.lastHoverPixel;
-    m_cmd.lastHoverPixel = client;
-    if (!g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione || !curves)
-        return;
-    const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
-    // Only while the pointer nearly rests, and not where a point is awaited.
-    if (takesPoint || (std::abs(client.x() - last.x()) > 2 && std::abs(client.y() - last.y()) > 2)) {
-        hover.Clear(true, false);
-        return;
-    }
-    // The stock block never shows as hovered.
-    std::vector<uint32_t> ids;
-    curves->PickAll(m_cmd.cursorWorld.x, m_cmd.cursorWorld.y, PickDistance(), ids, nullptr, nullptr, nullptr,
-                    false);
-    ids.erase(std::remove(ids.begin(), ids.end(), 1u), ids.end());
-    CElement* e = ids.size() == 1 ? curves->FindById(int32_t(ids[0])) : nullptr;
-    if (!e) {
-        hover.Clear(true, false);
-    } else if (!e->IsSelected() && !(hover.GetKind() != 0 && hover.GetId() == e->GetId())) {
-        hover.Copy(*e);
-        hover.SetId(e->GetId());
-        hover.SetSelected(true, 2);
-    }
 }
 
 void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
 {
-    m_cmd.hoverElement.Clear(true, false);
+    m_hoverElement.Clear(true, false);
     CrashLogAddLine(FormatC("%.7lf, %.7lf", x, y));
     if (m_nCommand != 0) {
         PointStep(CPointListPoint(x, y, 1));
@@ -297,10 +292,19 @@ void CViewCam::HandleMouseMove(int flags, QPoint client)
     m_cmd.pointer = CPointListPoint(x, y, 1);
     CPointListPoint point = m_cmd.pointer;
     ApplySnaps(point);
+    Qt::MouseButtons buttons;
+    if (flags & MK_LBUTTON)
+        buttons |= Qt::LeftButton;
+    if (flags & MK_MBUTTON)
+        buttons |= Qt::MiddleButton;
+    if (flags & MK_RBUTTON)
+        buttons |= Qt::RightButton;
+    UpdateCursorShape(buttons);
+    m_hoverLabel.reset();
     Guarded("CViewCam::AggiornaElementiDinamici", [&] {
+        UpdateHover(client);
         CursorStep(point);
         DragSelection(flags, client);
-        UpdateHover(client);
         UpdateEditingHints();
     });
 }

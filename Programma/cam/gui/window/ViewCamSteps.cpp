@@ -21,7 +21,6 @@
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "kernel/curves/GkCurve.h"
-#include "ui/DotCursor.h"
 
 #include <QCursor>
 
@@ -996,7 +995,6 @@ bool ZoomBoxTyped(CViewCam& v, const std::string&)
     CDoubleRect box;
     v.m_cmd.zoomBox.GetBoundingRect(box);
     v.m_cmd.zoomBox.Clear(false, false);
-    v.RestoreCursorShape();
     if (!box.IsEmpty())
         v.ZoomToWorldRect(box, true);
     v.EndCommand(false, true);
@@ -1005,8 +1003,8 @@ bool ZoomBoxTyped(CViewCam& v, const std::string&)
 
 void ZoomMovePoint(CViewCam& v, const CPointListPoint&)
 {
-    v.viewport()->setCursor(Qt::SizeHorCursor);
     v.m_nCommandState = 212;
+    v.UpdateCursorShape(Qt::NoButton);
     v.MovePointerTo(v.m_cmd.zoomCentre.x + v.m_cmd.zoomWidth / 2, v.m_cmd.zoomCentre.y);
 }
 
@@ -1018,8 +1016,8 @@ void ZoomMoveCursor(CViewCam& v, const CPointListPoint& p)
 
 void ZoomSizePoint(CViewCam& v, const CPointListPoint&)
 {
-    v.viewport()->setCursor(Qt::SizeAllCursor);
     v.m_nCommandState = 211;
+    v.UpdateCursorShape(Qt::NoButton);
     v.MovePointerTo(v.m_cmd.zoomCentre.x, v.m_cmd.zoomCentre.y);
 }
 
@@ -1132,7 +1130,6 @@ const CCamStep* FindStep(int code)
 
 void CViewCam::StartDynamicZoom()
 {
-    viewport()->setCursor(Qt::SizeAllCursor);
     m_cmd.zoomStart = GetClientWorldRect();
     m_zoom.extentsFitted = 0;
     OnZoomExtents();
@@ -1147,6 +1144,7 @@ void CViewCam::StartDynamicZoom()
     m_cmd.zoomCentre = CPointListPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2, 1);
     BuildZoomBox(*this);
     SetPrompt(211, IDS_DYNAMIC_ZOOM, true);
+    UpdateCursorShape(Qt::NoButton);
     MovePointerTo(m_cmd.zoomCentre.x, m_cmd.zoomCentre.y);
 }
 
@@ -1157,11 +1155,6 @@ void CViewCam::MovePointerTo(double x, double y)
     if (m_bCursorSet)
         QCursor::setPos(viewport()->mapToGlobal(client));
     m_ptCursor = client;
-}
-
-void CViewCam::RestoreCursorShape()
-{
-    viewport()->setCursor(m_bCursorSet ? MakeDotCursor() : QCursor(Qt::ArrowCursor));
 }
 
 bool CViewCam::SetPromptText(int step, const std::string& text, bool noPoint)
@@ -1305,12 +1298,16 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
 {
     m_cmd.hoverSnap = 0;
     const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
+    m_nLastSnapType = 0;
+    m_strSmartPolarCaption.clear();
     if (takesPoint && m_snap.m_bObjectSnap) {
         uint32_t type = 0;
         int32_t owner = 0;
         const double capture = m_state.view.DeviceToLengthX(g_Opzioni.AutosnapmarkerSizePixel);
-        if (m_cmd.osnap.FindNearest(&point.x, &point.y, capture, &type, &owner))
+        if (m_cmd.osnap.FindNearest(&point.x, &point.y, capture, &type, &owner)) {
+            m_nLastSnapType = type;
             return;
+        }
     }
     snapmath::SPoint p{point.x, point.y};
     bool snapped = false;
@@ -1320,10 +1317,8 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
         snapped |= snapmath::SnapToGrid(p, grid);
     }
     const double magnet = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
-    if (takesPoint && m_snap.m_bSmartPolarSnap) {
-        std::string caption;
-        snapped |= m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &caption);
-    }
+    if (takesPoint && m_snap.m_bSmartPolarSnap)
+        snapped |= m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &m_strSmartPolarCaption);
     if (takesPoint && m_cmd.hasBase && (m_nPickMode == 2 || m_nPickMode == 3)) {
         // Polar first; ortho acts after it and wins.
         const snapmath::SPoint base{m_cmd.base.x, m_cmd.base.y};
