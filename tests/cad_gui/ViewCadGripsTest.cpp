@@ -3,7 +3,9 @@
 #include "drawing/element/RasterPayload.h"
 #include "drawing/files/UndoState.h"
 
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -160,8 +162,20 @@ TEST_F(Grips, AGripEditTakesTwoClicksAndIsOneUndoStep)
     ExpectLine(line, 0, 0, 100, 0);
     const CElement* copy = view->m_rubberBands[2]->FindById(line->GetId());
     ASSERT_NE(copy, nullptr);
+    // The picked grip stays marked where it was, in the first grip colour.
+    auto gripMark = [&] {
+        QImage image(view->viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->DisegnaElementiDinamici(painter);
+        const int inside = g_Opzioni.GripSizePixel - 1;
+        return image.pixelColor(view->WorldToClient(100, 0) + QPoint(inside, inside));
+    };
+    const COLORREF gripColour = COLORREF(g_Opzioni.CadRGBVertT1);
+    EXPECT_EQ(gripMark(), QColor(GetRValue(gripColour), GetGValue(gripColour), GetBValue(gripColour)));
     Click(120, 30);
     ExpectNear(line, 0, 0, 120, 30);
+    EXPECT_EQ(gripMark(), QColor(Qt::white));
     EXPECT_EQ(view->m_nInputState, 0);
     EXPECT_NE(panel->GetText().find("Moved 1 vertices"), std::string::npos) << panel->GetText();
     EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 1 vertices");

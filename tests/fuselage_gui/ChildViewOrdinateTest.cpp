@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,61 @@ TEST(ChildViewOrdinate, AddFormerPlacesANewFormerWhereTheSideViewIsClicked)
     EXPECT_EQ(dialog.GetSelectedRow(), 2);
     Press(&dialog, D::IDC_UNDO);
     EXPECT_EQ(f.project.m_Ordinate.GetCount(), 5);
+}
+
+// Zoomed in past the window, both views of dialog 492 show scroll bars; a
+// scrolled view still picks the handle under the pointer, and a fit hides
+// the bars again.
+TEST(ChildViewOrdinate, ZoomedViewsScrollAndStillPickTheirHandles)
+{
+    for (const bool section : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "section " << section);
+        Formers f;
+        D dialog(&f.project);
+        dialog.InitDialog();
+        dialog.show();
+        dialog.SelectRow(2);
+        QApplication::processEvents();
+        CChildViewOrdinate& view = section ? *dialog.GetSectionView() : *dialog.GetSideView();
+        view.FitToWindow();
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+
+        view.ZoomBy(1.5, false);
+        view.ZoomBy(1.5, false);
+        QApplication::processEvents();
+        QScrollBar* h = view.horizontalScrollBar();
+        QScrollBar* v = view.verticalScrollBar();
+        ASSERT_TRUE(h->isVisible());
+        ASSERT_TRUE(v->isVisible());
+        EXPECT_GT(h->maximum(), 0);
+        EXPECT_GT(v->maximum(), 0);
+
+        // Scrolling moves the drawing under the window by as many pixels.
+        CElement* handle = FindHandle(*view.GetEditedDrawing(), f.Middle().Id, section ? 11 : 1);
+        ASSERT_NE(handle, nullptr);
+        CPointListPoint at;
+        handle->GetEndPointXY(0, &at);
+        const QPoint before = view.WorldToClient(at.x, at.y);
+        const QPoint old = view.GetScrollPosition();
+        // The bars brought the handle to the middle, as far as they go.
+        const QPoint wanted = old + before - view.viewport()->rect().center();
+        h->setValue(wanted.x());
+        v->setValue(wanted.y());
+        // No paint in between: the pointer maps through the new position at once.
+        const QPoint moved = view.GetScrollPosition() - old;
+        EXPECT_NE(moved, QPoint(0, 0));
+        const QPoint pixel = view.WorldToClient(at.x, at.y);
+        EXPECT_EQ(pixel, before - moved);
+        ASSERT_TRUE(view.viewport()->rect().contains(pixel));
+        Click(view, pixel);
+        EXPECT_TRUE(view.IsDragging());
+        view.CancelAndRedraw();
+
+        view.FitToWindow();
+        QApplication::processEvents();
+        EXPECT_FALSE(h->isVisible());
+        EXPECT_FALSE(v->isVisible());
+        EXPECT_EQ(view.GetScrollPosition(), QPoint(0, 0));
+    }
 }

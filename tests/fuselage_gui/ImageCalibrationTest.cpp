@@ -5,12 +5,19 @@
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/StringTable.h"
+#include "ui/ControlId.h"
+#include "ui/DialogMenu.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -302,4 +309,84 @@ TEST(CalibrationPicture, ZoomKeepsThePointUnderTheCursorAndFitGoesBack)
     picture.Fit();
     EXPECT_EQ(picture.GetZoom(), 1.0);
     EXPECT_EQ(picture.ToWindow({0, 0}), QPoint(3, 3));
+}
+
+TEST(ImageCalibrationDlg, MenuCommandsDoWhatTheirButtonsDo)
+{
+    using D = CImageCalibrationDlg;
+    struct Case {
+        unsigned command;
+        int button;
+    };
+    const Case cases[] = {{D::ID_CALIBRATE, D::IDC_CALIBRATE},
+                          {D::ID_ROTATE_CW, D::IDC_ROTATE_CW},
+                          {D::ID_ROTATE_CCW, D::IDC_ROTATE_CCW},
+                          {D::ID_ROTATE_180, D::IDC_ROTATE_180},
+                          {D::ID_FLIP_H, D::IDC_FLIP_H},
+                          {D::ID_FLIP_V, D::IDC_FLIP_V},
+                          {D::ID_CROP, D::IDC_CROP},
+                          {D::ID_FIT, D::IDC_FIT},
+                          {D::ID_ZOOM_IN, D::IDC_ZOOM_IN},
+                          {D::ID_ZOOM_OUT, D::IDC_ZOOM_OUT}};
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string source = dir.file("plan.png");
+    ASSERT_TRUE(AxisPicture({120, 60}, {10, 40}, {110, 20}).save(QString::fromStdString(source)));
+    // Both the background pictures' dialog and the former picture's one carry the menu.
+    for (int use : {int(D::kSidePicture), int(D::kFormerPicture)}) {
+        for (const Case& c : cases) {
+            D byMenu(source, dir.file("a.gif"), use), byButton(source, dir.file("b.gif"), use);
+            for (D* dialog : {&byMenu, &byButton}) {
+                dialog->resize(700, 500);
+                dialog->InitDialog();
+                dialog->show();
+                QApplication::processEvents();
+                dialog->GetPicture()->ZoomByCentred(2.0);
+            }
+            QAction* action = FindDialogMenuCommand(&byMenu, c.command);
+            ASSERT_NE(action, nullptr) << c.command;
+            // The command is reachable from the dialog's menu bar.
+            QMenuBar* bar = byMenu.findChild<QMenuBar*>();
+            ASSERT_NE(bar, nullptr);
+            bool shown = bar->actions().contains(action);
+            for (QAction* popup : bar->actions())
+                shown = shown || (popup->menu() && popup->menu()->actions().contains(action));
+            EXPECT_TRUE(shown) << c.command;
+
+            action->trigger();
+            qobject_cast<QAbstractButton*>(GetDlgItem(&byButton, c.button))->click();
+            EXPECT_EQ(byMenu.GetImage().GetImage(), byButton.GetImage().GetImage()) << c.command;
+            EXPECT_EQ(byMenu.GetClickMode(), byButton.GetClickMode()) << c.command;
+            EXPECT_DOUBLE_EQ(byMenu.GetPicture()->GetZoom(), byButton.GetPicture()->GetZoom()) << c.command;
+            EXPECT_EQ(byMenu.GetStatusText(), byButton.GetStatusText()) << c.command;
+        }
+    }
+    // Something changed in each case, so equal results mean the same command ran.
+    D dialog(source, dir.file("c.gif"), D::kSidePicture);
+    dialog.InitDialog();
+    FindDialogMenuCommand(&dialog, D::ID_ROTATE_CW)->trigger();
+    EXPECT_EQ(dialog.GetImage().GetImage().size(), QSize(60, 120));
+    FindDialogMenuCommand(&dialog, D::ID_CROP)->trigger();
+    EXPECT_EQ(dialog.GetClickMode(), D::kCropFirst);
+}
+
+TEST(ImageCalibrationDlg, ZoomKeysOfTheMenuWorkWithTheMenuClosed)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string source = dir.file("plan.png");
+    ASSERT_TRUE(AxisPicture({120, 60}, {10, 40}, {110, 20}).save(QString::fromStdString(source)));
+    CImageCalibrationDlg dialog(source, dir.file("a.gif"), CImageCalibrationDlg::kFormerPicture);
+    dialog.resize(700, 500);
+    dialog.InitDialog();
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(dialog.GetPicture()->GetZoom(), 1.5);
+    QTest::keyClick(&dialog, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_NEAR(dialog.GetPicture()->GetZoom(), 1.0, 1e-3);
+    QTest::keyClick(&dialog, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(dialog.GetPicture()->GetZoom(), 1.0);
 }

@@ -12,8 +12,13 @@
 #include "drawing/list/LayerTable.h"
 #include "fuselage/gui/views/ChildViewLabels.h"
 #include "ui/ControlId.h"
+#include "ui/DialogMenu.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +150,69 @@ TEST(LabelsPositionDlg, CancelWithNothingToUndoClosesWithoutAsking)
     f.dialog->reject();
     EXPECT_TRUE(f.messages.messages.empty());
     EXPECT_FALSE(f.dialog->isVisible());
+}
+
+TEST(LabelsPositionDlg, MenuCommandsDoWhatTheirButtonsDo)
+{
+    using D = CLabelsPositionDlg;
+    struct Case {
+        unsigned command;
+        int button;
+    };
+    for (const Case& c : {Case{D::ID_FIT, D::IDC_FIT}, Case{D::ID_ZOOM_IN, D::IDC_ZOOM_IN},
+                          Case{D::ID_ZOOM_OUT, D::IDC_ZOOM_OUT}, Case{D::ID_MEASURE, D::IDC_MEASURE}}) {
+        SheetFixture byMenu({{100, 80, 1}}), byButton({{100, 80, 1}});
+        for (SheetFixture* f : {&byMenu, &byButton})
+            f->View()->ZoomBy(2.0, false);
+        QAction* action = FindDialogMenuCommand(byMenu.dialog.get(), c.command);
+        ASSERT_NE(action, nullptr) << c.command;
+        QMenuBar* bar = byMenu.dialog->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        // The menu covers neither the tools nor the view.
+        EXPECT_GT(byMenu.View()->geometry().top(), bar->geometry().bottom());
+        EXPECT_GT(byMenu.dialog->GetButton(c.button)->geometry().top(), bar->geometry().bottom());
+        bool shown = bar->actions().contains(action);
+        for (QAction* popup : bar->actions())
+            shown = shown || (popup->menu() && popup->menu()->actions().contains(action));
+        EXPECT_TRUE(shown) << c.command;
+        const QSize before = byMenu.View()->GetTotalSize();
+        action->trigger();
+        byButton.dialog->GetButton(c.button)->click();
+        EXPECT_EQ(byMenu.View()->GetTotalSize(), byButton.View()->GetTotalSize()) << c.command;
+        EXPECT_EQ(byMenu.View()->GetCommandCode(), byButton.View()->GetCommandCode()) << c.command;
+        EXPECT_TRUE(byMenu.View()->GetTotalSize() != before ||
+                    byMenu.View()->GetCommandCode() == CEditorViewBase::kCodeMeasure)
+            << c.command;
+    }
+}
+
+TEST(LabelsPositionDlg, UndoAndRedoItemsFollowTheSheetAndTheirKeysWork)
+{
+    using D = CLabelsPositionDlg;
+    SheetFixture f({{100, 80, 1}});
+    QAction* undo = FindDialogMenuCommand(f.dialog.get(), D::ID_UNDO);
+    QAction* redo = FindDialogMenuCommand(f.dialog.get(), D::ID_REDO);
+    ASSERT_TRUE(undo && redo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    const CPointListPoint grip = SheetFixture::Grip(f.Labels()[0]);
+    f.ClickWorld(grip.x, grip.y);
+    f.MoveWorld(grip.x + 60, grip.y + 40);
+    f.ClickWorld(grip.x + 60, grip.y + 40);
+    EXPECT_TRUE(undo->isEnabled());
+
+    undo->trigger();
+    EXPECT_NEAR(SheetFixture::Grip(f.Labels()[0]).x, grip.x, 1e-9);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_TRUE(f.dialog->GetButton(D::IDC_REDO)->isEnabled());
+
+    // Ctrl+Y and Ctrl+Z reach the items with the menu closed.
+    f.dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.dialog.get()));
+    QTest::keyClick(f.dialog.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_NEAR(SheetFixture::Grip(f.Labels()[0]).x, grip.x + 60, 1.0);
+    EXPECT_FALSE(redo->isEnabled());
+    QTest::keyClick(f.dialog.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NEAR(SheetFixture::Grip(f.Labels()[0]).x, grip.x, 1e-9);
 }

@@ -478,6 +478,8 @@ public:
     CPointListPoint m_ptDeferredMarker;
     int32_t m_nDeferredSnapEntity = 0;
     int m_bGripsPicked = 0;
+    // Where the picked grip was, marked while its drag runs.
+    CPointListPoint m_ptPickedGrip;
     // While set, an accepted point leaves the base point where it is.
     int m_bDynamicPointsLock = 0;
     CDoubleRect m_rcDynamicZoomKept;

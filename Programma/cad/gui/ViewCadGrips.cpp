@@ -168,6 +168,7 @@ int CViewCad::TrovaCosaHoCliccato(QPoint)
         return 0;
     }
     m_bGripsPicked = 1;
+    m_ptPickedGrip = CursorPoint();
     m_bWantsPoint = 1;
     m_nPointPhase = 3;
     if (m_nInputState == 0) {

@@ -385,6 +385,13 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             m_blinkElement.Draw(canvas);
             canvas.forcedColor = -1;
         }
+        enter(15);
+        if (m_bGripsPicked) {
+            const QPoint at = WorldToClient(m_ptPickedGrip.x, m_ptPickedGrip.y);
+            const int half = g_Opzioni.GripSizePixel;
+            painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
+                             ToQColor(COLORREF(g_Opzioni.CadRGBVertT1)));
+        }
         enter(16);
         if (m_bDeferredPerpendicular || m_bDeferredTangent) {
             // Where the deferred snap holds the first point.
@@ -465,6 +472,11 @@ QRegion CViewCad::OverlayRegion() const
                           std::max(1, g_Opzioni.MagnifyFactor)) +
                       2;
         region += QRect(x - e, y - e, 2 * e + 1, 2 * e + 1);
+    }
+    if (m_bGripsPicked) {
+        const QPoint at = WorldToClient(m_ptPickedGrip.x, m_ptPickedGrip.y);
+        const int half = g_Opzioni.GripSizePixel + 1;
+        region += QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1);
     }
     if (m_bDeferredPerpendicular || m_bDeferredTangent) {
         const QPoint at = WorldToClient(m_ptDeferredMarker.x, m_ptDeferredMarker.y);

@@ -3,11 +3,13 @@
 #include "core/MessageService.h"
 #include "fuselage/gui/dialogs/CalibrationPicture.h"
 #include "ui/ControlId.h"
+#include "ui/DialogMenu.h"
 #include "ui/DialogText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -31,6 +33,8 @@ constexpr int kFormerStatusByMode[] = {0, 64078, 64079, 64411, 64412};
 constexpr int kUpperNotAbove = 64413;
 // Calibration points at most this far apart are refused.
 constexpr int kNearestPoints = 4;
+constexpr unsigned kMenu = 132u << 16;
+constexpr int kZoomMenu = 65022, kRotateMenu = 65023, kFlipMenu = 65024;
 
 struct ToolButton {
     int id;
@@ -59,44 +63,7 @@ CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std:
         button->setText(DialogText(idd, unsigned(b.id)));
         button->setToolTip(LoadQString(b.tip));
         tools->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, id = b.id] {
-            switch (id) {
-            case IDC_CALIBRATE:
-                SetClickMode(kNose);
-                return;
-            case IDC_CROP:
-                SetClickMode(kCropFirst);
-                return;
-            case IDC_FIT:
-                m_picture->Fit();
-                return;
-            case IDC_ZOOM_IN:
-                m_picture->ZoomByCentred(1.5);
-                return;
-            case IDC_ZOOM_OUT:
-                m_picture->ZoomByCentred(0.66666);
-                return;
-            case IDC_ROTATE_CW:
-                m_image.Rotate(90);
-                break;
-            case IDC_ROTATE_CCW:
-                m_image.Rotate(270);
-                break;
-            case IDC_ROTATE_180:
-                m_image.Rotate(180);
-                break;
-            case IDC_FLIP_H:
-                m_image.FlipHorizontal();
-                break;
-            case IDC_FLIP_V:
-                m_image.FlipVertical();
-                break;
-            default:
-                return;
-            }
-            m_picture->Fit();
-            Changed();
-        });
+        connect(button, &QToolButton::clicked, this, [this, id = b.id] { OnCommand(id); });
     }
     tools->addStretch(1);
     tools->addWidget(new QLabel(DialogText(idd, kUnnamedTextItem), this));
@@ -128,12 +95,76 @@ CImageCalibrationDlg::CImageCalibrationDlg(const std::string& source, const std:
     layout->addLayout(tools);
     layout->addWidget(m_picture, 1);
     layout->addLayout(bottom);
+    BuildMenu();
 
     if (!m_image.Load(source))
         AfxMessageBox(kCantOpen, MB_ICONERROR);
     m_picture->SetImage(&m_image);
     m_picture->SetFade(128);
     UpdateStatus();
+}
+
+void CImageCalibrationDlg::BuildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    const auto add = [this](QWidget* menu, unsigned id, int button) {
+        QAction* action = AddDialogMenuCommand(this, menu, id, LoadQString(int(kMenu + id)));
+        connect(action, &QAction::triggered, this, [this, button] { OnCommand(button); });
+    };
+    add(bar, ID_CALIBRATE, IDC_CALIBRATE);
+    QMenu* rotate = bar->addMenu(LoadQString(kRotateMenu));
+    add(rotate, ID_ROTATE_CW, IDC_ROTATE_CW);
+    add(rotate, ID_ROTATE_CCW, IDC_ROTATE_CCW);
+    add(rotate, ID_ROTATE_180, IDC_ROTATE_180);
+    QMenu* flip = bar->addMenu(LoadQString(kFlipMenu));
+    add(flip, ID_FLIP_H, IDC_FLIP_H);
+    add(flip, ID_FLIP_V, IDC_FLIP_V);
+    add(bar, ID_CROP, IDC_CROP);
+    QMenu* zoom = bar->addMenu(LoadQString(kZoomMenu));
+    add(zoom, ID_FIT, IDC_FIT);
+    add(zoom, ID_ZOOM_IN, IDC_ZOOM_IN);
+    add(zoom, ID_ZOOM_OUT, IDC_ZOOM_OUT);
+    layout()->setMenuBar(bar);
+}
+
+void CImageCalibrationDlg::OnCommand(int button)
+{
+    switch (button) {
+    case IDC_CALIBRATE:
+        SetClickMode(kNose);
+        return;
+    case IDC_CROP:
+        SetClickMode(kCropFirst);
+        return;
+    case IDC_FIT:
+        m_picture->Fit();
+        return;
+    case IDC_ZOOM_IN:
+        m_picture->ZoomByCentred(1.5);
+        return;
+    case IDC_ZOOM_OUT:
+        m_picture->ZoomByCentred(0.66666);
+        return;
+    case IDC_ROTATE_CW:
+        m_image.Rotate(90);
+        break;
+    case IDC_ROTATE_CCW:
+        m_image.Rotate(270);
+        break;
+    case IDC_ROTATE_180:
+        m_image.Rotate(180);
+        break;
+    case IDC_FLIP_H:
+        m_image.FlipHorizontal();
+        break;
+    case IDC_FLIP_V:
+        m_image.FlipVertical();
+        break;
+    default:
+        return;
+    }
+    m_picture->Fit();
+    Changed();
 }
 
 bool CImageCalibrationDlg::OnInitDialog()

@@ -38,6 +38,19 @@ public:
         IDC_ZOOM_IN = 1017,
         IDC_ZOOM_OUT = 1018,
     };
+    // Menu 132: each command does what its button does.
+    enum : unsigned {
+        ID_FIT = 32773,
+        ID_ZOOM_IN = 32774,
+        ID_ZOOM_OUT = 32775,
+        ID_ROTATE_CW = 32776,
+        ID_ROTATE_CCW = 32777,
+        ID_ROTATE_180 = 32778,
+        ID_FLIP_H = 32779,
+        ID_FLIP_V = 32780,
+        ID_CROP = 32781,
+        ID_CALIBRATE = 32782,
+    };
     enum ClickMode { kNone, kCropFirst, kCropSecond, kNose, kTail };
 
     // The picture of source, written on OK to destination; side is one of
@@ -48,6 +61,8 @@ public:
     // A click on the picture, in picture pixels.
     void OnPictureClick(QPoint pixel, bool shift);
     void SetClickMode(ClickMode mode);
+    // The command of a tool button (IDC_CALIBRATE .. IDC_ZOOM_OUT).
+    void OnCommand(int button);
     ClickMode GetClickMode() const { return m_nClickMode; }
     const CCalibrationImage& GetImage() const { return m_image; }
     CCalibrationPicture* GetPicture() const { return m_picture; }
@@ -64,6 +79,7 @@ protected:
     void OnCancel() override;
 
 private:
+    void BuildMenu();
     void UpdateStatus();
     void Changed();
     bool ForFormer() const { return m_nUse == kFormerPicture; }

@@ -5,6 +5,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/gui/views/ChildViewLabels.h"
 #include "ui/ControlId.h"
+#include "ui/DialogMenu.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int kLeaveUnsaved = 64072;
 constexpr int kUndoLevels = 100;
+constexpr unsigned kMenu = 472u << 16;
+constexpr int kEditMenu = 65021, kZoomMenu = 65022;
 
 using K = DialogControlKind;
 using D = CLabelsPositionDlg;
@@ -59,27 +63,7 @@ CLabelsPositionDlg::CLabelsPositionDlg(CCadDrawing& sheet, QWidget* parent)
     m_view = new CChildViewLabels(this);
     SetCtrlId(m_view, IDC_VIEW);
     m_view->m_pOwner = &m_sheet;
-    const auto command = [this](int id, const char* keys, auto slot) {
-        connect(GetButton(id), &QAbstractButton::clicked, this, slot);
-        auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        addAction(action);
-    };
-    command(IDC_UNDO, "Ctrl+Z", [this] {
-        m_view->Undo();
-        UpdateUndoButtons();
-    });
-    command(IDC_REDO, "Ctrl+Y", [this] {
-        m_view->Redo();
-        UpdateUndoButtons();
-    });
-    command(IDC_DELETE, "Del", [this] { m_view->StartDeleteLabel(); });
-    command(IDC_MEASURE, "Ctrl+Q", [this] { m_view->StartMeasure(); });
-    command(IDC_FIT, "Ctrl+F", [this] { m_view->FitToWindow(); });
-    command(IDC_ZOOM_IN, "Ctrl+E", [this] { m_view->ZoomBy(1.5, false); });
-    command(IDC_ZOOM_OUT, "Ctrl+O", [this] { m_view->ZoomBy(0.66666666, false); });
+    BuildMenu();
     const std::pair<int, int> tips[] = {{IDC_MEASURE, 64127}, {IDC_UNDO, 64107}, {IDC_REDO, 64108},
                                         {IDC_DELETE, 64393},  {IDC_FIT, 64094},  {IDC_ZOOM_IN, 64095},
                                         {IDC_ZOOM_OUT, 64096}};
@@ -98,6 +82,48 @@ CLabelsPositionDlg::CLabelsPositionDlg(CCadDrawing& sheet, QWidget* parent)
 }
 
 CLabelsPositionDlg::~CLabelsPositionDlg() = default;
+
+void CLabelsPositionDlg::BuildMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    // Each command: its menu text and the tool button that shares it.
+    const auto add = [this](QWidget* menu, unsigned id, int button, auto handler) {
+        QAction* action = AddDialogMenuCommand(this, menu, id, LoadQString(int(kMenu + id)));
+        connect(action, &QAction::triggered, this, handler);
+        connect(GetButton(button), &QAbstractButton::clicked, this, handler);
+        return action;
+    };
+    QMenu* edit = m_menuBar->addMenu(LoadQString(kEditMenu));
+    add(edit, ID_UNDO, IDC_UNDO, [this] {
+        m_view->Undo();
+        UpdateUndoButtons();
+    });
+    add(edit, ID_REDO, IDC_REDO, [this] {
+        m_view->Redo();
+        UpdateUndoButtons();
+    });
+    QMenu* zoom = m_menuBar->addMenu(LoadQString(kZoomMenu));
+    add(zoom, ID_FIT, IDC_FIT, [this] { m_view->FitToWindow(); });
+    add(zoom, ID_ZOOM_IN, IDC_ZOOM_IN, [this] { m_view->ZoomBy(1.5, false); });
+    add(zoom, ID_ZOOM_OUT, IDC_ZOOM_OUT, [this] { m_view->ZoomBy(0.66666666, false); });
+    add(m_menuBar, ID_MEASURE, IDC_MEASURE, [this] {
+        m_view->StartMeasure();
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    // Deleting a label has a key but no menu item.
+    auto* remove = new QAction(this);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WindowShortcut);
+    addAction(remove);
+    const auto startDelete = [this] { m_view->StartDeleteLabel(); };
+    connect(remove, &QAction::triggered, this, startDelete);
+    connect(GetButton(IDC_DELETE), &QAbstractButton::clicked, this, startDelete);
+    // The controls sit below the menu.
+    m_nMenuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), m_nMenuHeight);
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != m_menuBar)
+            child->move(child->x(), child->y() + m_nMenuHeight);
+}
 
 QAbstractButton* CLabelsPositionDlg::GetButton(int id) const
 {
@@ -126,8 +152,11 @@ bool CLabelsPositionDlg::OnInitDialog()
 
 void CLabelsPositionDlg::UpdateUndoButtons()
 {
-    GetButton(IDC_UNDO)->setEnabled(m_view->CanUndo());
-    GetButton(IDC_REDO)->setEnabled(m_view->CanRedo());
+    const bool undo = m_view->CanUndo(), redo = m_view->CanRedo();
+    GetButton(IDC_UNDO)->setEnabled(undo);
+    GetButton(IDC_REDO)->setEnabled(redo);
+    FindDialogMenuCommand(this, ID_UNDO)->setEnabled(undo);
+    FindDialogMenuCommand(this, ID_REDO)->setEnabled(redo);
 }
 
 void CLabelsPositionDlg::OnOK()
@@ -156,11 +185,13 @@ void CLabelsPositionDlg::resizeEvent(QResizeEvent* event)
     CContextDialog::resizeEvent(event);
     const CDialogUnits units(this);
     const QRect designed = units.MapDialogRect({0, 0, kTemplate.units.width(), kTemplate.units.height()});
-    const int dx = width() - designed.width(), dy = height() - designed.height();
-    GetDlgItem(this, IDC_STATUS)->move(DesignedRect(units, IDC_STATUS).topLeft() + QPoint(0, dy));
+    const int top = m_nMenuHeight;
+    const int dx = width() - designed.width(), dy = height() - top - designed.height();
+    m_menuBar->setGeometry(0, 0, width(), top);
+    GetDlgItem(this, IDC_STATUS)->move(DesignedRect(units, IDC_STATUS).topLeft() + QPoint(0, top + dy));
     for (int id : {int(IDOK), int(IDCANCEL), int(IDHELP)})
-        GetDlgItem(this, id)->move(DesignedRect(units, id).topLeft() + QPoint(dx, dy));
-    m_view->setGeometry(QRect(QPoint(10, 40), QPoint(width() - 20, height() - 50)));
+        GetDlgItem(this, id)->move(DesignedRect(units, id).topLeft() + QPoint(dx, top + dy));
+    m_view->setGeometry(QRect(QPoint(10, top + 40), QPoint(width() - 20, height() - 50)));
 }
 
 void CLabelsPositionDlg::keyPressEvent(QKeyEvent* event)

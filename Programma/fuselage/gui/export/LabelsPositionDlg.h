@@ -7,6 +7,7 @@ class CCadDrawing;
 class CChildViewLabels;
 class QAbstractButton;
 class QLabel;
+class QMenuBar;
 
 // Dialog 546: the labels of one nested sheet moved, turned or deleted in
 // place. OK keeps the edits (erased labels removed for good); Cancel puts
@@ -29,6 +30,15 @@ public:
         IDC_DELETE = 1027,
         IDC_VIEW = 1000
     };
+    // Menu 472: each command does what its button does.
+    enum : unsigned {
+        ID_FIT = 32773,
+        ID_ZOOM_IN = 32774,
+        ID_ZOOM_OUT = 32775,
+        ID_MEASURE = 32791,
+        ID_UNDO = 33152,
+        ID_REDO = 33227
+    };
 
     CLabelsPositionDlg(CCadDrawing& sheet, QWidget* parent = nullptr);
     ~CLabelsPositionDlg() override;
@@ -44,11 +54,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void BuildMenu();
     void UpdateUndoButtons();
 
     CCadDrawing& m_sheet;
     CChildViewLabels* m_view = nullptr;
     QLabel* m_status = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    int m_nMenuHeight = 0;
     CMioMemFile m_MemFile{1024};
 };
 

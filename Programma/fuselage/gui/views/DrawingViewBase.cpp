@@ -235,6 +235,10 @@ void CDrawingViewBase::wheelEvent(QWheelEvent* event)
 
 void CDrawingViewBase::scrollContentsBy(int, int)
 {
+    // A click before the next paint maps through the new position too.
+    const QPoint scroll = GetScrollPosition();
+    m_mapping.scrollX = scroll.x();
+    m_mapping.scrollY = scroll.y();
     // Overlays follow the cursor, not the content: paint the window anew.
     viewport()->update();
 }
