@@ -34,7 +34,9 @@ bool MoveDrawingOrigin(CCadDrawing& drawing, double x, double y,
     {
         CDrawingLock lock(&drawing);
         curves->MoveAll(-x, -y);
-        Shift(drawing.m_rcView, -x, -y);
+        // The drawing's own frames (view, raster, a CAM stock) move with it,
+        // and back with its undo.
+        drawing.ShiftFrames(-x, -y);
         for (CDoubleRect* rect : alsoMoved)
             if (rect && rect != &drawing.m_rcView)
                 Shift(*rect, -x, -y);

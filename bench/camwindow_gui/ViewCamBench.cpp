@@ -1,7 +1,9 @@
 // The CAM view painting a project of 100,000 mixed elements (lines, arcs,
 // circles, polylines of 12 vertices) with 100 toolpaths along 10 of its
 // lines each, fitted to a window of 1920 x 1080: a full repaint into the
-// back buffer, and a repaint that copies from it.
+// back buffer, and a repaint that copies from it; a window selection and an
+// object-snap query over the same elements.
+#include "cad/gui/ViewCadSnaps.h"
 #include "cam/gui/window/ChildFrameCam.h"
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ViewCam.h"
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -125,6 +128,62 @@ void BM_CamViewRepaintFromBackBuffer(benchmark::State& state)
         w.Paint();
 }
 BENCHMARK(BM_CamViewRepaintFromBackBuffer)->Unit(benchmark::kMillisecond);
+
+// A window of 1 % of the stock dragged left to right (inside only) or
+// right to left (crossing) over the 100,000 elements.
+void BM_CamViewWindowSelection(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    CDDKCurves* curves = w.view->Curves();
+    const bool crossing = state.range(0) != 0;
+    int selected = 0;
+    double x = 0.0;
+    for (auto _ : state) {
+        curves->SelectAll(false, 0);
+        x = std::fmod(x + 397.0, 3600.0);
+        const double y = std::fmod(x * 0.37, 2000.0);
+        if (crossing)
+            w.view->Seleziona(x + 400.0, y, x, y + 225.0, false);
+        else
+            w.view->Seleziona(x, y, x + 400.0, y + 225.0, false);
+        selected = curves->CountSelected();
+    }
+    curves->SelectAll(false, 0);
+    state.counters["selected_last"] = selected;
+}
+BENCHMARK(BM_CamViewWindowSelection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One object-snap query: the pointer rests at a new point of the drawing,
+// the timer's search slices run until the candidates are complete, and the
+// cursor point snaps.
+void BM_CamViewObjectSnapQuery(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    CViewCam& view = *w.view;
+    int64_t now = 0;
+    CViewCadSnaps::SetClock([&] { return now; });
+    view.m_snap.m_bObjectSnap = 1;
+    view.m_snap.m_nObjectSnapKinds = 0x1 | 0x2 | 0x1000;
+    view.InterpretaComandoUtente("DIST");
+    // The screen canvas hands the drawn elements to the search.
+    view.m_bBufferValid = 0;
+    w.Paint();
+    int found = 0;
+    double x = 0.0;
+    for (auto _ : state) {
+        x = std::fmod(x + 397.0, 3600.0);
+        view.m_cmd.pointer = CPointListPoint(x + 200.0, std::fmod(x * 0.37, 2000.0) + 100.0, 1);
+        for (int slice = 0; slice < 4; ++slice, now += 100)
+            view.SearchForOSnap();
+        CPointListPoint p = view.m_cmd.pointer;
+        view.ApplySnaps(p);
+        found += view.m_cmd.osnap.CountCandidates() > 0;
+    }
+    view.InterpretaComandoUtente("ESC");
+    CViewCadSnaps::SetClock({});
+    state.counters["queries_with_candidates"] = found;
+}
+BENCHMARK(BM_CamViewObjectSnapQuery)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -373,3 +373,289 @@ TEST_F(CamCommands, AQuickRightClickIsEnter)
     // The slow and the Shift release opened the context menu instead.
     EXPECT_EQ(menusShown, 2);
 }
+
+namespace {
+
+CElement* AddRectangleRegion(CDDKCurves* curves, double x, double y, double w, double h)
+{
+    CElement rectangle;
+    if (!rectangle.MakeRectangle(CPointListPoint{x, y, 1}, w, h, 0, 0))
+        return nullptr;
+    CElement* region = curves->AddNew();
+    if (!region->MakeRegion(&rectangle, false, false, nullptr))
+        return nullptr;
+    region->GetAttachment(true);
+    return region;
+}
+
+CPointListPoint Start(CElement* e)
+{
+    CPointListPoint p;
+    e->GetEndPointXY(0, &p);
+    return p;
+}
+
+} // namespace
+
+TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
+{
+    CElement* region = AddRectangleRegion(curves, 0, 0, 100, 50);
+    ASSERT_NE(region, nullptr);
+    CElement* line = AddLine(*drawing, 200, 0, 300, 0);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    // The world point of the pixel clicked.
+    auto click = [&](double x, double y) {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+        CPointListPoint p(0, 0, 1);
+        view->ClientToWorld(at.x(), at.y(), &p.x, &p.y);
+        return p;
+    };
+    // Each run: the word, a click on the curve, and what the curve is after it.
+    const struct {
+        const char* name;
+        const char* word;
+        bool onRegion;
+        double x, y;   // the click
+        double sx, sy; // the start after it
+        const char* message;
+        const char* caption;
+    } runs[] = {
+        {"region restarts on its right side", "MOVE_START_POINT", true, 100, 20, 100, 20,
+         "Starting point moved", "Moving starting point"},
+        {"line starts at its nearer end", "MOVE_START_POINT", false, 290, 0, 300, 0, "Starting point moved",
+         "Moving starting point"},
+        {"line reversed", "INVERT_ROT", false, 220, 0, 300, 0, "Sense of rotation of curve inverted",
+         "Inverting sense of rotation of curve"},
+        {"region turns the other way", "INVERT_ROT", true, 50, 0, 0, 0, "Sense of rotation of curve inverted",
+         "Inverting sense of rotation of curve"},
+    };
+    for (const auto& run : runs) {
+        CElement* e = run.onRegion ? region : line;
+        const CPointListPoint before = Start(e);
+        const bool clockwise = e->IsClockwise(e->GetCurve(1));
+        Type(run.word);
+        EXPECT_EQ(view->m_bShowStartPoints, 1) << run.name;
+        const int step = view->m_nCommandState;
+        const CPointListPoint at = click(run.x, run.y);
+        const CPointListPoint after = Start(e);
+        const bool inverted = std::string(run.word) == "INVERT_ROT";
+        // A closed curve keeps its start when it turns round; on the region's
+        // side the start is where the clicked pixel lies.
+        const double sx = inverted && run.onRegion ? before.x : run.sx;
+        const double sy = inverted && run.onRegion ? before.y : run.onRegion ? at.y : run.sy;
+        EXPECT_NEAR(after.x, sx, 0.01) << run.name;
+        EXPECT_NEAR(after.y, sy, 0.01) << run.name;
+        if (run.onRegion) {
+            EXPECT_EQ(e->IsClockwise(e->GetCurve(1)), clockwise != inverted) << run.name;
+        }
+        EXPECT_TRUE(PanelHas(run.message)) << run.name;
+        EXPECT_EQ(drawing->m_undo.GetUndoCaption(), run.caption) << run.name;
+        EXPECT_FALSE(e->IsSelected()) << run.name;
+        // The step stays for the next curve; Enter does not end it, Esc does.
+        EXPECT_EQ(view->m_nCommandState, step) << run.name;
+        Type("");
+        EXPECT_EQ(view->m_nCommandState, step) << run.name;
+        Type("ESC");
+        EXPECT_EQ(view->m_nCommand, 0) << run.name;
+        Type("U");
+        EXPECT_NEAR(Start(e).x, before.x, 1e-6) << run.name << " undone";
+        EXPECT_NEAR(Start(e).y, before.y, 1e-6) << run.name << " undone";
+        EXPECT_EQ(e->IsClockwise(e->GetCurve(1)), clockwise) << run.name << " undone";
+        Type("REDO");
+        EXPECT_NEAR(Start(e).x, sx, 0.01) << run.name << " redone";
+        Type("U");
+        // Picks find what the last paint showed.
+        view->viewport()->grab();
+    }
+    // A click on nothing changes nothing and closes no undo step.
+    const int steps = drawing->m_undo.GetUndoCount();
+    Type("INVERT_ROT");
+    click(150, 200);
+    EXPECT_EQ(drawing->m_undo.GetUndoCount(), steps);
+    EXPECT_EQ(view->m_nCommandState, 430);
+    Type("ESC");
+}
+
+TEST_F(CamCommands, BridgesAreMovedWithinTheirRegionAndResizedWhenChosen)
+{
+    CElement* region = AddRectangleRegion(curves, 0, 0, 100, 50);
+    CElement* other = AddRectangleRegion(curves, 200, 0, 50, 50);
+    ASSERT_TRUE(region && other);
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(50, 0, 1), 5, 2));
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(100, 25, 1), 5, 2));
+    ASSERT_TRUE(other->AddBridgeAt(CPointListPoint(225, 50, 1), 5, 2));
+    CBridgeList& bridges = region->GetAttachment()->bridges;
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    // The world point of the pixel clicked.
+    auto click = [&](double x, double y) {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+        CPointListPoint p(0, 0, 1);
+        view->ClientToWorld(at.x(), at.y(), &p.x, &p.y);
+        return p;
+    };
+
+    // MOVE_BRIDGE: pick a bridge, then a point of the same region's contour.
+    Type("MOVE_BRIDGE");
+    EXPECT_NE(LastLine().find("Move bridge: select the bridge clicking its yellow square"),
+              std::string::npos);
+    click(150, 150); // nothing there
+    EXPECT_TRUE(PanelHas("No bridge selected"));
+    EXPECT_EQ(view->m_nCommandState, 434);
+    click(50, 0);
+    EXPECT_EQ(view->m_nCommandState, 435);
+    click(225, 0); // another region's contour
+    EXPECT_TRUE(PanelHas("Error: you must specify a point on a contour of the SAME region"));
+    EXPECT_EQ(view->m_nCommandState, 435);
+    EXPECT_NEAR(bridges[0]->m_pos.x, 50, 1e-9);
+    const CPointListPoint to = click(0, 30.2);
+    EXPECT_NEAR(bridges[0]->m_pos.x, 0, 1e-9);
+    EXPECT_NEAR(bridges[0]->m_pos.y, to.y, 1e-9);
+    EXPECT_FALSE(bridges[0]->m_bSelected);
+    EXPECT_TRUE(PanelHas("Bridge moved"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving bridge");
+    EXPECT_EQ(view->m_nCommandState, 434);
+    Type("ESC");
+    Type("U");
+    EXPECT_NEAR(bridges[0]->m_pos.x, 50, 1e-9);
+    EXPECT_NEAR(bridges[0]->m_pos.y, 0, 1e-9);
+
+    // BRIDGES_PAR: Enter with none chosen says so and ends.
+    Type("BRIDGES_PAR");
+    Type("");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "No Bridges selected!");
+    EXPECT_EQ(view->m_nCommand, 0);
+
+    // All, None, a click on a bridge, a rectangle; Enter opens the sizes.
+    int dialogs = 0;
+    view->m_runBridgeSizesDialog = [&](double& length, double& height, bool& applyLength, bool& applyHeight) {
+        ++dialogs;
+        EXPECT_DOUBLE_EQ(length, 5.0);
+        EXPECT_DOUBLE_EQ(height, 2.0);
+        length = 7.5;
+        height = 3.0;
+        applyLength = true;
+        applyHeight = false;
+        return true;
+    };
+    const struct {
+        const char* input; // a typed answer, or "x,y" clicked
+        bool isClick;
+        double x, y;
+        int selected; // bridges chosen after it
+        int step;
+    } runs[] = {
+        {"A", false, 0, 0, 3, 437},
+        {"N", false, 0, 0, 0, 437},
+        {"click a bridge", true, 100, 25, 1, 437},
+        {"click empty space", true, 90, 60, 1, 438},
+        {"opposite corner", true, 40, -10, 2, 437},
+    };
+    Type("BRIDGES_PAR");
+    for (const auto& run : runs) {
+        if (run.isClick)
+            click(run.x, run.y);
+        else
+            Type(run.input);
+        int selected = 0;
+        for (CElement* e : {region, other})
+            selected += e->GetAttachment()->bridges.CountSelected();
+        EXPECT_EQ(selected, run.selected) << run.input;
+        EXPECT_EQ(view->m_nCommandState, run.step) << run.input;
+        if (run.step == 437) {
+            const std::string shown = std::to_string(run.selected) + " bridges selected";
+            EXPECT_TRUE(PanelHas(shown)) << run.input;
+        }
+    }
+    Type("");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(view->m_nCommand, 0);
+    EXPECT_DOUBLE_EQ(bridges[0]->m_dLength, 7.5);
+    EXPECT_DOUBLE_EQ(bridges[1]->m_dLength, 7.5);
+    EXPECT_DOUBLE_EQ(bridges.m_dHeight, 2.0); // the height box was not ticked
+    EXPECT_DOUBLE_EQ(other->GetAttachment()->bridges[0]->m_dLength, 5.0);
+    EXPECT_EQ(bridges.CountSelected(), 0);
+    EXPECT_TRUE(PanelHas("Updated parameters of 2 bridge(s)"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Updating parameters of 2 bridge(s)");
+    Type("U");
+    EXPECT_DOUBLE_EQ(bridges[0]->m_dLength, 5.0);
+    EXPECT_DOUBLE_EQ(bridges[1]->m_dLength, 5.0);
+}
+
+TEST_F(CamCommands, EveryStepWordStartsItsFirstStepAndEscEndsIt)
+{
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    const struct {
+        const char* word;
+        int command;
+        int step;
+        const char* prompt;
+    } words[] = {
+        {"COPYBASE", 27, 162, "Specify insertion point"},
+        {"COPY", 28, 163, "Specify base point or displacement or [Multiple]"},
+        {"MIRROR", 29, 165, "Specify first point of mirror line"},
+        {"WPOLYGON", 46, 194, "Specify vertices of selection polygon"},
+        {"CPOLYGON", 46, 194, "Specify vertices of selection polygon"},
+        {"SNAP", 49, 199, "Specify snap spacing or [ON/OFF/Aspect/Rotate/Origin]"},
+        {"GRID", -1, 204, "Specify on/off grid mode [ON/OFF] <OFF>"},
+        {"ORTHO", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"POLAR", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"SMART_POLAR", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"FULL_UNDO_SCRIPT", -1, 204, "Specify on/off grid mode [ON/OFF]"},
+        {"ZOOM", 54, 208, "Specify window vertices, a zoom factor or [All/Center/Dynamic/Previous]"},
+        {"MOVE", 64, 247, "Specify base point or [Displacement] <Displacement>"},
+        {"ROTATE", 65, 250, "Specify rotation center point"},
+        {"SCALE", 66, 255, "Specify base point"},
+        {"ID", 81, 318, "Specify point"},
+        {"DIST", 82, 319, "Specify first point"},
+        {"AREA", 83, 321, "Specify first vertex or [Object/Add/Subtract]"},
+        {"MOVE_UCS_ORIGIN", 93, 351, "Specify new origin point"},
+        {"MOVE_START_POINT", 117, 429, "Specify a new starting point on a curve clicking it"},
+        {"INVERT_ROT", 118, 430, "Click a curve to invert its sense of rotation"},
+        {"ADD_BRIDGE", 120, 431, "Specify a new bridge on a region contour clicking it"},
+        {"MOVE_BRIDGE", 121, 434, "Move bridge: select the bridge clicking its yellow square"},
+        {"DEL_BRIDGE", 122, 436, "Click the yellow square of the bridge to delete"},
+        {"BRIDGES_PAR", 123, 437, "Bridges parameters - Select the bridges [All/None]"},
+    };
+    for (const auto& w : words) {
+        // The words that start on the selection find one.
+        Type("AI_SELNONE");
+        line->SetSelected(true, 0);
+        Type(w.word);
+        if (w.command >= 0) {
+            EXPECT_EQ(view->m_nCommand, w.command) << w.word;
+        }
+        EXPECT_EQ(view->m_nCommandState, w.step) << w.word;
+        EXPECT_NE(LastLine().find(w.prompt), std::string::npos) << w.word << ": " << LastLine();
+        // SMART_POLAR leaves the word before it for Enter to repeat.
+        if (std::string(w.word) != "SMART_POLAR") {
+            EXPECT_EQ(view->m_strLastWord, w.word);
+        }
+        Type("ESC");
+        EXPECT_EQ(view->m_nCommand, 0) << w.word;
+        EXPECT_EQ(view->m_nCommandState, 0) << w.word;
+    }
+    // Without a selection the editing words wait for one with their verb.
+    const struct {
+        const char* word;
+        const char* verb;
+    } waiting[] = {{"MOVE", "moving"}, {"ROTATE", "rotating"}, {"SCALE", "scaling"},
+                   {"COPY", "copy"},   {"MIRROR", "mirror"},   {"ERASE", "remove"}};
+    for (const auto& w : waiting) {
+        Type("AI_SELNONE");
+        Type(w.word);
+        EXPECT_EQ(view->m_nCommandState, 246) << w.word;
+        EXPECT_NE(LastLine().find(std::string("Select objects for ") + w.verb), std::string::npos)
+            << w.word << ": " << LastLine();
+        Type("ESC");
+        EXPECT_TRUE(view->m_strPendingWord.empty()) << w.word;
+    }
+}

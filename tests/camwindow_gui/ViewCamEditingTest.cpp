@@ -6,6 +6,7 @@
 #include "cad/ClipboardFile.h"
 #include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCadClipboard.h"
+#include "cad/gui/ViewCadCommand.h"
 #include "cam/gui/window/ViewCam_Tree.h"
 #include "core/CommandAliases.h"
 #include "drawing/files/UndoState.h"
@@ -362,6 +363,20 @@ TEST_F(CamEditing, ClicksSnapToObjectsThenGridThenPolarAndOrtho)
         EXPECT_NEAR(q.y, s.y, 1e-9) << s.name;
     }
     Type("ESC");
+    // A point on the line gives rays along and across it.
+    view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bSmartPolarSnap = 1;
+    Type("DIST 125,110");
+    ASSERT_EQ(view->m_nCommandState, 320);
+    CPointListPoint along(175.0, 130.0 + pixel, 1);
+    view->ApplySnaps(along);
+    EXPECT_NEAR(along.y - 110.0, (along.x - 125.0) * 0.4, 1e-6);
+    CPointListPoint across(125.0 - 20.0 + pixel, 110.0 + 50.0, 1);
+    view->ApplySnaps(across);
+    EXPECT_NEAR((along.x - 125.0) * 20.0 - (along.y - 110.0) * 50.0, 0.0, 1e-6);
+    EXPECT_NEAR((across.x - 125.0) * 50.0 + (across.y - 110.0) * 20.0, 0.0, 1e-6);
+    view->m_snap.m_bSmartPolarSnap = 0;
+    Type("ESC");
 }
 
 TEST_F(CamEditing, TheTreeMenuGraysWhatCannotRunAndPassesTheChoiceToTheWindow)
@@ -438,4 +453,180 @@ TEST_F(CamEditing, TheMiddleButtonPansAndDoubleClicksOpenPropertiesOrShowTheExte
     SetSelPropertiesRunner(nullptr);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(view->m_bClickArmed, 0);
+}
+
+TEST_F(CamEditing, UndoingANewOriginPutsTheStockAndTheViewBack)
+{
+    CElement* line = AddLine(*drawing, 10, 0, 20, 0);
+    const CDoubleRect stock = drawing->m_rcStock, world = view->m_state.world;
+    auto expectShifted = [&](double dx, double dy, const std::string& label) {
+        ExpectBox(drawing->m_rcStock, stock.left + dx, stock.bottom + dy, stock.right + dx, stock.top + dy,
+                  label + " stock");
+        ExpectBox(view->m_state.world, world.left + dx, world.bottom + dy, world.right + dx, world.top + dy,
+                  label + " view");
+        ExpectBox(Box(line), 10 + dx, dy, 20 + dx, dy, label + " line");
+    };
+    Type("MOVE_UCS_ORIGIN 10,20");
+    expectShifted(-10, -20, "moved");
+    Type("U");
+    expectShifted(0, 0, "undone");
+    Type("REDO");
+    expectShifted(-10, -20, "redone");
+}
+
+TEST_F(CamEditing, DynamicZoomShowsTheBoxItWasMovedAndSizedTo)
+{
+    const CDoubleRect start = view->GetClientWorldRect();
+    Type("ZOOM");
+    Type("D");
+    ASSERT_EQ(view->m_nCommandState, 211);
+    EXPECT_NE(view->m_cmd.zoomBox.GetKind(), 0);
+    // The box follows the pointer; a click turns the pointer to its size.
+    view->CursorStep(CPointListPoint(50, 40, 1));
+    view->InterpretaPuntoUtente(50, 40, 0);
+    EXPECT_EQ(view->m_nCommandState, 212);
+    view->CursorStep(CPointListPoint(60, 40, 1));
+    view->InterpretaPuntoUtente(60, 40, 0);
+    EXPECT_EQ(view->m_nCommandState, 211);
+    CDoubleRect box;
+    view->m_cmd.zoomBox.GetBoundingRect(box);
+    ExpectBox(box, 40, 40 - box.Height() / 2, 60, 40 + box.Height() / 2, "box");
+    EXPECT_NEAR(box.Height() / box.Width(), start.Height() / start.Width(), 1e-9);
+    Type("");
+    EXPECT_EQ(view->m_nCommand, 0);
+    EXPECT_EQ(view->m_cmd.zoomBox.GetKind(), 0);
+    const CDoubleRect shown = view->GetClientWorldRect();
+    EXPECT_NEAR((shown.left + shown.right) / 2, 50, 0.5);
+    EXPECT_NEAR((shown.top + shown.bottom) / 2, 40, 0.5);
+    EXPECT_NEAR(shown.Width(), 20, 1.0);
+
+    // Esc shows the view the zoom started from.
+    const CDoubleRect before = view->GetClientWorldRect();
+    Type("ZOOM");
+    Type("D");
+    view->CursorStep(CPointListPoint(500, 400, 1));
+    Type("ESC");
+    const CDoubleRect after = view->GetClientWorldRect();
+    EXPECT_NEAR(after.left, before.left, before.Width() * 0.02);
+    EXPECT_NEAR(after.Width(), before.Width(), before.Width() * 0.02);
+    EXPECT_EQ(view->m_cmd.zoomBox.GetKind(), 0);
+}
+
+TEST_F(CamEditing, LayoutEditsThePrintLayoutAsOneUndoStep)
+{
+    int sheets = 0;
+    int answer = IDCANCEL;
+    view->m_dialogRunner = [&](QDialog&) {
+        ++sheets;
+        return answer;
+    };
+    const int steps = drawing->m_undo.GetUndoCount();
+    Type("LAYOUT");
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(drawing->m_undo.GetUndoCount(), steps);
+    answer = IDOK;
+    Type("LAYOUT");
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Modifying printing layout");
+    EXPECT_TRUE(PanelHas("Printing layout modified"));
+    EXPECT_EQ(view->m_nCommand, 0);
+}
+
+TEST_F(CamEditing, DraggingTheSelectionMovesItAndARestingPointerHighlights)
+{
+    CElement* line = AddLine(*drawing, 100, 100, 150, 100);
+    CElement* other = AddLine(*drawing, 100, 50, 150, 50);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    g_Opzioni.AbilitaCurvaLampeggianteSottoSelezione = 1;
+    // Presses a second apart: never a double click.
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now += 1000; };
+
+    // The resting pointer over an unselected line shows it highlighted.
+    const QPoint overOther = view->WorldToClient(120, 50);
+    view->HandleMouseMove(0, overOther);
+    view->HandleMouseMove(0, overOther);
+    EXPECT_EQ(view->m_hoverElement.GetId(), other->GetId());
+    view->HandleMouseMove(0, overOther + QPoint(40, 40));
+    EXPECT_EQ(view->m_hoverElement.GetKind(), 0);
+
+    line->SetSelected(true, 0);
+    const QPoint press = view->WorldToClient(120, 100), drop = press + QPoint(30, -20);
+    double px = 0, py = 0, dx = 0, dy = 0;
+    view->ClientToWorld(press.x(), press.y(), &px, &py);
+    view->ClientToWorld(drop.x(), drop.y(), &dx, &dy);
+    view->OnLButtonDown(0, press);
+    view->HandleMouseMove(MK_LBUTTON, press + QPoint(1, 0)); // still a click
+    EXPECT_EQ(view->m_nCommand, 0);
+    view->HandleMouseMove(MK_LBUTTON, drop);
+    EXPECT_EQ(view->m_nCommand, 6);
+    ASSERT_EQ(view->PasteList().size(), 1u);
+    view->OnLButtonUp(0, drop);
+    EXPECT_EQ(view->m_nCommand, 0);
+    ExpectBox(Box(line), 100 + dx - px, 100 + dy - py, 150 + dx - px, 100 + dy - py, "dragged");
+    ExpectBox(Box(other), 100, 50, 150, 50, "not selected");
+    EXPECT_TRUE(PanelHas("Moved 1 objects"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 1 objects");
+    Type("U");
+    ExpectBox(Box(line), 100, 100, 150, 100, "undone");
+
+    // A press on the selection that does not move is a click.
+    view->OnLButtonDown(0, press);
+    view->OnLButtonUp(0, press);
+    EXPECT_TRUE(view->PasteList().empty());
+    EXPECT_TRUE(line->IsSelected());
+    ExpectBox(Box(line), 100, 100, 150, 100, "clicked");
+
+    // A selection on a locked layer is not grabbed, once told.
+    CLayer* layer = curves->GetElementLayer(line);
+    ASSERT_NE(layer, nullptr);
+    layer->Lock = 1;
+    view->OnLButtonDown(0, press);
+    EXPECT_EQ(view->m_bClickArmed, 0);
+    EXPECT_TRUE(PanelHas("Lock=on"));
+    view->HandleMouseMove(MK_LBUTTON, drop);
+    view->OnLButtonUp(0, drop);
+    ExpectBox(Box(line), 100, 100, 150, 100, "locked");
+    layer->Lock = 0;
+
+    // A press on a grip picks it; after the release it follows the pointer
+    // and the next click puts it there.
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    // A clicked line shows its grips (as the last paint showed them).
+    Type("AI_SELNONE");
+    view->RefreshView(false);
+    view->viewport()->grab();
+    const QPoint onLine = view->WorldToClient(110, 100);
+    view->OnLButtonDown(0, onLine);
+    view->OnLButtonUp(0, onLine);
+    ASSERT_TRUE(line->IsSelectedPrimary());
+    view->RefreshView(false);
+    view->viewport()->grab();
+    const QPoint grip = view->WorldToClient(150, 100), target = grip + QPoint(20, -30);
+    double tx = 0, ty = 0;
+    view->ClientToWorld(target.x(), target.y(), &tx, &ty);
+    // Near a grip of the selection the cursor sits on it.
+    view->HandleMouseMove(0, grip + QPoint(2, 1));
+    EXPECT_EQ(view->m_cmd.hoverSnap, 1);
+    EXPECT_NEAR(view->m_cmd.cursorWorld.x, 150, 1e-9);
+    EXPECT_NEAR(view->m_cmd.cursorWorld.y, 100, 1e-9);
+    view->OnLButtonDown(0, grip);
+    EXPECT_EQ(view->m_nCommand, 7);
+    view->OnLButtonUp(0, grip);
+    EXPECT_EQ(view->m_nCommand, 8);
+    view->HandleMouseMove(0, target);
+    ASSERT_EQ(view->PasteList().size(), 1u);
+    ExpectBox(Box(view->PasteList().GetAt(0)), 100, 100, tx, ty, "following");
+    ExpectBox(Box(line), 100, 100, 150, 100, "not yet");
+    view->OnLButtonDown(0, target);
+    view->OnLButtonUp(0, target);
+    EXPECT_EQ(view->m_nCommand, 0);
+    ExpectBox(Box(line), 100, 100, tx, ty, "grip moved");
+    EXPECT_TRUE(PanelHas("Moved 1 vertices"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 1 vertices");
+    Type("U");
+    ExpectBox(Box(line), 100, 100, 150, 100, "grip undone");
 }

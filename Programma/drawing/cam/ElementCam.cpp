@@ -272,3 +272,59 @@ bool CElement::ReadAttachment(CFile* file)
         return true;
     return GetAttachment(true)->Read(file);
 }
+
+bool CElement::MoveStartPoint(const CPointListPoint& point, int loop)
+{
+    // A region's outer loop changes as a polyline would, its kind put back after.
+    if (m_kind == ELEM_REGION) {
+        if (!GetRegionData())
+            return false;
+        bool done = false;
+        if (loop >= 0) {
+            CElement* hole = GetRegionBoundary(loop);
+            done = hole && hole->MoveStartPoint(point, -1);
+        } else {
+            m_kind = ELEM_POLYLINE;
+            done = IsClosed() && RestartAtPoint(point.x, point.y);
+            m_kind = ELEM_REGION;
+        }
+        FreeCachedGeometry();
+        return done;
+    }
+    if (m_kind == ELEM_CIRCLE)
+        CircleToPolyline();
+    if (m_kind != ELEM_LINE && m_kind != ELEM_ARC && m_kind != ELEM_POLYLINE)
+        return false;
+    if (m_kind != ELEM_LINE && IsClosed())
+        return RestartAtPoint(point.x, point.y);
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    if (!GetEndPoint(0, &sx, &sy) || !GetEndPoint(1, &ex, &ey))
+        return false;
+    if (std::hypot(ex - point.x, ey - point.y) < std::hypot(sx - point.x, sy - point.y))
+        return m_kind == ELEM_LINE ? Reverse(point.x, point.y) : ReverseDirection(point.x, point.y);
+    return true;
+}
+
+bool CElement::InvertSense(int loop)
+{
+    if (m_kind == ELEM_REGION) {
+        if (!GetRegionData())
+            return false;
+        bool done = false;
+        if (loop >= 0) {
+            CElement* hole = GetRegionBoundary(loop);
+            done = hole && hole->InvertSense(-1);
+        } else {
+            m_kind = ELEM_POLYLINE;
+            done = ReverseDirection(0.0, 0.0);
+            m_kind = ELEM_REGION;
+        }
+        FreeCachedGeometry();
+        return done;
+    }
+    if (m_kind == ELEM_LINE)
+        return Reverse(0.0, 0.0);
+    if (m_kind != ELEM_ARC && m_kind != ELEM_POLYLINE && m_kind != ELEM_CIRCLE)
+        return false;
+    return ReverseDirection(0.0, 0.0);
+}

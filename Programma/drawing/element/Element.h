@@ -856,6 +856,12 @@ public:
     // Regions with an attachment: a bridge at the point projected onto the
     // nearest boundary.
     bool AddBridgeAt(const CPointListPoint& point, double length, double height);
+    // The start of a curve, or of a region's loop (-1 the outer one), moved
+    // to the loop's point nearest the point: an open curve starts at its
+    // nearer end.
+    bool MoveStartPoint(const CPointListPoint& point, int loop);
+    // The sense of rotation of a curve, or of a region's loop, inverted.
+    bool InvertSense(int loop);
     int PickBridge(const CPointListPoint& point, double pickDistance, bool select, bool shift);
     bool MoveBridge(const CPointListPoint& point, int index);
     bool GetAttachmentZ(double* zStart, double* zEnd, uint8_t* rapidFlag, uint8_t* moveFlag2) const;

@@ -167,11 +167,40 @@ void CCadDrawing::SaveUndoState()
     AdaptTolerances();
 }
 
+namespace {
+
+// The move of a whole drawing the step records; false for another step.
+bool MovedAll(const CUndoState* state, double* dx, double* dy)
+{
+    if (!state || state->action != UNDO_MOVE_ALL)
+        return false;
+    *dx = state->value1;
+    *dy = state->value2;
+    return true;
+}
+
+} // namespace
+
+void CCadDrawing::ShiftFrames(double dx, double dy)
+{
+    for (CDoubleRect* rect : {&m_rcView, &m_rcRaster, &m_rcRasterLoaded})
+        if (!rect->IsNull())
+            rect->Offset(dx, dy);
+    if (!m_pRaster.isNull())
+        m_xfRaster.FitRect(RECT{0, 0, m_pRaster.width(), m_pRaster.height()}, m_rcRaster, false, 0);
+    if (m_pCurves && !m_pCurves->extraArea.IsNull())
+        m_pCurves->extraArea.Offset(dx, dy);
+}
+
 void CCadDrawing::Undo()
 {
     if (!m_pCurves)
         return;
+    double dx = 0, dy = 0;
+    const bool movedAll = MovedAll(m_undo.PeekUndo(), &dx, &dy);
     m_undo.Undo(m_pCurves.get(), GetUndoToolpaths());
+    if (movedAll)
+        ShiftFrames(-dx, -dy);
     if (!m_pUndoState)
         m_pUndoState = std::make_unique<CUndoState>();
     m_pUndoState->baselineId = m_pCurves->GetLastId();
@@ -184,7 +213,11 @@ void CCadDrawing::Redo()
 {
     if (!m_pCurves)
         return;
+    double dx = 0, dy = 0;
+    const bool movedAll = MovedAll(m_undo.PeekRedo(), &dx, &dy);
     m_undo.Redo(m_pCurves.get(), GetUndoToolpaths());
+    if (movedAll)
+        ShiftFrames(dx, dy);
     if (!m_pUndoState)
         m_pUndoState = std::make_unique<CUndoState>();
     m_pUndoState->baselineId = m_pCurves->GetLastId();

@@ -136,6 +136,9 @@ public:
     void ResetUndoState();
     void SetModified();
     virtual void SetUndoAction(int code);
+    // The frames kept beside the elements (saved view, raster placement)
+    // follow a move of the whole drawing.
+    virtual void ShiftFrames(double dx, double dy);
     void SetUndoLevels(int levels);
     // An empty history of the given depth whose base is the present state;
     // the change counters start again from zero.

@@ -145,6 +145,12 @@ void CCamDrawing::SetUndoAction(int code)
         GetUndoState()->SaveToolpaths(m_toolpaths);
 }
 
+void CCamDrawing::ShiftFrames(double dx, double dy)
+{
+    CCadDrawing::ShiftFrames(dx, dy);
+    m_rcStock.Offset(dx, dy);
+}
+
 double CCamDrawing::FromUnits(double value, double scale) const
 {
     return m_pCurves ? m_pCurves->FromUnits(value, scale) : 1.0;

@@ -23,6 +23,8 @@ public:
     void AdaptTolerances() override;
     // Code 19 (toolpaths) also keeps the toolpath list in the open state.
     void SetUndoAction(int code) override;
+    // The stock block's rectangle moves with the other frames.
+    void ShiftFrames(double dx, double dy) override;
 
     // The entity list's conversion of a length; 1.0 without a list.
     double FromUnits(double value, double scale) const;

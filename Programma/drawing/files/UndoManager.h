@@ -30,6 +30,9 @@ public:
     void Redo(CDDKCurves* list, CToolpathList* toolpaths = nullptr);
     bool CanUndo() const { return m_undo.size() > 1; }
     bool CanRedo() const { return !m_redo.empty(); }
+    // The step the next undo or redo applies; null when there is none.
+    const CUndoState* PeekUndo() const { return CanUndo() ? m_undo.front().get() : nullptr; }
+    const CUndoState* PeekRedo() const { return CanRedo() ? m_redo.front().get() : nullptr; }
     void SetUndoCaption(const std::string& caption);
     void SetUndoCaptionId(int stringId);
     std::string GetUndoCaption() const;

@@ -270,31 +270,6 @@ bool CViewCam::event(QEvent* event)
     return CView2D::event(event);
 }
 
-void CViewCam::mouseMoveEvent(QMouseEvent* event)
-{
-    m_ptCursor = event->position().toPoint();
-    if (m_cmd.panning && (event->buttons() & Qt::MiddleButton)) {
-        Guarded("CViewCam::OnMouseMove", [&] { PanTo(m_ptCursor); });
-        return;
-    }
-    double x = 0, y = 0;
-    ClientToWorld(m_ptCursor.x(), m_ptCursor.y(), &x, &y);
-    emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));
-    m_cmd.pointer = CPointListPoint(x, y, 1);
-    CPointListPoint point = m_cmd.pointer;
-    ApplySnaps(point);
-    UpdateCursorShape(event->buttons());
-    m_hoverLabel.reset();
-    Guarded("CViewCam::AggiornaElementiDinamici", [&] {
-        UpdateHover(m_ptCursor);
-        CursorStep(point);
-        UpdateEditingHints();
-    });
-    if (!hasFocus())
-        setFocus();
-    viewport()->update();
-}
-
 void CViewCam::leaveEvent(QEvent* event)
 {
     m_ptCursor = QPoint(-1, -1);

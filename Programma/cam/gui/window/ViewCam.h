@@ -149,6 +149,8 @@ public:
     uint32_t m_nLastSnapType = 0;
     std::string m_strSmartPolarCaption;
     void SearchForOSnap();
+    // Tracking rays along and across the curves through an accepted point.
+    void AddTangentMarkers(const CPointListPoint& point);
     void SuspendCommand();
     void ResumeCommand(bool restorePoints);
     void ClearDynamicElements();
@@ -168,6 +170,8 @@ public:
     bool ChooseColour(int which);
     bool OpenLayersManager();
     bool OpenOptions();
+    // LAYOUT: the print layout sheet on the active layout, one undo step.
+    bool EditPrintLayout();
     bool CopyCurvesMapFile();
     bool ClipboardMapFileToCurveDin();
     bool RunClipboardWord(const std::string& word);
@@ -183,11 +187,10 @@ public:
     bool AddBridges(const std::string& word);
     // Bridges along one loop of the region; the count added.
     int AddBridgesOnLoop(CElement* region, const GkCurve* loop, const CBridgeParams& params);
-    // ADD_BRIDGE (command 120) and DEL_BRIDGE (122): a click on a region's
-    // contour adds a bridge there, or deletes the bridge nearest it.
-    bool StartBridgeCommand(int command);
-    bool TypedBridgeStep(const std::string& text);
-    bool PointBridgeStep(double x, double y);
+    // The commands on single curves and bridges (ViewCamBridgeSteps.cpp):
+    // 117 MOVE_START_POINT, 118 INVERT_ROT, 120 ADD_BRIDGE, 121 MOVE_BRIDGE,
+    // 122 DEL_BRIDGE and 123 BRIDGES_PAR, each clicking elements.
+    bool StartCurveCommand(int command);
     CElement* PickRegion(double x, double y);
     double PickDistance() const;
 
@@ -284,14 +287,31 @@ public:
     // corners of a selection window (left to right inside only, right to
     // left crossing).
     void InterpretaPuntoUtente(double x, double y, int flags);
+    // A move of the pointer with the key flags (MK_ bits): snapping, the
+    // step's dynamic display, a drag of the selection and the hover.
+    void HandleMouseMove(int flags, QPoint client);
+    // An idle press on the selection grabs it for a drag (mode 6); false
+    // when the press is refused (every grabbed layer locked).
+    bool TrovaCosaHoCliccato(double x, double y);
+    void DragSelection(int flags, QPoint client);
+    // A press on grips of the selection picks them (mode 7): after its
+    // release they follow the pointer (8) until a click puts them there.
+    bool GrabGrips(double x, double y);
+    void FollowGrips(const CPointListPoint& p);
+    void DropGrips(const CPointListPoint& p);
+    void DropSelection(double x, double y);
     // 1 an element was picked, 0 nothing under the point.
-    int SelezionaEx(double x, double y, bool toggle);
-    void Seleziona(double x1, double y1, double x2, double y2, bool toggle);
+    // Mode 1 selects as primary: the elements show their grips.
+    int SelezionaEx(double x, double y, bool toggle, int mode = 0);
+    void Seleziona(double x1, double y1, double x2, double y2, bool toggle, int mode = 0);
 
     // The toolpath dialog and the tree, which tests and the frame replace:
     // the dialog returns IDOK, IDCANCEL or 2030 (select first).
     std::function<int(CToolpath& toolpath, CCamDrawing& drawing, bool setDefaults)> m_runToolpathDialog;
     std::function<int(CBridgeParams& params)> m_runBridgeDialog;
+    // The sizes of chosen bridges (dialog 507): true after OK.
+    std::function<bool(double& length, double& height, bool& applyLength, bool& applyHeight)>
+        m_runBridgeSizesDialog;
     // Rebuilds the tree selecting the toolpath index (-1 none).
     std::function<void(int index)> m_rebuildTree;
     // The toolpath index of the tree's selected item, -1 for none.
@@ -331,6 +351,10 @@ public:
     bool ZoomOutPercent(int percent);
     // A rectangle too small to mean anything is ignored.
     void ZoomToWorldRect(const CDoubleRect& rect, bool redraw);
+    // ZOOM Dynamic: the box over the drawing's extents (step 211).
+    void StartDynamicZoom();
+    // The pointer onto a world point (refused by Wayland compositors).
+    void MovePointerTo(double x, double y);
     void OnZoomIn() { Zoom(1.5, false); }
     void OnZoomOut() { Zoom(0.666, false); }
     void OnEnlargeWorkingArea();
@@ -433,7 +457,6 @@ private:
     bool NeedsSelection(const std::string& word, int verbId);
     bool RunMenuCommand(unsigned id);
     void RunToolpathCommand(const std::string& word, bool vector);
-    void StartBridgeStep(int step);
     int RunToolpathDialog(bool setDefaults);
     void AskForToolpathSelection(const std::string& word, bool vector);
     int SelectedTreeIndex() const;

@@ -64,6 +64,10 @@ struct CViewCamCommand {
     CPointList polygon;
     CElement polygonElement;
     CPointListPoint zoomCentre;
+    // The dynamic zoom: the view shown when it started, the box drawn and its width.
+    CDoubleRect zoomStart;
+    CElement zoomBox;
+    double zoomWidth = 0.0;
 
     // --- dynamic display: the dragged copy or the clipboard's contents,
     // and the rubber-band segment ---
@@ -73,6 +77,22 @@ struct CViewCamCommand {
     // The object-snap candidates near the pointer (the canvas fills their
     // holder with what the view shows).
     CViewCadSnaps osnap;
+
+    // --- a drag of the selection (1) or of its grips (2); the world point
+    // grabbed; the grips picked (element ids with grip indices: main
+    // grips, secondary grips, arc radii) ---
+    int dragMode = 0;
+    CPointListPoint dragGrab;
+    std::vector<uint32_t> gripIds[3];
+    std::vector<uint32_t> gripIndexes[3];
+
+    // --- MOVE_BRIDGE: the region and index of the bridge picked ---
+    int32_t bridgeRegionId = -1;
+    int bridgeIndex = -1;
+
+    // The cursor held by a grip of the selection, shown by a square.
+    int hoverSnap = 0;
+    CPointListPoint hoverSnapPoint;
 
     // --- prompts ---
     std::string prompt;

@@ -14,6 +14,7 @@
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
+#include "drawing/files/UndoState.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
@@ -83,6 +84,7 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
     m_cmd.wantsPoint = 0;
     m_cmd.onOffTarget = nullptr;
     m_cmd.lockNotice = 1;
+    m_cmd.dragMode = 0;
     m_cmd.prompt.clear();
     if (!m_cmd.isSuspended) {
         ClearDynamicElements();
@@ -103,12 +105,18 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
         m_pPanel->NewLine();
         m_pPanel->ShowPrompt({}, false, 1000);
     }
+    UpdateCursorShape(Qt::NoButton);
     RefreshView(false);
 }
 
 void CViewCam::CancelCommand(bool report)
 {
     CrashLogAddLine("ESC");
+    if (m_nCommand == 54 && (m_nCommandState == 211 || m_nCommandState == 212)) {
+        // Esc in the dynamic zoom shows the view it started from.
+        m_cmd.zoomBox.Clear(false, false);
+        ZoomToWorldRect(m_cmd.zoomStart, true);
+    }
     if (m_cmd.isSuspended) {
         // Esc in a transparent command returns to the interrupted one.
         m_nCommand = 0;
@@ -244,7 +252,16 @@ bool CViewCam::ParseCommand(const std::string& word, bool echo)
             if (undo ? drawing->m_undo.CanUndo() : drawing->m_undo.CanRedo()) {
                 const std::string caption =
                     undo ? drawing->m_undo.GetUndoCaption() : drawing->m_undo.GetRedoCaption();
+                const CUndoState* step = undo ? drawing->m_undo.PeekUndo() : drawing->m_undo.PeekRedo();
+                const double sign = undo ? -1.0 : 1.0;
+                const double dx = step && step->action == UNDO_MOVE_ALL ? sign * step->value1 : 0.0;
+                const double dy = step && step->action == UNDO_MOVE_ALL ? sign * step->value2 : 0.0;
                 undo ? drawing->Undo() : drawing->Redo();
+                // A new origin undone or redone: the view keeps showing the same elements.
+                if (dx != 0.0 || dy != 0.0) {
+                    m_state.world.Offset(dx, dy);
+                    UpdateViewTransform();
+                }
                 if (m_pDocument)
                     m_pDocument->SetModifiedFlag(true);
                 if (caption.empty())
@@ -400,6 +417,9 @@ bool CViewCam::ParseCommand(const std::string& word, bool echo)
             m_nCommand = 93;
             SetPrompt(351, IDS_NEW_ORIGIN);
             break;
+        case CamWord::layout:
+            EditPrintLayout();
+            break;
         case CamWord::options:
             OpenOptions();
             break;
@@ -433,11 +453,23 @@ bool CViewCam::ParseCommand(const std::string& word, bool echo)
         case CamWord::addBridges:
             handled = AddBridges(word);
             break;
+        case CamWord::moveStartPoint:
+            handled = StartCurveCommand(117);
+            break;
+        case CamWord::invertRot:
+            handled = StartCurveCommand(118);
+            break;
         case CamWord::addBridge:
-            handled = StartBridgeCommand(120);
+            handled = StartCurveCommand(120);
+            break;
+        case CamWord::moveBridge:
+            handled = StartCurveCommand(121);
             break;
         case CamWord::delBridge:
-            handled = StartBridgeCommand(122);
+            handled = StartCurveCommand(122);
+            break;
+        case CamWord::bridgesPar:
+            handled = StartCurveCommand(123);
             break;
         case CamWord::modTp:
             handled = ModifySelectedToolpath(word);

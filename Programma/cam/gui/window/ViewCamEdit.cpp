@@ -4,6 +4,7 @@
 #include "cam/gui/window/ViewCam.h"
 
 #include "app/OpzioniCamPages.h"
+#include "app/PrintLayoutSheet.h"
 #include "cad/DrawingOrigin.h"
 #include "cad/SelectionTransforms.h"
 #include "cad/gui/LayersManagerOpen.h"
@@ -33,6 +34,8 @@ enum : int {
     IDS_ADD_OFF = 63301,
     IDS_LOCKED = 63302,
     IDS_EDIT_OFF = 63599,
+    IDS_MODIFYING_LAYOUT = 63883,
+    IDS_LAYOUT_MODIFIED = 63886,
     IDS_MODIFYING = 63977,
     IDS_MODIFIED = 63978,
 };
@@ -188,7 +191,8 @@ void CViewCam::MoveOrigin(double x, double y)
     if (!drawing)
         return;
     CWaitCursor wait;
-    if (!MoveDrawingOrigin(*drawing, x, y, {&drawing->m_rcStock, &m_state.world}))
+    // The stock moves with the drawing's own frames.
+    if (!MoveDrawingOrigin(*drawing, x, y, {&m_state.world}))
         return;
     m_cmd.cursorWorld.x -= x;
     m_cmd.cursorWorld.y -= y;
@@ -270,6 +274,39 @@ bool CViewCam::OpenLayersManager()
     RefreshView(false);
     g_nOverlaySwitch = 1;
     return changed;
+}
+
+bool CViewCam::EditPrintLayout()
+{
+    CCamDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    if (!drawing || !curves)
+        return false;
+    // The active layout, or a new one when the drawing has none.
+    int32_t id = 0;
+    curves->FindPrintLayouts(&id, drawing);
+    CElement* layout = id > 0 ? curves->FindById(id) : nullptr;
+    if (!layout || layout->GetKind() != ELEM_PRINT_AREA)
+        return false;
+    layout->SetPrintLayoutFlag(1);
+    DeselectAll(false);
+    g_nOverlaySwitch = 0;
+    drawing->SetUndoAction(UNDO_MODIFY);
+    OpenUndoState(*drawing)->SaveEntity(layout, 1);
+    CStampaSheet sheet(layout, 1, curves, &m_canvas, this);
+    if (RunDialog(sheet) == IDOK) {
+        layout->BuildPrintLayoutFrame(curves, &m_canvas);
+        drawing->SaveUndoState();
+        drawing->m_undo.SetUndoCaption(LoadString(IDS_MODIFYING_LAYOUT));
+        if (m_pDocument)
+            m_pDocument->SetModifiedFlag(true);
+        ShowMessage(LoadString(IDS_LAYOUT_MODIFIED));
+    } else {
+        drawing->ResetUndoState();
+    }
+    g_nOverlaySwitch = 1;
+    EndCommand(true, true);
+    return true;
 }
 
 bool CViewCam::OpenOptions()

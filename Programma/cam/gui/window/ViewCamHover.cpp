@@ -140,11 +140,14 @@ void CViewCam::UpdateCursorShape(Qt::MouseButtons buttons)
     // 134 over the drawing (the view draws its own cross-hair), 142 while the
     // middle button pans, 352 (the arrow) in an inactive window or while the
     // context menu is open.
+    // The dynamic zoom's box: 351 while it moves, 350 while it is sized.
     int shape = 134;
     if (!m_bCursorSet || m_bContextMenuOpen)
         shape = 352;
     else if (buttons & Qt::MiddleButton)
         shape = 142;
+    else if (m_nCommand == 54 && (m_nCommandState == 211 || m_nCommandState == 212))
+        shape = m_nCommandState == 211 ? 351 : 350;
     if (shape == m_nCursorShape)
         return;
     m_nCursorShape = shape;
@@ -152,6 +155,10 @@ void CViewCam::UpdateCursorShape(Qt::MouseButtons buttons)
         viewport()->setCursor(MakeDotCursor());
     else if (shape == 142)
         viewport()->setCursor(Qt::ClosedHandCursor);
+    else if (shape == 351)
+        viewport()->setCursor(Qt::SizeAllCursor);
+    else if (shape == 350)
+        viewport()->setCursor(Qt::SizeHorCursor);
     else
         viewport()->setCursor(Qt::ArrowCursor);
 }

@@ -4,6 +4,7 @@
 // A quick right click is Enter.
 #include "cam/gui/window/ViewCam.h"
 
+#include "cad/SelectionTransforms.h"
 #include "cad/gui/ViewCadCommand.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "core/CrashReport.h"
@@ -12,7 +13,10 @@
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
+#include "drawing/files/UndoState.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/list/Layer.h"
+#include "ui/InfoBox.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -24,7 +28,33 @@
 
 namespace {
 
-enum : int { IDS_OPPOSITE_CORNER = 62929, IDS_SELECTED = 62937 };
+enum : int {
+    IDS_OPPOSITE_CORNER = 62929,
+    IDS_SELECTED = 62937,
+    IDS_MOVED_VERTICES = 62944,
+    IDS_MOVING_VERTICES = 62945,
+    IDS_LOCKED = 63302,
+};
+
+// Mouse modes: a drag of the selection; grips picked, then following the
+// pointer until the next click.
+constexpr int kDragSelection = 6;
+constexpr int kGripsPicked = 7;
+constexpr int kGripsFollow = 8;
+
+// A grip moved to the point; a closed polyline whose first vertex moved is
+// closed again.
+void MoveOneGrip(CElement& e, int list, int index, double x, double y, CDrawCanvas* canvas)
+{
+    if (list == 2) {
+        e.DragArcRadius(x, y, index, canvas, nullptr, nullptr, nullptr, nullptr);
+        return;
+    }
+    e.MoveGrip(x, y, list == 0 ? index : -1, list == 1 ? index : -1, canvas, nullptr, nullptr, nullptr,
+               nullptr, nullptr);
+    if (list == 1 && e.GetKind() == ELEM_POLYLINE && index == 0)
+        e.CloseCurve(0);
+}
 
 int MouseFlags(const QMouseEvent* event)
 {
@@ -61,7 +91,7 @@ private:
 
 } // namespace
 
-int CViewCam::SelezionaEx(double x, double y, bool toggle)
+int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
 {
     CDDKCurves* curves = Curves();
     if (!curves)
@@ -78,11 +108,11 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle)
     CElement* element = curves->FindById(int32_t(*hit));
     if (!element)
         return 0;
-    element->SetSelected(toggle ? !element->IsSelected() : true, 0);
+    element->SetSelected(toggle ? !element->IsSelected() : true, mode);
     return 1;
 }
 
-void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle)
+void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle, int mode)
 {
     CDDKCurves* curves = Curves();
     if (!curves)
@@ -95,7 +125,7 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     // Spanned from left to right: only what lies wholly inside.
     rect.window = x1 < x2;
     rect.toggle = toggle;
-    rect.mode = 0;
+    rect.mode = mode;
     {
         const CFilteredPick filtered(*curves, m_nKindMask);
         curves->SelectByRectangle(rect);
@@ -105,16 +135,18 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
 
 void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
 {
+    m_hoverElement.Clear(true, false);
     CrashLogAddLine(FormatC("%.7lf, %.7lf", x, y));
     if (m_nCommand != 0) {
-        if (!PointStep(CPointListPoint(x, y, 1)))
-            PointBridgeStep(x, y);
+        PointStep(CPointListPoint(x, y, 1));
         return;
     }
     CDDKCurves* curves = Curves();
     if (!curves)
         return;
     const bool shift = flags & MK_SHIFT;
+    // What a click picks shows its grips, unless it is picked for a waiting word.
+    const int mode = !m_strPendingWord.empty() && m_nCommandState == 246 ? 0 : 1;
     auto reportSelection = [&] {
         ShowMessage(FormatC(LoadString(IDS_SELECTED).c_str(), curves->CountSelected()));
         if (!m_strPendingWord.empty() && m_nCommandState == 246)
@@ -127,11 +159,11 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
     };
     if (m_nRectStep == 2) {
         m_nRectStep = 0;
-        Seleziona(m_dCorner1X, m_dCorner1Y, x, y, shift);
+        Seleziona(m_dCorner1X, m_dCorner1Y, x, y, shift, mode);
         reportSelection();
         return;
     }
-    if (SelezionaEx(x, y, shift) == 1) {
+    if (SelezionaEx(x, y, shift, mode) == 1) {
         reportSelection();
         return;
     }
@@ -161,7 +193,10 @@ void CViewCam::OnLButtonDown(int, QPoint client)
         ExecuteCommandLine();
         return;
     }
-    m_bClickArmed = 1;
+    double x = 0, y = 0;
+    ClientToWorld(client.x(), client.y(), &x, &y);
+    // A press the grab refused (locked layers) is no click.
+    m_bClickArmed = TrovaCosaHoCliccato(x, y) ? 1 : 0;
 }
 
 void CViewCam::OnMButtonDown(int, QPoint client)
@@ -204,6 +239,22 @@ void CViewCam::OnLButtonUp(int flags, QPoint client)
     double x = 0, y = 0;
     ClientToWorld(client.x(), client.y(), &x, &y);
     m_ptCursor = client;
+    if (m_nCommand == kDragSelection || m_nCommand == kGripsPicked || m_nCommand == kGripsFollow) {
+        CPointListPoint point(x, y, 1);
+        ApplySnaps(point);
+        if (m_nCommand == kDragSelection)
+            DropSelection(point.x, point.y);
+        else if (m_nCommand == kGripsPicked)
+            m_nCommand = kGripsFollow; // the release of the press that picked them
+        else
+            DropGrips(point);
+        return;
+    }
+    if (m_cmd.dragMode) {
+        // The press on the selection stayed a click.
+        m_cmd.dragMode = 0;
+        PasteList().RemoveAll();
+    }
     if (m_nCommand != 0) {
         CPointListPoint point(x, y, 1);
         ApplySnaps(point);
@@ -230,6 +281,216 @@ void CViewCam::OnRButtonUp(int flags, QPoint client)
     }
     if (!(flags & (MK_LBUTTON | MK_MBUTTON)))
         ExecuteCommandLine();
+}
+
+void CViewCam::HandleMouseMove(int flags, QPoint client)
+{
+    m_ptCursor = client;
+    double x = 0, y = 0;
+    ClientToWorld(client.x(), client.y(), &x, &y);
+    emit StatusText(QString::fromStdString(FormatNumber(x) + ", " + FormatNumber(y)));
+    m_cmd.pointer = CPointListPoint(x, y, 1);
+    CPointListPoint point = m_cmd.pointer;
+    ApplySnaps(point);
+    Qt::MouseButtons buttons;
+    if (flags & MK_LBUTTON)
+        buttons |= Qt::LeftButton;
+    if (flags & MK_MBUTTON)
+        buttons |= Qt::MiddleButton;
+    if (flags & MK_RBUTTON)
+        buttons |= Qt::RightButton;
+    UpdateCursorShape(buttons);
+    m_hoverLabel.reset();
+    Guarded("CViewCam::AggiornaElementiDinamici", [&] {
+        UpdateHover(client);
+        CursorStep(point);
+        DragSelection(flags, client);
+        UpdateEditingHints();
+    });
+}
+
+bool CViewCam::TrovaCosaHoCliccato(double x, double y)
+{
+    m_cmd.dragMode = 0;
+    CDDKCurves* curves = Curves();
+    if (m_nCommand != 0 || m_nRectStep != 0 || !curves)
+        return true;
+    if (GrabGrips(x, y))
+        return m_cmd.dragMode == 2;
+    // Only a press on the selection grabs it.
+    std::vector<uint32_t> ids;
+    curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, true);
+    ids.erase(std::remove(ids.begin(), ids.end(), 1u), ids.end());
+    if (ids.empty())
+        return true;
+    FinishSelection();
+    CDDKCurves& copies = PasteList();
+    copies.RemoveAll();
+    for (CElement* e : *curves) {
+        if (!e->IsSelected() || e->IsErased())
+            continue;
+        const CLayer* layer = curves->GetElementLayer(e);
+        if (!layer || layer->Lock) {
+            e->SetSelected(false, 0);
+            continue;
+        }
+        copies.AddCopy(*e, -998);
+    }
+    if (copies.empty()) {
+        ShowMessage(LoadString(IDS_LOCKED));
+        CancelCommand(false);
+        return false;
+    }
+    for (CElement* e : copies)
+        e->SetSelected(true, 0);
+    m_cmd.dragMode = 1;
+    m_cmd.dragGrab = m_cmd.dragReference = CPointListPoint(x, y, 1);
+    return true;
+}
+
+bool CViewCam::GrabGrips(double x, double y)
+{
+    CDDKCurves* curves = Curves();
+    auto& ids = m_cmd.gripIds;
+    auto& indexes = m_cmd.gripIndexes;
+    double gx = x, gy = y;
+    const double tolerance = m_state.view.DeviceToLengthX(g_Opzioni.GripSizePixel);
+    if (!curves->CollectGripsNear(x, y, tolerance, ids[0], indexes[0], ids[1], indexes[1], ids[2], indexes[2],
+                                  &gx, &gy, &m_canvas))
+        return false;
+    CDDKCurves& copies = PasteList();
+    copies.RemoveAll();
+    for (int list = 0; list < 3; ++list)
+        for (uint32_t id : ids[list]) {
+            const CElement* e = curves->FindById(int32_t(id));
+            const CLayer* layer = e ? curves->GetElementLayer(e) : nullptr;
+            if (!layer || layer->Lock) {
+                ShowMessage(LoadString(IDS_LOCKED));
+                continue;
+            }
+            bool have = false;
+            copies.FindIndexById(e->GetId(), &have);
+            if (!have)
+                copies.GetAt(copies.AddCopy(*e, -998))->SetId(e->GetId());
+        }
+    if (copies.empty()) {
+        CancelCommand(false);
+        return true;
+    }
+    // The grips follow the pointer from the grip itself.
+    m_cmd.dragMode = 2;
+    m_cmd.dragGrab = m_cmd.base = m_cmd.reference = CPointListPoint(gx, gy, 1);
+    m_cmd.hasBase = 1;
+    m_cmd.wantsPoint = 1;
+    m_nPickMode = 3;
+    m_nCommand = kGripsPicked;
+    RefreshView(false);
+    return true;
+}
+
+void CViewCam::FollowGrips(const CPointListPoint& p)
+{
+    CDDKCurves* curves = Curves();
+    for (int list = 0; list < 3; ++list)
+        for (size_t i = 0; i < m_cmd.gripIds[list].size() && i < m_cmd.gripIndexes[list].size(); ++i) {
+            CElement* copy = PasteList().FindById(int32_t(m_cmd.gripIds[list][i]));
+            const CElement* e = curves->FindById(int32_t(m_cmd.gripIds[list][i]));
+            if (!copy || !e)
+                continue;
+            // Each move starts again from the element as it is.
+            copy->Copy(*e);
+            copy->SetId(e->GetId());
+            MoveOneGrip(*copy, list, int(m_cmd.gripIndexes[list][i]), p.x, p.y, &m_canvas);
+        }
+    m_cmd.rubberLine.MakeSegment(m_cmd.dragGrab, p, ELEM_LINE);
+}
+
+void CViewCam::DropGrips(const CPointListPoint& p)
+{
+    CCamDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    std::vector<int32_t> owners;
+    for (const auto& list : m_cmd.gripIds)
+        for (uint32_t id : list)
+            if (std::find(owners.begin(), owners.end(), int32_t(id)) == owners.end())
+                owners.push_back(int32_t(id));
+    curves->SetAllChanged(false);
+    drawing->SetUndoAction(UNDO_MODIFY);
+    CUndoState* undo = OpenUndoState(*drawing);
+    for (int32_t id : owners)
+        if (CElement* e = curves->FindById(id))
+            undo->SaveEntity(e, int(owners.size()));
+    int moved = 0;
+    {
+        CDrawingLock lock(drawing);
+        for (int list = 0; list < 3; ++list)
+            for (size_t i = 0; i < m_cmd.gripIds[list].size() && i < m_cmd.gripIndexes[list].size(); ++i) {
+                CElement* e = curves->FindById(int32_t(m_cmd.gripIds[list][i]));
+                if (!e)
+                    continue;
+                MoveOneGrip(*e, list, int(m_cmd.gripIndexes[list][i]), p.x, p.y, &m_canvas);
+                if (e->GetKind() == ELEM_POLYLINE) {
+                    e->UpdateCurveBox();
+                    e->RemoveDuplicateVertices();
+                }
+                e->SetSelected(true, 0);
+                e->SetChanged(true);
+                ++moved;
+            }
+    }
+    drawing->SaveUndoState();
+    drawing->m_undo.SetUndoCaption(FormatC(LoadString(IDS_MOVING_VERTICES).c_str(), moved));
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    ShowMessage(FormatC(LoadString(IDS_MOVED_VERTICES).c_str(), moved));
+    EndCommand(true, true);
+}
+
+void CViewCam::DragSelection(int flags, QPoint client)
+{
+    if (m_cmd.dragMode == 2 && (m_nCommand == kGripsPicked || m_nCommand == kGripsFollow)) {
+        FollowGrips(m_cmd.cursorWorld);
+        return;
+    }
+    if (m_cmd.dragMode != 1)
+        return;
+    if (!(flags & MK_LBUTTON)) {
+        m_cmd.dragMode = 0;
+        return;
+    }
+    // A press that has not left its pixels yet may still be a click.
+    if (m_nCommand != kDragSelection && (client - m_cmd.lastLeftPixel).manhattanLength() < 3)
+        return;
+    const CPointListPoint& p = m_cmd.cursorWorld;
+    m_nCommand = kDragSelection;
+    m_nPickMode = 3;
+    PasteList().MoveAll(p.x - m_cmd.dragReference.x, p.y - m_cmd.dragReference.y);
+    m_cmd.dragReference = p;
+    m_cmd.rubberLine.MakeSegment(m_cmd.dragGrab, p, ELEM_LINE);
+}
+
+void CViewCam::DropSelection(double x, double y)
+{
+    m_cmd.dragMode = 0;
+    if (CDDKCurves* curves = Curves())
+        curves->SetAllChanged(false);
+    if (!PasteList().empty())
+        MoveSelected(x - m_cmd.dragGrab.x, y - m_cmd.dragGrab.y);
+    EndCommand(true, true);
+}
+
+void CViewCam::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_cmd.panning && (event->buttons() & Qt::MiddleButton)) {
+        m_ptCursor = at;
+        Guarded("CViewCam::OnMouseMove", [&] { PanTo(at); });
+        return;
+    }
+    Guarded("CViewCam::OnMouseMove", [&] { HandleMouseMove(MouseFlags(event), at); });
+    if (!hasFocus())
+        setFocus();
+    viewport()->update();
 }
 
 void CViewCam::mousePressEvent(QMouseEvent* event)

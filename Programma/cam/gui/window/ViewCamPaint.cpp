@@ -287,9 +287,9 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
     }
     if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
         return;
-    // The dragged copy or pasted elements, the rubber band, the polygon and
-    // the hovered element.
-    if (drawing && curves && !m_cmd.isSuspended) {
+    // The dragged copy or pasted elements, the rubber band, the polygon,
+    // the hovered element and the dynamic zoom's box.
+    if (drawing && curves) {
         CDrawCanvas canvas;
         PrepareDynamicCanvas(canvas, painter, view);
         painter.save();
@@ -297,21 +297,33 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
             m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
                                        g_Opzioni.AutosnapmarkerSizePixel, COLORREF(g_Opzioni.CadRGBOSnaps));
         canvas.BeginDraw();
-        if (m_cmd.pasteList && !m_cmd.pasteList->empty())
-            m_cmd.pasteList->Draw(canvas);
-        for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
-            if (element->GetKind() != 0)
-                element->Draw(canvas);
-        // The hovered element dotted in the highlight colour over its own.
-        if (m_hoverElement.GetKind() != 0) {
-            canvas.forcedColor = int(canvas.highlightColor);
-            m_hoverElement.Draw(canvas);
-            canvas.forcedColor = -1;
+        // What the suspended command shows waits; the dynamic zoom's box
+        // belongs to the transparent ZOOM itself.
+        if (!m_cmd.isSuspended) {
+            if (m_cmd.pasteList && !m_cmd.pasteList->empty())
+                m_cmd.pasteList->Draw(canvas);
+            for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
+                if (element->GetKind() != 0)
+                    element->Draw(canvas);
+            // The hovered element dotted in the highlight colour over its own.
+            if (m_hoverElement.GetKind() != 0) {
+                canvas.forcedColor = int(canvas.highlightColor);
+                m_hoverElement.Draw(canvas);
+                canvas.forcedColor = -1;
+            }
         }
+        if (m_cmd.zoomBox.GetKind() != 0)
+            m_cmd.zoomBox.Draw(canvas);
         if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
             m_cmd.osnap.DrawMarkers(canvas);
         canvas.EndDraw();
         painter.restore();
+    }
+    if (m_cmd.hoverSnap) {
+        const QPoint at = WorldToClient(m_cmd.hoverSnapPoint.x, m_cmd.hoverSnapPoint.y);
+        const int half = g_Opzioni.GripSizePixel;
+        painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
+                         ToQColor(COLORREF(g_Opzioni.CadRGBVertHover)));
     }
     DrawSelectionRect(painter);
     if (g_nOverlaySwitch) {

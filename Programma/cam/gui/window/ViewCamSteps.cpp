@@ -9,6 +9,7 @@
 #include "cad/calc/VCalcParser.h"
 #include "cad/gui/ViewCadClipboard.h"
 #include "cad/input/CoordinateInput.h"
+#include "cam/gui/window/ViewCamStepTable.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/window/CamCommandWords.h"
 #include "core/CommandAliases.h"
@@ -19,6 +20,9 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "kernel/curves/GkCurve.h"
+
+#include <QCursor>
 
 #include <algorithm>
 #include <cctype>
@@ -53,6 +57,7 @@ enum : int {
     IDS_ZOOM = 63326,
     IDS_ZOOM_CENTRE = 63327,
     IDS_ZOOM_HEIGHT = 63328,
+    IDS_DYNAMIC_ZOOM = 63329,
     IDS_FIRST_POINT = 63354,
     IDS_SECOND_POINT = 63355,
     IDS_DISPLACEMENT = 63467,
@@ -951,6 +956,8 @@ bool ZoomTyped(CViewCam& v, const std::string& a)
         v.EndCommand(false, true);
     } else if (word == "C") {
         v.SetPrompt(209, IDS_ZOOM_CENTRE);
+    } else if (word == "D") {
+        v.StartDynamicZoom();
     } else {
         double factor = 1.0;
         if (!a.empty())
@@ -960,6 +967,64 @@ bool ZoomTyped(CViewCam& v, const std::string& a)
         v.EndCommand(false, true);
     }
     return true;
+}
+
+// --- the dynamic zoom (211, 212): a box of the shown view's shape follows
+// the pointer; a click switches between moving it and sizing it ---
+
+void BuildZoomBox(CViewCam& v)
+{
+    const CDoubleRect& start = v.m_cmd.zoomStart;
+    const double w = v.m_cmd.zoomWidth;
+    if (!(std::fabs(start.Width()) > 0)) {
+        v.m_cmd.zoomBox.Clear(false, false);
+        return;
+    }
+    const double hw = w / 2, hh = std::fabs(start.Height()) * w / std::fabs(start.Width()) / 2;
+    const double cx = v.m_cmd.zoomCentre.x, cy = v.m_cmd.zoomCentre.y;
+    CElement& box = v.m_cmd.zoomBox;
+    box.MakePolyline(cx - hw, cy - hh);
+    box.AddVertex(cx + hw, cy - hh);
+    box.AddVertex(cx + hw, cy + hh);
+    box.AddVertex(cx - hw, cy + hh);
+    box.AddVertex(cx - hw, cy - hh);
+}
+
+bool ZoomBoxTyped(CViewCam& v, const std::string&)
+{
+    CDoubleRect box;
+    v.m_cmd.zoomBox.GetBoundingRect(box);
+    v.m_cmd.zoomBox.Clear(false, false);
+    if (!box.IsEmpty())
+        v.ZoomToWorldRect(box, true);
+    v.EndCommand(false, true);
+    return true;
+}
+
+void ZoomMovePoint(CViewCam& v, const CPointListPoint&)
+{
+    v.m_nCommandState = 212;
+    v.UpdateCursorShape(Qt::NoButton);
+    v.MovePointerTo(v.m_cmd.zoomCentre.x + v.m_cmd.zoomWidth / 2, v.m_cmd.zoomCentre.y);
+}
+
+void ZoomMoveCursor(CViewCam& v, const CPointListPoint& p)
+{
+    v.m_cmd.zoomCentre = p;
+    BuildZoomBox(v);
+}
+
+void ZoomSizePoint(CViewCam& v, const CPointListPoint&)
+{
+    v.m_nCommandState = 211;
+    v.UpdateCursorShape(Qt::NoButton);
+    v.MovePointerTo(v.m_cmd.zoomCentre.x, v.m_cmd.zoomCentre.y);
+}
+
+void ZoomSizeCursor(CViewCam& v, const CPointListPoint& p)
+{
+    v.m_cmd.zoomWidth = 2 * std::fabs(p.x - v.m_cmd.zoomCentre.x);
+    BuildZoomBox(v);
 }
 
 void ZoomCornerPoint(CViewCam& v, const CPointListPoint& p)
@@ -1008,15 +1073,6 @@ bool ZoomHeightTyped(CViewCam& v, const std::string& a)
     return true;
 }
 
-// One row per step: what a typed answer (true: used), an accepted point and
-// the moving cursor do there. Null: the default handling, nothing, nothing.
-struct CCamStep {
-    int code;
-    bool (*typed)(CViewCam&, const std::string&);
-    void (*point)(CViewCam&, const CPointListPoint&);
-    void (*cursor)(CViewCam&, const CPointListPoint&);
-};
-
 constexpr CCamStep kSteps[] = {
     {2, nullptr, ZoomWindowPoint, nullptr},
     {161, nullptr, PastePoint, PlacePaste},
@@ -1036,6 +1092,8 @@ constexpr CCamStep kSteps[] = {
     {208, ZoomTyped, ZoomCornerPoint, nullptr},
     {209, nullptr, ZoomCentrePoint, nullptr},
     {210, ZoomHeightTyped, nullptr, nullptr},
+    {211, ZoomBoxTyped, ZoomMovePoint, ZoomMoveCursor},
+    {212, ZoomBoxTyped, ZoomSizePoint, ZoomSizeCursor},
     {247, MoveBaseTyped, MoveBasePoint, nullptr},
     {248, MoveDisplacementTyped, MoveDisplacementPoint, nullptr},
     {249, MoveSecondTyped, MoveSecondPoint, MoveSecondCursor},
@@ -1065,10 +1123,39 @@ const CCamStep* FindStep(int code)
     for (const CCamStep& step : kSteps)
         if (step.code == code)
             return &step;
-    return nullptr;
+    return FindCurveStep(code);
 }
 
 } // namespace
+
+void CViewCam::StartDynamicZoom()
+{
+    m_cmd.zoomStart = GetClientWorldRect();
+    m_zoom.extentsFitted = 0;
+    OnZoomExtents();
+    // The box starts as the view it replaces, shrunk until it fits.
+    CDoubleRect box = m_cmd.zoomStart;
+    const CDoubleRect shown = GetClientWorldRect();
+    for (int i = 0; i < 200 && (std::fabs(box.Width()) > std::fabs(shown.Width()) ||
+                                std::fabs(box.Height()) > std::fabs(shown.Height()));
+         ++i)
+        box.InflatePercent(-5.0);
+    m_cmd.zoomWidth = std::fabs(box.Width());
+    m_cmd.zoomCentre = CPointListPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2, 1);
+    BuildZoomBox(*this);
+    SetPrompt(211, IDS_DYNAMIC_ZOOM, true);
+    UpdateCursorShape(Qt::NoButton);
+    MovePointerTo(m_cmd.zoomCentre.x, m_cmd.zoomCentre.y);
+}
+
+void CViewCam::MovePointerTo(double x, double y)
+{
+    const QPoint client = WorldToClient(x, y);
+    // Wayland compositors refuse this; the box still follows the pointer.
+    if (m_bCursorSet)
+        QCursor::setPos(viewport()->mapToGlobal(client));
+    m_ptCursor = client;
+}
 
 bool CViewCam::SetPromptText(int step, const std::string& text, bool noPoint)
 {
@@ -1165,6 +1252,7 @@ bool CViewCam::PointStep(const CPointListPoint& point)
             m_cmd.osnap.AddRayMarker(point, 0.7853981633974483, 5);
             m_cmd.osnap.AddRayMarker(point, 2.356194490192345, 5);
         }
+        AddTangentMarkers(point);
     }
     const CCamStep* step = FindStep(m_nCommandState);
     if (!step || !step->point)
@@ -1172,6 +1260,30 @@ bool CViewCam::PointStep(const CPointListPoint& point)
     step->point(*this, point);
     RefreshView(false);
     return true;
+}
+
+void CViewCam::AddTangentMarkers(const CPointListPoint& point)
+{
+    CDDKCurves* curves = Curves();
+    if (!curves)
+        return;
+    // Rays along and across every curve through the point.
+    for (CElement* e : *curves) {
+        if (e->IsErased() || !curves->IsPickable(e))
+            continue;
+        int segment = -1;
+        double t = 0.0;
+        GkCurve* curve = e->GetCurve();
+        if (!curve || !e->HitTest(point.x, point.y, 1e-7, false, &segment, &t))
+            continue;
+        GkCurveParam at{t, int32_t(segment)};
+        GkPoint tangent{};
+        if (!gk_curve_tangent_at(curve, &at, &tangent))
+            continue;
+        const double angle = std::atan2(tangent.y, tangent.x);
+        m_cmd.osnap.AddRayMarker(point, angle, 4);
+        m_cmd.osnap.AddRayMarker(point, angle + 1.5707963267948966, 3);
+    }
 }
 
 void CViewCam::CursorStep(const CPointListPoint& point)
@@ -1184,6 +1296,7 @@ void CViewCam::CursorStep(const CPointListPoint& point)
 
 void CViewCam::ApplySnaps(CPointListPoint& point)
 {
+    m_cmd.hoverSnap = 0;
     const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
     m_nLastSnapType = 0;
     m_strSmartPolarCaption.clear();
@@ -1197,14 +1310,15 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
         }
     }
     snapmath::SPoint p{point.x, point.y};
+    bool snapped = false;
     if (m_snap.m_bGridSnap && m_nPickMode >= 1) {
         const snapmath::SGrid grid{g_Opzioni.GridSizeX, g_Opzioni.GridSizeY, g_Opzioni.GridOffsetX,
                                    g_Opzioni.GridOffsetY, g_Opzioni.GridAngle};
-        snapmath::SnapToGrid(p, grid);
+        snapped |= snapmath::SnapToGrid(p, grid);
     }
     const double magnet = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
     if (takesPoint && m_snap.m_bSmartPolarSnap)
-        m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &m_strSmartPolarCaption);
+        snapped |= m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &m_strSmartPolarCaption);
     if (takesPoint && m_cmd.hasBase && (m_nPickMode == 2 || m_nPickMode == 3)) {
         // Polar first; ortho acts after it and wins.
         const snapmath::SPoint base{m_cmd.base.x, m_cmd.base.y};
@@ -1213,10 +1327,22 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
             polar.step = g_Opzioni.PolarSnapStep;
             polar.zero = g_Opzioni.PolarSnapOffset;
             polar.magnet = magnet;
-            snapmath::SnapPolar(p, base, polar);
+            snapped |= snapmath::SnapPolar(p, base, polar);
         }
         if (m_snap.m_bOrthoSnap)
-            snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, g_Opzioni.PolarSnapStep);
+            snapped |= snapmath::SnapOrtho(p, base, g_Opzioni.GridAngle, g_Opzioni.PolarSnapStep);
+    }
+    // Nothing else acted: a grip of the selection under the pointer holds it.
+    if (CDDKCurves* curves = Curves(); !snapped && curves) {
+        int main = -1, secondary = -1, radius = -1;
+        double gx = p.x, gy = p.y;
+        const double tolerance = m_state.view.DeviceToLengthX(g_Opzioni.GripSizePixel);
+        if (curves->PickGrip(p.x, p.y, tolerance, &main, &secondary, &radius, &gx, &gy, &m_canvas) &&
+            (main >= 0 || secondary >= 0 || radius >= 0)) {
+            p = {gx, gy};
+            m_cmd.hoverSnap = 1;
+            m_cmd.hoverSnapPoint = CPointListPoint(gx, gy, 1);
+        }
     }
     point.x = p.x;
     point.y = p.y;
@@ -1345,10 +1471,6 @@ bool CViewCam::InterpretaSingoloComandoUtente(const std::string& typed)
         // The step's own answer.
         if (const CCamStep* step = m_nCommand != 0 ? FindStep(m_nCommandState) : nullptr;
             step && step->typed && step->typed(*this, answer)) {
-            used = true;
-            return;
-        }
-        if (m_nCommand != 0 && TypedBridgeStep(answer)) {
             used = true;
             return;
         }
