@@ -86,5 +86,6 @@ TEST_F(SampleRoad, PartDrawingsGoToDxfAndPdf)
         ASSERT_TRUE(job.PrintAll()) << i;
         EXPECT_EQ(PdfPages(pdf), job.GetMaxPage()) << i;
     }
-    EXPECT_TRUE(messages.messages.empty());
+    for (const auto& m : messages.messages)
+        ADD_FAILURE() << m.text;
 }

@@ -10,6 +10,8 @@
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/project/Progetto.h"
 #include "hotwire/AdvancedPathSettings.h"
+#include "hotwire/CutSettingsEditors.h"
+#include "hotwire/GCode4AxisDlg.h"
 #include "hotwire/cut/CutBlockSheet.h"
 
 #include <cmath>
@@ -114,11 +116,22 @@ TEST_F(SampleRoad, EveryBlockCutsAsItsCarriagePathsSay)
     const int blocks = project.m_OrdinateWork.GetCount() - 1;
     ASSERT_EQ(blocks, 19);
     DxfInstallDrawingReader();
+    // The footer as a user sets it in the G-code settings: the stored
+    // default ends no program, and rs274 refuses such a file.
+    const GCodeSettingsEditor previous = SetGCodeSettingsEditor([](CGCode4AxisDlg& writer) {
+        writer.m_strFooter = "M2";
+        return true;
+    });
     TempDir scratch;
     std::vector<std::string> dxfFiles;
     for (int block = 0; block < blocks; ++block) {
         SCOPED_TRACE("block " + std::to_string(block + 1));
         CCutBlockSheet sheet(&project);
+        // A machine with room for the sample's tallest block, the foam
+        // raised off the table.
+        sheet.m_Settings.m_dMaxXCarrello_MM = 1000;
+        sheet.m_Settings.m_dMaxYCarrello_MM = 500;
+        sheet.m_Settings.m_dOY_MM = 30;
         ASSERT_TRUE(CutBlock(sheet, block));
         std::vector<std::string> problems;
         EXPECT_TRUE(sheet.TestPathLimits(problems)) << CBlockCutSheet::FormatPathTestResult(problems);
@@ -180,5 +193,6 @@ TEST_F(SampleRoad, EveryBlockCutsAsItsCarriagePathsSay)
         }
         messages.messages.clear();
     }
+    SetGCodeSettingsEditor(previous);
     EXPECT_EQ(EzdxfAuditProblems(dxfFiles), "");
 }

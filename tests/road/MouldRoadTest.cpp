@@ -5,6 +5,9 @@
 #include "fuselage/project/Progetto.h"
 #include "preview3d/StlMesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The moulds of every kind, with the block the export dialog proposes:
 // admesh finds each STL file closed, one part, consistently oriented and
 // of positive volume.
@@ -31,6 +34,9 @@ TEST_F(SampleRoad, MouldsAreClosedSolids)
         settings.rightSide = k.rightSide;
         settings.blockLengthMM = project.LunghezzaMM + 20;
         settings.blockWidthMM = highest - lowest + 20;
+        // A block deeper than the half fuselage: a thinner one turns the
+        // mould inside out.
+        settings.blockHeightMM = std::max(std::fabs(highest), std::fabs(lowest)) + 20;
         const std::string path = Output(std::string("moulds/") + k.file);
         CStlFile file;
         ASSERT_EQ(project.ExportMould(path, settings, &file), 1);

@@ -18,8 +18,9 @@ TEST_F(SampleRoad, ReportIsSoundHtml)
     EXPECT_NE(text.find("<title>SampleFuselage</title>"), std::string::npos);
     EXPECT_EQ(text.find("@~@"), std::string::npos) << "a field left unfilled";
     // One row per block between the 20 formers.
-    const auto rows = std::distance(
-        std::sregex_iterator(text.begin(), text.end(), std::regex("class='TR[01]'")), std::sregex_iterator());
+    const std::regex row("class='TR[01]'");
+    const auto rows =
+        std::distance(std::sregex_iterator(text.begin(), text.end(), row), std::sregex_iterator());
     EXPECT_EQ(rows, 19);
     EXPECT_TRUE(messages.messages.empty());
 }

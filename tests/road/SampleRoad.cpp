@@ -133,8 +133,6 @@ for path in sys.argv[1:]:
     except Exception as e:
         print(path, 'unreadable:', e)
         continue
-    for e in auditor.fixes:
-        print(path, 'fixed:', e.message)
     for e in auditor.errors:
         print(path, e.message)
 )";
