@@ -22,6 +22,7 @@
 #include "core/FileException.h"
 #include "core/FileNames.h"
 #include "core/IniDocument.h"
+#include "core/KeyCommandTable.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
 #include "core/ProgramGlobals.h"
@@ -213,6 +214,11 @@ bool CTavroFoamApp::InitInstance(const QStringList& arguments, const std::string
     LoadCommandAliases(g_strUserDataFolder + kCommandAliasFileName);
     LoadProgramStyles(GetProgramStyles());
     CUserCommandMenu::Load(g_strUserCommandsFolder);
+    // After the user commands: a key bound to an unknown "M_" command is dropped.
+    g_KeyCommandTable.SetPath(g_strUserDataFolder + "CadKeys.acc");
+    g_KeyCommandTable.Load([](const std::string& name) {
+        return CUserCommandMenu::FindCommand(name, nullptr, nullptr, nullptr, nullptr) >= 0;
+    });
     LoadSettingsValues();
     return true;
 }

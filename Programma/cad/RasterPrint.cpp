@@ -171,4 +171,8 @@ void DrawRasterPage(CCadDrawing& drawing, const CPrintLayoutData& layout, const 
         canvas.EndDraw();
     }
     drawing.Draw(canvas);
+    if (content.overlay && canvas.BeginDraw()) {
+        content.overlay(canvas);
+        canvas.EndDraw();
+    }
 }

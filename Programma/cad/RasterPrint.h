@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
 #include <vector>
 
 class CCadDrawing;
 class CColorTable;
+class CDrawCanvas;
 class CDrawingArray;
 class CPrintLayoutData;
 
@@ -51,6 +53,8 @@ struct CRasterPageContent {
     bool showRaster = false;
     bool showCadObjects = true;
     bool showLineweights = true;
+    // What the view adds over the drawing (a CAM window's toolpaths).
+    std::function<void(CDrawCanvas& canvas)> overlay;
 };
 
 // Draws the drawing (and the further drawings and the raster background)

@@ -15,6 +15,8 @@ bool NamesUserCommand(const std::string& command)
 
 } // namespace
 
+CKeyCommandTable g_KeyCommandTable;
+
 bool CKeyCommandTable::Load(const UserCommandFinder& findUserCommand)
 {
     m_bindings.clear();

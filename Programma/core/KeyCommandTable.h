@@ -33,3 +33,6 @@ private:
     std::map<std::string, std::string> m_bindings; // key text -> command word
     std::string m_strPath;
 };
+
+// The program-wide table, loaded at start-up from the user data folder.
+extern CKeyCommandTable g_KeyCommandTable;

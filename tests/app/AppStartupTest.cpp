@@ -5,6 +5,7 @@
 #include "common/MessageRecorder.h"
 #include "core/CommandAliases.h"
 #include "core/CommandTable.h"
+#include "core/KeyCommandTable.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -118,11 +119,17 @@ TEST_F(AppStartup, FoldersAreCreatedAndSeededOnceAndSettingsSurviveARestart)
     WriteAll(g_strTempFolder + "left.tmp", "x");
     g_aliasToCommand.clear();
     g_commandToAlias.clear();
+    // The user's key bindings; one names a user command that does not exist.
+    WriteAll(g_strUserDataFolder + "CadKeys.acc", "\"F5\",\"ZOOM\"\r\n\"F6\",\"M_NOSUCH\"\r\n");
 
     CTavroFoamApp app;
     ASSERT_TRUE(Start(app));
     // The user's command aliases come back.
     EXPECT_EQ(g_aliasToCommand.at("L"), "LINE");
+    std::string bound;
+    EXPECT_TRUE(g_KeyCommandTable.Lookup("F5", bound));
+    EXPECT_EQ(bound, "ZOOM");
+    EXPECT_FALSE(g_KeyCommandTable.Lookup("F6", bound));
     // The shipped command table wins; the edited settings file stays.
     EXPECT_EQ(g_CommandTable.GetWord(0), "LINE");
     EXPECT_EQ(app.m_nDisable3D, 1);

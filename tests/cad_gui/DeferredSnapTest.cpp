@@ -35,3 +35,29 @@ TEST_F(CadCommands, CurveRaysAndDeferredPerpendicularFollowTheCursor)
     EXPECT_NEAR(view->m_stepPoints[0].y, 70, 1e-9);
     (void)slope;
 }
+
+// While a deferred snap holds the first point, its marker shows there: a
+// blue box with a red one inside.
+TEST_F(CadCommands, TheDeferredSnapMarkerShowsWhereItHoldsTheFirstPoint)
+{
+    view->m_ptDeferredMarker = CPointListPoint(20, 30);
+    const QPoint at = view->WorldToClient(20, 30);
+    auto overlay = [&] {
+        QImage image(view->viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->DisegnaElementiDinamici(painter);
+        return image;
+    };
+    for (int tangent : {0, 1}) {
+        view->m_bDeferredPerpendicular = !tangent;
+        view->m_bDeferredTangent = tangent;
+        const QImage shown = overlay();
+        EXPECT_EQ(shown.pixelColor(at + QPoint(-8, 0)), QColor(0, 0, 255));
+        EXPECT_EQ(shown.pixelColor(at + QPoint(8, 3)), QColor(0, 0, 255));
+        EXPECT_EQ(shown.pixelColor(at + QPoint(0, -4)), QColor(255, 0, 0));
+        EXPECT_EQ(shown.pixelColor(at + QPoint(-6, 0)), QColor(Qt::white));
+    }
+    view->m_bDeferredPerpendicular = view->m_bDeferredTangent = 0;
+    EXPECT_EQ(overlay().pixelColor(at + QPoint(-8, 0)), QColor(Qt::white));
+}

@@ -312,6 +312,34 @@ TEST_F(CadCommands, MeasuringReportsWithTheirWidths)
     EXPECT_EQ(view->m_nInputState, 0);
 }
 
+// Moving the origin shifts the whole drawing under a still picture, from the
+// menu or typed, as one undo step; the origin itself records nothing.
+TEST_F(CadCommands, TheOriginMovesToAPointAsOneUndoStep)
+{
+    CElement* line = AddLine(*drawing, 10, 10, 30, 10);
+    Render();
+    const QPoint shown = view->WorldToClient(10, 10);
+    const int steps = drawing->m_undo.GetUndoCount();
+    ASSERT_TRUE(child->Commands().Execute(33976));
+    EXPECT_EQ(panel->GetLastLine(), "Specify new origin point: ");
+    PointAt(10, 10);
+    ExpectLine(line, 0, 0, 20, 0);
+    EXPECT_EQ(view->WorldToClient(0, 0), shown);
+    EXPECT_EQ(view->m_nInputState, 0);
+    EXPECT_EQ(drawing->m_undo.GetUndoCount(), steps + 1);
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "New origin point");
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    Type("U");
+    ExpectLine(line, 10, 10, 30, 10);
+    Type("REDO");
+    ExpectLine(line, 0, 0, 20, 0);
+    Type("MOVE_UCS_ORIGIN -5,2");
+    ExpectLine(line, 5, -2, 25, -2);
+    Type("MOVE_UCS_ORIGIN 0,0");
+    ExpectLine(line, 5, -2, 25, -2);
+    EXPECT_EQ(drawing->m_undo.GetUndoCount(), steps + 2);
+}
+
 TEST_F(CadCommands, NumbersAreExpressionsAndBadOnesKeepTheLastValue)
 {
     CElement* line = AddLine(*drawing, 0, 0, 10, 0);

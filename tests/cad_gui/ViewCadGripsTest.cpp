@@ -1,5 +1,6 @@
 #include "CadCommandFixture.h"
 
+#include "drawing/element/RasterPayload.h"
 #include "drawing/files/UndoState.h"
 
 #include <QPaintEvent>
@@ -174,6 +175,63 @@ TEST_F(Grips, AGripEditTakesTwoClicksAndIsOneUndoStep)
     Release(100, 50);
     EXPECT_EQ(view->m_nInputState, 0);
     ExpectLine(locked, 0, 50, 100, 50);
+}
+
+// The rays through a picked grip's element stay while the grip follows the
+// pointer, and smart polar pulls the grip onto them.
+TEST_F(Grips, PickedGripsLayTrackingRaysTheGripSnapsTo)
+{
+    CElement* line = SelectedLine(0, 0, 100, 0);
+    view->m_snap.m_bSmartPolarSnap = 1;
+    Render();
+    Press(100, 0);
+    Release(100, 0);
+    ASSERT_EQ(view->m_nInputState, 8);
+    EXPECT_GT(view->m_snaps.CountMarkers(), 0);
+    // Beside the vertical through the fixed end: the grip goes onto it.
+    const QPoint near = view->WorldToClient(0, 60) + QPoint(2, 0);
+    view->HandleMouseMove(0, near);
+    EXPECT_EQ(view->m_snapEngineFlags[1], 1);
+    EXPECT_NEAR(view->CursorPoint().x, 0, 1e-9);
+    view->OnLButtonDown(MK_LBUTTON, near);
+    view->OnLButtonUp(0, near);
+    CPointListPoint end;
+    line->GetEndPointXY(1, &end);
+    EXPECT_NEAR(end.x, 0, 1e-9);
+    EXPECT_NEAR(end.y, 60, Pixels(1.01));
+    // Ended: the rays are gone.
+    EXPECT_EQ(view->m_snaps.CountMarkers(), 0);
+}
+
+// A frame picked at its turning grip keeps the base point on its centre
+// through the release, so ortho from there turns it by exactly a right angle.
+TEST_F(Grips, AFrameTurnsAboutItsCentre)
+{
+    CElement* picture = curves->AddNew();
+    picture->SetCurve(nullptr, false, ELEM_IMAGE);
+    picture->SetPayload(std::make_unique<CImageData>());
+    CImageData& data = *picture->GetImageData();
+    data.position = CPointListPoint(50, 50, 1);
+    data.width = 60;
+    data.height = 30;
+    ASSERT_TRUE(picture->RebuildImageFrame());
+    picture->SetSelected(true, 1);
+    Render();
+    Press(70, 50);
+    EXPECT_EQ(view->m_bDynamicPointsLock, 1);
+    Release(70, 50);
+    ASSERT_EQ(view->m_nInputState, 8);
+    EXPECT_NEAR(view->m_ptBase.x, 50, 1e-9);
+    EXPECT_NEAR(view->m_ptBase.y, 50, 1e-9);
+    view->m_snap.m_bOrthoSnap = 1;
+    Click(53, 90);
+    EXPECT_EQ(view->m_nInputState, 0);
+    EXPECT_EQ(view->m_bDynamicPointsLock, 0);
+    EXPECT_NEAR(picture->GetImageData()->angle, M_PI / 2, 1e-9);
+    EXPECT_NEAR(picture->GetImageData()->position.x, 50, 1e-9);
+    EXPECT_NEAR(picture->GetImageData()->position.y, 50, 1e-9);
+    Type("U");
+    EXPECT_NEAR(picture->GetImageData()->angle, 0, 1e-9);
 }
 
 // Shift+click on a grip toggles it in the vertex selection.

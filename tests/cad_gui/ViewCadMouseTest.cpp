@@ -484,7 +484,9 @@ TEST_F(CadCommands, AMoveRepaintsOnlyWhereTheOverlayWasAndIs)
     EXPECT_TRUE(idle.contains(QPoint(a.x(), 1)));
     EXPECT_FALSE(idle.contains(a + QPoint(60, 60)));
 
-    // The copies of MOVE follow the cursor: the region holds them.
+    // The copies of MOVE follow the cursor: the region holds them (without
+    // the dimension figure of the drag, whose pieces reach further).
+    g_Opzioni.VisualizzaLineediRiferimento = 0;
     Type("MOVE 0,0");
     const QPoint b = view->WorldToClient(100, 80);
     view->HandleMouseMove(0, b);

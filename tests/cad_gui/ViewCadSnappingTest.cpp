@@ -175,6 +175,7 @@ TEST_F(CadSnapping, SmartPolarSnapsToTheNearestMarkerOrTheCrossingOfTwo)
 
 TEST_F(CadSnapping, TheTipNamesTheSnapAndMeasuresFromTheBasePoint)
 {
+    g_Opzioni.VisualizzaLineediRiferimento = 0;
     AddLine(*drawing, 0, 0, 10, 0)->SetSelected(true, 1);
     Type("MOVE 0,0");
     view->m_snap.m_bOrthoSnap = 1;
@@ -187,6 +188,91 @@ TEST_F(CadSnapping, TheTipNamesTheSnapAndMeasuresFromTheBasePoint)
     view->HandleMouseMove(0, view->WorldToClient(31, 2));
     EXPECT_TRUE(view->m_tips.empty());
     g_Opzioni.VisualizzaTooltipSuCursore = 1;
+}
+
+// The dimension figure of the drag from the first point: the horizontal
+// reference and the arc up to the cursor, the aligned line beside the drag
+// with its ends, and the length and angle labels.
+TEST_F(CadSnapping, TheReferenceFigureDimensionsTheDragFromTheFirstPoint)
+{
+    g_Opzioni.VisualizzaTooltipSuCursore = 0;
+    Type("DIST 0,0");
+    const double u = 0.05 * view->GetClientWorldRect().Width();
+    const struct {
+        double x, y;
+        int lines, arcs, points;
+        const char* length;
+        const char* angle;
+    } cases[] = {
+        {30, 40, 4, 1, 3, "50.0000", "53.13\xC2\xB0"},
+        {-30, -40, 4, 1, 3, "50.0000", "-126.87\xC2\xB0"},
+        // On the horizontal: neither the reference nor the arc.
+        {30, 0, 3, 0, 3, "30.0000", "0.00\xC2\xB0"},
+        // Closer than a tenth of u: nothing.
+        {0.05 * u, 0, 0, 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        view->CursorPoint() = CPointListPoint(c.x, c.y, 1);
+        view->UpdateCursorTips();
+        int lines = 0, arcs = 0, points = 0;
+        for (CElement* e : *view->m_rubberBands[4]) {
+            lines += e->GetKind() == ELEM_LINE;
+            arcs += e->GetKind() == ELEM_ARC;
+            points += e->GetKind() == ELEM_POINT;
+            EXPECT_EQ(e->IsSelected(), e->GetKind() != ELEM_POINT);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(arcs, c.arcs);
+        EXPECT_EQ(points, c.points);
+        std::vector<std::string> labels;
+        for (const auto& tip : view->m_tips)
+            labels.push_back(tip->m_lines.value(0).toStdString());
+        if (c.lines == 0)
+            EXPECT_TRUE(labels.empty());
+        else
+            EXPECT_EQ(labels, (std::vector<std::string>{c.length, c.angle}));
+    }
+    // The aligned line of a horizontal drag lies below it.
+    view->CursorPoint() = CPointListPoint(30, 0, 1);
+    view->UpdateCursorTips();
+    CDoubleRect box;
+    view->m_rubberBands[4]->RecalcExtents(false);
+    box = view->m_rubberBands[4]->GetExtents(false);
+    EXPECT_NEAR(box.bottom, -u, 1e-9);
+    // Switched off, only the cursor tip shows.
+    g_Opzioni.VisualizzaTooltipSuCursore = 1;
+    g_Opzioni.VisualizzaLineediRiferimento = 0;
+    view->UpdateCursorTips();
+    EXPECT_TRUE(view->m_rubberBands[4]->empty());
+    EXPECT_EQ(view->m_tips.size(), 1u);
+}
+
+// Resting on an edge while drawing from a point, the search finds the
+// parallel direction: a construction line through the base point follows it.
+TEST_F(CadSnapping, RestingOnAnEdgeLaysAParallelLineThroughTheBase)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    AddLine(*drawing, 100, 0, 160, 80);
+    view->m_snap.m_bObjectSnap = 1;
+    view->m_snap.m_nObjectSnapKinds = 0x4000;
+    view->m_nSavedSnapTypes = 0x4000;
+    Type("DIST 10,20");
+    Render();
+    pointer = CPointListPoint(130, 40, 1);
+    view->HandleMouseMove(0, view->WorldToClient(130, 40));
+    CElement& line = view->m_trackingElement;
+    for (int tick = 0; tick < 20 && line.GetKind() == 0; ++tick, now += 100)
+        view->SearchForOSnap();
+    ASSERT_EQ(line.GetKind(), ELEM_XLINE);
+    EXPECT_TRUE(line.HitTest(10, 20, 1e-6, false));
+    EXPECT_TRUE(line.HitTest(10 + 30, 20 + 40, 1e-6, false));
+    EXPECT_TRUE(line.IsSelected());
+    // The next prompt drops it.
+    Type("ESC");
+    EXPECT_EQ(line.GetKind(), 0);
+    CViewCadSnaps::SetClock({});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
@@ -236,4 +237,54 @@ TEST_F(CamOutput, DialogOkLeavesAnExistingFileAndAFailedExportSaysSo)
     EXPECT_EQ(messages.messages.back().text, "Impossible to open file  '" + missing + "'");
     // ...and the export itself reports failure instead of success.
     EXPECT_EQ(ExportToolpaths3dDxf(*drawing, {0, 0}, -1, missing), EOutputResult::failed);
+}
+
+// A layout that prints into a raster file writes the whole CAM drawing with
+// its toolpaths, at the layout's resolution and colour depth.
+TEST_F(CamOutput, TheRasterFileCarriesTheToolpathsAtTheLayoutsResolution)
+{
+    CElement* element = view->GetCurrentLayout();
+    ASSERT_NE(element, nullptr);
+    element->BuildPrintLayoutFrame(drawing->GetCurves(), nullptr);
+    CPrintLayoutData& layout = *element->GetPrintLayout();
+    layout.printToRaster = 1;
+    layout.rasterDpi = 50;
+    layout.rasterMarginX = layout.rasterMarginY = 5;
+    auto pixels = [&](double mm) { return int(mm * 50 / 25.4 + 0.5); };
+    const QSize size(pixels(layout.areaWidth) + 2 * pixels(5), pixels(layout.areaHeight) + 2 * pixels(5));
+    const struct {
+        int colours;
+        const char* name;
+        int depth;
+    } cases[] = {{3, "cam.png", 24}, {1, "cam_grey.png", 8}, {0, "cam_bw.bmp", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout.rasterColourMode = int16_t(c.colours);
+        const std::string path = dir.file(c.name);
+        view->m_rasterFileChooser = [&](std::string& chosen, const std::string&) {
+            chosen = path;
+            return true;
+        };
+        ASSERT_TRUE(view->PrintToRasterFile());
+        QImageReader reader(QString::fromStdString(path));
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), size);
+        EXPECT_EQ(image.depth() == 32 ? 24 : image.depth(), c.depth);
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 50, 0.5);
+        if (c.colours == 3) {
+            int green = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    green += qGreen(p) > 90 && qRed(p) < 60 && qBlue(p) < 60;
+                }
+            EXPECT_GT(green, 50);
+        }
+    }
+    EXPECT_TRUE(messages.messages.empty());
+    // The layout keeps its own file name; cancelling writes nothing.
+    EXPECT_TRUE(layout.rasterFileName.empty());
+    view->m_rasterFileChooser = [](std::string&, const std::string&) { return false; };
+    EXPECT_FALSE(view->PrintToRasterFile());
 }

@@ -98,6 +98,9 @@ TEST_F(BlockFacePaths, ACentredFreeHoleIsCutFromItsHalvesAlongTheHoleMovedInByTh
         ASSERT_EQ(BuildBlockFacePathsSingle(project, n, front, rear, 0.4, 0.6, 0), 1);
         ASSERT_EQ(front.GetCount(), rear.GetCount());
         const auto path = Path(front);
+        // On the right, as the one-side outline with reverse 0.
+        for (auto [x, y] : path)
+            EXPECT_GT(x, -1e-6);
         EXPECT_NEAR(path.front().first, 0, 1e-6);
         EXPECT_NEAR(path.back().first, 0, 1e-6);
     }
@@ -121,17 +124,17 @@ TEST_F(BlockFacePaths, AHoleOffTheCentreLineFollowsTheShapeContours)
         GeosGeometryPtr pa = PolygonOf(a), pb = PolygonOf(b);
         EXPECT_LT(Area(Difference(pa.get(), pb.get()).get()) + Area(Difference(pb.get(), pa.get()).get()),
                   1.0);
-        // The one-side contour runs down the left (reverse 0 reversed: up)
-        // or up the right, from the centre line to the centre line.
+        // The one-side contour lies on the side of the one-side outline: the
+        // right with reverse 0 (the half outline mirrored), the left with 1.
         CDDKCurves half, halfRear;
         ASSERT_EQ(BuildBlockFacePathsSingle(project, n, half, halfRear, 0.4, 0.6, reverse), 1);
         ASSERT_EQ(half.GetCount(), 1);
         CDoubleRect box;
         half.GetAt(0)->GetBoundingRect(box);
         if (reverse)
-            EXPECT_GT(box.left, -0.01);
-        else
             EXPECT_LT(box.right, 0.01);
+        else
+            EXPECT_GT(box.left, -0.01);
         const CPointListPoint s = EndOf(*half.GetAt(0), 0), e = EndOf(*half.GetAt(0), 1);
         EXPECT_NEAR(s.x, 0, 0.01);
         EXPECT_NEAR(e.x, 0, 0.01);

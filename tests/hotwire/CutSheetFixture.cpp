@@ -48,13 +48,19 @@ std::vector<std::pair<double, double>> FaceRing(CDDKCurves& face)
     for (CElement* e : face) {
         if (e->GetKind() == ELEM_POINT)
             continue;
+        // A polyline keeps its vertices (even samples would cut its corners).
         CPointList points;
-        e->SampleEvenly(points, std::max(2, e->CountChordPoints(0.002)));
+        if (!e->FlattenArcsToPoints(0.002, &points, 0))
+            e->SampleEvenly(points, std::max(2, e->CountChordPoints(0.002)));
         for (const auto& p : points)
             if (ring.empty() || std::hypot(ring.back().first - p->x, ring.back().second - p->y) > 1e-9)
                 ring.emplace_back(p->x, p->y);
     }
-    if (!ring.empty())
+    // Closed exactly: the last point is the first, not a point 1e-15 mm apart.
+    if (ring.size() > 1 &&
+        std::hypot(ring.back().first - ring.front().first, ring.back().second - ring.front().second) <= 1e-9)
+        ring.back() = ring.front();
+    else if (!ring.empty())
         ring.push_back(ring.front());
     return ring;
 }

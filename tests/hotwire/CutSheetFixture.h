@@ -14,6 +14,6 @@ void MakeRectangle(CElement& region, double x0, double y0, double x1, double y1)
 void AddPolyline(CDDKCurves& set, const std::vector<CPointListPoint>& points);
 CPointListPoint StartOf(CElement& e);
 CPointListPoint EndOf(CElement& e);
-// The closed face as one ring of points sampled along its curves within
-// 0.002 mm of them.
+// The closed face as one ring of points within 0.002 mm of its curves,
+// polyline vertices included.
 std::vector<std::pair<double, double>> FaceRing(CDDKCurves& face);

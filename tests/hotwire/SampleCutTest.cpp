@@ -3,13 +3,19 @@
 #include "SampleFuselage.h"
 
 #include "drawing/geos/GeosContext.h"
+#include "fuselage/blocks/BlockFacePaths.h"
 #include "fuselage/blocks/BlockPaths.h"
-#include "fuselage/blocks/BlockSections.h"
+#include "fuselage/blocks/SectionJoins.h"
+#include "fuselage/former/Ordinata.h"
+#include "fuselage/former/OrdinataList.h"
 #include "hotwire/cut/CutBlockSheet.h"
 #include "hotwire/cut/CutBlocksSheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The cutting sheets on the sample fuselage with dense outlines: plain
 // blocks, blocks with lightening holes and with custom holes.
@@ -57,6 +63,47 @@ protected:
 
 std::unique_ptr<CProgetto> SampleCut::project;
 
+GeosGeometryPtr LineOf(const std::vector<std::pair<double, double>>& points)
+{
+    GEOSContextHandle_t h = GeosHandle();
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(points.size()), 2);
+    for (size_t i = 0; i < points.size(); ++i) {
+        GEOSCoordSeq_setX_r(h, seq, unsigned(i), points[i].first);
+        GEOSCoordSeq_setY_r(h, seq, unsigned(i), points[i].second);
+    }
+    return GeosGeometryPtr(GEOSGeom_createLineString_r(h, seq));
+}
+
+// The region inside the former's whole outline (its half outline and the
+// mirror image), shrunk by inset with sharp corners.
+GeosGeometryPtr OutlineInside(CElement& halfOutline, double inset)
+{
+    CDDKCurves whole;
+    whole.AddCopy(halfOutline, -999);
+    CElement mirrored;
+    mirrored.Copy(halfOutline);
+    mirrored.Mirror(CPointListPoint(0, 0), CPointListPoint(0, 1));
+    ReverseCurve(mirrored);
+    whole.AddCopy(mirrored, -999);
+    GeosGeometryPtr outline = PolygonOf(FaceRing(whole));
+    if (inset == 0.0 || !outline)
+        return outline;
+    return GeosGeometryPtr(GEOSBufferWithStyle_r(GeosHandle(), outline.get(), -inset, 64, GEOSBUF_CAP_FLAT,
+                                                 GEOSBUF_JOIN_MITRE, 10));
+}
+
+// The area the open path closes with the straight line between its ends.
+double ShoelaceArea(const std::vector<std::pair<double, double>>& points)
+{
+    double twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto& [x0, y0] = points[i];
+        const auto& [x1, y1] = points[(i + 1) % points.size()];
+        twice += x0 * y1 - x1 * y0;
+    }
+    return twice / 2;
+}
+
 // Both carriages start and end at home, move together (equal counts and
 // flags) and cut something; the material is tall enough for every block.
 TEST_F(SampleCut, EveryKindOfBlockBecomesTwoCarriagePaths)
@@ -103,31 +150,41 @@ TEST_F(SampleCut, EveryKindOfBlockBecomesTwoCarriagePaths)
 // outward by k, its corners rounded or kept sharp: it lies between GEOS's
 // round and mitred buffers of that face. Each of its points lies within
 // 0.01 mm of one of the two buffers' boundaries, and it misses (or adds)
-// less area than 0.01 mm times its length.
+// less area than 0.01 mm times its length. The faces are built as the
+// all-blocks cut builds them, spars notched and slotted.
 TEST_F(SampleCut, KerfFacesAgreeWithGeosBuffers)
 {
     const double sheeting = project->SpessoreCoperturaUniformeMM;
     const double kerf = 0.5;
     GEOSContextHandle_t h = GeosHandle();
-    // The last block is left out: its rear former is a 5 mm square after the
-    // sheeting, and the builder's face there strays 0.2 mm from the offset.
-    for (int block = 0; block + 2 < project->m_OrdinateWork.GetCount(); ++block) {
+    const int last = project->m_OrdinateWork.GetCount() - 2;
+    for (int block = 0; block <= last; ++block) {
         SCOPED_TRACE("block " + std::to_string(block));
         CDDKCurves plain[2], kerfed[2];
-        // The faces from the formers' half-section curves (the builders'
-        // fallback when the synchro points cannot be used).
+        ASSERT_TRUE(BuildBlockPaths(*project, block, plain[0], plain[1], sheeting, 0, 0, 0, 1, 1, 0, 0.0, 0));
         ASSERT_TRUE(
-            BuildBlockPathsBySections(*project, block, plain[0], plain[1], sheeting, 0, 0, 0, 1, 0, 0));
-        ASSERT_TRUE(BuildBlockPathsBySections(*project, block, kerfed[0], kerfed[1], sheeting, kerf, kerf, 0,
-                                              1, 0, 0));
+            BuildBlockPaths(*project, block, kerfed[0], kerfed[1], sheeting, kerf, kerf, 0, 1, 1, 0, 0.0, 0));
         for (int face = 0; face < 2; ++face) {
             const auto ring = FaceRing(kerfed[face]);
             GeosGeometryPtr base = PolygonOf(FaceRing(plain[face]));
+            // The last block's rear former is a 5 mm square after the sheeting,
+            // whose offset swallows the short segments of its corners: offset
+            // again by the kerf it cannot give them back. Its face is checked
+            // against the offset of the outline itself by kerf - sheeting.
+            if (block == last && face == 1)
+                base = OutlineInside(project->m_OrdinateWork.GetAt(block + 1)->m_HalfOutline, sheeting);
             GeosGeometryPtr ours = PolygonOf(ring);
             ASSERT_TRUE(base && ours);
             GeosGeometryPtr round(GEOSBuffer_r(h, base.get(), kerf, 64));
             GeosGeometryPtr mitre(
                 GEOSBufferWithStyle_r(h, base.get(), kerf, 64, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10));
+            if (block == last && face == 1) {
+                GeosGeometryPtr outline =
+                    OutlineInside(project->m_OrdinateWork.GetAt(block + 1)->m_HalfOutline, 0.0);
+                round.reset(GEOSBufferWithStyle_r(h, outline.get(), kerf - sheeting, 64, GEOSBUF_CAP_FLAT,
+                                                  GEOSBUF_JOIN_MITRE, 10));
+                mitre.reset(GEOSGeom_clone_r(h, round.get()));
+            }
             GeosGeometryPtr roundEdge(GEOSBoundary_r(h, round.get()));
             GeosGeometryPtr mitreEdge(GEOSBoundary_r(h, mitre.get()));
             double worst = 0;
@@ -143,6 +200,57 @@ TEST_F(SampleCut, KerfFacesAgreeWithGeosBuffers)
             EXPECT_LT(Area(Difference(round.get(), ours.get()).get()), allowed) << "face " << face;
             EXPECT_LT(Area(Difference(ours.get(), mitre.get()).get()), allowed) << "face " << face;
         }
+    }
+}
+
+// The one-block cut of a half block cuts its half
+// of the internal lightening hole too: both faces with as many curves, on
+// the side of the block's half outline, the wire moved off the hole's half
+// contour by the half kerf, into the hole.
+TEST_F(SampleCut, HalfBlocksCutTheirHalfOfTheLighteningHole)
+{
+    const double kerf = 0.5;
+    GEOSContextHandle_t h = GeosHandle();
+    for (int block : {7, 12}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        CDDKCurves plain[2], kerfed[2], outline[2];
+        ASSERT_TRUE(BuildBlockFacePathsSingle(*project, block, plain[0], plain[1], 0, 0, 0));
+        ASSERT_TRUE(BuildBlockFacePathsSingle(*project, block, kerfed[0], kerfed[1], kerf, kerf, 0));
+        ASSERT_TRUE(BuildBlockPathsSingle(*project, block, outline[0], outline[1],
+                                          project->SpessoreCoperturaUniformeMM, kerf, kerf, 0, 0));
+        ASSERT_GT(kerfed[0].GetCount(), 0);
+        EXPECT_EQ(kerfed[0].GetCount(), kerfed[1].GetCount());
+        EXPECT_EQ(plain[0].GetCount(), kerfed[0].GetCount());
+        for (int face = 0; face < 2; ++face) {
+            auto path = FaceRing(kerfed[face]), contour = FaceRing(plain[face]);
+            path.pop_back();
+            contour.pop_back();
+            const double side = StartOf(*outline[face].GetAt(outline[face].GetCount() / 2)).x;
+            GeosGeometryPtr line = LineOf(contour);
+            double nearest = 1e9, farthest = 0;
+            for (auto [x, y] : path) {
+                EXPECT_GE(x * side, -1e-6) << "face " << face << " (" << x << ", " << y << ")";
+                if (std::fabs(x) < 3 * kerf) // where the contour meets the centre line
+                    continue;
+                GeosGeometryPtr p(GEOSGeom_createPointFromXY_r(h, x, y));
+                double d = 0;
+                GEOSDistance_r(h, p.get(), line.get(), &d);
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+            }
+            EXPECT_NEAR(nearest, kerf, 0.01) << "face " << face;
+            EXPECT_NEAR(farthest, kerf, 0.01) << "face " << face;
+            EXPECT_LT(std::fabs(ShoelaceArea(path)), std::fabs(ShoelaceArea(contour))) << "face " << face;
+        }
+        CCutBlockSheet sheet(project.get());
+        sheet.m_nBlock = block;
+        sheet.m_dMaterialHeight = 400;
+        sheet.m_Settings.m_dBlockYDistance_MM = 150;
+        ASSERT_TRUE(Compute(sheet));
+        EXPECT_EQ(sheet.m_Record.leftFacePath.GetCount(), kerfed[0].GetCount());
+        EXPECT_EQ(sheet.m_Record.rightFacePath.GetCount(), kerfed[1].GetCount());
+        EXPECT_GT(sheet.m_CutPathLeft.GetCount(),
+                  sheet.m_Record.leftPath.GetCount() + sheet.m_Record.leftFacePath.GetCount());
     }
 }
 

@@ -48,7 +48,7 @@ class QTimer;
 // zoom, scroll and keys (ViewCadZoom.cpp), prompts and the end of commands
 // (ViewCadPrompts.cpp), the typed line (ViewCadInput.cpp, ViewCadTypedSteps.cpp),
 // command words (ViewCadCommands.cpp), the mouse (ViewCadMouse.cpp), cursor
-// snapping (ViewCadSnapping.cpp), the
+// snapping (ViewCadSnapping.cpp), cursor tips (ViewCadTips.cpp), the
 // steps' points and previews (ViewCadSteps.cpp), selection
 // (ViewCadSelection.cpp) and editing (ViewCadEdit.cpp). Every handler can be
 // called with plain values; modal dialogs go through the dialog runner.
@@ -188,6 +188,9 @@ public:
     // While a deferred perpendicular or tangent snap is set, the first step
     // point (and the base) move to the foot on its element for the cursor.
     void FollowDeferredSnap();
+    // When the search found a parallel snap: the construction line through
+    // the base point along its edge.
+    void UpdateParallelTrackingLine();
     void ClearTrackingMarkers();
     // The markers of an entered point: along and across the last segment, or
     // the axes (and diagonals).
@@ -197,12 +200,20 @@ public:
     // and angle from the base point; rebuilt on every move.
     void UpdateCursorTips();
     void AddCursorTip(int kind, const std::string& text, int x, int y);
+    // The dimension figure of the drag from the first step point: into the
+    // fifth rubber-band list, with its two labels as tips.
+    void AddReferenceFigure(const CPointListPoint& from, const CPointListPoint& to);
     // A diamond and a cross of the size around the point.
     void AddSnapMarker(CDDKCurves* list, CPointListPoint at, int sizePixels);
     // 1 when a press is a point; 0 when it was consumed. With no command
     // running a press picks the grips near it, or grabs the selection
     // (ViewCadGrips.cpp).
     int TrovaCosaHoCliccato(QPoint client);
+    // The tracking rays of the picked grips (main and laid-out ones).
+    void AddGripTrackingMarkers(bool clear);
+    // A point or text picked at its first laid-out grip, or a frame at its
+    // turning grip, keeps the base point where the edit turns about.
+    void LockOnSecondaryGrip(CElement& copy, int index);
     // The grabbed copies or picked grips follow the cursor.
     void DragPreview(QPoint client, int flags);
     // Input states 6 (a dragged selection released), 7 and 8 (grip edit).
@@ -238,6 +249,8 @@ public:
 
     // --- editing the selection, undo and the view's dialogs (ViewCadEdit.cpp) ---
     int MoveSelected(double dx, double dy);
+    // MOVE_UCS_ORIGIN: the point becomes the drawing's origin (one undo step).
+    void MoveOrigin(double x, double y);
     void RotateSelected(const CPointListPoint& centre, double angle, bool copy);
     void ScaleSelected(const CPointListPoint& base, double factor, bool copy);
     void MirrorSelected(const CPointListPoint& first, const CPointListPoint& second, bool copy);
@@ -465,6 +478,8 @@ public:
     CPointListPoint m_ptDeferredMarker;
     int32_t m_nDeferredSnapEntity = 0;
     int m_bGripsPicked = 0;
+    // While set, an accepted point leaves the base point where it is.
+    int m_bDynamicPointsLock = 0;
     CDoubleRect m_rcDynamicZoomKept;
     CSnapSettings m_snap;
     // The cursor's client position, and whether it is over the view.

@@ -44,6 +44,7 @@ enum : int {
     IDS_VERB_SCALING = 63481,
     IDS_SCALE_BASE = 63479,
     IDS_AREA_FIRST = 63607,
+    IDS_NEW_ORIGIN = 63732,
 };
 
 // Object-snap kinds of the snap words.
@@ -363,6 +364,11 @@ bool CViewCad::ParseCommandWord(const std::string& word, bool* store)
     if (word == "DIST") {
         m_nInputState = 82;
         SetPrompt(319, IDS_FIRST_POINT, false);
+        return true;
+    }
+    if (word == "MOVE_UCS_ORIGIN") {
+        m_nInputState = 93;
+        SetPrompt(351, IDS_NEW_ORIGIN, false);
         return true;
     }
     if (word == "AREA") {

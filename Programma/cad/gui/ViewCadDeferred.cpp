@@ -1,6 +1,6 @@
-// Tracking rays along and across the curves through an entered point, and
-// the deferred perpendicular and tangent snaps that move the first point
-// along with the cursor.
+// Tracking rays along and across the curves through an entered point, the
+// deferred perpendicular and tangent snaps that move the first point along
+// with the cursor, and the construction line of a parallel snap.
 #include "cad/gui/ViewCad.h"
 
 #include "core/Opzioni.h"
@@ -50,4 +50,17 @@ void CViewCad::FollowDeferredSnap()
     m_ptBase = s0;
     m_ptDeferredMarker = s0;
     ClearTrackingMarkers();
+}
+
+void CViewCad::UpdateParallelTrackingLine()
+{
+    double a = 0.0;
+    if (!m_snaps.IsChanged() || !m_snaps.ParallelDirection(&a))
+        return;
+    // Through the base point along the edge the search found.
+    m_trackingElement.Clear(false, false);
+    const CPointListPoint through(m_ptBase.x + 100.0 * std::cos(a), m_ptBase.y + 100.0 * std::sin(a), 1);
+    m_trackingElement.MakeSegment(m_ptBase, through, ELEM_XLINE);
+    m_trackingElement.SetSelected(true, 0);
+    m_trackingElement.SetColor(int16_t(m_canvas.contrastColor & 0xFFFF));
 }

@@ -6,6 +6,7 @@
 
 #include "app/OpzioniPages.h"
 #include "app/PrintLayoutSheet.h"
+#include "cad/DrawingOrigin.h"
 #include "cad/SelectionTransforms.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/LayersManagerOpen.h"
@@ -106,6 +107,23 @@ int CViewCad::MoveSelected(double dx, double dy)
     const int n = MoveSelection(*drawing, dx, dy, &message);
     ShowMessage(message);
     return n;
+}
+
+void CViewCad::MoveOrigin(double x, double y)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing || !MoveDrawingOrigin(*drawing, x, y, {&m_state.world}))
+        return;
+    ++m_cmd.editGeneration;
+    // The drawing stays where it was on the screen; only its coordinates change.
+    for (CPointListPoint* p : {&CursorPoint(), &InputPoint(), &m_ptBase}) {
+        p->x -= x;
+        p->y -= y;
+    }
+    m_zoom.extentsFitted = 0;
+    UpdateViewTransform();
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
 }
 
 void CViewCad::RotateSelected(const CPointListPoint& centre, double angle, bool copy)

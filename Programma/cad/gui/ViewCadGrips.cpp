@@ -59,6 +59,7 @@ int CViewCad::TrovaCosaHoCliccato(QPoint)
         CursorPoint().x = gx;
         CursorPoint().y = gy;
     }
+    AddGripTrackingMarkers(true);
     CDDKCurves* copies = m_rubberBands[2].get();
 
     if (!found) {
@@ -151,13 +152,16 @@ int CViewCad::TrovaCosaHoCliccato(QPoint)
             }
             m_nDragState = 2;
             bool have = false;
-            copies->FindIndexById(e->GetId(), &have);
+            const int at = copies->FindIndexById(e->GetId(), &have);
+            CElement* copy = have ? copies->GetAt(at) : nullptr;
             if (!have) {
-                CElement* copy = copies->GetAt(copies->AddCopy(*e, -998));
+                copy = copies->GetAt(copies->AddCopy(*e, -998));
                 MakeDragCopy(*copy);
                 copy->SetId(e->GetId());
                 ++m_nCopyCount;
             }
+            if (list == 1)
+                LockOnSecondaryGrip(*copy, int(g.grips[list][i]));
         }
     if (m_nCopyCount == 0) {
         CancelCommand(false);
@@ -171,6 +175,49 @@ int CViewCad::TrovaCosaHoCliccato(QPoint)
         RefreshView(false);
     }
     return 1;
+}
+
+void CViewCad::LockOnSecondaryGrip(CElement& copy, int index)
+{
+    const int kind = copy.GetKind();
+    CPointList grips;
+    if ((kind == ELEM_POINT || kind == ELEM_TEXT) && index == 0) {
+        // A point or a text moves by its first grip: the base stays there.
+        if (!copy.GetGrips(&grips, true) || grips.empty())
+            return;
+        m_ptBase.x = grips[0]->x;
+        m_ptBase.y = grips[0]->y;
+        if (kind == ELEM_TEXT)
+            m_stepPoints[0] = m_ptBase;
+    } else if ((kind == ELEM_METAFILE || kind == ELEM_IMAGE || kind == ELEM_PRINT_AREA) && index == 5) {
+        // A frame turns about its centre, the fifth laid-out grip.
+        copy.BuildSecondaryGrips(&m_canvas);
+        if (copy.gripCache.size() < 5)
+            return;
+        m_ptBase.x = copy.gripCache[4]->x;
+        m_ptBase.y = copy.gripCache[4]->y;
+        m_stepPoints[0] = m_ptBase;
+    } else {
+        return;
+    }
+    m_bDynamicPointsLock = 1;
+}
+
+void CViewCad::AddGripTrackingMarkers(bool clear)
+{
+    if (clear)
+        ClearTrackingMarkers();
+    CDDKCurves* curves = Curves();
+    if (!curves)
+        return;
+    const CGripLists& g = m_gripLists;
+    for (int list = 0; list < 2; ++list)
+        for (size_t i = 0; i < g.ids[list].size(); ++i)
+            if (CElement* e = curves->FindById(int32_t(g.ids[list][i]))) {
+                if (list == 1)
+                    e->BuildSecondaryGrips(&m_canvas);
+                m_snaps.AddGripMarkers(*e, int(g.grips[list][i]), list == 1, m_snap.m_bSmartPolarSnap45);
+            }
 }
 
 void CViewCad::DragPreview(QPoint client, int flags)
@@ -193,6 +240,9 @@ void CViewCad::DragPreview(QPoint client, int flags)
     } else if (m_nDragState == 2 && !m_bVertexSelectionActive && (m_nInputState == 7 || m_nInputState == 8)) {
         CGripLists& g = m_gripLists;
         std::string info;
+        // The grip operations tell where their rubber line turns about.
+        double anchor[2] = {m_ptBase.x, m_ptBase.y};
+        double* base = m_nPointPhase == 2 ? nullptr : anchor;
         for (int list = 0; list < 3; ++list)
             for (size_t i = 0; i < g.ids[list].size(); ++i) {
                 CElement* c = copies->FindById(int32_t(g.ids[list][i]));
@@ -207,15 +257,19 @@ void CViewCad::DragPreview(QPoint client, int flags)
                 const int index = int(g.grips[list][i]);
                 if (list == 2)
                     c->DragArcRadius(CursorPoint().x, CursorPoint().y, index, &m_canvas, &m_tempElements[2],
-                                     &info, nullptr, nullptr);
+                                     &info, base, &m_stepPoints[0]);
                 else
                     c->MoveGrip(CursorPoint().x, CursorPoint().y, list == 0 ? index : -1,
-                                list == 1 ? index : -1, &m_canvas, &m_tempElements[2], &info, nullptr,
-                                nullptr, nullptr);
+                                list == 1 ? index : -1, &m_canvas, &m_tempElements[2], &info, base,
+                                &m_stepPoints[0], nullptr);
                 if (list == 1 && c->GetKind() == ELEM_POLYLINE && index == 0)
                     c->CloseCurve(0);
             }
         copies->RecalcExtents(false);
+        if (base) {
+            m_ptBase.x = anchor[0];
+            m_ptBase.y = anchor[1];
+        }
         m_tempElements[1].MakeSegment(m_ptBase, CursorPoint(), ELEM_LINE);
         if (!info.empty())
             emit StatusText(QString::fromStdString(info));

@@ -70,16 +70,20 @@ const char* MenuWord(unsigned id, bool* echo)
 
 const std::vector<SCadMenuWord>& CadMenuWords()
 {
-    // The clipboard's words (Cut, Copy, Paste, Copy with Base Point) and the
-    // origin move come with their commands.
+    // The clipboard's words (Cut, Copy, Paste, Copy with Base Point) come
+    // with their commands.
     static const std::vector<SCadMenuWord> words = {
-        {33147, "AI_SELNONE", true},   {33148, "AI_SELALL", true},  {33149, "AI_SELINV", true},
-        {33823, "AI_SELALL_AL", true}, {33260, "AI_SELLAST", true}, {33586, "WPOLYGON", true},
-        {33811, "CPOLYGON", true},     {33227, "REDO", true},       {33238, "COPY", true},
-        {33150, "ERASE", true},        {33239, "MIRROR", true},     {33688, "REGEN", true},
-        {33152, "U", false},           {33794, "ZOOM D", false},    {33848, "MOVE", false},
-        {33857, "ROTATE", false},      {33862, "SCALE", false},     {33894, "DIST", false},
-        {33896, "AREA", false},        {33895, "ID", false},        {34071, "PROPERTY", false},
+        {33147, "AI_SELNONE", true}, {33148, "AI_SELALL", true},
+        {33149, "AI_SELINV", true},  {33823, "AI_SELALL_AL", true},
+        {33260, "AI_SELLAST", true}, {33586, "WPOLYGON", true},
+        {33811, "CPOLYGON", true},   {33227, "REDO", true},
+        {33238, "COPY", true},       {33150, "ERASE", true},
+        {33239, "MIRROR", true},     {33688, "REGEN", true},
+        {33152, "U", false},         {33794, "ZOOM D", false},
+        {33848, "MOVE", false},      {33857, "ROTATE", false},
+        {33862, "SCALE", false},     {33894, "DIST", false},
+        {33896, "AREA", false},      {33895, "ID", false},
+        {34071, "PROPERTY", false},  {33976, "MOVE_UCS_ORIGIN", false},
     };
     return words;
 }

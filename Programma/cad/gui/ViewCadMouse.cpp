@@ -116,6 +116,7 @@ void CViewCad::LButtonDown(int, QPoint client)
     m_ptLastButtonDown = m_cmd.lastPointerPixel = client;
     m_bCursorOnGrip = m_bGripsPicked = 0;
     m_bDeferredPerpendicular = m_bDeferredTangent = 0;
+    m_bDynamicPointsLock = 0;
     m_cmd.pressArmed = 1;
     // The press takes the snapped position.
     const QPoint snapped = WorldToClient(CursorPoint().x, CursorPoint().y);
@@ -231,7 +232,8 @@ void CViewCad::ProcessPointInput(double x, double y, int clientX, int clientY, i
     if (!moved) {
         if (!m_bSuspended)
             m_stepPoints[0] = CursorPoint();
-        SetDynamicPoints2(InputPoint());
+        if (!m_bDynamicPointsLock)
+            SetDynamicPoints2(InputPoint());
     }
     if (clientX == -1 && clientY == -1) {
         const QPoint client = WorldToClient(x, y);
@@ -240,7 +242,11 @@ void CViewCad::ProcessPointInput(double x, double y, int clientX, int clientY, i
     }
     CrashLogAddPoint(x, y);
     const CPointListPoint point = InputPoint();
-    LayPointMarkers(point, m_nPointPhase == 2);
+    if (m_nPointPhase == 3)
+        // Grips or the selection are dragged: their markers stay.
+        AddCurveTrackingMarkers(point, false);
+    else
+        LayPointMarkers(point, m_nPointPhase == 2);
     if (moved || !PointStep(point))
         InputStateSwitch(point, flags, moved);
     m_bScrollPending = 0;
@@ -456,6 +462,7 @@ void CViewCad::MouseMove(double x, double y, int clientX, int clientY, int flags
             m_nScrollTick = NowMs();
         }
     }
+    UpdateParallelTrackingLine();
     if (m_bActiveView)
         ShowStatusText(x, y);
     m_bTypedMove = 0;

@@ -385,6 +385,17 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             m_blinkElement.Draw(canvas);
             canvas.forcedColor = -1;
         }
+        enter(16);
+        if (m_bDeferredPerpendicular || m_bDeferredTangent) {
+            // Where the deferred snap holds the first point.
+            const QPoint at = WorldToClient(m_ptDeferredMarker.x, m_ptDeferredMarker.y);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(0, 0, 255), 0));
+            painter.drawRect(QRect(at.x() - 8, at.y() - 8, 16, 16));
+            painter.setPen(QPen(QColor(255, 0, 0), 0));
+            painter.drawRect(QRect(at.x() - 4, at.y() - 4, 8, 8));
+        }
         enter(17);
         if (m_bVertexSelectionActive) {
             const int half = g_Opzioni.GripSizePixel;
@@ -455,6 +466,10 @@ QRegion CViewCad::OverlayRegion() const
                       2;
         region += QRect(x - e, y - e, 2 * e + 1, 2 * e + 1);
     }
+    if (m_bDeferredPerpendicular || m_bDeferredTangent) {
+        const QPoint at = WorldToClient(m_ptDeferredMarker.x, m_ptDeferredMarker.y);
+        region += QRect(at.x() - 10, at.y() - 10, 21, 21);
+    }
     if (m_snapEngineFlags[0] || m_snapEngineFlags[2] || m_snapEngineFlags[4]) {
         const QPoint at = WorldToClient(m_ptBase.x, m_ptBase.y);
         region += QRect(at.x() - 20, at.y() - 100, 200, 120);
@@ -463,7 +478,11 @@ QRegion CViewCad::OverlayRegion() const
                               &m_tempElements[4], &m_cmd.windowElement, &m_cmd.hoverElement, &m_blinkElement})
         addElement(*e);
     for (const auto& list : m_rubberBands)
-        if (!list->empty()) {
+        if (list == m_rubberBands[4]) {
+            // The few thin pieces of the reference figure, each on its own.
+            for (const CElement* e : *list)
+                addElement(*e);
+        } else if (!list->empty()) {
             list->RecalcExtents(false);
             addWorld(list->GetExtents(false));
         }

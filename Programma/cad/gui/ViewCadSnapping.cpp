@@ -2,13 +2,11 @@
 // edge, the grid, the polar, parallel, ortho and radial directions from the
 // base point, grips and picked vertices, with the tracking figures that show
 // which one acted. The arithmetic is cad/SnapMath's.
-#include "cad/CursorTips.h"
 #include "cad/SnapMath.h"
 #include "cad/gui/ViewCad.h"
 #include "core/Opzioni.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "ui/InfoBox.h"
 
 #include <QColor>
 
@@ -317,50 +315,4 @@ bool CViewCad::SnapToTrackingMarkers(CPointListPoint* point)
 {
     const double tolerance = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
     return m_snaps.SnapToMarkers(&point->x, &point->y, tolerance, &m_strTrackingCaption);
-}
-
-// --- cursor tips ---
-
-void CViewCad::UpdateCursorTips()
-{
-    m_tips.clear();
-    if (!g_nOverlaySwitch && m_nInputState != 6)
-        return;
-    if (m_nPointPhase == 0 || m_nInputState == 10 || StepHidesCursorTips(m_nStepCode))
-        return;
-    if ((m_nInputState == 0 || m_nInputState == 5) && m_tempElements[1].GetKind() == 0 &&
-        m_tempElements[0].GetKind() == 0)
-        return;
-    if (!g_Opzioni.VisualizzaTooltipSuCursore)
-        return;
-    const CPointListPoint& c = CursorPoint();
-    SCursorTipState state;
-    state.deferredPerpendicular = m_bDeferredPerpendicular;
-    state.deferredTangent = m_bDeferredTangent;
-    state.lastSnapType = m_nLastSnapType;
-    if (m_nLastSnapType > 0)
-        state.snapTypeName = CViewCadSnaps::TypeName(uint32_t(m_nLastSnapType));
-    state.orthoActive = m_snapEngineFlags[0];
-    state.smartPolarHit = m_snapEngineFlags[1];
-    state.polarHit = m_snapEngineFlags[3];
-    state.radialHit = m_snapEngineFlags[5];
-    state.parallelShown = m_bParallelShown;
-    state.trackingCaption = m_strTrackingCaption;
-    state.distance = std::hypot(c.x - m_ptBase.x, c.y - m_ptBase.y);
-    state.angleDegrees = std::atan2(c.y - m_ptBase.y, c.x - m_ptBase.x) * 57.29577951308232;
-    const std::string text = CursorTipText(state);
-    const QPoint at = WorldToClient(c.x, c.y);
-    const int screenX = viewport()->mapToGlobal(at).x();
-    const int right = viewport()->mapToGlobal(viewport()->rect().topRight()).x();
-    AddCursorTip(0, text, CursorTipLeft(at.x(), screenX, int(text.size()), right), at.y() + 10);
-}
-
-void CViewCad::AddCursorTip(int kind, const std::string& text, int x, int y)
-{
-    auto tip = std::make_unique<CInfoBox>();
-    tip->m_lines = QStringList{QString::fromStdString(text)};
-    tip->m_nLeft = x;
-    tip->m_nTop = y;
-    ChildViewTipSetColor(this, tip.get(), kind);
-    m_tips.push_back(std::move(tip));
 }

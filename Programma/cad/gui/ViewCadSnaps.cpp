@@ -100,6 +100,21 @@ void CViewCadSnaps::AddRayMarker(const CPointListPoint& at, double angle, int ki
     m_markers->AddRayMarker(at, 0, angle, kind);
 }
 
+void CViewCadSnaps::AddGripMarkers(CElement& element, int grip, bool secondary, int smartPolar45)
+{
+    CSnapSettings settings;
+    settings.smartPolar45 = smartPolar45;
+    if (secondary)
+        element.AddPointTrackingMarkers(grip, m_markers.get(), true, &settings);
+    else
+        element.AddGripTrackingMarkers(grip, m_markers.get(), true, &settings);
+}
+
+bool CViewCadSnaps::IsChanged() const
+{
+    return m_holder->GetSnapPoints()->changed != 0;
+}
+
 bool CViewCadSnaps::SnapToMarkers(double* x, double* y, double tolerance, std::string* caption)
 {
     constexpr int kPlain = 251, kHit = 252;

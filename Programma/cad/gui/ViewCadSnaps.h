@@ -57,6 +57,11 @@ public:
     // A tracking ray through the point (kind 2 ortho, 3 perpendicular, 4
     // tangent, 5 diagonal); an equal one is not added again.
     void AddRayMarker(const CPointListPoint& at, double angle, int kind);
+    // The element's markers through a main grip, or through a laid-out
+    // (secondary) grip; diagonals too with smart polar 45.
+    void AddGripMarkers(CElement& element, int grip, bool secondary, int smartPolar45);
+    // Whether the candidates changed since the search last took the flag.
+    bool IsChanged() const;
     // Onto the nearest tracking ray within tolerance, or onto the crossing of
     // the two rays near the point; caption names what acted.
     bool SnapToMarkers(double* x, double* y, double tolerance, std::string* caption);

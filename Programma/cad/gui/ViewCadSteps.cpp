@@ -291,6 +291,9 @@ bool CViewCad::PointStep(const CPointListPoint& p)
         ShowMessage(FormatC(LoadString(IDS_DIST).c_str(), Distance(s1, s2), Angle(s1, s2) * kRadiansToDegrees,
                             s2.x - s1.x, s2.y - s1.y));
         return end(false, true, true, true);
+    case 351:
+        MoveOrigin(p.x, p.y);
+        return end(true, true, false, true);
     case 321:
     case 323:
         m_cmd.areaVertices.AddPoint(p.x, p.y, 1);

@@ -49,6 +49,7 @@ constexpr CStepCode kSteps[] = {
     {321, 63607, "OAS", true},  // AREA first vertex [Object/Add/Subtract]
     {322, 63612, "", true},     // AREA object pick
     {323, 63616, "", true},     // AREA next vertex
+    {351, 63732, "", true},     // MOVE_UCS_ORIGIN
 };
 
 } // namespace

@@ -132,5 +132,10 @@ int BuildBlockFacePathsSingle(CFormerHost& host, int block, CDDKCurves& front, C
                        second.BuildShapeHalfContour(rear, rearKerf, reverse);
     ReverseSet(front);
     ReverseSet(rear);
+    // The contour's half lies across the centre line from the half outline
+    // the one-side builder gives for the same reverse: mirrored onto its side.
+    for (CDDKCurves* set : {&front, &rear})
+        for (CElement* e : *set)
+            e->Mirror(CPointListPoint(0, 0), CPointListPoint(0, 1));
     return built && SameNonEmptyCount(front, rear) ? 1 : 0;
 }

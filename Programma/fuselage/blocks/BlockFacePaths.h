@@ -15,7 +15,8 @@ class CFormerHost;
 // the two faces do not agree.
 int BuildBlockFacePaths(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear, double frontKerf,
                         double rearKerf, int reverse);
-// One side of the centre line only, for cutting half a block; no message.
+// One side of the centre line only, for cutting half a block: the side
+// BuildBlockPathsSingle cuts with the same reverse; no message.
 int BuildBlockFacePathsSingle(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves& rear,
                               double frontKerf, double rearKerf, int reverse);
 // Both formers' lower (or upper) hole halves; 1 when both were built with

@@ -1,5 +1,6 @@
 #include "hotwire/cut/CutBlockSheet.h"
 
+#include "fuselage/blocks/BlockFacePaths.h"
 #include "fuselage/blocks/BlockPaths.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
@@ -69,17 +70,26 @@ void CCutBlockSheet::ComputeKerfs()
 
 int CCutBlockSheet::BuildBlockCurves()
 {
-    for (CDDKCurves* set :
-         {&m_Record.leftPath, &m_Record.rightPath, &m_Record.leftFacePath, &m_Record.rightFacePath})
+    CDDKCurves* sets[] = {&m_Record.leftPath, &m_Record.rightPath, &m_Record.leftFacePath,
+                          &m_Record.rightFacePath};
+    for (CDDKCurves* set : sets)
         set->RemoveAll();
-    // One half of the block; a lightening hole is not cut into a half.
-    if (!m_pProject || !BuildBlockPathsSingle(*m_pProject, m_nBlock, m_Record.leftPath, m_Record.rightPath,
-                                              SheetingThickness(*m_pProject), m_Record.kerfA / 2.0,
-                                              m_Record.kerfB / 2.0, m_Record.turnOver, 0)) {
+    // One half of the block, and the half of its internal lightening hole
+    // (none: both hole sets stay empty).
+    if (!m_pProject ||
+        !BuildBlockPathsSingle(*m_pProject, m_nBlock, m_Record.leftPath, m_Record.rightPath,
+                               SheetingThickness(*m_pProject), m_Record.kerfA / 2.0, m_Record.kerfB / 2.0,
+                               m_Record.turnOver, 0) ||
+        !BuildBlockFacePathsSingle(*m_pProject, m_nBlock, m_Record.leftFacePath, m_Record.rightFacePath,
+                                   m_Record.kerfA / 2.0, m_Record.kerfB / 2.0, m_Record.turnOver)) {
+        // No outline left to cut without its hole.
+        for (CDDKCurves* set : sets)
+            set->RemoveAll();
         ForgetCut();
         return 0;
     }
     PlaceRecordCurves(m_Record, m_Record.leftPath, m_Record.rightPath);
+    PlaceRecordCurves(m_Record, m_Record.leftFacePath, m_Record.rightFacePath);
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "cam/gui/window/ChildFrameCam.h"
 
+#include "cad/gui/SnapBar.h"
+
 #include "app/MainFrame.h"
 #include "cad/ViewLayout.h"
 #include "cad/gui/ActiveDrawing.h"
@@ -12,7 +14,6 @@
 #include "cam/gui/window/ViewCam_Tree.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "ui/DotCursor.h"
 #include "ui/StoredSplitterWnd.h"
 #include "ui/bars/ControlStatusBar.h"
 
@@ -188,15 +189,25 @@ void CChildFrameCam::HostSnapBar()
     const int index = bar->CommandToIndex(kSnapBarPaneId);
     if (index < 0)
         return;
+    QWidget* snapBar = SnapBarMakerSlot() ? SnapBarMakerSlot()(*m_pView) : MakeSnapBar(bar);
     CStatusPaneInfo info;
     if (bar->GetPaneInfoEx(index, info)) {
-        info.width = 720;
+        info.width = snapBar ? snapBar->sizeHint().width() : 720;
         info.style = 0x100;
         bar->SetPaneInfoEx(index, info);
     }
-    if (SnapBarMakerSlot())
-        if (QWidget* snapBar = SnapBarMakerSlot()(*m_pView))
-            bar->AddPaneControl(snapBar, kSnapBarPaneId, true);
+    if (snapBar) {
+        bar->AddPaneControl(snapBar, kSnapBarPaneId, true);
+        snapBar->show();
+    }
+}
+
+QWidget* CChildFrameCam::MakeSnapBar(QWidget* parent)
+{
+    auto* snapBar = new CSnapBarCam(parent);
+    snapBar->SetView(m_pView);
+    connect(m_pView, &CViewCam::SnapSwitchesChanged, snapBar, &CSnapBarBase::SyncButtons);
+    return snapBar;
 }
 
 void CChildFrameCam::OnMDIActivate(bool activate)
@@ -209,14 +220,14 @@ void CChildFrameCam::OnMDIActivate(bool activate)
         m_pEditPanel->setFocus();
         PublishActiveDrawing(*drawing, drawing->m_dTolerance, m_document->GetPathName());
         g_strLastCamPath = m_document->GetPathName();
-        m_pView->viewport()->setCursor(MakeDotCursor());
         m_pView->m_bCursorSet = 1;
+        m_pView->UpdateCursorShape(Qt::NoButton);
         m_pView->RefreshView(false);
         return;
     }
     WithdrawActiveDrawing(*drawing);
     m_pView->m_bCursorSet = 0;
-    m_pView->viewport()->setCursor(Qt::ArrowCursor);
+    m_pView->UpdateCursorShape(Qt::NoButton);
     m_pView->viewport()->update();
 }
 

@@ -39,9 +39,9 @@ public:
     void ActivateFrame();
     void OnMDIActivate(bool activate);
 
-    // The CAM snap bar's maker: a widget for the view, placed over the
-    // status-bar pane kSnapBarPaneId at every activation (the bar deletes
-    // it with the pane). Without a maker the pane stays empty.
+    // A replacement for the CAM snap bar (tests): a widget for the view,
+    // placed over the status-bar pane kSnapBarPaneId at every activation
+    // (the bar deletes it with the pane). Null: the CAM snap bar.
     using SnapBarMaker = std::function<QWidget*(CViewCam& view)>;
     static void SetSnapBarMaker(SnapBarMaker maker);
 
@@ -53,6 +53,8 @@ protected:
 private:
     void InstallCommands();
     void HostSnapBar();
+    // The CAM snap bar over this window's view.
+    QWidget* MakeSnapBar(QWidget* parent);
 
     std::unique_ptr<CDocCam> m_document;
     CStoredSplitterWnd* m_pOuterSplitter = nullptr;

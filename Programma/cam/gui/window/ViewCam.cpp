@@ -283,7 +283,10 @@ void CViewCam::mouseMoveEvent(QMouseEvent* event)
     m_cmd.pointer = CPointListPoint(x, y, 1);
     CPointListPoint point = m_cmd.pointer;
     ApplySnaps(point);
+    UpdateCursorShape(event->buttons());
+    m_hoverLabel.reset();
     Guarded("CViewCam::AggiornaElementiDinamici", [&] {
+        UpdateHover(m_ptCursor);
         CursorStep(point);
         UpdateEditingHints();
     });

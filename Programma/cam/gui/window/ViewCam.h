@@ -2,7 +2,9 @@
 
 #include "app/MyView.h"
 #include "app/OptionsViews.h"
+#include "cad/ReferenceFigure.h"
 #include "cad/ZoomSteps.h"
+#include "cad/gui/SnapBar.h"
 #include "cad/gui/View2D.h"
 #include "cam/draw/ToolpathDisplay.h"
 #include "cam/gui/window/DocCam.h"
@@ -10,7 +12,6 @@
 #include "cam/records/Toolpath.h"
 #include "cam/values/BridgeValues.h"
 #include "cam/window/CamCommandStates.h"
-#include "cam/window/EditingHints.h"
 #include "cam/window/NewCamProject.h"
 #include "core/ColorRef.h"
 #include "core/SnapSettings.h"
@@ -47,7 +48,7 @@ class QTimer;
 // crash-recovery backup (ViewCamTimer.cpp), painting (ViewCamPaint.cpp),
 // zoom and scrolling (ViewCamNavigation.cpp). Handlers take plain values;
 // keyboard and clock state are read through replaceable functions.
-class CViewCam : public CView2D, public CMyView, public IZoomHost, public IOptionsView
+class CViewCam : public CView2D, public CMyView, public IZoomHost, public IOptionsView, public ISnapBarView
 {
     Q_OBJECT
 public:
@@ -113,6 +114,24 @@ public:
     bool SetPrompt(int step, int promptId, bool noPoint = false);
     bool SetPromptText(int step, const std::string& text, bool noPoint = false);
     bool PromptOnOff(int* target);
+    // --- the other prompts and the readers of typed answers (ViewCamPrompts.cpp) ---
+    bool SetPromptFormatted(int step, int formatId, double value, bool noPoint = false);
+    bool SetPromptTwoPoint(int step, int formatId, const std::string& argument);
+    // Token mode and the command line's upper-casing together.
+    void SetUpperCaseInput(bool on);
+    // An Enter for the step when the repeat switch is on.
+    void RepeatEmptyInput();
+    int m_bRepeatInput = 0;
+    // An expression times the factor; degrees as radians; the leading whole
+    // number; the text trimmed; the index of the text's first letter among
+    // the letters. False (the value kept) for an empty or invalid text.
+    bool ParseLength(const std::string& text, double* value, double factor);
+    bool ParseAngle(const std::string& text, double* radians);
+    bool ParseInt(const std::string& text, int* value);
+    bool ParseLong(const std::string& text, long* value);
+    bool ParseWord(const std::string& text, std::string* value);
+    bool ParseOptionLetter(const std::string& text, const std::string& letters, int* index);
+    bool EvaluateTyped(const std::string& text, double* value);
     // Typed points from the last point, lengths in drawing units and angles
     // in degrees, through the expression evaluator.
     bool ParseCoordinate(const std::string& text, double* x, double* y);
@@ -125,6 +144,10 @@ public:
     // The object, grid, polar and ortho snaps of a point for the running
     // command, in that order; the object-snap search of a timer tick.
     void ApplySnaps(CPointListPoint& point);
+    // What the last ApplySnaps did: the object-snap type it took (0 none)
+    // and the tracking caption of smart polar; the cursor tip names them.
+    uint32_t m_nLastSnapType = 0;
+    std::string m_strSmartPolarCaption;
     void SearchForOSnap();
     void SuspendCommand();
     void ResumeCommand(bool restorePoints);
@@ -186,6 +209,10 @@ public:
     void OnToolpathEdit(unsigned id);
     void OnFileInfo();
     void OnHelp();
+    // The selectable-objects filter (dialog 362) on the view's kind mask.
+    void OnSelectionFilter();
+    // The kinds a click or a selection window may pick (bit k-1 for kind k).
+    int32_t m_nKindMask = -1;
     // Dialogs the menu opens, which tests replace: the material setup (504)
     // gets the values and returns IDOK or IDCANCEL.
     std::function<int(CNewCamProjectValues& values)> m_runMaterialDialog;
@@ -200,8 +227,42 @@ public:
     std::vector<std::unique_ptr<CInfoBox>> m_hints;
     SReferenceLines m_referenceLines;
 
+    // --- the element under a resting cursor and the cursor shapes
+    // (ViewCamHover.cpp) ---
+    // The hovered element (drawn highlighted) follows the pointer while it
+    // nearly rests over exactly one element and no point is asked for.
+    void UpdateHover(QPoint client);
+    // A tick's hover label: after a second's rest with no command, the kind
+    // and id of the element under the cursor (and the bridge's sizes).
+    void UpdateHoverLabel();
+    std::string HoverLabelText(double x, double y);
+    // The element of that id blinks red and green on the second timer (0: none).
+    void SetBlinkElement(int32_t id);
+    void BlinkHighlight();
+    void UpdateCursorShape(Qt::MouseButtons buttons);
+    CElement m_hoverElement;
+    QPoint m_ptLastHover{-1000, -1000};
+    CElement m_highlight;
+    int m_nBlinkCount = 0;
+    COLORREF m_crBlink = RGB(255, 0, 0);
+    int m_bHoverLabel = 0;
+    std::unique_ptr<CInfoBox> m_hoverLabel;
+    QPoint m_ptLastCursor{-1, -1};
+    int64_t m_tCursorRest = 0;
+    int m_bContextMenuOpen = 0;
+    // The resource id of the cursor shown (134, 142 or 352; 0 none yet).
+    int m_nCursorShape = 0;
+
     // --- printing (ViewCamPrint.cpp): the toolpaths over the printed drawing ---
     void DrawPrintOverlay(CDrawCanvas& canvas) override;
+    // The layout printing goes through (made current when the view had none).
+    CElement* GetCurrentLayout();
+    // File > Print of a layout that prints into a raster file. True when the
+    // file was written.
+    bool PrintToRasterFile() override;
+    // Confirms or changes the raster file's path for the type (tests
+    // answer); null: the save dialog of the raster file types.
+    std::function<bool(std::string& path, const std::string& type)> m_rasterFileChooser;
 
     // --- toolpath output (ViewCamOutput.cpp) ---
     void DoExportToolpathToGCode();
@@ -292,6 +353,11 @@ public:
     void RefreshView() override { RefreshView(false); }
     void ZoomExtents() override { OnZoomExtents(); }
 
+    // --- ISnapBarView: the snap bar runs the menu's toggle commands ---
+    bool GetSnapSwitch(ESnapSwitch which) const override;
+    void ToggleSnapSwitch(ESnapSwitch which) override;
+    QWidget* GetSnapBarFocus() override { return this; }
+
     // --- IOptionsView ---
     Kind GetOptionsViewKind() const override { return Kind::cam; }
     void ApplyViewOptions(bool undoDepthChanged) override;
@@ -321,6 +387,11 @@ public:
     QPoint m_ptCursor{-1, -1};
 
     // The painter's state.
+    // While a scroll burst runs over a slow drawing, a paint only moves the
+    // last picture (fast scroll).
+    int m_bFastScroll = 1;
+    int m_bPreviewShown = 0;
+    QPoint m_ptLastPaintScroll;
     QImage m_backBuffer;
     QRect m_rcBuffer;
     int m_bBufferValid = 0;
@@ -331,6 +402,8 @@ public:
 
 signals:
     void StatusText(const QString& text);
+    // A drawing aid was switched (the snap bar follows).
+    void SnapSwitchesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -350,12 +423,15 @@ private:
     void StartBackupIfDue();
     void FitStock();
     void RenderBackBuffer();
+    bool PaintFastScroll(QPainter& window, const QRect& visible);
     void DrawGrid(QPainter& painter, const CViewTransform& view, const QRect& device);
     void DrawBridges(QPainter& painter, const CViewTransform& view);
     void DrawEmptyHint(QPainter& painter, const CViewTransform& view);
     void DrawCursorXor(QPainter& painter, QPoint at);
     void DrawSelectionRect(QPainter& painter);
+    void PrepareDynamicCanvas(CDrawCanvas& canvas, QPainter& painter, const CViewTransform& view);
     bool NeedsSelection(const std::string& word, int verbId);
+    bool RunMenuCommand(unsigned id);
     void RunToolpathCommand(const std::string& word, bool vector);
     void StartBridgeStep(int step);
     int RunToolpathDialog(bool setDefaults);

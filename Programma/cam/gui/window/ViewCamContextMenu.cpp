@@ -117,8 +117,12 @@ void CViewCam::ShowContextMenu(int x, int y)
     update(items);
 
     const QPoint screen = viewport()->mapToGlobal(QPoint(x, y));
+    m_bContextMenuOpen = 1;
+    UpdateCursorShape(ButtonState());
     const unsigned chosen =
         m_menuTracker ? m_menuTracker(*items, screen) : popup->TrackPopupMenu(screen, this);
+    m_bContextMenuOpen = 0;
+    UpdateCursorShape(ButtonState());
     g_nOverlaySwitch = 1;
     viewport()->update();
 
@@ -168,5 +172,6 @@ void CViewCam::ShowContextMenu(int x, int y)
                 m_snap.m_nObjectSnapKinds ^= bit;
             break;
         }
+        emit SnapSwitchesChanged();
     });
 }

@@ -4,6 +4,7 @@
 #include "cam/gui/window/ViewCam.h"
 
 #include "app/OpzioniCamPages.h"
+#include "cad/DrawingOrigin.h"
 #include "cad/SelectionTransforms.h"
 #include "cad/gui/LayersManagerOpen.h"
 #include "cad/gui/SelPropertiesDlg.h"
@@ -32,7 +33,6 @@ enum : int {
     IDS_ADD_OFF = 63301,
     IDS_LOCKED = 63302,
     IDS_EDIT_OFF = 63599,
-    IDS_NEW_ORIGIN = 63733,
     IDS_MODIFYING = 63977,
     IDS_MODIFIED = 63978,
 };
@@ -185,28 +185,13 @@ bool CViewCam::PasteFromPasteList()
 void CViewCam::MoveOrigin(double x, double y)
 {
     CCamDrawing* drawing = GetDrawing();
-    CDDKCurves* curves = Curves();
-    if (!drawing || !curves || std::fabs(x) + std::fabs(y) < 1e-7)
+    if (!drawing)
         return;
     CWaitCursor wait;
-    drawing->SetUndoAction(UNDO_MOVE_ALL);
-    CUndoState* undo = OpenUndoState(*drawing);
-    undo->value1 = -x;
-    undo->value2 = -y;
-    {
-        CDrawingLock lock(drawing);
-        curves->MoveAll(-x, -y);
-        for (CDoubleRect* rect : {&drawing->m_rcStock, &drawing->m_rcView, &m_state.world}) {
-            rect->left -= x;
-            rect->right -= x;
-            rect->top -= y;
-            rect->bottom -= y;
-        }
-    }
+    if (!MoveDrawingOrigin(*drawing, x, y, {&drawing->m_rcStock, &m_state.world}))
+        return;
     m_cmd.cursorWorld.x -= x;
     m_cmd.cursorWorld.y -= y;
-    drawing->SaveUndoState();
-    drawing->m_undo.SetUndoCaption(LoadString(IDS_NEW_ORIGIN));
     if (m_pDocument)
         m_pDocument->SetModifiedFlag(true);
     UpdateViewTransform();

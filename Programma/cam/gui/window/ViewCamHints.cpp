@@ -39,6 +39,10 @@ void CViewCam::UpdateEditingHints()
     const CPointListPoint& c = m_cmd.cursorWorld;
     if (g_Opzioni.VisualizzaTooltipSuCursore) {
         SCursorTipState state;
+        state.lastSnapType = int(m_nLastSnapType);
+        if (m_nLastSnapType != 0)
+            state.snapTypeName = CViewCadSnaps::TypeName(m_nLastSnapType);
+        state.trackingCaption = m_strSmartPolarCaption;
         state.orthoActive = m_snap.m_bOrthoSnap;
         state.polarHit = !state.orthoActive && m_snap.m_bPolarSnap;
         state.smartPolarHit = !state.orthoActive && !state.polarHit && m_snap.m_bSmartPolarSnap;

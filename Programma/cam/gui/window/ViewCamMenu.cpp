@@ -6,6 +6,7 @@
 #include "app/TavroFoamApp.h"
 #include "cad/ClipboardFile.h"
 #include "cad/gui/View2D.h"
+#include "cad/gui/dialogs/SelectFilterDlg.h"
 #include "cam/gui/CamDialogs.h"
 #include "cam/gui/window/CamFileInfoDlg.h"
 #include "cam/gui/window/NewCamProjectDlg.h"
@@ -58,6 +59,7 @@ enum : unsigned {
     ID_SHOW_GRID = 33156,
     ID_SYNC_VIEWS = 33683,
     ID_REFERENCE_LINES = 33816,
+    ID_SELECTION_FILTER = 33828,
     ID_CURSOR_TOOLTIP = 33818,
     ID_SHOW_ORIGIN = 33820,
     ID_SHOW_PRINT_AREA = 34042,
@@ -199,11 +201,16 @@ const std::vector<unsigned>& CViewCam::MenuCommandIds()
         }
         for (const auto& k : kSnapKinds)
             all.push_back(k.id);
+        for (unsigned id : std::initializer_list<unsigned>{ID_ZOOM_WINDOW, ID_OSNAP_NONE, ID_GRID_SNAP,
+                                                           ID_POLAR_SNAP, ID_COLORS, ID_LAYERS, ID_ORTHO_SNAP,
+                                                           ID_OBJECT_SNAP, ID_SMART_POLAR})
+            all.push_back(id);
         for (unsigned id : std::initializer_list<unsigned>{ID_REDRAW,
                                                            ID_CLOSE,
                                                            ID_SHOW_GRID,
                                                            ID_SYNC_VIEWS,
                                                            ID_REFERENCE_LINES,
+                                                           ID_SELECTION_FILTER,
                                                            ID_CURSOR_TOOLTIP,
                                                            ID_SHOW_ORIGIN,
                                                            ID_SHOW_PRINT_AREA,
@@ -244,7 +251,45 @@ void CViewCam::SendCommandLine(const std::string& word)
     }
 }
 
+bool CViewCam::GetSnapSwitch(ESnapSwitch which) const
+{
+    switch (which) {
+    case ESnapSwitch::gridSnap:
+        return m_snap.m_bGridSnap;
+    case ESnapSwitch::gridDisplay:
+        return m_bShowGrid;
+    case ESnapSwitch::smartPolar:
+        return m_snap.m_bSmartPolarSnap;
+    case ESnapSwitch::ortho:
+        return m_snap.m_bOrthoSnap;
+    case ESnapSwitch::polar:
+        return m_snap.m_bPolarSnap;
+    case ESnapSwitch::objectSnap:
+        return m_snap.m_bObjectSnap;
+    }
+    return false;
+}
+
+void CViewCam::ToggleSnapSwitch(ESnapSwitch which)
+{
+    static constexpr unsigned commands[kSnapSwitchCount] = {ID_GRID_SNAP,  ID_SHOW_GRID,  ID_SMART_POLAR,
+                                                            ID_ORTHO_SNAP, ID_POLAR_SNAP, ID_OBJECT_SNAP};
+    Guarded("CViewCam::OnSnapBar", [&] { OnMenuCommand(commands[int(which)]); });
+}
+
 bool CViewCam::OnMenuCommand(unsigned id)
+{
+    const bool handled = RunMenuCommand(id);
+    // The snap bar shows the drawing aids these commands switch.
+    for (unsigned aid :
+         std::initializer_list<unsigned>{ID_OSNAP_NONE, ID_OBJECT_SNAP, ID_GRID_SNAP, ID_POLAR_SNAP,
+                                         ID_SMART_POLAR, ID_ORTHO_SNAP, ID_SHOW_GRID})
+        if (id == aid)
+            emit SnapSwitchesChanged();
+    return handled;
+}
+
+bool CViewCam::RunMenuCommand(unsigned id)
 {
     if (const SCamMenuWord* w = FindMenuWord(id)) {
         if (w->parse)
@@ -346,6 +391,9 @@ bool CViewCam::OnMenuCommand(unsigned id)
     case ID_CURSOR_TOOLTIP:
         toggle(g_Opzioni.VisualizzaTooltipSuCursore);
         return true;
+    case ID_SELECTION_FILTER:
+        OnSelectionFilter();
+        return true;
     case ID_SHOW_ORIGIN:
         toggle(m_bShowOrigin);
         return true;
@@ -430,6 +478,16 @@ void CViewCam::OnHelp()
                              : m_nCommandState == 16 ? std::string("CIRCLE")
                                                      : m_strLastWord;
     help->ShowNamedTopic("ACR." + word + ".htm");
+}
+
+void CViewCam::OnSelectionFilter()
+{
+    CSelectFilterDlg dialog(uint32_t(m_nKindMask), this);
+    g_nOverlaySwitch = 0;
+    dialog.InitDialog();
+    if (RunDialog(dialog) == IDOK)
+        m_nKindMask = int32_t(dialog.kindMask);
+    g_nOverlaySwitch = 1;
 }
 
 void CViewCam::OnFileInfo()

@@ -42,6 +42,23 @@ int MouseFlags(const QMouseEvent* event)
     return flags;
 }
 
+// The list's kind mask narrowed by the view's selection filter while a pick runs.
+class CFilteredPick
+{
+public:
+    CFilteredPick(CDDKCurves& curves, int32_t filter) : m_curves(curves), m_kept(curves.kindMask)
+    {
+        curves.kindMask = int32_t(uint32_t(m_kept) & uint32_t(filter));
+    }
+    ~CFilteredPick() { m_curves.kindMask = m_kept; }
+    CFilteredPick(const CFilteredPick&) = delete;
+    CFilteredPick& operator=(const CFilteredPick&) = delete;
+
+private:
+    CDDKCurves& m_curves;
+    int32_t m_kept;
+};
+
 } // namespace
 
 int CViewCam::SelezionaEx(double x, double y, bool toggle)
@@ -50,7 +67,10 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle)
     if (!curves)
         return 0;
     std::vector<uint32_t> ids;
-    curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
+    {
+        const CFilteredPick filtered(*curves, m_nKindMask);
+        curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
+    }
     // The stock block is never picked.
     const auto hit = std::find_if(ids.begin(), ids.end(), [](uint32_t id) { return id != 1; });
     if (hit == ids.end())
@@ -76,7 +96,10 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     rect.window = x1 < x2;
     rect.toggle = toggle;
     rect.mode = 0;
-    curves->SelectByRectangle(rect);
+    {
+        const CFilteredPick filtered(*curves, m_nKindMask);
+        curves->SelectByRectangle(rect);
+    }
     FinishSelection();
 }
 

@@ -13,6 +13,7 @@
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/MarkerGlyphs.h"
+#include "ui/InfoBox.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -76,6 +78,10 @@ void CViewCam::PaintWindow(QPainter& window)
             DisegnaElementiDinamici(window);
             return;
         }
+        if (PaintFastScroll(window, visible))
+            return;
+        m_bPreviewShown = 0;
+        m_ptLastPaintScroll = visible.topLeft();
         if (!m_rcBuffer.contains(visible)) {
             m_bBufferValid = 0;
             m_rcBuffer.moveCenter(visible.center());
@@ -86,6 +92,27 @@ void CViewCam::PaintWindow(QPainter& window)
         DisegnaElementiDinamici(window);
         ++m_nPaintCount;
     });
+}
+
+bool CViewCam::PaintFastScroll(QPainter& window, const QRect& visible)
+{
+    // Only while a scroll burst runs over a drawing slow to render, and only
+    // when the buffer would have to be rendered again.
+    const bool stale = !m_bBufferValid || !m_rcBuffer.contains(visible);
+    if (!m_bFastScroll || !m_bAutoRefresh || !m_bRefreshDue || !stale || m_nLastRenderMs <= 100 ||
+        m_nPaintCount == 0)
+        return false;
+    const QPoint step = visible.topLeft() - m_ptLastPaintScroll;
+    if (std::abs(step.x()) >= 0.6 * visible.width() || std::abs(step.y()) >= 0.6 * visible.height())
+        return false;
+    // The last picture where it now lies; the strips it uncovered in the
+    // background colour. The timer's refresh renders the drawing again.
+    window.fillRect(QRect(QPoint(), visible.size()), ToQColor(m_crBackground));
+    window.drawImage(m_ptLastPaintScroll - visible.topLeft(), m_backBuffer,
+                     QRect(m_ptLastPaintScroll - m_rcBuffer.topLeft(), visible.size()));
+    m_ptLastPaintScroll = visible.topLeft();
+    m_bPreviewShown = 1;
+    return true;
 }
 
 void CViewCam::RenderBackBuffer()
@@ -225,27 +252,46 @@ void CViewCam::DrawEmptyHint(QPainter& painter, const CViewTransform& view)
     painter.restore();
 }
 
-void CViewCam::DisegnaElementiDinamici(QPainter& painter)
+void CViewCam::PrepareDynamicCanvas(CDrawCanvas& canvas, QPainter& painter, const CViewTransform& view)
 {
-    if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
-        return;
-    // The dragged copy or pasted elements, the rubber band and the polygon.
     CCamDrawing* drawing = GetDrawing();
     CDDKCurves* curves = Curves();
-    if (drawing && curves && !m_cmd.isSuspended) {
-        const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.background = m_crBackground;
+    canvas.rubberBand = 1;
+    canvas.colorTable = &drawing->m_colors;
+    canvas.lineWeights = &drawing->m_lineWeights;
+    canvas.symbols = &drawing->m_symbols;
+    canvas.lineTypes = curves->GetLineTypeTable();
+    canvas.hatchStyles = curves->GetHatchStyles();
+    canvas.unitFactor = curves->unitFactor;
+    canvas.unitScale = curves->scale;
+}
+
+void CViewCam::DisegnaElementiDinamici(QPainter& painter)
+{
+    CCamDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    // The blinking highlight shows wherever the pointer is.
+    if (drawing && curves && m_highlight.GetKind() != 0) {
         CDrawCanvas canvas;
-        canvas.dc = &painter;
-        canvas.view = &view;
-        canvas.background = m_crBackground;
-        canvas.rubberBand = 1;
-        canvas.colorTable = &drawing->m_colors;
-        canvas.lineWeights = &drawing->m_lineWeights;
-        canvas.symbols = &drawing->m_symbols;
-        canvas.lineTypes = curves->GetLineTypeTable();
-        canvas.hatchStyles = curves->GetHatchStyles();
-        canvas.unitFactor = curves->unitFactor;
-        canvas.unitScale = curves->scale;
+        PrepareDynamicCanvas(canvas, painter, view);
+        canvas.forcedColor = int(m_crBlink);
+        painter.save();
+        canvas.BeginDraw();
+        m_highlight.Draw(canvas);
+        canvas.EndDraw();
+        painter.restore();
+    }
+    if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
+        return;
+    // The dragged copy or pasted elements, the rubber band, the polygon and
+    // the hovered element.
+    if (drawing && curves && !m_cmd.isSuspended) {
+        CDrawCanvas canvas;
+        PrepareDynamicCanvas(canvas, painter, view);
         painter.save();
         if (m_nCommand != 0 && m_cmd.wantsPoint && m_snap.m_bObjectSnap)
             m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
@@ -256,14 +302,23 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         for (CElement* element : {&m_cmd.rubberLine, &m_cmd.polygonElement})
             if (element->GetKind() != 0)
                 element->Draw(canvas);
+        // The hovered element dotted in the highlight colour over its own.
+        if (m_hoverElement.GetKind() != 0) {
+            canvas.forcedColor = int(canvas.highlightColor);
+            m_hoverElement.Draw(canvas);
+            canvas.forcedColor = -1;
+        }
         if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
             m_cmd.osnap.DrawMarkers(canvas);
         canvas.EndDraw();
         painter.restore();
     }
     DrawSelectionRect(painter);
-    if (g_nOverlaySwitch)
+    if (g_nOverlaySwitch) {
         DrawEditingHints(painter);
+        if (m_hoverLabel)
+            m_hoverLabel->Draw(painter);
+    }
     DrawCursorXor(painter, m_ptCursor);
 }
 

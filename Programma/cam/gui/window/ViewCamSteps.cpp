@@ -1185,12 +1185,16 @@ void CViewCam::CursorStep(const CPointListPoint& point)
 void CViewCam::ApplySnaps(CPointListPoint& point)
 {
     const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
+    m_nLastSnapType = 0;
+    m_strSmartPolarCaption.clear();
     if (takesPoint && m_snap.m_bObjectSnap) {
         uint32_t type = 0;
         int32_t owner = 0;
         const double capture = m_state.view.DeviceToLengthX(g_Opzioni.AutosnapmarkerSizePixel);
-        if (m_cmd.osnap.FindNearest(&point.x, &point.y, capture, &type, &owner))
+        if (m_cmd.osnap.FindNearest(&point.x, &point.y, capture, &type, &owner)) {
+            m_nLastSnapType = type;
             return;
+        }
     }
     snapmath::SPoint p{point.x, point.y};
     if (m_snap.m_bGridSnap && m_nPickMode >= 1) {
@@ -1199,10 +1203,8 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
         snapmath::SnapToGrid(p, grid);
     }
     const double magnet = 2.0 * m_state.view.DeviceToLengthX(g_Opzioni.PickBoxSizePixel);
-    if (takesPoint && m_snap.m_bSmartPolarSnap) {
-        std::string caption;
-        m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &caption);
-    }
+    if (takesPoint && m_snap.m_bSmartPolarSnap)
+        m_cmd.osnap.SnapToMarkers(&p.x, &p.y, magnet, &m_strSmartPolarCaption);
     if (takesPoint && m_cmd.hasBase && (m_nPickMode == 2 || m_nPickMode == 3)) {
         // Polar first; ortho acts after it and wins.
         const snapmath::SPoint base{m_cmd.base.x, m_cmd.base.y};

@@ -1,6 +1,7 @@
 // The CAM view's two timers: the first zoom to the extents, repaints asked
-// for, the toolbars' states, the view history, the delayed refresh after
-// scrolling and the crash-recovery backup.
+// for, the toolbars' and snap bar's states, the view history, the hover
+// label, the delayed refresh after scrolling, the crash-recovery backup and
+// the blinking highlight.
 #include "cam/gui/window/ViewCam.h"
 
 #include "cam/gui/window/DocCam.h"
@@ -17,7 +18,6 @@ void CViewCam::OnTimer(int id)
 
 void CViewCam::OnTimerTick(int id)
 {
-    (void)id;
     SearchForOSnap();
     if (m_bZoomExtentsPending) {
         m_bZoomExtentsPending = 0;
@@ -28,19 +28,27 @@ void CViewCam::OnTimerTick(int id)
         viewport()->repaint();
         m_bRedrawPending = 0;
     }
-    if (m_bCursorSet)
+    if (m_bCursorSet) {
         if (auto* frame = qobject_cast<CNewMDIFrameWnd*>(GetMainWindow()))
             frame->UpdateToolBarCommands();
+        // Typed words and the context menu switch drawing aids too.
+        emit SnapSwitchesChanged();
+    }
     const std::time_t now = NowSeconds();
     if (now - m_tLastViewPush > 2 || m_viewHistory.IsEmpty()) {
         m_viewHistory.Push(GetClientWorldRect());
         m_tLastViewPush = now;
     }
+    UpdateHoverLabel();
     if (m_bAutoRefresh && m_bRefreshDue && NowMs() - m_nRefreshTick > 1000) {
         m_bRefreshDue = 0;
         RefreshView(false);
     }
     StartBackupIfDue();
+    if (!m_bCursorSet)
+        UpdateCursorShape(ButtonState());
+    if (id == 2)
+        BlinkHighlight();
 }
 
 void CViewCam::StartBackupIfDue()

@@ -1,0 +1,81 @@
+// The CAM view's readers of typed answers and its prompt variants.
+#include "CamCommandsFixture.h"
+
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+
+#include <cmath>
+#include <limits>
+
+TEST_F(CamCommands, TypedAnswersAreReadOrLeaveTheValueAlone)
+{
+    const double kept = -7.0;
+    const struct {
+        const char* text;
+        double factor;
+        bool ok;
+        double value;
+    } lengths[] = {
+        {"12.5", 1.0, true, 12.5},  {"2*3+1", 2.0, true, 14.0}, {"", 1.0, false, kept},
+        {"abc)", 1.0, false, kept}, {"4", 25.4, true, 101.6},
+    };
+    for (const auto& c : lengths) {
+        SCOPED_TRACE(c.text);
+        messages.messages.clear();
+        double value = kept;
+        EXPECT_EQ(view->ParseLength(c.text, &value, c.factor), c.ok);
+        EXPECT_NEAR(value, c.value, 1e-9);
+    }
+    double radians = kept;
+    EXPECT_TRUE(view->ParseAngle("90", &radians));
+    EXPECT_NEAR(radians, std::acos(-1.0) / 2, 1e-12);
+    radians = kept;
+    EXPECT_FALSE(view->ParseAngle("", &radians));
+    EXPECT_EQ(radians, kept);
+
+    int whole = 3;
+    EXPECT_TRUE(view->ParseInt(" -12x", &whole));
+    EXPECT_EQ(whole, -12);
+    EXPECT_FALSE(view->ParseInt("", &whole));
+    EXPECT_EQ(whole, -12);
+    long big = 0;
+    EXPECT_TRUE(view->ParseLong("123456789", &big));
+    EXPECT_EQ(big, 123456789L);
+    std::string word = "old";
+    EXPECT_TRUE(view->ParseWord("  name with blanks \t", &word));
+    EXPECT_EQ(word, "name with blanks");
+
+    const struct {
+        const char* text;
+        bool ok;
+        int index;
+    } options[] = {{"YES", true, 0}, {"N", true, 1}, {"", false, 5}, {"Q", false, 5}};
+    for (const auto& c : options) {
+        SCOPED_TRACE(c.text);
+        int index = 5;
+        EXPECT_EQ(view->ParseOptionLetter(c.text, "YN", &index), c.ok);
+        EXPECT_EQ(index, c.index);
+    }
+}
+
+TEST_F(CamCommands, PromptVariantsShowTheirTextAndUpperCasingFollowsTheTokenMode)
+{
+    ASSERT_TRUE(view->SetPromptFormatted(210, 63308, 2.5, true));
+    EXPECT_EQ(LastLine(), "Specify X spacing <2.5000>: ");
+    EXPECT_EQ(view->m_nCommandState, 210);
+    EXPECT_EQ(view->m_nPickMode, 0);
+    ASSERT_TRUE(view->SetPromptTwoPoint(249, 63311, "ON"));
+    EXPECT_EQ(LastLine(), FormatC(LoadString(63311).c_str(), "ON"));
+    EXPECT_EQ(view->m_cmd.wantsPoint, 1);
+
+    // What follows the prompt, upper-cased only in token mode.
+    CViewCam_EditPanel* panel = view->GetEditPanel();
+    panel->SetText(panel->GetText() + "abc");
+    view->SetUpperCaseInput(false);
+    EXPECT_EQ(view->m_bTokenMode, 0);
+    EXPECT_EQ(panel->GetTypedText(), "abc");
+    view->SetUpperCaseInput(true);
+    EXPECT_EQ(view->m_bTokenMode, 1);
+    EXPECT_EQ(panel->GetTypedText(), "ABC");
+    Type("ESC");
+}
