@@ -28,11 +28,12 @@ int16_t MoveColor(const CPointListPoint& point)
     return point.flag == 1 ? kPositioningColor : kCuttingColor;
 }
 
-// Millimetres in plotter units, rounded half up and truncated toward zero;
-// kept in the int range whatever the path held.
+// Millimetres in plotter units, rounded half up on both sides of zero (a
+// cast alone moved every negative coordinate a unit towards zero); kept in
+// the int range whatever the path held.
 int PlotterUnits(double millimetres)
 {
-    const double units = millimetres * kPlotterUnitsPerMillimetre + 0.5;
+    const double units = std::floor(millimetres * kPlotterUnitsPerMillimetre + 0.5);
     if (!(units > double(INT_MIN)))
         return std::isnan(units) ? 0 : INT_MIN;
     if (!(units < double(INT_MAX)))

@@ -2,6 +2,7 @@
 #include "PostFixture.h"
 #include "cam/moves/MoveContext.h"
 #include "cam/post/PostProcessor.h"
+#include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "common/ToolLookup.h"
 #include "core/PointList.h"
@@ -24,127 +25,6 @@ namespace {
 
 const std::string kPosts = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor";
 const std::string kTools = std::string(TF_PROGRAM_BIN) + "/InstToolsDB/Default.too";
-
-// One motion: a rapid, a straight feed or an arc to a point.
-struct Motion {
-    enum Kind { rapid, feed, arc } kind;
-    double x, y, z;
-    double cx = 0, cy = 0, radius = 0;
-    int rotation = 0; // -1 clockwise, 1 counter-clockwise
-};
-
-void Append(std::vector<Motion>& out, Motion m, double& x, double& y, double& z)
-{
-    const bool still = std::fabs(m.x - x) < 1e-6 && std::fabs(m.y - y) < 1e-6 && std::fabs(m.z - z) < 1e-6;
-    if (!still)
-        out.push_back(m);
-    x = m.x;
-    y = m.y;
-    z = m.z;
-}
-
-// The motions the moves stand for, as the writer spells them.
-std::vector<Motion> Expected(CDDKCurves& moves, double& x, double& y, double& z)
-{
-    std::vector<Motion> out;
-    for (CElement* move : moves) {
-        double z0, z1;
-        uint8_t rapid, home;
-        if (!move->GetAttachmentZ(&z0, &z1, &rapid, &home))
-            continue;
-        if (move->GetKind() == ELEM_POINT) {
-            double px = x, py = y;
-            MoveEndPoint(*move, 0, &px, &py);
-            Append(out, {rapid ? Motion::rapid : Motion::feed, px, py, z1}, x, y, z);
-        } else if (move->GetKind() == ELEM_LINE && rapid) {
-            double ex, ey;
-            move->GetEndPoint(1, &ex, &ey);
-            Append(out, {Motion::rapid, ex, ey, z1}, x, y, z);
-        } else {
-            CSegmentList segments;
-            move->GetSegments(segments, false);
-            for (const auto& s : segments) {
-                if (s->isArc && std::fabs(s->radius * s->sweep) >= 0.01)
-                    Append(out,
-                           {Motion::arc, s->endX, s->endY, z0, s->centreX, s->centreY, s->radius,
-                            s->sweep < 0 ? -1 : 1},
-                           x, y, z);
-                else
-                    Append(out, {Motion::feed, s->endX, s->endY, z0}, x, y, z);
-            }
-        }
-    }
-    return out;
-}
-
-struct Interpretation {
-    int exitCode = -1;
-    std::string errors;
-    std::vector<Motion> motions;
-    std::vector<double> feedRates;
-};
-
-Interpretation Interpret(const std::string& program, const TempDir& dir, double toMm)
-{
-    const std::string tools = dir.file("tool.tbl"), vars = dir.file("empty.var"), out = dir.file("canon.txt");
-    std::string table;
-    for (int t = 1; t <= 30; ++t)
-        table += "T" + std::to_string(t) + " P" + std::to_string(t) + " D3.0\n";
-    WriteAll(tools, table);
-    WriteAll(vars, "");
-    Rs274Turn turn;
-    QProcess rs274;
-    StartRs274(rs274, {"-t", QString::fromStdString(tools), "-v", QString::fromStdString(vars), "-g",
-                       QString::fromStdString(program), QString::fromStdString(out)});
-    Interpretation result;
-    if (!rs274.waitForFinished(120000))
-        return result;
-    result.exitCode = rs274.exitCode();
-    result.errors = rs274.readAllStandardError().trimmed().toStdString();
-
-    const std::regex call(R"((STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SET_FEED_RATE)\(([^)]*)\))");
-    std::istringstream lines(ReadAll(out));
-    std::string line;
-    double x = 0, y = 0, z = 0;
-    while (std::getline(lines, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, call))
-            continue;
-        double v[9] = {};
-        std::sscanf(m[2].str().c_str(), "%lf, %lf, %lf, %lf, %lf, %lf, %lf", &v[0], &v[1], &v[2], &v[3],
-                    &v[4], &v[5], &v[6]);
-        if (m[1] == "SET_FEED_RATE") {
-            result.feedRates.push_back(v[0]);
-        } else if (m[1] == "ARC_FEED") {
-            Motion a{Motion::arc, v[0] * toMm, v[1] * toMm, v[5] * toMm,
-                     v[2] * toMm, v[3] * toMm, 0,           int(v[4])};
-            a.radius = std::hypot(a.cx - x, a.cy - y);
-            Append(result.motions, a, x, y, z);
-        } else {
-            Append(result.motions,
-                   {m[1] == "STRAIGHT_FEED" ? Motion::feed : Motion::rapid, v[0] * toMm, v[1] * toMm,
-                    v[2] * toMm},
-                   x, y, z);
-        }
-    }
-    return result;
-}
-
-std::string Show(const Motion& m)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "%s (%.4f, %.4f, %.4f) c (%.4f, %.4f) %d",
-                  m.kind == Motion::rapid  ? "rapid"
-                  : m.kind == Motion::feed ? "feed"
-                                           : "arc",
-                  m.x, m.y, m.z, m.cx, m.cy, m.rotation);
-    return text;
-}
-
-bool Near(const Motion& a, const Motion& b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y) <= 0.01 && std::fabs(a.z - b.z) <= 0.01;
-}
 
 class Rs274Machining : public PostTest
 {
@@ -231,7 +111,7 @@ protected:
                     continue;
                 CDDKCurves moves;
                 toolpath.GenerateMoves(&list, &moves, kStockTop, 0, ordinal, pre, !pre);
-                const std::vector<Motion> part = Expected(moves, x, y, z);
+                const std::vector<Motion> part = MotionsOfMoves(moves, x, y, z);
                 all.insert(all.end(), part.begin(), part.end());
             }
             ++ordinal;
@@ -261,13 +141,14 @@ TEST_F(Rs274Machining, EveryShippedPostProcessor)
         const bool arcs = !probe.m_strCwArcMove.empty() && !probe.m_strCcwArcMove.empty();
         const std::string program = dir.file("part.nc");
         WriteCode(entry.path().string(), program);
-        const Interpretation run = Interpret(program, dir, inch ? 25.4 : 1.0);
+        const Rs274Output output = RunRs274(program, dir.path().string());
+        const MachiningCanon run = ReadMachiningCanon(output.canon, inch ? 25.4 : 1.0);
         if (const char* keep = std::getenv("TF_KEEP_NC"))
             std::filesystem::copy_file(program,
                                        std::string(keep) + "/" + entry.path().stem().string() + ".nc",
                                        std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.errors, "executing");
+        EXPECT_EQ(output.exitCode, 0);
+        EXPECT_EQ(output.errors, "executing");
 
         // Feed rates per minute in the file's units, from the tools' mm/s.
         const double k = inch ? 60 / 25.4 : 60;
@@ -283,29 +164,7 @@ TEST_F(Rs274Machining, EveryShippedPostProcessor)
             }
         }
 
-        // Walk both: arcs of a lines-only file become feeds on the circle.
-        size_t i = 0;
-        for (const Motion& got : run.motions) {
-            ASSERT_LT(i, expected.size()) << Show(got);
-            const Motion& want = expected[i];
-            if (want.kind == Motion::arc && !arcs) {
-                ASSERT_EQ(got.kind, Motion::feed) << Show(got) << " for " << Show(want);
-                EXPECT_NEAR(std::hypot(got.x - want.cx, got.y - want.cy), want.radius, 0.01) << Show(got);
-                EXPECT_NEAR(got.z, want.z, 0.01);
-                if (Near(got, want))
-                    ++i;
-                continue;
-            }
-            ASSERT_EQ(got.kind, want.kind) << i << ": " << Show(got) << " for " << Show(want);
-            ASSERT_TRUE(Near(got, want)) << i << ": " << Show(got) << " for " << Show(want);
-            if (want.kind == Motion::arc) {
-                EXPECT_NEAR(got.cx, want.cx, 0.01) << Show(got);
-                EXPECT_NEAR(got.cy, want.cy, 0.01) << Show(got);
-                EXPECT_EQ(got.rotation, want.rotation) << Show(got);
-            }
-            ++i;
-        }
-        EXPECT_EQ(i, expected.size());
+        ExpectSameMotions(run.motions, expected, arcs);
     }
     EXPECT_EQ(checked, 3);
 }

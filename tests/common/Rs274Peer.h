@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 inline std::string Rs274Root()
@@ -54,3 +56,39 @@ public:
 private:
     QLockFile m_lock;
 };
+
+// What one run of rs274 on a program gave: its exit code, what it said on
+// standard error and the canonical calls it printed.
+struct Rs274Output {
+    int exitCode = -1;
+    std::string errors;
+    std::string canon;
+};
+
+// Runs rs274 on the program file with a table of thirty 3 mm tools and an
+// empty parameter file, both written into the folder with the output.
+inline Rs274Output RunRs274(const std::string& program, const std::string& folder)
+{
+    const std::string tools = folder + "/tool.tbl", vars = folder + "/empty.var", out = folder + "/canon.txt";
+    {
+        std::ofstream table(tools);
+        for (int t = 1; t <= 30; ++t)
+            table << "T" << t << " P" << t << " D3.0\n";
+        std::ofstream(vars) << "";
+    }
+    std::filesystem::remove(out);
+    Rs274Output result;
+    Rs274Turn turn;
+    QProcess rs274;
+    StartRs274(rs274, {"-t", QString::fromStdString(tools), "-v", QString::fromStdString(vars), "-g",
+                       QString::fromStdString(program), QString::fromStdString(out)});
+    if (!rs274.waitForFinished(120000))
+        return result;
+    result.exitCode = rs274.exitCode();
+    result.errors = rs274.readAllStandardError().trimmed().toStdString();
+    std::ifstream canon(out, std::ios::binary);
+    std::ostringstream text;
+    text << canon.rdbuf();
+    result.canon = text.str();
+    return result;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "dxf/store/DxfReader.h"
 #include "dxf/store/DxfStore.h"
@@ -41,5 +42,3 @@ std::map<int, int> CountStoreTypes(const DxfStore& store);
 
 // The Debian python with ezdxf, as the suite's peer.
 inline const char* kPython = "/usr/bin/python3";
-// Runs a command and returns its standard output; *status gets its exit code.
-std::string RunCommand(const std::string& command, int* status = nullptr);

@@ -147,7 +147,7 @@ TEST_F(CarriagePathFiles, HpglFilesInPlotterUnitsTenRecordsALine)
 {
     SetInches(true); // no effect on plotter units
     EXPECT_EQ(FormatCarriagePathHpgl(Path({{0, 0, 1}, {-1.2, 10, 0}, {2.5, 3.0124, 1}})),
-              "IN;\nSP3;PU0,0;\nSP2;PD-47,400;SP3;PD100,120;");
+              "IN;\nSP3;PU0,0;\nSP2;PD-48,400;SP3;PD100,120;");
     CPointList twelve;
     for (int i = 0; i < 12; ++i)
         twelve.AddPoint(i, 0, 0);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <regex>
 
 namespace {
 
@@ -17,13 +16,6 @@ constexpr double kPi = 3.14159265358979323846;
 void addTriangle(CStlMesh* mesh, const CPoint3D& a, const CPoint3D& b, const CPoint3D& c)
 {
     mesh->triangles.AddNew()->SetVertices(a, b, c);
-}
-
-int intAfter(const std::string& text, const std::string& label)
-{
-    std::regex re(label + R"(\s*:\s*(-?\d+))");
-    std::smatch m;
-    return std::regex_search(text, m, re) ? std::stoi(m[1]) : -1;
 }
 
 } // namespace
@@ -103,39 +95,10 @@ bool WriteBinaryStl(const CStlMeshList& list, const std::string& path)
     return SaveStlFile(list, path, "test mesh");
 }
 
-AdmeshReport RunAdmesh(const std::string& path)
-{
-    AdmeshReport report;
-    const std::string command = "admesh '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return report;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        report.output.append(buffer, n);
-    report.ran = pclose(pipe) == 0;
-    report.facets = intAfter(report.output, "Number of facets");
-    report.disconnectedFacets = intAfter(report.output, "Total disconnected facets");
-    report.parts = intAfter(report.output, "Number of parts");
-    report.degenerateFacets = intAfter(report.output, "Degenerate facets");
-    report.edgesFixed = intAfter(report.output, "Edges fixed");
-    report.facetsRemoved = intAfter(report.output, "Facets removed");
-    report.facetsAdded = intAfter(report.output, "Facets added");
-    report.facetsReversed = intAfter(report.output, "Facets reversed");
-    report.backwardsEdges = intAfter(report.output, "Backwards edges");
-    report.normalsFixed = intAfter(report.output, "Normals fixed");
-    std::smatch m;
-    if (std::regex_search(report.output, m, std::regex(R"(Volume\s*:\s*([-0-9.eE+]+))")))
-        report.volume = std::stod(m[1]);
-    return report;
-}
-
 bool AdmeshAccepts(const CStlMeshList& list, const std::string& path, AdmeshReport* report)
 {
     if (!WriteBinaryStl(list, path))
         return false;
     *report = RunAdmesh(path);
-    return report->ran && report->disconnectedFacets == 0 && report->degenerateFacets == 0 &&
-           report->edgesFixed == 0 && report->facetsAdded == 0 && report->facetsRemoved == 0 &&
-           report->facetsReversed == 0 && report->backwardsEdges == 0 && report->normalsFixed == 0;
+    return report->Clean();
 }

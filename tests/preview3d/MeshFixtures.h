@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Admesh.h"
 #include "preview3d/StlMesh.h"
 
 #include <string>
@@ -18,23 +19,6 @@ double TotalVolume(const CStlMeshList& list);
 // Binary STL of every mesh in the list, for checking by an independent reader.
 bool WriteBinaryStl(const CStlMeshList& list, const std::string& path);
 
-// What admesh reports about a file.
-struct AdmeshReport {
-    bool ran = false;
-    int facets = 0;
-    int disconnectedFacets = -1; // before any repair
-    int parts = -1;
-    int degenerateFacets = -1;
-    int edgesFixed = -1;
-    int facetsRemoved = -1;
-    int facetsAdded = -1;
-    int facetsReversed = -1;
-    int backwardsEdges = -1;
-    int normalsFixed = -1;
-    double volume = 0.0;
-    std::string output;
-};
-AdmeshReport RunAdmesh(const std::string& path);
 // Writes the meshes and asks admesh: true when the file is closed and
 // consistently oriented as it stands (nothing to connect, fill or reverse).
 bool AdmeshAccepts(const CStlMeshList& list, const std::string& path, AdmeshReport* report);

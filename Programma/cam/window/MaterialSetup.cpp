@@ -1,8 +1,11 @@
 #include "cam/window/MaterialSetup.h"
 
+#include "core/Opzioni.h"
+#include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,6 +20,29 @@ int OriginChoice(double offset, double size)
 }
 
 } // namespace
+
+void AddStockElement(CCamDrawing& drawing)
+{
+    CDDKCurves* curves = drawing.GetCurves();
+    const CDoubleRect& stock = drawing.m_rcStock;
+    CElement rectangle;
+    CPointListPoint corner;
+    corner.x = stock.left;
+    corner.y = stock.bottom;
+    if (!rectangle.MakeRectangle(corner, stock.Width(), stock.Height(), 0.0, 0.0))
+        return;
+    CElement* block = curves->AddNew();
+    if (!block)
+        return;
+    if (!block->MakeRegion(&rectangle, false, false, nullptr)) {
+        curves->RemoveAt(curves->GetCount() - 1);
+        return;
+    }
+    block->SetLayer(-1);
+    block->SetRegionTransparency(uint8_t(std::clamp(g_Opzioni.CamMaterialBlockTransparency, 0, 100)));
+    block->SetRegionFillColor(uint16_t(g_Opzioni.iCamMaterialBlockColor));
+    curves->RecalcExtents(false);
+}
 
 CNewCamProjectValues ReadMaterialSetup(const CCamDrawing& drawing)
 {

@@ -4,6 +4,11 @@
 
 class CCamDrawing;
 
+// The stock block added as the project's next element (element 1 of a new
+// project): a region over the stock rectangle, filled with the options'
+// material colour and transparency, on no layer.
+void AddStockElement(CCamDrawing& drawing);
+
 // The material of an open CAM project as the setup dialog shows it: size,
 // thickness, tolerance, Z origin, and the X and Y origin choices read back
 // from where the stock element lies (0 low edge, 1 centre, 2 high edge).

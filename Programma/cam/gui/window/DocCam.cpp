@@ -4,6 +4,7 @@
 #include "cam/gui/window/NewCamProjectDlg.h"
 #include "cam/gui/window/ViewCam.h"
 #include "cam/window/CamHandOver.h"
+#include "cam/window/MaterialSetup.h"
 #include "cam/window/NewCamProject.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
@@ -74,26 +75,7 @@ bool CDocCam::ZipOnSave() const
 
 void CDocCam::AddStockElement()
 {
-    CCamDrawing* drawing = GetCamDrawing();
-    CDDKCurves* curves = drawing->GetCurves();
-    const CDoubleRect& stock = drawing->m_rcStock;
-    CElement rectangle;
-    CPointListPoint corner;
-    corner.x = stock.left;
-    corner.y = stock.bottom;
-    if (!rectangle.MakeRectangle(corner, stock.Width(), stock.Height(), 0.0, 0.0))
-        return;
-    CElement* block = curves->AddNew();
-    if (!block)
-        return;
-    if (!block->MakeRegion(&rectangle, false, false, nullptr)) {
-        curves->RemoveAt(curves->GetCount() - 1);
-        return;
-    }
-    block->SetLayer(-1);
-    block->SetRegionTransparency(uint8_t(std::clamp(g_Opzioni.CamMaterialBlockTransparency, 0, 100)));
-    block->SetRegionFillColor(uint16_t(g_Opzioni.iCamMaterialBlockColor));
-    curves->RecalcExtents(false);
+    ::AddStockElement(*GetCamDrawing());
 }
 
 void CDocCam::MakeProject(const CNewCamProjectValues& values, double unitFactor, const std::string& unitName,

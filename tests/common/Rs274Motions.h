@@ -1,0 +1,153 @@
+#pragma once
+
+// The motions of a three-axis machining program: as the CAM moves stand for
+// them and as rs274's canonical calls give them, walked side by side.
+#include "cam/moves/MoveContext.h"
+#include "core/Segment.h"
+#include "drawing/cam/ElementAttachment.h"
+#include "drawing/element/Element.h"
+#include "drawing/list/DDKCurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// One motion: a rapid, a straight feed or an arc to a point.
+struct Motion {
+    enum Kind { rapid, feed, arc } kind;
+    double x, y, z;
+    double cx = 0, cy = 0, radius = 0;
+    int rotation = 0; // -1 clockwise, 1 counter-clockwise
+};
+
+// Appends the motion unless it stays where the last one ended.
+inline void AppendMotion(std::vector<Motion>& out, Motion m, double& x, double& y, double& z)
+{
+    const bool still = std::fabs(m.x - x) < 1e-6 && std::fabs(m.y - y) < 1e-6 && std::fabs(m.z - z) < 1e-6;
+    if (!still)
+        out.push_back(m);
+    x = m.x;
+    y = m.y;
+    z = m.z;
+}
+
+// The motions the moves stand for, as the writer spells them, from the
+// position (x, y, z), which follows them.
+inline std::vector<Motion> MotionsOfMoves(CDDKCurves& moves, double& x, double& y, double& z)
+{
+    std::vector<Motion> out;
+    for (CElement* move : moves) {
+        double z0, z1;
+        uint8_t rapid, home;
+        if (!move->GetAttachmentZ(&z0, &z1, &rapid, &home))
+            continue;
+        if (move->GetKind() == ELEM_POINT) {
+            double px = x, py = y;
+            MoveEndPoint(*move, 0, &px, &py);
+            AppendMotion(out, {rapid ? Motion::rapid : Motion::feed, px, py, z1}, x, y, z);
+        } else if (move->GetKind() == ELEM_LINE && rapid) {
+            double ex, ey;
+            move->GetEndPoint(1, &ex, &ey);
+            AppendMotion(out, {Motion::rapid, ex, ey, z1}, x, y, z);
+        } else {
+            CSegmentList segments;
+            move->GetSegments(segments, false);
+            for (const auto& s : segments) {
+                if (s->isArc && std::fabs(s->radius * s->sweep) >= 0.01)
+                    AppendMotion(out,
+                                 {Motion::arc, s->endX, s->endY, z0, s->centreX, s->centreY, s->radius,
+                                  s->sweep < 0 ? -1 : 1},
+                                 x, y, z);
+                else
+                    AppendMotion(out, {Motion::feed, s->endX, s->endY, z0}, x, y, z);
+            }
+        }
+    }
+    return out;
+}
+
+struct MachiningCanon {
+    std::vector<Motion> motions;
+    std::vector<double> feedRates;
+};
+
+// The motions of rs274's canonical calls, in millimetres (toMm 25.4 for an
+// inch program).
+inline MachiningCanon ReadMachiningCanon(const std::string& canon, double toMm)
+{
+    MachiningCanon result;
+    const std::regex call(R"((STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SET_FEED_RATE)\(([^)]*)\))");
+    std::istringstream lines(canon);
+    double x = 0, y = 0, z = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, call))
+            continue;
+        double v[9] = {};
+        std::sscanf(m[2].str().c_str(), "%lf, %lf, %lf, %lf, %lf, %lf, %lf", &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6]);
+        if (m[1] == "SET_FEED_RATE") {
+            result.feedRates.push_back(v[0]);
+        } else if (m[1] == "ARC_FEED") {
+            Motion a{Motion::arc, v[0] * toMm, v[1] * toMm, v[5] * toMm,
+                     v[2] * toMm, v[3] * toMm, 0,           int(v[4])};
+            a.radius = std::hypot(a.cx - x, a.cy - y);
+            AppendMotion(result.motions, a, x, y, z);
+        } else {
+            AppendMotion(result.motions,
+                         {m[1] == "STRAIGHT_FEED" ? Motion::feed : Motion::rapid, v[0] * toMm, v[1] * toMm,
+                          v[2] * toMm},
+                         x, y, z);
+        }
+    }
+    return result;
+}
+
+inline std::string ShowMotion(const Motion& m)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s (%.4f, %.4f, %.4f) c (%.4f, %.4f) %d",
+                  m.kind == Motion::rapid  ? "rapid"
+                  : m.kind == Motion::feed ? "feed"
+                                           : "arc",
+                  m.x, m.y, m.z, m.cx, m.cy, m.rotation);
+    return text;
+}
+
+inline bool MotionsMeet(const Motion& a, const Motion& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y) <= 0.01 && std::fabs(a.z - b.z) <= 0.01;
+}
+
+// Walks both within 0.01 mm: the arcs of a lines-only program (arcs false)
+// come as feeds on the circle.
+inline void ExpectSameMotions(const std::vector<Motion>& got, const std::vector<Motion>& expected, bool arcs)
+{
+    size_t i = 0;
+    for (const Motion& m : got) {
+        ASSERT_LT(i, expected.size()) << ShowMotion(m);
+        const Motion& want = expected[i];
+        if (want.kind == Motion::arc && !arcs) {
+            ASSERT_EQ(m.kind, Motion::feed) << ShowMotion(m) << " for " << ShowMotion(want);
+            EXPECT_NEAR(std::hypot(m.x - want.cx, m.y - want.cy), want.radius, 0.01) << ShowMotion(m);
+            EXPECT_NEAR(m.z, want.z, 0.01);
+            if (MotionsMeet(m, want))
+                ++i;
+            continue;
+        }
+        ASSERT_EQ(m.kind, want.kind) << i << ": " << ShowMotion(m) << " for " << ShowMotion(want);
+        ASSERT_TRUE(MotionsMeet(m, want)) << i << ": " << ShowMotion(m) << " for " << ShowMotion(want);
+        if (want.kind == Motion::arc) {
+            EXPECT_NEAR(m.cx, want.cx, 0.01) << ShowMotion(m);
+            EXPECT_NEAR(m.cy, want.cy, 0.01) << ShowMotion(m);
+            EXPECT_EQ(m.rotation, want.rotation) << ShowMotion(m);
+        }
+        ++i;
+    }
+    EXPECT_EQ(i, expected.size());
+}
