@@ -76,6 +76,42 @@ TEST_F(Mould, EveryClosedMouldIsOneClosedOutwardPartForAdmesh)
     }
 }
 
+// A block no deeper than the half cut into it would leave the cavity open
+// through its bottom and the mould inside out: refused, the old file kept.
+TEST_F(Mould, AHalfIntoATooThinBlockIsRefusedWithoutWriting)
+{
+    CMouldSettings settings;
+    settings.half = 1;
+    settings.halfType = CMouldSettings::kIntoBlock;
+    settings.blockLengthMM = 1100;
+    settings.blockWidthMM = 220;
+    const double depth = project.HalfMouldDepth(settings);
+    ASSERT_GT(depth, settings.extrusionMM);
+    const std::string path = dir.file("mould.stl");
+    WriteAll(path, "old");
+    for (double height : {20.0, depth - 0.5, depth}) {
+        SCOPED_TRACE(height);
+        settings.blockHeightMM = height;
+        EXPECT_TRUE(project.IsMouldBlockTooThin(settings));
+        EXPECT_EQ(project.ExportMould(path, settings), CProgetto::kMouldBlockTooThin);
+        EXPECT_EQ(ReadAll(path), "old");
+    }
+    // Just deeper than the half: one closed outward solid.
+    settings.blockHeightMM = depth + 0.5;
+    EXPECT_FALSE(project.IsMouldBlockTooThin(settings));
+    ASSERT_EQ(project.ExportMould(path, settings), 1);
+    const AdmeshReport report = RunAdmesh(path);
+    EXPECT_TRUE(report.ran);
+    EXPECT_EQ(report.parts, 1) << report.output;
+    EXPECT_EQ(report.facetsReversed, 0) << report.output;
+    EXPECT_EQ(report.backwardsEdges, 0) << report.output;
+    EXPECT_GT(report.volume, 0) << report.output;
+    // The other kinds take no block depth.
+    settings.halfType = CMouldSettings::kOverBlock;
+    settings.blockHeightMM = 1;
+    EXPECT_FALSE(project.IsMouldBlockTooThin(settings));
+}
+
 TEST_F(Mould, EachRoundingTakesFourTenthsOfTheAroundCount)
 {
     for (auto [around, samples] : {std::pair{100, 40}, std::pair{500, 200}}) {

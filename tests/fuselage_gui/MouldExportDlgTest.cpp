@@ -1,5 +1,10 @@
 #include "fuselage/gui/dialogs/MouldExportDlg.h"
 
+#include "SampleFuselage.h"
+#include "common/MessageRecorder.h"
+#include "common/ModalCloser.h"
+#include "core/FileChoiceService.h"
+#include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
 
@@ -8,12 +13,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 QAbstractButton* Button(QWidget* dialog, int id)
 {
     return qobject_cast<QAbstractButton*>(GetDlgItem(dialog, id));
 }
+
+// Counts the save dialogs asked for and cancels them.
+class CountedSave : public IFileChoiceService
+{
+public:
+    CountedSave() : m_previous(SetFileChoiceService(this)) {}
+    ~CountedSave() override { SetFileChoiceService(m_previous); }
+    bool ChooseSaveFile(std::string&, const std::string&, const std::string&) override
+    {
+        ++asked;
+        return false;
+    }
+    int asked = 0;
+
+private:
+    IFileChoiceService* m_previous;
+};
 
 } // namespace
 
@@ -49,4 +73,35 @@ TEST(MouldExportDlg, HalfMouldChoicesOpenOnlyWithTheHalfAndTheResolutionIsClampe
     EXPECT_EQ(s.along, 200);
     EXPECT_EQ(s.around, 100);
     EXPECT_DOUBLE_EQ(s.blockHeightMM, 42.5);
+}
+
+// The proposed 20 mm block is thinner than the sample's half: the user is
+// told how deep it must be before any file is asked for.
+TEST(MouldExportDlg, AHalfIntoATooThinBlockIsRefusedWithTheDepthItNeeds)
+{
+    using D = CMouldExportDlg;
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    MessageRecorder messages;
+    CountedSave saves;
+    ModalCloser closer([](QWidget* w) {
+        if (!qobject_cast<CMouldExportDlg*>(w))
+            return true;
+        Button(w, D::IDC_HALF)->click();
+        Button(w, D::IDC_INTO_BLOCK)->click();
+        qobject_cast<CLengthEdit*>(GetDlgItem(w, D::IDC_BLOCK_HEIGHT))->SetValue(20, 2);
+        qobject_cast<QPushButton*>(GetDlgItem(w, IDOK))->click();
+        return false;
+    });
+    EXPECT_FALSE(RunMouldExport(project, nullptr));
+    EXPECT_EQ(saves.asked, 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    CMouldSettings s;
+    s.half = 1;
+    s.halfType = CMouldSettings::kIntoBlock;
+    char depth[32];
+    std::snprintf(depth, sizeof depth, "%.2f mm", project.HalfMouldDepth(s));
+    EXPECT_NE(messages.messages[0].text.find("inside out"), std::string::npos) << messages.messages[0].text;
+    EXPECT_NE(messages.messages[0].text.find(depth), std::string::npos) << messages.messages[0].text;
 }

@@ -45,6 +45,8 @@ TEST_F(HotwireSettings, AFreshFileGivesTheBuiltInValues)
     EXPECT_EQ(writer.m_nNumBloccoPasso, 5);
     EXPECT_EQ(writer.m_strComandoWaitRiscaldamento, "G4 P4000");
     EXPECT_EQ(writer.m_strPrefissoCommento, ";");
+    // A new user's program ends, or LinuxCNC refuses the file.
+    EXPECT_EQ(writer.m_strFooter, "M2");
 
     CGmfcCutDlg gmfc;
     EXPECT_EQ(gmfc.m_strFoamName, "default");
@@ -122,6 +124,11 @@ TEST_F(HotwireSettings, SavingWritesTheDocumentedKeysInOrder)
     EXPECT_EQ(CGCodeStrategy().m_nTipoCalcoloF, 2);
     EXPECT_EQ(CAdvancedPathSettings().MachineXRight(4.0), -4.0);
     EXPECT_EQ(CGmfcCutDlg().m_strTableName, "Table 1");
+
+    // A footer the user emptied stays empty.
+    writer.m_strFooter.clear();
+    writer.SaveSettings();
+    EXPECT_EQ(CGCode4AxisDlg().m_strFooter, "");
 }
 
 TEST_F(HotwireSettings, StrategyAndPathSectionsLoadOverWhatTheRecordHolds)

@@ -10,8 +10,6 @@
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/project/Progetto.h"
 #include "hotwire/AdvancedPathSettings.h"
-#include "hotwire/CutSettingsEditors.h"
-#include "hotwire/GCode4AxisDlg.h"
 #include "hotwire/cut/CutBlockSheet.h"
 
 #include <cmath>
@@ -116,12 +114,7 @@ TEST_F(SampleRoad, EveryBlockCutsAsItsCarriagePathsSay)
     const int blocks = project.m_OrdinateWork.GetCount() - 1;
     ASSERT_EQ(blocks, 19);
     DxfInstallDrawingReader();
-    // The footer as a user sets it in the G-code settings: the stored
-    // default ends no program, and rs274 refuses such a file.
-    const GCodeSettingsEditor previous = SetGCodeSettingsEditor([](CGCode4AxisDlg& writer) {
-        writer.m_strFooter = "M2";
-        return true;
-    });
+    // The G-code settings as a new user has them: rs274 accepts the files.
     TempDir scratch;
     std::vector<std::string> dxfFiles;
     for (int block = 0; block < blocks; ++block) {
@@ -193,6 +186,5 @@ TEST_F(SampleRoad, EveryBlockCutsAsItsCarriagePathsSay)
         }
         messages.messages.clear();
     }
-    SetGCodeSettingsEditor(previous);
     EXPECT_EQ(EzdxfAuditProblems(dxfFiles), "");
 }

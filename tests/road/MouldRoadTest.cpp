@@ -34,8 +34,7 @@ TEST_F(SampleRoad, MouldsAreClosedSolids)
         settings.rightSide = k.rightSide;
         settings.blockLengthMM = project.LunghezzaMM + 20;
         settings.blockWidthMM = highest - lowest + 20;
-        // A block deeper than the half fuselage: a thinner one turns the
-        // mould inside out.
+        // A block deeper than the half fuselage: a thinner one is refused.
         settings.blockHeightMM = std::max(std::fabs(highest), std::fabs(lowest)) + 20;
         const std::string path = Output(std::string("moulds/") + k.file);
         CStlFile file;

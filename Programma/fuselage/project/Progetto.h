@@ -274,9 +274,17 @@ public:
     // The mould of the working formers, as the settings ask; FALSE with
     // fewer than two formers.
     int BuildMouldMesh(CStlMesh& mesh, const CMouldSettings& settings);
+    // How deep the half mould's skin and flange reach from the flange's
+    // face: a block the half is cut into must be deeper; 0 without formers.
+    double HalfMouldDepth(const CMouldSettings& settings);
+    // True when the settings cut the half into a block no deeper than the
+    // half: the cavity would break through the block's bottom.
+    bool IsMouldBlockTooThin(const CMouldSettings& settings);
     // That mould written as a binary STL file (the old file kept on a
     // failure); the meshes go to result when given. FALSE when it could not
-    // be built or written.
+    // be built or written, kMouldBlockTooThin (nothing written) when the
+    // block is too thin for the half.
+    enum { kMouldBlockTooThin = -1 };
     int ExportMould(const std::string& path, const CMouldSettings& settings, CStlFile* result = nullptr);
 
     // --- four-axis output of a cut with the project's strategy and path

@@ -42,8 +42,32 @@ int CProgetto::BuildMouldMesh(CStlMesh& mesh, const CMouldSettings& settings)
     return built ? 1 : 0;
 }
 
+double CProgetto::HalfMouldDepth(const CMouldSettings& settings)
+{
+    CMouldSettings shell = settings;
+    shell.half = 1;
+    shell.halfType = CMouldSettings::kClosedShell;
+    CStlMesh mesh;
+    if (!BuildMouldMesh(mesh, shell))
+        return 0;
+    // The half stands on its flange: its depth is the height of the mesh.
+    const CBox3D box = mesh.GetBounds();
+    return box.SizeZ();
+}
+
+bool CProgetto::IsMouldBlockTooThin(const CMouldSettings& settings)
+{
+    if (!settings.half || settings.halfType != CMouldSettings::kIntoBlock)
+        return false;
+    // An equal depth would leave the cavity's floor in the block's bottom face.
+    constexpr double kMinFloorMM = 0.01;
+    return settings.blockHeightMM < HalfMouldDepth(settings) + kMinFloorMM;
+}
+
 int CProgetto::ExportMould(const std::string& path, const CMouldSettings& settings, CStlFile* result)
 {
+    if (IsMouldBlockTooThin(settings))
+        return kMouldBlockTooThin;
     CStlFile built;
     CStlFile& file = result ? *result : built;
     file.meshes.clear();

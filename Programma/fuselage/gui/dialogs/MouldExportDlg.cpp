@@ -2,8 +2,10 @@
 
 #include "core/FileChoiceService.h"
 #include "core/MessageService.h"
+#include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int kNotBuilt = 64638;  // "The mold could not be built or written to the file."
 constexpr int kStlFilter = 64639; // "STL file (*.stl)|*.stl||"
+constexpr int kBlockTooThin = 64640;
 const char* const kSection = "MoldExport";
 
 using K = DialogControlKind;
@@ -153,6 +156,16 @@ bool RunMouldExport(CProgetto& project, QWidget* parent)
         settings.WriteDouble(kSection, "BlockHeightMM", s.blockHeightMM);
         settings.WriteInt(kSection, "Along", s.along);
         settings.WriteInt(kSection, "Around", s.around);
+    }
+    bool tooThin = false;
+    {
+        CWaitCursor wait;
+        tooThin = project.IsMouldBlockTooThin(s);
+    }
+    if (tooThin) {
+        const std::string depth = DisplayUnits().FormatValueWithUnit(project.HalfMouldDepth(s), 2, 4);
+        AfxMessageBox(FormatC(LoadString(kBlockTooThin).c_str(), depth.c_str()), MB_OK | MB_ICONERROR);
+        return false;
     }
     std::string path = project.m_strName + ".stl";
     if (!ChooseSaveFile(path, LoadString(kStlFilter), "stl"))
