@@ -57,7 +57,7 @@ TEST_F(Mould, EveryClosedMouldIsOneClosedOutwardPartForAdmesh)
                 settings.along = r.along;
                 settings.blockLengthMM = 1100;
                 settings.blockWidthMM = 220;
-                settings.blockHeightMM = 30;
+                settings.blockHeightMM = 100; // deeper than the half
                 CStlFile file;
                 const std::string path = dir.file("mould.stl");
                 ASSERT_EQ(project.ExportMould(path, settings, &file), 1);

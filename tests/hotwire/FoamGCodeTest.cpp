@@ -17,6 +17,8 @@ namespace {
 
 // Everything one program is written with.
 struct ProgramSetup {
+    // The files were written with an emptied footer.
+    ProgramSetup() { writer.m_strFooter.clear(); }
     CGCode4AxisDlg writer;
     CGCodeStrategy strategy;
     CAdvancedPathSettings pathSettings;
