@@ -630,3 +630,63 @@ TEST_F(CamEditing, DraggingTheSelectionMovesItAndARestingPointerHighlights)
     Type("U");
     ExpectBox(Box(line), 100, 100, 150, 100, "grip undone");
 }
+
+TEST_F(CamEditing, ShiftPicksVerticesAndAPressOnOneStretchesThemAllInOneUndoStep)
+{
+    CElement* upper = AddLine(*drawing, 100, 100, 150, 100);
+    CElement* lower = AddLine(*drawing, 100, 50, 150, 50);
+    curves->RecalcExtents(false);
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now += 1000; };
+    auto click = [&](int flags, QPoint at) {
+        view->OnLButtonDown(flags, at);
+        view->OnLButtonUp(flags, at);
+    };
+    // Clicked lines show their grips (as the last paint showed them).
+    view->RefreshView(false);
+    view->viewport()->grab();
+    click(0, view->WorldToClient(110, 100));
+    click(0, view->WorldToClient(110, 50));
+    ASSERT_TRUE(upper->IsSelectedPrimary() && lower->IsSelectedPrimary());
+    view->RefreshView(false);
+    view->viewport()->grab();
+
+    // Shift toggles a grip among the picked vertices; the press picks no grip.
+    const QPoint upperEnd = view->WorldToClient(150, 100), lowerEnd = view->WorldToClient(150, 50);
+    click(MK_SHIFT, upperEnd);
+    click(MK_SHIFT, lowerEnd);
+    EXPECT_EQ(view->m_vertexSelection.size(), 2u);
+    click(MK_SHIFT, lowerEnd);
+    EXPECT_EQ(view->m_vertexSelection.size(), 1u);
+    click(MK_SHIFT, lowerEnd);
+    ASSERT_EQ(view->m_vertexSelection.size(), 2u);
+    EXPECT_EQ(view->m_nCommand, 0);
+
+    // A press on one of them stretches both: they follow the pointer and the
+    // next click puts them there.
+    const QPoint target = upperEnd + QPoint(20, -30);
+    double tx = 0, ty = 0;
+    view->ClientToWorld(target.x(), target.y(), &tx, &ty);
+    const double dx = tx - 150, dy = ty - 100;
+    click(0, upperEnd);
+    EXPECT_EQ(view->m_nCommand, 80);
+    EXPECT_EQ(view->m_nCommandState, 316);
+    EXPECT_TRUE(PanelHas("Specify final point or [Base point]: "));
+    view->HandleMouseMove(0, target);
+    ASSERT_EQ(view->PasteList().size(), 2u);
+    ExpectBox(Box(view->PasteList().GetAt(0)), 100, 100 + std::min(0.0, dy), tx, 100 + std::max(0.0, dy),
+              "following");
+    ExpectBox(Box(upper), 100, 100, 150, 100, "not yet");
+    click(0, target);
+    EXPECT_EQ(view->m_nCommand, 0);
+    ExpectBox(Box(upper), 100, 100 + std::min(0.0, dy), 150 + dx, 100 + std::max(0.0, dy), "upper stretched");
+    ExpectBox(Box(lower), 100, 50 + std::min(0.0, dy), 150 + dx, 50 + std::max(0.0, dy), "lower stretched");
+    EXPECT_TRUE(PanelHas("Moved 2 vertices"));
+    EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 2 vertices");
+    EXPECT_TRUE(view->m_vertexSelection.empty());
+    Type("U");
+    ExpectBox(Box(upper), 100, 100, 150, 100, "upper undone");
+    ExpectBox(Box(lower), 100, 50, 150, 50, "lower undone");
+}

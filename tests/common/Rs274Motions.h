@@ -25,12 +25,20 @@ struct Motion {
     int rotation = 0; // -1 clockwise, 1 counter-clockwise
 };
 
-// Appends the motion unless it stays where the last one ended.
+// Motions shorter than this are dropped on both sides: the programs round
+// to 0.001 mm (lines), 0.0001 mm or 0.00001 in, and rs274 reports an inch
+// program's moves to 0.0001 in, so a move of a few tenths of a micron in the
+// toolpath may come out as no move at all.
+constexpr double kStillMotion = 0.005;
+
+// Appends the motion unless it stays within kStillMotion of where the last
+// one ended; (x, y, z) follows the kept motions only, so that a run of short
+// moves adds up and no drift builds.
 inline void AppendMotion(std::vector<Motion>& out, Motion m, double& x, double& y, double& z)
 {
-    const bool still = std::fabs(m.x - x) < 1e-6 && std::fabs(m.y - y) < 1e-6 && std::fabs(m.z - z) < 1e-6;
-    if (!still)
-        out.push_back(m);
+    if (std::hypot(m.x - x, m.y - y) < kStillMotion && std::fabs(m.z - z) < kStillMotion)
+        return;
+    out.push_back(m);
     x = m.x;
     y = m.y;
     z = m.z;

@@ -1,7 +1,7 @@
 #include "FuselageTestSupport.h"
 #include "RecordTestSupport.h"
 
-#include "core/ShellOpenService.h"
+#include "common/ShellOpenRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +9,6 @@
 #include <sstream>
 
 namespace {
-
-class OpenRecorder : public IShellOpenService
-{
-public:
-    OpenRecorder() : m_previous(SetShellOpenService(this)) {}
-    ~OpenRecorder() override { SetShellOpenService(m_previous); }
-    bool OpenFile(const std::string& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-    std::vector<std::string> opened;
-
-private:
-    IShellOpenService* m_previous;
-};
 
 // The table rows of a page as python3's HTML parser reads them, one line
 // each, cells joined by '|'; nothing when python3 is missing or the page
@@ -86,7 +70,7 @@ TEST(ProjectReport, ListsTheBlocksBetweenFormersWithTheirTotals)
     for (int i = 0; i < 30; ++i)
         project.m_Ordinate.AddNew()->PosPerc = 0.02 + (i == 15 ? 14 * 0.033 + 0.002 : i * 0.033);
     ASSERT_EQ(project.PrepareForOutput(), 1);
-    OpenRecorder browser;
+    ShellOpenRecorder browser;
     project.WriteReport();
     const std::string page = program.file("Report.htm");
     ASSERT_EQ(browser.opened, std::vector<std::string>{page});

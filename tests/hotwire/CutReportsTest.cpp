@@ -1,26 +1,10 @@
 #include "HotwireFixture.h"
 
+#include "common/ShellOpenRecorder.h"
 #include "core/ProgramGlobals.h"
-#include "core/ShellOpenService.h"
 #include "hotwire/CutReports.h"
 
 namespace {
-
-class OpenRecorder : public IShellOpenService
-{
-public:
-    OpenRecorder() : m_previous(SetShellOpenService(this)) {}
-    ~OpenRecorder() override { SetShellOpenService(m_previous); }
-    bool OpenFile(const std::string& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-    std::vector<std::string> opened;
-
-private:
-    IShellOpenService* m_previous;
-};
 
 class CutReports : public HotwireTest
 {
@@ -58,7 +42,7 @@ protected:
     }
 
     CCutReportValues values;
-    OpenRecorder shell;
+    ShellOpenRecorder shell;
 
 private:
     std::string m_oldProgram;

@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <filesystem>
 
-// The milling road: every former, side and spar nested on sheets of
-// material, each sheet a CAM project with its engraving, entry and parts
-// toolpaths saved as ".mk2", read back, and written as machining code
+// The milling road: every former, side and spar nested, with bridges, on
+// sheets of material, each sheet a CAM project with its engraving, entry and
+// parts toolpaths saved as ".mk2", read back, and written as machining code
 // through every shipped post-processor; rs274 runs each program and its
 // canonical moves are the toolpaths' moves within 0.01 mm.
 TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
@@ -44,8 +44,7 @@ TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
     s.height = 400;
     s.thickness = 5;
     s.engraving = 1;
-    // Bridged parts part from the moves at the bridges: left out until mended.
-    s.bridges = 0;
+    s.bridges = 1;
     s.cuttingTool = *mill;
     s.engravingTool = *vbit;
     double w = 0, h = 0, minWidth = 0, minHeight = 0;
@@ -68,6 +67,7 @@ TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
 
     const CCamHandOverSettings handOver = s.ToHandOver();
     TempDir scratch;
+    size_t bridgedParts = 0;
     for (size_t i = 0; i < sheets.size(); ++i) {
         SCOPED_TRACE("sheet " + std::to_string(i + 1));
         const std::string name = "SampleFuselage_" + std::to_string(i + 1);
@@ -107,6 +107,9 @@ TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
             ++ordinal;
         }
         ASSERT_GT(expected.size(), 100u);
+        for (const auto& toolpath : cam.m_toolpaths)
+            for (CElement* element : *cam.GetCurves())
+                bridgedParts += element->HasAttachmentItems2(toolpath->m_nId) ? 1 : 0;
 
         for (const std::string& con : posts) {
             const std::string stem = std::filesystem::path(con).stem().string();
@@ -120,12 +123,10 @@ TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
             const Rs274Output run = RunRs274(program, scratch.path().string());
             EXPECT_EQ(run.exitCode, 0);
             EXPECT_EQ(run.errors, "executing");
-            // The inch and the lines-only programs part from the moves where
-            // a pass meets an arc; only the millimetre arc program is held
-            // to them until that is mended.
-            if (stem == "gcode_arc_mm")
-                ExpectSameMotions(ReadMachiningCanon(run.canon, inch ? 25.4 : 1.0).motions, expected, arcs);
+            ExpectSameMotions(ReadMachiningCanon(run.canon, inch ? 25.4 : 1.0).motions, expected, arcs);
         }
     }
+    // The passes below the bridge tops were walked too.
+    EXPECT_GT(bridgedParts, 0u);
     EXPECT_TRUE(messages.messages.empty());
 }

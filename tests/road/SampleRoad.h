@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/MessageRecorder.h"
+#include "common/ShellOpenRecorder.h"
 #include "common/TempDir.h"
 #include "core/FileChoiceService.h"
-#include "core/ShellOpenService.h"
 
 #include <gtest/gtest.h>
 
@@ -36,23 +36,6 @@ private:
     IFileChoiceService* m_previous;
 };
 
-// Records the files handed to the desktop to show.
-class OpenedFiles : public IShellOpenService
-{
-public:
-    OpenedFiles() : m_previous(SetShellOpenService(this)) {}
-    ~OpenedFiles() override { SetShellOpenService(m_previous); }
-    bool OpenFile(const std::string& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-    std::vector<std::string> opened;
-
-private:
-    IShellOpenService* m_previous;
-};
-
 // The sample project the program ships, unpacked from its archive as the
 // program does at start-up, loaded and recomputed through every page; each
 // output goes into one folder (TF_ROAD_OUTPUT names a folder to keep them).
@@ -69,7 +52,7 @@ protected:
 
     MessageRecorder messages;
     NamedSaves saves;
-    OpenedFiles browser;
+    ShellOpenRecorder browser;
 
 private:
     static std::unique_ptr<CProgetto> s_project;

@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -89,24 +90,13 @@ struct Canon {
     std::vector<std::array<double, 4>> feeds;
 };
 
-Canon RunRs274(const std::string& program, const std::string& folder)
+Canon FeedsOf(const std::string& program, const std::string& folder)
 {
+    const Rs274Output run = RunRs274(program, folder);
     Canon canon;
-    const std::string tools = folder + "tool.tbl", output = folder + "canon.txt";
-    {
-        std::ofstream table(tools);
-        for (int t = 1; t <= 30; ++t)
-            table << "T" << t << " P" << t << " D3.0\n";
-    }
-    QProcess rs274;
-    Rs274Turn turn;
-    StartRs274(rs274, {"-t", QString::fromStdString(tools), "-g", QString::fromStdString(program),
-                       QString::fromStdString(output)});
-    if (!rs274.waitForFinished(60000))
-        return canon;
-    canon.exitCode = rs274.exitCode();
-    canon.errors = rs274.readAllStandardError().trimmed().toStdString();
-    std::ifstream text(output);
+    canon.exitCode = run.exitCode;
+    canon.errors = run.errors;
+    std::istringstream text(run.canon);
     const std::regex feed(R"(STRAIGHT_FEED\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+))");
     std::string line;
     while (std::getline(text, line)) {
@@ -313,7 +303,7 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
     }
 
     // The four-axis program runs in rs274, one feed per cutting point at most.
-    const Canon wire = RunRs274(gcode, out.folder());
+    const Canon wire = FeedsOf(gcode, out.folder());
     EXPECT_EQ(wire.exitCode, 0) << wire.errors;
     EXPECT_GT(wire.feeds.size(), 10u);
     EXPECT_LE(wire.feeds.size(), carriagePoints);
@@ -341,7 +331,7 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
     ASSERT_TRUE(windows->frame->OnCommand(34149));
     WaitForModalsDone();
     ASSERT_TRUE(fs::exists(machining)) << MessageTexts();
-    const Canon milling = RunRs274(machining, out.folder());
+    const Canon milling = FeedsOf(machining, out.folder());
     EXPECT_EQ(milling.exitCode, 0) << milling.errors;
     EXPECT_GT(milling.feeds.size(), 100u);
     double lowest = 1e9;

@@ -15,6 +15,7 @@
 #include "cam/window/NewCamProject.h"
 #include "core/ColorRef.h"
 #include "core/SnapSettings.h"
+#include "core/VertexSelection.h"
 #include "drawing/files/ViewRecords.h"
 #include "drawing/render/DrawCanvas.h"
 
@@ -292,13 +293,22 @@ public:
     void HandleMouseMove(int flags, QPoint client);
     // An idle press on the selection grabs it for a drag (mode 6); false
     // when the press is refused (every grabbed layer locked).
-    bool TrovaCosaHoCliccato(double x, double y);
+    bool TrovaCosaHoCliccato(double x, double y, int flags = 0);
     void DragSelection(int flags, QPoint client);
     // A press on grips of the selection picks them (mode 7): after its
     // release they follow the pointer (8) until a click puts them there.
-    bool GrabGrips(double x, double y);
+    bool GrabGrips(double x, double y, bool shift = false);
     void FollowGrips(const CPointListPoint& p);
     void DropGrips(const CPointListPoint& p);
+    // Shift on grips toggles them among the picked vertices; a press on
+    // grips with vertices picked stretches those (command 80, step 316):
+    // they follow the pointer from the press until a click puts them there.
+    void ToggleVertices(double x, double y);
+    void StartStretch(double x, double y);
+    void StretchCursor(const CPointListPoint& p);
+    void StretchVertices(const CPointListPoint& p);
+    CVertexSelection m_vertexSelection;
+    int m_bVertexSelectionActive = 0;
     void DropSelection(double x, double y);
     // 1 an element was picked, 0 nothing under the point.
     // Mode 1 selects as primary: the elements show their grips.

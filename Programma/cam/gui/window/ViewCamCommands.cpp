@@ -77,6 +77,11 @@ void CViewCam::ShowMessage(const std::string& text)
 
 void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
 {
+    // A selection waiting for its word and a STRETCH keep the picked vertices.
+    if (m_nCommandState != 246 && m_strPendingWord != "STRETCH") {
+        m_vertexSelection.RemoveAll();
+        m_bVertexSelectionActive = 0;
+    }
     m_nCommand = 0;
     m_nCommandState = 0;
     m_nRectStep = 0;

@@ -34,6 +34,7 @@ enum : int {
     IDS_MOVED_VERTICES = 62944,
     IDS_MOVING_VERTICES = 62945,
     IDS_LOCKED = 63302,
+    IDS_FINAL_POINT = 63601,
 };
 
 // Mouse modes: a drag of the selection; grips picked, then following the
@@ -41,6 +42,7 @@ enum : int {
 constexpr int kDragSelection = 6;
 constexpr int kGripsPicked = 7;
 constexpr int kGripsFollow = 8;
+constexpr int kStretchVertices = 80;
 
 // A grip moved to the point; a closed polyline whose first vertex moved is
 // closed again.
@@ -54,6 +56,15 @@ void MoveOneGrip(CElement& e, int list, int index, double x, double y, CDrawCanv
                nullptr, nullptr);
     if (list == 1 && e.GetKind() == ELEM_POLYLINE && index == 0)
         e.CloseCurve(0);
+}
+
+// Every picked vertex of the element moved by (dx, dy) from where it was picked.
+void MovePickedVertices(CElement& e, const CVertexSelection& vertices, double dx, double dy,
+                        CDrawCanvas* canvas)
+{
+    for (const auto& v : vertices)
+        if (v->elementId == e.GetId())
+            MoveOneGrip(e, 0, v->vertexIndex, v->position.x + dx, v->position.y + dy, canvas);
 }
 
 int MouseFlags(const QMouseEvent* event)
@@ -175,7 +186,7 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
     viewport()->update();
 }
 
-void CViewCam::OnLButtonDown(int, QPoint client)
+void CViewCam::OnLButtonDown(int flags, QPoint client)
 {
     // A second press soon and near the first is a double click: with no
     // command it opens the selection's properties.
@@ -196,7 +207,7 @@ void CViewCam::OnLButtonDown(int, QPoint client)
     double x = 0, y = 0;
     ClientToWorld(client.x(), client.y(), &x, &y);
     // A press the grab refused (locked layers) is no click.
-    m_bClickArmed = TrovaCosaHoCliccato(x, y) ? 1 : 0;
+    m_bClickArmed = TrovaCosaHoCliccato(x, y, flags) ? 1 : 0;
 }
 
 void CViewCam::OnMButtonDown(int, QPoint client)
@@ -309,14 +320,14 @@ void CViewCam::HandleMouseMove(int flags, QPoint client)
     });
 }
 
-bool CViewCam::TrovaCosaHoCliccato(double x, double y)
+bool CViewCam::TrovaCosaHoCliccato(double x, double y, int flags)
 {
     m_cmd.dragMode = 0;
     CDDKCurves* curves = Curves();
     if (m_nCommand != 0 || m_nRectStep != 0 || !curves)
         return true;
-    if (GrabGrips(x, y))
-        return m_cmd.dragMode == 2;
+    if (GrabGrips(x, y, flags & MK_SHIFT))
+        return m_cmd.dragMode == 2 && m_nCommand != kStretchVertices;
     // Only a press on the selection grabs it.
     std::vector<uint32_t> ids;
     curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, true);
@@ -348,7 +359,7 @@ bool CViewCam::TrovaCosaHoCliccato(double x, double y)
     return true;
 }
 
-bool CViewCam::GrabGrips(double x, double y)
+bool CViewCam::GrabGrips(double x, double y, bool shift)
 {
     CDDKCurves* curves = Curves();
     auto& ids = m_cmd.gripIds;
@@ -358,6 +369,14 @@ bool CViewCam::GrabGrips(double x, double y)
     if (!curves->CollectGripsNear(x, y, tolerance, ids[0], indexes[0], ids[1], indexes[1], ids[2], indexes[2],
                                   &gx, &gy, &m_canvas))
         return false;
+    if (shift) {
+        ToggleVertices(gx, gy);
+        return true;
+    }
+    if (m_bVertexSelectionActive && !m_vertexSelection.empty()) {
+        StartStretch(gx, gy);
+        return true;
+    }
     CDDKCurves& copies = PasteList();
     copies.RemoveAll();
     for (int list = 0; list < 3; ++list)
@@ -438,6 +457,100 @@ void CViewCam::DropGrips(const CPointListPoint& p)
                 ++moved;
             }
     }
+    drawing->SaveUndoState();
+    drawing->m_undo.SetUndoCaption(FormatC(LoadString(IDS_MOVING_VERTICES).c_str(), moved));
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    ShowMessage(FormatC(LoadString(IDS_MOVED_VERTICES).c_str(), moved));
+    EndCommand(true, true);
+}
+
+void CViewCam::ToggleVertices(double x, double y)
+{
+    CDDKCurves* curves = Curves();
+    m_bVertexSelectionActive = 1;
+    const auto& ids = m_cmd.gripIds[0];
+    const auto& indexes = m_cmd.gripIndexes[0];
+    for (size_t i = 0; i < ids.size() && i < indexes.size(); ++i) {
+        const CElement* e = curves->FindById(int32_t(ids[i]));
+        const CLayer* layer = e ? curves->GetElementLayer(e) : nullptr;
+        if (!layer || layer->Lock) {
+            ShowMessage(LoadString(IDS_LOCKED));
+            continue;
+        }
+        bool have = false;
+        const int at = m_vertexSelection.Find(int32_t(ids[i]), int(indexes[i]), &have);
+        if (have)
+            m_vertexSelection.RemoveAt(at);
+        else
+            m_vertexSelection.Insert(int32_t(ids[i]), int(indexes[i]), CPointListPoint(x, y, 1));
+    }
+    RefreshView(false);
+}
+
+void CViewCam::StartStretch(double x, double y)
+{
+    CDDKCurves* curves = Curves();
+    CDDKCurves& copies = PasteList();
+    copies.RemoveAll();
+    for (const auto& v : m_vertexSelection)
+        if (const CElement* e = curves->FindById(v->elementId); e && !copies.FindById(v->elementId))
+            copies.GetAt(copies.AddCopy(*e, -999))->SetId(v->elementId);
+    copies.SelectAll(true, 0);
+    m_cmd.dragMode = 2;
+    m_cmd.dragGrab = m_cmd.base = m_cmd.reference = CPointListPoint(x, y, 1);
+    m_cmd.hasBase = 1;
+    m_nCommand = kStretchVertices;
+    SetPrompt(316, IDS_FINAL_POINT);
+}
+
+void CViewCam::StretchCursor(const CPointListPoint& p)
+{
+    CDDKCurves* curves = Curves();
+    for (CElement* copy : PasteList())
+        if (const CElement* e = curves->FindById(copy->GetId())) {
+            // Each move starts again from the element as it is.
+            const int32_t id = e->GetId();
+            copy->Copy(*e);
+            copy->SetId(id);
+            copy->SetSelected(true, 0);
+            MovePickedVertices(*copy, m_vertexSelection, p.x - m_cmd.dragGrab.x, p.y - m_cmd.dragGrab.y,
+                               &m_canvas);
+        }
+    m_cmd.rubberLine.MakeSegment(m_cmd.dragGrab, p, ELEM_LINE);
+}
+
+void CViewCam::StretchVertices(const CPointListPoint& p)
+{
+    CCamDrawing* drawing = GetDrawing();
+    CDDKCurves* curves = Curves();
+    std::vector<int32_t> owners;
+    for (const auto& v : m_vertexSelection)
+        if (std::find(owners.begin(), owners.end(), v->elementId) == owners.end())
+            owners.push_back(v->elementId);
+    curves->SetAllChanged(false);
+    drawing->SetUndoAction(UNDO_MODIFY);
+    CUndoState* undo = OpenUndoState(*drawing);
+    for (int32_t id : owners)
+        if (CElement* e = curves->FindById(id))
+            undo->SaveEntity(e, int(owners.size()));
+    const double dx = p.x - m_cmd.dragGrab.x, dy = p.y - m_cmd.dragGrab.y;
+    {
+        CDrawingLock lock(drawing);
+        for (int32_t id : owners) {
+            CElement* e = curves->FindById(id);
+            if (!e)
+                continue;
+            MovePickedVertices(*e, m_vertexSelection, dx, dy, &m_canvas);
+            if (e->GetKind() == ELEM_POLYLINE) {
+                e->UpdateCurveBox();
+                e->RemoveDuplicateVertices();
+            }
+            e->SetSelected(true, 0);
+            e->SetChanged(true);
+        }
+    }
+    const int moved = int(m_vertexSelection.size());
     drawing->SaveUndoState();
     drawing->m_undo.SetUndoCaption(FormatC(LoadString(IDS_MOVING_VERTICES).c_str(), moved));
     if (m_pDocument)

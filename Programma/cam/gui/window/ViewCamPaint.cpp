@@ -319,6 +319,14 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.EndDraw();
         painter.restore();
     }
+    if (m_bVertexSelectionActive) {
+        const int half = g_Opzioni.GripSizePixelT4;
+        for (const auto& vertex : m_vertexSelection) {
+            const QPoint at = WorldToClient(vertex->position.x, vertex->position.y);
+            painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
+                             ToQColor(COLORREF(g_Opzioni.CadRGBVertT4)));
+        }
+    }
     if (m_cmd.hoverSnap) {
         const QPoint at = WorldToClient(m_cmd.hoverSnapPoint.x, m_cmd.hoverSnapPoint.y);
         const int half = g_Opzioni.GripSizePixel;

@@ -783,6 +783,16 @@ void AreaNextCursor(CViewCam& v, const CPointListPoint& p)
 
 // --- ID, DIST, MOVE_UCS_ORIGIN ---
 
+void StretchPoint(CViewCam& v, const CPointListPoint& p)
+{
+    v.StretchVertices(p);
+}
+
+void StretchMoveCursor(CViewCam& v, const CPointListPoint& p)
+{
+    v.StretchCursor(p);
+}
+
 void IdPoint(CViewCam& v, const CPointListPoint& p)
 {
     Message(v, FormatC(LoadString(IDS_ID).c_str(), p.x, p.y));
@@ -1109,6 +1119,7 @@ constexpr CCamStep kSteps[] = {
     {259, NewLengthTyped, nullptr, nullptr},
     {260, nullptr, NewLengthFirstPoint, nullptr},
     {261, nullptr, NewLengthSecondPoint, NewLengthSecondCursor},
+    {316, nullptr, StretchPoint, StretchMoveCursor},
     {318, nullptr, IdPoint, nullptr},
     {319, nullptr, DistFirstPoint, nullptr},
     {320, nullptr, DistSecondPoint, RubberFromFirst},

@@ -6,7 +6,7 @@
 class CDrawingArray;
 class CDDKCurves;
 class CTextStyle;
-struct CDoubleRect;
+class CDoubleRect;
 class QBoxLayout;
 class QDialog;
 class QPushButton;
