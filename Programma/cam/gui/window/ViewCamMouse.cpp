@@ -67,6 +67,28 @@ void MovePickedVertices(CElement& e, const CVertexSelection& vertices, double dx
             MoveOneGrip(e, 0, v->vertexIndex, v->position.x + dx, v->position.y + dy, canvas);
 }
 
+// One undo step holding every element whose grips or vertices are about to move.
+void SaveOwnersForUndo(CCamDrawing& drawing, CDDKCurves& curves, const std::vector<int32_t>& owners)
+{
+    curves.SetAllChanged(false);
+    drawing.SetUndoAction(UNDO_MODIFY);
+    CUndoState* undo = OpenUndoState(drawing);
+    for (int32_t id : owners)
+        if (CElement* e = curves.FindById(id))
+            undo->SaveEntity(e, int(owners.size()));
+}
+
+// A moved element tidied, kept selected and marked for repaint.
+void SettleMovedElement(CElement& e)
+{
+    if (e.GetKind() == ELEM_POLYLINE) {
+        e.UpdateCurveBox();
+        e.RemoveDuplicateVertices();
+    }
+    e.SetSelected(true, 0);
+    e.SetChanged(true);
+}
+
 int MouseFlags(const QMouseEvent* event)
 {
     int flags = 0;
@@ -433,12 +455,7 @@ void CViewCam::DropGrips(const CPointListPoint& p)
         for (uint32_t id : list)
             if (std::find(owners.begin(), owners.end(), int32_t(id)) == owners.end())
                 owners.push_back(int32_t(id));
-    curves->SetAllChanged(false);
-    drawing->SetUndoAction(UNDO_MODIFY);
-    CUndoState* undo = OpenUndoState(*drawing);
-    for (int32_t id : owners)
-        if (CElement* e = curves->FindById(id))
-            undo->SaveEntity(e, int(owners.size()));
+    SaveOwnersForUndo(*drawing, *curves, owners);
     int moved = 0;
     {
         CDrawingLock lock(drawing);
@@ -448,12 +465,7 @@ void CViewCam::DropGrips(const CPointListPoint& p)
                 if (!e)
                     continue;
                 MoveOneGrip(*e, list, int(m_cmd.gripIndexes[list][i]), p.x, p.y, &m_canvas);
-                if (e->GetKind() == ELEM_POLYLINE) {
-                    e->UpdateCurveBox();
-                    e->RemoveDuplicateVertices();
-                }
-                e->SetSelected(true, 0);
-                e->SetChanged(true);
+                SettleMovedElement(*e);
                 ++moved;
             }
     }
@@ -528,12 +540,7 @@ void CViewCam::StretchVertices(const CPointListPoint& p)
     for (const auto& v : m_vertexSelection)
         if (std::find(owners.begin(), owners.end(), v->elementId) == owners.end())
             owners.push_back(v->elementId);
-    curves->SetAllChanged(false);
-    drawing->SetUndoAction(UNDO_MODIFY);
-    CUndoState* undo = OpenUndoState(*drawing);
-    for (int32_t id : owners)
-        if (CElement* e = curves->FindById(id))
-            undo->SaveEntity(e, int(owners.size()));
+    SaveOwnersForUndo(*drawing, *curves, owners);
     const double dx = p.x - m_cmd.dragGrab.x, dy = p.y - m_cmd.dragGrab.y;
     {
         CDrawingLock lock(drawing);
@@ -542,12 +549,7 @@ void CViewCam::StretchVertices(const CPointListPoint& p)
             if (!e)
                 continue;
             MovePickedVertices(*e, m_vertexSelection, dx, dy, &m_canvas);
-            if (e->GetKind() == ELEM_POLYLINE) {
-                e->UpdateCurveBox();
-                e->RemoveDuplicateVertices();
-            }
-            e->SetSelected(true, 0);
-            e->SetChanged(true);
+            SettleMovedElement(*e);
         }
     }
     const int moved = int(m_vertexSelection.size());
