@@ -9,7 +9,8 @@ QAction* AddDialogMenuCommand(QWidget* dialog, QWidget* menu, unsigned commandId
     QAction* action = menu->addAction(text);
     if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
         action->setText(text.left(tab));
-        action->setShortcut(QKeySequence(text.mid(tab + 1)));
+        // Resource texts may join keys with '-' ("Ctrl-Z").
+        action->setShortcut(QKeySequence(text.mid(tab + 1).replace(QLatin1Char('-'), QLatin1Char('+'))));
         action->setShortcutContext(Qt::WindowShortcut);
     }
     action->setData(commandId);

@@ -1,5 +1,7 @@
 #include "fuselage/gui/dialogs/FormerEditDlg.h"
 
+#include "ui/DialogMenu.h"
+
 #include "core/ColorRefQt.h"
 #include "core/FileChoiceService.h"
 #include "core/MessageService.h"
@@ -218,14 +220,8 @@ void CFormerEditDlg::BuildMenu()
     m_menuBar = new QMenuBar(this);
     // Each command: its menu text, and the tool button that shares it.
     const auto add = [this](QMenu* menu, int id, int button, auto handler) {
-        QAction* action = menu->addAction(LoadQString(kMenu + id));
-        const QString text = action->text();
-        if (const int tab = int(text.indexOf(QLatin1Char('\t'))); tab >= 0) {
-            action->setText(text.left(tab));
-            action->setShortcut(QKeySequence(text.mid(tab + 1)));
-        }
+        QAction* action = AddDialogMenuCommand(this, menu, unsigned(id), LoadQString(kMenu + id));
         connect(action, &QAction::triggered, this, handler);
-        addAction(action);
         if (button)
             connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, button)), &QAbstractButton::clicked, this,
                     handler);

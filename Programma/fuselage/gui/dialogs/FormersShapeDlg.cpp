@@ -1,5 +1,7 @@
 #include "fuselage/gui/dialogs/FormersShapeDlg.h"
 
+#include "ui/DialogMenu.h"
+
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
@@ -247,15 +249,8 @@ void CFormersShapeDlg::BuildMenu()
 {
     m_menuBar = new QMenuBar(this);
     const auto add = [this](QMenu* menu, int id, auto handler) {
-        QAction* action = menu->addAction(LoadQString(kMenu + id));
-        const QString text = action->text();
-        if (const int tab = int(text.indexOf(QLatin1Char('\t'))); tab >= 0) {
-            action->setText(text.left(tab));
-            action->setShortcut(QKeySequence(text.mid(tab + 1).replace(QLatin1Char('-'), QLatin1Char('+'))));
-            action->setShortcutContext(Qt::WindowShortcut);
-        }
+        QAction* action = AddDialogMenuCommand(this, menu, unsigned(id), LoadQString(kMenu + id));
         connect(action, &QAction::triggered, this, handler);
-        addAction(action);
         return action;
     };
     QMenu* edit = m_menuBar->addMenu(LoadQString(kMenu + 1));
