@@ -279,6 +279,12 @@ bool CViewCad::PointStep(const CPointListPoint& p)
         ScaleSelected(m_cmd.centre, m_cmd.scaleFactor, m_cmd.copyFlag != 0);
         return end(true, true, false, true);
     }
+    case 316:
+        StretchVertices(p);
+        return true;
+    case 317:
+        SetStretchBase(p);
+        return true;
     case 318:
         ShowMessage(FormatC(LoadString(IDS_ID).c_str(), p.x, p.y));
         return end(false, true, true, true);
@@ -452,6 +458,9 @@ void CViewCad::StepPreview()
         RubberLine(s0);
         break;
     }
+    case 316:
+        StretchCursor(c);
+        break;
     case 320:
         RubberLine(s0);
         break;
