@@ -216,3 +216,63 @@ TEST(RegionGripDrag, ArcLoopsKeepTheirMidpointsOverTheDrag)
         EXPECT_TRUE(region.HitTest(x, y, 0.01, false)) << x << ' ' << y;
     EXPECT_TRUE(region.IsValidRegion());
 }
+
+// A dense wavy outline with a dense hole: every accepted drag keeps the
+// area GEOS gives the new loops; a vertex pulled into the hole is refused.
+TEST(RegionGripDrag, DenseLoopsAgreeWithGeos)
+{
+    ProgramTolerance tolerance;
+    constexpr double kPi = std::numbers::pi;
+    auto ring = [](CElement& e, int n, double r, double wave, int lobes, double cx) {
+        for (int i = 0; i <= n; ++i) {
+            const double t = 2 * kPi * (i % n) / n;
+            const double rr = r + wave * std::sin(lobes * t);
+            const double x = cx + rr * std::cos(t), y = rr * std::sin(t);
+            if (i == 0)
+                e.MakePolyline(x, y);
+            else
+                e.AddVertex(x, y);
+        }
+    };
+    CElement outline, hole;
+    ring(outline, 720, 50, 6, 9, 0);
+    ring(hole, 90, 10, 1.5, 5, 12);
+    CElement region;
+    ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
+    ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
+    ASSERT_NEAR(region.GetArea(), GeosArea(Loops(region)), 0.01);
+    const int holeFirst = 720; // global numbers of the hole's vertices are 721..810
+    struct Drag {
+        int vertex, segment;
+        double x, y; // a segment's midpoint moves by (x, y)
+        bool accepted;
+    };
+    const Drag drags[] = {
+        {100, -1, 70, 40, true},
+        {0, -1, 62, -3, true},
+        {holeFirst + 30, -1, 6.5, 9.5, true},
+        {-1, 200, -1, 3, true},
+        {-1, 720 + 45, -0.5, 0, true},
+        {360, -1, 12, 0, false},
+        {holeFirst + 90, -1, 80, 0, false},
+    };
+    for (const Drag& d : drags) {
+        const std::vector<Loop> before = Loops(region);
+        double x = d.x, y = d.y;
+        if (d.segment >= 0) {
+            region.BuildSecondaryGrips(nullptr);
+            ASSERT_LT(d.segment, int(region.gripCache.size()));
+            x += region.gripCache[size_t(d.segment)]->x;
+            y += region.gripCache[size_t(d.segment)]->y;
+        }
+        region.MoveGrip(x, y, d.vertex, d.segment, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        const std::vector<Loop> after = Loops(region);
+        EXPECT_EQ(!SameLoops(after, before), d.accepted) << d.vertex << ' ' << d.segment;
+        EXPECT_TRUE(region.IsValidRegion()) << d.vertex << ' ' << d.segment;
+        EXPECT_NEAR(region.GetArea(), GeosArea(after), 0.01) << d.vertex << ' ' << d.segment;
+        for (const Loop& loop : after) {
+            EXPECT_EQ(loop.front().x, loop.back().x);
+            EXPECT_EQ(loop.front().y, loop.back().y);
+        }
+    }
+}
