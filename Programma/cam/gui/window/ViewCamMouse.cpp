@@ -122,16 +122,15 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
     CDDKCurves* curves = Curves();
     if (!curves)
         return 0;
-    std::vector<uint32_t> ids;
+    std::vector<uint32_t> ids, kinds;
     {
         const CFilteredPick filtered(*curves, m_nKindMask);
-        curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
+        curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, &kinds, false);
     }
-    // The stock block is never picked.
-    const auto hit = std::find_if(ids.begin(), ids.end(), [](uint32_t id) { return id != 1; });
-    if (hit == ids.end())
-        return 0;
-    CElement* element = curves->FindById(int32_t(*hit));
+    const int32_t id = ChoosePickCandidate(std::move(ids), std::move(kinds));
+    if (id <= 0)
+        return id;
+    CElement* element = curves->FindById(id);
     if (!element)
         return 0;
     element->SetSelected(toggle ? !element->IsSelected() : true, mode);
@@ -201,10 +200,14 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
         reportSelection();
         return;
     }
-    if (SelezionaEx(x, y, shift, mode) == 1) {
+    const int picked = SelezionaEx(x, y, shift, mode);
+    if (picked == 1) {
         reportSelection();
         return;
     }
+    // A cancelled choice starts no window either.
+    if (picked < 0)
+        return;
     m_nRectStep = 2;
     m_dCorner1X = x;
     m_dCorner1Y = y;
