@@ -944,6 +944,16 @@ TEST_F(CamEditing, SeveralElementsUnderAClickAreChosenAmongAndTheStockIsNoCandid
     EXPECT_TRUE(openedDialogs.empty());
     EXPECT_TRUE(acrossStock->IsSelected());
     EXPECT_FALSE(curves->FindById(1)->IsSelected());
+
+    // Holding Ctrl magnifies the pick box (clear of the region's edge).
+    g_Opzioni.MagnifyFactor = 4;
+    const double pick = view->PickDistance();
+    for (const bool ctrl : {true, false}) {
+        Type("AI_SELNONE");
+        view->m_keyState = [ctrl] { return ctrl ? Qt::ControlModifier : Qt::KeyboardModifiers(); };
+        click(120 + 2.5 * pick, 88);
+        EXPECT_EQ(line->IsSelected(), ctrl);
+    }
 }
 
 TEST_F(CamEditing, ThePolygonBeingDrawnShowsAsARegionInTheColourOfItsKind)

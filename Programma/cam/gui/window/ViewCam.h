@@ -200,6 +200,8 @@ public:
     bool StartCurveCommand(int command);
     CElement* PickRegion(double x, double y);
     double PickDistance() const;
+    // The pick distance, magnified while Ctrl is held.
+    double MagnifiedPickDistance() const;
 
     // --- toolpath commands (ViewCamToolpaths.cpp) ---
     bool AddProfilingToolpath(const std::string& word);

@@ -449,6 +449,12 @@ double CViewCam::PickDistance() const
     return std::hypot(x1 - x0, y1 - y0);
 }
 
+double CViewCam::MagnifiedPickDistance() const
+{
+    const double pick = PickDistance();
+    return KeyState() & Qt::ControlModifier ? pick * g_Opzioni.MagnifyFactor : pick;
+}
+
 CElement* CViewCam::PickRegion(double x, double y)
 {
     CDDKCurves* curves = Curves();

@@ -125,7 +125,7 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
     std::vector<uint32_t> ids, kinds;
     {
         const CFilteredPick filtered(*curves, m_nKindMask);
-        curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, &kinds, false);
+        curves->PickAll(x, y, MagnifiedPickDistance(), ids, nullptr, nullptr, &kinds, false);
     }
     const int32_t id = ChoosePickCandidate(std::move(ids), std::move(kinds));
     if (id <= 0)

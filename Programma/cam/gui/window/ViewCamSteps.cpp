@@ -1338,11 +1338,8 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
     auto snapToPickedVertices = [&] {
         if (!m_bVertexSelectionActive)
             return;
-        double pick = PickDistance();
-        if (KeyState() & Qt::ControlModifier)
-            pick *= g_Opzioni.MagnifyFactor;
         CPointListPoint at(point.x, point.y, 1);
-        if (m_vertexSelection.SnapPoint(&at, pick)) {
+        if (m_vertexSelection.SnapPoint(&at, MagnifiedPickDistance())) {
             point.x = at.x;
             point.y = at.y;
             m_cmd.hoverSnap = 1;
