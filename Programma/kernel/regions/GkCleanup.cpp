@@ -593,6 +593,42 @@ static bool may_simplify(const GkLoop* loop, double flat)
     return false;
 }
 
+bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
+{
+    if (!loop || !loop->edges)
+        return true;
+    // simplified_copy's runs of lines, counted without making them.
+    const double flat = deviation / 2;
+    Sleeve sleeve(flat);
+    bool in_run = false;
+    uint32_t run_flags = 0;
+    GkPoint run_end{};
+    int64_t count = 0;
+    for (GkNode* node = loop->edges->head; node; node = node->next) {
+        const GkEdge* e = gk::edge_of(node);
+        if (!is_line(e))
+            return true;
+        GkPoint s;
+        GkPoint t;
+        if (!as_chord(e, flat, &s, &t)) {
+            in_run = false;
+            ++count;
+        } else if (!(in_run && run_flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
+                     sleeve.admits(s, t, true))) {
+            sleeve.restart(s, true);
+            in_run = true;
+            run_flags = e->flags;
+            run_end = t;
+            ++count;
+        } else {
+            run_end = t;
+        }
+        if (count > most)
+            return false;
+    }
+    return true;
+}
+
 GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
 {
     if (!loop || !loop->edges || loop->edges->count < 3 || !may_simplify(loop, deviation / 2))
