@@ -106,9 +106,9 @@ bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
     const GkCurve* b = f->curve;
     const bool lines = a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE;
     const bool arcs = a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC;
-    if (!(lines || arcs) || !(short_enough(a, tolerance) || short_enough(b, tolerance)))
-        return false;
-    if (arcs && !same_circle(a, b, tolerance))
+    // Arcs of different circles, the common case, go before any length is measured.
+    if (!(lines || arcs) || (arcs && !same_circle(a, b, tolerance)) ||
+        !(short_enough(a, tolerance) || short_enough(b, tolerance)))
         return false;
     GkPoint end;
     GkPoint start;
