@@ -417,10 +417,15 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
             gk_curve_update_box(e->curve);
         stale = false;
     };
+    // The f of the pair before, unchanged since it was straightened: as e
+    // it needs no second look.
+    const GkEdge* straightened = nullptr;
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
+        const bool e_straightened = e == straightened;
+        straightened = nullptr;
         if ((e_long || long_edge(e, tolerance)) && long_edge(f, tolerance)) {
             settle(e);
             // Neither merges nor drops: e is kept. f, surely longer than the
@@ -444,7 +449,8 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
             }
         }
         const bool was_line = is_line(e);
-        straighten_short_arc(e, tolerance, flat);
+        if (!e_straightened)
+            straighten_short_arc(e, tolerance, flat);
         straighten_short_arc(f, tolerance, flat);
         if (!was_line && is_line(e))
             restart(e);
@@ -471,6 +477,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         }
         node = next;
         restart(f);
+        straightened = f;
     }
     if (node)
         settle(gk::edge_of(node));
@@ -497,15 +504,31 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
         if (gap <= tolerance && !(keep_rounding && gap <= 1e-12 * scale))
             largest = std::max(largest, gk_edges_join(e, f));
     };
-    for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
-        join(gk::edge_of(node), gk::edge_of(node->next));
+    // The joins move ends by up to the gap: keep the box holding every edge.
+    // An inner edge is final once joined to the next, and boxed in the same
+    // pass; the first and last wait for the join that closes the loop.
+    GkBox inner{};
+    bool any_inner = false;
+    GkNode* head = loop->edges->head;
+    for (GkNode* node = head; node && node->next; node = node->next) {
+        GkEdge* e = gk::edge_of(node);
+        join(e, gk::edge_of(node->next));
+        if (node == head || !e->curve)
+            continue;
+        if (any_inner)
+            gk_box_union(&inner, &e->curve->box);
+        else
+            inner = e->curve->box;
+        any_inner = true;
+    }
     if (loop->edges->count > 1)
         join(gk_loop_last_edge(loop), gk_loop_first_edge(loop));
-    // The joins move ends by up to the gap: keep the box holding every edge.
     GkPoint start;
     if (gk_loop_start_point(loop, &start)) {
         gk_box_from_point(&loop->box, &start);
-        for (GkNode* node = loop->edges->head; node; node = node->next)
+        if (any_inner)
+            gk_box_union(&loop->box, &inner);
+        for (GkNode* node : {head, loop->edges->tail})
             if (gk::edge_of(node)->curve)
                 gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
     }
