@@ -616,6 +616,9 @@ static bool may_simplify(const GkLoop* loop, double flat)
     return false;
 }
 
+// The edges may_simplify_to looks at before it trusts how they merge.
+constexpr int64_t kSimplifySample = 256;
+
 bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
 {
     if (!loop || !loop->edges)
@@ -627,9 +630,11 @@ bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
     uint32_t run_flags = 0;
     GkPoint run_end{};
     int64_t count = 0;
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
+    int64_t seen = 0;
+    for (GkNode* node = loop->edges->head; node; node = node->next, ++seen) {
         const GkEdge* e = gk::edge_of(node);
-        if (!is_line(e))
+        // A start that merges well enough promises a copy worth making.
+        if (!is_line(e) || (seen == kSimplifySample && 4 * count <= 3 * seen))
             return true;
         GkPoint s;
         GkPoint t;
