@@ -302,8 +302,8 @@ bool long_edge(const GkEdge* e, double tolerance)
 
 // Two lines with the same flags, touching within the tolerance, both from
 // runs of short edges (or the ordinary mergeable pair), whose merged line
-// keeps every vertex it removes within the deviation.
-bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
+// keeps every vertex it removes within the deviation. f's end goes to end.
+bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, GkPoint* end)
 {
     if (!is_line(e) || !is_line(f) || e->flags != f->flags)
         return false;
@@ -315,6 +315,7 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
     GkPoint q;
     if (!gk::edge_point(e, true, &v) || !gk::edge_point(f, false, &w) || !gk::edge_point(f, true, &q))
         return false;
+    *end = q;
     // Both ends of the joint go: each must stay near the new line (one
     // point when they meet exactly, as they mostly do).
     const bool meet = v.x == w.x && v.y == w.y;
@@ -329,19 +330,15 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
     return true;
 }
 
-// e takes f's end: in place when e is a whole line run forwards, else as
-// gk_edges_merge does.
-// In place, the line's box is left for the caller when *stale is given (and set).
-bool extend_line(GkEdge* e, const GkEdge* f, bool* stale = nullptr)
+// e takes f's end (end): in place when e is a whole line run forwards, else
+// as gk_edges_merge does. In place, the line's box is left for the caller
+// (*stale is set).
+bool extend_line(GkEdge* e, const GkEdge* f, const GkPoint& end, bool* stale)
 {
     GkCurve* c = e->curve;
-    GkPoint end;
-    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk::edge_point(f, true, &end)) {
+    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1) {
         static_cast<GkLineData*>(c->data)->p1 = end;
-        if (stale)
-            *stale = true;
-        else
-            gk_curve_update_box(c);
+        *stale = true;
         return true;
     }
     return gk_edges_merge(e, f);
@@ -449,12 +446,15 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
             }
         }
         const bool was_line = is_line(e);
-        if (!e_straightened)
+        if (!e_straightened && is_arc(e))
             straighten_short_arc(e, tolerance, flat);
-        straighten_short_arc(f, tolerance, flat);
+        if (is_arc(f))
+            straighten_short_arc(f, tolerance, flat);
         if (!was_line && is_line(e))
             restart(e);
-        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f, &stale)) {
+        GkPoint f_end;
+        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve, &f_end) &&
+            extend_line(e, f, f_end, &stale)) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
             continue;
