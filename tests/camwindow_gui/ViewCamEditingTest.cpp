@@ -7,6 +7,7 @@
 #include "cad/gui/SelPropertiesDlg.h"
 #include "cad/gui/ViewCadClipboard.h"
 #include "cad/gui/ViewCadCommand.h"
+#include "cad/gui/ViewChoices.h"
 #include "cam/gui/window/ViewCam_Tree.h"
 #include "core/CommandAliases.h"
 #include "drawing/files/UndoState.h"
@@ -689,4 +690,167 @@ TEST_F(CamEditing, ShiftPicksVerticesAndAPressOnOneStretchesThemAllInOneUndoStep
     Type("U");
     ExpectBox(Box(upper), 100, 100, 150, 100, "upper undone");
     ExpectBox(Box(lower), 100, 50, 150, 50, "lower undone");
+}
+
+TEST_F(CamEditing, TheStretchTakesABasePointAndADeselectedElementDropsItsPickedVertices)
+{
+    CElement* upper = AddLine(*drawing, 100, 100, 150, 100);
+    CElement* lower = AddLine(*drawing, 100, 50, 150, 50);
+    curves->RecalcExtents(false);
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now += 1000; };
+    auto click = [&](int flags, QPoint at) {
+        view->OnLButtonDown(flags, at);
+        view->OnLButtonUp(flags, at);
+    };
+    auto world = [&](QPoint at) {
+        double x = 0, y = 0;
+        view->ClientToWorld(at.x(), at.y(), &x, &y);
+        return CPointListPoint(x, y, 1);
+    };
+    const QPoint upperEnd = view->WorldToClient(150, 100), lowerEnd = view->WorldToClient(150, 50);
+    // Pixels away from every grip for clicked base and final points.
+    const QPoint baseAt = view->WorldToClient(130, 75), finalAt = baseAt + QPoint(25, -15);
+    const CPointListPoint clickedMove(world(finalAt).x - world(baseAt).x, world(finalAt).y - world(baseAt).y,
+                                      1);
+
+    const struct {
+        const char* name;
+        bool deselectLower;             // Shift-click on the lower line before the stretch
+        std::vector<std::string> lines; // typed after the press; "menu B" and "click base/final" too
+        double dx, dy;
+    } runs[] = {
+        {"typed base point", false, {"B", "0,0", "10,5"}, 10, 5},
+        {"base point from the context menu", false, {"menu B", "20,20", "@10,-5"}, 10, -5},
+        {"clicked base and final points",
+         false,
+         {"B", "click base", "click final"},
+         clickedMove.x,
+         clickedMove.y},
+        {"lower deselected", true, {"170,120"}, 20, 20},
+        {"lower deselected, with a base point", true, {"B", "5,5", "15,0"}, 10, -5},
+    };
+    for (const auto& run : runs) {
+        // Both lines selected with their right ends picked.
+        Type("AI_SELNONE");
+        view->RefreshView(false);
+        view->viewport()->grab();
+        click(0, view->WorldToClient(110, 100));
+        click(0, view->WorldToClient(110, 50));
+        view->RefreshView(false);
+        view->viewport()->grab();
+        click(MK_SHIFT, upperEnd);
+        click(MK_SHIFT, lowerEnd);
+        ASSERT_EQ(view->m_vertexSelection.size(), 2u) << run.name;
+        if (run.deselectLower) {
+            click(MK_SHIFT, view->WorldToClient(110, 50));
+            EXPECT_FALSE(lower->IsSelected()) << run.name;
+            EXPECT_EQ(view->m_vertexSelection.size(), 1u) << run.name;
+        }
+        click(0, upperEnd);
+        ASSERT_EQ(view->m_nCommandState, 316) << run.name;
+        for (const std::string& line : run.lines) {
+            if (line == "menu B") {
+                menuChoice = kFirstPromptOptionId; // the first option of the prompt
+                view->ShowContextMenu(10, 10);
+                menuChoice = 0;
+                ASSERT_FALSE(menuItems.empty());
+                EXPECT_EQ(menuItems.front().text, "Base point") << run.name;
+            } else if (line == "click base") {
+                view->HandleMouseMove(0, baseAt);
+                click(0, baseAt);
+            } else if (line == "click final") {
+                // The vertices follow the pointer from the base point.
+                view->HandleMouseMove(0, finalAt);
+                ASSERT_EQ(view->PasteList().size(), 2u);
+                ExpectBox(Box(view->PasteList().GetAt(0)), 100, 100 + std::min(0.0, run.dy), 150 + run.dx,
+                          100 + std::max(0.0, run.dy), std::string(run.name) + " following");
+                click(0, finalAt);
+            } else {
+                Type(line);
+            }
+            if (view->m_nCommandState == 317) {
+                EXPECT_EQ(LastLine(), "Specify base point: ") << run.name;
+                // Until then the vertices stay where they are.
+                view->HandleMouseMove(0, finalAt);
+                ExpectBox(Box(view->PasteList().GetAt(0)), 100, 100, 150, 100,
+                          std::string(run.name) + " waiting");
+            }
+        }
+        EXPECT_EQ(view->m_nCommand, 0) << run.name;
+        ExpectBox(Box(upper), 100, 100 + std::min(0.0, run.dy), 150 + run.dx, 100 + std::max(0.0, run.dy),
+                  std::string(run.name) + " upper");
+        const double ldx = run.deselectLower ? 0 : run.dx, ldy = run.deselectLower ? 0 : run.dy;
+        ExpectBox(Box(lower), 100, 50 + std::min(0.0, ldy), 150 + ldx, 50 + std::max(0.0, ldy),
+                  std::string(run.name) + " lower");
+        EXPECT_EQ(drawing->m_undo.GetUndoCaption(),
+                  run.deselectLower ? "Moving 1 vertices" : "Moving 2 vertices")
+            << run.name;
+        Type("U");
+        ExpectBox(Box(upper), 100, 100, 150, 100, std::string(run.name) + " upper undone");
+        ExpectBox(Box(lower), 100, 50, 150, 50, std::string(run.name) + " lower undone");
+    }
+}
+
+TEST_F(CamEditing, WhileVerticesArePickedAWindowOrPolygonAddsTheGripsInsideIt)
+{
+    CElement* upper = AddLine(*drawing, 100, 100, 150, 100);
+    CElement* side = AddLine(*drawing, 200, 50, 200, 100);
+    curves->RecalcExtents(false);
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now += 1000; };
+    auto click = [&](int flags, QPoint at) {
+        view->OnLButtonDown(flags, at);
+        view->OnLButtonUp(flags, at);
+    };
+    const CDoubleRect stock = drawing->m_rcStock;
+    const std::string aroundCorner = std::to_string(stock.left - 5) + "," + std::to_string(stock.bottom - 5) +
+                                     " " + std::to_string(stock.left + 5) + "," +
+                                     std::to_string(stock.bottom + 5);
+    const struct {
+        const char* name;
+        bool picked;      // the upper line's right end picked first
+        std::string line; // typed with no command running
+        size_t vertices;  // picked afterwards
+        bool sideSelected;
+    } runs[] = {
+        {"window, left to right", true, "195,95 205,105", 2, true},
+        {"window, right to left", true, "205,105 195,95", 2, true},
+        {"window polygon", true, "WPOLYGON 195,95 205,95 205,105 195,105 ENTER", 2, true},
+        {"crossing polygon", true, "CPOLYGON 195,95 205,95 205,105 195,105 ENTER", 2, true},
+        {"window over the stock's corner", true, aroundCorner, 1, false},
+        {"nothing picked: the window selects", false, "195,45 205,105", 0, true},
+    };
+    for (const auto& run : runs) {
+        Type("AI_SELNONE");
+        view->RefreshView(false);
+        view->viewport()->grab();
+        click(0, view->WorldToClient(110, 100));
+        view->RefreshView(false);
+        view->viewport()->grab();
+        if (run.picked)
+            click(MK_SHIFT, view->WorldToClient(150, 100));
+        Type(run.line);
+        EXPECT_EQ(view->m_nCommand, 0) << run.name;
+        EXPECT_EQ(view->m_vertexSelection.size(), run.vertices) << run.name;
+        EXPECT_EQ(side->IsSelected(), run.sideSelected) << run.name;
+        EXPECT_FALSE(curves->FindById(1)->IsSelected()) << run.name;
+        if (run.vertices < 2)
+            continue;
+        // A press on a picked grip stretches both lines' picked ends.
+        view->RefreshView(false);
+        view->viewport()->grab();
+        click(0, view->WorldToClient(150, 100));
+        ASSERT_EQ(view->m_nCommandState, 316) << run.name;
+        Type("@10,-5");
+        ExpectBox(Box(upper), 100, 95, 160, 100, std::string(run.name) + " upper");
+        ExpectBox(Box(side), 200, 50, 210, 95, std::string(run.name) + " side");
+        EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 2 vertices") << run.name;
+        Type("U");
+        ExpectBox(Box(side), 200, 50, 200, 100, std::string(run.name) + " undone");
+    }
 }

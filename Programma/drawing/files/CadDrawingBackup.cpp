@@ -63,14 +63,18 @@ void CCadDrawing::WriteBackup()
         return;
     }
     WaitBackup();
-    auto memory = std::make_shared<CMioMemFile>(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
-    memory->m_bDiskImage = 1;
+    std::shared_ptr<CMioMemFile> memory;
+    int32_t counted = 0;
     {
         // No command is in while the drawing is serialised.
         std::unique_lock<std::mutex> lock(m_useLock);
         m_useDone.wait(lock, [this] { return m_nUsers == 0; });
         m_bBusy = true;
+        // Changes made after this point are not in the copy: they stay counted.
+        counted = m_nChangesSinceBackup.load();
         lock.unlock();
+        memory = std::make_shared<CMioMemFile>(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
+        memory->m_bDiskImage = 1;
         try {
             WriteStream(memory.get(), false);
         } catch (const CFileException&) {
@@ -86,7 +90,6 @@ void CCadDrawing::WriteBackup()
         m_bBackupRunning = 0;
         return;
     }
-    const int32_t counted = m_nChangesSinceBackup.load();
     m_backupWorker = std::thread([this, memory, target, counted] {
         // The new backup replaces the old one only once it is complete.
         if (WriteBackupFile(target, memory->View()))

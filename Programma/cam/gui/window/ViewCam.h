@@ -303,10 +303,16 @@ public:
     // Shift on grips toggles them among the picked vertices; a press on
     // grips with vertices picked stretches those (command 80, step 316):
     // they follow the pointer from the press until a click puts them there.
+    // "B" asks for another base point first (step 317).
     void ToggleVertices(double x, double y);
     void StartStretch(double x, double y);
     void StretchCursor(const CPointListPoint& p);
     void StretchVertices(const CPointListPoint& p);
+    void AskStretchBase();
+    void SetStretchBase(const CPointListPoint& p);
+    // While vertices are picked a window or polygon adds the grips inside
+    // it (of the kinds with window grips) and selects their elements.
+    void AddGripsInside(const CDoubleRect& box, const std::function<void(CElement&)>& take);
     CVertexSelection m_vertexSelection;
     int m_bVertexSelectionActive = 0;
     void DropSelection(double x, double y);

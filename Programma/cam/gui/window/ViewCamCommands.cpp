@@ -77,8 +77,9 @@ void CViewCam::ShowMessage(const std::string& text)
 
 void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
 {
-    // A selection waiting for its word and a STRETCH keep the picked vertices.
-    if (m_nCommandState != 246 && m_strPendingWord != "STRETCH") {
+    // A selection waiting for its word, a STRETCH and a selection polygon
+    // keep the picked vertices.
+    if (m_nCommandState != 246 && m_strPendingWord != "STRETCH" && m_nCommand != 46) {
         m_vertexSelection.RemoveAll();
         m_bVertexSelectionActive = 0;
     }

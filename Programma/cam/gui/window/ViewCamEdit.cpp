@@ -24,6 +24,7 @@
 
 #include <QDialog>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -62,11 +63,30 @@ void CViewCam::SelezionaPoligonale()
         if (!curves)
             return;
         const bool toggle = KeyState() & Qt::ShiftModifier;
-        SelectByPolygon(*curves, m_cmd.polygon, m_cmd.windowPolygon == 0, toggle,
+        // While vertices are picked the polygon selects as a window, then
+        // adds the grips inside it.
+        const bool vertices = m_bVertexSelectionActive;
+        SelectByPolygon(*curves, m_cmd.polygon, m_cmd.windowPolygon == 0 && !vertices, toggle,
                         [curves](const CElement* e) {
                             const CLayer* layer = curves->GetElementLayer(e);
                             return layer && layer->IsSelectable();
                         });
+        if (vertices && m_cmd.polygon.size() >= 4) {
+            const CPointList& points = m_cmd.polygon;
+            CElement outline;
+            outline.MakePolyline(points[0]->x, points[0]->y);
+            CDoubleRect box;
+            box.Set(points[0]->x, points[0]->y, points[0]->x, points[0]->y);
+            for (size_t i = 1; i < points.size(); ++i) {
+                outline.AddVertex(points[i]->x, points[i]->y);
+                box.left = std::min(box.left, points[i]->x);
+                box.right = std::max(box.right, points[i]->x);
+                box.bottom = std::min(box.bottom, points[i]->y);
+                box.top = std::max(box.top, points[i]->y);
+            }
+            AddGripsInside(box,
+                           [&](CElement& e) { e.SelectGripsInWindow(&outline, false, &m_vertexSelection); });
+        }
         FinishSelection();
     });
 }

@@ -34,6 +34,7 @@ enum : int {
     IDS_MOVED_VERTICES = 62944,
     IDS_MOVING_VERTICES = 62945,
     IDS_LOCKED = 63302,
+    IDS_BASE_POINT = 63479,
     IDS_FINAL_POINT = 63601,
 };
 
@@ -142,6 +143,11 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
     if (!element)
         return 0;
     element->SetSelected(toggle ? !element->IsSelected() : true, mode);
+    // A deselected element keeps no picked vertices: a stretch leaves it alone.
+    if (m_bVertexSelectionActive && !element->IsSelected()) {
+        m_vertexSelection.RemoveEntity(element->GetId());
+        RefreshView(false);
+    }
     return 1;
 }
 
@@ -159,6 +165,13 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     rect.window = x1 < x2;
     rect.toggle = toggle;
     rect.mode = mode;
+    if (m_bVertexSelectionActive) {
+        CDoubleRect box;
+        box.Set(x1, y1, x2, y2);
+        AddGripsInside(box, [&](CElement& e) { e.SelectVerticesInWindow(box, false, &m_vertexSelection); });
+        FinishSelection();
+        return;
+    }
     {
         const CFilteredPick filtered(*curves, m_nKindMask);
         curves->SelectByRectangle(rect);
@@ -559,6 +572,45 @@ void CViewCam::StretchVertices(const CPointListPoint& p)
         m_pDocument->SetModifiedFlag(true);
     ShowMessage(FormatC(LoadString(IDS_MOVED_VERTICES).c_str(), moved));
     EndCommand(true, true);
+}
+
+void CViewCam::AskStretchBase()
+{
+    // The vertices wait where they are until the base point is given.
+    StretchCursor(m_cmd.dragGrab);
+    m_cmd.rubberLine.Clear(false, false);
+    SetPrompt(317, IDS_BASE_POINT);
+}
+
+void CViewCam::SetStretchBase(const CPointListPoint& p)
+{
+    m_cmd.dragGrab = p;
+    SetPrompt(316, IDS_FINAL_POINT);
+}
+
+void CViewCam::AddGripsInside(const CDoubleRect& box, const std::function<void(CElement&)>& take)
+{
+    CDDKCurves* curves = Curves();
+    if (!curves)
+        return;
+    const uint32_t kinds = uint32_t(curves->kindMask) & uint32_t(m_nKindMask);
+    for (CElement* e : *curves) {
+        // The stock block and locked layers never stretch.
+        const CLayer* layer = curves->GetElementLayer(e);
+        if (e->IsErased() || e->GetId() == 1 || !e->HasWindowGrips() || !e->MatchesKindMask(kinds) ||
+            !layer || !layer->IsSelectable() || layer->Lock)
+            continue;
+        CDoubleRect bounds;
+        e->GetBoundingRect(bounds);
+        if (!box.Intersects(bounds))
+            continue;
+        const size_t before = m_vertexSelection.size();
+        take(*e);
+        // Their elements show the grips a press starts the stretch from.
+        if (m_vertexSelection.size() != before)
+            e->SetSelected(true, 1);
+    }
+    RefreshView(false);
 }
 
 void CViewCam::DragSelection(int flags, QPoint client)

@@ -781,17 +781,32 @@ void AreaNextCursor(CViewCam& v, const CPointListPoint& p)
     RubberFrom(v, *v.m_cmd.polygon.back(), p);
 }
 
-// --- ID, DIST, MOVE_UCS_ORIGIN ---
+// --- vertex stretch (316, 317) ---
+
+bool StretchTyped(CViewCam& v, const std::string& a)
+{
+    if (Upper(a) != "B")
+        return false;
+    v.AskStretchBase();
+    return true;
+}
 
 void StretchPoint(CViewCam& v, const CPointListPoint& p)
 {
     v.StretchVertices(p);
 }
 
+void StretchBasePoint(CViewCam& v, const CPointListPoint& p)
+{
+    v.SetStretchBase(p);
+}
+
 void StretchMoveCursor(CViewCam& v, const CPointListPoint& p)
 {
     v.StretchCursor(p);
 }
+
+// --- ID, DIST, MOVE_UCS_ORIGIN ---
 
 void IdPoint(CViewCam& v, const CPointListPoint& p)
 {
@@ -1119,7 +1134,8 @@ constexpr CCamStep kSteps[] = {
     {259, NewLengthTyped, nullptr, nullptr},
     {260, nullptr, NewLengthFirstPoint, nullptr},
     {261, nullptr, NewLengthSecondPoint, NewLengthSecondCursor},
-    {316, nullptr, StretchPoint, StretchMoveCursor},
+    {316, StretchTyped, StretchPoint, StretchMoveCursor},
+    {317, nullptr, StretchBasePoint, nullptr},
     {318, nullptr, IdPoint, nullptr},
     {319, nullptr, DistFirstPoint, nullptr},
     {320, nullptr, DistSecondPoint, RubberFromFirst},
