@@ -158,9 +158,8 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return false;
     // An arc over 0..1 is its own part, ends included (they evaluate exactly).
     const GkArcData* record = static_cast<const GkArcData*>(curve->data);
-    if (curve->start.t == 0 && curve->end.t == 1 && distance(record->p0, record->p1) > tolerance)
-        return false;
-    const GkArcData part = gk::arc_part_record(curve);
+    const bool whole = curve->start.t == 0 && curve->end.t == 1;
+    const GkArcData part = whole ? *record : gk::arc_part_record(curve);
     const double c = distance(part.p0, part.p1);
     if (c > tolerance)
         return false;
@@ -352,7 +351,9 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
     if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
         static_cast<const GkArcData*>(e->curve->data)->zero_radius)
         return;
-    const GkArcData part = gk::arc_part_record(e->curve);
+    const GkCurve* arc = e->curve;
+    const GkArcData part = arc->start.t == 0 && arc->end.t == 1 ? *static_cast<const GkArcData*>(arc->data)
+                                                                : gk::arc_part_record(arc);
     const double chord = distance(part.p0, part.p1);
     // The sagitta of a bulged chord c is |b|·c/2.
     if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
@@ -417,6 +418,9 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
     // The f of the pair before, unchanged since it was straightened: as e
     // it needs no second look.
     const GkEdge* straightened = nullptr;
+    // The circle centre of the last f that was an arc, which it keeps as e.
+    const GkEdge* centred = nullptr;
+    GkPoint centre{};
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
@@ -437,7 +441,20 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         e_long = false;
         // Arcs of one circle merge as arcs; short flat arcs otherwise join
         // runs of lines.
-        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance)) {
+        // Arcs whose centres lie apart are of different circles: not
+        // mergeable, as gk_edges_mergeable would find.
+        bool apart = false;
+        if (is_arc(e) && is_arc(f)) {
+            GkPoint ce;
+            if (e_straightened && centred == e)
+                ce = centre;
+            else
+                gk_arc_record_centre(static_cast<const GkArcData*>(e->curve->data), &ce);
+            gk_arc_record_centre(static_cast<const GkArcData*>(f->curve->data), &centre);
+            centred = f;
+            apart = !(distance(ce, centre) < tolerance);
+        }
+        if (!(is_line(e) && is_line(f)) && !apart && gk_edges_mergeable(e, f, tolerance)) {
             settle(e);
             if (gk_edges_merge(e, f)) {
                 gk_edge_free(f);
