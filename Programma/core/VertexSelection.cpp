@@ -1,6 +1,7 @@
 #include "core/VertexSelection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -67,4 +68,15 @@ void CVertexSelection::RemoveEntity(int elementId)
                              return node->elementId == elementId;
                          }),
           end());
+}
+
+bool CVertexSelection::SnapPoint(CPointListPoint* point, double tolerance) const
+{
+    bool snapped = false;
+    for (const auto& node : *this)
+        if (std::hypot(node->position.x - point->x, node->position.y - point->y) < tolerance) {
+            *point = node->position;
+            snapped = true;
+        }
+    return snapped;
 }

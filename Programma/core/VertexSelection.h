@@ -29,4 +29,7 @@ public:
     void RemoveAll() { clear(); }
     // Deletes every node of the element, keeping the order of the rest.
     void RemoveEntity(int elementId);
+    // Each vertex in order that lies closer than the tolerance to the point
+    // replaces it, so the last one near wins; false when none was near.
+    bool SnapPoint(CPointListPoint* point, double tolerance) const;
 };

@@ -3,9 +3,13 @@
 #include "drawing/element/RasterPayload.h"
 #include "drawing/files/UndoState.h"
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <cstdio>
 
 namespace {
 
@@ -53,6 +57,12 @@ protected:
     }
 
     void Hover(double x, double y) { view->HandleMouseMove(0, view->WorldToClient(x, y)); }
+
+    std::string LastLine() const
+    {
+        const std::vector<std::string> lines = Lines();
+        return lines.empty() ? std::string() : lines.back();
+    }
 
     int LockedLayer()
     {
@@ -259,6 +269,109 @@ TEST_F(Grips, ShiftClickTogglesAVertex)
     ASSERT_EQ(view->m_vertices.size(), 1u);
     Click(100, 0, MK_SHIFT);
     EXPECT_TRUE(view->m_vertices.empty());
+}
+
+// Vertices picked with Shift stretch from the press on one of them to the
+// final point (clicked or typed), or from a base point given after "B", as
+// one undo step; Esc leaves the drawing as it was.
+TEST_F(Grips, PickedVerticesStretchToTheFinalPoint)
+{
+    CElement* poly = curves->AddNew();
+    poly->MakePolyline(0, 0);
+    poly->AddVertex(100, 0);
+    poly->AddVertex(100, 50);
+    poly->SetSelected(true, 1);
+    CElement* line = SelectedLine(0, 80, 100, 80);
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    auto corner = [&] {
+        CPointList v;
+        poly->GetVertices(v);
+        return std::pair{v[1]->x, v[1]->y};
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> steps; // typed lines; "click x,y", "menu B", "ESC"
+        double dx, dy;                  // of both picked vertices; exact unless clicked
+        bool clicked;
+    } runs[] = {
+        {"clicked final point", {"click 120,30"}, 20, 30, true},
+        {"typed final point", {"130,-20"}, 30, -20, false},
+        {"typed base point", {"B", "10,10", "15,5"}, 5, -5, false},
+        {"base point from the context menu", {"menu B", "20,20", "@-10,4"}, -10, 4, false},
+        {"Esc", {"ESC"}, 0, 0, false},
+    };
+    for (const auto& run : runs) {
+        poly->SetSelected(true, 1);
+        line->SetSelected(true, 1);
+        Render();
+        view->m_keyState = [] { return Qt::KeyboardModifiers(Qt::ShiftModifier); };
+        Click(100, 0, MK_SHIFT);
+        Click(100, 80, MK_SHIFT);
+        view->m_keyState = [] { return Qt::KeyboardModifiers(); };
+        ASSERT_EQ(view->m_vertices.size(), 2u) << run.name;
+        const int undoBefore = drawing->m_undo.GetUndoCount();
+        Press(100, 0);
+        Release(100, 0);
+        ASSERT_EQ(view->m_nInputState, 80) << run.name;
+        ASSERT_EQ(view->m_nStepCode, 316) << run.name;
+        EXPECT_EQ(LastLine(), "Specify final point or [Base point]: ") << run.name;
+        // The copies follow the pointer; the drawing waits.
+        Hover(110, 10);
+        const CElement* copy = view->m_rubberBands[3]->FindById(poly->GetId());
+        ASSERT_NE(copy, nullptr) << run.name;
+        CPointList moving;
+        const_cast<CElement*>(copy)->GetVertices(moving);
+        EXPECT_NEAR(moving[1]->x, 110, Pixels(1.01)) << run.name;
+        EXPECT_EQ(corner(), (std::pair{100.0, 0.0})) << run.name;
+        for (const std::string& step : run.steps) {
+            if (step.rfind("click ", 0) == 0) {
+                double x = 0, y = 0;
+                ASSERT_EQ(std::sscanf(step.c_str() + 6, "%lf,%lf", &x, &y), 2);
+                Click(x, y);
+            } else if (step == "menu B") {
+                std::vector<QString> items;
+                view->m_menuTracker = [&](QMenu& menu, QPoint) {
+                    for (QAction* a : menu.actions())
+                        items.push_back(a->text());
+                    return 33246u; // the prompt's first option
+                };
+                view->ShowContextMenu(10, 10);
+                view->m_menuTracker = nullptr;
+                ASSERT_FALSE(items.empty()) << run.name;
+                EXPECT_EQ(items[0], "Base point") << run.name;
+            } else if (step == "ESC") {
+                QTest::keyClick(panel, Qt::Key_Escape);
+            } else {
+                Type(step);
+            }
+            if (view->m_nStepCode == 317) {
+                EXPECT_EQ(LastLine(), "Specify base point: ") << run.name;
+                // Until the base point is given the vertices wait where they are.
+                Hover(140, 40);
+                moving.RemoveAll();
+                const_cast<CElement*>(copy)->GetVertices(moving);
+                EXPECT_EQ(moving[1]->x, 100) << run.name;
+                EXPECT_EQ(moving[1]->y, 0) << run.name;
+            }
+        }
+        EXPECT_EQ(view->m_nInputState, 0) << run.name;
+        EXPECT_TRUE(view->m_vertices.empty()) << run.name;
+        const double tolerance = run.clicked ? Pixels(1.01) : 1e-9;
+        EXPECT_NEAR(corner().first, 100 + run.dx, tolerance) << run.name;
+        EXPECT_NEAR(corner().second, run.dy, tolerance) << run.name;
+        ExpectNear(line, 0, 80, 100 + run.dx, 80 + run.dy);
+        if (run.dx == 0 && run.dy == 0) {
+            EXPECT_EQ(drawing->m_undo.GetUndoCount(), undoBefore) << run.name;
+            continue;
+        }
+        EXPECT_TRUE(HasLine("Moved 2 vertices")) << run.name;
+        EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 2 vertices") << run.name;
+        // One undo step puts both back.
+        Type("U");
+        EXPECT_EQ(corner(), (std::pair{100.0, 0.0})) << run.name;
+        ExpectLine(line, 0, 80, 100, 80);
+    }
 }
 
 // Dragging one element among many repaints only around its copy and the

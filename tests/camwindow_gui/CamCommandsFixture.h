@@ -10,7 +10,8 @@
 #include <functional>
 
 // A CAM window open on a new project, its view driven by typed lines and
-// plain clicks; the toolpath dialog and the context menu answer from lists.
+// plain clicks; the toolpath dialog and the context menu answer from lists,
+// other dialogs from a function.
 class CamCommands : public CamGui
 {
 protected:
@@ -41,6 +42,11 @@ protected:
             ++menusShown;
             return menuChoice;
         };
+        // Modal dialogs of the view answer from dialogAnswer (Cancel without one).
+        view->m_dialogRunner = [this](QDialog& dialog) {
+            openedDialogs.push_back(&dialog);
+            return dialogAnswer ? dialogAnswer(dialog) : int(IDCANCEL);
+        };
         view->m_runToolpathDialog = [this](CToolpath& toolpath, CCamDrawing&, bool setDefaults) {
             dialogDefaults.push_back(setDefaults);
             dialogKinds.push_back(toolpath.m_nKind);
@@ -70,6 +76,8 @@ protected:
     CCamDrawing* drawing = nullptr;
     CDDKCurves* curves = nullptr;
     std::vector<int> answers;
+    std::vector<QDialog*> openedDialogs;
+    std::function<int(QDialog& dialog)> dialogAnswer;
     std::vector<bool> dialogDefaults;
     std::vector<int> dialogKinds;
     struct MenuItem {

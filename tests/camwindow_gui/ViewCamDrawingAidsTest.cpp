@@ -151,3 +151,48 @@ TEST_F(CamCommands, TheSelectionFilterDecidesWhatAClickMaySelect)
     EXPECT_EQ(view->SelezionaEx(125, 100, false), 1);
     EXPECT_TRUE(line->IsSelected());
 }
+
+TEST_F(CamCommands, APointerNearPickedVerticesSnapsOntoTheLastOneNearWhateverSnappedBefore)
+{
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    // Two vertices a little off the grid point (150, 100), two pixels apart.
+    const CPointListPoint first(150 + 2 * pixel, 100, 1), second(150 + 4 * pixel, 100, 1);
+    CElement* line = AddLine(*drawing, first.x, first.y, second.x, second.y);
+    curves->RecalcExtents(false);
+    view->m_snap = CSnapSettings();
+    view->m_snap.m_bGridSnap = 1;
+    g_Opzioni.GridSizeX = g_Opzioni.GridSizeY = 10;
+    g_Opzioni.GridOffsetX = g_Opzioni.GridOffsetY = g_Opzioni.GridAngle = 0;
+    const CPointListPoint gridPoint(150, 100, 1), away(first.x, 130, 1);
+
+    const struct {
+        const char* name;
+        bool active;
+        std::vector<int> picked; // vertex indices of the line
+        CPointListPoint pointer;
+        CPointListPoint expected;
+        int hover;
+    } runs[] = {
+        {"the grid point near a picked vertex", true, {0}, first, first, 1},
+        {"two picked vertices near: the last wins", true, {0, 1}, first, second, 1},
+        {"no vertex picked", true, {}, first, gridPoint, 0},
+        {"vertex selection off", false, {0}, first, gridPoint, 0},
+        {"far from the picked vertex", true, {0}, away, CPointListPoint(150, 130, 1), 0},
+    };
+    for (const auto& run : runs) {
+        view->m_vertexSelection.RemoveAll();
+        view->m_bVertexSelectionActive = run.active ? 1 : 0;
+        for (int index : run.picked)
+            view->m_vertexSelection.Insert(line->GetId(), index, index == 0 ? first : second);
+        CPointListPoint p = run.pointer;
+        p.x += 0.5 * pixel;
+        p.y -= 0.5 * pixel;
+        view->ApplySnaps(p);
+        EXPECT_EQ(p.x, run.expected.x) << run.name;
+        EXPECT_EQ(p.y, run.expected.y) << run.name;
+        EXPECT_EQ(view->m_cmd.hoverSnap, run.hover) << run.name;
+        if (run.hover) {
+            EXPECT_EQ(view->m_cmd.hoverSnapPoint.x, run.expected.x) << run.name;
+        }
+    }
+}

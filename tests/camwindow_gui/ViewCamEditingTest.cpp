@@ -8,17 +8,22 @@
 #include "cad/gui/ViewCadClipboard.h"
 #include "cad/gui/ViewCadCommand.h"
 #include "cad/gui/ViewChoices.h"
+#include "cad/gui/dialogs/SelectObjectDlg.h"
 #include "cam/gui/window/ViewCam_Tree.h"
+#include "core/ColorRefQt.h"
 #include "core/CommandAliases.h"
 #include "drawing/files/UndoState.h"
 #include "drawing/list/Layer.h"
+#include "drawing/styles/ColorTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include <QKeyEvent>
+#include <QTreeWidget>
 
 namespace {
 
@@ -852,5 +857,156 @@ TEST_F(CamEditing, WhileVerticesArePickedAWindowOrPolygonAddsTheGripsInsideIt)
         EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Moving 2 vertices") << run.name;
         Type("U");
         ExpectBox(Box(side), 200, 50, 200, 100, std::string(run.name) + " undone");
+    }
+}
+
+TEST_F(CamEditing, SeveralElementsUnderAClickAreChosenAmongAndTheStockIsNoCandidate)
+{
+    CElement rectangle;
+    ASSERT_TRUE(rectangle.MakeRectangle(CPointListPoint{100, 50, 1}, 40, 30, 0, 0));
+    CElement* region = curves->AddNew();
+    ASSERT_TRUE(region->MakeRegion(&rectangle, false, false, nullptr));
+    // The line crosses the region's lower edge where the click falls.
+    CElement* line = AddLine(*drawing, 120, 40, 120, 90);
+    const CDoubleRect stock = drawing->m_rcStock;
+    const double middle = (stock.top + stock.bottom) / 2;
+    CElement* acrossStock = AddLine(*drawing, stock.left - 10, middle, stock.left + 10, middle);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    int64_t now = 10000;
+    view->m_clockMs = [&] { return now += 1000; };
+    auto click = [&](double x, double y) {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+    };
+    auto idText = [](const CElement* e) { return std::to_string(e->GetId()); };
+
+    const struct {
+        const char* name;
+        CElement* chosen; // null: Cancel
+    } runs[] = {{"the line chosen", line}, {"the region chosen", region}, {"cancelled", nullptr}};
+    for (const auto& run : runs) {
+        Type("AI_SELNONE");
+        openedDialogs.clear();
+        std::vector<std::string> rows;
+        int overlay = -1;
+        int32_t blinking = 0;
+        dialogAnswer = [&](QDialog& dialog) {
+            auto& chooser = dynamic_cast<CSelectObjectDlg&>(dialog);
+            chooser.InitDialog();
+            overlay = g_nOverlaySwitch;
+            QTreeWidget* list = chooser.GetList();
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                rows.push_back(list->topLevelItem(i)->text(1).toStdString());
+            if (!run.chosen)
+                return int(IDCANCEL);
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(1).toStdString() == idText(run.chosen))
+                    list->setCurrentItem(list->topLevelItem(i));
+            // The candidate under the list's cursor blinks in the view.
+            blinking = view->m_highlight.GetId();
+            chooser.accept();
+            return chooser.result();
+        };
+        click(120, 50);
+        ASSERT_EQ(openedDialogs.size(), 1u) << run.name;
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> expected = {idText(region), idText(line)};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(rows, expected) << run.name;
+        EXPECT_EQ(overlay, 0) << run.name;
+        EXPECT_EQ(g_nOverlaySwitch, 1) << run.name;
+        EXPECT_EQ(line->IsSelected(), run.chosen == line) << run.name;
+        EXPECT_EQ(region->IsSelected(), run.chosen == region) << run.name;
+        if (run.chosen) {
+            EXPECT_EQ(blinking, run.chosen->GetId()) << run.name;
+        }
+        EXPECT_EQ(view->m_highlight.GetKind(), 0) << run.name;
+        // A cancelled choice starts no selection window.
+        EXPECT_EQ(view->m_nRectStep, 0) << run.name;
+    }
+    dialogAnswer = nullptr;
+
+    // Where the stock block and one element lie under the click, the element
+    // is taken without a question. A stock block on a drawing layer (a new
+    // project puts it on none) is hit by clicks.
+    curves->FindById(1)->SetLayer(acrossStock->GetLayer());
+    std::vector<uint32_t> hits;
+    curves->PickAll(stock.left, middle, view->PickDistance(), hits, nullptr, nullptr, nullptr, false);
+    ASSERT_EQ(hits.size(), 2u);
+    Type("AI_SELNONE");
+    openedDialogs.clear();
+    click(stock.left, middle);
+    EXPECT_TRUE(openedDialogs.empty());
+    EXPECT_TRUE(acrossStock->IsSelected());
+    EXPECT_FALSE(curves->FindById(1)->IsSelected());
+}
+
+TEST_F(CamEditing, ThePolygonBeingDrawnShowsAsARegionInTheColourOfItsKind)
+{
+    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+    view->RefreshView(false);
+    view->viewport()->grab();
+    // The triangle (100,100) (150,100) and the cursor at (150,140); pixels
+    // well inside it, away from its edges and the cross-hair.
+    const QPoint cursor = view->WorldToClient(150, 140);
+    double cx = 0, cy = 0;
+    view->ClientToWorld(cursor.x(), cursor.y(), &cx, &cy);
+    const QRect inside = QRect(view->WorldToClient(120, 114), view->WorldToClient(145, 102)).normalized();
+    auto count = [&](const QImage& image, int colour) {
+        const QRgb rgb = ToQColor(drawing->m_colors.GetColor(colour)).rgb() & 0xFFFFFF;
+        int n = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == rgb;
+        return n;
+    };
+    const struct {
+        const char* name;
+        const char* word;
+        bool verticesPicked;
+        int fill;
+        bool selected;
+    } runs[] = {
+        {"window", "WPOLYGON", false, 5, false},
+        {"crossing", "CPOLYGON", false, 1, true},
+        {"window with picked vertices", "WPOLYGON", true, 4, false},
+        {"crossing with picked vertices", "CPOLYGON", true, 4, false},
+    };
+    for (const auto& run : runs) {
+        view->m_vertexSelection.RemoveAll();
+        view->m_bVertexSelectionActive = run.verticesPicked ? 1 : 0;
+        if (run.verticesPicked)
+            view->m_vertexSelection.Insert(1, 0, CPointListPoint(0, 0, 1));
+        Type(std::string(run.word) + " 100,100 150,100");
+        view->HandleMouseMove(0, cursor);
+        CElement& preview = view->m_cmd.polygonElement;
+        ASSERT_EQ(preview.GetKind(), ELEM_REGION) << run.name;
+        EXPECT_EQ(preview.GetRegionFillColor(), run.fill) << run.name;
+        EXPECT_EQ(preview.GetRegionTransparency(), 90) << run.name;
+        EXPECT_EQ(preview.GetColor(), 1) << run.name;
+        EXPECT_EQ(preview.IsSelected(), run.selected) << run.name;
+        ExpectBox(Box(&preview), 100, 100, std::max(150.0, cx), cy, run.name);
+        // Inside, the fill's colour and none of the other kinds'.
+        const QImage shown = view->viewport()->grab().toImage();
+        for (const int colour : {1, 4, 5}) {
+            if (colour == run.fill) {
+                EXPECT_GT(count(shown, colour), 20) << run.name;
+            } else {
+                EXPECT_EQ(count(shown, colour), 0) << run.name << " " << colour;
+            }
+        }
+        // An outline crossing itself encloses nothing: it shows as a line.
+        Type("100,140");
+        view->HandleMouseMove(0, view->WorldToClient(150, 140));
+        EXPECT_EQ(preview.GetKind(), ELEM_POLYLINE) << run.name;
+        Type("ESC");
+        EXPECT_EQ(view->m_nCommand, 0) << run.name;
+        EXPECT_EQ(preview.GetKind(), 0) << run.name;
     }
 }

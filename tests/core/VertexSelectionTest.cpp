@@ -59,3 +59,19 @@ TEST(VertexSelection, OrdersIdsThatASubtractionWouldOverflow)
     selection.RemoveAt(0);
     EXPECT_EQ(selection[0]->elementId, INT_MIN + 1);
 }
+
+TEST(VertexSelection, SnapsThePointToTheLastVertexNearIt)
+{
+    CVertexSelection selection;
+    selection.Insert(1, 0, CPointListPoint(0.0, 0.0, 1));
+    selection.Insert(1, 1, CPointListPoint(0.8, 0.0, 1));
+    selection.Insert(2, 0, CPointListPoint(3.0, 0.0, 1));
+    // The nearer first vertex is passed over by a later one still near.
+    CPointListPoint point(0.3, 0.1, 1);
+    EXPECT_TRUE(selection.SnapPoint(&point, 1.0));
+    EXPECT_EQ(point.x, 0.8);
+    EXPECT_EQ(point.y, 0.0);
+    CPointListPoint away(1.9, 0.0, 1);
+    EXPECT_FALSE(selection.SnapPoint(&away, 1.0));
+    EXPECT_EQ(away.x, 1.9);
+}

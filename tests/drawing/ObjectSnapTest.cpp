@@ -1,6 +1,7 @@
 #include "OpsTestSupport.h"
 
 #include "core/MessageService.h"
+#include "core/SnapSettings.h"
 #include "drawing/list/SnapPointList.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST_F(ObjectSnap, LargeListsAreSearchedInSlicesOf500)
     EXPECT_EQ(owners(), (std::set<int>{10}));
     // Snapping switched off finds nothing.
     CSnapSettings off;
-    off.objectSnapOn = 0;
+    off.m_bObjectSnap = 0;
     EXPECT_FALSE(list.FindSnapPoints(1, 0.05, 0.2, SNAP_END, 0, 0, nullptr, 0, &off));
 }
 

@@ -1,5 +1,6 @@
 #include "EntityOpsTestSupport.h"
 
+#include "core/SnapSettings.h"
 #include "drawing/list/SnapPointList.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(TrackingMarkers, LineGrips)
     line.SetLine(0, 0, 10, 0);
     line.SetCurve(line.DetachCurve(), false, ELEM_LINE);
     CSnapSettings diagonals;
-    diagonals.smartPolar45 = 1;
+    diagonals.m_bSmartPolarSnap45 = 1;
     const double q = 1.570796326794897, d1 = 0.7853981633974483, d2 = 2.356194490192345;
     CSnapMarkerList endGrip;
     line.AddGripTrackingMarkers(1, &endGrip, true, &diagonals);

@@ -218,13 +218,20 @@ public:
     void DragPreview(QPoint client, int flags);
     // Input states 6 (a dragged selection released), 7 and 8 (grip edit).
     void GripInput(const CPointListPoint& point);
+    // Input state 80: the picked vertices follow the cursor from the base
+    // point (where they were grabbed, or the point given after "B"); the
+    // final point puts them there.
+    void StretchCursor(const CPointListPoint& to);
+    void StretchVertices(const CPointListPoint& to);
+    void AskStretchBase();
+    void SetStretchBase(const CPointListPoint& base);
     bool IsOnLockedLayer(const CElement& element) const;
     // The grips a press picked: main, secondary and arc-radius grips, each
     // as element ids and grip indices; and where the selection was grabbed.
     struct CGripLists {
         std::vector<uint32_t> ids[3];
         std::vector<uint32_t> grips[3];
-        CPointListPoint grab;
+        CPointListPoint grab; // also the base point of a vertex stretch
     } m_gripLists;
     void SetDynamicPoints(const CPointListPoint& point) { m_stepPoints[0] = point; }
     void SetDynamicPoints2(const CPointListPoint& point) { m_ptBase = point; }

@@ -3,6 +3,7 @@
 // press on the selection away from grips drags the whole selection.
 #include "cad/gui/ViewCad.h"
 
+#include "cad/PickedVertexStretch.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
@@ -19,6 +20,8 @@ enum : int {
     IDS_LAYER_LOCK_CANCELLED = 63302,
     IDS_MOVED_VERTICES = 62944,
     IDS_MOVING_VERTICES = 62945,
+    IDS_BASE_POINT = 63479,
+    IDS_FINAL_POINT = 63601,
 };
 
 // A drag copy: drawn plain and unselected.
@@ -118,8 +121,8 @@ int CViewCad::TrovaCosaHoCliccato(QPoint)
         return 1;
     }
     if (m_bVertexSelectionActive && !m_vertices.empty()) {
-        // The picked vertices move together (their final point is not taken yet).
-        m_stepPoints[0] = m_cmd.lastDragWorld = CursorPoint();
+        // The picked vertices move together from here to the final point.
+        m_stepPoints[0] = m_cmd.lastDragWorld = g.grab = CursorPoint();
         m_nDragState = 2;
         m_nInputState = 80;
         SetDynamicPoints2(CursorPoint());
@@ -132,7 +135,7 @@ int CViewCad::TrovaCosaHoCliccato(QPoint)
                 copy->SetId(v->elementId);
             }
         vertexCopies->SelectAll(true, 0);
-        SetPrompt(316, 63601, false);
+        SetPrompt(316, IDS_FINAL_POINT, false);
         return 0;
     }
     if (copies->empty()) {
@@ -353,4 +356,50 @@ void CViewCad::GripInput(const CPointListPoint& point)
     if (m_pDocument)
         m_pDocument->SetModifiedFlag(true);
     EndCommand(true, true, false, true);
+}
+
+void CViewCad::StretchCursor(const CPointListPoint& to)
+{
+    CDDKCurves* curves = Curves();
+    if (!curves)
+        return;
+    const CPointListPoint& base = m_gripLists.grab;
+    for (CElement* copy : *m_rubberBands[3])
+        if (const CElement* e = curves->FindById(copy->GetId())) {
+            // Each move starts again from the element as it is.
+            const int32_t id = e->GetId();
+            copy->Copy(*e);
+            copy->SetId(id);
+            copy->SetSelected(true, 0);
+            MovePickedVertices(*copy, m_vertices, to.x - base.x, to.y - base.y, &m_canvas);
+        }
+    m_tempElements[1].MakeSegment(base, to, ELEM_LINE);
+}
+
+void CViewCad::StretchVertices(const CPointListPoint& to)
+{
+    CCadDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    const CPointListPoint& base = m_gripLists.grab;
+    std::string message;
+    StretchPickedVertices(*drawing, m_vertices, to.x - base.x, to.y - base.y, &m_canvas, 1, &message);
+    ShowMessage(message);
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    EndCommand(true, true, false, true);
+}
+
+void CViewCad::AskStretchBase()
+{
+    // The vertices wait where they are until the base point is given.
+    StretchCursor(m_gripLists.grab);
+    m_tempElements[1].Clear(false, false);
+    SetPrompt(317, IDS_BASE_POINT, false);
+}
+
+void CViewCad::SetStretchBase(const CPointListPoint& base)
+{
+    m_gripLists.grab = base;
+    SetPrompt(316, IDS_FINAL_POINT, false);
 }

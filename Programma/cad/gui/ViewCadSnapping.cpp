@@ -148,13 +148,10 @@ bool CViewCad::ApplySnaps(CPointListPoint* point, QPoint* client, bool commit)
             }
         }
     }
-    if (m_bVertexWindow || m_bVertexSelectionActive)
-        for (const auto& node : m_vertices)
-            if (std::hypot(node->position.x - point->x, node->position.y - point->y) < pick) {
-                *point = node->position;
-                updateClient();
-                m_bCursorOnGrip = 1;
-            }
+    if ((m_bVertexWindow || m_bVertexSelectionActive) && m_vertices.SnapPoint(point, pick)) {
+        updateClient();
+        m_bCursorOnGrip = 1;
+    }
     return moved;
 }
 

@@ -3,6 +3,7 @@
 #include "cad/gui/ViewCadSnaps.h"
 
 #include "core/PointList.h"
+#include "core/SnapSettings.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
@@ -82,8 +83,8 @@ bool CViewCadSnaps::Search(double x, double y, double aperture, uint32_t mask, d
                            CElement* drawn, bool textEdit, int objectSnapOn, int smartPolar45)
 {
     CSnapSettings settings;
-    settings.objectSnapOn = objectSnapOn;
-    settings.smartPolar45 = smartPolar45;
+    settings.m_bObjectSnap = objectSnapOn;
+    settings.m_bSmartPolarSnap45 = smartPolar45;
     return m_holder->FindSnapPoints(x, y, aperture, mask, refX, refY, drawn, textEdit ? 1 : 0, &settings);
 }
 
@@ -103,7 +104,7 @@ void CViewCadSnaps::AddRayMarker(const CPointListPoint& at, double angle, int ki
 void CViewCadSnaps::AddGripMarkers(CElement& element, int grip, bool secondary, int smartPolar45)
 {
     CSnapSettings settings;
-    settings.smartPolar45 = smartPolar45;
+    settings.m_bSmartPolarSnap45 = smartPolar45;
     if (secondary)
         element.AddPointTrackingMarkers(grip, m_markers.get(), true, &settings);
     else

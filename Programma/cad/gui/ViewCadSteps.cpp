@@ -3,6 +3,7 @@
 // cursor, the rubber line, the polygon, the dynamic zoom box, the area.
 #include "cad/gui/ViewCad.h"
 
+#include "cad/SelectionPolygonPreview.h"
 #include "cad/gui/ViewCadClipboard.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "cad/input/StepCodes.h"
@@ -279,6 +280,12 @@ bool CViewCad::PointStep(const CPointListPoint& p)
         ScaleSelected(m_cmd.centre, m_cmd.scaleFactor, m_cmd.copyFlag != 0);
         return end(true, true, false, true);
     }
+    case 316:
+        StretchVertices(p);
+        return true;
+    case 317:
+        SetStretchBase(p);
+        return true;
     case 318:
         ShowMessage(FormatC(LoadString(IDS_ID).c_str(), p.x, p.y));
         return end(false, true, true, true);
@@ -377,27 +384,13 @@ void CViewCad::StepPreview()
             copies->MirrorAll(s1, c);
         m_tempElements[1].MakeSegment(s1, c, ELEM_LINE);
         break;
-    case 194: {
-        const CPointList& vertices = m_cmd.polygonVertices;
-        if (vertices.empty())
-            break;
-        CElement outline;
-        outline.Copy(m_tempElements[3]);
-        outline.AddVertex(c.x, c.y);
-        outline.AddVertex(vertices[0]->x, vertices[0]->y);
-        CElement& region = m_tempElements[4];
-        if (!region.MakeRegion(&outline, true, false, nullptr)) {
-            region.Clear(false, false);
-            break;
-        }
-        const bool window = m_cmd.polygonKind == 1;
-        region.SetRegionFillColor(window ? 5 : 1);
-        if (!window)
-            region.SetSelected(true, 0);
-        region.SetRegionTransparency(90);
-        region.SetColor(1);
+    case 194:
+        if (!m_cmd.polygonVertices.empty())
+            MakeSelectionPolygonPreview(m_cmd.polygonVertices, c,
+                                        m_cmd.polygonKind == 1 ? ESelectionPolygon::window
+                                                               : ESelectionPolygon::crossing,
+                                        m_tempElements[4]);
         break;
-    }
     case 211:
         m_cmd.dynamicCentre = c;
         BuildDynamicBox();
@@ -452,6 +445,9 @@ void CViewCad::StepPreview()
         RubberLine(s0);
         break;
     }
+    case 316:
+        StretchCursor(c);
+        break;
     case 320:
         RubberLine(s0);
         break;

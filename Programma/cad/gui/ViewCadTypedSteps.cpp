@@ -337,6 +337,11 @@ int CViewCad::TypedStep(const std::string& token)
         m_cmd.newLength = 1.0;
         return -1;
     }
+    case 316:
+        if (token != "B")
+            return -1;
+        AskStretchBase();
+        return 1;
     case 321:
         if (token == "O") {
             const int mode = m_cmd.areaMode;

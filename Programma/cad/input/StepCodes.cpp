@@ -43,6 +43,7 @@ constexpr CStepCode kSteps[] = {
     {260, 63354, "", true},     // SCALE new length by points, first
     {261, 63355, "", true},     // SCALE new length by points, second
     {316, 63601, "B", true},    // moving picked vertices [Base point]
+    {317, 63479, "", true},     // moving picked vertices, base point
     {318, 63029, "", true},     // ID
     {319, 63354, "", true},     // DIST first point
     {320, 63355, "", true},     // DIST second point

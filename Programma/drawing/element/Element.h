@@ -30,7 +30,7 @@ class CSnapMarkerList;
 class CTransform2D;
 class CXrefData;
 struct CDivisionPointSettings;
-struct CSnapSettings;
+class CSnapSettings;
 class CSegment;
 class CSegmentList;
 class CTextStyle;

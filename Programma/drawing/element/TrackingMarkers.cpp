@@ -1,6 +1,7 @@
 // Tracking markers of an element's grips and grip-list points: rays, edges
 // and circles through its characteristic points, for the views' polar tracking.
 #include "core/Segment.h"
+#include "core/SnapSettings.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/SnapPointList.h"
 
@@ -69,7 +70,7 @@ void CElement::AddGripTrackingMarkers(int grip, CSnapMarkerList* list, bool orth
 {
     if (!list)
         return;
-    Markers m{*list, m_id, ortho, settings && settings->smartPolar45 != 0};
+    Markers m{*list, m_id, ortho, settings && settings->m_bSmartPolarSnap45 != 0};
     switch (m_kind) {
     case ELEM_LINE: {
         CPointListPoint s, e;
@@ -138,7 +139,7 @@ void CElement::AddPointTrackingMarkers(int index, CSnapMarkerList* list, bool or
     if (!list || index < 0 || index >= int(gripCache.size()))
         return;
     const CPointListPoint p = *gripCache[size_t(index)];
-    Markers m{*list, m_id, ortho, settings && settings->smartPolar45 != 0};
+    Markers m{*list, m_id, ortho, settings && settings->m_bSmartPolarSnap45 != 0};
     switch (m_kind) {
     case ELEM_LINE:
     case ELEM_XLINE:

@@ -26,7 +26,7 @@ class CVertexSelection;
 class CTransform2D;
 class CSymbolLibrary;
 struct CPointListPoint;
-struct CSnapSettings;
+class CSnapSettings;
 class CLayer;
 class CLayerTable;
 class CLineTypeTable;

@@ -5,6 +5,7 @@
 // looked up again, so undo, purge or a closed document leave nothing dangling.
 #include "core/MessageService.h"
 #include "core/Segment.h"
+#include "core/SnapSettings.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
@@ -182,7 +183,7 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
 {
     CSnapPointList& points = *GetSnapPoints();
     points.RemoveExpired();
-    if ((settings && !settings->objectSnapOn) || mask == 0)
+    if ((settings && !settings->m_bObjectSnap) || mask == 0)
         return false;
     SearchState& state = State();
     const int count = GetCount();

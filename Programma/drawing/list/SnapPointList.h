@@ -52,13 +52,6 @@ int64_t ObjectSnapMillis();
 // Forgets the slice position and the remembered partners of the searches.
 void ResetObjectSnapState();
 
-// The snap settings of a view that the search reads.
-struct CSnapSettings {
-    int32_t objectSnapOn = 1;
-    // "AbilitaSmartPolarSnap45": tracking also along the two diagonals.
-    int32_t smartPolar45 = 0;
-};
-
 struct CSnapPoint {
     double x = 0.0;
     double y = 0.0;

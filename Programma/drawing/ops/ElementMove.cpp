@@ -20,78 +20,6 @@ namespace {
 constexpr double kZero = 1e-7;
 constexpr double kDegrees = 57.29577951308232;
 
-// The vertices of a polyline curve, over all its blocks.
-bool ReadVertices(const GkCurve* curve, std::vector<GkVertex>& out)
-{
-    out.clear();
-    if (!curve || curve->type != GK_TYPE_POLYLINE)
-        return false;
-    auto* data = static_cast<const GkPolylineData*>(curve->data);
-    for (int k = 0, n = gk_polyline_chunk_count(data); k < n; ++k) {
-        GkVertexChunk chunk;
-        if (!gk_polyline_get_chunk(data, k, &chunk))
-            return false;
-        for (int i = k == 0 ? 0 : 1; i < chunk.count; ++i)
-            out.push_back(chunk.vertices[i]);
-    }
-    return !out.empty();
-}
-
-GkCurve* PolylineOf(const std::vector<GkVertex>& v)
-{
-    GkCurve* curve = gk_polyline_alloc(int32_t(v.size() + 1), int32_t(v.size()));
-    if (!curve)
-        return nullptr;
-    auto* data = static_cast<GkPolylineData*>(curve->data);
-    for (size_t i = 0; i < v.size(); ++i)
-        data->vertices[i] = v[i];
-    data->vertices[v.size() - 1].bulge = 0;
-    curve->start = GkCurveParam{0, 0};
-    curve->end = GkCurveParam{double(v.size()) - 1, int32_t(v.size()) - 2};
-    gk_curve_update_box(curve);
-    return curve;
-}
-
-// Bulge of the arc from s through m to e (0 when they are collinear).
-double BulgeThrough(GkPoint s, GkPoint m, GkPoint e)
-{
-    GkCurvePtr arc(gk_arc_new_three_points(&s, &m, &e));
-    if (!arc || arc->type != GK_TYPE_ARC)
-        return 0.0;
-    return static_cast<GkArcData*>(arc->data)->bulge;
-}
-
-// The midpoint of the segment from a with bulge b to c.
-GkPoint BulgeMidpoint(const GkVertex& a, const GkVertex& c)
-{
-    GkArcData record{{a.x, a.y}, a.bulge, {c.x, c.y}, 0};
-    GkPoint out[1];
-    gk_arc_record_eval(&record, 0.5, 0, out);
-    return out[0];
-}
-
-// A value kept for the whole drag: stored on the first call, then reused.
-GkPoint Capture(CPointCache* cache, bool second, GkPoint value)
-{
-    if (!cache || cache->current < 0 || cache->current >= cache->GetSlotCount())
-        return value;
-    int stored = 0;
-    CPointListPoint p = second ? cache->GetSecondPoint(stored) : cache->GetFirstPoint(stored);
-    if (stored)
-        return GkPoint{p.x, p.y};
-    (second ? cache->SecondPoint() : cache->FirstPoint()) = CPointListPoint(value.x, value.y, 1);
-    if (second)
-        cache->SetSecondStored();
-    else
-        cache->SetFirstStored();
-    return value;
-}
-
-double Manhattan(double x1, double y1, double x2, double y2)
-{
-    return std::fabs(x1 - x2) + std::fabs(y1 - y2);
-}
-
 void RubberSegment(const CGripDrag& drag, double x1, double y1, double x2, double y2)
 {
     if (drag.rubber)
@@ -105,17 +33,6 @@ void ArcStatus(const CGripDrag& drag, CElement& element)
         return;
     *drag.status = FormatC(LoadString(62980).c_str(), s.radius, std::fabs(s.sweep) * kDegrees,
                            std::hypot(s.endX - s.startX, s.endY - s.startY), std::fabs(s.radius * s.sweep));
-}
-
-void ReplacePolyline(CElement& element, const std::vector<GkVertex>& v)
-{
-    const int16_t kind = element.GetKind();
-    GkCurve* curve = PolylineOf(v);
-    if (!curve)
-        return;
-    element.DetachCurve();
-    element.SetCurve(curve, false, kind);
-    element.UpdateCurveBox(curve);
 }
 
 bool IsPayloadDrag(int kind)
@@ -137,82 +54,6 @@ void RebuildSpline(CElement& element, const CSplineData& data)
 }
 
 } // namespace
-
-bool DragPolylineVertex(CElement& element, int i, const CGripDrag& drag)
-{
-    std::vector<GkVertex> v;
-    if (!ReadVertices(element.GetCurve(0), v) || i < 0 || i >= int(v.size()))
-        return false;
-    const double tol = ProgramContext().GeometricTolerance;
-    const int segments = int(v.size()) - 1;
-    const std::vector<GkVertex> old = v;
-    bool arcNeighbour = false;
-    if (i > 0 && old[i - 1].bulge != 0) {
-        arcNeighbour = true;
-        const GkPoint mid = Capture(drag.cache, false, BulgeMidpoint(old[i - 1], old[i]));
-        GkPoint end{drag.x, drag.y};
-        if (Manhattan(drag.x, drag.y, old[i - 1].x, old[i - 1].y) < tol)
-            end = GkPoint{old[i].x, old[i].y};
-        v[i - 1].bulge = BulgeThrough(GkPoint{old[i - 1].x, old[i - 1].y}, mid, end);
-        v[i].x = end.x;
-        v[i].y = end.y;
-    }
-    if (i < segments && old[i].bulge != 0) {
-        arcNeighbour = true;
-        const GkPoint mid = Capture(drag.cache, true, BulgeMidpoint(old[i], old[i + 1]));
-        GkPoint start{drag.x, drag.y};
-        if (Manhattan(drag.x, drag.y, old[i + 1].x, old[i + 1].y) < tol)
-            start = GkPoint{old[i].x, old[i].y};
-        v[i].bulge = BulgeThrough(start, mid, GkPoint{old[i + 1].x, old[i + 1].y});
-        v[i].x = start.x;
-        v[i].y = start.y;
-    }
-    if (!arcNeighbour) {
-        v[i].x = drag.x;
-        v[i].y = drag.y;
-    }
-    ReplacePolyline(element, v);
-    return true;
-}
-
-bool DragPolylineSegment(CElement& element, int i, double dx, double dy, const CGripDrag& drag)
-{
-    std::vector<GkVertex> v;
-    if (!ReadVertices(element.GetCurve(0), v) || i < 0 || i + 1 >= int(v.size()))
-        return false;
-    const double tol = ProgramContext().GeometricTolerance;
-    const std::vector<GkVertex> old = v;
-    auto refitArc = [&](int k) {
-        const GkPoint mid = BulgeMidpoint(old[k], old[k + 1]);
-        GkPoint moved{mid.x + dx, mid.y + dy};
-        if (Manhattan(moved.x, moved.y, old[k].x, old[k].y) < tol ||
-            Manhattan(moved.x, moved.y, old[k + 1].x, old[k + 1].y) < tol)
-            moved = mid;
-        v[k].bulge = BulgeThrough(GkPoint{old[k].x, old[k].y}, moved, GkPoint{old[k + 1].x, old[k + 1].y});
-    };
-    const int segments = int(v.size()) - 1;
-    // An arc segment changes only its own bulge, also on a closed polyline
-    // whose straight midpoints are not offered.
-    if (old[i].bulge != 0) {
-        refitArc(i);
-    } else {
-        for (int k : {i, i + 1}) {
-            v[k].x += dx;
-            v[k].y += dy;
-        }
-        if (i > 0 && old[i - 1].bulge != 0) {
-            const GkPoint mid = Capture(drag.cache, false, BulgeMidpoint(old[i - 1], old[i]));
-            v[i - 1].bulge = BulgeThrough(GkPoint{old[i - 1].x, old[i - 1].y}, mid, GkPoint{v[i].x, v[i].y});
-        }
-        if (i + 1 < segments && old[i + 1].bulge != 0) {
-            const GkPoint mid = Capture(drag.cache, true, BulgeMidpoint(old[i + 1], old[i + 2]));
-            v[i + 1].bulge =
-                BulgeThrough(GkPoint{v[i + 1].x, v[i + 1].y}, mid, GkPoint{old[i + 2].x, old[i + 2].y});
-        }
-    }
-    ReplacePolyline(element, v);
-    return true;
-}
 
 bool CElement::GetEllipseDefinition(double v[5]) const
 {
@@ -338,7 +179,7 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
             refused = true;
             break;
         }
-        const GkPoint mid = Capture(drag.cache, false, GkPoint{s.midX, s.midY});
+        const GkPoint mid = CaptureDragPoint(drag.cache, false, GkPoint{s.midX, s.midY});
         const bool ok =
             index == 0 ? SetArc3Points(x, y, mid.x, mid.y, s.endX, s.endY, nullptr, nullptr, nullptr)
                        : SetArc3Points(s.startX, s.startY, mid.x, mid.y, x, y, nullptr, nullptr, nullptr);
@@ -362,6 +203,9 @@ void CElement::MoveGripByKind(const CGripDrag& dragIn, int index)
     }
     case ELEM_POLYLINE:
         DragPolylineVertex(*this, index, drag);
+        break;
+    case ELEM_REGION:
+        refused = !DragRegionVertex(*this, index, drag);
         break;
     case ELEM_TEXT2:
         DragPolylineVertex(*this, index, drag);
@@ -553,6 +397,9 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
     }
     case ELEM_POLYLINE:
         DragPolylineSegment(*this, index, dx, dy, drag);
+        break;
+    case ELEM_REGION:
+        refused = !DragRegionSegment(*this, index, dx, dy, drag);
         break;
     case ELEM_TEXT2:
         DragPolylineSegment(*this, index, dx, dy, drag);

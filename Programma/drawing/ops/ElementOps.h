@@ -12,6 +12,7 @@ struct CAttributeDescriptor;
 class CDrawCanvas;
 class CElement;
 class CPointCache;
+struct GkPoint;
 
 // One call of a grip drag: where the grip goes, what the view lends for its
 // rubber band and status line, and the element as it was before the call.
@@ -69,6 +70,13 @@ CElement* ElementBoundaryAt(const CElement& element, int index);
 // arc neighbours keep passing through their captured midpoints.
 bool DragPolylineVertex(CElement& element, int i, const CGripDrag& drag);
 bool DragPolylineSegment(CElement& element, int i, double dx, double dy, const CGripDrag& drag);
+// The same on the loop of a region holding global vertex or segment k; the
+// loop stays closed. False when the result is no valid region.
+bool DragRegionVertex(CElement& region, int k, const CGripDrag& drag);
+bool DragRegionSegment(CElement& region, int k, double dx, double dy, const CGripDrag& drag);
+// A value kept for the whole drag in the current slot of the cache: stored
+// on the first call, then returned instead of the value given.
+GkPoint CaptureDragPoint(CPointCache* cache, bool second, GkPoint value);
 
 // The values of a text or attribute that mirroring and scaling change.
 struct CTextPlacement {

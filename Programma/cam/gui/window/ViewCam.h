@@ -6,6 +6,7 @@
 #include "cad/ZoomSteps.h"
 #include "cad/gui/SnapBar.h"
 #include "cad/gui/View2D.h"
+#include "cad/gui/dialogs/SelectObjectDlg.h"
 #include "cam/draw/ToolpathDisplay.h"
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ViewCamCommand.h"
@@ -49,7 +50,12 @@ class QTimer;
 // crash-recovery backup (ViewCamTimer.cpp), painting (ViewCamPaint.cpp),
 // zoom and scrolling (ViewCamNavigation.cpp). Handlers take plain values;
 // keyboard and clock state are read through replaceable functions.
-class CViewCam : public CView2D, public CMyView, public IZoomHost, public IOptionsView, public ISnapBarView
+class CViewCam : public CView2D,
+                 public CMyView,
+                 public IZoomHost,
+                 public IOptionsView,
+                 public ISnapBarView,
+                 public IPickHighlighter
 {
     Q_OBJECT
 public:
@@ -316,9 +322,14 @@ public:
     CVertexSelection m_vertexSelection;
     int m_bVertexSelectionActive = 0;
     void DropSelection(double x, double y);
-    // 1 an element was picked, 0 nothing under the point.
-    // Mode 1 selects as primary: the elements show their grips.
+    // 1 an element was picked, 0 nothing under the point, -1 the choice
+    // among several was cancelled. Mode 1 selects as primary: the elements
+    // show their grips.
     int SelezionaEx(double x, double y, bool toggle, int mode = 0);
+    // The id a click takes among those hit (ids with their kinds), the stock
+    // block left out; among several the user chooses in the pick dialog
+    // (ViewCamPickChoice.cpp). 0 none, -1 cancelled.
+    int32_t ChoosePickCandidate(std::vector<uint32_t> ids, std::vector<uint32_t> kinds);
     void Seleziona(double x1, double y1, double x2, double y2, bool toggle, int mode = 0);
 
     // The toolpath dialog and the tree, which tests and the frame replace:
@@ -397,6 +408,10 @@ public:
     bool GetSnapSwitch(ESnapSwitch which) const override;
     void ToggleSnapSwitch(ESnapSwitch which) override;
     QWidget* GetSnapBarFocus() override { return this; }
+
+    // --- IPickHighlighter: the pick dialog's current candidate blinks ---
+    void HighlightCandidate(int32_t id) override { SetBlinkElement(id); }
+    void RedrawCandidates() override;
 
     // --- IOptionsView ---
     Kind GetOptionsViewKind() const override { return Kind::cam; }

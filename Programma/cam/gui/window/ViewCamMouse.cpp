@@ -4,6 +4,7 @@
 // A quick right click is Enter.
 #include "cam/gui/window/ViewCam.h"
 
+#include "cad/PickedVertexStretch.h"
 #include "cad/SelectionTransforms.h"
 #include "cad/gui/ViewCadCommand.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
@@ -57,15 +58,6 @@ void MoveOneGrip(CElement& e, int list, int index, double x, double y, CDrawCanv
                nullptr, nullptr);
     if (list == 1 && e.GetKind() == ELEM_POLYLINE && index == 0)
         e.CloseCurve(0);
-}
-
-// Every picked vertex of the element moved by (dx, dy) from where it was picked.
-void MovePickedVertices(CElement& e, const CVertexSelection& vertices, double dx, double dy,
-                        CDrawCanvas* canvas)
-{
-    for (const auto& v : vertices)
-        if (v->elementId == e.GetId())
-            MoveOneGrip(e, 0, v->vertexIndex, v->position.x + dx, v->position.y + dy, canvas);
 }
 
 // One undo step holding every element whose grips or vertices are about to move.
@@ -130,16 +122,15 @@ int CViewCam::SelezionaEx(double x, double y, bool toggle, int mode)
     CDDKCurves* curves = Curves();
     if (!curves)
         return 0;
-    std::vector<uint32_t> ids;
+    std::vector<uint32_t> ids, kinds;
     {
         const CFilteredPick filtered(*curves, m_nKindMask);
-        curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, nullptr, false);
+        curves->PickAll(x, y, PickDistance(), ids, nullptr, nullptr, &kinds, false);
     }
-    // The stock block is never picked.
-    const auto hit = std::find_if(ids.begin(), ids.end(), [](uint32_t id) { return id != 1; });
-    if (hit == ids.end())
-        return 0;
-    CElement* element = curves->FindById(int32_t(*hit));
+    const int32_t id = ChoosePickCandidate(std::move(ids), std::move(kinds));
+    if (id <= 0)
+        return id;
+    CElement* element = curves->FindById(id);
     if (!element)
         return 0;
     element->SetSelected(toggle ? !element->IsSelected() : true, mode);
@@ -209,10 +200,14 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
         reportSelection();
         return;
     }
-    if (SelezionaEx(x, y, shift, mode) == 1) {
+    const int picked = SelezionaEx(x, y, shift, mode);
+    if (picked == 1) {
         reportSelection();
         return;
     }
+    // A cancelled choice starts no window either.
+    if (picked < 0)
+        return;
     m_nRectStep = 2;
     m_dCorner1X = x;
     m_dCorner1Y = y;
@@ -547,30 +542,12 @@ void CViewCam::StretchCursor(const CPointListPoint& p)
 
 void CViewCam::StretchVertices(const CPointListPoint& p)
 {
-    CCamDrawing* drawing = GetDrawing();
-    CDDKCurves* curves = Curves();
-    std::vector<int32_t> owners;
-    for (const auto& v : m_vertexSelection)
-        if (std::find(owners.begin(), owners.end(), v->elementId) == owners.end())
-            owners.push_back(v->elementId);
-    SaveOwnersForUndo(*drawing, *curves, owners);
-    const double dx = p.x - m_cmd.dragGrab.x, dy = p.y - m_cmd.dragGrab.y;
-    {
-        CDrawingLock lock(drawing);
-        for (int32_t id : owners) {
-            CElement* e = curves->FindById(id);
-            if (!e)
-                continue;
-            MovePickedVertices(*e, m_vertexSelection, dx, dy, &m_canvas);
-            SettleMovedElement(*e);
-        }
-    }
-    const int moved = int(m_vertexSelection.size());
-    drawing->SaveUndoState();
-    drawing->m_undo.SetUndoCaption(FormatC(LoadString(IDS_MOVING_VERTICES).c_str(), moved));
+    std::string message;
+    StretchPickedVertices(*GetDrawing(), m_vertexSelection, p.x - m_cmd.dragGrab.x, p.y - m_cmd.dragGrab.y,
+                          &m_canvas, 0, &message);
     if (m_pDocument)
         m_pDocument->SetModifiedFlag(true);
-    ShowMessage(FormatC(LoadString(IDS_MOVED_VERTICES).c_str(), moved));
+    ShowMessage(message);
     EndCommand(true, true);
 }
 

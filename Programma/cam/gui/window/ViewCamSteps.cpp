@@ -4,6 +4,7 @@
 // InterpretaSingoloComandoUtente; clicks through PointStep.
 #include "cam/gui/window/ViewCam.h"
 
+#include "cad/SelectionPolygonPreview.h"
 #include "cad/SnapMath.h"
 #include "cad/TypedValues.h"
 #include "cad/calc/VCalcParser.h"
@@ -875,12 +876,18 @@ void PolygonCursor(CViewCam& v, const CPointListPoint& p)
     CPointList& polygon = v.m_cmd.polygon;
     if (polygon.empty())
         return;
-    CElement& outline = v.m_cmd.polygonElement;
-    outline.MakePolyline(polygon[0]->x, polygon[0]->y);
+    const ESelectionPolygon kind = v.m_bVertexSelectionActive ? ESelectionPolygon::vertices
+                                   : v.m_cmd.windowPolygon    ? ESelectionPolygon::window
+                                                              : ESelectionPolygon::crossing;
+    CElement& preview = v.m_cmd.polygonElement;
+    if (MakeSelectionPolygonPreview(polygon, p, kind, preview))
+        return;
+    // Until the outline encloses something it shows as a line.
+    preview.MakePolyline(polygon[0]->x, polygon[0]->y);
     for (size_t i = 1; i < polygon.size(); ++i)
-        outline.AddVertex(polygon[i]->x, polygon[i]->y);
-    outline.AddVertex(p.x, p.y);
-    outline.AddVertex(polygon[0]->x, polygon[0]->y);
+        preview.AddVertex(polygon[i]->x, polygon[i]->y);
+    preview.AddVertex(p.x, p.y);
+    preview.AddVertex(polygon[0]->x, polygon[0]->y);
 }
 
 // --- snap spacing and switches (199-204) ---
@@ -1327,12 +1334,28 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
     const bool takesPoint = m_nCommand != 0 && m_cmd.wantsPoint;
     m_nLastSnapType = 0;
     m_strSmartPolarCaption.clear();
+    // Picked vertices hold the point whatever snapped before them.
+    auto snapToPickedVertices = [&] {
+        if (!m_bVertexSelectionActive)
+            return;
+        double pick = PickDistance();
+        if (KeyState() & Qt::ControlModifier)
+            pick *= g_Opzioni.MagnifyFactor;
+        CPointListPoint at(point.x, point.y, 1);
+        if (m_vertexSelection.SnapPoint(&at, pick)) {
+            point.x = at.x;
+            point.y = at.y;
+            m_cmd.hoverSnap = 1;
+            m_cmd.hoverSnapPoint = at;
+        }
+    };
     if (takesPoint && m_snap.m_bObjectSnap) {
         uint32_t type = 0;
         int32_t owner = 0;
         const double capture = m_state.view.DeviceToLengthX(g_Opzioni.AutosnapmarkerSizePixel);
         if (m_cmd.osnap.FindNearest(&point.x, &point.y, capture, &type, &owner)) {
             m_nLastSnapType = type;
+            snapToPickedVertices();
             return;
         }
     }
@@ -1373,6 +1396,7 @@ void CViewCam::ApplySnaps(CPointListPoint& point)
     }
     point.x = p.x;
     point.y = p.y;
+    snapToPickedVertices();
 }
 
 void CViewCam::SearchForOSnap()

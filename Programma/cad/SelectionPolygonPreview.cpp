@@ -1,0 +1,38 @@
+#include "cad/SelectionPolygonPreview.h"
+
+#include "core/PointList.h"
+#include "drawing/element/Element.h"
+
+bool MakeSelectionPolygonPreview(const CPointList& vertices, const CPointListPoint& cursor,
+                                 ESelectionPolygon kind, CElement& region)
+{
+    if (vertices.empty()) {
+        region.Clear(false, false);
+        return false;
+    }
+    CElement outline;
+    outline.MakePolyline(vertices[0]->x, vertices[0]->y);
+    for (size_t i = 1; i < vertices.size(); ++i)
+        outline.AddVertex(vertices[i]->x, vertices[i]->y);
+    outline.AddVertex(cursor.x, cursor.y);
+    outline.AddVertex(vertices[0]->x, vertices[0]->y);
+    if (!region.MakeRegion(&outline, true, false, nullptr)) {
+        region.Clear(false, false);
+        return false;
+    }
+    switch (kind) {
+    case ESelectionPolygon::window:
+        region.SetRegionFillColor(5);
+        break;
+    case ESelectionPolygon::crossing:
+        region.SetRegionFillColor(1);
+        break;
+    case ESelectionPolygon::vertices:
+        region.SetRegionFillColor(4);
+        break;
+    }
+    region.SetSelected(kind == ESelectionPolygon::crossing, 0);
+    region.SetRegionTransparency(90);
+    region.SetColor(1);
+    return true;
+}
