@@ -21,7 +21,7 @@ namespace gk {
 
 namespace {
 
-constexpr int32_t kLeafShapes = 4;
+constexpr int32_t kLeafShapes = 8;
 
 double box_gap_sq(const GkBox& box, const GkPoint& x)
 {

@@ -427,7 +427,11 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     // exact, in the time its shape needs; the loop itself is left as it is.
     GkLoop* envelope = gk::envelope_copy(loop, delta, distance);
     GkLoop* outline = envelope ? envelope : loop;
-    GkLoop* simple = gk::simplified_copy(outline, delta, std::fabs(distance));
+    // A copy that would keep more than three edges in four is not made.
+    const int64_t most = 3 * static_cast<int64_t>(outline->edges->count) / 4;
+    GkLoop* simple = gk::may_simplify_to(outline, delta, most)
+                         ? gk::simplified_copy(outline, delta, std::fabs(distance))
+                         : nullptr;
     if (simple && hardly_simpler(outline, simple)) {
         gk_loop_free(simple);
         simple = nullptr;

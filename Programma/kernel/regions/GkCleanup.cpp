@@ -106,9 +106,9 @@ bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
     const GkCurve* b = f->curve;
     const bool lines = a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE;
     const bool arcs = a->type == GK_TYPE_ARC && b->type == GK_TYPE_ARC;
-    if (!(lines || arcs) || !(short_enough(a, tolerance) || short_enough(b, tolerance)))
-        return false;
-    if (arcs && !same_circle(a, b, tolerance))
+    // Arcs of different circles, the common case, go before any length is measured.
+    if (!(lines || arcs) || (arcs && !same_circle(a, b, tolerance)) ||
+        !(short_enough(a, tolerance) || short_enough(b, tolerance)))
         return false;
     GkPoint end;
     GkPoint start;
@@ -158,9 +158,8 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return false;
     // An arc over 0..1 is its own part, ends included (they evaluate exactly).
     const GkArcData* record = static_cast<const GkArcData*>(curve->data);
-    if (curve->start.t == 0 && curve->end.t == 1 && distance(record->p0, record->p1) > tolerance)
-        return false;
-    const GkArcData part = gk::arc_part_record(curve);
+    const bool whole = curve->start.t == 0 && curve->end.t == 1;
+    const GkArcData part = whole ? *record : gk::arc_part_record(curve);
     const double c = distance(part.p0, part.p1);
     if (c > tolerance)
         return false;
@@ -302,8 +301,8 @@ bool long_edge(const GkEdge* e, double tolerance)
 
 // Two lines with the same flags, touching within the tolerance, both from
 // runs of short edges (or the ordinary mergeable pair), whose merged line
-// keeps every vertex it removes within the deviation.
-bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
+// keeps every vertex it removes within the deviation. f's end goes to end.
+bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, GkPoint* end)
 {
     if (!is_line(e) || !is_line(f) || e->flags != f->flags)
         return false;
@@ -315,6 +314,7 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
     GkPoint q;
     if (!gk::edge_point(e, true, &v) || !gk::edge_point(f, false, &w) || !gk::edge_point(f, true, &q))
         return false;
+    *end = q;
     // Both ends of the joint go: each must stay near the new line (one
     // point when they meet exactly, as they mostly do).
     const bool meet = v.x == w.x && v.y == w.y;
@@ -329,19 +329,15 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve)
     return true;
 }
 
-// e takes f's end: in place when e is a whole line run forwards, else as
-// gk_edges_merge does.
-// In place, the line's box is left for the caller when *stale is given (and set).
-bool extend_line(GkEdge* e, const GkEdge* f, bool* stale = nullptr)
+// e takes f's end (end): in place when e is a whole line run forwards, else
+// as gk_edges_merge does. In place, the line's box is left for the caller
+// (*stale is set).
+bool extend_line(GkEdge* e, const GkEdge* f, const GkPoint& end, bool* stale)
 {
     GkCurve* c = e->curve;
-    GkPoint end;
-    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1 && gk::edge_point(f, true, &end)) {
+    if (e->direction > 0 && c->start.t == 0 && c->end.t == 1) {
         static_cast<GkLineData*>(c->data)->p1 = end;
-        if (stale)
-            *stale = true;
-        else
-            gk_curve_update_box(c);
+        *stale = true;
         return true;
     }
     return gk_edges_merge(e, f);
@@ -355,7 +351,9 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
     if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
         static_cast<const GkArcData*>(e->curve->data)->zero_radius)
         return;
-    const GkArcData part = gk::arc_part_record(e->curve);
+    const GkCurve* arc = e->curve;
+    const GkArcData part = arc->start.t == 0 && arc->end.t == 1 ? *static_cast<const GkArcData*>(arc->data)
+                                                                : gk::arc_part_record(arc);
     const double chord = distance(part.p0, part.p1);
     // The sagitta of a bulged chord c is |b|·c/2.
     if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
@@ -417,10 +415,18 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
             gk_curve_update_box(e->curve);
         stale = false;
     };
+    // The f of the pair before, unchanged since it was straightened: as e
+    // it needs no second look.
+    const GkEdge* straightened = nullptr;
+    // The circle centre of the last f that was an arc, which it keeps as e.
+    const GkEdge* centred = nullptr;
+    GkPoint centre{};
     while (node && node->next) {
         GkEdge* e = gk::edge_of(node);
         GkNode* next = node->next;
         GkEdge* f = gk::edge_of(next);
+        const bool e_straightened = e == straightened;
+        straightened = nullptr;
         if ((e_long || long_edge(e, tolerance)) && long_edge(f, tolerance)) {
             settle(e);
             // Neither merges nor drops: e is kept. f, surely longer than the
@@ -435,7 +441,20 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         e_long = false;
         // Arcs of one circle merge as arcs; short flat arcs otherwise join
         // runs of lines.
-        if (!(is_line(e) && is_line(f)) && gk_edges_mergeable(e, f, tolerance)) {
+        // Arcs whose centres lie apart are of different circles: not
+        // mergeable, as gk_edges_mergeable would find.
+        bool apart = false;
+        if (is_arc(e) && is_arc(f)) {
+            GkPoint ce;
+            if (e_straightened && centred == e)
+                ce = centre;
+            else
+                gk_arc_record_centre(static_cast<const GkArcData*>(e->curve->data), &ce);
+            gk_arc_record_centre(static_cast<const GkArcData*>(f->curve->data), &centre);
+            centred = f;
+            apart = !(distance(ce, centre) < tolerance);
+        }
+        if (!(is_line(e) && is_line(f)) && !apart && gk_edges_mergeable(e, f, tolerance)) {
             settle(e);
             if (gk_edges_merge(e, f)) {
                 gk_edge_free(f);
@@ -444,11 +463,15 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
             }
         }
         const bool was_line = is_line(e);
-        straighten_short_arc(e, tolerance, flat);
-        straighten_short_arc(f, tolerance, flat);
+        if (!e_straightened && is_arc(e))
+            straighten_short_arc(e, tolerance, flat);
+        if (is_arc(f))
+            straighten_short_arc(f, tolerance, flat);
         if (!was_line && is_line(e))
             restart(e);
-        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve) && extend_line(e, f, &stale)) {
+        GkPoint f_end;
+        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve, &f_end) &&
+            extend_line(e, f, f_end, &stale)) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
             continue;
@@ -471,6 +494,7 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         }
         node = next;
         restart(f);
+        straightened = f;
     }
     if (node)
         settle(gk::edge_of(node));
@@ -497,15 +521,31 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
         if (gap <= tolerance && !(keep_rounding && gap <= 1e-12 * scale))
             largest = std::max(largest, gk_edges_join(e, f));
     };
-    for (GkNode* node = loop->edges->head; node && node->next; node = node->next)
-        join(gk::edge_of(node), gk::edge_of(node->next));
+    // The joins move ends by up to the gap: keep the box holding every edge.
+    // An inner edge is final once joined to the next, and boxed in the same
+    // pass; the first and last wait for the join that closes the loop.
+    GkBox inner{};
+    bool any_inner = false;
+    GkNode* head = loop->edges->head;
+    for (GkNode* node = head; node && node->next; node = node->next) {
+        GkEdge* e = gk::edge_of(node);
+        join(e, gk::edge_of(node->next));
+        if (node == head || !e->curve)
+            continue;
+        if (any_inner)
+            gk_box_union(&inner, &e->curve->box);
+        else
+            inner = e->curve->box;
+        any_inner = true;
+    }
     if (loop->edges->count > 1)
         join(gk_loop_last_edge(loop), gk_loop_first_edge(loop));
-    // The joins move ends by up to the gap: keep the box holding every edge.
     GkPoint start;
     if (gk_loop_start_point(loop, &start)) {
         gk_box_from_point(&loop->box, &start);
-        for (GkNode* node = loop->edges->head; node; node = node->next)
+        if (any_inner)
+            gk_box_union(&loop->box, &inner);
+        for (GkNode* node : {head, loop->edges->tail})
             if (gk::edge_of(node)->curve)
                 gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
     }
@@ -591,6 +631,47 @@ static bool may_simplify(const GkLoop* loop, double flat)
             return true;
     }
     return false;
+}
+
+// The edges may_simplify_to looks at before it trusts how they merge.
+constexpr int64_t kSimplifySample = 256;
+
+bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
+{
+    if (!loop || !loop->edges)
+        return true;
+    // simplified_copy's runs of lines, counted without making them.
+    const double flat = deviation / 2;
+    Sleeve sleeve(flat);
+    bool in_run = false;
+    uint32_t run_flags = 0;
+    GkPoint run_end{};
+    int64_t count = 0;
+    int64_t seen = 0;
+    for (GkNode* node = loop->edges->head; node; node = node->next, ++seen) {
+        const GkEdge* e = gk::edge_of(node);
+        // A start that merges well enough promises a copy worth making.
+        if (!is_line(e) || (seen == kSimplifySample && 4 * count <= 3 * seen))
+            return true;
+        GkPoint s;
+        GkPoint t;
+        if (!as_chord(e, flat, &s, &t)) {
+            in_run = false;
+            ++count;
+        } else if (!(in_run && run_flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
+                     sleeve.admits(s, t, true))) {
+            sleeve.restart(s, true);
+            in_run = true;
+            run_flags = e->flags;
+            run_end = t;
+            ++count;
+        } else {
+            run_end = t;
+        }
+        if (count > most)
+            return false;
+    }
+    return true;
 }
 
 GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)

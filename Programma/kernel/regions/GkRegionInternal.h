@@ -118,6 +118,11 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
 // becomes two lines. Null when nothing would change (or memory runs out).
 // The loop itself is not changed.
 GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance = 0);
+// Whether simplified_copy(loop, deviation) may keep no more than `most`
+// edges: false only when every edge is a line and its runs surely keep more;
+// true as soon as the first few hundred merge by a quarter. Saves building
+// a copy that would be thrown away.
+bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most);
 // A working loop of the edges made to stand in for loop: its source (or the
 // loop) as source, its flags with the gaps closed. When not ok, or memory
 // runs out, the edges are freed and the answer is null.
