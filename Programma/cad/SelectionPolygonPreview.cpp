@@ -3,20 +3,24 @@
 #include "core/PointList.h"
 #include "drawing/element/Element.h"
 
-bool MakeSelectionPolygonPreview(const CPointList& vertices, const CPointListPoint& cursor,
-                                 ESelectionPolygon kind, CElement& region)
+bool OutlineThroughCursor(const CPointList& vertices, const CPointListPoint& cursor, CElement& outline)
 {
-    if (vertices.empty()) {
-        region.Clear(false, false);
+    if (vertices.empty())
         return false;
-    }
-    CElement outline;
     outline.MakePolyline(vertices[0]->x, vertices[0]->y);
     for (size_t i = 1; i < vertices.size(); ++i)
         outline.AddVertex(vertices[i]->x, vertices[i]->y);
     outline.AddVertex(cursor.x, cursor.y);
     outline.AddVertex(vertices[0]->x, vertices[0]->y);
-    if (!region.MakeRegion(&outline, true, false, nullptr)) {
+    return true;
+}
+
+bool MakeSelectionPolygonPreview(const CPointList& vertices, const CPointListPoint& cursor,
+                                 ESelectionPolygon kind, CElement& region)
+{
+    CElement outline;
+    if (!OutlineThroughCursor(vertices, cursor, outline) ||
+        !region.MakeRegion(&outline, true, false, nullptr)) {
         region.Clear(false, false);
         return false;
     }

@@ -4,6 +4,10 @@ class CElement;
 class CPointList;
 struct CPointListPoint;
 
+// The polyline through the vertices, the cursor and the first vertex again;
+// false (outline untouched) without vertices.
+bool OutlineThroughCursor(const CPointList& vertices, const CPointListPoint& cursor, CElement& outline);
+
 // How a selection polygon selects, which its preview's fill tells.
 enum class ESelectionPolygon { window, crossing, vertices };
 

@@ -3,6 +3,7 @@
 // through the midpoints they had when the drag began.
 #include "core/ProgramContext.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/PolylineBuild.h"
 #include "drawing/element/RegionPayload.h"
 #include "drawing/files/ViewRecords.h"
 #include "drawing/ops/ElementOps.h"
@@ -11,38 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The vertices of a polyline curve, over all its blocks.
-bool ReadVertices(const GkCurve* curve, std::vector<GkVertex>& out)
-{
-    out.clear();
-    if (!curve || curve->type != GK_TYPE_POLYLINE)
-        return false;
-    auto* data = static_cast<const GkPolylineData*>(curve->data);
-    for (int k = 0, n = gk_polyline_chunk_count(data); k < n; ++k) {
-        GkVertexChunk chunk;
-        if (!gk_polyline_get_chunk(data, k, &chunk))
-            return false;
-        for (int i = k == 0 ? 0 : 1; i < chunk.count; ++i)
-            out.push_back(chunk.vertices[i]);
-    }
-    return !out.empty();
-}
-
-GkCurve* PolylineOf(const std::vector<GkVertex>& v)
-{
-    GkCurve* curve = gk_polyline_alloc(int32_t(v.size() + 1), int32_t(v.size()));
-    if (!curve)
-        return nullptr;
-    auto* data = static_cast<GkPolylineData*>(curve->data);
-    for (size_t i = 0; i < v.size(); ++i)
-        data->vertices[i] = v[i];
-    data->vertices[v.size() - 1].bulge = 0;
-    curve->start = GkCurveParam{0, 0};
-    curve->end = GkCurveParam{double(v.size()) - 1, int32_t(v.size()) - 2};
-    gk_curve_update_box(curve);
-    return curve;
-}
 
 // Bulge of the arc from s through m to e (0 when they are collinear).
 double BulgeThrough(GkPoint s, GkPoint m, GkPoint e)
@@ -75,7 +44,7 @@ GkPoint At(const GkVertex& v)
 void ReplacePolyline(CElement& element, const std::vector<GkVertex>& v)
 {
     const int16_t kind = element.GetKind();
-    GkCurve* curve = PolylineOf(v);
+    GkCurve* curve = PolylineFromVertices(v);
     if (!curve)
         return;
     gk_curve_free(element.DetachCurve());
@@ -187,7 +156,7 @@ GkPoint CaptureDragPoint(CPointCache* cache, bool second, GkPoint value)
 bool DragPolylineVertex(CElement& element, int i, const CGripDrag& drag)
 {
     std::vector<GkVertex> v;
-    if (!ReadVertices(element.GetCurve(0), v) || i < 0 || i >= int(v.size()))
+    if (!PolylineVertices(element.GetCurve(0), v) || i < 0 || i >= int(v.size()))
         return false;
     DragVertexIn(v, i, drag, false);
     ReplacePolyline(element, v);
@@ -197,7 +166,7 @@ bool DragPolylineVertex(CElement& element, int i, const CGripDrag& drag)
 bool DragPolylineSegment(CElement& element, int i, double dx, double dy, const CGripDrag& drag)
 {
     std::vector<GkVertex> v;
-    if (!ReadVertices(element.GetCurve(0), v) || i < 0 || i + 1 >= int(v.size()))
+    if (!PolylineVertices(element.GetCurve(0), v) || i < 0 || i + 1 >= int(v.size()))
         return false;
     DragSegmentIn(v, i, dx, dy, drag, false);
     ReplacePolyline(element, v);
@@ -209,7 +178,7 @@ bool DragRegionVertex(CElement& region, int k, const CGripDrag& drag)
     int loop = -1, first = 0;
     GkCurve* curve = nullptr;
     std::vector<GkVertex> v;
-    if (!region.FindRegionVertexLoop(k, &loop, &curve, &first) || !ReadVertices(curve, v) ||
+    if (!region.FindRegionVertexLoop(k, &loop, &curve, &first) || !PolylineVertices(curve, v) ||
         k - first >= int(v.size()))
         return false;
     DragVertexIn(v, k - first, drag, true);
@@ -221,7 +190,7 @@ bool DragRegionSegment(CElement& region, int k, double dx, double dy, const CGri
     int loop = -1, first = 0;
     GkCurve* curve = nullptr;
     std::vector<GkVertex> v;
-    if (!region.FindRegionSegmentLoop(k, &loop, &curve, &first) || !ReadVertices(curve, v) ||
+    if (!region.FindRegionSegmentLoop(k, &loop, &curve, &first) || !PolylineVertices(curve, v) ||
         k - first + 1 >= int(v.size()))
         return false;
     DragSegmentIn(v, k - first, dx, dy, drag, true);

@@ -726,16 +726,9 @@ void AreaObjectPoint(CViewCam& v, const CPointListPoint& p)
 // The preview region: the vertices, the cursor and the first vertex again.
 bool AreaRegion(CViewCam& v, const CPointListPoint& cursor, CElement& region)
 {
-    const CPointList& vertices = v.m_cmd.polygon;
-    if (vertices.empty())
-        return false;
     CElement outline;
-    outline.MakePolyline(vertices[0]->x, vertices[0]->y);
-    for (size_t i = 1; i < vertices.size(); ++i)
-        outline.AddVertex(vertices[i]->x, vertices[i]->y);
-    outline.AddVertex(cursor.x, cursor.y);
-    outline.AddVertex(vertices[0]->x, vertices[0]->y);
-    if (!region.MakeRegion(&outline, false, false, nullptr))
+    if (!OutlineThroughCursor(v.m_cmd.polygon, cursor, outline) ||
+        !region.MakeRegion(&outline, false, false, nullptr))
         return false;
     region.SetRegionFillColor(v.m_cmd.areaMode == -1 ? 1 : 4);
     region.SetRegionTransparency(70);
