@@ -307,6 +307,18 @@ bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
     return c > 0 && d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps() && short_run(a, b, t1, t2, d, lengths);
 }
 
+// Room for the items of the joints after the first k of n, at the rate of
+// corners so far: doubling would hold up to twice the plan while the chains
+// are offset.
+void make_room(std::vector<ChainItem>& out, size_t k, size_t n)
+{
+    if (out.size() + 2 <= out.capacity() || k == 0)
+        return;
+    const size_t rest = n - k;
+    const size_t corners = out.size() - k;
+    out.reserve(out.size() + rest + rest * corners / k + rest / 16 + 2);
+}
+
 // plan_joints over n items that next() yields in order, each once.
 template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPlan* plan, double d)
 {
@@ -323,6 +335,7 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     // corner where its ends meet, so a corner there would be made twice.
     bool self_closing = false;
     for (size_t k = 0; k < n; ++k) {
+        make_room(out, k, n);
         const ChainItem b = next();
         GkPoint unit_b;
         const bool line_b = line_unit(&b.edge, &unit_b);
