@@ -430,6 +430,10 @@ public:
     {
         fresh_.clear();
         from_corner_.clear();
+        // Lines, arcs and round corners give one edge each: room for them at
+        // once, as doubling would hold up to half as much again.
+        fresh_.reserve(edges.size());
+        from_corner_.reserve(edges.size());
         gaps_.clear();
         soft_.clear();
         sharp_.clear();
@@ -671,6 +675,13 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
     {
         ChainOffsetter offsetter(result, d, options, true);
         std::vector<const GkEdge*> edges;
+        size_t longest = 0;
+        size_t start = 0;
+        for (const size_t end : plan.ends) {
+            longest = std::max(longest, end - start);
+            start = end;
+        }
+        edges.reserve(longest);
         size_t first = 0;
         for (const size_t last : plan.ends) {
             edges.clear();
