@@ -185,17 +185,20 @@ bool lines_meet_only_at_joint(const GkEdge* first, const GkEdge* second)
 // Sorts the pairs (i <= j) by i, then j: counted out by i, each run by j.
 void sort_pairs(std::vector<std::pair<int32_t, int32_t>>& pairs, size_t n)
 {
-    std::vector<int32_t> first(n + 1, 0);
+    // at[i]: where the run of i starts, moved on to where it ends as it fills.
+    std::vector<int32_t> at(n + 1, 0);
     for (const auto& p : pairs)
-        ++first[p.first + 1];
+        ++at[p.first + 1];
     for (size_t i = 0; i < n; ++i)
-        first[i + 1] += first[i];
+        at[i + 1] += at[i];
     std::vector<std::pair<int32_t, int32_t>> sorted(pairs.size());
-    std::vector<int32_t> next(first.begin(), first.end() - 1);
     for (const auto& p : pairs)
-        sorted[next[p.first]++] = p;
-    for (size_t i = 0; i < n; ++i)
-        std::sort(sorted.begin() + first[i], sorted.begin() + first[i + 1]);
+        sorted[at[p.first]++] = p;
+    int32_t begin = 0;
+    for (size_t i = 0; i < n; ++i) {
+        std::sort(sorted.begin() + begin, sorted.begin() + at[i]);
+        begin = at[i];
+    }
     pairs.swap(sorted);
 }
 
