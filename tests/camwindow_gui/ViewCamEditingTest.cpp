@@ -56,8 +56,23 @@ protected:
         EXPECT_NEAR(box.top, t, 1e-6) << label;
     }
 
+    // No snap moves a click, and each reading of the clock is a second
+    // later, so no two clicks make a double click.
+    void PlainClicks()
+    {
+        view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
+        view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
+        view->m_clockMs = [this] { return m_now += 1000; };
+    }
+    void Click(int flags, QPoint at)
+    {
+        view->OnLButtonDown(flags, at);
+        view->OnLButtonUp(flags, at);
+    }
+
 private:
     std::string m_sharedFolder;
+    int64_t m_now = 10000;
 };
 
 } // namespace
@@ -642,31 +657,24 @@ TEST_F(CamEditing, ShiftPicksVerticesAndAPressOnOneStretchesThemAllInOneUndoStep
     CElement* upper = AddLine(*drawing, 100, 100, 150, 100);
     CElement* lower = AddLine(*drawing, 100, 50, 150, 50);
     curves->RecalcExtents(false);
-    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
-    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
-    int64_t now = 10000;
-    view->m_clockMs = [&] { return now += 1000; };
-    auto click = [&](int flags, QPoint at) {
-        view->OnLButtonDown(flags, at);
-        view->OnLButtonUp(flags, at);
-    };
+    PlainClicks();
     // Clicked lines show their grips (as the last paint showed them).
     view->RefreshView(false);
     view->viewport()->grab();
-    click(0, view->WorldToClient(110, 100));
-    click(0, view->WorldToClient(110, 50));
+    Click(0, view->WorldToClient(110, 100));
+    Click(0, view->WorldToClient(110, 50));
     ASSERT_TRUE(upper->IsSelectedPrimary() && lower->IsSelectedPrimary());
     view->RefreshView(false);
     view->viewport()->grab();
 
     // Shift toggles a grip among the picked vertices; the press picks no grip.
     const QPoint upperEnd = view->WorldToClient(150, 100), lowerEnd = view->WorldToClient(150, 50);
-    click(MK_SHIFT, upperEnd);
-    click(MK_SHIFT, lowerEnd);
+    Click(MK_SHIFT, upperEnd);
+    Click(MK_SHIFT, lowerEnd);
     EXPECT_EQ(view->m_vertexSelection.size(), 2u);
-    click(MK_SHIFT, lowerEnd);
+    Click(MK_SHIFT, lowerEnd);
     EXPECT_EQ(view->m_vertexSelection.size(), 1u);
-    click(MK_SHIFT, lowerEnd);
+    Click(MK_SHIFT, lowerEnd);
     ASSERT_EQ(view->m_vertexSelection.size(), 2u);
     EXPECT_EQ(view->m_nCommand, 0);
 
@@ -676,7 +684,7 @@ TEST_F(CamEditing, ShiftPicksVerticesAndAPressOnOneStretchesThemAllInOneUndoStep
     double tx = 0, ty = 0;
     view->ClientToWorld(target.x(), target.y(), &tx, &ty);
     const double dx = tx - 150, dy = ty - 100;
-    click(0, upperEnd);
+    Click(0, upperEnd);
     EXPECT_EQ(view->m_nCommand, 80);
     EXPECT_EQ(view->m_nCommandState, 316);
     EXPECT_TRUE(PanelHas("Specify final point or [Base point]: "));
@@ -685,7 +693,7 @@ TEST_F(CamEditing, ShiftPicksVerticesAndAPressOnOneStretchesThemAllInOneUndoStep
     ExpectBox(Box(view->PasteList().GetAt(0)), 100, 100 + std::min(0.0, dy), tx, 100 + std::max(0.0, dy),
               "following");
     ExpectBox(Box(upper), 100, 100, 150, 100, "not yet");
-    click(0, target);
+    Click(0, target);
     EXPECT_EQ(view->m_nCommand, 0);
     ExpectBox(Box(upper), 100, 100 + std::min(0.0, dy), 150 + dx, 100 + std::max(0.0, dy), "upper stretched");
     ExpectBox(Box(lower), 100, 50 + std::min(0.0, dy), 150 + dx, 50 + std::max(0.0, dy), "lower stretched");
@@ -702,14 +710,7 @@ TEST_F(CamEditing, TheStretchTakesABasePointAndADeselectedElementDropsItsPickedV
     CElement* upper = AddLine(*drawing, 100, 100, 150, 100);
     CElement* lower = AddLine(*drawing, 100, 50, 150, 50);
     curves->RecalcExtents(false);
-    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
-    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
-    int64_t now = 10000;
-    view->m_clockMs = [&] { return now += 1000; };
-    auto click = [&](int flags, QPoint at) {
-        view->OnLButtonDown(flags, at);
-        view->OnLButtonUp(flags, at);
-    };
+    PlainClicks();
     auto world = [&](QPoint at) {
         double x = 0, y = 0;
         view->ClientToWorld(at.x(), at.y(), &x, &y);
@@ -742,19 +743,19 @@ TEST_F(CamEditing, TheStretchTakesABasePointAndADeselectedElementDropsItsPickedV
         Type("AI_SELNONE");
         view->RefreshView(false);
         view->viewport()->grab();
-        click(0, view->WorldToClient(110, 100));
-        click(0, view->WorldToClient(110, 50));
+        Click(0, view->WorldToClient(110, 100));
+        Click(0, view->WorldToClient(110, 50));
         view->RefreshView(false);
         view->viewport()->grab();
-        click(MK_SHIFT, upperEnd);
-        click(MK_SHIFT, lowerEnd);
+        Click(MK_SHIFT, upperEnd);
+        Click(MK_SHIFT, lowerEnd);
         ASSERT_EQ(view->m_vertexSelection.size(), 2u) << run.name;
         if (run.deselectLower) {
-            click(MK_SHIFT, view->WorldToClient(110, 50));
+            Click(MK_SHIFT, view->WorldToClient(110, 50));
             EXPECT_FALSE(lower->IsSelected()) << run.name;
             EXPECT_EQ(view->m_vertexSelection.size(), 1u) << run.name;
         }
-        click(0, upperEnd);
+        Click(0, upperEnd);
         ASSERT_EQ(view->m_nCommandState, 316) << run.name;
         for (const std::string& line : run.lines) {
             if (line == "menu B") {
@@ -765,14 +766,14 @@ TEST_F(CamEditing, TheStretchTakesABasePointAndADeselectedElementDropsItsPickedV
                 EXPECT_EQ(menuItems.front().text, "Base point") << run.name;
             } else if (line == "click base") {
                 view->HandleMouseMove(0, baseAt);
-                click(0, baseAt);
+                Click(0, baseAt);
             } else if (line == "click final") {
                 // The vertices follow the pointer from the base point.
                 view->HandleMouseMove(0, finalAt);
                 ASSERT_EQ(view->PasteList().size(), 2u);
                 ExpectBox(Box(view->PasteList().GetAt(0)), 100, 100 + std::min(0.0, run.dy), 150 + run.dx,
                           100 + std::max(0.0, run.dy), std::string(run.name) + " following");
-                click(0, finalAt);
+                Click(0, finalAt);
             } else {
                 Type(line);
             }
@@ -804,14 +805,7 @@ TEST_F(CamEditing, WhileVerticesArePickedAWindowOrPolygonAddsTheGripsInsideIt)
     CElement* upper = AddLine(*drawing, 100, 100, 150, 100);
     CElement* side = AddLine(*drawing, 200, 50, 200, 100);
     curves->RecalcExtents(false);
-    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
-    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
-    int64_t now = 10000;
-    view->m_clockMs = [&] { return now += 1000; };
-    auto click = [&](int flags, QPoint at) {
-        view->OnLButtonDown(flags, at);
-        view->OnLButtonUp(flags, at);
-    };
+    PlainClicks();
     const CDoubleRect stock = drawing->m_rcStock;
     const std::string aroundCorner = std::to_string(stock.left - 5) + "," + std::to_string(stock.bottom - 5) +
                                      " " + std::to_string(stock.left + 5) + "," +
@@ -834,11 +828,11 @@ TEST_F(CamEditing, WhileVerticesArePickedAWindowOrPolygonAddsTheGripsInsideIt)
         Type("AI_SELNONE");
         view->RefreshView(false);
         view->viewport()->grab();
-        click(0, view->WorldToClient(110, 100));
+        Click(0, view->WorldToClient(110, 100));
         view->RefreshView(false);
         view->viewport()->grab();
         if (run.picked)
-            click(MK_SHIFT, view->WorldToClient(150, 100));
+            Click(MK_SHIFT, view->WorldToClient(150, 100));
         Type(run.line);
         EXPECT_EQ(view->m_nCommand, 0) << run.name;
         EXPECT_EQ(view->m_vertexSelection.size(), run.vertices) << run.name;
@@ -849,7 +843,7 @@ TEST_F(CamEditing, WhileVerticesArePickedAWindowOrPolygonAddsTheGripsInsideIt)
         // A press on a picked grip stretches both lines' picked ends.
         view->RefreshView(false);
         view->viewport()->grab();
-        click(0, view->WorldToClient(150, 100));
+        Click(0, view->WorldToClient(150, 100));
         ASSERT_EQ(view->m_nCommandState, 316) << run.name;
         Type("@10,-5");
         ExpectBox(Box(upper), 100, 95, 160, 100, std::string(run.name) + " upper");
@@ -874,10 +868,7 @@ TEST_F(CamEditing, SeveralElementsUnderAClickAreChosenAmongAndTheStockIsNoCandid
     curves->RecalcExtents(false);
     view->RefreshView(false);
     view->viewport()->grab();
-    view->m_snap.m_bObjectSnap = view->m_snap.m_bPolarSnap = view->m_snap.m_bOrthoSnap = 0;
-    view->m_snap.m_bGridSnap = view->m_snap.m_bSmartPolarSnap = 0;
-    int64_t now = 10000;
-    view->m_clockMs = [&] { return now += 1000; };
+    PlainClicks();
     auto click = [&](double x, double y) {
         const QPoint at = view->WorldToClient(x, y);
         view->OnLButtonDown(0, at);
