@@ -426,20 +426,21 @@ public:
 
     // Offsets the edges into new edges; false when the chain is not clean
     // (an edge gave other than one curve). shared: the curves belong to the source loop.
-    bool offset_edges(const std::vector<const GkEdge*>& edges, bool shared, bool closed)
+    // edge_at(i) is the chain's i-th of count edges.
+    template <class EdgeAt> bool offset_edges(size_t count, EdgeAt edge_at, bool shared, bool closed)
     {
         fresh_.clear();
         from_corner_.clear();
         // Lines, arcs and round corners give one edge each: room for them at
         // once, as doubling would hold up to half as much again.
-        fresh_.reserve(edges.size());
-        from_corner_.reserve(edges.size());
+        fresh_.reserve(count);
+        from_corner_.reserve(count);
         gaps_.clear();
         soft_.clear();
         sharp_.clear();
         bool clean = true;
-        for (size_t i = 0; i < edges.size(); ++i) {
-            const GkEdge* edge = edges[i];
+        for (size_t i = 0; i < count; ++i) {
+            const GkEdge* edge = edge_at(i);
             curves_.clear();
             const int32_t n =
                 offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_, curves_);
@@ -482,10 +483,10 @@ public:
             if (single && !fresh_.empty()) {
                 fresh_.back()->end_joint = edge->end_joint;
                 // A concave joint kept inside the chain (see plan_joints).
-                if (edge->end_joint == GK_JOINT_CONCAVE && i + 1 < edges.size())
+                if (edge->end_joint == GK_JOINT_CONCAVE && i + 1 < count)
                     soft_.push_back(fresh_.size());
                 // A convex joint left without a corner (see plan_joints).
-                if (planned_ && edge->end_joint == GK_JOINT_CONVEX && i + 1 < edges.size())
+                if (planned_ && edge->end_joint == GK_JOINT_CONVEX && i + 1 < count)
                     sharp_.push_back(fresh_.size());
             } else {
                 if (!fresh_.empty())
@@ -655,7 +656,8 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
             edges.clear();
             for (GkNode* e = chain->edges->head; e; e = e->next)
                 edges.push_back(edge_at(e));
-            const bool clean = offsetter.offset_edges(edges, false, chain->closed != 0);
+            const bool clean = offsetter.offset_edges(
+                edges.size(), [&](size_t i) { return edges[i]; }, false, chain->closed != 0);
             gk_list_for_each(chain->edges, free_edge);
             gk_list_clear(chain->edges);
             offsetter.place(chain, clean);
@@ -674,21 +676,12 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
     bool ok = true;
     {
         ChainOffsetter offsetter(result, d, options, true);
-        std::vector<const GkEdge*> edges;
-        size_t longest = 0;
-        size_t start = 0;
-        for (const size_t end : plan.ends) {
-            longest = std::max(longest, end - start);
-            start = end;
-        }
-        edges.reserve(longest);
         size_t first = 0;
         for (const size_t last : plan.ends) {
-            edges.clear();
-            for (size_t i = first; i < last; ++i)
-                edges.push_back(&plan.items[i].edge);
             const bool closed = chain_closed(plan, first, last);
-            const bool clean = offsetter.offset_edges(edges, true, closed);
+            // The plan's items are read in place: no list of them beside the offsets.
+            const bool clean = offsetter.offset_edges(
+                last - first, [&](size_t i) { return &plan.items[first + i].edge; }, true, closed);
             // The working loop the chain of edge copies would have been.
             GkLoop* chain = gk_loop_new(nullptr, nullptr);
             if (!chain) {
