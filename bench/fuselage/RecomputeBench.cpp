@@ -4,11 +4,7 @@
 
 #include "SampleFuselage.h"
 
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -31,16 +27,3 @@ void BM_RecomputeFuselage(benchmark::State& state)
 BENCHMARK(BM_RecomputeFuselage)->Arg(0)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Texts are measured with fonts: the project drawing needs an application object.
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

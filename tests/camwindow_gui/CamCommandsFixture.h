@@ -60,6 +60,16 @@ protected:
     }
 
     // Types the line after the prompt and presses Enter.
+    // A left click at the pixel of (x, y); the world point of that pixel.
+    CPointListPoint ClickAt(double x, double y)
+    {
+        const QPoint at = view->WorldToClient(x, y);
+        view->OnLButtonDown(0, at);
+        view->OnLButtonUp(0, at);
+        CPointListPoint p(0, 0, 1);
+        view->ClientToWorld(at.x(), at.y(), &p.x, &p.y);
+        return p;
+    }
     void Type(const std::string& line)
     {
         view->GetEditPanel()->SetText(view->GetEditPanel()->GetText() + line);

@@ -309,11 +309,6 @@ TEST_F(CamCommands, SingleBridgesAreAddedAndDeletedByClicks)
     curves->RecalcExtents(false);
     view->RefreshView(false);
     view->viewport()->grab();
-    auto click = [&](double x, double y) {
-        const QPoint at = view->WorldToClient(x, y);
-        view->OnLButtonDown(0, at);
-        view->OnLButtonUp(0, at);
-    };
     auto count = [&] { return region->GetAttachment() ? int(region->GetAttachment()->bridges.size()) : 0; };
     Type("ADD_BRIDGE");
     EXPECT_NE(LastLine().find("Specify a new bridge on a region contour clicking it [Len<5.0>/Height<2.0>]"),
@@ -325,8 +320,8 @@ TEST_F(CamCommands, SingleBridgesAreAddedAndDeletedByClicks)
     Type("0");
     EXPECT_DOUBLE_EQ(view->m_dBridgeLength, 8.0);
     EXPECT_DOUBLE_EQ(view->m_dBridgeHeight, view->m_dMinBridgeHeight);
-    click(50, 0.1);
-    click(300, 300); // no region there
+    ClickAt(50, 0.1);
+    ClickAt(300, 300); // no region there
     ASSERT_EQ(count(), 1);
     EXPECT_NEAR(region->GetAttachment()->bridges[0]->m_pos.y, 0.0, 0.01);
     EXPECT_TRUE(PanelHas("Added a new bridge to region"));
@@ -337,9 +332,9 @@ TEST_F(CamCommands, SingleBridgesAreAddedAndDeletedByClicks)
     EXPECT_EQ(view->m_nCommand, 0);
 
     Type("DEL_BRIDGE");
-    click(100, 25); // on the contour, no bridge near
+    ClickAt(100, 25); // on the contour, no bridge near
     EXPECT_TRUE(PanelHas("No bridge selected"));
-    click(50, 0);
+    ClickAt(50, 0);
     EXPECT_EQ(count(), 0);
     EXPECT_TRUE(PanelHas("Bridge deleted"));
     Type("ESC");
@@ -405,15 +400,6 @@ TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
     curves->RecalcExtents(false);
     view->RefreshView(false);
     view->viewport()->grab();
-    // The world point of the pixel clicked.
-    auto click = [&](double x, double y) {
-        const QPoint at = view->WorldToClient(x, y);
-        view->OnLButtonDown(0, at);
-        view->OnLButtonUp(0, at);
-        CPointListPoint p(0, 0, 1);
-        view->ClientToWorld(at.x(), at.y(), &p.x, &p.y);
-        return p;
-    };
     // Each run: the word, a click on the curve, and what the curve is after it.
     const struct {
         const char* name;
@@ -440,7 +426,7 @@ TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
         Type(run.word);
         EXPECT_EQ(view->m_bShowStartPoints, 1) << run.name;
         const int step = view->m_nCommandState;
-        const CPointListPoint at = click(run.x, run.y);
+        const CPointListPoint at = ClickAt(run.x, run.y);
         const CPointListPoint after = Start(e);
         const bool inverted = std::string(run.word) == "INVERT_ROT";
         // A closed curve keeps its start when it turns round; on the region's
@@ -474,7 +460,7 @@ TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
     // A click on nothing changes nothing and closes no undo step.
     const int steps = drawing->m_undo.GetUndoCount();
     Type("INVERT_ROT");
-    click(150, 200);
+    ClickAt(150, 200);
     EXPECT_EQ(drawing->m_undo.GetUndoCount(), steps);
     EXPECT_EQ(view->m_nCommandState, 430);
     Type("ESC");
@@ -492,30 +478,21 @@ TEST_F(CamCommands, BridgesAreMovedWithinTheirRegionAndResizedWhenChosen)
     curves->RecalcExtents(false);
     view->RefreshView(false);
     view->viewport()->grab();
-    // The world point of the pixel clicked.
-    auto click = [&](double x, double y) {
-        const QPoint at = view->WorldToClient(x, y);
-        view->OnLButtonDown(0, at);
-        view->OnLButtonUp(0, at);
-        CPointListPoint p(0, 0, 1);
-        view->ClientToWorld(at.x(), at.y(), &p.x, &p.y);
-        return p;
-    };
 
     // MOVE_BRIDGE: pick a bridge, then a point of the same region's contour.
     Type("MOVE_BRIDGE");
     EXPECT_NE(LastLine().find("Move bridge: select the bridge clicking its yellow square"),
               std::string::npos);
-    click(150, 150); // nothing there
+    ClickAt(150, 150); // nothing there
     EXPECT_TRUE(PanelHas("No bridge selected"));
     EXPECT_EQ(view->m_nCommandState, 434);
-    click(50, 0);
+    ClickAt(50, 0);
     EXPECT_EQ(view->m_nCommandState, 435);
-    click(225, 0); // another region's contour
+    ClickAt(225, 0); // another region's contour
     EXPECT_TRUE(PanelHas("Error: you must specify a point on a contour of the SAME region"));
     EXPECT_EQ(view->m_nCommandState, 435);
     EXPECT_NEAR(bridges[0]->m_pos.x, 50, 1e-9);
-    const CPointListPoint to = click(0, 30.2);
+    const CPointListPoint to = ClickAt(0, 30.2);
     EXPECT_NEAR(bridges[0]->m_pos.x, 0, 1e-9);
     EXPECT_NEAR(bridges[0]->m_pos.y, to.y, 1e-9);
     EXPECT_FALSE(bridges[0]->m_bSelected);
@@ -562,7 +539,7 @@ TEST_F(CamCommands, BridgesAreMovedWithinTheirRegionAndResizedWhenChosen)
     Type("BRIDGES_PAR");
     for (const auto& run : runs) {
         if (run.isClick)
-            click(run.x, run.y);
+            ClickAt(run.x, run.y);
         else
             Type(run.input);
         int selected = 0;

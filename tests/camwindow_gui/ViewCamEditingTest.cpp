@@ -869,11 +869,6 @@ TEST_F(CamEditing, SeveralElementsUnderAClickAreChosenAmongAndTheStockIsNoCandid
     view->RefreshView(false);
     view->viewport()->grab();
     PlainClicks();
-    auto click = [&](double x, double y) {
-        const QPoint at = view->WorldToClient(x, y);
-        view->OnLButtonDown(0, at);
-        view->OnLButtonUp(0, at);
-    };
     auto idText = [](const CElement* e) { return std::to_string(e->GetId()); };
 
     const struct {
@@ -903,7 +898,7 @@ TEST_F(CamEditing, SeveralElementsUnderAClickAreChosenAmongAndTheStockIsNoCandid
             chooser.accept();
             return chooser.result();
         };
-        click(120, 50);
+        ClickAt(120, 50);
         ASSERT_EQ(openedDialogs.size(), 1u) << run.name;
         std::sort(rows.begin(), rows.end());
         std::vector<std::string> expected = {idText(region), idText(line)};
@@ -931,7 +926,7 @@ TEST_F(CamEditing, SeveralElementsUnderAClickAreChosenAmongAndTheStockIsNoCandid
     ASSERT_EQ(hits.size(), 2u);
     Type("AI_SELNONE");
     openedDialogs.clear();
-    click(stock.left, middle);
+    ClickAt(stock.left, middle);
     EXPECT_TRUE(openedDialogs.empty());
     EXPECT_TRUE(acrossStock->IsSelected());
     EXPECT_FALSE(curves->FindById(1)->IsSelected());
@@ -942,7 +937,7 @@ TEST_F(CamEditing, SeveralElementsUnderAClickAreChosenAmongAndTheStockIsNoCandid
     for (const bool ctrl : {true, false}) {
         Type("AI_SELNONE");
         view->m_keyState = [ctrl] { return ctrl ? Qt::ControlModifier : Qt::KeyboardModifiers(); };
-        click(120 + 2.5 * pick, 88);
+        ClickAt(120 + 2.5 * pick, 88);
         EXPECT_EQ(line->IsSelected(), ctrl);
     }
 }

@@ -1,6 +1,7 @@
 #include "CutSheetFixture.h"
 
 #include "common/MessageRecorder.h"
+#include "common/ScriptedSave.h"
 #include "core/FileChoiceService.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
@@ -20,28 +21,6 @@
 
 // The last pages' output commands, run with scripted answers.
 namespace {
-
-// Answers every save dialog with the next scripted path (none left: Cancel).
-class SaveAnswers : public IFileChoiceService
-{
-public:
-    SaveAnswers() : m_previous(SetFileChoiceService(this)) {}
-    ~SaveAnswers() override { SetFileChoiceService(m_previous); }
-    bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
-    {
-        offered.push_back(path);
-        if (answers.empty())
-            return false;
-        path = answers.front();
-        answers.erase(answers.begin());
-        return true;
-    }
-    std::vector<std::string> answers;
-    std::vector<std::string> offered;
-
-private:
-    IFileChoiceService* m_previous;
-};
 
 class CutOutput : public HotwireTest
 {
@@ -81,7 +60,7 @@ protected:
     CProgetto project{""};
     CCutBlockSheet single{&project};
     CCutBlocksSheet multi{&project};
-    SaveAnswers saves;
+    ScriptedSave saves;
     MessageRecorder messages;
 };
 
@@ -95,7 +74,7 @@ TEST_F(CutOutput, EachWizardRemembersItsOwnConfirmedNames)
     saves.answers = {dir.file("multi.nc")};
     ASSERT_TRUE(multi.CreateGCodeFile());
     const std::string first = g_strDocumentsFolder + "Plane.nc";
-    EXPECT_EQ(saves.offered,
+    EXPECT_EQ(saves.proposed,
               (std::vector<std::string>{first, dir.file("mine.nc"), dir.file("again.nc"), first}));
     EXPECT_EQ(single.RememberedName("_Left.dxf"), g_strDocumentsFolder + "Plane_Left.dxf");
     EXPECT_EQ(single.RememberedName("_CM.hgl"), g_strDocumentsFolder + "Plane_CM.hgl");
@@ -131,7 +110,7 @@ TEST_F(CutOutput, EmptyOrUnequalPathsAreRefusedWithAMessage)
             ASSERT_EQ(messages.messages.size(), 1u) << name;
             EXPECT_EQ(messages.messages[0].text,
                       "There is no cutting path to write.\nPlease compute the path first.");
-            EXPECT_TRUE(saves.offered.empty()) << name;
+            EXPECT_TRUE(saves.proposed.empty()) << name;
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
@@ -234,7 +213,7 @@ TEST_F(CutOutput, SettingsDialogsCanCancelAndPathTestTextsListProblems)
     auto previous = SetGCodeSettingsEditor([](CGCode4AxisDlg&) { return false; });
     saves.answers = {dir.file("never.nc")};
     EXPECT_FALSE(single.CreateGCodeFile());
-    EXPECT_TRUE(saves.offered.empty());
+    EXPECT_TRUE(saves.proposed.empty());
     SetGCodeSettingsEditor(previous);
 
     EXPECT_EQ(CBlockCutSheet::FormatPathTestResult({}), "Test OK!");

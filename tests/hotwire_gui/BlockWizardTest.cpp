@@ -1,8 +1,8 @@
 #include "../hotwire/HotwireFixture.h"
 #include "SampleFuselage.h"
 
-#include "ScriptedSave.h"
 #include "common/MessageRecorder.h"
+#include "common/ScriptedSave.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "hotwire/cut/BlockCutSheet.h"

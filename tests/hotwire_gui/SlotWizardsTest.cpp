@@ -1,7 +1,7 @@
 #include "../hotwire/SlotFixture.h"
 
-#include "ScriptedSave.h"
 #include "common/MessageRecorder.h"
+#include "common/ScriptedSave.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "hotwire/cut/CutWingSheet.h"

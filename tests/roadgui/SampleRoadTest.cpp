@@ -13,6 +13,7 @@
 #include "cam/gui/window/ToolpathOutputDlgs.h"
 #include "common/MessageRecorder.h"
 #include "common/Rs274Peer.h"
+#include "common/ScriptedSave.h"
 #include "common/SimJob.h"
 #include "common/SimJob4.h"
 #include "core/FileChoiceService.h"
@@ -54,26 +55,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers the save dialogs with the paths in turn; Cancel once used up.
-class SaveAnswers : public IFileChoiceService
-{
-public:
-    SaveAnswers() : m_previous(SetFileChoiceService(this)) {}
-    ~SaveAnswers() override { SetFileChoiceService(m_previous); }
-    bool ChooseSaveFile(std::string& path, const std::string&, const std::string&) override
-    {
-        if (answers.empty())
-            return false;
-        path = answers.front();
-        answers.erase(answers.begin());
-        return true;
-    }
-    std::vector<std::string> answers;
-
-private:
-    IFileChoiceService* m_previous;
-};
 
 void Click(QWidget* window, int id)
 {
@@ -118,7 +99,7 @@ protected:
         // The program's main installs these before its windows open.
         InstallCutSettingsDialogs();
         messages = std::make_unique<MessageRecorder>();
-        saves = std::make_unique<SaveAnswers>();
+        saves = std::make_unique<ScriptedSave>();
         // Stand-ins for the simulators: they only leave a mark; the job they
         // would read is read here by the simulators' own reader.
         for (const char* simulator : {"TavroSim4", "Pevra"}) {
@@ -167,7 +148,7 @@ protected:
 
     TempDir simulators, out;
     std::unique_ptr<MessageRecorder> messages;
-    std::unique_ptr<SaveAnswers> saves;
+    std::unique_ptr<ScriptedSave> saves;
 };
 
 } // namespace
