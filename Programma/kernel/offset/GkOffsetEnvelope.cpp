@@ -28,6 +28,7 @@ struct Piece {
     int32_t half;   // arcs: 0 first half, 1 second; -1 a line; -2 kept whole
     GkPoint centre; // arcs
     double radius;
+    double bend; // arcs: how far they stray from their chord, rounding included
 };
 
 double cross(const GkPoint& a, const GkPoint& b)
@@ -151,16 +152,20 @@ private:
                 const GkPoint middle{mid.x + b / 2 * c.y, mid.y - b / 2 * c.x};
                 const double k = (1 - b * b) / (4 * b);
                 const double half = b / (1 + std::sqrt(1 + b * b));
-                Piece p{e, {arc.p0, half, middle, 0}, 0, {mid.x - k * c.y, mid.y + k * c.x}, 0};
-                p.radius = std::sqrt(c.x * c.x + c.y * c.y) * (1 + b * b) / (4 * std::fabs(b));
+                Piece p{e, {arc.p0, half, middle, 0}, 0, {mid.x - k * c.y, mid.y + k * c.x}, 0, 0};
+                const double chord = std::sqrt(c.x * c.x + c.y * c.y);
+                p.radius = chord * (1 + b * b) / (4 * std::fabs(b));
+                // A half's sagitta is |h|·c·sqrt(1 + h²)/4; the rest covers rounding.
+                p.bend = std::fabs(half) * chord * (1 + half * half) / 4 +
+                         1e-12 * (std::fabs(p.centre.x) + std::fabs(p.centre.y) + 2 * p.radius);
                 window_.push_back(p);
                 p.arc = GkArcData{middle, half, arc.p1, 0};
                 p.half = 1;
                 window_.push_back(p);
             } else if (short_line(e, limit_, &s, &t)) {
-                window_.push_back(Piece{e, {s, 0, t, 0}, -1, {}, 0});
+                window_.push_back(Piece{e, {s, 0, t, 0}, -1, {}, 0, 0});
             } else {
-                window_.push_back(Piece{e, {}, -2, {}, 0});
+                window_.push_back(Piece{e, {}, -2, {}, 0, 0});
             }
         }
         return window_.size() >= n;
@@ -256,7 +261,10 @@ private:
             const double d1 = depth(p.arc.p1);
             double lo = std::min(d0, d1);
             double hi = std::max(d0, d1);
-            if (p.half >= 0) {
+            // An arc between its chord's depths less and more its bend, all of
+            // them clear of every bound, changes no test below.
+            const bool clear = lo - p.bend > slack_ && hi + p.bend <= limit_;
+            if (p.half >= 0 && !clear) {
                 // The circle's points farthest to either side, where the arc holds them.
                 const GkPoint normal{-u.y * side_, u.x * side_};
                 const double at_centre = depth(p.centre);
