@@ -134,7 +134,10 @@ public:
 
 private:
     // At least n pieces in the window, unless the loop ends first.
-    bool fill(size_t n)
+    bool fill(size_t n) { return window_.size() >= n || read(n); }
+
+    // Reads pieces until there are n, or the loop ends.
+    bool read(size_t n)
     {
         while (window_.size() < n && node_) {
             const GkEdge* e = gk::edge_of(node_);
