@@ -26,6 +26,7 @@ struct Piece {
     const GkEdge* edge;
     GkArcData arc;  // p0 -> p1 in the loop's direction; bulge 0 for a line
     int32_t half;   // arcs: 0 first half, 1 second; -1 a line; -2 kept whole
+    uint32_t chain; // how many pieces before it run on end to start up to it
     GkPoint centre; // arcs
     double radius;
     double bend; // arcs: how far they stray from their chord, rounding included
@@ -35,6 +36,18 @@ double cross(const GkPoint& a, const GkPoint& b)
 {
     return a.x * b.y - a.y * b.x;
 }
+
+// A line from a along the unit u; side tells the shape's side of it.
+struct Line {
+    GkPoint a;
+    GkPoint u;
+    double side;
+
+    // Signed distance to the shape's side of the line.
+    double depth(const GkPoint& p) const { return side * cross(u, GkPoint{p.x - a.x, p.y - a.y}); }
+    // The place along it.
+    double along(const GkPoint& p) const { return (p.x - a.x) * u.x + (p.y - a.y) * u.y; }
+};
 
 double chord_sq(const GkPoint& a, const GkPoint& b)
 {
@@ -155,23 +168,34 @@ private:
                 const GkPoint middle{mid.x + b / 2 * c.y, mid.y - b / 2 * c.x};
                 const double k = (1 - b * b) / (4 * b);
                 const double half = b / (1 + std::sqrt(1 + b * b));
-                Piece p{e, {arc.p0, half, middle, 0}, 0, {mid.x - k * c.y, mid.y + k * c.x}, 0, 0};
+                Piece p{e, {arc.p0, half, middle, 0}, 0, 0, {mid.x - k * c.y, mid.y + k * c.x}, 0, 0};
                 const double chord = std::sqrt(c.x * c.x + c.y * c.y);
                 p.radius = chord * (1 + b * b) / (4 * std::fabs(b));
                 // A half's sagitta is |h|·c·sqrt(1 + h²)/4; the rest covers rounding.
                 p.bend = std::fabs(half) * chord * (1 + half * half) / 4 +
                          1e-12 * (std::fabs(p.centre.x) + std::fabs(p.centre.y) + 2 * p.radius);
-                window_.push_back(p);
+                push(p);
                 p.arc = GkArcData{middle, half, arc.p1, 0};
                 p.half = 1;
-                window_.push_back(p);
+                push(p);
             } else if (short_line(e, limit_, &s, &t)) {
-                window_.push_back(Piece{e, {s, 0, t, 0}, -1, {}, 0, 0});
+                push(Piece{e, {s, 0, t, 0}, -1, 0, {}, 0, 0});
             } else {
-                window_.push_back(Piece{e, {}, -2, {}, 0, 0});
+                push(Piece{e, {}, -2, 0, {}, 0, 0});
             }
         }
         return window_.size() >= n;
+    }
+
+    // Appends p to the window, counting the pieces it runs on from.
+    void push(Piece p)
+    {
+        const bool joined =
+            p.half != -2 && tail_.half != -2 && p.arc.p0.x == tail_.arc.p1.x && p.arc.p0.y == tail_.arc.p1.y;
+        p.chain = joined && tail_.chain < UINT32_MAX ? tail_.chain + 1 : 0;
+        most_bend_ = std::max(most_bend_, p.bend);
+        tail_ = p;
+        window_.push_back(p);
     }
 
     // Whether the n-th piece is a short one ending near enough the first's start.
@@ -201,22 +225,24 @@ private:
         const size_t m = ends.size();
         if (m == 0)
             return 0;
-        // Neighbouring runs are alike: the last run's crest count is tried first.
+        // Neighbouring runs are alike: the last run's crest count is tried
+        // first, and lines to more crests likely fail.
         const size_t guess = std::clamp<size_t>(last_, 1, m);
+        auto passes = [&](size_t k) { return !(k > last_ && refused(ends[k - 1])) && admits(ends[k - 1]); };
         size_t good = 0; // passes: ends[good - 1]
         size_t bad = m + 1;
-        if (!admits(ends[guess - 1])) {
+        if (!passes(guess)) {
             bad = guess;
         } else {
             good = guess;
-            if (guess < m && admits(ends[m - 1]))
+            if (guess < m && passes(m))
                 good = m;
             else if (guess < m)
                 bad = m;
         }
         while (bad - good > 1) {
             const size_t mid = (good + bad) / 2;
-            if (admits(ends[mid - 1]))
+            if (passes(mid))
                 good = mid;
             else
                 bad = mid;
@@ -227,8 +253,8 @@ private:
         return ends[good - 1];
     }
 
-    // Whether the first n pieces may become one line.
-    bool admits(size_t n) const
+    // The line the first n pieces may become; false when they may not.
+    bool line_of(size_t n, Line* line) const
     {
         const Piece& last = window_[n - 1];
         if (last.half == -2 || last.edge->flags != window_.front().edge->flags)
@@ -239,54 +265,104 @@ private:
         const double length = std::sqrt(ab.x * ab.x + ab.y * ab.y);
         if (length <= slack_)
             return false;
-        const GkPoint u{ab.x / length, ab.y / length};
-        // Signed distance to the shape's side of the line, and the place along it.
-        auto depth = [&](const GkPoint& p) { return side_ * cross(u, GkPoint{p.x - a.x, p.y - a.y}); };
-        auto along = [&](const GkPoint& p) { return (p.x - a.x) * u.x + (p.y - a.y) * u.y; };
+        *line = Line{a, {ab.x / length, ab.y / length}, side_};
+        return true;
+    }
+
+    // Whether the first n pieces may become one line.
+    bool admits(size_t n) const
+    {
+        Line line;
+        if (!line_of(n, &line))
+            return false;
         // A disk of radius d dips below the line by a sliver between places
         // where the run touches it no farther apart than the limit.
         double touched = 0;
         auto touch = [&](const GkPoint& p, double at_depth) {
             if (at_depth > slack_)
                 return true;
-            const double at = along(p);
+            const double at = line.along(p);
             if (at - touched > limit_)
                 return false;
             touched = std::max(touched, at);
             return true;
         };
-        for (size_t k = 0; k < n; ++k) {
-            const Piece& p = window_[k];
-            const GkPoint step{p.arc.p1.x - p.arc.p0.x, p.arc.p1.y - p.arc.p0.y};
-            if (step.x * u.x + step.y * u.y < 0)
+        for (size_t k = 0; k < n; ++k)
+            if (!fits(window_[k], line, touch))
                 return false;
-            const double d0 = depth(p.arc.p0);
-            const double d1 = depth(p.arc.p1);
-            double lo = std::min(d0, d1);
-            double hi = std::max(d0, d1);
-            // An arc between its chord's depths less and more its bend, all of
-            // them clear of every bound, changes no test below.
-            const bool clear = lo - p.bend > slack_ && hi + p.bend <= limit_;
-            if (p.half >= 0 && !clear) {
-                // The circle's points farthest to either side, where the arc holds them.
-                const GkPoint normal{-u.y * side_, u.x * side_};
-                const double at_centre = depth(p.centre);
-                for (const double s : {-1.0, 1.0}) {
-                    const GkPoint q{p.centre.x + s * p.radius * normal.x,
-                                    p.centre.y + s * p.radius * normal.y};
-                    const double c = cross(step, GkPoint{q.x - p.arc.p0.x, q.y - p.arc.p0.y});
-                    if (p.arc.bulge > 0 ? c < 0 : c > 0) {
-                        lo = std::min(lo, at_centre + s * p.radius);
-                        hi = std::max(hi, at_centre + s * p.radius);
-                        if (s < 0 && !touch(q, at_centre - p.radius))
-                            return false;
-                    }
+        return true;
+    }
+
+    // Whether the first n pieces surely may not become one line, found
+    // cheaply where a line too long fails: a run bent away from the line
+    // leaves it farthest near its middle; one bent towards it touches it
+    // again only near its end, after a stretch longer than the limit with no
+    // touch. Read from the end, the pieces before the ones read lie at most
+    // the widest bend past the start of the first one read, as every piece
+    // must head along the line. False when unsure.
+    bool refused(size_t n) const
+    {
+        Line line;
+        if (!line_of(n, &line))
+            return true;
+        auto pass = [](const GkPoint&, double) { return true; };
+        for (size_t k = n / 2 > 2 ? n / 2 - 2 : 0; k < n && k < n / 2 + 2; ++k)
+            if (!fits(window_[k], line, pass))
+                return true;
+        if (window_[n - 1].chain < n - 1)
+            return false;
+        const double reach = most_bend_ + 1e-6 * static_cast<double>(n) * limit_; // and rounding
+        double first = 0; // where the first point found to touch lies
+        bool seen = false;
+        for (size_t k = n - 1; k > 0; --k) {
+            const Piece& p = window_[k];
+            bool touches = false;
+            auto note = [&](const GkPoint& q, double at_depth) {
+                if (!(at_depth > slack_) && !touches) {
+                    first = line.along(q);
+                    touches = seen = true;
+                }
+                return true;
+            };
+            if (!fits(p, line, note))
+                return true;
+            if (seen && first > limit_ && first - (line.along(p.arc.p0) + reach) > limit_)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether piece p keeps within the line's bounds; its points that may
+    // touch the line go to touch(point, depth) in order, which may refuse.
+    template <class Touch> bool fits(const Piece& p, const Line& line, Touch&& touch) const
+    {
+        const GkPoint& u = line.u;
+        const GkPoint step{p.arc.p1.x - p.arc.p0.x, p.arc.p1.y - p.arc.p0.y};
+        if (step.x * u.x + step.y * u.y < 0)
+            return false;
+        const double d0 = line.depth(p.arc.p0);
+        const double d1 = line.depth(p.arc.p1);
+        double lo = std::min(d0, d1);
+        double hi = std::max(d0, d1);
+        // An arc between its chord's depths less and more its bend, all of
+        // them clear of every bound, changes no test below.
+        const bool clear = lo - p.bend > slack_ && hi + p.bend <= limit_;
+        if (p.half >= 0 && !clear) {
+            // The circle's points farthest to either side, where the arc holds them.
+            const GkPoint normal{-u.y * side_, u.x * side_};
+            const double at_centre = line.depth(p.centre);
+            for (const double s : {-1.0, 1.0}) {
+                const GkPoint q{p.centre.x + s * p.radius * normal.x, p.centre.y + s * p.radius * normal.y};
+                const double c = cross(step, GkPoint{q.x - p.arc.p0.x, q.y - p.arc.p0.y});
+                if (p.arc.bulge > 0 ? c < 0 : c > 0) {
+                    lo = std::min(lo, at_centre + s * p.radius);
+                    hi = std::max(hi, at_centre + s * p.radius);
+                    if (s < 0 && !touch(q, at_centre - p.radius))
+                        return false;
                 }
             }
-            if (lo < -slack_ || hi > limit_ || !touch(p.arc.p1, d1))
-                return false;
         }
-        return true;
+        return !(lo < -slack_ || hi > limit_) && touch(p.arc.p1, d1);
     }
 
     GkEdge* make(const GkEdge* from, GkCurve* curve)
@@ -357,6 +433,8 @@ private:
     const double side_;
     GkList* out_ = nullptr;
     Window window_;
+    Piece tail_{nullptr, {}, -2, 0, {}, 0, 0}; // the last piece read
+    double most_bend_ = 0;                     // the widest bend read
     std::optional<Piece> pending_;
 };
 
