@@ -228,7 +228,9 @@ private:
         // Neighbouring runs are alike: the last run's crest count is tried
         // first, and lines to more crests likely fail.
         const size_t guess = std::clamp<size_t>(last_, 1, m);
-        auto passes = [&](size_t k) { return !(k > last_ && refused(ends[k - 1])) && admits(ends[k - 1]); };
+        auto passes = [&](size_t k) {
+            return !(k > last_ && refused(ends[k - 1], ends[(k - 1) / 2] - 1)) && admits(ends[k - 1]);
+        };
         size_t good = 0; // passes: ends[good - 1]
         size_t bad = m + 1;
         if (!passes(guess)) {
@@ -287,35 +289,53 @@ private:
             touched = std::max(touched, at);
             return true;
         };
-        for (size_t k = 0; k < n; ++k)
-            if (!fits(window_[k], line, touch))
+        // Pieces that run on start at the depth the one before ends at.
+        double d1 = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const Piece& p = window_[k];
+            const double d0 = k > 0 && p.chain > 0 ? d1 : line.depth(p.arc.p0);
+            d1 = line.depth(p.arc.p1);
+            if (!fits(p, line, d0, d1, touch))
                 return false;
+        }
         return true;
     }
 
     // Whether the first n pieces surely may not become one line, found
     // cheaply where a line too long fails: a run bent away from the line
-    // leaves it farthest near its middle; one bent towards it touches it
+    // leaves it farthest near its middle, at the crest ending piece middle
+    // or the one after; one bent towards it touches it
     // again only near its end, after a stretch longer than the limit with no
     // touch. Read from the end, the pieces before the ones read lie at most
     // the widest bend past the start of the first one read, as every piece
     // must head along the line. False when unsure.
-    bool refused(size_t n) const
+    bool refused(size_t n, size_t middle) const
     {
         Line line;
         if (!line_of(n, &line))
             return true;
         auto pass = [](const GkPoint&, double) { return true; };
-        for (size_t k = n / 2 > 2 ? n / 2 - 2 : 0; k < n && k < n / 2 + 2; ++k)
-            if (!fits(window_[k], line, pass))
+        for (size_t k = middle; k < n && k < middle + 2; ++k)
+            if (!fits(window_[k], line, line.depth(window_[k].arc.p0), line.depth(window_[k].arc.p1), pass))
                 return true;
         if (window_[n - 1].chain < n - 1)
             return false;
         const double reach = most_bend_ + 1e-6 * static_cast<double>(n) * limit_; // and rounding
         double first = 0; // where the first point found to touch lies
         bool seen = false;
+        double end_depth = line.depth(window_[n - 1].arc.p1); // of the piece read
         for (size_t k = n - 1; k > 0; --k) {
             const Piece& p = window_[k];
+            // Clear of the line by more than its bend, no point of it touches;
+            // the pieces run on, so its end's depth is the next one's start's.
+            const double d0 = line.depth(p.arc.p0);
+            const double d1 = end_depth;
+            end_depth = d0;
+            if (std::min(d0, d1) - p.bend > slack_) {
+                if (seen && first > limit_ && first - (line.along(p.arc.p0) + reach) > limit_)
+                    return true;
+                continue;
+            }
             bool touches = false;
             auto note = [&](const GkPoint& q, double at_depth) {
                 if (!(at_depth > slack_) && !touches) {
@@ -324,7 +344,7 @@ private:
                 }
                 return true;
             };
-            if (!fits(p, line, note))
+            if (!fits(p, line, d0, d1, note))
                 return true;
             if (seen && first > limit_ && first - (line.along(p.arc.p0) + reach) > limit_)
                 return true;
@@ -334,14 +354,13 @@ private:
 
     // Whether piece p keeps within the line's bounds; its points that may
     // touch the line go to touch(point, depth) in order, which may refuse.
-    template <class Touch> bool fits(const Piece& p, const Line& line, Touch&& touch) const
+    template <class Touch>
+    bool fits(const Piece& p, const Line& line, double d0, double d1, Touch&& touch) const
     {
         const GkPoint& u = line.u;
         const GkPoint step{p.arc.p1.x - p.arc.p0.x, p.arc.p1.y - p.arc.p0.y};
         if (step.x * u.x + step.y * u.y < 0)
             return false;
-        const double d0 = line.depth(p.arc.p0);
-        const double d1 = line.depth(p.arc.p1);
         double lo = std::min(d0, d1);
         double hi = std::max(d0, d1);
         // An arc between its chord's depths less and more its bend, all of
