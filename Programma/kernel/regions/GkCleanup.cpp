@@ -329,9 +329,9 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, GkPoint
     return true;
 }
 
-// e takes f's end (end): in place when e is a whole line run forwards, else
-// as gk_edges_merge does. In place, the line's box is left for the caller
-// (*stale is set).
+// e takes f's end (end), in place: a whole line run forwards moves its end,
+// any other line becomes the line from e's start that gk_edges_merge would
+// make. The line's box is left for the caller (*stale is set).
 bool extend_line(GkEdge* e, const GkEdge* f, const GkPoint& end, bool* stale)
 {
     GkCurve* c = e->curve;
@@ -340,7 +340,16 @@ bool extend_line(GkEdge* e, const GkEdge* f, const GkPoint& end, bool* stale)
         *stale = true;
         return true;
     }
-    return gk_edges_merge(e, f);
+    GkPoint start;
+    if (!gk::edge_point(e, false, &start) || !gk::finite(&start) || !gk::finite(&end))
+        return gk_edges_merge(e, f);
+    // As gk_line_new makes it, the curve's tag kept as gk_edge_set_curve keeps it.
+    *static_cast<GkLineData*>(c->data) = GkLineData{start, end};
+    c->start = GkCurveParam{0.0, 1};
+    c->end = GkCurveParam{1.0, 2};
+    e->direction = 1;
+    *stale = true;
+    return true;
 }
 
 // A short arc part no farther than limit from its chord becomes that chord
