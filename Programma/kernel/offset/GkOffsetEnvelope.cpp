@@ -302,13 +302,13 @@ private:
     }
 
     // Whether the first n pieces surely may not become one line, found
-    // cheaply where a line too long fails: a run bent away from the line
-    // leaves it farthest near its middle, at the crest ending piece middle
-    // or the one after; one bent towards it touches it
-    // again only near its end, after a stretch longer than the limit with no
-    // touch. Read from the end, the pieces before the ones read lie at most
-    // the widest bend past the start of the first one read, as every piece
-    // must head along the line. False when unsure.
+    // cheaply where a line too long fails. A run bent away from the line
+    // leaves it farthest near its middle: at the piece middle, which ends at
+    // a crest, or the one after. A run bent towards it touches it again only
+    // near its end, after a stretch longer than the limit with no touch: read
+    // from the end, the pieces before the ones read lie at most the widest
+    // bend past the start of the first one read, as every piece must head
+    // along the line. False when unsure.
     bool refused(size_t n, size_t middle) const
     {
         Line line;
