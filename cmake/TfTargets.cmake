@@ -189,8 +189,8 @@ endfunction()
 # Unity builds (CMAKE_UNITY_BUILD): every target built from several C++ files
 # batches them in groups chosen by scripts/unity_groups.py, so that no two
 # files of a group keep a name of their own that the other declares too.
-# Call once, after every target exists. A name that starts to clash after an
-# edit is picked up by the next configure.
+# Call once, after every target exists. Editing any file it read reruns CMake,
+# so the groups follow the code.
 function(tf_unity_groups)
   if(NOT CMAKE_UNITY_BUILD)
     return()
@@ -227,10 +227,14 @@ function(tf_unity_groups)
                           ${CMAKE_BINARY_DIR}/unity_sources.txt
                   OUTPUT_VARIABLE groups COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" groups "${groups}")
+  set(read ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py)
   foreach(entry ${groups})
-    if(entry MATCHES "^([^ ]+) ([0-9]+) (.+)$")
+    if(entry MATCHES "^read (.+)$")
+      list(APPEND read ${CMAKE_MATCH_1})
+    elseif(entry MATCHES "^([^ ]+) ([0-9]+) (.+)$")
       set_source_files_properties(${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
                                   PROPERTIES UNITY_GROUP ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
     endif()
   endforeach()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${read})
 endfunction()

@@ -16,8 +16,8 @@ a Qt header of another file would define, or cannot be read (generated later).
 
 Usage: unity_groups.py <batch size> <list file>
 The list file holds "<target> <source>" lines, the sources of each target in
-their order. Prints "<target> <group> <source>" for each grouped source; those
-not printed build alone.
+their order. Prints "<target> <group> <source>" for each grouped source (those
+not printed build alone), then "read <file>" for every file it read.
 """
 
 import os
@@ -222,10 +222,14 @@ def main():
             target, _, src = line.rstrip("\n").partition(" ")
             if src:
                 targets.setdefault(target, []).append(src)
+    read = set()
     for target, sources in targets.items():
+        read.update(s for s in sources if s.endswith(CXX_EXT))
         for n, files in enumerate(group(size, sources)):
             for src in files:
                 print(f"{target} {n} {src}")
+    for path in sorted(read | set(_headers)):
+        print(f"read {path}")
 
 
 if __name__ == "__main__":
