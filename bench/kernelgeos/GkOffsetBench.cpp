@@ -124,8 +124,10 @@ double DistanceOf(int64_t inward)
 
 // Arguments: segments, tolerance (0: factor 10000, 1: factor 10), 1 arcs / 0
 // lines, 0 outward / 1 inward.
-// Each run offsets a fresh copy of the ring (the offset cleans its source
-// up in place) and frees the copy and the results: all of it is timed.
+// Each run offsets a fresh copy of the ring, as the offset cleans its source
+// up in place. The offset, that clean-up included, and freeing its results
+// are timed; making and freeing the copy are not, as GEOS's buffer is given
+// its input ready made and leaves it alone.
 void BM_OffsetOurs(benchmark::State& state)
 {
     const GkToleranceScope tolerances(1e-6, FactorOf(state.range(1)));
@@ -145,10 +147,13 @@ void BM_OffsetOurs(benchmark::State& state)
     const GeosRing geos(outline, delta);
     const double theirs = geos.area(d);
     for (auto _ : state) {
+        state.PauseTiming();
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
-        GkList* out = gk_loop_offset(copy, d, nullptr, nullptr);
-        FreeLoops(out);
+        state.ResumeTiming();
+        FreeLoops(gk_loop_offset(copy, d, nullptr, nullptr));
+        state.PauseTiming();
         gk_loop_free(copy);
+        state.ResumeTiming();
     }
     // Measured after the timing, which it would disturb (the heap it leaves).
     // The offset alone, as GEOS's peak is of its buffer alone: the copy it

@@ -103,6 +103,16 @@ TEST(GkList, ConcatSortCopyAndFreeWith)
     gk_list_concat(a, b);
     EXPECT_EQ(Items(a), (std::vector<int>{4, 1, 3, 5}));
 
+    // A node moved on keeps both lists whole: from the middle, then the last one into an empty list.
+    gk_list_move_to_tail(a, a->head->next, b);
+    gk_list_move_to_tail(a, a->tail, b);
+    EXPECT_EQ(Items(a), (std::vector<int>{4, 3}));
+    EXPECT_EQ(Items(b), (std::vector<int>{1, 5}));
+    EXPECT_EQ(a->count + b->count, 4);
+    EXPECT_EQ(b->head->prev, nullptr);
+    EXPECT_EQ(b->tail->prev, b->head);
+    gk_list_concat(a, b);
+
     gk_list_sort(a, [](void* x, void* y) { return *static_cast<int*>(x) <= *static_cast<int*>(y); });
     EXPECT_EQ(Items(a), (std::vector<int>{1, 3, 4, 5}));
 

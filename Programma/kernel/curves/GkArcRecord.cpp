@@ -284,12 +284,11 @@ bool gk_arc_param_of_point(const GkArcData* record, double a, double b, const Gk
     return false;
 }
 
-// Stationary points of x(t) = N(t)/D(t): roots of N'D - ND', a quadratic for
-// a rational quadratic piece.
-int32_t gk_arc_piece_extremes(const GkArcData* record, int32_t axis, double out[2])
+namespace {
+
+// gk_arc_piece_extremes from the piece's control points.
+int32_t extremes_of(const GkHPoint h[3], int32_t axis, double out[2])
 {
-    GkHPoint h[3];
-    gk_arc_record_hpoints(record, h);
     auto coord = [axis](const GkHPoint& p) { return axis == 0 ? p.x : p.y; };
     const double n0 = coord(h[0]);
     const double n1 = 2 * (coord(h[1]) - coord(h[0]));
@@ -321,6 +320,17 @@ int32_t gk_arc_piece_extremes(const GkArcData* record, int32_t axis, double out[
     }
     out[1] = c0 / qv;
     return disc == 0 ? 1 : 2;
+}
+
+} // namespace
+
+// Stationary points of x(t) = N(t)/D(t): roots of N'D - ND', a quadratic for
+// a rational quadratic piece.
+int32_t gk_arc_piece_extremes(const GkArcData* record, int32_t axis, double out[2])
+{
+    GkHPoint h[3];
+    gk_arc_record_hpoints(record, h);
+    return extremes_of(h, axis, out);
 }
 
 namespace {
@@ -381,9 +391,12 @@ void gk_arc_record_box(const GkArcData* record, double t0, double t1, GkBox* box
     gk_box_from_point(box, &p);
     gk_arc_record_eval(record, t1, 0, &p);
     gk_box_add_point(box, &p);
+    // The control points serve both axes.
+    GkHPoint h[3];
+    gk_arc_record_hpoints(record, h);
     for (int32_t axis = 0; axis < 2; ++axis) {
         double roots[2];
-        const int32_t count = gk_arc_piece_extremes(record, axis, roots);
+        const int32_t count = extremes_of(h, axis, roots);
         for (int32_t i = 0; i < count; ++i) {
             if (roots[i] >= t0 - eps && roots[i] <= t1 + eps) {
                 gk_arc_record_eval(record, std::clamp(roots[i], t0, t1), 0, &p);

@@ -133,6 +133,17 @@ void unlink(GkList* list, GkNode* node)
 
 } // namespace
 
+void gk_list_move_to_tail(GkList* from, GkNode* node, GkList* to)
+{
+    if (!from || !node || !to)
+        return;
+    unlink(from, node);
+    node->prev = to->tail;
+    (to->tail ? to->tail->next : to->head) = node;
+    to->tail = node;
+    ++to->count;
+}
+
 void gk_list_move_to_front(GkList* list, GkNode* node)
 {
     if (!list || !node || list->head == node)

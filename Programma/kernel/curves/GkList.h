@@ -35,6 +35,8 @@ GkNode* gk_list_insert_after(GkList* list, GkNode* node, void* item);
 GkNode* gk_list_insert_before(GkList* list, GkNode* node, void* item);
 GkNode* gk_list_add(GkList* list, void* item, bool at_front);
 void gk_list_move_to_front(GkList* list, GkNode* node);
+// Moves node from list from to the tail of list to, without allocating.
+void gk_list_move_to_tail(GkList* from, GkNode* node, GkList* to);
 void gk_list_remove_first(GkList* list);
 void gk_list_remove_last(GkList* list);
 void gk_list_remove_node(GkList* list, GkNode* node);

@@ -44,7 +44,9 @@ namespace gk {
 struct ChainView {
     GkLoop* loop = nullptr;
     std::vector<GkEdge*> edges;
-    std::vector<GkNode*> nodes; // the chain's list nodes of the edges
+    // The chain's list nodes of the edges; a node moves on with its edge
+    // when stitching takes the whole edge, and is null from then on.
+    mutable std::vector<GkNode*> nodes;
 
     explicit ChainView(GkLoop* chain);
     int32_t position(const GkEdge* edge) const;

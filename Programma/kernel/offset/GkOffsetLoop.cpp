@@ -52,8 +52,9 @@ void close_real_gaps(GkLoop* loop, double tolerance)
             break;
         GkPoint e;
         GkPoint s;
+        // Ends that meet exactly, as most do, need no distance.
         if (gk::edge_point(static_cast<GkEdge*>(node->item), true, &e) &&
-            gk::edge_point(static_cast<GkEdge*>(next->item), false, &s))
+            gk::edge_point(static_cast<GkEdge*>(next->item), false, &s) && (e.x != s.x || e.y != s.y))
             widest = std::max(widest, gk_point_distance(&e, &s));
     }
     if (widest <= gk::eps())

@@ -45,20 +45,19 @@ bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, co
     return true;
 }
 
-// The whole edge k of the chain moves to the stitched edges: the chain keeps
-// an empty place, so that freeing it frees the edge no more.
+// The whole edge k of the chain moves to the stitched edges with its list
+// node: freeing the chain frees it no more, and no new node is needed.
 bool take_edge(const ChainView& view, int32_t k, GkList* edges)
 {
     GkEdge* edge = view.edges[k];
     GkNode* node = view.nodes[k];
-    if (node->item != edge)
+    if (!node)
         return append_copy(edges, edge, nullptr, nullptr); // taken already
     if (std::fabs(edge->curve->end.t - edge->curve->start.t) <= eps() ||
         !(edge->curve->end.t > edge->curve->start.t))
         return true;
-    if (!gk_list_append(edges, edge))
-        return false;
-    node->item = nullptr;
+    gk_list_move_to_tail(view.loop->edges, node, edges);
+    view.nodes[k] = nullptr;
     edge->loop = nullptr;
     return true;
 }

@@ -145,7 +145,8 @@ bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     GkPoint start;
     GkPoint t1;
     GkPoint t2;
-    if (!gk_edge_end_point_tangent(first, &end, &t1) || !gk_edge_start_point_tangent(second, &start, &t2))
+    if (!gk::edge_point_tangent(first, true, &end, &t1) ||
+        !gk::edge_point_tangent(second, false, &start, &t2))
         return false;
     // Unit tangents whose cross product is within 1e-9, squared to save the roots.
     const double cross = gk_vector_cross(&t1, &t2);

@@ -329,9 +329,9 @@ bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, GkPoint
     return true;
 }
 
-// e takes f's end (end): in place when e is a whole line run forwards, else
-// as gk_edges_merge does. In place, the line's box is left for the caller
-// (*stale is set).
+// e takes f's end (end), in place: a whole line run forwards moves its end,
+// any other line becomes the line from e's start that gk_edges_merge would
+// make. The line's box is left for the caller (*stale is set).
 bool extend_line(GkEdge* e, const GkEdge* f, const GkPoint& end, bool* stale)
 {
     GkCurve* c = e->curve;
@@ -340,7 +340,16 @@ bool extend_line(GkEdge* e, const GkEdge* f, const GkPoint& end, bool* stale)
         *stale = true;
         return true;
     }
-    return gk_edges_merge(e, f);
+    GkPoint start;
+    if (!gk::edge_point(e, false, &start) || !gk::finite(&start) || !gk::finite(&end))
+        return gk_edges_merge(e, f);
+    // As gk_line_new makes it, the curve's tag kept as gk_edge_set_curve keeps it.
+    *static_cast<GkLineData*>(c->data) = GkLineData{start, end};
+    c->start = GkCurveParam{0.0, 1};
+    c->end = GkCurveParam{1.0, 2};
+    e->direction = 1;
+    *stale = true;
+    return true;
 }
 
 // A short arc part no farther than limit from its chord becomes that chord
@@ -553,42 +562,32 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
     return largest;
 }
 
-// The edge's ends as a line when it is one, or an arc part within limit of its chord.
-bool as_chord(const GkEdge* e, double limit, GkPoint* s, GkPoint* t)
+// The chords an edge counts as: one, s-t, for a line or an arc part within
+// limit of its chord; two, s-m and m-t, for an arc whose two halves each lie
+// within limit of their chords and whose halves' offsets by d (above zero)
+// overlap at their joint by d·tan(turn/2) = d·|bulge|, less than a quarter of
+// a half; none for other edges. Ends and middle run in the edge's direction.
+// (Where the halves' offsets overlap more, the joint would split the offset's
+// chains; a vanishing arc is bridged whole.)
+int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
 {
     if (!e->curve || !e->curve->data)
-        return false;
-    if (e->curve->type == GK_TYPE_ARC) {
-        const GkArcData* record = static_cast<const GkArcData*>(e->curve->data);
-        if (record->zero_radius)
-            return false;
-        const GkArcData part = arc_part_record(e->curve);
-        // The sagitta of a bulged chord c is |b|·c/2.
-        if (!(std::fabs(part.bulge) * distance(part.p0, part.p1) / 2 <= limit))
-            return false;
-    } else if (e->curve->type != GK_TYPE_LINE) {
-        return false;
-    }
-    return gk::edge_point(e, false, s) && gk::edge_point(e, true, t);
-}
-
-// An arc whose two halves each lie within limit of their chords, and whose
-// halves' offsets by d overlap at their joint by d·tan(turn/2) = d·|bulge|,
-// less than a quarter of a half: its start, the point halfway along it and
-// its end, in the edge's direction. (Where the offsets overlap more, the
-// joint would split the offset's chains; a vanishing arc is bridged whole.)
-bool as_two_chords(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
-{
-    if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data)
-        return false;
-    const GkArcData* record = static_cast<const GkArcData*>(e->curve->data);
-    if (record->zero_radius)
-        return false;
+        return 0;
+    auto ends = [&]() { return gk::edge_point(e, false, s) && gk::edge_point(e, true, t); };
+    if (e->curve->type == GK_TYPE_LINE)
+        return ends() ? 1 : 0;
+    if (e->curve->type != GK_TYPE_ARC || static_cast<const GkArcData*>(e->curve->data)->zero_radius)
+        return 0;
+    // The part and its chord serve both tests.
     const GkArcData part = arc_part_record(e->curve);
-    // A half's sagitta is about a quarter of the whole's: most arcs fail here.
     const double chord = distance(part.p0, part.p1);
-    if (!(std::fabs(part.bulge) * chord / 2 <= 4 * limit) || !(8 * d * std::fabs(part.bulge) < chord))
-        return false;
+    // The sagitta of a bulged chord c is |b|·c/2.
+    if (std::fabs(part.bulge) * chord / 2 <= limit)
+        return ends() ? 1 : 0;
+    // A half's sagitta is about a quarter of the whole's: most arcs fail here.
+    if (!(d > 0) || !(std::fabs(part.bulge) * chord / 2 <= 4 * limit) ||
+        !(8 * d * std::fabs(part.bulge) < chord))
+        return 0;
     // gk_arc_record_piece of each half, the middle evaluated once.
     GkPoint middle;
     gk_arc_record_eval(&part, 0.5, 0, &middle);
@@ -596,11 +595,11 @@ bool as_two_chords(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint*
                                  {middle, gk_arc_sub_bulge(part.bulge, 0.5, 1.0), part.p1, part.zero_radius}};
     for (const GkArcData& h : halves)
         if (!(std::fabs(h.bulge) * distance(h.p0, h.p1) / 2 <= limit))
-            return false;
-    if (!gk::edge_point(e, false, s) || !gk::edge_point(e, true, t))
-        return false;
+            return 0;
+    if (!ends())
+        return 0;
     *m = halves[0].p1;
-    return gk::finite(s) && gk::finite(m) && gk::finite(t);
+    return gk::finite(s) && gk::finite(m) && gk::finite(t) ? 2 : 0;
 }
 
 // Whether simplified_copy may change the loop: it has an edge other than a
@@ -654,8 +653,9 @@ bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
         if (!is_line(e) || (seen == kSimplifySample && 4 * count <= 3 * seen))
             return true;
         GkPoint s;
+        GkPoint m;
         GkPoint t;
-        if (!as_chord(e, flat, &s, &t)) {
+        if (chords_of(e, flat, 0, &s, &m, &t) != 1) {
             in_run = false;
             ++count;
         } else if (!(in_run && run_flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
@@ -730,9 +730,10 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
         GkPoint s;
         GkPoint t;
         GkPoint m;
-        if (as_chord(e, flat, &s, &t)) {
+        const int32_t chords = chords_of(e, flat, distance, &s, &m, &t);
+        if (chords == 1) {
             ok = take_chord(e, s, t, e->end_joint);
-        } else if (distance > 0 && as_two_chords(e, flat, distance, &s, &m, &t)) {
+        } else if (chords == 2) {
             changed = true;
             ok = take_chord(e, s, m, GK_JOINT_NONE) && take_chord(e, m, t, e->end_joint);
         } else {

@@ -2,6 +2,7 @@
 
 // Private helpers of the loop, region, classification, clean-up and boolean sources.
 
+#include "kernel/curves/GkArc.h"
 #include "kernel/curves/GkList.h"
 #include "kernel/regions/GkLoop.h"
 #include "kernel/regions/GkRegion.h"
@@ -56,6 +57,30 @@ inline bool edge_point(const GkEdge* e, bool at_end, GkPoint* out)
     if (c && quick_point(c, at_end == (e->direction < 0) ? c->start.t : c->end.t, out))
         return true;
     return at_end ? gk_edge_end_point(e, out) : gk_edge_start_point(e, out);
+}
+
+// The edge's point and tangent at its end (else its start), as
+// gk_edge_end_point_tangent (gk_edge_start_point_tangent) gives them; a
+// line's, or an arc's within its stored part, without the general evaluation.
+inline bool edge_point_tangent(const GkEdge* e, bool at_end, GkPoint* point, GkPoint* tangent)
+{
+    const GkCurve* c = e ? e->curve : nullptr;
+    const GkArcData* arc = c && c->type == GK_TYPE_ARC ? static_cast<const GkArcData*>(c->data) : nullptr;
+    const double t = c ? (at_end == (e->direction < 0) ? c->start.t : c->end.t) : 0;
+    GkPoint d[2];
+    if (c && c->type == GK_TYPE_LINE && c->data) {
+        const GkLineData* line = static_cast<const GkLineData*>(c->data);
+        d[0] = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+        d[1] = GkPoint{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
+    } else if (arc && !arc->zero_radius && t <= 1) {
+        gk_arc_record_eval(arc, t <= 0 ? 0.0 : t, 1, d);
+    } else {
+        return at_end ? gk_edge_end_point_tangent(e, point, tangent)
+                      : gk_edge_start_point_tangent(e, point, tangent);
+    }
+    *point = d[0];
+    *tangent = e->direction < 0 ? GkPoint{-d[1].x, -d[1].y} : d[1];
+    return true;
 }
 
 inline GkEdge* edge_of(const GkNode* node)
