@@ -23,7 +23,7 @@ namespace {
 
 // The convex polygon (2 or 3 points) holding a piece that turns one way by
 // less than a half turn; false when no such bound is known.
-bool bounding_polygon(const gk::Piece& p, GkPoint poly[3], int32_t& count)
+bool bounding_polygon(const gk::BezierPart& p, GkPoint poly[3], int32_t& count)
 {
     const double delta = gk::delta();
     poly[0] = p.start;
@@ -89,7 +89,7 @@ bool inside_triangle(const GkPoint& q, const GkPoint t[3])
     return (c0 >= 0 && c1 >= 0 && c2 >= 0) || (c0 <= 0 && c1 <= 0 && c2 <= 0);
 }
 
-bool hulls_meet(const gk::Piece& a, const gk::Piece& b)
+bool hulls_meet(const gk::BezierPart& a, const gk::BezierPart& b)
 {
     const double delta = gk::delta();
     if (std::abs(a.code) > 1 || std::abs(b.code) > 1)
@@ -127,10 +127,10 @@ bool hulls_meet(const gk::Piece& a, const gk::Piece& b)
 // Single crossing
 
 // The line directions (modulo a half turn) of two cones share none.
-bool cones_disjoint(const gk::Piece& a, const gk::Piece& b)
+bool cones_disjoint(const gk::BezierPart& a, const gk::BezierPart& b)
 {
     const double eps = gk::eps();
-    auto interval = [](const gk::Piece& p, double& from, double& width) {
+    auto interval = [](const gk::BezierPart& p, double& from, double& width) {
         from = std::atan2(p.cone[0].y, p.cone[0].x);
         double to = std::atan2(p.cone[1].y, p.cone[1].x);
         width = to - from;
@@ -158,7 +158,7 @@ struct Eval {
     GkPoint d;
 };
 
-bool eval1(const gk::Piece& piece, double u, Eval& out)
+bool eval1(const gk::BezierPart& piece, double u, Eval& out)
 {
     GkPoint r[2];
     if (!gk_bezier_eval(piece.data(), piece.order, piece.offset, u, 1, r))
@@ -168,7 +168,7 @@ bool eval1(const gk::Piece& piece, double u, Eval& out)
     return gk::finite(&out.p) && gk::finite(&out.d);
 }
 
-int32_t single_crossing(const gk::Piece& a, const gk::Piece& b, GkList* list, bool& done)
+int32_t single_crossing(const gk::BezierPart& a, const gk::BezierPart& b, GkList* list, bool& done)
 {
     const double eps = gk::eps();
     const double delta = gk::delta();
@@ -232,12 +232,12 @@ int32_t single_crossing(const gk::Piece& a, const gk::Piece& b, GkList* list, bo
 
 } // namespace
 
-bool gk::hull_test(const Piece& a, const Piece& b)
+bool gk::hull_test(const BezierPart& a, const BezierPart& b)
 {
     return hulls_meet(a, b);
 }
 
-int32_t gk::pair_recursion(Piece& a, Piece& b, GkList* list, Budget& budget)
+int32_t gk::pair_recursion(BezierPart& a, BezierPart& b, GkList* list, Budget& budget)
 {
     ++budget.visits;
     if (!gk_box_overlap(&a.box, &b.box, gk::delta()))
@@ -260,11 +260,11 @@ int32_t gk::pair_recursion(Piece& a, Piece& b, GkList* list, Budget& budget)
         if ((split_a ? a.size : b.size) < std::sqrt(gk::delta()))
             return gk::final_step(a, b, list, budget);
     }
-    const Piece& big = split_a ? a : b;
+    const BezierPart& big = split_a ? a : b;
     if (budget.spent() || !gk::can_halve(big))
         return gk::final_step(a, b, list, budget);
-    Piece h0;
-    Piece h1;
+    BezierPart h0;
+    BezierPart h1;
     if (!split_piece(big, h0, h1))
         return 0;
     if (split_a)
@@ -293,8 +293,8 @@ int32_t gk_bezier_bezier_isect(const GkBezierPiece* a, const GkBezierPiece* b, G
 {
     if (!a || !b || !list)
         return 0;
-    gk::Piece pa;
-    gk::Piece pb;
+    gk::BezierPart pa;
+    gk::BezierPart pb;
     if (!gk::make_piece(*a, pa) || !gk::make_piece(*b, pb))
         return 0;
     const double delta = gk::delta();

@@ -130,7 +130,7 @@ int32_t gk_isect_add_spline(GkList* list, double u1, double a0, double a1, int32
 
 namespace {
 
-bool piece_box(gk::Piece& piece)
+bool piece_box(gk::BezierPart& piece)
 {
     if (!gk_spline_ctrl_box(piece.ctrl.data(), piece.order, &piece.box))
         return false;
@@ -140,7 +140,7 @@ bool piece_box(gk::Piece& piece)
 
 } // namespace
 
-bool gk::measure_piece(Piece& piece)
+bool gk::measure_piece(BezierPart& piece)
 {
     const int32_t n = piece.order;
     piece.measured = true;
@@ -155,7 +155,7 @@ bool gk::measure_piece(Piece& piece)
     return std::isfinite(piece.size) && gk::finite(&piece.start) && gk::finite(&piece.end);
 }
 
-bool gk::make_piece(const GkBezierPiece& source, Piece& out)
+bool gk::make_piece(const GkBezierPiece& source, BezierPart& out)
 {
     if (!source.ctrl || source.order < 2)
         return false;
@@ -172,7 +172,7 @@ bool gk::make_piece(const GkBezierPiece& source, Piece& out)
     return piece_box(out);
 }
 
-bool gk::halve_piece(const Piece& piece, Piece& left, Piece& right)
+bool gk::halve_piece(const BezierPart& piece, BezierPart& left, BezierPart& right)
 {
     return split_piece(piece, left, right) && measure_piece(left) && measure_piece(right);
 }
@@ -180,11 +180,11 @@ bool gk::halve_piece(const Piece& piece, Piece& left, Piece& right)
 namespace {
 
 // Left and right halves from the 2n - 1 control points of a split at tm.
-void fill_halves(const gk::Piece& piece, const std::vector<GkHPoint>& both, double tm, gk::Piece& left,
-                 gk::Piece& right)
+void fill_halves(const gk::BezierPart& piece, const std::vector<GkHPoint>& both, double tm,
+                 gk::BezierPart& left, gk::BezierPart& right)
 {
     const int32_t n = piece.order;
-    for (gk::Piece* half : {&left, &right}) {
+    for (gk::BezierPart* half : {&left, &right}) {
         half->order = n;
         half->offset = piece.offset;
         half->index = piece.index;
@@ -203,14 +203,14 @@ void fill_halves(const gk::Piece& piece, const std::vector<GkHPoint>& both, doub
 
 } // namespace
 
-void gk::split_piece_at(const Piece& piece, double split, Piece& left, Piece& right)
+void gk::split_piece_at(const BezierPart& piece, double split, BezierPart& left, BezierPart& right)
 {
     std::vector<GkHPoint> both(2 * piece.order - 1);
     gk_bezier_split(piece.data(), piece.order, 3, split, &both[0].x);
     fill_halves(piece, both, (1 - split) * piece.t0 + split * piece.t1, left, right);
 }
 
-bool gk::split_piece(const Piece& piece, Piece& left, Piece& right)
+bool gk::split_piece(const BezierPart& piece, BezierPart& left, BezierPart& right)
 {
     std::vector<GkHPoint> both(2 * piece.order - 1);
     gk_bezier_split_half(piece.data(), piece.order, 3, &both[0].x);
@@ -218,7 +218,7 @@ bool gk::split_piece(const Piece& piece, Piece& left, Piece& right)
     return piece_box(left) && piece_box(right);
 }
 
-bool gk::span_piece(const GkSplineData* data, int32_t span, double from, double to, Piece& out)
+bool gk::span_piece(const GkSplineData* data, int32_t span, double from, double to, BezierPart& out)
 {
     const double eps = gk::eps();
     const int32_t k = data->order;

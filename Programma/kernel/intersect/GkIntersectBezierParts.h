@@ -12,7 +12,7 @@
 namespace gk {
 
 // A piece with its own control points and the measures the recursion reads.
-struct Piece {
+struct BezierPart {
     std::vector<GkHPoint> ctrl;
     int32_t order = 0;
     double offset = 0;
@@ -36,16 +36,16 @@ struct Piece {
 
 // A piece of the given control points with its box, not yet measured; false
 // when a weight is not above ε.
-bool make_piece(const GkBezierPiece& source, Piece& out);
+bool make_piece(const GkBezierPiece& source, BezierPart& out);
 // Recomputes code, cone, end points and size; false when an end cannot be evaluated.
-bool measure_piece(Piece& piece);
+bool measure_piece(BezierPart& piece);
 // De Casteljau at the middle; false when a half cannot be measured.
-bool halve_piece(const Piece& piece, Piece& left, Piece& right);
+bool halve_piece(const BezierPart& piece, BezierPart& left, BezierPart& right);
 // The same with only the control points and boxes of the halves (measure_piece later).
-bool split_piece(const Piece& piece, Piece& left, Piece& right);
+bool split_piece(const BezierPart& piece, BezierPart& left, BezierPart& right);
 // The two parts of the piece at the fraction split of its parameter range,
 // not yet measured.
-void split_piece_at(const Piece& piece, double split, Piece& left, Piece& right);
+void split_piece_at(const BezierPart& piece, double split, BezierPart& left, BezierPart& right);
 
 // Bounds the work of one pair of pieces: coincident or nearly coincident
 // pieces would otherwise be halved without end.
@@ -56,19 +56,19 @@ struct Budget {
     static constexpr int32_t kMaxDepth = 40;
 };
 
-inline bool can_halve(const Piece& p)
+inline bool can_halve(const BezierPart& p)
 {
     return p.depth < Budget::kMaxDepth;
 }
 
 // The recursion of two pieces (hull test, single-crossing Newton, halving,
 // final flat solve); returns the sum of the record results.
-int32_t pair_recursion(Piece& a, Piece& b, GkList* list, Budget& budget);
+int32_t pair_recursion(BezierPart& a, BezierPart& b, GkList* list, Budget& budget);
 // False when the bounding polygons of two pieces that turn one way are apart.
-bool hull_test(const Piece& a, const Piece& b);
+bool hull_test(const BezierPart& a, const BezierPart& b);
 // Both pieces flatter than √δ: their contacts or common stretch, halving the
 // larger piece while nothing is found and it is above δ.
-int32_t final_step(const Piece& a, const Piece& b, GkList* list, Budget& budget);
+int32_t final_step(const BezierPart& a, const BezierPart& b, GkList* list, Budget& budget);
 
 // The record rules of gk_isect_add_spline on global parameters.
 int32_t add_spline_record(GkList* list, const GkCurveParam& p1, const GkCurveParam& p2, const GkPoint& point,
@@ -84,6 +84,6 @@ void drop_contacts_in_stretches(GkList* list);
 
 // The span's Bézier piece cut to [max(from, span start), min(to, span end)],
 // with its box, not yet measured; false for an empty span or range.
-bool span_piece(const GkSplineData* data, int32_t span, double from, double to, Piece& out);
+bool span_piece(const GkSplineData* data, int32_t span, double from, double to, BezierPart& out);
 
 } // namespace gk

@@ -20,7 +20,7 @@ namespace {
 // A flat piece rotated so that the frame direction is the x-axis; y as a
 // function of x with its first two derivatives.
 struct FlatPiece {
-    const gk::Piece* piece = nullptr;
+    const gk::BezierPart* piece = nullptr;
     std::vector<GkHPoint> ctrl;
     double xs = 0;
     double xe = 0;
@@ -67,7 +67,7 @@ struct FlatPiece {
     }
 };
 
-FlatPiece rotated(const gk::Piece& p, const GkPoint& f)
+FlatPiece rotated(const gk::BezierPart& p, const GkPoint& f)
 {
     FlatPiece out;
     out.piece = &p;
@@ -90,7 +90,7 @@ FlatPiece rotated(const gk::Piece& p, const GkPoint& f)
     return out;
 }
 
-GkPoint cone_middle(const gk::Piece& p)
+GkPoint cone_middle(const gk::BezierPart& p)
 {
     GkPoint m{p.cone[0].x + p.cone[1].x, p.cone[0].y + p.cone[1].y};
     GkPoint u;
@@ -255,7 +255,7 @@ int32_t flat_solve(const Flat& s, std::vector<Contact>& out, Stretch& along)
     if (out.empty()) {
         // An end of an original piece on the other piece; the ends of the
         // halves lie within δ of the other piece all along a shallow crossing.
-        auto original_end = [eps](const gk::Piece& p, double u) {
+        auto original_end = [eps](const gk::BezierPart& p, double u) {
             const double t = p.t0 + u * (p.t1 - p.t0);
             const double tol = eps * std::max(1.0, std::fabs(p.root_t1 - p.root_t0));
             return std::fabs(t - p.root_t0) <= tol || std::fabs(t - p.root_t1) <= tol;
@@ -275,7 +275,8 @@ int32_t flat_solve(const Flat& s, std::vector<Contact>& out, Stretch& along)
 
 // Pieces running along each other: the two ends of their common stretch.
 // Where neighbouring pieces continue the stretch their records cancel.
-int32_t along_records(const gk::Piece& a, const gk::Piece& b, const Stretch& along, GkList* list, bool& found)
+int32_t along_records(const gk::BezierPart& a, const gk::BezierPart& b, const Stretch& along, GkList* list,
+                      bool& found)
 {
     found = false;
     int32_t sum = 0;
@@ -298,7 +299,7 @@ int32_t along_records(const gk::Piece& a, const gk::Piece& b, const Stretch& alo
 
 } // namespace
 
-int32_t gk::final_step(const Piece& a, const Piece& b, GkList* list, Budget& budget)
+int32_t gk::final_step(const BezierPart& a, const BezierPart& b, GkList* list, Budget& budget)
 {
     const double delta = gk::delta();
     const GkPoint ma = cone_middle(a);
@@ -345,18 +346,18 @@ int32_t gk::final_step(const Piece& a, const Piece& b, GkList* list, Budget& bud
     if (budget.spent() || (bent == 0 && a.size <= delta && b.size <= delta))
         return 0;
     const bool split_a = bent ? bent == 1 : a.size > b.size;
-    const gk::Piece& big = split_a ? a : b;
+    const gk::BezierPart& big = split_a ? a : b;
     if (!can_halve(big))
         return 0;
-    gk::Piece h0;
-    gk::Piece h1;
+    gk::BezierPart h0;
+    gk::BezierPart h1;
     if (!gk::halve_piece(big, h0, h1))
         return 0;
     int32_t sum = 0;
-    for (const gk::Piece* h : {&h0, &h1}) {
+    for (const gk::BezierPart* h : {&h0, &h1}) {
         ++budget.visits;
-        const gk::Piece& pa = split_a ? *h : a;
-        const gk::Piece& pb = split_a ? b : *h;
+        const gk::BezierPart& pa = split_a ? *h : a;
+        const gk::BezierPart& pb = split_a ? b : *h;
         if (hull_test(pa, pb))
             sum += final_step(pa, pb, list, budget);
     }

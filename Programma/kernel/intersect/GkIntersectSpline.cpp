@@ -133,7 +133,7 @@ class SpanPieces
 public:
     SpanPieces(const GkSplineData* data, Range range) : data_(data), range_(range), pieces_(data->count) {}
 
-    const gk::Piece* at(int32_t span)
+    const gk::BezierPart* at(int32_t span)
     {
         if (span < 0 || span >= static_cast<int32_t>(pieces_.size()))
             return nullptr;
@@ -149,7 +149,7 @@ private:
     struct Slot {
         bool made = false;
         bool ok = false;
-        gk::Piece piece;
+        gk::BezierPart piece;
     };
     const GkSplineData* data_;
     Range range_;
@@ -178,8 +178,8 @@ struct PairSearch {
                 return run(g0, b) + run(g1, b);
             return run(a, g0) + run(a, g1);
         }
-        const gk::Piece* pa = pieces_a.at(a.first_span());
-        const gk::Piece* pb = pieces_b.at(b.first_span());
+        const gk::BezierPart* pa = pieces_a.at(a.first_span());
+        const gk::BezierPart* pb = pieces_b.at(b.first_span());
         if (!pa || !pb || !gk_box_overlap(&pa->box, &pb->box, gk::delta()))
             return 0;
         const GkBezierPiece qa{pa->ctrl.data(), pa->order, pa->offset, pa->t0, pa->t1, pa->index};
@@ -249,7 +249,7 @@ struct SelfSearch {
             }
             return sum + run(g1);
         }
-        gk::Piece p;
+        gk::BezierPart p;
         if (!gk::span_piece(g.data, g.first_span(), range.from, range.to, p))
             return 0;
         const GkBezierPiece q{p.ctrl.data(), p.order, p.offset, p.t0, p.t1, p.index};
@@ -257,12 +257,12 @@ struct SelfSearch {
     }
 };
 
-int32_t piece_self(const gk::Piece& p, GkList* list)
+int32_t piece_self(const gk::BezierPart& p, GkList* list)
 {
     if (std::abs(p.code) <= 1 || p.depth >= gk::Budget::kMaxDepth)
         return 0;
-    gk::Piece h0;
-    gk::Piece h1;
+    gk::BezierPart h0;
+    gk::BezierPart h1;
     if (!gk::halve_piece(p, h0, h1))
         return 0;
     int32_t sum = piece_self(h0, list);
@@ -273,7 +273,7 @@ int32_t piece_self(const gk::Piece& p, GkList* list)
         GkPoint dir;
         GkPoint d;
         if (gk_bezier_start_dir(h1.data(), h1.order, &dir) && gk_vector_unit(&dir, &d)) {
-            auto interval = [&d](const gk::Piece& h, double& lo, double& hi) {
+            auto interval = [&d](const gk::BezierPart& h, double& lo, double& hi) {
                 lo = hi = gk::cross(h.start, d);
                 for (const GkHPoint& c : h.ctrl) {
                     if (!(c.w > 0))
@@ -354,7 +354,7 @@ int32_t gk_bezier_self_isect(const GkBezierPiece* piece, GkList* list)
 {
     if (!piece || !list)
         return 0;
-    gk::Piece p;
+    gk::BezierPart p;
     if (!gk::make_piece(*piece, p) || !gk::measure_piece(p))
         return 0;
     return piece_self(p, list);

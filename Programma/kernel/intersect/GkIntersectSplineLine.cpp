@@ -32,7 +32,7 @@ void walk_spans(const GkSplineData* data, const GkCurveParam* start, const GkCur
         !gk_spline_find_span(data->count, data->order, data->knots, &e))
         return;
     for (int32_t span = s.index; span <= e.index; ++span) {
-        gk::Piece piece;
+        gk::BezierPart piece;
         if (gk::span_piece(data, span, start->t, end->t, piece))
             fn(piece);
     }
@@ -45,7 +45,7 @@ struct Frame {
     double c;
     double s;
 
-    void apply(gk::Piece& p) const
+    void apply(gk::BezierPart& p) const
     {
         for (GkHPoint& h : p.ctrl) {
             const double x = h.x - origin.x * h.w;
@@ -67,7 +67,7 @@ double y_of(const GkHPoint& h)
     return h.y / h.w;
 }
 
-bool hit(const gk::Piece& p, double u, int32_t kind, GkList* list)
+bool hit(const gk::BezierPart& p, double u, int32_t kind, GkList* list)
 {
     GkPoint q;
     if (u == 0) {
@@ -84,7 +84,7 @@ bool hit(const gk::Piece& p, double u, int32_t kind, GkList* list)
     return true;
 }
 
-bool eval_y(const gk::Piece& p, double u, int32_t k, double* y)
+bool eval_y(const gk::BezierPart& p, double u, int32_t k, double* y)
 {
     GkPoint r[3];
     if (!gk_bezier_eval(p.data(), p.order, p.offset, u, k, r))
@@ -98,7 +98,7 @@ bool eval_y(const gk::Piece& p, double u, int32_t k, double* y)
 }
 
 // Newton on y(u) = 0 for a monotone piece; false with the start value in u on failure.
-bool monotone_newton(const gk::Piece& p, double& u)
+bool monotone_newton(const gk::BezierPart& p, double& u)
 {
     const double eps = gk::eps();
     const double ys = p.start.y;
@@ -136,7 +136,7 @@ bool monotone_newton(const gk::Piece& p, double& u)
 
 // Newton for a root of unknown multiplicity from the middle of a flat piece;
 // the order of contact (> 0) with its parameter, or 0.
-int32_t multiple_root(const gk::Piece& p, double& u)
+int32_t multiple_root(const gk::BezierPart& p, double& u)
 {
     const double eps = gk::eps();
     const double delta = gk::delta();
@@ -198,7 +198,7 @@ enum Trend : int32_t {
     kBadWeight = -2, // a weight not above ε: no bound from the polygon
 };
 
-int32_t axis_piece(const gk::Piece& p, GkList* list)
+int32_t axis_piece(const gk::BezierPart& p, GkList* list)
 {
     const double eps = gk::eps();
     const double delta = gk::delta();
@@ -281,8 +281,8 @@ int32_t axis_piece(const gk::Piece& p, GkList* list)
     if (p.depth >= gk::Budget::kMaxDepth)
         return 0;
     // Halves at split, the later one first.
-    gk::Piece left;
-    gk::Piece right;
+    gk::BezierPart left;
+    gk::BezierPart right;
     gk::split_piece_at(p, split, left, right);
     int32_t sum = 0;
     if (gk::measure_piece(right))
@@ -300,7 +300,7 @@ int32_t axis_search(const GkSplineData* data, const GkCurveParam* start, const G
     gk::WorkList work;
     if (!work.ok())
         return 0;
-    walk_spans(data, start, end, [&](gk::Piece& piece) {
+    walk_spans(data, start, end, [&](gk::BezierPart& piece) {
         frame.apply(piece);
         axis_piece(piece, work.get());
     });
@@ -371,7 +371,7 @@ void circle_pieces(const GkArcData& record, std::vector<ArcPiece>& out)
 
 int32_t gk_bezier_axis_isect(const GkBezierPiece* piece, GkList* list)
 {
-    gk::Piece p;
+    gk::BezierPart p;
     if (!piece || !list || !gk::make_piece(*piece, p) || !gk::measure_piece(p))
         return 0;
     return axis_piece(p, list);
@@ -428,7 +428,7 @@ int32_t gk_spline_arc_isect(const GkSplineData* data, const GkCurveParam* start,
     if (!found.ok())
         return 0;
     const double gap = std::fabs(data->offset) + gk::delta();
-    walk_spans(data, start, end, [&](gk::Piece& piece) {
+    walk_spans(data, start, end, [&](gk::BezierPart& piece) {
         GkBox box;
         if (!gk_spline_ctrl_box(piece.ctrl.data(), piece.order, &box) || !gk_box_overlap(&box, &circle, gap))
             return;
