@@ -49,8 +49,7 @@ GkCurve* gk_line_new(const GkPoint* p0, const GkPoint* p1)
     GkCurve* curve = gk_curve_new_line(&line);
     if (!curve)
         return nullptr;
-    curve->start = GkCurveParam{0.0, 1};
-    curve->end = GkCurveParam{1.0, 2};
+    gk::set_line_range(curve);
     gk_curve_update_box(curve);
     return curve;
 }

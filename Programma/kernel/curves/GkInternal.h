@@ -37,6 +37,13 @@ inline bool finite(double v)
     return std::isfinite(v);
 }
 
+// The parameter range of a new line: 0 at p0, 1 at p1.
+inline void set_line_range(GkCurve* line)
+{
+    line->start = GkCurveParam{0.0, 1};
+    line->end = GkCurveParam{1.0, 2};
+}
+
 inline bool finite(const GkPoint* p)
 {
     return p && std::isfinite(p->x) && std::isfinite(p->y);

@@ -156,10 +156,7 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return short_enough(curve, tolerance);
     if (curve->type != GK_TYPE_ARC)
         return false;
-    // An arc over 0..1 is its own part, ends included (they evaluate exactly).
-    const GkArcData* record = static_cast<const GkArcData*>(curve->data);
-    const bool whole = curve->start.t == 0 && curve->end.t == 1;
-    const GkArcData part = whole ? *record : gk::arc_part_record(curve);
+    const GkArcData part = gk::arc_part_record(curve);
     const double c = distance(part.p0, part.p1);
     if (c > tolerance)
         return false;
@@ -345,8 +342,7 @@ bool extend_line(GkEdge* e, const GkEdge* f, const GkPoint& end, bool* stale)
         return gk_edges_merge(e, f);
     // As gk_line_new makes it, the curve's tag kept as gk_edge_set_curve keeps it.
     *static_cast<GkLineData*>(c->data) = GkLineData{start, end};
-    c->start = GkCurveParam{0.0, 1};
-    c->end = GkCurveParam{1.0, 2};
+    gk::set_line_range(c);
     e->direction = 1;
     *stale = true;
     return true;
@@ -360,9 +356,7 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
     if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
         static_cast<const GkArcData*>(e->curve->data)->zero_radius)
         return;
-    const GkCurve* arc = e->curve;
-    const GkArcData part = arc->start.t == 0 && arc->end.t == 1 ? *static_cast<const GkArcData*>(arc->data)
-                                                                : gk::arc_part_record(arc);
+    const GkArcData part = gk::arc_part_record(e->curve);
     const double chord = distance(part.p0, part.p1);
     // The sagitta of a bulged chord c is |b|·c/2.
     if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
