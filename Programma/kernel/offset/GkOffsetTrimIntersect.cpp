@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -81,6 +82,36 @@ bool shared_stretch(const GkCurve* a, const GkCurve* b, GkList* out)
     return true;
 }
 
+// Squares compared with a margin far above their rounding decide most
+// distance tests without a root; not where they could under- or overflow.
+bool squares_serve(double limit_sq)
+{
+    return limit_sq > 1e-290 && limit_sq < 1e290;
+}
+
+// |cross| > delta·|v| beyond doubt.
+bool clearly_beyond(double cross, double delta, const GkPoint& v)
+{
+    const double reach_sq = delta * delta * (v.x * v.x + v.y * v.y) * (1 + 1e-9);
+    return squares_serve(reach_sq) && cross * cross > reach_sq;
+}
+
+// gk_point_distance(&a, &b) <= tol, the root taken only where the squares leave it in doubt.
+bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double d_sq = dx * dx + dy * dy;
+    const double tol_sq = tol * tol;
+    if (tol > 0 && squares_serve(tol_sq)) {
+        if (d_sq < tol_sq * (1 - 1e-9))
+            return true;
+        if (d_sq > tol_sq * (1 + 1e-9))
+            return false;
+    }
+    return gk_point_distance(&a, &b) <= tol;
+}
+
 // Crossing of two lines within their ranges, or the ends of their shared stretch.
 void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkList* out)
 {
@@ -91,14 +122,15 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
     const double cross = gk_vector_cross(&da, &db);
     const double delta = gk::delta();
     const double eps = gk::eps();
-    const double lena = gk_vector_length(&da);
-    const double lenb = gk_vector_length(&db);
     const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
     const double t = gk_vector_cross(&w, &db) / cross;
     const double u = gk_vector_cross(&w, &da) / cross;
     // Lines whose sideways reach across each other stays within δ are
     // parallel, unless they clearly cross inside both (short lines at any angle).
-    const bool parallel = (std::fabs(cross) <= delta * lena || std::fabs(cross) <= delta * lenb) &&
+    const bool skew = clearly_beyond(cross, delta, da) && clearly_beyond(cross, delta, db);
+    const double lena = skew ? 0 : gk_vector_length(&da);
+    const double lenb = skew ? 0 : gk_vector_length(&db);
+    const bool parallel = !skew && (std::fabs(cross) <= delta * lena || std::fabs(cross) <= delta * lenb) &&
                           !(std::fabs(cross) > kCrossingSine * lena * lenb && t > a->start.t + eps &&
                             t < a->end.t - eps && u > b->start.t + eps && u < b->end.t - eps);
     if (parallel && !(adjacency & ADJ_JUNCTION)) {
@@ -511,7 +543,7 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
             continue;
         }
         const GkPoint& pt = x->point;
-        auto near = [&](const GkPoint& e, double tol) { return gk_point_distance(&pt, &e) <= tol; };
+        auto near = [&](const GkPoint& e, double tol) { return within_distance(pt, e, tol); };
         if ((q_after_p && near(p_end, 50 * eps) && near(q_start, 50 * eps)) ||
             (q_before_p && near(q_end, 50 * eps) && near(p_start, 50 * eps)))
             continue; // the vertex the two edges share
