@@ -23,7 +23,7 @@ namespace {
 using gk::trim::ADJ_JUNCTION;
 
 // Consecutive edges of a chain swept as one box.
-constexpr int32_t kSweepRun = 8;
+constexpr int32_t kSweepRun = 32;
 
 // Lines turning by more than this (about 0.6°) that cross inside both cross,
 // however short they are.
@@ -201,6 +201,16 @@ bool at_shared_vertex(const GkEdge* p, const GkEdge* q, const GkPoint& x)
     return gk::quick_point(p->curve, gk::edge_end_param(p).t, &p_end) &&
            gk::quick_point(q->curve, gk::edge_start_param(q).t, &q_start) && within_distance(x, p_end, tol) &&
            within_distance(x, q_start, tol);
+}
+
+// Grows box to hold other. Each side moves alone: a box that overlaps
+// other (gk_box_overlap) overlaps box, whatever other's sides are.
+void cover(GkBox& box, const GkBox& other)
+{
+    box.min.x = std::min(box.min.x, other.min.x);
+    box.min.y = std::min(box.min.y, other.min.y);
+    box.max.x = std::max(box.max.x, other.max.x);
+    box.max.y = std::max(box.max.y, other.max.y);
 }
 
 // Consecutive chain edges that go on from one another smoothly, lines or
@@ -387,7 +397,7 @@ void Trimmer::intersect_all(bool closed_source)
                 refs[runs.back().first].chain != refs[i].chain)
                 runs.push_back(Run{i, 0, *refs[i].box});
             ++runs.back().count;
-            gk_box_union(&runs.back().box, refs[i].box);
+            cover(runs.back().box, *refs[i].box);
         }
         // Edges of different runs, neighbours left out.
         auto meet = [&](int32_t i, int32_t j) {
@@ -410,7 +420,7 @@ void Trimmer::intersect_all(bool closed_source)
                 if (i - 2 == run.first)
                     before = *refs[run.first].box;
                 else
-                    gk_box_union(&before, refs[i - 2].box);
+                    cover(before, *refs[i - 2].box);
                 if (overlap(*refs[i].box, before))
                     for (int32_t j = run.first; j < i - 1; ++j)
                         if (overlap(*refs[j].box, *refs[i].box))
