@@ -676,12 +676,14 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
     bool ok = true;
     {
         ChainOffsetter offsetter(result, d, options, true);
+        ItemEdge made;
         size_t first = 0;
         for (const size_t last : plan.ends) {
             const bool closed = chain_closed(plan, first, last);
             // The plan's items are read in place: no list of them beside the offsets.
             const bool clean = offsetter.offset_edges(
-                last - first, [&](size_t i) { return &plan.items[first + i].edge; }, true, closed);
+                last - first, [&](size_t i) { return plan.edge_of(plan.items[first + i], &made); }, true,
+                closed);
             // The working loop the chain of edge copies would have been.
             GkLoop* chain = gk_loop_new(nullptr, nullptr);
             if (!chain) {
