@@ -97,7 +97,9 @@ SourceDistance::SourceDistance(const GkLoop* loop)
             continue;
         if (s.kind == Kind::Other && curve->type != GK_TYPE_POLYLINE && add_flattened(curve))
             continue;
-        add(s, curve->box);
+        // A whole line's record holds its ends as evaluated.
+        const bool whole_line = curve->type == GK_TYPE_LINE && p0.t == 0 && p1.t == 1;
+        add(s, curve->box, whole_line ? static_cast<const GkLineData*>(curve->data) : nullptr);
     }
     const int32_t n = static_cast<int32_t>(shapes_.size());
     if (n == 0)
@@ -129,14 +131,24 @@ SourceDistance::SourceDistance(const GkLoop* loop)
     }
 }
 
-void SourceDistance::add(const Made& s, const GkBox& box)
+void SourceDistance::add(const Made& s, const GkBox& box, const GkLineData* ends)
 {
+    if (!ends) {
+        own_.push_back(GkLineData{s.a, s.b});
+        ends = &own_.back();
+    }
     if (s.kind == Kind::Line) {
-        shapes_.push_back(Shape{s.a, s.b, Kind::Line, -1});
+        shapes_.push_back(Shape{ends, Kind::Line, -1});
         return;
     }
-    shapes_.push_back(Shape{s.a, s.b, s.kind, static_cast<int32_t>(more_.size())});
+    shapes_.push_back(Shape{ends, s.kind, static_cast<int32_t>(more_.size())});
     more_.push_back(More{s.c, s.r, s.side, s.curve, box});
+}
+
+void SourceDistance::add_line(const GkPoint& a, const GkPoint& b)
+{
+    own_.push_back(GkLineData{a, b});
+    shapes_.push_back(Shape{&own_.back(), Kind::Line, -1});
 }
 
 GkBox SourceDistance::box_of(const Shape& s) const
@@ -144,8 +156,8 @@ GkBox SourceDistance::box_of(const Shape& s) const
     if (s.kind != Kind::Line)
         return more_[static_cast<size_t>(s.more)].box;
     GkBox box;
-    gk_box_from_point(&box, &s.a);
-    gk_box_add_point(&box, &s.b);
+    gk_box_from_point(&box, &s.ends->p0);
+    gk_box_add_point(&box, &s.ends->p1);
     return box;
 }
 
@@ -213,6 +225,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
     GkCurveParam position = curve->start;
     GkPoint batch[256];
     const size_t first = shapes_.size();
+    const size_t first_own = own_.size();
     const size_t first_more = more_.size();
     GkPoint last{0, 0};
     bool have_last = false;
@@ -224,7 +237,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
         // Each batch starts with the last point of the one before.
         for (int32_t k = 0; k < count; ++k) {
             if (have_last && (k > 0 || !(batch[k].x == last.x && batch[k].y == last.y)))
-                shapes_.push_back(Shape{last, batch[k], Kind::Line, -1});
+                add_line(last, batch[k]);
             last = batch[k];
             have_last = true;
         }
@@ -232,23 +245,26 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
     if (shapes_.size() > first && shapes_.size() - first <= kMostChords)
         return true;
     shapes_.resize(first);
+    own_.resize(first_own);
     more_.resize(first_more);
     return false;
 }
 
 double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
 {
+    const GkPoint& a = s.ends->p0;
+    const GkPoint& b = s.ends->p1;
     switch (s.kind) {
     case Kind::Line: {
-        const GkPoint d{s.b.x - s.a.x, s.b.y - s.a.y};
-        const GkPoint v{x.x - s.a.x, x.y - s.a.y};
+        const GkPoint d{b.x - a.x, b.y - a.y};
+        const GkPoint v{x.x - a.x, x.y - a.y};
         const double dd = d.x * d.x + d.y * d.y;
         const double t = dd > 0 ? std::clamp((v.x * d.x + v.y * d.y) / dd, 0.0, 1.0) : 0.0;
         return length_sq(v.x - t * d.x, v.y - t * d.y);
     }
     case Kind::Circle: {
         const More& m = more_[static_cast<size_t>(s.more)];
-        const double off = std::sqrt(length_sq(x.x - s.a.x, x.y - s.a.y)) - m.r;
+        const double off = std::sqrt(length_sq(x.x - a.x, x.y - a.y)) - m.r;
         return off * off;
     }
     case Kind::Arc: {
@@ -259,15 +275,15 @@ double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
         const double length = std::sqrt(length_sq(v.x, v.y));
         if (!(length > 0))
             return m.r * m.r;
-        const GkPoint foot{m.c.x + v.x * (m.r / length) - s.a.x, m.c.y + v.y * (m.r / length) - s.a.y};
-        if (cross(GkPoint{s.b.x - s.a.x, s.b.y - s.a.y}, foot) * m.side > 0)
+        const GkPoint foot{m.c.x + v.x * (m.r / length) - a.x, m.c.y + v.y * (m.r / length) - a.y};
+        if (cross(GkPoint{b.x - a.x, b.y - a.y}, foot) * m.side > 0)
             return (length - m.r) * (length - m.r);
-        return std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
+        return std::min(length_sq(x.x - a.x, x.y - a.y), length_sq(x.x - b.x, x.y - b.y));
     }
     case Kind::Other:
         break;
     }
-    double best = std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
+    double best = std::min(length_sq(x.x - a.x, x.y - a.y), length_sq(x.x - b.x, x.y - b.y));
     GkCurveParam p{};
     GkPoint foot{};
     if (gk_curve_project_point(more_[static_cast<size_t>(s.more)].curve, &x, &p, &foot))

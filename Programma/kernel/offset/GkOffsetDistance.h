@@ -8,6 +8,7 @@
 #include "kernel/regions/GkRegion.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace gk {
@@ -25,10 +26,9 @@ private:
     enum class Kind : int32_t { Line, Arc, Circle, Other };
     // A shape as it is measured: lines, nearly all of a dense outline, keep
     // their ends alone (their box is that of the ends); the rest also their
-    // record in more_.
+    // record in more_. A whole line's ends are read from its curve record.
     struct Shape {
-        GkPoint a; // start point (line, arc), or the centre (circle)
-        GkPoint b; // end point
+        const GkLineData* ends; // p0: start point (line, arc), or the centre (circle); p1: end point
         Kind kind;
         int32_t more; // the index in more_; -1 for a line
     };
@@ -55,7 +55,9 @@ private:
         int32_t count;
         bool leaf;
     };
-    void add(const Made& s, const GkBox& box);
+    // ends: the shape's ends as they stand in a curve record; null: kept in own_.
+    void add(const Made& s, const GkBox& box, const GkLineData* ends = nullptr);
+    void add_line(const GkPoint& a, const GkPoint& b);
     GkBox box_of(const Shape& s) const;
     // A polyline segment by segment, each a line or an arc (the part of it
     // within the curve's range).
@@ -71,6 +73,7 @@ private:
     bool search(const GkPoint& x, double* bound_sq, bool tighten) const;
 
     std::vector<Shape> shapes_;
+    std::deque<GkLineData> own_; // the ends of shapes that are not whole lines
     std::vector<More> more_;
     std::vector<Node> nodes_; // the root last
     mutable std::vector<int32_t> stack_;
