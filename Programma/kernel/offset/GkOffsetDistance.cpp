@@ -53,6 +53,11 @@ SourceDistance::SourceDistance(const GkLoop* loop)
         const GkCurve* curve = static_cast<const GkEdge*>(node->item)->curve;
         if (!curve || !curve->data)
             continue;
+        // A whole line's record holds its ends as evaluated: nothing to work out.
+        if (curve->type == GK_TYPE_LINE && curve->start.t == 0 && curve->end.t == 1) {
+            shapes_.push_back(Shape{static_cast<const GkLineData*>(curve->data), Kind::Line, -1});
+            continue;
+        }
         if (curve->type != GK_TYPE_LINE && more_.capacity() == 0) {
             // Arcs and other curves keep records too: room for one for each
             // from here on, counted at the first (a loop of lines has none).
@@ -97,9 +102,7 @@ SourceDistance::SourceDistance(const GkLoop* loop)
             continue;
         if (s.kind == Kind::Other && curve->type != GK_TYPE_POLYLINE && add_flattened(curve))
             continue;
-        // A whole line's record holds its ends as evaluated.
-        const bool whole_line = curve->type == GK_TYPE_LINE && p0.t == 0 && p1.t == 1;
-        add(s, curve->box, whole_line ? static_cast<const GkLineData*>(curve->data) : nullptr);
+        add(s, curve->box);
     }
     const int32_t n = static_cast<int32_t>(shapes_.size());
     if (n == 0)
@@ -131,12 +134,10 @@ SourceDistance::SourceDistance(const GkLoop* loop)
     }
 }
 
-void SourceDistance::add(const Made& s, const GkBox& box, const GkLineData* ends)
+void SourceDistance::add(const Made& s, const GkBox& box)
 {
-    if (!ends) {
-        own_.push_back(GkLineData{s.a, s.b});
-        ends = &own_.back();
-    }
+    own_.push_back(GkLineData{s.a, s.b});
+    const GkLineData* ends = &own_.back();
     if (s.kind == Kind::Line) {
         shapes_.push_back(Shape{ends, Kind::Line, -1});
         return;

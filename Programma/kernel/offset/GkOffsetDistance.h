@@ -55,8 +55,7 @@ private:
         int32_t count;
         bool leaf;
     };
-    // ends: the shape's ends as they stand in a curve record; null: kept in own_.
-    void add(const Made& s, const GkBox& box, const GkLineData* ends = nullptr);
+    void add(const Made& s, const GkBox& box);
     void add_line(const GkPoint& a, const GkPoint& b);
     GkBox box_of(const Shape& s) const;
     // A polyline segment by segment, each a line or an arc (the part of it
