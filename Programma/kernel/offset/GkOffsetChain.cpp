@@ -12,6 +12,7 @@
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 namespace {
 
@@ -232,8 +233,8 @@ void add_corner(ChainPlan* plan, const GkEdge* a, const GkEdge* b, const GkPoint
 {
     GkPoint end;
     GkPoint start;
-    gk_edge_end_point(a, &end);
-    gk_edge_start_point(b, &start);
+    edge_point(a, true, &end);
+    edge_point(b, false, &start);
     GkPoint mid;
     gk_point_mid(&end, &start, &mid);
     const uint32_t flags = corner_flags(a, b);
@@ -280,6 +281,16 @@ bool line_unit(const GkEdge* edge, GkPoint* unit)
     return gk_vector_unit(&t, unit);
 }
 
+// Below gk_curve_length of the line, without its root: the chord is at
+// least its larger coordinate difference, and hypot errs far less than the
+// margin kept.
+double length_floor(const GkCurve* line)
+{
+    const GkLineData* data = static_cast<const GkLineData*>(line->data);
+    const double m = std::max(std::fabs(data->p1.x - data->p0.x), std::fabs(data->p1.y - data->p0.y));
+    return m * std::fabs(line->end.t - line->start.t) * (1 - 1e-12);
+}
+
 // A joint of two lines turning by less than a right angle whose offsets by
 // d run past (or stop short of) their crossing by d·tan(turn/2) less than a
 // quarter of either line.
@@ -293,6 +304,9 @@ bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoin
         return false;
     const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
     const double run = d * s / (1 + c); // d·tan(turn/2)
+    // Nearly every run is far shorter than both lines: no length needs measuring.
+    if (run < 0.25 * length_floor(a->curve) && run < 0.25 * length_floor(b->curve))
+        return true;
     return run < 0.25 * lengths.of(a->curve) && run < 0.25 * lengths.of(b->curve);
 }
 
@@ -309,16 +323,18 @@ bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
     return c > 0 && d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps() && short_run(a, b, t1, t2, d, lengths);
 }
 
-// Room for the items of the joints after the first k of n, at the rate of
-// corners so far: doubling would hold up to twice the plan while the chains
-// are offset.
-void make_room(std::vector<ChainItem>& out, size_t k, size_t n)
+// Room for the items and corners of the joints after the first k of n, at
+// the rate of corners so far: doubling would hold up to twice the plan while
+// the chains are offset.
+void make_room(ChainPlan* plan, size_t k, size_t n)
 {
+    std::vector<ChainItem>& out = plan->items;
     if (out.size() + 2 <= out.capacity() || k == 0)
         return;
     const size_t rest = n - k;
-    const size_t corners = out.size() - k;
-    out.reserve(out.size() + rest + rest * corners / k + rest / 16 + 2);
+    const size_t more = rest * (out.size() - k) / k + rest / 16 + 2;
+    out.reserve(out.size() + rest + more);
+    plan->corners.reserve(plan->corners.size() + more);
 }
 
 // plan_joints over n items that next() yields in order, each once.
@@ -330,6 +346,7 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     // Room for a corner at one joint in sixteen: a dense outline has few,
     // and the plan is held while the chains are offset.
     out.reserve(n + n / 16 + 2);
+    plan->corners.reserve(plan->corners.size() + n / 16 + 2);
     LineLengths lengths;
     GkPoint unit_a{};
     bool line_a = false;
@@ -340,7 +357,7 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     ItemEdge made[2];
     GkEdge* a = nullptr;
     for (size_t k = 0; k < n; ++k) {
-        make_room(out, k, n);
+        make_room(plan, k, n);
         const ChainItem item = next();
         GkEdge* b = plan->edge_of(item, &made[k % 2]);
         GkPoint unit_b;
