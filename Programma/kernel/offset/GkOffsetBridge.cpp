@@ -55,9 +55,20 @@ bool line_crossing(const GkCurve* a, const GkCurve* b, GkIntersection* out)
     return true;
 }
 
+// gk_edge_set_params, the box left alone.
+void set_params_unboxed(GkEdge* edge, const GkCurveParam* at_start, const GkCurveParam* at_end)
+{
+    GkCurveParam* first = edge->direction < 0 ? &edge->curve->end : &edge->curve->start;
+    GkCurveParam* second = edge->direction < 0 ? &edge->curve->start : &edge->curve->end;
+    if (at_start)
+        *first = *at_start;
+    if (at_end)
+        *second = *at_end;
+}
+
 } // namespace
 
-bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
+bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
 {
     for (const GkEdge* e : {before, after})
         if (!e->curve || (e->curve->type != GK_TYPE_LINE && e->curve->type != GK_TYPE_ARC))
@@ -88,7 +99,8 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
     // Two lines cross once at most: no list for them.
     GkIntersection crossing{};
     GkList* found = nullptr;
-    if (before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE) {
+    const bool lines = before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE;
+    if (lines) {
         if (line_crossing(before->curve, after->curve, &crossing))
             consider(&crossing);
     } else {
@@ -107,8 +119,13 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
         const GkCurveParam after_end = edge_end_param(after);
         // Neither may be cut away whole.
         if (std::fabs(at_before.t - before_start.t) > eps() && std::fabs(at_after.t - after_end.t) > eps()) {
-            gk_edge_set_params(before, nullptr, &at_before);
-            gk_edge_set_params(after, &at_after, nullptr);
+            if (lines && !boxes) {
+                set_params_unboxed(before, nullptr, &at_before);
+                set_params_unboxed(after, &at_after, nullptr);
+            } else {
+                gk_edge_set_params(before, nullptr, &at_before);
+                gk_edge_set_params(after, &at_after, nullptr);
+            }
             bridged = true;
         }
     }

@@ -12,6 +12,7 @@
 #include "kernel/intersect/GkIntersect.h"
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetBridge.h"
+#include "kernel/offset/GkOffsetInternal.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
@@ -377,13 +378,13 @@ void repair_small_gaps(GkList* chains, double a)
 
 // Offsets one curve into curves (appended); returns the count. A curve shared
 // with the source loop is offset through a copy when the offset may fill a
-// cache in it (conics and splines).
+// cache in it (conics and splines). A line's offset is left without its box.
 int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
                      std::vector<GkCurve*>& curves)
 {
     if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
         // Lines, arcs and corners give at most one curve: no list needed.
-        GkCurve* single = curve->data && std::isfinite(d) ? gk_curve_offset_single(curve, d) : nullptr;
+        GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
         if (!single)
             return 0;
         curves.push_back(single);
@@ -497,25 +498,20 @@ public:
         // The offsets at a concave joint inside the chain meet where they cross.
         for (const size_t after : soft_) {
             const bool met =
-                after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_);
+                after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_, false);
             clean = clean && met;
         }
-        // Each line met at either end gets its box once, when both its ends are final.
-        size_t pending = fresh_.size(); // the line last met at its start
         for (const size_t after : sharp_) {
             const bool met =
                 after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_, false);
-            if (met) {
+            if (met)
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
-                gk_curve_update_box(fresh_[after - 1]->curve);
-                if (pending < fresh_.size() && pending != after - 1)
-                    gk_curve_update_box(fresh_[pending]->curve);
-                pending = after;
-            }
             clean = clean && met;
         }
-        if (pending < fresh_.size())
-            gk_curve_update_box(fresh_[pending]->curve);
+        // Each line gets its box once, its ends final.
+        for (GkEdge* edge : fresh_)
+            if (edge->curve->type == GK_TYPE_LINE)
+                gk_curve_update_box(edge->curve);
         return bridge_gaps(closed) && clean;
     }
 
