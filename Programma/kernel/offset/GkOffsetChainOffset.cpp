@@ -283,14 +283,22 @@ bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
 // middle for an arc, else a straight line. Other curve types are left alone.
 void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
 {
+    if (edge->curve->type == GK_TYPE_LINE) {
+        // In place, as gk_line_new would make it; the tag stays.
+        if (!gk::finite(&from) || !gk::finite(&to))
+            return;
+        *static_cast<GkLineData*>(edge->curve->data) = GkLineData{from, to};
+        gk::set_line_range(edge->curve);
+        gk_curve_update_box(edge->curve);
+        edge->direction = 1;
+        return;
+    }
     GkCurve* curve = nullptr;
     if (edge->curve->type == GK_TYPE_ARC) {
         GkPoint mid;
         if (!gk_edge_mid_point(edge, &mid))
             return;
         curve = gk_arc_new_three_points(&from, &mid, &to);
-    } else if (edge->curve->type == GK_TYPE_LINE) {
-        curve = gk_line_new(&from, &to);
     }
     if (!curve)
         return;
@@ -305,7 +313,7 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
     if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
         return;
     // Most joints meet exactly or nearly: squared distances spare the root.
-    const double gap_sq = gk_point_distance_sq(&ea, &sb);
+    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
     if (gap_sq >= g * g || gap_sq <= 1e-12)
         return;
     GkPoint sa;
