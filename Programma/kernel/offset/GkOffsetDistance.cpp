@@ -55,7 +55,7 @@ SourceDistance::SourceDistance(const GkLoop* loop)
             continue;
         // A whole line's record holds its ends as evaluated: nothing to work out.
         if (curve->type == GK_TYPE_LINE && curve->start.t == 0 && curve->end.t == 1) {
-            shapes_.push_back(Shape{static_cast<const GkLineData*>(curve->data), Kind::Line, -1});
+            shapes_.push_back(Shape{static_cast<const GkLineData*>(curve->data), -1, Kind::Line, 0});
             continue;
         }
         if (curve->type != GK_TYPE_LINE && more_.capacity() == 0) {
@@ -136,20 +136,27 @@ SourceDistance::SourceDistance(const GkLoop* loop)
 
 void SourceDistance::add(const Made& s, const GkBox& box)
 {
-    own_.push_back(GkLineData{s.a, s.b});
-    const GkLineData* ends = &own_.back();
+    // A whole arc's ends are those of its record, as evaluated.
+    const bool whole_arc =
+        s.kind == Kind::Arc && s.curve->type == GK_TYPE_ARC && s.curve->start.t == 0 && s.curve->end.t == 1;
+    const GkLineData* ends = nullptr;
+    if (!whole_arc) {
+        own_.push_back(GkLineData{s.a, s.b});
+        ends = &own_.back();
+    }
     if (s.kind == Kind::Line) {
-        shapes_.push_back(Shape{ends, Kind::Line, -1});
+        shapes_.push_back(Shape{ends, -1, Kind::Line, 0});
         return;
     }
-    shapes_.push_back(Shape{ends, s.kind, static_cast<int32_t>(more_.size())});
-    more_.push_back(More{s.c, s.r, s.side, s.curve, box});
+    const int16_t side = s.side > 0 ? 1 : (s.side < 0 ? -1 : 0);
+    shapes_.push_back(Shape{ends, static_cast<int32_t>(more_.size()), s.kind, side});
+    more_.push_back(More{s.c, s.r, s.curve, box});
 }
 
 void SourceDistance::add_line(const GkPoint& a, const GkPoint& b)
 {
     own_.push_back(GkLineData{a, b});
-    shapes_.push_back(Shape{&own_.back(), Kind::Line, -1});
+    shapes_.push_back(Shape{&own_.back(), -1, Kind::Line, 0});
 }
 
 GkBox SourceDistance::box_of(const Shape& s) const
@@ -253,10 +260,10 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
 
 double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
 {
-    const GkPoint& a = s.ends->p0;
-    const GkPoint& b = s.ends->p1;
     switch (s.kind) {
     case Kind::Line: {
+        const GkPoint& a = s.ends->p0;
+        const GkPoint& b = s.ends->p1;
         const GkPoint d{b.x - a.x, b.y - a.y};
         const GkPoint v{x.x - a.x, x.y - a.y};
         const double dd = d.x * d.x + d.y * d.y;
@@ -265,11 +272,15 @@ double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
     }
     case Kind::Circle: {
         const More& m = more_[static_cast<size_t>(s.more)];
-        const double off = std::sqrt(length_sq(x.x - a.x, x.y - a.y)) - m.r;
+        const GkPoint& c = s.ends->p0;
+        const double off = std::sqrt(length_sq(x.x - c.x, x.y - c.y)) - m.r;
         return off * off;
     }
     case Kind::Arc: {
         const More& m = more_[static_cast<size_t>(s.more)];
+        const GkArcData* record = s.ends ? nullptr : static_cast<const GkArcData*>(m.curve->data);
+        const GkPoint& a = s.ends ? s.ends->p0 : record->p0;
+        const GkPoint& b = s.ends ? s.ends->p1 : record->p1;
         // The circle's point nearest x lies on the arc when it lies on the
         // arc's side of the chord; otherwise an end is nearest.
         const GkPoint v{x.x - m.c.x, x.y - m.c.y};
@@ -277,13 +288,15 @@ double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
         if (!(length > 0))
             return m.r * m.r;
         const GkPoint foot{m.c.x + v.x * (m.r / length) - a.x, m.c.y + v.y * (m.r / length) - a.y};
-        if (cross(GkPoint{b.x - a.x, b.y - a.y}, foot) * m.side > 0)
+        if (cross(GkPoint{b.x - a.x, b.y - a.y}, foot) * s.side > 0)
             return (length - m.r) * (length - m.r);
         return std::min(length_sq(x.x - a.x, x.y - a.y), length_sq(x.x - b.x, x.y - b.y));
     }
     case Kind::Other:
         break;
     }
+    const GkPoint& a = s.ends->p0;
+    const GkPoint& b = s.ends->p1;
     double best = std::min(length_sq(x.x - a.x, x.y - a.y), length_sq(x.x - b.x, x.y - b.y));
     GkCurveParam p{};
     GkPoint foot{};
