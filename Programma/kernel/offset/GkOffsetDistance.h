@@ -74,7 +74,7 @@ private:
     bool search(const GkPoint& x, double* bound_sq, bool tighten) const;
 
     std::vector<Shape> shapes_;
-    std::deque<GkLineData> own_; // the ends of shapes that are not whole lines
+    std::deque<GkLineData> own_; // the ends of shapes that are not whole lines or arcs
     std::vector<More> more_;
     std::vector<Node> nodes_; // the root last
     mutable std::vector<int32_t> stack_;
