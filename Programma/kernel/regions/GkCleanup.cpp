@@ -563,7 +563,7 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
 // a half; none for other edges. Ends and middle run in the edge's direction.
 // (Where the halves' offsets overlap more, the joint would split the offset's
 // chains; a vanishing arc is bridged whole.)
-int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
+static int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
 {
     if (!e->curve || !e->curve->data)
         return 0;
@@ -582,11 +582,13 @@ int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* 
     if (!(d > 0) || !(std::fabs(part.bulge) * chord / 2 <= 4 * limit) ||
         !(8 * d * std::fabs(part.bulge) < chord))
         return 0;
-    // gk_arc_record_piece of each half, the middle evaluated once.
+    // gk_arc_record_piece of each half, the middle evaluated once; the
+    // halves' bulges are equal (gk_arc_sub_bulge gives both the same bits).
     GkPoint middle;
     gk_arc_record_eval(&part, 0.5, 0, &middle);
-    const GkArcData halves[2] = {{part.p0, gk_arc_sub_bulge(part.bulge, 0.0, 0.5), middle, part.zero_radius},
-                                 {middle, gk_arc_sub_bulge(part.bulge, 0.5, 1.0), part.p1, part.zero_radius}};
+    const double half = gk_arc_sub_bulge(part.bulge, 0.0, 0.5);
+    const GkArcData halves[2] = {{part.p0, half, middle, part.zero_radius},
+                                 {middle, half, part.p1, part.zero_radius}};
     for (const GkArcData& h : halves)
         if (!(std::fabs(h.bulge) * distance(h.p0, h.p1) / 2 <= limit))
             return 0;
@@ -594,6 +596,19 @@ int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* 
         return 0;
     *m = halves[0].p1;
     return gk::finite(s) && gk::finite(m) && gk::finite(t) ? 2 : 0;
+}
+
+// A line as gk_line_new makes it, without its box: a run's line is boxed
+// once, when it is complete.
+static GkCurve* unboxed_line(const GkPoint& s, const GkPoint& t)
+{
+    if (!gk::finite(&s) || !gk::finite(&t))
+        return nullptr;
+    const GkLineData data{s, t};
+    GkCurve* line = gk_curve_new_line(&data);
+    if (line)
+        gk::set_line_range(line);
+    return line;
 }
 
 // Whether simplified_copy may change the loop: it has an edge other than a
@@ -700,7 +715,7 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
             return true;
         }
         finish_run();
-        GkCurve* line = gk_line_new(&s, &t);
+        GkCurve* line = unboxed_line(s, t);
         GkEdge* copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
         if (!copy) {
             gk_curve_free(line);
