@@ -226,8 +226,11 @@ public:
         bool constrained = constrained_;
         double reach = reach_;
         const GkPoint dv{v.x - start_.x, v.y - start_.y};
-        const double rv = std::sqrt(dv.x * dv.x + dv.y * dv.y);
+        const double dv2 = dv.x * dv.x + dv.y * dv.y;
+        const double rv = std::sqrt(dv2);
         if (rv > deviation_) {
+            if (clearly_outside(dv, dv2, q))
+                return false;
             // The cone of v: its direction turned by -/+ asin(dev / rv).
             const double sine = deviation_ / rv;
             const double cosine = std::sqrt(std::max(0.0, 1 - sine * sine));
@@ -266,6 +269,17 @@ public:
 
 private:
     static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
+
+    // Whether q lies outside v's cone by far more than the cone's roundings
+    // (the sine of its angle to v above √2·(dev + 1e-14·|v - s|)/|v - s|),
+    // told without roots or divisions: most refused vertices are refused here.
+    bool clearly_outside(const GkPoint& dv, double dv2, const GkPoint& q) const
+    {
+        const GkPoint dq{q.x - start_.x, q.y - start_.y};
+        const double c = cross(dv, dq);
+        return c * c > 2 * (deviation_ * deviation_ + 1e-28 * dv2) * (dq.x * dq.x + dq.y * dq.y);
+    }
+
     static double dot(const GkPoint& a, const GkPoint& b) { return a.x * b.x + a.y * b.y; }
 
     double deviation_;
