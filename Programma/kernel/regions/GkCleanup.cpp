@@ -61,20 +61,12 @@ bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
            std::fabs(gk_arc_record_radius(ra) - gk_arc_record_radius(rb)) < tolerance;
 }
 
-} // namespace
-
-namespace gk {
-
-// The record of an arc's part between its parameters (over the seam at 1
-// when the range crosses it), as one bulge piece.
-GkArcData arc_part_record(const GkCurve* arc)
+// arc_part_record of a part less than the whole stored arc.
+[[gnu::noinline]] GkArcData partial_record(const GkCurve* arc)
 {
     const GkArcData* record = static_cast<const GkArcData*>(arc->data);
     const double t0 = arc->start.t;
     const double t1 = arc->end.t;
-    // The whole stored part is the record itself.
-    if (t0 == 0 && t1 == 1)
-        return *record;
     const double eps = gk::eps();
     GkArcData other;
     const bool has_other = gk_arc_record_complement(record, &other) != nullptr;
@@ -96,7 +88,17 @@ GkArcData arc_part_record(const GkCurve* arc)
     return GkArcData{first.p0, std::tan(sweep / 4), second.p1, record->zero_radius};
 }
 
-} // namespace gk
+// The record of an arc's part between its parameters (over the seam at 1
+// when the range crosses it), as one bulge piece.
+inline GkArcData arc_part_record(const GkCurve* arc)
+{
+    // The whole stored part, the common case, is the record itself.
+    if (arc->start.t == 0 && arc->end.t == 1)
+        return *static_cast<const GkArcData*>(arc->data);
+    return partial_record(arc);
+}
+
+} // namespace
 
 bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
 {
@@ -156,7 +158,7 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return short_enough(curve, tolerance);
     if (curve->type != GK_TYPE_ARC)
         return false;
-    const GkArcData part = gk::arc_part_record(curve);
+    const GkArcData part = arc_part_record(curve);
     const double c = distance(part.p0, part.p1);
     if (c > tolerance)
         return false;
@@ -370,7 +372,7 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
     if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
         static_cast<const GkArcData*>(e->curve->data)->zero_radius)
         return;
-    const GkArcData part = gk::arc_part_record(e->curve);
+    const GkArcData part = arc_part_record(e->curve);
     const double chord = distance(part.p0, part.p1);
     // The sagitta of a bulged chord c is |b|·c/2.
     if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
