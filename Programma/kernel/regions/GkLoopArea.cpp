@@ -171,10 +171,16 @@ double gk_loop_area(const GkLoop* loop)
         const GkCurve* c = edge->curve;
         if (!c)
             continue;
-        // Lines, the most common edges, are summed here without a call.
-        const double term = c->type == GK_TYPE_LINE && c->data
-                                ? line_term(c, c->start.t, c->end.t, p)
-                                : gk::curve_area_term(c, c->start.t, c->end.t, p);
+        // Lines, the most common edges, and arcs over their whole stored
+        // part (arc_term's result for them) are summed here without a call.
+        double term;
+        if (c->type == GK_TYPE_LINE && c->data)
+            term = line_term(c, c->start.t, c->end.t, p);
+        else if (c->type == GK_TYPE_ARC && c->data && c->start.t == 0 && c->end.t == 1 &&
+                 !static_cast<const GkArcData*>(c->data)->zero_radius)
+            term = record_term(*static_cast<const GkArcData*>(c->data), p);
+        else
+            term = gk::curve_area_term(c, c->start.t, c->end.t, p);
         area += edge->direction < 0 ? -term : term;
     }
     return area;
