@@ -306,7 +306,7 @@ bool is_arc(const GkEdge* e)
 
 // A line, or an arc over its whole stored part, surely longer than the
 // tolerance: nothing merges into it, straightens it or drops it.
-bool long_edge(const GkEdge* e, double tolerance)
+[[gnu::always_inline]] inline bool long_edge(const GkEdge* e, double tolerance)
 {
     return (is_line(e) || (is_arc(e) && e->curve->start.t == 0 && e->curve->end.t == 1)) &&
            gk::surely_longer(e->curve, tolerance);
@@ -519,10 +519,73 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         settle(gk::edge_of(node));
 }
 
-double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
+namespace {
+
+// The edge's end (else start) for telling whether ends meet: a line over
+// its whole stored part gives its stored point, which edge_point's differs
+// from only in the sign of a zero (or is not a number beside an infinite
+// coordinate, where no join changes anything either).
+inline bool meeting_point(const GkEdge* e, bool at_end, GkPoint* out)
 {
-    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
-        return 0.0;
+    const GkCurve* c = e->curve;
+    if (c->type == GK_TYPE_LINE && c->start.t == 0 && c->end.t == 1) {
+        const GkLineData* line = static_cast<const GkLineData*>(c->data);
+        *out = at_end == (e->direction < 0) ? line->p0 : line->p1;
+        return true;
+    }
+    return gk::edge_point(e, at_end, out);
+}
+
+// Whether close_gaps would change no edge: every edge is long (merge_pass
+// keeps them all as they are) and each meets the next exactly, the last the
+// first included. The box of the inner edges comes on the way, as the joins
+// would make it.
+// Whether close_gaps would change no edge: every edge is long (merge_pass
+// keeps them all as they are) and each meets the next exactly, the last the
+// first included. The box of the inner edges comes on the way, as the joins
+// would make it.
+bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any_inner)
+{
+    const GkList* edges = loop->edges;
+    if (edges->count < 2)
+        return false;
+    GkPoint first_start{};
+    GkPoint end{};
+    GkBox box{};
+    bool any = false;
+    for (const GkNode* node = edges->head; node; node = node->next) {
+        const GkEdge* e = gk::edge_of(node);
+        GkPoint start;
+        if (!long_edge(e, tolerance) || !meeting_point(e, false, &start))
+            return false;
+        if (node == edges->head) {
+            first_start = start;
+        } else {
+            if (start.x != end.x || start.y != end.y)
+                return false;
+            if (node->next) {
+                if (any)
+                    gk_box_union(&box, &e->curve->box);
+                else
+                    box = e->curve->box;
+                any = true;
+            }
+        }
+        if (!meeting_point(e, true, &end))
+            return false;
+    }
+    if (end.x != first_start.x || end.y != first_start.y)
+        return false;
+    *inner = box;
+    *any_inner = any;
+    return true;
+}
+
+// merge_pass, then every join of consecutive edges; the box of the inner
+// edges (all but the first and last) is made on the way. The largest gap met.
+double merge_and_join(GkLoop* loop, double tolerance, double deviation, bool keep_rounding, GkBox* inner,
+                      bool* any_inner)
+{
     merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
     double largest = 0.0;
     // Only gaps within the tolerance are bridged: a wider one is a real opening.
@@ -540,31 +603,45 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
         if (gap <= tolerance && !(keep_rounding && gap <= 1e-12 * scale))
             largest = std::max(largest, gk_edges_join(e, f));
     };
-    // The joins move ends by up to the gap: keep the box holding every edge.
     // An inner edge is final once joined to the next, and boxed in the same
     // pass; the first and last wait for the join that closes the loop.
-    GkBox inner{};
-    bool any_inner = false;
     GkNode* head = loop->edges->head;
     for (GkNode* node = head; node && node->next; node = node->next) {
         GkEdge* e = gk::edge_of(node);
         join(e, gk::edge_of(node->next));
         if (node == head || !e->curve)
             continue;
-        if (any_inner)
-            gk_box_union(&inner, &e->curve->box);
+        if (*any_inner)
+            gk_box_union(inner, &e->curve->box);
         else
-            inner = e->curve->box;
-        any_inner = true;
+            *inner = e->curve->box;
+        *any_inner = true;
     }
     if (loop->edges->count > 1)
         join(gk_loop_last_edge(loop), gk_loop_first_edge(loop));
+    return largest;
+}
+
+} // namespace
+
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
+{
+    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
+        return 0.0;
+    // The joins move ends by up to the gap: keep the box holding every edge.
+    GkBox inner{};
+    bool any_inner = false;
+    // A loop already clean, as most sources are, is only looked at once.
+    const double largest =
+        already_clean(loop, tolerance, &inner, &any_inner)
+            ? 0.0
+            : merge_and_join(loop, tolerance, deviation, keep_rounding, &inner, &any_inner);
     GkPoint start;
     if (gk_loop_start_point(loop, &start)) {
         gk_box_from_point(&loop->box, &start);
         if (any_inner)
             gk_box_union(&loop->box, &inner);
-        for (GkNode* node : {head, loop->edges->tail})
+        for (GkNode* node : {loop->edges->head, loop->edges->tail})
             if (gk::edge_of(node)->curve)
                 gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
     }
