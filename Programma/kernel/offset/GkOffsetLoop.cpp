@@ -42,8 +42,9 @@ bool lies_on_offset(const GkLoop* source, double d, const GkOffsetOptions* optio
 // Closes the loop's gaps only when its edges do not already meet: joining
 // ends that meet can still move a vertex between nearly collinear edges.
 // Ends apart by more than ε are joined: gaps even within δ, one at every
-// trimmed joint of a dense outline, add up in the loop's area.
-void close_real_gaps(GkLoop* loop, double tolerance)
+// trimmed joint of a dense outline, add up in the loop's area. True when
+// the loop was changed.
+bool close_real_gaps(GkLoop* loop, double tolerance)
 {
     double widest = 0;
     for (GkNode* node = loop->edges->head; node; node = node->next) {
@@ -57,10 +58,12 @@ void close_real_gaps(GkLoop* loop, double tolerance)
             gk::edge_point(static_cast<GkEdge*>(next->item), false, &s) && (e.x != s.x || e.y != s.y))
             widest = std::max(widest, gk_point_distance(&e, &s));
     }
-    if (widest <= gk::eps())
+    if (widest <= gk::eps()) {
         loop->flags |= GK_LOOP_GAPS_CLOSED;
-    else
-        gk::close_gaps(loop, tolerance, gk::delta(), true);
+        return false;
+    }
+    gk::close_gaps(loop, tolerance, gk::delta(), true);
+    return true;
 }
 
 void free_curve(void* curve)
@@ -375,10 +378,13 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
         return nullptr;
     }
     for (GkLoop* result : kept) {
-        close_real_gaps(result, 100 * delta);
+        // A loop stitched closed with |area| > δ keeps it unless its gaps are closed now.
+        const bool had_area = (result->flags & GK_LOOP_OFFSET_AREA) && delta >= gk::eps();
+        result->flags &= ~GK_LOOP_OFFSET_AREA;
+        const bool changed = close_real_gaps(result, 100 * delta);
         // A strip that collapses within the gap limits can leave its two
         // long sides stitched into a loop without area: no offset at all.
-        if (source_closed && std::fabs(gk_loop_area(result)) <= gk::eps()) {
+        if (source_closed && (changed || !had_area) && std::fabs(gk_loop_area(result)) <= gk::eps()) {
             gk_loop_free(result);
             continue;
         }
