@@ -61,20 +61,12 @@ bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
            std::fabs(gk_arc_record_radius(ra) - gk_arc_record_radius(rb)) < tolerance;
 }
 
-} // namespace
-
-namespace gk {
-
-// The record of an arc's part between its parameters (over the seam at 1
-// when the range crosses it), as one bulge piece.
-GkArcData arc_part_record(const GkCurve* arc)
+// arc_part_record of a part less than the whole stored arc.
+[[gnu::noinline]] GkArcData partial_record(const GkCurve* arc)
 {
     const GkArcData* record = static_cast<const GkArcData*>(arc->data);
     const double t0 = arc->start.t;
     const double t1 = arc->end.t;
-    // The whole stored part is the record itself.
-    if (t0 == 0 && t1 == 1)
-        return *record;
     const double eps = gk::eps();
     GkArcData other;
     const bool has_other = gk_arc_record_complement(record, &other) != nullptr;
@@ -96,7 +88,17 @@ GkArcData arc_part_record(const GkCurve* arc)
     return GkArcData{first.p0, std::tan(sweep / 4), second.p1, record->zero_radius};
 }
 
-} // namespace gk
+// The record of an arc's part between its parameters (over the seam at 1
+// when the range crosses it), as one bulge piece.
+inline GkArcData arc_part_record(const GkCurve* arc)
+{
+    // The whole stored part, the common case, is the record itself.
+    if (arc->start.t == 0 && arc->end.t == 1)
+        return *static_cast<const GkArcData*>(arc->data);
+    return partial_record(arc);
+}
+
+} // namespace
 
 bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
 {
@@ -156,7 +158,7 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return short_enough(curve, tolerance);
     if (curve->type != GK_TYPE_ARC)
         return false;
-    const GkArcData part = gk::arc_part_record(curve);
+    const GkArcData part = arc_part_record(curve);
     const double c = distance(part.p0, part.p1);
     if (c > tolerance)
         return false;
@@ -226,8 +228,11 @@ public:
         bool constrained = constrained_;
         double reach = reach_;
         const GkPoint dv{v.x - start_.x, v.y - start_.y};
-        const double rv = std::sqrt(dv.x * dv.x + dv.y * dv.y);
+        const double dv2 = dv.x * dv.x + dv.y * dv.y;
+        const double rv = std::sqrt(dv2);
         if (rv > deviation_) {
+            if (clearly_outside(dv, dv2, q))
+                return false;
             // The cone of v: its direction turned by -/+ asin(dev / rv).
             const double sine = deviation_ / rv;
             const double cosine = std::sqrt(std::max(0.0, 1 - sine * sine));
@@ -266,6 +271,17 @@ public:
 
 private:
     static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
+
+    // Whether q lies outside v's cone by far more than the cone's roundings
+    // (the sine of its angle to v above √2·(dev + 1e-14·|v - s|)/|v - s|),
+    // told without roots or divisions: most refused vertices are refused here.
+    bool clearly_outside(const GkPoint& dv, double dv2, const GkPoint& q) const
+    {
+        const GkPoint dq{q.x - start_.x, q.y - start_.y};
+        const double c = cross(dv, dq);
+        return c * c > 2 * (deviation_ * deviation_ + 1e-28 * dv2) * (dq.x * dq.x + dq.y * dq.y);
+    }
+
     static double dot(const GkPoint& a, const GkPoint& b) { return a.x * b.x + a.y * b.y; }
 
     double deviation_;
@@ -356,7 +372,7 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
     if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
         static_cast<const GkArcData*>(e->curve->data)->zero_radius)
         return;
-    const GkArcData part = gk::arc_part_record(e->curve);
+    const GkArcData part = arc_part_record(e->curve);
     const double chord = distance(part.p0, part.p1);
     // The sagitta of a bulged chord c is |b|·c/2.
     if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
@@ -563,7 +579,7 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
 // a half; none for other edges. Ends and middle run in the edge's direction.
 // (Where the halves' offsets overlap more, the joint would split the offset's
 // chains; a vanishing arc is bridged whole.)
-int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
+static int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
 {
     if (!e->curve || !e->curve->data)
         return 0;
@@ -582,11 +598,13 @@ int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* 
     if (!(d > 0) || !(std::fabs(part.bulge) * chord / 2 <= 4 * limit) ||
         !(8 * d * std::fabs(part.bulge) < chord))
         return 0;
-    // gk_arc_record_piece of each half, the middle evaluated once.
+    // gk_arc_record_piece of each half, the middle evaluated once; the
+    // halves' bulges are equal (gk_arc_sub_bulge gives both the same bits).
     GkPoint middle;
     gk_arc_record_eval(&part, 0.5, 0, &middle);
-    const GkArcData halves[2] = {{part.p0, gk_arc_sub_bulge(part.bulge, 0.0, 0.5), middle, part.zero_radius},
-                                 {middle, gk_arc_sub_bulge(part.bulge, 0.5, 1.0), part.p1, part.zero_radius}};
+    const double half = gk_arc_sub_bulge(part.bulge, 0.0, 0.5);
+    const GkArcData halves[2] = {{part.p0, half, middle, part.zero_radius},
+                                 {middle, half, part.p1, part.zero_radius}};
     for (const GkArcData& h : halves)
         if (!(std::fabs(h.bulge) * distance(h.p0, h.p1) / 2 <= limit))
             return 0;
@@ -594,6 +612,19 @@ int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* 
         return 0;
     *m = halves[0].p1;
     return gk::finite(s) && gk::finite(m) && gk::finite(t) ? 2 : 0;
+}
+
+// A line as gk_line_new makes it, without its box: a run's line is boxed
+// once, when it is complete.
+static GkCurve* unboxed_line(const GkPoint& s, const GkPoint& t)
+{
+    if (!gk::finite(&s) || !gk::finite(&t))
+        return nullptr;
+    const GkLineData data{s, t};
+    GkCurve* line = gk_curve_new_line(&data);
+    if (line)
+        gk::set_line_range(line);
+    return line;
 }
 
 // Whether simplified_copy may change the loop: it has an edge other than a
@@ -700,7 +731,7 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
             return true;
         }
         finish_run();
-        GkCurve* line = gk_line_new(&s, &t);
+        GkCurve* line = unboxed_line(s, t);
         GkEdge* copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
         if (!copy) {
             gk_curve_free(line);
