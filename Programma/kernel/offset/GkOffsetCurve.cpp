@@ -2,6 +2,7 @@
 // its round arc, and the dispatch to polylines and splines.
 
 #include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
@@ -133,6 +134,17 @@ GkCurve* offset_arc(const GkCurve* curve, double d)
     return out;
 }
 
+// Both unit tangents lie in one quadrant, well clear of its axes: the
+// corner arc turning from one to the other never runs parallel to an axis,
+// so it has no extreme between its ends, and the box of its ends is its
+// box as gk_curve_update_box makes it (most corners of a dense outline).
+bool within_quadrant(const GkPoint& u1, const GkPoint& u2)
+{
+    constexpr double kClear = 1e-3;
+    return u1.x * u2.x > 0 && u1.y * u2.y > 0 && std::fabs(u1.x) > kClear && std::fabs(u2.x) > kClear &&
+           std::fabs(u1.y) > kClear && std::fabs(u2.y) > kClear;
+}
+
 bool offset_corner(const GkCurve* curve, double d, GkCurve* out)
 {
     if (!(std::fabs(d) > gk::delta()))
@@ -153,6 +165,10 @@ bool offset_corner(const GkCurve* curve, double d, GkCurve* out)
     out->start = GkCurveParam{0.0, 0};
     out->end = GkCurveParam{1.0, 0};
     out->tag = curve->tag;
+    if (within_quadrant(u1, u2)) {
+        gk_box_add_point(gk_box_from_point(&out->box, &data->p0), &data->p1);
+        return true;
+    }
     gk_curve_update_box(out);
     return true;
 }
