@@ -371,13 +371,19 @@ void Trimmer::intersect_all(bool closed_source)
                 pairs.emplace_back(static_cast<int32_t>(refs.size() - 1),
                                    static_cast<int32_t>(refs.size() - 1));
         }
-    // Neighbours in a chain that meet only at their joint (the test the pair
-    // would get below) need no place among the pairs.
+    // Neighbours in a chain that meet only at their joint, or lines crossing
+    // only at their vertex (the tests the pair would get below), need no place
+    // among the pairs. No other pair is of neighbours.
     for (int32_t i = 1; i < static_cast<int32_t>(refs.size()); ++i) {
         if (refs[i].chain != refs[i - 1].chain || !overlap(*refs[i - 1].box, *refs[i].box))
             continue;
         const ChainView& view = views_[refs[i].chain];
-        if (!loop_level_ || !only_at_joint(view.edges[refs[i - 1].edge], view.edges[refs[i].edge]))
+        const GkEdge* first = view.edges[refs[i - 1].edge];
+        const GkEdge* second = view.edges[refs[i].edge];
+        const bool lines = first->curve->type == GK_TYPE_LINE && second->curve->type == GK_TYPE_LINE;
+        if (!loop_level_ || !((lines && (lines_meet_only_at_joint(first, second) ||
+                                         crossing_only_at_vertex(view, refs[i - 1].edge, refs[i].edge))) ||
+                              meet_only_at_joint(first, second)))
             pairs.emplace_back(i - 1, i);
     }
     // The sweep goes over runs of consecutive edges of a chain, which lie
@@ -480,8 +486,6 @@ void Trimmer::intersect_all(bool closed_source)
         // Neighbours meeting only at their joint were left out of the pairs;
         // a closed chain's last and first edge are neighbours too.
         if (&a == &b && a.loop->closed && p.edge == 0 && q_last && q.edge > 1 && only_at_joint(qe, pe))
-            continue;
-        if (&a == &b && crossing_only_at_vertex(a, p.edge, q.edge))
             continue;
         edges_intersect(pe->curve, qe->curve, adjacency, found);
         record(a, p.edge, b, q.edge, adjacency, found);
