@@ -114,6 +114,31 @@ TEST(GkOffsetCurve, CornerBecomesRoundArc)
     EXPECT_EQ(gk_curve_offset_single(corner.get(), 0), nullptr);
 }
 
+// The corner arc's box is made without the general arc box where the turn
+// stays within a quadrant: it must be that box exactly, near the axes too.
+TEST(GkOffsetCurve, CornerArcBoxIsTheArcBox)
+{
+    const GkPoint o = P(3.25, -7.5);
+    for (int k = 0; k < 360; ++k) {
+        const double a = 2 * kPi * k / 360 + 1e-4 * (k % 3);
+        for (const double turn : {1e-5, 1e-3, 0.05, 0.7, -0.4, 1.5}) {
+            const GkPoint tin = P(std::cos(a), std::sin(a));
+            const GkPoint tout = P(std::cos(a + turn), std::sin(a + turn));
+            CurvePtr corner(gk_corner_new(&o, &tin, &tout));
+            for (const double d : {0.5, -2.0}) {
+                CurvePtr arc(gk_curve_offset_single(corner.get(), d));
+                ASSERT_TRUE(arc);
+                CurvePtr boxed(gk_curve_copy(arc.get()));
+                gk_curve_update_box(boxed.get());
+                EXPECT_EQ(arc->box.min.x, boxed->box.min.x) << k << " " << turn << " " << d;
+                EXPECT_EQ(arc->box.min.y, boxed->box.min.y) << k << " " << turn << " " << d;
+                EXPECT_EQ(arc->box.max.x, boxed->box.max.x) << k << " " << turn << " " << d;
+                EXPECT_EQ(arc->box.max.y, boxed->box.max.y) << k << " " << turn << " " << d;
+            }
+        }
+    }
+}
+
 TEST(GkOffsetCurve, ClosedSquarePolyline)
 {
     CurvePtr square = Square(10, true);

@@ -79,6 +79,7 @@ bool gk_loop_add_edge(GkLoop* loop, GkEdge* edge, bool at_head)
     const bool was_empty = !loop->edges->head;
     if (!gk_list_add(loop->edges, edge, at_head))
         return false;
+    loop->flags &= ~GK_LOOP_OFFSET_AREA; // its area changes
     edge->loop = loop;
     if (edge->curve) {
         if (was_empty)

@@ -2,6 +2,7 @@
 // its round arc, and the dispatch to polylines and splines.
 
 #include "kernel/curves/GkArc.h"
+#include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
@@ -63,25 +64,41 @@ double turn_bulge(const GkPoint& u1, const GkPoint& u2)
 
 namespace {
 
-bool offset_line(const GkCurve* curve, double d, GkCurve* out, bool box)
+// A line's or an arc's offset takes the curve's fields and a record of its
+// own, the ends moved: nearly every curve of a dense outline is one.
+template <class Data> GkCurve* moved_copy(const GkCurve* curve, const Data& moved)
+{
+    GkCurve* out = gk_curve_alloc();
+    Data* data = gk::alloc_record<Data>();
+    if (!out || !data) {
+        gk_mem_free(out);
+        gk_mem_free(data);
+        return nullptr;
+    }
+    *out = *curve;
+    *data = moved;
+    out->data = data;
+    return out;
+}
+
+GkCurve* offset_line(const GkCurve* curve, double d, bool box)
 {
     const GkLineData* line = static_cast<const GkLineData*>(curve->data);
     const GkPoint dir{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
     GkPoint u;
     if (!gk_vector_unit(&dir, &u))
-        return false;
-    if (!gk_curve_copy_fields(curve, out))
-        return false;
-    GkLineData* moved = static_cast<GkLineData*>(out->data);
+        return nullptr;
     const GkPoint n{d * u.y, -d * u.x};
-    moved->p0 = GkPoint{line->p0.x + n.x, line->p0.y + n.y};
-    moved->p1 = GkPoint{line->p1.x + n.x, line->p1.y + n.y};
+    GkCurve* out = moved_copy(curve, GkLineData{GkPoint{line->p0.x + n.x, line->p0.y + n.y},
+                                                GkPoint{line->p1.x + n.x, line->p1.y + n.y}});
+    if (!out)
+        return nullptr;
     if (box)
         gk_curve_update_box(out);
-    return true;
+    return out;
 }
 
-bool offset_arc(const GkCurve* curve, double d, GkCurve* out)
+GkCurve* offset_arc(const GkCurve* curve, double d)
 {
     const GkArcData* arc = static_cast<const GkArcData*>(curve->data);
     GkArcData result;
@@ -90,12 +107,12 @@ bool offset_arc(const GkCurve* curve, double d, GkCurve* out)
         // about that shape's centre, on the outside of its turn only.
         const double q = arc->bulge;
         if (!((q > 0 && d > 0) || (q <= 0 && d < 0)))
-            return false;
+            return nullptr;
         GkArcData former = *arc;
         former.zero_radius = 0;
         const double r = gk_arc_record_radius(&former);
         if (!(r > gk::delta()))
-            return false;
+            return nullptr;
         GkPoint c;
         gk_arc_record_centre(&former, &c);
         const double s = (q > 0 ? d : -d) / r;
@@ -105,17 +122,27 @@ bool offset_arc(const GkCurve* curve, double d, GkCurve* out)
                            0};
     } else {
         if (!gk::offset_arc_record(*arc, d, &result))
-            return false;
+            return nullptr;
         // A straight record has no radius and cannot collapse.
         const double r = gk_arc_record_radius(&result);
         if (r >= 0 && !(r > gk::delta()))
-            return false;
+            return nullptr;
     }
-    if (!gk_curve_copy_fields(curve, out))
-        return false;
-    *static_cast<GkArcData*>(out->data) = result;
-    gk_curve_update_box(out);
-    return true;
+    GkCurve* out = moved_copy(curve, result);
+    if (out)
+        gk_curve_update_box(out);
+    return out;
+}
+
+// Both unit tangents lie in one quadrant, well clear of its axes: the
+// corner arc turning from one to the other never runs parallel to an axis,
+// so it has no extreme between its ends, and the box of its ends is its
+// box as gk_curve_update_box makes it (most corners of a dense outline).
+bool within_quadrant(const GkPoint& u1, const GkPoint& u2)
+{
+    constexpr double kClear = 1e-3;
+    return u1.x * u2.x > 0 && u1.y * u2.y > 0 && std::fabs(u1.x) > kClear && std::fabs(u2.x) > kClear &&
+           std::fabs(u1.y) > kClear && std::fabs(u2.y) > kClear;
 }
 
 bool offset_corner(const GkCurve* curve, double d, GkCurve* out)
@@ -138,6 +165,10 @@ bool offset_corner(const GkCurve* curve, double d, GkCurve* out)
     out->start = GkCurveParam{0.0, 0};
     out->end = GkCurveParam{1.0, 0};
     out->tag = curve->tag;
+    if (within_quadrant(u1, u2)) {
+        gk_box_add_point(gk_box_from_point(&out->box, &data->p0), &data->p1);
+        return true;
+    }
     gk_curve_update_box(out);
     return true;
 }
@@ -190,27 +221,19 @@ GkCurve* gk::offset_single(const GkCurve* curve, double distance, bool line_box)
 {
     if (!curve || !curve->data || !std::isfinite(distance))
         return nullptr;
+    if (curve->type == GK_TYPE_LINE)
+        return offset_line(curve, distance, line_box);
+    if (curve->type == GK_TYPE_ARC)
+        return offset_arc(curve, distance);
     if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
         return single_piece(curve, distance);
+    if (curve->type != GK_TYPE_CORNER)
+        return nullptr;
     GkCurve* out = gk_curve_new_empty();
     if (!out)
         return nullptr;
     out->tag = curve->tag;
-    bool done = false;
-    switch (curve->type) {
-    case GK_TYPE_LINE:
-        done = offset_line(curve, distance, out, line_box);
-        break;
-    case GK_TYPE_ARC:
-        done = offset_arc(curve, distance, out);
-        break;
-    case GK_TYPE_CORNER:
-        done = offset_corner(curve, distance, out);
-        break;
-    default:
-        break;
-    }
-    if (!done) {
+    if (!offset_corner(curve, distance, out)) {
         gk_curve_free(out);
         return nullptr;
     }

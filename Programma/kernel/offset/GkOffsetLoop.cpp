@@ -39,28 +39,19 @@ bool lies_on_offset(const GkLoop* source, double d, const GkOffsetOptions* optio
     return gk_offset_point_valid(source, d, options, &s) != 0;
 }
 
-// Closes the loop's gaps only when its edges do not already meet: joining
-// ends that meet can still move a vertex between nearly collinear edges.
-// Ends apart by more than ε are joined: gaps even within δ, one at every
-// trimmed joint of a dense outline, add up in the loop's area.
-void close_real_gaps(GkLoop* loop, double tolerance)
+// Closes the loop's gaps only when its edges do not already meet (meet:
+// the ends at every joint lie within ε): joining ends that meet can still
+// move a vertex between nearly collinear edges. Ends apart by more than ε
+// are joined: gaps even within δ, one at every trimmed joint of a dense
+// outline, add up in the loop's area. True when the loop was changed.
+bool close_real_gaps(GkLoop* loop, double tolerance, bool meet)
 {
-    double widest = 0;
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
-        GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
-        if (!next)
-            break;
-        GkPoint e;
-        GkPoint s;
-        // Ends that meet exactly, as most do, need no distance.
-        if (gk::edge_point(static_cast<GkEdge*>(node->item), true, &e) &&
-            gk::edge_point(static_cast<GkEdge*>(next->item), false, &s) && (e.x != s.x || e.y != s.y))
-            widest = std::max(widest, gk_point_distance(&e, &s));
-    }
-    if (widest <= gk::eps())
+    if (meet) {
         loop->flags |= GK_LOOP_GAPS_CLOSED;
-    else
-        gk::close_gaps(loop, tolerance, gk::delta(), true);
+        return false;
+    }
+    gk::close_gaps(loop, tolerance, gk::delta(), true);
+    return true;
 }
 
 void free_curve(void* curve)
@@ -352,10 +343,12 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     const std::unordered_set<const GkEdge*> probe_set(probes.begin(), probes.end());
     bool broken = false;
     std::vector<GkLoop*> kept;
+    std::vector<bool> meets; // kept[k]'s ends meet at every joint
     for (GkNode* node = made->head; node; node = node->next) {
         GkLoop* result = static_cast<GkLoop*>(node->item);
+        bool meet = false;
         const gk::OffsetVerdict verdict =
-            gk::judge_offset_loop(distance_of_source, distance, source_closed, result, &probe_set);
+            gk::judge_offset_loop(distance_of_source, distance, source_closed, result, &probe_set, &meet);
         broken = broken || verdict == gk::OffsetVerdict::Broken;
         if (broken || verdict == gk::OffsetVerdict::Drop ||
             !lies_on_offset(loop, distance, options, result)) {
@@ -363,6 +356,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
             continue;
         }
         kept.push_back(result);
+        meets.push_back(meet);
     }
     gk_list_free(made);
     // A closed loop always grows outwards: nothing left there is a loss too.
@@ -374,11 +368,15 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
             gk_list_free(out);
         return nullptr;
     }
-    for (GkLoop* result : kept) {
-        close_real_gaps(result, 100 * delta);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        GkLoop* result = kept[k];
+        // A loop stitched closed with |area| > δ keeps it unless its gaps are closed now.
+        const bool had_area = (result->flags & GK_LOOP_OFFSET_AREA) && delta >= gk::eps();
+        result->flags &= ~GK_LOOP_OFFSET_AREA;
+        const bool changed = close_real_gaps(result, 100 * delta, meets[k]);
         // A strip that collapses within the gap limits can leave its two
         // long sides stitched into a loop without area: no offset at all.
-        if (source_closed && std::fabs(gk_loop_area(result)) <= gk::eps()) {
+        if (source_closed && (changed || !had_area) && std::fabs(gk_loop_area(result)) <= gk::eps()) {
             gk_loop_free(result);
             continue;
         }

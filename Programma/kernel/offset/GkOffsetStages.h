@@ -21,6 +21,14 @@ enum : uint32_t {
     GK_EDGE_CAP = 0x400, // a corner capping an end of an open loop
 };
 
+// Loop flag of the offset code: the loop offset's own stitching closed the
+// loop with |area| > δ, and no edge was added since. The loop offset reads
+// and clears it, so that a loop whose gaps need no closing is not measured
+// again; it never reaches a result.
+enum : int32_t {
+    GK_LOOP_OFFSET_AREA = 0x4000,
+};
+
 // The sine of a hundredth of a degree: the limit on the cross product of unit
 // tangents below which a joint counts as tangent.
 constexpr double kGkJointAngle = 0.000174532925199433;

@@ -7,6 +7,7 @@
 #include "kernel/curves/GkMeasure.h"
 #include "kernel/curves/GkVector.h"
 #include "kernel/offset/GkOffsetCut.h"
+#include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
 
 #include <cmath>
@@ -129,13 +130,18 @@ private:
 // and one of each so many more for a long piece.
 constexpr int32_t kProbeStride = 16;
 
-void keep_or_free(GkLoop* loop, GkList* result)
+// marked: the loop offset's stitching, which takes GK_LOOP_OFFSET_AREA.
+void keep_or_free(GkLoop* loop, GkList* result, bool marked)
 {
     if (!loop)
         return;
     if (!loop->edges->head || (loop->closed && !(std::fabs(gk_loop_area(loop)) > delta())) ||
-        !gk_list_append(result, loop))
+        !gk_list_append(result, loop)) {
         gk_loop_free(loop);
+        return;
+    }
+    if (marked && loop->closed)
+        loop->flags |= GK_LOOP_OFFSET_AREA;
 }
 
 } // namespace
@@ -259,7 +265,7 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
         }
         if (closed)
             loop->closed = 1;
-        keep_or_free(loop, result);
+        keep_or_free(loop, result, probes != nullptr);
     }
 }
 

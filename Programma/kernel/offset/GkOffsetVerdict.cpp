@@ -19,7 +19,8 @@
 namespace gk {
 
 OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool source_closed,
-                                const GkLoop* loop, const std::unordered_set<const GkEdge*>* probes)
+                                const GkLoop* loop, const std::unordered_set<const GkEdge*>* probes,
+                                bool* meet)
 {
     // An open loop's length on the offset counts: it is judged edge by edge.
     const bool sampled = probes && (loop->closed || !source_closed);
@@ -30,6 +31,7 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
     int32_t inside = 0;
     int32_t farther = 0;
     double exact_length = 0;
+    bool all_meet = true;
     for (GkNode* node = loop->edges->head; node; node = node->next) {
         // A gap the loop's ends will be joined across counts like an edge
         // there: stitching that jumped past a lost piece leaves one inside.
@@ -37,11 +39,15 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
         GkPoint end;
         GkPoint start;
         if (next && gk::edge_point(static_cast<const GkEdge*>(node->item), true, &end) &&
-            gk::edge_point(static_cast<const GkEdge*>(next->item), false, &start) &&
-            gk_point_distance_sq(&end, &start) > 4 * delta() * delta()) {
-            const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
-            if (source.within(across, distance + delta()) - distance < -2 * delta())
-                ++inside;
+            gk::edge_point(static_cast<const GkEdge*>(next->item), false, &start)) {
+            // Ends that meet exactly, as most do, need no distance.
+            if ((end.x != start.x || end.y != start.y) && gk_point_distance(&end, &start) > eps())
+                all_meet = false;
+            if (gk_point_distance_sq(&end, &start) > 4 * delta() * delta()) {
+                const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
+                if (source.within(across, distance + delta()) - distance < -2 * delta())
+                    ++inside;
+            }
         }
         if (sampled && !probes->count(static_cast<const GkEdge*>(node->item)))
             continue;
@@ -59,6 +65,8 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
             ++farther;
         }
     }
+    if (meet)
+        *meet = all_meet;
     // Farther than |d| means the foot found is not the nearest (the middle of
     // a long polyline offset can be judged only piece by piece): no verdict.
     if (exact == 0)

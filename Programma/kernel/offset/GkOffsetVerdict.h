@@ -20,9 +20,10 @@ class SourceDistance;
 
 // The verdict on a stitched loop of the offset of source by |d|. With probes,
 // a closed loop is judged by those of its edges alone (one stands for each
-// piece the loop was stitched from); every gap is judged.
+// piece the loop was stitched from); every gap is judged. meet (may be
+// null) receives whether the ends at every joint lie within ε.
 OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool source_closed,
-                                const GkLoop* loop,
-                                const std::unordered_set<const GkEdge*>* probes = nullptr);
+                                const GkLoop* loop, const std::unordered_set<const GkEdge*>* probes = nullptr,
+                                bool* meet = nullptr);
 
 } // namespace gk
