@@ -312,14 +312,16 @@ bool is_arc(const GkEdge* e)
            gk::surely_longer(e->curve, tolerance);
 }
 
-// Two lines with the same flags, touching within the tolerance, both from
-// runs of short edges (or the ordinary mergeable pair), whose merged line
-// keeps every vertex it removes within the deviation. f's end goes to end.
-bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, GkPoint* end)
+// Two lines (the caller checks the types) with the same flags, touching
+// within the tolerance, both from runs of short edges (or the ordinary
+// mergeable pair), whose merged line keeps every vertex it removes within the
+// deviation. f's end goes to end; whether f is short goes to f_short when it
+// was measured.
+bool lines_merge(GkEdge* e, GkEdge* f, double tolerance, Sleeve& sleeve, GkPoint* end, int* f_short)
 {
-    if (!is_line(e) || !is_line(f) || e->flags != f->flags)
+    if (e->flags != f->flags)
         return false;
-    const bool runs = sleeve.short_run() && short_enough(f->curve, tolerance);
+    const bool runs = sleeve.short_run() && (*f_short = short_enough(f->curve, tolerance));
     if (!runs && !gk_edges_mergeable(e, f, tolerance))
         return false;
     GkPoint v;
@@ -489,7 +491,8 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         if (!was_line && is_line(e))
             restart(e);
         GkPoint f_end;
-        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve, &f_end) &&
+        int f_short = -1;
+        if (is_line(e) && is_line(f) && lines_merge(e, f, tolerance, sleeve, &f_end, &f_short) &&
             extend_line(e, f, f_end, &stale)) {
             gk_edge_free(f);
             gk_list_remove_node(edges, next);
@@ -497,8 +500,13 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         }
         settle(e);
         GkPoint f_start;
+        // A line unchanged since the sleeve restarted from it is degenerate
+        // exactly when the sleeve found it short.
+        const bool degenerate = e_straightened && is_line(e) && e->curve->data
+                                    ? sleeve.short_run()
+                                    : gk_edge_is_degenerate(e, tolerance);
         const bool droppable =
-            gk_edge_is_degenerate(e, tolerance) && gk::edge_point(f, false, &f_start) &&
+            degenerate && gk::edge_point(f, false, &f_start) &&
             (kept_point() ? distance(kept_end, f_start) <= deviation
                           : gk::edge_point(e, false, &kept_end) && distance(kept_end, f_start) <= deviation);
         if (droppable) {
@@ -512,7 +520,11 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
             kept = e;
         }
         node = next;
-        restart(f);
+        // A line f measured by lines_merge is not measured again.
+        if (f_short >= 0)
+            sleeve.restart(f, f_short != 0);
+        else
+            restart(f);
         straightened = f;
     }
     if (node)
