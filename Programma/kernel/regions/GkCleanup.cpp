@@ -464,8 +464,9 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         // runs of lines.
         // Arcs whose centres lie apart are of different circles: not
         // mergeable, as gk_edges_mergeable would find.
+        const bool arcs = is_arc(e) && is_arc(f);
         bool apart = false;
-        if (is_arc(e) && is_arc(f)) {
+        if (arcs) {
             GkPoint ce;
             if (e_straightened && centred == e)
                 ce = centre;
@@ -475,7 +476,8 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
             centred = f;
             apart = !(distance(ce, centre) < tolerance);
         }
-        if (!(is_line(e) && is_line(f)) && !apart && gk_edges_mergeable(e, f, tolerance)) {
+        // Lines merge below; an arc merges here only with an arc.
+        if (arcs && !apart && gk_edges_mergeable(e, f, tolerance)) {
             settle(e);
             if (gk_edges_merge(e, f)) {
                 gk_edge_free(f);
