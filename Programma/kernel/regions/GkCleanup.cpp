@@ -554,10 +554,6 @@ inline bool meeting_point(const GkEdge* e, bool at_end, GkPoint* out)
 // keeps them all as they are) and each meets the next exactly, the last the
 // first included. The box of the inner edges comes on the way, as the joins
 // would make it.
-// Whether close_gaps would change no edge: every edge is long (merge_pass
-// keeps them all as they are) and each meets the next exactly, the last the
-// first included. The box of the inner edges comes on the way, as the joins
-// would make it.
 bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any_inner)
 {
     const GkList* edges = loop->edges;
