@@ -111,6 +111,9 @@ void Ours(benchmark::State& state, bool is_union, double bulge)
     const Shapes shapes = MakeShapes(static_cast<int>(state.range(0)), bulge);
     int64_t regions = 0;
     double area = 0;
+    // Each measurement starts with no empty slabs kept by the kernel's pools,
+    // so that the memory the operation takes is counted when it takes it.
+    gk_mem_release_cached();
     const double peak = peakheap::peak_mb([&] {
         GkList* result = Operate(shapes, is_union);
         regions = result ? result->count : -1;
@@ -120,6 +123,7 @@ void Ours(benchmark::State& state, bool is_union, double bulge)
     // The operation alone, its arguments made before and freed after, as GEOS's peak is measured.
     GkRegion* a = gk_region_copy(shapes.a);
     GkRegion* b = gk_region_copy(shapes.b);
+    gk_mem_release_cached();
     const double op_peak = peakheap::peak_mb([&] {
         FreeRegions(is_union ? gk_region_union(a, b, nullptr) : gk_region_difference(a, b, nullptr));
     });

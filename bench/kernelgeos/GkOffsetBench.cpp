@@ -136,6 +136,9 @@ void BM_OffsetOurs(benchmark::State& state)
     const std::vector<GkVertex> outline = Outline(static_cast<int>(state.range(0)), state.range(2) != 0);
     GkLoop* loop = geomkit::BulgedLoop(outline);
     double area = 0;
+    // Each measurement starts with no empty slabs kept by the kernel's pools,
+    // so that the memory an offset takes is counted when it takes it.
+    gk_mem_release_cached();
     const double peak = peakheap::peak_mb([&] {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
         GkList* out = gk_loop_offset(copy, d, nullptr, nullptr);
@@ -160,6 +163,7 @@ void BM_OffsetOurs(benchmark::State& state)
     // works on is its input, made before the measure and freed after it.
     // Blocks of the input that the offset frees count as returned.
     GkLoop* input = gk_loop_copy_range(loop, nullptr, nullptr);
+    gk_mem_release_cached();
     const double offset_peak =
         peakheap::peak_mb([&] { FreeLoops(gk_loop_offset(input, d, nullptr, nullptr)); });
     gk_loop_free(input);

@@ -81,4 +81,32 @@ TEST(GkMemory, CurvesMadeOnOneThreadAreFreedOnAnother)
     }
 }
 
+TEST(GkMemory, EmptiedSlabsServeOtherSizesAndAreReleasedOnRequest)
+{
+    // Whole slabs of one size empty, are taken by another size, then released.
+    auto fill = [](size_t bytes, int count) {
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < count; ++i) {
+            auto* block = static_cast<unsigned char*>(gk_mem_alloc(bytes));
+            EXPECT_TRUE(block);
+            std::memset(block, i & 0xFF, bytes);
+            blocks.push_back(block);
+        }
+        for (int i = 0; i < count; ++i)
+            for (size_t k = 0; k < bytes; ++k)
+                if (blocks[i][k] != (i & 0xFF)) {
+                    ADD_FAILURE() << bytes << "-byte block " << i << " overwritten";
+                    return blocks;
+                }
+        return blocks;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (size_t bytes : {size_t{24}, size_t{200}, size_t{8}}) {
+            for (unsigned char* block : fill(bytes, 20000))
+                gk_mem_free(block);
+        }
+        gk_mem_release_cached();
+    }
+}
+
 } // namespace

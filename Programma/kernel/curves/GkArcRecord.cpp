@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-void gk_arc_record_hpoints(const GkArcData* record, GkHPoint out[3])
+namespace {
+
+// gk_arc_record_hpoints, inlined where points are evaluated.
+inline void hpoints_of(const GkArcData* record, GkHPoint out[3])
 {
     const double b = record->bulge;
     const double b2 = b * b;
@@ -24,6 +27,35 @@ void gk_arc_record_hpoints(const GkArcData* record, GkHPoint out[3])
     out[2] = GkHPoint{p1.x, p1.y, 1.0};
 }
 
+// The point and n >= 2 derivatives at t from the power form a0 + a1·t + a2·t²
+// (d0 its value at t), kept apart so that points and tangents need no frame
+// for the scratch space.
+[[gnu::noinline]] void eval_higher(const GkArcData* record, double t, int32_t n, const GkHPoint& d0,
+                                   const GkHPoint& a1, const GkHPoint& a2, GkPoint* out)
+{
+    gk::Scratch<GkHPoint, 8> d(n + 1);
+    d[0] = d0;
+    d[1] = GkHPoint{2 * a2.x * t + a1.x, 2 * a2.y * t + a1.y, 2 * a2.w * t + a1.w};
+    d[2] = GkHPoint{2 * a2.x, 2 * a2.y, 2 * a2.w};
+    for (int32_t k = 3; k <= n; ++k)
+        d[k] = GkHPoint{0, 0, 0};
+    // The denominator of a piece of less than a full turn stays positive on 0..1.
+    if (!gk_rational_derivs(d.data(), n, out)) {
+        out[0] = record->p0;
+        for (int32_t k = 1; k <= n; ++k)
+            out[k] = GkPoint{0, 0};
+    } else if (t == 0 || t == 1) {
+        out[0] = t == 0 ? record->p0 : record->p1;
+    }
+}
+
+} // namespace
+
+void gk_arc_record_hpoints(const GkArcData* record, GkHPoint out[3])
+{
+    hpoints_of(record, out);
+}
+
 void gk_arc_record_eval(const GkArcData* record, double t, int32_t n, GkPoint* out)
 {
     // The ends are the stored points exactly (the power form misses p1 by a
@@ -33,7 +65,7 @@ void gk_arc_record_eval(const GkArcData* record, double t, int32_t n, GkPoint* o
         return;
     }
     GkHPoint h[3];
-    gk_arc_record_hpoints(record, h);
+    hpoints_of(record, h);
     // Power form a0 + a1·t + a2·t².
     const GkHPoint a1{2 * (h[1].x - h[0].x), 2 * (h[1].y - h[0].y), 2 * (h[1].w - h[0].w)};
     const GkHPoint a2{h[2].x - 2 * h[1].x + h[0].x, h[2].y - 2 * h[1].y + h[0].y,
@@ -59,22 +91,7 @@ void gk_arc_record_eval(const GkArcData* record, double t, int32_t n, GkPoint* o
             out[0] = t == 0 ? record->p0 : record->p1;
         return;
     }
-    gk::Scratch<GkHPoint, 8> d(n + 1);
-    d[0] = d0;
-    if (n >= 1)
-        d[1] = GkHPoint{2 * a2.x * t + a1.x, 2 * a2.y * t + a1.y, 2 * a2.w * t + a1.w};
-    if (n >= 2)
-        d[2] = GkHPoint{2 * a2.x, 2 * a2.y, 2 * a2.w};
-    for (int32_t k = 3; k <= n; ++k)
-        d[k] = GkHPoint{0, 0, 0};
-    // The denominator of a piece of less than a full turn stays positive on 0..1.
-    if (!gk_rational_derivs(d.data(), n, out)) {
-        out[0] = record->p0;
-        for (int32_t k = 1; k <= n; ++k)
-            out[k] = GkPoint{0, 0};
-    } else if (t == 0 || t == 1) {
-        out[0] = t == 0 ? record->p0 : record->p1;
-    }
+    eval_higher(record, t, n, d0, a1, a2, out);
 }
 
 void gk_arc_record_centre(const GkArcData* record, GkPoint* out)
@@ -329,7 +346,7 @@ int32_t extremes_of(const GkHPoint h[3], int32_t axis, double out[2])
 int32_t gk_arc_piece_extremes(const GkArcData* record, int32_t axis, double out[2])
 {
     GkHPoint h[3];
-    gk_arc_record_hpoints(record, h);
+    hpoints_of(record, h);
     return extremes_of(h, axis, out);
 }
 
@@ -393,7 +410,7 @@ void gk_arc_record_box(const GkArcData* record, double t0, double t1, GkBox* box
     gk_box_add_point(box, &p);
     // The control points serve both axes.
     GkHPoint h[3];
-    gk_arc_record_hpoints(record, h);
+    hpoints_of(record, h);
     for (int32_t axis = 0; axis < 2; ++axis) {
         double roots[2];
         const int32_t count = extremes_of(h, axis, roots);

@@ -116,16 +116,11 @@ template <class T> T* copy_record(const void* data)
     return out;
 }
 
-// A duplicate of the type data, or null.
-void* copy_data(const GkCurve* curve)
+// copy_data of a polyline, corner or spline, kept apart so that lines and
+// arcs, the most copied, need no stack frame.
+[[gnu::noinline]] void* copy_other_data(const GkCurve* curve)
 {
-    if (!curve->data)
-        return nullptr;
     switch (curve->type) {
-    case GK_TYPE_LINE:
-        return copy_record<GkLineData>(curve->data);
-    case GK_TYPE_ARC:
-        return copy_record<GkArcData>(curve->data);
     case GK_TYPE_POLYLINE:
         return copy_polyline(static_cast<const GkPolylineData*>(curve->data));
     case GK_TYPE_CORNER:
@@ -133,6 +128,18 @@ void* copy_data(const GkCurve* curve)
     default:
         return gk_spline_data_copy(static_cast<const GkSplineData*>(curve->data));
     }
+}
+
+// A duplicate of the type data, or null.
+inline void* copy_data(const GkCurve* curve)
+{
+    if (!curve->data)
+        return nullptr;
+    if (curve->type == GK_TYPE_LINE)
+        return copy_record<GkLineData>(curve->data);
+    if (curve->type == GK_TYPE_ARC)
+        return copy_record<GkArcData>(curve->data);
+    return copy_other_data(curve);
 }
 
 } // namespace

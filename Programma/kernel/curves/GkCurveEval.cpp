@@ -171,14 +171,16 @@ void arc_box(const GkCurve* curve, GkBox* box)
 {
     const GkArcData* record = static_cast<const GkArcData*>(curve->data);
     const double eps = gk::eps();
+    // The centre only where the box is made from it.
     GkPoint centre;
-    gk_arc_record_centre(record, &centre);
     if (record->zero_radius) {
+        gk_arc_record_centre(record, &centre);
         gk_box_from_point(box, &centre);
         return;
     }
     const bool straight = !(std::fabs(4 * record->bulge) > eps);
     if (curve->end.t > 1 + eps && !straight) {
+        gk_arc_record_centre(record, &centre);
         const double r = gk_arc_record_radius(record);
         box->min = GkPoint{centre.x - r, centre.y - r};
         box->max = GkPoint{centre.x + r, centre.y + r};
@@ -235,22 +237,10 @@ void polyline_box(const GkCurve* curve, GkBox* box)
     });
 }
 
-} // namespace
-
-void gk_curve_update_box(GkCurve* curve)
+// The box of any curve but a line.
+[[gnu::noinline]] void other_box(GkCurve* curve)
 {
-    if (!curve || !curve->data)
-        return;
     switch (curve->type) {
-    case GK_TYPE_LINE: {
-        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
-        GkPoint a[1];
-        GkPoint b[1];
-        eval_line(line, curve->start.t, 0, a);
-        eval_line(line, curve->end.t, 0, b);
-        gk_box_add_point(gk_box_from_point(&curve->box, a), b);
-        break;
-    }
     case GK_TYPE_ARC:
         arc_box(curve, &curve->box);
         break;
@@ -266,4 +256,23 @@ void gk_curve_update_box(GkCurve* curve)
         break;
     }
     }
+}
+
+} // namespace
+
+void gk_curve_update_box(GkCurve* curve)
+{
+    if (!curve || !curve->data)
+        return;
+    // Lines, the most boxes made, without the frame the other types need.
+    if (curve->type != GK_TYPE_LINE) {
+        other_box(curve);
+        return;
+    }
+    const GkLineData* line = static_cast<const GkLineData*>(curve->data);
+    GkPoint a[1];
+    GkPoint b[1];
+    eval_line(line, curve->start.t, 0, a);
+    eval_line(line, curve->end.t, 0, b);
+    gk_box_add_point(gk_box_from_point(&curve->box, a), b);
 }

@@ -2,8 +2,11 @@
 // intersection and cut records) come from pools of equal-sized blocks carved
 // from 32 KB slabs: a boolean or an offset makes and frees hundreds of
 // thousands of them, which a general allocator serves far more slowly. A slab
-// goes back to the system when its last block is freed (one spare per size
-// is kept). Slabs are aligned to their size, so a block's slab is its address
+// whose last block is freed waits, empty, for any size to take it again (up
+// to 2 MB of them per thread; gk_mem_release_cached frees them), else goes
+// back to malloc: an offset frees and takes again hundreds of slabs, and
+// handing each back to malloc lets it shrink and regrow its heap between
+// calls. Slabs are aligned to their size, so a block's slab is its address
 // rounded down, and blocks carry no header; a map of the regions that hold
 // slabs tells a pooled block from a large one taken directly from malloc.
 //
@@ -30,6 +33,7 @@ constexpr size_t kClasses = kLargest / kGrain;
 // the heap instead of a system call each.
 constexpr size_t kSlabBytes = 32 * 1024;
 constexpr int kSlabShift = 15;
+constexpr uint32_t kCachedSlabs = 64;
 
 // The regions of the address space that hold slabs: one bit each, in leaves
 // of 2^16 regions (2 GB), made when first needed and kept. Bits are
@@ -88,7 +92,7 @@ struct Pool;
 
 struct Slab {
     Slab* prev; // in its class's list of slabs with free blocks
-    Slab* next;
+    Slab* next; // also links the pool's empty slabs
     void* free; // freed blocks, linked through their first word
     Pool* owner;
     uint32_t cls;
@@ -101,13 +105,14 @@ struct Slab {
 struct Class {
     Slab* with_free = nullptr; // slabs with freed blocks
     Slab* current = nullptr;   // the slab being carved
-    Slab* spare = nullptr;     // an empty slab kept for reuse
 };
 
 // One thread's pools. Never destroyed: blocks may outlive their thread, whose
 // pool then waits in the retired list for a new thread to take it over.
 struct Pool {
     Class classes[kClasses];
+    Slab* empty = nullptr; // empty slabs kept for reuse, linked through next
+    uint32_t empty_count = 0;
     std::atomic<char*> remote{nullptr}; // blocks freed by other threads
     Pool* next_retired = nullptr;
 };
@@ -205,12 +210,23 @@ void free_slab(Slab* slab)
     std::free(slab);
 }
 
+// Frees the pool's empty slabs.
+void free_empty(Pool* pool)
+{
+    while (Slab* slab = pool->empty) {
+        pool->empty = slab->next;
+        free_slab(slab);
+    }
+    pool->empty_count = 0;
+}
+
 Slab* new_slab(Pool* pool, uint32_t cls)
 {
-    Class& c = pool->classes[cls];
-    Slab* slab = c.spare;
-    c.spare = nullptr;
-    if (!slab) {
+    Slab* slab = pool->empty;
+    if (slab) {
+        pool->empty = slab->next;
+        --pool->empty_count;
+    } else {
         slab = slab_memory();
         if (!slab)
             return nullptr;
@@ -221,14 +237,17 @@ Slab* new_slab(Pool* pool, uint32_t cls)
     return slab;
 }
 
-// A slab whose last block came back: kept as its class's spare, or freed.
-[[gnu::noinline]] void release_empty(Class& c, Slab* slab)
+// A slab whose last block came back: kept for reuse, or freed.
+[[gnu::noinline]] void release_empty(Pool* pool, Class& c, Slab* slab)
 {
     unlist(c, slab);
-    if (c.spare)
+    if (pool->empty_count == kCachedSlabs) {
         free_slab(slab);
-    else
-        c.spare = slab;
+        return;
+    }
+    slab->next = pool->empty;
+    pool->empty = slab;
+    ++pool->empty_count;
 }
 
 // Returns a block of the slab to its class (the owning thread only).
@@ -236,7 +255,7 @@ inline void release(Slab* slab, char* block)
 {
     Class& c = slab->owner->classes[slab->cls];
     if (--slab->live == 0 && slab != c.current) {
-        release_empty(c, slab);
+        release_empty(slab->owner, c, slab);
         return;
     }
     std::memcpy(block, &slab->free, sizeof(void*));
@@ -266,9 +285,8 @@ void drain(Pool* pool)
 void retire(Pool* pool)
 {
     drain(pool);
+    free_empty(pool);
     for (Class& c : pool->classes) {
-        free_slab(c.spare);
-        c.spare = nullptr;
         if (c.current && c.current->live == 0) {
             unlist(c, c.current);
             free_slab(c.current);
@@ -414,4 +432,10 @@ void free_small(void* block)
 void gk_free(void* block)
 {
     gk_mem_free(block);
+}
+
+void gk_mem_release_cached()
+{
+    if (t_pool)
+        free_empty(t_pool);
 }

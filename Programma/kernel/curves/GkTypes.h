@@ -163,3 +163,5 @@ void* gk_mem_realloc(void* block, size_t bytes);
 void gk_mem_free(void* block);
 // Frees a plain kernel block (matrices, list items that are plain records).
 void gk_free(void* block);
+// Hands the memory this thread's pools keep for reuse, holding no blocks, back to malloc.
+void gk_mem_release_cached();

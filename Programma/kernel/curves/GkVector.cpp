@@ -74,7 +74,7 @@ double gk_point_distance_l1(const GkPoint* a, const GkPoint* b)
 bool gk_vector_unit(const GkPoint* v, GkPoint* out)
 {
     const double l1 = std::fabs(v->x) + std::fabs(v->y);
-    if (!(l1 > gk_get_zero_tolerance()))
+    if (!(l1 > gk::eps()))
         return false;
     const double x = v->x / l1;
     const double y = v->y / l1;
@@ -88,7 +88,7 @@ bool gk_vector_unit(const GkPoint* v, GkPoint* out)
 bool gk_vector_normalize(const GkPoint* v, GkPoint* out)
 {
     const double l1 = std::fabs(v->x) + std::fabs(v->y);
-    if (!(l1 > gk_get_distance_tolerance()))
+    if (!(l1 > gk::delta()))
         return false;
     out->x = v->x / l1;
     out->y = v->y / l1;
@@ -97,7 +97,7 @@ bool gk_vector_normalize(const GkPoint* v, GkPoint* out)
 
 double gk_vector_angle(double dy, double dx)
 {
-    const double delta = gk_get_distance_tolerance();
+    const double delta = gk::delta();
     const bool xZero = std::fabs(dx) <= delta;
     const bool yZero = std::fabs(dy) <= delta;
     if (xZero && yZero)
@@ -107,7 +107,7 @@ double gk_vector_angle(double dy, double dx)
     if (yZero)
         return dx > 0 ? 0.0 : gk::kPi;
     double angle = std::atan2(dy, dx);
-    if (angle < -gk_get_zero_tolerance())
+    if (angle < -gk::eps())
         angle += 2 * gk::kPi;
     return angle;
 }
@@ -172,7 +172,7 @@ double gk_point_project_line(const GkPoint* a, const GkPoint* b, const GkPoint* 
 int32_t gk_point_side_of_line(const GkPoint* p, const GkPoint* a, const GkPoint* dir)
 {
     const double s = (p->x - a->x) * dir->y - (p->y - a->y) * dir->x;
-    const double delta = gk_get_distance_tolerance();
+    const double delta = gk::delta();
     if (s > delta)
         return 1;
     if (s < -delta)
@@ -218,7 +218,7 @@ bool gk_matrix_is_similarity(const GkMatrix* m)
 {
     const double l1 = m->a * m->a + m->d * m->d;
     const double l2 = m->b * m->b + m->e * m->e;
-    const double t = (l1 + l2) * gk_get_zero_tolerance();
+    const double t = (l1 + l2) * gk::eps();
     return std::fabs(l1 - l2) <= t && std::fabs(m->a * m->b + m->d * m->e) <= t;
 }
 

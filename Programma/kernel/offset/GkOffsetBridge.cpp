@@ -12,6 +12,7 @@
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkVector.h"
 #include "kernel/intersect/GkIntersect.h"
+#include "kernel/intersect/GkIntersectInternal.h"
 #include "kernel/offset/GkOffsetCut.h"
 #include "kernel/regions/GkLoop.h"
 #include "kernel/regions/GkRegionInternal.h"
@@ -29,12 +30,12 @@ namespace {
 bool carrier_crossing(const GkPoint& a0, const GkPoint& da, const GkPoint& b0, const GkPoint& db, double* t,
                       double* u)
 {
-    const double det = gk_vector_cross(&da, &db);
+    const double det = cross(da, db);
     if (det == 0)
         return false;
     const GkPoint w{b0.x - a0.x, b0.y - a0.y};
-    *t = gk_vector_cross(&w, &db) / det;
-    *u = gk_vector_cross(&w, &da) / det;
+    *t = cross(w, db) / det;
+    *u = cross(w, da) / det;
     return true;
 }
 
@@ -55,9 +56,32 @@ bool line_crossing(const GkCurve* a, const GkCurve* b, GkIntersection* out)
     return true;
 }
 
+// edge_tangent_at: a line's tangent is its direction wherever it is taken.
+bool tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
+{
+    if (edge->curve->type != GK_TYPE_LINE)
+        return edge_tangent_at(edge, p, out);
+    const GkLineData* line = static_cast<const GkLineData*>(edge->curve->data);
+    GkPoint t{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
+    if (edge->direction < 0)
+        t = GkPoint{-t.x, -t.y};
+    return gk_vector_unit(&t, out);
+}
+
+// gk_edge_set_params, the box left alone.
+void set_params_unboxed(GkEdge* edge, const GkCurveParam* at_start, const GkCurveParam* at_end)
+{
+    GkCurveParam* first = edge->direction < 0 ? &edge->curve->end : &edge->curve->start;
+    GkCurveParam* second = edge->direction < 0 ? &edge->curve->start : &edge->curve->end;
+    if (at_start)
+        *first = *at_start;
+    if (at_end)
+        *second = *at_end;
+}
+
 } // namespace
 
-bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
+bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
 {
     for (const GkEdge* e : {before, after})
         if (!e->curve || (e->curve->type != GK_TYPE_LINE && e->curve->type != GK_TYPE_ARC))
@@ -76,8 +100,8 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
         // later one, into what lies nearer the source than d.
         GkPoint tb;
         GkPoint ta;
-        if (!edge_tangent_at(before, x->param1, &tb) || !edge_tangent_at(after, x->param2, &ta) ||
-            !(gk_vector_cross(&ta, &tb) > eps()))
+        if (!tangent_at(before, x->param1, &tb) || !tangent_at(after, x->param2, &ta) ||
+            !(cross(ta, tb) > eps()))
             return;
         const double distance = gk_point_distance(&x->point, &gap);
         if (distance < best_distance) {
@@ -88,7 +112,8 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
     // Two lines cross once at most: no list for them.
     GkIntersection crossing{};
     GkList* found = nullptr;
-    if (before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE) {
+    const bool lines = before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE;
+    if (lines) {
         if (line_crossing(before->curve, after->curve, &crossing))
             consider(&crossing);
     } else {
@@ -107,8 +132,13 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d)
         const GkCurveParam after_end = edge_end_param(after);
         // Neither may be cut away whole.
         if (std::fabs(at_before.t - before_start.t) > eps() && std::fabs(at_after.t - after_end.t) > eps()) {
-            gk_edge_set_params(before, nullptr, &at_before);
-            gk_edge_set_params(after, &at_after, nullptr);
+            if (lines && !boxes) {
+                set_params_unboxed(before, nullptr, &at_before);
+                set_params_unboxed(after, &at_after, nullptr);
+            } else {
+                gk_edge_set_params(before, nullptr, &at_before);
+                gk_edge_set_params(after, &at_after, nullptr);
+            }
             bridged = true;
         }
     }
@@ -137,7 +167,8 @@ bool meet_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
         return false;
     const GkPoint x{a0.x + t * da.x, a0.y + t * da.y};
     const GkPoint gap{(a1.x + b0.x) / 2, (a1.y + b0.y) / 2};
-    if (!(gk_point_distance_sq(&x, &gap) <= d * d))
+    const GkPoint off{x.x - gap.x, x.y - gap.y};
+    if (!(dot(off, off) <= d * d))
         return false;
     // The lines become a0 to x and x to b1, along their edges.
     auto reset = [boxes](GkEdge* edge, const GkPoint& from, const GkPoint& to) {

@@ -12,6 +12,7 @@
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 namespace {
 
@@ -143,16 +144,13 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
     if (!loop || !edges)
         return nullptr;
     GkLoop* root = loop->source ? loop->source : loop;
-    std::vector<gk::ChainItem> in(static_cast<size_t>(edges->count));
-    size_t k = 0;
-    for (GkNode* node = edges->head; node; node = node->next, ++k) {
-        GkEdge* edge = static_cast<GkEdge*>(node->item);
-        in[k].copy_of(edge, edge->source);
-        in[k].edge.loop = edge->loop;
-    }
+    std::vector<gk::ChainItem> in;
+    in.reserve(static_cast<size_t>(edges->count));
+    for (GkNode* node = edges->head; node; node = node->next)
+        in.push_back(gk::ChainItem::of(static_cast<GkEdge*>(node->item)));
     gk::ChainPlan plan;
     gk::plan_joints(in, gk_loop_update_closed(loop) != 0, &plan);
-    // The plan's copies become the edges again, its corners new corner edges.
+    // The plan's items become the edges again, its corners new corner edges.
     GkList* chains = gk_list_new();
     bool ok = chains != nullptr;
     size_t first = 0;
@@ -167,10 +165,11 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
             const gk::ChainItem& item = plan.items[i];
             GkEdge* edge = item.original;
             if (edge) {
-                edge->end_joint = item.edge.end_joint;
+                edge->end_joint = item.end_joint;
             } else {
-                const GkCornerData* corner = static_cast<const GkCornerData*>(item.edge.curve->data);
-                edge = corner_edge(corner->point, corner->tangent_in, corner->tangent_out, item.edge.flags);
+                const gk::PlannedCorner& corner = plan.corners[item.corner];
+                edge = corner_edge(corner.data.point, corner.data.tangent_in, corner.data.tangent_out,
+                                   corner.flags);
                 if (!edge) {
                     ok = false;
                     break;
@@ -199,42 +198,46 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
 
 namespace gk {
 
-void ChainItem::copy_of(GkEdge* from, GkEdge* root)
-{
-    edge = *from;
-    edge.loop = nullptr;
-    edge.source = root;
-    original = from;
-}
-
 ChainItem ChainPlan::corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
                             uint32_t flags)
 {
-    corners.emplace_back();
-    PlannedCorner& made = corners.back();
-    made.data = GkCornerData{point, tangent_in, tangent_out};
-    // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
-    made.curve = GkCurve{GK_TYPE_CORNER,      0, &made.data, GkBox{point, point}, GkCurveParam{0.0, 0},
-                         GkCurveParam{1.0, 0}};
-    ChainItem item;
-    item.edge.curve = &made.curve;
-    item.edge.direction = 1;
-    item.edge.flags = flags;
-    item.edge.end_joint = GK_JOINT_TANGENT;
-    return item;
+    corners.push_back(PlannedCorner{GkCornerData{point, tangent_in, tangent_out}, flags});
+    return ChainItem{nullptr, static_cast<uint32_t>(corners.size() - 1), GK_JOINT_TANGENT};
+}
+
+GkEdge* ChainPlan::edge_of(const ChainItem& item, ItemEdge* out) const
+{
+    if (item.original) {
+        out->edge = *item.original;
+        out->edge.loop = nullptr;
+        out->edge.source = item.original->source ? item.original->source : item.original;
+    } else {
+        const PlannedCorner& corner = corners[item.corner];
+        out->data = corner.data;
+        // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
+        const GkPoint& p = corner.data.point;
+        out->corner =
+            GkCurve{GK_TYPE_CORNER, 0, &out->data, GkBox{p, p}, GkCurveParam{0.0, 0}, GkCurveParam{1.0, 0}};
+        out->edge = GkEdge{};
+        out->edge.curve = &out->corner;
+        out->edge.direction = 1;
+        out->edge.flags = corner.flags;
+    }
+    out->edge.end_joint = item.end_joint;
+    return &out->edge;
 }
 
 namespace {
 
-void add_corner(ChainPlan* plan, const ChainItem& a, const ChainItem& b, const GkPoint& t1, const GkPoint& t2)
+void add_corner(ChainPlan* plan, const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
 {
     GkPoint end;
     GkPoint start;
-    gk_edge_end_point(&a.edge, &end);
-    gk_edge_start_point(&b.edge, &start);
+    edge_point(a, true, &end);
+    edge_point(b, false, &start);
     GkPoint mid;
     gk_point_mid(&end, &start, &mid);
-    const uint32_t flags = corner_flags(&a.edge, &b.edge);
+    const uint32_t flags = corner_flags(a, b);
     plan->items.push_back(plan->corner(mid, t1, t2, flags));
 }
 
@@ -278,6 +281,16 @@ bool line_unit(const GkEdge* edge, GkPoint* unit)
     return gk_vector_unit(&t, unit);
 }
 
+// Below gk_curve_length of the line, without its root: the chord is at
+// least its larger coordinate difference, and hypot errs far less than the
+// margin kept.
+double length_floor(const GkCurve* line)
+{
+    const GkLineData* data = static_cast<const GkLineData*>(line->data);
+    const double m = std::max(std::fabs(data->p1.x - data->p0.x), std::fabs(data->p1.y - data->p0.y));
+    return m * std::fabs(line->end.t - line->start.t) * (1 - 1e-12);
+}
+
 // A joint of two lines turning by less than a right angle whose offsets by
 // d run past (or stop short of) their crossing by d·tan(turn/2) less than a
 // quarter of either line.
@@ -291,6 +304,9 @@ bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoin
         return false;
     const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
     const double run = d * s / (1 + c); // d·tan(turn/2)
+    // Nearly every run is far shorter than both lines: no length needs measuring.
+    if (run < 0.25 * length_floor(a->curve) && run < 0.25 * length_floor(b->curve))
+        return true;
     return run < 0.25 * lengths.of(a->curve) && run < 0.25 * lengths.of(b->curve);
 }
 
@@ -307,16 +323,18 @@ bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkP
     return c > 0 && d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps() && short_run(a, b, t1, t2, d, lengths);
 }
 
-// Room for the items of the joints after the first k of n, at the rate of
-// corners so far: doubling would hold up to twice the plan while the chains
-// are offset.
-void make_room(std::vector<ChainItem>& out, size_t k, size_t n)
+// Room for the items and corners of the joints after the first k of n, at
+// the rate of corners so far: doubling would hold up to twice the plan while
+// the chains are offset.
+void make_room(ChainPlan* plan, size_t k, size_t n)
 {
+    std::vector<ChainItem>& out = plan->items;
     if (out.size() + 2 <= out.capacity() || k == 0)
         return;
     const size_t rest = n - k;
-    const size_t corners = out.size() - k;
-    out.reserve(out.size() + rest + rest * corners / k + rest / 16 + 2);
+    const size_t more = rest * (out.size() - k) / k + rest / 16 + 2;
+    out.reserve(out.size() + rest + more);
+    plan->corners.reserve(plan->corners.size() + more);
 }
 
 // plan_joints over n items that next() yields in order, each once.
@@ -328,25 +346,31 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     // Room for a corner at one joint in sixteen: a dense outline has few,
     // and the plan is held while the chains are offset.
     out.reserve(n + n / 16 + 2);
+    plan->corners.reserve(plan->corners.size() + n / 16 + 2);
     LineLengths lengths;
     GkPoint unit_a{};
     bool line_a = false;
     // A loop of one polyline edge: the polyline's own offset goes round the
     // corner where its ends meet, so a corner there would be made twice.
     bool self_closing = false;
+    // The edges of the item last placed (a) and of the next (b), in turn.
+    ItemEdge made[2];
+    GkEdge* a = nullptr;
     for (size_t k = 0; k < n; ++k) {
-        make_room(out, k, n);
-        const ChainItem b = next();
+        make_room(plan, k, n);
+        const ChainItem item = next();
+        GkEdge* b = plan->edge_of(item, &made[k % 2]);
         GkPoint unit_b;
-        const bool line_b = line_unit(&b.edge, &unit_b);
+        const bool line_b = line_unit(b, &unit_b);
         if (k == 0) {
-            self_closing = n == 1 && b.edge.curve && b.edge.curve->type == GK_TYPE_POLYLINE;
+            self_closing = n == 1 && b->curve && b->curve->type == GK_TYPE_POLYLINE;
             line_a = line_b;
             unit_a = unit_b;
-            out.push_back(b);
+            out.push_back(item);
+            a = b;
             continue;
         }
-        // a is the copy of the item before b, just placed; b is placed after its joint.
+        // a is the edge of the item before b, just placed; b is placed after its joint.
         const size_t ai = out.size() - 1;
         GkPoint t1;
         GkPoint t2;
@@ -354,35 +378,40 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
         if (line_a && line_b) {
             t1 = unit_a;
             t2 = unit_b;
-            code = line_joint_classify(&out[ai].edge, &b.edge, t1, t2);
+            code = line_joint_classify(a, b, t1, t2);
         } else {
-            code = gk_edge_joint_classify(&out[ai].edge, &b.edge, &t1, &t2);
+            code = gk_edge_joint_classify(a, b, &t1, &t2);
         }
+        out[ai].end_joint = code;
         line_a = line_b;
         unit_a = unit_b;
-        if (code == GK_JOINT_CONVEX && sharp_enough(&out[ai].edge, &b.edge, t1, t2, d, lengths)) {
+        if (code == GK_JOINT_CONVEX && sharp_enough(a, b, t1, t2, d, lengths)) {
             // The joint stays convex: the chain offset meets the offsets there.
         } else if (code == GK_JOINT_CONVEX) {
-            add_corner(plan, out[ai], b, t1, t2);
-            out[ai].edge.end_joint = GK_JOINT_TANGENT;
-        } else if (code == GK_JOINT_CONCAVE && !short_run(&out[ai].edge, &b.edge, t1, t2, d, lengths)) {
+            add_corner(plan, a, b, t1, t2);
+            out[ai].end_joint = GK_JOINT_TANGENT;
+        } else if (code == GK_JOINT_CONCAVE && !short_run(a, b, t1, t2, d, lengths)) {
             // A concave joint ends the chain, unless its offsets overlap by a
             // short run: that overlap lies within what each line's own offset
             // bounds, and nothing else can be valid there.
             plan->ends.push_back(out.size());
         }
-        out.push_back(b);
+        out.push_back(item);
+        a = b;
     }
     if (closed && n > 0) {
         const size_t last = out.size() - 1;
         GkPoint t1;
         GkPoint t2;
-        const int32_t code = gk_edge_joint_classify(&out[last].edge, &out[0].edge, &t1, &t2);
+        GkEdge* end = plan->edge_of(out[last], &made[0]);
+        const GkEdge* start = plan->edge_of(out[0], &made[1]);
+        const int32_t code = gk_edge_joint_classify(end, start, &t1, &t2);
+        out[last].end_joint = code;
         if (code == GK_JOINT_CONVEX && self_closing) {
-            out[last].edge.end_joint = GK_JOINT_TANGENT;
+            out[last].end_joint = GK_JOINT_TANGENT;
         } else if (code == GK_JOINT_CONVEX) {
-            add_corner(plan, out[last], out[0], t1, t2);
-            out[last].edge.end_joint = GK_JOINT_TANGENT;
+            add_corner(plan, end, start, t1, t2);
+            out[last].end_joint = GK_JOINT_TANGENT;
         }
     }
     plan->ends.push_back(out.size());
@@ -404,30 +433,25 @@ bool plan_loop_chains(GkLoop* loop, ChainPlan* plan, double d)
         auto next = [&]() {
             GkEdge* edge = static_cast<GkEdge*>(node->item);
             node = node->next;
-            ChainItem item;
-            item.copy_of(edge, edge->source ? edge->source : edge);
-            return item;
+            return ChainItem::of(edge);
         };
         plan_items(next, static_cast<size_t>(std::max(loop->edges->count, 0)), true, plan, d);
         return true;
     }
     std::vector<ChainItem> in;
     in.reserve(static_cast<size_t>(loop->edges->count) + 2);
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
-        GkEdge* edge = static_cast<GkEdge*>(node->item);
-        in.emplace_back();
-        in.back().copy_of(edge, edge->source ? edge->source : edge);
-    }
+    for (GkNode* node = loop->edges->head; node; node = node->next)
+        in.push_back(ChainItem::of(static_cast<GkEdge*>(node->item)));
     if (!gk_loop_update_closed(loop) && !in.empty()) {
         // Half-circle caps turn the offset round each end onto the loop's left side.
         GkPoint s;
         GkPoint t;
         GkPoint e;
         GkPoint u;
-        if (!gk_edge_start_point_tangent(&in.front().edge, &s, &t) ||
-            !gk_edge_end_point_tangent(&in.back().edge, &e, &u))
+        if (!gk_edge_start_point_tangent(in.front().original, &s, &t) ||
+            !gk_edge_end_point_tangent(in.back().original, &e, &u))
             return false;
-        in.back().edge.end_joint = GK_JOINT_TANGENT;
+        in.back().end_joint = GK_JOINT_TANGENT;
         in.insert(in.begin(), plan->corner(s, GkPoint{-t.x, -t.y}, t, GK_EDGE_CAP));
         in.push_back(plan->corner(e, u, GkPoint{-u.x, -u.y}, GK_EDGE_CAP));
     }
@@ -437,10 +461,13 @@ bool plan_loop_chains(GkLoop* loop, ChainPlan* plan, double d)
 
 bool chain_closed(const ChainPlan& plan, size_t first, size_t last)
 {
+    if (!(first < last))
+        return false;
+    ItemEdge made[2];
     GkPoint start;
     GkPoint end;
-    return first < last && gk_edge_start_point(&plan.items[first].edge, &start) &&
-           gk_edge_end_point(&plan.items[last - 1].edge, &end) && coincide(start, end);
+    return gk_edge_start_point(plan.edge_of(plan.items[first], &made[0]), &start) &&
+           gk_edge_end_point(plan.edge_of(plan.items[last - 1], &made[1]), &end) && coincide(start, end);
 }
 
 } // namespace gk

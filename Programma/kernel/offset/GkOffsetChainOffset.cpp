@@ -12,6 +12,7 @@
 #include "kernel/intersect/GkIntersect.h"
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetBridge.h"
+#include "kernel/offset/GkOffsetInternal.h"
 #include "kernel/offset/GkOffsetPlan.h"
 #include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkLoop.h"
@@ -282,14 +283,22 @@ bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
 // middle for an arc, else a straight line. Other curve types are left alone.
 void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
 {
+    if (edge->curve->type == GK_TYPE_LINE) {
+        // In place, as gk_line_new would make it; the tag stays.
+        if (!gk::finite(&from) || !gk::finite(&to))
+            return;
+        *static_cast<GkLineData*>(edge->curve->data) = GkLineData{from, to};
+        gk::set_line_range(edge->curve);
+        gk_curve_update_box(edge->curve);
+        edge->direction = 1;
+        return;
+    }
     GkCurve* curve = nullptr;
     if (edge->curve->type == GK_TYPE_ARC) {
         GkPoint mid;
         if (!gk_edge_mid_point(edge, &mid))
             return;
         curve = gk_arc_new_three_points(&from, &mid, &to);
-    } else if (edge->curve->type == GK_TYPE_LINE) {
-        curve = gk_line_new(&from, &to);
     }
     if (!curve)
         return;
@@ -304,7 +313,7 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
     if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
         return;
     // Most joints meet exactly or nearly: squared distances spare the root.
-    const double gap_sq = gk_point_distance_sq(&ea, &sb);
+    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
     if (gap_sq >= g * g || gap_sq <= 1e-12)
         return;
     GkPoint sa;
@@ -377,13 +386,13 @@ void repair_small_gaps(GkList* chains, double a)
 
 // Offsets one curve into curves (appended); returns the count. A curve shared
 // with the source loop is offset through a copy when the offset may fill a
-// cache in it (conics and splines).
+// cache in it (conics and splines). A line's offset is left without its box.
 int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
                      std::vector<GkCurve*>& curves)
 {
     if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
         // Lines, arcs and corners give at most one curve: no list needed.
-        GkCurve* single = curve->data && std::isfinite(d) ? gk_curve_offset_single(curve, d) : nullptr;
+        GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
         if (!single)
             return 0;
         curves.push_back(single);
@@ -497,25 +506,20 @@ public:
         // The offsets at a concave joint inside the chain meet where they cross.
         for (const size_t after : soft_) {
             const bool met =
-                after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_);
+                after < fresh_.size() && gk::bridge_offsets(fresh_[after - 1], fresh_[after], d_, false);
             clean = clean && met;
         }
-        // Each line met at either end gets its box once, when both its ends are final.
-        size_t pending = fresh_.size(); // the line last met at its start
         for (const size_t after : sharp_) {
             const bool met =
                 after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_, false);
-            if (met) {
+            if (met)
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
-                gk_curve_update_box(fresh_[after - 1]->curve);
-                if (pending < fresh_.size() && pending != after - 1)
-                    gk_curve_update_box(fresh_[pending]->curve);
-                pending = after;
-            }
             clean = clean && met;
         }
-        if (pending < fresh_.size())
-            gk_curve_update_box(fresh_[pending]->curve);
+        // Each line gets its box once, its ends final.
+        for (GkEdge* edge : fresh_)
+            if (edge->curve->type == GK_TYPE_LINE)
+                gk_curve_update_box(edge->curve);
         return bridge_gaps(closed) && clean;
     }
 
@@ -676,12 +680,14 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
     bool ok = true;
     {
         ChainOffsetter offsetter(result, d, options, true);
+        ItemEdge made;
         size_t first = 0;
         for (const size_t last : plan.ends) {
             const bool closed = chain_closed(plan, first, last);
             // The plan's items are read in place: no list of them beside the offsets.
             const bool clean = offsetter.offset_edges(
-                last - first, [&](size_t i) { return &plan.items[first + i].edge; }, true, closed);
+                last - first, [&](size_t i) { return plan.edge_of(plan.items[first + i], &made); }, true,
+                closed);
             // The working loop the chain of edge copies would have been.
             GkLoop* chain = gk_loop_new(nullptr, nullptr);
             if (!chain) {

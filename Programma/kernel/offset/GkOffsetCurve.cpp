@@ -63,7 +63,7 @@ double turn_bulge(const GkPoint& u1, const GkPoint& u2)
 
 namespace {
 
-bool offset_line(const GkCurve* curve, double d, GkCurve* out)
+bool offset_line(const GkCurve* curve, double d, GkCurve* out, bool box)
 {
     const GkLineData* line = static_cast<const GkLineData*>(curve->data);
     const GkPoint dir{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
@@ -76,7 +76,8 @@ bool offset_line(const GkCurve* curve, double d, GkCurve* out)
     const GkPoint n{d * u.y, -d * u.x};
     moved->p0 = GkPoint{line->p0.x + n.x, line->p0.y + n.y};
     moved->p1 = GkPoint{line->p1.x + n.x, line->p1.y + n.y};
-    gk_curve_update_box(out);
+    if (box)
+        gk_curve_update_box(out);
     return true;
 }
 
@@ -182,6 +183,11 @@ GkCurve* gk_corner_new(const GkPoint* point, const GkPoint* tangent_in, const Gk
 
 GkCurve* gk_curve_offset_single(const GkCurve* curve, double distance)
 {
+    return gk::offset_single(curve, distance, true);
+}
+
+GkCurve* gk::offset_single(const GkCurve* curve, double distance, bool line_box)
+{
     if (!curve || !curve->data || !std::isfinite(distance))
         return nullptr;
     if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
@@ -193,7 +199,7 @@ GkCurve* gk_curve_offset_single(const GkCurve* curve, double distance)
     bool done = false;
     switch (curve->type) {
     case GK_TYPE_LINE:
-        done = offset_line(curve, distance, out);
+        done = offset_line(curve, distance, out, line_box);
         break;
     case GK_TYPE_ARC:
         done = offset_arc(curve, distance, out);

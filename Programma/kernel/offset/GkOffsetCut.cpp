@@ -72,8 +72,13 @@ bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
 bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
 {
     GkPoint t;
-    if (!gk_curve_eval_tangent(edge->curve, &p, nullptr, &t))
+    if (edge->curve->type == GK_TYPE_LINE) {
+        // A line's, as gk_curve_eval_tangent gives it, without the general evaluation.
+        const GkLineData* line = static_cast<const GkLineData*>(edge->curve->data);
+        t = GkPoint{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
+    } else if (!gk_curve_eval_tangent(edge->curve, &p, nullptr, &t)) {
         return false;
+    }
     if (edge->direction < 0)
         t = GkPoint{-t.x, -t.y};
     return gk_vector_unit(&t, out);
@@ -323,28 +328,67 @@ void LoopNearest::search_tree(const GkPoint& x, double* best) const
     }
 }
 
-void LoopNearest::search_all(const GkPoint& x, double* best) const
+void LoopNearest::make_runs() const
 {
-    if (!loop_ || !loop_->edges)
-        return;
-    // Every box holds a point of its edge no farther than its farthest corner;
-    // one root for the least of them (the margin covers its rounding).
+    const double inf = std::numeric_limits<double>::infinity();
+    GkNode* node = loop_ && loop_->edges ? loop_->edges->head : nullptr;
+    if (node)
+        runs_.reserve(static_cast<size_t>((loop_->edges->count + kRunEdges - 1) / kRunEdges));
+    while (node) {
+        Run run{GkBox{{inf, inf}, {-inf, -inf}}, node};
+        for (int32_t k = 0; node && k < kRunEdges; node = node->next, ++k) {
+            const GkEdge* edge = static_cast<const GkEdge*>(node->item);
+            if (!edge->curve)
+                continue;
+            const GkBox& b = edge->curve->box;
+            // A box with no place (NaN) is never passed over: nor is its run.
+            if (b.min.x <= b.max.x && b.min.y <= b.max.y) {
+                run.box.min.x = std::min(run.box.min.x, b.min.x);
+                run.box.min.y = std::min(run.box.min.y, b.min.y);
+                run.box.max.x = std::max(run.box.max.x, b.max.x);
+                run.box.max.y = std::max(run.box.max.y, b.max.y);
+            } else {
+                run.box = GkBox{{-inf, -inf}, {inf, inf}};
+            }
+        }
+        runs_.push_back(run);
+    }
+}
+
+void LoopNearest::search_runs(const GkPoint& x, double* best) const
+{
+    if (runs_.empty())
+        make_runs();
+    // A run's box holds its edges' boxes: the edge with the least farthest
+    // corner lies in a run no farther than the least farthest corner of a run.
+    double run_bound_sq = std::numeric_limits<double>::infinity();
+    for (const Run& run : runs_)
+        run_bound_sq = std::min(run_bound_sq, box_reach_sq(run.box, x));
     double bound_sq = std::numeric_limits<double>::infinity();
-    for (GkNode* node = loop_->edges->head; node; node = node->next) {
-        const GkEdge* edge = static_cast<const GkEdge*>(node->item);
-        if (edge->curve)
-            bound_sq = std::min(bound_sq, box_reach_sq(edge->curve->box, x));
+    for (const Run& run : runs_) {
+        if (box_gap_sq(run.box, x) > run_bound_sq)
+            continue;
+        GkNode* node = run.first;
+        for (int32_t k = 0; node && k < kRunEdges; node = node->next, ++k) {
+            const GkEdge* edge = static_cast<const GkEdge*>(node->item);
+            if (edge->curve)
+                bound_sq = std::min(bound_sq, box_reach_sq(edge->curve->box, x));
+        }
     }
     const double bound = std::sqrt(bound_sq) * (1 + 1e-9);
     const double margin = 2 * delta();
-    int32_t e = 0;
-    for (GkNode* node = loop_->edges->head; node; node = node->next) {
-        GkEdge* edge = static_cast<GkEdge*>(node->item);
-        if (!edge->curve)
+    // Edges are numbered by their place in the list: without the tree's
+    // ends_, the number serves only to order them..
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const Run& run = runs_[r];
+        if (beyond(box_gap_sq(run.box, x), std::min(bound, *best) + margin))
             continue;
-        if (!beyond(box_gap_sq(edge->curve->box, x), std::min(bound, *best) + margin))
-            evaluate(e, edge, x, best);
-        ++e;
+        GkNode* node = run.first;
+        for (int32_t k = 0; node && k < kRunEdges; node = node->next, ++k) {
+            GkEdge* edge = static_cast<GkEdge*>(node->item);
+            if (edge->curve && !beyond(box_gap_sq(edge->curve->box, x), std::min(bound, *best) + margin))
+                evaluate(static_cast<int32_t>(r) * kRunEdges + k, edge, x, best);
+        }
     }
 }
 
@@ -359,7 +403,7 @@ int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foo
     double best = std::numeric_limits<double>::infinity();
     evaluated_.clear();
     if (!use_tree())
-        search_all(x, &best);
+        search_runs(x, &best);
     else if (!nodes_.empty())
         search_tree(x, &best);
     const double reach = best + 2 * delta();

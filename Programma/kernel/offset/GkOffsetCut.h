@@ -120,8 +120,9 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
                    std::vector<const GkEdge*>* probes = nullptr);
 
 // Nearest points on a source loop, which must not change while this is in
-// use. With a box tree for many queries (built after the first few, which
-// check every edge box, as does every query without one).
+// use. With a box tree for many queries (built after the first few); the
+// queries without one check the boxes of runs of consecutive edges, and
+// edge boxes only in the runs that can hold the nearest.
 class LoopNearest
 {
 public:
@@ -144,6 +145,12 @@ private:
         GkPoint foot;
         double distance;
     };
+    // Consecutive edges of the loop's list under one box: kRunEdges list
+    // nodes (fewer in the last run) from first.
+    struct Run {
+        GkBox box;
+        GkNode* first;
+    };
     struct Evaluated {
         int32_t edge; // position among the edges
         GkEdge* ptr;
@@ -151,6 +158,7 @@ private:
         Candidate c[3];
     };
     static constexpr int32_t kListQueries = 4;
+    static constexpr int32_t kRunEdges = 32;
     bool use_tree() const;
     void prepare() const;
     int32_t build(int32_t first, int32_t count) const;
@@ -159,7 +167,11 @@ private:
     int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least = nullptr) const;
     void evaluate(int32_t e, GkEdge* edge, const GkPoint& x, double* best) const;
     void search_tree(const GkPoint& x, double* best) const;
-    void search_all(const GkPoint& x, double* best) const;
+    void make_runs() const;
+    // Every edge that can come within 2δ of the least distance, bounded by
+    // the least distance to an edge box's farthest corner, is evaluated in
+    // loop order; runs whose box lies beyond are passed over whole.
+    void search_runs(const GkPoint& x, double* best) const;
 
     const GkLoop* loop_;
     bool with_tree_;
@@ -170,6 +182,7 @@ private:
     mutable std::vector<std::array<GkPoint, 2>> ends_; // curve start and end points
     mutable std::vector<int32_t> order_;
     mutable std::vector<Node> nodes_;
+    mutable std::vector<Run> runs_;
     // Scratch of one query.
     mutable std::vector<Evaluated> evaluated_;
     mutable std::vector<int32_t> stack_;

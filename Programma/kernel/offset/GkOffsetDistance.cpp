@@ -53,6 +53,11 @@ SourceDistance::SourceDistance(const GkLoop* loop)
         const GkCurve* curve = static_cast<const GkEdge*>(node->item)->curve;
         if (!curve || !curve->data)
             continue;
+        // A whole line's record holds its ends as evaluated: nothing to work out.
+        if (curve->type == GK_TYPE_LINE && curve->start.t == 0 && curve->end.t == 1) {
+            shapes_.push_back(Shape{static_cast<const GkLineData*>(curve->data), -1, Kind::Line, 0});
+            continue;
+        }
         if (curve->type != GK_TYPE_LINE && more_.capacity() == 0) {
             // Arcs and other curves keep records too: room for one for each
             // from here on, counted at the first (a loop of lines has none).
@@ -131,12 +136,27 @@ SourceDistance::SourceDistance(const GkLoop* loop)
 
 void SourceDistance::add(const Made& s, const GkBox& box)
 {
+    // A whole arc's ends are those of its record, as evaluated.
+    const bool whole_arc =
+        s.kind == Kind::Arc && s.curve->type == GK_TYPE_ARC && s.curve->start.t == 0 && s.curve->end.t == 1;
+    const GkLineData* ends = nullptr;
+    if (!whole_arc) {
+        own_.push_back(GkLineData{s.a, s.b});
+        ends = &own_.back();
+    }
     if (s.kind == Kind::Line) {
-        shapes_.push_back(Shape{s.a, s.b, Kind::Line, -1});
+        shapes_.push_back(Shape{ends, -1, Kind::Line, 0});
         return;
     }
-    shapes_.push_back(Shape{s.a, s.b, s.kind, static_cast<int32_t>(more_.size())});
-    more_.push_back(More{s.c, s.r, s.side, s.curve, box});
+    const int16_t side = s.side > 0 ? 1 : (s.side < 0 ? -1 : 0);
+    shapes_.push_back(Shape{ends, static_cast<int32_t>(more_.size()), s.kind, side});
+    more_.push_back(More{s.c, s.r, s.curve, box});
+}
+
+void SourceDistance::add_line(const GkPoint& a, const GkPoint& b)
+{
+    own_.push_back(GkLineData{a, b});
+    shapes_.push_back(Shape{&own_.back(), -1, Kind::Line, 0});
 }
 
 GkBox SourceDistance::box_of(const Shape& s) const
@@ -144,8 +164,8 @@ GkBox SourceDistance::box_of(const Shape& s) const
     if (s.kind != Kind::Line)
         return more_[static_cast<size_t>(s.more)].box;
     GkBox box;
-    gk_box_from_point(&box, &s.a);
-    gk_box_add_point(&box, &s.b);
+    gk_box_from_point(&box, &s.ends->p0);
+    gk_box_add_point(&box, &s.ends->p1);
     return box;
 }
 
@@ -213,6 +233,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
     GkCurveParam position = curve->start;
     GkPoint batch[256];
     const size_t first = shapes_.size();
+    const size_t first_own = own_.size();
     const size_t first_more = more_.size();
     GkPoint last{0, 0};
     bool have_last = false;
@@ -224,7 +245,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
         // Each batch starts with the last point of the one before.
         for (int32_t k = 0; k < count; ++k) {
             if (have_last && (k > 0 || !(batch[k].x == last.x && batch[k].y == last.y)))
-                shapes_.push_back(Shape{last, batch[k], Kind::Line, -1});
+                add_line(last, batch[k]);
             last = batch[k];
             have_last = true;
         }
@@ -232,6 +253,7 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
     if (shapes_.size() > first && shapes_.size() - first <= kMostChords)
         return true;
     shapes_.resize(first);
+    own_.resize(first_own);
     more_.resize(first_more);
     return false;
 }
@@ -240,34 +262,42 @@ double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
 {
     switch (s.kind) {
     case Kind::Line: {
-        const GkPoint d{s.b.x - s.a.x, s.b.y - s.a.y};
-        const GkPoint v{x.x - s.a.x, x.y - s.a.y};
+        const GkPoint& a = s.ends->p0;
+        const GkPoint& b = s.ends->p1;
+        const GkPoint d{b.x - a.x, b.y - a.y};
+        const GkPoint v{x.x - a.x, x.y - a.y};
         const double dd = d.x * d.x + d.y * d.y;
         const double t = dd > 0 ? std::clamp((v.x * d.x + v.y * d.y) / dd, 0.0, 1.0) : 0.0;
         return length_sq(v.x - t * d.x, v.y - t * d.y);
     }
     case Kind::Circle: {
         const More& m = more_[static_cast<size_t>(s.more)];
-        const double off = std::sqrt(length_sq(x.x - s.a.x, x.y - s.a.y)) - m.r;
+        const GkPoint& c = s.ends->p0;
+        const double off = std::sqrt(length_sq(x.x - c.x, x.y - c.y)) - m.r;
         return off * off;
     }
     case Kind::Arc: {
         const More& m = more_[static_cast<size_t>(s.more)];
+        const GkArcData* record = s.ends ? nullptr : static_cast<const GkArcData*>(m.curve->data);
+        const GkPoint& a = s.ends ? s.ends->p0 : record->p0;
+        const GkPoint& b = s.ends ? s.ends->p1 : record->p1;
         // The circle's point nearest x lies on the arc when it lies on the
         // arc's side of the chord; otherwise an end is nearest.
         const GkPoint v{x.x - m.c.x, x.y - m.c.y};
         const double length = std::sqrt(length_sq(v.x, v.y));
         if (!(length > 0))
             return m.r * m.r;
-        const GkPoint foot{m.c.x + v.x * (m.r / length) - s.a.x, m.c.y + v.y * (m.r / length) - s.a.y};
-        if (cross(GkPoint{s.b.x - s.a.x, s.b.y - s.a.y}, foot) * m.side > 0)
+        const GkPoint foot{m.c.x + v.x * (m.r / length) - a.x, m.c.y + v.y * (m.r / length) - a.y};
+        if (cross(GkPoint{b.x - a.x, b.y - a.y}, foot) * s.side > 0)
             return (length - m.r) * (length - m.r);
-        return std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
+        return std::min(length_sq(x.x - a.x, x.y - a.y), length_sq(x.x - b.x, x.y - b.y));
     }
     case Kind::Other:
         break;
     }
-    double best = std::min(length_sq(x.x - s.a.x, x.y - s.a.y), length_sq(x.x - s.b.x, x.y - s.b.y));
+    const GkPoint& a = s.ends->p0;
+    const GkPoint& b = s.ends->p1;
+    double best = std::min(length_sq(x.x - a.x, x.y - a.y), length_sq(x.x - b.x, x.y - b.y));
     GkCurveParam p{};
     GkPoint foot{};
     if (gk_curve_project_point(more_[static_cast<size_t>(s.more)].curve, &x, &p, &foot))

@@ -8,6 +8,7 @@
 #include "kernel/regions/GkRegion.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace gk {
@@ -22,21 +23,22 @@ public:
     bool any_nearer(const GkPoint& x, double r) const;
 
 private:
-    enum class Kind : int32_t { Line, Arc, Circle, Other };
+    enum class Kind : int16_t { Line, Arc, Circle, Other };
     // A shape as it is measured: lines, nearly all of a dense outline, keep
     // their ends alone (their box is that of the ends); the rest also their
-    // record in more_.
+    // record in more_. A whole line's or arc's ends are read from its curve
+    // record, the others' from own_.
     struct Shape {
-        GkPoint a; // start point (line, arc), or the centre (circle)
-        GkPoint b; // end point
+        const GkLineData* ends; // p0: start point (line, arc), or the centre (circle); p1: end point;
+                                // null for a whole arc
+        int32_t more;           // the index in more_; -1 for a line
         Kind kind;
-        int32_t more; // the index in more_; -1 for a line
+        int16_t side; // arc: the sign of cross(b - a, p - a) for p on it
     };
     struct More {
         GkPoint c;            // arc centre
         double r;             // arc radius
-        double side;          // arc: the sign of cross(b - a, p - a) for p on it
-        const GkCurve* curve; // Other: measured through the curve functions (a point)
+        const GkCurve* curve; // a whole arc's record; Other: measured through the curve functions (a point)
         GkBox box;
     };
     // A shape being made: everything it may keep.
@@ -56,6 +58,7 @@ private:
         bool leaf;
     };
     void add(const Made& s, const GkBox& box);
+    void add_line(const GkPoint& a, const GkPoint& b);
     GkBox box_of(const Shape& s) const;
     // A polyline segment by segment, each a line or an arc (the part of it
     // within the curve's range).
@@ -71,6 +74,7 @@ private:
     bool search(const GkPoint& x, double* bound_sq, bool tighten) const;
 
     std::vector<Shape> shapes_;
+    std::deque<GkLineData> own_; // the ends of shapes that are not whole lines or arcs
     std::vector<More> more_;
     std::vector<Node> nodes_; // the root last
     mutable std::vector<int32_t> stack_;

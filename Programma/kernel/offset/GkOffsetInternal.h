@@ -18,6 +18,10 @@ bool offset_arc_record(const GkArcData& in, double d, GkArcData* out);
 // counter-clockwise (ccw) or clockwise; a and b at the same distance from centre.
 double arc_bulge_about(const GkPoint& centre, const GkPoint& a, const GkPoint& b, bool ccw);
 
+// gk_curve_offset_single, with a line's box left for the caller to set
+// (gk_curve_update_box) once its ends are final.
+GkCurve* offset_single(const GkCurve* curve, double distance, bool line_box);
+
 // Bulge of the arc turning from unit tangent u1 to unit tangent u2 (tan(turn/4)).
 double turn_bulge(const GkPoint& u1, const GkPoint& u2);
 

@@ -8,41 +8,56 @@
 #include "kernel/regions/GkRegion.h"
 
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <vector>
 
 namespace gk {
 
-// One edge of a chain: a shallow copy of an edge (the curve is shared, never
-// changed), or a corner whose curve record the plan keeps.
+// One edge of a chain: an edge of the loop, read in place (its curve is
+// never changed), or a corner of the plan's own. It is small because the
+// plan is held while its chains are offset.
 struct ChainItem {
-    GkEdge edge{};              // direction, flags, end joint and root as the offset edge gets them
-    GkEdge* original = nullptr; // the edge it copies; null for a corner
+    GkEdge* original = nullptr; // the edge it stands for; null for a corner
+    uint32_t corner = 0;        // a corner's index in the plan's corners
+    int32_t end_joint = 0;      // the end joint the offset edge gets
 
-    // The edge as gk_edge_copy copies it, the curve shared.
-    void copy_of(GkEdge* from, GkEdge* root);
+    static ChainItem of(GkEdge* edge) { return ChainItem{edge, 0, edge->end_joint}; }
 };
 
-// The curve record of a planned corner.
+// A planned corner: the record of its curve and the flags of its edge.
 struct PlannedCorner {
-    GkCurve curve{};
+    GkCornerData data;
+    uint32_t flags;
+};
+
+// An item seen as the edge a chain of copies would hold: direction, flags,
+// end joint and root as the offset edge gets them. A corner's curve record
+// is made here, so an ItemEdge stays where it was made.
+struct ItemEdge {
+    GkEdge edge{};
+    GkCurve corner{};
     GkCornerData data{};
+
+    ItemEdge() = default;
+    ItemEdge(const ItemEdge&) = delete;
+    ItemEdge& operator=(const ItemEdge&) = delete;
 };
 
 struct ChainPlan {
     std::vector<ChainItem> items;
     std::vector<size_t> ends; // one past the last item of each chain
-    // Grown at the back only, so that the corner items' curves stay where they are.
-    std::deque<PlannedCorner> corners;
+    std::vector<PlannedCorner> corners;
 
-    // A corner item whose curve record is added to corners.
+    // A corner item whose record is added to corners.
     ChainItem corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
                      uint32_t flags);
+    // The item as an edge, made in out; returns &out->edge.
+    GkEdge* edge_of(const ChainItem& item, ItemEdge* out) const;
 };
 
 // Classifies the joints of the edges in order (closed: also the last edge's
 // joint with the first), puts a corner in at each convex one and splits the
-// chains at the concave ones; the joint codes go into the planned copies.
+// chains at the concave ones; the joint codes go into the planned items.
 // The corners of in, if any, are the plan's own.
 // With d above zero, a concave joint of two lines long beside the overlap of
 // their offsets by d stays inside its chain: the chain offset cuts both

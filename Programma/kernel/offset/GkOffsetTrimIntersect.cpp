@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using gk::trim::ADJ_JUNCTION;
 
 // Consecutive edges of a chain swept as one box.
-constexpr int32_t kSweepRun = 8;
+constexpr int32_t kSweepRun = 32;
 
 // Lines turning by more than this (about 0.6°) that cross inside both cross,
 // however short they are.
@@ -81,8 +82,48 @@ bool shared_stretch(const GkCurve* a, const GkCurve* b, GkList* out)
     return true;
 }
 
-// Crossing of two lines within their ranges, or the ends of their shared stretch.
-void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkList* out)
+// Squares compared with a margin far above their rounding decide most
+// distance tests without a root; not where they could under- or overflow.
+bool squares_serve(double limit_sq)
+{
+    return limit_sq > 1e-290 && limit_sq < 1e290;
+}
+
+// |cross| > delta·|v| beyond doubt.
+bool clearly_beyond(double cross, double delta, const GkPoint& v)
+{
+    const double reach_sq = delta * delta * (v.x * v.x + v.y * v.y) * (1 + 1e-9);
+    return squares_serve(reach_sq) && cross * cross > reach_sq;
+}
+
+// gk_point_distance(&a, &b) <= tol, the root taken only where the squares leave it in doubt.
+bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double d_sq = dx * dx + dy * dy;
+    const double tol_sq = tol * tol;
+    if (tol > 0 && squares_serve(tol_sq)) {
+        if (d_sq < tol_sq * (1 - 1e-9))
+            return true;
+        if (d_sq > tol_sq * (1 + 1e-9))
+            return false;
+    }
+    return gk_point_distance(&a, &b) <= tol;
+}
+
+// Two lines as lines_intersect weighs them.
+struct LinePair {
+    const GkLineData* la;
+    GkPoint da;
+    GkPoint w; // from a's first point to b's
+    double t;  // where the carriers cross, on a and on b
+    double u;
+    double lena; // 0 when clearly skew
+    bool parallel;
+};
+
+LinePair weigh_lines(const GkCurve* a, const GkCurve* b)
 {
     const GkLineData* la = static_cast<const GkLineData*>(a->data);
     const GkLineData* lb = static_cast<const GkLineData*>(b->data);
@@ -91,21 +132,39 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
     const double cross = gk_vector_cross(&da, &db);
     const double delta = gk::delta();
     const double eps = gk::eps();
-    const double lena = gk_vector_length(&da);
-    const double lenb = gk_vector_length(&db);
     const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
     const double t = gk_vector_cross(&w, &db) / cross;
     const double u = gk_vector_cross(&w, &da) / cross;
     // Lines whose sideways reach across each other stays within δ are
     // parallel, unless they clearly cross inside both (short lines at any angle).
-    const bool parallel = (std::fabs(cross) <= delta * lena || std::fabs(cross) <= delta * lenb) &&
+    const bool skew = clearly_beyond(cross, delta, da) && clearly_beyond(cross, delta, db);
+    const double lena = skew ? 0 : gk_vector_length(&da);
+    const double lenb = skew ? 0 : gk_vector_length(&db);
+    const bool parallel = !skew && (std::fabs(cross) <= delta * lena || std::fabs(cross) <= delta * lenb) &&
                           !(std::fabs(cross) > kCrossingSine * lena * lenb && t > a->start.t + eps &&
                             t < a->end.t - eps && u > b->start.t + eps && u < b->end.t - eps);
-    if (parallel && !(adjacency & ADJ_JUNCTION)) {
-        if (std::fabs(gk_vector_cross(&da, &w)) > delta * lena || shared_stretch(a, b, out))
+    return LinePair{la, da, w, t, u, lena, parallel};
+}
+
+// Where the carriers cross, when that lies within both lines' ranges.
+bool crossing_within(const LinePair& l, const GkCurve* a, const GkCurve* b, GkPoint* p)
+{
+    const double eps = gk::eps();
+    if (!(l.t > a->start.t - eps && l.t < a->end.t + eps && l.u > b->start.t - eps && l.u < b->end.t + eps))
+        return false;
+    *p = GkPoint{l.la->p0.x + l.t * l.da.x, l.la->p0.y + l.t * l.da.y};
+    return true;
+}
+
+// Crossing of two lines within their ranges, or the ends of their shared stretch.
+void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkList* out)
+{
+    const LinePair l = weigh_lines(a, b);
+    if (l.parallel && !(adjacency & ADJ_JUNCTION)) {
+        if (std::fabs(gk_vector_cross(&l.da, &l.w)) > gk::delta() * l.lena || shared_stretch(a, b, out))
             return;
         // Apart by more than δ along their common stretch: they can only cross.
-    } else if (parallel) {
+    } else if (l.parallel) {
         // Lines meeting end to end where two chains meet: the shared end.
         GkPoint ea[2];
         GkPoint eb[2];
@@ -123,12 +182,35 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
                 }
         return;
     }
-    if (!(t > a->start.t - eps && t < a->end.t + eps && u > b->start.t - eps && u < b->end.t + eps))
+    GkPoint p;
+    if (!crossing_within(l, a, b, &p))
         return;
-    const GkPoint p{la->p0.x + t * da.x, la->p0.y + t * da.y};
-    const GkCurveParam p1{t, 1};
-    const GkCurveParam p2{u, 1};
+    const GkCurveParam p1{l.t, 1};
+    const GkCurveParam p2{l.u, 1};
     gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
+}
+
+// The crossing x of a chain's line p and the next line q lies at the vertex
+// they share, as Trimmer::record tests it.
+bool at_shared_vertex(const GkEdge* p, const GkEdge* q, const GkPoint& x)
+{
+    const double tol = 50 * gk::eps();
+    GkPoint p_end;
+    GkPoint q_start;
+    // Lines' ends as gk::edge_point gives them.
+    return gk::quick_point(p->curve, gk::edge_end_param(p).t, &p_end) &&
+           gk::quick_point(q->curve, gk::edge_start_param(q).t, &q_start) && within_distance(x, p_end, tol) &&
+           within_distance(x, q_start, tol);
+}
+
+// Grows box to hold other. Each side moves alone: a box that overlaps
+// other (gk_box_overlap) overlaps box, whatever other's sides are.
+void cover(GkBox& box, const GkBox& other)
+{
+    box.min.x = std::min(box.min.x, other.min.x);
+    box.min.y = std::min(box.min.y, other.min.y);
+    box.max.x = std::max(box.max.x, other.max.x);
+    box.max.y = std::max(box.max.y, other.max.y);
 }
 
 // Consecutive chain edges that go on from one another smoothly, lines or
@@ -270,21 +352,44 @@ void Trimmer::intersect_all(bool closed_source)
     auto only_at_joint = [](const GkEdge* first, const GkEdge* second) {
         return lines_meet_only_at_joint(first, second) || meet_only_at_joint(first, second);
     };
-    // Candidate pairs by a sweep over the edge boxes, then in (chain, edge) order.
+    // Candidate pairs: an edge with itself and with its neighbour in a chain,
+    // then the rest by a sweep over the edge boxes; then in (chain, edge) order.
     size_t count = 0;
     for (const ChainView& view : views_)
         count += view.edges.size();
     std::vector<EdgeRef> refs;
     refs.reserve(count);
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    const double margin = gk::delta();
+    auto overlap = [margin](const GkBox& a, const GkBox& b) { return gk_box_overlap(&a, &b, margin); };
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
-        for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e)
-            refs.push_back(EdgeRef{c, e, &views_[c].edges[e]->curve->box});
+        for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e) {
+            const GkCurve* curve = views_[c].edges[e]->curve;
+            refs.push_back(EdgeRef{c, e, &curve->box});
+            // Only polylines and splines can meet themselves.
+            if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
+                pairs.emplace_back(static_cast<int32_t>(refs.size() - 1),
+                                   static_cast<int32_t>(refs.size() - 1));
+        }
+    // Neighbours in a chain that meet only at their joint, or lines crossing
+    // only at their vertex (the tests the pair would get below), need no place
+    // among the pairs. No other pair is of neighbours.
+    for (int32_t i = 1; i < static_cast<int32_t>(refs.size()); ++i) {
+        if (refs[i].chain != refs[i - 1].chain || !overlap(*refs[i - 1].box, *refs[i].box))
+            continue;
+        const ChainView& view = views_[refs[i].chain];
+        const GkEdge* first = view.edges[refs[i - 1].edge];
+        const GkEdge* second = view.edges[refs[i].edge];
+        const bool lines = first->curve->type == GK_TYPE_LINE && second->curve->type == GK_TYPE_LINE;
+        if (!loop_level_ || !((lines && (lines_meet_only_at_joint(first, second) ||
+                                         crossing_only_at_vertex(view, refs[i - 1].edge, refs[i].edge))) ||
+                              meet_only_at_joint(first, second)))
+            pairs.emplace_back(i - 1, i);
+    }
     // The sweep goes over runs of consecutive edges of a chain, which lie
     // together: fewer boxes to sort and to hold active. Two edges' boxes meet
     // only where their runs' boxes do, so the pairs are those of a sweep over
     // the edges themselves.
-    const double margin = gk::delta();
-    std::vector<std::pair<int32_t, int32_t>> pairs;
     {
         struct Run {
             int32_t first;
@@ -298,22 +403,14 @@ void Trimmer::intersect_all(bool closed_source)
                 refs[runs.back().first].chain != refs[i].chain)
                 runs.push_back(Run{i, 0, *refs[i].box});
             ++runs.back().count;
-            gk_box_union(&runs.back().box, refs[i].box);
+            cover(runs.back().box, *refs[i].box);
         }
-        auto overlap = [margin](const GkBox& a, const GkBox& b) { return gk_box_overlap(&a, &b, margin); };
+        // Edges of different runs, neighbours left out.
         auto meet = [&](int32_t i, int32_t j) {
-            if (!overlap(*refs[j].box, *refs[i].box))
+            if ((i - j == 1 || j - i == 1) && refs[i].chain == refs[j].chain)
                 return;
-            const int32_t lo = std::min(i, j);
-            const int32_t hi = std::max(i, j);
-            // Neighbours in a chain that meet only at their joint (the test
-            // the pair would get below) need no place among the pairs.
-            if (loop_level_ && refs[lo].chain == refs[hi].chain && refs[hi].edge == refs[lo].edge + 1) {
-                const ChainView& view = views_[refs[lo].chain];
-                if (only_at_joint(view.edges[refs[lo].edge], view.edges[refs[hi].edge]))
-                    return;
-            }
-            pairs.emplace_back(lo, hi);
+            if (overlap(*refs[j].box, *refs[i].box))
+                pairs.emplace_back(std::min(i, j), std::max(i, j));
         };
         std::vector<std::pair<double, int32_t>> by_x(runs.size());
         for (size_t r = 0; r < by_x.size(); ++r)
@@ -322,21 +419,18 @@ void Trimmer::intersect_all(bool closed_source)
         std::vector<int32_t> active;
         for (const auto& [x, r] : by_x) {
             const Run& run = runs[r];
-            // Within a run, an edge meets its neighbour; the edges before that
-            // only where their joint box says it can.
+            // Within a run, the edges before an edge's neighbour only where
+            // their joint box says it can.
             GkBox before{};
-            for (int32_t i = run.first; i < run.first + run.count; ++i) {
-                if (i - 1 >= run.first)
-                    meet(i, i - 1);
-                if (i - 2 >= run.first) {
-                    if (i - 2 == run.first)
-                        before = *refs[run.first].box;
-                    else
-                        gk_box_union(&before, refs[i - 2].box);
-                    if (overlap(*refs[i].box, before))
-                        for (int32_t j = run.first; j < i - 1; ++j)
-                            meet(i, j);
-                }
+            for (int32_t i = run.first + 2; i < run.first + run.count; ++i) {
+                if (i - 2 == run.first)
+                    before = *refs[run.first].box;
+                else
+                    cover(before, *refs[i - 2].box);
+                if (overlap(*refs[i].box, before))
+                    for (int32_t j = run.first; j < i - 1; ++j)
+                        if (overlap(*refs[j].box, *refs[i].box))
+                            pairs.emplace_back(j, i);
             }
             size_t keep = 0;
             for (int32_t s : active) {
@@ -356,12 +450,6 @@ void Trimmer::intersect_all(bool closed_source)
             active.push_back(r);
         }
     } // the sweep's order goes before the pairs are sorted
-    // Only polylines and splines can meet themselves.
-    for (int32_t i = 0; i < static_cast<int32_t>(refs.size()); ++i) {
-        const int32_t type = views_[refs[i].chain].edges[refs[i].edge]->curve->type;
-        if (type == GK_TYPE_POLYLINE || gk_type_is_spline(type))
-            pairs.emplace_back(i, i);
-    }
     sort_pairs(pairs, refs.size());
     const int32_t last_chain = static_cast<int32_t>(views_.size()) - 1;
     bool wrap = false;
@@ -405,6 +493,23 @@ void Trimmer::intersect_all(bool closed_source)
         gk_list_clear(found);
     }
     gk_list_free(found);
+}
+
+bool Trimmer::crossing_only_at_vertex(const ChainView& view, int32_t pi, int32_t qi)
+{
+    const GkEdge* p = view.edges[pi];
+    const GkEdge* q = view.edges[qi];
+    // Two edges of a closed chain are neighbours both ways.
+    if (qi != pi + 1 || (view.loop->closed && view.edges.size() == 2) || p->curve == q->curve ||
+        p->curve->type != GK_TYPE_LINE || q->curve->type != GK_TYPE_LINE)
+        return false;
+    const LinePair l = weigh_lines(p->curve, q->curve);
+    if (l.parallel)
+        return false;
+    // Whether edges_intersect would test their boxes first does not matter:
+    // passing over or not, such a pair yields nothing.
+    GkPoint x;
+    return !crossing_within(l, p->curve, q->curve, &x) || at_shared_vertex(p, q, x);
 }
 
 int32_t Trimmer::pair_kind(int32_t cls, bool partner)
@@ -511,7 +616,7 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
             continue;
         }
         const GkPoint& pt = x->point;
-        auto near = [&](const GkPoint& e, double tol) { return gk_point_distance(&pt, &e) <= tol; };
+        auto near = [&](const GkPoint& e, double tol) { return within_distance(pt, e, tol); };
         if ((q_after_p && near(p_end, 50 * eps) && near(q_start, 50 * eps)) ||
             (q_before_p && near(q_end, 50 * eps) && near(p_start, 50 * eps)))
             continue; // the vertex the two edges share

@@ -61,20 +61,12 @@ bool same_circle(const GkCurve* a, const GkCurve* b, double tolerance)
            std::fabs(gk_arc_record_radius(ra) - gk_arc_record_radius(rb)) < tolerance;
 }
 
-} // namespace
-
-namespace gk {
-
-// The record of an arc's part between its parameters (over the seam at 1
-// when the range crosses it), as one bulge piece.
-GkArcData arc_part_record(const GkCurve* arc)
+// arc_part_record of a part less than the whole stored arc.
+[[gnu::noinline]] GkArcData partial_record(const GkCurve* arc)
 {
     const GkArcData* record = static_cast<const GkArcData*>(arc->data);
     const double t0 = arc->start.t;
     const double t1 = arc->end.t;
-    // The whole stored part is the record itself.
-    if (t0 == 0 && t1 == 1)
-        return *record;
     const double eps = gk::eps();
     GkArcData other;
     const bool has_other = gk_arc_record_complement(record, &other) != nullptr;
@@ -96,7 +88,17 @@ GkArcData arc_part_record(const GkCurve* arc)
     return GkArcData{first.p0, std::tan(sweep / 4), second.p1, record->zero_radius};
 }
 
-} // namespace gk
+// The record of an arc's part between its parameters (over the seam at 1
+// when the range crosses it), as one bulge piece.
+inline GkArcData arc_part_record(const GkCurve* arc)
+{
+    // The whole stored part, the common case, is the record itself.
+    if (arc->start.t == 0 && arc->end.t == 1)
+        return *static_cast<const GkArcData*>(arc->data);
+    return partial_record(arc);
+}
+
+} // namespace
 
 bool gk_edges_mergeable(const GkEdge* e, const GkEdge* f, double tolerance)
 {
@@ -156,7 +158,7 @@ bool gk_edge_is_degenerate(GkEdge* edge, double tolerance)
         return short_enough(curve, tolerance);
     if (curve->type != GK_TYPE_ARC)
         return false;
-    const GkArcData part = gk::arc_part_record(curve);
+    const GkArcData part = arc_part_record(curve);
     const double c = distance(part.p0, part.p1);
     if (c > tolerance)
         return false;
@@ -226,8 +228,11 @@ public:
         bool constrained = constrained_;
         double reach = reach_;
         const GkPoint dv{v.x - start_.x, v.y - start_.y};
-        const double rv = std::sqrt(dv.x * dv.x + dv.y * dv.y);
+        const double dv2 = dv.x * dv.x + dv.y * dv.y;
+        const double rv = std::sqrt(dv2);
         if (rv > deviation_) {
+            if (clearly_outside(dv, dv2, q))
+                return false;
             // The cone of v: its direction turned by -/+ asin(dev / rv).
             const double sine = deviation_ / rv;
             const double cosine = std::sqrt(std::max(0.0, 1 - sine * sine));
@@ -266,6 +271,17 @@ public:
 
 private:
     static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
+
+    // Whether q lies outside v's cone by far more than the cone's roundings
+    // (the sine of its angle to v above √2·(dev + 1e-14·|v - s|)/|v - s|),
+    // told without roots or divisions: most refused vertices are refused here.
+    bool clearly_outside(const GkPoint& dv, double dv2, const GkPoint& q) const
+    {
+        const GkPoint dq{q.x - start_.x, q.y - start_.y};
+        const double c = cross(dv, dq);
+        return c * c > 2 * (deviation_ * deviation_ + 1e-28 * dv2) * (dq.x * dq.x + dq.y * dq.y);
+    }
+
     static double dot(const GkPoint& a, const GkPoint& b) { return a.x * b.x + a.y * b.y; }
 
     double deviation_;
@@ -290,7 +306,7 @@ bool is_arc(const GkEdge* e)
 
 // A line, or an arc over its whole stored part, surely longer than the
 // tolerance: nothing merges into it, straightens it or drops it.
-bool long_edge(const GkEdge* e, double tolerance)
+[[gnu::always_inline]] inline bool long_edge(const GkEdge* e, double tolerance)
 {
     return (is_line(e) || (is_arc(e) && e->curve->start.t == 0 && e->curve->end.t == 1)) &&
            gk::surely_longer(e->curve, tolerance);
@@ -356,7 +372,7 @@ void straighten_short_arc(GkEdge* e, double tolerance, double limit)
     if (!e->curve || e->curve->type != GK_TYPE_ARC || !e->curve->data ||
         static_cast<const GkArcData*>(e->curve->data)->zero_radius)
         return;
-    const GkArcData part = gk::arc_part_record(e->curve);
+    const GkArcData part = arc_part_record(e->curve);
     const double chord = distance(part.p0, part.p1);
     // The sagitta of a bulged chord c is |b|·c/2.
     if (!(chord <= tolerance) || !(std::fabs(part.bulge) * chord / 2 <= limit))
@@ -503,10 +519,73 @@ void merge_pass(GkList* edges, double tolerance, double deviation, bool closed)
         settle(gk::edge_of(node));
 }
 
-double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
+namespace {
+
+// The edge's end (else start) for telling whether ends meet: a line over
+// its whole stored part gives its stored point, which edge_point's differs
+// from only in the sign of a zero (or is not a number beside an infinite
+// coordinate, where no join changes anything either).
+inline bool meeting_point(const GkEdge* e, bool at_end, GkPoint* out)
 {
-    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
-        return 0.0;
+    const GkCurve* c = e->curve;
+    if (c->type == GK_TYPE_LINE && c->start.t == 0 && c->end.t == 1) {
+        const GkLineData* line = static_cast<const GkLineData*>(c->data);
+        *out = at_end == (e->direction < 0) ? line->p0 : line->p1;
+        return true;
+    }
+    return gk::edge_point(e, at_end, out);
+}
+
+// Whether close_gaps would change no edge: every edge is long (merge_pass
+// keeps them all as they are) and each meets the next exactly, the last the
+// first included. The box of the inner edges comes on the way, as the joins
+// would make it.
+// Whether close_gaps would change no edge: every edge is long (merge_pass
+// keeps them all as they are) and each meets the next exactly, the last the
+// first included. The box of the inner edges comes on the way, as the joins
+// would make it.
+bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any_inner)
+{
+    const GkList* edges = loop->edges;
+    if (edges->count < 2)
+        return false;
+    GkPoint first_start{};
+    GkPoint end{};
+    GkBox box{};
+    bool any = false;
+    for (const GkNode* node = edges->head; node; node = node->next) {
+        const GkEdge* e = gk::edge_of(node);
+        GkPoint start;
+        if (!long_edge(e, tolerance) || !meeting_point(e, false, &start))
+            return false;
+        if (node == edges->head) {
+            first_start = start;
+        } else {
+            if (start.x != end.x || start.y != end.y)
+                return false;
+            if (node->next) {
+                if (any)
+                    gk_box_union(&box, &e->curve->box);
+                else
+                    box = e->curve->box;
+                any = true;
+            }
+        }
+        if (!meeting_point(e, true, &end))
+            return false;
+    }
+    if (end.x != first_start.x || end.y != first_start.y)
+        return false;
+    *inner = box;
+    *any_inner = any;
+    return true;
+}
+
+// merge_pass, then every join of consecutive edges; the box of the inner
+// edges (all but the first and last) is made on the way. The largest gap met.
+double merge_and_join(GkLoop* loop, double tolerance, double deviation, bool keep_rounding, GkBox* inner,
+                      bool* any_inner)
+{
     merge_pass(loop->edges, tolerance, deviation, loop->closed != 0);
     double largest = 0.0;
     // Only gaps within the tolerance are bridged: a wider one is a real opening.
@@ -524,31 +603,45 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
         if (gap <= tolerance && !(keep_rounding && gap <= 1e-12 * scale))
             largest = std::max(largest, gk_edges_join(e, f));
     };
-    // The joins move ends by up to the gap: keep the box holding every edge.
     // An inner edge is final once joined to the next, and boxed in the same
     // pass; the first and last wait for the join that closes the loop.
-    GkBox inner{};
-    bool any_inner = false;
     GkNode* head = loop->edges->head;
     for (GkNode* node = head; node && node->next; node = node->next) {
         GkEdge* e = gk::edge_of(node);
         join(e, gk::edge_of(node->next));
         if (node == head || !e->curve)
             continue;
-        if (any_inner)
-            gk_box_union(&inner, &e->curve->box);
+        if (*any_inner)
+            gk_box_union(inner, &e->curve->box);
         else
-            inner = e->curve->box;
-        any_inner = true;
+            *inner = e->curve->box;
+        *any_inner = true;
     }
     if (loop->edges->count > 1)
         join(gk_loop_last_edge(loop), gk_loop_first_edge(loop));
+    return largest;
+}
+
+} // namespace
+
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
+{
+    if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
+        return 0.0;
+    // The joins move ends by up to the gap: keep the box holding every edge.
+    GkBox inner{};
+    bool any_inner = false;
+    // A loop already clean, as most sources are, is only looked at once.
+    const double largest =
+        already_clean(loop, tolerance, &inner, &any_inner)
+            ? 0.0
+            : merge_and_join(loop, tolerance, deviation, keep_rounding, &inner, &any_inner);
     GkPoint start;
     if (gk_loop_start_point(loop, &start)) {
         gk_box_from_point(&loop->box, &start);
         if (any_inner)
             gk_box_union(&loop->box, &inner);
-        for (GkNode* node : {head, loop->edges->tail})
+        for (GkNode* node : {loop->edges->head, loop->edges->tail})
             if (gk::edge_of(node)->curve)
                 gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
     }
@@ -563,7 +656,7 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
 // a half; none for other edges. Ends and middle run in the edge's direction.
 // (Where the halves' offsets overlap more, the joint would split the offset's
 // chains; a vanishing arc is bridged whole.)
-int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
+static int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* m, GkPoint* t)
 {
     if (!e->curve || !e->curve->data)
         return 0;
@@ -582,11 +675,13 @@ int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* 
     if (!(d > 0) || !(std::fabs(part.bulge) * chord / 2 <= 4 * limit) ||
         !(8 * d * std::fabs(part.bulge) < chord))
         return 0;
-    // gk_arc_record_piece of each half, the middle evaluated once.
+    // gk_arc_record_piece of each half, the middle evaluated once; the
+    // halves' bulges are equal (gk_arc_sub_bulge gives both the same bits).
     GkPoint middle;
     gk_arc_record_eval(&part, 0.5, 0, &middle);
-    const GkArcData halves[2] = {{part.p0, gk_arc_sub_bulge(part.bulge, 0.0, 0.5), middle, part.zero_radius},
-                                 {middle, gk_arc_sub_bulge(part.bulge, 0.5, 1.0), part.p1, part.zero_radius}};
+    const double half = gk_arc_sub_bulge(part.bulge, 0.0, 0.5);
+    const GkArcData halves[2] = {{part.p0, half, middle, part.zero_radius},
+                                 {middle, half, part.p1, part.zero_radius}};
     for (const GkArcData& h : halves)
         if (!(std::fabs(h.bulge) * distance(h.p0, h.p1) / 2 <= limit))
             return 0;
@@ -594,6 +689,19 @@ int32_t chords_of(const GkEdge* e, double limit, double d, GkPoint* s, GkPoint* 
         return 0;
     *m = halves[0].p1;
     return gk::finite(s) && gk::finite(m) && gk::finite(t) ? 2 : 0;
+}
+
+// A line as gk_line_new makes it, without its box: a run's line is boxed
+// once, when it is complete.
+static GkCurve* unboxed_line(const GkPoint& s, const GkPoint& t)
+{
+    if (!gk::finite(&s) || !gk::finite(&t))
+        return nullptr;
+    const GkLineData data{s, t};
+    GkCurve* line = gk_curve_new_line(&data);
+    if (line)
+        gk::set_line_range(line);
+    return line;
 }
 
 // Whether simplified_copy may change the loop: it has an edge other than a
@@ -700,7 +808,7 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)
             return true;
         }
         finish_run();
-        GkCurve* line = gk_line_new(&s, &t);
+        GkCurve* line = unboxed_line(s, t);
         GkEdge* copy = line ? gk_edge_new(nullptr, line, 1) : nullptr;
         if (!copy) {
             gk_curve_free(line);

@@ -94,6 +94,12 @@ double arc_term(const GkCurve* curve, double t0, double t1, const GkPoint& p)
     return term;
 }
 
+double line_term(const GkCurve* curve, double t0, double t1, const GkPoint& p)
+{
+    const GkLineData* line = static_cast<const GkLineData*>(curve->data);
+    return 0.5 * (t1 - t0) * cross_about(line->p0, line->p1, p);
+}
+
 double polyline_term(const GkCurve* curve, double t0, double t1, const GkPoint& p)
 {
     const GkPolylineData* data = static_cast<const GkPolylineData*>(curve->data);
@@ -138,10 +144,8 @@ double curve_area_term(const GkCurve* curve, double t0, double t1, const GkPoint
     if (!curve || !curve->data)
         return 0.0;
     switch (curve->type) {
-    case GK_TYPE_LINE: {
-        const GkLineData* line = static_cast<const GkLineData*>(curve->data);
-        return 0.5 * (t1 - t0) * cross_about(line->p0, line->p1, p);
-    }
+    case GK_TYPE_LINE:
+        return line_term(curve, t0, t1, p);
     case GK_TYPE_ARC:
         return arc_term(curve, t0, t1, p);
     case GK_TYPE_POLYLINE:
@@ -164,9 +168,19 @@ double gk_loop_area(const GkLoop* loop)
     double area = 0.0;
     for (GkNode* node = loop->edges->head; node; node = node->next) {
         const GkEdge* edge = gk::edge_of(node);
-        if (!edge->curve)
+        const GkCurve* c = edge->curve;
+        if (!c)
             continue;
-        const double term = gk::curve_area_term(edge->curve, edge->curve->start.t, edge->curve->end.t, p);
+        // Lines, the most common edges, and arcs over their whole stored
+        // part (arc_term's result for them) are summed here without a call.
+        double term;
+        if (c->type == GK_TYPE_LINE && c->data)
+            term = line_term(c, c->start.t, c->end.t, p);
+        else if (c->type == GK_TYPE_ARC && c->data && c->start.t == 0 && c->end.t == 1 &&
+                 !static_cast<const GkArcData*>(c->data)->zero_radius)
+            term = record_term(*static_cast<const GkArcData*>(c->data), p);
+        else
+            term = gk::curve_area_term(c, c->start.t, c->end.t, p);
         area += edge->direction < 0 ? -term : term;
     }
     return area;
