@@ -81,6 +81,7 @@ class Names:
         self.internal = set()  # kept to the file: anonymous namespace, static, const
         self.declared = set()  # every name declared
         self.types = set()  # types defined here, with a body
+        self.local = set()  # type aliases of functions and classes
         self.alone = False  # builds alone
         self.includes = []  # the project headers it includes
 
@@ -126,6 +127,10 @@ def scan(path):
             if re.match(r"\s*using\s+namespace\b", stmt):
                 names.alone = True
             record(stmt, scopes, names, with_body=False)
+        else:
+            m = USING_ALIAS_RE.match(stmt.strip())
+            if m:
+                names.local.add(m.group(1))
         stmt_start = i + 1
     return names
 
@@ -176,7 +181,9 @@ def source_names(src):
     own = scan(src)
     if own.alone:
         return None
-    declared = set(own.declared)
+    # clang's -Wshadow takes a local alias for one of another file's own
+    # (gcc's does not).
+    declared = own.declared | own.local
     types = {t: src for t in own.types}
     for inc in own.includes:
         d, t = header_names(inc, set())

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string>
 
+// clang takes Qt's hidden friends begin() and end() (QRegularExpression) for
+// globals that SeekPosition would shadow.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+
 // A binary file. Read, Write and Seek throw CFileException on failure; Read
 // returns fewer bytes than asked at the end of the file. The memory file
 // derives from it, so a record streams to disk or memory through one interface.
@@ -54,3 +59,4 @@ protected:
     int m_fd = -1;
     std::string m_path;
 };
+#pragma GCC diagnostic pop

@@ -48,7 +48,7 @@ void emitPrimitive()
 {
     const CPoint3DList& p = g_tess.primitivePoints;
     const int n = int(p.size());
-    auto at = [&p](int i) -> const CPoint3D& { return *PtrArrayGetAt(p, i); };
+    auto at = [&](int i) -> const CPoint3D& { return *PtrArrayGetAt(p, i); };
     switch (g_tess.primitiveType) {
     case GL_TRIANGLES:
         for (int k = 0; k < n / 3; ++k)

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A closed contour in the plane z (or rotated into the plane x = z when
 // upright is set) from xy corners.
 CContour3D contour(const std::vector<std::pair<double, double>>& corners, double z = 0)

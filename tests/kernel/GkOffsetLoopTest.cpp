@@ -341,7 +341,7 @@ TEST(GkOffsetLoop, StagesMakeTheLoopsOfTheLoopOffset)
         GkList* edges = gk_list_new();
         const int n = 40;
         for (int k = 0; k < n; ++k) {
-            auto at = [n](int i) {
+            auto at = [=](int i) {
                 const double a = 2 * kPi * i / n;
                 const double r = 10 * (1 + 0.1 * std::sin(5 * a));
                 return GkPoint{r * std::cos(a), r * std::sin(a)};
