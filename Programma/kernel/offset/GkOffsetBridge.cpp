@@ -56,29 +56,6 @@ bool line_crossing(const GkCurve* a, const GkCurve* b, GkIntersection* out)
     return true;
 }
 
-// edge_tangent_at: a line's tangent is its direction wherever it is taken.
-bool tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
-{
-    if (edge->curve->type != GK_TYPE_LINE)
-        return edge_tangent_at(edge, p, out);
-    const GkLineData* line = static_cast<const GkLineData*>(edge->curve->data);
-    GkPoint t{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
-    if (edge->direction < 0)
-        t = GkPoint{-t.x, -t.y};
-    return gk_vector_unit(&t, out);
-}
-
-// gk_edge_set_params, the box left alone.
-void set_params_unboxed(GkEdge* edge, const GkCurveParam* at_start, const GkCurveParam* at_end)
-{
-    GkCurveParam* first = edge->direction < 0 ? &edge->curve->end : &edge->curve->start;
-    GkCurveParam* second = edge->direction < 0 ? &edge->curve->start : &edge->curve->end;
-    if (at_start)
-        *first = *at_start;
-    if (at_end)
-        *second = *at_end;
-}
-
 } // namespace
 
 bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
@@ -100,7 +77,7 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
         // later one, into what lies nearer the source than d.
         GkPoint tb;
         GkPoint ta;
-        if (!tangent_at(before, x->param1, &tb) || !tangent_at(after, x->param2, &ta) ||
+        if (!edge_tangent_at(before, x->param1, &tb) || !edge_tangent_at(after, x->param2, &ta) ||
             !(cross(ta, tb) > eps()))
             return;
         const double distance = gk_point_distance(&x->point, &gap);
@@ -133,8 +110,8 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
         // Neither may be cut away whole.
         if (std::fabs(at_before.t - before_start.t) > eps() && std::fabs(at_after.t - after_end.t) > eps()) {
             if (lines && !boxes) {
-                set_params_unboxed(before, nullptr, &at_before);
-                set_params_unboxed(after, &at_after, nullptr);
+                gk::set_edge_params_unboxed(before, nullptr, &at_before);
+                gk::set_edge_params_unboxed(after, &at_after, nullptr);
             } else {
                 gk_edge_set_params(before, nullptr, &at_before);
                 gk_edge_set_params(after, &at_after, nullptr);

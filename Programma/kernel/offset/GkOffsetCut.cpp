@@ -69,21 +69,6 @@ bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
     return gk_curve_eval_point(edge->curve, &p, out);
 }
 
-bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
-{
-    GkPoint t;
-    if (edge->curve->type == GK_TYPE_LINE) {
-        // A line's, as gk_curve_eval_tangent gives it, without the general evaluation.
-        const GkLineData* line = static_cast<const GkLineData*>(edge->curve->data);
-        t = GkPoint{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
-    } else if (!gk_curve_eval_tangent(edge->curve, &p, nullptr, &t)) {
-        return false;
-    }
-    if (edge->direction < 0)
-        t = GkPoint{-t.x, -t.y};
-    return gk_vector_unit(&t, out);
-}
-
 // A polyline's inner vertices are corners as much as an edge's ends are.
 bool at_polyline_vertex(const GkCurve* curve, GkCurveParam p, const GkPoint& f)
 {

@@ -3,7 +3,9 @@
 // Private records of the offset trimming: the cuts kept in a chain's sides
 // list and a view of a chain's edges by position.
 
+#include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkList.h"
+#include "kernel/curves/GkVector.h"
 #include "kernel/regions/GkRegion.h"
 #include "kernel/regions/GkRegionInternal.h" // edge_start_param, edge_end_param
 
@@ -68,8 +70,22 @@ private:
 };
 
 bool edge_point_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
-// Unit tangent along the edge at p.
-bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out);
+// Unit tangent along the edge at p (inline: the bridging and trimming of
+// lines call it for every joint).
+inline bool edge_tangent_at(const GkEdge* edge, GkCurveParam p, GkPoint* out)
+{
+    GkPoint t;
+    if (edge->curve->type == GK_TYPE_LINE) {
+        // A line's, as gk_curve_eval_tangent gives it, without the general evaluation.
+        const GkLineData* line = static_cast<const GkLineData*>(edge->curve->data);
+        t = GkPoint{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
+    } else if (!gk_curve_eval_tangent(edge->curve, &p, nullptr, &t)) {
+        return false;
+    }
+    if (edge->direction < 0)
+        t = GkPoint{-t.x, -t.y};
+    return gk_vector_unit(&t, out);
+}
 // The cut lies within δ of its edge's start (end) point.
 bool cut_at_edge_start(const GkOffsetCut* cut);
 bool cut_at_edge_end(const GkOffsetCut* cut);

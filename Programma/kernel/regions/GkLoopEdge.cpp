@@ -140,11 +140,6 @@ void gk_edge_set_params(GkEdge* edge, const GkCurveParam* at_start, const GkCurv
 {
     if (!edge || !edge->curve)
         return;
-    GkCurveParam* first = edge->direction < 0 ? &edge->curve->end : &edge->curve->start;
-    GkCurveParam* second = edge->direction < 0 ? &edge->curve->start : &edge->curve->end;
-    if (at_start)
-        *first = *at_start;
-    if (at_end)
-        *second = *at_end;
+    gk::set_edge_params_unboxed(edge, at_start, at_end);
     gk_curve_update_box(edge->curve);
 }

@@ -94,6 +94,18 @@ inline GkLoop* loop_of(const GkNode* node)
 }
 
 // Item destructors for gk_list_free_with.
+// gk_edge_set_params without the box: for a caller that boxes the curve once
+// its other end is set too.
+inline void set_edge_params_unboxed(GkEdge* edge, const GkCurveParam* at_start, const GkCurveParam* at_end)
+{
+    GkCurveParam* first = edge->direction < 0 ? &edge->curve->end : &edge->curve->start;
+    GkCurveParam* second = edge->direction < 0 ? &edge->curve->start : &edge->curve->end;
+    if (at_start)
+        *first = *at_start;
+    if (at_end)
+        *second = *at_end;
+}
+
 void free_loop_item(void* loop);
 void free_edge_item(void* edge);
 void free_region_item(void* region);
