@@ -71,13 +71,15 @@ protected:
 
     void TearDown() override
     {
+        // A test's snap bar maker captures its locals, gone by now; closing
+        // a window activates the next, which would call it.
+        CChildFrameCam::SetSnapBarMaker(nullptr);
         frame.GetMdiArea()->closeAllSubWindows();
         for (QMdiSubWindow* child : frame.GetMdiArea()->subWindowList())
             delete child;
         SetMainWindow(nullptr);
         CDocCam::SetNewProjectAsker(nullptr);
         CDocCad::SetSaveFileChooser(nullptr);
-        CChildFrameCam::SetSnapBarMaker(nullptr);
         QSettings().remove(QStringLiteral("SplitterWnd"));
         g_pUnitsDialog = m_units;
         g_Opzioni = m_options;
