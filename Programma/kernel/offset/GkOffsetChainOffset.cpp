@@ -306,16 +306,9 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
     edge->direction = 1;
 }
 
-void repair_gap(GkEdge* a, GkEdge* b, double g)
+// Closes the gap from a's end ea to b's start sb, found between 1e-6 and g.
+[[gnu::noinline]] void close_gap(GkEdge* a, GkEdge* b, double g, const GkPoint& ea, const GkPoint& sb)
 {
-    GkPoint ea;
-    GkPoint sb;
-    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
-        return;
-    // Most joints meet exactly or nearly: squared distances spare the root.
-    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
-    if (gap_sq >= g * g || gap_sq <= 1e-12)
-        return;
     GkPoint sa;
     GkPoint eb;
     if (!gk::edge_point(a, false, &sa) || !gk::edge_point(b, true, &eb))
@@ -361,6 +354,20 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
         }
     }
     gk_list_free_with(found, gk_free);
+}
+
+// Inline: the closing itself is rare and kept out of line.
+inline void repair_gap(GkEdge* a, GkEdge* b, double g)
+{
+    GkPoint ea;
+    GkPoint sb;
+    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
+        return;
+    // Most joints meet exactly or nearly: squared distances spare the root.
+    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
+    if (gap_sq >= g * g || gap_sq <= 1e-12)
+        return;
+    close_gap(a, b, g, ea, sb);
 }
 
 void repair_small_gaps(GkList* chains, double a)
