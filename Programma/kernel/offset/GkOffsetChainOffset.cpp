@@ -391,20 +391,10 @@ void repair_small_gaps(GkList* chains, double a)
     }
 }
 
-// Offsets one curve into curves (appended); returns the count. A curve shared
-// with the source loop is offset through a copy when the offset may fill a
-// cache in it (conics and splines). A line's offset is left without its box.
-int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
-                     std::vector<GkCurve*>& curves)
+// offset_curve of a polyline or spline, through a list.
+[[gnu::noinline]] int32_t offset_pieces(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                                        std::vector<GkCurve*>& curves)
 {
-    if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
-        // Lines, arcs and corners give at most one curve: no list needed.
-        GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
-        if (!single)
-            return 0;
-        curves.push_back(single);
-        return 1;
-    }
     if (!scratch)
         return 0;
     GkCurve* copy = nullptr;
@@ -421,6 +411,23 @@ int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratc
     gk_list_clear(scratch);
     gk_curve_free(copy);
     return n;
+}
+
+// Offsets one curve into curves (appended); returns the count. A curve shared
+// with the source loop is offset through a copy when the offset may fill a
+// cache in it (conics and splines). A line's offset is left without its box.
+// Inline for the lines, arcs and corners of nearly every chain.
+inline int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                            std::vector<GkCurve*>& curves)
+{
+    if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
+        return offset_pieces(curve, d, shared, scratch, curves);
+    // Lines, arcs and corners give at most one curve: no list needed.
+    GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
+    if (!single)
+        return 0;
+    curves.push_back(single);
+    return 1;
 }
 
 // Offsets chains one after the other into a result list: a chain that stays
