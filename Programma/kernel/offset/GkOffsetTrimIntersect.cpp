@@ -217,11 +217,14 @@ bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     if (!gk::edge_point_tangent(first, true, &end, &t1) ||
         !gk::edge_point_tangent(second, false, &start, &t2))
         return false;
-    // Unit tangents whose cross product is within 1e-9, squared to save the roots.
-    const double cross = gk_vector_cross(&t1, &t2);
+    // Unit tangents whose cross product is within 1e-9, squared to save the
+    // roots; the sums written out, as gk_vector_cross and the rest form them.
+    const double cross = t1.x * t2.y - t1.y * t2.x;
     const double eps = gk::eps();
-    if (gk_point_distance_sq(&end, &start) > eps * eps || !(gk_vector_dot(&t1, &t2) > 0) ||
-        cross * cross > 1e-18 * gk_vector_dot(&t1, &t1) * gk_vector_dot(&t2, &t2))
+    const double dx = end.x - start.x;
+    const double dy = end.y - start.y;
+    if (dx * dx + dy * dy > eps * eps || !(t1.x * t2.x + t1.y * t2.y > 0) ||
+        cross * cross > 1e-18 * (t1.x * t1.x + t1.y * t1.y) * (t2.x * t2.x + t2.y * t2.y))
         return false;
     if (first->curve->type == GK_TYPE_ARC && second->curve->type == GK_TYPE_ARC) {
         GkPoint c1;
