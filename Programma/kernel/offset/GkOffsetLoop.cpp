@@ -340,7 +340,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     if (!made)
         return list ? out : (gk_list_free(out), nullptr);
     const bool source_closed = gk_loop_update_closed(loop) != 0;
-    const std::unordered_set<const GkEdge*> probe_set(probes.begin(), probes.end());
+    const gk::ProbeSet probe_set(probes);
     bool broken = false;
     std::vector<GkLoop*> kept;
     std::vector<bool> meets; // kept[k]'s ends meet at every joint
