@@ -77,7 +77,11 @@ private:
     std::deque<GkLineData> own_; // the ends of shapes that are not whole lines or arcs
     std::vector<More> more_;
     std::vector<Node> nodes_; // the root last
-    mutable std::vector<int32_t> stack_;
+    struct Pending {
+        int32_t node;
+        double gap_sq; // from the query point to the node's box
+    };
+    mutable std::vector<Pending> stack_;
 };
 
 } // namespace gk
