@@ -258,6 +258,12 @@ bool lines_meet_only_at_joint(const GkEdge* first, const GkEdge* second)
 // Sorts the pairs (i <= j) by i, then j: counted out by i, each run by j.
 void sort_pairs(std::vector<std::pair<int32_t, int32_t>>& pairs, size_t n)
 {
+    // A few pairs (most chains of a loop offset are left with almost none)
+    // sort faster by themselves than counted out over all n.
+    if (pairs.size() < n / 16) {
+        std::sort(pairs.begin(), pairs.end());
+        return;
+    }
     // at[i]: where the run of i starts, moved on to where it ends as it fills.
     std::vector<int32_t> at(n + 1, 0);
     for (const auto& p : pairs)
@@ -352,48 +358,46 @@ void Trimmer::intersect_all(bool closed_source)
     std::vector<std::pair<int32_t, int32_t>> pairs;
     const double margin = gk::delta();
     auto overlap = [margin](const GkBox& a, const GkBox& b) { return gk_box_overlap(&a, &b, margin); };
-    for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
-        for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e) {
-            const GkCurve* curve = views_[c].edges[e]->curve;
-            refs.push_back(EdgeRef{c, e, &curve->box});
-            // Only polylines and splines can meet themselves.
-            if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
-                pairs.emplace_back(static_cast<int32_t>(refs.size() - 1),
-                                   static_cast<int32_t>(refs.size() - 1));
-        }
-    // Neighbours in a chain that meet only at their joint, or lines crossing
-    // only at their vertex (the tests the pair would get below), need no place
-    // among the pairs. No other pair is of neighbours.
-    for (int32_t i = 1; i < static_cast<int32_t>(refs.size()); ++i) {
-        if (refs[i].chain != refs[i - 1].chain || !overlap(*refs[i - 1].box, *refs[i].box))
-            continue;
-        const ChainView& view = views_[refs[i].chain];
-        const GkEdge* first = view.edges[refs[i - 1].edge];
-        const GkEdge* second = view.edges[refs[i].edge];
-        const bool lines = first->curve->type == GK_TYPE_LINE && second->curve->type == GK_TYPE_LINE;
-        if (!loop_level_ || !((lines && neighbour_lines_yield_nothing(view, refs[i - 1].edge)) ||
-                              meet_only_at_joint(first, second)))
-            pairs.emplace_back(i - 1, i);
-    }
     // The sweep goes over runs of consecutive edges of a chain, which lie
     // together: fewer boxes to sort and to hold active. Two edges' boxes meet
     // only where their runs' boxes do, so the pairs are those of a sweep over
     // the edges themselves.
-    {
-        struct Run {
-            int32_t first;
-            int32_t count;
-            GkBox box;
-        };
-        std::vector<Run> runs;
-        runs.reserve(refs.size() / kSweepRun + views_.size());
-        for (int32_t i = 0; i < static_cast<int32_t>(refs.size()); ++i) {
-            if (runs.empty() || runs.back().count == kSweepRun ||
-                refs[runs.back().first].chain != refs[i].chain)
-                runs.push_back(Run{i, 0, *refs[i].box});
+    struct Run {
+        int32_t first;
+        int32_t count;
+        GkBox box;
+    };
+    std::vector<Run> runs;
+    runs.reserve(count / kSweepRun + views_.size());
+    // One pass over each chain makes the references and the runs, and tests
+    // neighbours: those that meet only at their joint, or lines crossing only
+    // at their vertex (the tests the pair would get below), need no place
+    // among the pairs. No other pair is of neighbours.
+    for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c) {
+        const ChainView& view = views_[c];
+        const int32_t size = static_cast<int32_t>(view.edges.size());
+        for (int32_t e = 0; e < size; ++e) {
+            const GkCurve* curve = view.edges[e]->curve;
+            const int32_t i = static_cast<int32_t>(refs.size());
+            refs.push_back(EdgeRef{c, e, &curve->box});
+            // Only polylines and splines can meet themselves.
+            if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
+                pairs.emplace_back(i, i);
+            if (e % kSweepRun == 0)
+                runs.push_back(Run{i, 0, curve->box});
             ++runs.back().count;
-            cover(runs.back().box, *refs[i].box);
+            cover(runs.back().box, curve->box);
+            if (e == 0 || !overlap(*refs[i - 1].box, curve->box))
+                continue;
+            const GkEdge* first = view.edges[e - 1];
+            const GkEdge* second = view.edges[e];
+            const bool lines = first->curve->type == GK_TYPE_LINE && curve->type == GK_TYPE_LINE;
+            if (!loop_level_ ||
+                !((lines && neighbour_lines_yield_nothing(view, e - 1)) || meet_only_at_joint(first, second)))
+                pairs.emplace_back(i - 1, i);
         }
+    }
+    {
         // Edges of different runs, neighbours left out.
         auto meet = [&](int32_t i, int32_t j) {
             if ((i - j == 1 || j - i == 1) && refs[i].chain == refs[j].chain)
