@@ -14,6 +14,7 @@
 #include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -373,6 +374,7 @@ void Trimmer::intersect_all(bool closed_source)
     // neighbours: those that meet only at their joint, or lines crossing only
     // at their vertex (the tests the pair would get below), need no place
     // among the pairs. No other pair is of neighbours.
+    GkBox before{}; // the run's box up to the edge before the last
     for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c) {
         const ChainView& view = views_[c];
         const int32_t size = static_cast<int32_t>(view.edges.size());
@@ -383,10 +385,20 @@ void Trimmer::intersect_all(bool closed_source)
             // Only polylines and splines can meet themselves.
             if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
                 pairs.emplace_back(i, i);
-            if (e % kSweepRun == 0)
+            if (e % kSweepRun == 0) {
                 runs.push_back(Run{i, 0, curve->box});
+            } else {
+                // Within a run, the edges before an edge's neighbour only
+                // where their joint box, the run's so far, says it can.
+                Run& run = runs.back();
+                if (e % kSweepRun >= 2 && overlap(curve->box, before))
+                    for (int32_t j = run.first; j < i - 1; ++j)
+                        if (overlap(*refs[j].box, curve->box))
+                            pairs.emplace_back(j, i);
+                before = run.box;
+                cover(run.box, curve->box);
+            }
             ++runs.back().count;
-            cover(runs.back().box, curve->box);
             if (e == 0 || !overlap(*refs[i - 1].box, curve->box))
                 continue;
             const GkEdge* first = view.edges[e - 1];
@@ -410,21 +422,10 @@ void Trimmer::intersect_all(bool closed_source)
             by_x[r] = {runs[r].box.min.x, static_cast<int32_t>(r)};
         std::sort(by_x.begin(), by_x.end());
         std::vector<int32_t> active;
+        // A run holds kSweepRun edges at most.
+        std::array<int32_t, kSweepRun> near_other;
         for (const auto& [x, r] : by_x) {
             const Run& run = runs[r];
-            // Within a run, the edges before an edge's neighbour only where
-            // their joint box says it can.
-            GkBox before{};
-            for (int32_t i = run.first + 2; i < run.first + run.count; ++i) {
-                if (i - 2 == run.first)
-                    before = *refs[run.first].box;
-                else
-                    cover(before, *refs[i - 2].box);
-                if (overlap(*refs[i].box, before))
-                    for (int32_t j = run.first; j < i - 1; ++j)
-                        if (overlap(*refs[j].box, *refs[i].box))
-                            pairs.emplace_back(j, i);
-            }
             size_t keep = 0;
             for (int32_t s : active) {
                 const Run& other = runs[s];
@@ -433,11 +434,18 @@ void Trimmer::intersect_all(bool closed_source)
                 active[keep++] = s;
                 if (!overlap(other.box, run.box))
                     continue;
-                // An edge whose box misses the other run's meets none of its edges.
+                // An edge whose box misses the other run's meets none of its
+                // edges: both sides are cut down so before they are paired.
+                size_t near_count = 0;
+                for (int32_t j = other.first; j < other.first + other.count; ++j)
+                    if (overlap(*refs[j].box, run.box))
+                        near_other[near_count++] = j;
+                if (near_count == 0)
+                    continue;
                 for (int32_t i = run.first; i < run.first + run.count; ++i)
                     if (overlap(*refs[i].box, other.box))
-                        for (int32_t j = other.first; j < other.first + other.count; ++j)
-                            meet(i, j);
+                        for (size_t k = 0; k < near_count; ++k)
+                            meet(i, near_other[k]);
             }
             active.resize(keep);
             active.push_back(r);
