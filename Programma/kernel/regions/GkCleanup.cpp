@@ -269,6 +269,18 @@ public:
         return true;
     }
 
+    // Whether admits(v, q, ...) surely refuses: v surely farther than the
+    // deviation from the start (by a margin above the rounding of its root)
+    // and q clearly outside v's cone, told without the root or the cone.
+    bool surely_refuses(const GkPoint& v, const GkPoint& q) const
+    {
+        if (from_)
+            return false;
+        const GkPoint dv{v.x - start_.x, v.y - start_.y};
+        const double dv2 = dv.x * dv.x + dv.y * dv.y;
+        return dv2 > deviation_ * deviation_ * (1 + 1e-12) && clearly_outside(dv, dv2, q);
+    }
+
 private:
     static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
 
@@ -771,7 +783,7 @@ bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
             in_run = false;
             ++count;
         } else if (!(in_run && run_flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
-                     sleeve.admits(s, t, true))) {
+                     !sleeve.surely_refuses(s, t) && sleeve.admits(s, t, true))) {
             sleeve.restart(s, true);
             in_run = true;
             run_flags = e->flags;
