@@ -562,6 +562,18 @@ inline bool meeting_point(const GkEdge* e, bool at_end, GkPoint* out)
     return gk::edge_point(e, at_end, out);
 }
 
+// long_edge(e) and e's meeting points, a whole line's read at once.
+inline bool long_edge_ends(const GkEdge* e, double tolerance, GkPoint* start, GkPoint* end)
+{
+    const GkCurve* c = e->curve;
+    if (!c || !c->data || c->type != GK_TYPE_LINE || c->start.t != 0 || c->end.t != 1)
+        return long_edge(e, tolerance) && meeting_point(e, false, start) && meeting_point(e, true, end);
+    const GkLineData* line = static_cast<const GkLineData*>(c->data);
+    *start = e->direction < 0 ? line->p1 : line->p0;
+    *end = e->direction < 0 ? line->p0 : line->p1;
+    return gk::surely_longer(c, tolerance);
+}
+
 // Whether close_gaps would change no edge: every edge is long (merge_pass
 // keeps them all as they are) and each meets the next exactly, the last the
 // first included. The box of the inner edges comes on the way, as the joins
@@ -578,7 +590,8 @@ bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any
     for (const GkNode* node = edges->head; node; node = node->next) {
         const GkEdge* e = gk::edge_of(node);
         GkPoint start;
-        if (!long_edge(e, tolerance) || !meeting_point(e, false, &start))
+        GkPoint stop;
+        if (!long_edge_ends(e, tolerance, &start, &stop))
             return false;
         if (node == edges->head) {
             first_start = start;
@@ -593,8 +606,7 @@ bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any
                 any = true;
             }
         }
-        if (!meeting_point(e, true, &end))
-            return false;
+        end = stop;
     }
     if (end.x != first_start.x || end.y != first_start.y)
         return false;
