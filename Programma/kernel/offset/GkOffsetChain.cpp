@@ -199,31 +199,18 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
 
 namespace gk {
 
-ChainItem ChainPlan::corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
-                            uint32_t flags)
+GkEdge* ChainPlan::corner_edge_of(const ChainItem& item, ItemEdge* out) const
 {
-    corners.push_back(PlannedCorner{GkCornerData{point, tangent_in, tangent_out}, flags});
-    return ChainItem{nullptr, static_cast<uint32_t>(corners.size() - 1), GK_JOINT_TANGENT};
-}
-
-GkEdge* ChainPlan::edge_of(const ChainItem& item, ItemEdge* out) const
-{
-    if (item.original) {
-        out->edge = *item.original;
-        out->edge.loop = nullptr;
-        out->edge.source = item.original->source ? item.original->source : item.original;
-    } else {
-        const PlannedCorner& corner = corners[item.corner];
-        out->data = corner.data;
-        // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
-        const GkPoint& p = corner.data.point;
-        out->corner =
-            GkCurve{GK_TYPE_CORNER, 0, &out->data, GkBox{p, p}, GkCurveParam{0.0, 0}, GkCurveParam{1.0, 0}};
-        out->edge = GkEdge{};
-        out->edge.curve = &out->corner;
-        out->edge.direction = 1;
-        out->edge.flags = corner.flags;
-    }
+    const PlannedCorner& corner = corners[item.corner];
+    out->data = corner.data;
+    // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
+    const GkPoint& p = corner.data.point;
+    out->corner =
+        GkCurve{GK_TYPE_CORNER, 0, &out->data, GkBox{p, p}, GkCurveParam{0.0, 0}, GkCurveParam{1.0, 0}};
+    out->edge = GkEdge{};
+    out->edge.curve = &out->corner;
+    out->edge.direction = 1;
+    out->edge.flags = corner.flags;
     out->edge.end_joint = item.end_joint;
     return &out->edge;
 }
@@ -294,9 +281,9 @@ double length_floor(const GkCurve* line)
 
 // A joint of two lines turning by less than a right angle whose offsets by
 // d run past (or stop short of) their crossing by d·tan(turn/2) less than a
-// quarter of either line.
-bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
-               LineLengths& lengths)
+// quarter of either line. Inline: it is asked at most joints of a dense outline.
+[[gnu::always_inline]] inline bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1,
+                                             const GkPoint& t2, double d, LineLengths& lengths)
 {
     if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
         return false;

@@ -306,16 +306,9 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
     edge->direction = 1;
 }
 
-void repair_gap(GkEdge* a, GkEdge* b, double g)
+// Closes the gap from a's end ea to b's start sb, found between 1e-6 and g.
+[[gnu::noinline]] void close_gap(GkEdge* a, GkEdge* b, double g, const GkPoint& ea, const GkPoint& sb)
 {
-    GkPoint ea;
-    GkPoint sb;
-    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
-        return;
-    // Most joints meet exactly or nearly: squared distances spare the root.
-    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
-    if (gap_sq >= g * g || gap_sq <= 1e-12)
-        return;
     GkPoint sa;
     GkPoint eb;
     if (!gk::edge_point(a, false, &sa) || !gk::edge_point(b, true, &eb))
@@ -363,6 +356,20 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
     gk_list_free_with(found, gk_free);
 }
 
+// Inline: the closing itself is rare and kept out of line.
+inline void repair_gap(GkEdge* a, GkEdge* b, double g)
+{
+    GkPoint ea;
+    GkPoint sb;
+    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
+        return;
+    // Most joints meet exactly or nearly: squared distances spare the root.
+    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
+    if (gap_sq >= g * g || gap_sq <= 1e-12)
+        return;
+    close_gap(a, b, g, ea, sb);
+}
+
 void repair_small_gaps(GkList* chains, double a)
 {
     const double g = 1.1 * a;
@@ -384,20 +391,10 @@ void repair_small_gaps(GkList* chains, double a)
     }
 }
 
-// Offsets one curve into curves (appended); returns the count. A curve shared
-// with the source loop is offset through a copy when the offset may fill a
-// cache in it (conics and splines). A line's offset is left without its box.
-int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
-                     std::vector<GkCurve*>& curves)
+// offset_curve of a polyline or spline, through a list.
+[[gnu::noinline]] int32_t offset_pieces(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                                        std::vector<GkCurve*>& curves)
 {
-    if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
-        // Lines, arcs and corners give at most one curve: no list needed.
-        GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
-        if (!single)
-            return 0;
-        curves.push_back(single);
-        return 1;
-    }
     if (!scratch)
         return 0;
     GkCurve* copy = nullptr;
@@ -414,6 +411,23 @@ int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratc
     gk_list_clear(scratch);
     gk_curve_free(copy);
     return n;
+}
+
+// Offsets one curve into curves (appended); returns the count. A curve shared
+// with the source loop is offset through a copy when the offset may fill a
+// cache in it (conics and splines). A line's offset is left without its box.
+// Inline for the lines, arcs and corners of nearly every chain.
+inline int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                            std::vector<GkCurve*>& curves)
+{
+    if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
+        return offset_pieces(curve, d, shared, scratch, curves);
+    // Lines, arcs and corners give at most one curve: no list needed.
+    GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
+    if (!single)
+        return 0;
+    curves.push_back(single);
+    return 1;
 }
 
 // Offsets chains one after the other into a result list: a chain that stays

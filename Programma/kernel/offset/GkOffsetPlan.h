@@ -5,6 +5,7 @@
 // loop, split at the concave joints. The stage functions build working loops
 // of edge copies from it; the loop offset offsets it directly.
 
+#include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkRegion.h"
 
 #include <cstddef>
@@ -50,9 +51,26 @@ struct ChainPlan {
 
     // A corner item whose record is added to corners.
     ChainItem corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
-                     uint32_t flags);
-    // The item as an edge, made in out; returns &out->edge.
-    GkEdge* edge_of(const ChainItem& item, ItemEdge* out) const;
+                     uint32_t flags)
+    {
+        corners.push_back(PlannedCorner{GkCornerData{point, tangent_in, tangent_out}, flags});
+        return ChainItem{nullptr, static_cast<uint32_t>(corners.size() - 1), GK_JOINT_TANGENT};
+    }
+    // The item as an edge, made in out; returns &out->edge. Inline for the
+    // loop's own edges, read at every joint planned and every edge offset.
+    GkEdge* edge_of(const ChainItem& item, ItemEdge* out) const
+    {
+        if (!item.original)
+            return corner_edge_of(item, out);
+        out->edge = *item.original;
+        out->edge.loop = nullptr;
+        out->edge.source = item.original->source ? item.original->source : item.original;
+        out->edge.end_joint = item.end_joint;
+        return &out->edge;
+    }
+
+private:
+    GkEdge* corner_edge_of(const ChainItem& item, ItemEdge* out) const;
 };
 
 // Classifies the joints of the edges in order (closed: also the last edge's
@@ -66,8 +84,37 @@ struct ChainPlan {
 // on to their crossing stay within ε of it) gets no corner and keeps its
 // convex code: the chain offset runs both offsets on to that crossing.
 void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d = 0);
-// gk_edge_joint_classify of two line edges given their unit tangents.
-int32_t line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2);
+// The joint told by the unit tangents' cross (s) and dot (c) products
+// alone: false where the path doubles back and the curvatures decide.
+inline bool joint_by_tangents(double s, double c, int32_t* code, int32_t* reason)
+{
+    if (s > kGkJointAngle) {
+        *code = GK_JOINT_CONVEX;
+        *reason = 2;
+    } else if (s < -kGkJointAngle) {
+        *code = GK_JOINT_CONCAVE;
+        *reason = 10;
+    } else if (c >= 0 || s == -kGkJointAngle) {
+        *code = GK_JOINT_TANGENT;
+        *reason = 11;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// gk_edge_joint_classify of two line edges given their unit tangents (inline:
+// planning asks it at nearly every joint).
+inline int32_t line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
+{
+    gk_edge_convexity_dump(a, b);
+    int32_t code = GK_JOINT_CONCAVE;
+    int32_t reason = 0;
+    // Where the path doubles back, neither line bends: concave.
+    joint_by_tangents(t1.x * t2.y - t1.y * t2.x, t1.x * t2.x + t1.y * t2.y, &code, &reason);
+    a->end_joint = code;
+    return code;
+}
 // The chains of a loop without copying its edges: those of
 // gk_loop_offset_chains(loop, gk_loop_offset_copy_edges(loop)). False when an
 // open loop's end cannot be evaluated.
