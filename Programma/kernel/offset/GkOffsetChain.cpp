@@ -343,11 +343,11 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     bool self_closing = false;
     // The edges of the item last placed (a) and of the next (b), in turn.
     ItemEdge made[2];
-    GkEdge* a = nullptr;
+    const GkEdge* a = nullptr;
     for (size_t k = 0; k < n; ++k) {
         make_room(plan, k, n);
         const ChainItem item = next();
-        GkEdge* b = plan->edge_of(item, &made[k % 2]);
+        const GkEdge* b = plan->view_of(item, &made[k % 2]).edge;
         GkPoint unit_b;
         const bool line_b = line_unit(b, &unit_b);
         if (k == 0) {
@@ -368,7 +368,7 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
             t2 = unit_b;
             code = line_joint_classify(a, b, t1, t2);
         } else {
-            code = gk_edge_joint_classify(a, b, &t1, &t2);
+            code = joint_classify(a, b, &t1, &t2);
         }
         out[ai].end_joint = code;
         line_a = line_b;
@@ -391,9 +391,9 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
         const size_t last = out.size() - 1;
         GkPoint t1;
         GkPoint t2;
-        GkEdge* end = plan->edge_of(out[last], &made[0]);
-        const GkEdge* start = plan->edge_of(out[0], &made[1]);
-        const int32_t code = gk_edge_joint_classify(end, start, &t1, &t2);
+        const GkEdge* end = plan->view_of(out[last], &made[0]).edge;
+        const GkEdge* start = plan->view_of(out[0], &made[1]).edge;
+        const int32_t code = joint_classify(end, start, &t1, &t2);
         out[last].end_joint = code;
         if (code == GK_JOINT_CONVEX && self_closing) {
             out[last].end_joint = GK_JOINT_TANGENT;
@@ -454,8 +454,8 @@ bool chain_closed(const ChainPlan& plan, size_t first, size_t last)
     ItemEdge made[2];
     GkPoint start;
     GkPoint end;
-    return gk_edge_start_point(plan.edge_of(plan.items[first], &made[0]), &start) &&
-           gk_edge_end_point(plan.edge_of(plan.items[last - 1], &made[1]), &end) && coincide(start, end);
+    return gk_edge_start_point(plan.view_of(plan.items[first], &made[0]).edge, &start) &&
+           gk_edge_end_point(plan.view_of(plan.items[last - 1], &made[1]).edge, &end) && coincide(start, end);
 }
 
 } // namespace gk

@@ -331,25 +331,25 @@ bool SourceDistance::search(const GkPoint& x, double* bound_sq, bool tighten) co
         stack_.pop_back();
         if (beyond(top.gap_sq))
             continue;
-        const Node& node = nodes_[top.node];
-        if (!node.leaf) {
-            const double g0 = box_gap_sq(nodes_[node.first].box, x);
-            if (node.count == 1) {
-                push(node.first, g0);
+        // Down to a leaf: the nearer child is taken at once (as it would be
+        // popped next), the farther waits on the stack.
+        const Node* node = &nodes_[top.node];
+        while (node && !node->leaf) {
+            const double g0 = box_gap_sq(nodes_[node->first].box, x);
+            if (node->count == 1) {
+                node = beyond(g0) ? nullptr : &nodes_[node->first];
                 continue;
             }
             // The nearer child is searched first so that the bound tightens early.
-            const double g1 = box_gap_sq(nodes_[node.first + 1].box, x);
-            if (g0 <= g1) {
-                push(node.first + 1, g1);
-                push(node.first, g0);
-            } else {
-                push(node.first, g0);
-                push(node.first + 1, g1);
-            }
-            continue;
+            const double g1 = box_gap_sq(nodes_[node->first + 1].box, x);
+            const bool first_nearer = g0 <= g1;
+            push(first_nearer ? node->first + 1 : node->first, first_nearer ? g1 : g0);
+            const double near = first_nearer ? g0 : g1;
+            node = beyond(near) ? nullptr : &nodes_[first_nearer ? node->first : node->first + 1];
         }
-        for (int32_t k = node.first; k < node.first + node.count; ++k) {
+        if (!node)
+            continue;
+        for (int32_t k = node->first; k < node->first + node->count; ++k) {
             // A line measures as fast as its box: only other shapes' boxes are looked at.
             const Shape& s = shapes_[k];
             if (s.kind != Kind::Line && beyond(box_gap_sq(more_[static_cast<size_t>(s.more)].box, x)))

@@ -59,7 +59,8 @@ private:
     };
     void add(const Made& s, const GkBox& box);
     void add_line(const GkPoint& a, const GkPoint& b);
-    GkBox box_of(const Shape& s) const;
+    // Inline: the leaves ask it of every shape.
+    [[gnu::always_inline]] inline GkBox box_of(const Shape& s) const;
     // A polyline segment by segment, each a line or an arc (the part of it
     // within the curve's range).
     void add_record(const GkArcData& piece, const GkCurve* curve);

@@ -175,6 +175,14 @@ int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint*
 {
     if (!a || !b || !a->curve || !b->curve)
         return GK_JOINT_TANGENT;
+    a->end_joint = gk::joint_classify(a, b, t1, t2);
+    return a->end_joint;
+}
+
+int32_t gk::joint_classify(const GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2)
+{
+    if (!a || !b || !a->curve || !b->curve)
+        return GK_JOINT_TANGENT;
     gk_edge_convexity_dump(a, b);
     int32_t code = GK_JOINT_TANGENT;
     Classification r;
@@ -194,6 +202,5 @@ int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint*
         *t1 = r.t1;
     if (t2)
         *t2 = r.t2;
-    a->end_joint = code;
     return code;
 }

@@ -31,9 +31,8 @@ struct PlannedCorner {
     uint32_t flags;
 };
 
-// An item seen as the edge a chain of copies would hold: direction, flags,
-// end joint and root as the offset edge gets them. A corner's curve record
-// is made here, so an ItemEdge stays where it was made.
+// A corner item seen as the edge a chain of copies would hold, its curve
+// record made here, so an ItemEdge stays where it was made.
 struct ItemEdge {
     GkEdge edge{};
     GkCurve corner{};
@@ -42,6 +41,15 @@ struct ItemEdge {
     ItemEdge() = default;
     ItemEdge(const ItemEdge&) = delete;
     ItemEdge& operator=(const ItemEdge&) = delete;
+};
+
+// An item as planning and its offset read it: the edge (the loop's own,
+// read in place, or a corner's made in an ItemEdge) with the end joint and
+// root that the offset edge gets.
+struct ItemView {
+    const GkEdge* edge;
+    int32_t end_joint;
+    GkEdge* source;
 };
 
 struct ChainPlan {
@@ -56,17 +64,14 @@ struct ChainPlan {
         corners.push_back(PlannedCorner{GkCornerData{point, tangent_in, tangent_out}, flags});
         return ChainItem{nullptr, static_cast<uint32_t>(corners.size() - 1), GK_JOINT_TANGENT};
     }
-    // The item as an edge, made in out; returns &out->edge. Inline for the
-    // loop's own edges, read at every joint planned and every edge offset.
-    GkEdge* edge_of(const ChainItem& item, ItemEdge* out) const
+    // The item read, a corner's edge made in out. Inline for the loop's own
+    // edges, read at every joint planned and every edge offset.
+    ItemView view_of(const ChainItem& item, ItemEdge* out) const
     {
         if (!item.original)
-            return corner_edge_of(item, out);
-        out->edge = *item.original;
-        out->edge.loop = nullptr;
-        out->edge.source = item.original->source ? item.original->source : item.original;
-        out->edge.end_joint = item.end_joint;
-        return &out->edge;
+            return ItemView{corner_edge_of(item, out), item.end_joint, nullptr};
+        GkEdge* edge = item.original;
+        return ItemView{edge, item.end_joint, edge->source ? edge->source : edge};
     }
 
 private:
@@ -103,16 +108,18 @@ inline bool joint_by_tangents(double s, double c, int32_t* code, int32_t* reason
     return true;
 }
 
-// gk_edge_joint_classify of two line edges given their unit tangents (inline:
+// gk_edge_joint_classify without writing a's end joint: planning reads the
+// loop's edges in place.
+int32_t joint_classify(const GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2);
+// joint_classify of two line edges given their unit tangents (inline:
 // planning asks it at nearly every joint).
-inline int32_t line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
+inline int32_t line_joint_classify(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
 {
     gk_edge_convexity_dump(a, b);
     int32_t code = GK_JOINT_CONCAVE;
     int32_t reason = 0;
     // Where the path doubles back, neither line bends: concave.
     joint_by_tangents(t1.x * t2.y - t1.y * t2.x, t1.x * t2.x + t1.y * t2.y, &code, &reason);
-    a->end_joint = code;
     return code;
 }
 // The chains of a loop without copying its edges: those of

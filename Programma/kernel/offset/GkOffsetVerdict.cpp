@@ -45,12 +45,13 @@ ProbeSet::ProbeSet(const std::vector<const GkEdge*>& edges)
         --shift_;
     }
     slots_.assign(size, nullptr);
+    mask_ = size - 1;
     for (const GkEdge* edge : edges) {
         if (!edge)
             continue;
         size_t k = slot_of(edge);
         while (slots_[k] && slots_[k] != edge)
-            k = (k + 1) & (size - 1);
+            k = (k + 1) & mask_;
         slots_[k] = edge;
     }
 }
@@ -68,25 +69,38 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
     int32_t farther = 0;
     double exact_length = 0;
     bool all_meet = true;
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
-        // A gap the loop's ends will be joined across counts like an edge
-        // there: stitching that jumped past a lost piece leaves one inside.
-        GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
-        GkPoint end;
-        GkPoint start;
-        if (next && gk::edge_point(static_cast<const GkEdge*>(node->item), true, &end) &&
-            gk::edge_point(static_cast<const GkEdge*>(next->item), false, &start)) {
-            // Ends that meet exactly, as most do, need no distance.
-            if ((end.x != start.x || end.y != start.y) && apart(end, start, eps()))
-                all_meet = false;
-            const double dx = end.x - start.x;
-            const double dy = end.y - start.y;
-            if (dx * dx + dy * dy > 4 * delta() * delta()) {
-                const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
-                if (source.within(across, distance + delta()) - distance < -2 * delta())
-                    ++inside;
-            }
+    // A gap the loop's ends will be joined across counts like an edge
+    // there: stitching that jumped past a lost piece leaves one inside.
+    auto joint = [&](const GkPoint& end, const GkPoint& start) {
+        // Ends that meet exactly, as most do, need no distance.
+        if (end.x == start.x && end.y == start.y)
+            return;
+        if (apart(end, start, eps()))
+            all_meet = false;
+        const double dx = end.x - start.x;
+        const double dy = end.y - start.y;
+        if (dx * dx + dy * dy > 4 * delta() * delta()) {
+            const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
+            if (source.within(across, distance + delta()) - distance < -2 * delta())
+                ++inside;
         }
+    };
+    // Each edge's ends are worked out once: the end waits for the next start.
+    GkNode* head = loop->edges->head;
+    GkPoint first_start{};
+    bool have_first_start = false;
+    GkPoint end{};
+    bool have_end = false;
+    for (GkNode* node = head; node; node = node->next) {
+        GkPoint start;
+        const bool have_start = gk::edge_point(static_cast<const GkEdge*>(node->item), false, &start);
+        if (node == head) {
+            first_start = start;
+            have_first_start = have_start;
+        } else if (have_end && have_start) {
+            joint(end, start);
+        }
+        have_end = gk::edge_point(static_cast<const GkEdge*>(node->item), true, &end);
         if (sampled && !probes->contains(static_cast<const GkEdge*>(node->item)))
             continue;
         GkPoint mid;
@@ -103,6 +117,8 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
             ++farther;
         }
     }
+    if (loop->closed && head && have_end && have_first_start)
+        joint(end, first_start);
     if (meet)
         *meet = all_meet;
     // Farther than |d| means the foot found is not the nearest (the middle of

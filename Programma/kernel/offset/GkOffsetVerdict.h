@@ -30,7 +30,7 @@ public:
     {
         if (!edge)
             return false;
-        for (size_t k = slot_of(edge);; k = (k + 1) & (slots_.size() - 1)) {
+        for (size_t k = slot_of(edge);; k = (k + 1) & mask_) {
             if (slots_[k] == edge)
                 return true;
             if (!slots_[k])
@@ -47,6 +47,7 @@ private:
     }
 
     std::vector<const GkEdge*> slots_; // null: empty; a power of two, at most half full
+    size_t mask_ = 0;
     int32_t shift_ = 64;
 };
 
