@@ -61,4 +61,21 @@ TEST(GkOffsetVerdict, StitchedLoopsAgainstTheOffsetOfASquare)
     gk_loop_free(square);
 }
 
+// Edges side by side in one array, as pooled edges lie: their addresses
+// differ only in low bits, the case that crowds a hash's slots.
+TEST(GkOffsetVerdict, ProbeSetHoldsExactlyItsEdges)
+{
+    std::vector<GkEdge> edges(3000);
+    std::vector<const GkEdge*> probes;
+    for (size_t k = 0; k < edges.size(); k += 3)
+        probes.push_back(&edges[k]);
+    probes.push_back(&edges[0]); // a repeat
+    probes.push_back(nullptr);
+    const gk::ProbeSet set(probes);
+    for (size_t k = 0; k < edges.size(); ++k)
+        ASSERT_EQ(set.contains(&edges[k]), k % 3 == 0) << k;
+    EXPECT_FALSE(set.contains(nullptr));
+    EXPECT_FALSE(gk::ProbeSet({}).contains(&edges[0]));
+}
+
 } // namespace

@@ -194,10 +194,18 @@ void gk_curve_free_data(GkCurve* curve)
 
 void gk_curve_free(GkCurve* curve)
 {
-    if (!curve)
-        return;
-    gk_curve_free_data(curve);
-    gk::free_small(curve);
+    if (curve)
+        gk::free_curve(curve);
+}
+
+void gk::free_curve_data_apart(GkCurve* curve)
+{
+    // A line's, arc's or corner's record is a small block of the pools.
+    const int32_t type = curve->type;
+    if (type == GK_TYPE_LINE || type == GK_TYPE_ARC || type == GK_TYPE_CORNER)
+        gk::free_small(curve->data);
+    else
+        gk_curve_free_data(curve);
 }
 
 GkCurve* gk_curve_copy_fields(const GkCurve* source, GkCurve* target)

@@ -200,8 +200,9 @@ bool gk_bezier_hit(const double* piece, int32_t n, double offset, double a, doub
             return true;
         }
         // Q must lie between the normals at the two ends, widened by d.
-        GkPoint us;
-        GkPoint ue;
+        // A vanishing end direction leaves its test open, never reads garbage.
+        GkPoint us{0, 0};
+        GkPoint ue{0, 0};
         gk_vector_unit(&start_dir, &us);
         gk_vector_unit(&end_dir, &ue);
         if ((q->x - start.x) * us.x + (q->y - start.y) * us.y < -d ||

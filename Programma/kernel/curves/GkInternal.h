@@ -66,6 +66,18 @@ template <class T> T* alloc_record()
 // pools, so the map of pooled memory need not be asked.
 void free_small(void* block);
 
+// Frees the type data of a curve that holds it in a block of its own.
+void free_curve_data_apart(GkCurve* curve);
+
+// gk_curve_free of a curve known not to be null, inline: most curves hold
+// their data in their own block and need no more than that block freed.
+inline void free_curve(GkCurve* curve)
+{
+    if (curve->data && curve->data != reinterpret_cast<char*>(curve) + sizeof(GkCurve))
+        free_curve_data_apart(curve);
+    free_small(curve);
+}
+
 template <class T> T* alloc_array(int64_t n)
 {
     if (n < 0)

@@ -71,20 +71,6 @@ double gk_point_distance_l1(const GkPoint* a, const GkPoint* b)
     return std::fabs(a->x - b->x) + std::fabs(a->y - b->y);
 }
 
-bool gk_vector_unit(const GkPoint* v, GkPoint* out)
-{
-    const double l1 = std::fabs(v->x) + std::fabs(v->y);
-    if (!(l1 > gk::eps()))
-        return false;
-    const double x = v->x / l1;
-    const double y = v->y / l1;
-    // |x| + |y| = 1 here: no overflow or underflow for hypot to guard against.
-    const double len = std::sqrt(x * x + y * y);
-    out->x = x / len;
-    out->y = y / len;
-    return true;
-}
-
 bool gk_vector_normalize(const GkPoint* v, GkPoint* out)
 {
     const double l1 = std::fabs(v->x) + std::fabs(v->y);

@@ -5,6 +5,13 @@
 
 #include "kernel/curves/GkTypes.h"
 
+#include <atomic>
+#include <cmath>
+
+namespace gk::detail {
+extern std::atomic<double> g_zero; // ε (GkTolerance.cpp)
+} // namespace gk::detail
+
 void gk_point_set(double x, double y, GkPoint* out);
 void gk_point_copy(const GkPoint* p, GkPoint* out);
 // out = p + s·v
@@ -20,8 +27,21 @@ double gk_point_distance_sq(const GkPoint* a, const GkPoint* b);
 double gk_point_distance_l1(const GkPoint* a, const GkPoint* b);
 
 // v scaled to length 1 (through |x| + |y| first, so nothing overflows);
-// false when |x| + |y| <= ε.
-bool gk_vector_unit(const GkPoint* v, GkPoint* out);
+// false when |x| + |y| <= ε. Inline: offsets and intersections take
+// directions by the hundred thousand, each a few instructions beside a call.
+inline bool gk_vector_unit(const GkPoint* v, GkPoint* out)
+{
+    const double l1 = std::fabs(v->x) + std::fabs(v->y);
+    if (!(l1 > gk::detail::g_zero.load(std::memory_order_relaxed)))
+        return false;
+    const double x = v->x / l1;
+    const double y = v->y / l1;
+    // |x| + |y| = 1 here: no overflow or underflow for hypot to guard against.
+    const double len = std::sqrt(x * x + y * y);
+    out->x = x / len;
+    out->y = y / len;
+    return true;
+}
 // v / (|x| + |y|); false when |x| + |y| <= δ.
 bool gk_vector_normalize(const GkPoint* v, GkPoint* out);
 // The angle in [0, 2π) of the direction (dx, dy); directions within δ of an

@@ -56,6 +56,65 @@ bool line_crossing(const GkCurve* a, const GkCurve* b, GkIntersection* out)
     return true;
 }
 
+// Whether cross(unit(a), unit(b)) > eps() for the units gk_vector_unit
+// gives: told from a and b themselves when their product is clear of the
+// limit by far more than the units' roundings (nearly every joint bridged),
+// else from the units.
+bool turns_left(const GkPoint& a, const GkPoint& b)
+{
+    const double limit = eps();
+    const double c = cross(a, b);
+    const double aa = dot(a, a);
+    const double bb = dot(b, b);
+    // Squares kept clear of overflow and of the subnormals.
+    if (c > 0 && aa > 1e-100 && aa < 1e100 && bb > 1e-100 && bb < 1e100 &&
+        std::fabs(a.x) + std::fabs(a.y) > limit && std::fabs(b.x) + std::fabs(b.y) > limit) {
+        const double margin = limit * (1 + 1e-9) + 1e-13;
+        if (c * c > margin * margin * (aa * bb))
+            return true;
+    }
+    GkPoint ua;
+    GkPoint ub;
+    return gk_vector_unit(&a, &ua) && gk_vector_unit(&b, &ub) && cross(ua, ub) > limit;
+}
+
+// Whether the finite hypot of v is at most limit: told from v's square when
+// it is clear of limit's, else from hypot.
+bool within(const GkPoint& v, double limit)
+{
+    if (limit > 1e-100 && limit < 1e100) {
+        const double q = dot(v, v);
+        const double l2 = limit * limit;
+        if (q < l2 * (1 - 1e-9))
+            return true;
+        if (q > l2 * (1 + 1e-9))
+            return false;
+    }
+    const double h = std::hypot(v.x, v.y);
+    return h < std::numeric_limits<double>::infinity() && h <= limit;
+}
+
+// The crossing of two offset lines at which bridge_offsets cuts them back:
+// the one crossing of their carriers, within both, past which the earlier
+// runs on to the left of the later, within 2|d| of the gap.
+bool lines_bridge_at(const GkEdge* before, const GkEdge* after, const GkPoint& gap, double d,
+                     GkIntersection* out)
+{
+    if (!line_crossing(before->curve, after->curve, out))
+        return false;
+    const GkLineData* lb = static_cast<const GkLineData*>(before->curve->data);
+    const GkLineData* la = static_cast<const GkLineData*>(after->curve->data);
+    // The tangents along the edges, as edge_tangent_at takes them before its unit.
+    GkPoint tb{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
+    GkPoint ta{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
+    if (before->direction < 0)
+        tb = GkPoint{-tb.x, -tb.y};
+    if (after->direction < 0)
+        ta = GkPoint{-ta.x, -ta.y};
+    return turns_left(ta, tb) &&
+           within(GkPoint{out->point.x - gap.x, out->point.y - gap.y}, 2 * std::fabs(d));
+}
+
 } // namespace
 
 bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
@@ -91,8 +150,10 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
     GkList* found = nullptr;
     const bool lines = before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE;
     if (lines) {
-        if (line_crossing(before->curve, after->curve, &crossing))
-            consider(&crossing);
+        if (lines_bridge_at(before, after, gap, d, &crossing)) {
+            best = &crossing;
+            best_distance = 0; // within reach, as lines_bridge_at found
+        }
     } else {
         found = gk_list_new();
         if (!found)

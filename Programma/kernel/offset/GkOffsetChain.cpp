@@ -199,31 +199,18 @@ GkList* gk_loop_offset_chains(GkLoop* loop, GkList* edges)
 
 namespace gk {
 
-ChainItem ChainPlan::corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
-                            uint32_t flags)
+GkEdge* ChainPlan::corner_edge_of(const ChainItem& item, ItemEdge* out) const
 {
-    corners.push_back(PlannedCorner{GkCornerData{point, tangent_in, tangent_out}, flags});
-    return ChainItem{nullptr, static_cast<uint32_t>(corners.size() - 1), GK_JOINT_TANGENT};
-}
-
-GkEdge* ChainPlan::edge_of(const ChainItem& item, ItemEdge* out) const
-{
-    if (item.original) {
-        out->edge = *item.original;
-        out->edge.loop = nullptr;
-        out->edge.source = item.original->source ? item.original->source : item.original;
-    } else {
-        const PlannedCorner& corner = corners[item.corner];
-        out->data = corner.data;
-        // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
-        const GkPoint& p = corner.data.point;
-        out->corner =
-            GkCurve{GK_TYPE_CORNER, 0, &out->data, GkBox{p, p}, GkCurveParam{0.0, 0}, GkCurveParam{1.0, 0}};
-        out->edge = GkEdge{};
-        out->edge.curve = &out->corner;
-        out->edge.direction = 1;
-        out->edge.flags = corner.flags;
-    }
+    const PlannedCorner& corner = corners[item.corner];
+    out->data = corner.data;
+    // As gk_corner_new makes it: 0..1, a box that is the point, tag 0.
+    const GkPoint& p = corner.data.point;
+    out->corner =
+        GkCurve{GK_TYPE_CORNER, 0, &out->data, GkBox{p, p}, GkCurveParam{0.0, 0}, GkCurveParam{1.0, 0}};
+    out->edge = GkEdge{};
+    out->edge.curve = &out->corner;
+    out->edge.direction = 1;
+    out->edge.flags = corner.flags;
     out->edge.end_joint = item.end_joint;
     return &out->edge;
 }
@@ -294,9 +281,9 @@ double length_floor(const GkCurve* line)
 
 // A joint of two lines turning by less than a right angle whose offsets by
 // d run past (or stop short of) their crossing by d·tan(turn/2) less than a
-// quarter of either line.
-bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
-               LineLengths& lengths)
+// quarter of either line. Inline: it is asked at most joints of a dense outline.
+[[gnu::always_inline]] inline bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1,
+                                             const GkPoint& t2, double d, LineLengths& lengths)
 {
     if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
         return false;
@@ -356,11 +343,11 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     bool self_closing = false;
     // The edges of the item last placed (a) and of the next (b), in turn.
     ItemEdge made[2];
-    GkEdge* a = nullptr;
+    const GkEdge* a = nullptr;
     for (size_t k = 0; k < n; ++k) {
         make_room(plan, k, n);
         const ChainItem item = next();
-        GkEdge* b = plan->edge_of(item, &made[k % 2]);
+        const GkEdge* b = plan->view_of(item, &made[k % 2]).edge;
         GkPoint unit_b;
         const bool line_b = line_unit(b, &unit_b);
         if (k == 0) {
@@ -381,7 +368,7 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
             t2 = unit_b;
             code = line_joint_classify(a, b, t1, t2);
         } else {
-            code = gk_edge_joint_classify(a, b, &t1, &t2);
+            code = joint_classify(a, b, &t1, &t2);
         }
         out[ai].end_joint = code;
         line_a = line_b;
@@ -404,9 +391,9 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
         const size_t last = out.size() - 1;
         GkPoint t1;
         GkPoint t2;
-        GkEdge* end = plan->edge_of(out[last], &made[0]);
-        const GkEdge* start = plan->edge_of(out[0], &made[1]);
-        const int32_t code = gk_edge_joint_classify(end, start, &t1, &t2);
+        const GkEdge* end = plan->view_of(out[last], &made[0]).edge;
+        const GkEdge* start = plan->view_of(out[0], &made[1]).edge;
+        const int32_t code = joint_classify(end, start, &t1, &t2);
         out[last].end_joint = code;
         if (code == GK_JOINT_CONVEX && self_closing) {
             out[last].end_joint = GK_JOINT_TANGENT;
@@ -467,8 +454,8 @@ bool chain_closed(const ChainPlan& plan, size_t first, size_t last)
     ItemEdge made[2];
     GkPoint start;
     GkPoint end;
-    return gk_edge_start_point(plan.edge_of(plan.items[first], &made[0]), &start) &&
-           gk_edge_end_point(plan.edge_of(plan.items[last - 1], &made[1]), &end) && coincide(start, end);
+    return gk_edge_start_point(plan.view_of(plan.items[first], &made[0]).edge, &start) &&
+           gk_edge_end_point(plan.view_of(plan.items[last - 1], &made[1]).edge, &end) && coincide(start, end);
 }
 
 } // namespace gk

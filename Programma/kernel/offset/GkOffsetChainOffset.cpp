@@ -254,28 +254,24 @@ void close_if_possible(GkLoop* loop, double limit)
     gk_list_free_with(found, gk_free);
 }
 
-void recompute_box(GkLoop* loop)
+// Hands the edges to the loop, whose edge list is empty, and makes its box
+// theirs in the same pass.
+bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
 {
-    bool first = true;
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
-        GkEdge* edge = edge_at(node);
+    bool boxed = false;
+    for (GkEdge* const* at = first; at != last; ++at) {
+        GkEdge* edge = *at;
+        if (!gk_list_append(loop->edges, edge))
+            return false;
         edge->loop = loop;
         if (!edge->curve)
             continue;
-        if (first)
+        if (!boxed)
             loop->box = edge->curve->box;
         else
             gk_box_union(&loop->box, &edge->curve->box);
-        first = false;
+        boxed = true;
     }
-}
-
-bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
-{
-    for (GkEdge* const* edge = first; edge != last; ++edge)
-        if (!gk_list_append(loop->edges, *edge))
-            return false;
-    recompute_box(loop);
     return true;
 }
 
@@ -306,16 +302,9 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
     edge->direction = 1;
 }
 
-void repair_gap(GkEdge* a, GkEdge* b, double g)
+// Closes the gap from a's end ea to b's start sb, found between 1e-6 and g.
+[[gnu::noinline]] void close_gap(GkEdge* a, GkEdge* b, double g, const GkPoint& ea, const GkPoint& sb)
 {
-    GkPoint ea;
-    GkPoint sb;
-    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
-        return;
-    // Most joints meet exactly or nearly: squared distances spare the root.
-    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
-    if (gap_sq >= g * g || gap_sq <= 1e-12)
-        return;
     GkPoint sa;
     GkPoint eb;
     if (!gk::edge_point(a, false, &sa) || !gk::edge_point(b, true, &eb))
@@ -363,6 +352,20 @@ void repair_gap(GkEdge* a, GkEdge* b, double g)
     gk_list_free_with(found, gk_free);
 }
 
+// Inline: the closing itself is rare and kept out of line.
+inline void repair_gap(GkEdge* a, GkEdge* b, double g)
+{
+    GkPoint ea;
+    GkPoint sb;
+    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
+        return;
+    // Most joints meet exactly or nearly: squared distances spare the root.
+    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
+    if (gap_sq >= g * g || gap_sq <= 1e-12)
+        return;
+    close_gap(a, b, g, ea, sb);
+}
+
 void repair_small_gaps(GkList* chains, double a)
 {
     const double g = 1.1 * a;
@@ -384,20 +387,10 @@ void repair_small_gaps(GkList* chains, double a)
     }
 }
 
-// Offsets one curve into curves (appended); returns the count. A curve shared
-// with the source loop is offset through a copy when the offset may fill a
-// cache in it (conics and splines). A line's offset is left without its box.
-int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
-                     std::vector<GkCurve*>& curves)
+// offset_curve of a polyline or spline, through a list.
+[[gnu::noinline]] int32_t offset_pieces(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                                        std::vector<GkCurve*>& curves)
 {
-    if (curve->type != GK_TYPE_POLYLINE && !gk_type_is_spline(curve->type)) {
-        // Lines, arcs and corners give at most one curve: no list needed.
-        GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
-        if (!single)
-            return 0;
-        curves.push_back(single);
-        return 1;
-    }
     if (!scratch)
         return 0;
     GkCurve* copy = nullptr;
@@ -414,6 +407,23 @@ int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratc
     gk_list_clear(scratch);
     gk_curve_free(copy);
     return n;
+}
+
+// Offsets one curve into curves (appended); returns the count. A curve shared
+// with the source loop is offset through a copy when the offset may fill a
+// cache in it (conics and splines). A line's offset is left without its box.
+// Inline for the lines, arcs and corners of nearly every chain.
+inline int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
+                            std::vector<GkCurve*>& curves)
+{
+    if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
+        return offset_pieces(curve, d, shared, scratch, curves);
+    // Lines, arcs and corners give at most one curve: no list needed.
+    GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
+    if (!single)
+        return 0;
+    curves.push_back(single);
+    return 1;
 }
 
 // Offsets chains one after the other into a result list: a chain that stays
@@ -435,8 +445,8 @@ public:
 
     // Offsets the edges into new edges; false when the chain is not clean
     // (an edge gave other than one curve). shared: the curves belong to the source loop.
-    // edge_at(i) is the chain's i-th of count edges.
-    template <class EdgeAt> bool offset_edges(size_t count, EdgeAt edge_at, bool shared, bool closed)
+    // item_at(i) is the chain's i-th of count edges (a gk::ItemView).
+    template <class ItemAt> bool offset_edges(size_t count, ItemAt item_at, bool shared, bool closed)
     {
         fresh_.clear();
         from_corner_.clear();
@@ -449,15 +459,16 @@ public:
         sharp_.clear();
         bool clean = true;
         for (size_t i = 0; i < count; ++i) {
-            const GkEdge* edge = edge_at(i);
+            const gk::ItemView item = item_at(i);
+            const GkEdge* edge = item.edge;
             curves_.clear();
             const int32_t n =
                 offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_, curves_);
             if (n == 0 && edge->curve->type == GK_TYPE_ARC && (closed || !fresh_.empty())) {
                 // An arc whose offset vanished: bridged below when it can be.
                 if (gaps_.empty() || gaps_.back().after != fresh_.size())
-                    gaps_.push_back(Gap{fresh_.size(), edge->end_joint});
-                gaps_.back().joint = edge->end_joint;
+                    gaps_.push_back(Gap{fresh_.size(), item.end_joint});
+                gaps_.back().joint = item.end_joint;
                 if (!fresh_.empty())
                     fresh_.back()->end_joint = GK_JOINT_NONE;
                 continue;
@@ -485,17 +496,17 @@ public:
                 made->flags |= edge->flags;
                 // Only the chain edges' roots (edges of the source loop; none
                 // for corners) outlive the chain edges.
-                made->source = edge->source;
+                made->source = item.source;
                 fresh_.push_back(made);
                 from_corner_.push_back(edge->curve->type == GK_TYPE_CORNER);
             }
             if (single && !fresh_.empty()) {
-                fresh_.back()->end_joint = edge->end_joint;
+                fresh_.back()->end_joint = item.end_joint;
                 // A concave joint kept inside the chain (see plan_joints).
-                if (edge->end_joint == GK_JOINT_CONCAVE && i + 1 < count)
+                if (item.end_joint == GK_JOINT_CONCAVE && i + 1 < count)
                     soft_.push_back(fresh_.size());
                 // A convex joint left without a corner (see plan_joints).
-                if (planned_ && edge->end_joint == GK_JOINT_CONVEX && i + 1 < count)
+                if (planned_ && item.end_joint == GK_JOINT_CONVEX && i + 1 < count)
                     sharp_.push_back(fresh_.size());
             } else {
                 if (!fresh_.empty())
@@ -661,7 +672,11 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
             for (GkNode* e = chain->edges->head; e; e = e->next)
                 edges.push_back(edge_at(e));
             const bool clean = offsetter.offset_edges(
-                edges.size(), [&](size_t i) { return edges[i]; }, false, chain->closed != 0);
+                edges.size(),
+                [&](size_t i) {
+                    return gk::ItemView{edges[i], edges[i]->end_joint, edges[i]->source};
+                },
+                false, chain->closed != 0);
             gk_list_for_each(chain->edges, free_edge);
             gk_list_clear(chain->edges);
             offsetter.place(chain, clean);
@@ -686,7 +701,7 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
             const bool closed = chain_closed(plan, first, last);
             // The plan's items are read in place: no list of them beside the offsets.
             const bool clean = offsetter.offset_edges(
-                last - first, [&](size_t i) { return plan.edge_of(plan.items[first + i], &made); }, true,
+                last - first, [&](size_t i) { return plan.view_of(plan.items[first + i], &made); }, true,
                 closed);
             // The working loop the chain of edge copies would have been.
             GkLoop* chain = gk_loop_new(nullptr, nullptr);

@@ -68,7 +68,7 @@ namespace {
 // own, the ends moved: nearly every curve of a dense outline is one.
 template <class Data> GkCurve* moved_copy(const GkCurve* curve, const Data& moved)
 {
-    GkCurve* out = gk_curve_alloc();
+    GkCurve* out = gk::alloc_record<GkCurve>(); // gk_curve_alloc, one call fewer
     Data* data = gk::alloc_record<Data>();
     if (!out || !data) {
         gk_mem_free(out);

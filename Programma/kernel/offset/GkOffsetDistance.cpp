@@ -35,6 +35,18 @@ double length_sq(double x, double y)
     return x * x + y * y;
 }
 
+// Squared distance from x to the segment a-b.
+inline double line_distance_sq(const GkLineData& line, const GkPoint& x)
+{
+    const GkPoint& a = line.p0;
+    const GkPoint& b = line.p1;
+    const GkPoint d{b.x - a.x, b.y - a.y};
+    const GkPoint v{x.x - a.x, x.y - a.y};
+    const double dd = d.x * d.x + d.y * d.y;
+    const double t = dd > 0 ? std::clamp((v.x * d.x + v.y * d.y) / dd, 0.0, 1.0) : 0.0;
+    return length_sq(v.x - t * d.x, v.y - t * d.y);
+}
+
 GkPoint eval(const GkCurve* curve, double t)
 {
     GkCurveParam p{t, static_cast<int32_t>(std::trunc(t))};
@@ -261,15 +273,8 @@ bool SourceDistance::add_flattened(const GkCurve* curve)
 double SourceDistance::distance_sq(const Shape& s, const GkPoint& x) const
 {
     switch (s.kind) {
-    case Kind::Line: {
-        const GkPoint& a = s.ends->p0;
-        const GkPoint& b = s.ends->p1;
-        const GkPoint d{b.x - a.x, b.y - a.y};
-        const GkPoint v{x.x - a.x, x.y - a.y};
-        const double dd = d.x * d.x + d.y * d.y;
-        const double t = dd > 0 ? std::clamp((v.x * d.x + v.y * d.y) / dd, 0.0, 1.0) : 0.0;
-        return length_sq(v.x - t * d.x, v.y - t * d.y);
-    }
+    case Kind::Line:
+        return line_distance_sq(*s.ends, x);
     case Kind::Circle: {
         const More& m = more_[static_cast<size_t>(s.more)];
         const GkPoint& c = s.ends->p0;
@@ -310,32 +315,46 @@ bool SourceDistance::search(const GkPoint& x, double* bound_sq, bool tighten) co
     if (nodes_.empty())
         return false;
     // With a margin for rounding, so that no box nearer than the bound is
-    // ever passed over.
-    auto beyond = [&](const GkBox& box) { return box_gap_sq(box, x) >= *bound_sq * (1 + 1e-9); };
-    stack_.assign(1, static_cast<int32_t>(nodes_.size()) - 1);
+    // ever passed over. The bound only shrinks: a node beyond it when pushed
+    // stays beyond, and a pushed node's gap, measured once, is checked again
+    // when it is taken.
+    auto beyond = [&](double gap_sq) { return gap_sq >= *bound_sq * (1 + 1e-9); };
+    auto push = [&](int32_t k, double gap_sq) {
+        if (!beyond(gap_sq))
+            stack_.push_back(Pending{k, gap_sq});
+    };
+    const int32_t root = static_cast<int32_t>(nodes_.size()) - 1;
+    stack_.clear();
+    push(root, box_gap_sq(nodes_[root].box, x));
     while (!stack_.empty()) {
-        const Node& node = nodes_[stack_.back()];
+        const Pending top = stack_.back();
         stack_.pop_back();
-        if (beyond(node.box))
+        if (beyond(top.gap_sq))
             continue;
-        if (!node.leaf) {
-            // The nearer child is searched first so that the bound tightens early.
-            if (node.count == 2 &&
-                box_gap_sq(nodes_[node.first].box, x) <= box_gap_sq(nodes_[node.first + 1].box, x)) {
-                stack_.push_back(node.first + 1);
-                stack_.push_back(node.first);
-            } else {
-                for (int32_t k = 0; k < node.count; ++k)
-                    stack_.push_back(node.first + k);
+        // Down to a leaf: the nearer child is taken at once (as it would be
+        // popped next), the farther waits on the stack.
+        const Node* node = &nodes_[top.node];
+        while (node && !node->leaf) {
+            const double g0 = box_gap_sq(nodes_[node->first].box, x);
+            if (node->count == 1) {
+                node = beyond(g0) ? nullptr : &nodes_[node->first];
+                continue;
             }
-            continue;
+            // The nearer child is searched first so that the bound tightens early.
+            const double g1 = box_gap_sq(nodes_[node->first + 1].box, x);
+            const bool first_nearer = g0 <= g1;
+            push(first_nearer ? node->first + 1 : node->first, first_nearer ? g1 : g0);
+            const double near = first_nearer ? g0 : g1;
+            node = beyond(near) ? nullptr : &nodes_[first_nearer ? node->first : node->first + 1];
         }
-        for (int32_t k = node.first; k < node.first + node.count; ++k) {
+        if (!node)
+            continue;
+        for (int32_t k = node->first; k < node->first + node->count; ++k) {
             // A line measures as fast as its box: only other shapes' boxes are looked at.
             const Shape& s = shapes_[k];
-            if (s.kind != Kind::Line && beyond(more_[static_cast<size_t>(s.more)].box))
+            if (s.kind != Kind::Line && beyond(box_gap_sq(more_[static_cast<size_t>(s.more)].box, x)))
                 continue;
-            const double d = distance_sq(shapes_[k], x);
+            const double d = s.kind == Kind::Line ? line_distance_sq(*s.ends, x) : distance_sq(s, x);
             if (d < *bound_sq) {
                 if (!tighten)
                     return true;

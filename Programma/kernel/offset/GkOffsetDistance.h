@@ -59,7 +59,8 @@ private:
     };
     void add(const Made& s, const GkBox& box);
     void add_line(const GkPoint& a, const GkPoint& b);
-    GkBox box_of(const Shape& s) const;
+    // Inline: the leaves ask it of every shape.
+    [[gnu::always_inline]] inline GkBox box_of(const Shape& s) const;
     // A polyline segment by segment, each a line or an arc (the part of it
     // within the curve's range).
     void add_record(const GkArcData& piece, const GkCurve* curve);
@@ -77,7 +78,11 @@ private:
     std::deque<GkLineData> own_; // the ends of shapes that are not whole lines or arcs
     std::vector<More> more_;
     std::vector<Node> nodes_; // the root last
-    mutable std::vector<int32_t> stack_;
+    struct Pending {
+        int32_t node;
+        double gap_sq; // from the query point to the node's box
+    };
+    mutable std::vector<Pending> stack_;
 };
 
 } // namespace gk

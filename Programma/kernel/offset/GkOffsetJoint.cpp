@@ -49,25 +49,6 @@ int32_t sign_of(double k)
     return k > 0 ? 1 : -1;
 }
 
-// The joint told by the tangents' cross (s) and dot (c) products alone:
-// false where the path doubles back and the curvatures decide.
-bool by_tangents(double s, double c, int32_t* code, int32_t* reason)
-{
-    if (s > kGkJointAngle) {
-        *code = GK_JOINT_CONVEX;
-        *reason = 2;
-    } else if (s < -kGkJointAngle) {
-        *code = GK_JOINT_CONCAVE;
-        *reason = 10;
-    } else if (c >= 0 || s == -kGkJointAngle) {
-        *code = GK_JOINT_TANGENT;
-        *reason = 11;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // The rules without the corner shortcut.
 Classification classify(const GkEdge* a, const GkEdge* b)
 {
@@ -79,7 +60,7 @@ Classification classify(const GkEdge* a, const GkEdge* b)
         return r;
     r.s = r.t1.x * r.t2.y - r.t1.y * r.t2.x;
     r.c = r.t1.x * r.t2.x + r.t1.y * r.t2.y;
-    if (by_tangents(r.s, r.c, &r.code, &r.reason))
+    if (gk::joint_by_tangents(r.s, r.c, &r.code, &r.reason))
         return r;
     // The path doubles back: the curvatures on either side decide.
     double k1 = 0;
@@ -194,6 +175,14 @@ int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint*
 {
     if (!a || !b || !a->curve || !b->curve)
         return GK_JOINT_TANGENT;
+    a->end_joint = gk::joint_classify(a, b, t1, t2);
+    return a->end_joint;
+}
+
+int32_t gk::joint_classify(const GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2)
+{
+    if (!a || !b || !a->curve || !b->curve)
+        return GK_JOINT_TANGENT;
     gk_edge_convexity_dump(a, b);
     int32_t code = GK_JOINT_TANGENT;
     Classification r;
@@ -213,17 +202,5 @@ int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint*
         *t1 = r.t1;
     if (t2)
         *t2 = r.t2;
-    a->end_joint = code;
-    return code;
-}
-
-int32_t gk::line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
-{
-    gk_edge_convexity_dump(a, b);
-    int32_t code = GK_JOINT_CONCAVE;
-    int32_t reason = 0;
-    // Where the path doubles back, neither line bends: concave.
-    by_tangents(t1.x * t2.y - t1.y * t2.x, t1.x * t2.x + t1.y * t2.y, &code, &reason);
-    a->end_joint = code;
     return code;
 }

@@ -125,14 +125,18 @@ Split split_breaking_polylines(GkLoop* loop, double distance, GkLoop** work)
     GkList* scratch = gk_list_new();
     if (!scratch)
         return Split::Failed;
+    // Empty until an edge breaks, as in most loops none does.
     std::vector<bool> breaks;
-    bool any = false;
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
-        breaks.push_back(offset_breaks(static_cast<GkEdge*>(node->item), distance, scratch));
-        any = any || breaks.back();
+    size_t at = 0;
+    for (GkNode* node = loop->edges->head; node; node = node->next, ++at) {
+        if (!offset_breaks(static_cast<GkEdge*>(node->item), distance, scratch))
+            continue;
+        if (breaks.empty())
+            breaks.assign(static_cast<size_t>(loop->edges->count), false);
+        breaks[at] = true;
     }
     gk_list_free(scratch);
-    if (!any)
+    if (breaks.empty())
         return Split::None;
     GkList* edges = gk_list_new();
     bool ok = edges != nullptr;
@@ -340,7 +344,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     if (!made)
         return list ? out : (gk_list_free(out), nullptr);
     const bool source_closed = gk_loop_update_closed(loop) != 0;
-    const std::unordered_set<const GkEdge*> probe_set(probes.begin(), probes.end());
+    const gk::ProbeSet probe_set(probes);
     bool broken = false;
     std::vector<GkLoop*> kept;
     std::vector<bool> meets; // kept[k]'s ends meet at every joint

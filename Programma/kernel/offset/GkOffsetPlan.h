@@ -5,6 +5,7 @@
 // loop, split at the concave joints. The stage functions build working loops
 // of edge copies from it; the loop offset offsets it directly.
 
+#include "kernel/offset/GkOffsetStages.h"
 #include "kernel/regions/GkRegion.h"
 
 #include <cstddef>
@@ -30,9 +31,8 @@ struct PlannedCorner {
     uint32_t flags;
 };
 
-// An item seen as the edge a chain of copies would hold: direction, flags,
-// end joint and root as the offset edge gets them. A corner's curve record
-// is made here, so an ItemEdge stays where it was made.
+// A corner item seen as the edge a chain of copies would hold, its curve
+// record made here, so an ItemEdge stays where it was made.
 struct ItemEdge {
     GkEdge edge{};
     GkCurve corner{};
@@ -43,6 +43,15 @@ struct ItemEdge {
     ItemEdge& operator=(const ItemEdge&) = delete;
 };
 
+// An item as planning and its offset read it: the edge (the loop's own,
+// read in place, or a corner's made in an ItemEdge) with the end joint and
+// root that the offset edge gets.
+struct ItemView {
+    const GkEdge* edge;
+    int32_t end_joint;
+    GkEdge* source;
+};
+
 struct ChainPlan {
     std::vector<ChainItem> items;
     std::vector<size_t> ends; // one past the last item of each chain
@@ -50,9 +59,23 @@ struct ChainPlan {
 
     // A corner item whose record is added to corners.
     ChainItem corner(const GkPoint& point, const GkPoint& tangent_in, const GkPoint& tangent_out,
-                     uint32_t flags);
-    // The item as an edge, made in out; returns &out->edge.
-    GkEdge* edge_of(const ChainItem& item, ItemEdge* out) const;
+                     uint32_t flags)
+    {
+        corners.push_back(PlannedCorner{GkCornerData{point, tangent_in, tangent_out}, flags});
+        return ChainItem{nullptr, static_cast<uint32_t>(corners.size() - 1), GK_JOINT_TANGENT};
+    }
+    // The item read, a corner's edge made in out. Inline for the loop's own
+    // edges, read at every joint planned and every edge offset.
+    ItemView view_of(const ChainItem& item, ItemEdge* out) const
+    {
+        if (!item.original)
+            return ItemView{corner_edge_of(item, out), item.end_joint, nullptr};
+        GkEdge* edge = item.original;
+        return ItemView{edge, item.end_joint, edge->source ? edge->source : edge};
+    }
+
+private:
+    GkEdge* corner_edge_of(const ChainItem& item, ItemEdge* out) const;
 };
 
 // Classifies the joints of the edges in order (closed: also the last edge's
@@ -66,8 +89,39 @@ struct ChainPlan {
 // on to their crossing stay within ε of it) gets no corner and keeps its
 // convex code: the chain offset runs both offsets on to that crossing.
 void plan_joints(const std::vector<ChainItem>& in, bool closed, ChainPlan* plan, double d = 0);
-// gk_edge_joint_classify of two line edges given their unit tangents.
-int32_t line_joint_classify(GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2);
+// The joint told by the unit tangents' cross (s) and dot (c) products
+// alone: false where the path doubles back and the curvatures decide.
+inline bool joint_by_tangents(double s, double c, int32_t* code, int32_t* reason)
+{
+    if (s > kGkJointAngle) {
+        *code = GK_JOINT_CONVEX;
+        *reason = 2;
+    } else if (s < -kGkJointAngle) {
+        *code = GK_JOINT_CONCAVE;
+        *reason = 10;
+    } else if (c >= 0 || s == -kGkJointAngle) {
+        *code = GK_JOINT_TANGENT;
+        *reason = 11;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// gk_edge_joint_classify without writing a's end joint: planning reads the
+// loop's edges in place.
+int32_t joint_classify(const GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2);
+// joint_classify of two line edges given their unit tangents (inline:
+// planning asks it at nearly every joint).
+inline int32_t line_joint_classify(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
+{
+    gk_edge_convexity_dump(a, b);
+    int32_t code = GK_JOINT_CONCAVE;
+    int32_t reason = 0;
+    // Where the path doubles back, neither line bends: concave.
+    joint_by_tangents(t1.x * t2.y - t1.y * t2.x, t1.x * t2.x + t1.y * t2.y, &code, &reason);
+    return code;
+}
 // The chains of a loop without copying its edges: those of
 // gk_loop_offset_chains(loop, gk_loop_offset_copy_edges(loop)). False when an
 // open loop's end cannot be evaluated.

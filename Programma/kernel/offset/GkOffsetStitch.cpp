@@ -46,22 +46,62 @@ bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, co
     return true;
 }
 
-// The whole edge k of the chain moves to the stitched edges with its list
-// node: freeing the chain frees it no more, and no new node is needed.
-bool take_edge(const ChainView& view, int32_t k, GkList* edges)
+// Nodes first..last, in a row in from, move to the tail of to at once.
+void splice_to_tail(GkList* from, GkNode* first, GkNode* last, int32_t count, GkList* to)
 {
-    GkEdge* edge = view.edges[k];
-    GkNode* node = view.nodes[k];
-    if (!node)
-        return append_copy(edges, edge, nullptr, nullptr); // taken already
-    if (std::fabs(edge->curve->end.t - edge->curve->start.t) <= eps() ||
-        !(edge->curve->end.t > edge->curve->start.t))
-        return true;
-    gk_list_move_to_tail(view.loop->edges, node, edges);
-    view.nodes[k] = nullptr;
-    edge->loop = nullptr;
-    return true;
+    (first->prev ? first->prev->next : from->head) = last->next;
+    (last->next ? last->next->prev : from->tail) = first->prev;
+    from->count -= count;
+    first->prev = to->tail;
+    (to->tail ? to->tail->next : to->head) = first;
+    last->next = nullptr;
+    to->tail = last;
+    to->count += count;
 }
+
+// The whole edges of the chain from k on, before the end edge, move to the
+// stitched edges with their list nodes: freeing the chain frees them no
+// more, and no new node is needed. Nodes still in a row in the chain's list
+// move as one.
+class EdgeTaker
+{
+public:
+    EdgeTaker(const ChainView& view, GkList* edges) : view_(view), edges_(edges) {}
+    bool take(int32_t k)
+    {
+        GkEdge* edge = view_.edges[k];
+        GkNode* node = view_.nodes[k];
+        if (!node) {
+            flush();
+            return append_copy(edges_, edge, nullptr, nullptr); // taken already
+        }
+        if (std::fabs(edge->curve->end.t - edge->curve->start.t) <= eps() ||
+            !(edge->curve->end.t > edge->curve->start.t))
+            return true;
+        if (count_ > 0 && node->prev != last_)
+            flush();
+        if (count_ == 0)
+            first_ = node;
+        last_ = node;
+        ++count_;
+        view_.nodes[k] = nullptr;
+        edge->loop = nullptr;
+        return true;
+    }
+    void flush()
+    {
+        if (count_ > 0)
+            splice_to_tail(view_.loop->edges, first_, last_, count_, edges_);
+        count_ = 0;
+    }
+
+private:
+    const ChainView& view_;
+    GkList* edges_;
+    GkNode* first_ = nullptr;
+    GkNode* last_ = nullptr;
+    int32_t count_ = 0;
+};
 
 bool copy_piece(const Piece& piece, GkList* edges)
 {
@@ -88,9 +128,14 @@ bool copy_piece(const Piece& piece, GkList* edges)
     }
     if (!append_copy(edges, piece.start_edge, &piece.start_param, nullptr))
         return false;
-    for (int32_t k = (si + 1) % n, guard = 0; k != ei && guard < n; k = (k + 1) % n, ++guard)
-        if (!take_edge(view, k, edges))
+    EdgeTaker taker(view, edges);
+    for (int32_t k = si + 1 == n ? 0 : si + 1, guard = 0; k != ei && guard < n; ++guard) {
+        if (!taker.take(k))
             return false;
+        if (++k == n)
+            k = 0;
+    }
+    taker.flush();
     return append_copy(edges, piece.end_edge, nullptr, &piece.end_param);
 }
 

@@ -14,6 +14,7 @@
 #include "kernel/regions/GkRegionInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -97,7 +98,7 @@ bool clearly_beyond(double cross, double delta, const GkPoint& v)
 }
 
 // gk_point_distance(&a, &b) <= tol, the root taken only where the squares leave it in doubt.
-bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
+inline bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
 {
     const double dx = a.x - b.x;
     const double dy = a.y - b.y;
@@ -190,19 +191,6 @@ void lines_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
     gk_isect_add(out, &p1, &p2, &p, 0.0, GK_ISECT_CROSSING, 0);
 }
 
-// The crossing x of a chain's line p and the next line q lies at the vertex
-// they share, as Trimmer::record tests it.
-bool at_shared_vertex(const GkEdge* p, const GkEdge* q, const GkPoint& x)
-{
-    const double tol = 50 * gk::eps();
-    GkPoint p_end;
-    GkPoint q_start;
-    // Lines' ends as gk::edge_point gives them.
-    return gk::quick_point(p->curve, gk::edge_end_param(p).t, &p_end) &&
-           gk::quick_point(q->curve, gk::edge_start_param(q).t, &q_start) && within_distance(x, p_end, tol) &&
-           within_distance(x, q_start, tol);
-}
-
 // Grows box to hold other. Each side moves alone: a box that overlaps
 // other (gk_box_overlap) overlaps box, whatever other's sides are.
 void cover(GkBox& box, const GkBox& other)
@@ -230,11 +218,14 @@ bool meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     if (!gk::edge_point_tangent(first, true, &end, &t1) ||
         !gk::edge_point_tangent(second, false, &start, &t2))
         return false;
-    // Unit tangents whose cross product is within 1e-9, squared to save the roots.
-    const double cross = gk_vector_cross(&t1, &t2);
+    // Unit tangents whose cross product is within 1e-9, squared to save the
+    // roots; the sums written out, as gk_vector_cross and the rest form them.
+    const double cross = t1.x * t2.y - t1.y * t2.x;
     const double eps = gk::eps();
-    if (gk_point_distance_sq(&end, &start) > eps * eps || !(gk_vector_dot(&t1, &t2) > 0) ||
-        cross * cross > 1e-18 * gk_vector_dot(&t1, &t1) * gk_vector_dot(&t2, &t2))
+    const double dx = end.x - start.x;
+    const double dy = end.y - start.y;
+    if (dx * dx + dy * dy > eps * eps || !(t1.x * t2.x + t1.y * t2.y > 0) ||
+        cross * cross > 1e-18 * (t1.x * t1.x + t1.y * t1.y) * (t2.x * t2.x + t2.y * t2.y))
         return false;
     if (first->curve->type == GK_TYPE_ARC && second->curve->type == GK_TYPE_ARC) {
         GkPoint c1;
@@ -268,6 +259,12 @@ bool lines_meet_only_at_joint(const GkEdge* first, const GkEdge* second)
 // Sorts the pairs (i <= j) by i, then j: counted out by i, each run by j.
 void sort_pairs(std::vector<std::pair<int32_t, int32_t>>& pairs, size_t n)
 {
+    // A few pairs (most chains of a loop offset are left with almost none)
+    // sort faster by themselves than counted out over all n.
+    if (pairs.size() < n / 16) {
+        std::sort(pairs.begin(), pairs.end());
+        return;
+    }
     // at[i]: where the run of i starts, moved on to where it ends as it fills.
     std::vector<int32_t> at(n + 1, 0);
     for (const auto& p : pairs)
@@ -362,49 +359,57 @@ void Trimmer::intersect_all(bool closed_source)
     std::vector<std::pair<int32_t, int32_t>> pairs;
     const double margin = gk::delta();
     auto overlap = [margin](const GkBox& a, const GkBox& b) { return gk_box_overlap(&a, &b, margin); };
-    for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c)
-        for (int32_t e = 0; e < static_cast<int32_t>(views_[c].edges.size()); ++e) {
-            const GkCurve* curve = views_[c].edges[e]->curve;
-            refs.push_back(EdgeRef{c, e, &curve->box});
-            // Only polylines and splines can meet themselves.
-            if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
-                pairs.emplace_back(static_cast<int32_t>(refs.size() - 1),
-                                   static_cast<int32_t>(refs.size() - 1));
-        }
-    // Neighbours in a chain that meet only at their joint, or lines crossing
-    // only at their vertex (the tests the pair would get below), need no place
-    // among the pairs. No other pair is of neighbours.
-    for (int32_t i = 1; i < static_cast<int32_t>(refs.size()); ++i) {
-        if (refs[i].chain != refs[i - 1].chain || !overlap(*refs[i - 1].box, *refs[i].box))
-            continue;
-        const ChainView& view = views_[refs[i].chain];
-        const GkEdge* first = view.edges[refs[i - 1].edge];
-        const GkEdge* second = view.edges[refs[i].edge];
-        const bool lines = first->curve->type == GK_TYPE_LINE && second->curve->type == GK_TYPE_LINE;
-        if (!loop_level_ || !((lines && (lines_meet_only_at_joint(first, second) ||
-                                         crossing_only_at_vertex(view, refs[i - 1].edge, refs[i].edge))) ||
-                              meet_only_at_joint(first, second)))
-            pairs.emplace_back(i - 1, i);
-    }
     // The sweep goes over runs of consecutive edges of a chain, which lie
     // together: fewer boxes to sort and to hold active. Two edges' boxes meet
     // only where their runs' boxes do, so the pairs are those of a sweep over
     // the edges themselves.
-    {
-        struct Run {
-            int32_t first;
-            int32_t count;
-            GkBox box;
-        };
-        std::vector<Run> runs;
-        runs.reserve(refs.size() / kSweepRun + views_.size());
-        for (int32_t i = 0; i < static_cast<int32_t>(refs.size()); ++i) {
-            if (runs.empty() || runs.back().count == kSweepRun ||
-                refs[runs.back().first].chain != refs[i].chain)
-                runs.push_back(Run{i, 0, *refs[i].box});
+    struct Run {
+        int32_t first;
+        int32_t count;
+        GkBox box;
+    };
+    std::vector<Run> runs;
+    runs.reserve(count / kSweepRun + views_.size());
+    // One pass over each chain makes the references and the runs, and tests
+    // neighbours: those that meet only at their joint, or lines crossing only
+    // at their vertex (the tests the pair would get below), need no place
+    // among the pairs. No other pair is of neighbours.
+    GkBox before{}; // the run's box up to the edge before the last
+    for (int32_t c = 0; c < static_cast<int32_t>(views_.size()); ++c) {
+        const ChainView& view = views_[c];
+        const int32_t size = static_cast<int32_t>(view.edges.size());
+        for (int32_t e = 0; e < size; ++e) {
+            const GkCurve* curve = view.edges[e]->curve;
+            const int32_t i = static_cast<int32_t>(refs.size());
+            refs.push_back(EdgeRef{c, e, &curve->box});
+            // Only polylines and splines can meet themselves.
+            if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
+                pairs.emplace_back(i, i);
+            if (e % kSweepRun == 0) {
+                runs.push_back(Run{i, 0, curve->box});
+            } else {
+                // Within a run, the edges before an edge's neighbour only
+                // where their joint box, the run's so far, says it can.
+                Run& run = runs.back();
+                if (e % kSweepRun >= 2 && overlap(curve->box, before))
+                    for (int32_t j = run.first; j < i - 1; ++j)
+                        if (overlap(*refs[j].box, curve->box))
+                            pairs.emplace_back(j, i);
+                before = run.box;
+                cover(run.box, curve->box);
+            }
             ++runs.back().count;
-            cover(runs.back().box, *refs[i].box);
+            if (e == 0 || !overlap(*refs[i - 1].box, curve->box))
+                continue;
+            const GkEdge* first = view.edges[e - 1];
+            const GkEdge* second = view.edges[e];
+            const bool lines = first->curve->type == GK_TYPE_LINE && curve->type == GK_TYPE_LINE;
+            if (!loop_level_ ||
+                !((lines && neighbour_lines_yield_nothing(view, e - 1)) || meet_only_at_joint(first, second)))
+                pairs.emplace_back(i - 1, i);
         }
+    }
+    {
         // Edges of different runs, neighbours left out.
         auto meet = [&](int32_t i, int32_t j) {
             if ((i - j == 1 || j - i == 1) && refs[i].chain == refs[j].chain)
@@ -417,21 +422,10 @@ void Trimmer::intersect_all(bool closed_source)
             by_x[r] = {runs[r].box.min.x, static_cast<int32_t>(r)};
         std::sort(by_x.begin(), by_x.end());
         std::vector<int32_t> active;
+        // A run holds kSweepRun edges at most.
+        std::array<int32_t, kSweepRun> near_other;
         for (const auto& [x, r] : by_x) {
             const Run& run = runs[r];
-            // Within a run, the edges before an edge's neighbour only where
-            // their joint box says it can.
-            GkBox before{};
-            for (int32_t i = run.first + 2; i < run.first + run.count; ++i) {
-                if (i - 2 == run.first)
-                    before = *refs[run.first].box;
-                else
-                    cover(before, *refs[i - 2].box);
-                if (overlap(*refs[i].box, before))
-                    for (int32_t j = run.first; j < i - 1; ++j)
-                        if (overlap(*refs[j].box, *refs[i].box))
-                            pairs.emplace_back(j, i);
-            }
             size_t keep = 0;
             for (int32_t s : active) {
                 const Run& other = runs[s];
@@ -440,11 +434,18 @@ void Trimmer::intersect_all(bool closed_source)
                 active[keep++] = s;
                 if (!overlap(other.box, run.box))
                     continue;
-                // An edge whose box misses the other run's meets none of its edges.
+                // An edge whose box misses the other run's meets none of its
+                // edges: both sides are cut down so before they are paired.
+                size_t near_count = 0;
+                for (int32_t j = other.first; j < other.first + other.count; ++j)
+                    if (overlap(*refs[j].box, run.box))
+                        near_other[near_count++] = j;
+                if (near_count == 0)
+                    continue;
                 for (int32_t i = run.first; i < run.first + run.count; ++i)
                     if (overlap(*refs[i].box, other.box))
-                        for (int32_t j = other.first; j < other.first + other.count; ++j)
-                            meet(i, j);
+                        for (size_t k = 0; k < near_count; ++k)
+                            meet(i, near_other[k]);
             }
             active.resize(keep);
             active.push_back(r);
@@ -495,21 +496,52 @@ void Trimmer::intersect_all(bool closed_source)
     gk_list_free(found);
 }
 
-bool Trimmer::crossing_only_at_vertex(const ChainView& view, int32_t pi, int32_t qi)
+bool Trimmer::neighbour_lines_yield_nothing(const ChainView& view, int32_t pi)
 {
     const GkEdge* p = view.edges[pi];
-    const GkEdge* q = view.edges[qi];
+    const GkEdge* q = view.edges[pi + 1];
+    const GkLineData* la = static_cast<const GkLineData*>(p->curve->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(q->curve->data);
+    // The ends as gk::edge_point gives them.
+    GkPoint end{0, 0};
+    GkPoint start{0, 0};
+    gk::quick_point(p->curve, gk::edge_end_param(p).t, &end);
+    gk::quick_point(q->curve, gk::edge_start_param(q).t, &start);
+    const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
+    const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
+    // lines_meet_only_at_joint.
+    if (end.x == start.x && end.y == start.y &&
+        (da.x * p->direction) * (db.x * q->direction) + (da.y * p->direction) * (db.y * q->direction) > 0)
+        return true;
     // Two edges of a closed chain are neighbours both ways.
-    if (qi != pi + 1 || (view.loop->closed && view.edges.size() == 2) || p->curve == q->curve ||
-        p->curve->type != GK_TYPE_LINE || q->curve->type != GK_TYPE_LINE)
+    if ((view.loop->closed && view.edges.size() == 2) || p->curve == q->curve)
         return false;
-    const LinePair l = weigh_lines(p->curve, q->curve);
-    if (l.parallel)
-        return false;
+    // Where the carriers cross, by weigh_lines' sums: lines clearly skew are
+    // not parallel, the rest it weighs in full.
+    const double cross = da.x * db.y - da.y * db.x;
+    const double delta = gk::delta();
+    double t;
+    double u;
+    if (clearly_beyond(cross, delta, da) && clearly_beyond(cross, delta, db)) {
+        const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
+        t = (w.x * db.y - w.y * db.x) / cross;
+        u = (w.x * da.y - w.y * da.x) / cross;
+    } else {
+        const LinePair l = weigh_lines(p->curve, q->curve);
+        if (l.parallel)
+            return false;
+        t = l.t;
+        u = l.u;
+    }
     // Whether edges_intersect would test their boxes first does not matter:
     // passing over or not, such a pair yields nothing.
-    GkPoint x;
-    return !crossing_within(l, p->curve, q->curve, &x) || at_shared_vertex(p, q, x);
+    const double eps = gk::eps();
+    if (!(t > p->curve->start.t - eps && t < p->curve->end.t + eps && u > q->curve->start.t - eps &&
+          u < q->curve->end.t + eps))
+        return true;
+    // At the vertex they share, as record tests it.
+    const GkPoint x{la->p0.x + t * da.x, la->p0.y + t * da.y};
+    return within_distance(x, end, 50 * eps) && within_distance(x, start, 50 * eps);
 }
 
 int32_t Trimmer::pair_kind(int32_t cls, bool partner)

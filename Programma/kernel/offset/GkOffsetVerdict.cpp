@@ -18,9 +18,46 @@
 
 namespace gk {
 
+namespace {
+
+// gk_point_distance(a, b) > limit; hypot only where the coordinates leave it
+// open: within a quarter of the limit each, the distance is surely below it,
+// and one beyond the limit puts it beyond (hypot never falls below either).
+bool apart(const GkPoint& a, const GkPoint& b, double limit)
+{
+    const double dx = std::fabs(a.x - b.x);
+    const double dy = std::fabs(a.y - b.y);
+    if (dx <= limit / 4 && dy <= limit / 4)
+        return false;
+    if (dx > limit || dy > limit)
+        return true;
+    return gk_point_distance(&a, &b) > limit;
+}
+
+} // namespace
+
+ProbeSet::ProbeSet(const std::vector<const GkEdge*>& edges)
+{
+    size_t size = 16;
+    shift_ = 60;
+    while (size < 2 * edges.size()) {
+        size *= 2;
+        --shift_;
+    }
+    slots_.assign(size, nullptr);
+    mask_ = size - 1;
+    for (const GkEdge* edge : edges) {
+        if (!edge)
+            continue;
+        size_t k = slot_of(edge);
+        while (slots_[k] && slots_[k] != edge)
+            k = (k + 1) & mask_;
+        slots_[k] = edge;
+    }
+}
+
 OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool source_closed,
-                                const GkLoop* loop, const std::unordered_set<const GkEdge*>* probes,
-                                bool* meet)
+                                const GkLoop* loop, const ProbeSet* probes, bool* meet)
 {
     // An open loop's length on the offset counts: it is judged edge by edge.
     const bool sampled = probes && (loop->closed || !source_closed);
@@ -32,24 +69,39 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
     int32_t farther = 0;
     double exact_length = 0;
     bool all_meet = true;
-    for (GkNode* node = loop->edges->head; node; node = node->next) {
-        // A gap the loop's ends will be joined across counts like an edge
-        // there: stitching that jumped past a lost piece leaves one inside.
-        GkNode* next = node->next ? node->next : (loop->closed ? loop->edges->head : nullptr);
-        GkPoint end;
-        GkPoint start;
-        if (next && gk::edge_point(static_cast<const GkEdge*>(node->item), true, &end) &&
-            gk::edge_point(static_cast<const GkEdge*>(next->item), false, &start)) {
-            // Ends that meet exactly, as most do, need no distance.
-            if ((end.x != start.x || end.y != start.y) && gk_point_distance(&end, &start) > eps())
-                all_meet = false;
-            if (gk_point_distance_sq(&end, &start) > 4 * delta() * delta()) {
-                const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
-                if (source.within(across, distance + delta()) - distance < -2 * delta())
-                    ++inside;
-            }
+    // A gap the loop's ends will be joined across counts like an edge
+    // there: stitching that jumped past a lost piece leaves one inside.
+    auto joint = [&](const GkPoint& end, const GkPoint& start) {
+        // Ends that meet exactly, as most do, need no distance.
+        if (end.x == start.x && end.y == start.y)
+            return;
+        if (apart(end, start, eps()))
+            all_meet = false;
+        const double dx = end.x - start.x;
+        const double dy = end.y - start.y;
+        if (dx * dx + dy * dy > 4 * delta() * delta()) {
+            const GkPoint across{(end.x + start.x) / 2, (end.y + start.y) / 2};
+            if (source.within(across, distance + delta()) - distance < -2 * delta())
+                ++inside;
         }
-        if (sampled && !probes->count(static_cast<const GkEdge*>(node->item)))
+    };
+    // Each edge's ends are worked out once: the end waits for the next start.
+    GkNode* head = loop->edges->head;
+    GkPoint first_start{};
+    bool have_first_start = false;
+    GkPoint end{};
+    bool have_end = false;
+    for (GkNode* node = head; node; node = node->next) {
+        GkPoint start;
+        const bool have_start = gk::edge_point(static_cast<const GkEdge*>(node->item), false, &start);
+        if (node == head) {
+            first_start = start;
+            have_first_start = have_start;
+        } else if (have_end && have_start) {
+            joint(end, start);
+        }
+        have_end = gk::edge_point(static_cast<const GkEdge*>(node->item), true, &end);
+        if (sampled && !probes->contains(static_cast<const GkEdge*>(node->item)))
             continue;
         GkPoint mid;
         if (!gk_edge_mid_point(static_cast<const GkEdge*>(node->item), &mid))
@@ -65,6 +117,8 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
             ++farther;
         }
     }
+    if (loop->closed && head && have_end && have_first_start)
+        joint(end, first_start);
     if (meet)
         *meet = all_meet;
     // Farther than |d| means the foot found is not the nearest (the middle of

@@ -5,7 +5,8 @@
 
 #include "kernel/regions/GkRegion.h"
 
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 namespace gk {
 
@@ -18,12 +19,43 @@ enum class OffsetVerdict {
 
 class SourceDistance;
 
+// The edges that stand for the pieces a loop was stitched from, asked of
+// every stitched edge: open addressing over the pointers, in one block.
+class ProbeSet
+{
+public:
+    explicit ProbeSet(const std::vector<const GkEdge*>& edges);
+
+    bool contains(const GkEdge* edge) const
+    {
+        if (!edge)
+            return false;
+        for (size_t k = slot_of(edge);; k = (k + 1) & mask_) {
+            if (slots_[k] == edge)
+                return true;
+            if (!slots_[k])
+                return false;
+        }
+    }
+
+private:
+    // Fibonacci hashing: the top bits of the product spread aligned addresses.
+    size_t slot_of(const GkEdge* edge) const
+    {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(edge) * uint64_t{0x9E3779B97F4A7C15}) >>
+                                   shift_);
+    }
+
+    std::vector<const GkEdge*> slots_; // null: empty; a power of two, at most half full
+    size_t mask_ = 0;
+    int32_t shift_ = 64;
+};
+
 // The verdict on a stitched loop of the offset of source by |d|. With probes,
 // a closed loop is judged by those of its edges alone (one stands for each
 // piece the loop was stitched from); every gap is judged. meet (may be
 // null) receives whether the ends at every joint lie within ε.
 OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool source_closed,
-                                const GkLoop* loop, const std::unordered_set<const GkEdge*>* probes = nullptr,
-                                bool* meet = nullptr);
+                                const GkLoop* loop, const ProbeSet* probes = nullptr, bool* meet = nullptr);
 
 } // namespace gk

@@ -269,6 +269,18 @@ public:
         return true;
     }
 
+    // Whether admits(v, q, ...) surely refuses: v surely farther than the
+    // deviation from the start (by a margin above the rounding of its root)
+    // and q clearly outside v's cone, told without the root or the cone.
+    bool surely_refuses(const GkPoint& v, const GkPoint& q) const
+    {
+        if (from_)
+            return false;
+        const GkPoint dv{v.x - start_.x, v.y - start_.y};
+        const double dv2 = dv.x * dv.x + dv.y * dv.y;
+        return dv2 > deviation_ * deviation_ * (1 + 1e-12) && clearly_outside(dv, dv2, q);
+    }
+
 private:
     static double cross(const GkPoint& a, const GkPoint& b) { return a.x * b.y - a.y * b.x; }
 
@@ -550,6 +562,18 @@ inline bool meeting_point(const GkEdge* e, bool at_end, GkPoint* out)
     return gk::edge_point(e, at_end, out);
 }
 
+// long_edge(e) and e's meeting points, a whole line's read at once.
+inline bool long_edge_ends(const GkEdge* e, double tolerance, GkPoint* start, GkPoint* end)
+{
+    const GkCurve* c = e->curve;
+    if (!c || !c->data || c->type != GK_TYPE_LINE || c->start.t != 0 || c->end.t != 1)
+        return long_edge(e, tolerance) && meeting_point(e, false, start) && meeting_point(e, true, end);
+    const GkLineData* line = static_cast<const GkLineData*>(c->data);
+    *start = e->direction < 0 ? line->p1 : line->p0;
+    *end = e->direction < 0 ? line->p0 : line->p1;
+    return gk::surely_longer(c, tolerance);
+}
+
 // Whether close_gaps would change no edge: every edge is long (merge_pass
 // keeps them all as they are) and each meets the next exactly, the last the
 // first included. The box of the inner edges comes on the way, as the joins
@@ -566,7 +590,8 @@ bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any
     for (const GkNode* node = edges->head; node; node = node->next) {
         const GkEdge* e = gk::edge_of(node);
         GkPoint start;
-        if (!long_edge(e, tolerance) || !meeting_point(e, false, &start))
+        GkPoint stop;
+        if (!long_edge_ends(e, tolerance, &start, &stop))
             return false;
         if (node == edges->head) {
             first_start = start;
@@ -581,8 +606,7 @@ bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any
                 any = true;
             }
         }
-        if (!meeting_point(e, true, &end))
-            return false;
+        end = stop;
     }
     if (end.x != first_start.x || end.y != first_start.y)
         return false;
@@ -771,7 +795,7 @@ bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
             in_run = false;
             ++count;
         } else if (!(in_run && run_flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
-                     sleeve.admits(s, t, true))) {
+                     !sleeve.surely_refuses(s, t) && sleeve.admits(s, t, true))) {
             sleeve.restart(s, true);
             in_run = true;
             run_flags = e->flags;

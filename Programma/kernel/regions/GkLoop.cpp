@@ -126,7 +126,12 @@ int32_t gk_loop_free(GkLoop* loop)
     if (GkList* edges = loop->edges) {
         for (GkNode* node = edges->head; node;) {
             GkNode* next = node->next;
-            gk_edge_free(gk::edge_of(node));
+            // gk_edge_free inline; the edge's fields need no clearing.
+            if (GkEdge* edge = gk::edge_of(node)) {
+                if (edge->curve)
+                    gk::free_curve(edge->curve);
+                gk::free_small(edge);
+            }
             gk::free_small(node);
             node = next;
         }

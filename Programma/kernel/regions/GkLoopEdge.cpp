@@ -81,7 +81,8 @@ void gk_edge_free(GkEdge* edge)
 {
     if (!edge)
         return;
-    gk_curve_free(edge->curve);
+    if (edge->curve)
+        gk::free_curve(edge->curve);
     edge->curve = nullptr;
     edge->loop = nullptr;
     gk::free_small(edge);
