@@ -2,6 +2,7 @@
 
 // Private helpers of the kernel's sources; not part of the public header.
 
+#include "kernel/curves/GkToleranceValues.h"
 #include "kernel/curves/GkTypes.h"
 
 #include <atomic>
@@ -15,12 +16,6 @@ namespace gk {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kHalfPi = 1.570796326794897;
-
-namespace detail {
-// The process-wide tolerances (GkTolerance.cpp), read inline by every comparison.
-extern std::atomic<double> g_zero;
-extern std::atomic<double> g_distance;
-} // namespace detail
 
 inline double eps()
 {
@@ -54,6 +49,29 @@ inline bool coincide(const GkPoint& a, const GkPoint& b)
 {
     const double d = delta();
     return std::fabs(a.x - b.x) <= d && std::fabs(a.y - b.y) <= d;
+}
+
+// Squares compared with a margin far above their rounding decide most
+// distance tests without a root; not where they could under- or overflow.
+inline bool squares_serve(double limit_sq)
+{
+    return limit_sq > 1e-290 && limit_sq < 1e290;
+}
+
+// hypot(a - b) <= tol, the root taken only where the squares leave it in doubt.
+inline bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double d_sq = dx * dx + dy * dy;
+    const double tol_sq = tol * tol;
+    if (tol > 0 && squares_serve(tol_sq)) {
+        if (d_sq < tol_sq * (1 - 1e-9))
+            return true;
+        if (d_sq > tol_sq * (1 + 1e-9))
+            return false;
+    }
+    return std::hypot(dx, dy) <= tol;
 }
 
 template <class T> T* alloc_record()

@@ -5,12 +5,9 @@
 
 #include "kernel/curves/GkTypes.h"
 
-#include <atomic>
-#include <cmath>
+#include "kernel/curves/GkToleranceValues.h"
 
-namespace gk::detail {
-extern std::atomic<double> g_zero; // ε (GkTolerance.cpp)
-} // namespace gk::detail
+#include <cmath>
 
 void gk_point_set(double x, double y, GkPoint* out);
 void gk_point_copy(const GkPoint* p, GkPoint* out);

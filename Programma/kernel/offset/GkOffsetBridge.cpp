@@ -78,22 +78,6 @@ bool turns_left(const GkPoint& a, const GkPoint& b)
     return gk_vector_unit(&a, &ua) && gk_vector_unit(&b, &ub) && cross(ua, ub) > limit;
 }
 
-// Whether the finite hypot of v is at most limit: told from v's square when
-// it is clear of limit's, else from hypot.
-bool within(const GkPoint& v, double limit)
-{
-    if (limit > 1e-100 && limit < 1e100) {
-        const double q = dot(v, v);
-        const double l2 = limit * limit;
-        if (q < l2 * (1 - 1e-9))
-            return true;
-        if (q > l2 * (1 + 1e-9))
-            return false;
-    }
-    const double h = std::hypot(v.x, v.y);
-    return h < std::numeric_limits<double>::infinity() && h <= limit;
-}
-
 // The crossing of two offset lines at which bridge_offsets cuts them back:
 // the one crossing of their carriers, within both, past which the earlier
 // runs on to the left of the later, within 2|d| of the gap.
@@ -111,8 +95,7 @@ bool lines_bridge_at(const GkEdge* before, const GkEdge* after, const GkPoint& g
         tb = GkPoint{-tb.x, -tb.y};
     if (after->direction < 0)
         ta = GkPoint{-ta.x, -ta.y};
-    return turns_left(ta, tb) &&
-           within(GkPoint{out->point.x - gap.x, out->point.y - gap.y}, 2 * std::fabs(d));
+    return turns_left(ta, tb) && gk::within_distance(out->point, gap, 2 * std::fabs(d));
 }
 
 } // namespace

@@ -83,34 +83,11 @@ bool shared_stretch(const GkCurve* a, const GkCurve* b, GkList* out)
     return true;
 }
 
-// Squares compared with a margin far above their rounding decide most
-// distance tests without a root; not where they could under- or overflow.
-bool squares_serve(double limit_sq)
-{
-    return limit_sq > 1e-290 && limit_sq < 1e290;
-}
-
 // |cross| > delta·|v| beyond doubt.
 bool clearly_beyond(double cross, double delta, const GkPoint& v)
 {
     const double reach_sq = delta * delta * (v.x * v.x + v.y * v.y) * (1 + 1e-9);
-    return squares_serve(reach_sq) && cross * cross > reach_sq;
-}
-
-// gk_point_distance(&a, &b) <= tol, the root taken only where the squares leave it in doubt.
-inline bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
-{
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    const double d_sq = dx * dx + dy * dy;
-    const double tol_sq = tol * tol;
-    if (tol > 0 && squares_serve(tol_sq)) {
-        if (d_sq < tol_sq * (1 - 1e-9))
-            return true;
-        if (d_sq > tol_sq * (1 + 1e-9))
-            return false;
-    }
-    return gk_point_distance(&a, &b) <= tol;
+    return gk::squares_serve(reach_sq) && cross * cross > reach_sq;
 }
 
 // Two lines as lines_intersect weighs them.
@@ -541,7 +518,7 @@ bool Trimmer::neighbour_lines_yield_nothing(const ChainView& view, int32_t pi)
         return true;
     // At the vertex they share, as record tests it.
     const GkPoint x{la->p0.x + t * da.x, la->p0.y + t * da.y};
-    return within_distance(x, end, 50 * eps) && within_distance(x, start, 50 * eps);
+    return gk::within_distance(x, end, 50 * eps) && gk::within_distance(x, start, 50 * eps);
 }
 
 int32_t Trimmer::pair_kind(int32_t cls, bool partner)
@@ -648,7 +625,7 @@ void Trimmer::record(const ChainView& a, int32_t pi, const ChainView& b, int32_t
             continue;
         }
         const GkPoint& pt = x->point;
-        auto near = [&](const GkPoint& e, double tol) { return within_distance(pt, e, tol); };
+        auto near = [&](const GkPoint& e, double tol) { return gk::within_distance(pt, e, tol); };
         if ((q_after_p && near(p_end, 50 * eps) && near(q_start, 50 * eps)) ||
             (q_before_p && near(q_end, 50 * eps) && near(p_start, 50 * eps)))
             continue; // the vertex the two edges share
