@@ -97,14 +97,17 @@ struct Slab {
     Pool* owner;
     uint32_t cls;
     uint32_t live;
-    uint32_t carved; // blocks handed out from the untouched end so far
     uint32_t capacity;
     bool listed;
 };
 
+// Most blocks of an offset are carved: the current slab's untouched blocks
+// go out in address order, from bump up to end, without reading the slab.
 struct Class {
     Slab* with_free = nullptr; // slabs with freed blocks
     Slab* current = nullptr;   // the slab being carved
+    char* bump = nullptr;      // its next untouched block
+    char* end = nullptr;       // the end of its last block
 };
 
 // One thread's pools. Never destroyed: blocks may outlive their thread, whose
@@ -232,8 +235,8 @@ Slab* new_slab(Pool* pool, uint32_t cls)
             return nullptr;
     }
     const size_t usable = kSlabBytes - static_cast<size_t>(slab_data(slab) - reinterpret_cast<char*>(slab));
-    *slab = Slab{nullptr, nullptr, nullptr, pool, cls, 0, 0, static_cast<uint32_t>(usable / block_size(cls)),
-                 false};
+    *slab =
+        Slab{nullptr, nullptr, nullptr, pool, cls, 0, static_cast<uint32_t>(usable / block_size(cls)), false};
     return slab;
 }
 
@@ -290,7 +293,7 @@ void retire(Pool* pool)
         if (c.current && c.current->live == 0) {
             unlist(c, c.current);
             free_slab(c.current);
-            c.current = nullptr;
+            c = Class{c.with_free};
         }
     }
     const std::lock_guard<std::mutex> lock(g_retired_lock);
@@ -315,21 +318,24 @@ void retire(Pool* pool)
         if (!slab->free)
             unlist(c, slab);
     } else {
-        if (!c.current || c.current->carved == c.current->capacity) {
+        if (c.bump == c.end) {
             Slab* fresh = new_slab(pool, cls);
             if (!fresh)
                 return nullptr;
             c.current = fresh;
+            c.bump = slab_data(fresh);
+            c.end = c.bump + static_cast<size_t>(fresh->capacity) * block_size(cls);
         }
         slab = c.current;
-        block = slab_data(slab) + static_cast<size_t>(slab->carved++) * block_size(cls);
+        block = c.bump;
+        c.bump += block_size(cls);
     }
     ++slab->live;
     return block;
 }
 
-// A freed block of the class, else a fresh one from the slab being carved
-// while no other thread has handed blocks back.
+// A freed block of the class, else a fresh one from the slab being carved.
+// Blocks other threads handed back are taken in when a slab runs out.
 inline void* pooled_alloc(uint32_t cls)
 {
     Pool* pool = t_pool;
@@ -342,9 +348,10 @@ inline void* pooled_alloc(uint32_t cls)
             std::memcpy(&slab->free, block, sizeof(void*));
             if (!slab->free)
                 unlist(c, slab);
-        } else if (!slab && (slab = c.current) && slab->carved < slab->capacity &&
-                   !pool->remote.load(std::memory_order_relaxed)) {
-            block = slab_data(slab) + static_cast<size_t>(slab->carved++) * block_size(cls);
+        } else if (!slab && c.bump != c.end) {
+            slab = c.current;
+            block = c.bump;
+            c.bump += block_size(cls);
         }
         if (block) {
             ++slab->live;
