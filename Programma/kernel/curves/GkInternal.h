@@ -74,9 +74,19 @@ inline bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
     return std::hypot(dx, dy) <= tol;
 }
 
+// The pools' blocks: sizes up to kSmallBlock bytes in steps of kBlockGrain.
+constexpr size_t kBlockGrain = 8;
+constexpr size_t kSmallBlock = 256;
+
+// gk_mem_alloc of a block of size class cls ((bytes + 7) / 8 - 1), the
+// class known when compiling.
+void* alloc_class(uint32_t cls);
+
 template <class T> T* alloc_record()
 {
-    return static_cast<T*>(gk_mem_alloc(sizeof(T)));
+    static_assert(sizeof(T) <= kSmallBlock, "a record fits a pooled block");
+    return static_cast<T*>(
+        alloc_class(static_cast<uint32_t>((sizeof(T) + kBlockGrain - 1) / kBlockGrain - 1)));
 }
 
 // gk_mem_free for a block that gk_mem_alloc gave for at most 256 bytes

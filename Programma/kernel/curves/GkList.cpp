@@ -5,7 +5,7 @@ namespace {
 
 GkNode* new_node(void* item)
 {
-    GkNode* node = static_cast<GkNode*>(gk_mem_alloc(sizeof(GkNode)));
+    GkNode* node = gk::alloc_record<GkNode>();
     if (node) {
         node->prev = nullptr;
         node->next = nullptr;

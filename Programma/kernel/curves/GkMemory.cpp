@@ -14,6 +14,7 @@
 // thread than the one whose slab holds it is handed to that thread's pool
 // through a lock-free stack, and taken back when that pool next runs short.
 
+#include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkTypes.h"
 
 #include <atomic>
@@ -25,8 +26,8 @@
 
 namespace {
 
-constexpr size_t kGrain = 8;
-constexpr size_t kLargest = 256; // largest pooled block
+constexpr size_t kGrain = gk::kBlockGrain;
+constexpr size_t kLargest = gk::kSmallBlock; // largest pooled block
 constexpr size_t kClasses = kLargest / kGrain;
 // A slab's size and alignment. An aligned request of twice this size stays
 // below malloc's threshold for mapping memory of its own, so slabs come from
@@ -422,6 +423,11 @@ void gk_mem_free(void* block)
 }
 
 namespace gk {
+
+void* alloc_class(uint32_t cls)
+{
+    return pooled_alloc(cls);
+}
 
 void free_small(void* block)
 {
