@@ -10,6 +10,7 @@
 #include "kernel/curves/GkMeasure.h"
 #include "kernel/curves/GkVector.h"
 #include "kernel/intersect/GkIntersect.h"
+#include "kernel/intersect/GkIntersectLineArc.h"
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetBridge.h"
 #include "kernel/offset/GkOffsetInternal.h"
@@ -302,6 +303,88 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
     edge->direction = 1;
 }
 
+// Where two lines meet as gk_curve_intersect finds it, from the same
+// closed forms but without its lists: nothing when their boxes lie apart
+// by δ or their carriers are parallel, the ends of their shared stretch when
+// the carriers coincide (as nearly every pair at a tangent joint does). -1
+// where the carriers cross: the range rules of the general path decide that.
+int32_t line_meetings(const GkCurve* a, const GkCurve* b, GkPoint points[2])
+{
+    const double delta = gk::delta();
+    if (b->box.min.x - delta > a->box.max.x || a->box.min.x - delta > b->box.max.x ||
+        b->box.min.y - delta > a->box.max.y || a->box.min.y - delta > b->box.max.y)
+        return 0;
+    const GkLineData* la = static_cast<const GkLineData*>(a->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(b->data);
+    double t1[4];
+    double t2[4];
+    GkPoint found[4];
+    int32_t kinds[4];
+    int32_t n = gk_line_line_isect(la, lb, t1, t2, found, kinds, nullptr);
+    if (n == GK_ISECT_COINCIDENT)
+        n = gk_line_overlap(la, a->start.t, a->end.t, lb, b->start.t, b->end.t, t1, t2, found, kinds);
+    else if (n != 0)
+        return -1;
+    for (int32_t k = 0; k < n && k < 2; ++k)
+        points[k] = found[k];
+    return n;
+}
+
+// The number of points where a and b meet (gk_curve_intersect) and the
+// first two of them; -1 when memory runs out.
+int32_t meetings(const GkCurve* a, const GkCurve* b, GkPoint points[2])
+{
+    if (a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE && a->data && b->data) {
+        const int32_t n = line_meetings(a, b, points);
+        if (n >= 0)
+            return n;
+    }
+    GkList* found = gk_list_new();
+    if (!found)
+        return -1;
+    const int32_t n = gk_curve_intersect(a, b, found);
+    int32_t k = 0;
+    for (GkNode* node = found->head; node && k < 2; node = node->next)
+        points[k++] = static_cast<const GkIntersection*>(node->item)->point;
+    gk_list_free_with(found, gk_free);
+    return n;
+}
+
+// Bounds on gk_curve_length of a line without its root: the chord lies
+// between its larger coordinate difference and their sum, and hypot errs far
+// less than the margins kept. False for other curves.
+bool line_length_bounds(const GkCurve* line, double* low, double* high)
+{
+    if (line->type != GK_TYPE_LINE || !line->data)
+        return false;
+    const GkLineData* data = static_cast<const GkLineData*>(line->data);
+    const double dx = std::fabs(data->p1.x - data->p0.x);
+    const double dy = std::fabs(data->p1.y - data->p0.y);
+    const double range = std::fabs(line->end.t - line->start.t);
+    *low = std::max(dx, dy) * range * (1 - 1e-12);
+    *high = (dx + dy) * range * (1 + 1e-12);
+    return std::isfinite(*high);
+}
+
+// Which of a and b is more than ten times as long as the other, as close_gap
+// compares gk_curve_length: 1 for a, -1 for b, 0 for neither. Lines of like
+// lengths, as nearly all are, are told without measuring them.
+int32_t far_longer(const GkCurve* a, const GkCurve* b)
+{
+    double low_a = 0;
+    double high_a = 0;
+    double low_b = 0;
+    double high_b = 0;
+    if (line_length_bounds(a, &low_a, &high_a) && line_length_bounds(b, &low_b, &high_b) &&
+        10 * low_b >= high_a && high_b <= 10 * low_a)
+        return 0;
+    const double la = gk_curve_length(a);
+    const double lb = gk_curve_length(b);
+    if (lb * 10 < la)
+        return 1;
+    return lb > 10 * la ? -1 : 0;
+}
+
 // Closes the gap from a's end ea to b's start sb, found between 1e-6 and g.
 [[gnu::noinline]] void close_gap(GkEdge* a, GkEdge* b, double g, const GkPoint& ea, const GkPoint& sb)
 {
@@ -311,45 +394,41 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
         return;
     if (a->curve->type == GK_TYPE_CORNER || b->curve->type == GK_TYPE_CORNER)
         return;
-    GkList* found = gk_list_new();
-    if (!found)
+    GkPoint x[2];
+    const int32_t n = meetings(a->curve, b->curve, x);
+    if (n < 0)
         return;
-    const int32_t n = gk_curve_intersect(a->curve, b->curve, found);
     GkPoint m;
     gk_point_mid(&ea, &sb, &m);
-    const double la = gk_curve_length(a->curve);
-    const double lb = gk_curve_length(b->curve);
     auto meet = [&](const GkPoint& p) {
         rebuild_edge(a, sa, p);
         rebuild_edge(b, p, eb);
     };
     if (n == 1) {
-        const GkPoint x = static_cast<GkIntersection*>(found->head->item)->point;
-        if (gk_point_distance(&x, &m) <= g) {
-            if (lb * 10 < la)
+        if (gk_point_distance(&x[0], &m) <= g) {
+            const int32_t longer = far_longer(a->curve, b->curve);
+            if (longer > 0)
                 rebuild_edge(a, sa, sb);
-            else if (lb > 10 * la)
+            else if (longer < 0)
                 rebuild_edge(b, ea, eb);
             else
-                meet(x);
+                meet(x[0]);
         }
     } else if (n == 0 || n == 2) {
-        if (lb * 10 < la) {
+        const int32_t longer = far_longer(a->curve, b->curve);
+        if (longer > 0) {
             rebuild_edge(a, sa, sb);
-        } else if (lb > 10 * la) {
+        } else if (longer < 0) {
             rebuild_edge(b, ea, eb);
         } else if (n == 0) {
             meet(m);
         } else {
-            const GkPoint x0 = static_cast<GkIntersection*>(found->head->item)->point;
-            const GkPoint x1 = static_cast<GkIntersection*>(found->head->next->item)->point;
             GkPoint p;
-            gk_point_mid(&x0, &x1, &p);
-            if (gk_point_distance(&x0, &x1) < g && gk_point_distance(&p, &m) < g)
+            gk_point_mid(&x[0], &x[1], &p);
+            if (gk_point_distance(&x[0], &x[1]) < g && gk_point_distance(&p, &m) < g)
                 meet(p);
         }
     }
-    gk_list_free_with(found, gk_free);
 }
 
 // Inline: the closing itself is rare and kept out of line.
