@@ -648,9 +648,8 @@ public:
     void place(GkLoop* chain, bool clean)
     {
         if (clean && all_clean_) {
-            // Bridging across vanished arcs drops edges: their joints are not
-            // told apart. A few met joints are not worth passing over.
-            if (!met_.empty() && 4 * met_.size() >= fresh_.size() && gaps_.empty()) {
+            // Bridging across vanished arcs drops edges: their joints are not told apart.
+            if (!met_.empty() && gaps_.empty()) {
                 const size_t first = joints_.met.size();
                 joints_.met.insert(joints_.met.end(), met_.begin(), met_.end());
                 joints_.loops.push_back(MetJoints::Loop{chain, first, joints_.met.size()});
