@@ -445,40 +445,13 @@ inline void repair_gap(GkEdge* a, GkEdge* b, double g)
     close_gap(a, b, g, ea, sb);
 }
 
-// The joints of the chains placed whole whose ends meet_offsets set to one
-// point. No gap opens there later: closing a gap keeps each edge's far end.
-struct MetJoints {
-    struct Loop {
-        const GkLoop* loop;
-        size_t first; // its joints in met, a run
-        size_t last;
-    };
-    std::vector<Loop> loops;
-    std::vector<uint32_t> met; // joint k of a loop (edge k's end and the next start), in order
-};
-
-void repair_small_gaps(GkList* chains, double a, const MetJoints* known = nullptr)
+void repair_small_gaps(GkList* chains, double a)
 {
     const double g = 1.1 * a;
-    size_t next_known = 0;
     for (GkNode* node = chains->head; node; node = node->next) {
         GkLoop* chain = static_cast<GkLoop*>(node->item);
-        if (known && next_known < known->loops.size() && known->loops[next_known].loop == chain) {
-            // Most joints of a dense outline were met: only the others are looked at.
-            const uint32_t* met = known->met.data() + known->loops[next_known].first;
-            const uint32_t* const end = known->met.data() + known->loops[next_known].last;
-            ++next_known;
-            uint32_t k = 0;
-            for (GkNode* e = chain->edges->head; e && e->next; e = e->next, ++k) {
-                if (met != end && *met == k)
-                    ++met;
-                else
-                    repair_gap(edge_at(e), edge_at(e->next), g);
-            }
-        } else {
-            for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
-                repair_gap(edge_at(e), edge_at(e->next), g);
-        }
+        for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
+            repair_gap(edge_at(e), edge_at(e->next), g);
         if (node->next && chain->edges->tail) {
             GkLoop* next = static_cast<GkLoop*>(node->next->item);
             if (next->edges->head)
@@ -563,7 +536,6 @@ public:
         gaps_.clear();
         soft_.clear();
         sharp_.clear();
-        met_.clear();
         bool clean = true;
         for (size_t i = 0; i < count; ++i) {
             const gk::ItemView item = item_at(i);
@@ -630,10 +602,8 @@ public:
         for (const size_t after : sharp_) {
             const bool met =
                 after < fresh_.size() && gk::meet_offsets(fresh_[after - 1], fresh_[after], d_, false);
-            if (met) {
+            if (met)
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
-                met_.push_back(static_cast<uint32_t>(after - 1));
-            }
             clean = clean && met;
         }
         // Each line gets its box once, its ends final.
@@ -648,12 +618,6 @@ public:
     void place(GkLoop* chain, bool clean)
     {
         if (clean && all_clean_) {
-            // Bridging across vanished arcs drops edges: their joints are not told apart.
-            if (!met_.empty() && gaps_.empty()) {
-                const size_t first = joints_.met.size();
-                joints_.met.insert(joints_.met.end(), met_.begin(), met_.end());
-                joints_.loops.push_back(MetJoints::Loop{chain, first, joints_.met.size()});
-            }
             set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size());
             gk_list_append(result_, chain);
             return;
@@ -739,8 +703,6 @@ public:
         return all;
     }
 
-    const MetJoints& met_joints() const { return joints_; }
-
     // The new edges of the last chain, when it could not be placed.
     void drop_fresh()
     {
@@ -765,8 +727,6 @@ private:
     std::vector<Gap> gaps_;
     std::vector<size_t> soft_;  // concave joints inside the chain, before fresh_[k]
     std::vector<size_t> sharp_; // convex joints without a corner, before fresh_[k]
-    std::vector<uint32_t> met_; // of them met: k for the joint at fresh_[k]'s end
-    MetJoints joints_;          // of the chains placed whole
     bool planned_;
     std::vector<GkCurve*> curves_;
     std::vector<GkCurve*> lines_;
@@ -834,12 +794,11 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
             offsetter.place(chain, clean);
             first = last;
         }
-        if (ok)
-            repair_small_gaps(result, d * kGkJointAngle, &offsetter.met_joints());
     }
     if (!ok) {
         gk_list_free_with(result, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
         return nullptr;
     }
+    repair_small_gaps(result, d * kGkJointAngle);
     return result;
 }
