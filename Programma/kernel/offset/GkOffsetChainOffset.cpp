@@ -276,6 +276,16 @@ bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
     return true;
 }
 
+// gk_curve_update_box of a line, inline, with the ends it boxed (at its
+// start and end parameters); false, the line left as it is, without a record.
+inline bool box_line(GkCurve* line, GkPoint* p0, GkPoint* p1)
+{
+    if (!gk::quick_point(line, line->start.t, p0) || !gk::quick_point(line, line->end.t, p1))
+        return false;
+    gk_box_add_point(gk_box_from_point(&line->box, p0), p1);
+    return true;
+}
+
 // Replaces the edge's curve by one from `from` to `to`: an arc through its
 // middle for an arc, else a straight line. Other curve types are left alone.
 void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
@@ -431,27 +441,57 @@ int32_t far_longer(const GkCurve* a, const GkCurve* b)
     }
 }
 
+// The widest gap between a chain's offsets that is closed, for offsets by d.
+double widest_gap(double d)
+{
+    return 1.1 * (d * kGkJointAngle);
+}
+
+// Whether the gap from an edge's end to the next edge's start is one to
+// close: most joints meet exactly or nearly, and squared distances spare the root.
+inline bool gap_to_close(const GkPoint& end, const GkPoint& start, double g)
+{
+    const double gap_sq = (end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y);
+    return !(gap_sq >= g * g || gap_sq <= 1e-12);
+}
+
 // Inline: the closing itself is rare and kept out of line.
 inline void repair_gap(GkEdge* a, GkEdge* b, double g)
 {
     GkPoint ea;
     GkPoint sb;
-    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
-        return;
-    // Most joints meet exactly or nearly: squared distances spare the root.
-    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
-    if (gap_sq >= g * g || gap_sq <= 1e-12)
+    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb) || !gap_to_close(ea, sb, g))
         return;
     close_gap(a, b, g, ea, sb);
 }
 
-void repair_small_gaps(GkList* chains, double a)
+// The joints to close of the chains of lines placed whole, told while their
+// lines were boxed. No other joint there needs looking at again: closing a
+// gap moves only the ends at its joint, each line's far end stays as it was.
+struct OpenJoints {
+    struct Chain {
+        const GkLoop* loop;
+        size_t first; // its joints, a run in joints
+        size_t last;
+    };
+    std::vector<Chain> chains;
+    std::vector<std::pair<GkEdge*, GkEdge*>> joints;
+};
+
+void repair_small_gaps(GkList* chains, double d, const OpenJoints* known = nullptr)
 {
-    const double g = 1.1 * a;
+    const double g = widest_gap(d);
+    size_t next_known = 0;
     for (GkNode* node = chains->head; node; node = node->next) {
         GkLoop* chain = static_cast<GkLoop*>(node->item);
-        for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
-            repair_gap(edge_at(e), edge_at(e->next), g);
+        if (known && next_known < known->chains.size() && known->chains[next_known].loop == chain) {
+            const OpenJoints::Chain& run = known->chains[next_known++];
+            for (size_t k = run.first; k < run.last; ++k)
+                repair_gap(known->joints[k].first, known->joints[k].second, g);
+        } else {
+            for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
+                repair_gap(edge_at(e), edge_at(e->next), g);
+        }
         if (node->next && chain->edges->tail) {
             GkLoop* next = static_cast<GkLoop*>(node->next->item);
             if (next->edges->head)
@@ -606,11 +646,40 @@ public:
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
             clean = clean && met;
         }
-        // Each line gets its box once, its ends final.
-        for (GkEdge* edge : fresh_)
-            if (edge->curve->type == GK_TYPE_LINE)
-                gk_curve_update_box(edge->curve);
+        box_lines();
         return bridge_gaps(closed) && clean;
+    }
+
+    // Each line gets its box once, its ends final. The joints to close are
+    // told from the same ends (see OpenJoints).
+    void box_lines()
+    {
+        const double g = widest_gap(d_);
+        open_.clear();
+        GkEdge* const* edges = fresh_.data();
+        const size_t count = fresh_.size();
+        GkPoint end{}; // the edge before's
+        bool have_end = false;
+        for (size_t k = 0; k < count; ++k) {
+            const GkEdge* edge = edges[k];
+            GkPoint p0;
+            GkPoint p1;
+            bool have_start = false;
+            bool have_next_end = false;
+            if (edge->curve->type == GK_TYPE_LINE && box_line(edge->curve, &p0, &p1)) {
+                // The start and end as gk::edge_point reads them.
+                if (edge->direction < 0)
+                    std::swap(p0, p1);
+                have_start = have_next_end = true;
+            } else {
+                have_start = gk::edge_point(edge, false, &p0);
+                have_next_end = gk::edge_point(edge, true, &p1);
+            }
+            if (have_end && have_start && gap_to_close(end, p0, g))
+                open_.push_back(k - 1);
+            end = p1;
+            have_end = have_next_end;
+        }
     }
 
     // Hands the new edges to the chain (and to new loops for all pieces but
@@ -618,7 +687,14 @@ public:
     void place(GkLoop* chain, bool clean)
     {
         if (clean && all_clean_) {
-            set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size());
+            // Bridging across vanished arcs moves and drops edges after their
+            // joints were told: that chain's are looked at again.
+            if (set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size()) && gaps_.empty()) {
+                const size_t first = known_.joints.size();
+                for (const size_t k : open_)
+                    known_.joints.emplace_back(fresh_[k], fresh_[k + 1]);
+                known_.chains.push_back(OpenJoints::Chain{chain, first, known_.joints.size()});
+            }
             gk_list_append(result_, chain);
             return;
         }
@@ -703,6 +779,8 @@ public:
         return all;
     }
 
+    const OpenJoints& open_joints() const { return known_; }
+
     // The new edges of the last chain, when it could not be placed.
     void drop_fresh()
     {
@@ -727,6 +805,8 @@ private:
     std::vector<Gap> gaps_;
     std::vector<size_t> soft_;  // concave joints inside the chain, before fresh_[k]
     std::vector<size_t> sharp_; // convex joints without a corner, before fresh_[k]
+    std::vector<size_t> open_;  // joints to close: k for fresh_[k]'s end
+    OpenJoints known_;          // of the chains placed whole
     bool planned_;
     std::vector<GkCurve*> curves_;
     std::vector<GkCurve*> lines_;
@@ -760,9 +840,9 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
             gk_list_clear(chain->edges);
             offsetter.place(chain, clean);
         }
+        repair_small_gaps(result, d, &offsetter.open_joints());
     }
     gk_list_free(chains);
-    repair_small_gaps(result, d * kGkJointAngle);
     return result;
 }
 
@@ -794,11 +874,12 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
             offsetter.place(chain, clean);
             first = last;
         }
+        if (ok)
+            repair_small_gaps(result, d, &offsetter.open_joints());
     }
     if (!ok) {
         gk_list_free_with(result, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
         return nullptr;
     }
-    repair_small_gaps(result, d * kGkJointAngle);
     return result;
 }
