@@ -465,9 +465,9 @@ inline void repair_gap(GkEdge* a, GkEdge* b, double g)
     close_gap(a, b, g, ea, sb);
 }
 
-// The joints to close of the chains of lines placed whole, told while their
+// The joints to close of the long chains placed whole, told while their
 // lines were boxed. No other joint there needs looking at again: closing a
-// gap moves only the ends at its joint, each line's far end stays as it was.
+// gap moves only the ends at its joint, each edge's far end stays as it was.
 struct OpenJoints {
     struct Chain {
         const GkLoop* loop;
@@ -646,13 +646,22 @@ public:
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
             clean = clean && met;
         }
-        box_lines();
+        // Each line gets its box once, its ends final. The joints to close
+        // are told from the same ends where the chain will be placed whole as
+        // it stands, and is long: a few joints cost less to look at again.
+        told_ = clean && all_clean_ && gaps_.empty() && fresh_.size() >= kToldChain;
+        if (told_) {
+            box_and_tell();
+        } else {
+            for (GkEdge* edge : fresh_)
+                if (edge->curve->type == GK_TYPE_LINE)
+                    gk_curve_update_box(edge->curve);
+        }
         return bridge_gaps(closed) && clean;
     }
 
-    // Each line gets its box once, its ends final. The joints to close are
-    // told from the same ends (see OpenJoints).
-    void box_lines()
+    // Boxes the lines and tells the joints to close in open_ (see OpenJoints).
+    void box_and_tell()
     {
         const double g = widest_gap(d_);
         open_.clear();
@@ -687,9 +696,7 @@ public:
     void place(GkLoop* chain, bool clean)
     {
         if (clean && all_clean_) {
-            // Bridging across vanished arcs moves and drops edges after their
-            // joints were told: that chain's are looked at again.
-            if (set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size()) && gaps_.empty()) {
+            if (set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size()) && told_) {
                 const size_t first = known_.joints.size();
                 for (const size_t k : open_)
                     known_.joints.emplace_back(fresh_[k], fresh_[k + 1]);
@@ -805,8 +812,10 @@ private:
     std::vector<Gap> gaps_;
     std::vector<size_t> soft_;  // concave joints inside the chain, before fresh_[k]
     std::vector<size_t> sharp_; // convex joints without a corner, before fresh_[k]
-    std::vector<size_t> open_;  // joints to close: k for fresh_[k]'s end
-    OpenJoints known_;          // of the chains placed whole
+    static constexpr size_t kToldChain = 16;
+    bool told_ = false;        // fresh_'s joints to close are told in open_
+    std::vector<size_t> open_; // joints to close: k for fresh_[k]'s end
+    OpenJoints known_;         // of the chains placed whole
     bool planned_;
     std::vector<GkCurve*> curves_;
     std::vector<GkCurve*> lines_;
