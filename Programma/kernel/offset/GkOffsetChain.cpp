@@ -257,8 +257,8 @@ private:
 
 // The unit tangent of a line edge (its start and end tangents are one), as
 // the joint classification finds it; false for other edges or a line too
-// short for one.
-bool line_unit(const GkEdge* edge, GkPoint* unit)
+// short for one. Inline: it is asked for every edge planned.
+[[gnu::always_inline]] inline bool line_unit(const GkEdge* edge, GkPoint* unit)
 {
     if (!edge->curve || edge->curve->type != GK_TYPE_LINE || !edge->curve->data)
         return false;
@@ -304,8 +304,8 @@ double length_floor(const GkCurve* line)
 // (GkOffsetBridge.h) and no corner is put in. A dense outline has such a
 // joint at nearly every vertex. The runs must be short, so that runs from
 // both ends never turn one back.
-bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2, double d,
-                  LineLengths& lengths)
+[[gnu::always_inline]] inline bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1,
+                                                const GkPoint& t2, double d, LineLengths& lengths)
 {
     const double c = t1.x * t2.x + t1.y * t2.y;
     return c > 0 && d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps() && short_run(a, b, t1, t2, d, lengths);

@@ -10,6 +10,7 @@
 #include "kernel/curves/GkMeasure.h"
 #include "kernel/curves/GkVector.h"
 #include "kernel/intersect/GkIntersect.h"
+#include "kernel/intersect/GkIntersectLineArc.h"
 #include "kernel/offset/GkOffset.h"
 #include "kernel/offset/GkOffsetBridge.h"
 #include "kernel/offset/GkOffsetInternal.h"
@@ -275,6 +276,16 @@ bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
     return true;
 }
 
+// gk_curve_update_box of a line, inline, with the ends it boxed (at its
+// start and end parameters); false, the line left as it is, without a record.
+inline bool box_line(GkCurve* line, GkPoint* p0, GkPoint* p1)
+{
+    if (!gk::quick_point(line, line->start.t, p0) || !gk::quick_point(line, line->end.t, p1))
+        return false;
+    gk_box_add_point(gk_box_from_point(&line->box, p0), p1);
+    return true;
+}
+
 // Replaces the edge's curve by one from `from` to `to`: an arc through its
 // middle for an arc, else a straight line. Other curve types are left alone.
 void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
@@ -302,6 +313,88 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
     edge->direction = 1;
 }
 
+// Where two lines meet as gk_curve_intersect finds it, from the same
+// closed forms but without its lists: nothing when their boxes lie apart
+// by δ or their carriers are parallel, the ends of their shared stretch when
+// the carriers coincide (as nearly every pair at a tangent joint does). -1
+// where the carriers cross: the range rules of the general path decide that.
+int32_t line_meetings(const GkCurve* a, const GkCurve* b, GkPoint points[2])
+{
+    const double delta = gk::delta();
+    if (b->box.min.x - delta > a->box.max.x || a->box.min.x - delta > b->box.max.x ||
+        b->box.min.y - delta > a->box.max.y || a->box.min.y - delta > b->box.max.y)
+        return 0;
+    const GkLineData* la = static_cast<const GkLineData*>(a->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(b->data);
+    double t1[4];
+    double t2[4];
+    GkPoint found[4];
+    int32_t kinds[4];
+    int32_t n = gk_line_line_isect(la, lb, t1, t2, found, kinds, nullptr);
+    if (n == GK_ISECT_COINCIDENT)
+        n = gk_line_overlap(la, a->start.t, a->end.t, lb, b->start.t, b->end.t, t1, t2, found, kinds);
+    else if (n != 0)
+        return -1;
+    for (int32_t k = 0; k < n && k < 2; ++k)
+        points[k] = found[k];
+    return n;
+}
+
+// The number of points where a and b meet (gk_curve_intersect) and the
+// first two of them; -1 when memory runs out.
+int32_t meetings(const GkCurve* a, const GkCurve* b, GkPoint points[2])
+{
+    if (a->type == GK_TYPE_LINE && b->type == GK_TYPE_LINE && a->data && b->data) {
+        const int32_t n = line_meetings(a, b, points);
+        if (n >= 0)
+            return n;
+    }
+    GkList* found = gk_list_new();
+    if (!found)
+        return -1;
+    const int32_t n = gk_curve_intersect(a, b, found);
+    int32_t k = 0;
+    for (GkNode* node = found->head; node && k < 2; node = node->next)
+        points[k++] = static_cast<const GkIntersection*>(node->item)->point;
+    gk_list_free_with(found, gk_free);
+    return n;
+}
+
+// Bounds on gk_curve_length of a line without its root: the chord lies
+// between its larger coordinate difference and their sum, and hypot errs far
+// less than the margins kept. False for other curves.
+bool line_length_bounds(const GkCurve* line, double* low, double* high)
+{
+    if (line->type != GK_TYPE_LINE || !line->data)
+        return false;
+    const GkLineData* data = static_cast<const GkLineData*>(line->data);
+    const double dx = std::fabs(data->p1.x - data->p0.x);
+    const double dy = std::fabs(data->p1.y - data->p0.y);
+    const double range = std::fabs(line->end.t - line->start.t);
+    *low = std::max(dx, dy) * range * (1 - 1e-12);
+    *high = (dx + dy) * range * (1 + 1e-12);
+    return std::isfinite(*high);
+}
+
+// Which of a and b is more than ten times as long as the other, as close_gap
+// compares gk_curve_length: 1 for a, -1 for b, 0 for neither. Lines of like
+// lengths, as nearly all are, are told without measuring them.
+int32_t far_longer(const GkCurve* a, const GkCurve* b)
+{
+    double low_a = 0;
+    double high_a = 0;
+    double low_b = 0;
+    double high_b = 0;
+    if (line_length_bounds(a, &low_a, &high_a) && line_length_bounds(b, &low_b, &high_b) &&
+        10 * low_b >= high_a && high_b <= 10 * low_a)
+        return 0;
+    const double la = gk_curve_length(a);
+    const double lb = gk_curve_length(b);
+    if (lb * 10 < la)
+        return 1;
+    return lb > 10 * la ? -1 : 0;
+}
+
 // Closes the gap from a's end ea to b's start sb, found between 1e-6 and g.
 [[gnu::noinline]] void close_gap(GkEdge* a, GkEdge* b, double g, const GkPoint& ea, const GkPoint& sb)
 {
@@ -311,45 +404,55 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
         return;
     if (a->curve->type == GK_TYPE_CORNER || b->curve->type == GK_TYPE_CORNER)
         return;
-    GkList* found = gk_list_new();
-    if (!found)
+    GkPoint x[2];
+    const int32_t n = meetings(a->curve, b->curve, x);
+    if (n < 0)
         return;
-    const int32_t n = gk_curve_intersect(a->curve, b->curve, found);
     GkPoint m;
     gk_point_mid(&ea, &sb, &m);
-    const double la = gk_curve_length(a->curve);
-    const double lb = gk_curve_length(b->curve);
     auto meet = [&](const GkPoint& p) {
         rebuild_edge(a, sa, p);
         rebuild_edge(b, p, eb);
     };
     if (n == 1) {
-        const GkPoint x = static_cast<GkIntersection*>(found->head->item)->point;
-        if (gk_point_distance(&x, &m) <= g) {
-            if (lb * 10 < la)
+        if (gk_point_distance(&x[0], &m) <= g) {
+            const int32_t longer = far_longer(a->curve, b->curve);
+            if (longer > 0)
                 rebuild_edge(a, sa, sb);
-            else if (lb > 10 * la)
+            else if (longer < 0)
                 rebuild_edge(b, ea, eb);
             else
-                meet(x);
+                meet(x[0]);
         }
     } else if (n == 0 || n == 2) {
-        if (lb * 10 < la) {
+        const int32_t longer = far_longer(a->curve, b->curve);
+        if (longer > 0) {
             rebuild_edge(a, sa, sb);
-        } else if (lb > 10 * la) {
+        } else if (longer < 0) {
             rebuild_edge(b, ea, eb);
         } else if (n == 0) {
             meet(m);
         } else {
-            const GkPoint x0 = static_cast<GkIntersection*>(found->head->item)->point;
-            const GkPoint x1 = static_cast<GkIntersection*>(found->head->next->item)->point;
             GkPoint p;
-            gk_point_mid(&x0, &x1, &p);
-            if (gk_point_distance(&x0, &x1) < g && gk_point_distance(&p, &m) < g)
+            gk_point_mid(&x[0], &x[1], &p);
+            if (gk_point_distance(&x[0], &x[1]) < g && gk_point_distance(&p, &m) < g)
                 meet(p);
         }
     }
-    gk_list_free_with(found, gk_free);
+}
+
+// The widest gap between a chain's offsets that is closed, for offsets by d.
+double widest_gap(double d)
+{
+    return 1.1 * (d * kGkJointAngle);
+}
+
+// Whether the gap from an edge's end to the next edge's start is one to
+// close: most joints meet exactly or nearly, and squared distances spare the root.
+inline bool gap_to_close(const GkPoint& end, const GkPoint& start, double g)
+{
+    const double gap_sq = (end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y);
+    return !(gap_sq >= g * g || gap_sq <= 1e-12);
 }
 
 // Inline: the closing itself is rare and kept out of line.
@@ -357,22 +460,38 @@ inline void repair_gap(GkEdge* a, GkEdge* b, double g)
 {
     GkPoint ea;
     GkPoint sb;
-    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb))
-        return;
-    // Most joints meet exactly or nearly: squared distances spare the root.
-    const double gap_sq = (ea.x - sb.x) * (ea.x - sb.x) + (ea.y - sb.y) * (ea.y - sb.y);
-    if (gap_sq >= g * g || gap_sq <= 1e-12)
+    if (!gk::edge_point(a, true, &ea) || !gk::edge_point(b, false, &sb) || !gap_to_close(ea, sb, g))
         return;
     close_gap(a, b, g, ea, sb);
 }
 
-void repair_small_gaps(GkList* chains, double a)
+// The joints to close of the long chains placed whole, told while their
+// lines were boxed. No other joint there needs looking at again: closing a
+// gap moves only the ends at its joint, each edge's far end stays as it was.
+struct OpenJoints {
+    struct Chain {
+        const GkLoop* loop;
+        size_t first; // its joints, a run in joints
+        size_t last;
+    };
+    std::vector<Chain> chains;
+    std::vector<std::pair<GkEdge*, GkEdge*>> joints;
+};
+
+void repair_small_gaps(GkList* chains, double d, const OpenJoints* known = nullptr)
 {
-    const double g = 1.1 * a;
+    const double g = widest_gap(d);
+    size_t next_known = 0;
     for (GkNode* node = chains->head; node; node = node->next) {
         GkLoop* chain = static_cast<GkLoop*>(node->item);
-        for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
-            repair_gap(edge_at(e), edge_at(e->next), g);
+        if (known && next_known < known->chains.size() && known->chains[next_known].loop == chain) {
+            const OpenJoints::Chain& run = known->chains[next_known++];
+            for (size_t k = run.first; k < run.last; ++k)
+                repair_gap(known->joints[k].first, known->joints[k].second, g);
+        } else {
+            for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
+                repair_gap(edge_at(e), edge_at(e->next), g);
+        }
         if (node->next && chain->edges->tail) {
             GkLoop* next = static_cast<GkLoop*>(node->next->item);
             if (next->edges->head)
@@ -527,11 +646,49 @@ public:
                 fresh_[after - 1]->end_joint = GK_JOINT_TANGENT;
             clean = clean && met;
         }
-        // Each line gets its box once, its ends final.
-        for (GkEdge* edge : fresh_)
-            if (edge->curve->type == GK_TYPE_LINE)
-                gk_curve_update_box(edge->curve);
+        // Each line gets its box once, its ends final. The joints to close
+        // are told from the same ends where the chain will be placed whole as
+        // it stands, and is long: a few joints cost less to look at again.
+        told_ = clean && all_clean_ && gaps_.empty() && fresh_.size() >= kToldChain;
+        if (told_) {
+            box_and_tell();
+        } else {
+            for (GkEdge* edge : fresh_)
+                if (edge->curve->type == GK_TYPE_LINE)
+                    gk_curve_update_box(edge->curve);
+        }
         return bridge_gaps(closed) && clean;
+    }
+
+    // Boxes the lines and tells the joints to close in open_ (see OpenJoints).
+    void box_and_tell()
+    {
+        const double g = widest_gap(d_);
+        open_.clear();
+        GkEdge* const* edges = fresh_.data();
+        const size_t count = fresh_.size();
+        GkPoint end{}; // the edge before's
+        bool have_end = false;
+        for (size_t k = 0; k < count; ++k) {
+            const GkEdge* edge = edges[k];
+            GkPoint p0;
+            GkPoint p1;
+            bool have_start = false;
+            bool have_next_end = false;
+            if (edge->curve->type == GK_TYPE_LINE && box_line(edge->curve, &p0, &p1)) {
+                // The start and end as gk::edge_point reads them.
+                if (edge->direction < 0)
+                    std::swap(p0, p1);
+                have_start = have_next_end = true;
+            } else {
+                have_start = gk::edge_point(edge, false, &p0);
+                have_next_end = gk::edge_point(edge, true, &p1);
+            }
+            if (have_end && have_start && gap_to_close(end, p0, g))
+                open_.push_back(k - 1);
+            end = p1;
+            have_end = have_next_end;
+        }
     }
 
     // Hands the new edges to the chain (and to new loops for all pieces but
@@ -539,7 +696,12 @@ public:
     void place(GkLoop* chain, bool clean)
     {
         if (clean && all_clean_) {
-            set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size());
+            if (set_edges(chain, fresh_.data(), fresh_.data() + fresh_.size()) && told_) {
+                const size_t first = known_.joints.size();
+                for (const size_t k : open_)
+                    known_.joints.emplace_back(fresh_[k], fresh_[k + 1]);
+                known_.chains.push_back(OpenJoints::Chain{chain, first, known_.joints.size()});
+            }
             gk_list_append(result_, chain);
             return;
         }
@@ -624,6 +786,8 @@ public:
         return all;
     }
 
+    const OpenJoints& open_joints() const { return known_; }
+
     // The new edges of the last chain, when it could not be placed.
     void drop_fresh()
     {
@@ -648,6 +812,10 @@ private:
     std::vector<Gap> gaps_;
     std::vector<size_t> soft_;  // concave joints inside the chain, before fresh_[k]
     std::vector<size_t> sharp_; // convex joints without a corner, before fresh_[k]
+    static constexpr size_t kToldChain = 16;
+    bool told_ = false;        // fresh_'s joints to close are told in open_
+    std::vector<size_t> open_; // joints to close: k for fresh_[k]'s end
+    OpenJoints known_;         // of the chains placed whole
     bool planned_;
     std::vector<GkCurve*> curves_;
     std::vector<GkCurve*> lines_;
@@ -681,9 +849,9 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
             gk_list_clear(chain->edges);
             offsetter.place(chain, clean);
         }
+        repair_small_gaps(result, d, &offsetter.open_joints());
     }
     gk_list_free(chains);
-    repair_small_gaps(result, d * kGkJointAngle);
     return result;
 }
 
@@ -715,11 +883,12 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
             offsetter.place(chain, clean);
             first = last;
         }
+        if (ok)
+            repair_small_gaps(result, d, &offsetter.open_joints());
     }
     if (!ok) {
         gk_list_free_with(result, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
         return nullptr;
     }
-    repair_small_gaps(result, d * kGkJointAngle);
     return result;
 }
