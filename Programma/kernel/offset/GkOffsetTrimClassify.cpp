@@ -222,16 +222,14 @@ void Trimmer::classify_cut(const ChainView& view, GkNode* node)
 void Trimmer::add_chain_ends(const ChainView& view)
 {
     GkLoop* chain = view.loop;
-    const GkEdge* first = nullptr;
-    const GkEdge* last = nullptr;
-    for (GkEdge* e : view.edges)
-        if (!(e->flags & GK_EDGE_CAP)) {
-            if (!first)
-                first = e;
-            last = e;
-        }
-    if (!first)
+    // The first and last edges that are not caps, looked for from either
+    // end: the edges between go unread.
+    const auto not_cap = [](const GkEdge* e) { return !(e->flags & GK_EDGE_CAP); };
+    const auto first_it = std::find_if(view.edges.begin(), view.edges.end(), not_cap);
+    if (first_it == view.edges.end())
         return;
+    const GkEdge* first = *first_it;
+    const GkEdge* last = *std::find_if(view.edges.rbegin(), view.edges.rend(), not_cap);
     if (!chain->sides)
         chain->sides = gk_list_new();
     if (!chain->sides)
