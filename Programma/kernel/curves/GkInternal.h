@@ -78,15 +78,19 @@ inline bool within_distance(const GkPoint& a, const GkPoint& b, double tol)
 constexpr size_t kBlockGrain = 8;
 constexpr size_t kSmallBlock = 256;
 
-// gk_mem_alloc of a block of size class cls ((bytes + 7) / 8 - 1), the
-// class known when compiling.
+// The size class of a pooled block of 1 to kSmallBlock bytes.
+constexpr uint32_t block_class(size_t bytes)
+{
+    return static_cast<uint32_t>((bytes + kBlockGrain - 1) / kBlockGrain - 1);
+}
+
+// gk_mem_alloc of a block of size class cls, the class known when compiling.
 void* alloc_class(uint32_t cls);
 
 template <class T> T* alloc_record()
 {
     static_assert(sizeof(T) <= kSmallBlock, "a record fits a pooled block");
-    return static_cast<T*>(
-        alloc_class(static_cast<uint32_t>((sizeof(T) + kBlockGrain - 1) / kBlockGrain - 1)));
+    return static_cast<T*>(alloc_class(block_class(sizeof(T))));
 }
 
 // gk_mem_free for a block that gk_mem_alloc gave for at most 256 bytes

@@ -387,7 +387,7 @@ void* gk_mem_alloc(size_t bytes)
     if (bytes == 0)
         bytes = 32;
     if (bytes <= kLargest)
-        return pooled_alloc(static_cast<uint32_t>((bytes + kGrain - 1) / kGrain - 1));
+        return pooled_alloc(gk::block_class(bytes));
     return std::malloc(bytes);
 }
 

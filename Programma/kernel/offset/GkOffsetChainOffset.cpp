@@ -320,9 +320,7 @@ void rebuild_edge(GkEdge* edge, const GkPoint& from, const GkPoint& to)
 // where the carriers cross: the range rules of the general path decide that.
 int32_t line_meetings(const GkCurve* a, const GkCurve* b, GkPoint points[2])
 {
-    const double delta = gk::delta();
-    if (b->box.min.x - delta > a->box.max.x || a->box.min.x - delta > b->box.max.x ||
-        b->box.min.y - delta > a->box.max.y || a->box.min.y - delta > b->box.max.y)
+    if (!gk_box_overlap(&a->box, &b->box, gk::delta()))
         return 0;
     const GkLineData* la = static_cast<const GkLineData*>(a->data);
     const GkLineData* lb = static_cast<const GkLineData*>(b->data);
@@ -478,16 +476,16 @@ struct OpenJoints {
     std::vector<std::pair<GkEdge*, GkEdge*>> joints;
 };
 
-void repair_small_gaps(GkList* chains, double d, const OpenJoints* known = nullptr)
+void repair_small_gaps(GkList* chains, double d, const OpenJoints& known)
 {
     const double g = widest_gap(d);
     size_t next_known = 0;
     for (GkNode* node = chains->head; node; node = node->next) {
         GkLoop* chain = static_cast<GkLoop*>(node->item);
-        if (known && next_known < known->chains.size() && known->chains[next_known].loop == chain) {
-            const OpenJoints::Chain& run = known->chains[next_known++];
+        if (next_known < known.chains.size() && known.chains[next_known].loop == chain) {
+            const OpenJoints::Chain& run = known.chains[next_known++];
             for (size_t k = run.first; k < run.last; ++k)
-                repair_gap(known->joints[k].first, known->joints[k].second, g);
+                repair_gap(known.joints[k].first, known.joints[k].second, g);
         } else {
             for (GkNode* e = chain->edges->head; e && e->next; e = e->next)
                 repair_gap(edge_at(e), edge_at(e->next), g);
@@ -849,7 +847,7 @@ GkList* gk_chains_offset(GkList* chains, double d, const GkOffsetOptions* option
             gk_list_clear(chain->edges);
             offsetter.place(chain, clean);
         }
-        repair_small_gaps(result, d, &offsetter.open_joints());
+        repair_small_gaps(result, d, offsetter.open_joints());
     }
     gk_list_free(chains);
     return result;
@@ -884,7 +882,7 @@ GkList* gk::offset_planned_chains(ChainPlan& plan, GkLoop* root, double d, const
             first = last;
         }
         if (ok)
-            repair_small_gaps(result, d, &offsetter.open_joints());
+            repair_small_gaps(result, d, offsetter.open_joints());
     }
     if (!ok) {
         gk_list_free_with(result, [](void* loop) { gk_loop_free(static_cast<GkLoop*>(loop)); });
