@@ -17,6 +17,7 @@
 #include "ui/ControlId.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 #include <signal.h>
 
@@ -196,9 +198,21 @@ TEST_F(CamOutput, PevraOpensTheHandedJobAndAnimatesIt)
         &pid, [](const pid_t* p) { ::kill(*p, SIGTERM); });
     const QString id = QString::fromLatin1(window);
     const auto capture = [&] { return ImageFromXwd(RunXTool("xwd", {"-silent", "-id", id})); };
+    // A loaded machine may take a while to start the simulator and draw:
+    // each picture is waited for up to a deadline, not a fixed time.
+    const auto captureWhen = [&](const std::function<bool(const QImage&)>& shows) {
+        QElapsedTimer clock;
+        clock.start();
+        QImage image = capture();
+        while ((image.isNull() || !shows(image)) && clock.elapsed() < 15000) {
+            QTest::qWait(300);
+            image = capture();
+        }
+        return image;
+    };
     RunXTool("xdotool", {"windowsize", "--sync", id, "1000", "700"});
     QTest::qWait(1500);
-    const QImage opened = capture();
+    const QImage opened = captureWhen([](const QImage& image) { return DrawnInView(image) > 20000; });
     ASSERT_FALSE(opened.isNull());
     EXPECT_GT(DrawnInView(opened), 20000) << "the stock is not drawn";
 
@@ -208,7 +222,8 @@ TEST_F(CamOutput, PevraOpensTheHandedJobAndAnimatesIt)
     QTest::qWait(300);
     RunXTool("xdotool", {"key", "Right", "Down", "Return"});
     QTest::qWait(2000);
-    const QImage running = capture();
+    const QImage running =
+        captureWhen([&](const QImage& image) { return ViewPixelsThatDiffer(opened, image) > 200; });
     ASSERT_FALSE(running.isNull());
     // The tool and the path it has run show over the stock.
     EXPECT_GT(ViewPixelsThatDiffer(opened, running), 200) << "the animation did not advance";
