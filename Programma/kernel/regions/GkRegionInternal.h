@@ -83,6 +83,14 @@ inline bool edge_point_tangent(const GkEdge* e, bool at_end, GkPoint* point, GkP
     return true;
 }
 
+// gk_edge_new made in the block given; null without one.
+inline GkEdge* edge_in(GkEdge* block, GkLoop* loop, GkCurve* curve, int32_t direction)
+{
+    if (block)
+        *block = GkEdge{loop, curve, nullptr, 0, direction, 0, GK_JOINT_NONE, {0, 0}};
+    return block;
+}
+
 inline GkEdge* edge_of(const GkNode* node)
 {
     return static_cast<GkEdge*>(node->item);
