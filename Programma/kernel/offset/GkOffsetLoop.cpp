@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -418,8 +419,12 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     if (!out)
         return nullptr;
     const double delta = gk::delta();
-    // Merges and drops keep the outline within δ.
-    gk::close_gaps(loop, 100 * delta, delta);
+    // A copy that would keep more than three edges in four is not made.
+    auto most_of = [](const GkLoop* l) { return 3 * static_cast<int64_t>(l->edges->count) / 4; };
+    // Merges and drops keep the outline within δ. A loop found clean, as it
+    // stands, is told on the same walk whether a simplified copy may pay.
+    const std::optional<bool> may_simplify =
+        gk::close_gaps_may_simplify_to(loop, 100 * delta, delta, most_of(loop));
     if (!(std::fabs(distance) > delta)) {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
         if (copy && !gk_list_append(out, copy))
@@ -430,11 +435,9 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     // exact, in the time its shape needs; the loop itself is left as it is.
     GkLoop* envelope = gk::envelope_copy(loop, delta, distance);
     GkLoop* outline = envelope ? envelope : loop;
-    // A copy that would keep more than three edges in four is not made.
-    const int64_t most = 3 * static_cast<int64_t>(outline->edges->count) / 4;
-    GkLoop* simple = gk::may_simplify_to(outline, delta, most)
-                         ? gk::simplified_copy(outline, delta, std::fabs(distance))
-                         : nullptr;
+    const bool worth_simplifying =
+        !envelope && may_simplify ? *may_simplify : gk::may_simplify_to(outline, delta, most_of(outline));
+    GkLoop* simple = worth_simplifying ? gk::simplified_copy(outline, delta, std::fabs(distance)) : nullptr;
     if (simple && hardly_simpler(outline, simple)) {
         gk_loop_free(simple);
         simple = nullptr;
