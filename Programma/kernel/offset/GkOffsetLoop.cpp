@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -422,9 +421,9 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     // A copy that would keep more than three edges in four is not made.
     auto most_of = [](const GkLoop* l) { return 3 * static_cast<int64_t>(l->edges->count) / 4; };
     // Merges and drops keep the outline within δ. A loop found clean, as it
-    // stands, is told on the same walk whether a simplified copy may pay.
-    const std::optional<bool> may_simplify =
-        gk::close_gaps_may_simplify_to(loop, 100 * delta, delta, most_of(loop));
+    // stands, is told on the same walk whether a simplified copy may pay and
+    // whether it is all whole lines.
+    const gk::CleanSurvey survey = gk::close_gaps_surveyed(loop, 100 * delta, delta, most_of(loop));
     if (!(std::fabs(distance) > delta)) {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
         if (copy && !gk_list_append(out, copy))
@@ -433,10 +432,12 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     // A dense outline is offset through a copy simplified within δ: as
     // exact, in the time its shape needs; the loop itself is left as it is.
-    GkLoop* envelope = gk::envelope_copy(loop, delta, distance);
+    // Lines alone have no arcs to envelop.
+    GkLoop* envelope = survey.whole_lines ? nullptr : gk::envelope_copy(loop, delta, distance);
     GkLoop* outline = envelope ? envelope : loop;
-    const bool worth_simplifying =
-        !envelope && may_simplify ? *may_simplify : gk::may_simplify_to(outline, delta, most_of(outline));
+    const bool worth_simplifying = !envelope && survey.clean
+                                       ? survey.may_simplify
+                                       : gk::may_simplify_to(outline, delta, most_of(outline));
     GkLoop* simple = worth_simplifying ? gk::simplified_copy(outline, delta, std::fabs(distance)) : nullptr;
     if (simple && hardly_simpler(outline, simple)) {
         gk_loop_free(simple);
@@ -445,7 +446,9 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     GkLoop* base = simple ? simple : outline;
     GkLoop* work = nullptr;
     GkList* result = nullptr;
-    switch (split_breaking_polylines(base, distance, &work)) {
+    // Nor polylines to split.
+    const bool lines_only = base == loop && survey.whole_lines;
+    switch (lines_only ? Split::None : split_breaking_polylines(base, distance, &work)) {
     case Split::None:
         result = offset_loop(base, distance, options, list, out);
         break;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -563,12 +562,15 @@ inline bool meeting_point(const GkEdge* e, bool at_end, GkPoint* out)
     return gk::edge_point(e, at_end, out);
 }
 
-// long_edge(e) and e's meeting points, a whole line's read at once.
-inline bool long_edge_ends(const GkEdge* e, double tolerance, GkPoint* start, GkPoint* end)
+// long_edge(e) and e's meeting points, a whole line's read at once;
+// whole_lines is cleared for any other edge.
+inline bool long_edge_ends(const GkEdge* e, double tolerance, GkPoint* start, GkPoint* end, bool* whole_lines)
 {
     const GkCurve* c = e->curve;
-    if (!c || !c->data || c->type != GK_TYPE_LINE || c->start.t != 0 || c->end.t != 1)
+    if (!c || !c->data || c->type != GK_TYPE_LINE || c->start.t != 0 || c->end.t != 1) {
+        *whole_lines = false;
         return long_edge(e, tolerance) && meeting_point(e, false, start) && meeting_point(e, true, end);
+    }
     const GkLineData* line = static_cast<const GkLineData*>(c->data);
     *start = e->direction < 0 ? line->p1 : line->p0;
     *end = e->direction < 0 ? line->p0 : line->p1;
@@ -644,7 +646,7 @@ public:
     [[gnu::always_inline]] bool take(const GkNode* node, GkPoint* start, GkPoint* stop)
     {
         const GkEdge* e = gk::edge_of(node);
-        if (!long_edge_ends(e, tolerance_, start, stop))
+        if (!long_edge_ends(e, tolerance_, start, stop, &whole_lines_))
             return false;
         if (node == edges_->head) {
             first_start_ = *start;
@@ -663,6 +665,9 @@ public:
         return true;
     }
 
+    // Whether every edge taken is a whole line.
+    bool whole_lines() const { return whole_lines_; }
+
     // Whether the last edge meets the first; the inner edges' box when it does.
     bool closes(GkBox* inner, bool* any_inner) const
     {
@@ -680,6 +685,7 @@ private:
     GkPoint end_{};
     GkBox box_{};
     bool any_ = false;
+    bool whole_lines_ = true;
 };
 
 // Whether close_gaps would change no edge: every edge is long (merge_pass
@@ -688,7 +694,8 @@ private:
 // would make it, and so do the edges' runs when asked (the stored ends of a
 // line, finite as lines are made, differ from edge_point's only in the sign
 // of a zero, which no test of the runs tells apart).
-bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any_inner, RunCount* runs)
+bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any_inner, RunCount* runs,
+                   bool* whole_lines)
 {
     const GkList* edges = loop->edges;
     if (edges->count < 2)
@@ -706,6 +713,7 @@ bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any
     for (; node; node = node->next)
         if (!walk.take(node, &start, &stop))
             return false;
+    *whole_lines = walk.whole_lines();
     return walk.closes(inner, any_inner);
 }
 
@@ -750,20 +758,22 @@ double merge_and_join(GkLoop* loop, double tolerance, double deviation, bool kee
     return largest;
 }
 
-// close_gaps, the runs counted when asked while the loop is found clean.
+// close_gaps, the runs counted when asked while the loop is found clean;
+// what the walk learnt goes to survey.
 double close_gaps_counting(GkLoop* loop, double tolerance, double deviation, bool keep_rounding,
-                           RunCount* runs, bool* clean)
+                           RunCount* runs, CleanSurvey* survey)
 {
-    *clean = false;
+    *survey = CleanSurvey{};
     if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
         return 0.0;
     // The joins move ends by up to the gap: keep the box holding every edge.
     GkBox inner{};
     bool any_inner = false;
     // A loop already clean, as most sources are, is only looked at once.
-    *clean = already_clean(loop, tolerance, &inner, &any_inner, runs);
+    bool whole_lines = false;
+    survey->clean = already_clean(loop, tolerance, &inner, &any_inner, runs, &whole_lines);
     const double largest =
-        *clean ? 0.0 : merge_and_join(loop, tolerance, deviation, keep_rounding, &inner, &any_inner);
+        survey->clean ? 0.0 : merge_and_join(loop, tolerance, deviation, keep_rounding, &inner, &any_inner);
     GkPoint start;
     if (gk_loop_start_point(loop, &start)) {
         gk_box_from_point(&loop->box, &start);
@@ -774,6 +784,10 @@ double close_gaps_counting(GkLoop* loop, double tolerance, double deviation, boo
                 gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
     }
     loop->flags |= GK_LOOP_GAPS_CLOSED;
+    if (survey->clean) {
+        survey->whole_lines = whole_lines;
+        survey->may_simplify = !runs || runs->may_simplify();
+    }
     return largest;
 }
 
@@ -781,18 +795,16 @@ double close_gaps_counting(GkLoop* loop, double tolerance, double deviation, boo
 
 double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
 {
-    bool clean = false;
-    return close_gaps_counting(loop, tolerance, deviation, keep_rounding, nullptr, &clean);
+    CleanSurvey survey;
+    return close_gaps_counting(loop, tolerance, deviation, keep_rounding, nullptr, &survey);
 }
 
-std::optional<bool> close_gaps_may_simplify_to(GkLoop* loop, double tolerance, double deviation, int64_t most)
+CleanSurvey close_gaps_surveyed(GkLoop* loop, double tolerance, double deviation, int64_t most)
 {
     RunCount runs(deviation, most);
-    bool clean = false;
-    close_gaps_counting(loop, tolerance, deviation, false, &runs, &clean);
-    if (!clean)
-        return std::nullopt;
-    return runs.may_simplify();
+    CleanSurvey survey;
+    close_gaps_counting(loop, tolerance, deviation, false, &runs, &survey);
+    return survey;
 }
 
 // The chords an edge counts as: one, s-t, for a line or an arc part within
