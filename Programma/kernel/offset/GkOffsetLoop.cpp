@@ -30,12 +30,16 @@ void free_loop(void* loop)
     gk_loop_free(static_cast<GkLoop*>(loop));
 }
 
-// Start point of the loop on the true offset of the source at d.
-bool lies_on_offset(const GkLoop* source, double d, const GkOffsetOptions* options, const GkLoop* loop)
+// Start point of the loop on the true offset of the source at d. nearest
+// (may be null) finds points on the source as it runs now.
+bool lies_on_offset(const GkLoop* source, const gk::LoopNearest* nearest, double d,
+                    const GkOffsetOptions* options, const GkLoop* loop)
 {
     GkPoint s;
     if (!gk_loop_start_point(loop, &s))
         return false;
+    if (nearest)
+        return nearest->valid(d, s, true);
     return gk_offset_point_valid(source, d, options, &s) != 0;
 }
 
@@ -332,12 +336,15 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     }
     if (!offsets)
         return fail();
-    // The source's distances serve the trimming and the verdicts.
+    // The source's distances serve the trimming and the verdicts, its
+    // nearest points the trimming and, unless it was reversed, the check of
+    // each loop's start.
     const gk::SourceDistance distance_of_source(loop);
+    const gk::LoopNearest nearest_on_source(loop);
     GkList* made = gk_list_new();
     std::vector<const GkEdge*> probes;
     if (made)
-        gk::offset_trim_and_stitch(loop, distance_of_source, d, offsets, made, &probes);
+        gk::offset_trim_and_stitch(loop, distance_of_source, nearest_on_source, d, offsets, made, &probes);
     gk_list_free_with(offsets, free_loop);
     if (reversed)
         gk_loop_reverse(loop);
@@ -355,7 +362,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
             gk::judge_offset_loop(distance_of_source, distance, source_closed, result, &probe_set, &meet);
         broken = broken || verdict == gk::OffsetVerdict::Broken;
         if (broken || verdict == gk::OffsetVerdict::Drop ||
-            !lies_on_offset(loop, distance, options, result)) {
+            !lies_on_offset(loop, reversed ? nullptr : &nearest_on_source, distance, options, result)) {
             gk_loop_free(result);
             continue;
         }
