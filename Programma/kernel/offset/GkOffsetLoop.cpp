@@ -21,6 +21,7 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +57,25 @@ bool close_real_gaps(GkLoop* loop, double tolerance, bool meet)
     }
     gk::close_gaps(loop, tolerance, gk::delta(), true);
     return true;
+}
+
+// Turns the source round for an inward offset, and back after it, in one
+// walk: the order of its edges and their directions. The end joints stay
+// where they are, as planning classifies every joint afresh and the second
+// turn leaves the loop as it was.
+void turn_round(GkLoop* loop)
+{
+    GkList* edges = loop->edges;
+    if (!edges || !edges->head)
+        return;
+    for (GkNode* node = edges->head; node; node = node->prev) {
+        std::swap(node->next, node->prev);
+        GkEdge* edge = gk::edge_of(node);
+        edge->direction = -edge->direction;
+    }
+    std::swap(edges->head, edges->tail);
+    if (loop->sides)
+        gk_list_reverse(loop->sides);
 }
 
 void free_curve(void* curve)
@@ -317,10 +337,10 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     const double d = std::fabs(distance);
     const bool reversed = distance < 0;
     if (reversed)
-        gk_loop_reverse(loop);
+        turn_round(loop);
     auto fail = [&]() {
         if (reversed)
-            gk_loop_reverse(loop);
+            turn_round(loop);
         if (!list)
             gk_list_free(out);
         return nullptr;
@@ -347,7 +367,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
         gk::offset_trim_and_stitch(loop, distance_of_source, nearest_on_source, d, offsets, made, &probes);
     gk_list_free_with(offsets, free_loop);
     if (reversed)
-        gk_loop_reverse(loop);
+        turn_round(loop);
     if (!made)
         return list ? out : (gk_list_free(out), nullptr);
     const bool source_closed = gk_loop_update_closed(loop) != 0;
