@@ -5,6 +5,7 @@
 #include "kernel/curves/GkMeasure.h"
 #include "kernel/regions/GkCleanup.h"
 #include "kernel/regions/GkLoop.h"
+#include "kernel/regions/GkRegionInternal.h"
 
 #include "geomkit/Builders.h"
 
@@ -398,6 +399,70 @@ TEST(GkCleanup, PairsThatCannotBeJoinedStayApart)
     EXPECT_DOUBLE_EQ(static_cast<const GkLineData*>(line->data)->p0.x, 2.01);
     GkCurvePtr point(gk_circle_new(&c, 0.0));
     EXPECT_FALSE(gk_curves_join_ends(line.get(), 1, point.get(), 1));
+}
+
+// A ring of n vertices on a wavy circle; split: each chord's middle too, so
+// that the halves merge back into runs.
+std::vector<GkVertex> Ring(int n, bool split, double arc_bulge = 0)
+{
+    std::vector<GkVertex> out;
+    auto at = [&](double k) {
+        const double a = 2 * kPi * k / n;
+        const double r = 50 + 0.05 * std::sin(37 * a);
+        return GkPoint{r * std::cos(a), r * std::sin(a)};
+    };
+    for (int k = 0; k < n; ++k) {
+        const GkPoint p = at(k);
+        out.push_back(GkVertex{p.x, p.y, k == 0 ? arc_bulge : 0});
+        if (split) {
+            const GkPoint q = at(k + 1);
+            out.push_back(GkVertex{(p.x + q.x) / 2, (p.y + q.y) / 2, 0});
+        }
+    }
+    return out;
+}
+
+// The walk that finds a loop clean tells what close_gaps, may_simplify_to and
+// a look at the edge types would tell one after the other.
+TEST(GkCleanup, SurveyOfTheGapCheckAgreesWithTheSeparateChecks)
+{
+    GkToleranceScope tolerances;
+    const double deviation = 1e-3;
+    const double tolerance = 100 * deviation;
+    std::vector<GkVertex> short_edge = Ring(400, false);
+    short_edge.insert(short_edge.begin() + 1, GkVertex{short_edge[0].x + 1e-4, short_edge[0].y, 0});
+    struct Case {
+        const char* name;
+        std::vector<GkVertex> ring;
+        int64_t most;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"no runs", Ring(400, false), 300, true},
+        {"no runs, room for all", Ring(400, false), 400, true},
+        {"runs of halves", Ring(400, true), 600, true},
+        {"runs, too many before the sample", Ring(400, true), 100, true},
+        {"an arc", Ring(400, false, 0.01), 300, true},
+        {"a short edge", short_edge, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GkLoop* surveyed = BulgedLoop(c.ring);
+        GkLoop* plain = BulgedLoop(c.ring);
+        const gk::CleanSurvey survey = gk::close_gaps_surveyed(surveyed, tolerance, deviation, c.most);
+        gk::close_gaps(plain, tolerance, deviation);
+        EXPECT_EQ(survey.clean, c.clean);
+        EXPECT_EQ(surveyed->edges->count, plain->edges->count);
+        if (survey.clean) {
+            EXPECT_EQ(survey.may_simplify, gk::may_simplify_to(plain, deviation, c.most));
+            bool lines = true;
+            for (const GkEdge* e : Edges(plain))
+                lines = lines && e->curve->type == GK_TYPE_LINE;
+            EXPECT_EQ(survey.whole_lines, lines);
+        }
+        gk_loop_free(surveyed);
+        gk_loop_free(plain);
+    }
 }
 
 } // namespace

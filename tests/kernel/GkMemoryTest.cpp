@@ -2,6 +2,7 @@
 // took them or by another one.
 
 #include "kernel/GeomKernel.h"
+#include "kernel/curves/GkInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,45 @@ TEST(GkMemory, EmptiedSlabsServeOtherSizesAndAreReleasedOnRequest)
         }
         gk_mem_release_cached();
     }
+}
+
+TEST(GkMemory, RecordRunsShareTheirClassWithSingleAndFreedRecords)
+{
+    // On a thread of its own, so that the runs start on untouched slabs.
+    std::thread worker([] {
+        std::vector<GkEdge*> records;
+        for (int chain = 0; chain < 6; ++chain) {
+            // Each run ends before all it wanted was taken: the rest goes back.
+            gk::RecordRun<GkEdge> run(1000);
+            for (int i = 0; i < 300 + 150 * chain; ++i) {
+                records.push_back(run.take());
+                if (i % 7 == 0)
+                    records.push_back(gk::alloc_record<GkEdge>());
+            }
+            // Freed records go out before any run is carved again.
+            if (chain == 2)
+                for (size_t k = 0; k < records.size(); k += 3) {
+                    gk::free_small(records[k]);
+                    records[k] = nullptr;
+                }
+        }
+        for (size_t k = 0; k < records.size(); ++k)
+            if (records[k])
+                std::memset(records[k], static_cast<int>(k & 0xFF), sizeof(GkEdge));
+        for (size_t k = 0; k < records.size(); ++k) {
+            if (!records[k])
+                continue;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(records[k]);
+            for (size_t b = 0; b < sizeof(GkEdge); ++b)
+                if (bytes[b] != (k & 0xFF)) {
+                    ADD_FAILURE() << "record " << k << " overlaps another";
+                    break;
+                }
+            gk::free_small(records[k]);
+        }
+        gk_mem_release_cached();
+    });
+    worker.join();
 }
 
 } // namespace

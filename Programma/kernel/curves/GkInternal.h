@@ -93,10 +93,54 @@ template <class T> T* alloc_record()
     return static_cast<T*>(alloc_class(block_class(sizeof(T))));
 }
 
+// Up to n blocks of class cls carved at once from the slab being carved, the
+// blocks n calls of alloc_class would give, when the class has no freed
+// block to give first: their count, the first at *first and the others
+// each a block further. 0 when alloc_class is to be asked.
+size_t carve_run(uint32_t cls, size_t n, char** first);
+
 // gk_mem_free for a block that gk_mem_alloc gave for at most 256 bytes
 // (list nodes, edges, curve records): such blocks always come from the
 // pools, so the map of pooled memory need not be asked.
 void free_small(void* block);
+
+// Records of one type, as many calls of alloc_record would give them, but
+// carved a run at a time: for the records of a whole chain of edges.
+template <class T> class RecordRun
+{
+public:
+    // wanted: how many records are to be taken, at most.
+    explicit RecordRun(size_t wanted) : wanted_(wanted) {}
+    RecordRun(const RecordRun&) = delete;
+    RecordRun& operator=(const RecordRun&) = delete;
+    ~RecordRun()
+    {
+        for (; left_ > 0; --left_, next_ += kBytes)
+            free_small(next_);
+    }
+
+    T* take()
+    {
+        if (left_ == 0 && wanted_ > 0)
+            left_ = carve_run(kClass, wanted_ < kRun ? wanted_ : kRun, &next_);
+        if (wanted_ > 0)
+            --wanted_;
+        if (left_ == 0)
+            return alloc_record<T>();
+        T* record = reinterpret_cast<T*>(next_);
+        next_ += kBytes;
+        --left_;
+        return record;
+    }
+
+private:
+    static constexpr uint32_t kClass = block_class(sizeof(T));
+    static constexpr size_t kBytes = (kClass + 1) * kBlockGrain;
+    static constexpr size_t kRun = 64;
+    size_t wanted_;
+    size_t left_ = 0;
+    char* next_ = nullptr;
+};
 
 // Frees the type data of a curve that holds it in a block of its own.
 void free_curve_data_apart(GkCurve* curve);

@@ -429,6 +429,24 @@ void* alloc_class(uint32_t cls)
     return pooled_alloc(cls);
 }
 
+size_t carve_run(uint32_t cls, size_t n, char** first)
+{
+    Pool* pool = t_pool;
+    if (!pool)
+        return 0;
+    Class& c = pool->classes[cls];
+    // Freed blocks go out first, one at a time.
+    if (c.with_free || c.bump == c.end)
+        return 0;
+    const size_t size = block_size(cls);
+    const size_t room = static_cast<size_t>(c.end - c.bump) / size;
+    const size_t k = n < room ? n : room;
+    *first = c.bump;
+    c.bump += k * size;
+    c.current->live += static_cast<uint32_t>(k);
+    return k;
+}
+
 void free_small(void* block)
 {
     if (!block)

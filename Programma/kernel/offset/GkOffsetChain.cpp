@@ -279,21 +279,42 @@ double length_floor(const GkCurve* line)
     return m * std::fabs(line->end.t - line->start.t) * (1 - 1e-12);
 }
 
+// A joint's turn from the unit tangents: the cross (s) and dot (c) products.
+struct Turn {
+    double s;
+    double c;
+
+    Turn(const GkPoint& t1, const GkPoint& t2) : s(t1.x * t2.y - t1.y * t2.x), c(t1.x * t2.x + t1.y * t2.y) {}
+};
+
+// The length floors of the lines at a joint, each measured when first
+// needed; b's is a's at the next joint.
+struct Floors {
+    double a = -1; // negative until measured
+    double b = -1;
+
+    static double of(double& floor, const GkCurve* line)
+    {
+        if (floor < 0)
+            floor = length_floor(line);
+        return floor;
+    }
+};
+
 // A joint of two lines turning by less than a right angle whose offsets by
 // d run past (or stop short of) their crossing by d·tan(turn/2) less than a
 // quarter of either line. Inline: it is asked at most joints of a dense outline.
-[[gnu::always_inline]] inline bool short_run(const GkEdge* a, const GkEdge* b, const GkPoint& t1,
-                                             const GkPoint& t2, double d, LineLengths& lengths)
+// lines: a and b are known to be lines.
+[[gnu::always_inline]] inline bool short_run(const GkEdge* a, const GkEdge* b, bool lines, const Turn& turn,
+                                             double d, Floors& floors, LineLengths& lengths)
 {
-    if (!(d > 0) || a->curve->type != GK_TYPE_LINE || b->curve->type != GK_TYPE_LINE)
+    if (!(d > 0) || !(lines || (a->curve->type == GK_TYPE_LINE && b->curve->type == GK_TYPE_LINE)))
         return false;
-    const double c = t1.x * t2.x + t1.y * t2.y;
-    if (!(c > 0)) // turns of a right angle or more are left to the trimming
+    if (!(turn.c > 0)) // turns of a right angle or more are left to the trimming
         return false;
-    const double s = std::fabs(t1.x * t2.y - t1.y * t2.x);
-    const double run = d * s / (1 + c); // d·tan(turn/2)
+    const double run = d * std::fabs(turn.s) / (1 + turn.c); // d·tan(turn/2)
     // Nearly every run is far shorter than both lines: no length needs measuring.
-    if (run < 0.25 * length_floor(a->curve) && run < 0.25 * length_floor(b->curve))
+    if (run < 0.25 * Floors::of(floors.a, a->curve) && run < 0.25 * Floors::of(floors.b, b->curve))
         return true;
     return run < 0.25 * lengths.of(a->curve) && run < 0.25 * lengths.of(b->curve);
 }
@@ -304,25 +325,28 @@ double length_floor(const GkCurve* line)
 // (GkOffsetBridge.h) and no corner is put in. A dense outline has such a
 // joint at nearly every vertex. The runs must be short, so that runs from
 // both ends never turn one back.
-[[gnu::always_inline]] inline bool sharp_enough(const GkEdge* a, const GkEdge* b, const GkPoint& t1,
-                                                const GkPoint& t2, double d, LineLengths& lengths)
+[[gnu::always_inline]] inline bool sharp_enough(const GkEdge* a, const GkEdge* b, bool lines,
+                                                const Turn& turn, double d, Floors& floors,
+                                                LineLengths& lengths)
 {
-    const double c = t1.x * t2.x + t1.y * t2.y;
-    return c > 0 && d * (1 / std::sqrt((1 + c) / 2) - 1) <= gk::eps() && short_run(a, b, t1, t2, d, lengths);
+    return turn.c > 0 && d * (1 / std::sqrt((1 + turn.c) / 2) - 1) <= gk::eps() &&
+           short_run(a, b, lines, turn, d, floors, lengths);
 }
 
 // Room for the items and corners of the joints after the first k of n, at
 // the rate of corners so far: doubling would hold up to twice the plan while
-// the chains are offset.
-void make_room(ChainPlan* plan, size_t k, size_t n)
+// the chains are offset. The answer: how many joints after k surely need no
+// more, as each adds two items at most (its own and a corner).
+size_t make_room(ChainPlan* plan, size_t k, size_t n)
 {
     std::vector<ChainItem>& out = plan->items;
-    if (out.size() + 2 <= out.capacity() || k == 0)
-        return;
-    const size_t rest = n - k;
-    const size_t more = rest * (out.size() - k) / k + rest / 16 + 2;
-    out.reserve(out.size() + rest + more);
-    plan->corners.reserve(plan->corners.size() + more);
+    if (out.size() + 2 > out.capacity() && k > 0) {
+        const size_t rest = n - k;
+        const size_t more = rest * (out.size() - k) / k + rest / 16 + 2;
+        out.reserve(out.size() + rest + more);
+        plan->corners.reserve(plan->corners.size() + more);
+    }
+    return out.size() + 2 <= out.capacity() ? (out.capacity() - out.size() - 2) / 2 : 0;
 }
 
 // plan_joints over n items that next() yields in order, each once.
@@ -336,6 +360,7 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     out.reserve(n + n / 16 + 2);
     plan->corners.reserve(plan->corners.size() + n / 16 + 2);
     LineLengths lengths;
+    Floors floors;
     GkPoint unit_a{};
     bool line_a = false;
     // A loop of one polyline edge: the polyline's own offset goes round the
@@ -344,11 +369,15 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
     // The edges of the item last placed (a) and of the next (b), in turn.
     ItemEdge made[2];
     const GkEdge* a = nullptr;
+    size_t roomy = 0; // joints ahead that surely need no more room
     for (size_t k = 0; k < n; ++k) {
-        make_room(plan, k, n);
+        if (roomy == 0)
+            roomy = make_room(plan, k, n);
+        else
+            --roomy;
         const ChainItem item = next();
         const GkEdge* b = plan->view_of(item, &made[k % 2]).edge;
-        GkPoint unit_b;
+        GkPoint unit_b{};
         const bool line_b = line_unit(b, &unit_b);
         if (k == 0) {
             self_closing = n == 1 && b->curve && b->curve->type == GK_TYPE_POLYLINE;
@@ -360,25 +389,31 @@ template <class Next> void plan_items(Next next, size_t n, bool closed, ChainPla
         }
         // a is the edge of the item before b, just placed; b is placed after its joint.
         const size_t ai = out.size() - 1;
-        GkPoint t1;
-        GkPoint t2;
+        GkPoint t1 = unit_a;
+        GkPoint t2 = unit_b;
         int32_t code = 0;
-        if (line_a && line_b) {
-            t1 = unit_a;
-            t2 = unit_b;
-            code = line_joint_classify(a, b, t1, t2);
-        } else {
-            code = joint_classify(a, b, &t1, &t2);
+        const bool lines = line_a && line_b;
+        if (!lines) {
+            // Through copies: t1 and t2, never taken by address, stay in registers.
+            GkPoint u1;
+            GkPoint u2;
+            code = joint_classify(a, b, &u1, &u2);
+            t1 = u1;
+            t2 = u2;
         }
+        const Turn turn(t1, t2);
+        if (lines)
+            code = line_joint_classify(a, b, turn.s, turn.c);
         out[ai].end_joint = code;
         line_a = line_b;
         unit_a = unit_b;
-        if (code == GK_JOINT_CONVEX && sharp_enough(a, b, t1, t2, d, lengths)) {
+        floors = Floors{floors.b, -1};
+        if (code == GK_JOINT_CONVEX && sharp_enough(a, b, lines, turn, d, floors, lengths)) {
             // The joint stays convex: the chain offset meets the offsets there.
         } else if (code == GK_JOINT_CONVEX) {
             add_corner(plan, a, b, t1, t2);
             out[ai].end_joint = GK_JOINT_TANGENT;
-        } else if (code == GK_JOINT_CONCAVE && !short_run(a, b, t1, t2, d, lengths)) {
+        } else if (code == GK_JOINT_CONCAVE && !short_run(a, b, lines, turn, d, floors, lengths)) {
             // A concave joint ends the chain, unless its offsets overlap by a
             // short run: that overlap lies within what each line's own offset
             // bounds, and nothing else can be valid there.

@@ -255,14 +255,31 @@ void close_if_possible(GkLoop* loop, double limit)
     gk_list_free_with(found, gk_free);
 }
 
+// gk_list_append of an edge in the node given, inline: a chain's edges are
+// appended one by one. False when there is no node.
+inline bool append_edge(GkList* list, GkEdge* edge, GkNode* node)
+{
+    if (!node)
+        return false;
+    *node = GkNode{list->tail, nullptr, edge};
+    if (list->tail)
+        list->tail->next = node;
+    else
+        list->head = node;
+    list->tail = node;
+    ++list->count;
+    return true;
+}
+
 // Hands the edges to the loop, whose edge list is empty, and makes its box
 // theirs in the same pass.
 bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
 {
     bool boxed = false;
+    gk::RecordRun<GkNode> nodes(static_cast<size_t>(last - first));
     for (GkEdge* const* at = first; at != last; ++at) {
         GkEdge* edge = *at;
-        if (!gk_list_append(loop->edges, edge))
+        if (!append_edge(loop->edges, edge, nodes.take()))
             return false;
         edge->loop = loop;
         if (!edge->curve)
@@ -528,15 +545,17 @@ void repair_small_gaps(GkList* chains, double d, const OpenJoints& known)
 
 // Offsets one curve into curves (appended); returns the count. A curve shared
 // with the source loop is offset through a copy when the offset may fill a
-// cache in it (conics and splines). A line's offset is left without its box.
+// cache in it (conics and splines). A line's offset is left without its box,
+// its records taken from records.
 // Inline for the lines, arcs and corners of nearly every chain.
 inline int32_t offset_curve(const GkCurve* curve, double d, bool shared, GkList* scratch,
-                            std::vector<GkCurve*>& curves)
+                            std::vector<GkCurve*>& curves, gk::LineRecords& records)
 {
     if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))
         return offset_pieces(curve, d, shared, scratch, curves);
     // Lines, arcs and corners give at most one curve: no list needed.
-    GkCurve* single = curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false) : nullptr;
+    GkCurve* single =
+        curve->data && std::isfinite(d) ? gk::offset_single(curve, d, false, &records) : nullptr;
     if (!single)
         return 0;
     curves.push_back(single);
@@ -575,12 +594,15 @@ public:
         soft_.clear();
         sharp_.clear();
         bool clean = true;
+        // Nearly every item gives one edge, a line's with a curve and a record.
+        gk::LineRecords line_records(count);
+        gk::RecordRun<GkEdge> edge_records(count);
         for (size_t i = 0; i < count; ++i) {
             const gk::ItemView item = item_at(i);
             const GkEdge* edge = item.edge;
             curves_.clear();
-            const int32_t n =
-                offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_, curves_);
+            const int32_t n = offset_curve(edge->curve, edge->direction < 0 ? -d_ : d_, shared, offsets_,
+                                           curves_, line_records);
             if (n == 0 && edge->curve->type == GK_TYPE_ARC && (closed || !fresh_.empty())) {
                 // An arc whose offset vanished: bridged below when it can be.
                 if (gaps_.empty() || gaps_.back().after != fresh_.size())
@@ -603,7 +625,7 @@ public:
                 }
             }
             for (GkCurve* curve : curves_) {
-                GkEdge* made = gk_edge_new(nullptr, curve, edge->direction);
+                GkEdge* made = gk::edge_in(edge_records.take(), nullptr, curve, edge->direction);
                 if (!made) {
                     gk_curve_free(curve);
                     clean = false;

@@ -66,10 +66,9 @@ namespace {
 
 // A line's or an arc's offset takes the curve's fields and a record of its
 // own, the ends moved: nearly every curve of a dense outline is one.
-template <class Data> GkCurve* moved_copy(const GkCurve* curve, const Data& moved)
+// Its records are out and data, null where none could be taken.
+template <class Data> GkCurve* moved_copy(const GkCurve* curve, const Data& moved, GkCurve* out, Data* data)
 {
-    GkCurve* out = gk::alloc_record<GkCurve>(); // gk_curve_alloc, one call fewer
-    Data* data = gk::alloc_record<Data>();
     if (!out || !data) {
         gk_mem_free(out);
         gk_mem_free(data);
@@ -81,7 +80,7 @@ template <class Data> GkCurve* moved_copy(const GkCurve* curve, const Data& move
     return out;
 }
 
-GkCurve* offset_line(const GkCurve* curve, double d, bool box)
+GkCurve* offset_line(const GkCurve* curve, double d, bool box, gk::LineRecords* records)
 {
     const GkLineData* line = static_cast<const GkLineData*>(curve->data);
     const GkPoint dir{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
@@ -89,8 +88,11 @@ GkCurve* offset_line(const GkCurve* curve, double d, bool box)
     if (!gk_vector_unit(&dir, &u))
         return nullptr;
     const GkPoint n{d * u.y, -d * u.x};
-    GkCurve* out = moved_copy(curve, GkLineData{GkPoint{line->p0.x + n.x, line->p0.y + n.y},
-                                                GkPoint{line->p1.x + n.x, line->p1.y + n.y}});
+    const GkLineData moved{GkPoint{line->p0.x + n.x, line->p0.y + n.y},
+                           GkPoint{line->p1.x + n.x, line->p1.y + n.y}};
+    GkCurve* block = records ? records->curves.take() : gk::alloc_record<GkCurve>(); // gk_curve_alloc
+    GkLineData* data = records ? records->data.take() : gk::alloc_record<GkLineData>();
+    GkCurve* out = moved_copy(curve, moved, block, data);
     if (!out)
         return nullptr;
     if (box)
@@ -128,7 +130,8 @@ GkCurve* offset_arc(const GkCurve* curve, double d)
         if (r >= 0 && !(r > gk::delta()))
             return nullptr;
     }
-    GkCurve* out = moved_copy(curve, result);
+    GkCurve* block = gk::alloc_record<GkCurve>(); // gk_curve_alloc, one call fewer
+    GkCurve* out = moved_copy(curve, result, block, gk::alloc_record<GkArcData>());
     if (out)
         gk_curve_update_box(out);
     return out;
@@ -217,12 +220,12 @@ GkCurve* gk_curve_offset_single(const GkCurve* curve, double distance)
     return gk::offset_single(curve, distance, true);
 }
 
-GkCurve* gk::offset_single(const GkCurve* curve, double distance, bool line_box)
+GkCurve* gk::offset_single(const GkCurve* curve, double distance, bool line_box, LineRecords* records)
 {
     if (!curve || !curve->data || !std::isfinite(distance))
         return nullptr;
     if (curve->type == GK_TYPE_LINE)
-        return offset_line(curve, distance, line_box);
+        return offset_line(curve, distance, line_box, records);
     if (curve->type == GK_TYPE_ARC)
         return offset_arc(curve, distance);
     if (curve->type == GK_TYPE_POLYLINE || gk_type_is_spline(curve->type))

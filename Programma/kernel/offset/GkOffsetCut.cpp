@@ -196,10 +196,10 @@ double box_reach_sq(const GkBox& box, const GkPoint& x)
 LoopNearest::LoopNearest(const GkLoop* loop, bool with_tree) : loop_(loop), with_tree_(with_tree) {}
 
 // The edges are gathered, and the tree built, at the first query.
-bool LoopNearest::use_tree() const
+bool LoopNearest::use_tree(bool last) const
 {
     // A few queries walk the loop's own list: a tree pays only for more.
-    if (!with_tree_ || (!prepared_ && ++queries_ <= kListQueries))
+    if (!with_tree_ || (!prepared_ && (last || ++queries_ <= kListQueries)))
         return false;
     prepare();
     return true;
@@ -382,12 +382,13 @@ bool LoopNearest::nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const
     return nearest_edge(x, pos, foot) >= 0;
 }
 
-int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least) const
+int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least,
+                                  bool last) const
 {
     // The least distance first, then the tie rule over every edge that can come within δ of it.
     double best = std::numeric_limits<double>::infinity();
     evaluated_.clear();
-    if (!use_tree())
+    if (!use_tree(last))
         search_runs(x, &best);
     else if (!nodes_.empty())
         search_tree(x, &best);
@@ -441,12 +442,12 @@ int32_t LoopNearest::nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foo
     return found;
 }
 
-bool LoopNearest::valid(double d, const GkPoint& x) const
+bool LoopNearest::valid(double d, const GkPoint& x, bool last) const
 {
     GkLoopPos pos;
     GkPoint f;
     double least = 0;
-    const int32_t i = nearest_edge(x, &pos, &f, &least);
+    const int32_t i = nearest_edge(x, &pos, &f, &least, last);
     if (i < 0)
         return true;
     GkPoint t;

@@ -121,11 +121,14 @@ using PieceStarts = std::unordered_map<const GkOffsetCut*, size_t>;
 
 class SourceDistance;
 
+class LoopNearest;
+
 // gk_offset_trim_chains and gk_offset_stitch_chains in one, testing only the
 // chain ends whose side decides a piece; the loops are the same. distance
-// measures the source; probes receives the edges that stand for the pieces.
-void offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance, double d, GkList* chains,
-                            GkList* result, std::vector<const GkEdge*>* probes);
+// measures the source, nearest finds points on it; probes receives the
+// edges that stand for the pieces.
+void offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance, const LoopNearest& nearest,
+                            double d, GkList* chains, GkList* result, std::vector<const GkEdge*>* probes);
 
 // Stitches the pieces into loops appended to result: a loop that is open, or
 // closed with |area| > δ, is kept. With starts, a piece ending at a crossing
@@ -144,8 +147,9 @@ class LoopNearest
 public:
     explicit LoopNearest(const GkLoop* loop, bool with_tree = true);
     bool nearest(const GkPoint& x, GkLoopPos* pos, GkPoint* foot) const;
-    // gk_offset_point_valid against this loop.
-    bool valid(double d, const GkPoint& x) const;
+    // gk_offset_point_valid against this loop. A last query leaves the tree
+    // unbuilt: it would not pay for itself.
+    bool valid(double d, const GkPoint& x, bool last = false) const;
 
 private:
     struct Node {
@@ -175,12 +179,13 @@ private:
     };
     static constexpr int32_t kListQueries = 4;
     static constexpr int32_t kRunEdges = 32;
-    bool use_tree() const;
+    bool use_tree(bool last) const;
     void prepare() const;
     int32_t build(int32_t first, int32_t count) const;
     // Index of the edge holding the nearest point, -1 when none; least (may be
     // null) receives the least distance, which the tie rule's foot can exceed by δ.
-    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least = nullptr) const;
+    int32_t nearest_edge(const GkPoint& x, GkLoopPos* pos, GkPoint* foot, double* least = nullptr,
+                         bool last = false) const;
     void evaluate(int32_t e, GkEdge* edge, const GkPoint& x, double* best) const;
     void search_tree(const GkPoint& x, double* best) const;
     void make_runs() const;

@@ -2,6 +2,7 @@
 
 // Private helpers shared by the offset sources.
 
+#include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkTypes.h"
 
 struct GkLoop;
@@ -18,9 +19,17 @@ bool offset_arc_record(const GkArcData& in, double d, GkArcData* out);
 // counter-clockwise (ccw) or clockwise; a and b at the same distance from centre.
 double arc_bulge_about(const GkPoint& centre, const GkPoint& a, const GkPoint& b, bool ccw);
 
+// The records of a chain's offset lines, taken in runs (see RecordRun).
+struct LineRecords {
+    explicit LineRecords(size_t lines) : curves(lines), data(lines) {}
+    RecordRun<GkCurve> curves;
+    RecordRun<GkLineData> data;
+};
+
 // gk_curve_offset_single, with a line's box left for the caller to set
-// (gk_curve_update_box) once its ends are final.
-GkCurve* offset_single(const GkCurve* curve, double distance, bool line_box);
+// (gk_curve_update_box) once its ends are final; a line's records from
+// records when given.
+GkCurve* offset_single(const GkCurve* curve, double distance, bool line_box, LineRecords* records = nullptr);
 
 // Bulge of the arc turning from unit tangent u1 to unit tangent u2 (tan(turn/4)).
 double turn_bulge(const GkPoint& u1, const GkPoint& u2);

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+FILE* gk::detail::g_offset_trace = nullptr;
 
-FILE* g_trace = nullptr;
+using gk::detail::g_offset_trace;
+
+namespace {
 
 struct Classification {
     int32_t code = GK_JOINT_TANGENT;
@@ -145,30 +147,30 @@ const char* gk_convexity_name(int32_t code)
 
 void gk_offset_set_trace(FILE* stream)
 {
-    g_trace = stream;
+    g_offset_trace = stream;
 }
 
 void gk_edge_convexity_dump(const GkEdge* a, const GkEdge* b)
 {
-    if (!g_trace || !a || !b)
+    if (!g_offset_trace || !a || !b)
         return;
     const Classification r = classify(a, b);
     GkPoint p0{0, 0};
     GkPoint p1{0, 0};
     gk_edge_start_point(a, &p0);
     gk_edge_end_point(a, &p1);
-    std::fprintf(g_trace, "\n\n");
-    std::fprintf(g_trace, "edge1: %8lx edge2: %8lx\n",
+    std::fprintf(g_offset_trace, "\n\n");
+    std::fprintf(g_offset_trace, "edge1: %8lx edge2: %8lx\n",
                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(a)),
                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(b)));
-    std::fprintf(g_trace, "p0: %.15lf %.15lf p1: %.15lf %.15lf\n", p0.x, p0.y, p1.x, p1.y);
-    std::fprintf(g_trace, "ttan1: %.15lf %.15lf\n", r.t1.x, r.t1.y);
-    std::fprintf(g_trace, "ttan2: %.15lf %.15lf\n", r.t2.x, r.t2.y);
-    std::fprintf(g_trace, "s: %.15lf c: %.15lf zero: %lf\n", r.s, r.c, kGkJointAngle);
-    std::fprintf(g_trace, "k1: %.15lf k2: %.15lf\n", r.k1, r.k2);
-    std::fprintf(g_trace, "c1: %d c2: %d\n", r.c1, r.c2);
-    std::fprintf(g_trace, "convexity: %s\n", gk_convexity_name(r.code));
-    std::fprintf(g_trace, "reason: %s\n", gk_convexity_reason_text(r.reason));
+    std::fprintf(g_offset_trace, "p0: %.15lf %.15lf p1: %.15lf %.15lf\n", p0.x, p0.y, p1.x, p1.y);
+    std::fprintf(g_offset_trace, "ttan1: %.15lf %.15lf\n", r.t1.x, r.t1.y);
+    std::fprintf(g_offset_trace, "ttan2: %.15lf %.15lf\n", r.t2.x, r.t2.y);
+    std::fprintf(g_offset_trace, "s: %.15lf c: %.15lf zero: %lf\n", r.s, r.c, kGkJointAngle);
+    std::fprintf(g_offset_trace, "k1: %.15lf k2: %.15lf\n", r.k1, r.k2);
+    std::fprintf(g_offset_trace, "c1: %d c2: %d\n", r.c1, r.c2);
+    std::fprintf(g_offset_trace, "convexity: %s\n", gk_convexity_name(r.code));
+    std::fprintf(g_offset_trace, "reason: %s\n", gk_convexity_reason_text(r.reason));
 }
 
 int32_t gk_edge_joint_classify(GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2)

@@ -30,12 +30,16 @@ void free_loop(void* loop)
     gk_loop_free(static_cast<GkLoop*>(loop));
 }
 
-// Start point of the loop on the true offset of the source at d.
-bool lies_on_offset(const GkLoop* source, double d, const GkOffsetOptions* options, const GkLoop* loop)
+// Start point of the loop on the true offset of the source at d. nearest
+// (may be null) finds points on the source as it runs now.
+bool lies_on_offset(const GkLoop* source, const gk::LoopNearest* nearest, double d,
+                    const GkOffsetOptions* options, const GkLoop* loop)
 {
     GkPoint s;
     if (!gk_loop_start_point(loop, &s))
         return false;
+    if (nearest)
+        return nearest->valid(d, s, true);
     return gk_offset_point_valid(source, d, options, &s) != 0;
 }
 
@@ -332,12 +336,15 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     }
     if (!offsets)
         return fail();
-    // The source's distances serve the trimming and the verdicts.
+    // The source's distances serve the trimming and the verdicts, its
+    // nearest points the trimming and, unless it was reversed, the check of
+    // each loop's start.
     const gk::SourceDistance distance_of_source(loop);
+    const gk::LoopNearest nearest_on_source(loop);
     GkList* made = gk_list_new();
     std::vector<const GkEdge*> probes;
     if (made)
-        gk::offset_trim_and_stitch(loop, distance_of_source, d, offsets, made, &probes);
+        gk::offset_trim_and_stitch(loop, distance_of_source, nearest_on_source, d, offsets, made, &probes);
     gk_list_free_with(offsets, free_loop);
     if (reversed)
         gk_loop_reverse(loop);
@@ -355,7 +362,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
             gk::judge_offset_loop(distance_of_source, distance, source_closed, result, &probe_set, &meet);
         broken = broken || verdict == gk::OffsetVerdict::Broken;
         if (broken || verdict == gk::OffsetVerdict::Drop ||
-            !lies_on_offset(loop, distance, options, result)) {
+            !lies_on_offset(loop, reversed ? nullptr : &nearest_on_source, distance, options, result)) {
             gk_loop_free(result);
             continue;
         }
@@ -418,8 +425,12 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     if (!out)
         return nullptr;
     const double delta = gk::delta();
-    // Merges and drops keep the outline within δ.
-    gk::close_gaps(loop, 100 * delta, delta);
+    // A copy that would keep more than three edges in four is not made.
+    auto most_of = [](const GkLoop* l) { return 3 * static_cast<int64_t>(l->edges->count) / 4; };
+    // Merges and drops keep the outline within δ. A loop found clean, as it
+    // stands, is told on the same walk whether a simplified copy may pay and
+    // whether it is all whole lines.
+    const gk::CleanSurvey survey = gk::close_gaps_surveyed(loop, 100 * delta, delta, most_of(loop));
     if (!(std::fabs(distance) > delta)) {
         GkLoop* copy = gk_loop_copy_range(loop, nullptr, nullptr);
         if (copy && !gk_list_append(out, copy))
@@ -428,13 +439,13 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     }
     // A dense outline is offset through a copy simplified within δ: as
     // exact, in the time its shape needs; the loop itself is left as it is.
-    GkLoop* envelope = gk::envelope_copy(loop, delta, distance);
+    // Lines alone have no arcs to envelop.
+    GkLoop* envelope = survey.whole_lines ? nullptr : gk::envelope_copy(loop, delta, distance);
     GkLoop* outline = envelope ? envelope : loop;
-    // A copy that would keep more than three edges in four is not made.
-    const int64_t most = 3 * static_cast<int64_t>(outline->edges->count) / 4;
-    GkLoop* simple = gk::may_simplify_to(outline, delta, most)
-                         ? gk::simplified_copy(outline, delta, std::fabs(distance))
-                         : nullptr;
+    const bool worth_simplifying = !envelope && survey.clean
+                                       ? survey.may_simplify
+                                       : gk::may_simplify_to(outline, delta, most_of(outline));
+    GkLoop* simple = worth_simplifying ? gk::simplified_copy(outline, delta, std::fabs(distance)) : nullptr;
     if (simple && hardly_simpler(outline, simple)) {
         gk_loop_free(simple);
         simple = nullptr;
@@ -442,7 +453,9 @@ GkList* offset_directly(GkLoop* loop, double distance, const GkOffsetOptions* op
     GkLoop* base = simple ? simple : outline;
     GkLoop* work = nullptr;
     GkList* result = nullptr;
-    switch (split_breaking_polylines(base, distance, &work)) {
+    // Nor polylines to split.
+    const bool lines_only = base == loop && survey.whole_lines;
+    switch (lines_only ? Split::None : split_breaking_polylines(base, distance, &work)) {
     case Split::None:
         result = offset_loop(base, distance, options, list, out);
         break;

@@ -111,15 +111,16 @@ inline bool joint_by_tangents(double s, double c, int32_t* code, int32_t* reason
 // gk_edge_joint_classify without writing a's end joint: planning reads the
 // loop's edges in place.
 int32_t joint_classify(const GkEdge* a, const GkEdge* b, GkPoint* t1, GkPoint* t2);
-// joint_classify of two line edges given their unit tangents (inline:
-// planning asks it at nearly every joint).
-inline int32_t line_joint_classify(const GkEdge* a, const GkEdge* b, const GkPoint& t1, const GkPoint& t2)
+// joint_classify of two line edges given the cross (s) and dot (c) products
+// of their unit tangents (inline: planning asks it at nearly every joint).
+inline int32_t line_joint_classify(const GkEdge* a, const GkEdge* b, double s, double c)
 {
-    gk_edge_convexity_dump(a, b);
+    if (detail::g_offset_trace) [[unlikely]]
+        gk_edge_convexity_dump(a, b);
     int32_t code = GK_JOINT_CONCAVE;
     int32_t reason = 0;
     // Where the path doubles back, neither line bends: concave.
-    joint_by_tangents(t1.x * t2.y - t1.y * t2.x, t1.x * t2.x + t1.y * t2.y, &code, &reason);
+    joint_by_tangents(s, c, &code, &reason);
     return code;
 }
 // The chains of a loop without copying its edges: those of

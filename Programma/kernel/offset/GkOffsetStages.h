@@ -49,6 +49,10 @@ const char* gk_convexity_reason_text(int32_t reason);
 const char* gk_convexity_name(int32_t code);
 // The classification trace goes to this stream; null (the default) writes nothing.
 void gk_offset_set_trace(FILE* stream);
+namespace gk::detail {
+// The stream set above, read inline where nearly every joint is classified.
+extern FILE* g_offset_trace;
+} // namespace gk::detail
 void gk_edge_convexity_dump(const GkEdge* a, const GkEdge* b);
 // Offsets every chain by d with the options' corner mode; the chains' old
 // edges are freed. Returns a new list of chains.

@@ -60,12 +60,13 @@ void gk_offset_trim_chains(const GkLoop* source, double d, const GkOffsetOptions
     trimmer.classify_pieces();
 }
 
-void gk::offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance, double d,
-                                GkList* chains, GkList* result, std::vector<const GkEdge*>* probes)
+void gk::offset_trim_and_stitch(const GkLoop* source, const SourceDistance& distance,
+                                const LoopNearest& nearest, double d, GkList* chains, GkList* result,
+                                std::vector<const GkEdge*>* probes)
 {
     if (!source || !chains || !result)
         return;
-    Trimmer trimmer(source, d, chains, true, &distance);
+    Trimmer trimmer(source, d, chains, true, &distance, &nearest);
     trimmer.intersect_all(source->closed != 0);
     trimmer.remove_duplicates();
     trimmer.test_only_needed_ends();

@@ -371,8 +371,9 @@ void edges_intersect(const GkCurve* a, const GkCurve* b, int32_t adjacency, GkLi
 }
 
 Trimmer::Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level,
-                 const gk::SourceDistance* distance)
-    : source_(source), nearest_(source), distance_(distance), d_(d), loop_level_(loop_level)
+                 const gk::SourceDistance* distance, const gk::LoopNearest* nearest)
+    : source_(source), own_nearest_(source), nearest_(nearest ? *nearest : own_nearest_), distance_(distance),
+      d_(d), loop_level_(loop_level)
 {
     if (loop_level_ && !distance_) {
         own_distance_ = std::make_unique<gk::SourceDistance>(source);

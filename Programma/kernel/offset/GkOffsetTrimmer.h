@@ -45,9 +45,10 @@ struct EdgeRef {
 class Trimmer
 {
 public:
-    // At loop level distance measures the source (null: the trimmer makes its own).
+    // At loop level distance measures the source (null: the trimmer makes its
+    // own); nearest finds points on it (null: the trimmer's own).
     Trimmer(const GkLoop* source, double d, GkList* chains, bool loop_level,
-            const gk::SourceDistance* distance = nullptr);
+            const gk::SourceDistance* distance = nullptr, const gk::LoopNearest* nearest = nullptr);
     std::vector<ChainView>& views() { return views_; }
 
     // Loop level, in this order.
@@ -106,7 +107,8 @@ private:
     bool covered_by_hole(const gk::Piece& piece) const;
 
     const GkLoop* source_;
-    gk::LoopNearest nearest_;
+    gk::LoopNearest own_nearest_;
+    const gk::LoopNearest& nearest_;
     std::unique_ptr<gk::SourceDistance> own_distance_;
     const gk::SourceDistance* distance_;
     double d_;

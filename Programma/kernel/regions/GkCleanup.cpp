@@ -562,57 +562,159 @@ inline bool meeting_point(const GkEdge* e, bool at_end, GkPoint* out)
     return gk::edge_point(e, at_end, out);
 }
 
-// long_edge(e) and e's meeting points, a whole line's read at once.
-inline bool long_edge_ends(const GkEdge* e, double tolerance, GkPoint* start, GkPoint* end)
+// long_edge(e) and e's meeting points, a whole line's read at once;
+// whole_lines is cleared for any other edge.
+inline bool long_edge_ends(const GkEdge* e, double tolerance, GkPoint* start, GkPoint* end, bool* whole_lines)
 {
     const GkCurve* c = e->curve;
-    if (!c || !c->data || c->type != GK_TYPE_LINE || c->start.t != 0 || c->end.t != 1)
+    if (!c || !c->data || c->type != GK_TYPE_LINE || c->start.t != 0 || c->end.t != 1) {
+        *whole_lines = false;
         return long_edge(e, tolerance) && meeting_point(e, false, start) && meeting_point(e, true, end);
+    }
     const GkLineData* line = static_cast<const GkLineData*>(c->data);
     *start = e->direction < 0 ? line->p1 : line->p0;
     *end = e->direction < 0 ? line->p0 : line->p1;
     return gk::surely_longer(c, tolerance);
 }
 
+// The edges may_simplify_to looks at before it trusts how they merge.
+constexpr int64_t kSimplifySample = 256;
+
+// simplified_copy's runs of lines, counted without making them, edge by
+// edge until it is sure whether they keep more than `most` edges.
+class RunCount
+{
+public:
+    RunCount(double deviation, int64_t most) : sleeve_(deviation / 2), most_(most) {}
+
+    bool done() const { return done_; }
+    // Whether simplified_copy may keep no more than `most` edges; once done
+    // or after the last edge.
+    bool may_simplify() const { return !done_ || answer_; }
+
+    // The next edge; s-t its chord when it has one (lines only).
+    void take(const GkEdge* e, bool chord, const GkPoint& s, const GkPoint& t)
+    {
+        // A start that merges well enough promises a copy worth making.
+        if (!is_line(e) || (seen_ == kSimplifySample && 4 * count_ <= 3 * seen_)) {
+            decide(true);
+            return;
+        }
+        ++seen_;
+        if (!chord) {
+            in_run_ = false;
+            ++count_;
+        } else if (!(in_run_ && run_flags_ == e->flags && s.x == run_end_.x && s.y == run_end_.y &&
+                     !sleeve_.surely_refuses(s, t) && sleeve_.admits(s, t, true))) {
+            sleeve_.restart(s, true);
+            in_run_ = true;
+            run_flags_ = e->flags;
+            run_end_ = t;
+            ++count_;
+        } else {
+            run_end_ = t;
+        }
+        if (count_ > most_)
+            decide(false);
+    }
+
+private:
+    void decide(bool answer)
+    {
+        done_ = true;
+        answer_ = answer;
+    }
+
+    Sleeve sleeve_;
+    const int64_t most_;
+    bool in_run_ = false;
+    uint32_t run_flags_ = 0;
+    GkPoint run_end_{};
+    int64_t count_ = 0;
+    int64_t seen_ = 0;
+    bool done_ = false;
+    bool answer_ = true;
+};
+
+// already_clean's walk, one edge at a time.
+class CleanWalk
+{
+public:
+    explicit CleanWalk(const GkList* edges, double tolerance) : edges_(edges), tolerance_(tolerance) {}
+
+    // Whether the edge at node is long and meets the one before; its ends go to start and stop.
+    [[gnu::always_inline]] bool take(const GkNode* node, GkPoint* start, GkPoint* stop)
+    {
+        const GkEdge* e = gk::edge_of(node);
+        if (!long_edge_ends(e, tolerance_, start, stop, &whole_lines_))
+            return false;
+        if (node == edges_->head) {
+            first_start_ = *start;
+        } else {
+            if (start->x != end_.x || start->y != end_.y)
+                return false;
+            if (node->next) {
+                if (any_)
+                    gk_box_union(&box_, &e->curve->box);
+                else
+                    box_ = e->curve->box;
+                any_ = true;
+            }
+        }
+        end_ = *stop;
+        return true;
+    }
+
+    // Whether every edge taken is a whole line.
+    bool whole_lines() const { return whole_lines_; }
+
+    // Whether the last edge meets the first; the inner edges' box when it does.
+    bool closes(GkBox* inner, bool* any_inner) const
+    {
+        if (end_.x != first_start_.x || end_.y != first_start_.y)
+            return false;
+        *inner = box_;
+        *any_inner = any_;
+        return true;
+    }
+
+private:
+    const GkList* edges_;
+    const double tolerance_;
+    GkPoint first_start_{};
+    GkPoint end_{};
+    GkBox box_{};
+    bool any_ = false;
+    bool whole_lines_ = true;
+};
+
 // Whether close_gaps would change no edge: every edge is long (merge_pass
 // keeps them all as they are) and each meets the next exactly, the last the
 // first included. The box of the inner edges comes on the way, as the joins
-// would make it.
-bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any_inner)
+// would make it, and so do the edges' runs when asked (the stored ends of a
+// line, finite as lines are made, differ from edge_point's only in the sign
+// of a zero, which no test of the runs tells apart).
+bool already_clean(const GkLoop* loop, double tolerance, GkBox* inner, bool* any_inner, RunCount* runs,
+                   bool* whole_lines)
 {
     const GkList* edges = loop->edges;
     if (edges->count < 2)
         return false;
-    GkPoint first_start{};
-    GkPoint end{};
-    GkBox box{};
-    bool any = false;
-    for (const GkNode* node = edges->head; node; node = node->next) {
-        const GkEdge* e = gk::edge_of(node);
-        GkPoint start;
-        GkPoint stop;
-        if (!long_edge_ends(e, tolerance, &start, &stop))
+    CleanWalk walk(edges, tolerance);
+    GkPoint start;
+    GkPoint stop;
+    const GkNode* node = edges->head;
+    // The runs while their answer is unsure, then the rest alone.
+    for (; node && runs && !runs->done(); node = node->next) {
+        if (!walk.take(node, &start, &stop))
             return false;
-        if (node == edges->head) {
-            first_start = start;
-        } else {
-            if (start.x != end.x || start.y != end.y)
-                return false;
-            if (node->next) {
-                if (any)
-                    gk_box_union(&box, &e->curve->box);
-                else
-                    box = e->curve->box;
-                any = true;
-            }
-        }
-        end = stop;
+        runs->take(gk::edge_of(node), true, start, stop);
     }
-    if (end.x != first_start.x || end.y != first_start.y)
-        return false;
-    *inner = box;
-    *any_inner = any;
-    return true;
+    for (; node; node = node->next)
+        if (!walk.take(node, &start, &stop))
+            return false;
+    *whole_lines = walk.whole_lines();
+    return walk.closes(inner, any_inner);
 }
 
 // merge_pass, then every join of consecutive edges; the box of the inner
@@ -656,20 +758,22 @@ double merge_and_join(GkLoop* loop, double tolerance, double deviation, bool kee
     return largest;
 }
 
-} // namespace
-
-double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
+// close_gaps, the runs counted when asked while the loop is found clean;
+// what the walk learnt goes to survey.
+double close_gaps_counting(GkLoop* loop, double tolerance, double deviation, bool keep_rounding,
+                           RunCount* runs, CleanSurvey* survey)
 {
+    *survey = CleanSurvey{};
     if (!loop || (loop->flags & GK_LOOP_GAPS_CLOSED))
         return 0.0;
     // The joins move ends by up to the gap: keep the box holding every edge.
     GkBox inner{};
     bool any_inner = false;
     // A loop already clean, as most sources are, is only looked at once.
+    bool whole_lines = false;
+    survey->clean = already_clean(loop, tolerance, &inner, &any_inner, runs, &whole_lines);
     const double largest =
-        already_clean(loop, tolerance, &inner, &any_inner)
-            ? 0.0
-            : merge_and_join(loop, tolerance, deviation, keep_rounding, &inner, &any_inner);
+        survey->clean ? 0.0 : merge_and_join(loop, tolerance, deviation, keep_rounding, &inner, &any_inner);
     GkPoint start;
     if (gk_loop_start_point(loop, &start)) {
         gk_box_from_point(&loop->box, &start);
@@ -680,7 +784,27 @@ double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_ro
                 gk_box_union(&loop->box, &gk::edge_of(node)->curve->box);
     }
     loop->flags |= GK_LOOP_GAPS_CLOSED;
+    if (survey->clean) {
+        survey->whole_lines = whole_lines;
+        survey->may_simplify = !runs || runs->may_simplify();
+    }
     return largest;
+}
+
+} // namespace
+
+double close_gaps(GkLoop* loop, double tolerance, double deviation, bool keep_rounding)
+{
+    CleanSurvey survey;
+    return close_gaps_counting(loop, tolerance, deviation, keep_rounding, nullptr, &survey);
+}
+
+CleanSurvey close_gaps_surveyed(GkLoop* loop, double tolerance, double deviation, int64_t most)
+{
+    RunCount runs(deviation, most);
+    CleanSurvey survey;
+    close_gaps_counting(loop, tolerance, deviation, false, &runs, &survey);
+    return survey;
 }
 
 // The chords an edge counts as: one, s-t, for a line or an arc part within
@@ -768,46 +892,20 @@ static bool may_simplify(const GkLoop* loop, double flat)
     return false;
 }
 
-// The edges may_simplify_to looks at before it trusts how they merge.
-constexpr int64_t kSimplifySample = 256;
-
 bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most)
 {
     if (!loop || !loop->edges)
         return true;
-    // simplified_copy's runs of lines, counted without making them.
-    const double flat = deviation / 2;
-    Sleeve sleeve(flat);
-    bool in_run = false;
-    uint32_t run_flags = 0;
-    GkPoint run_end{};
-    int64_t count = 0;
-    int64_t seen = 0;
-    for (GkNode* node = loop->edges->head; node; node = node->next, ++seen) {
+    RunCount runs(deviation, most);
+    for (GkNode* node = loop->edges->head; node && !runs.done(); node = node->next) {
         const GkEdge* e = gk::edge_of(node);
-        // A start that merges well enough promises a copy worth making.
-        if (!is_line(e) || (seen == kSimplifySample && 4 * count <= 3 * seen))
-            return true;
         GkPoint s;
         GkPoint m;
         GkPoint t;
-        if (chords_of(e, flat, 0, &s, &m, &t) != 1) {
-            in_run = false;
-            ++count;
-        } else if (!(in_run && run_flags == e->flags && s.x == run_end.x && s.y == run_end.y &&
-                     !sleeve.surely_refuses(s, t) && sleeve.admits(s, t, true))) {
-            sleeve.restart(s, true);
-            in_run = true;
-            run_flags = e->flags;
-            run_end = t;
-            ++count;
-        } else {
-            run_end = t;
-        }
-        if (count > most)
-            return false;
+        const bool chord = is_line(e) && chords_of(e, deviation / 2, 0, &s, &m, &t) == 1;
+        runs.take(e, chord, s, t);
     }
-    return true;
+    return runs.may_simplify();
 }
 
 GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance)

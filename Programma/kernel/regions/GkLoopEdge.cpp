@@ -45,10 +45,7 @@ bool eval_at(const GkEdge* edge, GkCurveParam param, GkPoint* point, GkPoint* ta
 
 GkEdge* gk_edge_new(GkLoop* loop, GkCurve* curve, int32_t direction)
 {
-    GkEdge* edge = gk::alloc_record<GkEdge>();
-    if (edge)
-        *edge = GkEdge{loop, curve, nullptr, 0, direction, 0, GK_JOINT_NONE, {0, 0}};
-    return edge;
+    return gk::edge_in(gk::alloc_record<GkEdge>(), loop, curve, direction);
 }
 
 GkEdge* gk_edge_copy(const GkEdge* edge)

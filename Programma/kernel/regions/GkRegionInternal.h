@@ -83,6 +83,14 @@ inline bool edge_point_tangent(const GkEdge* e, bool at_end, GkPoint* point, GkP
     return true;
 }
 
+// gk_edge_new made in the block given; null without one.
+inline GkEdge* edge_in(GkEdge* block, GkLoop* loop, GkCurve* curve, int32_t direction)
+{
+    if (block)
+        *block = GkEdge{loop, curve, nullptr, 0, direction, 0, GK_JOINT_NONE, {0, 0}};
+    return block;
+}
+
 inline GkEdge* edge_of(const GkNode* node)
 {
     return static_cast<GkEdge*>(node->item);
@@ -160,6 +168,16 @@ GkLoop* simplified_copy(const GkLoop* loop, double deviation, double distance = 
 // true as soon as the first few hundred merge by a quarter. Saves building
 // a copy that would be thrown away.
 bool may_simplify_to(const GkLoop* loop, double deviation, int64_t most);
+// What close_gaps_surveyed learns of a loop on the walk that finds it clean.
+struct CleanSurvey {
+    bool clean = false;       // close_gaps found nothing to change
+    bool whole_lines = false; // clean, and every edge is a whole line
+    bool may_simplify = true; // clean: may_simplify_to(loop, deviation, most)
+};
+// close_gaps(loop, tolerance, deviation), telling what its walk learns when
+// the loop is clean already (nothing when it is not, or its gaps were
+// closed before).
+CleanSurvey close_gaps_surveyed(GkLoop* loop, double tolerance, double deviation, int64_t most);
 // A working loop of the edges made to stand in for loop: its source (or the
 // loop) as source, its flags with the gaps closed. When not ok, or memory
 // runs out, the edges are freed and the answer is null.
