@@ -1,6 +1,7 @@
 // Stitching the valid pieces of offset chains into loops: each loop follows
 // its pieces end to start, by nearest start, until it comes back round.
 
+#include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/curves/GkInternal.h"
 #include "kernel/curves/GkList.h"
@@ -19,13 +20,93 @@ namespace gk {
 
 namespace {
 
-void free_edge(void* edge)
+// A piece lies inside the offset or on it as a whole: one edge stands for it,
+// and one of each so many more for a long piece.
+constexpr int32_t kProbeStride = 16;
+
+// The loop being stitched, made before its first edge: each edge joins it
+// as it comes and its box grows in list order, as gk_loop_new would make
+// both from the finished list, without a pass over the edges of its own.
+// The edges of the piece being added are kept as runs of chain places (or
+// single copies), from which its probes are picked.
+class LoopBuilder
 {
-    gk_edge_free(static_cast<GkEdge*>(edge));
-}
+public:
+    explicit LoopBuilder(GkLoop* loop) : loop_(loop) {}
+    GkList* edges() const { return loop_->edges; }
+    // The copy was appended to the loop's edges.
+    void joined_copy(GkEdge* copy)
+    {
+        join(copy);
+        runs_.push_back(Run{copy, -1, 1});
+        ++made_;
+    }
+    // The chain's edge will join the loop's edges (with its list node).
+    void joined_taken(GkEdge* edge) { join(edge); }
+    // ... as the edges at chain places first..first + count - 1 did.
+    void taken_run(int32_t first, int32_t count)
+    {
+        runs_.push_back(Run{nullptr, first, count});
+        made_ += count;
+    }
+    void begin_piece()
+    {
+        runs_.clear();
+        made_ = 0;
+    }
+    // The middle edge of the piece, and every kProbeStride-th of a long one.
+    void pick_probes(const ChainView& view, std::vector<const GkEdge*>* probes) const
+    {
+        const int32_t middle = made_ / 2;
+        int32_t j0 = 0;
+        for (const Run& run : runs_) {
+            auto edge_at = [&](int32_t j) -> const GkEdge* {
+                return run.copy ? run.copy : view.edges[static_cast<size_t>(run.first + j - j0)];
+            };
+            for (int32_t j = j0 + (kProbeStride - 1 - j0 % kProbeStride); j < j0 + run.count;
+                 j += kProbeStride)
+                probes->push_back(edge_at(j));
+            if (middle >= j0 && middle < j0 + run.count && middle % kProbeStride != kProbeStride - 1)
+                probes->push_back(edge_at(middle));
+            j0 += run.count;
+        }
+    }
+    // The loop's box and closure, as gk_loop_new makes them.
+    void finish()
+    {
+        if (!boxed_)
+            return;
+        loop_->box = box_;
+        gk_loop_update_closed(loop_);
+    }
+
+private:
+    struct Run {
+        const GkEdge* copy; // a single copy, else chain places first..first + count - 1
+        int32_t first;
+        int32_t count;
+    };
+    void join(GkEdge* edge)
+    {
+        edge->loop = loop_;
+        if (!boxed_) {
+            GkPoint start{0.0, 0.0};
+            gk_edge_start_point(edge, &start);
+            box_ = GkBox{start, start};
+            boxed_ = true;
+        }
+        if (edge->curve)
+            gk_box_union(&box_, &edge->curve->box);
+    }
+    GkLoop* loop_;
+    GkBox box_{};
+    bool boxed_ = false;
+    std::vector<Run> runs_;
+    int32_t made_ = 0;
+};
 
 // A copy of the edge limited to from..to (either may be null: the edge's own end).
-bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, const GkCurveParam* to)
+bool append_copy(LoopBuilder& loop, const GkEdge* edge, const GkCurveParam* from, const GkCurveParam* to)
 {
     GkEdge* copy = gk_edge_copy(edge);
     if (!copy)
@@ -39,10 +120,11 @@ bool append_copy(GkList* edges, const GkEdge* edge, const GkCurveParam* from, co
         gk_edge_free(copy);
         return true;
     }
-    if (!gk_list_append(edges, copy)) {
+    if (!gk_list_append(loop.edges(), copy)) {
         gk_edge_free(copy);
         return false;
     }
+    loop.joined_copy(copy);
     return true;
 }
 
@@ -62,48 +144,61 @@ void splice_to_tail(GkList* from, GkNode* first, GkNode* last, int32_t count, Gk
 // The whole edges of the chain from k on, before the end edge, move to the
 // stitched edges with their list nodes: freeing the chain frees them no
 // more, and no new node is needed. Nodes still in a row in the chain's list
-// move as one.
+// (taken at places one after another) move as one.
 class EdgeTaker
 {
 public:
-    EdgeTaker(const ChainView& view, GkList* edges) : view_(view), edges_(edges) {}
+    EdgeTaker(const ChainView& view, LoopBuilder& loop) : view_(view), loop_(loop) {}
     bool take(int32_t k)
     {
         GkEdge* edge = view_.edges[k];
         GkNode* node = view_.nodes[k];
         if (!node) {
             flush();
-            return append_copy(edges_, edge, nullptr, nullptr); // taken already
+            return append_copy(loop_, edge, nullptr, nullptr); // taken already
         }
         if (std::fabs(edge->curve->end.t - edge->curve->start.t) <= eps() ||
             !(edge->curve->end.t > edge->curve->start.t))
             return true;
-        if (count_ > 0 && node->prev != last_)
+        if (count_ > 0 && k != first_ + count_)
             flush();
-        if (count_ == 0)
-            first_ = node;
-        last_ = node;
+        if (count_ == 0) {
+            first_node_ = node;
+            first_ = k;
+        }
+        last_node_ = node;
         ++count_;
         view_.nodes[k] = nullptr;
-        edge->loop = nullptr;
+        loop_.joined_taken(edge);
+        return true;
+    }
+    // Takes the edges at places from..to - 1.
+    bool take_range(int32_t from, int32_t to)
+    {
+        for (int32_t k = from; k < to; ++k)
+            if (!take(k))
+                return false;
         return true;
     }
     void flush()
     {
-        if (count_ > 0)
-            splice_to_tail(view_.loop->edges, first_, last_, count_, edges_);
+        if (count_ == 0)
+            return;
+        splice_to_tail(view_.loop->edges, first_node_, last_node_, count_, loop_.edges());
+        loop_.taken_run(first_, count_);
         count_ = 0;
     }
 
 private:
     const ChainView& view_;
-    GkList* edges_;
-    GkNode* first_ = nullptr;
-    GkNode* last_ = nullptr;
+    LoopBuilder& loop_;
+    GkNode* first_node_ = nullptr;
+    GkNode* last_node_ = nullptr;
+    int32_t first_ = 0; // the place of the first node
     int32_t count_ = 0;
 };
 
-bool copy_piece(const Piece& piece, GkList* edges)
+bool copy_piece(const Piece& piece, LoopBuilder& edges)
 {
     const ChainView& view = *piece.chain;
     const int32_t n = static_cast<int32_t>(view.edges.size());
@@ -128,13 +223,11 @@ bool copy_piece(const Piece& piece, GkList* edges)
     }
     if (!append_copy(edges, piece.start_edge, &piece.start_param, nullptr))
         return false;
+    // The places after the start edge's up to the end edge's, round past
+    // the chain's last edge when the end edge comes first.
     EdgeTaker taker(view, edges);
-    for (int32_t k = si + 1 == n ? 0 : si + 1, guard = 0; k != ei && guard < n; ++guard) {
-        if (!taker.take(k))
-            return false;
-        if (++k == n)
-            k = 0;
-    }
+    if (!(si < ei ? taker.take_range(si + 1, ei) : taker.take_range(si + 1, n) && taker.take_range(0, ei)))
+        return false;
     taker.flush();
     return append_copy(edges, piece.end_edge, nullptr, &piece.end_param);
 }
@@ -170,10 +263,6 @@ private:
     double cell_;
     std::unordered_map<uint64_t, std::vector<size_t>> cells_;
 };
-
-// A piece lies inside the offset or on it as a whole: one edge stands for it,
-// and one of each so many more for a long piece.
-constexpr int32_t kProbeStride = 16;
 
 // marked: the loop offset's stitching, which takes GK_LOOP_OFFSET_AREA.
 void keep_or_free(GkLoop* loop, GkList* result, bool marked)
@@ -232,9 +321,10 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
         if (next_start == order.size())
             return;
         const size_t first_unused = order[next_start];
-        GkList* edges = gk_list_new();
-        if (!edges)
+        GkLoop* loop = gk_loop_new(nullptr, nullptr);
+        if (!loop)
             return;
+        LoopBuilder edges(loop);
         const GkPoint s = pieces[first_unused].start_point;
         const size_t first = first_unused;
         size_t current = first_unused;
@@ -242,20 +332,13 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
         bool failed = false;
         while (true) {
             used[current] = true;
-            GkNode* before = edges->tail;
-            const int32_t count = edges->count;
+            edges.begin_piece();
             if (!copy_piece(pieces[current], edges)) {
                 failed = true;
                 break;
             }
-            if (probes) {
-                // The piece's middle edge, and every kProbeStride-th of a long piece.
-                const int32_t made = edges->count - count;
-                GkNode* node = before ? before->next : edges->head;
-                for (int32_t k = 0; node && k < made; ++k, node = node->next)
-                    if (k == made / 2 || k % kProbeStride == kProbeStride - 1)
-                        probes->push_back(static_cast<const GkEdge*>(node->item));
-            }
+            if (probes)
+                edges.pick_probes(*pieces[current].chain, probes);
             const GkPoint end = pieces[current].end_point;
             const size_t follows = follower(current);
             if (follows == first) {
@@ -291,7 +374,7 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
             // Back at the start closes the loop, unless a piece starts nearer:
             // pieces shorter than l1 would otherwise each close a loop of their own.
             const double to_start = gk_point_distance(&end, &s);
-            if (edges->head && to_start <= l1 && (best == pieces.size() || to_start <= best_d)) {
+            if (loop->edges->head && to_start <= l1 && (best == pieces.size() || to_start <= best_d)) {
                 closed = true;
                 break;
             }
@@ -300,14 +383,10 @@ void stitch_pieces(std::vector<Piece>& pieces, GkList* result, const PieceStarts
             current = best;
         }
         if (failed) {
-            gk_list_free_with(edges, free_edge);
+            gk_loop_free(loop);
             return;
         }
-        GkLoop* loop = gk_loop_new(nullptr, edges);
-        if (!loop) {
-            gk_list_free_with(edges, free_edge);
-            return;
-        }
+        edges.finish();
         if (closed)
             loop->closed = 1;
         keep_or_free(loop, result, probes != nullptr);

@@ -21,6 +21,7 @@
 
 namespace {
 
+using gk::ChainView;
 using gk::trim::ADJ_JUNCTION;
 
 // Consecutive edges of a chain swept as one box.
@@ -233,6 +234,68 @@ bool lines_meet_only_at_joint(const GkEdge* first, const GkEdge* second)
     return gk_vector_dot(&da, &db) > 0;
 }
 
+// The rest of neighbour_lines_yield_nothing, for lines that do not go on
+// from one another at the ends they have (end of p, start of q).
+bool neighbour_lines_cross_at_vertex(const ChainView& view, const GkEdge* p, const GkEdge* q,
+                                     const GkPoint& end, const GkPoint& start)
+{
+    const GkLineData* la = static_cast<const GkLineData*>(p->curve->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(q->curve->data);
+    const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
+    const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
+    // Two edges of a closed chain are neighbours both ways.
+    if ((view.loop->closed && view.edges.size() == 2) || p->curve == q->curve)
+        return false;
+    // Where the carriers cross, by weigh_lines' sums: lines clearly skew are
+    // not parallel, the rest it weighs in full.
+    const double cross = da.x * db.y - da.y * db.x;
+    const double delta = gk::delta();
+    double t;
+    double u;
+    if (clearly_beyond(cross, delta, da) && clearly_beyond(cross, delta, db)) {
+        const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
+        t = (w.x * db.y - w.y * db.x) / cross;
+        u = (w.x * da.y - w.y * da.x) / cross;
+    } else {
+        const LinePair l = weigh_lines(p->curve, q->curve);
+        if (l.parallel)
+            return false;
+        t = l.t;
+        u = l.u;
+    }
+    // Whether edges_intersect would test their boxes first does not matter:
+    // passing over or not, such a pair yields nothing.
+    const double eps = gk::eps();
+    if (!(t > p->curve->start.t - eps && t < p->curve->end.t + eps && u > q->curve->start.t - eps &&
+          u < q->curve->end.t + eps))
+        return true;
+    // At the vertex they share, as record tests it.
+    const GkPoint x{la->p0.x + t * da.x, la->p0.y + t * da.y};
+    return gk::within_distance(x, end, 50 * eps) && gk::within_distance(x, start, 50 * eps);
+}
+
+// Neighbouring lines p and q of a chain that yield no cut: going on from
+// one another at one shared point, or, not parallel, crossing once at most,
+// nowhere or at the vertex they share (edges_intersect and record would find
+// and pass over the crossing). Inline: most joints pass its first test.
+inline bool neighbour_lines_yield_nothing(const ChainView& view, const GkEdge* p, const GkEdge* q)
+{
+    const GkLineData* la = static_cast<const GkLineData*>(p->curve->data);
+    const GkLineData* lb = static_cast<const GkLineData*>(q->curve->data);
+    // The ends as gk::edge_point gives them (gk::quick_point's sums).
+    const double s = gk::edge_end_param(p).t;
+    const double r = gk::edge_start_param(q).t;
+    const GkPoint end{(1 - s) * la->p0.x + s * la->p1.x, (1 - s) * la->p0.y + s * la->p1.y};
+    const GkPoint start{(1 - r) * lb->p0.x + r * lb->p1.x, (1 - r) * lb->p0.y + r * lb->p1.y};
+    const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
+    const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
+    // lines_meet_only_at_joint.
+    if (end.x == start.x && end.y == start.y &&
+        (da.x * p->direction) * (db.x * q->direction) + (da.y * p->direction) * (db.y * q->direction) > 0)
+        return true;
+    return neighbour_lines_cross_at_vertex(view, p, q, end, start);
+}
+
 // Sorts the pairs (i <= j) by i, then j: counted out by i, each run by j.
 void sort_pairs(std::vector<std::pair<int32_t, int32_t>>& pairs, size_t n)
 {
@@ -377,13 +440,16 @@ void Trimmer::intersect_all(bool closed_source)
                 cover(run.box, curve->box);
             }
             ++runs.back().count;
-            if (e == 0 || !overlap(*refs[i - 1].box, curve->box))
+            if (e == 0)
                 continue;
+            // The tests first, the boxes after: most neighbours pass the tests.
             const GkEdge* first = view.edges[e - 1];
             const GkEdge* second = view.edges[e];
             const bool lines = first->curve->type == GK_TYPE_LINE && curve->type == GK_TYPE_LINE;
-            if (!loop_level_ ||
-                !((lines && neighbour_lines_yield_nothing(view, e - 1)) || meet_only_at_joint(first, second)))
+            if (loop_level_ && ((lines && neighbour_lines_yield_nothing(view, first, second)) ||
+                                meet_only_at_joint(first, second)))
+                continue;
+            if (overlap(*refs[i - 1].box, curve->box))
                 pairs.emplace_back(i - 1, i);
         }
     }
@@ -472,54 +538,6 @@ void Trimmer::intersect_all(bool closed_source)
         gk_list_clear(found);
     }
     gk_list_free(found);
-}
-
-bool Trimmer::neighbour_lines_yield_nothing(const ChainView& view, int32_t pi)
-{
-    const GkEdge* p = view.edges[pi];
-    const GkEdge* q = view.edges[pi + 1];
-    const GkLineData* la = static_cast<const GkLineData*>(p->curve->data);
-    const GkLineData* lb = static_cast<const GkLineData*>(q->curve->data);
-    // The ends as gk::edge_point gives them.
-    GkPoint end{0, 0};
-    GkPoint start{0, 0};
-    gk::quick_point(p->curve, gk::edge_end_param(p).t, &end);
-    gk::quick_point(q->curve, gk::edge_start_param(q).t, &start);
-    const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
-    const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
-    // lines_meet_only_at_joint.
-    if (end.x == start.x && end.y == start.y &&
-        (da.x * p->direction) * (db.x * q->direction) + (da.y * p->direction) * (db.y * q->direction) > 0)
-        return true;
-    // Two edges of a closed chain are neighbours both ways.
-    if ((view.loop->closed && view.edges.size() == 2) || p->curve == q->curve)
-        return false;
-    // Where the carriers cross, by weigh_lines' sums: lines clearly skew are
-    // not parallel, the rest it weighs in full.
-    const double cross = da.x * db.y - da.y * db.x;
-    const double delta = gk::delta();
-    double t;
-    double u;
-    if (clearly_beyond(cross, delta, da) && clearly_beyond(cross, delta, db)) {
-        const GkPoint w{lb->p0.x - la->p0.x, lb->p0.y - la->p0.y};
-        t = (w.x * db.y - w.y * db.x) / cross;
-        u = (w.x * da.y - w.y * da.x) / cross;
-    } else {
-        const LinePair l = weigh_lines(p->curve, q->curve);
-        if (l.parallel)
-            return false;
-        t = l.t;
-        u = l.u;
-    }
-    // Whether edges_intersect would test their boxes first does not matter:
-    // passing over or not, such a pair yields nothing.
-    const double eps = gk::eps();
-    if (!(t > p->curve->start.t - eps && t < p->curve->end.t + eps && u > q->curve->start.t - eps &&
-          u < q->curve->end.t + eps))
-        return true;
-    // At the vertex they share, as record tests it.
-    const GkPoint x{la->p0.x + t * da.x, la->p0.y + t * da.y};
-    return gk::within_distance(x, end, 50 * eps) && gk::within_distance(x, start, 50 * eps);
 }
 
 int32_t Trimmer::pair_kind(int32_t cls, bool partner)

@@ -73,11 +73,6 @@ private:
                    const GkCurveParam& p2, const GkPoint& point, int32_t cls);
     void record(const ChainView& a, int32_t pi, const ChainView& b, int32_t qi, int32_t adjacency,
                 GkList* found);
-    // Neighbouring lines pi and pi + 1 of a chain that yield no cut: going on
-    // from one another at one shared point, or, not parallel, crossing once at
-    // most, nowhere or at the vertex they share (edges_intersect and record
-    // would find and pass over the crossing).
-    static bool neighbour_lines_yield_nothing(const ChainView& view, int32_t pi);
 
     // Withdrawing (GkOffsetTrimDedupe.cpp).
     bool edges_meet_smoothly(const GkEdge* first, const GkEdge* second) const;
