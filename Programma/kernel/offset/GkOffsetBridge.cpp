@@ -105,10 +105,16 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
     for (const GkEdge* e : {before, after})
         if (!e->curve || (e->curve->type != GK_TYPE_LINE && e->curve->type != GK_TYPE_ARC))
             return false;
+    // Two lines, as nearly every pair is, are read directly.
+    const bool lines = gk::is_line_edge(before) && gk::is_line_edge(after);
     GkPoint end;
     GkPoint start;
-    if (!gk::edge_point(before, true, &end) || !gk::edge_point(after, false, &start))
+    if (lines) {
+        end = gk::line_edge_point(before, true);
+        start = gk::line_edge_point(after, false);
+    } else if (!gk::edge_point(before, true, &end) || !gk::edge_point(after, false, &start)) {
         return false;
+    }
     const GkPoint gap{(end.x + start.x) / 2, (end.y + start.y) / 2};
     const GkIntersection* best = nullptr;
     double best_distance = std::numeric_limits<double>::infinity();
@@ -131,7 +137,6 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
     // Two lines cross once at most: no list for them.
     GkIntersection crossing{};
     GkList* found = nullptr;
-    const bool lines = before->curve->type == GK_TYPE_LINE && after->curve->type == GK_TYPE_LINE;
     if (lines) {
         if (lines_bridge_at(before, after, gap, d, &crossing)) {
             best = &crossing;
@@ -170,16 +175,12 @@ bool bridge_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
 
 bool meet_offsets(GkEdge* before, GkEdge* after, double d, bool boxes)
 {
-    for (const GkEdge* e : {before, after})
-        if (!e->curve || e->curve->type != GK_TYPE_LINE)
-            return false;
-    GkPoint a0;
-    GkPoint a1;
-    GkPoint b0;
-    GkPoint b1;
-    if (!gk::edge_point(before, false, &a0) || !gk::edge_point(before, true, &a1) ||
-        !gk::edge_point(after, false, &b0) || !gk::edge_point(after, true, &b1))
+    if (!gk::is_line_edge(before) || !gk::is_line_edge(after))
         return false;
+    const GkPoint a0 = gk::line_edge_point(before, false);
+    const GkPoint a1 = gk::line_edge_point(before, true);
+    const GkPoint b0 = gk::line_edge_point(after, false);
+    const GkPoint b1 = gk::line_edge_point(after, true);
     const GkPoint da{a1.x - a0.x, a1.y - a0.y};
     const GkPoint db{b1.x - b0.x, b1.y - b0.y};
     double t = 0;

@@ -297,8 +297,11 @@ bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
 // start and end parameters); false, the line left as it is, without a record.
 inline bool box_line(GkCurve* line, GkPoint* p0, GkPoint* p1)
 {
-    if (!gk::quick_point(line, line->start.t, p0) || !gk::quick_point(line, line->end.t, p1))
+    if (!line->data)
         return false;
+    const GkLineData* data = static_cast<const GkLineData*>(line->data);
+    *p0 = gk::line_point_at(data, line->start.t);
+    *p1 = gk::line_point_at(data, line->end.t);
     gk_box_add_point(gk_box_from_point(&line->box, p0), p1);
     return true;
 }

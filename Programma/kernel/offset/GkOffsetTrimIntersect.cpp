@@ -282,11 +282,9 @@ inline bool neighbour_lines_yield_nothing(const ChainView& view, const GkEdge* p
 {
     const GkLineData* la = static_cast<const GkLineData*>(p->curve->data);
     const GkLineData* lb = static_cast<const GkLineData*>(q->curve->data);
-    // The ends as gk::edge_point gives them (gk::quick_point's sums).
-    const double s = gk::edge_end_param(p).t;
-    const double r = gk::edge_start_param(q).t;
-    const GkPoint end{(1 - s) * la->p0.x + s * la->p1.x, (1 - s) * la->p0.y + s * la->p1.y};
-    const GkPoint start{(1 - r) * lb->p0.x + r * lb->p1.x, (1 - r) * lb->p0.y + r * lb->p1.y};
+    // The ends as gk::edge_point gives them.
+    const GkPoint end = gk::line_point_at(la, gk::edge_end_param(p).t);
+    const GkPoint start = gk::line_point_at(lb, gk::edge_start_param(q).t);
     const GkPoint da{la->p1.x - la->p0.x, la->p1.y - la->p0.y};
     const GkPoint db{lb->p1.x - lb->p0.x, lb->p1.y - lb->p0.y};
     // lines_meet_only_at_joint.

@@ -34,6 +34,26 @@ bool apart(const GkPoint& a, const GkPoint& b, double limit)
     return gk_point_distance(&a, &b) > limit;
 }
 
+// The edge's start and end as gk::edge_point gives them; a line's (nearly
+// every edge is one) from one read of its record.
+struct EdgeEnds {
+    GkPoint start{};
+    GkPoint end{};
+    bool have_start = true;
+    bool have_end = true;
+
+    explicit EdgeEnds(const GkEdge* e)
+    {
+        if (gk::is_line_edge(e)) {
+            start = gk::line_edge_point(e, false);
+            end = gk::line_edge_point(e, true);
+        } else {
+            have_start = gk::edge_point(e, false, &start);
+            have_end = gk::edge_point(e, true, &end);
+        }
+    }
+};
+
 } // namespace
 
 ProbeSet::ProbeSet(const std::vector<const GkEdge*>& edges)
@@ -92,15 +112,15 @@ OffsetVerdict judge_offset_loop(const SourceDistance& source, double d, bool sou
     GkPoint end{};
     bool have_end = false;
     for (GkNode* node = head; node; node = node->next) {
-        GkPoint start;
-        const bool have_start = gk::edge_point(static_cast<const GkEdge*>(node->item), false, &start);
+        const EdgeEnds ends(static_cast<const GkEdge*>(node->item));
         if (node == head) {
-            first_start = start;
-            have_first_start = have_start;
-        } else if (have_end && have_start) {
-            joint(end, start);
+            first_start = ends.start;
+            have_first_start = ends.have_start;
+        } else if (have_end && ends.have_start) {
+            joint(end, ends.start);
         }
-        have_end = gk::edge_point(static_cast<const GkEdge*>(node->item), true, &end);
+        end = ends.end;
+        have_end = ends.have_end;
         if (sampled && !probes->contains(static_cast<const GkEdge*>(node->item)))
             continue;
         GkPoint mid;

@@ -28,6 +28,27 @@ inline GkCurveParam edge_end_param(const GkEdge* edge)
     return edge->direction < 0 ? edge->curve->start : edge->curve->end;
 }
 
+// The line's point at t, as gk_curve_eval_point gives it.
+inline GkPoint line_point_at(const GkLineData* line, double t)
+{
+    return GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+}
+
+// The end (else the start) of an edge whose curve is a line with its
+// record, as edge_point gives it: read directly where nearly every edge is a line.
+inline GkPoint line_edge_point(const GkEdge* e, bool at_end)
+{
+    const GkCurve* c = e->curve;
+    return line_point_at(static_cast<const GkLineData*>(c->data),
+                         at_end == (e->direction < 0) ? c->start.t : c->end.t);
+}
+
+// Whether the edge's curve is a line with its record (line_edge_point reads it).
+inline bool is_line_edge(const GkEdge* e)
+{
+    return e && e->curve && e->curve->type == GK_TYPE_LINE && e->curve->data;
+}
+
 // The curve's point at t, as gk_curve_eval_point gives it, for a line and
 // for an arc at the ends of its stored part; false for anything else.
 inline bool quick_point(const GkCurve* c, double t, GkPoint* out)
@@ -35,8 +56,7 @@ inline bool quick_point(const GkCurve* c, double t, GkPoint* out)
     if (!c || !c->data)
         return false;
     if (c->type == GK_TYPE_LINE) {
-        const GkLineData* line = static_cast<const GkLineData*>(c->data);
-        *out = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+        *out = line_point_at(static_cast<const GkLineData*>(c->data), t);
         return true;
     }
     if (c->type == GK_TYPE_ARC && (t == 0 || t == 1)) {
@@ -70,7 +90,7 @@ inline bool edge_point_tangent(const GkEdge* e, bool at_end, GkPoint* point, GkP
     GkPoint d[2];
     if (c && c->type == GK_TYPE_LINE && c->data) {
         const GkLineData* line = static_cast<const GkLineData*>(c->data);
-        d[0] = GkPoint{(1 - t) * line->p0.x + t * line->p1.x, (1 - t) * line->p0.y + t * line->p1.y};
+        d[0] = line_point_at(line, t);
         d[1] = GkPoint{line->p1.x - line->p0.x, line->p1.y - line->p0.y};
     } else if (arc && !arc->zero_radius && t <= 1) {
         gk_arc_record_eval(arc, t <= 0 ? 0.0 : t, 1, d);
