@@ -84,6 +84,12 @@ constexpr uint32_t block_class(size_t bytes)
     return static_cast<uint32_t>((bytes + kBlockGrain - 1) / kBlockGrain - 1);
 }
 
+// The bytes of a block of size class cls.
+constexpr size_t class_bytes(uint32_t cls)
+{
+    return (static_cast<size_t>(cls) + 1) * kBlockGrain;
+}
+
 // gk_mem_alloc of a block of size class cls, the class known when compiling.
 void* alloc_class(uint32_t cls);
 
@@ -135,7 +141,7 @@ public:
 
 private:
     static constexpr uint32_t kClass = block_class(sizeof(T));
-    static constexpr size_t kBytes = (kClass + 1) * kBlockGrain;
+    static constexpr size_t kBytes = class_bytes(kClass);
     static constexpr size_t kRun = 64;
     size_t wanted_;
     size_t left_ = 0;

@@ -62,15 +62,11 @@ GkList* gk_list_new()
 
 GkNode* gk_list_append(GkList* list, void* item)
 {
-    if (!list || !list->tail)
-        return gk_list_insert_after(list, nullptr, item);
-    GkNode* added = new_node(item);
-    if (!added)
+    if (!list)
         return nullptr;
-    added->prev = list->tail;
-    list->tail->next = added;
-    list->tail = added;
-    ++list->count;
+    GkNode* added = gk::alloc_record<GkNode>();
+    if (added)
+        gk::link_at_tail(list, added, item);
     return added;
 }
 
@@ -138,10 +134,7 @@ void gk_list_move_to_tail(GkList* from, GkNode* node, GkList* to)
     if (!from || !node || !to)
         return;
     unlink(from, node);
-    node->prev = to->tail;
-    (to->tail ? to->tail->next : to->head) = node;
-    to->tail = node;
-    ++to->count;
+    gk::link_at_tail(to, node, node->item);
 }
 
 void gk_list_move_to_front(GkList* list, GkNode* node)

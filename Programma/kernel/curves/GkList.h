@@ -18,6 +18,18 @@ struct GkList {
     int32_t count;
 };
 
+namespace gk {
+// Links node, holding item, at the list's tail (gk_list_append without
+// taking a node; inline for callers that append whole chains of edges).
+inline void link_at_tail(GkList* list, GkNode* node, void* item)
+{
+    *node = GkNode{list->tail, nullptr, item};
+    (list->tail ? list->tail->next : list->head) = node;
+    list->tail = node;
+    ++list->count;
+}
+} // namespace gk
+
 // Accessors; each accepts null and then returns null.
 GkNode* gk_list_first(const GkList* list);
 GkNode* gk_node_next(const GkNode* node);

@@ -163,7 +163,7 @@ Pool* this_pool()
 
 size_t block_size(uint32_t cls)
 {
-    return (static_cast<size_t>(cls) + 1) * kGrain;
+    return gk::class_bytes(cls);
 }
 
 char* slab_data(Slab* slab)

@@ -255,22 +255,6 @@ void close_if_possible(GkLoop* loop, double limit)
     gk_list_free_with(found, gk_free);
 }
 
-// gk_list_append of an edge in the node given, inline: a chain's edges are
-// appended one by one. False when there is no node.
-inline bool append_edge(GkList* list, GkEdge* edge, GkNode* node)
-{
-    if (!node)
-        return false;
-    *node = GkNode{list->tail, nullptr, edge};
-    if (list->tail)
-        list->tail->next = node;
-    else
-        list->head = node;
-    list->tail = node;
-    ++list->count;
-    return true;
-}
-
 // Hands the edges to the loop, whose edge list is empty, and makes its box
 // theirs in the same pass.
 bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
@@ -279,8 +263,10 @@ bool set_edges(GkLoop* loop, GkEdge* const* first, GkEdge* const* last)
     gk::RecordRun<GkNode> nodes(static_cast<size_t>(last - first));
     for (GkEdge* const* at = first; at != last; ++at) {
         GkEdge* edge = *at;
-        if (!append_edge(loop->edges, edge, nodes.take()))
+        GkNode* node = nodes.take();
+        if (!node)
             return false;
+        gk::link_at_tail(loop->edges, node, edge);
         edge->loop = loop;
         if (!edge->curve)
             continue;
