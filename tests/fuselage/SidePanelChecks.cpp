@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr double kTolerance = 0.01;
+constexpr double kPanelTolerance = 0.01;
 // The program's geometric tolerance: a side lower than this has no panel.
 constexpr double kLowestSide = 0.02;
 
 // The thickness the project's sheeting gives a part of the former (0 upper,
 // 1 lower, 2 side); 0 when the part is not sheeted.
-double Sheeting(const CProgetto& project, const COrdinata& f, int part)
+double PartSheetingMM(const CProgetto& project, const COrdinata& f, int part)
 {
     if (project.TipoCopertura == 0)
         return 0.0;
@@ -78,8 +78,8 @@ std::vector<std::vector<Expected>> ExpectedPanels(CProgetto& project)
             const CDoubleRect side = SideBox(*f);
             const bool rounded = f->TipoOrdinata == FORMER_ROUNDED;
             const double c = std::cos(f->SlantAngle * std::numbers::pi / 180);
-            open->push_back({u, (side.bottom - (rounded ? Sheeting(project, *f, 1) : 0)) / c,
-                             (side.top + (rounded ? Sheeting(project, *f, 0) : 0)) / c});
+            open->push_back({u, (side.bottom - (rounded ? PartSheetingMM(project, *f, 1) : 0)) / c,
+                             (side.top + (rounded ? PartSheetingMM(project, *f, 0) : 0)) / c});
         }
     }
     return panels;
@@ -124,7 +124,7 @@ void CheckPanel(CElement& outline, const std::vector<Expected>& expected, const 
         problems += name + FormatC(": area %g\n", area / 2);
     if (!IsSimplePolygon(v))
         problem("crosses itself");
-    if (std::fabs(left) > kTolerance || std::fabs(right - left - expected.back().u) > kTolerance)
+    if (std::fabs(left) > kPanelTolerance || std::fabs(right - left - expected.back().u) > kPanelTolerance)
         problems +=
             name + FormatC(": from %g, %g long; %g expected\n", left, right - left, expected.back().u);
     // At each former the outline's vertices there span the panel's height.
@@ -138,7 +138,7 @@ void CheckPanel(CElement& outline, const std::vector<Expected>& expected, const 
             }
         if (lower > upper)
             problems += name + FormatC(": no station at former %d (%g)\n", int(k), e.u);
-        else if (std::fabs(lower - e.lower) > kTolerance || std::fabs(upper - e.upper) > kTolerance)
+        else if (std::fabs(lower - e.lower) > kPanelTolerance || std::fabs(upper - e.upper) > kPanelTolerance)
             problems += name + FormatC(": former %d: %g to %g; %g to %g expected\n", int(k), lower, upper,
                                        e.lower, e.upper);
     }

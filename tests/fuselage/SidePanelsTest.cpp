@@ -47,7 +47,7 @@ void SheetedPerFormer(CProgetto& project)
     }
 }
 
-const PanelCase kCases[] = {
+const PanelCase kPanelProjects[] = {
     {"12 formers, 2 mm sheeting", [](CProgetto& p) { EvenFormers(p, 12); }, 1},
     {"slanted sides",
      [](CProgetto& p) {
@@ -106,7 +106,7 @@ const PanelCase kCases[] = {
 
 TEST(SidePanels, OutputDevelopsTheSheetedSidesBetweenTheFormers)
 {
-    for (const PanelCase& c : kCases) {
+    for (const PanelCase& c : kPanelProjects) {
         ProjectsFolder folder;
         MessageRecorder messages;
         CProgetto project("");

@@ -99,7 +99,6 @@ TEST(ExportCamWizard, NestingChangesMakeThePreviewStaleAndFinishRebuildsIt)
 {
     CamWizardFixture f;
     CExportCamWizardSheet wizard(f.project, f.services);
-    f.Find<QCheckBox>(wizard, 0, 1161)->setChecked(true); // the lateral sides
     ASSERT_TRUE(wizard.Next());
     f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(600);
     f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(400);
@@ -123,6 +122,22 @@ TEST(ExportCamWizard, NestingChangesMakeThePreviewStaleAndFinishRebuildsIt)
     ASSERT_EQ(f.titles.size(), wizard.GetDrawings().size());
     EXPECT_EQ(f.titles.front(), "Sample_1");
     EXPECT_EQ(f.titles.back(), "Sample_" + std::to_string(f.titles.size()));
+    EXPECT_EQ(wizard.Settings().finished, 1);
+}
+
+TEST(ExportCamWizard, TheLateralSidesGoOutAsLeftAndRightParts)
+{
+    CamWizardFixture f;
+    ASSERT_GT(f.project.m_SidePanels.GetCount(), 0);
+    CExportCamWizardSheet wizard(f.project, f.services);
+    f.Find<QCheckBox>(wizard, 0, 1161)->setChecked(true);
+    ASSERT_TRUE(wizard.Next());
+    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+    ASSERT_TRUE(wizard.Next());
+    wizard.Settings().cuttingTool.m_strDescription = "Mill";
+    ASSERT_TRUE(wizard.Next());
+    wizard.Finish();
     EXPECT_EQ(wizard.Settings().finished, 1);
     for (const char* side : {"Left Side", "Right Side"})
         EXPECT_EQ(std::count(f.labels.begin(), f.labels.end(), side), 1) << side;
