@@ -45,8 +45,11 @@ inline void AppendMotion(std::vector<Motion>& out, Motion m, double& x, double& 
 }
 
 // The motions the moves stand for, as the writer spells them, from the
-// position (x, y, z), which follows them.
-inline std::vector<Motion> MotionsOfMoves(CDDKCurves& moves, double& x, double& y, double& z)
+// position (x, y, z), which follows them. A program's first move (moves
+// that begin a program) rises in Z alone: the writer does not know where the
+// machine stands.
+inline std::vector<Motion> MotionsOfMoves(CDDKCurves& moves, double& x, double& y, double& z,
+                                          bool programStart)
 {
     std::vector<Motion> out;
     for (CElement* move : moves) {
@@ -56,7 +59,9 @@ inline std::vector<Motion> MotionsOfMoves(CDDKCurves& moves, double& x, double& 
             continue;
         if (move->GetKind() == ELEM_POINT) {
             double px = x, py = y;
-            MoveEndPoint(*move, 0, &px, &py);
+            if (!programStart)
+                MoveEndPoint(*move, 0, &px, &py);
+            programStart = false;
             AppendMotion(out, {rapid ? Motion::rapid : Motion::feed, px, py, z1}, x, y, z);
         } else if (move->GetKind() == ELEM_LINE && rapid) {
             double ex, ey;
