@@ -1,6 +1,5 @@
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
-#include "cam/post/PostProcessor.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "drawing/cam/ElementAttachment.h"
@@ -17,8 +16,6 @@
 // final level everywhere else; every pass above the bridge top runs the
 // whole path; no cut leaves the path.
 namespace {
-
-const std::string kPost = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con";
 
 constexpr double kStockTop = 20, kFinalLevel = 14, kBridgeTop = 17;
 constexpr double kBridgeLength = 5, kToolRadius = 3;
@@ -74,17 +71,11 @@ protected:
         toolpath.ComputeStage2(&list, true);
         toolpath.ComputeStage3(&list, true);
 
-        CPostProcessor post(0);
-        ASSERT_TRUE(post.Load(kPost));
         const std::string program = dir.file("tabs.nc");
-        ASSERT_TRUE(post.Open(program));
-        post.SetExtentVariables(-10, 110, 110, -10, 0, kStockTop);
-        toolpath.WriteMachiningCode(&list, &post, kStockTop, 0, 0, true, true);
-        post.WriteEnd();
-        ASSERT_TRUE(post.Close());
+        ASSERT_TRUE(WriteProgram(kArcMmPost, program, toolpath, list, kStockTop, 0));
         const Rs274Output run = RunRs274(program, dir.path().string());
         ASSERT_EQ(run.exitCode, 0) << run.errors;
-        motions = ReadMachiningCanon(run.canon, 1.0).motions;
+        motions = ReadCanonCalls(run.canon, 1.0).motions;
     }
 
     // Length along the path to the foot of p, and the distance to it.
@@ -142,49 +133,27 @@ TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
 
         CutMap cuts;
         cuts.lowest.assign(size_t(buckets), INFINITY);
-        double x = 0, y = 0, z = 0;
+        MotionPoint at{0, 0, 0};
         for (const Motion& m : motions) {
-            const double x0 = x, y0 = y, z0 = z;
-            x = m.x, y = m.y, z = m.z;
-            if (m.kind == Motion::rapid || std::min(z0, m.z) > kStockTop - 1e-6)
+            const MotionPoint from = at;
+            at = {m.x, m.y, m.z};
+            if (m.kind == Motion::rapid || std::min(from.z, m.z) > kStockTop - 1e-6)
                 continue;
-            // Points every 0.01 mm along the motion, arcs about their centre.
-            double a0 = 0, sweep = 0, radius = 0;
-            double span = std::hypot(m.x - x0, m.y - y0);
-            if (m.kind == Motion::arc) {
-                radius = std::hypot(x0 - m.cx, y0 - m.cy);
-                a0 = std::atan2(y0 - m.cy, x0 - m.cx);
-                sweep = std::atan2(m.y - m.cy, m.x - m.cx) - a0;
-                if (m.rotation > 0 && sweep <= 0)
-                    sweep += 2 * M_PI;
-                if (m.rotation < 0 && sweep >= 0)
-                    sweep -= 2 * M_PI;
-                span = radius * std::fabs(sweep);
-            }
-            const int n = std::max(1, int(std::ceil(span / 0.01)));
-            const bool level = std::fabs(m.z - z0) < 1e-6;
             std::vector<bool>* row = nullptr;
-            if (level) {
+            if (std::fabs(m.z - from.z) < 1e-6) {
                 auto& r = cuts.levels[std::lround(m.z * 1000)];
                 r.resize(size_t(buckets));
                 row = &r;
             }
-            for (int i = 0; i <= n; ++i) {
-                const double f = double(i) / n;
-                double px = x0 + f * (m.x - x0), py = y0 + f * (m.y - y0);
-                if (m.kind == Motion::arc) {
-                    px = m.cx + radius * std::cos(a0 + f * sweep);
-                    py = m.cy + radius * std::sin(a0 + f * sweep);
-                }
-                const double pz = z0 + f * (m.z - z0);
-                const auto [u, off] = Along(px, py);
+            for (const MotionPoint& p : PointsAlong(from, m, 0.01)) {
+                const auto [u, off] = Along(p.x, p.y);
                 if (off > 0.01) {
                     if (cuts.offPath++ == 0)
                         cuts.firstOffPath = ShowMotion(m);
                     continue;
                 }
                 const size_t k = size_t(bucketOf(u));
-                cuts.lowest[k] = std::min(cuts.lowest[k], pz);
+                cuts.lowest[k] = std::min(cuts.lowest[k], p.z);
                 if (row)
                     (*row)[k] = true;
             }

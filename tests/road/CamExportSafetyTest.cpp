@@ -5,6 +5,7 @@
 #include "cam/window/CamHandOver.h"
 #include "cam/window/MaterialSetup.h"
 #include "cam/window/ToolpathOutput.h"
+#include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "common/ToolLookup.h"
 #include "core/ProgramGlobals.h"
@@ -18,10 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <regex>
 #include <set>
-#include <sstream>
 
 // The sample's parts-milling export with the wizard's defaults and a 3 mm
 // flat end mill: each sheet handed over as Finish does, its toolpaths
@@ -31,64 +29,11 @@ namespace {
 
 constexpr double kToolRadius = 1.5;
 
-// One canonical motion of rs274 from the position before it.
-struct Step {
-    bool rapid = false;
-    double x0, y0, z0, x, y, z;
-    double cx = 0, cy = 0;
-    int rotation = 0; // 0 straight, else the arc's turn
-};
-
-std::vector<Step> ReadSteps(const std::string& canon)
-{
-    std::vector<Step> steps;
-    const std::regex call(R"((STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\))");
-    std::istringstream lines(canon);
-    double x = 0, y = 0, z = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, call))
-            continue;
-        double v[7] = {};
-        std::sscanf(m[2].str().c_str(), "%lf, %lf, %lf, %lf, %lf, %lf, %lf", &v[0], &v[1], &v[2], &v[3],
-                    &v[4], &v[5], &v[6]);
-        Step s{m[1] == "STRAIGHT_TRAVERSE", x, y, z, v[0], v[1], v[2]};
-        if (m[1] == "ARC_FEED") {
-            s = Step{false, x, y, z, v[0], v[1], v[5], v[2], v[3], int(v[4])};
-        }
-        steps.push_back(s);
-        x = s.x, y = s.y, z = s.z;
-    }
-    return steps;
-}
-
-// Points along a step every 0.2 mm or closer.
-std::vector<GkPoint> StepPoints(const Step& s)
-{
-    std::vector<GkPoint> out;
-    if (s.rotation == 0) {
-        const int n = std::max(1, int(std::ceil(std::hypot(s.x - s.x0, s.y - s.y0) / 0.2)));
-        for (int i = 0; i <= n; ++i)
-            out.push_back({s.x0 + (s.x - s.x0) * i / n, s.y0 + (s.y - s.y0) * i / n});
-        return out;
-    }
-    const double r = std::hypot(s.x0 - s.cx, s.y0 - s.cy), a0 = std::atan2(s.y0 - s.cy, s.x0 - s.cx);
-    double sweep = std::atan2(s.y - s.cy, s.x - s.cx) - a0;
-    if (s.rotation > 0 && sweep <= 0)
-        sweep += 2 * M_PI;
-    if (s.rotation < 0 && sweep >= 0)
-        sweep -= 2 * M_PI;
-    const int n = std::max(1, int(std::ceil(r * std::fabs(sweep) / 0.2)));
-    for (int i = 0; i <= n; ++i)
-        out.push_back({s.cx + r * std::cos(a0 + sweep * i / n), s.cy + r * std::sin(a0 + sweep * i / n)});
-    return out;
-}
-
 // One sheet as written: its parts, its entry lines and the program's steps.
 struct Sheet {
     std::vector<GeosGeometryPtr> parts;
     std::vector<GeosGeometryPtr> entries;
-    std::vector<Step> steps;
+    std::vector<Motion> motions;
     double stockTop = 0, safeZ = 0;
 };
 
@@ -133,7 +78,7 @@ protected:
             EXPECT_EQ(run.exitCode, 0) << run.errors;
 
             Sheet sheet;
-            sheet.steps = ReadSteps(run.canon);
+            sheet.motions = ReadCanonCalls(run.canon, 1.0).motions;
             sheet.stockTop = StockRange(cam).zHigh;
             sheet.safeZ = s.safeZ;
             // What the toolpaths cut: part outlines (profiles) and entry lines.
@@ -169,10 +114,13 @@ TEST_F(CamExportSafety, EveryPartStaysWhole)
         const Sheet& sheet = sheets[i];
         int inside = 0;
         std::string first;
-        for (const Step& step : sheet.steps) {
-            if (step.rapid || std::min(step.z0, step.z) > sheet.stockTop - 1e-6)
+        MotionPoint at{0, 0, 0};
+        for (const Motion& m : sheet.motions) {
+            const MotionPoint from = at;
+            at = {m.x, m.y, m.z};
+            if (m.kind == Motion::rapid || std::min(from.z, m.z) > sheet.stockTop - 1e-6)
                 continue;
-            for (const GkPoint& p : StepPoints(step)) {
+            for (const MotionPoint& p : PointsAlong(from, m, 0.2)) {
                 ++cuts;
                 GeosGeometryPtr point(GEOSGeom_createPointFromXY_r(h, p.x, p.y));
                 int overlapped = 0;
@@ -188,7 +136,7 @@ TEST_F(CamExportSafety, EveryPartStaysWhole)
                 }
                 if (overlapped > (entry ? 1 : 0) && inside++ == 0)
                     first = "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") at Z " +
-                            std::to_string(step.z);
+                            std::to_string(p.z);
             }
         }
         EXPECT_EQ(inside, 0) << "first cut into a part at " << first;
@@ -207,17 +155,17 @@ TEST_F(CamExportSafety, ProgramsRiseFirstAndRapidAboveTheStock)
     for (size_t i = 0; i < sheets.size(); ++i) {
         SCOPED_TRACE("sheet " + std::to_string(i + 1));
         const Sheet& sheet = sheets[i];
-        ASSERT_FALSE(sheet.steps.empty());
-        const Step& rise = sheet.steps.front();
-        EXPECT_TRUE(rise.rapid);
-        EXPECT_EQ(rise.x, rise.x0);
-        EXPECT_EQ(rise.y, rise.y0);
+        ASSERT_FALSE(sheet.motions.empty());
+        // From rs274's start at (0, 0, 0): up, Z alone.
+        const Motion& rise = sheet.motions.front();
+        EXPECT_EQ(rise.kind, Motion::rapid);
+        EXPECT_EQ(rise.x, 0);
+        EXPECT_EQ(rise.y, 0);
         EXPECT_GE(rise.z, sheet.safeZ - 1e-6);
-        for (const Step& step : sheet.steps) {
-            if (!step.rapid)
+        for (const Motion& m : sheet.motions) {
+            if (m.kind != Motion::rapid)
                 continue;
-            EXPECT_GE(step.z, sheet.stockTop - 1e-6)
-                << "rapid to (" << step.x << ", " << step.y << ", " << step.z << ")";
+            EXPECT_GE(m.z, sheet.stockTop - 1e-6) << ShowMotion(m);
         }
     }
 }
