@@ -2,6 +2,7 @@
 #include "PostFixture.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
+#include "drawing/CamTestSupport.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "kernel/GeomKernel.h"
 
@@ -21,9 +22,11 @@ constexpr double kStockTop = 20, kFinalLevel = 14, kBridgeTop = 17;
 constexpr double kBridgeLength = 5, kToolRadius = 3;
 constexpr double kBucket = 0.05;
 
+enum class Shape { square, openSquare, testPart };
+
 struct TabCase {
     const char* name;
-    bool closed;
+    Shape shape;
     // Where the user puts the bridges; NAN x is the path's start.
     std::vector<std::pair<double, double>> bridges;
 };
@@ -33,22 +36,30 @@ class BridgeTabs : public PostTest
 protected:
     void SetUp() override { TF_REQUIRE_RS274(); }
 
-    // A 100 x 100 square profiled with a 6 mm slot drill, passes at 18, 16
-    // and 14, bridges 5 long and 3 high; an open case runs the tool along an
-    // open stretch of the same path instead.
+    // A 100 x 100 square or the test part's outline (lines, arcs bulging
+    // either way, a spline's polyline) profiled with a 6 mm slot drill,
+    // passes at 18, 16 and 14, bridges 5 long and 3 high; the open square
+    // runs the tool along an open stretch of the square's path instead.
     void Machine(const TabCase& c)
     {
         list.RemoveAll();
-        CElement* outline = AddMachinedPolyline(list, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+        CElement outline;
+        if (c.shape == Shape::testPart) {
+            MakePartOutline(outline);
+        } else {
+            outline.MakePolyline(0, 0);
+            for (auto [x, y] : {std::pair{100.0, 0.0}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 0.0}})
+                outline.AddVertex(x, y);
+        }
         region = list.AddNew();
-        ASSERT_TRUE(region->MakeRegion(outline, true, false, nullptr));
+        ASSERT_TRUE(region->MakeRegion(&outline, true, false, nullptr));
         region->GetAttachment(true);
         toolpath = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
         toolpath.ComputeStage1(&list, true);
         CElementAttachment& attachment = *region->GetAttachment();
         CDDKCurves& pieces = *attachment.GetItems(1, true);
         ASSERT_EQ(pieces.GetCount(), 1);
-        if (!c.closed) {
+        if (c.shape == Shape::openSquare) {
             pieces.RemoveAll();
             CElement* open = pieces.AddNew();
             open->MakePolyline(0, -3);
@@ -63,10 +74,10 @@ protected:
         ASSERT_TRUE(path->GetEndPointXY(0, &start));
         for (auto [x, y] : c.bridges) {
             const CPointListPoint at = std::isnan(x) ? start : CPointListPoint(x, y, 1);
-            if (c.closed)
-                ASSERT_TRUE(region->AddBridgeAt(at, kBridgeLength, kBridgeTop - kFinalLevel));
-            else
+            if (c.shape == Shape::openSquare)
                 attachment.bridges.AddNew(at, kBridgeLength, kBridgeTop - kFinalLevel, region->GetId());
+            else
+                ASSERT_TRUE(region->AddBridgeAt(at, kBridgeLength, kBridgeTop - kFinalLevel));
         }
         toolpath.ComputeStage2(&list, true);
         toolpath.ComputeStage3(&list, true);
@@ -106,29 +117,33 @@ struct CutMap {
 
 TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
 {
+    const Shape square = Shape::square, open = Shape::openSquare, part = Shape::testPart;
     const TabCase cases[] = {
-        {"closed, one bridge", true, {{50, -3}}},
-        {"closed, two bridges", true, {{50, -3}, {50, 103}}},
-        {"closed, three bridges", true, {{50, -3}, {103, 50}, {50, 103}}},
-        {"closed, one bridge on the start", true, {{NAN, 0}}},
-        {"closed, two bridges, one on the start", true, {{NAN, 0}, {50, 103}}},
+        {"closed, one bridge", square, {{50, -3}}},
+        {"closed, two bridges", square, {{50, -3}, {50, 103}}},
+        {"closed, three bridges", square, {{50, -3}, {103, 50}, {50, 103}}},
+        {"closed, one bridge on the start", square, {{NAN, 0}}},
+        {"closed, two bridges, one on the start", square, {{NAN, 0}, {50, 103}}},
         // The gap after the bridge that ends the path lies wholly past its start.
-        {"closed, two bridges, one ending the path", true, {{-3, 0.5}, {50, 103}}},
-        {"open, one bridge", false, {{50, -3}}},
-        {"open, two bridges", false, {{30, -3}, {103, 50}}},
-        {"open, three bridges", false, {{20, -3}, {70, -3}, {103, 60}}},
-        {"open, one bridge on the start", false, {{NAN, 0}}},
+        {"closed, two bridges, one ending the path", square, {{-3, 0.5}, {50, 103}}},
+        {"open, one bridge", open, {{50, -3}}},
+        {"open, two bridges", open, {{30, -3}, {103, 50}}},
+        {"open, three bridges", open, {{20, -3}, {70, -3}, {103, 60}}},
+        {"open, one bridge on the start", open, {{NAN, 0}}},
+        {"test part, one bridge", part, {{40, -3}}},
+        {"test part, three bridges", part, {{40, -3}, {-23, 30}, {NAN, 0}}},
     };
     for (const TabCase& c : cases) {
         SCOPED_TRACE(c.name);
         Machine(c);
         if (HasFatalFailure())
             return;
+        const bool closed = c.shape != Shape::openSquare;
         const double length = path->GetLength();
-        const int buckets = int(std::floor(length / kBucket)) + (c.closed ? 0 : 1);
+        const int buckets = int(std::floor(length / kBucket)) + (closed ? 0 : 1);
         auto bucketOf = [&](double u) {
             const int k = int(std::lround(u / kBucket));
-            return c.closed ? (k % buckets + buckets) % buckets : std::clamp(k, 0, buckets - 1);
+            return closed ? (k % buckets + buckets) % buckets : std::clamp(k, 0, buckets - 1);
         };
 
         CutMap cuts;
@@ -172,7 +187,7 @@ TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
             double best = INFINITY;
             for (double centre : centres) {
                 double d = std::fabs(u - centre);
-                if (c.closed)
+                if (closed)
                     d = std::min(d, length - d);
                 best = std::min(best, d);
             }

@@ -186,8 +186,8 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     ASSERT_TRUE(rs274.waitForFinished(120000));
     EXPECT_EQ(rs274.exitCode(), 0);
     EXPECT_EQ(rs274.readAllStandardError().trimmed().toStdString(), "executing");
-    // The cuts reach through the material and stay on the sheet. Engraved
-    // labels are left out: a label wider than a small part overhangs it.
+    // The cuts reach through the material, and those through it stay on the
+    // sheet (an engraved label wider than a small part overhangs it).
     std::ifstream canon(dir.file("canon.txt"));
     const std::regex feed(R"(STRAIGHT_FEED\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+))");
     const double bottom = stockTop - loaded->m_dStockThickness;
