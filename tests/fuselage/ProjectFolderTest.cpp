@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -27,6 +29,23 @@ void FixSaveTime(CProgetto& project)
 {
     ASSERT_TRUE(project.m_pDrawing);
     project.m_pDrawing->m_tFixedSaveTime = 1700000000;
+}
+
+// Where two files first differ; npos when they are the same.
+size_t FirstDifference(const std::string& a, const std::string& b)
+{
+    const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return a == b ? std::string::npos : size_t(at - a.begin());
+}
+
+// The save time a drawing file holds: the second last field of its
+// trailer, before four empty words.
+int32_t SaveTime(const std::string& drawing)
+{
+    int32_t time = 0;
+    if (drawing.size() >= 20)
+        std::memcpy(&time, drawing.data() + drawing.size() - 20, 4);
+    return time;
 }
 
 void SaveNew(const std::string& name)
@@ -113,6 +132,33 @@ TEST(ProjectFolder, ARoundTripWritesTheSameBytes)
     FixSaveTime(loaded);
     ASSERT_EQ(loaded.SaveWithChecks(), 1);
     EXPECT_TRUE(Snapshot(folder.file("Glider")) == first);
+}
+
+// The sample as shipped is a project as it computes: opened and saved, or
+// prepared and saved, any number of times, it keeps every byte (its save
+// time given back to it).
+TEST(ProjectFolder, TheShippedSampleSavesUnchangedToTheSameBytes)
+{
+    ShippedSampleFolder folder;
+    const auto shipped = Snapshot(folder.folder());
+    ASSERT_TRUE(shipped.count("Settings.ini") && shipped.count("MainDraw.mk1"));
+    for (bool prepare : {false, true, true}) {
+        SCOPED_TRACE(prepare ? "prepared" : "opened");
+        {
+            CProgetto project(ShippedSampleFolder::kName);
+            if (prepare) {
+                ASSERT_EQ(project.PrepareForOutput(), 1);
+            }
+            project.m_pDrawing->m_tFixedSaveTime = SaveTime(shipped.at("MainDraw.mk1"));
+            ASSERT_EQ(project.WriteFolder(), 1);
+        }
+        const auto saved = Snapshot(folder.folder());
+        ASSERT_EQ(saved.size(), shipped.size());
+        for (const auto& [name, bytes] : shipped) {
+            ASSERT_TRUE(saved.count(name)) << name;
+            EXPECT_EQ(FirstDifference(saved.at(name), bytes), std::string::npos) << name;
+        }
+    }
 }
 
 TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
