@@ -45,9 +45,9 @@ bool CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* 
     return true;
 }
 
-bool CAtomicFile::Commit(CFileException* error)
+bool CAtomicFile::Seal(CFileException* error)
 {
-    if (m_fd < 0 || m_tempPath.empty()) {
+    if (m_tempPath.empty()) {
         if (error)
             error->Set(CFileException::invalidFile, m_target);
         return false;
@@ -61,6 +61,13 @@ bool CAtomicFile::Commit(CFileException* error)
         Discard();
         return false;
     }
+    return true;
+}
+
+bool CAtomicFile::Commit(CFileException* error)
+{
+    if (!Seal(error))
+        return false;
     if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
         int err = errno;
         if (error)

@@ -1,10 +1,13 @@
 #include "FuselageTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include "common/FilePermissionsEnforced.h"
+#include "common/FileSizeLimit.h"
 #include "common/MessageRecorder.h"
 #include "drawing/files/CadDrawing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -205,5 +208,49 @@ TEST(ProjectFolder, AFailedDrawingSaveLeavesTheLastSaveAsItWas)
         EXPECT_FALSE(fs::exists(folder.file("Renamed")));
         EXPECT_EQ(project.m_strLoadedName, "Glider");
         fs::remove_all(folder.working("MainDraw.mk1"));
+    }
+}
+
+// A save that cannot write every file of the project leaves the saved
+// project as it was, file for file, and says so: on a nearly full disk (a
+// picture of the project larger than the room left, after the drawing and
+// the settings, which fit) and into a read-only folder.
+TEST(ProjectFolder, ASaveIsAllOrNothing)
+{
+    enum Fault { kNearlyFull, kReadOnly };
+    for (Fault fault : {kNearlyFull, kReadOnly}) {
+        SCOPED_TRACE(fault == kNearlyFull ? "nearly full" : "read-only");
+        ProjectsFolder folder;
+        SaveNew("Glider");
+        WriteAll(folder.file("Glider/TopView.gif"), std::string(300000, 'p'));
+        const auto before = Snapshot(folder.file("Glider"));
+        CProgetto project("Glider");
+        project.Descrizione = "changed";
+        project.m_Ordinate.AddNew()->PosPerc = 0.6;
+        project.m_bModified = 1;
+        FixSaveTime(project);
+        MessageRecorder messages;
+        int saved = 1;
+        if (fault == kNearlyFull) {
+            FileSizeLimit limit(200000);
+            saved = project.SaveWithChecks();
+        } else {
+            chmod(folder.file("Glider").c_str(), 0555);
+            FilePermissionsEnforced permissions;
+            saved = project.SaveWithChecks();
+        }
+        chmod(folder.file("Glider").c_str(), 0755);
+        EXPECT_EQ(saved, 0);
+        ASSERT_FALSE(messages.messages.empty());
+        EXPECT_NE(messages.messages.back().text.find("has not been saved"), std::string::npos);
+        EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
+        EXPECT_EQ(project.m_bModified, 1);
+
+        // With room again the same save goes through whole.
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+        const auto after = Snapshot(folder.file("Glider"));
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.at("TopView.gif"), before.at("TopView.gif"));
+        EXPECT_NE(after.at("Settings.ini").find("Descrizione=changed"), std::string::npos);
     }
 }

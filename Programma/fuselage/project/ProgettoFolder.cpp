@@ -359,12 +359,15 @@ int CProgetto::WriteFolder()
         return 0;
 
     std::error_code ec;
-    if (!FolderExists(folder) && !std::filesystem::create_directory(folder, ec))
+    const bool created = !FolderExists(folder);
+    if (created && !std::filesystem::create_directory(folder, ec))
         return 0;
     const std::vector<std::string> files = ListPlainFiles(tempFolder);
-    for (const std::string& file : files)
-        if (!CopyFileReplacing(tempFolder + file, folder + file))
-            return 0;
+    if (!CopyFilesTogether(tempFolder, files, folder)) {
+        if (created)
+            std::filesystem::remove(folder, ec);
+        return 0;
+    }
 
     // Only a complete save drops what the project no longer has.
     const std::set<std::string> kept(files.begin(), files.end());
