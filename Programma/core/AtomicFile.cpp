@@ -87,22 +87,27 @@ void CAtomicFile::Discard()
     m_tempPath.clear();
 }
 
-bool SaveFileAtomic(const std::string& path, std::string_view bytes, CFileException* error)
+bool CAtomicFile::OpenAndWrite(const std::string& targetPath, std::string_view bytes, CFileException* error)
 {
-    CAtomicFile file;
-    if (!file.Open(path, CFile::modeWrite, error))
+    if (!Open(targetPath, modeWrite, error))
         return false;
     try {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            uint32_t chunk = uint32_t(std::min<size_t>(bytes.size() - done, 1u << 30));
-            file.Write(bytes.data() + done, chunk);
+        for (size_t done = 0; done < bytes.size();) {
+            const uint32_t chunk = uint32_t(std::min<size_t>(bytes.size() - done, 1u << 30));
+            Write(bytes.data() + done, chunk);
             done += chunk;
         }
     } catch (const CFileException& e) {
         if (error)
             *error = e;
+        Discard();
         return false;
     }
-    return file.Commit(error);
+    return true;
+}
+
+bool SaveFileAtomic(const std::string& path, std::string_view bytes, CFileException* error)
+{
+    CAtomicFile file;
+    return file.OpenAndWrite(path, bytes, error) && file.Commit(error);
 }

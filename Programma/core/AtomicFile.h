@@ -18,6 +18,9 @@ public:
     // when it cannot be created.
     bool Open(const std::string& targetPath, unsigned flags = modeWrite,
               CFileException* error = nullptr) override;
+    // Open, then the bytes written; false with *error filled (and the
+    // temporary file removed) when they cannot all be written.
+    bool OpenAndWrite(const std::string& targetPath, std::string_view bytes, CFileException* error = nullptr);
     // Flushes and closes the temporary file, keeping it for Commit. False
     // with *error filled on a failed write; the temporary file is removed.
     bool Seal(CFileException* error = nullptr);

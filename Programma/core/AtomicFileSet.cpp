@@ -1,6 +1,5 @@
 #include "core/AtomicFileSet.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
@@ -44,20 +43,7 @@ CAtomicFileSet::~CAtomicFileSet()
 bool CAtomicFileSet::Stage(const std::string& path, std::string_view bytes, CFileException* error)
 {
     auto file = std::make_unique<CAtomicFile>();
-    if (!file->Open(path, CFile::modeWrite, error))
-        return false;
-    try {
-        for (size_t done = 0; done < bytes.size();) {
-            const uint32_t chunk = uint32_t(std::min<size_t>(bytes.size() - done, 1u << 30));
-            file->Write(bytes.data() + done, chunk);
-            done += chunk;
-        }
-    } catch (const CFileException& e) {
-        if (error)
-            *error = e;
-        return false;
-    }
-    if (!file->Seal(error))
+    if (!file->OpenAndWrite(path, bytes, error) || !file->Seal(error))
         return false;
     Entry entry;
     entry.file = std::move(file);
