@@ -156,12 +156,5 @@ TEST(DxfWriter, ARoundTripKeepsTheStoreAndSatisfiesEzdxf)
             kept += line + "\n";
     EXPECT_EQ(DescribeStore(*second.Handle()), kept);
 
-    const std::string audit = std::string(kPython) +
-                              " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
-                              "print(len(a.errors)); [print(e.message) for e in a.errors]\" " +
-                              dir.file("written.dxf") + " 2>&1";
-    int status = 0;
-    const std::string answer = RunCommand(audit, &status);
-    EXPECT_EQ(status, 0) << answer;
-    EXPECT_EQ(answer, "0\n");
+    EXPECT_EQ(EzdxfAudit(dir.file("written.dxf")), "errors 0 fixes 0\n");
 }

@@ -20,6 +20,7 @@ enum class Conv {
     Flag, // 1 when greater than 0
     Short,
     Char,
+    Weight, // a line weight
 };
 
 using Member = std::variant<int16_t CDimStyle::*, uint8_t CDimStyle::*, float CDimStyle::*,
@@ -90,8 +91,8 @@ const Binding kBindings[] = {
     {I(DIMSD2), Conv::Flag, &CDimStyle::suppressDimLine2},
     {I(DIMTOLJ), Conv::Short, &CDimStyle::toleranceVerticalJustification},
     {I(DIMUPT), Conv::Flag, &CDimStyle::userPositionedText},
-    {I(DIMLWD), Conv::Short, &CDimStyle::dimLineWeight},
-    {I(DIMLWE), Conv::Short, &CDimStyle::extLineWeight},
+    {I(DIMLWD), Conv::Weight, &CDimStyle::dimLineWeight},
+    {I(DIMLWE), Conv::Weight, &CDimStyle::extLineWeight},
 };
 
 int16_t ToShort(int32_t v)
@@ -145,6 +146,9 @@ void Apply(const Binding& b, const DxfDimVars& vars, CDimStyle& style)
     case Conv::Char:
         style.*std::get<uint8_t CDimStyle::*>(b.member) = uint8_t(IntOf(vars, b.var));
         break;
+    case Conv::Weight:
+        style.*std::get<int16_t CDimStyle::*>(b.member) = dxf_line_weight_to_drawing(IntOf(vars, b.var));
+        break;
     }
 }
 
@@ -175,6 +179,9 @@ void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars)
         case Conv::Flag:
         case Conv::Char:
             setInt(style.*std::get<uint8_t CDimStyle::*>(b.member));
+            break;
+        case Conv::Weight:
+            setInt(dxf_line_weight_from_drawing(style.*std::get<int16_t CDimStyle::*>(b.member)));
             break;
         case Conv::Text:
             vars.strings[size_t(b.var - DxfDimPresentString(0))] =

@@ -44,8 +44,7 @@ Attributes AttributesOf(const DxfImportContext& c, const DxfEntityHeader& h, int
         a.colour = byBlockColour;
     else
         a.colour = colour == 256 ? int16_t(-1) : colour == 0 ? int16_t(-2) : int16_t(colour);
-    // DXF line weights are hundredths of a millimetre, as the drawing's are.
-    a.lineWeight = h.lineWeight > 0 ? h.lineWeight : int16_t(-1);
+    a.lineWeight = dxf_line_weight_to_drawing(h.lineWeight);
     a.lineTypeScale = std::clamp(std::fabs(h.lineTypeScale), 0.001, double(FLT_MAX));
     if (!std::isfinite(h.lineTypeScale))
         a.lineTypeScale = 1.0;

@@ -62,5 +62,11 @@ void dxf_dim_vars_to_style(const DxfDimVars& vars, CDimStyle& style, const uint8
 // The other way: every variable from the style's settings (arrowheads by
 // their block names).
 void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars);
+// A DXF line weight (group 370, 371, 372) as the drawing's, and back: both
+// are hundredths of a millimetre, by layer -1, by block -2, the default -3.
+// Into DXF a width goes as the nearest one DXF knows, and the drawing's by
+// line type and by colour as 0; out of it an unknown code is by layer.
+int16_t dxf_line_weight_to_drawing(int dxfWeight);
+int16_t dxf_line_weight_from_drawing(int weight);
 // The face of a DXF font file name: up to its first ".".
 std::string dxf_font_face(const std::string& fontFile);
