@@ -421,9 +421,11 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
         solid.description = "Solid line";
         list.GetLineTypeTable()->Add(solid);
     }
-    dxf.ImportTextStyles(*list.GetTextStyleTable(), false);
+    // The style tables of a new list hold only their "Standard" placeholder:
+    // a file's own "Standard" takes its place.
+    dxf.ImportTextStyles(*list.GetTextStyleTable(), true);
     list.GetTextStyleTable()->EnsureStandard();
-    dxf.ImportDimStyles(*list.GetDimStyleTable(), *list.GetTextStyleTable(), false);
+    dxf.ImportDimStyles(*list.GetDimStyleTable(), *list.GetTextStyleTable(), true);
     list.GetDimStyleTable()->EnsureStandard();
     dxf.ImportLayers(*list.GetLineTypeTable(), *list.GetLayerTable(), false);
     if (list.GetLayerTable()->GetCount() == 0)

@@ -250,6 +250,15 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
             style = *table->GetAt(0);
     }
     dxf_dim_vars_to_style(d.overrides, style, d.present.data());
+    // "<>" in the text stands for the measurement; what is around it goes
+    // before and after the measurement as the style would put its own.
+    std::string text = d.text;
+    const size_t measured = text.find("<>");
+    if (measured != std::string::npos) {
+        style.prefix = text.substr(0, measured) + style.prefix;
+        style.suffix += text.substr(measured + 2);
+        text.clear();
+    }
     const double textRotation = d.textRotation * kDegree;
     const uint8_t rotationFixed = std::fabs(textRotation) > 1e-7 ? 1 : 0;
     // The low bits give the kind; of the flags only the X-ordinate one (64)
@@ -265,25 +274,25 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
         const double rotation = d.rotation * kDegree;
         const int16_t variant = type == 1 ? 3 : std::fabs(rotation) > 1e-7 ? 4 : 1;
         e.MakeLinearDimension(P(d.definition2), P(d.definition3), P(d.definition1), rotation, variant,
-                              textRotation, rotationFixed, d.text, &style, nullptr);
+                              textRotation, rotationFixed, text, &style, nullptr);
         return true;
     }
     case 5:
         e.MakeAngularDimension(P(d.definition4), P(d.definition2), P(d.definition3), P(d.definition1),
-                               textRotation, rotationFixed, d.text, &style);
+                               textRotation, rotationFixed, text, &style);
         return true;
     case 6:
     case 70:
         e.MakeOrdinateDimension(P(d.definition1), P(d.definition2), P(d.definition3), type == 70 ? 1 : 2,
-                                textRotation, rotationFixed, d.text, &style, 0, 0);
+                                textRotation, rotationFixed, text, &style, 0, 0);
         return true;
     case 131:
         e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), P(d.textMiddle),
-                              textRotation, rotationFixed, d.text, &style, 1);
+                              textRotation, rotationFixed, text, &style, 1);
         return true;
     case 132:
         e.MakeRadialDimension(P(d.definition1), P(d.definition4), P(d.textMiddle), textRotation,
-                              rotationFixed, d.text, &style, 0);
+                              rotationFixed, text, &style, 0);
         return true;
     default:
         return false;

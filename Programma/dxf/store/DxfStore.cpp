@@ -30,7 +30,7 @@ DxfDimVars DxfDefaultDimVars()
     v.dimclrd = -2;
     v.strings[DIMBLK] = v.strings[DIMBLK1] = v.strings[DIMBLK2] = "CLOSEDFILLED";
     v.reals = {1.0, 2.0, 1.0, 5.0, 2.0, 0.0, 0.0, 0.0, 0.0, 5.0, 2.0, 25.4, 1.0, 2.0, 0.0};
-    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, -2, -2, 2, 4, 4, 1, 4, 0, 1, '.', 0, 0, 0, 1, 0, -2, -2};
+    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, -2, -2, 2, 4, 4, 2, 4, 0, 2, '.', 0, 0, 0, 1, 0, -2, -2};
     return v;
 }
 
