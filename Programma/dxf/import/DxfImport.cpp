@@ -225,10 +225,12 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
         return false;
     CElement* e = AddElement(fill, a);
     if (!e->MakeBlockInsert(definition, &c.top, P(d.insertion), 0.0, 0.0, d.scaleX, d.scaleY,
-                            d.rotation * kDegree)) {
+                            d.rotation * kDegree, false)) {
         fill.RemoveLast();
         return false;
     }
+    if (&fill == &c.top)
+        c.expansion.Expand(*e);
     return true;
 }
 
@@ -405,7 +407,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
         return 0;
     CPercentReporter progress(callbacks);
     progress.Start();
-    DxfImportContext context{*handle, target, {}};
+    DxfImportContext context{*handle, target};
     const DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
     if (handle->view.content) {

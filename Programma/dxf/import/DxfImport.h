@@ -7,6 +7,7 @@
 // first, are found by name.
 
 #include "core/ProgressCallbacks.h"
+#include "drawing/element/InsertPayload.h"
 #include "dxf/store/DxfStore.h"
 
 #include <cstdint>
@@ -30,11 +31,14 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 // symbol's own list; lookups of layers, line types and symbols always use
 // the top-level list. A BYBLOCK child of an INSERT takes the colour code
 // given (0: none). The blocks being converted are on the path: an INSERT of
-// one of them is left out, so no symbol ever holds itself.
+// one of them is left out, so no symbol ever holds itself. The drawing's
+// own INSERTs are built at once, all from one budget of work for the
+// file; those inside symbols are built when first needed, as read ones are.
 struct DxfImportContext {
     DxfStore& store;
     CDDKCurves& top;
-    std::vector<uint32_t> blockPath;
+    std::vector<uint32_t> blockPath = {};
+    CBlockExpansionBudget expansion = {};
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);

@@ -128,7 +128,7 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace)
         return false;
     if (replace)
         symbols->RemoveAll();
-    DxfImportContext context{store, target, {}};
+    DxfImportContext context{store, target};
     for (const DxfBlock& block : store.blocks) {
         if (block.stream.Empty() || symbols->Find(block.entry.name))
             continue;
