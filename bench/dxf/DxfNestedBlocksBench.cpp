@@ -5,6 +5,7 @@
 
 #include "core/MessageService.h"
 #include "core/ViewTransform.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawCanvas.h"
 #include "dxf/DxfDrawing.h"
@@ -67,16 +68,21 @@ void Draw(CDDKCurves& list)
     canvas.EndDraw();
 }
 
-// Read, imported and drawn once, as opening the file shows it.
+// Opened as a drawing and drawn once, as the program shows it.
 void BM_DxfNestedBlocksOpen(benchmark::State& state)
 {
     Silent silent;
     IMessageService* previous = SetMessageService(&silent);
+    DxfInstallDrawingReader();
     const std::string path = NestedDrawing(int(state.range(0)));
     for (auto _ : state) {
-        CDDKCurves list;
-        benchmark::DoNotOptimize(DxfReadIntoList(path, list, {}));
-        Draw(list);
+        CCadDrawing drawing;
+        drawing.Attach(std::string(), new CDDKCurves());
+        std::string opened = path;
+        if (!drawing.ImportDxf(opened, true) || !drawing.GetCurves())
+            state.SkipWithError("not opened");
+        else
+            Draw(*drawing.GetCurves());
     }
     std::remove(path.c_str());
     SetMessageService(previous);
