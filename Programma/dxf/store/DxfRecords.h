@@ -178,7 +178,8 @@ struct DxfDimVars {
     std::array<int32_t, DXF_DIM_INTS> ints{};
 };
 
-// The variables of a DIMSTYLE entry as a file without them gives them.
+// The variables of a DIMSTYLE entry as a file without them gives them, in
+// DXF's codes (colours BYBLOCK, units decimal).
 DxfDimVars DxfDefaultDimVars();
 
 struct DxfDimStyleEntry {

@@ -27,10 +27,10 @@ void dxf_strncpy(std::string& target, const std::string& source, size_t size)
 DxfDimVars DxfDefaultDimVars()
 {
     DxfDimVars v;
-    v.dimclrd = -2;
+    v.dimclrd = DXF_COLOUR_BYBLOCK;
     v.strings[DIMBLK] = v.strings[DIMBLK1] = v.strings[DIMBLK2] = "CLOSEDFILLED";
     v.reals = {1.0, 2.0, 1.0, 5.0, 2.0, 0.0, 0.0, 0.0, 0.0, 5.0, 2.0, 25.4, 1.0, 2.0, 0.0};
-    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, -2, -2, 2, 4, 4, 2, 4, 0, 2, '.', 0, 0, 0, 1, 0, -2, -2};
+    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 2, 4, 4, 2, 4, 0, 2, '.', 0, 0, 0, 1, 0, -2, -2};
     return v;
 }
 
