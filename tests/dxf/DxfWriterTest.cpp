@@ -139,17 +139,16 @@ TEST(DxfWriter, AnOffLayerStaysOffThroughAFile)
 TEST(DxfWriter, ADimensionStyleWithoutItsColoursGetsDxfsDefaults)
 {
     TempDir dir;
-    const DxfStorePtr store =
-        LoadDxfText(dir, DxfText(Join({DxfSection("TABLES", {{0, "TABLE"},
-                                                             {2, "STYLE"},
-                                                             {0, "STYLE"},
-                                                             {2, "STANDARD"},
-                                                             {0, "ENDTAB"},
-                                                             {0, "TABLE"},
-                                                             {2, "DIMSTYLE"},
-                                                             {0, "DIMSTYLE"},
-                                                             {2, "Plain"},
-                                                             {0, "ENDTAB"}})})));
+    const DxfStorePtr store = LoadDxfText(dir, DxfText(Join({DxfSection("TABLES", {{0, "TABLE"},
+                                                                                   {2, "STYLE"},
+                                                                                   {0, "STYLE"},
+                                                                                   {2, "STANDARD"},
+                                                                                   {0, "ENDTAB"},
+                                                                                   {0, "TABLE"},
+                                                                                   {2, "DIMSTYLE"},
+                                                                                   {0, "DIMSTYLE"},
+                                                                                   {2, "Plain"},
+                                                                                   {0, "ENDTAB"}})})));
     ASSERT_TRUE(store);
     ASSERT_EQ(dxf_save(store.get(), dir.file("out.dxf").c_str(), {}), 1);
     const std::vector<std::string> lines = Lines(ReadAll(dir.file("out.dxf")));
