@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -86,12 +88,26 @@ QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight)
 
 TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight)
 {
-    const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
+    // Shaping is the dear part of a measurement, and drawings repeat their
+    // texts (labels, numbers): a text in a font is measured once. The font's
+    // key names everything the measurement depends on.
+    thread_local std::unordered_map<std::string, TextExtent> measured;
+    const QFont font = MakeMeasuringFont(style, measuringHeight);
+    const std::string plain = RemoveUnderlineSwitches(text);
+    std::string key = font.key().toStdString();
+    key += '\0';
+    key += plain;
+    if (auto it = measured.find(key); it != measured.end())
+        return it->second;
+    const QFontMetricsF metrics(font);
     TextExtent extent;
-    extent.cx = metrics.horizontalAdvance(QString::fromStdString(RemoveUnderlineSwitches(text)));
+    extent.cx = metrics.horizontalAdvance(QString::fromStdString(plain));
     extent.cy = metrics.height();
     extent.ascent = metrics.ascent();
     extent.descent = metrics.descent();
+    if (measured.size() >= 1 << 14)
+        measured.clear();
+    measured.emplace(std::move(key), extent);
     return extent;
 }
 

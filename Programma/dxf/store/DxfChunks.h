@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 template <class T> class DxfChunks
