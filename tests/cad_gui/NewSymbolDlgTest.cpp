@@ -83,7 +83,7 @@ TEST(NewSymbolDlg, ThumbnailsShowTheirSymbols)
         const QList<QListWidgetItem*> found =
             dialog.GetList()->findItems(QString::fromUtf8(name), Qt::MatchExactly);
         return found.size() == 1
-                   ? found[0]->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32)
+                   ? found[0]->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)
                    : QImage();
     };
     const QImage d = thumbnail("ZzDiagonal"), s = thumbnail("ZzSquare");
@@ -91,8 +91,9 @@ TEST(NewSymbolDlg, ThumbnailsShowTheirSymbols)
     ASSERT_FALSE(s.isNull());
     EXPECT_NE(d, s);
     // The line from the lower left to the upper right, inside the margin of 4.
-    EXPECT_EQ(d.pixel(10, 22), qRgb(0, 0, 0));
-    EXPECT_EQ(d.pixel(25, 25), qRgb(255, 255, 255));
+    // Opaque: a see-through line would show the list's white.
+    EXPECT_EQ(d.pixel(10, 22), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(d.pixel(25, 25), qRgba(255, 255, 255, 255));
 
     for (const char* name : {"ZzDiagonal", "ZzSquare"}) {
         bool present = false;
