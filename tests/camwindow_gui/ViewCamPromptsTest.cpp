@@ -106,23 +106,24 @@ QAction* MenuAction(QMenuBar* bar, unsigned id)
 } // namespace
 
 // A menu word that runs nothing (REGEN is no CAM word, and the area
-// clearance and drilling words have no command) leaves its echo and a fresh
+// clearance and drilling words start no command) leaves its echo and a fresh
 // prompt: the next menu word runs on its own line, and Enter repeats it.
 TEST_F(CamCommands, MenuWordsThatRunNothingLeaveAFreshPromptForTheNext)
 {
     QMenuBar* bar = frame.menuBar();
     ASSERT_NE(MenuAction(bar, 34095), nullptr); // "Show bridges": the CAM menu is up
-    // Neither command has a menu place.
-    EXPECT_EQ(MenuAction(bar, 34135), nullptr);
-    EXPECT_EQ(MenuAction(bar, 34141), nullptr);
 
     MenuAction(bar, 33688)->trigger(); // "Regenerate", echoed
     EXPECT_EQ(LastLine(), "Command: ");
     EXPECT_TRUE(PanelHas("Command: REGEN\r\nCommand: "));
-    for (unsigned id : {34135u, 34141u}) { // written on the line and run as typed
-        view->OnMenuCommand(id);
+    for (unsigned id : {34135u, 34141u}) { // area clearance, drilling
+        QAction* action = MenuAction(bar, id);
+        ASSERT_NE(action, nullptr) << id;
+        action->trigger();
         EXPECT_EQ(LastLine(), "Command: ") << id;
+        EXPECT_EQ(view->m_nCommand, 0) << id;
     }
+    EXPECT_TRUE(PanelHas("ADD_AREA_CLEARANCE_TP\r\nCommand: ADD_DRILLING_TP\r\nCommand: "));
     const int shown = view->m_bShowBridges;
     MenuAction(bar, 34095)->trigger();
     EXPECT_EQ(view->m_bShowBridges, 1 - shown);
