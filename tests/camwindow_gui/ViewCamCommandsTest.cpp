@@ -8,7 +8,11 @@
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/files/UndoState.h"
 
+#include "cad/gui/SelPropertiesDlg.h"
 #include "cam/gui/window/ViewCam_Tree.h"
+#include "drawing/styles/ProgramStyles.h"
+#include "ui/controls/ComboBoxSuper.h"
+#include "ui/proptree/PropertyWidgetItems.h"
 
 TEST(CamCommandWords, ExactCaseSensitiveWordsInTableOrder)
 {
@@ -429,6 +433,37 @@ TEST_F(CamCommands, NewAndModifiedToolpathsAreDrawnAtOnce)
     Type("MOD_TP");
     child->GetTreePane()->setCurrentItem(child->GetTreePane()->topLevelItem(0));
     EXPECT_TRUE(drawnRed(10));
+}
+
+// A new CAM drawing offers a region the program's hatch styles, as a new
+// CAD drawing does, not "No Style" alone.
+TEST_F(CamCommands, ARegionsHatchListOffersTheProgramsStyles)
+{
+    CHatchStyleLibrary& program = GetProgramStyles().hatchStyles;
+    ASSERT_EQ(program.GetCount(), 0);
+    for (int i = 0; i < 12; ++i) {
+        CHatchStyle style;
+        style.name = "H" + std::to_string(i);
+        program.Add(style);
+    }
+    CChildFrameCam* other = Open();
+    program.RemoveAll();
+    ASSERT_NE(other, nullptr);
+    CDDKCurves* list = other->GetView()->GetDrawing()->GetCurves();
+    AddRectangleRegion(list, 0, 0, 50, 20)->SetSelected(true, 0);
+    QStringList names;
+    SetSelPropertiesRunner([&](CSelPropertiesDlg& dialog) {
+        auto* row = dynamic_cast<CPropertyStyledComboItem*>(dialog.GetGrid()->FindItem(PROP_HATCH));
+        ASSERT_NE(row, nullptr);
+        for (int i = 0; i < row->GetCombo()->count(); ++i)
+            names << row->GetCombo()->itemText(i).trimmed();
+        dialog.reject();
+    });
+    other->GetView()->ParseCommand("PROPERTY", true);
+    SetSelPropertiesRunner(nullptr);
+    ASSERT_EQ(names.size(), 12) << names.join(", ").toStdString(); // no style and the first eleven
+    EXPECT_EQ(names[1], "H0");
+    EXPECT_EQ(names[11], "H10");
 }
 
 TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
