@@ -133,6 +133,37 @@ TEST_F(CamView, ZoomsKeepWorkingAndIgnoreAWindowWithoutSize)
     EXPECT_DOUBLE_EQ(view->GetClientWorldRect().left, extents.left);
 }
 
+// A window that gets its size after its first fit (the first of the
+// milling export's sheets, opened among the others) fits its drawing again,
+// unless the user has moved the view since.
+TEST_F(CamView, AResizeBeforeTheUserMovesTheViewFitsItAgain)
+{
+    // The stock's share of the client width.
+    auto shown = [&] {
+        const QPoint a = view->WorldToClient(drawing->m_rcStock.left, 0);
+        const QPoint b = view->WorldToClient(drawing->m_rcStock.right, 0);
+        return double(b.x() - a.x()) / view->viewport()->width();
+    };
+    child->showNormal();
+    child->resize(400, 300);
+    QApplication::processEvents();
+    view->OnTimer(1);
+    ASSERT_GT(shown(), 0.8);
+    child->showMaximized();
+    QApplication::processEvents();
+    view->OnTimer(1);
+    EXPECT_GT(shown(), 0.8);
+    EXPECT_LT(shown(), 1.0);
+
+    view->Zoom(2.0, false);
+    ASSERT_GT(shown(), 1.5);
+    child->showNormal();
+    child->resize(400, 300);
+    QApplication::processEvents();
+    view->OnTimer(1);
+    EXPECT_GT(shown(), 1.5); // the user's zoom is kept
+}
+
 TEST_F(CamView, TheWheelZoomsAndWithCtrlScrollsSideways)
 {
     const int page = view->m_state.pageWidth;
