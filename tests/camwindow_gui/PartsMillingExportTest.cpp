@@ -125,8 +125,8 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     // Every label lies inside its part, so the engraving stays on it and
     // on the sheet, and labels of neighbouring parts cannot overlap.
     int labels = 0;
-    for (int d = 0; d < wizard.GetDrawings().GetCount(); ++d) {
-        CDDKCurves* sheet = wizard.GetDrawings().GetAt(d)->GetCurves();
+    for (const auto& nested : wizard.GetDrawings()) {
+        CDDKCurves* sheet = nested->GetCurves();
         for (CElement* text : *sheet) {
             if (text->GetKind() != ELEM_TEXT)
                 continue;

@@ -12,6 +12,7 @@
 #include "cam/gui/window/ViewCam_Tree.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "ui/controls/ComboBoxSuper.h"
+#include "ui/proptree/KeyedPropertyTreeCtrl.h"
 #include "ui/proptree/PropertyWidgetItems.h"
 
 TEST(CamCommandWords, ExactCaseSensitiveWordsInTableOrder)

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -138,11 +139,13 @@ TEST_F(CamView, ZoomsKeepWorkingAndIgnoreAWindowWithoutSize)
 // unless the user has moved the view since.
 TEST_F(CamView, AResizeBeforeTheUserMovesTheViewFitsItAgain)
 {
-    // The stock's share of the client width.
+    // The stock's share of the client, in the direction it fills.
     auto shown = [&] {
-        const QPoint a = view->WorldToClient(drawing->m_rcStock.left, 0);
-        const QPoint b = view->WorldToClient(drawing->m_rcStock.right, 0);
-        return double(b.x() - a.x()) / view->viewport()->width();
+        const CDoubleRect& stock = drawing->m_rcStock;
+        const QPoint a = view->WorldToClient(stock.left, stock.bottom);
+        const QPoint b = view->WorldToClient(stock.right, stock.top);
+        return std::max(double(std::abs(b.x() - a.x())) / view->viewport()->width(),
+                        double(std::abs(b.y() - a.y())) / view->viewport()->height());
     };
     child->showNormal();
     child->resize(400, 300);
