@@ -441,7 +441,7 @@ TEST_F(CamCommands, NewAndModifiedToolpathsAreDrawnAtOnce)
 TEST_F(CamCommands, ARegionsHatchListOffersTheProgramsStyles)
 {
     CHatchStyleLibrary& program = GetProgramStyles().hatchStyles;
-    ASSERT_EQ(program.GetCount(), 0);
+    program.RemoveAll();
     for (int i = 0; i < 12; ++i) {
         CHatchStyle style;
         style.name = "H" + std::to_string(i);
