@@ -277,9 +277,12 @@ bool CViewCam::OnMenuCommand(unsigned id)
 bool CViewCam::RunMenuCommand(unsigned id)
 {
     if (const SCamMenuWord* w = FindMenuWord(id)) {
-        if (w->parse)
-            ParseCommand(w->word, true);
-        else
+        if (w->parse) {
+            // A word nobody takes leaves its echo and a fresh prompt, so the
+            // next word does not land on the same line.
+            if (!ParseCommand(w->word, true) && m_nCommand == 0 && m_pPanel)
+                m_pPanel->ShowPrompt({}, false, 1000);
+        } else
             SendCommandLine(w->word);
         return true;
     }
