@@ -12,6 +12,9 @@ enum class DialogControlKind {
     PushButton,
     DefPushButton,
     RadioButton,
+    // A radio button that starts a group: it and the radio buttons after it,
+    // up to a control of another kind, are chosen among themselves only.
+    GroupRadioButton,
     CheckBox,
     Label,
     Edit,
@@ -38,4 +41,5 @@ struct DialogTemplate {
 // dialog's font (CDialogUnits), each with its control id and its text from the
 // string table (the labels without an id take items kUnnamedTextItem + 0, 1, ...),
 // and gives the dialog its caption (item 0) and the template's size.
+// Radio buttons outside any group are chosen among all such of the dialog.
 void CreateDialogControls(QWidget* dialog, const DialogTemplate& dialogTemplate);
