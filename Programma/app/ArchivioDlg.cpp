@@ -159,6 +159,10 @@ bool CArchivioDlg::OnInitDialog()
     }
     FillProjectList(std::string());
     PlacePreview();
+    // The list first, as the template orders it: Return starts no command
+    // until the user picks a button.
+    setTabOrder(m_list, GetDlgItem(this, IDC_NEW));
+    m_list->setFocus();
     return true;
 }
 
