@@ -1,5 +1,7 @@
 #include "ui/DialogTemplate.h"
 
+#include "ui/ContextDialog.h"
+#include "ui/ContextPropertyPage.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
@@ -91,5 +93,6 @@ void CreateDialogControls(QWidget* dialog, const DialogTemplate& dialogTemplate)
     }
     dialog->setWindowTitle(DialogText(dialogTemplate.idd, 0));
     dialog->resize(units.MapDialogSize(dialogTemplate.units));
-    GrowControlsToTexts(dialog);
+    if (!qobject_cast<CContextDialog*>(dialog) && !qobject_cast<CContextPropertyPage*>(dialog))
+        GrowControlsToTexts(dialog);
 }

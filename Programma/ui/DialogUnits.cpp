@@ -1,6 +1,9 @@
 #include "ui/DialogUnits.h"
 
+#include "ui/list/ColumnFit.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,6 +13,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,9 +29,13 @@ int MulDivRound(int a, int b, int c)
 }
 
 // The width the control's text needs; 0 for a control without one or whose
-// text wraps.
+// text wraps. A combo box needs its longest item, a list all its columns.
 int TextWidthNeeded(const QWidget* control)
 {
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->count() ? combo->sizeHint().width() : 0;
+    if (const auto* list = qobject_cast<const QTreeView*>(control))
+        return ColumnsWidthNeeded(list);
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
             return 0;
