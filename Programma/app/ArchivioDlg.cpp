@@ -159,9 +159,11 @@ bool CArchivioDlg::OnInitDialog()
     }
     FillProjectList(std::string());
     PlacePreview();
-    // The list first, as the template orders it: Return starts no command
-    // until the user picks a button.
+    // The list first, as the template orders it. No button is pressed by
+    // Return: a key held on from a closed window starts no command here.
     setTabOrder(m_list, GetDlgItem(this, IDC_NEW));
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     m_list->setFocus();
     return true;
 }
