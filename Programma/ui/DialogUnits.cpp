@@ -2,6 +2,7 @@
 
 #include "ui/list/ColumnFit.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -141,7 +142,9 @@ int GrowControlsToTexts(QWidget* container)
     for (QWidget* child : children) {
         // A group or panel of placed controls first: it grows by what they need.
         int extra = 0;
-        if (!PlacedChildren(child).empty() && !child->layout()) {
+        // Lists and combo boxes are measured whole, not by their inner parts.
+        const bool single = qobject_cast<QAbstractScrollArea*>(child) || qobject_cast<QComboBox*>(child);
+        if (!single && !PlacedChildren(child).empty() && !child->layout()) {
             const int width = child->width();
             extra = GrowControlsToTexts(child);
             child->resize(width, child->height());

@@ -142,7 +142,8 @@ inline void CheckNeighbours(const QWidget* control, const std::string& name, std
             continue;
         }
         // Plain frames (boxes, lines) and panels stand behind what they hold.
-        if (other->metaObject() == &QFrame::staticMetaObject || other->metaObject() == &QWidget::staticMetaObject)
+        if (other->metaObject() == &QFrame::staticMetaObject ||
+            other->metaObject() == &QWidget::staticMetaObject)
             continue;
         if (!qobject_cast<const QGroupBox*>(control))
             found.push_back(name + " overlaps " + Name(other, TextOf(other)));
@@ -154,8 +155,8 @@ inline void CheckCombo(const QComboBox* combo, std::vector<std::string>& found)
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                       QStyle::SC_ComboBoxEditField, combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     for (int i = 0; i < combo->count(); ++i) {
         const QString text = combo->itemText(i);
         const int icon = combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4;
@@ -178,10 +179,15 @@ inline void CheckList(const QTreeView* list, std::vector<std::string>& found)
         const QString title = list->model()->headerData(column, Qt::Horizontal).toString();
         const std::string name = Name(list, title);
         const int has = header->sectionSize(column);
-        const int needs = std::max(header->isHidden() ? 0 : header->sectionSizeHint(column),
-                                   static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column));
+        // A stretched last column holds free text that ends at the list's edge.
+        const bool freeText =
+            header->stretchLastSection() && column == header->logicalIndex(header->count() - 1);
+        const int cells =
+            freeText ? 0 : static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column);
+        const int needs = std::max(header->isHidden() ? 0 : header->sectionSizeHint(column), cells);
         if (needs > has)
-            found.push_back(name + ": column needs " + std::to_string(needs) + ", has " + std::to_string(has));
+            found.push_back(name + ": column needs " + std::to_string(needs) + ", has " +
+                            std::to_string(has));
         right = std::max(right, header->sectionViewportPosition(column) + has);
     }
     if (right > list->viewport()->width())
@@ -243,7 +249,8 @@ inline std::vector<std::string> TextsThatDoNotFit(const QWidget* window)
                 found.push_back(name + ": needs height " + std::to_string(needs) + ", has " +
                                 std::to_string(label->height()));
         } else if (const int needs = WidthNeeded(control); needs > control->width()) {
-            found.push_back(name + ": needs " + std::to_string(needs) + ", has " + std::to_string(control->width()));
+            found.push_back(name + ": needs " + std::to_string(needs) + ", has " +
+                            std::to_string(control->width()));
         }
         if (const QWidget* cut = CuttingAncestor(control))
             found.push_back(name + " cut by the edge of " + cut->metaObject()->className());

@@ -60,8 +60,9 @@ std::vector<std::string> TipsThatDoNotFit(const QWidget* window)
             viewer->ShowNextTip();
             const int needs = metrics.horizontalAdvance(viewer->GetTipLine()) + 10;
             if (!viewer->GetTipLine().isEmpty() && needs > viewer->viewport()->width())
-                found.push_back("tip '" + viewer->GetTipLine().toStdString() + "': needs " + std::to_string(needs) +
-                                ", has " + std::to_string(viewer->viewport()->width()));
+                found.push_back("tip '" + viewer->GetTipLine().toStdString() + "': needs " +
+                                std::to_string(needs) + ", has " +
+                                std::to_string(viewer->viewport()->width()));
         }
     }
     return found;
@@ -99,7 +100,10 @@ protected:
             button->click();
     }
 
-    static QWidget* StackPage(QWidget* wizard) { return wizard->findChild<QStackedWidget*>()->currentWidget(); }
+    static QWidget* StackPage(QWidget* wizard)
+    {
+        return wizard->findChild<QStackedWidget*>()->currentWidget();
+    }
 
     std::set<std::string> clipped;
     std::set<std::string> checked;
@@ -162,8 +166,8 @@ TEST_F(WizardTexts, EveryWizardPageAndItsWindowsShowTheirTextsWhole)
         OnModal<CExportWizardSheet>("drawing export", [&](CExportWizardSheet* wizard) {
             for (int page = 0; page < 4 && wizard->GetPage() == page; ++page) {
                 Check(wizard, "drawing export page " + std::to_string(page + 1));
-                const std::vector<int> windows[4] = {{1224}, {1164}, {}, {}};
-                for (int id : windows[page])
+                const std::vector<int> opens[4] = {{1224}, {1164}, {}, {}};
+                for (int id : opens[page])
                     Open(StackPage(wizard), id);
                 wizard->Next();
             }
@@ -175,8 +179,8 @@ TEST_F(WizardTexts, EveryWizardPageAndItsWindowsShowTheirTextsWhole)
         OnModal<CExportCamWizardSheet>("milling export", [&](CExportCamWizardSheet* wizard) {
             for (int page = 0; page < 4 && wizard->GetPage() == page; ++page) {
                 Check(wizard, "milling export page " + std::to_string(page + 1));
-                const std::vector<int> windows[4] = {{1224}, {1164}, {2194, 2195}, {}};
-                for (int id : windows[page])
+                const std::vector<int> opens[4] = {{1224}, {1164}, {2194, 2195}, {}};
+                for (int id : opens[page])
                     Open(StackPage(wizard), id);
                 wizard->Settings().cuttingTool.m_strDescription = "Flat end mill 3 mm";
                 wizard->Next();
@@ -187,13 +191,13 @@ TEST_F(WizardTexts, EveryWizardPageAndItsWindowsShowTheirTextsWhole)
     };
     const auto blockWizard = [&](CCutBlocksDlg* blocks, int button, const std::string& name) {
         OnModal<CBlockCutWizard>("block wizard", [&](CBlockCutWizard* wizard) {
-            const std::vector<int> windows[5] = {
+            const std::vector<int> opens[5] = {
                 {}, {}, {CBlockPage3::IDC_MACHINE}, {CBlockPage4::IDC_POST_CUT}, {1259, 1288}};
             for (int page = 0; page < 5 && wizard->GetActiveIndex() == page; ++page) {
                 Check(wizard, name + " page " + std::to_string(page + 1));
-                for (int id : windows[page])
+                for (int id : opens[page])
                     Open(wizard->GetActivePage(), id);
-                Open(wizard, page < 4 ? ID_WIZNEXT : IDCANCEL);
+                Open(wizard, page < 4 ? int(ID_WIZNEXT) : int(IDCANCEL));
             }
             EXPECT_FALSE(wizard->isVisible());
         });
@@ -244,9 +248,10 @@ TEST_F(WizardTexts, EveryWizardPageAndItsWindowsShowTheirTextsWhole)
 
     // The windows the buttons opened were reached.
     for (const char* window :
-         {"COutlinesEditDlg", "CFormersShapeDlg", "CInitialFormersDlg", "CSynchroPointsDlg", "CPreviewCustomizationDlg",
-          "CSparSettingsDlg", "CWingSlotDlg", "CCanopySlotDlg", "CSheetingPartsDlg", "CToolDatabaseDlg",
-          "CCncDimensionDlg", "CPostCutPathDlg", "CAdvancedPathDlg", "CGCodeStrategyDlg", "CMouldExportDlg"})
+         {"COutlinesEditDlg", "CFormersShapeDlg", "CInitialFormersDlg", "CSynchroPointsDlg",
+          "CPreviewCustomizationDlg", "CSparSettingsDlg", "CWingSlotDlg", "CCanopySlotDlg",
+          "CSheetingPartsDlg", "CToolDatabaseDlg", "CCncDimensionDlg", "CPostCutPathDlg", "CAdvancedPathDlg",
+          "CGCodeStrategyDlg", "CMouldExportDlg"})
         EXPECT_TRUE(checked.count(window)) << window;
     for (const std::string& text : clipped)
         ADD_FAILURE() << "clipped: " << text;

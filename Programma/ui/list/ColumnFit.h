@@ -11,7 +11,8 @@ class QTreeWidget;
 // where sample rows are given, the texts each column may hold (the first
 // column's beside the rows' icon); columns never narrow. A list is sized
 // from its samples before it shows and fitted to its cells when it is filled.
-void FitColumnsToTexts(QTreeWidget* list, const QList<QStringList>& sampleRows = {}, const QIcon& rowIcon = {});
+void FitColumnsToTexts(QTreeWidget* list, const QList<QStringList>& sampleRows = {},
+                       const QIcon& rowIcon = {});
 
 // The width a list needs to show all its columns beside its frame and a
 // vertical scroll bar.

@@ -11,8 +11,8 @@
 #include "fuselage/views/PreviewExport.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>

@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr int kNumber = 64115;       // "Number:"
-constexpr int kUpper = 64160;        // "Upper sheeting:"
-constexpr int kSide = 64161;         // "Side sheeting:"
-constexpr int kLower = 64162;        // "Lower sheeting:"
+constexpr int kNumber = 64115; // "Number:"
+constexpr int kUpper = 64160;  // "Upper sheeting:"
+constexpr int kSide = 64161;   // "Side sheeting:"
+constexpr int kLower = 64162;  // "Lower sheeting:"
 constexpr int kColumnTitles[] = {kUpper, kLower, kSide};
 constexpr int kNoSheeting = 64163;   // "No sheeting"
 constexpr int kUniform = 64164;      // "Uniform - %s"

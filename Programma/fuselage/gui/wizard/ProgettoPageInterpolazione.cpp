@@ -55,7 +55,8 @@ QStringList BlockRowTexts(int row, int front, bool custom, double a, double b, d
             QString::fromStdString(FormatC("%2.2i/%2.2i", front + 1, front + 2)),
             custom ? QStringLiteral("x") : QString(),
             QString::fromStdString(FormatC(inches ? "%.2lf - %.2lf in" : "%.0lf - %.0lf mm", a * k, b * k)),
-            QString::fromStdString(FormatC(inches ? "%.2lf x %.2lf in" : "%.0lf x %.0lf mm", width * k, height * k)),
+            QString::fromStdString(
+                FormatC(inches ? "%.2lf x %.2lf in" : "%.0lf x %.0lf mm", width * k, height * k)),
             QString::fromStdString(FormatC(inches ? "%.2lf in" : "%.2lf mm", (b - a) * k))};
 }
 

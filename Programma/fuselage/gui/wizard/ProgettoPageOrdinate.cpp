@@ -58,8 +58,8 @@ CProgettoPageOrdinate::CProgettoPageOrdinate(CProgettoSheet* sheet)
     m_list->InsertColumn(2, LoadQString(kColSize), CListCtrlEx::LVCFMT_LEFT, 100);
     const QIcon normal(QStringLiteral(":/icons/528.svg"));
     m_list->SetImageList({normal, QIcon(QStringLiteral(":/icons/529.svg"))});
-    FitColumnsToTexts(m_list, {{QStringLiteral("#888"), FormerLengthText(8888.0), FormerSizeText(888.0, 888.0)}},
-                      normal);
+    FitColumnsToTexts(
+        m_list, {{QStringLiteral("#888"), FormerLengthText(8888.0), FormerSizeText(888.0, 888.0)}}, normal);
     // Two lines: the help needs no scrolling.
     auto* help = CreateControl<QPlainTextEdit>(this, IDC_HELP_TEXT, units.MapDialogRect({8, 198, 120, 24}));
     help->setReadOnly(true);

@@ -42,9 +42,10 @@ QString FormerPositionText(double mm)
 
 QString SparSizeText(double widthMM, double heightMM)
 {
-    return QString::fromStdString(DisplayUnits().IsInches() ? FormatC("%.2lf x %.2lf in", widthMM * kInchesPerMm,
-                                                                      heightMM * kInchesPerMm)
-                                                            : FormatC("%.0lf x %.0lf mm", widthMM, heightMM));
+    return QString::fromStdString(
+        DisplayUnits().IsInches()
+            ? FormatC("%.2lf x %.2lf in", widthMM * kInchesPerMm, heightMM * kInchesPerMm)
+            : FormatC("%.0lf x %.0lf mm", widthMM, heightMM));
 }
 
 using K = DialogControlKind;
@@ -156,7 +157,8 @@ void CProgettoPageSpars::CreateListColumns()
     m_formers->InsertColumn(0, Text(64115), CListCtrlEx::LVCFMT_LEFT, 60);
     m_formers->InsertColumn(1, Text(64116), CListCtrlEx::LVCFMT_LEFT, 80);
     m_formers->InsertColumn(2, Text(64178), CListCtrlEx::LVCFMT_LEFT, 100);
-    FitColumnsToTexts(m_formers, {{QStringLiteral("#888"), FormerPositionText(8888.0), QStringLiteral("88")}});
+    FitColumnsToTexts(m_formers,
+                      {{QStringLiteral("#888"), FormerPositionText(8888.0), QStringLiteral("88")}});
     const QIcon mark = ListMarkIcon(Qt::blue, false);
     m_spars->SetImageList({mark, ListMarkIcon(Qt::darkCyan, false), ListMarkIcon(Qt::blue, true)});
     m_spars->InsertColumn(0, Text(64180), CListCtrlEx::LVCFMT_LEFT, 120);
