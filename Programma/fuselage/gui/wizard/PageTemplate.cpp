@@ -10,7 +10,7 @@ void CreatePageControls(QWidget* page, unsigned idd, std::vector<DialogControlTe
 {
     CreateDialogControls(page, DialogTemplate{idd, {kPageWidthUnits, kPageHeightUnits}, std::move(controls)});
     page->setMinimumSize(page->size());
-    // A group box's frame would cross the box: it hides behind it, as its background.
+    // The expert-mode box and the navigation column paint over the group frames they stand on.
     for (int id = CProgettoPageBase::IDC_EXPERT_MODE; id <= CProgettoPageBase::IDC_SAVE; ++id)
         if (QWidget* control = GetDlgItem(page, id)) {
             control->setAutoFillBackground(true);

@@ -3,9 +3,9 @@
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
-#include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/dialogs/SparSettingsDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double kInchesPerMm = 0.03937007874015748;
 constexpr int kKindTexts[] = {64201, 64202, 64203, 64400, 64401, 64402};
 constexpr int kPlacementTexts[] = {64182, 64183, 64184, 64185, 64186, 64187, 64187, 64403, 64404};
 constexpr int kPhantom = 64445;   // " - Phantom"
@@ -33,20 +32,6 @@ constexpr int kRange = 64189;     // "from #%i to #%i"
 constexpr int kCloned = 64191;    // "%s - cloned"
 constexpr int kRemoveOne = 64190; // "Are you sure you want remove this item?"
 constexpr int kRemoveAll = 64211; // "Are you sure you want remove ALL the items?"
-
-QString FormerPositionText(double mm)
-{
-    return QString::fromStdString(DisplayUnits().IsInches() ? FormatC("%.2lf in", mm * kInchesPerMm)
-                                                            : FormatC("%.0lf mm", mm));
-}
-
-QString SparSizeText(double widthMM, double heightMM)
-{
-    return QString::fromStdString(
-        DisplayUnits().IsInches()
-            ? FormatC("%.2lf x %.2lf in", widthMM * kInchesPerMm, heightMM * kInchesPerMm)
-            : FormatC("%.0lf x %.0lf mm", widthMM, heightMM));
-}
 
 using K = DialogControlKind;
 using P = CProgettoPageSpars;
@@ -157,8 +142,7 @@ void CProgettoPageSpars::CreateListColumns()
     m_formers->InsertColumn(0, Text(64115), CListCtrlEx::LVCFMT_LEFT, 60);
     m_formers->InsertColumn(1, Text(64116), CListCtrlEx::LVCFMT_LEFT, 80);
     m_formers->InsertColumn(2, Text(64178), CListCtrlEx::LVCFMT_LEFT, 100);
-    FitColumnsToTexts(m_formers,
-                      {{QStringLiteral("#888"), FormerPositionText(8888.0), QStringLiteral("88")}});
+    FitColumnsToTexts(m_formers, {{QStringLiteral("#888"), FormerLengthText(8888.0), QStringLiteral("88")}});
     const QIcon mark = ListMarkIcon(Qt::blue, false);
     m_spars->SetImageList({mark, ListMarkIcon(Qt::darkCyan, false), ListMarkIcon(Qt::blue, true)});
     m_spars->InsertColumn(0, Text(64180), CListCtrlEx::LVCFMT_LEFT, 120);
@@ -167,7 +151,7 @@ void CProgettoPageSpars::CreateListColumns()
     m_spars->InsertColumn(3, Text(64181), CListCtrlEx::LVCFMT_LEFT, 100);
     QList<QStringList> samples;
     for (int placement : kPlacementTexts)
-        samples.push_back({QString(), Text(placement) + Text(kPhantom), SparSizeText(888.0, 888.0),
+        samples.push_back({QString(), Text(placement) + Text(kPhantom), FormerSizeText(888.0, 888.0),
                            QString::fromStdString(FormatC(LoadString(kRange).c_str(), 88, 88))});
     FitColumnsToTexts(m_spars, samples, mark);
 }
@@ -219,7 +203,7 @@ void CProgettoPageSpars::FillFormerList()
     for (int i = 0; i < formers.GetCount(); ++i) {
         const COrdinata& former = *formers.GetAt(i);
         const int row = m_formers->InsertRow(i, QStringLiteral("#%1").arg(i + 1));
-        m_formers->SetCellText(row, 1, FormerPositionText(former.m_XMM));
+        m_formers->SetCellText(row, 1, FormerLengthText(former.m_XMM));
         m_formers->SetCellText(row, 2, QString::number(former.m_SparSections.GetCount()));
     }
     FitColumnsToTexts(m_formers);
@@ -242,7 +226,7 @@ void CProgettoPageSpars::FillSparList()
         if (spar.Phantom)
             placement += Text(kPhantom);
         m_spars->SetCellText(row, 1, placement);
-        m_spars->SetCellText(row, 2, SparSizeText(spar.WidthMM, spar.HeightMM));
+        m_spars->SetCellText(row, 2, FormerSizeText(spar.WidthMM, spar.HeightMM));
         m_spars->SetCellText(
             row, 3,
             QString::fromStdString(
