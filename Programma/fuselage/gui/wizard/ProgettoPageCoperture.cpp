@@ -23,7 +23,7 @@ constexpr int kNumber = 64115; // "Number:"
 constexpr int kUpper = 64160;  // "Upper sheeting:"
 constexpr int kSide = 64161;   // "Side sheeting:"
 constexpr int kLower = 64162;  // "Lower sheeting:"
-constexpr int kColumnTitles[] = {kUpper, kLower, kSide};
+constexpr int kSheetingColumns[] = {kUpper, kLower, kSide};
 constexpr int kNoSheeting = 64163;   // "No sheeting"
 constexpr int kUniform = 64164;      // "Uniform - %s"
 constexpr int kNotAvailable = 64165; // "Not Available"
@@ -59,7 +59,8 @@ CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgett
     m_list = CreateReportList(IDC_FORMERS, {10, 50, 206, 164});
     m_list->InsertColumn(0, LoadQString(kNumber), CListCtrlEx::LVCFMT_LEFT, 60);
     for (int column : {1, 2, 3})
-        m_list->InsertColumn(column, LoadQString(kColumnTitles[column - 1]), CListCtrlEx::LVCFMT_LEFT, 125);
+        m_list->InsertColumn(column, LoadQString(kSheetingColumns[column - 1]), CListCtrlEx::LVCFMT_LEFT,
+                             125);
     const QString uniform = LoadQString(kUniform).replace("%s", FormatThickness(88.88));
     FitColumnsToTexts(m_list, {{QStringLiteral("#888"), uniform, uniform, uniform},
                                {QString(), LoadQString(kNoSheeting), LoadQString(kNoSheeting),
