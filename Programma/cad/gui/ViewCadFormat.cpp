@@ -59,6 +59,16 @@ CViewCadFormat::CViewCadFormat(CViewCad& view)
 {
 }
 
+CViewCadFormat* CViewCadFormat::Of(const CViewCad& view)
+{
+    return AttachedFormatCombos<CViewCadFormat>(view);
+}
+
+CViewCadFormat* CViewCadFormat::Attach(CViewCad& view)
+{
+    return AttachFormatCombos<CViewCadFormat>(view);
+}
+
 void CViewCadFormat::Connect()
 {
     ConnectChoices("CViewCad::OnFormatCombo",

@@ -18,8 +18,8 @@ class CViewCadFormat : public CFormatCombos, public CDrawingComboHost<CViewCad>
 public:
     // The view's format handler, made on first use; it also takes the
     // view's toolbar show and customise commands.
-    static CViewCadFormat* Attach(CViewCad& view) { return AttachFormatCombos<CViewCadFormat>(view); }
-    static CViewCadFormat* Of(const CViewCad& view) { return AttachedFormatCombos<CViewCadFormat>(view); }
+    static CViewCadFormat* Attach(CViewCad& view);
+    static CViewCadFormat* Of(const CViewCad& view);
 
     void UpdateAll();
     // After a command or a selection change: the layer list and the values

@@ -36,6 +36,16 @@ CViewCamFormat::CViewCamFormat(CViewCam& view)
 {
 }
 
+CViewCamFormat* CViewCamFormat::Of(const CViewCam& view)
+{
+    return AttachedFormatCombos<CViewCamFormat>(view);
+}
+
+CViewCamFormat* CViewCamFormat::Attach(CViewCam& view)
+{
+    return AttachFormatCombos<CViewCamFormat>(view);
+}
+
 void CViewCamFormat::Connect()
 {
     ConnectChoices("CViewCam::OnSelEndOkPropertyCombo",

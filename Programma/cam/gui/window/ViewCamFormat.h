@@ -22,8 +22,8 @@ class CViewCamFormat : public CFormatCombos, public CDrawingComboHost<CViewCam>
 
 public:
     // The view's combo handler, made on first use.
-    static CViewCamFormat* Attach(CViewCam& view) { return AttachFormatCombos<CViewCamFormat>(view); }
-    static CViewCamFormat* Of(const CViewCam& view) { return AttachedFormatCombos<CViewCamFormat>(view); }
+    static CViewCamFormat* Attach(CViewCam& view);
+    static CViewCamFormat* Of(const CViewCam& view);
 
     // Both combos for this view; a timer does it whenever the drawing, the
     // selection or the current values change while the view is active.
