@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cad/ViewLayout.h"
-#include "ui/menu/NewFrame.h"
+#include "cad/gui/ChildFrame2D.h"
 
 #include <memory>
 
@@ -15,7 +14,7 @@ class QSplitter;
 // The MDI child window of a CAD drawing: the view above, the command line
 // below. While it is the active window it publishes the drawing's palette,
 // units and tolerance to the rest of the program. It owns its document.
-class CChildFrameCad : public CNewMDIChildWnd
+class CChildFrameCad : public CChildFrame2D
 {
     Q_OBJECT
 public:
@@ -29,22 +28,14 @@ public:
 
     // The first update of view and command line.
     void InitialUpdateFrame();
-    // Always maximised, whatever the caller asks.
-    void ActivateFrame();
-    // What the window does when it becomes, or stops being, the active one.
-    void OnMDIActivate(bool activate);
-
-    // The frame's sizing border and caption, which the layout formulas use.
-    static CSystemMetrics GetSystemMetrics();
+    void OnMDIActivate(bool activate) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void InstallCommands();
-    void UpdateTitle(const std::string& title);
     // The snap bar of the view in its own pane of the status bar, until the
     // next deactivation removes the pane.
     void ShowSnapBar(CControlStatusBar* bar);
@@ -53,7 +44,6 @@ private:
     QSplitter* m_splitter = nullptr;
     CViewCad* m_view = nullptr;
     CViewCad_EditPanel* m_panel = nullptr;
-    bool m_bActive = false;
 };
 
 // Makes the document and opens its window in the frame (path empty: a new

@@ -1,11 +1,38 @@
 #include "cad/gui/SnapBar.h"
 
+#include "core/SnapSettings.h"
 #include "core/StringTable.h"
 #include "ui/menu/MenuResources.h"
 
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QToolButton>
+
+bool SnapSwitchState(const CSnapSettings& snap, bool gridShown, ESnapSwitch which)
+{
+    switch (which) {
+    case ESnapSwitch::gridSnap:
+        return snap.m_bGridSnap;
+    case ESnapSwitch::gridDisplay:
+        return gridShown;
+    case ESnapSwitch::smartPolar:
+        return snap.m_bSmartPolarSnap;
+    case ESnapSwitch::ortho:
+        return snap.m_bOrthoSnap;
+    case ESnapSwitch::polar:
+        return snap.m_bPolarSnap;
+    case ESnapSwitch::objectSnap:
+        return snap.m_bObjectSnap;
+    }
+    return false;
+}
+
+unsigned SnapSwitchCommand(ESnapSwitch which)
+{
+    // Grid snap, grid display, smart polar, ortho, polar and object snap.
+    static constexpr unsigned commands[kSnapSwitchCount] = {33210, 33156, 33882, 33756, 33211, 33757};
+    return commands[int(which)];
+}
 
 namespace {
 

@@ -5,11 +5,17 @@
 
 #include <array>
 
+class CSnapSettings;
 class QToolButton;
 
 // The drawing aids a snap bar shows and switches, in button order.
 enum class ESnapSwitch { gridSnap, gridDisplay, smartPolar, ortho, polar, objectSnap };
 constexpr int kSnapSwitchCount = 6;
+
+// A switch's state in a view's snap settings and grid display.
+bool SnapSwitchState(const CSnapSettings& snap, bool gridShown, ESnapSwitch which);
+// The menu command that toggles the switch.
+unsigned SnapSwitchCommand(ESnapSwitch which);
 
 // What a drawing view offers its snap bar: the state of each switch and its
 // toggle command, which also clears the switches that exclude it.

@@ -1,14 +1,29 @@
 #include "cad/gui/View2D.h"
 
+#include "cad/ViewLayout.h"
+#include "cad/gui/ChildFrame2D.h"
+#include "cad/gui/View2DPaint.h"
+#include "cad/gui/ViewCad_EditPanel.h"
+#include "core/ColorRefQt.h"
+#include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
+#include "drawing/files/CadDrawing.h"
 #include "ui/MainWindow.h"
+#include "ui/menu/NewFrame.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -289,4 +304,251 @@ Qt::KeyboardModifiers CView2D::KeyState() const
 Qt::MouseButtons CView2D::ButtonState() const
 {
     return m_buttonState ? m_buttonState() : QGuiApplication::mouseButtons();
+}
+
+RECT MdiClientRect()
+{
+    if (auto* frame = qobject_cast<CNewMDIFrameWnd*>(GetMainWindow())) {
+        const QRect r = frame->GetMdiArea()->rect();
+        if (!r.isEmpty())
+            return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return RECT{0, 0, r.width(), r.height()};
+}
+
+std::string CView2D::HandlerLabel(const char* handler) const
+{
+    return std::string(ReportName()) + "::" + handler;
+}
+
+void CView2D::OnTimer(int id)
+{
+    Guarded(HandlerLabel("OnTimer").c_str(), [&] { OnTimerTick(id); });
+}
+
+void CView2D::StartTimers()
+{
+    if (!m_timer1) {
+        m_timer1 = new QTimer(this);
+        m_timer2 = new QTimer(this);
+        connect(m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
+        connect(m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
+    }
+    m_timer1->start(100);
+    m_timer2->start(250);
+}
+
+void CView2D::SetConstructionPage()
+{
+    const CStartPage page =
+        ConstructionPageSize(CChildFrame2D::GetSystemMetrics(), MdiClientRect(), GetLiveViewCount() == 1);
+    SetPageSize(page.width, page.height);
+    m_zoom.maxPageSize = 200000000;
+}
+
+bool CView2D::FitWorldToFirstPage()
+{
+    CStartPage page = FirstUpdatePageSize(CChildFrame2D::GetSystemMetrics(), MdiClientRect());
+    const bool laidOut = page.width >= 100 && page.height >= 100;
+    page.width = std::max(page.width, 100);
+    page.height = std::max(page.height, 100);
+    FitWorldToPage(m_state.world, page.width, page.height);
+    UpdateWorldSize();
+    SetPageSize(page.width, page.height);
+    UpdateScrollSteps();
+    return laidOut;
+}
+
+bool CView2D::IsInActiveFrame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+    return false;
+}
+
+int CView2D::RunDialog(QDialog& dialog)
+{
+    if (m_dialogRunner)
+        return m_dialogRunner(dialog);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+unsigned CView2D::KeyCommand(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier, ctrl = modifiers & Qt::ControlModifier;
+    if (modifiers & Qt::AltModifier)
+        return 0;
+    // The keys, each with the modifiers it is taken with.
+    const struct {
+        int key;
+        unsigned id;
+        bool withShift, withCtrl;
+    } keys[] = {
+        {Qt::Key_Backspace, ID_BACKSPACE, false, false},
+        {Qt::Key_Return, ID_ENTER, true, false},
+        {Qt::Key_Enter, ID_ENTER, true, false},
+        {Qt::Key_Escape, ID_ESCAPE, false, false},
+        {Qt::Key_Left, ID_CURSOR_LEFT, true, false},
+        {Qt::Key_Up, ID_CURSOR_UP, true, false},
+        {Qt::Key_Right, ID_CURSOR_RIGHT, true, false},
+        {Qt::Key_Down, ID_CURSOR_DOWN, true, false},
+        {Qt::Key_PageUp, ID_PAGE_UP, true, true},
+        {Qt::Key_PageDown, ID_PAGE_DOWN, true, true},
+        {Qt::Key_Home, ID_HOME, false, true},
+        {Qt::Key_End, ID_END, false, true},
+    };
+    for (const auto& k : keys) {
+        if (k.key != key || (shift && ctrl) || (shift && !k.withShift) || (ctrl && !k.withCtrl))
+            continue;
+        return k.id;
+    }
+    return 0;
+}
+
+void CView2D::OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier, ctrl = modifiers & Qt::ControlModifier;
+    switch (id) {
+    case ID_ENTER:
+        if (!(ButtonState() & (Qt::LeftButton | Qt::MiddleButton)))
+            RunTypedLine();
+        break;
+    case ID_ESCAPE:
+        CancelFromKey();
+        break;
+    case ID_BACKSPACE:
+        if (CViewCad_EditPanel* panel = KeyPanel())
+            panel->OnBackspace();
+        break;
+    default:
+        OnNavigationKey(id, shift, ctrl);
+        break;
+    }
+}
+
+void CView2D::OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    if (modifiers & Qt::ShiftModifier) {
+        ScrollCommand(Qt::Vertical, delta > 0 ? SB_LINELEFT : SB_LINERIGHT);
+    } else if (modifiers & Qt::ControlModifier) {
+        ScrollCommand(Qt::Horizontal, delta > 0 ? SB_LINELEFT : SB_LINERIGHT);
+    } else {
+        m_ptCursor = at;
+        ZoomAtCursor(delta > 0 ? 1.5 : 0.7);
+    }
+}
+
+void CView2D::ChooseBackground(const CCadDrawing* drawing, int optionColour)
+{
+    m_crBackground = drawing && !drawing->m_strRasterFile.empty() && m_bShowRaster
+                         ? RGB(255, 255, 255)
+                         : COLORREF(optionColour) & 0xFFFFFF;
+}
+
+void CView2D::CopyFromBackBuffer(QPainter& window, const QRect& visible)
+{
+    m_bPreviewShown = 0;
+    m_ptLastPaintScroll = visible.topLeft();
+    if (!m_rcBuffer.contains(visible)) {
+        m_bBufferValid = 0;
+        m_rcBuffer.moveCenter(visible.center());
+    }
+    if (!m_bBufferValid)
+        RenderBackBuffer();
+    // The widget's own painting is double-buffered: the visible part of the
+    // back buffer and the overlay go straight to it.
+    window.drawImage(QPoint(0, 0), m_backBuffer,
+                     QRect(visible.topLeft() - m_rcBuffer.topLeft(), visible.size()));
+}
+
+void CView2D::RenderBackBuffer()
+{
+    m_backBuffer.fill(ToQColor(m_crBackground));
+    QPainter painter(&m_backBuffer);
+    const int64_t start = NowMs();
+    DrawDrawing(painter, m_rcBuffer.topLeft());
+    m_nLastRenderMs = NowMs() - start;
+    m_bBufferValid = 1;
+    m_zoom.overallFactor = 1.0;
+}
+
+void CView2D::DrawDrawing(QPainter& painter, QPoint origin)
+{
+    m_state.page.mirrorX = 0;
+    UpdateScrollSteps();
+    const CViewTransform view = ShiftedView(m_state.view, origin);
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    DrawDDK_Video(painter, view, device);
+}
+
+void CView2D::PrepareScreenCanvas()
+{
+    m_canvas.paperOutput = m_canvas.paperOutput2 = 0;
+    // The grid takes the colour that stands out on this background.
+    m_canvas.background = m_crBackground;
+    m_canvas.UpdateContrastColors();
+}
+
+void CView2D::BeginScreenCanvas(QPainter& painter, const CViewTransform& view, const CDoubleRect& visible)
+{
+    m_canvas.dc = &painter;
+    m_canvas.view = &view;
+    m_canvas.visibleRect = &visible;
+}
+
+void CView2D::EndScreenCanvas()
+{
+    m_canvas.dc = nullptr;
+    m_canvas.view = nullptr;
+    m_canvas.visibleRect = nullptr;
+}
+
+void CView2D::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    PaintWindow(painter);
+}
+
+void CView2D::wheelEvent(QWheelEvent* event)
+{
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    Guarded(HandlerLabel("OnMouseWheel").c_str(),
+            [&] { OnWheel(delta, event->modifiers(), event->position().toPoint()); });
+    event->accept();
+}
+
+void CView2D::keyPressEvent(QKeyEvent* event)
+{
+    if (const unsigned id = KeyCommand(event->key(), event->modifiers())) {
+        Guarded(HandlerLabel("OnCommand").c_str(), [&] { OnKeyCommand(id, event->modifiers()); });
+        return;
+    }
+    if (!event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Guarded(HandlerLabel("OnChar").c_str(), [&] { OnTypedText(event->text()); });
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool CView2D::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyCommand(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CView2D::leaveEvent(QEvent* event)
+{
+    m_ptCursor = QPoint(-1, -1);
+    viewport()->update();
+    QAbstractScrollArea::leaveEvent(event);
 }

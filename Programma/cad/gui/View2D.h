@@ -1,14 +1,27 @@
 #pragma once
 
 #include "cad/ViewState.h"
+#include "cad/ZoomSteps.h"
+#include "core/ColorRef.h"
 #include "core/PointListPoint.h"
+#include "core/SnapSettings.h"
+#include "drawing/render/DrawCanvas.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 #include <ctime>
+#include <exception>
 #include <functional>
 #include <string>
+
+class CCadDrawing;
+class CViewCad_EditPanel;
+class QDialog;
+class QTimer;
 
 // The program-wide overlay switch: 1 normally; while a dialog or a running
 // mode clears it, the 2D views draw no cross-hair, info boxes or cursor tips.
@@ -27,14 +40,60 @@ enum : int {
 
 // The common base of the CAD and CAM views: a scroll area whose virtual page
 // shows the world rectangle (the plain values in m_state), the command state
-// both views share, and the count of live 2D views. The window only reflects
-// the state: every change goes through the state and then to the bars.
+// both views share, the back buffer the drawing is rendered into, the keys,
+// wheel and dialogs both handle alike, and the count of live 2D views. The
+// window only reflects the state: every change goes through the state and
+// then to the bars.
 class CView2D : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     explicit CView2D(QWidget* parent = nullptr);
     ~CView2D() override;
+
+    // The report of an exception a handler caught; the view ends idle.
+    virtual void ReportException(const std::string& label, const std::exception* exception) = 0;
+    // Runs a handler, reporting what it throws with the label.
+    template <class Handler> void Guarded(const char* label, Handler&& handler)
+    {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            ReportException(label, &e);
+        } catch (...) {
+            ReportException(label, nullptr);
+        }
+    }
+    // "CViewCad::OnCommand" for the handler "OnCommand".
+    std::string HandlerLabel(const char* handler) const;
+    // The view's window is the main frame's active document window.
+    bool IsInActiveFrame() const;
+    // One tick of timer 1 (100 ms) or 2 (250 ms).
+    void OnTimer(int id);
+
+    // The zoom commands of the View menu.
+    virtual void OnZoomIn() = 0;
+    virtual void OnZoomOut() = 0;
+    virtual void OnZoomExtents() = 0;
+    virtual void OnEnlargeWorkingArea() = 0;
+    virtual void OnZoomPrevious() = 0;
+    // A modal dialog: IDOK or IDCANCEL (tests answer through m_dialogRunner).
+    int RunDialog(QDialog& dialog);
+    std::function<int(QDialog& dialog)> m_dialogRunner;
+
+    // Enter, Escape and Backspace go to the command, the other keys of the
+    // key table scroll or zoom.
+    void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
+    // The wheel zooms about the pointer; with Shift it scrolls up and down,
+    // with Ctrl left and right.
+    void OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at);
+    // The key table's command for a key (0: none of its keys).
+    static unsigned KeyCommand(int key, Qt::KeyboardModifiers modifiers);
+
+    // The back buffer's visible part and the overlay.
+    virtual void PaintWindow(QPainter& window) = 0;
+    // The drawing with the page point origin at the device's (0, 0).
+    void DrawDrawing(QPainter& painter, QPoint origin);
 
     // The page size in pixels; page and line steps from the main window.
     void SetPageSize(int cx, int cy);
@@ -43,6 +102,11 @@ public:
     void SetScrollPosition(int x, int y, bool scroll);
     void UpdateWorldSize() { m_state.UpdateWorldSize(); }
     void UpdateViewTransform() { m_state.UpdateViewTransform(); }
+    void UpdateScrollSteps()
+    {
+        m_state.UpdateScrollSteps(false);
+        m_state.UpdateViewTransform();
+    }
     CDoubleRect GetClientWorldRect() const { return m_state.GetClientWorldRect(); }
     void ClientToWorld(int x, int y, double* wx, double* wy) const { m_state.ClientToWorld(x, y, wx, wy); }
     int WorldToPageX(double x) const { return m_state.page.WorldToPageX(x); }
@@ -81,6 +145,22 @@ public:
     virtual void ScrollCommand(Qt::Orientation bar, int code);
 
     CView2DState m_state;
+    CZoomState m_zoom;
+    CSnapSettings m_snap;
+    CDrawCanvas m_canvas;
+    // The drawing rendered in a buffer larger than the window; m_rcBuffer is
+    // where it lies on the page.
+    const QImage& GetBackBuffer() const { return m_backBuffer; }
+    QImage m_backBuffer;
+    QRect m_rcBuffer;
+    int m_bBufferValid = 0;
+    int64_t m_nLastRenderMs = 0;
+    QPoint m_ptLastPaintScroll;
+    int m_bPreviewShown = 0;
+    COLORREF m_crBackground = RGB(255, 255, 255);
+    int m_bShowOrigin = 1;
+    int m_bShowRaster = 0;
+    QPoint m_ptCursor{-1, -1};
     // Clocks and input state, which tests replace.
     std::function<int64_t()> m_clockMs;
     std::function<std::time_t()> m_clockSeconds;
@@ -95,7 +175,46 @@ public:
     int m_nCurrentPrintPage = 1;
     int m_nPrintPageCount = 0;
 
+signals:
+    // The pointer's coordinates for the status bar.
+    void StatusText(const QString& text);
+    // A drawing aid was switched: the snap bar shows it.
+    void SnapSwitchesChanged();
+
 protected:
+    // The class name the handlers' reports start with ("CViewCad").
+    virtual const char* ReportName() const = 0;
+    virtual CViewCad_EditPanel* KeyPanel() const = 0;
+    virtual void RunTypedLine() = 0;
+    virtual void CancelFromKey() = 0;
+    virtual void OnTypedText(const QString& text) = 0;
+    virtual void OnTimerTick(int id) = 0;
+    // Timers 1 and 2 ticking.
+    void StartTimers();
+    // The page a new view starts with (the first view's lower than the
+    // later ones'), before its first update.
+    void SetConstructionPage();
+    // The world fitted to the first update's page, at least 100 pixels each
+    // way; false when the main window had no size yet.
+    bool FitWorldToFirstPage();
+    // The paint background: white under a raster shown, else the option's colour.
+    void ChooseBackground(const CCadDrawing* drawing, int optionColour);
+    // The visible part of the page from the back buffer, rendered again first
+    // when it is stale or does not cover what shows.
+    void CopyFromBackBuffer(QPainter& window, const QRect& visible);
+    void RenderBackBuffer();
+    virtual void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device) = 0;
+    // The screen canvas for this background: no paper output, contrast colours.
+    void PrepareScreenCanvas();
+    // The screen canvas set for a render onto the painter, and released after.
+    void BeginScreenCanvas(QPainter& painter, const CViewTransform& view, const CDoubleRect& visible);
+    void EndScreenCanvas();
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The navigation keys belong to the view, whatever the frame's shortcuts.
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     // The view tells double clicks apart itself: a second press is a press.
@@ -113,9 +232,13 @@ protected:
 
 private:
     static int s_nLiveViews;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
 };
 
 // The string-table format formatId filled with the text textId (once, or
 // twice for formats with two "%s").
 std::string FormatStringId(int formatId, int textId);
+// The main frame's MDI client rectangle; the screen's without one.
+RECT MdiClientRect();
 std::string FormatStringId2(int formatId, int textId);

@@ -37,19 +37,6 @@ namespace {
 
 enum : int { IDS_UNSELECTED = 63316 };
 
-// The MDI client rectangle of the main frame; the screen's without one.
-RECT MdiClientRect()
-{
-    if (auto* frame = qobject_cast<CNewMDIFrameWnd*>(GetMainWindow())) {
-        const QRect r = frame->GetMdiArea()->rect();
-        if (!r.isEmpty())
-            return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return RECT{0, 0, r.width(), r.height()};
-}
-
 } // namespace
 
 CViewCad::CViewCad(CDocCad* document, QWidget* parent) : CView2D(parent), m_pDocument(document)
@@ -68,11 +55,8 @@ CViewCad::CViewCad(CDocCad* document, QWidget* parent) : CView2D(parent), m_pDoc
     m_dDefaultTextHeight = g_Opzioni.AltezzaTestoDefault;
 
     // The first CAD or CAM view gets a page lower than the later ones.
-    const CStartPage page =
-        ConstructionPageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect(), GetLiveViewCount() == 1);
     m_tLastHistoryPush = NowSeconds();
-    SetPageSize(page.width, page.height);
-    m_zoom.maxPageSize = 200000000;
+    SetConstructionPage();
     m_canvas.snapList = &m_snaps.GetHolder();
     m_snap.Load();
     m_nSavedSnapTypes = m_snap.m_nObjectSnapKinds;
@@ -102,15 +86,6 @@ CDrawingArray* CViewCad::GetDrawingArray() const
     return m_pDocument ? m_pDocument->GetDrawingArray() : nullptr;
 }
 
-bool CViewCad::IsInActiveFrame() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* frame = qobject_cast<CChildFrameCad*>(w))
-            return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
-    }
-    return false;
-}
-
 void CViewCad::OnInitialUpdate()
 {
     CCadDrawing* drawing = GetDrawing();
@@ -119,14 +94,7 @@ void CViewCad::OnInitialUpdate()
     m_bInitialised = true;
     FitFirstPage();
     m_bShowRaster = drawing && !drawing->m_strRasterFile.empty() ? 1 : 0;
-    if (!m_timer1) {
-        m_timer1 = new QTimer(this);
-        m_timer2 = new QTimer(this);
-        connect(m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
-        connect(m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
-    }
-    m_timer1->start(100);
-    m_timer2->start(250);
+    StartTimers();
     CViewCadFormat::Attach(*this);
     InstallClipboardCommands(*this);
     EndCommand(false, false, false, false);
@@ -144,17 +112,9 @@ void CViewCad::FitFirstPage()
         m_state.world = extents;
     }
     UpdateWorldSize();
-    const RECT mdi = MdiClientRect();
-    CStartPage page = FirstUpdatePageSize(CChildFrameCad::GetSystemMetrics(), mdi);
     // A main window not laid out yet (a drawing opened while the program
     // starts): the fit follows once the view has its size.
-    m_bFitOnFirstSize = page.width < 100 || page.height < 100;
-    page.width = std::max(page.width, 100);
-    page.height = std::max(page.height, 100);
-    FitWorldToPage(m_state.world, page.width, page.height);
-    UpdateWorldSize();
-    SetPageSize(page.width, page.height);
-    UpdateScrollSteps();
+    m_bFitOnFirstSize = !FitWorldToFirstPage();
     m_firstFit = std::make_unique<CFirstFit>(
         CFirstFit{m_state.world, m_state.pageWidth, m_state.pageHeight, m_state.scrollX, m_state.scrollY});
 }
@@ -247,12 +207,6 @@ void CViewCad::UpdateCursorShape()
         viewport()->setCursor(MakeDotCursor());
 }
 
-void CViewCad::paintEvent(QPaintEvent*)
-{
-    QPainter painter(viewport());
-    PaintWindow(painter);
-}
-
 void CViewCad::resizeEvent(QResizeEvent* event)
 {
     CView2D::resizeEvent(event);
@@ -265,46 +219,4 @@ void CViewCad::resizeEvent(QResizeEvent* event)
     }
     // The next zoom to extents fits again.
     m_zoom.extentsFitted = 0;
-}
-
-void CViewCad::wheelEvent(QWheelEvent* event)
-{
-    const QPoint angle = event->angleDelta();
-    const int delta = angle.y() != 0 ? angle.y() : angle.x();
-    Guarded("CViewCad::OnMouseWheel",
-            [&] { OnWheel(delta, event->modifiers(), event->position().toPoint()); });
-    event->accept();
-}
-
-void CViewCad::keyPressEvent(QKeyEvent* event)
-{
-    if (const unsigned id = KeyCommand(event->key(), event->modifiers())) {
-        Guarded("CViewCad::OnCommand", [&] { OnKeyCommand(id, event->modifiers()); });
-        return;
-    }
-    if (!event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        Guarded("CViewCad::OnChar", [&] { OnChar(event->text()); });
-        return;
-    }
-    CView2D::keyPressEvent(event);
-}
-
-bool CViewCad::event(QEvent* event)
-{
-    // The navigation keys belong to the view, whatever the frame's shortcuts.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (KeyCommand(key->key(), key->modifiers())) {
-            event->accept();
-            return true;
-        }
-    }
-    return CView2D::event(event);
-}
-
-void CViewCad::leaveEvent(QEvent* event)
-{
-    m_ptCursor = QPoint(-1, -1);
-    viewport()->update();
-    CView2D::leaveEvent(event);
 }

@@ -70,28 +70,13 @@ public:
     CDrawingArray* GetDrawingArray() const;
     CViewCad_EditPanel* GetCommandPanel() const { return m_pPanel; }
     void SetCommandPanel(CViewCad_EditPanel* panel) { m_pPanel = panel; }
-    // The view's window is the main frame's active document window.
-    bool IsInActiveFrame() const;
 
     // --- lifecycle and timers ---
     void OnInitialUpdate();
-    // One tick of timer 1 (100 ms) or 2 (250 ms).
-    void OnTimer(int id);
     // The report of an exception caught by a handler: crash report, the
     // rubber bands emptied, the drawing's use count and open undo state
     // reset, and the view idle on a new prompt line.
-    void ReportException(const std::string& label, const std::exception* exception);
-    // Runs a handler, reporting what it throws with the label.
-    template <class Handler> void Guarded(const char* label, Handler&& handler)
-    {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            ReportException(label, &e);
-        } catch (...) {
-            ReportException(label, nullptr);
-        }
-    }
+    void ReportException(const std::string& label, const std::exception* exception) override;
 
     // --- prompts, ending and cancelling ---
     bool SetPrompt(int stepCode, int promptId, bool noPoint);
@@ -272,8 +257,6 @@ public:
     bool ShowLayersManager();
     bool ShowLayout();
     bool ShowOptions();
-    // Runs a modal dialog through the view's runner: IDOK, IDCANCEL ...
-    int RunDialog(QDialog& dialog);
     // The elements blinked by the pick dialog (null id: none).
     void HighlightCandidate(int32_t id) override;
     void RedrawCandidates() override;
@@ -330,12 +313,12 @@ public:
     bool ZoomByPercent(int percent);
     void ZoomToWindow(const CDoubleRect& window, bool refresh);
     void ZoomWindowByFactor(double factor);
-    void OnZoomIn();
-    void OnZoomOut();
-    void OnEnlargeWorkingArea();
-    void OnZoomExtents();
+    void OnZoomIn() override;
+    void OnZoomOut() override;
+    void OnEnlargeWorkingArea() override;
+    void OnZoomExtents() override;
     void OnZoomWindow();
-    void OnZoomPrevious();
+    void OnZoomPrevious() override;
     void OnZoomRasterResolution();
     void OnSynchronizeViews();
     // File > Export to DXF: the drawing written as a DXF file the user
@@ -350,28 +333,17 @@ public:
     // Confirms or changes the raster file's path for the type (tests
     // answer); null: the save dialog of the raster file types.
     std::function<bool(std::string& path, const std::string& type)> m_rasterFileChooser;
-    // The navigation keys' commands (Enter, Esc, Backspace, arrows, pages,
-    // Home, End) with the modifiers held.
-    void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
-    void OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at);
     // Printable characters typed in the view go to the command line.
     void OnChar(const QString& text);
-    // The navigation key's command, 0 for other keys.
-    static unsigned KeyCommand(int key, Qt::KeyboardModifiers modifiers);
 
     // --- painting ---
     // The whole client area: from the back buffer, rendered again when it is
     // out of date, with the overlay on top.
-    void PaintWindow(QPainter& window);
-    // Renders the drawing with the page's origin at origin.
-    void DrawDrawing(QPainter& painter, QPoint origin);
+    void PaintWindow(QPainter& window) override;
     void DisegnaElementiDinamici(QPainter& painter);
     void DrawGrid(QPainter& painter, const CViewTransform& view, const QRect& device);
-    void DrawOrigin(QPainter& painter, const CViewTransform& view);
     void DrawCursorCross(QPainter& painter, int x, int y);
-    void UpdateScrollSteps();
     QPoint WorldToClient(double x, double y) const;
-    const QImage& GetBackBuffer() const { return m_backBuffer; }
 
     // --- IZoomHost ---
     const CDoubleRect* GetZoomLimits() const override;
@@ -389,8 +361,6 @@ public:
     std::function<void(int zone)> m_overlayProbe;
     // Evaluates typed numbers.
     NumberEvaluator m_evaluator;
-    // Runs modal dialogs (tests answer them); null: the dialog's own loop.
-    std::function<int(QDialog& dialog)> m_dialogRunner;
     // The pointer's client position (tests place it).
     std::function<QPoint()> m_pointerPos;
 
@@ -431,8 +401,6 @@ public:
     int m_bWantsPoint = 0;
     int m_bShowCadObjects = 1;
     int m_bShowLineweights = 1;
-    int m_bShowOrigin = 1;
-    int m_bShowRaster = 0;
     int m_bGridDisplay = 0;
     int m_bShowPrintArea = 0;
     int m_bShowPrintTiling = 0;
@@ -441,8 +409,6 @@ public:
     // 10. Zoom, history and the deferred full renders.
     CViewHistory m_history;
     std::time_t m_tLastHistoryPush = 0;
-    CZoomState m_zoom;
-    int m_bPreviewShown = 0;
     int m_bShiftHeldLong = 0;
     int64_t m_nLastPreviewTick = 0;
     int m_bDeferredRefresh = 1;
@@ -490,37 +456,19 @@ public:
     // While set, an accepted point leaves the base point where it is.
     int m_bDynamicPointsLock = 0;
     CDoubleRect m_rcDynamicZoomKept;
-    CSnapSettings m_snap;
-    // The cursor's client position, and whether it is over the view.
-    QPoint m_ptCursor{-1, -1};
     // The commands' parameters and the mouse path's state.
     CViewCadCommand m_cmd;
 
-    // The painter's state.
-    QImage m_backBuffer;
-    QRect m_rcBuffer;
-    int m_bBufferValid = 0;
-    int64_t m_nLastRenderMs = 0;
-    QPoint m_ptLastPaintScroll;
-    COLORREF m_crBackground = RGB(255, 255, 255);
-    CDrawCanvas m_canvas;
-
-signals:
-    // The cursor's coordinates for the main window's status bar.
-    void StatusText(const QString& text);
-    // A snap switch may have changed (a command, a typed word, the tick).
-    void SnapSwitchesChanged();
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    const char* ReportName() const override { return "CViewCad"; }
+    CViewCad_EditPanel* KeyPanel() const override { return m_pPanel; }
+    void RunTypedLine() override { ExecuteCommandLine(); }
+    void CancelFromKey() override { CancelCommand(true); }
+    void OnTypedText(const QString& text) override { OnChar(text); }
     void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     void OnScrollBarAction(Qt::Orientation bar, int action) override;
 
 private:
@@ -540,14 +488,13 @@ private:
     void FitFirstPage();
     // The view still shows the first fit: nothing zoomed or scrolled since.
     bool ShowsFirstFit() const;
-    void OnTimerTick(int id);
+    void OnTimerTick(int id) override;
     void StartBackupIfDue();
-    void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device);
+    void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device) override;
     void DrawRubberBand(CDDKCurves* list, CDrawCanvas& canvas);
     void DrawTempElement(CElement& element, CDrawCanvas& canvas);
     bool PaintQuickScroll(QPainter& window);
     bool PaintQuickZoom(QPainter& window);
-    void RenderBackBuffer();
     // Command words, typed steps, point steps and previews.
     bool ParseCommandWord(const std::string& word, bool* store);
     bool NeedsSelection(const std::string& word, int verbId);
@@ -587,8 +534,6 @@ private:
 
     CDocCad* m_pDocument = nullptr;
     CViewCad_EditPanel* m_pPanel = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_timer2 = nullptr;
     CSuspended m_suspended;
     std::unique_ptr<CVCalcParser> m_calculator;
     bool m_bInitialised = false;

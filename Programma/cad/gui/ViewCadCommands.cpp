@@ -7,6 +7,7 @@
 #include "cad/gui/ViewCadClipboard.h"
 #include "cad/gui/ViewCadSymbol.h"
 #include "cad/gui/ViewCad_EditPanel.h"
+#include "cad/gui/ViewChoices.h"
 #include "cad/input/CoordinateInput.h"
 #include "core/CrashReport.h"
 #include "core/HelpService.h"
@@ -21,7 +22,6 @@ namespace {
 
 enum : int {
     IDS_WAIT_SELECTION = 62930,
-    IDS_UNDONE = 62936,
     IDS_SELECTED = 62937,
     IDS_SPECIFY_POINT = 63029,
     IDS_IMPOSSIBLE = 63055,
@@ -34,9 +34,6 @@ enum : int {
     IDS_SNAP = 63306,
     IDS_ZOOM = 63326,
     IDS_FIRST_POINT = 63354,
-    IDS_CANCELLED_CAPTION = 63376,
-    IDS_REDO_CAPTION = 63377,
-    IDS_REDO_DONE = 63378,
     IDS_VERB_MOVING = 63465,
     IDS_MOVE_BASE = 63466,
     IDS_ROTATE_CENTRE = 63469,
@@ -236,11 +233,7 @@ bool CViewCad::ParseCommandWord(const std::string& word, bool* store)
             undo ? drawing->Undo() : drawing->Redo();
             if (m_pDocument)
                 m_pDocument->SetModifiedFlag(true);
-            if (caption.empty())
-                ShowMessage(LoadString(undo ? IDS_UNDONE : IDS_REDO_DONE));
-            else
-                ShowMessage(FormatC(LoadString(undo ? IDS_CANCELLED_CAPTION : IDS_REDO_CAPTION).c_str(),
-                                    caption.c_str()));
+            ShowMessage(UndoRedoMessage(undo, caption));
         } else if (m_pPanel) {
             m_pPanel->ShowPromptId(IDS_IMPOSSIBLE, false, 1000);
         }

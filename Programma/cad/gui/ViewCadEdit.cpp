@@ -239,13 +239,6 @@ void CViewCad::SaveUndoStateIds(int messageId, int captionId, bool show)
         m_pPanel->ShowPromptId(messageId, false, 1000);
 }
 
-int CViewCad::RunDialog(QDialog& dialog)
-{
-    if (m_dialogRunner)
-        return m_dialogRunner(dialog);
-    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
 bool CViewCad::ShowProperties()
 {
     CCadDrawing* drawing = GetDrawing();
@@ -278,23 +271,11 @@ bool CViewCad::ShowProperties()
 bool CViewCad::ChooseColor(int which)
 {
     CCadDrawing* drawing = GetDrawing();
-    if (!drawing)
-        return false;
-    g_nOverlaySwitch = 0;
-    int chosen = 0;
-    const bool result = ChooseViewColour(
-        drawing->m_colors, m_canvas.currentColorIndex, which, this,
-        [this](QDialog& dialog) { return RunDialog(dialog); }, &chosen);
-    if (result) {
-        if (which == 0)
-            m_canvas.currentColorIndex = chosen;
-        else
-            m_cmd.currentFillColor = chosen;
-        drawing->SetModified();
-        RefreshView(false);
-    }
-    g_nOverlaySwitch = 1;
-    return result;
+    return drawing && ChooseDrawingColour(*this, drawing->m_colors, which, [&](int chosen) {
+               (which == 0 ? m_canvas.currentColorIndex : m_cmd.currentFillColor) = chosen;
+               drawing->SetModified();
+               RefreshView(false);
+           });
 }
 
 bool CViewCad::ShowLayersManager()

@@ -54,37 +54,29 @@ void SelectByValue(CComboBoxSuper* combo, int value)
 
 } // namespace
 
-CViewCadFormat::CViewCadFormat(CViewCad& view) : QObject(&view), CDrawingComboHost<CViewCad>(view)
+CViewCadFormat::CViewCadFormat(CViewCad& view)
+    : CFormatCombos(view, kFormatToolbarId, staticMetaObject.className()), CDrawingComboHost<CViewCad>(view)
 {
-    setObjectName(QStringLiteral("CViewCadFormat"));
 }
 
 CViewCadFormat* CViewCadFormat::Of(const CViewCad& view)
 {
-    return view.findChild<CViewCadFormat*>(QStringLiteral("CViewCadFormat"), Qt::FindDirectChildrenOnly);
+    return AttachedFormatCombos<CViewCadFormat>(view);
 }
 
 CViewCadFormat* CViewCadFormat::Attach(CViewCad& view)
 {
-    if (CViewCadFormat* format = Of(view))
-        return format;
-    auto* format = new CViewCadFormat(view);
-    const std::pair<unsigned, void (CViewCadFormat::*)()> choices[] = {
-        {ID_COMBO_LAYER, &CViewCadFormat::OnLayerComboSelEndOk},
-        {ID_COMBO_LINE_COLOR, &CViewCadFormat::OnColorComboSelEndOk},
-        {ID_COMBO_FILL_COLOR, &CViewCadFormat::OnFillColorComboSelEndOk},
-        {ID_COMBO_FILL_TRANSPARENCY, &CViewCadFormat::OnTransparencyComboSelEndOk},
-    };
-    for (const auto& [id, handler] : choices)
-        if (QComboBox* combo = format->Combo(id))
-            connect(combo, &QComboBox::activated, format, [format, handler] {
-                if (!format->Bound())
-                    return;
-                format->m_view.Guarded("CViewCad::OnFormatCombo",
-                                       [format, handler] { (format->*handler)(); });
-                format->OnFormatComboCloseUp();
-            });
-    QWidget* parent = view.parentWidget();
+    return AttachFormatCombos<CViewCadFormat>(view);
+}
+
+void CViewCadFormat::Connect()
+{
+    ConnectChoices("CViewCad::OnFormatCombo",
+                   {{ID_COMBO_LAYER, [this] { OnLayerComboSelEndOk(); }},
+                    {ID_COMBO_LINE_COLOR, [this] { OnColorComboSelEndOk(); }},
+                    {ID_COMBO_FILL_COLOR, [this] { OnFillColorComboSelEndOk(); }},
+                    {ID_COMBO_FILL_TRANSPARENCY, [this] { OnTransparencyComboSelEndOk(); }}});
+    QWidget* parent = m_view.parentWidget();
     while (parent && !qobject_cast<CNewMDIChildWnd*>(parent))
         parent = parent->parentWidget();
     if (auto* child = qobject_cast<CNewMDIChildWnd*>(parent)) {
@@ -101,37 +93,15 @@ CViewCadFormat* CViewCadFormat::Attach(CViewCad& view)
         }
         // The window coming to the front binds and fills the combos.
         if (QMdiArea* area = child->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, format, [format](QMdiSubWindow*) {
-                if (format->Bound()) {
-                    format->UpdateAll();
-                    format->SyncFormatCombos(false);
+            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+                if (Bound()) {
+                    UpdateAll();
+                    SyncFormatCombos(false);
                 }
             });
     }
-    if (format->Bound())
-        format->UpdateAll();
-    return format;
-}
-
-bool CViewCadFormat::Bound() const
-{
-    return m_view.IsInActiveFrame();
-}
-
-QComboBox* CViewCadFormat::Combo(unsigned id) const
-{
-    QMainWindow* frame = Frame();
-    return frame ? GetFormatCombo(frame, kFormatToolbarId, id) : nullptr;
-}
-
-CComboBoxLayer* CViewCadFormat::LayerCombo() const
-{
-    return qobject_cast<CComboBoxLayer*>(Combo(ID_COMBO_LAYER));
-}
-
-CComboBoxSuper* CViewCadFormat::SuperCombo(unsigned id) const
-{
-    return qobject_cast<CComboBoxSuper*>(Combo(id));
+    if (Bound())
+        UpdateAll();
 }
 
 CFormatValues CViewCadFormat::CurrentValues() const
@@ -163,28 +133,13 @@ void CViewCadFormat::OnCommandEnded()
 
 void CViewCadFormat::UpdateLayerCombo()
 {
-    CComboBoxLayer* combo = LayerCombo();
-    CDDKCurves* curves = GetLayerList();
-    if (!combo || !curves || !curves->GetLayerTable())
-        return;
-    combo->SetView(this);
-    FillLayerCombo(combo, *curves->GetLayerTable(), GetLayerColors());
-    SelectLayerInCombo(CurrentValues().layer);
+    FillLayers(*this, CurrentValues().layer);
 }
 
 void CViewCadFormat::UpdateColorCombo()
 {
-    CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
-    CCadDrawing* drawing = m_view.GetDrawing();
-    if (!combo || !drawing)
-        return;
-    int layerColor = 7;
-    CComboBoxLayer* layers = LayerCombo();
-    if (layers && layers->currentIndex() >= 0)
-        if (const CLayer* layer = drawing->GetLayer(layers->GetItemValue(layers->currentIndex())))
-            layerColor = layer->color;
-    drawing->m_colors.FillColorCombo(combo, layerColor, false);
-    SelectColorInCombo(CurrentValues().color);
+    if (FillColors(m_view.GetDrawing()))
+        SelectColorInCombo(CurrentValues().color);
 }
 
 void CViewCadFormat::UpdateFillColorCombo()

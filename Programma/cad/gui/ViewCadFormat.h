@@ -2,19 +2,16 @@
 
 #include "cad/FormatValues.h"
 #include "cad/gui/DrawingComboHost.h"
+#include "cad/gui/FormatCombos.h"
 #include "drawing/gui/ComboBoxLayer.h"
 
-#include <QObject>
-
-class CComboBoxSuper;
 class CViewCad;
-class QComboBox;
 
 // The Format toolbar's layer, colour, fill colour and transparency combos
 // for one CAD view: the view that is active fills them and takes their
 // choices. With nothing selected a choice sets the current value; otherwise
 // it changes the selected elements as one undo step.
-class CViewCadFormat : public QObject, public CDrawingComboHost<CViewCad>
+class CViewCadFormat : public CFormatCombos, public CDrawingComboHost<CViewCad>
 {
     Q_OBJECT
 
@@ -43,6 +40,7 @@ public:
     void OnFillColorComboSelEndOk();
     void OnTransparencyComboSelEndOk();
     void OnFormatComboCloseUp();
+    void OnCloseUp() override { OnFormatComboCloseUp(); }
 
     CFormatValues CurrentValues() const;
     int m_nCurrentTransparency = 0;
@@ -51,11 +49,9 @@ public:
     void UpdatePropertyCombos(bool refill) override;
 
 private:
+    template <class T, class View> friend T* AttachFormatCombos(View& view);
     explicit CViewCadFormat(CViewCad& view);
-    QComboBox* Combo(unsigned id) const;
-    CComboBoxLayer* LayerCombo() const;
-    CComboBoxSuper* SuperCombo(unsigned id) const;
-    // The combo's choice is this view's to take.
-    bool Bound() const;
+    // The combos' choices, and what keeps them up to date.
+    void Connect();
     void Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId);
 };

@@ -3,7 +3,9 @@
 #include "cad/gui/ViewCadMenu.h"
 
 #include "cad/gui/FileInfoDlg.h"
+#include "cad/gui/MenuWordIds.h"
 #include "cad/gui/ViewCad.h"
+#include "cad/gui/ViewChoices.h"
 #include "core/ColorRefQt.h"
 #include "core/HelpService.h"
 #include "core/Opzioni.h"
@@ -91,9 +93,7 @@ const std::vector<SCadMenuWord>& CadMenuWords()
 const std::vector<unsigned>& CViewCad::MenuCommandIds()
 {
     static const std::vector<unsigned> ids = [] {
-        std::vector<unsigned> all;
-        for (const SCadMenuWord& w : CadMenuWords())
-            all.push_back(w.id);
+        std::vector<unsigned> all = MenuWordIds(CadMenuWords());
         for (const auto& k : kSnapKinds)
             all.push_back(k.id);
         for (unsigned id : {ID_OSNAP_NONE,      ID_OBJECT_SNAP,       ID_GRID_SNAP,        ID_POLAR_SNAP,
@@ -124,6 +124,10 @@ bool CViewCad::OnMenuCommand(unsigned id)
             emit SnapSwitchesChanged();
             return true;
         }
+    if (ToggleDisplaySwitch(id, m_bShowOrigin, m_bShowPrintArea, m_bShowPrintTiling)) {
+        RefreshView(false);
+        return true;
+    }
     auto toggle = [this](int& value) {
         value = value ? 0 : 1;
         RefreshView(false);
@@ -162,21 +166,6 @@ bool CViewCad::OnMenuCommand(unsigned id)
     case ID_LINEWEIGHTS:
         ToggleLineweights();
         emit SnapSwitchesChanged();
-        return true;
-    case ID_CURSOR_TOOLTIP:
-        toggle(g_Opzioni.VisualizzaTooltipSuCursore);
-        return true;
-    case ID_SHOW_ORIGIN:
-        toggle(m_bShowOrigin);
-        return true;
-    case ID_SHOW_PRINT_AREA:
-        toggle(m_bShowPrintArea);
-        return true;
-    case ID_SHOW_PRINT_TILING:
-        m_bShowPrintTiling = m_bShowPrintTiling ? 0 : 1;
-        if (m_bShowPrintTiling)
-            m_bShowPrintArea = 1;
-        RefreshView(false);
         return true;
     case ID_COLORS:
         ChooseColor(0);
@@ -287,28 +276,12 @@ void CViewCad::OnFileInfo()
 
 bool CViewCad::GetSnapSwitch(ESnapSwitch which) const
 {
-    switch (which) {
-    case ESnapSwitch::gridSnap:
-        return m_snap.m_bGridSnap;
-    case ESnapSwitch::gridDisplay:
-        return m_bGridDisplay;
-    case ESnapSwitch::smartPolar:
-        return m_snap.m_bSmartPolarSnap;
-    case ESnapSwitch::ortho:
-        return m_snap.m_bOrthoSnap;
-    case ESnapSwitch::polar:
-        return m_snap.m_bPolarSnap;
-    case ESnapSwitch::objectSnap:
-        return m_snap.m_bObjectSnap;
-    }
-    return false;
+    return SnapSwitchState(m_snap, m_bGridDisplay, which);
 }
 
 void CViewCad::ToggleSnapSwitch(ESnapSwitch which)
 {
-    static constexpr unsigned commands[kSnapSwitchCount] = {ID_GRID_SNAP,  ID_SHOW_GRID,  ID_SMART_POLAR,
-                                                            ID_ORTHO_SNAP, ID_POLAR_SNAP, ID_OBJECT_SNAP};
-    Guarded("CViewCad::OnSnapBar", [&] { OnMenuCommand(commands[int(which)]); });
+    Guarded("CViewCad::OnSnapBar", [&] { OnMenuCommand(SnapSwitchCommand(which)); });
 }
 
 QWidget* CViewCad::GetSnapBarFocus()

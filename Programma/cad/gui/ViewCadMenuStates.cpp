@@ -152,13 +152,8 @@ void CViewCad::ShowContextMenu(int x, int y)
 {
     g_nOverlaySwitch = 0;
     CNewMenu menu;
-    if (!menu.LoadMenu(int(ID_CONTEXT_MENU)))
-        return;
-    for (int toolbar : {278, 325, 294, 295})
-        menu.LoadToolBar(toolbar);
-    CNewMenu::SetMenuDrawMode(2);
-    CNewMenu* popup = menu.GetSubMenu(0);
-    if (!popup || !popup->GetMenu()) {
+    CNewMenu* popup = LoadViewContextMenu(menu, ID_CONTEXT_MENU, {278, 325, 294, 295});
+    if (!popup) {
         g_nOverlaySwitch = 1;
         return;
     }

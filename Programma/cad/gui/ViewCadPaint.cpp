@@ -8,34 +8,21 @@
 
 #include "cad/gui/CadMarkers.h"
 #include "cad/gui/DocCad.h"
+#include "cad/gui/View2DPaint.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/MarkerGlyphs.h"
 #include "ui/InfoBox.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-// The transform of the page moved so that the page point origin is the
-// device's (0, 0).
-CViewTransform Shifted(const CViewTransform& view, QPoint origin)
-{
-    CViewTransform shifted = view;
-    shifted.offsetX += origin.x() / view.scaleX;
-    shifted.offsetY += origin.y() / view.scaleY;
-    return shifted;
-}
 
 // The colour that shows on the background when drawn with exclusive or.
 COLORREF XorColor(COLORREF background)
@@ -44,19 +31,7 @@ COLORREF XorColor(COLORREF background)
     return sum > 382 ? background : (~background & 0xFFFFFF);
 }
 
-QSize ScreenSize()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(1024, 768);
-}
-
 } // namespace
-
-void CViewCad::UpdateScrollSteps()
-{
-    m_state.UpdateScrollSteps(false);
-    m_state.UpdateViewTransform();
-}
 
 QPoint CViewCad::WorldToClient(double x, double y) const
 {
@@ -68,10 +43,7 @@ QPoint CViewCad::WorldToClient(double x, double y) const
 void CViewCad::PaintWindow(QPainter& window)
 {
     Guarded("CViewCad::OnPaint", [&] {
-        CCadDrawing* drawing = GetDrawing();
-        m_crBackground = drawing && !drawing->m_strRasterFile.empty() && m_bShowRaster
-                             ? RGB(255, 255, 255)
-                             : COLORREF(g_Opzioni.CadBGColor) & 0xFFFFFF;
+        ChooseBackground(GetDrawing(), g_Opzioni.CadBGColor);
         const QSize client(std::max(1, m_state.clientWidth), std::max(1, m_state.clientHeight));
         if (!m_bInitialised) {
             window.fillRect(QRect(QPoint(), client), ToQColor(m_crBackground));
@@ -80,7 +52,7 @@ void CViewCad::PaintWindow(QPainter& window)
             return;
         }
         // The back buffer covers one and a half screens (less when memory is short).
-        const QSize screen = ScreenSize().expandedTo(client);
+        const QSize screen = PrimaryScreenSize().expandedTo(client);
         for (double factor = 1.5; m_backBuffer.isNull() && factor > 0.1; factor *= 0.75) {
             m_backBuffer =
                 QImage(int(screen.width() * factor), int(screen.height() * factor), QImage::Format_RGB32);
@@ -99,33 +71,11 @@ void CViewCad::PaintWindow(QPainter& window)
         if (quickZoomAllowed && PaintQuickZoom(window))
             return;
 
-        m_bPreviewShown = 0;
         m_bShiftHeldLong = 0;
-        m_ptLastPaintScroll = QPoint(m_state.scrollX, m_state.scrollY);
-        const QRect visible(m_ptLastPaintScroll, client);
-        if (!m_rcBuffer.contains(visible)) {
-            m_bBufferValid = 0;
-            m_rcBuffer.moveCenter(visible.center());
-        }
-        if (!m_bBufferValid)
-            RenderBackBuffer();
-        // The widget's own painting is double-buffered: the visible part of
-        // the back buffer and the overlay go straight to it.
-        window.drawImage(QPoint(0, 0), m_backBuffer, QRect(visible.topLeft() - m_rcBuffer.topLeft(), client));
+        CopyFromBackBuffer(window, QRect(QPoint(m_state.scrollX, m_state.scrollY), client));
         DisegnaElementiDinamici(window);
         ++m_nPaintCounter;
     });
-}
-
-void CViewCad::RenderBackBuffer()
-{
-    m_backBuffer.fill(ToQColor(m_crBackground));
-    QPainter painter(&m_backBuffer);
-    const int64_t start = NowMs();
-    DrawDrawing(painter, m_rcBuffer.topLeft());
-    m_nLastRenderMs = NowMs() - start;
-    m_bBufferValid = 1;
-    m_zoom.overallFactor = 1.0;
 }
 
 bool CViewCad::PaintQuickScroll(QPainter& window)
@@ -171,25 +121,11 @@ bool CViewCad::PaintQuickZoom(QPainter& window)
     return true;
 }
 
-void CViewCad::DrawDrawing(QPainter& painter, QPoint origin)
-{
-    const CViewTransform view = [&] {
-        m_state.page.mirrorX = 0;
-        UpdateScrollSteps();
-        return Shifted(m_state.view, origin);
-    }();
-    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
-    DrawDDK_Video(painter, view, device);
-}
-
 void CViewCad::DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device)
 {
     Guarded("CViewCad::DrawDDK_Video", [&] {
         CCadDrawing* drawing = GetDrawing();
-        m_canvas.paperOutput = m_canvas.paperOutput2 = 0;
-        // The grid takes the colour that stands out on this background.
-        m_canvas.background = m_crBackground;
-        m_canvas.UpdateContrastColors();
+        PrepareScreenCanvas();
         // The render collects the object-snap candidates again.
         m_snaps.DeleteCandidates();
         if (drawing && drawing->HasRaster() && m_bShowRaster) {
@@ -203,22 +139,18 @@ void CViewCad::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
         }
         DrawGrid(painter, view, device);
         if (m_bShowOrigin)
-            DrawOrigin(painter, view);
+            DrawOriginMarker(painter, view);
         if (!drawing || !drawing->GetCurves() || drawing->GetCurves()->CountValid() == 0 ||
             !m_bShowCadObjects)
             return;
         const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, device.width(), device.height()});
-        m_canvas.dc = &painter;
-        m_canvas.view = &view;
-        m_canvas.visibleRect = &visible;
+        BeginScreenCanvas(painter, view, visible);
         m_canvas.background = m_crBackground;
         m_canvas.forcedWidth = m_bShowLineweights ? -1 : 0;
         drawing->Draw(m_canvas);
         if (CDrawingArray* array = GetDrawingArray())
             array->Draw(m_canvas);
-        m_canvas.dc = nullptr;
-        m_canvas.view = nullptr;
-        m_canvas.visibleRect = nullptr;
+        EndScreenCanvas();
     });
 }
 
@@ -230,44 +162,16 @@ void CViewCad::DrawGrid(QPainter& painter, const CViewTransform& view, const QRe
     const double scale = std::fabs(view.scaleX);
     if (!(gx > 0) || !(gy > 0) || std::min(gx, gy) * scale <= 10)
         return;
-    // The rotation within a quarter turn; u along it, v across.
-    const double quarter = std::numbers::pi / 2;
-    double angle = std::fmod(g_Opzioni.GridAngle, quarter);
-    if (angle < 0)
-        angle += quarter;
-    const double c = std::cos(angle), s = std::sin(angle);
-    const double bx = g_Opzioni.GridOffsetX, by = g_Opzioni.GridOffsetY;
-    const CDoubleRect area =
-        view.DeviceRectToWorld(RECT{device.left(), device.top(), device.right() + 1, device.bottom() + 1});
-    double umin = HUGE_VAL, umax = -HUGE_VAL, vmin = HUGE_VAL, vmax = -HUGE_VAL;
-    for (const auto& [x, y] : {std::pair{area.left, area.top},
-                               {area.right, area.top},
-                               {area.left, area.bottom},
-                               {area.right, area.bottom}}) {
-        const double u = (x - bx) * c + (y - by) * s, v = -(x - bx) * s + (y - by) * c;
-        umin = std::min(umin, u);
-        umax = std::max(umax, u);
-        vmin = std::min(vmin, v);
-        vmax = std::max(vmax, v);
-    }
-    auto toDevice = [&](double u, double v) {
-        return QPointF((bx + u * c - v * s - view.offsetX) * view.scaleX,
-                       (by + u * s + v * c - view.offsetY) * view.scaleY);
-    };
+    // Lines along and across the grid's rotation.
+    const CGridSpan g = GridSpanOver(view, device);
     painter.save();
     painter.setClipRect(device);
     painter.setPen(QPen(ToQColor(m_canvas.foreground), 0));
-    for (double k = std::ceil(umin / gx); k * gx <= umax; ++k)
-        painter.drawLine(toDevice(k * gx, vmin), toDevice(k * gx, vmax));
-    for (double k = std::ceil(vmin / gy); k * gy <= vmax; ++k)
-        painter.drawLine(toDevice(umin, k * gy), toDevice(umax, k * gy));
+    for (double k = std::ceil(g.umin / gx); k * gx <= g.umax; ++k)
+        painter.drawLine(g.ToDevice(view, k * gx, g.vmin), g.ToDevice(view, k * gx, g.vmax));
+    for (double k = std::ceil(g.vmin / gy); k * gy <= g.vmax; ++k)
+        painter.drawLine(g.ToDevice(view, g.umin, k * gy), g.ToDevice(view, g.umax, k * gy));
     painter.restore();
-}
-
-void CViewCad::DrawOrigin(QPainter& painter, const CViewTransform& view)
-{
-    if (CDDKCurves* markers = GetCadMarkerDrawing())
-        DrawMarkerLayer(*markers, &painter, view, 0.0, 0.0, "ORIGINE", 80, RGB(128, 128, 128));
 }
 
 void CViewCad::DrawCursorCross(QPainter& painter, int x, int y)
@@ -318,7 +222,7 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             m_overlayProbe(z);
     };
     CCadDrawing* drawing = GetDrawing();
-    const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    const CViewTransform view = ShiftedView(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
     CDrawCanvas canvas;
     painter.save();
     try {
@@ -341,21 +245,7 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
         if (m_ptCursor.x() >= 0)
             DrawCursorCross(painter, m_ptCursor.x(), m_ptCursor.y());
         enter(5);
-        canvas.dc = &painter;
-        canvas.view = &view;
-        canvas.background = m_crBackground;
-        canvas.rubberBand = 1;
-        if (drawing) {
-            canvas.colorTable = &drawing->m_colors;
-            canvas.lineWeights = &drawing->m_lineWeights;
-            canvas.symbols = &drawing->m_symbols;
-            if (CDDKCurves* curves = drawing->GetCurves()) {
-                canvas.lineTypes = curves->GetLineTypeTable();
-                canvas.hatchStyles = curves->GetHatchStyles();
-                canvas.unitFactor = curves->unitFactor;
-                canvas.unitScale = curves->scale;
-            }
-        }
+        PrepareOverlayCanvas(canvas, painter, view, m_crBackground, drawing);
         canvas.BeginDraw();
         enter(4);
         if (!m_bParallelShown)
@@ -386,12 +276,9 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             canvas.forcedColor = -1;
         }
         enter(15);
-        if (m_bGripsPicked) {
-            const QPoint at = WorldToClient(m_ptPickedGrip.x, m_ptPickedGrip.y);
-            const int half = g_Opzioni.GripSizePixel;
-            painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
-                             ToQColor(COLORREF(g_Opzioni.CadRGBVertT1)));
-        }
+        if (m_bGripsPicked)
+            FillGripSquare(painter, WorldToClient(m_ptPickedGrip.x, m_ptPickedGrip.y),
+                           g_Opzioni.GripSizePixel, COLORREF(g_Opzioni.CadRGBVertT1));
         enter(16);
         if (m_bDeferredPerpendicular || m_bDeferredTangent) {
             // Where the deferred snap holds the first point.
@@ -404,14 +291,10 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             painter.drawRect(QRect(at.x() - 4, at.y() - 4, 8, 8));
         }
         enter(17);
-        if (m_bVertexSelectionActive) {
-            const int half = g_Opzioni.GripSizePixel;
-            for (const auto& vertex : m_vertices) {
-                const QPoint at = WorldToClient(vertex->position.x, vertex->position.y);
-                painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
-                                 ToQColor(COLORREF(g_Opzioni.CadRGBVertT1)));
-            }
-        }
+        if (m_bVertexSelectionActive)
+            for (const auto& vertex : m_vertices)
+                FillGripSquare(painter, WorldToClient(vertex->position.x, vertex->position.y),
+                               g_Opzioni.GripSizePixel, COLORREF(g_Opzioni.CadRGBVertT1));
         enter(19);
         canvas.EndDraw();
         enter(20);
@@ -441,7 +324,7 @@ QRegion CViewCad::OverlayRegion() const
         const int height = int(tip->m_lines.size()) * (metrics.height() + 2 * tip->m_nLineGap);
         region += QRect(tip->m_nLeft - 2, tip->m_nTop - 2, 2 * tip->m_nMargin + width + 4, height + 4);
     }
-    const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    const CViewTransform view = ShiftedView(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
     // A few pixels round each figure for pens, arrows and labels.
     auto addWorld = [&](const CDoubleRect& r) {
         if (r.IsNull() && r.left == 0 && r.right == 0)

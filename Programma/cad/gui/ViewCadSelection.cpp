@@ -5,7 +5,7 @@
 
 #include "cad/SelectionTransforms.h"
 
-#include "cad/gui/dialogs/SelectObjectDlg.h"
+#include "cad/gui/PickChoice.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
 #include "drawing/files/CadDrawing.h"
@@ -39,16 +39,10 @@ int CViewCad::SelezionaEx(const CPointListPoint& point, bool toggle, int mode, i
         }
         size_t chosen = 0;
         if (ids.size() > 1) {
-            CSelectObjectDlg chooser(this, this);
-            chooser.ids.assign(ids.begin(), ids.end());
-            chooser.kinds.assign(kinds.begin(), kinds.end());
-            g_nOverlaySwitch = 0;
-            const int answer = RunDialog(chooser);
-            g_nOverlaySwitch = 1;
-            viewport()->repaint();
-            if (answer != IDOK || chooser.chosen < 0 || size_t(chooser.chosen) >= ids.size())
+            const int choice = ChoosePickedElement(*this, *this, ids, kinds);
+            if (choice < 0)
                 return;
-            chosen = size_t(chooser.chosen);
+            chosen = size_t(choice);
         }
         CElement* element = curves->FindById(int32_t(ids[chosen]));
         if (!element)

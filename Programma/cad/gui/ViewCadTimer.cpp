@@ -11,11 +11,6 @@
 
 #include <QCursor>
 
-void CViewCad::OnTimer(int id)
-{
-    Guarded("CViewCad::OnTimer", [&] { OnTimerTick(id); });
-}
-
 void CViewCad::OnTimerTick(int id)
 {
     SearchForOSnap();

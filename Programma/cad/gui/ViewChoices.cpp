@@ -1,12 +1,85 @@
 #include "cad/gui/ViewChoices.h"
 
 #include "cad/PromptOptions.h"
+#include "cad/gui/View2D.h"
 #include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/Opzioni.h"
+#include "core/StringTable.h"
 #include "drawing/gui/SelectColorDlg.h"
 #include "ui/menu/MenuResources.h"
 #include "ui/menu/NewMenu.h"
 
 #include <QDialog>
+
+namespace {
+
+enum : int {
+    IDS_UNDONE = 62936,
+    IDS_CANCELLED_CAPTION = 63376,
+    IDS_REDO_CAPTION = 63377,
+    IDS_REDO_DONE = 63378,
+};
+
+void Flip(int& value)
+{
+    value = value ? 0 : 1;
+}
+
+} // namespace
+
+bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which,
+                         const std::function<void(int chosen)>& apply)
+{
+    g_nOverlaySwitch = 0;
+    int chosen = 0;
+    const bool result = ChooseViewColour(
+        palette, view.m_canvas.currentColorIndex, which, &view,
+        [&view](QDialog& dialog) { return view.RunDialog(dialog); }, &chosen);
+    if (result)
+        apply(chosen);
+    g_nOverlaySwitch = 1;
+    return result;
+}
+
+bool ToggleDisplaySwitch(unsigned id, int& showOrigin, int& showPrintArea, int& showPrintTiling)
+{
+    switch (id) {
+    case 33818: // the cursor tooltip
+        Flip(g_Opzioni.VisualizzaTooltipSuCursore);
+        return true;
+    case 33820: // the origin
+        Flip(showOrigin);
+        return true;
+    case 34042: // the print area
+        Flip(showPrintArea);
+        return true;
+    case 34045: // the print tiling
+        Flip(showPrintTiling);
+        if (showPrintTiling)
+            showPrintArea = 1;
+        return true;
+    }
+    return false;
+}
+
+std::string UndoRedoMessage(bool undo, const std::string& caption)
+{
+    if (caption.empty())
+        return LoadString(undo ? IDS_UNDONE : IDS_REDO_DONE);
+    return FormatC(LoadString(undo ? IDS_CANCELLED_CAPTION : IDS_REDO_CAPTION).c_str(), caption.c_str());
+}
+
+CNewMenu* LoadViewContextMenu(CNewMenu& menu, unsigned menuId, std::initializer_list<int> toolbars)
+{
+    if (!menu.LoadMenu(int(menuId)))
+        return nullptr;
+    for (int toolbar : toolbars)
+        menu.LoadToolBar(toolbar);
+    CNewMenu::SetMenuDrawMode(2);
+    CNewMenu* popup = menu.GetSubMenu(0);
+    return popup && popup->GetMenu() ? popup : nullptr;
+}
 
 bool ChooseViewColour(CColorTable& palette, int initial, int which, QWidget* parent,
                       const std::function<int(QDialog& dialog)>& runDialog, int* chosen)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 class CColorTable;
 class CNewMenu;
+class CView2D;
 class QDialog;
 class QWidget;
 
@@ -16,6 +18,23 @@ class QWidget;
 // regions. True with *chosen set when the dialog ends with OK.
 bool ChooseViewColour(CColorTable& palette, int initial, int which, QWidget* parent,
                       const std::function<int(QDialog& dialog)>& runDialog, int* chosen);
+
+// The colour chooser of a view over its current colour, with the cross-hair
+// and tips off while it is up; apply takes the choice when it ends with OK.
+bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which,
+                         const std::function<void(int chosen)>& apply);
+
+// The View menu's display switches the two views share: the cursor
+// tooltip, the origin, the print area and the print tiling (which shows the
+// area with it). False for any other command; the caller redraws.
+bool ToggleDisplaySwitch(unsigned id, int& showOrigin, int& showPrintArea, int& showPrintTiling);
+
+// The message after undoing (or redoing) the step with that caption.
+std::string UndoRedoMessage(bool undo, const std::string& caption);
+
+// The right button's menu with the toolbars' icons: its popup, null when
+// the menu does not load.
+CNewMenu* LoadViewContextMenu(CNewMenu& menu, unsigned menuId, std::initializer_list<int> toolbars);
 
 // The first command of the prompt's option items and how many there may be.
 constexpr unsigned kFirstPromptOptionId = 33246;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/menu/NewFrame.h"
+#include "cad/gui/ChildFrame2D.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@ class CViewCam_Tree;
 // it publishes the project's palette, unit factor and tolerance to the rest
 // of the program and hosts the CAM snap bar in the status bar. It owns its
 // document.
-class CChildFrameCam : public CNewMDIChildWnd
+class CChildFrameCam : public CChildFrame2D
 {
     Q_OBJECT
 public:
@@ -36,8 +36,7 @@ public:
     CStoredSplitterWnd* GetOuterSplitter() const { return m_pOuterSplitter; }
 
     void InitialUpdateFrame();
-    void ActivateFrame();
-    void OnMDIActivate(bool activate);
+    void OnMDIActivate(bool activate) override;
 
     // A replacement for the CAM snap bar (tests): a widget for the view,
     // placed over the status-bar pane kSnapBarPaneId at every activation
@@ -48,10 +47,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // The next window opens with this one's column widths.
+    void OnClosing() override;
 
 private:
-    void InstallCommands();
     void HostSnapBar();
     // The CAM snap bar over this window's view.
     QWidget* MakeSnapBar(QWidget* parent);
@@ -63,7 +62,6 @@ private:
     CViewCam_EditPanel* m_pEditPanel = nullptr;
     CViewCam* m_pView = nullptr;
     int m_bPanesCreated = 0;
-    bool m_bActive = false;
 };
 
 // Makes the document and opens its window in the frame (path empty: a new

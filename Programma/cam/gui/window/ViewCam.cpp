@@ -5,7 +5,7 @@
 
 #include "cad/ViewLayout.h"
 #include "cad/gui/ChildFrameCad.h"
-#include "cad/gui/ViewCad.h"
+#include "cad/gui/ViewCad_EditPanel.h"
 #include "cam/gui/window/ChildFrameCam.h"
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
@@ -30,29 +30,10 @@
 
 #include <chrono>
 
-namespace {
-
-RECT MdiClientRect()
-{
-    if (auto* frame = qobject_cast<CNewMDIFrameWnd*>(GetMainWindow())) {
-        const QRect r = frame->GetMdiArea()->rect();
-        if (!r.isEmpty())
-            return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return RECT{0, 0, r.width(), r.height()};
-}
-
-} // namespace
-
 CViewCam::CViewCam(CDocCam* document, QWidget* parent) : CView2D(parent), m_pDocument(document)
 {
-    const CStartPage page =
-        ConstructionPageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect(), GetLiveViewCount() == 1);
     m_tLastViewPush = NowSeconds();
-    SetPageSize(page.width, page.height);
-    m_zoom.maxPageSize = 200000000;
+    SetConstructionPage();
     if (m_pDocument)
         m_pDocument->AddCamView(this);
     RegisterOptionsView(this);
@@ -76,14 +57,6 @@ CCamDrawing* CViewCam::GetDrawing() const
     return m_pDocument ? m_pDocument->GetCamDrawing() : nullptr;
 }
 
-bool CViewCam::IsInActiveFrame() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<CChildFrameCam*>(w))
-            return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
-    return false;
-}
-
 void CViewCam::OnInitialUpdate()
 {
     if (m_pDocument)
@@ -98,14 +71,7 @@ void CViewCam::OnInitialUpdate()
     m_dBridgeHeight = units.bridgeHeight;
     m_dMinBridgeLength = units.minBridgeLength;
     m_dMinBridgeHeight = units.minBridgeHeight;
-    if (!m_timer1) {
-        m_timer1 = new QTimer(this);
-        m_timer2 = new QTimer(this);
-        connect(m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
-        connect(m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
-    }
-    m_timer1->start(100);
-    m_timer2->start(250);
+    StartTimers();
     m_bZoomExtentsPending = 1;
 }
 
@@ -116,14 +82,7 @@ void CViewCam::FitStock()
     if (!(m_state.world.Width() > 0) || !(m_state.world.Height() > 0))
         m_state.world = CDoubleRect(0, 200, 300, 0);
     UpdateWorldSize();
-    CStartPage page = FirstUpdatePageSize(CChildFrameCad::GetSystemMetrics(), MdiClientRect());
-    page.width = std::max(page.width, 100);
-    page.height = std::max(page.height, 100);
-    FitWorldToPage(m_state.world, page.width, page.height);
-    UpdateWorldSize();
-    SetPageSize(page.width, page.height);
-    m_state.UpdateScrollSteps(false);
-    m_state.UpdateViewTransform();
+    FitWorldToFirstPage();
 }
 
 void CViewCam::ReportException(const std::string& label, const std::exception* exception)
@@ -175,39 +134,6 @@ void CViewCam::ExecuteCommandLine()
             [&] { InterpretaComandoUtente(typed); });
 }
 
-void CViewCam::OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
-{
-    const bool shift = modifiers & Qt::ShiftModifier, ctrl = modifiers & Qt::ControlModifier;
-    switch (id) {
-    case ID_ENTER:
-        if (!(ButtonState() & (Qt::LeftButton | Qt::MiddleButton)))
-            ExecuteCommandLine();
-        break;
-    case ID_ESCAPE:
-        CancelCommand();
-        break;
-    case ID_BACKSPACE:
-        if (m_pPanel)
-            m_pPanel->OnBackspace();
-        break;
-    default:
-        OnNavigationKey(id, shift, ctrl);
-        break;
-    }
-}
-
-void CViewCam::OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at)
-{
-    if (modifiers & Qt::ShiftModifier) {
-        ScrollCommand(Qt::Vertical, delta > 0 ? SB_LINELEFT : SB_LINERIGHT);
-    } else if (modifiers & Qt::ControlModifier) {
-        ScrollCommand(Qt::Horizontal, delta > 0 ? SB_LINELEFT : SB_LINERIGHT);
-    } else {
-        m_ptCursor = at;
-        Zoom(delta > 0 ? 1.5 : 0.7, true);
-    }
-}
-
 void CViewCam::ApplyViewOptions(bool undoDepthChanged)
 {
     CCamDrawing* drawing = GetDrawing();
@@ -218,16 +144,15 @@ void CViewCam::ApplyViewOptions(bool undoDepthChanged)
     RefreshView(false);
 }
 
+CViewCad_EditPanel* CViewCam::KeyPanel() const
+{
+    return m_pPanel;
+}
+
 const CColorTable* CViewCam::GetViewPalette() const
 {
     CCamDrawing* drawing = GetDrawing();
     return drawing ? &drawing->m_colors : nullptr;
-}
-
-void CViewCam::paintEvent(QPaintEvent*)
-{
-    QPainter painter(viewport());
-    PaintWindow(painter);
 }
 
 void CViewCam::resizeEvent(QResizeEvent* event)
@@ -251,45 +176,4 @@ std::array<double, 8> CViewCam::ViewPlacement() const
             double(m_state.pageHeight),
             double(m_state.scrollX),
             double(m_state.scrollY)};
-}
-
-void CViewCam::wheelEvent(QWheelEvent* event)
-{
-    const QPoint angle = event->angleDelta();
-    const int delta = angle.y() != 0 ? angle.y() : angle.x();
-    Guarded("CViewCam::OnMouseWheel",
-            [&] { OnWheel(delta, event->modifiers(), event->position().toPoint()); });
-    event->accept();
-}
-
-void CViewCam::keyPressEvent(QKeyEvent* event)
-{
-    if (const unsigned id = CViewCad::KeyCommand(event->key(), event->modifiers())) {
-        Guarded("CViewCam::OnCommand", [&] { OnKeyCommand(id, event->modifiers()); });
-        return;
-    }
-    if (!event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        Guarded("CViewCam::OnChar", [&] { OnChar(event->text().toStdString()); });
-        return;
-    }
-    CView2D::keyPressEvent(event);
-}
-
-bool CViewCam::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (CViewCad::KeyCommand(key->key(), key->modifiers())) {
-            event->accept();
-            return true;
-        }
-    }
-    return CView2D::event(event);
-}
-
-void CViewCam::leaveEvent(QEvent* event)
-{
-    m_ptCursor = QPoint(-1, -1);
-    viewport()->update();
-    CView2D::leaveEvent(event);
 }

@@ -67,26 +67,12 @@ public:
     CCamDrawing* GetDrawing() const;
     CViewCam_EditPanel* GetEditPanel() const { return m_pPanel; }
     void SetEditPanel(CViewCam_EditPanel* panel) { m_pPanel = panel; }
-    bool IsInActiveFrame() const;
 
     // --- lifecycle, timers, typing ---
     void OnInitialUpdate();
-    void OnTimer(int id);
-    void ReportException(const std::string& label, const std::exception* exception);
-    template <class Handler> void Guarded(const char* label, Handler&& handler)
-    {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            ReportException(label, &e);
-        } catch (...) {
-            ReportException(label, nullptr);
-        }
-    }
+    void ReportException(const std::string& label, const std::exception* exception) override;
     // Characters typed in the view go to the command line.
     void OnChar(const std::string& text);
-    void OnKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
-    void OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at);
     // Enter on the command line: the typed text, split into words, goes to
     // the command interpreter.
     void ExecuteCommandLine();
@@ -184,12 +170,9 @@ public:
     bool ClipboardMapFileToCurveDin();
     bool RunClipboardWord(const std::string& word);
     void ShowContextMenu(int x, int y);
-    int RunDialog(QDialog& dialog);
-    // Modal dialogs and the context menu, which tests answer; null: their own loops.
-    std::function<int(QDialog& dialog)> m_dialogRunner;
+    // The context menu, which tests answer; null: its own loop.
     std::function<unsigned(QMenu& menu, QPoint screen)> m_menuTracker;
     CViewCamCommand m_cmd;
-    CSnapSettings m_snap;
 
     // --- bridges (ViewCamBridges.cpp) ---
     bool AddBridges(const std::string& word);
@@ -385,20 +368,18 @@ public:
     void StartDynamicZoom();
     // The pointer onto a world point (refused by Wayland compositors).
     void MovePointerTo(double x, double y);
-    void OnZoomIn() { Zoom(1.5, false); }
-    void OnZoomOut() { Zoom(0.666, false); }
-    void OnEnlargeWorkingArea();
-    void OnZoomExtents();
-    void OnZoomPrevious();
+    void OnZoomIn() override { Zoom(1.5, false); }
+    void OnZoomOut() override { Zoom(0.666, false); }
+    void OnEnlargeWorkingArea() override;
+    void OnZoomExtents() override;
+    void OnZoomPrevious() override;
     void OnShowGrid();
     QPoint WorldToClient(double x, double y) const;
 
     // --- painting ---
-    void PaintWindow(QPainter& window);
-    void DrawDrawing(QPainter& painter, QPoint origin);
-    void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device);
+    void PaintWindow(QPainter& window) override;
+    void DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device) override;
     void DisegnaElementiDinamici(QPainter& painter);
-    const QImage& GetBackBuffer() const { return m_backBuffer; }
 
     // --- IZoomHost ---
     const CDoubleRect* GetZoomLimits() const override;
@@ -422,8 +403,6 @@ public:
     const CColorTable* GetViewPalette() const override;
 
     int m_bShowGrid = 0;
-    int m_bShowOrigin = 1;
-    int m_bShowRaster = 0;
     int m_bRedrawPending = 0;
     int m_bTypeToCommandLine = 1;
     int m_bTokenMode = 1;
@@ -443,55 +422,37 @@ public:
     int m_nSelectedToolpath = -1;
     CViewHistory m_viewHistory;
     std::time_t m_tLastViewPush = 0;
-    CZoomState m_zoom;
     CToolpathDisplay m_toolpathDisplay;
-    QPoint m_ptCursor{-1, -1};
 
-    // The painter's state.
     // While a scroll burst runs over a slow drawing, a paint only moves the
     // last picture (fast scroll).
     int m_bFastScroll = 1;
-    int m_bPreviewShown = 0;
-    QPoint m_ptLastPaintScroll;
-    QImage m_backBuffer;
-    QRect m_rcBuffer;
-    int m_bBufferValid = 0;
     int m_nPaintCount = 0;
-    int64_t m_nLastRenderMs = 0;
-    COLORREF m_crBackground = RGB(255, 255, 255);
-    CDrawCanvas m_canvas;
-
-signals:
-    void StatusText(const QString& text);
-    // A drawing aid was switched (the snap bar follows).
-    void SnapSwitchesChanged();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    const char* ReportName() const override { return "CViewCam"; }
+    CViewCad_EditPanel* KeyPanel() const override;
+    void RunTypedLine() override { ExecuteCommandLine(); }
+    void CancelFromKey() override { CancelCommand(); }
+    void OnTypedText(const QString& text) override { OnChar(text.toStdString()); }
     void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     void OnScrollBarAction(Qt::Orientation bar, int action) override;
 
 private:
-    void OnTimerTick(int id);
+    void OnTimerTick(int id) override;
     std::array<double, 8> ViewPlacement() const;
     void StartBackupIfDue();
     void FitStock();
-    void RenderBackBuffer();
     bool PaintFastScroll(QPainter& window, const QRect& visible);
     void DrawGrid(QPainter& painter, const CViewTransform& view, const QRect& device);
     void DrawBridges(QPainter& painter, const CViewTransform& view);
     void DrawEmptyHint(QPainter& painter, const CViewTransform& view);
     void DrawCursorXor(QPainter& painter, QPoint at);
     void DrawSelectionRect(QPainter& painter);
-    void PrepareDynamicCanvas(CDrawCanvas& canvas, QPainter& painter, const CViewTransform& view);
     bool NeedsSelection(const std::string& word, int verbId);
     bool RunMenuCommand(unsigned id);
     void RunToolpathCommand(const std::string& word, bool vector);
@@ -502,7 +463,5 @@ private:
 
     CDocCam* m_pDocument = nullptr;
     CViewCam_EditPanel* m_pPanel = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_timer2 = nullptr;
     bool m_bInitialised = false;
 };

@@ -4,6 +4,7 @@
 
 #include "cad/SelectionTransforms.h"
 #include "cad/gui/ViewCadCommand.h"
+#include "cad/gui/ViewChoices.h"
 #include "cad/input/CommandTokens.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/window/CamCommandWords.h"
@@ -26,7 +27,6 @@ enum : int {
     IDS_CANCELLED = 62932,
     IDS_DELETED = 62934,
     IDS_RESTORED = 62935,
-    IDS_UNDONE = 62936,
     IDS_SELECTED = 62937,
     IDS_IMPOSSIBLE = 63055,
     IDS_VERB_REMOVE = 63085,
@@ -48,9 +48,6 @@ enum : int {
     IDS_AREA_FIRST = 63607,
     IDS_NEW_ORIGIN = 63732,
     IDS_UNSELECTED = 63316,
-    IDS_CANCELLED_CAPTION = 63376,
-    IDS_REDO_CAPTION = 63377,
-    IDS_REDO_DONE = 63378,
 };
 
 // The command of the ON/OFF questions of the grid and snap switches.
@@ -270,11 +267,7 @@ bool CViewCam::ParseCommand(const std::string& word, bool echo)
                 }
                 if (m_pDocument)
                     m_pDocument->SetModifiedFlag(true);
-                if (caption.empty())
-                    ShowMessage(LoadString(undo ? IDS_UNDONE : IDS_REDO_DONE));
-                else
-                    ShowMessage(FormatC(LoadString(undo ? IDS_CANCELLED_CAPTION : IDS_REDO_CAPTION).c_str(),
-                                        caption.c_str()));
+                ShowMessage(UndoRedoMessage(undo, caption));
                 RebuildTree(m_nSelectedToolpath);
             } else {
                 ShowMessage(LoadString(IDS_IMPOSSIBLE));

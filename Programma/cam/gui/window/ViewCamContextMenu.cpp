@@ -57,15 +57,8 @@ void CViewCam::ShowContextMenu(int x, int y)
 {
     g_nOverlaySwitch = 0;
     CNewMenu menu;
-    if (!menu.LoadMenu(int(ID_CONTEXT_MENU))) {
-        g_nOverlaySwitch = 1;
-        return;
-    }
-    for (int toolbar : {469, 134, 131, 130, 132, 135})
-        menu.LoadToolBar(toolbar);
-    CNewMenu::SetMenuDrawMode(2);
-    CNewMenu* popup = menu.GetSubMenu(0);
-    if (!popup || !popup->GetMenu()) {
+    CNewMenu* popup = LoadViewContextMenu(menu, ID_CONTEXT_MENU, {469, 134, 131, 130, 132, 135});
+    if (!popup) {
         g_nOverlaySwitch = 1;
         return;
     }

@@ -221,13 +221,6 @@ void CViewCam::MoveOrigin(double x, double y)
     UpdateViewTransform();
 }
 
-int CViewCam::RunDialog(QDialog& dialog)
-{
-    if (m_dialogRunner)
-        return m_dialogRunner(dialog);
-    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
 bool CViewCam::EditSelectionProperties()
 {
     CCamDrawing* drawing = GetDrawing();
@@ -260,21 +253,13 @@ bool CViewCam::EditSelectionProperties()
 bool CViewCam::ChooseColour(int which)
 {
     CCamDrawing* drawing = GetDrawing();
-    if (!drawing)
-        return false;
-    g_nOverlaySwitch = 0;
-    int chosen = 0;
-    const bool result = ChooseViewColour(
-        drawing->m_colors, m_canvas.currentColorIndex, which, this,
-        [this](QDialog& dialog) { return RunDialog(dialog); }, &chosen);
-    if (result) {
-        if (which == 0)
-            m_canvas.currentColorIndex = chosen;
-        drawing->SetModified();
-        RefreshView(false);
-    }
-    g_nOverlaySwitch = 1;
-    return result;
+    // The fill colour is the CAD window's; here only the element colour changes.
+    return drawing && ChooseDrawingColour(*this, drawing->m_colors, which, [&](int chosen) {
+               if (which == 0)
+                   m_canvas.currentColorIndex = chosen;
+               drawing->SetModified();
+               RefreshView(false);
+           });
 }
 
 bool CViewCam::OpenLayersManager()

@@ -29,58 +29,43 @@ enum : int {
 };
 constexpr int kCamFormatToolbar = 134;
 
-QComboBox* Combo(unsigned id)
-{
-    auto* frame = qobject_cast<QMainWindow*>(GetMainWindow());
-    return frame ? GetFormatCombo(frame, kCamFormatToolbar, id) : nullptr;
-}
-
 } // namespace
 
-CViewCamFormat::CViewCamFormat(CViewCam& view) : QObject(&view), CDrawingComboHost<CViewCam>(view)
+CViewCamFormat::CViewCamFormat(CViewCam& view)
+    : CFormatCombos(view, kCamFormatToolbar, staticMetaObject.className()), CDrawingComboHost<CViewCam>(view)
 {
-    setObjectName(QStringLiteral("CViewCamFormat"));
 }
 
 CViewCamFormat* CViewCamFormat::Of(const CViewCam& view)
 {
-    return view.findChild<CViewCamFormat*>(QStringLiteral("CViewCamFormat"), Qt::FindDirectChildrenOnly);
+    return AttachedFormatCombos<CViewCamFormat>(view);
 }
 
 CViewCamFormat* CViewCamFormat::Attach(CViewCam& view)
 {
-    if (CViewCamFormat* format = Of(view))
-        return format;
-    auto* format = new CViewCamFormat(view);
-    const std::pair<unsigned, void (CViewCamFormat::*)()> choices[] = {
-        {ID_COMBO_LAYER, &CViewCamFormat::OnSelEndOkLayerCombo},
-        {ID_COMBO_LINE_COLOR, &CViewCamFormat::OnSelEndOkColorCombo},
-    };
-    for (const auto& [id, handler] : choices)
-        if (QComboBox* combo = Combo(id))
-            connect(combo, &QComboBox::activated, format, [format, handler] {
-                if (!format->Bound())
-                    return;
-                format->m_view.Guarded("CViewCam::OnSelEndOkPropertyCombo",
-                                       [format, handler] { (format->*handler)(); });
-                format->OnCloseUpPropertyCombo();
-            });
+    return AttachFormatCombos<CViewCamFormat>(view);
+}
+
+void CViewCamFormat::Connect()
+{
+    ConnectChoices("CViewCam::OnSelEndOkPropertyCombo",
+                   {{ID_COMBO_LAYER, [this] { OnSelEndOkLayerCombo(); }},
+                    {ID_COMBO_LINE_COLOR, [this] { OnSelEndOkColorCombo(); }}});
     // The combos follow the drawing, the selection and the current values
     // of the active view; an open list is left alone.
-    format->m_watch = new QTimer(format);
-    connect(format->m_watch, &QTimer::timeout, format, [format] {
-        if (!format->Bound())
+    m_watch = new QTimer(this);
+    connect(m_watch, &QTimer::timeout, this, [this] {
+        if (!Bound())
             return;
-        const uint64_t signature = format->Signature();
-        if (signature == format->m_signature)
+        const uint64_t signature = Signature();
+        if (signature == m_signature)
             return;
         for (unsigned id : {ID_COMBO_LAYER, ID_COMBO_LINE_COLOR})
             if (QComboBox* combo = Combo(id); combo && combo->view()->isVisible())
                 return;
-        format->Refill();
+        Refill();
     });
-    format->m_watch->start(250);
-    return format;
+    m_watch->start(250);
 }
 
 void CViewCamFormat::Refill()
@@ -88,11 +73,6 @@ void CViewCamFormat::Refill()
     m_signature = Signature();
     UpdateLayerCombo();
     UpdatePropertyCombos(false);
-}
-
-bool CViewCamFormat::Bound() const
-{
-    return m_view.IsInActiveFrame();
 }
 
 uint64_t CViewCamFormat::Signature() const
@@ -115,40 +95,17 @@ uint64_t CViewCamFormat::Signature() const
     return h;
 }
 
-CComboBoxLayer* CViewCamFormat::LayerCombo() const
-{
-    return qobject_cast<CComboBoxLayer*>(Combo(ID_COMBO_LAYER));
-}
-
-CComboBoxSuper* CViewCamFormat::ColorCombo() const
-{
-    return qobject_cast<CComboBoxSuper*>(Combo(ID_COMBO_LINE_COLOR));
-}
-
 void CViewCamFormat::UpdateLayerCombo()
 {
-    CComboBoxLayer* combo = LayerCombo();
-    CDDKCurves* curves = GetLayerList();
-    if (!combo || !curves || !curves->GetLayerTable())
-        return;
-    combo->SetView(this);
-    FillLayerCombo(combo, *curves->GetLayerTable(), GetLayerColors());
-    SelectLayerItem(curves->GetLayerTable()->GetCurrentIndex());
+    const CDDKCurves* curves = GetLayerList();
+    if (curves && curves->GetLayerTable())
+        FillLayers(*this, curves->GetLayerTable()->GetCurrentIndex());
 }
 
 void CViewCamFormat::UpdateColorCombo()
 {
-    CComboBoxSuper* combo = ColorCombo();
-    CCamDrawing* drawing = m_view.GetDrawing();
-    if (!combo || !drawing)
-        return;
-    int layerColor = 7;
-    CComboBoxLayer* layers = LayerCombo();
-    if (layers && layers->currentIndex() >= 0)
-        if (const CLayer* layer = drawing->GetLayer(layers->GetItemValue(layers->currentIndex())))
-            layerColor = layer->color;
-    drawing->m_colors.FillColorCombo(combo, layerColor, false);
-    SelectColorItem(m_view.m_canvas.currentColorIndex);
+    if (FillColors(m_view.GetDrawing()))
+        SelectColorItem(m_view.m_canvas.currentColorIndex);
 }
 
 void CViewCamFormat::SelectLayerItem(int layer)
@@ -158,7 +115,7 @@ void CViewCamFormat::SelectLayerItem(int layer)
 
 void CViewCamFormat::SelectColorItem(int color)
 {
-    SelectColorComboItem(ColorCombo(), color);
+    SelectColorComboItem(SuperCombo(ID_COMBO_LINE_COLOR), color);
 }
 
 void CViewCamFormat::UpdatePropertyCombos(bool currentOnly)
@@ -226,7 +183,7 @@ void CViewCamFormat::OnSelEndOkLayerCombo()
 
 void CViewCamFormat::OnSelEndOkColorCombo()
 {
-    CComboBoxSuper* combo = ColorCombo();
+    CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
     if (!combo || combo->currentIndex() < 0)
         return;
     const int previous = m_view.m_canvas.currentColorIndex;

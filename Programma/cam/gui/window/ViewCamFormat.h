@@ -2,15 +2,13 @@
 
 #include "cad/FormatValues.h"
 #include "cad/gui/DrawingComboHost.h"
+#include "cad/gui/FormatCombos.h"
 #include "cam/gui/window/ViewCam.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/gui/ComboBoxLayer.h"
 
-#include <QObject>
-
 #include <cstdint>
 
-class CComboBoxSuper;
 class CViewCam;
 class QTimer;
 
@@ -18,7 +16,7 @@ class QTimer;
 // the active view fills them and takes their choices. With nothing selected
 // a choice sets the current value; otherwise it changes the selected
 // elements as one undo step and the current value stays.
-class CViewCamFormat : public QObject, public CDrawingComboHost<CViewCam>
+class CViewCamFormat : public CFormatCombos, public CDrawingComboHost<CViewCam>
 {
     Q_OBJECT
 
@@ -41,12 +39,13 @@ public:
     void OnSelEndOkLayerCombo();
     void OnSelEndOkColorCombo();
     void OnCloseUpPropertyCombo();
+    void OnCloseUp() override { OnCloseUpPropertyCombo(); }
 
 private:
+    template <class T, class View> friend T* AttachFormatCombos(View& view);
     explicit CViewCamFormat(CViewCam& view);
-    CComboBoxLayer* LayerCombo() const;
-    CComboBoxSuper* ColorCombo() const;
-    bool Bound() const;
+    // The combos' choices, and what keeps them up to date.
+    void Connect();
     void Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId);
     // What the combos show depends on; a change refills them.
     uint64_t Signature() const;

@@ -5,7 +5,9 @@
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
 #include "cad/ClipboardFile.h"
+#include "cad/gui/MenuWordIds.h"
 #include "cad/gui/View2D.h"
+#include "cad/gui/ViewChoices.h"
 #include "cad/gui/dialogs/SelectFilterDlg.h"
 #include "cam/gui/CamDialogs.h"
 #include "cam/gui/window/CamFileInfoDlg.h"
@@ -177,9 +179,7 @@ const std::vector<SCamMenuWord>& CamMenuWords()
 const std::vector<unsigned>& CViewCam::MenuCommandIds()
 {
     static const std::vector<unsigned> ids = [] {
-        std::vector<unsigned> all;
-        for (const SCamMenuWord& w : CamMenuWords())
-            all.push_back(w.id);
+        std::vector<unsigned> all = MenuWordIds(CamMenuWords());
         for (const auto& t : kToolbarCommands) {
             all.push_back(t.show);
             all.push_back(t.customize);
@@ -238,28 +238,12 @@ void CViewCam::SendCommandLine(const std::string& word)
 
 bool CViewCam::GetSnapSwitch(ESnapSwitch which) const
 {
-    switch (which) {
-    case ESnapSwitch::gridSnap:
-        return m_snap.m_bGridSnap;
-    case ESnapSwitch::gridDisplay:
-        return m_bShowGrid;
-    case ESnapSwitch::smartPolar:
-        return m_snap.m_bSmartPolarSnap;
-    case ESnapSwitch::ortho:
-        return m_snap.m_bOrthoSnap;
-    case ESnapSwitch::polar:
-        return m_snap.m_bPolarSnap;
-    case ESnapSwitch::objectSnap:
-        return m_snap.m_bObjectSnap;
-    }
-    return false;
+    return SnapSwitchState(m_snap, m_bShowGrid, which);
 }
 
 void CViewCam::ToggleSnapSwitch(ESnapSwitch which)
 {
-    static constexpr unsigned commands[kSnapSwitchCount] = {ID_GRID_SNAP,  ID_SHOW_GRID,  ID_SMART_POLAR,
-                                                            ID_ORTHO_SNAP, ID_POLAR_SNAP, ID_OBJECT_SNAP};
-    Guarded("CViewCam::OnSnapBar", [&] { OnMenuCommand(commands[int(which)]); });
+    Guarded("CViewCam::OnSnapBar", [&] { OnMenuCommand(SnapSwitchCommand(which)); });
 }
 
 bool CViewCam::OnMenuCommand(unsigned id)
@@ -305,6 +289,10 @@ bool CViewCam::RunMenuCommand(unsigned id)
             m_snap.m_nObjectSnapKinds ^= k.bit;
             return true;
         }
+    if (ToggleDisplaySwitch(id, m_bShowOrigin, m_bShowPrintArea, m_bShowPrintTiling)) {
+        RefreshView(false);
+        return true;
+    }
     auto toggle = [this](int& value) {
         value = value ? 0 : 1;
         RefreshView(false);
@@ -376,23 +364,8 @@ bool CViewCam::RunMenuCommand(unsigned id)
     case ID_REFERENCE_LINES:
         toggle(g_Opzioni.VisualizzaLineediRiferimento);
         return true;
-    case ID_CURSOR_TOOLTIP:
-        toggle(g_Opzioni.VisualizzaTooltipSuCursore);
-        return true;
     case ID_SELECTION_FILTER:
         OnSelectionFilter();
-        return true;
-    case ID_SHOW_ORIGIN:
-        toggle(m_bShowOrigin);
-        return true;
-    case ID_SHOW_PRINT_AREA:
-        toggle(m_bShowPrintArea);
-        return true;
-    case ID_SHOW_PRINT_TILING:
-        m_bShowPrintTiling = m_bShowPrintTiling ? 0 : 1;
-        if (m_bShowPrintTiling)
-            m_bShowPrintArea = 1;
-        RefreshView(false);
         return true;
     case ID_EXPORT_DXF:
         Guarded("CViewCam::ExportToolpathTo3dDXF", [this] { DoExportToolpathTo3dDXF(); });

@@ -4,6 +4,7 @@
 #include "cam/gui/window/ViewCam.h"
 
 #include "cad/gui/CadMarkers.h"
+#include "cad/gui/View2DPaint.h"
 #include "cam/records/Bridge.h"
 #include "core/ColorRefQt.h"
 #include "core/Opzioni.h"
@@ -12,36 +13,18 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/MarkerGlyphs.h"
 #include "ui/InfoBox.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 namespace {
 
 enum : int { IDS_EMPTY_PROJECT_HINT = 64236 };
-
-CViewTransform Shifted(const CViewTransform& view, QPoint origin)
-{
-    CViewTransform shifted = view;
-    shifted.offsetX += origin.x() / view.scaleX;
-    shifted.offsetY += origin.y() / view.scaleY;
-    return shifted;
-}
-
-QSize ScreenSize()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(1024, 768);
-}
 
 QPointF ToDevice(const CViewTransform& view, double x, double y)
 {
@@ -53,15 +36,12 @@ QPointF ToDevice(const CViewTransform& view, double x, double y)
 void CViewCam::PaintWindow(QPainter& window)
 {
     Guarded("CViewCam::OnPaint", [&] {
-        CCamDrawing* drawing = GetDrawing();
-        m_crBackground = drawing && !drawing->m_strRasterFile.empty() && m_bShowRaster
-                             ? RGB(255, 255, 255)
-                             : COLORREF(g_Opzioni.CamBGColor) & 0xFFFFFF;
+        ChooseBackground(GetDrawing(), g_Opzioni.CamBGColor);
         const QSize client(std::max(1, m_state.clientWidth), std::max(1, m_state.clientHeight));
         // One and a half screens when memory allows, never less than the
         // window; without a buffer the view paints directly.
         if (m_backBuffer.isNull() && m_bInitialised) {
-            const QSize screen = ScreenSize().expandedTo(client);
+            const QSize screen = PrimaryScreenSize().expandedTo(client);
             for (double factor = 1.5; m_backBuffer.isNull(); factor *= 0.75) {
                 const QSize size = (QSizeF(screen) * factor).toSize().expandedTo(client);
                 m_backBuffer = QImage(size, QImage::Format_RGB32);
@@ -80,15 +60,7 @@ void CViewCam::PaintWindow(QPainter& window)
         }
         if (PaintFastScroll(window, visible))
             return;
-        m_bPreviewShown = 0;
-        m_ptLastPaintScroll = visible.topLeft();
-        if (!m_rcBuffer.contains(visible)) {
-            m_bBufferValid = 0;
-            m_rcBuffer.moveCenter(visible.center());
-        }
-        if (!m_bBufferValid)
-            RenderBackBuffer();
-        window.drawImage(QPoint(0, 0), m_backBuffer, QRect(visible.topLeft() - m_rcBuffer.topLeft(), client));
+        CopyFromBackBuffer(window, visible);
         DisegnaElementiDinamici(window);
         ++m_nPaintCount;
     });
@@ -115,46 +87,20 @@ bool CViewCam::PaintFastScroll(QPainter& window, const QRect& visible)
     return true;
 }
 
-void CViewCam::RenderBackBuffer()
-{
-    m_backBuffer.fill(ToQColor(m_crBackground));
-    QPainter painter(&m_backBuffer);
-    const int64_t start = NowMs();
-    DrawDrawing(painter, m_rcBuffer.topLeft());
-    m_nLastRenderMs = NowMs() - start;
-    m_bBufferValid = 1;
-    m_zoom.overallFactor = 1.0;
-}
-
-void CViewCam::DrawDrawing(QPainter& painter, QPoint origin)
-{
-    m_state.page.mirrorX = 0;
-    m_state.UpdateScrollSteps(false);
-    m_state.UpdateViewTransform();
-    const CViewTransform view = Shifted(m_state.view, origin);
-    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
-    DrawDDK_Video(painter, view, device);
-}
-
 void CViewCam::DrawDDK_Video(QPainter& painter, const CViewTransform& view, const QRect& device)
 {
     Guarded("CViewCam::DrawDDK_Video", [&] {
         CCamDrawing* drawing = GetDrawing();
-        m_canvas.paperOutput = m_canvas.paperOutput2 = 0;
-        m_canvas.background = m_crBackground;
-        m_canvas.UpdateContrastColors();
+        PrepareScreenCanvas();
         if (drawing && drawing->HasRaster() && m_bShowRaster)
             drawing->DrawRaster(painter, view, drawing->m_nFadeLevel);
         DrawGrid(painter, view, device);
         if (m_bShowOrigin)
-            if (CDDKCurves* markers = GetCadMarkerDrawing())
-                DrawMarkerLayer(*markers, &painter, view, 0.0, 0.0, "ORIGINE", 80, RGB(128, 128, 128));
+            DrawOriginMarker(painter, view);
         if (!drawing || !drawing->GetCurves())
             return;
         const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, device.width(), device.height()});
-        m_canvas.dc = &painter;
-        m_canvas.view = &view;
-        m_canvas.visibleRect = &visible;
+        BeginScreenCanvas(painter, view, visible);
         m_toolpathDisplay.selected = SelectedTreeIndex();
         drawing->Draw(m_canvas);
         if (!drawing->m_toolpaths.empty() && m_canvas.BeginDraw()) {
@@ -163,9 +109,7 @@ void CViewCam::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
             drawing->m_toolpaths.DrawAll(m_canvas, m_toolpathDisplay, drawing->GetCurves());
             m_canvas.EndDraw();
         }
-        m_canvas.dc = nullptr;
-        m_canvas.view = nullptr;
-        m_canvas.visibleRect = nullptr;
+        EndScreenCanvas();
         if (m_bShowBridges)
             DrawBridges(painter, view);
         DrawEmptyHint(painter, view);
@@ -178,33 +122,14 @@ void CViewCam::DrawGrid(QPainter& painter, const CViewTransform& view, const QRe
     if (!m_bShowGrid || m_canvas.IsPaper() || !(gx > 0) || !(gy > 0) ||
         std::min(gx, gy) * std::fabs(view.scaleX) <= 10)
         return;
-    const double quarter = std::numbers::pi / 2;
-    double angle = std::fmod(g_Opzioni.GridAngle, quarter);
-    if (angle < 0)
-        angle += quarter;
-    const double c = std::cos(angle), s = std::sin(angle);
-    const double bx = g_Opzioni.GridOffsetX, by = g_Opzioni.GridOffsetY;
-    const CDoubleRect area =
-        view.DeviceRectToWorld(RECT{device.left(), device.top(), device.right() + 1, device.bottom() + 1});
-    double umin = HUGE_VAL, umax = -HUGE_VAL, vmin = HUGE_VAL, vmax = -HUGE_VAL;
-    for (const auto& [x, y] : {std::pair{area.left, area.top},
-                               {area.right, area.top},
-                               {area.left, area.bottom},
-                               {area.right, area.bottom}}) {
-        const double u = (x - bx) * c + (y - by) * s, v = -(x - bx) * s + (y - by) * c;
-        umin = std::min(umin, u);
-        umax = std::max(umax, u);
-        vmin = std::min(vmin, v);
-        vmax = std::max(vmax, v);
-    }
+    const CGridSpan g = GridSpanOver(view, device);
     painter.save();
     painter.setClipRect(device.adjusted(1, 1, 0, 0));
     painter.setPen(QPen(ToQColor(m_canvas.foreground), 0));
     // A small cross at every node.
-    for (double i = std::ceil(umin / gx); i * gx <= umax; ++i)
-        for (double j = std::ceil(vmin / gy); j * gy <= vmax; ++j) {
-            const double u = i * gx, v = j * gy;
-            const QPoint p = ToDevice(view, bx + u * c - v * s, by + u * s + v * c).toPoint();
+    for (double i = std::ceil(g.umin / gx); i * gx <= g.umax; ++i)
+        for (double j = std::ceil(g.vmin / gy); j * gy <= g.vmax; ++j) {
+            const QPoint p = g.ToDevice(view, i * gx, j * gy).toPoint();
             painter.drawLine(p.x() - 2, p.y(), p.x() + 2, p.y());
             painter.drawLine(p.x(), p.y() - 2, p.x(), p.y() + 2);
         }
@@ -254,32 +179,15 @@ void CViewCam::DrawEmptyHint(QPainter& painter, const CViewTransform& view)
     painter.restore();
 }
 
-void CViewCam::PrepareDynamicCanvas(CDrawCanvas& canvas, QPainter& painter, const CViewTransform& view)
-{
-    CCamDrawing* drawing = GetDrawing();
-    CDDKCurves* curves = Curves();
-    canvas.dc = &painter;
-    canvas.view = &view;
-    canvas.background = m_crBackground;
-    canvas.rubberBand = 1;
-    canvas.colorTable = &drawing->m_colors;
-    canvas.lineWeights = &drawing->m_lineWeights;
-    canvas.symbols = &drawing->m_symbols;
-    canvas.lineTypes = curves->GetLineTypeTable();
-    canvas.hatchStyles = curves->GetHatchStyles();
-    canvas.unitFactor = curves->unitFactor;
-    canvas.unitScale = curves->scale;
-}
-
 void CViewCam::DisegnaElementiDinamici(QPainter& painter)
 {
     CCamDrawing* drawing = GetDrawing();
     CDDKCurves* curves = Curves();
-    const CViewTransform view = Shifted(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
+    const CViewTransform view = ShiftedView(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
     // The blinking highlight shows wherever the pointer is.
     if (drawing && curves && m_highlight.GetKind() != 0) {
         CDrawCanvas canvas;
-        PrepareDynamicCanvas(canvas, painter, view);
+        PrepareOverlayCanvas(canvas, painter, view, m_crBackground, drawing);
         canvas.forcedColor = int(m_crBlink);
         painter.save();
         canvas.BeginDraw();
@@ -293,7 +201,7 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
     // the hovered element and the dynamic zoom's box.
     if (drawing && curves) {
         CDrawCanvas canvas;
-        PrepareDynamicCanvas(canvas, painter, view);
+        PrepareOverlayCanvas(canvas, painter, view, m_crBackground, drawing);
         painter.save();
         if (m_nCommand != 0 && m_cmd.wantsPoint && m_snap.m_bObjectSnap)
             m_cmd.osnap.DrawCandidates(painter, view, GetCadMarkerDrawing(),
@@ -321,20 +229,13 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.EndDraw();
         painter.restore();
     }
-    if (m_bVertexSelectionActive) {
-        const int half = g_Opzioni.GripSizePixelT4;
-        for (const auto& vertex : m_vertexSelection) {
-            const QPoint at = WorldToClient(vertex->position.x, vertex->position.y);
-            painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
-                             ToQColor(COLORREF(g_Opzioni.CadRGBVertT4)));
-        }
-    }
-    if (m_cmd.hoverSnap) {
-        const QPoint at = WorldToClient(m_cmd.hoverSnapPoint.x, m_cmd.hoverSnapPoint.y);
-        const int half = g_Opzioni.GripSizePixel;
-        painter.fillRect(QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1),
-                         ToQColor(COLORREF(g_Opzioni.CadRGBVertHover)));
-    }
+    if (m_bVertexSelectionActive)
+        for (const auto& vertex : m_vertexSelection)
+            FillGripSquare(painter, WorldToClient(vertex->position.x, vertex->position.y),
+                           g_Opzioni.GripSizePixelT4, COLORREF(g_Opzioni.CadRGBVertT4));
+    if (m_cmd.hoverSnap)
+        FillGripSquare(painter, WorldToClient(m_cmd.hoverSnapPoint.x, m_cmd.hoverSnapPoint.y),
+                       g_Opzioni.GripSizePixel, COLORREF(g_Opzioni.CadRGBVertHover));
     DrawSelectionRect(painter);
     if (g_nOverlaySwitch) {
         DrawEditingHints(painter);

@@ -2,7 +2,7 @@
 // under its cursor blinks in the view until one is chosen.
 #include "cam/gui/window/ViewCam.h"
 
-#include "core/MessageService.h"
+#include "cad/gui/PickChoice.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <algorithm>
@@ -21,17 +21,8 @@ int32_t CViewCam::ChoosePickCandidate(std::vector<uint32_t> ids, std::vector<uin
         return 0;
     if (ids.size() == 1)
         return int32_t(ids.front());
-    CSelectObjectDlg chooser(this, this);
-    chooser.ids.assign(ids.begin(), ids.end());
-    chooser.kinds.assign(kinds.begin(), kinds.end());
-    // No cross-hair or cursor tips while the dialog is up.
-    g_nOverlaySwitch = 0;
-    const int answer = RunDialog(chooser);
-    g_nOverlaySwitch = 1;
-    viewport()->repaint();
-    if (answer != IDOK || chooser.chosen < 0 || size_t(chooser.chosen) >= ids.size())
-        return -1;
-    return int32_t(ids[size_t(chooser.chosen)]);
+    const int chosen = ChoosePickedElement(*this, *this, ids, kinds);
+    return chosen < 0 ? -1 : int32_t(ids[size_t(chosen)]);
 }
 
 void CViewCam::RedrawCandidates()

@@ -11,11 +11,6 @@
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
 
-void CViewCam::OnTimer(int id)
-{
-    Guarded("CViewCam::OnTimer", [&] { OnTimerTick(id); });
-}
-
 void CViewCam::OnTimerTick(int id)
 {
     SearchForOSnap();

@@ -1,0 +1,84 @@
+// The CAM view's pixels pinned: the benchmarks' mixed drawing with
+// toolpaths, a selection rectangle, vertex grips and the cross-hair, painted
+// at a fixed size and compared by hash, so that moving the painting code
+// cannot shift a pixel.
+#include "CamGuiFixture.h"
+
+#include "../../bench/fixtures/MixedDrawing.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+std::string ImageHash(const QImage& image)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int y = 0; y < image.height(); ++y)
+        hash.addData(
+            QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
+    return hash.result().toHex().toStdString();
+}
+
+TEST_F(CamGui, PaintedMixedDrawingKeepsItsPixels)
+{
+    project.width = 400;
+    project.height = 225;
+    CChildFrameCam* child = Open();
+    ASSERT_NE(child, nullptr);
+    CViewCam* view = child->GetView();
+    view->m_clockMs = [] { return int64_t(0); };
+    view->m_keyState = [] { return Qt::KeyboardModifiers(); };
+    CCamDrawing* drawing = view->GetDrawing();
+    CDDKCurves* curves = drawing->GetCurves();
+    const int first = curves->GetCount();
+    FillMixedDrawing(*curves, 3000, 400.0, 225.0);
+    for (int t = 0; t < 5; ++t) {
+        CToolpath path;
+        path.m_nKind = 3;
+        path.m_nId = t + 1;
+        path.m_strName = "T" + std::to_string(t + 1);
+        path.m_tool.m_dDiameter = 3;
+        path.m_tool.m_dStepDown = 2;
+        path.m_dFinalDepth = 6;
+        path.m_dSafeZ = 25;
+        for (int k = 0; k < 10; ++k) {
+            CElement* line = curves->GetAt(first + 4 * (10 * t + k));
+            line->GetAttachment(true);
+            path.m_curveIds.push_back(uint32_t(line->GetId()));
+        }
+        path.ComputeStage1(curves, true);
+        drawing->m_toolpaths.AddCopy(path);
+    }
+    for (int i = first + 1; i < curves->GetCount(); i += 37)
+        curves->GetAt(i)->SetSelected(true, 1);
+    curves->RecalcExtents(false);
+    view->m_bCursorSet = 1;
+    view->m_zoom.extentsFitted = 0;
+    view->OnZoomExtents();
+
+    auto painted = [&] {
+        QImage window(view->viewport()->size(), QImage::Format_RGB32);
+        window.fill(Qt::black);
+        QPainter painter(&window);
+        view->PaintWindow(painter);
+        return window;
+    };
+    view->m_bBufferValid = 0;
+    const std::string shown = ImageHash(painted());
+
+    view->m_nPaintCount = 2;
+    view->m_ptCursor = QPoint(400, 300);
+    view->m_nRectStep = 2;
+    view->m_ptRectStart = QPoint(250, 120);
+    view->m_cmd.hoverSnap = 1;
+    view->m_cmd.hoverSnapPoint = CPointListPoint(100, 100, 1);
+    const std::string overlay = ImageHash(painted());
+
+    EXPECT_EQ(view->viewport()->size(), QSize(982, 624));
+    EXPECT_EQ(shown, "65eb12cbfdec08fca6cc510ce5422d8edd07504a");
+    EXPECT_EQ(overlay, "2b58c8e14b801068751db79bd1ece8f9de7c6dbf");
+}
+
+} // namespace
