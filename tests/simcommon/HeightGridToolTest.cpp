@@ -39,6 +39,32 @@ CHeightGrid Stock()
     return grid;
 }
 
+// A 30 x 20 stock, 10 thick, at 4 cells a unit, cut by a ball nose along a
+// wave at falling depths, a slot drill clearing a pocket, a V cutter and a
+// slot drill going through the bottom.
+void CutFixture(CHeightGrid& grid)
+{
+    ASSERT_TRUE(grid.Setup(CDoubleRect(0, 20, 30, 0), 10.0, 4.0));
+    GkCurvePtr ball = BallNose(6);
+    grid.SetTool(ball.get(), 6, false);
+    for (double x = 2; x <= 28; x += 0.25)
+        grid.CutWithTool(x, 5 + 3 * std::sin(x / 3), 10 - x / 5);
+    GkCurvePtr slot = SlotDrill(3);
+    grid.SetTool(slot.get(), 3, true);
+    for (double y = 12; y <= 17; y += 0.5)
+        for (double x = 4; x <= 12; x += 0.5)
+            grid.CutWithTool(x, y, 6.3);
+    GkPoint vee[] = {{0, 0}, {1.5, 2.6}, {1.5, 6}};
+    GkCurvePtr vbit(gk_polyline_new_from_points(vee, 3));
+    grid.SetTool(vbit.get(), 3, false);
+    for (double t = 0; t <= 1; t += 0.01)
+        grid.CutWithTool(14 + 6 * t, 9 + 8 * t * t, 8.7 - t);
+    GkCurvePtr thin = SlotDrill(2);
+    grid.SetTool(thin.get(), 2, true);
+    for (double x = 15; x <= 28; x += 0.25)
+        grid.CutWithTool(x, 18, -0.4);
+}
+
 int CountBelow(const CHeightGrid& grid, double level)
 {
     int count = 0;
