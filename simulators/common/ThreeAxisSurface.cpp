@@ -65,9 +65,10 @@ public:
         return normalized({sum.x, sum.y, 0});
     }
 
+    // Appends the triangles to the vertices, which have room for them all.
     void Build(int a, int b, MachinedSurface& out) const
     {
-        SimMeshVertex* dst = out.vertices.data();
+        std::vector<SimMeshVertex>& dst = out.vertices;
         int emitted = 0;
         for (int r = -b; r < m_rows; r += b) {
             int r2 = r + b;
@@ -95,13 +96,12 @@ public:
             }
         }
         out.triangles = emitted;
-        out.vertices.resize(size_t(emitted) * 3);
     }
 
 private:
     template <class Corner>
-    void Emit(const Corner& p1, const Corner& p2, const Corner& p3, bool inner, SimMeshVertex*& dst,
-              int& emitted) const
+    void Emit(const Corner& p1, const Corner& p2, const Corner& p3, bool inner,
+              std::vector<SimMeshVertex>& dst, int& emitted) const
     {
         // A triangle wholly on the zero level is cut through: the background shows.
         if (p1.h < 1e-7 && p2.h < 1e-7 && p3.h < 1e-7)
@@ -115,8 +115,8 @@ private:
         bool smooth = inner && std::fabs(n.z) < 0.2;
         for (int i = 0; i < 3; ++i) {
             Vec3 vn = smooth ? SmoothedNormal(corners[i]->c, corners[i]->r) : n;
-            *dst++ = {float(v[i].x), float(v[i].y), float(v[i].z),
-                      PackNormal(float(vn.x), float(vn.y), float(vn.z))};
+            dst.push_back({float(v[i].x), float(v[i].y), float(v[i].z),
+                           PackNormal(float(vn.x), float(vn.y), float(vn.z))});
         }
         ++emitted;
     }
@@ -190,8 +190,11 @@ MachinedSurface BuildMachinedSurface(const CSimJob& job, const ThreeAxisMapping&
         uint64_t bytes = SurfaceBytes(grid, step);
         if (triangles > uint64_t(INT32_MAX) || bytes > SIZE_MAX || !budget(size_t(bytes)))
             continue;
+        // Only the room: triangles at the zero level are dropped, and the
+        // memory of those never written is never touched.
         try {
-            out.vertices.assign(size_t(triangles) * 3, SimMeshVertex{});
+            out.vertices.clear();
+            out.vertices.reserve(size_t(triangles) * 3);
         } catch (const std::bad_alloc&) {
             continue;
         }
