@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,13 @@ public:
     SurfaceBuilder(const CHeightGrid& grid, const ThreeAxisMapping& map)
         : m_grid(grid), m_map(map), m_cols(grid.GetCols()), m_rows(grid.GetRows())
     {
+        // Scene x of every column and y of every row, worked out once.
+        m_sceneX.resize(size_t(m_cols));
+        for (int c = 0; c < m_cols; ++c)
+            m_sceneX[size_t(c)] = m_map.s * m_grid.ToWorldX(c) + m_map.ox;
+        m_sceneY.resize(size_t(m_rows));
+        for (int r = 0; r < m_rows; ++r)
+            m_sceneY[size_t(r)] = m_map.s * m_grid.ToWorldY(r) + m_map.oy;
     }
 
     // Height at a grid point; 0 outside the grid.
@@ -109,14 +117,18 @@ private:
         Vec3 v[3];
         const Corner* corners[3] = {&p1, &p2, &p3};
         for (int i = 0; i < 3; ++i)
-            v[i] = {m_map.s * m_grid.ToWorldX(corners[i]->c) + m_map.ox,
-                    m_map.s * m_grid.ToWorldY(corners[i]->r) + m_map.oy, m_map.zs * corners[i]->h};
+            v[i] = {m_sceneX[size_t(corners[i]->c)], m_sceneY[size_t(corners[i]->r)],
+                    m_map.zs * corners[i]->h};
         Vec3 n = normalized(cross(sub(v[1], v[0]), sub(v[2], v[0])));
         bool smooth = inner && std::fabs(n.z) < 0.2;
+        const uint32_t face = smooth ? 0 : PackNormal(float(n.x), float(n.y), float(n.z));
         for (int i = 0; i < 3; ++i) {
-            Vec3 vn = smooth ? SmoothedNormal(corners[i]->c, corners[i]->r) : n;
-            dst.push_back({float(v[i].x), float(v[i].y), float(v[i].z),
-                           PackNormal(float(vn.x), float(vn.y), float(vn.z))});
+            uint32_t normal = face;
+            if (smooth) {
+                Vec3 vn = SmoothedNormal(corners[i]->c, corners[i]->r);
+                normal = PackNormal(float(vn.x), float(vn.y), float(vn.z));
+            }
+            dst.push_back({float(v[i].x), float(v[i].y), float(v[i].z), normal});
         }
         ++emitted;
     }
@@ -125,6 +137,8 @@ private:
     const ThreeAxisMapping& m_map;
     int m_cols;
     int m_rows;
+    std::vector<double> m_sceneX;
+    std::vector<double> m_sceneY;
 };
 
 } // namespace
