@@ -3,6 +3,7 @@
 #include "common/SimStream.h"
 #include "core/BinaryStream.h"
 #include "core/File.h"
+#include "core/HugePages.h"
 #include "core/LengthPrefixedString.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ bool CHeightGrid::SetSize(const CDoubleRect& bounds, int32_t cols, int32_t rows,
     ChooseStep(top);
     if (cols && rows) {
         try {
+            m_cells.reserve(size_t(cols) * size_t(rows));
+            AdviseHugePages(m_cells.data(), m_cells.capacity() * sizeof(int16_t));
             m_cells.assign(size_t(cols) * size_t(rows), ToSteps(float(top)));
         } catch (const std::bad_alloc&) {
             Clear();
@@ -159,6 +162,8 @@ bool CHeightGrid::ReadFields(CFile* file)
         std::vector<float> heights;
         try {
             heights.resize(size_t(std::min<uint64_t>(kSlice, count)));
+            grid.m_cells.reserve(size_t(count));
+            AdviseHugePages(grid.m_cells.data(), grid.m_cells.capacity() * sizeof(int16_t));
             grid.m_cells.resize(size_t(count));
         } catch (const std::bad_alloc&) {
             return false;

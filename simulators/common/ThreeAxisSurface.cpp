@@ -1,5 +1,6 @@
 #include "common/SimJob.h"
 #include "common/ThreeAxisScene.h"
+#include "core/HugePages.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
 
@@ -212,6 +213,7 @@ MachinedSurface BuildMachinedSurface(const CSimJob& job, const ThreeAxisMapping&
         } catch (const std::bad_alloc&) {
             continue;
         }
+        AdviseHugePages(out.vertices.data(), out.vertices.capacity() * sizeof(SimMeshVertex));
         out.stepCols = a;
         out.stepRows = b;
         if (a > 1 || b > 1) {
