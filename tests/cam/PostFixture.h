@@ -1,12 +1,18 @@
 #pragma once
 
 #include "cam/post/PostProcessor.h"
+#include "cam/records/Toolpath.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "drawing/list/DDKCurves.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+// The shipped post-processor file for G-code in millimetres with arcs.
+inline const std::string kArcMmPost =
+    std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con";
 
 // A post-processor read from text written to a file of the test's folder,
 // with every message box recorded.
@@ -33,6 +39,23 @@ protected:
         post.m_variables.Expand(line, 0, 0);
         post.ReplaceCharCodes(line, true, 0, 0);
         return line;
+    }
+
+    // A program of one toolpath, pre-drilling and main moves, through the
+    // post-processor file into path; the stock runs up to stockTop above
+    // the bottom, Z measured from zRef.
+    static bool WriteProgram(const std::string& con, const std::string& path, CToolpath& toolpath,
+                             CDDKCurves& list, double stockTop, double zRef)
+    {
+        CPostProcessor post(0);
+        if (!post.Load(con) || !post.Open(path))
+            return false;
+        list.RecalcExtents(false);
+        const CDoubleRect e = list.GetExtents(false);
+        post.SetExtentVariables(e.left, e.top, e.right, e.bottom, -zRef, stockTop - zRef);
+        toolpath.WriteMachiningCode(&list, &post, stockTop, zRef, 0, true, true);
+        post.WriteEnd();
+        return post.Close();
     }
 
     TempDir dir;

@@ -111,7 +111,7 @@ protected:
                     continue;
                 CDDKCurves moves;
                 toolpath.GenerateMoves(&list, &moves, kStockTop, 0, ordinal, pre, !pre);
-                const std::vector<Motion> part = MotionsOfMoves(moves, x, y, z);
+                const std::vector<Motion> part = MotionsOfMoves(moves, x, y, z, all.empty());
                 all.insert(all.end(), part.begin(), part.end());
             }
             ++ordinal;

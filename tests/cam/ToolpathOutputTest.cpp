@@ -17,8 +17,6 @@
 // simulation job, and the command states of the CAM window.
 namespace {
 
-const std::string kPost = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con";
-
 class ToolpathOutput : public PostTest
 {
 protected:
@@ -82,13 +80,13 @@ TEST_F(ToolpathOutput, ChoiceOfToolpaths)
 TEST_F(ToolpathOutput, MachiningCodeIsTheWritersAndRs274ReadsIt)
 {
     CPostProcessor post(0);
-    ASSERT_TRUE(post.Load(kPost));
+    ASSERT_TRUE(post.Load(kArcMmPost));
     const std::string path = dir.file("out.nc");
     ASSERT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, path), EOutputResult::written);
 
     // The same run straight through the writer.
     CPostProcessor direct(0);
-    ASSERT_TRUE(direct.Load(kPost));
+    ASSERT_TRUE(direct.Load(kArcMmPost));
     ASSERT_TRUE(direct.Open(dir.file("direct.nc")));
     direct.SetExtentVariables(0, 120, 200, 0, 0, 20);
     for (int i = 0; i < 2; ++i)
@@ -117,7 +115,7 @@ TEST_F(ToolpathOutput, MachiningCodeIsTheWritersAndRs274ReadsIt)
 TEST_F(ToolpathOutput, NothingChosenWritesNothingAndKeepsTheOldFile)
 {
     CPostProcessor post(0);
-    ASSERT_TRUE(post.Load(kPost));
+    ASSERT_TRUE(post.Load(kArcMmPost));
     const std::string path = dir.file("old.nc");
     WriteAll(path, "kept");
     EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {2, 0}, -1, path), EOutputResult::nothingChosen);

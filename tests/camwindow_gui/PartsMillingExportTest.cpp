@@ -186,11 +186,13 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     ASSERT_TRUE(rs274.waitForFinished(120000));
     EXPECT_EQ(rs274.exitCode(), 0);
     EXPECT_EQ(rs274.readAllStandardError().trimmed().toStdString(), "executing");
-    // The cuts reach through the material and stay on the sheet.
+    // The cuts reach through the material, and those through it stay on the
+    // sheet (an engraved label wider than a small part overhangs it).
     std::ifstream canon(dir.file("canon.txt"));
     const std::regex feed(R"(STRAIGHT_FEED\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+))");
+    const double bottom = stockTop - loaded->m_dStockThickness;
     std::string line;
-    int feeds = 0;
+    int feeds = 0, through = 0;
     double lowest = 1e9;
     while (std::getline(canon, line)) {
         std::smatch m;
@@ -199,12 +201,16 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
         ++feeds;
         const double x = std::stod(m[1]), y = std::stod(m[2]), z = std::stod(m[3]);
         lowest = std::min(lowest, z);
+        if (z > bottom + 0.01)
+            continue;
+        ++through;
         EXPECT_GE(x, loaded->m_rcStock.left - 5);
         EXPECT_LE(x, loaded->m_rcStock.right + 5);
         EXPECT_GE(y, loaded->m_rcStock.bottom - 5);
         EXPECT_LE(y, loaded->m_rcStock.top + 5);
     }
     EXPECT_GT(feeds, 100);
-    EXPECT_NEAR(lowest, stockTop - loaded->m_dStockThickness, 0.01);
+    EXPECT_GT(through, 100);
+    EXPECT_NEAR(lowest, bottom, 0.01);
     messages.answers.assign(20, IDNO);
 }

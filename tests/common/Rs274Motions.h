@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -45,8 +46,11 @@ inline void AppendMotion(std::vector<Motion>& out, Motion m, double& x, double& 
 }
 
 // The motions the moves stand for, as the writer spells them, from the
-// position (x, y, z), which follows them.
-inline std::vector<Motion> MotionsOfMoves(CDDKCurves& moves, double& x, double& y, double& z)
+// position (x, y, z), which follows them. A program's first move (moves
+// that begin a program) rises in Z alone: the writer does not know where the
+// machine stands.
+inline std::vector<Motion> MotionsOfMoves(CDDKCurves& moves, double& x, double& y, double& z,
+                                          bool programStart)
 {
     std::vector<Motion> out;
     for (CElement* move : moves) {
@@ -56,7 +60,9 @@ inline std::vector<Motion> MotionsOfMoves(CDDKCurves& moves, double& x, double& 
             continue;
         if (move->GetKind() == ELEM_POINT) {
             double px = x, py = y;
-            MoveEndPoint(*move, 0, &px, &py);
+            if (!programStart)
+                MoveEndPoint(*move, 0, &px, &py);
+            programStart = false;
             AppendMotion(out, {rapid ? Motion::rapid : Motion::feed, px, py, z1}, x, y, z);
         } else if (move->GetKind() == ELEM_LINE && rapid) {
             double ex, ey;
@@ -84,14 +90,15 @@ struct MachiningCanon {
     std::vector<double> feedRates;
 };
 
-// The motions of rs274's canonical calls, in millimetres (toMm 25.4 for an
-// inch program).
-inline MachiningCanon ReadMachiningCanon(const std::string& canon, double toMm)
+// Every motion of rs274's canonical calls in order, still ones too, in
+// millimetres (toMm 25.4 for an inch program), and the feed rates set; each
+// motion starts where the one before ended, the first at (0, 0, 0).
+inline MachiningCanon ReadCanonCalls(const std::string& canon, double toMm)
 {
     MachiningCanon result;
     const std::regex call(R"((STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SET_FEED_RATE)\(([^)]*)\))");
     std::istringstream lines(canon);
-    double x = 0, y = 0, z = 0;
+    double x = 0, y = 0;
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
         if (!std::regex_search(line, m, call))
@@ -101,19 +108,69 @@ inline MachiningCanon ReadMachiningCanon(const std::string& canon, double toMm)
                     &v[4], &v[5], &v[6]);
         if (m[1] == "SET_FEED_RATE") {
             result.feedRates.push_back(v[0]);
-        } else if (m[1] == "ARC_FEED") {
-            Motion a{Motion::arc, v[0] * toMm, v[1] * toMm, v[5] * toMm,
-                     v[2] * toMm, v[3] * toMm, 0,           int(v[4])};
-            a.radius = std::hypot(a.cx - x, a.cy - y);
-            AppendMotion(result.motions, a, x, y, z);
-        } else {
-            AppendMotion(result.motions,
-                         {m[1] == "STRAIGHT_FEED" ? Motion::feed : Motion::rapid, v[0] * toMm, v[1] * toMm,
-                          v[2] * toMm},
-                         x, y, z);
+            continue;
         }
+        Motion motion{m[1] == "STRAIGHT_FEED" ? Motion::feed : Motion::rapid, v[0] * toMm, v[1] * toMm,
+                      v[2] * toMm};
+        if (m[1] == "ARC_FEED") {
+            motion = {Motion::arc, v[0] * toMm, v[1] * toMm, v[5] * toMm,
+                      v[2] * toMm, v[3] * toMm, 0,           int(v[4])};
+            motion.radius = std::hypot(motion.cx - x, motion.cy - y);
+        }
+        result.motions.push_back(motion);
+        x = motion.x;
+        y = motion.y;
     }
     return result;
+}
+
+// The motions of rs274's canonical calls as ReadCanonCalls gives them, but
+// those that stay within kStillMotion of where the last kept one ended.
+inline MachiningCanon ReadMachiningCanon(const std::string& canon, double toMm)
+{
+    MachiningCanon all = ReadCanonCalls(canon, toMm), result;
+    result.feedRates = std::move(all.feedRates);
+    double x = 0, y = 0, z = 0;
+    for (Motion m : all.motions) {
+        if (m.kind == Motion::arc)
+            m.radius = std::hypot(m.cx - x, m.cy - y);
+        AppendMotion(result.motions, m, x, y, z);
+    }
+    return result;
+}
+
+struct MotionPoint {
+    double x, y, z;
+};
+
+// Points along a motion from `from` (its start) at most step apart: straight
+// moves and arcs about their centre, Z changing evenly; both ends included.
+inline std::vector<MotionPoint> PointsAlong(const MotionPoint& from, const Motion& m, double step)
+{
+    double a0 = 0, sweep = 0, radius = 0;
+    double length = std::hypot(m.x - from.x, m.y - from.y);
+    if (m.kind == Motion::arc) {
+        radius = std::hypot(from.x - m.cx, from.y - m.cy);
+        a0 = std::atan2(from.y - m.cy, from.x - m.cx);
+        sweep = std::atan2(m.y - m.cy, m.x - m.cx) - a0;
+        if (m.rotation > 0 && sweep <= 0)
+            sweep += 2 * M_PI;
+        if (m.rotation < 0 && sweep >= 0)
+            sweep -= 2 * M_PI;
+        length = radius * std::fabs(sweep);
+    }
+    const int n = std::max(1, int(std::ceil(length / step)));
+    std::vector<MotionPoint> out;
+    for (int i = 0; i <= n; ++i) {
+        const double f = double(i) / n;
+        MotionPoint p{from.x + f * (m.x - from.x), from.y + f * (m.y - from.y), from.z + f * (m.z - from.z)};
+        if (m.kind == Motion::arc) {
+            p.x = m.cx + radius * std::cos(a0 + f * sweep);
+            p.y = m.cy + radius * std::sin(a0 + f * sweep);
+        }
+        out.push_back(p);
+    }
+    return out;
 }
 
 inline std::string ShowMotion(const Motion& m)

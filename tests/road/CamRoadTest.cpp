@@ -101,7 +101,7 @@ TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
                 CDDKCurves moves;
                 toolpath.GenerateMoves(cam.GetCurves(), &moves, range.thickness, range.zRef, ordinal, pre,
                                        !pre);
-                const std::vector<Motion> part = MotionsOfMoves(moves, x, y, z);
+                const std::vector<Motion> part = MotionsOfMoves(moves, x, y, z, expected.empty());
                 expected.insert(expected.end(), part.begin(), part.end());
             }
             ++ordinal;

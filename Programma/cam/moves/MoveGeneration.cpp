@@ -9,6 +9,7 @@
 #include "drawing/list/LayerTable.h"
 #include "kernel/GeomKernel.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -129,12 +130,15 @@ void CToolpath::BeginMoves(CMoveContext& c) const
         GoHome(c);
         return;
     }
+    // Where the tool stands when a program starts is not known: it rises to
+    // the safe level (or the home level above it) before anything else.
+    const double rise = std::max(c.homeLevel, c.safeLevel);
     CElement* point = c.pOut->AddNew();
     point->SetPoint(c.homeX, c.homeY, 0, 0, 5.0, std::string(), 0.0);
-    Stamp(c, point, c.homeLevel, c.homeLevel, true, true, 3);
+    Stamp(c, point, c.homeLevel, rise, true, true, 3);
     c.curX = c.homeX;
     c.curY = c.homeY;
-    c.curZ = c.homeLevel;
+    c.curZ = rise;
 }
 
 int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop, double zRef, int ordinal,
@@ -156,6 +160,10 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
     c.startLevel = stockTop - mm(m_dStartDepth);
     c.finalLevel = stockTop - mm(m_dFinalDepth);
     c.safeLevel = zRef + mm(m_dSafeZ);
+    // A home below the stock top would take the tool into the stock: it
+    // rests at the safe level instead.
+    if (c.homeLevel < stockTop - kEps)
+        c.homeLevel = c.safeLevel;
     c.stepDown = mm(m_tool.m_dStepDown);
     c.preDrillStepDown = mm(m_preDrillTool.m_dStepDown);
     c.tolerance = mm(m_dTolerance);

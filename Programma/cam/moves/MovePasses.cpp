@@ -8,6 +8,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "kernel/GeomKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,40 +30,34 @@ double Distance(const XY& a, const XY& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The stretch of the piece's curve from a to b (to its end without b) as an
-// element, false when it cannot be made.
-bool Stretch(CElement& piece, const XY& a, const XY* b, CElement& out)
+// Where a point of a gap lies on its piece: the path length from the
+// piece's start. On a closed piece the start is also its end: a gap ending
+// there ends at the full length.
+double PlaceOn(CElement& piece, const XY& p, bool ending)
 {
     GkCurve* curve = piece.GetCurve(1);
-    if (!curve)
-        return false;
-    GkPoint qa{a.x, a.y}, foot;
-    GkCurveParam from{}, to = curve->end;
-    gk_curve_project_point(curve, &qa, &from, &foot);
-    if (b) {
-        GkPoint qb{b->x, b->y};
-        gk_curve_project_point(curve, &qb, &to, &foot);
-    }
-    const bool wraps = to.t < from.t;
-    if (wraps && !piece.IsClosed())
-        return false;
-    GkCurve* part = PieceBetween(curve, from, to, wraps);
+    GkPoint q{p.x, p.y}, foot;
+    GkCurveParam at{};
+    gk_curve_project_point(curve, &q, &at, &foot);
+    const double u = LengthAlong(curve, at);
+    return ending && u < kEps && piece.IsClosed() ? gk_curve_length(curve) : u;
+}
+
+// The part of the piece between two path lengths as a cutting element; on a
+// closed piece a part from a later to an earlier place runs over the start.
+bool Stretch(CElement& piece, double from, double to, CElement& out)
+{
+    GkCurve* curve = piece.GetCurve(1);
+    const bool closed = piece.IsClosed();
+    if (closed && to < from)
+        to += gk_curve_length(curve);
+    GkCurve* part = PieceAlong(curve, from, to, closed);
     if (!part)
         return false;
     out.SetPolylineCurve(part, true);
     out.SetLayer(piece.GetLayer());
     out.SetColor(piece.GetColor());
     return true;
-}
-
-// A piece of a closed piece that runs from before its start to after it.
-bool RunsOverStart(CElement& piece, const XY& from, const XY& to)
-{
-    GkCurve* curve = piece.GetCurve(1);
-    GkPoint a{from.x, from.y}, b{to.x, to.y}, foot;
-    GkCurveParam pa{}, pb{};
-    return curve && gk_curve_project_point(curve, &a, &pa, &foot) &&
-           gk_curve_project_point(curve, &b, &pb, &foot) && pb.t < pa.t;
 }
 
 } // namespace
@@ -108,83 +103,94 @@ int CToolpath::ProfileMovesWithBridges(CMoveContext& c, CElement& element) const
     const double depth = c.startLevel - c.finalLevel;
     for (CElement* piece : *pieces) {
         XY s;
-        if (piece->GetLayer() != -m_nId || !EndOf(*piece, 0, s))
+        GkCurve* curve = piece->GetCurve(1);
+        if (piece->GetLayer() != -m_nId || !curve || !EndOf(*piece, 0, s))
             continue;
-        std::vector<CElement*> parts;
-        if (split)
-            for (CElement* q : *split)
-                if (q->GetLayer() == -m_nId && q->GetColor() == piece->GetColor())
-                    parts.push_back(q);
+        const bool open = !piece->IsClosed();
+        const double length = gk_curve_length(curve);
+        // The piece's gaps between its bridges in path order, with their places on it.
+        struct Gap {
+            CElement* q;
+            XY qs;
+            double from, to;
+        };
+        std::vector<Gap> gaps;
+        if (split) {
+            for (CElement* q : *split) {
+                XY qs, qe;
+                if (q->GetLayer() == -m_nId && q->GetColor() == piece->GetColor() && EndOf(*q, 0, qs) &&
+                    EndOf(*q, 1, qe))
+                    gaps.push_back({q, qs, PlaceOn(*piece, qs, false), PlaceOn(*piece, qe, true)});
+            }
+        }
+        std::stable_sort(gaps.begin(), gaps.end(),
+                         [](const Gap& a, const Gap& b) { return a.from < b.from; });
         const int n = PassCount(depth, c.stepDown);
         const double step = n > 0 ? depth / n : 0.0;
         for (int i = 1; i <= n; ++i) {
             const double z = c.startLevel - i * step;
+            // An open piece is entered at its start on every pass, a closed
+            // one is walked round from its start and stays there.
+            auto enterAtStart = [&] {
+                MoveZ(c, c.safeLevel, true);
+                MoveXY(c, s.x, s.y);
+                MoveZ(c, c.stockTop, true);
+            };
             if (z > bridgeTop - kEps) {
                 c.bFinal = z <= bridgeTop + kEps ? 1 : 0;
-                if (i == 1) {
-                    MoveZ(c, c.safeLevel, true);
-                    MoveXY(c, s.x, s.y);
-                    MoveZ(c, c.stockTop, true);
-                }
+                if (i == 1 || open)
+                    enterAtStart();
                 MoveZ(c, z, false);
                 CutAlong(c, *piece);
-                if (i == n)
+                if (open || i == n)
                     MoveZ(c, c.safeLevel, true);
                 continue;
             }
-            const bool belowBefore = z + step <= bridgeTop + kEps;
-            bool closingPending = false;
-            XY lastEnd = s;
-            bool first = true;
-            // When the last gap runs over the start, the stretch from the
-            // start to the first gap already covered the rest.
-            bool lastRunsOverStart = false;
-            for (CElement* q : parts) {
-                XY qs, qe;
-                if (!EndOf(*q, 0, qs) || !EndOf(*q, 1, qe))
-                    continue;
-                if (belowBefore) {
-                    c.bFinal = i == n ? 1 : 0;
-                    if (Distance({c.curX, c.curY}, qs) > kEps) {
+            if (z + step <= bridgeTop + kEps) {
+                // Below the bridge top already: the gaps only, lifting over each bridge.
+                c.bFinal = i == n ? 1 : 0;
+                for (const Gap& g : gaps) {
+                    if (Distance({c.curX, c.curY}, g.qs) > kEps) {
                         MoveZ(c, c.safeLevel, true);
-                        MoveXY(c, qs.x, qs.y);
+                        MoveXY(c, g.qs.x, g.qs.y);
                         MoveZ(c, bridgeTop, true);
                     }
                     MoveZ(c, z, false);
-                    CutAlong(c, *q);
-                    closingPending = false;
-                } else {
-                    c.bFinal = 1;
-                    if (i == 1 && first) {
-                        MoveZ(c, c.safeLevel, true);
-                        MoveXY(c, s.x, s.y);
-                        MoveZ(c, c.stockTop, true);
-                    }
-                    const XY from = first ? s : lastEnd;
-                    if (Distance(from, qs) > kEps) {
-                        CElement over;
-                        if (Stretch(*piece, from, &qs, over)) {
-                            MoveZ(c, bridgeTop, !first);
-                            CutAlong(c, over);
-                        }
-                    }
-                    MoveZ(c, z, false);
-                    CutAlong(c, *q);
-                    closingPending = true;
+                    CutAlong(c, *g.q);
                 }
-                lastEnd = qe;
-                lastRunsOverStart = RunsOverStart(*piece, qs, qe);
-                first = false;
+                if (open || i == n)
+                    MoveZ(c, c.safeLevel, true);
+                continue;
             }
-            if (closingPending && !lastRunsOverStart && Distance(lastEnd, s) > kEps) {
-                c.bFinal = 1;
+            // The first pass below the bridge top: the stretches over the
+            // bridges at the bridge top, which leaves them flat-topped, and
+            // the gaps at z.
+            c.bFinal = 1;
+            if (i == 1 || open)
+                enterAtStart();
+            double at = 0.0;
+            bool first = true;
+            auto overBridge = [&](double to) {
                 CElement over;
-                if (Stretch(*piece, lastEnd, nullptr, over)) {
-                    MoveZ(c, bridgeTop, true);
+                if (to - at > kEps && Stretch(*piece, at, to, over)) {
+                    // Down from the level above at the start, up from the gap after it.
+                    MoveZ(c, bridgeTop, !first);
                     CutAlong(c, over);
                 }
+            };
+            bool overStart = false;
+            for (const Gap& g : gaps) {
+                overBridge(g.from);
+                MoveZ(c, z, false);
+                CutAlong(c, *g.q);
+                at = g.to;
+                first = false;
+                // A gap running over the start ends where the first stretch began.
+                overStart = !open && g.to < g.from;
             }
-            if (i == n)
+            if (!overStart)
+                overBridge(length);
+            if (open || i == n)
                 MoveZ(c, c.safeLevel, true);
         }
     }

@@ -181,7 +181,9 @@ void CPostProcessor::WriteStart(const CTool& tool)
     };
     m_dCurX = start(m_dLastX, "XH");
     m_dCurY = start(m_dLastY, "YH");
-    m_dCurZ = start(m_dLastZ, "ZH");
+    // The height the machine starts at is not known unless START wrote it:
+    // the first Z move is then written as a retract, Z alone.
+    m_dCurZ = HasValue(m_dLastZ) ? m_dLastZ / m_dUnitFactor : kPostNoValue;
 }
 
 void CPostProcessor::ChangeTool(const CTool& tool)
@@ -239,7 +241,7 @@ void CPostProcessor::RapidMoveZ(double z, bool first)
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FR");
     // Within 1e-7 is level: unit conversions leave such differences.
-    const bool up = HasValue(m_dCurZ) && z > m_dCurZ + kEps;
+    const bool up = !HasValue(m_dCurZ) || z > m_dCurZ + kEps;
     Move(up ? m_strRetractMove : m_strFirstRapidRateMove, m_strRapidRateMove, first);
     m_dCurZ = z;
 }

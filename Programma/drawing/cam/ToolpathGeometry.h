@@ -47,7 +47,11 @@ CElement* AddItemCopy(CDDKCurves& list, const CElement& element, int32_t toolpat
 // of the exact offset. Loops (holes first) or, with regions, region elements.
 void FineRegionOffset(CElement& region, CDDKCurves& out, double distance, bool regions);
 
-// The part of a piece's curve between two positions as a new polyline (the
-// caller's), null when it cannot be made; a closed piece's part from a later
-// to an earlier position runs over its start.
-GkCurve* PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveParam& to, bool wraps);
+// The path length from the curve's start to the parameter.
+double LengthAlong(const GkCurve* curve, const GkCurveParam& at);
+
+// The part of a polyline piece between the path lengths from and to (from
+// its start) as a new polyline (the caller's), null when none is left; on a
+// closed piece a part reaching past the end runs over the start, and one
+// starting past the end begins that much after the start.
+GkCurve* PieceAlong(GkCurve* curve, double from, double to, bool closed);

@@ -10,6 +10,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "kernel/GeomKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -111,7 +112,7 @@ bool CElement::ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list
 namespace {
 
 // The vertices of a polyline over its parameter range (a trimmed copy keeps
-// all its vertices and narrows its range).
+// all its vertices and narrows its range); empty for no curve.
 bool VerticesOf(GkCurvePtr curve, std::vector<GkVertex>& out)
 {
     out.clear();
@@ -136,21 +137,75 @@ bool VerticesOf(GkCurvePtr curve, std::vector<GkVertex>& out)
     return !out.empty();
 }
 
+// The polyline parameter at path length s from the curve's start, within its
+// range: the segment holding s, then bisection on the length, which grows with
+// the parameter. An end that falls on a vertex keeps the segment before it.
+GkCurveParam ParamAtLength(const GkCurve* curve, double s, bool asEnd)
+{
+    GkCurveParam from = curve->start;
+    double before = 0.0;
+    for (int32_t k = curve->start.index; k < curve->end.index; ++k) {
+        const GkCurveParam next{double(k + 1), k + 1};
+        const double length = gk_curve_length_between(curve, &from, &next);
+        if (before + length >= s)
+            break;
+        before += length;
+        from = next;
+    }
+    double lo = from.t, hi = std::min(std::floor(from.t) + 1.0, curve->end.t);
+    for (int i = 0; i < 60 && hi - lo > 1e-13; ++i) {
+        const double mid = (lo + hi) / 2;
+        const GkCurveParam p{mid, from.index};
+        if (before + gk_curve_length_between(curve, &from, &p) < s)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    const double t = std::clamp((lo + hi) / 2, curve->start.t, curve->end.t);
+    int32_t index = int32_t(std::trunc(t));
+    if (asEnd && index > curve->start.index && double(index) == t)
+        --index;
+    return GkCurveParam{t, std::clamp(index, curve->start.index, curve->end.index)};
+}
+
 } // namespace
 
-GkCurve* PieceBetween(GkCurve* curve, const GkCurveParam& from, const GkCurveParam& to, bool wraps)
+double LengthAlong(const GkCurve* curve, const GkCurveParam& at)
 {
-    std::vector<GkVertex> joined, rest;
-    if (!VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &from, wraps ? &curve->end : &to)), joined))
+    return gk_curve_length_between(curve, nullptr, &at);
+}
+
+GkCurve* PieceAlong(GkCurve* curve, double from, double to, bool closed)
+{
+    if (!curve || curve->type != GK_TYPE_POLYLINE)
         return nullptr;
-    if (wraps) {
-        if (!VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &curve->start, &to)), rest))
-            return nullptr;
-        // The head's first vertex is the tail's last (the piece's start).
-        joined.back().bulge = rest.front().bulge;
-        joined.insert(joined.end(), rest.begin() + 1, rest.end());
+    const double length = gk_curve_length(curve);
+    if (closed && from >= length) {
+        from -= length;
+        to -= length;
     }
-    return PolylineFromVertices(joined);
+    from = std::max(from, 0.0);
+    const bool wraps = closed && to > length;
+    if (!(to > from))
+        return nullptr;
+    // A stretch too short to copy is left out: the piece only gets shorter.
+    std::vector<GkVertex> joined, rest;
+    const GkCurveParam a = ParamAtLength(curve, from, false);
+    const GkCurveParam b = wraps ? curve->end : ParamAtLength(curve, std::min(to, length), true);
+    VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &a, &b)), joined);
+    if (wraps) {
+        const GkCurveParam c = ParamAtLength(curve, to - length, true);
+        if (VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &curve->start, &c)), rest)) {
+            if (joined.empty()) {
+                joined = std::move(rest);
+            } else {
+                // The head's last vertex is the tail's first (the piece's start).
+                joined.back().bulge = rest.front().bulge;
+                joined.insert(joined.end(), rest.begin() + 1, rest.end());
+            }
+        }
+    }
+    return joined.size() < 2 ? nullptr : PolylineFromVertices(joined);
 }
 
 bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list)
@@ -159,7 +214,7 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
     if (!attachment || attachment->bridges.empty() || !StartStage(*this, toolpath.m_nId, list, 2, true))
         return false;
     const CToolpathGeometry g(toolpath, list);
-    const double r = g.tolerance, d = g.cutDiameter, s = d / 2;
+    const double r = g.tolerance, s = g.cutDiameter / 2;
     CBridgeList& bridges = attachment->bridges;
     bridges.ClearMarks();
     bridges.SnapAllToCurve(this, g.allowance + s + 2 * r, g.id);
@@ -169,50 +224,52 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
     const int pieceCount = pieces ? pieces->GetCount() : 0;
     for (int p = 0; p < pieceCount; ++p) {
         CElement* piece = pieces->GetAt(p);
-        if (piece->GetLayer() != -g.id)
+        GkCurve* curve = piece->GetCurve(1);
+        if (piece->GetLayer() != -g.id || !curve)
             continue;
         bridges.ClearUsed();
-        std::vector<CBridge*> along;
+        // Each bridge's place as the path length from the piece's start.
+        std::vector<std::pair<double, const CBridge*>> along;
         while (CBridge* bridge = bridges.TakeNextOnCurve(piece->GetId()))
-            along.push_back(bridge);
+            along.emplace_back(LengthAlong(curve, GkCurveParam{bridge->m_dParam, bridge->m_nSegment}),
+                               bridge);
         if (along.empty()) {
             AddItemCopy(*out, *piece, g.id);
             continue;
         }
-        GkCurve* curve = piece->GetCurve(1);
-        if (!curve)
-            continue;
-        // The stretches between consecutive bridges; on an open piece also
-        // from its start to the first and from the last to its end, on a
-        // closed one the stretch over its start joins the last to the first.
-        struct Stretch {
-            GkCurveParam from, to;
-            const CBridge* before;
-            const CBridge* after;
-            bool wraps;
-        };
-        std::vector<Stretch> stretches;
-        auto param = [](const CBridge* b) { return GkCurveParam{b->m_dParam, b->m_nSegment}; };
+        // The gaps between consecutive bridges, each end kept half its
+        // bridge's length plus the tool's radius away from the bridge; on an
+        // open piece also from its start to the first and from the last to
+        // its end, on a closed one the gap from the last bridge runs over the
+        // start to the first (with a single bridge, from the bridge round to
+        // itself).
+        const double length = gk_curve_length(curve);
         const bool closed = piece->IsClosed();
+        auto clear = [s](const CBridge* b) { return b->m_dLength / 2 + s; };
+        std::vector<std::pair<double, double>> gaps;
         if (!closed)
-            stretches.push_back({curve->start, param(along.front()), nullptr, along.front(), false});
+            gaps.emplace_back(0.0, along.front().first - clear(along.front().second));
         for (size_t i = 0; i + 1 < along.size(); ++i)
-            stretches.push_back({param(along[i]), param(along[i + 1]), along[i], along[i + 1], false});
-        if (closed)
-            stretches.push_back(
-                {param(along.back()), param(along.front()), along.back(), along.front(), true});
-        else
-            stretches.push_back({param(along.back()), curve->end, along.back(), nullptr, false});
+            gaps.emplace_back(along[i].first + clear(along[i].second),
+                              along[i + 1].first - clear(along[i + 1].second));
+        if (closed) {
+            // Past the end the gap from the last bridge lies at the start, before the others.
+            const double from = along.back().first + clear(along.back().second);
+            const double to = along.front().first + length - clear(along.front().second);
+            if (from < length)
+                gaps.emplace_back(from, to);
+            else
+                gaps.emplace(gaps.begin(), from - length, to - length);
+        } else {
+            gaps.emplace_back(along.back().first + clear(along.back().second), length);
+        }
 
-        for (const Stretch& st : stretches) {
-            GkCurvePtr part(PieceBetween(curve, st.from, st.to, st.wraps));
-            if (!part)
+        for (const auto& [from, to] : gaps) {
+            // Gaps no longer than the tolerance are not cut.
+            if (!(to - from > r))
                 continue;
-            const double length = gk_curve_length(part.get());
-            const double needed = (st.before ? st.before->m_dLength / 2 : 0.0) +
-                                  (st.after ? st.after->m_dLength / 2 : 0.0) + r +
-                                  (st.before && st.after ? d : s);
-            if (!(length > needed))
+            GkCurvePtr part(PieceAlong(curve, from, to, closed));
+            if (!part || !(gk_curve_length(part.get()) > r))
                 continue;
             CElement* item = out->AddNew();
             item->SetPolylineCurve(part.release(), true);
@@ -221,13 +278,6 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
             item->SetLineType(-3);
             item->SetLineWeight(0);
             item->SetLineTypeScale(1.0f);
-            bool kept = true;
-            if (st.before)
-                kept = item->Lengthen(-(st.before->m_dLength / 2 + s), false);
-            if (kept && st.after)
-                kept = item->Lengthen(-(st.after->m_dLength / 2 + s), true);
-            if (!kept || item->GetLength() < r)
-                out->RemoveLast();
         }
     }
     return true;

@@ -42,6 +42,26 @@ CDoubleRect BoxOf(CElement& element)
     return box;
 }
 
+// The former's pieces as they are cut. The pieces of a split former lie the
+// split's offset apart, often touching; the cutter running round one would
+// eat into the next, so they move apart from the split lines until they are
+// as far apart as the spacing keeps parts.
+void CopyFormerPieces(COrdinata& former, double spacing, CDDKCurves& out)
+{
+    out.CopyContentFrom(&PartList(former));
+    const bool vertical = former.APPLICA_SPLIT_VERT != 0, horizontal = former.APPLICA_SPLIT_ORIZZ != 0;
+    const double push = (spacing - former.SplitOffsetMM) / 2;
+    if (former.m_SplitShape.GetCount() == 0 || !(vertical || horizontal) || !(push > 0))
+        return;
+    // Each piece lies wholly on one side of each split line (x = 0, y = 0).
+    for (CElement* piece : out) {
+        const CDoubleRect b = BoxOf(*piece);
+        const double dx = vertical ? (b.left + b.right < 0 ? -push : push) : 0.0;
+        const double dy = horizontal ? (b.top + b.bottom < 0 ? -push : push) : 0.0;
+        piece->Move(dx, dy);
+    }
+}
+
 // The two extreme crossings of a loop with the axis line x = 0 (vertical)
 // or y = 0, ordered low, high along the line; first of equal ones.
 struct Crossings {
@@ -166,7 +186,7 @@ void AddCamParts(CProgetto& project, const CSheetingPartList* sheeting, const CE
         for (int i = from; i <= to; ++i) {
             COrdinata& former = *formers.GetAt(i);
             CDDKCurves list;
-            list.CopyContentFrom(&PartList(former));
+            CopyFormerPieces(former, s.spacing, list);
             if (list.GetCount() == 0)
                 continue;
             CElement* first = list.GetAt(0);
@@ -244,7 +264,8 @@ void LargestCamItem(CProgetto& project, const CSheetingPartList* sheeting, const
         int from = s.firstFormer, to = s.lastFormer;
         ClampRange(formers.GetCount(), from, to);
         for (int i = from; i <= to; ++i) {
-            CDDKCurves& list = PartList(*formers.GetAt(i));
+            CDDKCurves list;
+            CopyFormerPieces(*formers.GetAt(i), s.spacing, list);
             list.RecalcExtents(false);
             take(list.GetExtents(false));
         }
