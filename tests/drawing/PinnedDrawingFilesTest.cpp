@@ -5,6 +5,7 @@
 #include "DrawingTestSupport.h"
 #include "GeometryOpsSupport.h"
 #include "RegionTestSupport.h"
+#include "common/Fnv1a.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
@@ -24,20 +25,6 @@
 
 namespace {
 
-uint64_t Fnv1a(const void* data, size_t size)
-{
-    uint64_t h = 14695981039346656037ull;
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-uint64_t Fnv1a(const std::string& bytes)
-{
-    return Fnv1a(bytes.data(), bytes.size());
-}
-
 // The drawing painted fitted into 640 x 480.
 uint64_t PixelHash(CCadDrawing& drawing)
 {
@@ -47,6 +34,16 @@ uint64_t PixelHash(CCadDrawing& drawing)
         PaintDrawingFitted(&drawing, painter, image.rect());
     }
     return Fnv1a(image.constBits(), size_t(image.sizeInBytes()));
+}
+
+// What the drawing writes into a memory file headed for disk: the bytes
+// saves wrote before they streamed to the file.
+std::string MemoryImage(CCadDrawing& drawing)
+{
+    CMioMemFile image;
+    image.m_bDiskImage = 1;
+    drawing.WriteStream(&image, false);
+    return std::string(image.View());
 }
 
 struct Placed {
@@ -193,7 +190,8 @@ TEST(PinnedDrawingFiles, MessyMk1SavesOpensAndPaintsAsPinned)
     FixTimes(d);
     ASSERT_TRUE(d.SaveFile(dir.file("messy.mk1"), false));
     const std::string saved = ReadAll(dir.file("messy.mk1"));
-    EXPECT_EQ(Fnv1a(saved), 4481543966984043436u) << saved.size();
+    EXPECT_EQ(Fnv1a(saved.data(), saved.size()), 4481543966984043436u) << saved.size();
+    EXPECT_EQ(MemoryImage(d), saved);
 
     for (bool compressed : {false, true}) {
         SCOPED_TRACE(compressed ? "compressed" : "plain");
@@ -263,7 +261,8 @@ TEST(PinnedDrawingFiles, MessyMk2SavesAndReopensAsPinned)
     d.m_tFixedSaveTime = 1700000000;
     ASSERT_TRUE(d.SaveFile(dir.file("messy.mk2"), false));
     const std::string saved = ReadAll(dir.file("messy.mk2"));
-    EXPECT_EQ(Fnv1a(saved), 12116908939625490156u) << saved.size();
+    EXPECT_EQ(Fnv1a(saved.data(), saved.size()), 11561305873083452781u) << saved.size();
+    EXPECT_EQ(MemoryImage(d), saved);
 
     CCamDrawing opened;
     ASSERT_TRUE(opened.OpenFile(dir.file("messy.mk2"), true, 0));

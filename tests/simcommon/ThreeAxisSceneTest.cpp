@@ -1,6 +1,7 @@
 #include "common/ThreeAxisScene.h"
 #include "JobBytes.h"
 #include "SimStringsFixture.h"
+#include "common/Fnv1a.h"
 #include "common/MessageRecorder.h"
 #include "common/SimJob.h"
 #include "core/MemFile.h"
@@ -270,14 +271,6 @@ TEST_F(ThreeAxisScene, StockOfNoSizeDrawsNothing)
 } // namespace
 
 namespace {
-
-uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 14695981039346656037ull)
-{
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 
 // A messy cut stock: a sloped pocket, a round hole through the bottom,
 // scallops, steps of a cell and of a fraction of a step.
