@@ -123,7 +123,8 @@ TEST(CamParts, TheSampleProjectNestsWithNamedLabelsAndMirroredSides)
     s.width = 1000;
     s.height = 500;
     s.lastFormer = project.GetWorkingFormers()->GetCount() - 1;
-    s.sides = project.m_SidePanels.GetCount() > 0;
+    ASSERT_GT(project.m_SidePanels.GetCount(), 0);
+    s.sides = 1;
     s.spars = 1;
     s.rotation = 1;
     double w = 0, h = 0, minWidth = 0, minHeight = 0;
@@ -164,10 +165,8 @@ TEST(CamParts, TheSampleProjectNestsWithNamedLabelsAndMirroredSides)
     }
     EXPECT_TRUE(labels.count("F-1a") || labels.count("F-1"));
     EXPECT_TRUE(labels.count("F-30a") || labels.count("F-30"));
-    if (s.sides) {
-        EXPECT_TRUE(labels.count("Left Side"));
-        EXPECT_TRUE(labels.count("Right Side"));
-    }
+    EXPECT_TRUE(labels.count("Left Side"));
+    EXPECT_TRUE(labels.count("Right Side"));
     EXPECT_GT(engraved, 0);
     EXPECT_EQ(turned, 0); // no half turns without rotate180
 }

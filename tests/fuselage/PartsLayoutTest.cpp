@@ -4,6 +4,7 @@
 #include "SampleFuselage.h"
 
 #include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "fuselage/export/PartsLayout.h"
@@ -12,6 +13,9 @@
 #include "fuselage/former/OrdinataList.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,10 @@ TEST_F(PartsLayout, EveryElementIsDrawnFromTheOriginOnPaperOrFreeSize)
     }
     expected += (*sheeting)[0]->parts.GetCount();
     ASSERT_GT((*sheeting)[0]->parts.GetCount(), 0);
+    // Each side panel twice: left, and mirrored as the right one.
+    const int panels = project->m_SidePanels.GetCount();
+    ASSERT_GT(panels, 0);
+    expected += 2 * panels;
     struct Case {
         int sizeMode;
         double width, height;
@@ -67,6 +75,7 @@ TEST_F(PartsLayout, EveryElementIsDrawnFromTheOriginOnPaperOrFreeSize)
         CPartsDrawingSettings s;
         s.formerAxes = 0;
         s.sheeting = 1;
+        s.sides = 1;
         s.sizeMode = c.sizeMode;
         s.paperWidth = c.width;
         s.paperHeight = c.height;
@@ -80,8 +89,27 @@ TEST_F(PartsLayout, EveryElementIsDrawnFromTheOriginOnPaperOrFreeSize)
             EXPECT_GT(drawings.size(), 1u);
         EXPECT_EQ(CountNotOfKind(drawings, {ELEM_TEXT}), expected);
         const double unit = c.inches ? 25.4 : 1.0;
+        int sideLabels[2] = {0, 0};
         for (auto& d : drawings) {
             CDDKCurves& list = *d->GetCurves();
+            std::vector<CDoubleRect> outlines;
+            for (CElement* e : list)
+                if (e->GetKind() == ELEM_POLYLINE && e->IsClosed())
+                    e->GetBoundingRect(outlines.emplace_back());
+            for (CElement* e : list) {
+                if (e->GetKind() != ELEM_TEXT)
+                    continue;
+                for (int k = 0; k < 2; ++k) {
+                    if (e->GetText().rfind(k ? "Right Side" : "Left Side", 0) != 0)
+                        continue;
+                    ++sideLabels[k];
+                    // On its panel, not at the drawing's origin.
+                    const CPointListPoint at = e->GetTextData()->insertion;
+                    EXPECT_TRUE(std::any_of(outlines.begin(), outlines.end(), [&](const CDoubleRect& r) {
+                        return at.x > r.left && at.x < r.right && at.y > r.bottom && at.y < r.top;
+                    })) << e->GetText();
+                }
+            }
             list.RecalcExtents(false);
             const CDoubleRect e = list.GetExtents(false);
             EXPECT_NEAR(e.left, 0.0, 0.01 / unit);
@@ -92,6 +120,8 @@ TEST_F(PartsLayout, EveryElementIsDrawnFromTheOriginOnPaperOrFreeSize)
             }
             EXPECT_EQ(list.IsInches(), bool(c.inches));
         }
+        EXPECT_EQ(sideLabels[0], panels);
+        EXPECT_EQ(sideLabels[1], panels);
     }
 }
 

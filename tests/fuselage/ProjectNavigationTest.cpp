@@ -1,6 +1,9 @@
 #include "FuselageTestSupport.h"
 
 #include "common/MessageRecorder.h"
+#include "drawing/element/Element.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +127,40 @@ TEST(ProjectNavigation, OutputNeedsEveryCheckToPass)
         EXPECT_EQ(f.project.PrepareForOutput(), valid ? 1 : 0);
         EXPECT_EQ(f.messages.messages.size(), valid ? 0u : 1u);
     }
+}
+
+// Page 5 rebuilds the working formers and their half outlines, which the
+// block interpolation pairs, with the synchro points kept on them.
+TEST(ProjectNavigation, AFormerChangedOnPage4ReachesPage6WithItsNewHalfOutline)
+{
+    NavigationFixture f;
+    f.project.GoToPage(5);
+    ASSERT_EQ(f.wizard.active, 5);
+    COrdinata* working = f.project.m_OrdinateWork.GetAt(1);
+    const double before = working->m_HalfOutline.GetLength();
+    ASSERT_GT(before, 0);
+    for (double along : {0.3, 0.7}) {
+        CDrawingParameter* p = working->SynchroPoints1.AddNew();
+        double angle = 0;
+        working->m_HalfOutline.PointAndTangentAtDistance(along * before, &p->point.x, &p->point.y, &angle);
+    }
+    working->SynchroPoints1.ProjectAllOnto(working->m_HalfOutline);
+
+    // The formers page changes the middle former and recomputes the stored formers.
+    f.project.GoToPage(3);
+    COrdinata& stored = *f.project.m_Ordinate.GetAt(1);
+    for (int k = 0; k < 4; ++k) {
+        stored.TipoInterpRaggio[k] = 0;
+        stored.m_RaggioPerc[k] = 0.4;
+    }
+    f.project.DrawFormerLayers(&f.project.m_Ordinate, 1, -1);
+    f.project.SetPageModified(3);
+    f.project.GoToPage(5);
+
+    working = f.project.m_OrdinateWork.GetAt(1);
+    EXPECT_NEAR(working->m_HalfOutline.GetLength(), stored.m_Outline.GetLength() / 2, 0.01);
+    EXPECT_GT(std::fabs(working->m_HalfOutline.GetLength() - before), 1.0);
+    ASSERT_EQ(working->SynchroPoints1.size(), 2u);
+    for (const auto& p : working->SynchroPoints1)
+        EXPECT_LT(working->m_HalfOutline.DistanceToCurve(p->point.x, p->point.y), 0.01);
 }

@@ -107,6 +107,7 @@ CRecomputation RecomputeSample(CProgetto& project)
     r.spars = project.m_Spars.ApplyAll(formers, false);
     r.holes = formers.ApplyLighteningHoles(false);
     r.splitting = formers.ApplySplitting(false);
+    project.ComputeSidePanelOutlines();
     r.wingSlots = formers.ApplyWingSlots(false);
     r.lofting = formers.ApplySheetingLofting(20, false);
     r.canopySlots = project.m_CanopySlots.ComputeAll(project, false);

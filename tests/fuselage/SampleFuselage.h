@@ -27,6 +27,6 @@ struct CRecomputation {
     }
 };
 
-// Sections, shapes, sheeting, spars, holes, splitting, wing slots, the
-// sheeting strips and the canopy slots over the working formers.
+// Sections, shapes, sheeting, spars, holes, splitting (and the side panels),
+// wing slots, the sheeting strips and the canopy slots over the working formers.
 CRecomputation RecomputeSample(CProgetto& project);

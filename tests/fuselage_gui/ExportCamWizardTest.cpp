@@ -6,6 +6,7 @@
 #include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "core/StringTable.h"
+#include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct CamWizardFixture {
@@ -24,6 +27,7 @@ struct CamWizardFixture {
     CProgetto project{""};
     CExportCamWizardSheet::Services services;
     std::vector<std::string> titles;
+    std::vector<std::string> labels; // of the parts handed over
     int labelRuns = 0;
     CamWizardFixture()
     {
@@ -44,6 +48,9 @@ struct CamWizardFixture {
         services.labels = [this](CCadDrawing&, QWidget*) { return ++labelRuns > 0; };
         services.handOver = [this](const std::string& title, CDDKCurves* list, const CExportCamSettings&) {
             titles.push_back(title);
+            for (CElement* e : *list)
+                if (e->GetKind() == ELEM_TEXT)
+                    labels.push_back(e->GetText());
             delete list;
         };
     }
@@ -116,6 +123,24 @@ TEST(ExportCamWizard, NestingChangesMakeThePreviewStaleAndFinishRebuildsIt)
     EXPECT_EQ(f.titles.front(), "Sample_1");
     EXPECT_EQ(f.titles.back(), "Sample_" + std::to_string(f.titles.size()));
     EXPECT_EQ(wizard.Settings().finished, 1);
+}
+
+TEST(ExportCamWizard, TheLateralSidesGoOutAsLeftAndRightParts)
+{
+    CamWizardFixture f;
+    ASSERT_GT(f.project.m_SidePanels.GetCount(), 0);
+    CExportCamWizardSheet wizard(f.project, f.services);
+    f.Find<QCheckBox>(wizard, 0, 1161)->setChecked(true);
+    ASSERT_TRUE(wizard.Next());
+    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+    ASSERT_TRUE(wizard.Next());
+    wizard.Settings().cuttingTool.m_strDescription = "Mill";
+    ASSERT_TRUE(wizard.Next());
+    wizard.Finish();
+    EXPECT_EQ(wizard.Settings().finished, 1);
+    for (const char* side : {"Left Side", "Right Side"})
+        EXPECT_EQ(std::count(f.labels.begin(), f.labels.end(), side), 1) << side;
 }
 
 TEST(ExportCamWizard, TheOriginPictureTakesClicksNearASpotOnly)

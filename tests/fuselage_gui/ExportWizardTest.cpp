@@ -10,6 +10,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "ui/ControlId.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -53,6 +54,14 @@ TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
         handed.push_back({title, std::unique_ptr<CDDKCurves>(list)});
     };
     CExportWizardSheet wizard(project, services);
+    // The project has side panels: the lateral sides are offered.
+    QCheckBox* sides = nullptr;
+    for (QCheckBox* box : wizard.findChildren<QCheckBox*>())
+        if (box->property("ctrlId").toInt() == 1161)
+            sides = box;
+    ASSERT_TRUE(sides);
+    ASSERT_TRUE(sides->isEnabled());
+    sides->setChecked(true);
     wizard.Next();
     ASSERT_EQ(wizard.GetPage(), 1);
     // The largest former, with 3 % of the paper left around it.
@@ -77,7 +86,7 @@ TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
     wizard.Finish();
     EXPECT_EQ(wizard.finished, 1);
     ASSERT_EQ(handed.size(), drawings);
-    int onFormers = 0;
+    int onFormers = 0, leftSides = 0, rightSides = 0;
     for (size_t i = 0; i < drawings; ++i) {
         EXPECT_EQ(handed[i].title, "Sample_" + std::to_string(i + 1));
         EXPECT_EQ(handed[i].list->CountValid(), counts[i]);
@@ -86,10 +95,17 @@ TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
         EXPECT_NEAR(e.left, 0.0, 0.01);
         EXPECT_NEAR(e.bottom, 0.0, 0.01);
         // The drawing's layers come along: the formers stay on theirs.
-        for (CElement* el : *handed[i].list)
+        for (CElement* el : *handed[i].list) {
             onFormers += handed[i].list->GetLayerName(el->GetLayer()) == "Formers";
+            if (el->GetKind() == ELEM_TEXT) {
+                leftSides += el->GetText().rfind("Left Side", 0) == 0;
+                rightSides += el->GetText().rfind("Right Side", 0) == 0;
+            }
+        }
     }
     EXPECT_GT(onFormers, 0);
+    EXPECT_EQ(leftSides, project.m_SidePanels.GetCount());
+    EXPECT_EQ(rightSides, project.m_SidePanels.GetCount());
 }
 
 TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)

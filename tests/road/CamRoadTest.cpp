@@ -10,6 +10,7 @@
 #include "common/ToolLookup.h"
 #include "core/Opzioni.h"
 #include "core/ProgramGlobals.h"
+#include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "fuselage/export/CamParts.h"
@@ -38,7 +39,8 @@ TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
 
     CExportCamSettings s;
     s.lastFormer = project.GetWorkingFormers()->GetCount() - 1;
-    s.sides = project.m_SidePanels.GetCount() > 0;
+    ASSERT_GT(project.m_SidePanels.GetCount(), 0);
+    s.sides = 1;
     s.spars = 1;
     s.width = 600;
     s.height = 400;
@@ -57,6 +59,15 @@ TEST_F(SampleRoad, NestedSheetsMachineAsTheirToolpathsSay)
     const auto engine = BuildCamSheets(project, nullptr, s, sheets);
     ASSERT_FALSE(sheets.empty());
     EXPECT_EQ(engine->GetUnplacedNames(), std::vector<std::string>{});
+    int left = 0, right = 0;
+    for (const auto& sheet : sheets)
+        for (CElement* e : *sheet->GetCurves())
+            if (e->GetKind() == ELEM_TEXT) {
+                left += e->GetText() == "Left Side";
+                right += e->GetText() == "Right Side";
+            }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
 
     std::vector<std::string> posts;
     for (const auto& entry : std::filesystem::directory_iterator(g_strProgramFolder + "InstPostProcessor"))

@@ -33,7 +33,8 @@ TEST_F(SampleRoad, PartDrawingsGoToDxfAndPdf)
         part->selected = 1;
     CPartsDrawingSettings s;
     s.fullFormers = 1;
-    s.sides = project.m_SidePanels.GetCount() > 0;
+    ASSERT_GT(project.m_SidePanels.GetCount(), 0);
+    s.sides = 1;
     s.sheeting = 1;
     s.spars = 1;
     s.topSideViews = 1;

@@ -9,6 +9,7 @@
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/TextStyle.h"
+#include "fuselage/export/PartLabel.h"
 
 #include <cmath>
 
@@ -279,8 +280,7 @@ int CNestingEngine::BuildSheetDrawings(CDrawingArray& drawings, const std::strin
                     continue;
                 CTextDescriptor text;
                 text.text = label;
-                text.insertion = element->GetKind() == ELEM_REGION ? element->GetRegionInteriorPoint()
-                                                                   : CPointListPoint(0, 0);
+                text.insertion = PartLabelPoint(*element);
                 text.angle = part->labelAngles[size_t(i)];
                 text.height = labelStyle ? labelStyle->height : 5.0;
                 text.style = labelStyle;

@@ -9,6 +9,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/list/LayerTable.h"
+#include "fuselage/export/PartLabel.h"
 #include "fuselage/export/SheetingParts.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
@@ -116,8 +117,7 @@ public:
         if (m_s.labels && !label.empty()) {
             CTextDescriptor text;
             text.text = label;
-            text.insertion =
-                element.GetKind() == ELEM_REGION ? element.GetRegionInteriorPoint() : CPointListPoint(0, 0);
+            text.insertion = PartLabelPoint(element);
             text.height = m_s.labelStyle.height;
             text.style = &m_s.labelStyle;
             text.alignment = 2;

@@ -107,6 +107,15 @@ public:
     void FractionFromFillet(int k);
     // (PosPerc - p) / (q - p), 0.5 for neighbours at the same station.
     double GetStationFraction(double previousPosPerc, double nextPosPerc) const;
+    // y of the straight side's top (edge 0) or bottom (edge 1); an
+    // elliptical former has no straight side and gives its widest point.
+    double GetSideEdgeMM(int edge) const;
+    // How that end is interpolated along the fuselage: the mode of the
+    // fillet (or widest point) that places it, 0 on a control former.
+    int GetSideEdgeMode(int edge) const;
+    // The sheeting type and thickness of a part (0 upper, 1 lower, 2 side)
+    // as the project's sheeting mode gives them; 0 and 0 without sheeting.
+    void GetPartSheeting(const CFormerHost& project, int part, int* type, double* thickness) const;
 
     // --- shape and custom paths (OrdinataShape.cpp) ---
     // The outline and its four parts; 1.

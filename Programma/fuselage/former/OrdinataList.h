@@ -86,8 +86,13 @@ public:
     void DrawFormersLayer(int selected, bool pair);
     // The construction lines of the interpolated values and the control points.
     void DrawControlLines();
-    // One piece of a construction line: a line through two points, a spline
-    // through more; only the last point is kept for the next piece.
+    // The points gathered along one edge (in station order) made a curve of
+    // the set: a line through two points, a spline through more, the
+    // polyline through them when asked straight or when the spline would
+    // turn back along the fuselage; only the last point is kept for the next
+    // piece. Null with fewer than two points.
+    static CElement* BuildEdgeCurves(CDDKCurves& out, CPointList& points, int16_t colour, bool straight);
+    // One piece of a construction line, built as an edge's curve.
     void FlushControlLine(CDDKCurves& drawing, CPointList& points, int16_t layer, int16_t colour,
                           int penWidth, int penStyle);
     double GetMaxAbsLowerY() const;

@@ -1,6 +1,7 @@
 // The construction lines of the interpolated former values along the
 // fuselage and the control points the former editor lets the user drag, on
-// "CONTROL_LINES" of the project drawing.
+// "CONTROL_LINES" of the project drawing; the curves through the formers'
+// points along an edge, which the side panels' edges are made of too.
 #include "fuselage/common/ProjectLayers.h"
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/OrdinataList.h"
@@ -33,12 +34,6 @@ bool Rounded(const COrdinata& f)
     return f.TipoOrdinata == FORMER_ROUNDED;
 }
 
-// The widest point's y for an elliptical former, else the rounded value.
-CPointListPoint Widest(const COrdinata& f, const CPointListPoint& side)
-{
-    return CPointListPoint(side.x + f.m_XMM, side.y + f.m_YWidestMM);
-}
-
 const ControlLine kSlantLines[] = {
     {6, 0, kDotted,
      [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint& t) {
@@ -55,20 +50,14 @@ const ControlLine kSlantLines[] = {
 const ControlLine kFilletLines[] = {
     {6, kWide, 0,
      [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint&) {
-         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YUpperMM - f.m_FilletMM[1])
-                           : Widest(f, s);
+         return CPointListPoint(s.x + f.m_XMM, s.y + f.GetSideEdgeMM(0));
      },
-     [](const COrdinata& f) {
-         return Rounded(f) ? f.TipoInterpRaggio[1] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
-     }},
+     [](const COrdinata& f) { return f.GetSideEdgeMode(0) == 0; }},
     {4, kWide, 0,
      [](const COrdinata& f, const CPointListPoint& s, const CPointListPoint&) {
-         return Rounded(f) ? CPointListPoint(s.x + f.m_XMM, s.y + f.m_YLowerMM + f.m_FilletMM[3])
-                           : Widest(f, s);
+         return CPointListPoint(s.x + f.m_XMM, s.y + f.GetSideEdgeMM(1));
      },
-     [](const COrdinata& f) {
-         return Rounded(f) ? f.TipoInterpRaggio[3] == 0 : f.TipoInterpOffsetYPuntoRaccordo == 0;
-     }},
+     [](const COrdinata& f) { return f.GetSideEdgeMode(1) == 0; }},
     {6, kWide, 0,
      [](const COrdinata& f, const CPointListPoint&, const CPointListPoint& t) {
          return Rounded(f) ? CPointListPoint(t.x + f.m_XMM, t.y + f.m_HalfWidthUpperMM - f.m_FilletMM[0])
@@ -87,6 +76,18 @@ const ControlLine kFilletLines[] = {
      }},
 };
 
+// A curve of values along the fuselage must not turn back in x: a spline
+// through formers close together with very different values can.
+bool DoublesBack(CElement& curve, size_t points)
+{
+    CPointList samples;
+    curve.SampleEvenly(samples, int(std::max<size_t>(200, 20 * points)));
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (samples[i]->x < samples[i - 1]->x - 1e-7)
+            return true;
+    return false;
+}
+
 CElement* AddMarker(CDDKCurves& drawing, int16_t layer, double x, double y, int id, int code, uint32_t colour)
 {
     CElement* marker = drawing.AddNew();
@@ -100,23 +101,34 @@ CElement* AddMarker(CDDKCurves& drawing, int16_t layer, double x, double y, int 
 
 } // namespace
 
+CElement* COrdinataList::BuildEdgeCurves(CDDKCurves& out, CPointList& points, int16_t colour, bool straight)
+{
+    if (points.size() < 2)
+        return nullptr;
+    CElement* curve = out.AddNew();
+    if (points.size() == 2) {
+        curve->MakeSegment(*points[0], *points[1], ELEM_LINE);
+    } else {
+        CPointList through(points);
+        if (straight || !curve->SetSplineThroughPoints(&through) || DoublesBack(*curve, points.size())) {
+            curve->MakePolyline(points[0]->x, points[0]->y);
+            for (size_t i = 1; i < points.size(); ++i)
+                curve->AddVertex(points[i]->x, points[i]->y);
+        }
+    }
+    curve->SetColor(colour);
+    points.erase(points.begin(), points.end() - 1);
+    return curve;
+}
+
 void COrdinataList::FlushControlLine(CDDKCurves& drawing, CPointList& points, int16_t layer, int16_t colour,
                                      int penWidth, int penStyle)
 {
-    if (points.size() < 2)
-        return;
-    CElement* line = drawing.AddNew();
-    if (points.size() == 2) {
-        line->MakeSegment(*points[0], *points[1], ELEM_LINE);
-    } else {
-        CPointList through(points);
-        line->SetSplineThroughPoints(&through);
+    if (CElement* line = BuildEdgeCurves(drawing, points, colour, false)) {
+        line->SetLayer(layer);
+        line->penWidthOverride = penWidth;
+        line->penStyleOverride = penStyle;
     }
-    line->SetLayer(layer);
-    line->SetColor(colour);
-    line->penWidthOverride = penWidth;
-    line->penStyleOverride = penStyle;
-    points.erase(points.begin(), points.end() - 1);
 }
 
 void COrdinataList::DrawControlLines()

@@ -90,3 +90,33 @@ double COrdinata::GetStationFraction(double previousPosPerc, double nextPosPerc)
                ? (PosPerc - previousPosPerc) / (nextPosPerc - previousPosPerc)
                : 0.5;
 }
+
+double COrdinata::GetSideEdgeMM(int edge) const
+{
+    if (TipoOrdinata != FORMER_ROUNDED)
+        return m_YWidestMM;
+    return edge == 0 ? m_YUpperMM - m_FilletMM[1] : m_YLowerMM + m_FilletMM[3];
+}
+
+int COrdinata::GetSideEdgeMode(int edge) const
+{
+    if (TipoOrdinata != FORMER_ROUNDED)
+        return TipoInterpOffsetYPuntoRaccordo;
+    return TipoInterpRaggio[edge == 0 ? 1 : 3];
+}
+
+void COrdinata::GetPartSheeting(const CFormerHost& project, int part, int* type, double* thickness) const
+{
+    *type = 0;
+    *thickness = 0.0;
+    if (part < 0 || part > 2)
+        return;
+    if (project.TipoCopertura == 1) {
+        // Uniform: the upper and lower parts follow the outline, the sides are flat.
+        *type = part == 2 ? 1 : 2;
+        *thickness = project.SpessoreCoperturaUniformeMM;
+    } else if (project.TipoCopertura != 0) {
+        *type = TipoCoperturaParte[part];
+        *thickness = SpessoreCoperturaParteMM[part];
+    }
+}

@@ -54,15 +54,8 @@ int COrdinata::ApplySheeting(CFormerHost& project)
     const CDoubleRect box = BoxOf(m_Outline);
     int types[3];
     double thicknesses[3];
-    for (int part = 0; part < 3; ++part) {
-        if (project.TipoCopertura == 1) {
-            types[part] = part == 2 ? 1 : 2;
-            thicknesses[part] = project.SpessoreCoperturaUniformeMM;
-        } else {
-            types[part] = TipoCoperturaParte[part];
-            thicknesses[part] = SpessoreCoperturaParteMM[part];
-        }
-    }
+    for (int part = 0; part < 3; ++part)
+        GetPartSheeting(project, part, &types[part], &thicknesses[part]);
     int result = 1;
 
     if (types[2] > 0) {

@@ -321,8 +321,15 @@ public:
     // before a part dialog runs, put back (state 1) when it is cancelled;
     // state 2 marks the step as not built.
     void SetStepCacheState(int step, int state);
+
+    // --- the developed side panels (ProgettoSidePanels.cpp) ---
+    // The flat outlines of the sheeted sides between the working formers,
+    // one per run of formers with side sheeting: x the length along the
+    // side in the top view, y the height along the slanted side.
+    void ComputeSidePanelOutlines();
     // One closed polyline of a side panel: the lower points, the upper ones
-    // backwards, the first lower point again; both lists emptied.
+    // backwards, the first lower point again (nothing for fewer than two
+    // stations); both lists emptied.
     void CloseSidePanelOutline(CPointList& lower, CPointList& upper);
 
     // --- the undo of the stored former list (ProgettoUndo.cpp) ---

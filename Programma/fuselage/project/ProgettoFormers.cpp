@@ -1,5 +1,5 @@
 // The working formers: rebuilt from the stored ones, and what the later
-// pages keep on them written back; the former messages; side panel outlines.
+// pages keep on them written back; the former messages.
 #include "fuselage/project/Progetto.h"
 
 #include "core/NumberFormat.h"
@@ -88,21 +88,4 @@ void CProgetto::InvalidateFormerSteps(int step)
 {
     for (const auto& former : m_OrdinateWork)
         former->InvalidateStepsFrom(step);
-}
-
-void CProgetto::CloseSidePanelOutline(CPointList& lower, CPointList& upper)
-{
-    if (!lower.empty() && !upper.empty()) {
-        CElement* outline = m_SidePanels.AddNew();
-        outline->MakePolyline(lower[0]->x, lower[0]->y);
-        for (size_t i = 1; i < lower.size(); ++i)
-            outline->AddVertex(lower[i]->x, lower[i]->y);
-        for (size_t i = upper.size(); i-- > 0;)
-            outline->AddVertex(upper[i]->x, upper[i]->y);
-        outline->AddVertex(lower[0]->x, lower[0]->y);
-        outline->SetColor(4);
-        outline->SetLineType(0);
-    }
-    lower.RemoveAll();
-    upper.RemoveAll();
 }

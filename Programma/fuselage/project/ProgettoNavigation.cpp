@@ -139,8 +139,10 @@ int CProgetto::PrepareForOutput()
     int reached = 0;
     const int result =
         RecomputeFromPage(0, kProjectLastPage, &reached) && reached == kProjectLastPage ? 1 : 0;
-    // The parts are split for output whatever the checks said.
+    // The parts are split and the side panels developed for output
+    // whatever the checks said.
     m_OrdinateWork.ApplySplitting(true);
+    ComputeSidePanelOutlines();
     return result;
 }
 
