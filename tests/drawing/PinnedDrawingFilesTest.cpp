@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -142,6 +143,32 @@ int DisplayCurvesBuilt(CDDKCurves& list)
     return n;
 }
 
+// The source read back twice: the extents of one come straight after the
+// read, those of the other after every display curve was built (what the
+// extents always were). They must be the same to the last bit, and the first
+// list must have built at most maxBuilt display curves.
+void ExpectExtentsOfAllDisplayCurves(CDDKCurves& source, int maxBuilt)
+{
+    const std::string body = BodyBytes(source, 1);
+    auto read = [&body](CDDKCurves& list) {
+        CMioMemFile in{std::string_view(body)};
+        in.m_bDiskImage = 1;
+        ASSERT_TRUE(list.Read(&in, false, true, false, 0));
+    };
+    CDDKCurves lazy, eager;
+    read(lazy);
+    read(eager);
+    const CDoubleRect got = lazy.GetExtents(false);
+    EXPECT_LE(DisplayCurvesBuilt(lazy), maxBuilt);
+    for (CElement* e : eager)
+        e->GetCurve(0);
+    eager.RecalcExtents(false);
+    const CDoubleRect want = eager.GetExtents(false);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+        << got.left << " " << got.top << " " << got.right << " " << got.bottom << " / " << want.left << " "
+        << want.top << " " << want.right << " " << want.bottom;
+}
+
 } // namespace
 
 // A list read from a file holds no display curves. Its extents must not need
@@ -159,24 +186,36 @@ TEST(PinnedDrawingFiles, ExtentsNeedNoDisplayCurvesAndMatchThemToTheBit)
         SCOPED_TRACE(name);
         CDDKCurves source;
         FillMessyDrawing(source, places, 11);
-        const std::string body = BodyBytes(source, 1);
-        auto read = [&body](CDDKCurves& list) {
-            CMioMemFile in{std::string_view(body)};
-            in.m_bDiskImage = 1;
-            ASSERT_TRUE(list.Read(&in, false, true, false, 0));
-        };
-        CDDKCurves lazy, eager;
-        read(lazy);
-        read(eager);
-        const CDoubleRect got = lazy.GetExtents(false);
-        EXPECT_LT(DisplayCurvesBuilt(lazy), lazy.GetCount() / 20);
-        for (CElement* e : eager)
-            e->GetCurve(0);
-        eager.RecalcExtents(false);
-        const CDoubleRect want = eager.GetExtents(false);
-        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
-            << got.left << " " << got.top << " " << got.right << " " << got.bottom << " / " << want.left
-            << " " << want.top << " " << want.right << " " << want.bottom;
+        ExpectExtentsOfAllDisplayCurves(source, int(source.GetCount()) / 20);
+    }
+}
+
+// Splines and elliptical arcs at the edge whose control polygons and whole
+// ellipses reach far beyond their curves: the extents are still those of the
+// curves, not of those outer boxes. Alone, every one is measured on its curve.
+TEST(PinnedDrawingFiles, ExtentsOfCurvesWhoseHullsReachFurther)
+{
+    for (bool withLines : {true, false}) {
+        SCOPED_TRACE(withLines ? "with lines" : "alone");
+        CDDKCurves source;
+        if (withLines) {
+            for (int i = 0; i < 40; ++i)
+                source.AddNew()->SetLine(-90 + 4.5 * i, -60 + i % 7, 90 - 3.1 * i, 60 - i % 5);
+        }
+        for (int k = 0; k < 24; ++k) {
+            const double a = k * std::numbers::pi / 12, c = std::cos(a), s = std::sin(a);
+            // A hump whose middle control points stand three times as far out
+            // as the curve gets.
+            CPointList points;
+            const double out = 100.0 + 75 * (k % 3 + 1), radii[] = {100, out, out, 100};
+            for (int j = 0; j < 4; ++j)
+                points.AddPoint(radii[j] * c - 20 * s * (j - 1.5), radii[j] * s + 20 * c * (j - 1.5), 1);
+            ASSERT_TRUE(source.AddNew()->SetSplineControlPoints(&points));
+            // A short arc of a long ellipse whose far end points outwards.
+            ASSERT_TRUE(source.AddNew()->SetEllipticalArc(90 * c, 90 * s, 400, 30 + k, a, -0.2 - 0.01 * k,
+                                                          0.15, true, true));
+        }
+        ExpectExtentsOfAllDisplayCurves(source, int(source.GetCount()));
     }
 }
 
