@@ -17,7 +17,10 @@ a Qt header of another file would define, or cannot be read (generated later).
 Usage: unity_groups.py <batch size> <list file>
 The list file holds "<target> <source>" lines, the sources of each target in
 their order. Prints "<target> <group> <source>" for each grouped source (those
-not printed build alone), then "read <file>" for every file it read.
+not printed build alone), "units <target> <count>" for the translation units
+each target then compiles, "qtnames <target> <source>" for each source that
+names something after a Qt keyword macro, then "read <file>" for every file
+it read.
 """
 
 import os
@@ -83,6 +86,7 @@ class Names:
         self.types = set()  # types defined here, with a body
         self.local = set()  # type aliases of functions and classes
         self.alone = False  # builds alone
+        self.qt_keywords = False  # names something after a Qt keyword macro
         self.includes = []  # the project headers it includes
 
 
@@ -102,7 +106,7 @@ def scan(path):
                 break
     text = strip(raw)
     if QT_KEYWORD_NAME_RE.search(text):
-        names.alone = True
+        names.alone = names.qt_keywords = True
     scopes = []  # "anon", "named" or "other"
     stmt_start = 0
     for i, ch in enumerate(text):
@@ -231,10 +235,16 @@ def main():
                 targets.setdefault(target, []).append(src)
     read = set()
     for target, sources in targets.items():
-        read.update(s for s in sources if s.endswith(CXX_EXT))
-        for n, files in enumerate(group(size, sources)):
+        cxx = [s for s in sources if s.endswith(CXX_EXT)]
+        read.update(cxx)
+        groups = group(size, sources)
+        for n, files in enumerate(groups):
             for src in files:
                 print(f"{target} {n} {src}")
+        print(f"units {target} {len(groups) + len(cxx) - sum(len(g) for g in groups)}")
+        for src in cxx:
+            if scan(src).qt_keywords:
+                print(f"qtnames {target} {src}")
     for path in sorted(read | set(_headers)):
         print(f"read {path}")
 

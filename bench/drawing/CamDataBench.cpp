@@ -1,7 +1,8 @@
 // CAM data: a .mk2 file of 100,000 elements, each with a CAM attachment,
 // and 100 toolpaths, saved and opened; the three stages of a profiling and
 // a clearing toolpath over a part of 10,000 edges with two holes. The
-// counters give file sizes, item counts and the memory the process holds.
+// counters give file sizes, item counts, the memory the process holds and
+// the CPU time of the first open, which takes its memory fresh.
 #include "cam/records/Toolpath.h"
 #include "core/MessageService.h"
 #include "core/ProgramContext.h"
@@ -10,6 +11,7 @@
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "fixtures/CamPart.h"
+#include "fixtures/ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,17 +113,20 @@ void BM_Mk2Open(benchmark::State& state)
 {
     const std::string path = BenchPath("_open.mk2");
     File().drawing.SaveFile(path, false);
-    double opened = 0;
+    double opened = 0, first = -1;
     for (auto _ : state) {
-        const double before = ResidentMb();
+        const double before = ResidentMb(), start = ThreadCpuMs();
         auto d = std::make_unique<CCamDrawing>();
         if (!d->OpenFile(path, true, 0) || d->GetCurves()->GetCount() != kElements ||
             int(d->m_toolpaths.size()) != kToolpaths)
             state.SkipWithError("open failed");
         opened = ResidentMb() - before;
+        if (first < 0)
+            first = ThreadCpuMs() - start;
     }
     state.counters["bytes"] = double(std::filesystem::file_size(path));
     state.counters["opened_MB"] = opened;
+    state.counters["first_ms"] = first;
     std::filesystem::remove(path);
 }
 

@@ -1,10 +1,12 @@
 // A .mk1 drawing of 100,000 mixed elements (lines, arcs, circles, ellipses,
 // polylines of 20 vertices) saved to and opened from disk, plain and
-// compressed; the counters give the file sizes.
+// compressed; the counters give the file sizes and the CPU time of the first
+// open, which, unlike the later ones, takes its memory fresh from the system.
 #include "core/MessageService.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "fixtures/ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,12 +77,19 @@ void Open(benchmark::State& state, bool compressed)
 {
     const std::string path = BenchPath(compressed ? "_packed_open.mk1" : "_plain_open.mk1");
     Drawing().SaveFile(path, compressed);
+    double first = -1;
     for (auto _ : state) {
-        CCadDrawing d;
-        if (!d.OpenFile(path, true, 0) || d.GetCurves()->GetCount() != kElements)
-            state.SkipWithError("open failed");
+        const double start = ThreadCpuMs();
+        {
+            CCadDrawing d;
+            if (!d.OpenFile(path, true, 0) || d.GetCurves()->GetCount() != kElements)
+                state.SkipWithError("open failed");
+        }
+        if (first < 0)
+            first = ThreadCpuMs() - start;
     }
     state.counters["bytes"] = double(std::filesystem::file_size(path));
+    state.counters["first_ms"] = first;
     std::filesystem::remove(path);
 }
 

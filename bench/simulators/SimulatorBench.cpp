@@ -34,7 +34,7 @@ double PeakMegabytes()
 
 // A 600 x 300 mm stock, 30 thick, at 1 / density mm: 6000 x 3000 cells at
 // 0.1 mm, with a rectangular pocket and a round one, and a zig-zag tool path
-// over them. One job at a time is kept: at 0.02 mm the grid alone is 1.8 GB.
+// over them. One job at a time is kept: at 0.02 mm the grid alone is 0.9 GB.
 const CSimJob& LargeJob(int density)
 {
     static std::unique_ptr<CSimJob> job;

@@ -3,6 +3,7 @@
 #include "common/SimStream.h"
 #include "core/BinaryStream.h"
 #include "core/File.h"
+#include "core/HugePages.h"
 #include "core/LengthPrefixedString.h"
 
 #include <algorithm>
@@ -10,8 +11,31 @@
 #include <cmath>
 #include <new>
 
-// The cells are copied to and from the stream as they lie in memory.
+// The heights are copied to and from the stream as they lie in memory.
 static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+// Heights pass to and from the stream this many at a time.
+constexpr size_t kSlice = size_t(1) << 20;
+
+} // namespace
+
+void CHeightGrid::ChooseStep(double highest)
+{
+    // 2^e with 32767 x 2^e >= highest; kept where floats hold every multiple
+    // exactly, also for a grid all at 0.
+    const double ratio = std::fabs(highest) / 32767;
+    int e = -60;
+    if (ratio > std::ldexp(1.0, e)) {
+        const double mantissa = std::frexp(ratio, &e);
+        if (mantissa == 0.5)
+            --e;
+    }
+    e = std::min(e, 113);
+    m_fStep = float(std::ldexp(1.0, e));
+    m_dInverseStep = std::ldexp(1.0, -e);
+}
 
 void CHeightGrid::Clear()
 {
@@ -21,6 +45,7 @@ void CHeightGrid::Clear()
     m_dTop = 0.0;
     m_cells.clear();
     m_cells.shrink_to_fit();
+    ChooseStep(0);
     // The tool tables depend on the cell size.
     m_pRadial.clear();
     m_pOffsets.clear();
@@ -43,9 +68,12 @@ bool CHeightGrid::SetSize(const CDoubleRect& bounds, int32_t cols, int32_t rows,
     Clear();
     if (cols < 0 || rows < 0)
         return false;
+    ChooseStep(top);
     if (cols && rows) {
         try {
-            m_cells.assign(size_t(cols) * size_t(rows), float(top));
+            m_cells.reserve(size_t(cols) * size_t(rows));
+            AdviseHugePages(m_cells.data(), m_cells.capacity() * sizeof(int16_t));
+            m_cells.assign(size_t(cols) * size_t(rows), ToSteps(float(top)));
         } catch (const std::bad_alloc&) {
             Clear();
             return false;
@@ -95,11 +123,13 @@ int CHeightGrid::Write(CFile* file) const
     WriteDoubleLE(file, m_dTop);
     m_rcBounds.Write(file);
     if (!m_cells.empty()) {
-        // Written in slices: one call would exceed the 32-bit write count of a large grid.
-        const size_t slice = 1 << 20;
-        for (size_t i = 0; i < m_cells.size(); i += slice) {
-            size_t n = std::min(slice, m_cells.size() - i);
-            file->Write(m_cells.data() + i, uint32_t(n * 4));
+        // In slices: one call would exceed the 32-bit write count of a large grid.
+        std::vector<float> heights(std::min(kSlice, m_cells.size()));
+        for (size_t i = 0; i < m_cells.size(); i += kSlice) {
+            const size_t n = std::min(kSlice, m_cells.size() - i);
+            for (size_t k = 0; k < n; ++k)
+                heights[k] = float(m_cells[i + k]) * m_fStep;
+            file->Write(heights.data(), uint32_t(n * 4));
         }
     }
     return 1;
@@ -125,24 +155,48 @@ bool CHeightGrid::ReadFields(CFile* file)
     grid.m_rcBounds.Read(file);
     if (grid.m_nCols < 0 || grid.m_nRows < 0 || !std::isfinite(grid.m_dTop))
         return false;
+    grid.ChooseStep(grid.m_dTop);
     if (grid.m_nCols && grid.m_nRows) {
-        uint64_t count = uint64_t(grid.m_nCols) * uint64_t(grid.m_nRows);
+        const uint64_t count = uint64_t(grid.m_nCols) * uint64_t(grid.m_nRows);
         RequireRemaining(file, count, 4);
+        std::vector<float> heights;
         try {
-            grid.m_cells.resize(count);
+            heights.resize(size_t(std::min<uint64_t>(kSlice, count)));
+            grid.m_cells.reserve(size_t(count));
+            AdviseHugePages(grid.m_cells.data(), grid.m_cells.capacity() * sizeof(int16_t));
+            grid.m_cells.resize(size_t(count));
         } catch (const std::bad_alloc&) {
             return false;
         }
-        const uint64_t slice = 1 << 20;
-        for (uint64_t i = 0; i < count; i += slice) {
-            uint32_t bytes = uint32_t(std::min(slice, count - i) * 4);
-            if (file->Read(grid.m_cells.data() + i, bytes) != bytes)
-                return false;
-        }
-        for (float h : grid.m_cells) {
-            if (!std::isfinite(h))
-                return false;
-        }
+        auto slices = [&](auto take) {
+            for (uint64_t i = 0; i < count; i += kSlice) {
+                const size_t n = size_t(std::min<uint64_t>(kSlice, count - i));
+                if (file->Read(heights.data(), uint32_t(n * 4)) != n * 4)
+                    return false;
+                take(i, n);
+            }
+            return true;
+        };
+        // Twice over the heights: first the largest, which sets the step,
+        // then the steps themselves.
+        const uint64_t first = file->GetPosition();
+        double highest = std::fabs(grid.m_dTop);
+        bool finite = true;
+        if (!slices([&](uint64_t, size_t n) {
+                for (size_t k = 0; k < n; ++k) {
+                    finite = finite && std::isfinite(heights[k]);
+                    highest = std::max(highest, double(std::fabs(heights[k])));
+                }
+            }) ||
+            !finite)
+            return false;
+        grid.ChooseStep(highest);
+        file->Seek(int64_t(first), CFile::begin);
+        if (!slices([&](uint64_t i, size_t n) {
+                for (size_t k = 0; k < n; ++k)
+                    grid.m_cells[i + k] = grid.ToSteps(heights[k]);
+            }))
+            return false;
     }
     grid.SetupTransform();
     *this = std::move(grid);

@@ -13,6 +13,13 @@ class CFile;
 // The stock surface after all cuts: a grid of cell heights, 0 at the stock's
 // bottom. Cell (c, r) stands for the world point (ToWorldX(c), ToWorldY(r)),
 // its lower-left corner; row 0 is at the bounds' bottom.
+//
+// A fine grid of a large stock holds hundreds of millions of cells: each is
+// kept in 16 bits, a whole number of steps, where a step is the smallest
+// power of two that lets 32767 steps reach the stock top (or the largest
+// height read). A height is kept to half a step, 0 and whole multiples of
+// the step exactly; depths below the bottom down to as far again are kept,
+// deeper ones stop there.
 class CHeightGrid
 {
 public:
@@ -35,11 +42,16 @@ public:
     bool GetCell(int col, int row, float* height) const;
     bool GetCell(int col, int row, double* height) const;
     // The cell at (col, row), which must lie in the grid.
-    float CellAt(int col, int row) const { return m_cells[size_t(col) + size_t(row) * size_t(m_nCols)]; }
+    float CellAt(int col, int row) const
+    {
+        return float(m_cells[size_t(col) + size_t(row) * size_t(m_nCols)]) * m_fStep;
+    }
     void SetCell(int col, int row, float height)
     {
-        m_cells[size_t(col) + size_t(row) * size_t(m_nCols)] = height;
+        m_cells[size_t(col) + size_t(row) * size_t(m_nCols)] = ToSteps(height);
     }
+    // The height of one step of the cells.
+    double GetHeightStep() const { return m_fStep; }
 
     // World x of a column and y of a row.
     double ToWorldX(int col) const { return m_xform.ToWorldX(col); }
@@ -76,6 +88,19 @@ public:
     bool Read(CFile* file);
 
 private:
+    // The steps of a height, rounded to the nearest and kept within 16 bits;
+    // not a number gives the highest.
+    int16_t ToSteps(double height) const
+    {
+        const double steps = height * m_dInverseStep;
+        if (!(steps < 32767.5))
+            return 32767;
+        if (steps < -32768.5)
+            return -32768;
+        return int16_t(steps < 0 ? steps - 0.5 : steps + 0.5);
+    }
+    // The step that lets 32767 steps reach the given height.
+    void ChooseStep(double highest);
     bool ReadFields(CFile* file);
     void SetupTransform();
     void BuildToolTables();
@@ -88,7 +113,9 @@ private:
     int32_t m_nCols = 0;
     int32_t m_nRows = 0;
     double m_dTop = 0.0;
-    std::vector<float> m_cells;
+    std::vector<int16_t> m_cells;
+    float m_fStep = 1.0f;
+    double m_dInverseStep = 1.0;
 
     // The cutting tool and its tables (not stored).
     std::vector<GkVertex> m_profile;

@@ -165,10 +165,10 @@ void CHeightGrid::CutWithTool(double x, double y, double z)
     const int rFirst = std::max(r0 - t, 0), rLast = std::min(r0 + t, m_nRows - 1);
     for (int r = rFirst; r <= rLast; ++r) {
         const int k = std::min(int(std::fabs(m_xform.ToWorldY(r) - y) / step), n);
-        float* row = &m_cells[size_t(r) * size_t(m_nCols)];
+        int16_t* row = &m_cells[size_t(r) * size_t(m_nCols)];
         for (int c = cFirst; c <= cLast; ++c) {
             const int l = std::min(int(std::fabs(m_xform.ToWorldX(c) - x) / step), n);
-            const float surface = float(z + m_pOffsets[size_t(l) + size_t(k) * size_t(n + 1)]);
+            const int16_t surface = ToSteps(float(z + m_pOffsets[size_t(l) + size_t(k) * size_t(n + 1)]));
             if (surface < row[c])
                 row[c] = surface;
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 const SimMaterial kMaterialAxes3 = {{0, 1, 1, 1}, {0, 1, 1, 1}, {0, 1, 1, 1}, {0, 1, 1, 1}};
 const SimMaterial kMaterialRapid3 = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}};
@@ -135,37 +136,39 @@ struct GridScene {
 
     float X(int col) const { return float(map.s * grid.ToWorldX(col) + map.ox); }
     float Y(int row) const { return float(map.s * grid.ToWorldY(row) + map.oy); }
-    bool H(int col, int row, double* h) const { return grid.GetCell(col, row, h); }
 };
 
-// One cross-section along a row (byRow) or a column; line is the row or column.
-template <class Emit> void section(const GridScene& g, bool byRow, int line, bool machined, Emit emit)
+// One cross-section of count grid points along a row (byRow) or a column;
+// line is the row or column, height(i) the cell at point i.
+template <class Height, class Emit>
+void section(const GridScene& g, bool byRow, int line, int count, bool machined, Height height, Emit emit)
 {
-    int count = byRow ? g.grid.GetCols() : g.grid.GetRows();
     auto point = [&](int i, float z) {
         if (byRow)
             emit(SimVertex{g.X(i), g.Y(line), z});
         else
             emit(SimVertex{g.X(line), g.Y(i), z});
     };
-    auto height = [&](int i, double* h) { return byRow ? g.H(i, line, h) : g.H(line, i, h); };
-    double h;
     point(0, 0.0f);
-    if (height(0, &h))
-        point(0, float(g.map.zs * h - (machined ? 0.0 : 0.01)));
+    point(0, float(g.map.zs * height(0) - (machined ? 0.0 : 0.01)));
     if (machined) {
-        double prev;
+        double prev = height(0);
         for (int i = 1; i < count; ++i) {
-            if (height(i - 1, &prev) && height(i, &h) && std::fabs(h - prev) > 1e-7) {
+            const double h = height(i);
+            if (std::fabs(h - prev) > 1e-7) {
                 point(i - 1, float(g.map.zs * prev));
                 point(i, float(g.map.zs * h));
             }
+            prev = h;
         }
     }
-    if (height(count - 1, &h))
-        point(count - 1, float(g.map.zs * h - 0.01));
+    point(count - 1, float(g.map.zs * height(count - 1) - 0.01));
     point(count - 1, 0.0f);
 }
+
+// Sampled columns gathered at a time: down a column of a large grid every
+// cell lies in another page, across a row they lie close.
+constexpr int kColumnBand = 32;
 
 SimLineStrips buildWireframe(const CSimJob& job, const ThreeAxisMapping& map, bool machined)
 {
@@ -174,15 +177,32 @@ SimLineStrips buildWireframe(const CSimJob& job, const ThreeAxisMapping& map, bo
     if (!map.valid() || !grid.HasCells())
         return out;
     GridScene g{grid, map};
-    int k = WireframeSampling(grid.GetCols(), grid.GetRows());
+    const int cols = grid.GetCols(), rows = grid.GetRows();
+    const int k = WireframeSampling(cols, rows);
     auto emit = [&out](const SimVertex& v) { out.vertices.push_back(v); };
-    for (int r = 0; r < grid.GetRows(); r += k) {
-        section(g, true, r, machined, emit);
+    for (int r = 0; r < rows; r += k) {
+        section(
+            g, true, r, cols, machined, [&](int i) -> double { return grid.CellAt(i, r); }, emit);
         out.stripEnds.push_back(uint32_t(out.vertices.size()));
     }
-    for (int c = 0; c < grid.GetCols(); c += k) {
-        section(g, false, c, machined, emit);
-        out.stripEnds.push_back(uint32_t(out.vertices.size()));
+    std::vector<float> band;
+    for (int first = 0; first < cols; first += k * kColumnBand) {
+        const int n = std::min(kColumnBand, (cols - 1 - first) / k + 1);
+        // The stock's sections read only their ends.
+        if (machined) {
+            band.resize(size_t(n) * size_t(rows));
+            for (int r = 0; r < rows; ++r)
+                for (int j = 0; j < n; ++j)
+                    band[size_t(j) * size_t(rows) + size_t(r)] = grid.CellAt(first + j * k, r);
+        }
+        for (int j = 0; j < n; ++j) {
+            const int c = first + j * k;
+            const float* cells = machined ? band.data() + size_t(j) * size_t(rows) : nullptr;
+            section(
+                g, false, c, rows, machined,
+                [&](int i) -> double { return cells ? cells[i] : grid.CellAt(c, i); }, emit);
+            out.stripEnds.push_back(uint32_t(out.vertices.size()));
+        }
     }
     return out;
 }

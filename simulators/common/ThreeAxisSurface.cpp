@@ -1,5 +1,6 @@
 #include "common/SimJob.h"
 #include "common/ThreeAxisScene.h"
+#include "core/HugePages.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,13 @@ public:
     SurfaceBuilder(const CHeightGrid& grid, const ThreeAxisMapping& map)
         : m_grid(grid), m_map(map), m_cols(grid.GetCols()), m_rows(grid.GetRows())
     {
+        // Scene x of every column and y of every row, worked out once.
+        m_sceneX.resize(size_t(m_cols));
+        for (int c = 0; c < m_cols; ++c)
+            m_sceneX[size_t(c)] = m_map.s * m_grid.ToWorldX(c) + m_map.ox;
+        m_sceneY.resize(size_t(m_rows));
+        for (int r = 0; r < m_rows; ++r)
+            m_sceneY[size_t(r)] = m_map.s * m_grid.ToWorldY(r) + m_map.oy;
     }
 
     // Height at a grid point; 0 outside the grid.
@@ -65,9 +74,10 @@ public:
         return normalized({sum.x, sum.y, 0});
     }
 
+    // Appends the triangles to the vertices, which have room for them all.
     void Build(int a, int b, MachinedSurface& out) const
     {
-        SimMeshVertex* dst = out.vertices.data();
+        std::vector<SimMeshVertex>& dst = out.vertices;
         int emitted = 0;
         for (int r = -b; r < m_rows; r += b) {
             int r2 = r + b;
@@ -95,13 +105,12 @@ public:
             }
         }
         out.triangles = emitted;
-        out.vertices.resize(size_t(emitted) * 3);
     }
 
 private:
     template <class Corner>
-    void Emit(const Corner& p1, const Corner& p2, const Corner& p3, bool inner, SimMeshVertex*& dst,
-              int& emitted) const
+    void Emit(const Corner& p1, const Corner& p2, const Corner& p3, bool inner,
+              std::vector<SimMeshVertex>& dst, int& emitted) const
     {
         // A triangle wholly on the zero level is cut through: the background shows.
         if (p1.h < 1e-7 && p2.h < 1e-7 && p3.h < 1e-7)
@@ -109,14 +118,18 @@ private:
         Vec3 v[3];
         const Corner* corners[3] = {&p1, &p2, &p3};
         for (int i = 0; i < 3; ++i)
-            v[i] = {m_map.s * m_grid.ToWorldX(corners[i]->c) + m_map.ox,
-                    m_map.s * m_grid.ToWorldY(corners[i]->r) + m_map.oy, m_map.zs * corners[i]->h};
+            v[i] = {m_sceneX[size_t(corners[i]->c)], m_sceneY[size_t(corners[i]->r)],
+                    m_map.zs * corners[i]->h};
         Vec3 n = normalized(cross(sub(v[1], v[0]), sub(v[2], v[0])));
         bool smooth = inner && std::fabs(n.z) < 0.2;
+        const uint32_t face = smooth ? 0 : PackNormal(float(n.x), float(n.y), float(n.z));
         for (int i = 0; i < 3; ++i) {
-            Vec3 vn = smooth ? SmoothedNormal(corners[i]->c, corners[i]->r) : n;
-            *dst++ = {float(v[i].x), float(v[i].y), float(v[i].z),
-                      PackNormal(float(vn.x), float(vn.y), float(vn.z))};
+            uint32_t normal = face;
+            if (smooth) {
+                Vec3 vn = SmoothedNormal(corners[i]->c, corners[i]->r);
+                normal = PackNormal(float(vn.x), float(vn.y), float(vn.z));
+            }
+            dst.push_back({float(v[i].x), float(v[i].y), float(v[i].z), normal});
         }
         ++emitted;
     }
@@ -125,6 +138,8 @@ private:
     const ThreeAxisMapping& m_map;
     int m_cols;
     int m_rows;
+    std::vector<double> m_sceneX;
+    std::vector<double> m_sceneY;
 };
 
 } // namespace
@@ -190,11 +205,15 @@ MachinedSurface BuildMachinedSurface(const CSimJob& job, const ThreeAxisMapping&
         uint64_t bytes = SurfaceBytes(grid, step);
         if (triangles > uint64_t(INT32_MAX) || bytes > SIZE_MAX || !budget(size_t(bytes)))
             continue;
+        // Only the room: triangles at the zero level are dropped, and the
+        // memory of those never written is never touched.
         try {
-            out.vertices.assign(size_t(triangles) * 3, SimMeshVertex{});
+            out.vertices.clear();
+            out.vertices.reserve(size_t(triangles) * 3);
         } catch (const std::bad_alloc&) {
             continue;
         }
+        AdviseHugePages(out.vertices.data(), out.vertices.capacity() * sizeof(SimMeshVertex));
         out.stepCols = a;
         out.stepRows = b;
         if (a > 1 || b > 1) {

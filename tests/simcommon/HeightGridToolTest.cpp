@@ -1,5 +1,6 @@
 #include "common/HeightGrid.h"
 #include "common/SimJob.h"
+#include "common/TempDir.h"
 #include "core/MemFile.h"
 #include "core/MioMemFile.h"
 #include "core/SimulatorService.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,32 @@ CHeightGrid Stock()
     CHeightGrid grid;
     EXPECT_TRUE(grid.Setup(CDoubleRect(0, 50, 100, 0), 20.0, 2.0));
     return grid;
+}
+
+// A 30 x 20 stock, 10 thick, at 4 cells a unit, cut by a ball nose along a
+// wave at falling depths, a slot drill clearing a pocket, a V cutter and a
+// slot drill going through the bottom.
+void CutFixture(CHeightGrid& grid)
+{
+    ASSERT_TRUE(grid.Setup(CDoubleRect(0, 20, 30, 0), 10.0, 4.0));
+    GkCurvePtr ball = BallNose(6);
+    grid.SetTool(ball.get(), 6, false);
+    for (double x = 2; x <= 28; x += 0.25)
+        grid.CutWithTool(x, 5 + 3 * std::sin(x / 3), 10 - x / 5);
+    GkCurvePtr slot = SlotDrill(3);
+    grid.SetTool(slot.get(), 3, true);
+    for (double y = 12; y <= 17; y += 0.5)
+        for (double x = 4; x <= 12; x += 0.5)
+            grid.CutWithTool(x, y, 6.3);
+    GkPoint vee[] = {{0, 0}, {1.5, 2.6}, {1.5, 6}};
+    GkCurvePtr vbit(gk_polyline_new_from_points(vee, 3));
+    grid.SetTool(vbit.get(), 3, false);
+    for (double t = 0; t <= 1; t += 0.01)
+        grid.CutWithTool(14 + 6 * t, 9 + 8 * t * t, 8.7 - t);
+    GkCurvePtr thin = SlotDrill(2);
+    grid.SetTool(thin.get(), 2, true);
+    for (double x = 15; x <= 28; x += 0.25)
+        grid.CutWithTool(x, 18, -0.4);
 }
 
 int CountBelow(const CHeightGrid& grid, double level)
@@ -180,4 +208,64 @@ TEST(HeightGridTool, JobsGoToTheThreeAxisSimulator)
     CMemFile written;
     job.Write(&written);
     EXPECT_EQ(simulator.bytes, std::string(written.View()));
+}
+
+// The cells hold 16-bit steps: the fixture's cuts stay within half a step of
+// what float cells gave (the job file they wrote), and a written grid holds
+// exactly the heights the cells give.
+TEST(HeightGridTool, CutsStayWithinHalfAStepOfFloatCells)
+{
+    CHeightGrid grid;
+    CutFixture(grid);
+    const size_t cells = size_t(grid.GetCols()) * size_t(grid.GetRows());
+    ASSERT_EQ(cells, 120u * 80u);
+    const std::string golden = ReadAll(TF_SOURCE_DIR "/tests/data/simulators/cuts_float_cells.pvx");
+    ASSERT_GT(golden.size(), cells * 4);
+    std::vector<float> before(cells), written(cells);
+    std::memcpy(before.data(), golden.data() + golden.size() - cells * 4, cells * 4);
+    CMemFile out;
+    grid.Write(&out);
+    ASSERT_EQ(out.GetLength(), 9 + 8 + 8 + 32 + cells * 4);
+    std::memcpy(written.data(), out.View().data() + 57, cells * 4);
+
+    const double step = grid.GetHeightStep();
+    EXPECT_EQ(step, std::ldexp(1.0, -11)); // 32767 steps reach the top of 10
+    int cut = 0, below = 0;
+    for (int r = 0; r < grid.GetRows(); ++r) {
+        for (int c = 0; c < grid.GetCols(); ++c) {
+            const size_t i = size_t(c) + size_t(r) * size_t(grid.GetCols());
+            ASSERT_NEAR(grid.CellAt(c, r), before[i], step / 2) << c << "," << r;
+            ASSERT_EQ(written[i], grid.CellAt(c, r)) << c << "," << r;
+            cut += before[i] < 10;
+            below += before[i] < 0;
+        }
+    }
+    EXPECT_GT(cut, 5000);
+    EXPECT_GT(below, 500);
+
+    // Read back, the file's heights come within half a step too.
+    CSimJob job;
+    ASSERT_TRUE(job.LoadFromFile(TF_SOURCE_DIR "/tests/data/simulators/cuts_float_cells.pvx"));
+    EXPECT_EQ(job.m_grid.GetHeightStep(), step);
+    for (size_t i = 0; i < cells; ++i)
+        ASSERT_NEAR(job.m_grid.CellAt(int(i % 120), int(i / 120)), before[i], step / 2) << i;
+}
+
+// Cuts far below the bottom stop at the deepest step instead of wrapping
+// round to a height above the stock; a cut at no height changes nothing.
+TEST(HeightGridTool, CellsStopAtTheirDeepestStep)
+{
+    CHeightGrid grid = Stock();
+    GkCurvePtr slot = SlotDrill(6);
+    grid.SetTool(slot.get(), 6, true);
+    const double deepest = -32768 * grid.GetHeightStep();
+    EXPECT_LE(deepest, -20.0);
+    grid.CutWithTool(50, 25, std::nan(""));
+    EXPECT_EQ(CountBelow(grid, 20.0), 0);
+    grid.CutWithTool(50, 25, -1e6);
+    float h;
+    ASSERT_TRUE(grid.GetCell(100, 50, &h));
+    EXPECT_EQ(h, float(deepest));
+    grid.SetCell(0, 0, 1e9f);
+    EXPECT_EQ(grid.CellAt(0, 0), float(32767 * grid.GetHeightStep()));
 }

@@ -1,6 +1,7 @@
 #include "common/ThreeAxisScene.h"
 #include "JobBytes.h"
 #include "SimStringsFixture.h"
+#include "common/Fnv1a.h"
 #include "common/MessageRecorder.h"
 #include "common/SimJob.h"
 #include "core/MemFile.h"
@@ -268,3 +269,54 @@ TEST_F(ThreeAxisScene, StockOfNoSizeDrawsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A messy cut stock: a sloped pocket, a round hole through the bottom,
+// scallops, steps of a cell and of a fraction of a step.
+std::vector<float> MessyCells(int cols, int rows)
+{
+    std::vector<float> cells(size_t(cols) * size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const double x = 40.0 * c / cols, y = 20.0 * r / rows;
+            double h = 10 - 0.3 * std::fabs(std::sin(x * 3)) * (y > 12);
+            if (x > 4 && x < 18 && y > 3 && y < 9)
+                h = 6 + (x - 4) / 5;
+            if (std::hypot(x - 28, y - 8) < 4)
+                h = -0.5;
+            if (c % 97 == 5)
+                h -= 1e-4;
+            cells[size_t(c) + size_t(r) * size_t(cols)] = float(h);
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+// The surface and the wireframes of a messy grid, at full resolution and
+// decimated, are pinned: the hashes were taken before their builders were
+// made faster.
+TEST_F(ThreeAxisScene, MessyGridBuildsAsPinned)
+{
+    const int cols = 1013, rows = 611;
+    CSimJob job = FixtureJob(MessyCells(cols, rows), cols, rows);
+    ThreeAxisMapping map = MakeThreeAxisMapping(job);
+    MessageRecorder messages;
+    uint64_t wires = 0;
+    for (const SimLineStrips& w : {BuildStockWireframe(job, map), BuildMachinedWireframe(job, map)}) {
+        wires = Fnv1a(w.vertices.data(), w.vertices.size() * sizeof(SimVertex), wires);
+        wires = Fnv1a(w.stripEnds.data(), w.stripEnds.size() * sizeof(uint32_t), wires);
+    }
+    EXPECT_EQ(wires, 2270830999285955018u);
+    // (1,1) with 1,163,976 triangles; (5,4) with 59,078.
+    for (size_t largest : {kSurfaceBufferBudget, size_t(3) << 20}) {
+        MachinedSurface s = BuildMachinedSurface(job, map, WithinSurfaceBudget, largest);
+        ASSERT_TRUE(s.built);
+        EXPECT_EQ(s.vertices.size(), size_t(s.triangles) * 3);
+        const uint64_t pinned = s.stepCols == 1 ? 17044711954724488265u : 17690689679255891052u;
+        EXPECT_EQ(Fnv1a(s.vertices.data(), s.vertices.size() * sizeof(SimMeshVertex)), pinned)
+            << s.stepCols << " " << s.stepRows << " " << s.triangles;
+    }
+}

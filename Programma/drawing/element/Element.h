@@ -234,6 +234,10 @@ public:
     // Left = min x, top = max y, right = max x, bottom = min y; null when
     // there is no curve or the element is an infinite line.
     void GetBoundingRect(CDoubleRect& out);
+    // For an ellipse, elliptical arc or spline whose display curve is not
+    // built yet: a rectangle that surely holds what GetBoundingRect will give,
+    // found without building it. False for every other element.
+    bool GetOuterBoundingRect(CDoubleRect& out);
     // t / (max(width, height) + t) with t the program's geometric tolerance.
     double GetRelativeTolerance();
 

@@ -464,6 +464,48 @@ bool CElement::EllipseTooLargeToFlatten(double tolerance)
     return !(d > 0) || 2 * std::numbers::pi / d > double(kMaxDisplayPoints) / 2;
 }
 
+bool CElement::GetOuterBoundingRect(CDoubleRect& out)
+{
+    if (m_displayCurve || !m_curve || !gk_type_is_spline(m_curve->type) ||
+        (m_kind != ELEM_SPLINE && m_kind != ELEM_ELLIPSE && m_kind != ELEM_ELLIPTICAL_ARC))
+        return false;
+    GkBox box;
+    GkPoint c;
+    double a, b, rot;
+    if (m_kind != ELEM_SPLINE && gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot) &&
+        (m_definitionKind == ELEM_ELLIPSE || m_kind == ELEM_ELLIPTICAL_ARC)) {
+        // What the display curve flattens or steps along: the ellipse of the
+        // definition when there is one. Its extremes are centre ± (hx, hy).
+        if (m_definitionKind == ELEM_ELLIPSE) {
+            c = {m_definition[0], m_definition[1]};
+            a = m_definition[2];
+            b = m_definition[3];
+            rot = m_definition[4];
+        }
+        const double hx = std::hypot(a * std::cos(rot), b * std::sin(rot));
+        const double hy = std::hypot(a * std::sin(rot), b * std::cos(rot));
+        box = {{c.x - hx, c.y - hy}, {c.x + hx, c.y + hy}};
+    } else if (m_kind == ELEM_ELLIPTICAL_ARC) {
+        return false; // no ellipse: its display curve is not built either
+    } else {
+        // The display curve flattens the curve itself: inside its control
+        // polygon, grown by an offset.
+        const auto* data = static_cast<const GkSplineData*>(m_curve->data);
+        if (!gk_spline_ctrl_box(data->ctrl, data->count, &box))
+            return false;
+        gk_box_grow(&box, std::fabs(data->offset));
+    }
+    // The flattened points lie on the curve up to rounding; the chord
+    // tolerance on top leaves room to spare.
+    const double size =
+        std::fabs(box.min.x) + std::fabs(box.min.y) + std::fabs(box.max.x) + std::fabs(box.max.y);
+    const double margin = std::max(0.0, ProgramContext().GeometricTolerance) + 1e-9 * size;
+    if (!std::isfinite(size) || !std::isfinite(margin))
+        return false;
+    out = CDoubleRect(box.min.x - margin, box.max.y + margin, box.max.x + margin, box.min.y - margin);
+    return true;
+}
+
 bool CElement::BuildDisplayCurve()
 {
     FreeDisplayCurve();

@@ -256,6 +256,7 @@ private:
     bool ReadFileExtents();
     // Kernel tolerances from the drawing's size; onlyRaise keeps a larger factor.
     static void AdaptTolerancesTo(const CDoubleRect& extents, bool onlyRaise);
+    bool SaveStreamAtomic(const std::string& path);
     bool SaveCompressed(const std::string& path, const CMioMemFile& memory);
 
     // Commands count themselves in; the backup serialises only when none is in.

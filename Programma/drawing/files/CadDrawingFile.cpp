@@ -4,6 +4,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/BinaryStream.h"
+#include "core/BufferedFile.h"
 #include "core/File.h"
 #include "core/LengthPrefixedString.h"
 #include "core/MessageService.h"
@@ -193,14 +194,11 @@ bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
             file.Close();
             return ReadArchive(std::move(archive), path, elementFlag);
         }
-        // Read whole: the records' many small reads then cost no system calls.
-        std::vector<char> content(size_t(file.GetLength()));
+        // Through a buffer: the records' many small reads cost no system
+        // call each, and a large file is never held whole.
         file.SeekToBegin();
-        if (!content.empty() && file.Read(content.data(), uint32_t(content.size())) != content.size())
-            throw CFileException(CFileException::endOfFile, path);
-        file.Close();
-        CFileImage memory(std::string_view(content.data(), content.size()), path);
-        return ReadStream(&memory, elementFlag);
+        CBufferedFile buffered(file, CBufferedFile::forReading);
+        return ReadStream(&buffered, elementFlag);
     } catch (const CFileException& e) {
         ReportFileException(path, e);
         return false;
@@ -371,25 +369,42 @@ bool CCadDrawing::SaveFile(const std::string& path, bool compressed)
 {
     if (!m_pCurves)
         return false;
-    // The drawing is serialised in memory and reaches the disk in one write
-    // through a temporary file renamed over the old one.
-    CMioMemFile memory(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
-    memory.m_bDiskImage = 1;
     if (compressed) {
+        // Packed whole in memory, then written in one piece.
+        CMioMemFile memory(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
+        memory.m_bDiskImage = 1;
         WriteStream(&memory, false);
         if (!SaveCompressed(path, memory))
             return false;
-    } else {
-        WriteStream(&memory, true);
-        CFileException error(CFileException::genericException, path);
-        if (!SaveFileAtomic(path, memory.View(), &error)) {
-            ReportFileException(path, error);
-            return false;
-        }
+    } else if (!SaveStreamAtomic(path)) {
+        return false;
     }
     // Only a save that reached the disk clears the modified state.
     m_nChangesSinceSave = 0;
     return true;
+}
+
+bool CCadDrawing::SaveStreamAtomic(const std::string& path)
+{
+    // Through a buffer into a temporary file renamed over the old one only
+    // when every write succeeded: a failed save leaves the old file as it was.
+    CAtomicFile file;
+    CFileException error(CFileException::genericException, path);
+    bool ok = file.Open(path, CFile::modeWrite, &error);
+    if (ok) {
+        try {
+            CBufferedFile buffered(file, CBufferedFile::forWriting);
+            WriteStream(&buffered, true);
+            buffered.FlushBuffer();
+        } catch (const CFileException& e) {
+            error = e;
+            ok = false;
+        }
+    }
+    ok = ok && file.Commit(&error);
+    if (!ok)
+        ReportFileException(path, error);
+    return ok;
 }
 
 bool CCadDrawing::SaveCompressed(const std::string& path, const CMioMemFile& memory)

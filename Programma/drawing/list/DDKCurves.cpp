@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 CDDKCurves::CDDKCurves()
     : unitName("millimeter"), unitAbbreviation("mm"), layers(new CLayerTable), lineTypes(new CLineTypeTable),
@@ -582,9 +583,45 @@ void CDDKCurves::RecalcExtents(bool selectedOnly)
 {
     extents.SetNull();
     printAreaExtents.SetNull();
+    // Ellipses, elliptical arcs and splines are measured on a display curve,
+    // which costs far more than the rest. One whose outer rectangle lies
+    // strictly inside what the other elements surely reach cannot move the
+    // extents by a bit, so its curve waits until it is drawn. Print areas
+    // have no display curves: only the extents need this.
+    struct Deferred {
+        const CElement* element;
+        CDoubleRect outer;
+    };
+    std::vector<Deferred> deferred;
+    CDoubleRect reached;
     for (CElement* e : *this) {
-        if (!selectedOnly || e->IsSelected())
-            GrowExtents(e);
+        if ((selectedOnly && !e->IsSelected()) || e->IsErased())
+            continue;
+        CDoubleRect r;
+        if (e->GetOuterBoundingRect(r)) {
+            deferred.push_back({e, r});
+            continue;
+        }
+        if (e->GetKind() == ELEM_PRINT_AREA || !e->GetCurve(0))
+            continue;
+        e->GetBoundingRect(r);
+        // Only rectangles the extents surely take: none that counts as null.
+        if (!r.IsNull())
+            reached.Include(r);
+    }
+    size_t next = 0;
+    for (CElement* e : *this) {
+        if ((selectedOnly && !e->IsSelected()) || e->IsErased())
+            continue;
+        if (next < deferred.size() && deferred[next].element == e) {
+            const CDoubleRect& outer = deferred[next++].outer;
+            // Not before the first rectangle that counts: that one replaces
+            // the null extents instead of joining them.
+            if (!extents.IsNull() && !reached.IsNull() && outer.left > reached.left &&
+                outer.right < reached.right && outer.bottom > reached.bottom && outer.top < reached.top)
+                continue;
+        }
+        GrowExtents(e);
     }
     if (!selectedOnly && !extraArea.IsEmpty()) {
         if (extents.IsNull())
