@@ -118,6 +118,14 @@ struct CutMap {
 TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
 {
     const Shape square = Shape::square, open = Shape::openSquare, part = Shape::testPart;
+    // Bridges 8 apart along the sides and under 9.3 apart round the corners,
+    // wherever the path starts: no gap between them is left to cut.
+    std::vector<std::pair<double, double>> allRound;
+    for (int k = 0; k <= 12; ++k) {
+        const double u = 2 + 8 * k;
+        for (auto p : {std::pair{u, -3.0}, {103.0, u}, {100 - u, 103.0}, {-3.0, 100 - u}})
+            allRound.push_back(p);
+    }
     const TabCase cases[] = {
         {"closed, one bridge", square, {{50, -3}}},
         {"closed, two bridges", square, {{50, -3}, {50, 103}}},
@@ -126,6 +134,7 @@ TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
         {"closed, two bridges, one on the start", square, {{NAN, 0}, {50, 103}}},
         // The gap after the bridge that ends the path lies wholly past its start.
         {"closed, two bridges, one ending the path", square, {{-3, 0.5}, {50, 103}}},
+        {"closed, bridges all round", square, allRound},
         {"open, one bridge", open, {{50, -3}}},
         {"open, two bridges", open, {{30, -3}, {103, 50}}},
         {"open, three bridges", open, {{20, -3}, {70, -3}, {103, 60}}},

@@ -53,6 +53,29 @@ void ExpectClosedBlocks(CProgetto& project)
     EXPECT_EQ(BuildRuledBlockMesh(project, blocks, none, 0.0, 0), 0);
 }
 
+// Every preview step of every block: each mesh closed and outward-facing,
+// the canopy pieces moved aside included, and the whole step as admesh
+// reads it with nothing to mend.
+void ExpectClosedSteps(CProgetto& project)
+{
+    ASSERT_EQ(project.Build3DUpToStep(5), 1);
+    TempDir dir;
+    for (int n = 0; n + 1 < project.m_OrdinateWork.GetCount(); ++n)
+        for (int step = 0; step <= 5; ++step) {
+            SCOPED_TRACE("block " + std::to_string(n) + " step " + std::to_string(step));
+            const CStlFile* result = project.m_OrdinateWork.GetAt(n)->GetStepResult(step);
+            ASSERT_NE(result, nullptr);
+            ASSERT_FALSE(result->meshes.empty());
+            for (const auto& mesh : result->meshes) {
+                const Closure c = CheckClosed(*mesh);
+                EXPECT_EQ(c.unpaired, 0);
+                EXPECT_GT(c.volume, 0);
+            }
+            AdmeshReport report;
+            EXPECT_TRUE(AdmeshAccepts(result->meshes, dir.file("step.stl"), &report)) << report.output;
+        }
+}
+
 } // namespace
 
 TEST(BlockMesh, EveryBlockOfEachFormerShapeIsClosedAndOutwardFacing)
@@ -65,26 +88,18 @@ TEST(BlockMesh, EveryBlockOfEachFormerShapeIsClosedAndOutwardFacing)
             former->TipoOrdinata = shape;
         ASSERT_TRUE(RecomputeSample(project).AllTrue());
         ExpectClosedBlocks(project);
+        ExpectClosedSteps(project);
     }
 }
 
-// The shipped sample mixes elliptical nose formers with rounded ones: its
-// preview steps built on the plain, sheeted and spar-cut blocks are closed.
+// The shipped sample mixes elliptical nose formers with rounded ones.
 TEST(BlockMesh, TheShippedSamplesBlocksAreClosed)
 {
     ShippedSampleFolder folder;
     CProgetto project(ShippedSampleFolder::kName);
     ASSERT_EQ(project.PrepareForOutput(), 1);
     ExpectClosedBlocks(project);
-    ASSERT_EQ(project.Build3DUpToStep(2), 1);
-    TempDir dir;
-    for (int n = 0; n + 1 < project.m_OrdinateWork.GetCount(); ++n)
-        for (int step = 0; step <= 2; ++step) {
-            SCOPED_TRACE("block " + std::to_string(n) + " step " + std::to_string(step));
-            const CStlFile* result = project.m_OrdinateWork.GetAt(n)->GetStepResult(step);
-            ASSERT_NE(result, nullptr);
-            ExpectClosed(result->meshes, dir.file("step.stl"));
-        }
+    ExpectClosedSteps(project);
 }
 
 // The contour a face's points make: closed exactly on its first point, a

@@ -4,6 +4,7 @@
 #include "cam/records/Toolpath.h"
 #include "drawing/cam/CamUnits.h"
 #include "drawing/cam/ElementAttachment.h"
+#include "drawing/cam/ToolpathGeometry.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
@@ -190,8 +191,11 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
                 return;
             switch (m_nKind) {
             case TOOLPATH_PROFILE:
-                ok = element.HasAttachmentItems2(m_nId) ? ProfileMovesWithBridges(c, element)
-                                                        : PathMoves(c, element.GetAttachment()->GetItems(1));
+                // A contour that is bridges all round has no gap in stage 2
+                // but must still keep its tabs.
+                ok = element.HasAttachmentItems2(m_nId) || ToolpathHasBridges(element, *this, list)
+                         ? ProfileMovesWithBridges(c, element)
+                         : PathMoves(c, element.GetAttachment()->GetItems(1));
                 break;
             case TOOLPATH_DRILLING:
                 ok = DrillMoves(c, element, false);

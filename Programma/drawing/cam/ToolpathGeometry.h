@@ -23,6 +23,11 @@ struct CToolpathGeometry {
     double cutDiameter = 0.0;
 };
 
+// Whether a bridge of the region lands on a stage-1 piece of the profiling
+// toolpath, snapped as the bridge splitter snaps them: its moves must then
+// keep the tabs, also when no gap between the bridges is long enough to cut.
+bool ToolpathHasBridges(CElement& region, const CToolpath& toolpath, const CDDKCurves* list);
+
 // The start of every stage builder: the element's attachment when it takes
 // part (with an attachment and a list, and a region when asked), else null.
 // The toolpath's items leave the lists the stage rebuilds (stage 1: lists 1

@@ -34,6 +34,14 @@ bool NearestVertex(CElement& curve, double x, double y, CPointListPoint* vertex,
     return true;
 }
 
+// Every bridge onto the nearest stage-1 piece of the toolpath within the
+// allowance, the tool's radius and twice the tolerance.
+void SnapBridges(CElement& element, CBridgeList& bridges, const CToolpathGeometry& g)
+{
+    bridges.ClearMarks();
+    bridges.SnapAllToCurve(&element, g.allowance + g.cutDiameter / 2 + 2 * g.tolerance, g.id);
+}
+
 } // namespace
 
 void CElement::ChooseToolpathStarts(CDDKCurves& offsets, double threshold)
@@ -216,8 +224,7 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
     const CToolpathGeometry g(toolpath, list);
     const double r = g.tolerance, s = g.cutDiameter / 2;
     CBridgeList& bridges = attachment->bridges;
-    bridges.ClearMarks();
-    bridges.SnapAllToCurve(this, g.allowance + s + 2 * r, g.id);
+    SnapBridges(*this, bridges, g);
 
     CDDKCurves* pieces = attachment->GetItems(1);
     CDDKCurves* out = attachment->GetItems(2, true);
@@ -281,6 +288,16 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
         }
     }
     return true;
+}
+
+bool ToolpathHasBridges(CElement& region, const CToolpath& toolpath, const CDDKCurves* list)
+{
+    CElementAttachment* attachment = region.GetAttachment();
+    if (region.GetKind() != ELEM_REGION || !attachment || attachment->bridges.empty() || !list)
+        return false;
+    SnapBridges(region, attachment->bridges, CToolpathGeometry(toolpath, list));
+    return std::any_of(attachment->bridges.begin(), attachment->bridges.end(),
+                       [](const auto& bridge) { return bridge->m_bSnapped != 0; });
 }
 
 bool CElement::ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list)

@@ -120,9 +120,10 @@ int CCanopySlot::BuildMesh(CProgetto& project)
         m_Profile.AddVertex(p.x, p.y);
     const double w = 2 * project.m_TopLeft.GetExtents(false).Height();
 
+    // Anticlockwise in the side view, so that the strip and the caps face outwards.
     CElement flat;
     flat.Copy(m_Profile);
-    if (!flat.IsClockwise(flat.GetCurve(1)))
+    if (flat.IsClockwise(flat.GetCurve(1)))
         ReverseCurve(&flat, flat.GetCurve(1));
     flat.FlattenArcs(0.1);
     CPointList vertices;
