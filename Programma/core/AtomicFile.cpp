@@ -45,9 +45,9 @@ bool CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* 
     return true;
 }
 
-bool CAtomicFile::Commit(CFileException* error)
+bool CAtomicFile::Seal(CFileException* error)
 {
-    if (m_fd < 0 || m_tempPath.empty()) {
+    if (m_tempPath.empty()) {
         if (error)
             error->Set(CFileException::invalidFile, m_target);
         return false;
@@ -61,6 +61,13 @@ bool CAtomicFile::Commit(CFileException* error)
         Discard();
         return false;
     }
+    return true;
+}
+
+bool CAtomicFile::Commit(CFileException* error)
+{
+    if (!Seal(error))
+        return false;
     if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
         int err = errno;
         if (error)
@@ -80,22 +87,27 @@ void CAtomicFile::Discard()
     m_tempPath.clear();
 }
 
-bool SaveFileAtomic(const std::string& path, std::string_view bytes, CFileException* error)
+bool CAtomicFile::OpenAndWrite(const std::string& targetPath, std::string_view bytes, CFileException* error)
 {
-    CAtomicFile file;
-    if (!file.Open(path, CFile::modeWrite, error))
+    if (!Open(targetPath, modeWrite, error))
         return false;
     try {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            uint32_t chunk = uint32_t(std::min<size_t>(bytes.size() - done, 1u << 30));
-            file.Write(bytes.data() + done, chunk);
+        for (size_t done = 0; done < bytes.size();) {
+            const uint32_t chunk = uint32_t(std::min<size_t>(bytes.size() - done, 1u << 30));
+            Write(bytes.data() + done, chunk);
             done += chunk;
         }
     } catch (const CFileException& e) {
         if (error)
             *error = e;
+        Discard();
         return false;
     }
-    return file.Commit(error);
+    return true;
+}
+
+bool SaveFileAtomic(const std::string& path, std::string_view bytes, CFileException* error)
+{
+    CAtomicFile file;
+    return file.OpenAndWrite(path, bytes, error) && file.Commit(error);
 }

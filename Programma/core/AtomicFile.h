@@ -18,8 +18,14 @@ public:
     // when it cannot be created.
     bool Open(const std::string& targetPath, unsigned flags = modeWrite,
               CFileException* error = nullptr) override;
-    // Flushes, closes and renames over the target. False with *error filled
-    // on any failure; the temporary file is then removed.
+    // Open, then the bytes written; false with *error filled (and the
+    // temporary file removed) when they cannot all be written.
+    bool OpenAndWrite(const std::string& targetPath, std::string_view bytes, CFileException* error = nullptr);
+    // Flushes and closes the temporary file, keeping it for Commit. False
+    // with *error filled on a failed write; the temporary file is removed.
+    bool Seal(CFileException* error = nullptr);
+    // Seals when still open and renames over the target. False with *error
+    // filled on any failure; the temporary file is then removed.
     bool Commit(CFileException* error = nullptr);
     // Drops the temporary file; the target is untouched.
     void Discard();

@@ -28,12 +28,12 @@ int16_t MoveColor(const CPointListPoint& point)
     return point.flag == 1 ? kPositioningColor : kCuttingColor;
 }
 
-// Millimetres in plotter units, rounded half up on both sides of zero (a
-// cast alone moved every negative coordinate a unit towards zero); kept in
-// the int range whatever the path held.
+// Millimetres in plotter units: plus a half, then truncated toward zero, as
+// the plotter files have always been written (-1.2 mm gives -47, not -48);
+// kept in the int range whatever the path held.
 int PlotterUnits(double millimetres)
 {
-    const double units = std::floor(millimetres * kPlotterUnitsPerMillimetre + 0.5);
+    const double units = std::trunc(millimetres * kPlotterUnitsPerMillimetre + 0.5);
     if (!(units > double(INT_MIN)))
         return std::isnan(units) ? 0 : INT_MIN;
     if (!(units < double(INT_MAX)))

@@ -144,10 +144,11 @@ bool WriteFoamGCode(CGCode4AxisDlg& writer, CStdioFile& file, const CGCodeStrate
                     double speed, const std::string& name)
 {
     const size_t count = leftPath.size();
-    // An empty cut would give a program that only switches the wire on and
-    // off, which the caller would take for a written cut.
-    if (count == 0 || rightPath.size() != count || leftFace.size() != count || rightFace.size() != count)
+    if (rightPath.size() != count || leftFace.size() != count || rightFace.size() != count)
         return false;
+    // An empty cut has no body: not even the wire is switched on.
+    if (count == 0)
+        return true;
 
     writer.WriteComment(file, "Switch On Hot wire");
     writer.WriteLine(file, writer.m_strNomeFiloOn);

@@ -29,7 +29,7 @@ void WriteGCodeParamHeader(CGCode4AxisDlg& writer, CStdioFile& file, int target,
 // (left and right carriage paths, then the profiles on the two block faces);
 // speed in millimetres per second, name the cut's label in the comments.
 // False, with nothing written, unless the four lists hold the same number of
-// points and that number is not zero.
+// points; true, with nothing written, when all four are empty.
 bool WriteFoamGCode(CGCode4AxisDlg& writer, CStdioFile& file, const CGCodeStrategy& strategy,
                     const CAdvancedPathSettings& pathSettings, const CPointList& leftPath,
                     const CPointList& rightPath, const CPointList& leftFace, const CPointList& rightFace,

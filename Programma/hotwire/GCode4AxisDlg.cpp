@@ -39,9 +39,7 @@ void CGCode4AxisDlg::LoadSettings(CSettingsFile& settings)
 {
     const std::string section = GetSectionName();
     m_strHeader = ReplaceAll(settings.GetString(section, "Header", ""), kLineBreakMark, "\r\n");
-    // A new user's program ends, as controllers such as LinuxCNC demand; a
-    // stored footer, empty or not, stays as the user left it.
-    m_strFooter = ReplaceAll(settings.GetString(section, "Footer", "M2"), kLineBreakMark, "\r\n");
+    m_strFooter = ReplaceAll(settings.GetString(section, "Footer", ""), kLineBreakMark, "\r\n");
     m_bAbilitaNumBlocchi = settings.GetInt(section, "AbilitaNumBlocchi", 0);
     m_nNumBloccoIniziale = settings.GetInt(section, "NumBloccoIniziale", 100);
     m_nNumBloccoPasso = settings.GetInt(section, "NumBloccoPasso", 5);

@@ -53,7 +53,7 @@ public:
 
     // Multi-line texts hold "\r\n" between lines.
     std::string m_strHeader;
-    std::string m_strFooter = "M2";
+    std::string m_strFooter;
     int32_t m_bAbilitaNumBlocchi = 0;
     int32_t m_nNumBloccoIniziale = 100;
     int32_t m_nNumBloccoPasso = 5;

@@ -256,6 +256,39 @@ bool BuildProject(CProgetto& project)
     return true;
 }
 
+bool PrepareAndSave(CProgetto& project)
+{
+    if (!project.PrepareForOutput()) {
+        std::fprintf(stderr, "the sample project does not compute:\n");
+        for (const std::string& message : project.m_Messages)
+            std::fprintf(stderr, "  %s\n", message.c_str());
+        return false;
+    }
+    if (!project.WriteFolder()) {
+        std::fprintf(stderr, "cannot save the sample project\n");
+        return false;
+    }
+    return true;
+}
+
+// The sample built, computed and saved, then computed again from its saved
+// folder: it then holds what a user's copy computes to, so that opened,
+// prepared and saved unchanged it keeps its bytes.
+bool MakeSample()
+{
+    {
+        CProgetto project("");
+        if (!BuildProject(project)) {
+            std::fprintf(stderr, "cannot set up the sample project\n");
+            return false;
+        }
+        if (!PrepareAndSave(project))
+            return false;
+    }
+    CProgetto reopened(kName);
+    return PrepareAndSave(reopened);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -273,25 +306,14 @@ int main(int argc, char** argv)
     g_strTempProjectFolder = (scratch / "work").string() + "/";
 
     int status = 1;
-    {
-        CProgetto project("");
-        if (!BuildProject(project)) {
-            std::fprintf(stderr, "cannot set up the sample project\n");
-        } else if (!project.PrepareForOutput()) {
-            std::fprintf(stderr, "the sample project does not compute:\n");
-            for (const std::string& message : project.m_Messages)
-                std::fprintf(stderr, "  %s\n", message.c_str());
-        } else if (!project.WriteFolder()) {
-            std::fprintf(stderr, "cannot save the sample project\n");
-        } else {
-            const std::string folder = std::string(argv[1]) + "/InstProgetti/";
-            fs::create_directories(folder);
-            const std::string archive = folder + kName + ".tvfp";
-            if (PackProject(kName, archive))
-                status = 0;
-            else
-                std::fprintf(stderr, "cannot write %s\n", archive.c_str());
-        }
+    if (MakeSample()) {
+        const std::string folder = std::string(argv[1]) + "/InstProgetti/";
+        fs::create_directories(folder);
+        const std::string archive = folder + kName + ".tvfp";
+        if (PackProject(kName, archive))
+            status = 0;
+        else
+            std::fprintf(stderr, "cannot write %s\n", archive.c_str());
     }
     std::error_code ec;
     fs::remove_all(scratch, ec);

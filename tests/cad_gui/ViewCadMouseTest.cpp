@@ -75,14 +75,30 @@ TEST_F(CadCommands, ALeftDragPansOnlyAfterAPointAndFromThirtyFivePixels)
     };
     const QPoint scroll(view->m_state.scrollX, view->m_state.scrollY);
 
-    // No point accepted yet: a left drag does nothing, a middle drag pans.
-    view->m_bPointAccepted = 0;
+    // No point accepted yet: a left drag on the empty canvas, from its press
+    // to its release, neither pans nor scrolls, not even at the edge.
+    ASSERT_EQ(view->m_bPointAccepted, 0);
     view->m_clockMs = [this] { return clock += 1000; };
+    QWidget* port = view->viewport();
+    const QPoint edge(5, centre.y());
     view->HandleMouseMove(0, centre);
-    view->HandleMouseMove(MK_LBUTTON, centre + QPoint(-60, 0));
+    QTest::mousePress(port, Qt::LeftButton, {}, centre);
+    for (const QPoint& to : {centre + QPoint(-60, 0), centre + QPoint(60, 40), edge})
+        QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, edge);
     EXPECT_EQ(QPoint(view->m_state.scrollX, view->m_state.scrollY), scroll);
-    drag(MK_MBUTTON, centre, centre + QPoint(-60, 0));
+    EXPECT_EQ(view->m_nInputState, 0);
+    EXPECT_EQ(view->m_cmd.savedInputState, 0);
+    // Its press accepted a point: the next left drag pans.
+    QTest::mousePress(port, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(port, centre + QPoint(-60, 0));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, centre + QPoint(-60, 0));
     EXPECT_EQ(view->m_state.scrollX, scroll.x() + 60);
+    EXPECT_EQ(view->m_nInputState, 0);
+    // A middle drag pans whether or not a point was accepted.
+    view->m_bPointAccepted = 0;
+    drag(MK_MBUTTON, centre, centre + QPoint(-60, 0));
+    EXPECT_EQ(view->m_state.scrollX, scroll.x() + 120);
     EXPECT_EQ(view->m_nInputState, 0);
 
     // A click accepts a point (and starts a window on empty space).

@@ -275,4 +275,103 @@ TEST_F(CadSnapping, RestingOnAnEdgeLaysAParallelLineThroughTheBase)
     CViewCadSnaps::SetClock({});
 }
 
+// Every object-snap kind that circles, arcs and points offer, one at a time,
+// through the timer's search and the next move: the cursor within a pixel
+// or so of the point lands on it, also where another element under the
+// cursor offers a farther point of the same kind. A centre, like an
+// extended intersection, is found while the cursor rests on the curve and
+// is still taken after the cursor has moved on to it.
+TEST_F(CadSnapping, EverySnapKindOfCirclesArcsAndPointsPullsTheCursorOntoItsPoint)
+{
+    int64_t now = 1000;
+    curves->AddNew()->SetCircle(40, 150, 1);
+    AddLine(*drawing, 30, 150, 90, 150); // through the small circle: its centre lies at (60, 150)
+    curves->AddNew()->SetCircle(100, 100, 20);
+    AddLine(*drawing, 70, 110, 170, 110); // its own foot from the base lies at (160, 110)
+    ASSERT_TRUE(curves->AddNew()->SetArcCenter(200, 60, 25, -0.5, 3.0, 1));
+    AddLine(*drawing, 224, 30, 224, 44); // its ray meets the arc at (224, 53)
+    curves->AddNew()->SetPoint(250, 150, 0, 0, 1.0, "", 0.0);
+    Render();
+    view->m_snap.m_bObjectSnap = 1;
+    view->m_bWantsPoint = 1;
+    view->m_nPointPhase = 2;
+    view->m_bHasBasePoint = 1;
+    view->m_ptBase = CPointListPoint(160, 130);
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    ASSERT_GT(view->GetClientWorldRect().right, 260.0);
+
+    struct At {
+        double x, y;
+    };
+    const auto on = [](double cx, double cy, double r, double a) {
+        return At{cx + r * std::cos(a), cy + r * std::sin(a)};
+    };
+    // The feet of the perpendicular and the tangent points from the base.
+    const auto foot = [&](double cx, double cy, double r, int side) {
+        return on(cx, cy, r, std::atan2(130 - cy, 160 - cx) + (side < 0 ? std::acos(-1.0) : 0.0));
+    };
+    const auto tangent = [&](double cx, double cy, double r, int side) {
+        const double d = std::hypot(160 - cx, 130 - cy);
+        return on(cx, cy, r, std::atan2(130 - cy, 160 - cx) + side * std::acos(r / d));
+    };
+    const At none{std::nan(""), 0};
+    const At arcStart = on(200, 60, 25, -0.5 + 0.75 * pixel / 25); // the cursor stays on the arc
+    const struct {
+        const char* name;
+        uint32_t kind;
+        At rest;   // where the cursor rests first (none: at once at the point)
+        At cursor; // within a pixel or so of the point
+        At snap;   // for nearest: the centre of the circle the cursor is projected onto
+        double radius = 0;
+    } cases[] = {
+        {"centre of a small circle", 0x4, none, {40, 150}, {40, 150}},
+        {"centre of a circle, seen on it", 0x4, {100, 120}, {100, 100}, {100, 100}},
+        {"centre of an arc, seen on it", 0x4, on(200, 60, 25, 1.2), {200, 60}, {200, 60}},
+        {"centre of a point", 0x4, none, {250, 150}, {250, 150}},
+        {"end of an arc", 0x1, none, arcStart, on(200, 60, 25, -0.5)},
+        {"mid point of an arc", 0x2, none, on(200, 60, 25, 1.0), on(200, 60, 25, 1.0)},
+        {"quadrant of a circle", 0x8, none, {120, 100}, {120, 100}},
+        {"quadrant of an arc", 0x8, none, {200, 85}, {200, 85}},
+        {"circle across a line", 0x10, none, {100 - std::sqrt(300.0), 110}, {100 - std::sqrt(300.0), 110}},
+        {"perpendicular to a circle", 0x20, none, foot(100, 100, 20, 1), foot(100, 100, 20, 1)},
+        {"perpendicular to an arc", 0x20, none, foot(200, 60, 25, 1), foot(200, 60, 25, 1)},
+        {"tangent to a circle", 0x40, none, tangent(100, 100, 20, 1), tangent(100, 100, 20, 1)},
+        {"tangent to an arc", 0x40, none, tangent(200, 60, 25, -1), tangent(200, 60, 25, -1)},
+        {"nearest on a circle", 0x80, none, on(100, 100, 20.2, 3.5), {100, 100}, 20},
+        {"nearest on an arc", 0x80, none, on(200, 60, 24.8, 1.2), {200, 60}, 25},
+        {"nearest of a point", 0x80, none, {250, 150}, {250, 150}},
+        {"extended intersection of an arc", 0x100, {224, 43}, {224, 53}, {224, 53}},
+        {"node of a point", 0x400, none, {250, 150}, {250, 150}},
+        {"vertex of an arc", 0x1000, none, arcStart, on(200, 60, 25, -0.5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewCadSnaps::SetClock([&] { return now; }); // and the search starts afresh
+        view->m_snaps.DeleteCandidates();
+        view->m_snap.m_nObjectSnapKinds = int(c.kind);
+        // The cursor at a pixel, as the pointer puts it.
+        const auto rest = [&](At at) {
+            const QPoint client = view->WorldToClient(at.x, at.y);
+            CPointListPoint p;
+            view->ClientToWorld(client.x(), client.y(), &p.x, &p.y);
+            view->CursorPoint() = pointer = p;
+            for (int tick = 0; tick < 3; ++tick, now += 100)
+                view->SearchForOSnap();
+            return At{p.x, p.y};
+        };
+        if (!std::isnan(c.rest.x))
+            rest(c.rest);
+        const At cursor = rest(c.cursor);
+        At expected = c.snap;
+        if (c.radius > 0)
+            expected = on(c.snap.x, c.snap.y, c.radius, std::atan2(cursor.y - c.snap.y, cursor.x - c.snap.x));
+        const CPointListPoint p = Snap(cursor.x, cursor.y);
+        EXPECT_NEAR(p.x, expected.x, 1e-9);
+        EXPECT_NEAR(p.y, expected.y, 1e-9);
+        EXPECT_EQ(view->m_nLastSnapType, int(c.kind));
+        EXPECT_LT(std::hypot(cursor.x - expected.x, cursor.y - expected.y), 1.5 * pixel);
+    }
+    CViewCadSnaps::SetClock({});
+}
+
 } // namespace

@@ -114,6 +114,52 @@ TEST_F(CamCommands, TheCursorTipNamesTheObjectSnapThatActed)
     Type("ESC");
 }
 
+// The CAM view searches and snaps with the CAD view's object snap: the
+// centre under the cursor wins over the farther centre of a line through
+// the same circle, and a centre seen on its circle is still taken at the
+// centre.
+TEST_F(CamCommands, TheCentreUnderTheCursorSnapsAsInTheCadView)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    curves->AddNew()->SetCircle(120, 100, 1);
+    AddLine(*drawing, 110, 100, 170, 100); // its middle, (140, 100), is its centre
+    curves->AddNew()->SetCircle(200, 100, 20);
+    curves->RecalcExtents(false);
+    view->RefreshView(false);
+    view->viewport()->grab();
+    ASSERT_GT(view->GetClientWorldRect().right, 230.0);
+    view->m_snap = CSnapSettings();
+    view->m_snap.m_bObjectSnap = 1;
+    view->m_snap.m_nObjectSnapKinds = 0x4;
+    Type("DIST");
+    ASSERT_EQ(view->m_nCommandState, 319);
+    const double pixel = view->m_state.view.DeviceToLengthX(1);
+    const struct {
+        const char* name;
+        double restX, restY, x, y;
+    } cases[] = {
+        {"a small circle under a line", 120, 100, 120, 100},
+        {"a circle seen on it", 200, 120, 200, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->m_cmd.osnap.DeleteCandidates();
+        for (const auto& [x, y] : {std::pair{c.restX, c.restY}, std::pair{c.x, c.y}}) {
+            view->m_cmd.pointer = CPointListPoint(x + 0.3 * pixel, y - 0.2 * pixel, 1);
+            for (int tick = 0; tick < 3; ++tick, now += 100)
+                view->OnTimer(1);
+        }
+        CPointListPoint p = view->m_cmd.pointer;
+        view->ApplySnaps(p);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(view->m_nLastSnapType, 0x4u);
+    }
+    CViewCadSnaps::SetClock({});
+    Type("ESC");
+}
+
 TEST_F(CamCommands, TheSelectionFilterDecidesWhatAClickMaySelect)
 {
     CElement* line = AddLine(*drawing, 100, 100, 150, 100);

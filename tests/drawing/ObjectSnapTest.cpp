@@ -104,6 +104,29 @@ TEST_F(ObjectSnap, PointsExpireAndUpdateByDistance)
     EXPECT_EQ(GetSnapTypeName(3), "");
 }
 
+// Centres live on after their element has left the cursor, so a later
+// search's centre replaces an earlier one; within one search the nearer of
+// two elements under the cursor keeps it, whatever their order.
+TEST_F(ObjectSnap, OneSearchKeepsTheNearerCentreALaterOneReplacesIt)
+{
+    ObjectSnapOptions().extendedLifetime = 2;
+    CDDKCurves list;
+    CElement* circle = list.AddNew();
+    circle->SetCircle(0, 0, 1);
+    circle->SetVisibleFlag(true);
+    CElement* line = Line(list, -5, 0.5, 15, 0.5); // its centre is its middle, (5, 0.5)
+    const CSnapPointList& points = *list.GetSnapPoints();
+    ASSERT_TRUE(list.FindSnapPoints(0.1, 0, 1.5, SNAP_CENTER, 0, 0, nullptr, 0, nullptr));
+    ASSERT_EQ(Count(*list.GetSnapPoints(), SNAP_CENTER), 1);
+    EXPECT_EQ(points[0]->owner, circle->GetId());
+    EXPECT_EQ(points[0]->x, 0.0);
+    // Away from the circle only the line is under the cursor.
+    ASSERT_TRUE(list.FindSnapPoints(12, 0.5, 1.5, SNAP_CENTER, 0, 0, nullptr, 0, nullptr));
+    ASSERT_EQ(Count(*list.GetSnapPoints(), SNAP_CENTER), 1);
+    EXPECT_EQ(points[0]->owner, line->GetId());
+    EXPECT_EQ(points[0]->x, 5.0);
+}
+
 TEST_F(ObjectSnap, LargeListsAreSearchedInSlicesOf500)
 {
     ObjectSnapOptions().multiplePerType = 1;

@@ -2,6 +2,8 @@
 
 #include "drawing/list/LayerTable.h"
 
+#include <filesystem>
+
 CTestHost::CTestHost()
 {
     TakeDefaultOutlines();
@@ -57,4 +59,9 @@ std::vector<CElement*> OnLayer(CDDKCurves& list, const char* layer)
         if (e->GetLayer() == index)
             out.push_back(e);
     return out;
+}
+
+ShippedSampleFolder::ShippedSampleFolder()
+{
+    std::filesystem::copy(TF_SAMPLE_PROJECT, file(kName), std::filesystem::copy_options::recursive);
 }

@@ -69,6 +69,16 @@ private:
     std::string m_savedTemp;
 };
 
+// A projects folder holding a copy of the sample project the program ships.
+class ShippedSampleFolder : public ProjectsFolder
+{
+public:
+    static constexpr const char* kName = "SampleFuselage";
+    ShippedSampleFolder();
+    // The sample's folder, ending with '/'.
+    std::string folder() const { return file(kName) + "/"; }
+};
+
 // Formers at the stations (fractions of the length), each set up by the
 // callback, then measured, shaped and sheeted as the recomputation does;
 // their shapes start from their inner contours as the spars find them.

@@ -184,6 +184,34 @@ TEST(ProjectDrawing, OutlinesFittedToThePicturesAndMeasured)
     EXPECT_DOUBLE_EQ(straight.LarghezzaApproxMM, 0);
 }
 
+// Outlines fitted to a height measure that height again, and, saved and
+// read back (their display then flattened at another tolerance), fit again
+// to the very same bytes: a project prepared after it was loaded neither
+// shrinks nor moves its outlines.
+TEST(ProjectDrawing, FittedOutlinesMeasureTheirHeightAndStayAsTheyAre)
+{
+    TempDir dir;
+    for (double height : {160.14, 97.3, 123.45}) {
+        SCOPED_TRACE(height);
+        CProgetto project("");
+        project.x1ImmagineFullMM = 60;
+        project.x2ImmagineFullMM = 1060;
+        project.AltezzaApproxMM = height;
+        ASSERT_EQ(project.RefineSideOutlines(0), 1);
+        project.MeasureOutlineSizes();
+        EXPECT_EQ(project.AltezzaApproxMM, height);
+        CCadDrawing& drawing = *project.m_pDrawing;
+        drawing.m_tFixedSaveTime = 1700000000;
+        ASSERT_TRUE(drawing.SaveFile(dir.file("fitted.mk1"), false));
+        ASSERT_TRUE(drawing.OpenFile(dir.file("fitted.mk1"), true, 0));
+        ASSERT_EQ(project.RefineSideOutlines(0), 1);
+        project.MeasureOutlineSizes();
+        EXPECT_EQ(project.AltezzaApproxMM, height);
+        ASSERT_TRUE(drawing.SaveFile(dir.file("again.mk1"), false));
+        EXPECT_TRUE(ReadAll(dir.file("again.mk1")) == ReadAll(dir.file("fitted.mk1")));
+    }
+}
+
 TEST(ProjectDrawing, FormerLayersRecomputedOnRequest)
 {
     CProgetto project("");

@@ -1,11 +1,16 @@
 #include "FuselageTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include "common/FilePermissionsEnforced.h"
+#include "common/FileSizeLimit.h"
 #include "common/MessageRecorder.h"
 #include "drawing/files/CadDrawing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -27,6 +32,23 @@ void FixSaveTime(CProgetto& project)
 {
     ASSERT_TRUE(project.m_pDrawing);
     project.m_pDrawing->m_tFixedSaveTime = 1700000000;
+}
+
+// Where two files first differ; npos when they are the same.
+size_t FirstDifference(const std::string& a, const std::string& b)
+{
+    const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return a == b ? std::string::npos : size_t(at - a.begin());
+}
+
+// The save time a drawing file holds: the second last field of its
+// trailer, before four empty words.
+int32_t SaveTime(const std::string& drawing)
+{
+    int32_t time = 0;
+    if (drawing.size() >= 20)
+        std::memcpy(&time, drawing.data() + drawing.size() - 20, 4);
+    return time;
 }
 
 void SaveNew(const std::string& name)
@@ -115,6 +137,33 @@ TEST(ProjectFolder, ARoundTripWritesTheSameBytes)
     EXPECT_TRUE(Snapshot(folder.file("Glider")) == first);
 }
 
+// The sample as shipped is a project as it computes: opened and saved, or
+// prepared and saved, any number of times, it keeps every byte (its save
+// time given back to it).
+TEST(ProjectFolder, TheShippedSampleSavesUnchangedToTheSameBytes)
+{
+    ShippedSampleFolder folder;
+    const auto shipped = Snapshot(folder.folder());
+    ASSERT_TRUE(shipped.count("Settings.ini") && shipped.count("MainDraw.mk1"));
+    for (bool prepare : {false, true, true}) {
+        SCOPED_TRACE(prepare ? "prepared" : "opened");
+        {
+            CProgetto project(ShippedSampleFolder::kName);
+            if (prepare) {
+                ASSERT_EQ(project.PrepareForOutput(), 1);
+            }
+            project.m_pDrawing->m_tFixedSaveTime = SaveTime(shipped.at("MainDraw.mk1"));
+            ASSERT_EQ(project.WriteFolder(), 1);
+        }
+        const auto saved = Snapshot(folder.folder());
+        ASSERT_EQ(saved.size(), shipped.size());
+        for (const auto& [name, bytes] : shipped) {
+            ASSERT_TRUE(saved.count(name)) << name;
+            EXPECT_EQ(FirstDifference(saved.at(name), bytes), std::string::npos) << name;
+        }
+    }
+}
+
 TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
 {
     ProjectsFolder folder;
@@ -159,5 +208,49 @@ TEST(ProjectFolder, AFailedDrawingSaveLeavesTheLastSaveAsItWas)
         EXPECT_FALSE(fs::exists(folder.file("Renamed")));
         EXPECT_EQ(project.m_strLoadedName, "Glider");
         fs::remove_all(folder.working("MainDraw.mk1"));
+    }
+}
+
+// A save that cannot write every file of the project leaves the saved
+// project as it was, file for file, and says so: on a nearly full disk (a
+// picture of the project larger than the room left, after the drawing and
+// the settings, which fit) and into a read-only folder.
+TEST(ProjectFolder, ASaveIsAllOrNothing)
+{
+    enum Fault { kNearlyFull, kReadOnly };
+    for (Fault fault : {kNearlyFull, kReadOnly}) {
+        SCOPED_TRACE(fault == kNearlyFull ? "nearly full" : "read-only");
+        ProjectsFolder folder;
+        SaveNew("Glider");
+        WriteAll(folder.file("Glider/TopView.gif"), std::string(300000, 'p'));
+        const auto before = Snapshot(folder.file("Glider"));
+        CProgetto project("Glider");
+        project.Descrizione = "changed";
+        project.m_Ordinate.AddNew()->PosPerc = 0.6;
+        project.m_bModified = 1;
+        FixSaveTime(project);
+        MessageRecorder messages;
+        int saved = 1;
+        if (fault == kNearlyFull) {
+            FileSizeLimit limit(200000);
+            saved = project.SaveWithChecks();
+        } else {
+            chmod(folder.file("Glider").c_str(), 0555);
+            FilePermissionsEnforced permissions;
+            saved = project.SaveWithChecks();
+        }
+        chmod(folder.file("Glider").c_str(), 0755);
+        EXPECT_EQ(saved, 0);
+        ASSERT_FALSE(messages.messages.empty());
+        EXPECT_NE(messages.messages.back().text.find("has not been saved"), std::string::npos);
+        EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
+        EXPECT_EQ(project.m_bModified, 1);
+
+        // With room again the same save goes through whole.
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+        const auto after = Snapshot(folder.file("Glider"));
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.at("TopView.gif"), before.at("TopView.gif"));
+        EXPECT_NE(after.at("Settings.ini").find("Descrizione=changed"), std::string::npos);
     }
 }

@@ -1,5 +1,6 @@
 // The whole recomputation of a sample fuselage, every former's final
 // region checked against the same construction made with GEOS.
+#include "FuselageTestSupport.h"
 #include "GeosCheck.h"
 #include "SampleFuselage.h"
 
@@ -182,5 +183,53 @@ TEST_F(Recompute, EveryFormerIsItsOutlineLessNotchesHolesAndWingSlot)
         EXPECT_NEAR(drawn.left, expected.left + project.x1ImmagineFullMM, 1e-9) << layer;
         EXPECT_NEAR(drawn.bottom, expected.bottom + project.yImmagineFullSideMM, 1e-9) << layer;
         EXPECT_NEAR(drawn.Width(), expected.Width(), 1e-9) << layer;
+    }
+}
+
+// A project prepared once, as an output prepares it: the plate crosses two
+// formers with standard holes, and each loses to the plate's band what the
+// band covers of it, whole and split into halves.
+TEST_F(Recompute, TheFirstPreparationCutsTheWingSlotIntoTheFormers)
+{
+    ProjectsFolder folder;
+    CProgetto project("");
+    project.m_strName = "Slotted";
+    for (double station : {0.1, 0.38, 0.46, 0.9}) {
+        COrdinata& f = *project.m_Ordinate.AddNew();
+        f.PosPerc = station;
+        f.TipoAllegg = 1;
+        f.SpessoreAlleggMM = 8;
+        f.APPLICA_SPLIT_VERT = 1;
+        f.SplitOffsetMM = 0;
+    }
+    CWingSlot& wing = *project.m_WingSlots.AddNew();
+    wing.CordaMM = 160;
+    wing.SpessRettMM = 8;
+    wing.PosNasoMM = CPointListPoint(330, 0);
+    wing.APPLY_TO_FORMERS = 1;
+    ASSERT_EQ(project.PrepareForOutput(), 1);
+    for (int i : {1, 2}) {
+        COrdinata& f = *project.m_OrdinateWork.GetAt(i);
+        SCOPED_TRACE("former at " + std::to_string(f.m_XMM));
+        GeosGeometryPtr whole = RegionsUnion(f.m_ShapeHoles);
+        GeosGeometryPtr band = PlateBand(wing, f.m_XMM);
+        ASSERT_TRUE(band);
+        GeosGeometryPtr expected = Difference(whole.get(), band.get());
+        // The band crosses the material beside the hole, not the hole alone.
+        EXPECT_GT(Area(whole.get()) - Area(expected.get()), 100);
+        CDoubleRect box;
+        f.m_Outline.GetBoundingRect(box);
+        for (CDDKCurves* cut : {&f.m_ShapeSlots, &f.m_SplitShapeSlots}) {
+            GeosGeometryPtr actual = RegionsUnion(*cut);
+            EXPECT_NEAR(Area(actual.get()), Area(expected.get()), kTolerance * Perimeter(expected.get()));
+            EXPECT_EQ(
+                Agreement(actual.get(), expected.get(), box, 400, 5u + unsigned(i), kTolerance).disagreeing,
+                0);
+        }
+        for (CElement* piece : f.m_SplitShapeSlots) {
+            CDoubleRect b;
+            piece->GetBoundingRect(b);
+            EXPECT_TRUE(b.right <= kTolerance || b.left >= -kTolerance);
+        }
     }
 }

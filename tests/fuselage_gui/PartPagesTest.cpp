@@ -17,6 +17,7 @@
 #include "common/TempDir.h"
 #include "core/DoubleRect.h"
 #include "core/ProgramGlobals.h"
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "preview3d/Scene3D.h"
 #include "preview3d/ScenePreview.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -261,6 +263,66 @@ TEST(HolesPage, RangeModesAsTheModel)
         ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->m_ShapeHoles, b.m_ShapeHoles, b,
                           "former " + std::to_string(i));
     }
+}
+
+// On the shipped sample the page and the project file say the same of every
+// former: the list's rows, and the mode and edge the controls show for the
+// selected former; after an apply to a range the selected former is one of
+// the range, and the file saved holds what the page shows.
+TEST(HolesPage, ThePageAndTheFileAgree)
+{
+    WizardFolders folders;
+    MessageRecorder messages;
+    std::filesystem::copy(TF_SAMPLE_PROJECT,
+                          std::filesystem::path(folders.projects.folder()) / "SampleFuselage",
+                          std::filesystem::copy_options::recursive);
+    CProgetto project("SampleFuselage");
+    CProgettoSheet sheet(project);
+    sheet.InitDialog();
+    project.GoToPage(7);
+    ASSERT_EQ(sheet.GetActivePageIndex(), 7);
+    auto& page = *static_cast<CProgettoPageAllegg*>(sheet.GetPage(7));
+    // The formers as the project file holds them, against the page.
+    const auto expectAgreement = [&page](const std::string& when) {
+        SCOPED_TRACE(when);
+        CSettingsFile settings(CProgetto::GetProjectSettingsPath("SampleFuselage"), 1);
+        settings.Load();
+        COrdinataList file;
+        file.Load(settings);
+        ASSERT_EQ(page.GetList()->GetRowCount(), file.GetCount());
+        for (int i = 0; i < file.GetCount(); ++i) {
+            const COrdinata& former = *file.GetAt(i);
+            const int mode = former.TipoAllegg;
+            EXPECT_EQ(page.GetList()->GetCellText(i, 1).toStdString(), LoadString(mode == 0   ? 64218
+                                                                                  : mode == 1 ? 64217
+                                                                                              : 64481))
+                << i;
+            EXPECT_EQ(page.GetList()->GetCellText(i, 2).isEmpty(), mode != 1) << i;
+            if (SelectedRow(page.GetList()) == i) {
+                EXPECT_EQ(page.GetMode(), mode) << i;
+                EXPECT_DOUBLE_EQ(page.GetThicknessEdit()->GetValue(), former.SpessoreAlleggMM) << i;
+            }
+        }
+    };
+    expectAgreement("opened");
+    for (int i = 0; i < page.GetList()->GetRowCount(); ++i) {
+        page.GetList()->setCurrentItem(page.GetList()->topLevelItem(i));
+        ASSERT_EQ(SelectedRow(page.GetList()), i);
+        expectAgreement("former " + std::to_string(i + 1) + " selected");
+    }
+
+    // Former 1 has no holes, 2 to 4 get standard ones.
+    page.GetList()->setCurrentItem(page.GetList()->topLevelItem(0));
+    page.GetFromEdit()->SetValue(2);
+    page.GetToEdit()->SetValue(4);
+    page.SetMode(1);
+    page.GetThicknessEdit()->SetValue(6);
+    page.OnApplyRange();
+    EXPECT_EQ(SelectedRow(page.GetList()), 1);
+    EXPECT_EQ(page.GetMode(), 1);
+    ASSERT_EQ(project.SaveWithChecks(), 1);
+    expectAgreement("applied and saved");
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(WingsPage, AddedSlotCutsTheFormersAsTheModel)

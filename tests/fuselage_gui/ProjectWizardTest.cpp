@@ -12,6 +12,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "core/UnitsDialog.h"
 #include "ui/NumericEdit.h"
 
 #include <QApplication>
@@ -27,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -314,6 +317,21 @@ std::string FileBytes(const std::string& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
+// The program-wide units object for one test.
+class UnitsScope
+{
+public:
+    explicit UnitsScope(int code) : m_previous(std::exchange(g_pUnitsDialog, &m_units))
+    {
+        m_units.SetUnitCode(code);
+    }
+    ~UnitsScope() { g_pUnitsDialog = m_previous; }
+
+private:
+    CUnitsDialog m_units;
+    CUnitsDialog* m_previous;
+};
+
 } // namespace
 
 TEST(ProjectWizard, ReopeningAndFinishingWithoutEditsLeavesTheFolderAsItWas)
@@ -361,4 +379,36 @@ TEST(ProjectWizard, ReopeningAndFinishingWithoutEditsLeavesTheFolderAsItWas)
     EXPECT_EQ(FileBytes(settings), settingsBefore);
     EXPECT_EQ(FileBytes(side), sideBefore);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// The shipped sample run through every page and finished with no edit, in
+// either unit: its folder keeps every byte but the drawing's save time.
+TEST(ProjectWizard, TheSampleFinishedWithoutEditsKeepsItsFiles)
+{
+    for (int unit : {CUnitsDialog::unitMillimetres, CUnitsDialog::unitInches}) {
+        SCOPED_TRACE(unit == CUnitsDialog::unitInches ? "inches" : "millimetres");
+        UnitsScope units(unit);
+        WizardFolders folders;
+        MessageRecorder messages;
+        const std::filesystem::path folder =
+            std::filesystem::path(folders.projects.folder()) / "SampleFuselage";
+        std::filesystem::copy(TF_SAMPLE_PROJECT, folder, std::filesystem::copy_options::recursive);
+        const std::string settings = (folder / "Settings.ini").string(),
+                          drawing = (folder / "MainDraw.mk1").string();
+        const std::string settingsBefore = FileBytes(settings), drawingBefore = FileBytes(drawing);
+        {
+            CProgetto project("SampleFuselage");
+            std::memcpy(&project.m_pDrawing->m_tFixedSaveTime,
+                        drawingBefore.data() + drawingBefore.size() - 20, 4);
+            CProgettoSheet sheet(project);
+            sheet.InitDialog();
+            project.GoToPage(10);
+            ASSERT_EQ(sheet.GetActivePageIndex(), 10);
+            sheet.GetFinishButton()->click();
+            ASSERT_EQ(sheet.result(), CProgettoSheet::kFinished);
+        }
+        EXPECT_TRUE(FileBytes(settings) == settingsBefore);
+        EXPECT_TRUE(FileBytes(drawing) == drawingBefore);
+        EXPECT_TRUE(messages.messages.empty());
+    }
 }

@@ -147,7 +147,18 @@ TEST_F(CarriagePathFiles, HpglFilesInPlotterUnitsTenRecordsALine)
 {
     SetInches(true); // no effect on plotter units
     EXPECT_EQ(FormatCarriagePathHpgl(Path({{0, 0, 1}, {-1.2, 10, 0}, {2.5, 3.0124, 1}})),
-              "IN;\nSP3;PU0,0;\nSP2;PD-48,400;SP3;PD100,120;");
+              "IN;\nSP3;PU0,0;\nSP2;PD-47,400;SP3;PD100,120;");
+    // Plus a half, then truncated toward zero: negative values end up to a
+    // unit and a half above their exact value, as plotter files always had.
+    const struct {
+        double mm;
+        int units;
+    } rounding[] = {{-1.2, -47}, {-0.04, -1},    {-0.03, 0},   {-0.0125, 0},      {0.0124, 0},
+                    {0.0125, 1}, {-1.2375, -49}, {1.2375, 50}, {-1000.0, -39999}, {1000.0, 40000}};
+    for (const auto& r : rounding)
+        EXPECT_EQ(FormatCarriagePathHpgl(Path({{0, 0, 1}, {r.mm, 0, 0}})),
+                  "IN;\nSP3;PU0,0;\nSP2;PD" + std::to_string(r.units) + ",0;")
+            << r.mm;
     CPointList twelve;
     for (int i = 0; i < 12; ++i)
         twelve.AddPoint(i, 0, 0);

@@ -17,8 +17,6 @@ namespace {
 
 // Everything one program is written with.
 struct ProgramSetup {
-    // The files were written with an emptied footer.
-    ProgramSetup() { writer.m_strFooter.clear(); }
     CGCode4AxisDlg writer;
     CGCodeStrategy strategy;
     CAdvancedPathSettings pathSettings;
@@ -232,10 +230,9 @@ TEST_F(FoamGCode, DwellsAtSharpCornersOnly)
     }
 }
 
-// An empty cut or lists of different lengths write nothing and say so: the
-// caller must not take a program with only the wire switched on and off
-// for a cut.
-TEST_F(FoamGCode, RefusesEmptyOrUnequalLists)
+// Lists of different lengths write nothing and say so; an empty cut writes
+// nothing either, not even the wire switched on and off, and succeeds.
+TEST_F(FoamGCode, RefusesUnequalListsAndWritesNoBodyForAnEmptyCut)
 {
     const CFixtureCut cut = SmallCut();
     CPointList shorter = cut.rightFace;
@@ -244,21 +241,25 @@ TEST_F(FoamGCode, RefusesEmptyOrUnequalLists)
     struct Case {
         const char* name;
         const CPointList* lists[4];
+        bool written;
     };
     const Case cases[] = {
-        {"all empty", {&empty, &empty, &empty, &empty}},
-        {"right path shorter", {&cut.leftPath, &shorter, &cut.leftFace, &cut.rightFace}},
-        {"right face shorter", {&cut.leftPath, &cut.rightPath, &cut.leftFace, &shorter}},
-        {"left face empty", {&cut.leftPath, &cut.rightPath, &empty, &cut.rightFace}},
+        {"all empty", {&empty, &empty, &empty, &empty}, true},
+        {"right path shorter", {&cut.leftPath, &shorter, &cut.leftFace, &cut.rightFace}, false},
+        {"right face shorter", {&cut.leftPath, &cut.rightPath, &cut.leftFace, &shorter}, false},
+        {"left face empty", {&cut.leftPath, &cut.rightPath, &empty, &cut.rightFace}, false},
+        {"only the faces empty", {&empty, &empty, &cut.leftFace, &cut.rightFace}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramSetup setup;
         Readable(setup);
+        setup.writer.m_strFooter = "M30";
         CStdioFile file;
         file.OpenInMemory();
-        EXPECT_FALSE(WriteFoamGCode(setup.writer, file, setup.strategy, setup.pathSettings, *c.lists[0],
-                                    *c.lists[1], *c.lists[2], *c.lists[3], 5.0, "Blocks"));
+        EXPECT_EQ(WriteFoamGCode(setup.writer, file, setup.strategy, setup.pathSettings, *c.lists[0],
+                                 *c.lists[1], *c.lists[2], *c.lists[3], 5.0, "Blocks"),
+                  c.written);
         EXPECT_EQ(file.GetBytes(), "");
     }
 }

@@ -97,7 +97,6 @@ TEST_F(GCode4AxisWriter, WritesTheLinesTheSettingsAsk)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CGCode4AxisDlg writer;
-        writer.m_strFooter.clear(); // the cases set their own
         c.set(writer);
         EXPECT_EQ(Program(writer), c.expected);
     }
@@ -107,7 +106,6 @@ TEST_F(GCode4AxisWriter, InchModeWritesG20AndSixDecimals)
 {
     SetInches(true);
     CGCode4AxisDlg writer;
-    writer.m_strFooter.clear();
     EXPECT_EQ(writer.GetDecimals(), 6);
     EXPECT_EQ(Program(writer), "G20\r\nG17\r\nG90\r\n"
                                "G0X0.000000Y40.000000A0.000000Z40.000000\r\n"

@@ -45,8 +45,8 @@ TEST_F(HotwireSettings, AFreshFileGivesTheBuiltInValues)
     EXPECT_EQ(writer.m_nNumBloccoPasso, 5);
     EXPECT_EQ(writer.m_strComandoWaitRiscaldamento, "G4 P4000");
     EXPECT_EQ(writer.m_strPrefissoCommento, ";");
-    // A new user's program ends, or LinuxCNC refuses the file.
-    EXPECT_EQ(writer.m_strFooter, "M2");
+    EXPECT_EQ(writer.m_strHeader, "");
+    EXPECT_EQ(writer.m_strFooter, "");
 
     CGmfcCutDlg gmfc;
     EXPECT_EQ(gmfc.m_strFoamName, "default");

@@ -4,6 +4,7 @@
 #include "core/SettingsFile.h"
 #include "drawing/geos/GeosContext.h"
 #include "drawing/list/DDKCurves.h"
+#include "hotwire/GCode4AxisDlg.h"
 #include "hotwire/cut/CutCanopySheet.h"
 #include "hotwire/cut/CutWingSheet.h"
 
@@ -184,6 +185,13 @@ TEST_F(SlotProject, PathFailuresAreReported)
     EXPECT_TRUE(wing.ComputePath());
     wing.m_Settings.KerfMM = 40.0; // thicker than the airfoil
     EXPECT_FALSE(wing.ComputePath());
+
+    // The empty path still writes: the header, and no wire switched on.
+    ASSERT_TRUE(wing.m_CarriagePath.empty());
+    CGCode4AxisDlg writer;
+    writer.m_strFooter = "M30";
+    ASSERT_TRUE(wing.WriteSlotGCode(dir.file("empty.nc"), writer, 0));
+    EXPECT_EQ(ReadAll(dir.file("empty.nc")), "G21\r\nG17\r\nG90\r\n");
 }
 
 TEST_F(SlotProject, WingKerfOutlineAgreesWithGeosBuffer)

@@ -42,6 +42,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -211,8 +212,15 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
                 }
                 CBlockPage5* outputs = wizard->GetPage5();
                 saves->answers = {gcode, cut};
-                // A fresh user's settings as they stand: LinuxCNC takes the file.
-                OnModal<CGCode4AxisDlgWnd>("G-code settings", [](QWidget* d) { Click(d, IDOK); });
+                // A fresh user's footer is empty, and LinuxCNC wants the
+                // program ended: typed as a LinuxCNC user does.
+                OnModal<CGCode4AxisDlgWnd>("G-code settings", [](QWidget* d) {
+                    auto* footer =
+                        qobject_cast<QPlainTextEdit*>(GetDlgItem(d, CGCode4AxisDlgWnd::IDC_FOOTER));
+                    ASSERT_NE(footer, nullptr);
+                    footer->setPlainText(QStringLiteral("M2"));
+                    Click(d, IDOK);
+                });
                 Click(outputs, 1246);
                 OnModal<CGmfcCutDlgWnd>("GMFC settings", [](QWidget* d) { Click(d, IDOK); });
                 Click(outputs, 1258);

@@ -90,6 +90,9 @@ struct CViewCadCommand {
     int pressAccepted = 1;
     // Between a left press and its release, and around a typed point.
     int pressArmed = 0;
+    // A point had been accepted before the last left press, which accepts
+    // its own: only then may the drag that follows it pan.
+    int pointBeforePress = 0;
     int captured = 0;
     int64_t pressTime[3] = {-100000, -100000, -100000}; // left, middle, right
     QPoint lastPressPixel[3] = {QPoint(-1000, -1000), QPoint(-1000, -1000), QPoint(-1000, -1000)};

@@ -113,6 +113,7 @@ void CViewCad::OnLButtonDown(int flags, QPoint client)
 
 void CViewCad::LButtonDown(int, QPoint client)
 {
+    m_cmd.pointBeforePress = m_bPointAccepted;
     m_ptLastButtonDown = m_cmd.lastPointerPixel = client;
     m_bCursorOnGrip = m_bGripsPicked = 0;
     m_bDeferredPerpendicular = m_bDeferredTangent = 0;
@@ -424,8 +425,9 @@ void CViewCad::MouseMove(double x, double y, int clientX, int clientY, int flags
     StepPreview();
     if (m_nDragState != 0)
         DragPreview(QPoint(clientX, clientY), flags);
-    if ((m_bPointAccepted || (flags & MK_MBUTTON)) && !m_bTypedMove && m_nDragState == 0 && dragging &&
-        (flags & (MK_LBUTTON | MK_MBUTTON))) {
+    // A left drag pans only once a point was accepted before its press.
+    const bool pans = (flags & MK_MBUTTON) || ((flags & MK_LBUTTON) && m_cmd.pointBeforePress);
+    if (pans && !m_bTypedMove && m_nDragState == 0 && dragging) {
         const QPoint client(clientX, clientY);
         const int dx = m_cmd.lastPointerPixel.x() - clientX, dy = m_cmd.lastPointerPixel.y() - clientY;
         const int width = m_state.clientWidth, height = m_state.clientHeight;

@@ -185,6 +185,7 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
     points.RemoveExpired();
     if ((settings && !settings->m_bObjectSnap) || mask == 0)
         return false;
+    points.BeginSearch();
     SearchState& state = State();
     const int count = GetCount();
     const int start = state.next >= 1 && state.next < count ? state.next - 1 : 0;

@@ -225,6 +225,10 @@ CDoubleRect CDDKCurves::GetLayerExtents(const std::string& layer)
 
 namespace {
 
+// Scale factors and moves this close to 1 and 0 are rounding errors.
+constexpr double kFittedScale = 1e-12;
+constexpr double kFittedMove = 1e-9;
+
 // Fits two outline layers between the given front and rear x: scale about
 // the front end point, then move it onto (frontX, frontY).
 bool FitOutlinePair(CDDKCurves& list, const char* first, const char* second, const CPointListPoint& front,
@@ -235,25 +239,37 @@ bool FitOutlinePair(CDDKCurves& list, const char* first, const char* second, con
     const int a = layers->Find(first), b = layers->Find(second);
     if (a < 0 || b < 0)
         return false;
+    // The curves are measured flattened at the tolerance of the fit, not at
+    // whatever tolerance their display was last flattened: outlines fitted
+    // once then measure as they did when the fit left them.
+    for (CElement* e : list)
+        if (!e->IsErased() && e->GetKind() == ELEM_SPLINE && (e->GetLayer() == a || e->GetLayer() == b))
+            e->FreeDisplayCurve();
     CDoubleRect box = list.GetLayerExtents(first);
     box.Union(box, list.GetLayerExtents(second));
     if (box.Width() < 1e-7 || box.Height() < 1e-7 || std::fabs(rear.x - front.x) < 1e-7)
         return false;
-    const double sx = (rearX - frontX) / (rear.x - front.x);
-    const double sy = proportional ? sx : height / box.Height();
+    // Outlines already in place stay exactly as they are: a fit repeated on
+    // fitted outlines would otherwise move them by rounding errors each time.
+    const auto scale = [](double factor) { return std::fabs(factor - 1) <= kFittedScale ? 1.0 : factor; };
+    const auto shift = [](double move) { return std::fabs(move) <= kFittedMove ? 0.0 : move; };
+    const double sx = scale((rearX - frontX) / (rear.x - front.x));
+    const double sy = proportional ? sx : scale(height / box.Height());
+    const double dx = shift(frontX - front.x), dy = shift(frontY - front.y), rearDx = shift(rearX - rear.x);
     for (CElement* e : list) {
         if (e->IsErased() || (e->GetLayer() != a && e->GetLayer() != b))
             continue;
         if (e->GetKind() == ELEM_SPLINE) {
-            e->ScaleXY(front, sx, sy, &list, nullptr, -1);
-            e->Move(frontX - front.x, frontY - front.y);
+            if (sx != 1 || sy != 1)
+                e->ScaleXY(front, sx, sy, &list, nullptr, -1);
+            if (dx != 0 || dy != 0)
+                e->Move(dx, dy);
         } else if (e->GetKind() == ELEM_POINT) {
             CDoubleRect pointBox;
             e->GetBoundingRect(pointBox);
-            if (pointBox.left <= front.x + 1)
-                e->Move(frontX - front.x, frontY - front.y);
-            else
-                e->Move(rearX - rear.x, frontY - front.y);
+            const double mx = pointBox.left <= front.x + 1 ? dx : rearDx;
+            if (mx != 0 || dy != 0)
+                e->Move(mx, dy);
         }
     }
     list.RecalcExtents(false);

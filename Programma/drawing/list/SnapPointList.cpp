@@ -148,7 +148,11 @@ int CSnapPointList::AddPoint(double refX, double refY, double x, double y, uint3
         changed = 1;
     } else {
         p = (*this)[size_t(i)].get();
-        if (KeepsNearer(type) &&
+        // The types that a later find replaces keep the nearest of one
+        // search: else a farther centre of the next element under the
+        // cursor would push out the one the cursor sits on.
+        const bool sameSearch = m_search != 0 && p->search == m_search;
+        if ((KeepsNearer(type) || sameSearch) &&
             DistanceOrInfinity(p->x, p->y, refX, refY) < DistanceOrInfinity(x, y, refX, refY))
             return -1;
         const double tol = 1e-7;
@@ -162,6 +166,7 @@ int CSnapPointList::AddPoint(double refX, double refY, double x, double y, uint3
     p->expiry = expiry;
     p->data1 = data1;
     p->data2 = data2;
+    p->search = m_search;
     for (int k = 0; k < 8; ++k)
         p->context[k] = context ? context[k] : 0.0;
     return i < 0 ? int(size()) - 1 : i;

@@ -61,15 +61,20 @@ struct CSnapPoint {
     int32_t data1 = 0;
     int32_t data2 = 0;
     double context[8] = {}; // producer values (parameters and ray ends)
+    uint64_t search = 0;    // the search that found it; 0 outside any
 };
 
 class CSnapPointList : public COwningPtrArray<CSnapPoint>
 {
 public:
     // The index of the added or updated point; -1 for a non-finite point or
-    // when an existing point of the type lies nearer to the reference.
+    // when an existing point of the type lies nearer to the reference (for
+    // centres, perpendiculars and the other types a later find replaces,
+    // only when both come from the same search).
     int AddPoint(double refX, double refY, double x, double y, uint32_t type, int32_t owner,
                  int32_t data1 = 0, int32_t data2 = 0, const double* context = nullptr);
+    // The points added from now on belong to a new search over the list.
+    void BeginSearch() { ++m_search; }
     int FindByType(uint32_t type, int32_t owner) const;
     // The nearest non-parallel point strictly closer than maxDistance.
     bool FindNearest(CPointListPoint& point, double maxDistance, uint32_t* type, int32_t* owner) const;
@@ -80,6 +85,9 @@ public:
     void SetChanged(int32_t value) { changed = value; }
 
     int32_t changed = 0;
+
+private:
+    uint64_t m_search = 0;
 };
 
 // A construction line or circle shown while the user tracks from snapped

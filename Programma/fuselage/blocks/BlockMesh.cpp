@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,8 @@ namespace {
 constexpr double kPreviewTolerance = 0.1;
 // The longest side of a spar channel's strip.
 constexpr double kSparStep = 5.0;
+// Points closer than this (|dx| + |dy|) are one vertex of a mesh.
+constexpr double kCoincident = 1e-7;
 
 // The notch the spar cuts into the former, as its vertices (closing one repeated).
 bool NotchVertices(COrdinata& former, int sparId, CPointList& points)
@@ -60,7 +63,28 @@ void TurnInsideOut(CStlMesh& mesh)
 void ToContour3D(const CPointList& points, double z, CContour3D& contour)
 {
     contour.DeleteAll();
-    for (const auto& p : points)
+    if (points.size() < 2)
+        return;
+    // The side strip and the caps must meet vertex for vertex: a point
+    // within kCoincident of the one before it takes that point's place
+    // (the caps drop it, the strip then has nothing between the two), and
+    // the last point closes the contour exactly on the first.
+    const auto near = [](const CPointListPoint& a, const CPointListPoint& b) {
+        return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < kCoincident;
+    };
+    const CPointListPoint& first = *points[0];
+    std::vector<const CPointListPoint*> chosen;
+    const CPointListPoint* kept = &first;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (!near(*points[i], *kept))
+            kept = points[i].get();
+        chosen.push_back(kept);
+    }
+    chosen.push_back(&first);
+    // Points that come back onto the first just before the closing one.
+    for (size_t k = chosen.size() - 1; k-- > 1 && near(*chosen[k], first);)
+        chosen[k] = &first;
+    for (const CPointListPoint* p : chosen)
         contour.AddXYZ(p->x, p->y, z);
 }
 

@@ -6,7 +6,10 @@ class CContour3D;
 class CSpar;
 class CStlMesh;
 
-// The points of a face's wire path at the station z (mm along the fuselage).
+// The points of a face's wire path at the station z (mm along the fuselage),
+// closed: the last point is the first; nothing for fewer than 2 points. A
+// point within 1e-7 (|dx| + |dy|) of the one before it is given that point's
+// place, so that strips and caps built on the contour share their vertices.
 void ToContour3D(const CPointList& points, double z, CContour3D& contour);
 // Block n as one closed mesh: its two faces, built with the sheeting taken
 // off (and the centre-line spar notches with spars 1), paired into wire

@@ -58,8 +58,13 @@ int COrdinataList::ApplySplitting(bool progress)
     if (!m_pOwner)
         return 0;
     CFormerHost& project = *m_pOwner;
-    return EveryFormer(*this, progress, kApplyingSplitting,
-                       [&project](COrdinata& f, int) { return f.ApplySplitting(project); });
+    // The wing slots cut the new pieces too: their cut ran before the split,
+    // on the pieces of the previous split or on none.
+    return EveryFormer(*this, progress, kApplyingSplitting, [&project](COrdinata& f, int) {
+        const int split = f.ApplySplitting(project);
+        const int slots = f.ApplyWingSlots(project);
+        return split && slots;
+    });
 }
 
 int COrdinataList::ApplyWingSlots(bool progress)

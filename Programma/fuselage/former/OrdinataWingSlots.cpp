@@ -7,6 +7,8 @@
 #include "fuselage/parts/WingSlot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 using namespace formergeometry;
 
@@ -21,6 +23,18 @@ void FillAll(CDDKCurves& regions)
             e->SetRegionFillColor(kShapeFill);
 }
 
+// The farthest reach from the centre line of the regions a slot cuts.
+double HalfSpan(std::initializer_list<CDDKCurves*> lists)
+{
+    double reach = 0;
+    for (CDDKCurves* list : lists)
+        for (CElement* e : *list) {
+            const CDoubleRect box = BoxOf(*e);
+            reach = std::max({reach, std::fabs(box.left), std::fabs(box.right)});
+        }
+    return reach;
+}
+
 } // namespace
 
 int COrdinata::ApplyWingSlots(CFormerHost& project)
@@ -30,6 +44,9 @@ int COrdinata::ApplyWingSlots(CFormerHost& project)
         return 1;
     m_ShapeSlots.RemoveAll();
     m_SplitShapeSlots.RemoveAll();
+    // The band spans every region it cuts, whole or split, whichever of the
+    // two is computed yet: the split pieces are made only for output.
+    const double w = HalfSpan({&m_ShapeHoles, &m_SplitShapeHoles}) + 10;
     CDDKCurves bands;
     if (CWingSlotList* slots = project.GetWingSlots()) {
         for (const auto& slot : *slots) {
@@ -48,7 +65,6 @@ int COrdinata::ApplyWingSlots(CFormerHost& project)
             auto byY = [](const auto& a, const auto& b) { return a->y < b->y; };
             const double y1 = (*std::min_element(hits.begin(), hits.end(), byY))->y;
             const double y2 = (*std::max_element(hits.begin(), hits.end(), byY))->y;
-            const double w = m_SplitShape.GetExtents(false).right + 10;
             CElement band;
             band.MakePolyline(w, y1);
             for (const auto& [x, y] :

@@ -9,11 +9,12 @@
 #include "core/Segment.h"
 #include "drawing/element/EntityOps.h"
 #include "drawing/files/CadDrawing.h"
-#include "drawing/list/LayerTable.h"
+#include "fuselage/common/ProjectLayers.h"
 #include "preview3d/MeshBuilding.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -141,13 +142,10 @@ int CCanopySlot::BuildMesh(CProgetto& project)
 int CCanopySlotList::ComputeAll(CProgetto& project, bool progress)
 {
     CProgressScope window(progress, kApplyingCanopySlots, GetCount(), false);
-    CDDKCurves* drawing = nullptr;
-    int16_t layer = 0;
+    std::optional<CLayerRedraw> drawing;
     if (project.m_pDrawing) {
         CProgetto::EnsureDrawingLayers(project.m_pDrawing.get());
-        drawing = project.m_pDrawing->GetCurves();
-        drawing->DeleteLayerElements("CANOPY_SLOTS");
-        layer = int16_t(drawing->GetLayerTable()->Find("CANOPY_SLOTS"));
+        drawing.emplace(*project.m_pDrawing->GetCurves(), "CANOPY_SLOTS");
     }
     int result = 1;
     for (int i = 0; i < GetCount(); ++i) {
@@ -156,11 +154,9 @@ int CCanopySlotList::ComputeAll(CProgetto& project, bool progress)
         if (!slot.Compute(project))
             result = 0;
         // Drawn while every slot so far has been computed.
-        if (result && drawing) {
-            CElement* copy = drawing->GetAt(drawing->AddCopy(slot.m_Outline, -998));
-            copy->Move(project.x1ImmagineFullMM, project.yImmagineFullSideMM);
-            copy->SetLayer(layer);
-        }
+        if (result && drawing)
+            if (CElement* copy = drawing->AddCopy(slot.m_Outline))
+                copy->Move(project.x1ImmagineFullMM, project.yImmagineFullSideMM);
     }
     return result;
 }

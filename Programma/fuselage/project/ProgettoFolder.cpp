@@ -146,7 +146,9 @@ void SheetingFields(CSettingsFile& settings, CSettingsFields::Direction d, Proje
 }
 
 const char* const kOutlineLayers[] = {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"};
-const char* const kRedrawnLayers[] = {"FORMERS", "CONTROL_LINES", "WING_SLOTS", "CANOPY_SLOTS"};
+// The formers' layers are drawn anew from the records and never kept. The
+// slots' layers stay as saved until the slots are computed and drawn again,
+// so that a project opened and saved keeps its drawing as it was.
 const char* const kUnsavedLayers[] = {"FORMERS", "CONTROL_LINES"};
 
 bool HasLayers(CDDKCurves& list, const char* const (&names)[4])
@@ -265,7 +267,7 @@ void CProgetto::LoadProjectDrawing()
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec) && drawing->OpenFile(path, true, 0) &&
         drawing->GetCurves() && HasLayers(*drawing->GetCurves(), kOutlineLayers)) {
-        EmptyLayers(*drawing->GetCurves(), kRedrawnLayers);
+        EmptyLayers(*drawing->GetCurves(), kUnsavedLayers);
         m_pDrawing = std::move(drawing);
         return;
     }
@@ -357,12 +359,15 @@ int CProgetto::WriteFolder()
         return 0;
 
     std::error_code ec;
-    if (!FolderExists(folder) && !std::filesystem::create_directory(folder, ec))
+    const bool created = !FolderExists(folder);
+    if (created && !std::filesystem::create_directory(folder, ec))
         return 0;
     const std::vector<std::string> files = ListPlainFiles(tempFolder);
-    for (const std::string& file : files)
-        if (!CopyFileReplacing(tempFolder + file, folder + file))
-            return 0;
+    if (!CopyFilesTogether(tempFolder, files, folder)) {
+        if (created)
+            std::filesystem::remove(folder, ec);
+        return 0;
+    }
 
     // Only a complete save drops what the project no longer has.
     const std::set<std::string> kept(files.begin(), files.end());

@@ -16,12 +16,15 @@ constexpr int kInternalError = 64113; // "Internal error in function: '%s'"
 constexpr int kFittingRounds = 10;
 constexpr double kFittingTolerance = 0.5;
 
-// The height of the two layers' common box, cut to hundredths of a millimetre.
+// The height of the two layers' common box, cut to hundredths of a
+// millimetre. Outlines fitted to a height come back from the fitting a few
+// ulps either side of it: within a micrometre under a hundredth, the height
+// is that hundredth, or every measure after a fit would lose 0.01 mm.
 double MeasuredHeight(CDDKCurves& list, const char* a, const char* b)
 {
     CDoubleRect box = list.GetLayerExtents(a);
     box.Include(list.GetLayerExtents(b));
-    return std::trunc(100 * box.Height()) * 0.01;
+    return std::trunc(100 * box.Height() + 1e-4) / 100;
 }
 
 } // namespace

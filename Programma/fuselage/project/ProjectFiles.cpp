@@ -1,6 +1,7 @@
 #include "fuselage/project/ProjectFiles.h"
 
 #include "core/AtomicFile.h"
+#include "core/AtomicFileSet.h"
 #include "core/TextFile.h"
 
 #include <algorithm>
@@ -26,6 +27,17 @@ bool CopyFileReplacing(const std::string& source, const std::string& target)
 {
     std::string bytes;
     return ReadFileBytes(source, bytes) && SaveFileAtomic(target, bytes);
+}
+
+bool CopyFilesTogether(const std::string& from, const std::vector<std::string>& names, const std::string& to)
+{
+    CAtomicFileSet files;
+    for (const std::string& name : names) {
+        std::string bytes;
+        if (!ReadFileBytes(from + name, bytes) || !files.Stage(to + name, bytes))
+            return false;
+    }
+    return files.Commit();
 }
 
 bool DeletePlainFiles(const std::string& folder)

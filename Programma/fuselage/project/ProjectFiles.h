@@ -12,6 +12,10 @@ std::vector<std::string> ListPlainFiles(const std::string& folder);
 // Copies the file over target through a temporary file renamed over it:
 // target is either its old self or the whole copy.
 bool CopyFileReplacing(const std::string& source, const std::string& target);
+// Copies the named files of one folder into another together: the target
+// folder ends with all of them new, or, when one cannot be copied, with its
+// files as they were.
+bool CopyFilesTogether(const std::string& from, const std::vector<std::string>& names, const std::string& to);
 // Deletes the plain files of folder; false when one stays.
 bool DeletePlainFiles(const std::string& folder);
 // Two folder paths naming the same folder once normalised. Case counts: on

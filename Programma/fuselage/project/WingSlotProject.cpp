@@ -5,10 +5,11 @@
 #include "core/Contour3D.h"
 #include "core/ProgressService.h"
 #include "drawing/files/CadDrawing.h"
-#include "drawing/list/LayerTable.h"
+#include "fuselage/common/ProjectLayers.h"
 #include "preview3d/MeshBuilding.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -19,13 +20,10 @@ constexpr int kApplyingWingSlots = 64601; // "Applying wing slots....."
 int CWingSlotList::ApplyAll(bool progress)
 {
     CProgressScope window(progress, kApplyingWingSlots, GetCount(), false);
-    CDDKCurves* drawing = nullptr;
-    int16_t layer = 0;
+    std::optional<CLayerRedraw> drawing;
     if (m_pOwner && m_pOwner->m_pDrawing) {
         CProgetto::EnsureDrawingLayers(m_pOwner->m_pDrawing.get());
-        drawing = m_pOwner->m_pDrawing->GetCurves();
-        drawing->DeleteLayerElements("WING_SLOTS");
-        layer = int16_t(drawing->GetLayerTable()->Find("WING_SLOTS"));
+        drawing.emplace(*m_pOwner->m_pDrawing->GetCurves(), "WING_SLOTS");
     }
     int result = 1;
     for (int i = 0; i < GetCount(); ++i) {
@@ -34,11 +32,9 @@ int CWingSlotList::ApplyAll(bool progress)
         if (!slot.Compute())
             result = 0;
         // Drawn while every slot so far has been computed.
-        if (result && drawing) {
-            CElement* copy = drawing->GetAt(drawing->AddCopy(slot.m_Region, -998));
-            copy->Move(m_pOwner->x1ImmagineFullMM, m_pOwner->yImmagineFullSideMM);
-            copy->SetLayer(layer);
-        }
+        if (result && drawing)
+            if (CElement* copy = drawing->AddCopy(slot.m_Region))
+                copy->Move(m_pOwner->x1ImmagineFullMM, m_pOwner->yImmagineFullSideMM);
     }
     return result;
 }

@@ -286,6 +286,10 @@ void CProgettoPageAllegg::ApplyToFormers(int first, int last)
     SetModified(1);
     m_pProgetto->InvalidateFormerSteps(3);
     FillList();
+    // The mode and thickness shown are the selected former's: a former the
+    // apply changed, not one left as it was beside the range.
+    if (selected < first || selected > last)
+        SelectRowClamped(m_list, first);
     progress.Close();
 }
 

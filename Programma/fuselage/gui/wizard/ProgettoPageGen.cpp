@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 using K = DialogControlKind;
@@ -80,9 +83,14 @@ void CProgettoPageGen::ApplySizes()
     if (!m_pProgetto || !IsDialogInitialized())
         return;
     UpdateData(true);
-    m_pProgetto->LunghezzaMM = m_length->GetValue();
-    m_pProgetto->AltezzaApproxMM = m_height->GetValue();
-    m_pProgetto->LarghezzaApproxMM = m_width->GetValue();
+    // A size is taken only when its text was edited: the shown text is
+    // rounded to the display unit, and a size left alone stays as it was.
+    const std::pair<CPosLengthEdit*, double*> sizes[] = {{m_length, &m_pProgetto->LunghezzaMM},
+                                                         {m_height, &m_pProgetto->AltezzaApproxMM},
+                                                         {m_width, &m_pProgetto->LarghezzaApproxMM}};
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        if (sizes[i].first->text() != m_shownSizes[i])
+            *sizes[i].second = sizes[i].first->GetValue();
 }
 
 void CProgettoPageGen::FocusNameEdit()
@@ -96,6 +104,7 @@ bool CProgettoPageGen::OnSetActive()
     m_length->SetValue(m_pProgetto->LunghezzaMM);
     m_height->SetValue(m_pProgetto->AltezzaApproxMM);
     m_width->SetValue(m_pProgetto->LarghezzaApproxMM);
+    m_shownSizes = {m_length->text(), m_height->text(), m_width->text()};
     // The sizes of a new project are guesses until its outlines are drawn.
     const bool approximate = m_pProgetto->m_bNewProject && m_pProgetto->m_nLastDirection != -1;
     m_approxHeight->setVisible(approximate);

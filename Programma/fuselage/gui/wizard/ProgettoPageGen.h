@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 class CPosLengthEdit;
 class QLabel;
 class QLineEdit;
@@ -31,8 +33,8 @@ public:
 
     explicit CProgettoPageGen(CProgettoSheet* sheet);
 
-    // While the page window exists: name and description, and the three
-    // sizes in millimetres, into the project.
+    // While the page window exists: name and description, and those of the
+    // three sizes the user edited, in millimetres, into the project.
     void ApplySizes();
     void FocusNameEdit();
 
@@ -60,5 +62,7 @@ private:
     QLabel* m_approxHeight = nullptr;
     QLabel* m_approxWidth = nullptr;
     QString m_strUnit;
+    // The sizes' texts as the page last showed them.
+    std::array<QString, 3> m_shownSizes;
     int m_bActivated = 0;
 };
