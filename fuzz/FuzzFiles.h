@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 // The files a fuzz target reads its input from and writes its records to,
 // in a folder of its own made once.

@@ -90,7 +90,8 @@ struct Records {
     // The sheets' and the project's sections over the defaults.
     void LoadSheetSections(const std::string& path)
     {
-        CSettingsFile settings(path.c_str(), 0);
+        CSettingsFile settings(path, CSettingsFile::kDocumentMode);
+        settings.Load();
         strategy.Load(settings, "");
         pathSettings.Load(settings, "");
         for (CCutBlockSettings* sheet : {&single, &multi}) {

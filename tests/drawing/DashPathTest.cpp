@@ -184,6 +184,24 @@ TEST(DashPath, PlainOrNothingForUnusablePatterns)
     EXPECT_EQ(circle.pieces[0].type, CDashPiece::Circle);
 }
 
+TEST(DashPath, StretchesOfMillionsOfPatternsShowSolid)
+{
+    // Two million patterns of 1 mm: one plain piece each, not millions.
+    const CLineType plain = MakeLineType({{0.5, 0, 1}, {0.5, 0, 0}});
+    const CLineType offsets = MakeLineType({{0.5, 0.2, 1}, {0.5, -0.2, 0}});
+    for (const CLineType* type : {&plain, &offsets}) {
+        CDashPath line;
+        line.DashLine(0, 0, 2e6, 0, type, 1.0, 1);
+        ASSERT_EQ(line.pieces.size(), 1u);
+        EXPECT_EQ(line.pieces[0].type, CDashPiece::Line);
+        EXPECT_NEAR(line.pieces[0].value3, 2e6, 1);
+    }
+    CDashPath arc;
+    arc.DashArc(0, 0, 1e6, 0, 2.0, &plain, 1.0, 1);
+    ASSERT_EQ(arc.pieces.size(), 1u);
+    EXPECT_EQ(arc.pieces[0].type, CDashPiece::Arc);
+}
+
 TEST(DashPath, ArcsLayEveryElementAndStopAtTheEnd)
 {
     const CLineType type = MakeLineType({{1, 0, 0}, {2, 0, 1}, {1, 0, 0}});

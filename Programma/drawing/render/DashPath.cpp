@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kTiny = 1e-7;
 constexpr double kTwoPi = 6.283185307179586;
+// A stretch longer than this many patterns shows solid: a drawing's line of
+// kilometres in a dash of a millimetre would take millions of pieces.
+constexpr double kMaxPatternRepeats = 100000;
 
 } // namespace
 
@@ -215,7 +218,7 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
     const double arcLength = std::abs(sweep) * radius;
     if (lineType && lineType->patternLength > kTiny)
         ScalePattern(*lineType, arcLength, scale);
-    if (!IsDashed(lineType) || pattern.empty()) {
+    if (!IsDashed(lineType) || pattern.empty() || arcLength > kMaxPatternRepeats * patternLength) {
         AddArc(cx, cy, radius, start, sweep, color, 0);
         return;
     }
@@ -286,6 +289,12 @@ void CDashPath::LayLineTo(double x, double y, bool hasOffsets, bool closeAtEnd)
 {
     if (pattern.empty() || std::abs(x - curX) + std::abs(y - curY) < kTiny)
         return;
+    if (std::hypot(x - curX, y - curY) > kMaxPatternRepeats * patternLength) {
+        AddLine(curX, curY, x, y, colorIndex, 0);
+        curX = x;
+        curY = y;
+        return;
+    }
     if (hasOffsets) {
         LayLineWithOffsets(x, y, closeAtEnd);
         return;
