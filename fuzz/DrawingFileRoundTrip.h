@@ -9,6 +9,7 @@
 
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
+#include "FuzzMessages.h"
 #include "core/MioMemFile.h"
 #include "kernel/GeomKernel.h"
 

@@ -6,6 +6,7 @@
 
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
+#include "FuzzMessages.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/DimStyleTable.h"

@@ -6,6 +6,7 @@
 // is a fault.
 
 #include "FuzzFiles.h"
+#include "FuzzMessages.h"
 #include "cam/export/ExportCamSettings.h"
 #include "core/SettingsFile.h"
 #include "fuselage/export/PartsLayout.h"

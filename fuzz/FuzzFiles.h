@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/MessageService.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,10 +70,3 @@ inline std::string ReadFuzzFile(const std::string& path)
     }
     return bytes;
 }
-
-// Every message answered with its default, unseen.
-class SilentFuzzMessages : public IMessageService
-{
-public:
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-};

@@ -9,6 +9,7 @@
 // Any crash, hang, sanitizer report or failed check is a fault.
 
 #include "FuzzFiles.h"
+#include "FuzzMessages.h"
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
 #include "core/PointList.h"
