@@ -187,6 +187,11 @@ TEST(DashPath, PlainOrNothingForUnusablePatterns)
 TEST(DashPath, StretchesOfMillionsOfPatternsShowSolid)
 {
     // Two million patterns of 1 mm: one plain piece each, not millions.
+    // Ten thousand are still dashed.
+    const CLineType dashed = MakeLineType({{0.5, 0, 1}, {0.5, 0, 0}});
+    CDashPath many;
+    many.DashLine(0, 0, 1e4, 0, &dashed, 1.0, 1);
+    EXPECT_EQ(many.pieces.size(), 10000u);
     const CLineType plain = MakeLineType({{0.5, 0, 1}, {0.5, 0, 0}});
     const CLineType offsets = MakeLineType({{0.5, 0.2, 1}, {0.5, -0.2, 0}});
     for (const CLineType* type : {&plain, &offsets}) {

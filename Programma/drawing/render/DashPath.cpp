@@ -10,9 +10,16 @@ namespace {
 
 constexpr double kTiny = 1e-7;
 constexpr double kTwoPi = 6.283185307179586;
-// A stretch longer than this many patterns shows solid: a drawing's line of
-// kilometres in a dash of a millimetre would take millions of pieces.
-constexpr double kMaxPatternRepeats = 100000;
+// A stretch longer than this many patterns shows solid (ten metres in a
+// pattern of a millimetre): a line of kilometres would take millions of
+// pieces.
+constexpr double kMaxPatternRepeats = 10000;
+
+// The most steps of a pattern of this many elements one line or arc is laid in.
+size_t MaxSteps(size_t elements)
+{
+    return size_t(kMaxPatternRepeats + 2) * elements;
+}
 
 } // namespace
 
@@ -233,7 +240,7 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
     const size_t count = pattern.size();
     if (!lineType->hasOffsets) {
         double cycleStart = a;
-        for (size_t i = 0; !reached(a); ++i) {
+        for (size_t i = 0; !reached(a) && i < MaxSteps(pattern.size()); ++i) {
             const size_t j = i % count;
             if (j == 0) {
                 // A cycle whose steps are all zero-length never reaches the end.
@@ -253,7 +260,7 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
     bool havePrevious = false;
     double px = 0, py = 0, previous = a;
     double cycleStart = a;
-    for (size_t i = 0; !reached(a); ++i) {
+    for (size_t i = 0; !reached(a) && i < MaxSteps(pattern.size()); ++i) {
         const size_t j = i % count;
         if (j == 0) {
             if (i > 0 && std::abs(a - cycleStart) < 1e-12)
@@ -322,7 +329,9 @@ void CDashPath::LayLineTo(double x, double y, bool hasOffsets, bool closeAtEnd)
         CompleteElement();
         remaining -= rest;
     }
-    while (InProgress().length < remaining) {
+    // Steps of a file's line type may be negative: the walk is bounded by
+    // the pieces a stretch within the limit can need.
+    for (size_t guard = MaxSteps(pattern.size()); InProgress().length < remaining && guard > 0; --guard) {
         const Step& e = InProgress();
         const double px = curX + ux * e.length, py = curY + uy * e.length;
         if (e.penDown) {
@@ -351,7 +360,7 @@ void CDashPath::LayLineWithOffsets(double x, double y, bool closeAtEnd)
     double along = 0.0;
     double remaining = length;
     bool previousDown = pattern[size_t(elementIndex + pattern.size()) % pattern.size()].penDown;
-    while (true) {
+    for (size_t guard = MaxSteps(pattern.size()); guard > 0; --guard) {
         const Step& e = InProgress();
         const double rest = e.length - consumed;
         if (rest > remaining)
