@@ -145,9 +145,11 @@ TEST(LighteningHole, AStoredWebThicknessNearTheLargestDoubleLoadsQuickly)
     };
     for (const auto& [key, value] : keys)
         settings.WriteString("Holes", std::string("H_") + key, value);
+    // A project holds many: a few tens of them took seconds.
     CLighteningHole hole;
     const auto start = std::chrono::steady_clock::now();
-    hole.Load(settings, "Holes", "H_");
+    for (int i = 0; i < 40; ++i)
+        hole.Load(settings, "Holes", "H_");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     for (CElement* piece : hole.m_Regions)
         EXPECT_TRUE(std::isfinite(piece->GetArea()));
