@@ -136,10 +136,12 @@ endfunction()
 #   GL: the tests need an OpenGL context (xcb under Xvfb).
 #   LOCK: CTest never runs two tests holding the same resource at once
 #         (a process-wide name such as a simulator's hand-over segment).
+#   SCREEN: WxH of the offscreen screen (its default is 800x800), for
+#           windows that size themselves to the user's desktop.
 #   The tests named after a kernel, core or model library use the plain or
 #   the GUI main: no widgets.
 function(tf_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;QT;GL" "LOCK" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;QT;GL" "LOCK;SCREEN" "SOURCES;DEPS" ${ARGN})
   set(target tf_${name}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} tf_testsupport GTest::gtest)
@@ -162,6 +164,15 @@ function(tf_add_gtest name)
   target_compile_definitions(${target} PRIVATE TF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   if(ARG_GL)
     set(platform "QT_QPA_PLATFORM=xcb")
+  elseif(ARG_SCREEN)
+    string(REPLACE "x" ";" screen_size ${ARG_SCREEN})
+    list(GET screen_size 0 screen_width)
+    list(GET screen_size 1 screen_height)
+    set(screen_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_screen.json)
+    file(WRITE ${screen_file}
+         "{\"screens\": [{\"name\": \"Desktop\", \"x\": 0, \"y\": 0, \"width\": ${screen_width}, "
+         "\"height\": ${screen_height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+    set(platform "QT_QPA_PLATFORM=offscreen:configfile=${screen_file}")
   else()
     set(platform "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -27,11 +27,16 @@ template <class Drawing> std::vector<char> WriteFuzzDrawing(Drawing& d)
     return out.Data();
 }
 
-template <class Drawing> bool ReadFuzzDrawing(Drawing& d, std::string_view bytes)
+// Each read starts from the same kernel tolerances.
+inline void ResetFuzzTolerances()
 {
-    // Each read starts from the same kernel tolerances.
     gk_set_tolerance_factor(1000.0);
     gk_set_zero_tolerance(1e-7);
+}
+
+template <class Drawing> bool ReadFuzzDrawing(Drawing& d, std::string_view bytes)
+{
+    ResetFuzzTolerances();
     CMioMemFile in(bytes);
     in.m_bDiskImage = 1;
     return d.ReadStream(&in, 0);
@@ -47,16 +52,14 @@ template <class Drawing> int FuzzDrawingFile(const uint8_t* data, size_t size)
     std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     Drawing drawing;
     drawing.m_tFixedSaveTime = 1;
-    // Unpacked as the program opens a zipped drawing, within its size limit.
-    std::vector<char> unpacked;
+    // Zipped: read as the program opens a zipped drawing.
     if (data[0] & 1) {
-        std::vector<char> archive(bytes.begin(), bytes.end());
-        if (!Drawing::UnpackArchive(archive, unpacked, drawing.FileMagic()))
+        ResetFuzzTolerances();
+        if (!drawing.ReadArchive(std::vector<char>(bytes.begin(), bytes.end()), "fuzz", 0))
             return 0;
-        bytes = std::string_view(unpacked.data(), unpacked.size());
-    }
-    if (!ReadFuzzDrawing(drawing, bytes))
+    } else if (!ReadFuzzDrawing(drawing, bytes)) {
         return 0;
+    }
     std::vector<char> first = WriteFuzzDrawing(drawing);
     Drawing again;
     again.m_tFixedSaveTime = 1;

@@ -1,14 +1,16 @@
 // Feeds arbitrary bytes to the DXF reader as a file, imports what was read
-// into an entity list (tables, blocks as symbols, entities), paints it into
-// a small picture and writes it. The first write quantises numbers to the
-// file's six decimals and texts to Windows-1252; from then on a store read
-// from its own file must write the same bytes again.
+// into an entity list (tables, blocks as symbols, entities) and draws the
+// list's elements, paints the file into a small picture and writes it. The first write quantises numbers to
+// the file's six decimals and texts to Windows-1252; from then on a store read from its own file must write
+// the same bytes again.
 
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
 #include "FuzzMessages.h"
+#include "core/ViewTransform.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/render/DrawCanvas.h"
 #include "drawing/styles/DimStyleTable.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/TextStyleTable.h"
@@ -30,6 +32,24 @@ std::string TempPath(const char* name)
 {
     static const std::string folder = MakeFuzzFolder("tf_dxf_drawing_fuzz");
     return folder + name;
+}
+
+// The elements drawn as a drawing window draws them, over a view of the
+// origin that reaches everything within 1e9.
+void DrawElements(CDDKCurves& list)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CViewTransform view;
+    view.FitRect(RECT{0, 0, 64, 64}, CDoubleRect(-100, 100, 100, -100), true, 0);
+    const CDoubleRect visible(-1e9, 1e9, 1e9, -1e9);
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.visibleRect = &visible;
+    canvas.BeginDraw();
+    list.Draw(canvas);
+    canvas.EndDraw();
 }
 
 std::string ReadFile(const std::string& path)
@@ -72,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dxf.ImportLayers(*list.GetLineTypeTable(), *list.GetLayerTable(), false);
     dxf.ImportBlocks(list, false);
     dxf.ImportEntities(list);
+    DrawElements(list);
 
     DxfView view;
     dxf.GetView(view);

@@ -159,6 +159,12 @@ bool CArchivioDlg::OnInitDialog()
     }
     FillProjectList(std::string());
     PlacePreview();
+    // The list first, as the template orders it. No button is pressed by
+    // Return: a key held on from a closed window starts no command here.
+    setTabOrder(m_list, GetDlgItem(this, IDC_NEW));
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    m_list->setFocus();
     return true;
 }
 

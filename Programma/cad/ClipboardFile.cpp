@@ -5,12 +5,12 @@
 #include "core/FileException.h"
 #include "core/MemFile.h"
 #include "core/ProgramGlobals.h"
+#include "core/TextFile.h"
 #include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -43,23 +43,25 @@ bool WriteClipboardFile(const std::string& path, CDDKCurves& list, const CPointL
 
 bool ClipboardFileHasData(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char word[4] = {};
-    if (!in.read(reinterpret_cast<char*>(word), 4))
+    // A regular file only: a FIFO in its place would block the menu update.
+    CFile file;
+    if (!file.Open(path, CFile::modeRead))
         return false;
-    const uint32_t length =
-        uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
-    return length == path.size();
+    try {
+        return ReadUInt32LE(&file) == path.size();
+    } catch (const CFileException&) {
+        return false;
+    }
 }
 
 bool ReadClipboardFile(const std::string& path, CDDKCurves& paste, CPointListPoint* base,
                        int32_t* attachments)
 {
     paste.RemoveAll();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // The selection of a drawing is no larger than the drawing.
+    std::string content;
+    if (!ReadFileBytes(path, content, nullptr, CCadDrawing::kMaxFileBytes))
         return false;
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
         CMemFile file(content);
         if (file.GetLength() < 4 + kTrailerBytes || ReadUInt32LE(&file) != path.size())

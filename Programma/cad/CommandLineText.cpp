@@ -79,8 +79,9 @@ void CCommandLineText::ShowPrompt(const std::string& prompt, bool colon, int lim
 
 void CCommandLineText::AppendText(const std::string& text, int limit)
 {
-    if (!text.empty())
-        m_strLastPrompt = text;
+    // An echoed word is no prompt: were it kept as one, a word that runs
+    // nothing would come back as the next line's prompt, and the next word
+    // would be read as part of it.
     std::string all = m_text;
     if (!all.empty() && all.back() == '\n')
         all += m_strDefaultPrompt;

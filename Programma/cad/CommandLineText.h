@@ -20,7 +20,8 @@ public:
     // colon the text gets ": " unless it ends in ":" or ": ". The oldest
     // lines go once the text is longer than the limit.
     void ShowPrompt(const std::string& prompt, bool colon, int limit);
-    // Appends to the current line; after a line break the default prompt comes first.
+    // Appends to the current line; after a line break the default prompt
+    // comes first. The last prompt stays what it was.
     void AppendText(const std::string& text, int limit);
     void RepeatPrompt();
     // The text after its last "\n", trailing line breaks removed.

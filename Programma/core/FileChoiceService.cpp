@@ -1,5 +1,7 @@
 #include "core/FileChoiceService.h"
 
+#include "core/ProgramGlobals.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -38,7 +40,12 @@ IFileChoiceService* GetFileChoiceService()
 
 bool ChooseSaveFile(std::string& path, const std::string& filter, const std::string& defaultExtension)
 {
-    return GetFileChoiceService()->ChooseSaveFile(path, filter, defaultExtension);
+    // Every output starts in the documents folder unless its caller names a folder.
+    std::string proposed = path.find('/') == std::string::npos ? g_strDocumentsFolder + path : path;
+    if (!GetFileChoiceService()->ChooseSaveFile(proposed, filter, defaultExtension))
+        return false;
+    path = proposed;
+    return true;
 }
 
 bool ChooseOpenFile(std::string& path, const std::string& filter, const std::string& defaultExtension)

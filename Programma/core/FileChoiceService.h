@@ -25,5 +25,6 @@ public:
 IFileChoiceService* SetFileChoiceService(IFileChoiceService* service);
 IFileChoiceService* GetFileChoiceService();
 
+// A bare file name is proposed in the documents folder.
 bool ChooseSaveFile(std::string& path, const std::string& filter, const std::string& defaultExtension);
 bool ChooseOpenFile(std::string& path, const std::string& filter, const std::string& defaultExtension);

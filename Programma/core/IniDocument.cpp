@@ -95,7 +95,7 @@ bool CIniDocument::Load(const std::string& path)
     m_lines.clear();
     m_byteOrderMark = false;
     std::string bytes;
-    if (!ReadFileBytes(path, bytes))
+    if (!ReadFileBytes(path, bytes, nullptr, kMaxFileBytes))
         return false;
     std::string_view text(bytes);
     m_byteOrderMark = text.substr(0, 3) == kByteOrderMark;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +14,13 @@ class CFileException;
 class CIniDocument
 {
 public:
-    // Missing or unreadable files give an empty document; false then. A UTF-8
-    // byte-order mark (an editor's) is set aside, so the first line still counts.
+    // The largest settings file read: a project's, with all its records,
+    // takes well under a megabyte. A larger one is refused unread.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(64) << 20;
+
+    // Missing, unreadable or too large files give an empty document; false
+    // then. A UTF-8 byte-order mark (an editor's) is set aside, so the first
+    // line still counts.
     bool Load(const std::string& path);
     // Writes every line with CR LF, replacing the file atomically; false
     // with *error filled (when given) and the old file as it was on failure.

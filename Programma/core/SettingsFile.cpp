@@ -217,7 +217,7 @@ int CSettingsFile::Load()
     m_currentSection = nullptr;
     m_unreadable = false;
     std::string bytes;
-    if (!ReadFileBytes(m_strFilePath, bytes)) {
+    if (!ReadFileBytes(m_strFilePath, bytes, nullptr, CIniDocument::kMaxFileBytes)) {
         m_unreadable = isUnreadable(m_strFilePath);
         return 0;
     }

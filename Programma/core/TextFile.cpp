@@ -4,9 +4,10 @@
 #include "core/File.h"
 #include "core/TextEncoding.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* error)
+bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* error, uint64_t maxBytes)
 {
     // A device or pipe may never end (/dev/zero) or block the open itself (a
     // FIFO): only regular files are read.
@@ -21,12 +22,25 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* 
         return false;
     try {
         bytes.clear();
+        // Refused before reading, and again should the file grow meanwhile.
+        const auto tooLarge = [&](uint64_t size) {
+            if (size <= maxBytes)
+                return false;
+            bytes.clear();
+            if (error)
+                error->Set(CFileException::accessDenied, path, EFBIG);
+            return true;
+        };
+        if (tooLarge(file.GetLength()))
+            return false;
         char buffer[65536];
         for (;;) {
             uint32_t n = file.Read(buffer, sizeof buffer);
             if (n == 0)
                 break;
             bytes.append(buffer, n);
+            if (tooLarge(bytes.size()))
+                return false;
         }
     } catch (const CFileException& e) {
         if (error)
@@ -54,10 +68,11 @@ std::vector<std::string> SplitTextLines(std::string_view text)
     return lines;
 }
 
-bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines, CFileException* error)
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines, CFileException* error,
+                       uint64_t maxBytes)
 {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes, error))
+    if (!ReadFileBytes(path, bytes, error, maxBytes))
         return false;
     std::string_view view(bytes);
     if (view.substr(0, 3) == "\xEF\xBB\xBF")

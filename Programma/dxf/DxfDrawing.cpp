@@ -131,11 +131,17 @@ int CDxfDrawing::SetColor(int colour)
 
 int CDxfDrawing::SetLineWeight(double weight)
 {
-    // Kept as the entities' line weight in hundredths of a millimetre (the
-    // element's weight / 5 is given); the R12 file carries none.
+    // The element's weight / 5 is given, or a code: -1 by block, -2 by
+    // layer, -3 the default.
     m_lineWeight = weight;
-    m_template.lineWeight =
-        weight < 0.0 ? int16_t(-1) : int16_t(std::clamp(std::lround(weight * 5.0), 0L, long(INT16_MAX)));
+    if (weight == -1.0)
+        m_template.lineWeight = DXF_LINE_WEIGHT_BYBLOCK;
+    else if (weight == -3.0)
+        m_template.lineWeight = DXF_LINE_WEIGHT_DEFAULT;
+    else if (weight < 0.0 || !(weight <= double(INT16_MAX)))
+        m_template.lineWeight = DXF_LINE_WEIGHT_BYLAYER;
+    else
+        m_template.lineWeight = dxf_line_weight_from_drawing(int(std::lround(weight * 5.0)));
     return 1;
 }
 
@@ -415,9 +421,11 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
         solid.description = "Solid line";
         list.GetLineTypeTable()->Add(solid);
     }
-    dxf.ImportTextStyles(*list.GetTextStyleTable(), false);
+    // The style tables of a new list hold only their "Standard" placeholder:
+    // a file's own "Standard" takes its place.
+    dxf.ImportTextStyles(*list.GetTextStyleTable(), true);
     list.GetTextStyleTable()->EnsureStandard();
-    dxf.ImportDimStyles(*list.GetDimStyleTable(), *list.GetTextStyleTable(), false);
+    dxf.ImportDimStyles(*list.GetDimStyleTable(), *list.GetTextStyleTable(), true);
     list.GetDimStyleTable()->EnsureStandard();
     dxf.ImportLayers(*list.GetLineTypeTable(), *list.GetLayerTable(), false);
     if (list.GetLayerTable()->GetCount() == 0)

@@ -12,6 +12,9 @@ enum class DialogControlKind {
     PushButton,
     DefPushButton,
     RadioButton,
+    // A radio button that starts a group: it and the radio buttons after it,
+    // up to a control of another kind, are chosen among themselves only.
+    GroupRadioButton,
     CheckBox,
     Label,
     Edit,
@@ -38,4 +41,8 @@ struct DialogTemplate {
 // dialog's font (CDialogUnits), each with its control id and its text from the
 // string table (the labels without an id take items kUnnamedTextItem + 0, 1, ...),
 // and gives the dialog its caption (item 0) and the template's size.
+// Radio buttons outside any group are chosen among all such of the dialog.
+// The controls are grown to their texts (GrowControlsToTexts) now, unless
+// the window is a dialog or page base that grows them when it first shows,
+// together with the controls it adds at places of the template.
 void CreateDialogControls(QWidget* dialog, const DialogTemplate& dialogTemplate);

@@ -1,6 +1,10 @@
 #include "ui/DialogUnits.h"
 
+#include "ui/list/ColumnFit.h"
+
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,6 +14,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,9 +30,13 @@ int MulDivRound(int a, int b, int c)
 }
 
 // The width the control's text needs; 0 for a control without one or whose
-// text wraps.
+// text wraps. A combo box needs its longest item, a list all its columns.
 int TextWidthNeeded(const QWidget* control)
 {
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->count() ? combo->sizeHint().width() : 0;
+    if (const auto* list = qobject_cast<const QTreeView*>(control))
+        return ColumnsWidthNeeded(list);
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
             return 0;
@@ -133,7 +142,9 @@ int GrowControlsToTexts(QWidget* container)
     for (QWidget* child : children) {
         // A group or panel of placed controls first: it grows by what they need.
         int extra = 0;
-        if (!PlacedChildren(child).empty() && !child->layout()) {
+        // Lists and combo boxes are measured whole, not by their inner parts.
+        const bool single = qobject_cast<QAbstractScrollArea*>(child) || qobject_cast<QComboBox*>(child);
+        if (!single && !PlacedChildren(child).empty() && !child->layout()) {
             const int width = child->width();
             extra = GrowControlsToTexts(child);
             child->resize(width, child->height());

@@ -5,9 +5,17 @@
 // readers on them).
 
 #include "core/MessageService.h"
+#include "core/ViewTransform.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+#include "drawing/styles/ColorTable.h"
+#include "drawing/styles/LineweightTable.h"
 #include "dxf/DxfDrawing.h"
 #include "kernel/GeomKernel.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +156,48 @@ void BM_DxfReadAndImport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Opened as the program opens a DXF file, then painted once at its extents
+// into a window-sized image: the time from the command to the first paint.
+void BM_DxfOpenAndPaint(benchmark::State& state)
+{
+    const std::string& path = DrawingOf(state.range(0));
+    DxfInstallDrawingReader();
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        CCadDrawing drawing;
+        drawing.Attach(std::string(), new CDDKCurves());
+        std::string opened = path;
+        CDDKCurves* list = drawing.ImportDxf(opened, true) ? drawing.GetCurves() : nullptr;
+        if (!list) {
+            state.SkipWithError("not opened");
+            break;
+        }
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CViewTransform view;
+        view.FitRect(RECT{0, 0, image.width(), image.height()}, list->GetExtents(false), true, 0);
+        const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, image.width(), image.height()});
+        CColorTable palette;
+        CLineweightTable weights;
+        CDrawCanvas canvas;
+        canvas.dc = &painter;
+        canvas.view = &view;
+        canvas.visibleRect = &visible;
+        canvas.colorTable = &palette;
+        canvas.lineTypes = list->GetLineTypeTable();
+        canvas.lineWeights = &weights;
+        canvas.BeginDraw();
+        list->Draw(canvas);
+        canvas.EndDraw();
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        drawing.Attach(std::string(), nullptr); // freeing is not part of the opening
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void FreeCurve(void* curve)
 {
     gk_curve_free(static_cast<GkCurve*>(curve));
@@ -168,4 +218,5 @@ void BM_KernelR12Read(benchmark::State& state)
 
 BENCHMARK(BM_DxfRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DxfReadAndImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DxfOpenAndPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KernelR12Read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

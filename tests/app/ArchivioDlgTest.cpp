@@ -189,7 +189,7 @@ TEST_F(ArchivioDlgTest, ExportedArchiveImportsUnderAFreeName)
     {
         SaveChoice choice(archive);
         dialog.OnExportProject();
-        EXPECT_EQ(choice.proposed, "G.tvfp");
+        EXPECT_EQ(choice.proposed, g_strDocumentsFolder + "G.tvfp");
     }
     const std::string unpacked = m_root.file("unpacked") + "/";
     fs::create_directories(unpacked);

@@ -1,11 +1,18 @@
 #include "cad/ClipboardFile.h"
+#include "common/LargeFiles.h"
 #include "common/TempDir.h"
 #include "drawing/element/Element.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +78,39 @@ TEST(ClipboardFile, DamagedFilesAreRefused)
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
         WriteAll(path, bytes.substr(0, cut));
         EXPECT_FALSE(ReadClipboardFile(path, paste, &base, &attachments)) << cut;
+    }
+}
+
+// Whatever stands in the file's place (a FIFO, a folder, a link to an
+// endless device, a file larger than any drawing) is refused at once: no
+// blocking menu update, no exception, no endless read.
+TEST(ClipboardFile, OnlyARegularFileOfADrawingsSizeIsRead)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("fifo"), folder = dir.file("folder"), zero = dir.file("zero"),
+                      large = dir.file("large");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    WriteAll(large, "");
+    WriteSparseFile(large, CCadDrawing::kMaxFileBytes + 1);
+    for (const std::string& path : {fifo, folder, zero, large}) {
+        SCOPED_TRACE(path);
+        // Run aside, so that a read that blocks fails the test instead of
+        // hanging it: a writer opening the FIFO then lets the reader go.
+        auto answers = std::async(std::launch::async, [&path] {
+            CDDKCurves paste;
+            CPointListPoint base;
+            int32_t attachments = 0;
+            return std::pair{ClipboardFileHasData(path), ReadClipboardFile(path, paste, &base, &attachments)};
+        });
+        EXPECT_EQ(answers.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        for (int i = 0;
+             i < 100 && answers.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready; ++i)
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        const auto [hasData, read] = answers.get();
+        EXPECT_FALSE(hasData);
+        EXPECT_FALSE(read);
     }
 }
 

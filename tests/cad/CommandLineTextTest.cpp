@@ -51,6 +51,11 @@ TEST(CommandLineText, PromptLines)
     panel.AppendText("", 1000);
     panel.RepeatPrompt();
     EXPECT_EQ(panel.GetLastLine(), "Specify base point: ");
+    // An appended word that the step does not take is no prompt of its own.
+    panel.AppendText("MULTIPLE", 1000);
+    panel.NewLine();
+    panel.RepeatPrompt();
+    EXPECT_EQ(panel.GetLastLine(), "Specify base point: ");
 }
 
 TEST(CommandLineText, TypedTextIsWhatFollowsThePromptUpperCased)

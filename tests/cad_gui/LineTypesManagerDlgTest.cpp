@@ -6,6 +6,9 @@
 #include "cad/gui/LineTypeSettingDlg.h"
 #include "cad/gui/LineTypesManagerDlg.h"
 #include "drawing/gui/LayerListCtrl.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/list/Layer.h"
+#include "drawing/list/LayerTable.h"
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/ProgramStyles.h"
@@ -136,6 +139,54 @@ TEST_F(LineTypesManagerTest, TheLayerLineTypeCellOpensTheManager)
     ASSERT_TRUE(child->Commands().Execute(ID_LAYERS_MANAGER));
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(curves->GetLineTypeTable()->GetName(curves->GetLayerTable()->FindLayer("0")->lineType), "Dot");
+}
+
+// Opened from a layer's line-type cell the manager shows the layer's own
+// line type selected, so OK alone keeps it; a choice of "Solid line" is
+// taken like any other.
+TEST_F(LineTypesManagerTest, TheLayerCellStartsOnTheLayersOwnLineType)
+{
+    CChildFrameCad* child = Open();
+    ASSERT_NE(child, nullptr);
+    CDDKCurves* curves = child->GetView()->GetDrawing()->GetCurves();
+    CLineTypeTable* table = curves->GetLineTypeTable();
+    table->RemoveAll();
+    const int dash = table->Add(Dashed("Dash"));
+    table->Add(Dashed("Dot"));
+    CLayer* layer = curves->GetLayerTable()->FindLayer("0");
+    ASSERT_NE(layer, nullptr);
+    struct Case {
+        int own;
+        const char* pick; // nullptr: OK as opened
+        int expected;
+    };
+    const Case cases[] = {
+        {LINETYPE_SOLID, nullptr, LINETYPE_SOLID},
+        {dash, nullptr, dash},
+        {dash, "Solid line", LINETYPE_SOLID},
+    };
+    for (const Case& c : cases) {
+        layer->lineType = int16_t(c.own);
+        layer->lineTypeName = table->GetName(c.own);
+        QString preselected;
+        SetLineTypesManagerRunner([&](CLineTypesManagerDlg& dialog) {
+            CListCtrlEx* list = dialog.GetDrawingList();
+            ASSERT_EQ(list->GetItemCountWithState(CListCtrlEx::StateSelected), 1);
+            preselected = list->GetCellText(list->FindNextRow(CListCtrlEx::StateSelected), 0);
+            if (c.pick)
+                SelectByName(list, c.pick);
+            dialog.accept();
+        });
+        SetLayersManagerRunner([&](CLayersManagerDlg& dialog) {
+            CLayerListCtrl* list = dialog.GetList();
+            list->OnCellClick(list->FindRowByName("0"), 9);
+            dialog.accept();
+        });
+        ASSERT_TRUE(child->Commands().Execute(ID_LAYERS_MANAGER));
+        EXPECT_EQ(preselected.toStdString(), table->GetName(c.own)) << c.own;
+        EXPECT_EQ(curves->GetLayerTable()->FindLayer("0")->lineType, c.expected) << c.own;
+        layer = curves->GetLayerTable()->FindLayer("0");
+    }
 }
 
 // Remove, new and modify change the folder only on OK, and only its line

@@ -8,11 +8,14 @@
 #include "drawing/styles/SymbolLibrary.h"
 #include "ui/FilteredEdit.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 // Blanks pass the button but not OK; an existing name, in any case, asks
 // before it is replaced; a dot cannot be typed.
@@ -57,4 +60,45 @@ TEST(NewSymbolDlg, NamesAreCheckedAndAnExistingOneAsks)
     const int at = symbols.FindInsertIndex("Star", &present);
     if (present)
         symbols.erase(symbols.begin() + at);
+}
+
+// Every thumbnail shows its own symbol, not only the origin's cross: a
+// diagonal and a square differ, and the diagonal's corner pixel is drawn.
+TEST(NewSymbolDlg, ThumbnailsShowTheirSymbols)
+{
+    CSymbolLibrary& symbols = GetProgramStyles().symbols;
+    CSymbol diagonal, square;
+    diagonal.name = "ZzDiagonal";
+    diagonal.GetContent()->AddNew()->SetLine(-1, -1, 1, 1);
+    square.name = "ZzSquare";
+    for (const auto& [x1, y1, x2, y2] : {std::array{-1, -1, 1, -1}, std::array{1, -1, 1, 1},
+                                         std::array{1, 1, -1, 1}, std::array{-1, 1, -1, -1}})
+        square.GetContent()->AddNew()->SetLine(x1, y1, x2, y2);
+    symbols.AddCopy(diagonal);
+    symbols.AddCopy(square);
+
+    CNewSymbolDlg dialog;
+    dialog.InitDialog();
+    const auto thumbnail = [&](const char* name) {
+        const QList<QListWidgetItem*> found =
+            dialog.GetList()->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+        return found.size() == 1
+                   ? found[0]->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)
+                   : QImage();
+    };
+    const QImage d = thumbnail("ZzDiagonal"), s = thumbnail("ZzSquare");
+    ASSERT_FALSE(d.isNull());
+    ASSERT_FALSE(s.isNull());
+    EXPECT_NE(d, s);
+    // The line from the lower left to the upper right, inside the margin of 4.
+    // Opaque: a see-through line would show the list's white.
+    EXPECT_EQ(d.pixel(10, 22), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(d.pixel(25, 25), qRgba(255, 255, 255, 255));
+
+    for (const char* name : {"ZzDiagonal", "ZzSquare"}) {
+        bool present = false;
+        const int at = symbols.FindInsertIndex(name, &present);
+        if (present)
+            symbols.erase(symbols.begin() + at);
+    }
 }

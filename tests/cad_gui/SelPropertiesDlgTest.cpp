@@ -5,14 +5,18 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/styles/LineType.h"
+#include "drawing/styles/LineTypeTable.h"
 #include "ui/controls/ComboBoxSuper.h"
 #include "ui/proptree/KeyedPropertyTreeCtrl.h"
 #include "ui/proptree/PropertyEditItem.h"
 #include "ui/proptree/PropertyWidgetItems.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -224,4 +228,48 @@ TEST(SelPropertiesDlgTest, APolylineShowsItsLengthsAndAVertexTableWithAnglesAndL
             EXPECT_EQ(area->GetLabel().toStdString(), "Area (mmsq.)");
         }
     }
+}
+
+// A line of a drawing whose line-type table came from a DXF (ByBlock, ByLayer
+// and Continuous are entries there), in the dialog at its default size: its
+// vertices show under the table's header, every label shows whole, and the
+// line-type list holds each by-code entry once.
+TEST(SelPropertiesDlgTest, ALineShowsItsVerticesWholeLabelsAndEachLineTypeOnce)
+{
+    Drawing d;
+    CLineTypeTable* lineTypes = d.drawing.GetCurves()->GetLineTypeTable();
+    lineTypes->RemoveAll();
+    for (const char* name : {"ByBlock", "ByLayer", "Continuous", "DIVIDE2"})
+        lineTypes->Add(CLineType(name));
+    d.drawing.GetCurves()->unitAbbreviation = "mm";
+    d.Line(1);
+    CSelPropertiesDlg dialog(&d.drawing);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.grab();
+
+    QComboBox* lineType = ComboRow(dialog, PROP_LINETYPE);
+    ASSERT_NE(lineType, nullptr);
+    std::vector<std::string> entries;
+    for (const std::string& entry : Entries(lineType))
+        entries.push_back(QString::fromStdString(entry).trimmed().toStdString());
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"ByLayer", "ByBlock", "Solid line", "Continuous", "DIVIDE2"}));
+
+    auto* vertices = dynamic_cast<CPropertyListItem*>(dialog.GetGrid()->FindItem(PROP_VERTICES));
+    ASSERT_NE(vertices, nullptr);
+    QTableWidget* table = vertices->GetTable();
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_TRUE(table->isVisible());
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(table->viewport()->rect().contains(table->visualItemRect(table->item(row, 1))))
+            << row << ": " << table->height() << " pixels tall";
+
+    const QFontMetrics metrics(CPropertyTreeCtrl::GetNormalFont());
+    dialog.GetGrid()->EnumItems(nullptr, [&](CPropertyTreeCtrl*, CPropertyTreeItem* item) {
+        if (!item->IsTopLevel() && !item->GetLabel().isEmpty())
+            EXPECT_GE(item->GetLabelExtent().width(), metrics.horizontalAdvance(item->GetLabel()) - 1)
+                << item->GetLabel().toStdString();
+        return true;
+    });
 }

@@ -1,5 +1,7 @@
 #include "PostFixture.h"
 
+#include "cam/window/ToolpathOutput.h"
+#include "common/LargeFiles.h"
 #include "core/FileNames.h"
 
 #include <climits>
@@ -136,6 +138,10 @@ TEST_F(Load, MissingRequiredKeywordIsReportedAndTheRestStillFilledIn)
     } cases[] = {
         {"FILE_EXTENSION=nc\nFEED_RATE_MOVE=G1\n", "DESCRIPTION"},
         {"DESCRIPTION=d\nFILE_EXTENSION=\"\"\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
+        // Not an extension: the output file would leave its folder.
+        {"DESCRIPTION=d\nFILE_EXTENSION=tap/../../x\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
+        {"DESCRIPTION=d\nFILE_EXTENSION=/etc/cron.d/x\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
+        {"DESCRIPTION=d\nFILE_EXTENSION=nc\nFILE_EXTENSION=..\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
         {"DESCRIPTION=d\nFILE_EXTENSION=nc\nFEED_RATE_MOVE\n", "FEED_RATE_MOVE"},
         // Only the first missing one is named.
         {"LINE_NUM_START=5\n", "DESCRIPTION"},
@@ -165,6 +171,29 @@ TEST_F(Load, UnreadableFileGivesTheFileErrorReport)
         EXPECT_EQ(messages.messages[0].text.rfind("Failure on " + path + "\n", 0), 0u)
             << messages.messages[0].text;
     }
+}
+
+TEST_F(Load, AnExtensionOfLettersAndDigitsNamesTheOutputFile)
+{
+    for (const char* extension : {"nc", "NGC", "tap2"}) {
+        CPostProcessor post(0);
+        ASSERT_TRUE(LoadText(post, std::string("DESCRIPTION=d\nFILE_EXTENSION=") + extension +
+                                       "\nFEED_RATE_MOVE=G1\n"));
+        EXPECT_EQ(post.m_strFileExtension, extension);
+        EXPECT_EQ(ReplaceExtension("/home/u/parts/wing.mk2", post.m_strFileExtension),
+                  std::string("/home/u/parts/wing.") + extension);
+    }
+}
+
+TEST_F(Load, AFileLargerThanAnyPostProcessorIsRefusedUnread)
+{
+    const std::string path = dir.file("big.con");
+    WriteAll(path, Required());
+    WriteSparseFile(path, (16u << 20) + 1);
+    CPostProcessor post(0);
+    EXPECT_FALSE(post.Load(path));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Failure on " + path + "\nAccess denied");
 }
 
 TEST_F(Load, EveryLoadStartsFromTheDefaults)

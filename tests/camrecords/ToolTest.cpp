@@ -1,5 +1,6 @@
 #include "cam/records/Tool.h"
 #include "RecordBytes.h"
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
@@ -136,11 +137,21 @@ TEST(ToolRecord, RefusedAndDamagedStreamsLeaveTheListAlone)
         EXPECT_EQ(loaded[0]->m_strDescription, "Kept");
         EXPECT_EQ(messages.messages.size(), c.message ? 1u : 0u);
     }
-    // A file that cannot be opened is reported and changes nothing.
-    CToolList loaded;
-    messages.messages.clear();
-    EXPECT_FALSE(loaded.LoadFromFile("/nonexistent/folder/x.too"));
-    EXPECT_EQ(messages.messages.size(), 1u);
+    // A file that cannot be opened, or is larger than any tool library, is
+    // reported, refused unread and changes nothing.
+    TempDir dir;
+    const std::string large = dir.file("large.too");
+    WriteAll(large, good);
+    WriteSparseFile(large, (64u << 20) + 1);
+    for (const std::string& path : {std::string("/nonexistent/folder/x.too"), large}) {
+        SCOPED_TRACE(path);
+        CToolList loaded;
+        messages.messages.clear();
+        const long before = PeakResidentKb();
+        EXPECT_FALSE(loaded.LoadFromFile(path));
+        EXPECT_LT(PeakResidentKb() - before, 16 << 10);
+        EXPECT_EQ(messages.messages.size(), 1u);
+    }
 }
 
 TEST(ToolRecord, TreesDeeperThanTheLimitAreRefused)

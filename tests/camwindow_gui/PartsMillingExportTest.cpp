@@ -122,6 +122,28 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
         EXPECT_EQ(windows[0]->GetDocument()->GetTitle(), "SampleFuselage_1");
     }
 
+    // Every label lies inside its part, so the engraving stays on it and
+    // on the sheet, and labels of neighbouring parts cannot overlap.
+    int labels = 0;
+    for (const auto& nested : wizard.GetDrawings()) {
+        CDDKCurves* sheet = nested->GetCurves();
+        for (CElement* text : *sheet) {
+            if (text->GetKind() != ELEM_TEXT)
+                continue;
+            ++labels;
+            CElement* part = sheet->FindById(text->ownerIndex);
+            ASSERT_NE(part, nullptr) << text->GetText();
+            CDoubleRect box;
+            text->GetBoundingRect(box);
+            for (const CPointListPoint& corner :
+                 {CPointListPoint(box.left, box.bottom), CPointListPoint(box.right, box.bottom),
+                  CPointListPoint(box.left, box.top), CPointListPoint(box.right, box.top)})
+                EXPECT_TRUE(part->ContainsPoint(corner))
+                    << text->GetText() << " at " << corner.x << ", " << corner.y;
+        }
+    }
+    EXPECT_GT(labels, 10);
+
     CChildFrameCam* first = windows[0];
     ASSERT_NE(first, nullptr);
     CCamDrawing* drawing = first->GetDocument()->GetCamDrawing();
@@ -186,8 +208,8 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     ASSERT_TRUE(rs274.waitForFinished(120000));
     EXPECT_EQ(rs274.exitCode(), 0);
     EXPECT_EQ(rs274.readAllStandardError().trimmed().toStdString(), "executing");
-    // The cuts reach through the material, and those through it stay on the
-    // sheet (an engraved label wider than a small part overhangs it).
+    // The cuts reach through the material, and every cut, engraving
+    // included, stays on the sheet.
     std::ifstream canon(dir.file("canon.txt"));
     const std::regex feed(R"(STRAIGHT_FEED\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+))");
     const double bottom = stockTop - loaded->m_dStockThickness;
@@ -201,9 +223,7 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
         ++feeds;
         const double x = std::stod(m[1]), y = std::stod(m[2]), z = std::stod(m[3]);
         lowest = std::min(lowest, z);
-        if (z > bottom + 0.01)
-            continue;
-        ++through;
+        through += z <= bottom + 0.01;
         EXPECT_GE(x, loaded->m_rcStock.left - 5);
         EXPECT_LE(x, loaded->m_rcStock.right + 5);
         EXPECT_GE(y, loaded->m_rcStock.bottom - 5);

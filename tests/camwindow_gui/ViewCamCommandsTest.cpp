@@ -8,7 +8,12 @@
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/files/UndoState.h"
 
+#include "cad/gui/SelPropertiesDlg.h"
 #include "cam/gui/window/ViewCam_Tree.h"
+#include "drawing/styles/ProgramStyles.h"
+#include "ui/controls/ComboBoxSuper.h"
+#include "ui/proptree/KeyedPropertyTreeCtrl.h"
+#include "ui/proptree/PropertyWidgetItems.h"
 
 TEST(CamCommandWords, ExactCaseSensitiveWordsInTableOrder)
 {
@@ -391,6 +396,76 @@ CPointListPoint Start(CElement* e)
 }
 
 } // namespace
+
+// A toolpath shows its path as soon as it is made or changed, with no
+// machining code written: selected, it is drawn red and as wide as the tool
+// cuts, its centre half that width outside the part.
+TEST_F(CamCommands, NewAndModifiedToolpathsAreDrawnAtOnce)
+{
+    CElement* region = AddRectangleRegion(curves, 20, 20, 100, 60);
+    ASSERT_NE(region, nullptr);
+    region->SetSelected(true, 0);
+    double diameter = 6;
+    view->m_runToolpathDialog = [&](CToolpath& toolpath, CCamDrawing&, bool) {
+        toolpath.m_strName = "Profile";
+        toolpath.m_curveIds = {uint32_t(region->GetId())}; // the dialog takes the selection
+        toolpath.m_tool.m_nType = TOOL_SLOT_DRILL;
+        toolpath.m_tool.m_dDiameter = diameter;
+        toolpath.m_tool.m_dFluteLength = 20;
+        toolpath.m_dFinalDepth = 5;
+        return int(IDOK);
+    };
+    // Red pixels at these distances right of the part, half way up.
+    auto drawnRed = [&](double offset) {
+        view->RefreshView(true);
+        const QImage image = view->viewport()->grab().toImage();
+        const QColor c = image.pixelColor(view->WorldToClient(120 + offset, 50));
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    };
+    ASSERT_FALSE(drawnRed(1.5));
+    Type("ADD_PROFILING_TP");
+    ASSERT_EQ(drawing->m_toolpaths.size(), 1u);
+    EXPECT_TRUE(drawnRed(1.5));
+    EXPECT_FALSE(drawnRed(10));
+
+    // A larger tool moves the tool-centre path out.
+    diameter = 12;
+    child->GetTreePane()->setCurrentItem(child->GetTreePane()->topLevelItem(0));
+    Type("MOD_TP");
+    child->GetTreePane()->setCurrentItem(child->GetTreePane()->topLevelItem(0));
+    EXPECT_TRUE(drawnRed(10));
+}
+
+// A new CAM drawing offers a region the program's hatch styles, as a new
+// CAD drawing does, not "No Style" alone.
+TEST_F(CamCommands, ARegionsHatchListOffersTheProgramsStyles)
+{
+    CHatchStyleLibrary& program = GetProgramStyles().hatchStyles;
+    program.RemoveAll();
+    for (int i = 0; i < 12; ++i) {
+        CHatchStyle style;
+        style.name = "H" + std::to_string(i);
+        program.Add(style);
+    }
+    CChildFrameCam* other = Open();
+    program.RemoveAll();
+    ASSERT_NE(other, nullptr);
+    CDDKCurves* list = other->GetView()->GetDrawing()->GetCurves();
+    AddRectangleRegion(list, 0, 0, 50, 20)->SetSelected(true, 0);
+    QStringList names;
+    SetSelPropertiesRunner([&](CSelPropertiesDlg& dialog) {
+        auto* row = dynamic_cast<CPropertyStyledComboItem*>(dialog.GetGrid()->FindItem(PROP_HATCH));
+        ASSERT_NE(row, nullptr);
+        for (int i = 0; i < row->GetCombo()->count(); ++i)
+            names << row->GetCombo()->itemText(i).trimmed();
+        dialog.reject();
+    });
+    other->GetView()->ParseCommand("PROPERTY", true);
+    SetSelPropertiesRunner(nullptr);
+    ASSERT_EQ(names.size(), 12) << names.join(", ").toStdString(); // no style and the first eleven
+    EXPECT_EQ(names[1], "H0");
+    EXPECT_EQ(names[11], "H10");
+}
 
 TEST_F(CamCommands, StartingPointsAndSensesOfRotationChangeByClicksWithUndo)
 {

@@ -311,6 +311,8 @@ TEST_F(CamOutput, PrintedPagesCarryTheToolpathsAndTileToPdf)
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     CLayoutPrintJob job(*drawing, *layout, printer);
     ASSERT_GT(job.GetMaxPage(), 1);
+    // As after reading the file: the printout computes what it draws.
+    drawing->GetCurves()->RemoveAttachmentItems(-1);
     int plain = 0, withToolpaths = 0;
     for (int page = 1; page <= job.GetMaxPage(); ++page)
         plain += ToolpathPixels(job, page);

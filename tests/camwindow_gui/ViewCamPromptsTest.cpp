@@ -4,6 +4,10 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 
+#include <QMenuBar>
+
+#include <functional>
+
 #include <cmath>
 #include <limits>
 
@@ -78,4 +82,53 @@ TEST_F(CamCommands, PromptVariantsShowTheirTextAndUpperCasingFollowsTheTokenMode
     EXPECT_EQ(view->m_bTokenMode, 1);
     EXPECT_EQ(panel->GetTypedText(), "ABC");
     Type("ESC");
+}
+
+namespace {
+
+// The action of the main frame's menu bar that carries the command id.
+QAction* MenuAction(QMenuBar* bar, unsigned id)
+{
+    std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* action : actions) {
+            if (action->menu()) {
+                if (QAction* found = find(action->menu()->actions()))
+                    return found;
+            } else if (ActionCommandId(action) == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    return find(bar->actions());
+}
+
+} // namespace
+
+// A menu word that runs nothing (REGEN is no CAM word, and the area
+// clearance and drilling words start no command) leaves its echo and a fresh
+// prompt: the next menu word runs on its own line, and Enter repeats it.
+TEST_F(CamCommands, MenuWordsThatRunNothingLeaveAFreshPromptForTheNext)
+{
+    QMenuBar* bar = frame.menuBar();
+    ASSERT_NE(MenuAction(bar, 34095), nullptr); // "Show bridges": the CAM menu is up
+
+    MenuAction(bar, 33688)->trigger(); // "Regenerate", echoed
+    EXPECT_EQ(LastLine(), "Command: ");
+    EXPECT_TRUE(PanelHas("Command: REGEN\r\nCommand: "));
+    for (unsigned id : {34135u, 34141u}) { // area clearance, drilling
+        QAction* action = MenuAction(bar, id);
+        ASSERT_NE(action, nullptr) << id;
+        action->trigger();
+        EXPECT_EQ(LastLine(), "Command: ") << id;
+        EXPECT_EQ(view->m_nCommand, 0) << id;
+    }
+    EXPECT_TRUE(PanelHas("ADD_AREA_CLEARANCE_TP\r\nCommand: ADD_DRILLING_TP\r\nCommand: "));
+    const int shown = view->m_bShowBridges;
+    MenuAction(bar, 34095)->trigger();
+    EXPECT_EQ(view->m_bShowBridges, 1 - shown);
+    EXPECT_FALSE(PanelHas("TPADD_") || PanelHas("REGENSHOW"));
+    Type("");
+    EXPECT_EQ(view->m_bShowBridges, shown);
+    EXPECT_EQ(view->m_nCommand, 0);
 }

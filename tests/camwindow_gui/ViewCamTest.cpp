@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -131,6 +132,39 @@ TEST_F(CamView, ZoomsKeepWorkingAndIgnoreAWindowWithoutSize)
     EXPECT_GE(extents.right, 296.0);
     view->OnZoomExtents();
     EXPECT_DOUBLE_EQ(view->GetClientWorldRect().left, extents.left);
+}
+
+// A window that gets its size after its first fit (the first of the
+// milling export's sheets, opened among the others) fits its drawing again,
+// unless the user has moved the view since.
+TEST_F(CamView, AResizeBeforeTheUserMovesTheViewFitsItAgain)
+{
+    // The stock's share of the client, in the direction it fills.
+    auto shown = [&] {
+        const CDoubleRect& stock = drawing->m_rcStock;
+        const QPoint a = view->WorldToClient(stock.left, stock.bottom);
+        const QPoint b = view->WorldToClient(stock.right, stock.top);
+        return std::max(double(std::abs(b.x() - a.x())) / view->viewport()->width(),
+                        double(std::abs(b.y() - a.y())) / view->viewport()->height());
+    };
+    child->showNormal();
+    child->resize(400, 300);
+    QApplication::processEvents();
+    view->OnTimer(1);
+    ASSERT_GT(shown(), 0.8);
+    child->showMaximized();
+    QApplication::processEvents();
+    view->OnTimer(1);
+    EXPECT_GT(shown(), 0.8);
+    EXPECT_LT(shown(), 1.0);
+
+    view->Zoom(2.0, false);
+    ASSERT_GT(shown(), 1.5);
+    child->showNormal();
+    child->resize(400, 300);
+    QApplication::processEvents();
+    view->OnTimer(1);
+    EXPECT_GT(shown(), 1.5); // the user's zoom is kept
 }
 
 TEST_F(CamView, TheWheelZoomsAndWithCtrlScrollsSideways)

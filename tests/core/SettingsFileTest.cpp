@@ -1,8 +1,10 @@
 #include "core/SettingsFile.h"
+#include "core/IniDocument.h"
 #include "core/ProgramGlobals.h"
 
 #include "common/CommaLocale.h"
 #include "common/FileSizeLimit.h"
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
@@ -214,6 +216,29 @@ TEST(SettingsFile, AFileThatIsThereButUnreadableIsNeverWrittenOver)
     EXPECT_EQ(CSettingsFile(dir.file("direct.ini"), 0).WriteInt("S", "k", 2), 1);
     EXPECT_EQ(ReadAll(fresh), "[S]\r\nk=1\r\n");
     EXPECT_EQ(ReadAll(dir.file("direct.ini")), "[S]\r\nk=2\r\n");
+}
+
+// Larger than any settings file of ours (a project's, a user command's):
+// refused before it is read, in every mode, and never written over.
+TEST(SettingsFile, AFileLargerThanAnySettingsIsRefusedUnread)
+{
+    TempDir dir;
+    const std::string path = dir.file("Settings.ini");
+    WriteAll(path, "[S]\r\nk=5\r\n");
+    WriteSparseFile(path, CIniDocument::kMaxFileBytes + 1);
+    const long before = PeakResidentKb();
+    EXPECT_EQ(CSettingsFile(path, 0).GetInt("S", "k", 7), 7);
+    EXPECT_EQ(CSettingsFile(path, 0).WriteInt("S", "k", 1), 0);
+    for (const int mode : {1, CSettingsFile::kDocumentMode}) {
+        SCOPED_TRACE(mode);
+        CSettingsFile settings(path, mode);
+        EXPECT_EQ(settings.Load(), 0);
+        EXPECT_EQ(settings.GetInt("S", "k", 7), 7);
+        settings.WriteInt("S", "k", 1);
+        EXPECT_EQ(settings.Save(), 0);
+    }
+    EXPECT_LT(PeakResidentKb() - before, 16 << 10);
+    EXPECT_EQ(std::filesystem::file_size(path), CIniDocument::kMaxFileBytes + 1);
 }
 
 TEST(SettingsFile, DirectReadsCutLongValuesBetweenCharacters)

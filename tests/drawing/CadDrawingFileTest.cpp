@@ -2,6 +2,7 @@
 // damaged files.
 #include "DrawingTestSupport.h"
 #include "common/FileSizeLimit.h"
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
@@ -13,6 +14,7 @@
 #include "core/ProgressService.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/CamDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/files/ZipMemory.h"
 #include "drawing/list/BlockDefinition.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -140,38 +143,120 @@ TEST(CadDrawingFile, CompressedDrawingOpensLikeThePlainOne)
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST(CadDrawingFile, ArchivesStopUnpackingAtTheFirstBytesOrTheirSizeLimit)
+TEST(CadDrawingFile, ZippedBombsStopAtTheirFirstImpossibleValue)
 {
-    // A few kilobytes of zeros claim megabytes: not a drawing from the first
-    // bytes on, or, with a drawing's first bytes, past what they may unpack to.
+    // Tens of megabytes of zeros packed into a few kilobytes, alone or behind
+    // a drawing's first bytes: the records read the entry as it inflates and
+    // stop where they cannot go on, long before it is unpacked.
     TempDir dir;
     MessageRecorder messages;
-    const std::string zeros(8u << 20, '\0');
-    std::vector<char> archive;
-    ASSERT_TRUE(ZipOneEntry(zeros.data(), zeros.size(), "a.dat", archive));
-    ASSERT_LT(archive.size(), 20000u);
-    std::vector<char> content;
-    EXPECT_TRUE(CCadDrawing::UnpackArchive(archive, content));
-    EXPECT_EQ(content.size(), 4u);
-    WriteAll(dir.file("bomb.mk1"), std::string(archive.begin(), archive.end()));
-    CCadDrawing d;
-    EXPECT_FALSE(d.OpenFile(dir.file("bomb.mk1"), true, 0));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, LoadString(62981));
-
-    std::string headed = zeros;
+    const size_t size = 40u << 20; // within what any archive may unpack to
+    std::string zeros(size, '\0'), headed = zeros;
     std::memcpy(headed.data(), "mk1V0.03", 9);
-    ASSERT_TRUE(ZipOneEntry(headed.data(), headed.size(), "a.dat", archive));
-    EXPECT_FALSE(UnzipFirstEntryUpTo(archive, 1u << 20, content, "mk1V"));
-    EXPECT_TRUE(content.empty());
-    EXPECT_TRUE(UnzipFirstEntryUpTo(archive, 8u << 20, content, "mk1V"));
-    EXPECT_EQ(content.size(), 8u << 20);
+    std::vector<char> bare, behindMagic;
+    ASSERT_TRUE(ZipOneEntry(zeros.data(), size, "a.dat", bare));
+    ASSERT_TRUE(ZipOneEntry(headed.data(), size, "a.dat", behindMagic));
+    std::string().swap(zeros);
+    std::string().swap(headed);
+    for (const auto& [name, archive] :
+         {std::pair{"zeros", bare}, std::pair{"zeros behind the magic", behindMagic}}) {
+        SCOPED_TRACE(name);
+        ASSERT_LT(archive.size(), 200000u);
+        CZipEntryFile entry(archive, "z");
+        ASSERT_TRUE(entry.OpenEntry());
+        EXPECT_EQ(entry.GetStatedLength(), size);
+        CCadDrawing d;
+        messages.messages.clear();
+        EXPECT_FALSE(d.ReadStream(&entry, 0));
+        EXPECT_LT(entry.GetInflatedLength(), 1u << 20);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, LoadString(62981));
+
+        // Opened as the program opens it: no more memory than the archive.
+        WriteAll(dir.file("bomb.mk1"), std::string(archive.begin(), archive.end()));
+        messages.messages.clear();
+        const long before = PeakResidentKb();
+        EXPECT_FALSE(d.OpenFile(dir.file("bomb.mk1"), true, 0));
+        EXPECT_LT(PeakResidentKb() - before, 16 << 10);
+        EXPECT_EQ(messages.messages.size(), 1u);
+    }
 
     // 200 times the packed size, 64 MiB at least, 2 GiB at most.
     for (const auto& [packed, limit] : {std::pair<uint64_t, uint64_t>{1000, 64u << 20},
                                         {1000000, 200000000},
                                         {uint64_t(1) << 40, uint64_t(1) << 31}})
         EXPECT_EQ(CCadDrawing::UnpackLimit(packed), limit) << packed;
+}
+
+TEST(CadDrawingFile, ZippedEntriesAreCheckedAsTheyAreRead)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CCadDrawing d;
+    FillDrawing(d, dir);
+    const std::string good = SavedBytes(d, dir.file("a.mk1"));
+    std::vector<char> archive;
+    ASSERT_TRUE(ZipOneEntry(good.data(), good.size(), "a.dat", archive));
+    // The reader may seek back within what was inflated; the length is the
+    // size the entry states.
+    CZipEntryFile entry(archive, "a");
+    ASSERT_TRUE(entry.OpenEntry());
+    EXPECT_EQ(entry.GetLength(), good.size());
+    std::string head(9, '\0');
+    ASSERT_EQ(entry.Read(head.data(), 9), 9u);
+    entry.Seek(-5, CFile::current);
+    ASSERT_EQ(entry.Read(head.data(), 4), 4u);
+    EXPECT_EQ(head.substr(0, 4), "0.03");
+    entry.SeekToEnd();
+    EXPECT_EQ(entry.Read(head.data(), 1), 0u);
+    EXPECT_TRUE(entry.CheckRest());
+
+    // A stated size above what the packed size allows is refused unread; an
+    // entry that differs from its check sum fails when read to its end. Both
+    // headers (local and central) state the field alike.
+    const size_t central =
+        size_t(std::search(archive.begin(), archive.end(), "PK\1\2", "PK\1\2" + 4) - archive.begin());
+    ASSERT_LT(central, archive.size());
+    const auto patched = [&](size_t localAt, uint32_t value) {
+        std::vector<char> bytes = archive;
+        for (const size_t at : {localAt, central + localAt + 2})
+            for (int k = 0; k < 4; ++k)
+                bytes[at + size_t(k)] = char(value >> (8 * k));
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<char> archive;
+    } cases[] = {{"states 2 GiB", patched(22, 0x80000000u)}, {"wrong check sum", patched(14, 0x12345678u)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(dir.file("bad.mk1"), std::string(c.archive.begin(), c.archive.end()));
+        messages.messages.clear();
+        CCadDrawing reopened;
+        EXPECT_FALSE(reopened.OpenFile(dir.file("bad.mk1"), true, 0));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("damaged"), std::string::npos);
+    }
+}
+
+TEST(CadDrawingFile, FilesLargerThanAnyDrawingAreRefusedUnread)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    for (const std::string head : {"", "mk1V0.03", "mk2V0.02", "PK\3\4"}) {
+        SCOPED_TRACE(head);
+        const std::string path = dir.file("big.mk1");
+        WriteAll(path, head);
+        WriteSparseFile(path, CCadDrawing::kMaxFileBytes + 1);
+        messages.messages.clear();
+        const long before = PeakResidentKb();
+        const bool opened = head.rfind("mk2", 0) == 0 ? CCamDrawing().OpenFile(path, true, 0)
+                                                      : CCadDrawing().OpenFile(path, true, 0);
+        EXPECT_FALSE(opened);
+        EXPECT_LT(PeakResidentKb() - before, 16 << 10);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, LoadString(62981));
+    }
 }
 
 TEST(CadDrawingFile, AFifoNamedLikeADrawingIsRefusedAtOnce)

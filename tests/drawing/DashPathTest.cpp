@@ -184,29 +184,6 @@ TEST(DashPath, PlainOrNothingForUnusablePatterns)
     EXPECT_EQ(circle.pieces[0].type, CDashPiece::Circle);
 }
 
-TEST(DashPath, StretchesOfMillionsOfPatternsShowSolid)
-{
-    // Two million patterns of 1 mm: one plain piece each, not millions.
-    // Ten thousand are still dashed.
-    const CLineType dashed = MakeLineType({{0.5, 0, 1}, {0.5, 0, 0}});
-    CDashPath many;
-    many.DashLine(0, 0, 1e4, 0, &dashed, 1.0, 1);
-    EXPECT_EQ(many.pieces.size(), 10000u);
-    const CLineType plain = MakeLineType({{0.5, 0, 1}, {0.5, 0, 0}});
-    const CLineType offsets = MakeLineType({{0.5, 0.2, 1}, {0.5, -0.2, 0}});
-    for (const CLineType* type : {&plain, &offsets}) {
-        CDashPath line;
-        line.DashLine(0, 0, 2e6, 0, type, 1.0, 1);
-        ASSERT_EQ(line.pieces.size(), 1u);
-        EXPECT_EQ(line.pieces[0].type, CDashPiece::Line);
-        EXPECT_NEAR(line.pieces[0].value3, 2e6, 1);
-    }
-    CDashPath arc;
-    arc.DashArc(0, 0, 1e6, 0, 2.0, &plain, 1.0, 1);
-    ASSERT_EQ(arc.pieces.size(), 1u);
-    EXPECT_EQ(arc.pieces[0].type, CDashPiece::Arc);
-}
-
 TEST(DashPath, ArcsLayEveryElementAndStopAtTheEnd)
 {
     const CLineType type = MakeLineType({{1, 0, 0}, {2, 0, 1}, {1, 0, 0}});
@@ -384,4 +361,53 @@ TEST_F(PathFixture, CharacterPiecesDrawAtTheirPosition)
             near += image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(near, 10);
     EXPECT_EQ(Lit(), near);
+}
+
+// A line or arc far longer than its pattern (or so long that a dash no longer
+// moves along it) is dashed up to a cap and drawn solid from there to its end.
+TEST(DashPath, DashesStopAtACapAndTheRestIsSolid)
+{
+    const CLineType plain = MakeLineType({{1, 0, 1}, {1, 0, 0}});
+    const CLineType offset = MakeLineType({{1, 0, 0}, {1, 0.5, 1}});
+    struct Case {
+        const char* name;
+        const CLineType* type;
+        double length; // of a line from the origin along x, or of a half circle
+        bool arc;
+    };
+    for (const Case& c : {Case{"line", &plain, 1e6, false}, Case{"line beside", &offset, 1e6, false},
+                          Case{"line beyond double steps", &plain, 1e30, false},
+                          Case{"line beside beyond double steps", &offset, 1e30, false},
+                          Case{"arc", &plain, 1e6, true}, Case{"arc beside", &offset, 1e6, true}}) {
+        SCOPED_TRACE(c.name);
+        CDashPath path;
+        if (c.arc) {
+            const double r = c.length / kPi;
+            path.DashArc(0, 0, r, 0, kPi, c.type, 1.0, 1);
+            ASSERT_FALSE(path.pieces.empty());
+            const CDashPiece& last = path.pieces.back();
+            ASSERT_EQ(last.type, CDashPiece::Arc);
+            EXPECT_NEAR(last.value3 + last.value4, kPi, 1e-5);
+        } else {
+            path.DashLine(0, 0, c.length, 0, c.type, 1.0, 1);
+            const auto segments = Segments(path);
+            ASSERT_FALSE(segments.empty());
+            EXPECT_NEAR(segments.back()[2], c.length, c.length * 1e-6);
+            EXPECT_EQ(segments.back()[3], 0.0);
+        }
+        EXPECT_LE(path.pieces.size(), 100001u);
+    }
+
+    // Continued along an arc, too.
+    CDashPath path;
+    path.DashLine(0, 0, 1, 0, &plain, 1.0, 1);
+    path.LayArcTo(0, 0, 1e6, 0, kPi / 2, 0, 1e6, false);
+    EXPECT_LE(path.pieces.size(), 100002u);
+    EXPECT_NEAR(path.pieces.back().value3 + path.pieces.back().value4, kPi / 2, 1e-5);
+
+    // Many such lines share one budget: the path stays bounded.
+    CDashPath many;
+    for (int i = 0; i < 30; ++i)
+        many.DashLine(0, i, 1e6, i, &plain, 1.0, 1);
+    EXPECT_LE(many.pieces.size(), 1000030u);
 }

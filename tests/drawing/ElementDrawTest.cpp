@@ -194,6 +194,21 @@ TEST_F(DrawFixture, AHorizontalSliverIsOneDeviceLine)
     EXPECT_EQ(InkOnRow(80, 10, 100), 91);
 }
 
+// A line that reaches far beyond any device (1e300 units) is still a line
+// across the view: its device box saturates instead of overflowing into a
+// box of no size, drawn as a pixel.
+TEST_F(DrawFixture, ALineFarBeyondTheDeviceRangeStillCrossesTheView)
+{
+    AppendLine(list, -1e300, 10, 1e300, 10);
+    AppendLine(list, 10, -1e300, 10, 1e300);
+    DrawList();
+    EXPECT_EQ(InkOnRow(80, 0, 119), 120);
+    int column = 0;
+    for (int y = 0; y < 120; ++y)
+        column += image.pixel(20, y) != kWhite;
+    EXPECT_EQ(column, 120);
+}
+
 TEST_F(DrawFixture, ElementsOutsideTheVisibleRectangleAreCulled)
 {
     CElement* outside = AppendLine(list, 5, 10, 20, 10);

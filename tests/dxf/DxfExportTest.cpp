@@ -142,13 +142,7 @@ TEST(DxfExport, EveryKindGoesOutAndComesBack)
     EXPECT_EQ(BodyOf(drawing), before) << "the export changed the drawing";
     EXPECT_EQ(skipped.byKind, EveryKindSkips().byKind);
 
-    const std::string audit = std::string(kPython) +
-                              " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
-                              "print(len(a.errors)); [print(e.message) for e in a.errors]\" " +
-                              dir.file("every.dxf") + " 2>&1";
-    int status = 0;
-    EXPECT_EQ(RunCommand(audit, &status), "0\n");
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(EzdxfAudit(dir.file("every.dxf")), "errors 0 fixes 0\n");
 
     CDDKCurves back;
     ASSERT_TRUE(DxfReadIntoList(dir.file("every.dxf"), back, {}));
@@ -279,9 +273,10 @@ const WriterCase kWriterCases[] = {
          EXPECT_EQ(w.sink.entities[1].colour, 256);
          EXPECT_EQ(w.sink.entities[2].colour, 7);
      }},
-    {"line weights: a fifth, truncated; by layer -2, by block -1, the other codes 0",
+    {"line weights: a fifth, exact; by layer -2, by block -1, the default -3, the other codes 0",
      [](Written& w) {
-         const std::pair<int, double> weights[] = {{35, 7.0}, {37, 7.0}, {-1, -2.0}, {-2, -1.0}, {-4, 0.0}};
+         const std::pair<int, double> weights[] = {{35, 7.0},  {37, 7.4},  {-1, -2.0},
+                                                   {-2, -1.0}, {-3, -3.0}, {-4, 0.0}};
          for (const auto& [weight, written] : weights) {
              CElement& e = MakeLine(w.list, 0, 0, 1, 1);
              e.SetLineWeight(int16_t(weight));

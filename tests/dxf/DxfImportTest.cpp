@@ -2,7 +2,9 @@
 
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "core/StringTable.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/InsertPayload.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/BlockDefinition.h"
@@ -208,6 +210,39 @@ TEST(DxfImport, BlocksThatInsertThemselvesMakeNoSelfHoldingSymbol)
         }
     EXPECT_EQ(list.CountOfKind(ELEM_BLOCK_INSERT), 2);
     EXPECT_EQ(list.GetNamedItems()->Find("SELF")->content->GetCount(), 1);
+}
+
+// Blocks each holding two inserts of the block below, 30 and 60 deep: 2^30
+// and 2^60 lines. The drawing's insert is built from the file's one budget
+// of work, the inserts inside the symbols are left until they are needed,
+// and the cut is said once. 30 deep, what fits is shown; 60 deep, the lines
+// lie below the deepest level an insert opens.
+TEST(DxfImport, NestedBlocksShareOneBudgetAndSaySoOnce)
+{
+    for (const int depth : {30, 60}) {
+        SCOPED_TRACE(depth);
+        MessageRecorder messages;
+        CDDKCurves list;
+        ASSERT_TRUE(DxfReadIntoList(std::string(TF_DXF_TEST_DIR) + "/data/nested_binary_" +
+                                        std::to_string(depth) + ".dxf",
+                                    list, {}));
+        EXPECT_EQ(list.GetNamedItems()->size(), size_t(depth + 1));
+        size_t built = 0;
+        const auto count = [&built](const CDDKCurves& elements) {
+            for (const CElement* e : elements)
+                if (const CDDKCurves* instance = e->GetBlockInstanceList())
+                    built += size_t(instance->GetCount());
+        };
+        count(list);
+        for (const auto& symbol : *list.GetNamedItems())
+            count(*symbol->content);
+        EXPECT_LE(built, size_t(kMaxBlockExpansion));
+        if (depth == 30) {
+            EXPECT_GT(built, 100000u) << "what fits is shown";
+        }
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, LoadString(kBlocksTooDeepMessage));
+    }
 }
 
 TEST(DxfImport, ADrawingOpensADxfFileAndKeepsItsContentWhenItCannot)

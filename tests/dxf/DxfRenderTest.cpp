@@ -166,3 +166,36 @@ TEST(DxfRender, EntitiesOutsideTheWindowAreLeftOut)
     EXPECT_NEAR(box.bottom, -5.0, 1e-9);
     EXPECT_NEAR(box.top, 0.0, 1e-9);
 }
+
+// Blocks each holding two inserts of the block below: a shallow tree is
+// painted and boxed whole; one 60 deep is painted as far as a bounded work
+// goes and has no box to cull with.
+TEST(DxfRender, NestedBlocksArePaintedWithinABoundedWork)
+{
+    for (const int depth : {4, 60}) {
+        SCOPED_TRACE(depth);
+        Canvas c;
+        uint32_t below = c.dxf.AddBlock("B0", "", 0, 0, 0);
+        c.dxf.SetCurrentBlock(below);
+        c.dxf.AddLine(0, 0, 1, 1);
+        for (int k = 1; k <= depth; ++k) {
+            const uint32_t block = c.dxf.AddBlock("B" + std::to_string(k), "", 0, 0, 0);
+            c.dxf.SetCurrentBlock(block);
+            c.dxf.AddInsert(below, 0, 0, 1, 1, 0);
+            c.dxf.AddInsert(below, 1, 0, 1, 1, 0);
+            below = block;
+        }
+        c.dxf.SetCurrentBlock(0);
+        c.dxf.AddInsert(below, 10, 10, 1, 1, 0);
+        DxfExtents box;
+        const bool boxed = dxf_entity_extents(*c.dxf.Handle(), c.dxf.Handle()->entities.At(0), box);
+        EXPECT_EQ(boxed, depth == 4);
+        if (boxed) {
+            EXPECT_DOUBLE_EQ(box.left, 10.0);
+            EXPECT_DOUBLE_EQ(box.right, 15.0);
+            EXPECT_DOUBLE_EQ(box.top, 11.0);
+        }
+        const QImage image = c.Paint();
+        EXPECT_EQ(At(image, 10, 10), 0x000000u) << "the first line is painted";
+    }
+}

@@ -1,5 +1,7 @@
 #include "DxfTestSupport.h"
 
+#include "dxf/store/DxfChunks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -182,4 +184,21 @@ TEST(DxfStore, DimensionsWithAStyleGetTheirOwnBlock)
     EXPECT_EQ(store->blocks[0].entry.flags, 1);
     EXPECT_EQ(addDimension(999), 0u);
     EXPECT_EQ(store->blocks.size(), 2u);
+}
+
+// Items across the boundaries of the doubling chunks come back where they
+// were put, and an append moves none of them.
+TEST(DxfStore, ChunkedRecordsKeepTheirPlaces)
+{
+    DxfChunks<std::string> chunks;
+    chunks.push_back(std::string("first"));
+    const std::string* first = &chunks[0];
+    for (int i = 1; i < 5000; ++i)
+        chunks.push_back(std::to_string(i));
+    ASSERT_EQ(chunks.size(), 5000u);
+    EXPECT_EQ(&chunks[0], first);
+    EXPECT_EQ(*first, "first");
+    for (size_t i : {size_t(1), size_t(15), size_t(16), size_t(47), size_t(48), size_t(4079), size_t(4080),
+                     size_t(4999)})
+        EXPECT_EQ(chunks[i], std::to_string(i));
 }

@@ -30,6 +30,20 @@ DxfGroups Join(std::initializer_list<DxfGroups> parts)
     return all;
 }
 
+std::string EzdxfAudit(const std::string& path)
+{
+    const std::string command = std::string(kPython) +
+                                " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
+                                "print('errors', len(a.errors), 'fixes', len(a.fixes)); [print(e.message) "
+                                "for e in a.errors + a.fixes]\" " +
+                                path + " 2>&1";
+    int status = 0;
+    std::string answer = RunCommand(command, &status);
+    if (status != 0)
+        answer += "exit status " + std::to_string(status) + "\n";
+    return answer;
+}
+
 DxfStorePtr LoadDxfText(const TempDir& dir, const std::string& text, const std::string& name)
 {
     const std::string path = dir.file(name);

@@ -42,3 +42,7 @@ std::map<int, int> CountStoreTypes(const DxfStore& store);
 
 // The Debian python with ezdxf, as the suite's peer.
 inline const char* kPython = "/usr/bin/python3";
+
+// ezdxf's audit of a file: "errors <n> fixes <m>", then one line per error
+// and fix, or the python error when ezdxf cannot read it.
+std::string EzdxfAudit(const std::string& path);

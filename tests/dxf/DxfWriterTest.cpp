@@ -134,6 +134,33 @@ TEST(DxfWriter, AnOffLayerStaysOffThroughAFile)
     EXPECT_EQ(layer->colour, 3);
 }
 
+// A DIMSTYLE that gives no colours and no unit formats is written with
+// DXF's defaults: BYBLOCK colours (0) and decimal alternate units (2).
+TEST(DxfWriter, ADimensionStyleWithoutItsColoursGetsDxfsDefaults)
+{
+    TempDir dir;
+    const DxfStorePtr store = LoadDxfText(dir, DxfText(Join({DxfSection("TABLES", {{0, "TABLE"},
+                                                                                   {2, "STYLE"},
+                                                                                   {0, "STYLE"},
+                                                                                   {2, "STANDARD"},
+                                                                                   {0, "ENDTAB"},
+                                                                                   {0, "TABLE"},
+                                                                                   {2, "DIMSTYLE"},
+                                                                                   {0, "DIMSTYLE"},
+                                                                                   {2, "Plain"},
+                                                                                   {0, "ENDTAB"}})})));
+    ASSERT_TRUE(store);
+    ASSERT_EQ(dxf_save(store.get(), dir.file("out.dxf").c_str(), {}), 1);
+    const std::vector<std::string> lines = Lines(ReadAll(dir.file("out.dxf")));
+    const auto valueOf = [&](const std::string& code) {
+        const auto at = std::find(std::find(lines.begin(), lines.end(), "Plain"), lines.end(), code);
+        return at == lines.end() || at + 1 == lines.end() ? std::string("none") : *(at + 1);
+    };
+    EXPECT_EQ(valueOf("177"), "0");
+    EXPECT_EQ(valueOf("178"), "0");
+    EXPECT_EQ(valueOf("273"), "2");
+}
+
 // A store read from a file, written and read again is the same store, and
 // ezdxf's auditor finds nothing wrong with the written file.
 TEST(DxfWriter, ARoundTripKeepsTheStoreAndSatisfiesEzdxf)
@@ -156,12 +183,5 @@ TEST(DxfWriter, ARoundTripKeepsTheStoreAndSatisfiesEzdxf)
             kept += line + "\n";
     EXPECT_EQ(DescribeStore(*second.Handle()), kept);
 
-    const std::string audit = std::string(kPython) +
-                              " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
-                              "print(len(a.errors)); [print(e.message) for e in a.errors]\" " +
-                              dir.file("written.dxf") + " 2>&1";
-    int status = 0;
-    const std::string answer = RunCommand(audit, &status);
-    EXPECT_EQ(status, 0) << answer;
-    EXPECT_EQ(answer, "0\n");
+    EXPECT_EQ(EzdxfAudit(dir.file("written.dxf")), "errors 0 fixes 0\n");
 }

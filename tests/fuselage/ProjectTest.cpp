@@ -1,7 +1,9 @@
 #include "FuselageTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
+#include "core/IniDocument.h"
 #include "core/PointList.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
@@ -237,6 +239,28 @@ TEST(Project, TheFormersAndSparsOfItsFolderReadBack)
     ASSERT_TRUE(loaded.m_pDrawing);
     ASSERT_EQ(loaded.SaveWithChecks(), 1);
     EXPECT_NE(ReadAll(settingsPath).find("[Extra]\r\nNum=3\r\n"), std::string::npos);
+}
+
+// Settings far larger than any project's are refused unread, in the copy
+// the project is opened from too: the project opens with its defaults.
+TEST(Project, SettingsLargerThanAnyProjectsAreNotRead)
+{
+    ProjectsFolder folder;
+    {
+        CProgetto project("");
+        project.m_strName = "Glider";
+        project.LunghezzaMM = 640;
+        project.m_bModified = 1;
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+    }
+    const std::string settingsPath = folder.file("Glider/Settings.ini");
+    WriteSparseFile(settingsPath, CIniDocument::kMaxFileBytes + 1);
+    const long before = PeakResidentKb();
+    EXPECT_EQ(CProgetto::ReadProjectDescription("Glider"), "");
+    CProgetto loaded("Glider");
+    EXPECT_LT(PeakResidentKb() - before, 16 << 10);
+    EXPECT_EQ(loaded.m_bNewProject, 0);
+    EXPECT_EQ(loaded.LunghezzaMM, 150.0);
 }
 
 TEST(Project, ASidePanelOutlineClosesOverItsTwoEdges)

@@ -3,7 +3,9 @@
 #include "SampleFuselage.h"
 #include "common/MessageRecorder.h"
 #include "common/ModalCloser.h"
+#include "common/ScriptedSave.h"
 #include "core/FileChoiceService.h"
+#include "core/ProgramGlobals.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
@@ -104,4 +106,27 @@ TEST(MouldExportDlg, AHalfIntoATooThinBlockIsRefusedWithTheDepthItNeeds)
     std::snprintf(depth, sizeof depth, "%.2f mm", project.HalfMouldDepth(s));
     EXPECT_NE(messages.messages[0].text.find("inside out"), std::string::npos) << messages.messages[0].text;
     EXPECT_NE(messages.messages[0].text.find(depth), std::string::npos) << messages.messages[0].text;
+}
+
+// The mould's file is proposed in the documents folder, where every other
+// output is proposed, not in the folder the program was started from.
+TEST(MouldExportDlg, TheMouldFileIsProposedInTheDocumentsFolder)
+{
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    const std::string documents = g_strDocumentsFolder;
+    g_strDocumentsFolder = "/home/pilot/Documents/TavroFoam/";
+    ScriptedSave saves;
+    ModalCloser closer([](QWidget* w) {
+        if (!qobject_cast<CMouldExportDlg*>(w))
+            return true;
+        Button(w, CMouldExportDlg::IDC_FULL)->click();
+        qobject_cast<QPushButton*>(GetDlgItem(w, IDOK))->click();
+        return false;
+    });
+    project.m_strName = "Cub";
+    EXPECT_FALSE(RunMouldExport(project, nullptr));
+    g_strDocumentsFolder = documents;
+    EXPECT_EQ(saves.proposed, std::vector<std::string>{"/home/pilot/Documents/TavroFoam/Cub.stl"});
 }

@@ -172,6 +172,43 @@ TEST_F(BlockWizard, YDistanceIsSuggestedForTheHalfCut)
     }
 }
 
+// Each choice of pages 1 and 2 starts made, and making one leaves the
+// others alone: the side shown starts at the left one, beside the half cut
+// and the kerf rule.
+TEST_F(BlockWizard, EveryChoiceOfTheFirstPagesStartsMade)
+{
+    for (bool multi : {false, true}) {
+        CBlockCutWizard wizard(*project, multi, multi ? std::vector<int>{10, 11} : std::vector<int>{12},
+                               multi ? std::vector<int>{9, 10} : std::vector<int>{11});
+        wizard.show();
+        CBlockPage1* page1 = wizard.GetPage1();
+        const auto chosen = [](QWidget* page, std::initializer_list<int> ids) {
+            std::vector<int> checked;
+            for (int id : ids)
+                if (Item<QAbstractButton>(page, id)->isChecked())
+                    checked.push_back(id);
+            return checked;
+        };
+        const int left = CBlockPage1::IDC_SHOW_LEFT;
+        EXPECT_EQ(chosen(page1, {left, left + 1, left + 2}), std::vector<int>{left}) << multi;
+        if (!multi) {
+            EXPECT_EQ(chosen(page1, {CBlockPage1::IDC_RIGHT_PART, CBlockPage1::IDC_LEFT_PART}).size(), 1u);
+            Click(page1, left + 2);
+            Click(page1, CBlockPage1::IDC_LEFT_PART);
+            EXPECT_EQ(chosen(page1, {left, left + 1, left + 2}), std::vector<int>{left + 2});
+            EXPECT_EQ(chosen(page1, {CBlockPage1::IDC_RIGHT_PART, CBlockPage1::IDC_LEFT_PART}),
+                      std::vector<int>{CBlockPage1::IDC_LEFT_PART});
+        }
+        Click(&wizard, ID_WIZNEXT);
+        ASSERT_EQ(wizard.GetActiveIndex(), 1);
+        CBlockPage2* page2 = wizard.GetPage2();
+        EXPECT_EQ(chosen(page2, {left, left + 1, left + 2}), std::vector<int>{left}) << multi;
+        EXPECT_EQ(chosen(page2, {CBlockPage2::IDC_KERF_BY_SPEED, CBlockPage2::IDC_KERF_BY_LENGTH}).size(), 1u)
+            << multi;
+        wizard.reject();
+    }
+}
+
 // The multi-block page's Y placement list: its label, the distance rule,
 // and the button that makes the layout fit for joints.
 TEST_F(BlockWizard, MultiBlockYPlacementList)

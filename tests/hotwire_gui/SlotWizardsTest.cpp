@@ -200,3 +200,28 @@ TEST_F(SlotWizards, BlockListRowsAndButtons)
 }
 
 } // namespace
+
+// A slot saved without a name (the sample's canopy slot) is listed by its
+// place, not as a blank row; named slots keep their names.
+TEST_F(SlotWizards, UnnamedSlotsAreListedByTheirPlace)
+{
+    AddCanopySlot(120, 260, 20.0);
+    AddCanopySlot(300, 380, 20.0)->Nome = "";
+    AddWingSlot(150.0, 5.0, 0.0)->Nome = " ";
+    const struct {
+        CSlotCutWizard::EKind kind;
+        QStringList names;
+    } cases[] = {{CSlotCutWizard::canopySlot, {"Canopy", "Canopy slot 2"}},
+                 {CSlotCutWizard::wingSlot, {"Wing slot 1"}}};
+    for (const auto& c : cases) {
+        CSlotCutWizard wizard(project, c.kind, 1);
+        wizard.show();
+        const int id = c.kind == CSlotCutWizard::wingSlot ? CSlotCutPage1::IDC_SLOT_WING
+                                                          : CSlotCutPage1::IDC_SLOT_CANOPY;
+        auto* combo = Item<QComboBox>(wizard.GetPage1(), id);
+        QStringList names;
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        EXPECT_EQ(names, c.names);
+    }
+}

@@ -133,7 +133,7 @@ for path in sys.argv[1:]:
     except Exception as e:
         print(path, 'unreadable:', e)
         continue
-    for e in auditor.errors:
+    for e in auditor.errors + auditor.fixes:
         print(path, e.message)
 )";
     if (paths.empty())

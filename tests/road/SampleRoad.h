@@ -64,8 +64,9 @@ private:
 // What python3's HTML parser finds wrong with a page: tags closed that are
 // not open, or left open at the end ("" for a sound page).
 std::string HtmlTagProblems(const std::string& page);
-// ezdxf's recovery and auditor on DXF files, in one run: the errors found,
-// a line each after the file's name ("" when every file is clean).
+// ezdxf's recovery and auditor on DXF files, in one run: the errors found
+// and the fixes made, a line each after the file's name ("" when every file
+// is clean).
 std::string EzdxfAuditProblems(const std::vector<std::string>& paths);
 // pdfinfo's page count of a PDF file, -1 when it cannot read it.
 int PdfPages(const std::string& path);

@@ -13,6 +13,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/list/ProgramHatchStyles.h"
 #include "drawing/styles/ProgramStyles.h"
 
 #include <QFileInfo>
@@ -75,9 +76,7 @@ void CDocCad::CopyProgramStyles()
     for (int i = 0; i < std::min(70, styles.lineTypes.GetCount()); ++i)
         if (const CLineType* lineType = styles.lineTypes.GetAt(i))
             curves->GetLineTypeTable()->Add(*lineType);
-    for (int i = 0; i < std::min(11, styles.hatchStyles.GetCount()); ++i)
-        if (const CHatchStyle* style = styles.hatchStyles.GetAt(i))
-            curves->GetHatchStyles()->Add(*style);
+    AddProgramHatchStyles(*curves);
     for (int i = 0; i < std::min(2, styles.textStyles.GetCount()); ++i)
         if (const CTextStyle* style = styles.textStyles.GetAt(i))
             curves->GetTextStyleTable()->Add(style);

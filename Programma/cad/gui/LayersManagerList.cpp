@@ -6,6 +6,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/styles/LineTypeTable.h"
 
 namespace {
 
@@ -17,13 +18,14 @@ std::function<void(CLineTypesManagerDlg&)>& Runner()
 
 } // namespace
 
-bool CLayersManagerList::ChooseLineType(int /*initial*/, int* chosen)
+bool CLayersManagerList::ChooseLineType(int initial, int* chosen)
 {
     if (!m_pDrawing)
         return false;
     CLineTypesManagerDlg dialog(this);
     dialog.m_pDrawing = m_pDrawing;
     dialog.m_bWithSolid = 1;
+    dialog.m_currentIndex = initial;
     const int result = RunModalOrScripted(dialog, Runner());
     // Removing a line type from the drawing changes the layers that used it,
     // and the table's pictures change with the table.
@@ -34,7 +36,7 @@ bool CLayersManagerList::ChooseLineType(int /*initial*/, int* chosen)
                 row->lineTypeName = layer->lineTypeName;
             }
     BuildImageList();
-    if (result != IDOK || dialog.m_nChosenIndex < 0)
+    if (result != IDOK || (dialog.m_nChosenIndex < 0 && dialog.m_nChosenIndex != LINETYPE_SOLID))
         return false;
     *chosen = dialog.m_nChosenIndex;
     return true;

@@ -124,6 +124,8 @@ bool CLineTypesManagerDlg::OnInitDialog()
     m_objectScale->SetValue(m_dObjectScale, 2);
     Global().FillListCtrl(m_global, true, false, false);
     DrawingTable()->FillListCtrl(m_drawing, true, false, m_bWithSolid != 0);
+    if (m_currentIndex)
+        SelectDrawingIndex(*m_currentIndex);
     UpdateGlobalButtons();
     UpdateDrawingButtons();
     m_drawingSnapshot.SetLength(0);
@@ -150,6 +152,17 @@ int CLineTypesManagerDlg::SelectedDrawingIndex() const
 {
     const int row = m_drawing->FindNextRow(CListCtrlEx::StateSelected);
     return row >= 0 ? int(m_drawing->GetItemUserData(row)) : -1;
+}
+
+void CLineTypesManagerDlg::SelectDrawingIndex(int index)
+{
+    m_drawing->clearSelection();
+    for (int row = 0; row < m_drawing->GetRowCount(); ++row)
+        if (int(m_drawing->GetItemUserData(row)) == index) {
+            m_drawing->SetRowState(row, CListCtrlEx::StateSelected | CListCtrlEx::StateFocused);
+            m_drawing->scrollToItem(m_drawing->topLevelItem(row));
+            return;
+        }
 }
 
 double CLineTypesManagerDlg::PreviewScale() const
@@ -312,7 +325,7 @@ void CLineTypesManagerDlg::OnOK()
     m_dGlobalScale = ClampGlobalPatternScale(m_globalScale->GetValue());
     m_dObjectScale = ClampObjectPatternScale(m_objectScale->GetValue());
     const int index = SelectedDrawingIndex();
-    if (index >= 0)
+    if (index >= 0 || index == LINETYPE_SOLID)
         m_nChosenIndex = index;
     EndDialog(IDOK);
 }

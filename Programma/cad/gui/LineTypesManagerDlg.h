@@ -4,6 +4,7 @@
 #include "ui/ContextDialog.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,11 @@ public:
     int m_bWithSolid = 0;
     double m_dGlobalScale = 1.0;
     double m_dObjectScale = 1.0;
-    // On OK: the selected drawing line type, when there is one.
+    // The drawing line type selected at opening (a layer's own), so that OK
+    // alone changes nothing; none selects the last one.
+    std::optional<int> m_currentIndex;
+    // On OK: the selected drawing line type (-3 for "Solid line"), when
+    // there is one.
     int m_nChosenIndex = -1;
 
     CListCtrlEx* GetGlobalList() const { return m_global; }
@@ -80,6 +85,8 @@ private:
     CLineTypeTable* DrawingTable() const;
     std::string SelectedName(const CListCtrlEx* list) const;
     int SelectedDrawingIndex() const;
+    // Selects the drawing list's row of that line type; none when absent.
+    void SelectDrawingIndex(int index);
     double PreviewScale() const;
     void FillGlobal(bool keepSelection);
     void FillDrawing(bool keepSelection);

@@ -18,13 +18,18 @@
 #include "ui/proptree/PropertyWidgetItems.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace {
 
 enum : int { IDS_CANCEL_MODIFICATIONS = 63932, IDS_APPLY_MODIFICATIONS = 63933, kGridOptions = 24 };
+// The grid's column line, unless a label needs more.
+constexpr int kDefaultColumn = 150;
 
 std::function<void(CSelPropertiesDlg&)>& Runner()
 {
@@ -38,8 +43,8 @@ CSelPropertiesDlg::CSelPropertiesDlg(CCadDrawing* drawing, QWidget* parent)
     : cdxCDynamicDialog(IDD, parent), m_drawing(drawing), m_model(drawing ? drawing->GetCurves() : nullptr)
 {
     setWindowTitle(DialogText(IDD, 0));
-    m_kind = CreateControl<QComboBox>(this, IDC_KIND, QRect(8, 8, 364, 24));
-    m_placeholder = CreateControl<QLabel>(this, IDC_PLACEHOLDER, QRect(8, 40, 364, 330));
+    m_kind = CreateControl<QComboBox>(this, IDC_KIND, QRect(8, 8, 464, 24));
+    m_placeholder = CreateControl<QLabel>(this, IDC_PLACEHOLDER, QRect(8, 40, 464, 378));
     m_placeholder->setText(QStringLiteral("Segnaposto"));
     m_placeholder->hide();
     auto button = [this](int id, const QRect& r) {
@@ -48,10 +53,11 @@ CSelPropertiesDlg::CSelPropertiesDlg(CCadDrawing* drawing, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton* ok = button(IDOK, QRect(56, 380, 84, 24));
-    QPushButton* cancel = button(IDCANCEL, QRect(148, 380, 84, 24));
-    m_apply = button(IDC_APPLY, QRect(240, 380, 84, 24));
-    resize(380, 412);
+    QPushButton* ok = button(IDOK, QRect(106, 428, 84, 24));
+    QPushButton* cancel = button(IDCANCEL, QRect(198, 428, 84, 24));
+    m_apply = button(IDC_APPLY, QRect(290, 428, 84, 24));
+    // Wide enough for the labels and the vertex table's five columns.
+    resize(480, 460);
 
     m_grid = new CKeyedPropertyTreeCtrl(this, kGridOptions, IDC_GRID);
     m_grid->setGeometry(m_placeholder->geometry());
@@ -175,10 +181,25 @@ void CSelPropertiesDlg::ShowGroup()
         if (CPropertyGroup* group = code == -1 ? nullptr : m_model.FindGroup(code)) {
             m_model.BeginShowing(*group);
             Rows(*this, *group).Build();
+            FitLabelColumn();
         }
     }
     m_grid->setUpdatesEnabled(true);
     m_grid->update();
+}
+
+void CSelPropertiesDlg::FitLabelColumn()
+{
+    // A row's label starts after the gutter and half the row's height.
+    const QFontMetrics metrics(CPropertyTreeCtrl::GetNormalFont());
+    int widest = 0;
+    m_grid->EnumItems(nullptr, [&](CPropertyTreeCtrl*, CPropertyTreeItem* item) {
+        if (!item->IsTopLevel())
+            widest = std::max(widest, CPropertyTreeCtrl::GutterWidth + item->GetHeight() / 2 + 5 +
+                                          metrics.horizontalAdvance(item->GetLabel()) + 2);
+        return true;
+    });
+    m_grid->SetColumn(std::max(kDefaultColumn, std::min(widest, m_grid->width() / 2)));
 }
 
 void CSelPropertiesDlg::OnSelChangeKind()

@@ -72,6 +72,9 @@ private:
     bool Ask(int stringId, const QString& caption) const;
     int RunDialog(QDialog& dialog);
     void BuildGroups();
+    // Moves the grid's column line so that every label shows whole, as far
+    // as the values keep half the grid.
+    void FitLabelColumn();
 
     CCadDrawing* m_drawing;
     CSelPropertiesModel m_model;

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <cmath>
@@ -252,7 +253,15 @@ void CSelPropertiesDlg::Rows::AddVertexTable(CPropertyTreeItem* cat, CElement& e
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->hide();
     CPointList vertices;
-    element.GetVertices(vertices);
+    if (element.GetKind() == ELEM_LINE) {
+        // A line's defining points are its ends; it has no polyline data.
+        double x = 0.0, y = 0.0;
+        for (int end = 0; end < 2; ++end)
+            if (element.GetEndPoint(end, &x, &y))
+                vertices.AddPoint(x, y, 1);
+    } else {
+        element.GetVertices(vertices);
+    }
     int island = 0;
     int number = 0;
     const CPointListPoint* previous = nullptr;
@@ -284,8 +293,14 @@ void CSelPropertiesDlg::Rows::AddVertexTable(CPropertyTreeItem* cat, CElement& e
         addRow(cells);
         previous = &p;
     }
+    // Rows as tall as their text, and the row as tall as the header, a
+    // scroll bar and the rows, within 100 pixels: the table is not shown
+    // yet, so its own header height would be 0 and the rows would not fit.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
     table->resizeColumnsToContents();
-    const int height = table->horizontalHeader()->height() + 16 + 20 * table->rowCount();
+    const int scrollBar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    const int height = table->horizontalHeader()->sizeHint().height() + scrollBar + 2 * table->frameWidth() +
+                       table->verticalHeader()->length();
     item->SetHeight(std::min(height, 100));
 }
 

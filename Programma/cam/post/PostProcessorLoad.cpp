@@ -9,11 +9,16 @@
 #include "core/StringTable.h"
 #include "core/TextFile.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
 
-enum class Kind { text, list, number, integer, units, endOfLine, format, rapidFeedRate };
+enum class Kind { text, extension, list, number, integer, units, endOfLine, format, rapidFeedRate };
+
+// Post-processor files are a page of keyword lines: a larger file is no
+// post-processor of ours and is refused unread.
+constexpr uint64_t kMaxPostFileBytes = uint64_t(16) << 20;
 
 struct Keyword {
     const char* name;
@@ -26,7 +31,7 @@ struct Keyword {
 using P = CPostProcessor;
 const Keyword kKeywords[] = {
     {"DESCRIPTION", Kind::text, &P::m_strDescription},
-    {"FILE_EXTENSION", Kind::text, &P::m_strFileExtension},
+    {"FILE_EXTENSION", Kind::extension, &P::m_strFileExtension},
     {"UNITS", Kind::units},
     {"LINE_NUM_START", Kind::number, nullptr, nullptr, &P::m_dLineNumStart},
     {"LINE_NUM_INCREMENT", Kind::number, nullptr, nullptr, &P::m_dLineNumIncrement},
@@ -69,6 +74,15 @@ bool EqualsNoCase(std::string_view text, const char* word)
     return text.size() == length && strncasecmp(text.data(), word, length) == 0;
 }
 
+// An extension alone, letters and digits: anything else ("tap/../x", an
+// absolute path) would move the output file out of the folder it names.
+bool IsPlainExtension(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 bool IsWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -105,7 +119,7 @@ bool CPostProcessor::Load(const std::string& path)
     Reset();
     std::vector<std::string> lines;
     CFileException error;
-    if (!ReadTextFileLines(path, lines, &error)) {
+    if (!ReadTextFileLines(path, lines, &error, kMaxPostFileBytes)) {
         ReportFileException(path, error);
         return false;
     }
@@ -166,6 +180,10 @@ void CPostProcessor::ParseLine(const std::string& text)
         switch (keyword.kind) {
         case Kind::text:
             this->*keyword.text = value;
+            break;
+        case Kind::extension:
+            // Not one: the default, which the load then reports as missing.
+            this->*keyword.text = IsPlainExtension(value) ? value : std::string();
             break;
         case Kind::list:
             (this->*keyword.list).push_back(value);

@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "core/TextEncoding.h"
+#include "core/TextFile.h"
 
 #include <cstring>
 
@@ -135,19 +136,12 @@ bool SaveRecordBytes(const std::string& path, std::string_view bytes)
 
 bool LoadRecordBytes(const std::string& path, std::string& bytes)
 {
-    CFile file;
+    // A library of thousands of tools, or a toolpath over a hundred thousand
+    // elements, takes a few megabytes: a larger file is refused unread.
+    constexpr uint64_t kMaxRecordFileBytes = uint64_t(64) << 20;
     CFileException error;
-    if (!file.Open(path, CFile::modeRead, &error)) {
-        ReportFileException(path, error);
-        return false;
-    }
-    try {
-        bytes.resize(size_t(file.GetLength()));
-        if (!bytes.empty() && file.Read(bytes.data(), uint32_t(bytes.size())) != bytes.size())
-            return false;
-    } catch (const CFileException& e) {
-        ReportFileException(path, e);
-        return false;
-    }
-    return true;
+    if (ReadFileBytes(path, bytes, &error, kMaxRecordFileBytes))
+        return true;
+    ReportFileException(path, error);
+    return false;
 }

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -76,22 +78,55 @@ bool HasUnderlineSwitches(const std::string& text)
     return text.find(kUnderlineSwitch) != std::string::npos;
 }
 
-QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight)
+namespace {
+
+// What a measuring font is made from: face, pixel size and bold.
+struct MeasuringFont {
+    std::string face;
+    int pixels;
+    int styleByte;
+};
+
+MeasuringFont MeasuringFontOf(const CTextStyle& style, int measuringHeight)
 {
     const double factor = GetProgramStyles().fontSizes.GetFactor(style.face);
     const int em = int(measuringHeight * factor);
-    return MakeDrawingFont(style.face, std::max(1, std::abs(em)),
-                           (style.styleByte == 1 || style.styleByte == 3) ? 1 : 0);
+    return {style.face, std::max(1, std::abs(em)), (style.styleByte == 1 || style.styleByte == 3) ? 1 : 0};
+}
+
+} // namespace
+
+QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight)
+{
+    const MeasuringFont f = MeasuringFontOf(style, measuringHeight);
+    return MakeDrawingFont(f.face, f.pixels, f.styleByte);
 }
 
 TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight)
 {
-    const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
+    // Shaping is the dear part of a measurement, and drawings repeat their
+    // texts (labels, numbers): a text in a font is measured once. The font
+    // is named by the face it resolves to (aliases may change), its size and
+    // its weight.
+    thread_local std::unordered_map<std::string, TextExtent> measured;
+    const MeasuringFont f = MeasuringFontOf(style, measuringHeight);
+    const std::string plain = RemoveUnderlineSwitches(text);
+    std::string key = ResolveFontFace(f.face);
+    key += '\0';
+    key += std::to_string(f.pixels * 2 + f.styleByte);
+    key += '\0';
+    key += plain;
+    if (auto it = measured.find(key); it != measured.end())
+        return it->second;
+    const QFontMetricsF metrics(MakeDrawingFont(f.face, f.pixels, f.styleByte));
     TextExtent extent;
-    extent.cx = metrics.horizontalAdvance(QString::fromStdString(RemoveUnderlineSwitches(text)));
+    extent.cx = metrics.horizontalAdvance(QString::fromStdString(plain));
     extent.cy = metrics.height();
     extent.ascent = metrics.ascent();
     extent.descent = metrics.descent();
+    if (measured.size() >= 1 << 14)
+        measured.clear();
+    measured.emplace(std::move(key), extent);
     return extent;
 }
 

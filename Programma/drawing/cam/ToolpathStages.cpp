@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -42,9 +43,13 @@ void CToolpathList::ApplyToCurves(CDDKCurves* list)
         toolpath->RemoveMissingCurves(list);
 }
 
+// The views draw what the stages hold and compute the missing ones before
+// every drawing: a curve that keeps its stage costs a look-up, and the busy
+// cursor shows only once a curve is computed.
+
 int CToolpath::ComputeStage1(CDDKCurves* list, bool force)
 {
-    CWaitCursor wait;
+    std::optional<CWaitCursor> wait;
     ForEachMachinedCurve(*this, list, [&](CElement& element) {
         if (force) {
             element.RemoveAttachmentItems1(m_nId);
@@ -53,6 +58,8 @@ int CToolpath::ComputeStage1(CDDKCurves* list, bool force)
         } else if (element.HasAttachmentItems1(m_nId)) {
             return;
         }
+        if (!wait)
+            wait.emplace();
         switch (m_nKind) {
         case TOOLPATH_PROFILE:
             element.ToolpathProfileStage1(*this, list);
@@ -78,16 +85,19 @@ int CToolpath::ComputeStage1(CDDKCurves* list, bool force)
 
 int CToolpath::ComputeStage2(CDDKCurves* list, bool force)
 {
-    CWaitCursor wait;
     if (m_nKind != TOOLPATH_PROFILE)
         return 1;
+    std::optional<CWaitCursor> wait;
     ForEachMachinedCurve(*this, list, [&](CElement& element) {
         if (force) {
             element.RemoveAttachmentItems2(m_nId);
             element.RemoveAttachmentItems3(m_nId);
-        } else if (element.HasAttachmentItems2(m_nId)) {
+        } else if (element.HasAttachmentItems2(m_nId) || element.GetAttachment()->bridges.empty()) {
+            // Without bridges the builder makes nothing.
             return;
         }
+        if (!wait)
+            wait.emplace();
         element.ToolpathProfileStage2(*this, list);
     });
     return 1;
@@ -95,12 +105,14 @@ int CToolpath::ComputeStage2(CDDKCurves* list, bool force)
 
 int CToolpath::ComputeStage3(CDDKCurves* list, bool force)
 {
-    CWaitCursor wait;
+    std::optional<CWaitCursor> wait;
     ForEachMachinedCurve(*this, list, [&](CElement& element) {
         if (force)
             element.RemoveAttachmentItems3(m_nId);
-        else if (element.HasAttachmentItems3(m_nId))
-            return;
+        else if (element.HasAttachmentItems3(m_nId) || !m_bPreDrill)
+            return; // without pre-drilling the builders make nothing
+        if (!wait)
+            wait.emplace();
         if (m_nKind == TOOLPATH_PROFILE)
             element.ToolpathProfileStage3(*this, list);
         else

@@ -54,7 +54,8 @@ public:
     virtual int SetDimStyle(const std::string& name) = 0;
     // 0 BYBLOCK, 1-255 palette, 256 BYLAYER.
     virtual int SetColor(int colour) = 0;
-    // The element's line weight / 5; -1 by block, -2 by layer.
+    // The element's line weight / 5; -1 by block, -2 by layer, -3 the
+    // default.
     virtual int SetLineWeight(double weight) = 0;
 
     // --- entities, into the current block (0: the drawing's entities) ---

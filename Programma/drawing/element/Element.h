@@ -624,8 +624,11 @@ public:
 
     // --- block inserts (InsertPayload.cpp; drawn in render/InsertDraw.cpp) ---
     CBlockInsertData* GetBlockInsertData() const;
+    // Without expand the instance is built when it is first needed, as for
+    // an insert read from a file.
     bool MakeBlockInsert(CBlockDefinition* definition, CDDKCurves* holder, const CPointListPoint& insertion,
-                         double baseOffsetX, double baseOffsetY, double scaleX, double scaleY, double angle);
+                         double baseOffsetX, double baseOffsetY, double scaleX, double scaleY, double angle,
+                         bool expand = true);
     // depth -1 explodes into target (the pieces become its own elements).
     void BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultColor, int16_t defaultLineType,
                           int16_t defaultWeight, const CTransform2D* extra);

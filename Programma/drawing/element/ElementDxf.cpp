@@ -30,16 +30,18 @@ int DxfColour(int colour)
     return colour == -2 ? 0 : colour == -1 ? 256 : colour;
 }
 
-// Hundredths of a millimetre / 5; -1 by block, -2 by layer.
+// Hundredths of a millimetre / 5; -1 by block, -2 by layer, -3 the default.
 double DxfLineWeight(int weight)
 {
     if (weight == -2)
         return -1.0;
     if (weight == -1)
         return -2.0;
+    if (weight == -3)
+        return -3.0;
     if (weight < 0)
         return 0.0;
-    return double(weight / 5);
+    return weight / 5.0;
 }
 
 // The DXF justification (horizontal + 256 x vertical) of an alignment code.

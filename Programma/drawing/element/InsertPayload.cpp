@@ -252,7 +252,7 @@ CBlockInsertData* CElement::GetBlockInsertData() const
 
 bool CElement::MakeBlockInsert(CBlockDefinition* definition, CDDKCurves* holder,
                                const CPointListPoint& insertion, double baseOffsetX, double baseOffsetY,
-                               double scaleX, double scaleY, double angle)
+                               double scaleX, double scaleY, double angle, bool expand)
 {
     if (!definition)
         return false;
@@ -262,7 +262,8 @@ bool CElement::MakeBlockInsert(CBlockDefinition* definition, CDDKCurves* holder,
                                                        baseOffsetY, scaleX, scaleY, angle);
     m_kind = ELEM_BLOCK_INSERT;
     CopyBlockAttributes();
-    BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+    if (expand)
+        BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
     SetChanged(true);
     FreeCachedGeometry();
     return true;
@@ -291,7 +292,7 @@ void CElement::BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultCo
 
 bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
                        int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
-                       size_t maxWork)
+                       size_t maxWork, size_t* workDone)
 {
     ExpansionState state;
     state.limit = maxWork;
@@ -299,7 +300,17 @@ bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t 
     // An explosion empties the instance too: it is built again when next used.
     if (CBlockInsertData* data = insert.GetBlockInsertData())
         data->expanded = !target && depth != -1;
+    if (workDone)
+        *workDone = state.work;
     return !state.cut;
+}
+
+void CBlockExpansionBudget::Expand(CElement& insert)
+{
+    size_t done = 0;
+    if (!ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr, left, &done))
+        ReportBlocksTooDeep(insert);
+    left -= std::min(done, left);
 }
 
 void ReportBlocksTooDeep(const CElement& insert)

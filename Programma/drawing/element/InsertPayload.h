@@ -97,10 +97,21 @@ constexpr int kMaxBlockExpansion = 1000000;
 constexpr int kBlocksTooDeepMessage = 64991;
 
 // CElement::BuildBlockInsert with a given work limit; false when the
-// expansion was cut short (what fit is in the target).
+// expansion was cut short (what fit is in the target). *workDone receives
+// the work it did.
 bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
                        int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
-                       size_t maxWork);
+                       size_t maxWork, size_t* workDone = nullptr);
 // Tells the user once per block table that its blocks nest too deeply to be
 // shown whole.
 void ReportBlocksTooDeep(const CElement& insert);
+
+// The work that the expansions of many inserts share, all those of a file
+// being read: each takes what it does from it, and once it is spent the
+// rest are cut short (reported as one expansion cut short is).
+struct CBlockExpansionBudget {
+    size_t left = size_t(kMaxBlockExpansion);
+
+    // Builds the insert's instance within what is left.
+    void Expand(CElement& insert);
+};

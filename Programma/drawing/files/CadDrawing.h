@@ -55,11 +55,10 @@ public:
     virtual bool ReadStream(CFile* file, int elementFlag);
     // The first bytes of the stream this drawing reads and writes.
     virtual const char* FileMagic() const { return "mk1V"; }
-    // The drawing inside a zip archive: false when it cannot be unpacked or
-    // unpacks to more than its packed size allows; content holding only the
-    // first bytes when they are not the magic.
-    static bool UnpackArchive(const std::vector<char>& archive, std::vector<char>& content,
-                              std::string_view magic = "mk1V");
+    // Reads the drawing of a zip archive's first entry (path names it in
+    // messages): false, with a message, when the entry is damaged, cannot be
+    // a drawing or states more than its packed size allows.
+    bool ReadArchive(std::vector<char> archive, const std::string& path, int elementFlag);
     // What a drawing packed into that many bytes may unpack to.
     static uint64_t UnpackLimit(uint64_t packedBytes);
     // Builds the instance of every block insert of the list.
@@ -167,6 +166,11 @@ public:
 
     static constexpr const char* kFileVersion = "V0.03";
     static constexpr int kMaxNesting = 50;
+    // The largest drawing file read, plain or zipped, and the most a zipped
+    // one may unpack to: a background picture alone may hold 2 GiB, but a
+    // drawing of 100,000 elements with their attachments takes a few hundred
+    // megabytes. A larger file is refused before it is read.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(1) << 31;
 
     std::string m_strPathName;
     CDoubleRect m_rcView;

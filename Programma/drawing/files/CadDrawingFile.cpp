@@ -29,13 +29,13 @@ namespace {
 constexpr int kUnknownFormat = 62981;
 constexpr int kCircularReference = 63824;
 constexpr int kDamagedFile = 64990;
-// What a zipped drawing may unpack to: its stored size times this ratio, at
-// least kMinUnpackedBytes and never more than kMaxUnpackedBytes. Drawings
+// What a zipped drawing may unpack to: its packed size times this ratio, at
+// least kMinUnpackedBytes and never more than the largest drawing. Drawings
 // pack a few times smaller, pale raster backgrounds a hundred times; an
 // archive of zeros packs a thousand times.
 constexpr uint64_t kUnpackRatio = 200;
 constexpr uint64_t kMinUnpackedBytes = uint64_t(64) << 20;
-constexpr uint64_t kMaxUnpackedBytes = uint64_t(1) << 31;
+constexpr uint64_t kMaxUnpackedBytes = CCadDrawing::kMaxFileBytes;
 
 // The drawings being opened right now, nested, and those already reported
 // as circular; used on the user-interface thread only.
@@ -180,21 +180,18 @@ bool CCadDrawing::ReadFile(const std::string& path, int elementFlag)
         return false;
     }
     try {
+        if (file.GetLength() > kMaxFileBytes) {
+            AfxMessageBox(kUnknownFormat, MB_ICONSTOP);
+            return false;
+        }
         char head[2] = {};
         if (file.Read(head, 2) == 2 && head[0] == 'P' && head[1] == 'K') {
-            // A zipped drawing is unpacked in memory: no temporary file.
-            RequireRemaining(&file, 0, 0);
+            // A zipped drawing is read from memory: no temporary file.
             std::vector<char> archive(size_t(file.GetLength()));
             file.SeekToBegin();
             file.Read(archive.data(), uint32_t(archive.size()));
             file.Close();
-            std::vector<char> content;
-            if (!UnpackArchive(archive, content, FileMagic())) {
-                AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
-                return false;
-            }
-            CFileImage memory(std::string_view(content.data(), content.size()), path);
-            return ReadStream(&memory, elementFlag);
+            return ReadArchive(std::move(archive), path, elementFlag);
         }
         // Read whole: the records' many small reads then cost no system calls.
         std::vector<char> content(size_t(file.GetLength()));
@@ -217,11 +214,23 @@ uint64_t CCadDrawing::UnpackLimit(uint64_t packedBytes)
     return std::clamp(kUnpackRatio * packedBytes, kMinUnpackedBytes, kMaxUnpackedBytes);
 }
 
-bool CCadDrawing::UnpackArchive(const std::vector<char>& archive, std::vector<char>& content,
-                                std::string_view magic)
+bool CCadDrawing::ReadArchive(std::vector<char> archive, const std::string& path, int elementFlag)
 {
-    // Unpacking stops at the first bytes when they cannot begin a drawing.
-    return UnzipFirstEntryUpTo(archive, UnpackLimit(archive.size()), content, magic);
+    // The records read the entry as it inflates: a body that cannot be a
+    // drawing (a bomb of zeros behind the right first bytes) stops the
+    // unpacking at its first impossible value.
+    CZipEntryFile entry(std::move(archive), path);
+    if (!entry.OpenEntry() || entry.GetStatedLength() > UnpackLimit(entry.GetPackedLength())) {
+        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
+        return false;
+    }
+    if (!ReadStream(&entry, elementFlag))
+        return false;
+    if (!entry.CheckRest()) {
+        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
+        return false;
+    }
+    return true;
 }
 
 bool CCadDrawing::ReadStream(CFile* file, int elementFlag)

@@ -34,7 +34,8 @@ public:
     // to the origin; (0, 0) without it.
     CPointListPoint GetOriginOffset() const;
     bool IsInches() const;
-    // The three stages of every toolpath, in list order.
+    // The three stages of every toolpath, in list order: all of them anew
+    // with option 1, only those a curve lacks with 0.
     int RecomputeToolpaths(int option);
 
     static constexpr const char* kCamFileVersion = "V0.02";

@@ -147,58 +147,143 @@ bool UnzipFirstEntry(const std::vector<char>& archive, uint64_t expectedLength, 
     return ok;
 }
 
-bool UnzipFirstEntryUpTo(const std::vector<char>& archive, uint64_t maxLength, std::vector<char>& out,
-                         std::string_view prefix)
+struct CZipEntryFile::Archive {
+    std::vector<char> bytes;
+    MemStream stream{&bytes};
+    unzFile zip = nullptr;
+    bool open = false; // the entry is open for inflating
+};
+
+CZipEntryFile::CZipEntryFile(std::vector<char> archive, const std::string& path)
+    : m_archive(std::make_unique<Archive>())
 {
-    out.clear();
-    std::vector<char> copy = archive;
-    MemStream stream{&copy};
-    zlib_filefunc64_def functions = MemFunctions(&stream);
-    unzFile zip = unzOpen2_64("memory", &functions);
-    if (!zip)
+    m_archive->bytes = std::move(archive);
+    m_path = path;
+}
+
+CZipEntryFile::~CZipEntryFile()
+{
+    Abort();
+}
+
+bool CZipEntryFile::OpenEntry()
+{
+    Abort();
+    zlib_filefunc64_def functions = MemFunctions(&m_archive->stream);
+    m_archive->zip = unzOpen2_64("memory", &functions);
+    if (!m_archive->zip)
         return false;
-    bool ok = unzGoToFirstFile(zip) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK;
-    bool complete = true;
-    if (ok && !prefix.empty()) {
-        // The first bytes decide whether the rest is worth inflating.
-        out.resize(prefix.size());
-        const int got = unzReadCurrentFile(zip, out.data(), unsigned(out.size()));
-        ok = got >= 0;
-        out.resize(size_t(std::max(got, 0)));
-        complete = ok && std::string_view(out.data(), out.size()) == prefix;
+    unz_file_info64 info{};
+    if (unzGoToFirstFile(m_archive->zip) != UNZ_OK ||
+        unzGetCurrentFileInfo64(m_archive->zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzOpenCurrentFile(m_archive->zip) != UNZ_OK) {
+        Abort();
+        return false;
     }
-    if (ok && complete) {
-        // The stored size is not trusted: the entry grows as it is read. It
-        // only spares an honest entry the copies of a growing buffer.
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
-            out.reserve(size_t(std::min<uint64_t>(info.uncompressed_size, maxLength)));
-        constexpr size_t kChunk = 1 << 20;
-        for (;;) {
-            size_t done = out.size();
-            if (done >= maxLength) {
-                char probe;
-                ok = unzReadCurrentFile(zip, &probe, 1) == 0;
-                break;
-            }
-            size_t n = size_t(std::min<uint64_t>(kChunk, maxLength - done));
-            out.resize(done + n);
-            int got = unzReadCurrentFile(zip, out.data() + done, unsigned(n));
-            if (got < 0) {
-                ok = false;
-                break;
-            }
-            out.resize(done + size_t(got));
-            if (got == 0)
-                break;
+    m_archive->open = true;
+    m_length = info.uncompressed_size;
+    m_packed = info.compressed_size;
+    m_bytes.clear();
+    m_position = 0;
+    m_ended = false;
+    return true;
+}
+
+void CZipEntryFile::InflateTo(uint64_t wanted)
+{
+    wanted = std::min(wanted, m_length);
+    if (m_ended || wanted <= m_bytes.size())
+        return;
+    if (!m_archive->open)
+        throw CFileException(CFileException::invalidFile, m_path);
+    // Steps of a few hundred kilobytes at least: the records' small reads
+    // then rarely reach the inflater.
+    constexpr uint64_t kStep = 256 << 10;
+    const uint64_t target = std::min(m_length, std::max(wanted, uint64_t(m_bytes.size()) + kStep));
+    while (m_bytes.size() < target) {
+        const size_t done = m_bytes.size();
+        // The buffer grows with what the inflater gives, not with what the
+        // reader asks for.
+        const unsigned n = unsigned(std::min<uint64_t>(target - done, 16u << 20));
+        m_bytes.resize(done + n);
+        const int got = unzReadCurrentFile(m_archive->zip, m_bytes.data() + done, n);
+        m_bytes.resize(done + size_t(std::max(got, 0)));
+        if (got < 0)
+            throw CFileException(CFileException::invalidFile, m_path);
+        if (got == 0) {
+            // Shorter than stated: the length is what there is.
+            m_ended = true;
+            m_length = m_bytes.size();
+            return;
         }
     }
-    // A damaged entry fails its CRC check here, once it was read to its end.
-    const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
-    if (complete)
-        ok = closed && ok;
-    unzClose(zip);
-    if (!ok)
-        out.clear();
-    return ok;
+}
+
+bool CZipEntryFile::CheckRest()
+{
+    if (!m_archive->open)
+        return false;
+    std::vector<char> scratch(64 << 10);
+    int got;
+    do
+        got = unzReadCurrentFile(m_archive->zip, scratch.data(), unsigned(scratch.size()));
+    while (got > 0);
+    m_archive->open = false;
+    // The CRC is checked here, once the entry was read to its end.
+    return unzCloseCurrentFile(m_archive->zip) == UNZ_OK && got == 0;
+}
+
+bool CZipEntryFile::Open(const std::string&, unsigned, CFileException* error)
+{
+    // Opened from its archive only.
+    if (error)
+        error->Set(CFileException::genericException, m_path);
+    return false;
+}
+
+uint32_t CZipEntryFile::Read(void* buffer, uint32_t count)
+{
+    InflateTo(m_position + count);
+    if (m_position >= m_bytes.size())
+        return 0;
+    const uint64_t n = std::min<uint64_t>(count, m_bytes.size() - m_position);
+    std::memcpy(buffer, m_bytes.data() + m_position, size_t(n));
+    m_position += n;
+    return uint32_t(n);
+}
+
+void CZipEntryFile::Write(const void*, uint32_t)
+{
+    throw CFileException(CFileException::accessDenied, m_path);
+}
+
+uint64_t CZipEntryFile::Seek(int64_t offset, SeekPosition from)
+{
+    const int64_t base = from == begin ? 0 : from == current ? int64_t(m_position) : int64_t(m_length);
+    int64_t target;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0)
+        throw CFileException(CFileException::badSeek, m_path);
+    m_position = uint64_t(target);
+    return m_position;
+}
+
+void CZipEntryFile::SetLength(uint64_t)
+{
+    throw CFileException(CFileException::accessDenied, m_path);
+}
+
+void CZipEntryFile::Close()
+{
+    Abort();
+}
+
+void CZipEntryFile::Abort()
+{
+    if (!m_archive || !m_archive->zip)
+        return;
+    if (m_archive->open)
+        unzCloseCurrentFile(m_archive->zip);
+    unzClose(m_archive->zip);
+    m_archive->zip = nullptr;
+    m_archive->open = false;
 }

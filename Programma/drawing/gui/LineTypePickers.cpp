@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <strings.h>
+
 namespace {
 
 constexpr int kSolidText = 63231;
@@ -31,6 +33,13 @@ CLineType SolidLineType()
 QString Text(int id)
 {
     return QString::fromStdString(LoadString(id));
+}
+
+// A DXF's line-type table holds BYLAYER and BYBLOCK as entries of their own;
+// the combo's by-code items already stand for them.
+bool NamesAByCodeItem(const std::string& name)
+{
+    return strcasecmp(name.c_str(), "ByLayer") == 0 || strcasecmp(name.c_str(), "ByBlock") == 0;
 }
 
 QString Number(double value)
@@ -127,8 +136,9 @@ void CLineTypeTable::FillComboBox(CComboBoxSuper* combo, int currentIndex, int p
     images.push_back(current ? current->DrawPreview(previewWidth, 20) : solidPreview);
     images.push_back(solidPreview);
     images.push_back(solidPreview);
+    const auto listed = [this](int i) { return IsValidIndex(i) && !NamesAByCodeItem(GetAt(i)->name); };
     for (int i = 0; i < GetCount(); ++i)
-        if (IsValidIndex(i))
+        if (listed(i))
             images.push_back(GetAt(i)->DrawPreview(previewWidth, 20));
 
     QString keep;
@@ -149,7 +159,7 @@ void CLineTypeTable::FillComboBox(CComboBoxSuper* combo, int currentIndex, int p
     add(Text(kSolidText), -3, 2);
     int image = 3;
     for (int i = 0; i < GetCount(); ++i)
-        if (IsValidIndex(i))
+        if (listed(i))
             add(QString::fromStdString(GetAt(i)->name), i, image++);
     combo->setCurrentIndex(keep.isEmpty() ? -1 : combo->findText(keep));
 }

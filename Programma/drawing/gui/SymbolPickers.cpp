@@ -2,7 +2,6 @@
 
 #include "drawing/styles/SymbolLibrary.h"
 
-#include <QBitmap>
 #include <QIcon>
 #include <QImage>
 #include <QListWidget>
@@ -18,8 +17,9 @@ void FillSymbolList(QListWidget* list, const CSymbolLibrary& library)
     for (const auto& symbol : library) {
         if (!symbol)
             continue;
-        QPixmap thumbnail = QPixmap::fromImage(symbol->RenderThumbnail(32, 32, 4));
-        thumbnail.setMask(thumbnail.createMaskFromColor(Qt::black));
+        // Unmasked: the thumbnail draws the symbol in black on white, and a
+        // mask on black left only the origin's cross.
+        const QPixmap thumbnail = QPixmap::fromImage(symbol->RenderThumbnail(32, 32, 4));
         list->addItem(new QListWidgetItem(QIcon(thumbnail), QString::fromStdString(symbol->name)));
     }
 }

@@ -10,15 +10,16 @@ namespace {
 
 constexpr double kTiny = 1e-7;
 constexpr double kTwoPi = 6.283185307179586;
-// A stretch longer than this many patterns shows solid (ten metres in a
-// pattern of a millimetre): a line of kilometres would take millions of
-// pieces.
-constexpr double kMaxPatternRepeats = 10000;
+// Pattern elements laid along one line or arc at the most, and pieces one
+// path holds before the engine stops dashing: past either the rest of the
+// geometry is solid. A pattern far finer than its line (or a line so long
+// that adding a dash no longer moves along it) would never end otherwise.
+constexpr int kMaxDashesPerLine = 100000;
+constexpr size_t kMaxDashPieces = 1000000;
 
-// The most steps of a pattern of this many elements one line or arc is laid in.
-size_t MaxSteps(size_t elements)
+bool RoomForDash(int laid, const std::vector<CDashPiece>& pieces)
 {
-    return size_t(kMaxPatternRepeats + 2) * elements;
+    return laid < kMaxDashesPerLine && pieces.size() < kMaxDashPieces;
 }
 
 } // namespace
@@ -225,7 +226,7 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
     const double arcLength = std::abs(sweep) * radius;
     if (lineType && lineType->patternLength > kTiny)
         ScalePattern(*lineType, arcLength, scale);
-    if (!IsDashed(lineType) || pattern.empty() || arcLength > kMaxPatternRepeats * patternLength) {
+    if (!IsDashed(lineType) || pattern.empty()) {
         AddArc(cx, cy, radius, start, sweep, color, 0);
         return;
     }
@@ -240,7 +241,11 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
     const size_t count = pattern.size();
     if (!lineType->hasOffsets) {
         double cycleStart = a;
-        for (size_t i = 0; !reached(a) && i < MaxSteps(pattern.size()); ++i) {
+        for (size_t i = 0; !reached(a); ++i) {
+            if (!RoomForDash(int(i), pieces)) {
+                AddArc(cx, cy, radius, a, end - a, color, 0);
+                return;
+            }
             const size_t j = i % count;
             if (j == 0) {
                 // A cycle whose steps are all zero-length never reaches the end.
@@ -260,7 +265,11 @@ void CDashPath::DashArc(double cx, double cy, double radius, double start, doubl
     bool havePrevious = false;
     double px = 0, py = 0, previous = a;
     double cycleStart = a;
-    for (size_t i = 0; !reached(a) && i < MaxSteps(pattern.size()); ++i) {
+    for (size_t i = 0; !reached(a); ++i) {
+        if (!RoomForDash(int(i), pieces)) {
+            AddArc(cx, cy, radius, a, end - a, color, 0);
+            return;
+        }
         const size_t j = i % count;
         if (j == 0) {
             if (i > 0 && std::abs(a - cycleStart) < 1e-12)
@@ -296,12 +305,6 @@ void CDashPath::LayLineTo(double x, double y, bool hasOffsets, bool closeAtEnd)
 {
     if (pattern.empty() || std::abs(x - curX) + std::abs(y - curY) < kTiny)
         return;
-    if (std::hypot(x - curX, y - curY) > kMaxPatternRepeats * patternLength) {
-        AddLine(curX, curY, x, y, colorIndex, 0);
-        curX = x;
-        curY = y;
-        return;
-    }
     if (hasOffsets) {
         LayLineWithOffsets(x, y, closeAtEnd);
         return;
@@ -329,9 +332,11 @@ void CDashPath::LayLineTo(double x, double y, bool hasOffsets, bool closeAtEnd)
         CompleteElement();
         remaining -= rest;
     }
-    // Steps of a file's line type may be negative: the walk is bounded by
-    // the pieces a stretch within the limit can need.
-    for (size_t guard = MaxSteps(pattern.size()); InProgress().length < remaining && guard > 0; --guard) {
+    for (int laid = 0; InProgress().length < remaining; ++laid) {
+        if (!RoomForDash(laid, pieces)) {
+            FinishSolid(x, y);
+            return;
+        }
         const Step& e = InProgress();
         const double px = curX + ux * e.length, py = curY + uy * e.length;
         if (e.penDown) {
@@ -352,6 +357,16 @@ void CDashPath::LayLineTo(double x, double y, bool hasOffsets, bool closeAtEnd)
     consumed = remaining;
 }
 
+void CDashPath::FinishSolid(double x, double y)
+{
+    AddLine(curX, curY, x, y, colorIndex, 0);
+    newLine = false;
+    curX = x;
+    curY = y;
+    consumed = 0.0;
+    pointPlaced = false;
+}
+
 void CDashPath::LayLineWithOffsets(double x, double y, bool closeAtEnd)
 {
     const double length = std::hypot(x - curX, y - curY);
@@ -360,7 +375,13 @@ void CDashPath::LayLineWithOffsets(double x, double y, bool closeAtEnd)
     double along = 0.0;
     double remaining = length;
     bool previousDown = pattern[size_t(elementIndex + pattern.size()) % pattern.size()].penDown;
-    for (size_t guard = MaxSteps(pattern.size()); guard > 0; --guard) {
+    for (int laid = 0;; ++laid) {
+        if (!RoomForDash(laid, pieces)) {
+            curX += ux * along;
+            curY += uy * along;
+            FinishSolid(x, y);
+            return;
+        }
         const Step& e = InProgress();
         const double rest = e.length - consumed;
         if (rest > remaining)
@@ -401,8 +422,13 @@ void CDashPath::LayArcTo(double cx, double cy, double radius, double start, doub
     const double end = start + sweep;
     const auto reached = [&](double a) { return sweep > 0 ? a >= end - 1e-12 : a <= end + 1e-12; };
     double a = start;
-    int guard = 0;
-    while (!reached(a) && guard++ < 1000000) {
+    for (int laid = 0; !reached(a); ++laid) {
+        if (!RoomForDash(laid, pieces)) {
+            AddArc(cx, cy, radius, a, end - a, colorIndex, 0);
+            consumed = 0.0;
+            pointPlaced = false;
+            break;
+        }
         const Step& e = InProgress();
         const double rest = (e.length - consumed) * std::abs(k);
         const double left = std::abs(end - a);

@@ -115,4 +115,6 @@ private:
     const Step& InProgress() const { return pattern[size_t(elementIndex + 1) % pattern.size()]; }
     void CompleteElement() { elementIndex = int(size_t(elementIndex + 1) % pattern.size()); }
     void LayLineWithOffsets(double x, double y, bool closeAtEnd);
+    // The rest of the line to (x, y) as one solid piece, when dashing stops.
+    void FinishSolid(double x, double y);
 };

@@ -15,17 +15,27 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
+// A device coordinate clamped, in floating point, to a range whose widths
+// still fit an int: an element far out (1e308) saturates instead of
+// overflowing; NaN gives 0.
+int DeviceCoordinate(double v)
+{
+    constexpr double kLimit = 1e9;
+    return v == v ? int(std::clamp(v, -kLimit, kLimit)) : 0;
+}
+
 // The device rectangle of a world rectangle, left <= right, top <= bottom.
 QRect DeviceRect(const CDrawCanvas& canvas, const CDoubleRect& r)
 {
     const QPointF a = canvas.ToDevice(r.left, r.top), b = canvas.ToDevice(r.right, r.bottom);
-    const int x1 = int(std::min(a.x(), b.x())), x2 = int(std::max(a.x(), b.x()));
-    const int y1 = int(std::min(a.y(), b.y())), y2 = int(std::max(a.y(), b.y()));
+    const int x1 = DeviceCoordinate(std::min(a.x(), b.x())), x2 = DeviceCoordinate(std::max(a.x(), b.x()));
+    const int y1 = DeviceCoordinate(std::min(a.y(), b.y())), y2 = DeviceCoordinate(std::max(a.y(), b.y()));
     return QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
 

@@ -48,7 +48,8 @@ public:
     // when withSolid).
     void FillListCtrl(CListCtrlEx* list, bool init, bool keepSelection, bool withSolid) const;
     // The combo: "ByLayer" -1, "ByBlock" -2, "Solid line" -3, then each line
-    // type by index, each with a previewWidth x 20 preview; a by-code choice
+    // type by index (but entries named ByLayer or ByBlock, which a DXF's
+    // table brings), each with a previewWidth x 20 preview; a by-code choice
     // stays selected across the refill.
     void FillComboBox(CComboBoxSuper* combo, int currentIndex, int previewWidth) const;
 };

@@ -185,7 +185,7 @@ void Export::Layers()
         DxfLayerEntry entry;
         dxf_strncpy(entry.name, name.empty() ? Unnamed(i) : name, DXF_NAME_MAX + 1);
         entry.colour = int16_t(std::clamp(layer->color, -32768, 32767));
-        entry.lineWeight = layer->lineWeight;
+        entry.lineWeight = dxf_line_weight_from_drawing(layer->lineWeight);
         const int type = layer->lineType;
         entry.lineTypeId = type >= 0 && size_t(type) < lineTypeIds.size() && lineTypeIds[size_t(type)]
                                ? lineTypeIds[size_t(type)]

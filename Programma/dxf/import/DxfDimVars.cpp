@@ -12,7 +12,7 @@
 namespace {
 
 enum class Conv {
-    Colour, // values over 255 become -1 (by layer)
+    Colour, // BYBLOCK (0) and BYLAYER (256, or over) as the drawing's -2 and -1
     Text,
     Arrow, // a block name: its index in the arrowhead list
     Float,
@@ -20,6 +20,8 @@ enum class Conv {
     Flag, // 1 when greater than 0
     Short,
     Char,
+    Weight, // a line weight
+    Units,  // DXF's 1 scientific to 5 fractional are the drawing's 0 to 4
 };
 
 using Member = std::variant<int16_t CDimStyle::*, uint8_t CDimStyle::*, float CDimStyle::*,
@@ -80,18 +82,18 @@ const Binding kBindings[] = {
     {I(DIMADEC), Conv::Short, &CDimStyle::angularDecimals},
     {I(DIMDEC), Conv::Short, &CDimStyle::linearDecimals},
     {I(DIMTDEC), Conv::Short, &CDimStyle::toleranceDecimals},
-    {I(DIMALTU), Conv::Short, &CDimStyle::alternateUnitFormat},
+    {I(DIMALTU), Conv::Units, &CDimStyle::alternateUnitFormat},
     {I(DIMALTTD), Conv::Short, &CDimStyle::alternateToleranceDecimals},
     {I(DIMAUNIT), Conv::Short, &CDimStyle::angularUnitFormat},
-    {I(DIMLUNIT), Conv::Short, &CDimStyle::linearUnitFormat},
+    {I(DIMLUNIT), Conv::Units, &CDimStyle::linearUnitFormat},
     {I(DIMDSEP), Conv::Char, &CDimStyle::decimalSeparator},
     {I(DIMJUST), Conv::Short, &CDimStyle::horizontalTextPlacement},
     {I(DIMSD1), Conv::Flag, &CDimStyle::suppressDimLine1},
     {I(DIMSD2), Conv::Flag, &CDimStyle::suppressDimLine2},
     {I(DIMTOLJ), Conv::Short, &CDimStyle::toleranceVerticalJustification},
     {I(DIMUPT), Conv::Flag, &CDimStyle::userPositionedText},
-    {I(DIMLWD), Conv::Short, &CDimStyle::dimLineWeight},
-    {I(DIMLWE), Conv::Short, &CDimStyle::extLineWeight},
+    {I(DIMLWD), Conv::Weight, &CDimStyle::dimLineWeight},
+    {I(DIMLWE), Conv::Weight, &CDimStyle::extLineWeight},
 };
 
 int16_t ToShort(int32_t v)
@@ -118,7 +120,9 @@ void Apply(const Binding& b, const DxfDimVars& vars, CDimStyle& style)
     switch (b.conv) {
     case Conv::Colour: {
         const int32_t v = IntOf(vars, b.var);
-        style.*std::get<int16_t CDimStyle::*>(b.member) = v > 255 ? int16_t(-1) : ToShort(v);
+        style.*std::get<int16_t CDimStyle::*>(b.member) = v > 255  ? int16_t(-1)
+                                                          : v == 0 ? int16_t(-2)
+                                                                   : ToShort(v);
         break;
     }
     case Conv::Text:
@@ -145,6 +149,15 @@ void Apply(const Binding& b, const DxfDimVars& vars, CDimStyle& style)
     case Conv::Char:
         style.*std::get<uint8_t CDimStyle::*>(b.member) = uint8_t(IntOf(vars, b.var));
         break;
+    case Conv::Weight:
+        style.*std::get<int16_t CDimStyle::*>(b.member) = dxf_line_weight_to_drawing(IntOf(vars, b.var));
+        break;
+    case Conv::Units: {
+        // Windows' own format (6) and unknown codes: decimal.
+        const int32_t v = IntOf(vars, b.var);
+        style.*std::get<int16_t CDimStyle::*>(b.member) = int16_t(v >= 1 && v <= 5 ? v - 1 : 1);
+        break;
+    }
     }
 }
 
@@ -168,13 +181,23 @@ void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars)
                 vars.ints[size_t(b.var - DxfDimPresentInt(0))] = value;
         };
         switch (b.conv) {
-        case Conv::Colour:
+        case Conv::Colour: {
+            const int16_t colour = style.*std::get<int16_t CDimStyle::*>(b.member);
+            setInt(colour == -2 ? DXF_COLOUR_BYBLOCK : colour == -1 ? DXF_COLOUR_BYLAYER : colour);
+            break;
+        }
         case Conv::Short:
             setInt(style.*std::get<int16_t CDimStyle::*>(b.member));
             break;
         case Conv::Flag:
         case Conv::Char:
             setInt(style.*std::get<uint8_t CDimStyle::*>(b.member));
+            break;
+        case Conv::Weight:
+            setInt(dxf_line_weight_from_drawing(style.*std::get<int16_t CDimStyle::*>(b.member)));
+            break;
+        case Conv::Units:
+            setInt(style.*std::get<int16_t CDimStyle::*>(b.member) + 1);
             break;
         case Conv::Text:
             vars.strings[size_t(b.var - DxfDimPresentString(0))] =

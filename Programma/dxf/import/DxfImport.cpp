@@ -44,8 +44,7 @@ Attributes AttributesOf(const DxfImportContext& c, const DxfEntityHeader& h, int
         a.colour = byBlockColour;
     else
         a.colour = colour == 256 ? int16_t(-1) : colour == 0 ? int16_t(-2) : int16_t(colour);
-    // DXF line weights are hundredths of a millimetre, as the drawing's are.
-    a.lineWeight = h.lineWeight > 0 ? h.lineWeight : int16_t(-1);
+    a.lineWeight = dxf_line_weight_to_drawing(h.lineWeight);
     a.lineTypeScale = std::clamp(std::fabs(h.lineTypeScale), 0.001, double(FLT_MAX));
     if (!std::isfinite(h.lineTypeScale))
         a.lineTypeScale = 1.0;
@@ -226,10 +225,12 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
         return false;
     CElement* e = AddElement(fill, a);
     if (!e->MakeBlockInsert(definition, &c.top, P(d.insertion), 0.0, 0.0, d.scaleX, d.scaleY,
-                            d.rotation * kDegree)) {
+                            d.rotation * kDegree, false)) {
         fill.RemoveLast();
         return false;
     }
+    if (&fill == &c.top)
+        c.expansion.Expand(*e);
     return true;
 }
 
@@ -251,6 +252,15 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
             style = *table->GetAt(0);
     }
     dxf_dim_vars_to_style(d.overrides, style, d.present.data());
+    // "<>" in the text stands for the measurement; what is around it goes
+    // before and after the measurement as the style would put its own.
+    std::string text = d.text;
+    const size_t measured = text.find("<>");
+    if (measured != std::string::npos) {
+        style.prefix = text.substr(0, measured) + style.prefix;
+        style.suffix += text.substr(measured + 2);
+        text.clear();
+    }
     const double textRotation = d.textRotation * kDegree;
     const uint8_t rotationFixed = std::fabs(textRotation) > 1e-7 ? 1 : 0;
     // The low bits give the kind; of the flags only the X-ordinate one (64)
@@ -266,25 +276,25 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
         const double rotation = d.rotation * kDegree;
         const int16_t variant = type == 1 ? 3 : std::fabs(rotation) > 1e-7 ? 4 : 1;
         e.MakeLinearDimension(P(d.definition2), P(d.definition3), P(d.definition1), rotation, variant,
-                              textRotation, rotationFixed, d.text, &style, nullptr);
+                              textRotation, rotationFixed, text, &style, nullptr);
         return true;
     }
     case 5:
         e.MakeAngularDimension(P(d.definition4), P(d.definition2), P(d.definition3), P(d.definition1),
-                               textRotation, rotationFixed, d.text, &style);
+                               textRotation, rotationFixed, text, &style);
         return true;
     case 6:
     case 70:
         e.MakeOrdinateDimension(P(d.definition1), P(d.definition2), P(d.definition3), type == 70 ? 1 : 2,
-                                textRotation, rotationFixed, d.text, &style, 0, 0);
+                                textRotation, rotationFixed, text, &style, 0, 0);
         return true;
     case 131:
         e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), P(d.textMiddle),
-                              textRotation, rotationFixed, d.text, &style, 1);
+                              textRotation, rotationFixed, text, &style, 1);
         return true;
     case 132:
         e.MakeRadialDimension(P(d.definition1), P(d.definition4), P(d.textMiddle), textRotation,
-                              rotationFixed, d.text, &style, 0);
+                              rotationFixed, text, &style, 0);
         return true;
     default:
         return false;
@@ -397,7 +407,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
         return 0;
     CPercentReporter progress(callbacks);
     progress.Start();
-    DxfImportContext context{*handle, target, {}};
+    DxfImportContext context{*handle, target};
     const DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
     if (handle->view.content) {

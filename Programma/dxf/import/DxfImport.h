@@ -7,6 +7,7 @@
 // first, are found by name.
 
 #include "core/ProgressCallbacks.h"
+#include "drawing/element/InsertPayload.h"
 #include "dxf/store/DxfStore.h"
 
 #include <cstdint>
@@ -30,11 +31,14 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 // symbol's own list; lookups of layers, line types and symbols always use
 // the top-level list. A BYBLOCK child of an INSERT takes the colour code
 // given (0: none). The blocks being converted are on the path: an INSERT of
-// one of them is left out, so no symbol ever holds itself.
+// one of them is left out, so no symbol ever holds itself. The drawing's
+// own INSERTs are built at once, all from one budget of work for the
+// file; those inside symbols are built when first needed, as read ones are.
 struct DxfImportContext {
     DxfStore& store;
     CDDKCurves& top;
-    std::vector<uint32_t> blockPath;
+    std::vector<uint32_t> blockPath = {};
+    CBlockExpansionBudget expansion = {};
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);
@@ -62,5 +66,11 @@ void dxf_dim_vars_to_style(const DxfDimVars& vars, CDimStyle& style, const uint8
 // The other way: every variable from the style's settings (arrowheads by
 // their block names).
 void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars);
+// A DXF line weight (group 370, 371, 372) as the drawing's, and back: both
+// are hundredths of a millimetre, by layer -1, by block -2, the default -3.
+// Into DXF a width goes as the nearest one DXF knows, and the drawing's by
+// line type and by colour as 0; out of it an unknown code is by layer.
+int16_t dxf_line_weight_to_drawing(int dxfWeight);
+int16_t dxf_line_weight_from_drawing(int weight);
 // The face of a DXF font file name: up to its first ".".
 std::string dxf_font_face(const std::string& fontFile);

@@ -108,7 +108,7 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
         CLayer layer(entry.name);
         layer.color = entry.colour;
         layer.On = entry.on ? 1 : 0;
-        layer.lineWeight = entry.lineWeight; // hundredths of a millimetre on both sides
+        layer.lineWeight = dxf_line_weight_to_drawing(entry.lineWeight);
         layer.lineType = -3;
         if (const DxfLineTypeEntry* lineType = dxf_ltype_by_id(store, entry.lineTypeId)) {
             const int index = lineTypes.Find(lineType->name);
@@ -128,7 +128,7 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace)
         return false;
     if (replace)
         symbols->RemoveAll();
-    DxfImportContext context{store, target, {}};
+    DxfImportContext context{store, target};
     for (const DxfBlock& block : store.blocks) {
         if (block.stream.Empty() || symbols->Find(block.entry.name))
             continue;

@@ -43,23 +43,32 @@ struct Box {
     }
 };
 
-bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, std::vector<uint32_t>& path);
+// The blocks being walked and the entities inside blocks looked at.
+struct Walk {
+    std::vector<uint32_t> path;
+    size_t& work;
+};
 
-bool InsertExtents(const DxfStore& store, const DxfInsertData& d, Box& box, std::vector<uint32_t>& path)
+bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, Walk& walk);
+
+bool InsertExtents(const DxfStore& store, const DxfInsertData& d, Box& box, Walk& walk)
 {
     const int index = d.blockId == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, d.blockName)
                                                        : dxf_block_index_by_id(store, d.blockId);
     if (index < 0)
         return false;
     const DxfBlock& block = store.blocks[size_t(index)];
+    std::vector<uint32_t>& path = walk.path;
     if (path.size() >= kMaxBlockDepth || std::find(path.begin(), path.end(), block.entry.id) != path.end())
         return false;
     path.push_back(block.entry.id);
     Box inner;
-    for (size_t i = 0; i < block.stream.Count(); ++i)
-        Extents(store, block.stream.At(i), inner, path);
+    for (size_t i = 0; i < block.stream.Count() && walk.work++ < DXF_MAX_BLOCK_WORK; ++i)
+        Extents(store, block.stream.At(i), inner, walk);
     path.pop_back();
-    if (inner.empty)
+    // A box cut short (here or in a block inside) would cull what it
+    // missed: rather none.
+    if (inner.empty || walk.work > DXF_MAX_BLOCK_WORK)
         return false;
     const double bx = block.entry.base.x, by = block.entry.base.y;
     double xs[4] = {(inner.minX - bx) * d.scaleX, (inner.maxX - bx) * d.scaleX, (inner.maxX - bx) * d.scaleX,
@@ -79,7 +88,7 @@ bool InsertExtents(const DxfStore& store, const DxfInsertData& d, Box& box, std:
     return true;
 }
 
-bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, std::vector<uint32_t>& path)
+bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, Walk& walk)
 {
     switch (entity.header->type) {
     case DXF_LINE: {
@@ -149,7 +158,7 @@ bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, std::
         return true;
     }
     case DXF_INSERT:
-        return InsertExtents(store, entity.As<DxfInsertData>(), box, path);
+        return InsertExtents(store, entity.As<DxfInsertData>(), box, walk);
     default:
         // Points, ellipses, texts, dimensions: no box, never culled.
         return false;
@@ -158,11 +167,12 @@ bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, std::
 
 } // namespace
 
-bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out)
+bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out, size_t* work)
 {
     Box box;
-    std::vector<uint32_t> path;
-    if (!entity.header || !Extents(store, entity, box, path) || box.empty)
+    size_t own = 0;
+    Walk walk{{}, work ? *work : own};
+    if (!entity.header || !Extents(store, entity, box, walk) || box.empty)
         return false;
     out.left = box.minX;
     out.right = box.maxX;

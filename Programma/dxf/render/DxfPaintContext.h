@@ -34,8 +34,11 @@ struct DxfPaintContext {
     QPoint current;
 
     // The blocks being painted (INSERTs and DIMENSIONs inside themselves
-    // draw nothing).
+    // draw nothing) and the entities inside blocks looked at so far, to
+    // paint them and to box the INSERTs culled.
     std::vector<uint32_t> blockPath;
+    size_t blockWork = 0;
+    size_t boxWork = 0;
 
     // World (already placed) to device, truncated and kept in range.
     QPoint Device(double x, double y) const;

@@ -354,7 +354,7 @@ void DrawBlock(DxfPaintContext& c, const DxfBlock& block, const DxfPlacement& pl
         std::find(c.blockPath.begin(), c.blockPath.end(), block.entry.id) != c.blockPath.end())
         return;
     c.blockPath.push_back(block.entry.id);
-    for (size_t i = 0; i < block.stream.Count(); ++i)
+    for (size_t i = 0; i < block.stream.Count() && c.blockWork++ < DXF_MAX_BLOCK_WORK; ++i)
         DrawEntity(c, block.stream.At(i), placement, true, byBlock);
     c.blockPath.pop_back();
 }
@@ -383,10 +383,10 @@ void DrawInsert(DxfPaintContext& c, const DxfInsertData& d, const DxfPlacement& 
     DrawBlock(c, *block, inner, colour);
 }
 
-bool Culled(const DxfPaintContext& c, const DxfEntityView& entity, const DxfPlacement& placement)
+bool Culled(DxfPaintContext& c, const DxfEntityView& entity, const DxfPlacement& placement)
 {
     DxfExtents e;
-    if (!dxf_entity_extents(c.store, entity, e))
+    if (!dxf_entity_extents(c.store, entity, e, &c.boxWork))
         return false;
     const double l = e.left * placement.scaleX + placement.offsetX;
     const double r = e.right * placement.scaleX + placement.offsetX;

@@ -86,13 +86,15 @@ QFont TextFont(const DxfPaintContext& c, const DxfTextData& d, const DxfPlacemen
             const double dpi = device ? device->logicalDpiY() : 96.0;
             size = std::trunc(std::clamp(style->lastHeight * unit, 0.0, 1e6)) * dpi / 72.0;
         }
-    *pixels = int(std::clamp(std::trunc(size), 0.0, 10000.0));
+    // Clamped before the conversion: a height or width factor of 1e308 is
+    // no int (NaN draws nothing).
+    *pixels = size == size ? int(std::clamp(std::trunc(size), 0.0, 10000.0)) : 0;
     QFont font(QStringLiteral("Liberation Serif"));
     font.setStyleStrategy(QFont::NoAntialias);
     if (*pixels >= 1)
         font.setPixelSize(*pixels);
     if (d.widthFactor > 0.0)
-        font.setStretch(std::clamp(int(d.widthFactor * 100.0), 1, 4000));
+        font.setStretch(int(std::clamp(d.widthFactor * 100.0, 1.0, 4000.0)));
     return font;
 }
 

@@ -49,6 +49,8 @@ struct DxfFile {
     std::string lineType;
     std::string textStyle;
     int32_t colour = 256;
+    int32_t lineWeight = -1; // by layer, which goes without a group
+    std::string blockHandle; // of the open block, "" when it has none
     uint32_t sectionsDone = 0;
     uint32_t openSection = 0;
     uint32_t tablesDone = 0;

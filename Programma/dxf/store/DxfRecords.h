@@ -56,6 +56,10 @@ inline constexpr size_t DXF_MAX_LTYPE_ELEMENTS = 30;
 // The colour numbers of BYBLOCK and BYLAYER.
 inline constexpr int16_t DXF_COLOUR_BYBLOCK = 0;
 inline constexpr int16_t DXF_COLOUR_BYLAYER = 256;
+// The line weight codes of BYLAYER, BYBLOCK and the default.
+inline constexpr int16_t DXF_LINE_WEIGHT_BYLAYER = -1;
+inline constexpr int16_t DXF_LINE_WEIGHT_BYBLOCK = -2;
+inline constexpr int16_t DXF_LINE_WEIGHT_DEFAULT = -3;
 
 // Copies at most size - 1 bytes of source into target, never splitting a
 // UTF-8 sequence; nothing for a null source.
@@ -174,7 +178,8 @@ struct DxfDimVars {
     std::array<int32_t, DXF_DIM_INTS> ints{};
 };
 
-// The variables of a DIMSTYLE entry as a file without them gives them.
+// The variables of a DIMSTYLE entry as a file without them gives them, in
+// DXF's codes (colours BYBLOCK, units decimal).
 DxfDimVars DxfDefaultDimVars();
 
 struct DxfDimStyleEntry {
@@ -205,7 +210,7 @@ struct DxfEntityHeader {
     double thickness = 0.0;
     double lineTypeScale = 1.0;
     DxfPoint3 extrusion{0.0, 0.0, 1.0};
-    int16_t lineWeight = -1; // hundredths of a millimetre, -1 the layer's
+    int16_t lineWeight = DXF_LINE_WEIGHT_BYLAYER; // hundredths of a millimetre
     uint32_t inBlock = 0;
     double constantWidth = 0.0;
     int32_t paperSpace = 0;

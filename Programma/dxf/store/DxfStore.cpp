@@ -27,10 +27,10 @@ void dxf_strncpy(std::string& target, const std::string& source, size_t size)
 DxfDimVars DxfDefaultDimVars()
 {
     DxfDimVars v;
-    v.dimclrd = -2;
+    v.dimclrd = DXF_COLOUR_BYBLOCK;
     v.strings[DIMBLK] = v.strings[DIMBLK1] = v.strings[DIMBLK2] = "CLOSEDFILLED";
     v.reals = {1.0, 2.0, 1.0, 5.0, 2.0, 0.0, 0.0, 0.0, 0.0, 5.0, 2.0, 25.4, 1.0, 2.0, 0.0};
-    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, -2, -2, 2, 4, 4, 1, 4, 0, 1, '.', 0, 0, 0, 1, 0, -2, -2};
+    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 2, 4, 4, 2, 4, 0, 2, '.', 0, 0, 0, 1, 0, -2, -2};
     return v;
 }
 
@@ -172,51 +172,51 @@ template <class Entry> uint32_t AddTableEntry(DxfStore& store, int slot, size_t 
 
 // --- entity streams ---
 
-template <> std::vector<DxfLineData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfLineData>& DxfEntityStream::Records()
 {
     return m_lines;
 }
-template <> std::vector<DxfPointData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfPointData>& DxfEntityStream::Records()
 {
     return m_points;
 }
-template <> std::vector<DxfCircleData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfCircleData>& DxfEntityStream::Records()
 {
     return m_circles;
 }
-template <> std::vector<DxfEllipseData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfEllipseData>& DxfEntityStream::Records()
 {
     return m_ellipses;
 }
-template <> std::vector<DxfSplineData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfSplineData>& DxfEntityStream::Records()
 {
     return m_splines;
 }
-template <> std::vector<DxfTextData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfTextData>& DxfEntityStream::Records()
 {
     return m_texts;
 }
-template <> std::vector<DxfArcData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfArcData>& DxfEntityStream::Records()
 {
     return m_arcs;
 }
-template <> std::vector<DxfSolidData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfSolidData>& DxfEntityStream::Records()
 {
     return m_solids;
 }
-template <> std::vector<DxfInsertData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfInsertData>& DxfEntityStream::Records()
 {
     return m_inserts;
 }
-template <> std::vector<DxfPolylineData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfPolylineData>& DxfEntityStream::Records()
 {
     return m_polylines;
 }
-template <> std::vector<DxfDimensionData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfDimensionData>& DxfEntityStream::Records()
 {
     return m_dimensions;
 }
-template <> std::vector<DxfLeaderData>& DxfEntityStream::Records()
+template <> DxfChunks<DxfLeaderData>& DxfEntityStream::Records()
 {
     return m_leaders;
 }
@@ -305,10 +305,7 @@ void DxfNameIndex::Add(const std::string& name, int index)
 
 DxfHandle dxf_create()
 {
-    auto* store = new (std::nothrow) DxfStore;
-    if (store)
-        store->entities.Reserve(1024);
-    return store;
+    return new (std::nothrow) DxfStore;
 }
 
 int dxf_free(DxfHandle handle)

@@ -6,6 +6,7 @@
 // drawing itself. Ids are handed out from 16 on, shared by table entries,
 // blocks and entities, and never reused.
 
+#include "dxf/store/DxfChunks.h"
 #include "dxf/store/DxfRecords.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct DxfEntityView {
 };
 
 // The entities of ENTITIES or of one block, in the order they were added,
-// each data record kept in a vector of its type.
+// each data record kept in chunks of its type.
 class DxfEntityStream
 {
 public:
@@ -37,30 +38,28 @@ public:
     bool Empty() const { return m_headers.empty(); }
     DxfEntityView At(size_t index) const;
     void Append(const DxfEntityHeader& header, DxfEntityData&& data);
-    void Reserve(size_t count) { m_headers.reserve(count); }
 
     // Index of the next entity a seek with "next" reads.
     size_t cursor = 0;
 
 private:
-    template <class T> std::vector<T>& Records();
-    template <class T> const std::vector<T>& Records() const;
+    template <class T> DxfChunks<T>& Records();
     const void* Record(uint16_t type, uint32_t slot) const;
 
-    std::vector<DxfEntityHeader> m_headers;
-    std::vector<uint32_t> m_slots; // index into the records of the entity's type
-    std::vector<DxfLineData> m_lines;
-    std::vector<DxfPointData> m_points;
-    std::vector<DxfCircleData> m_circles;
-    std::vector<DxfEllipseData> m_ellipses;
-    std::vector<DxfSplineData> m_splines;
-    std::vector<DxfTextData> m_texts;
-    std::vector<DxfArcData> m_arcs;
-    std::vector<DxfSolidData> m_solids;
-    std::vector<DxfInsertData> m_inserts;
-    std::vector<DxfPolylineData> m_polylines;
-    std::vector<DxfDimensionData> m_dimensions;
-    std::vector<DxfLeaderData> m_leaders;
+    DxfChunks<DxfEntityHeader> m_headers;
+    DxfChunks<uint32_t> m_slots; // index into the records of the entity's type
+    DxfChunks<DxfLineData> m_lines;
+    DxfChunks<DxfPointData> m_points;
+    DxfChunks<DxfCircleData> m_circles;
+    DxfChunks<DxfEllipseData> m_ellipses;
+    DxfChunks<DxfSplineData> m_splines;
+    DxfChunks<DxfTextData> m_texts;
+    DxfChunks<DxfArcData> m_arcs;
+    DxfChunks<DxfSolidData> m_solids;
+    DxfChunks<DxfInsertData> m_inserts;
+    DxfChunks<DxfPolylineData> m_polylines;
+    DxfChunks<DxfDimensionData> m_dimensions;
+    DxfChunks<DxfLeaderData> m_leaders;
 };
 
 struct DxfBlock {

@@ -19,15 +19,26 @@ bool WritesColour(int colour)
     return colour >= 0 && colour <= 255;
 }
 
-// 0 <name>, 8 layer, 62 colour, 6 line type when one is set.
-bool Start(DxfFile& file, const char* name)
+// 370 unless the line weight is the layer's.
+bool LineWeight(DxfFile& file)
+{
+    return file.lineWeight == DXF_LINE_WEIGHT_BYLAYER || dxf_write_int(file, 370, file.lineWeight);
+}
+
+// 0 <name>, the owner (330) when asked for and the entity is in a block
+// with a handle, 8 layer, 62 colour, 6 line type when one is set, 370 line
+// weight.
+bool Start(DxfFile& file, const char* name, bool withOwner = false)
 {
     bool ok = dxf_write_string(file, 0, name);
+    if (withOwner && !file.blockHandle.empty())
+        ok &= dxf_write_string(file, 330, file.blockHandle);
     ok &= dxf_write_string(file, 8, file.layer);
     if (WritesColour(file.colour))
         ok &= dxf_write_int(file, 62, file.colour);
     if (!file.lineType.empty())
         ok &= dxf_write_string(file, 6, file.lineType);
+    ok &= LineWeight(file);
     return ok;
 }
 
@@ -130,7 +141,7 @@ bool WriteInsert(const DxfStore& store, DxfFile& file, const DxfInsertData& d)
 
 bool WritePolyline(DxfFile& file, const DxfPolylineData& d)
 {
-    bool ok = Start(file, "POLYLINE");
+    bool ok = Start(file, "POLYLINE", true);
     ok &= dxf_write_int(file, 70, uint16_t(d.flags));
     ok &= dxf_write_string(file, 66, " 1");
     ok &= dxf_write_string(file, 10, "0.0");
@@ -162,6 +173,7 @@ bool WriteSpline(DxfFile& file, const DxfSplineData& d)
         ok &= dxf_write_string(file, 6, file.lineType);
     if (WritesColour(file.colour))
         ok &= dxf_write_int(file, 62, file.colour);
+    ok &= LineWeight(file);
     ok &= dxf_write_string(file, 100, "AcDbSpline");
     ok &= dxf_write_int(file, 210, 0);
     ok &= dxf_write_int(file, 220, 0);
@@ -277,6 +289,7 @@ bool dxf_write_entity(const DxfStore& store, DxfFile& file, const DxfEntityView&
     if (layer)
         dxf_writer_set_layer(file, layer->name.c_str(), lineType ? lineType->name.c_str() : nullptr);
     dxf_writer_set_color(file, h.colour);
+    file.lineWeight = h.lineWeight;
     switch (h.type) {
     case DXF_LINE:
         return WriteLine(file, entity.As<DxfLineData>());

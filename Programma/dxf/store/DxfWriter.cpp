@@ -167,6 +167,7 @@ bool dxf_write_layer(DxfFile& file, const DxfLayerEntry& e, const std::string& l
     // An off layer has a negative colour number.
     ok &= dxf_write_int(file, 62, e.on ? e.colour : -std::abs(int(e.colour)));
     ok &= dxf_write_string(file, 6, lineTypeName);
+    ok &= dxf_write_int(file, 370, e.lineWeight);
     return ok;
 }
 
@@ -243,12 +244,15 @@ bool dxf_write_dimstyle(DxfFile& file, const DxfDimStyleEntry& e)
 }
 
 bool dxf_begin_block(DxfFile& file, const std::string& name, const std::string& layerName, double x, double y,
-                     int flags)
+                     int flags, const std::string& handle)
 {
     if (file.openSection != DXF_SECTION_BLOCKS)
         return false;
     file.openSection = DXF_SECTION_BLOCKS | DXF_SECTION_ENTITIES;
+    file.blockHandle = handle;
     bool ok = dxf_write_string(file, 0, "BLOCK");
+    if (!handle.empty())
+        ok &= dxf_write_string(file, 5, handle);
     ok &= dxf_write_string(file, 8, layerName);
     ok &= dxf_write_string(file, 2, name);
     ok &= dxf_write_int(file, 70, flags);
@@ -263,6 +267,7 @@ bool dxf_end_block(DxfFile& file)
     if (file.openSection != (DXF_SECTION_BLOCKS | DXF_SECTION_ENTITIES))
         return false;
     file.openSection = DXF_SECTION_BLOCKS;
+    file.blockHandle.clear();
     return dxf_write_string(file, 0, "ENDBLK");
 }
 
@@ -321,7 +326,16 @@ int dxf_save(DxfHandle handle, const char* path, const CProgressCallbacks& callb
     if (!opened)
         return 0;
     DxfFile& file = *opened;
-    bool ok = dxf_begin_section(file, DXF_SECTION_HEADER) && dxf_end_section(file);
+    // Blocks carry the handles 1 to n for their polylines to name as owner:
+    // readers that make a polyline's SEQEND the moment they meet the
+    // polyline give it that owner. A reader numbers the rest from $HANDSEED.
+    const auto handleOf = [](size_t index) { return FormatC("%zX", index + 1); };
+    bool ok = dxf_begin_section(file, DXF_SECTION_HEADER);
+    if (!store.blocks.empty()) {
+        ok &= dxf_write_string(file, 9, "$HANDSEED");
+        ok &= dxf_write_string(file, 5, handleOf(store.blocks.size()));
+    }
+    ok &= dxf_end_section(file);
 
     ok &= dxf_begin_section(file, DXF_SECTION_TABLES);
     // A layer without a line type (one the reader made for an entity) is
@@ -359,10 +373,11 @@ int dxf_save(DxfHandle handle, const char* path, const CProgressCallbacks& callb
     ok &= dxf_end_section(file);
 
     ok &= dxf_begin_section(file, DXF_SECTION_BLOCKS);
-    for (const DxfBlock& block : store.blocks) {
+    for (size_t i = 0; i < store.blocks.size(); ++i) {
+        const DxfBlock& block = store.blocks[i];
         const DxfLayerEntry* layer = dxf_layer_by_id(store, block.entry.layerId);
         ok &= dxf_begin_block(file, block.entry.name, layer ? layer->name : "0", block.entry.base.x,
-                              block.entry.base.y, block.entry.flags);
+                              block.entry.base.y, block.entry.flags, handleOf(i));
         ok &= WriteStream(store, file, block.stream, progress, written, total);
         ok &= dxf_end_block(file);
     }

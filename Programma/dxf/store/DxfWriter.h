@@ -32,8 +32,9 @@ bool dxf_write_ltype(DxfFile& file, const DxfLineTypeEntry& entry);
 bool dxf_write_layer(DxfFile& file, const DxfLayerEntry& entry, const std::string& lineTypeName);
 bool dxf_write_style(DxfFile& file, const DxfTextStyleEntry& entry);
 bool dxf_write_dimstyle(DxfFile& file, const DxfDimStyleEntry& entry);
+// A block with a handle (group 5) owns its polylines by it.
 bool dxf_begin_block(DxfFile& file, const std::string& name, const std::string& layerName, double x, double y,
-                     int flags);
+                     int flags, const std::string& handle = {});
 bool dxf_end_block(DxfFile& file);
 // Sets the current layer (and line type, "" for null); a null layer: false
 // and nothing changes.

@@ -280,11 +280,14 @@ int CNestingEngine::BuildSheetDrawings(CDrawingArray& drawings, const std::strin
                     continue;
                 CTextDescriptor text;
                 text.text = label;
-                text.insertion = PartLabelPoint(*element);
                 text.angle = part->labelAngles[size_t(i)];
                 text.height = labelStyle ? labelStyle->height : 5.0;
                 text.style = labelStyle;
                 text.alignment = 2;
+                // The label is engraved: one that leaves its part would cut
+                // across the outline, into the next part or off the sheet.
+                if (!FitPartLabel(*element, text))
+                    continue;
                 const int32_t owner = element->GetId();
                 CElement* textElement = list->AddNew();
                 textElement->MakeText(text);

@@ -121,6 +121,9 @@ public:
             text.height = m_s.labelStyle.height;
             text.style = &m_s.labelStyle;
             text.alignment = 2;
+            // Inside a narrow part where it fits; a drawn label that does
+            // not stays at the label point, for the user to move.
+            FitPartLabel(element, text);
             CElement* t = list.AddNew();
             t->MakeText(text);
             t->SetLayer(int16_t(layer));

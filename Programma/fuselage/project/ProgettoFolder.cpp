@@ -256,8 +256,11 @@ void CProgetto::CopyFolderToTemp()
 {
     ClearTempProjectFolder();
     const std::string folder = GetProjectFolder(m_strName);
+    // A file larger than the largest of its kind (the settings, the drawing)
+    // is not read: its reader would refuse it anyway.
     for (const std::string& file : ListPlainFiles(folder))
-        CopyFileReplacing(folder + file, GetTempProjectFolder() + file);
+        CopyFileReplacing(folder + file, GetTempProjectFolder() + file,
+                          file == kSettingsFile ? CIniDocument::kMaxFileBytes : CCadDrawing::kMaxFileBytes);
 }
 
 void CProgetto::LoadProjectDrawing()

@@ -23,10 +23,10 @@ std::vector<std::string> ListPlainFiles(const std::string& folder)
     return names;
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& target)
+bool CopyFileReplacing(const std::string& source, const std::string& target, uint64_t maxBytes)
 {
     std::string bytes;
-    return ReadFileBytes(source, bytes) && SaveFileAtomic(target, bytes);
+    return ReadFileBytes(source, bytes, nullptr, maxBytes) && SaveFileAtomic(target, bytes);
 }
 
 bool CopyFilesTogether(const std::string& from, const std::vector<std::string>& names, const std::string& to)

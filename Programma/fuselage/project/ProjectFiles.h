@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 // The names of the plain files of folder, sorted; none when it cannot be read.
 std::vector<std::string> ListPlainFiles(const std::string& folder);
 // Copies the file over target through a temporary file renamed over it:
-// target is either its old self or the whole copy.
-bool CopyFileReplacing(const std::string& source, const std::string& target);
+// target is either its old self or the whole copy. A source larger than
+// maxBytes is not read, and false.
+bool CopyFileReplacing(const std::string& source, const std::string& target, uint64_t maxBytes = UINT64_MAX);
 // Copies the named files of one folder into another together: the target
 // folder ends with all of them new, or, when one cannot be copied, with its
 // files as they were.

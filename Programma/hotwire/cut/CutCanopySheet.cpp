@@ -2,6 +2,7 @@
 
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/parts/CanopySlot.h"
+#include "fuselage/parts/SlotNames.h"
 #include "fuselage/project/Progetto.h"
 
 namespace {
@@ -20,7 +21,7 @@ int CCutCanopySheet::GetSlotCount() const
 
 std::string CCutCanopySheet::GetSlotName(int index) const
 {
-    return m_pProject->m_CanopySlots.GetAt(index)->Nome;
+    return ShownSlotName(*m_pProject->m_CanopySlots.GetAt(index), index);
 }
 
 bool CCutCanopySheet::SelectSlot(int index)

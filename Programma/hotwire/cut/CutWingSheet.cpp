@@ -2,6 +2,7 @@
 
 #include "drawing/element/EntityOps.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/parts/SlotNames.h"
 #include "fuselage/parts/WingSlot.h"
 #include "fuselage/project/Progetto.h"
 
@@ -28,7 +29,7 @@ int CCutWingSheet::GetSlotCount() const
 
 std::string CCutWingSheet::GetSlotName(int index) const
 {
-    return m_pProject->m_WingSlots.GetAt(index)->Nome;
+    return ShownSlotName(*m_pProject->m_WingSlots.GetAt(index), index);
 }
 
 bool CCutWingSheet::SelectSlot(int index)

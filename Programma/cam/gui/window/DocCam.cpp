@@ -15,6 +15,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/list/ProgramHatchStyles.h"
 #include "dxf/DxfDrawing.h"
 
 #include <QFileInfo>
@@ -114,6 +115,8 @@ bool CDocCam::OnNewDocument()
         SetModifiedFlag(false);
         GetCamDrawing()->m_nChangesSinceSave = 0;
     }
+    // Regions get the hatch styles a CAD drawing offers.
+    AddProgramHatchStyles(*GetCamDrawing()->GetCurves());
     int32_t layoutId = 0;
     GetCamDrawing()->GetCurves()->FindPrintLayouts(&layoutId, GetCamDrawing());
     GetCamDrawing()->m_rcView = m_rcDoc;

@@ -234,6 +234,23 @@ void CViewCam::resizeEvent(QResizeEvent* event)
 {
     CView2D::resizeEvent(event);
     m_zoom.extentsFitted = 0;
+    // A window opened among others, or before the program's window had its
+    // size, gets its final size after its first fit.
+    if (m_bInitialised && m_firstFit == ViewPlacement())
+        m_bZoomExtentsPending = 1;
+}
+
+std::array<double, 8> CViewCam::ViewPlacement() const
+{
+    const CDoubleRect& w = m_state.world;
+    return {w.left,
+            w.top,
+            w.right,
+            w.bottom,
+            double(m_state.pageWidth),
+            double(m_state.pageHeight),
+            double(m_state.scrollX),
+            double(m_state.scrollY)};
 }
 
 void CViewCam::wheelEvent(QWheelEvent* event)

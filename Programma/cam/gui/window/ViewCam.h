@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <exception>
@@ -427,6 +428,9 @@ public:
     int m_bTypeToCommandLine = 1;
     int m_bTokenMode = 1;
     int m_bZoomExtentsPending = 0;
+    // The view the timer's fit to the extents gave (world, page size, scroll
+    // position); a resize fits again while the view still shows it.
+    std::array<double, 8> m_firstFit{};
     int m_bCursorSet = 0;
     int m_bAutoRefresh = 1;
     int m_bRefreshDue = 0;
@@ -477,6 +481,7 @@ protected:
 
 private:
     void OnTimerTick(int id);
+    std::array<double, 8> ViewPlacement() const;
     void StartBackupIfDue();
     void FitStock();
     void RenderBackBuffer();

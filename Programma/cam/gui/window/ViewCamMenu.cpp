@@ -37,7 +37,6 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 
-#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -122,20 +121,6 @@ const SCamMenuWord* FindMenuWord(unsigned id)
 QMainWindow* Frame()
 {
     return qobject_cast<QMainWindow*>(GetMainWindow());
-}
-
-// The clipboard exchange file is ours when its first word is its path's length.
-bool ClipboardFileIsOurs()
-{
-    const std::string path = ClipboardFilePath();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    unsigned char b[4] = {};
-    const bool read = std::fread(b, 1, 4, file) == 4;
-    std::fclose(file);
-    return read && (uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24) ==
-                       uint32_t(path.size());
 }
 
 } // namespace
@@ -292,9 +277,12 @@ bool CViewCam::OnMenuCommand(unsigned id)
 bool CViewCam::RunMenuCommand(unsigned id)
 {
     if (const SCamMenuWord* w = FindMenuWord(id)) {
-        if (w->parse)
-            ParseCommand(w->word, true);
-        else
+        if (w->parse) {
+            // A word nobody takes leaves its echo and a fresh prompt, so the
+            // next word does not land on the same line.
+            if (!ParseCommand(w->word, true) && m_nCommand == 0 && m_pPanel)
+                m_pPanel->ShowPrompt({}, false, 1000);
+        } else
             SendCommandLine(w->word);
         return true;
     }
@@ -614,7 +602,7 @@ SCamViewState CViewCam::GatherCommandState() const
             s.drillCurveCount += e->MatchesKindMask(0xA29) ? 1 : 0;
             s.hasPrintLayout |= e->GetKind() == ELEM_PRINT_AREA;
         }
-    s.canPaste = ClipboardFileIsOurs();
+    s.canPaste = ClipboardFileHasData(ClipboardFilePath());
     if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
         s.clipboardText = mime->hasText();
     const int index = const_cast<CViewCam*>(this)->SelectedTreeIndex();

@@ -155,9 +155,11 @@ void CViewCam::DrawDDK_Video(QPainter& painter, const CViewTransform& view, cons
         m_canvas.dc = &painter;
         m_canvas.view = &view;
         m_canvas.visibleRect = &visible;
-        m_toolpathDisplay.selected = m_nSelectedToolpath;
+        m_toolpathDisplay.selected = SelectedTreeIndex();
         drawing->Draw(m_canvas);
         if (!drawing->m_toolpaths.empty() && m_canvas.BeginDraw()) {
+            // A toolpath just made, handed over or read holds no geometry yet.
+            drawing->RecomputeToolpaths(0);
             drawing->m_toolpaths.DrawAll(m_canvas, m_toolpathDisplay, drawing->GetCurves());
             m_canvas.EndDraw();
         }

@@ -22,6 +22,7 @@ void CViewCam::DrawPrintOverlay(CDrawCanvas& canvas)
     display.selected = SelectedTreeIndex();
     display.highlighted = -1;
     display.highlightedCurve = 0;
+    drawing->RecomputeToolpaths(0);
     drawing->m_toolpaths.DrawAll(canvas, display, drawing->GetCurves());
 }
 

@@ -23,6 +23,7 @@ void CViewCam::OnTimerTick(int id)
         m_bZoomExtentsPending = 0;
         m_zoom.extentsFitted = 0;
         OnZoomExtents();
+        m_firstFit = ViewPlacement();
     }
     if (m_bRedrawPending) {
         viewport()->repaint();

@@ -184,11 +184,9 @@ bool CViewCam::ModifyToolpath(const std::string& word, int index, bool load)
             const int32_t id = toolpath.m_nId;
             toolpath = m_editToolpath;
             toolpath.m_nId = id;
-            // The cached moves of the curves are computed again.
-            for (CElement* e : *curves) {
-                e->RemoveAttachmentItems2(-1);
-                e->RemoveAttachmentItems3(-1);
-            }
+            // Its geometry is computed again, from the tool-centre path on: a
+            // new tool or allowance moves that path too.
+            curves->RemoveAttachmentItems(id);
         }
         const std::string name = toolpath.m_strName;
         drawing->SaveUndoState();

@@ -19,6 +19,7 @@
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
 #include "ui/NumericEdit.h"
+#include "ui/list/ColumnFit.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <QCheckBox>
@@ -372,8 +373,10 @@ void CFormersShapeDlg::PlaceViews()
     section.translate(0, dy + m_nMenuHeight);
     section.moveLeft(side.left());
     m_section->setGeometry(section);
-    for (int id : {IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENCY})
-        GetDlgItem(this, id)->move(GetDlgItem(this, id)->pos().x(), section.top());
+    // The slider under its label, both beside the section view's top.
+    QWidget* label = GetDlgItem(this, IDC_TRANSPARENCY_LABEL);
+    label->move(label->x(), section.top());
+    m_transparency->move(m_transparency->x(), label->geometry().bottom() + 1 + units.ToPixelsY(2));
     GetDlgItem(this, IDC_EDIT_FULL_SCREEN)
         ->move(GetDlgItem(this, IDC_EDIT_FULL_SCREEN)->x(),
                units.MapDialogRect({7, 334, 300, 14}).top() + dy + m_nMenuHeight);
@@ -431,6 +434,7 @@ void CFormersShapeDlg::FillList()
             }
             m_list->SetCellText(i, 3, status);
         }
+        FitColumnsToTexts(m_list);
     }
     if (formers.GetCount() > 0)
         SelectRow(std::clamp(remembered, 0, formers.GetCount() - 1));

@@ -51,15 +51,15 @@ const DialogTemplate kTemplate{
     {607, 375},
     {
         {IDC_STATIC, K::Label, {7, 8, 25, 10}},
-        {D::IDC_GROUP, K::GroupBox, {110, 0, 410, 26}},
-        {D::IDC_POSITION_LABEL, K::Label, {115, 10, 55, 10}},
-        {D::IDC_UNIT_POSITION, K::Label, {262, 10, 15, 10}},
-        {D::IDC_LABEL1, K::Label, {280, 10, 38, 10}},
-        {D::IDC_UNIT_WIDTH, K::Label, {357, 10, 12, 10}},
-        {D::IDC_LABEL2, K::Label, {372, 10, 35, 10}},
-        {D::IDC_UNIT_HEIGHT, K::Label, {447, 10, 12, 10}},
-        {D::IDC_ANGLE_LABEL, K::Label, {460, 10, 22, 10}},
-        {D::IDC_DEGREES, K::Label, {512, 10, 6, 10}},
+        {D::IDC_GROUP, K::GroupBox, {110, 0, 410, 32}},
+        {D::IDC_POSITION_LABEL, K::Label, {115, 16, 55, 10}},
+        {D::IDC_UNIT_POSITION, K::Label, {262, 16, 15, 10}},
+        {D::IDC_LABEL1, K::Label, {280, 16, 38, 10}},
+        {D::IDC_UNIT_WIDTH, K::Label, {357, 16, 12, 10}},
+        {D::IDC_LABEL2, K::Label, {372, 16, 35, 10}},
+        {D::IDC_UNIT_HEIGHT, K::Label, {447, 16, 12, 10}},
+        {D::IDC_ANGLE_LABEL, K::Label, {460, 16, 22, 10}},
+        {D::IDC_DEGREES, K::Label, {512, 16, 6, 10}},
         {D::IDC_KEEP_CENTRED, K::CheckBox, {7, 20, 80, 10}},
         {D::IDC_APPLY, K::PushButton, {524, 6, 40, 14}},
         {D::IDC_COPY, K::PushButton, {566, 2, 38, 12}},
@@ -68,13 +68,18 @@ const DialogTemplate kTemplate{
         {D::IDC_FIT, K::PushButton, {25, 340, 16, 14}},
         {D::IDC_ZOOM_IN, K::PushButton, {43, 340, 16, 14}},
         {D::IDC_ZOOM_OUT, K::PushButton, {61, 340, 16, 14}},
-        {D::IDC_PLACEHOLDER, K::Label, {7, 32, 593, 304}},
+        {D::IDC_PLACEHOLDER, K::Label, {7, 36, 593, 300}},
         {D::IDC_STATUS, K::Label, {82, 342, 360, 10}},
         {IDOK, K::PushButton, {443, 356, 50, 14}},
         {IDCANCEL, K::PushButton, {497, 356, 50, 14}},
         {IDHELP, K::PushButton, {551, 356, 50, 14}},
     },
 };
+
+const int kHoleDlgFollowBottom[] = {CLighteningHoleDlg::IDC_STATUS, CLighteningHoleDlg::IDC_MEASURE,
+                                    CLighteningHoleDlg::IDC_FIT, CLighteningHoleDlg::IDC_ZOOM_IN,
+                                    CLighteningHoleDlg::IDC_ZOOM_OUT};
+const int kHoleDlgFollowBoth[] = {IDOK, IDCANCEL, IDHELP};
 
 } // namespace
 
@@ -91,12 +96,12 @@ CLighteningHoleDlg::CLighteningHoleDlg(QWidget* parent)
     CreateDialogControls(this, kTemplate);
     const CDialogUnits units(this);
     m_type = CreateControl<QComboBox>(this, IDC_TYPE, units.MapDialogRect({35, 6, 70, 12}));
-    m_x = CreateControl<CLengthEdit>(this, IDC_X, units.MapDialogRect({170, 8, 45, 12}));
-    m_y = CreateControl<CLengthEdit>(this, IDC_Y, units.MapDialogRect({215, 8, 45, 12}));
-    m_symmetry = CreateControl<QComboBox>(this, IDC_SYMMETRY, units.MapDialogRect({318, 8, 80, 12}));
-    m_width = CreateControl<CPosLengthEdit>(this, IDC_WIDTH, units.MapDialogRect({318, 8, 38, 12}));
-    m_height = CreateControl<CPosLengthEdit>(this, IDC_HEIGHT, units.MapDialogRect({408, 8, 38, 12}));
-    m_angle = CreateControl<CRealEdit>(this, IDC_ANGLE, units.MapDialogRect({483, 8, 28, 12}));
+    m_x = CreateControl<CLengthEdit>(this, IDC_X, units.MapDialogRect({170, 14, 45, 12}));
+    m_y = CreateControl<CLengthEdit>(this, IDC_Y, units.MapDialogRect({215, 14, 45, 12}));
+    m_symmetry = CreateControl<QComboBox>(this, IDC_SYMMETRY, units.MapDialogRect({318, 14, 80, 12}));
+    m_width = CreateControl<CPosLengthEdit>(this, IDC_WIDTH, units.MapDialogRect({318, 14, 38, 12}));
+    m_height = CreateControl<CPosLengthEdit>(this, IDC_HEIGHT, units.MapDialogRect({408, 14, 38, 12}));
+    m_angle = CreateControl<CRealEdit>(this, IDC_ANGLE, units.MapDialogRect({483, 14, 28, 12}));
     m_keepCentred = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_KEEP_CENTRED));
     m_status = qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
@@ -137,6 +142,13 @@ CLighteningHole* CLighteningHoleDlg::Hole() const
 bool CLighteningHoleDlg::OnInitDialog()
 {
     CContextDialog::OnInitDialog();
+    // The places the controls were grown to fit their texts: they follow the edges from there.
+    m_placedSize = size();
+    for (int id : kHoleDlgFollowBottom)
+        m_placed[id] = GetDlgItem(this, id)->geometry();
+    for (int id : kHoleDlgFollowBoth)
+        m_placed[id] = GetDlgItem(this, id)->geometry();
+    m_placed[IDC_PLACEHOLDER] = GetDlgItem(this, IDC_PLACEHOLDER)->geometry();
     for (int id : kTypeTexts)
         m_type->addItem(LoadQString(id));
     for (int id : kSymmetryTexts)
@@ -380,24 +392,15 @@ void CLighteningHoleDlg::resizeEvent(QResizeEvent* event)
 {
     CContextDialog::resizeEvent(event);
     // The view, the status line and the closing buttons follow the window.
-    const CDialogUnits units(this);
-    const QRect designed = units.MapDialogRect({0, 0, kTemplate.units.width(), kTemplate.units.height()});
-    const int dx = width() - designed.width();
-    const int dy = height() - designed.height();
-    GetDlgItem(this, IDC_PLACEHOLDER)
-        ->setGeometry(units.MapDialogRect({7, 32, 593, 304}).adjusted(0, 0, dx, dy));
-    for (int id : {int(IDC_STATUS), int(IDC_MEASURE), int(IDC_FIT), int(IDC_ZOOM_IN), int(IDC_ZOOM_OUT)}) {
-        QWidget* control = GetDlgItem(this, id);
-        for (const auto& item : kTemplate.controls)
-            if (item.id == id)
-                control->move(units.MapDialogRect(item.units).topLeft() + QPoint(0, dy));
-    }
-    for (int id : {int(IDOK), int(IDCANCEL), int(IDHELP)}) {
-        QWidget* control = GetDlgItem(this, id);
-        for (const auto& item : kTemplate.controls)
-            if (item.id == id)
-                control->move(units.MapDialogRect(item.units).topLeft() + QPoint(dx, dy));
-    }
+    if (m_placed.empty())
+        return;
+    const int dx = width() - m_placedSize.width();
+    const int dy = height() - m_placedSize.height();
+    GetDlgItem(this, IDC_PLACEHOLDER)->setGeometry(m_placed[IDC_PLACEHOLDER].adjusted(0, 0, dx, dy));
+    for (int id : kHoleDlgFollowBottom)
+        GetDlgItem(this, id)->move(m_placed[id].topLeft() + QPoint(0, dy));
+    for (int id : kHoleDlgFollowBoth)
+        GetDlgItem(this, id)->move(m_placed[id].topLeft() + QPoint(dx, dy));
     LayoutControls();
 }
 

@@ -3,6 +3,7 @@
 #include "core/DoubleRect.h"
 #include "ui/ContextDialog.h"
 
+#include <map>
 #include <memory>
 
 class CCadDrawing;
@@ -108,6 +109,9 @@ private:
     std::unique_ptr<CLighteningHoleList> m_pBackup;
     std::unique_ptr<CCadDrawing> m_pDrawing;
     CChildViewSideAllegg* m_view = nullptr;
+    // The dialog and its edge-following controls as first laid out.
+    QSize m_placedSize;
+    std::map<int, QRect> m_placed;
     QComboBox* m_type = nullptr;
     QComboBox* m_symmetry = nullptr;
     QCheckBox* m_keepCentred = nullptr;

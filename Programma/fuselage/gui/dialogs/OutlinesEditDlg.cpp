@@ -55,14 +55,6 @@ const int kFollowRight[] = {D::IDC_TRANSPARENCY_LABEL};
 const int kFollowBottom[] = {D::IDC_STATUS};
 const int kFollowBoth[] = {IDOK, IDCANCEL, IDHELP};
 
-QRect DesignedRect(const CDialogUnits& units, int id)
-{
-    for (const auto& item : kTemplate.controls)
-        if (item.id == id)
-            return units.MapDialogRect(item.units);
-    return {};
-}
-
 } // namespace
 
 COutlinesEditDlg::COutlinesEditDlg(CProgetto* project, QWidget* parent)
@@ -132,6 +124,11 @@ void COutlinesEditDlg::AddCommand(int buttonId, const char* shortcut, void (COut
 bool COutlinesEditDlg::OnInitDialog()
 {
     CContextDialog::OnInitDialog();
+    // The places the controls were grown to fit their texts: they follow the edges from there.
+    m_placedSize = size();
+    for (int id : {int(IDC_PLACEHOLDER), int(IDC_TRANSPARENCY_LABEL), int(IDC_STATUS), int(IDOK),
+                   int(IDCANCEL), int(IDHELP)})
+        m_placed[id] = GetDlgItem(this, id)->geometry();
     if (!m_pProject || !m_pProject->m_pDrawing || !m_pProject->m_pDrawing->GetCurves())
         return true;
     CCadDrawing& drawing = *m_pProject->m_pDrawing;
@@ -224,19 +221,19 @@ void COutlinesEditDlg::OnCancel()
 void COutlinesEditDlg::resizeEvent(QResizeEvent* event)
 {
     CContextDialog::resizeEvent(event);
-    const CDialogUnits units(this);
-    const QRect designed = units.MapDialogRect({0, 0, kTemplate.units.width(), kTemplate.units.height()});
-    const int dx = width() - designed.width(), dy = height() - designed.height();
+    if (m_placed.empty())
+        return;
+    const int dx = width() - m_placedSize.width(), dy = height() - m_placedSize.height();
     for (int id : kFollowRight)
-        GetDlgItem(this, id)->move(DesignedRect(units, id).topLeft() + QPoint(dx, 0));
+        GetDlgItem(this, id)->move(m_placed[id].topLeft() + QPoint(dx, 0));
     for (int id : kFollowBottom)
-        GetDlgItem(this, id)->move(DesignedRect(units, id).topLeft() + QPoint(0, dy));
+        GetDlgItem(this, id)->move(m_placed[id].topLeft() + QPoint(0, dy));
     for (int id : kFollowBoth)
-        GetDlgItem(this, id)->move(DesignedRect(units, id).topLeft() + QPoint(dx, dy));
+        GetDlgItem(this, id)->move(m_placed[id].topLeft() + QPoint(dx, dy));
     const QRect label = GetDlgItem(this, IDC_TRANSPARENCY_LABEL)->geometry();
     m_transparency->setGeometry(label.right() + 4, label.top() - 2,
-                                units.MapDialogRect({0, 0, 90, 0}).width(), label.height() + 4);
-    m_view->setGeometry(DesignedRect(units, IDC_PLACEHOLDER).adjusted(0, 0, dx, dy));
+                                CDialogUnits(this).MapDialogRect({0, 0, 90, 0}).width(), label.height() + 4);
+    m_view->setGeometry(m_placed[IDC_PLACEHOLDER].adjusted(0, 0, dx, dy));
 }
 
 void COutlinesEditDlg::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,8 @@
 #include "core/MioMemFile.h"
 #include "ui/ContextDialog.h"
 
+#include <map>
+
 class CChildViewOutlines;
 class CProgetto;
 class QAbstractButton;
@@ -67,5 +69,8 @@ private:
     QCheckBox* m_showFormers = nullptr;
     QLabel* m_status = nullptr;
     QSlider* m_transparency = nullptr;
+    // The dialog and its edge-following controls as first laid out.
+    QSize m_placedSize;
+    std::map<int, QRect> m_placed;
     CMioMemFile m_MemFile{1024};
 };

@@ -170,6 +170,10 @@ CSparSettingsDlg::CSparSettingsDlg(CProgetto& project, CPreviewOptions& options,
     });
     for (CPosLengthEdit* edit : {m_width, m_height})
         connect(edit, &QLineEdit::textChanged, this, [this] { DrawSectionPreview(); });
+    // Filled before the dialog first shows, which widens them to their texts.
+    for (int type = 0; type < int(std::size(kPlacementTexts)); ++type)
+        m_placement->addItem(QString::fromStdString(LoadString(kPlacementTexts[type])), type);
+    m_shape->addItem(QString::fromStdString(LoadString(kRectangle)), 0);
 }
 
 CSparSettingsDlg::~CSparSettingsDlg() = default;
@@ -177,9 +181,6 @@ CSparSettingsDlg::~CSparSettingsDlg() = default;
 bool CSparSettingsDlg::OnInitDialog()
 {
     CContextDialog::OnInitDialog();
-    for (int type = 0; type < int(std::size(kPlacementTexts)); ++type)
-        m_placement->addItem(QString::fromStdString(LoadString(kPlacementTexts[type])), type);
-    m_shape->addItem(QString::fromStdString(LoadString(kRectangle)), 0);
     m_shape->setEnabled(false);
     const QString unit = QString::fromStdString(m_strUnit);
     for (int id : {IDC_UNIT_WIDTH, IDC_UNIT_HEIGHT, IDC_UNIT_WIDTH_END, IDC_UNIT_HEIGHT_END})

@@ -80,13 +80,10 @@ CExportCamWizardSheet::CExportCamWizardSheet(CProgetto& project, Services servic
         m_pages.push_back(page);
         m_stack->addWidget(page);
     }
-    const WizardButtons buttons = AddWizardFrame(this, m_stack);
-    m_back = buttons.back;
-    m_next = buttons.next;
-    m_finish = buttons.finish;
-    connect(m_back, &QPushButton::clicked, this, &CExportCamWizardSheet::Back);
-    connect(m_next, &QPushButton::clicked, this, [this] { Next(); });
-    connect(m_finish, &QPushButton::clicked, this, &CExportCamWizardSheet::Finish);
+    m_buttons = AddWizardFrame(this, m_stack);
+    connect(m_buttons.back, &QPushButton::clicked, this, &CExportCamWizardSheet::Back);
+    connect(m_buttons.next, &QPushButton::clicked, this, [this] { Next(); });
+    connect(m_buttons.finish, &QPushButton::clicked, this, &CExportCamWizardSheet::Finish);
     resize(820, 600);
     Trace(0, "OnInitDialog");
     ShowPage(0, true);
@@ -237,9 +234,7 @@ void CExportCamWizardSheet::ShowPage(int page, bool forward)
     m_stack->setCurrentIndex(page);
     setWindowTitle(LoadQString(kCaption) + QStringLiteral(" - ") + DialogText(kPageIds[page], 0));
     Trace(page, "OnSetActive");
-    m_back->setEnabled(page > 0);
-    m_next->setVisible(page < 3);
-    m_finish->setVisible(page == 3);
+    m_buttons.ShowFor(page, 3);
     if (page == 1 && forward) {
         LargestCamItem(m_project, &m_sheeting, m_settings, m_largestWidth, m_largestHeight);
         ShowMinimum();

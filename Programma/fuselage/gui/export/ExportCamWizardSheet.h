@@ -4,6 +4,8 @@
 #include "drawing/files/DrawingArray.h"
 #include "fuselage/export/SheetingParts.h"
 
+#include "fuselage/gui/export/ExportControls.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -101,9 +103,7 @@ private:
     std::vector<QWidget*> m_pages;
 
     QStackedWidget* m_stack = nullptr;
-    QPushButton* m_back = nullptr;
-    QPushButton* m_next = nullptr;
-    QPushButton* m_finish = nullptr;
+    WizardButtons m_buttons;
     // Page 1.
     QCheckBox* m_formers = nullptr;
     QSpinBox* m_first = nullptr;

@@ -37,6 +37,8 @@ WizardButtons AddWizardFrame(QDialog* dialog, QStackedWidget* stack)
                     new QPushButton(DialogText(kSheetFrame, ID_WIZFINISH), dialog)};
     auto* cancel = new QPushButton(DialogText(kSheetFrame, IDCANCEL), dialog);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    for (QPushButton* button : {b.back, b.next, b.finish, cancel})
+        button->setAutoDefault(false);
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton* button : {b.back, b.next, b.finish, cancel})
@@ -45,6 +47,14 @@ WizardButtons AddWizardFrame(QDialog* dialog, QStackedWidget* stack)
     layout->addWidget(stack, 1);
     layout->addLayout(row);
     return b;
+}
+
+void WizardButtons::ShowFor(int page, int lastPage) const
+{
+    back->setEnabled(page > 0);
+    next->setVisible(page < lastPage);
+    finish->setVisible(page == lastPage);
+    (page < lastPage ? next : finish)->setDefault(true);
 }
 
 void HandOverDrawings(

@@ -49,9 +49,12 @@ template <typename Work> void WithSettingsFile(Work&& work)
 // A wizard's frame: the pages' stack over the Back, Next, Finish and Cancel
 // row (Cancel rejects the dialog).
 struct WizardButtons {
-    QPushButton* back;
-    QPushButton* next;
-    QPushButton* finish;
+    QPushButton* back = nullptr;
+    QPushButton* next = nullptr;
+    QPushButton* finish = nullptr;
+    // The row of the page: Back past the first, Next before the last, else
+    // Finish; Return presses the one shown, whichever button has the focus.
+    void ShowFor(int page, int lastPage) const;
 };
 WizardButtons AddWizardFrame(QDialog* dialog, QStackedWidget* stack);
 

@@ -50,13 +50,10 @@ CExportWizardSheet::CExportWizardSheet(CProgetto& project, Services services, QW
     m_stack->addWidget(BuildItemsPage());
     m_stack->addWidget(BuildSizePage());
     m_stack->addWidget(BuildPreviewPage());
-    const WizardButtons buttons = AddWizardFrame(this, m_stack);
-    m_back = buttons.back;
-    m_next = buttons.next;
-    m_finish = buttons.finish;
-    connect(m_back, &QPushButton::clicked, this, &CExportWizardSheet::Back);
-    connect(m_next, &QPushButton::clicked, this, &CExportWizardSheet::Next);
-    connect(m_finish, &QPushButton::clicked, this, &CExportWizardSheet::Finish);
+    m_buttons = AddWizardFrame(this, m_stack);
+    connect(m_buttons.back, &QPushButton::clicked, this, &CExportWizardSheet::Back);
+    connect(m_buttons.next, &QPushButton::clicked, this, &CExportWizardSheet::Next);
+    connect(m_buttons.finish, &QPushButton::clicked, this, &CExportWizardSheet::Finish);
     resize(760, 560);
     ShowPage(0);
 }
@@ -186,9 +183,7 @@ void CExportWizardSheet::ShowPage(int page)
     m_stack->setCurrentIndex(page);
     const unsigned ids[] = {kItemsPage, kSizePage, kPreviewPage};
     setWindowTitle(LoadQString(kCaption) + QStringLiteral(" - ") + DialogText(ids[page], 0));
-    m_back->setEnabled(page > 0);
-    m_next->setVisible(page < 2);
-    m_finish->setVisible(page == 2);
+    m_buttons.ShowFor(page, 2);
     if (page == 1)
         FillPapers();
     if (page == 2) {

@@ -4,6 +4,8 @@
 #include "fuselage/export/PartsLayout.h"
 #include "fuselage/export/SheetingParts.h"
 
+#include "fuselage/gui/export/ExportControls.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -67,9 +69,7 @@ private:
     CSheetingPartList m_sheeting;
     CDrawingArray m_drawings;
     QStackedWidget* m_stack = nullptr;
-    QPushButton* m_back = nullptr;
-    QPushButton* m_next = nullptr;
-    QPushButton* m_finish = nullptr;
+    WizardButtons m_buttons;
     QCheckBox* m_formers = nullptr;
     QSpinBox* m_formersFrom = nullptr;
     QSpinBox* m_formersTo = nullptr;

@@ -10,6 +10,7 @@
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/DialogText.h"
+#include "ui/list/ColumnFit.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -157,6 +158,7 @@ void CSheetingPartsDlg::FillList()
         item->setText(7, QString::number(p.parts.GetCount()));
     }
     m_list->blockSignals(false);
+    FitColumnsToTexts(m_list);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(std::min(remembered, m_list->topLevelItemCount() - 1)));
     DrawPreview();

@@ -11,6 +11,7 @@
 #include "fuselage/views/PreviewExport.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@ constexpr int kMk1Filter = 63767; // "Marlek file (*.mk1)|*.mk1||"
 constexpr int kTipMilliseconds = 3000;
 constexpr int kReadOutMilliseconds = 6000;
 constexpr int kHelpLineHeight = 20;
+constexpr int kHelpLineIndent = 5;
 const char* const kSection = "ChildCadViewer";
 
 QString Text(int id)
@@ -51,11 +53,7 @@ CChildCadViewer::CChildCadViewer(QWidget* parent, const char* settingsSection)
     m_bShowHelpLine = settings.GetInt(m_settingsSection, "ShowHelpLine", 1) ? 1 : 0;
     m_tipTimer = new QTimer(this);
     m_tipTimer->setInterval(kTipMilliseconds);
-    connect(m_tipTimer, &QTimer::timeout, this, [this] {
-        m_strTipLine = Text(kTipFormat).replace(QLatin1String("%s"), m_tips[m_nTipIndex]);
-        m_nTipIndex = (m_nTipIndex + 1) % int(m_tips.size());
-        viewport()->update();
-    });
+    connect(m_tipTimer, &QTimer::timeout, this, &CChildCadViewer::ShowNextTip);
     m_readOutTimer = new QTimer(this);
     m_readOutTimer->setSingleShot(true);
     m_readOutTimer->setInterval(kReadOutMilliseconds);
@@ -121,8 +119,8 @@ void CChildCadViewer::DrawHelpLine(QPainter& painter)
     painter.fillRect(QRect(0, y, viewport()->width(), kHelpLineHeight), Qt::white);
     painter.setFont(ReadOutFont());
     painter.setPen(Qt::black);
-    painter.drawText(QRect(5, y, viewport()->width() - 5, kHelpLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     m_strTipLine);
+    painter.drawText(QRect(kHelpLineIndent, y, viewport()->width() - kHelpLineIndent, kHelpLineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_strTipLine);
 }
 
 void CChildCadViewer::DrawCoordinates(QPainter& painter)
@@ -141,10 +139,21 @@ void CChildCadViewer::DrawCoordinates(QPainter& painter)
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
+bool CChildCadViewer::TipLineFits(const QString& line) const
+{
+    return QFontMetrics(ReadOutFont()).horizontalAdvance(line) + 2 * kHelpLineIndent <= viewport()->width();
+}
+
 void CChildCadViewer::ShowNextTip()
 {
-    m_strTipLine = Text(kTipFormat).replace(QLatin1String("%s"), m_tips[m_nTipIndex]);
-    m_nTipIndex = (m_nTipIndex + 1) % int(m_tips.size());
+    // A tip longer than the help line is passed over: it shows in wider viewers.
+    m_strTipLine.clear();
+    for (int tried = 0; tried < int(m_tips.size()) && m_strTipLine.isEmpty(); ++tried) {
+        const QString line = Text(kTipFormat).replace(QLatin1String("%s"), m_tips[m_nTipIndex]);
+        m_nTipIndex = (m_nTipIndex + 1) % int(m_tips.size());
+        if (TipLineFits(line))
+            m_strTipLine = line;
+    }
     if (!m_tipTimer->isActive())
         m_tipTimer->start();
     viewport()->update();
@@ -214,6 +223,8 @@ void CChildCadViewer::mouseDoubleClickEvent(QMouseEvent* event)
 void CChildCadViewer::resizeEvent(QResizeEvent* event)
 {
     CDrawingViewBase::resizeEvent(event);
+    if (m_bShowHelpLine && (m_strTipLine.isEmpty() || !TipLineFits(m_strTipLine)))
+        ShowNextTip();
     FitToWindow();
 }
 

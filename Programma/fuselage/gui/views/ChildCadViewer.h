@@ -49,6 +49,7 @@ public:
     // 32790: the drawing in the larger "Preview" dialog.
     void ShowFullScreenPreview();
 
+    // The next tip that the help line shows whole; none when none fits.
     void ShowNextTip();
     void HideTip();
     const QString& GetTipLine() const { return m_strTipLine; }
@@ -89,6 +90,7 @@ protected:
 
 private:
     void DrawHelpLine(QPainter& painter);
+    bool TipLineFits(const QString& line) const;
     void DrawCoordinates(QPainter& painter);
     // The drawing to save or hand over: its export copy, or itself.
     void WithExportDrawing(const std::function<void(CCadDrawing&)>& work);

@@ -16,6 +16,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/NumericEdit.h"
 #include "ui/ProgressDlg.h"
+#include "ui/list/ColumnFit.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <QLabel>
@@ -32,20 +33,26 @@ constexpr int kCustom = 64481;
 constexpr uint16_t kSheetingFill = 4;
 constexpr double kDefaultEdgeMM = 8.0;
 
+QString HoleEdgeText(double mm)
+{
+    return QString::fromStdString(DisplayUnits().FormatValueWithUnit(mm, 2, 3));
+}
+
 using K = DialogControlKind;
 using P = CProgettoPageAllegg;
 const std::vector<DialogControlTemplate> kControls = {
+    // The group's content starts below its title.
     {P::IDC_GROUP, K::GroupBox, {4, 2, 384, 218}},
-    {P::IDC_NONE, K::RadioButton, {10, 12, 200, 10}},
-    {P::IDC_STANDARD, K::RadioButton, {10, 24, 200, 10}},
-    {P::IDC_CUSTOM, K::RadioButton, {10, 36, 200, 10}},
-    {P::IDC_APPLY_SELECTED, K::PushButton, {10, 50, 120, 14}},
-    {P::IDC_APPLY_RANGE, K::PushButton, {134, 50, 100, 14}},
-    {IDC_STATIC, K::Label, {238, 52, 25, 10}},
-    {IDC_STATIC, K::Label, {290, 52, 18, 10}},
-    {P::IDC_CUSTOMIZE, K::PushButton, {10, 68, 120, 14}},
-    {P::IDC_3D_PREVIEW, K::PushButton, {134, 68, 100, 14}},
-    {P::IDC_PLACEHOLDER, K::Label, {170, 88, 212, 128}},
+    {P::IDC_NONE, K::RadioButton, {10, 14, 200, 10}},
+    {P::IDC_STANDARD, K::RadioButton, {10, 26, 200, 10}},
+    {P::IDC_CUSTOM, K::RadioButton, {10, 38, 200, 10}},
+    {P::IDC_APPLY_SELECTED, K::PushButton, {10, 52, 120, 14}},
+    {P::IDC_APPLY_RANGE, K::PushButton, {134, 52, 100, 14}},
+    {IDC_STATIC, K::Label, {238, 54, 25, 10}},
+    {IDC_STATIC, K::Label, {290, 54, 18, 10}},
+    {P::IDC_CUSTOMIZE, K::PushButton, {10, 70, 120, 14}},
+    {P::IDC_3D_PREVIEW, K::PushButton, {134, 70, 100, 14}},
+    {P::IDC_PLACEHOLDER, K::Label, {170, 90, 212, 126}},
 };
 
 // A new former's custom hole: 70 percent of the box of its section after
@@ -91,12 +98,21 @@ CProgettoPageAllegg::CProgettoPageAllegg(CProgettoSheet* sheet) : CProgettoPageP
 {
     CreatePageControls(this, IDD, kControls);
     const CDialogUnits units(this);
-    m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({212, 23, 40, 12}));
-    auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({255, 25, 20, 10}));
+    m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({212, 25, 40, 12}));
+    auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({255, 27, 20, 10}));
     unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
-    m_from = CreateControl<CIntEdit>(this, IDC_FROM, units.MapDialogRect({262, 51, 25, 12}));
-    m_to = CreateControl<CIntEdit>(this, IDC_TO, units.MapDialogRect({308, 51, 25, 12}));
-    m_list = CreateReportList(IDC_FORMERS, {10, 88, 156, 128});
+    m_from = CreateControl<CIntEdit>(this, IDC_FROM, units.MapDialogRect({264, 53, 25, 12}));
+    m_to = CreateControl<CIntEdit>(this, IDC_TO, units.MapDialogRect({310, 53, 25, 12}));
+    m_list = CreateReportList(IDC_FORMERS, {10, 90, 156, 126});
+    const QIcon none = ListMarkIcon(Qt::lightGray, true);
+    m_list->SetImageList({none, ListMarkIcon(Qt::green, true), ListMarkIcon(Qt::red, true)});
+    m_list->InsertColumn(0, LoadQString(64115), CListCtrlEx::LVCFMT_LEFT, 60);
+    m_list->InsertColumn(1, LoadQString(64212), CListCtrlEx::LVCFMT_LEFT, 100);
+    m_list->InsertColumn(2, LoadQString(64213), CListCtrlEx::LVCFMT_LEFT, 120);
+    QList<QStringList> samples;
+    for (int answer : {kNo, kYes, kCustom})
+        samples.push_back({QStringLiteral("#888"), LoadQString(answer), HoleEdgeText(88.88)});
+    FitColumnsToTexts(m_list, samples, none);
     m_modes[0] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_NONE));
     m_modes[1] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_STANDARD));
     m_modes[2] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_CUSTOM));
@@ -118,11 +134,6 @@ bool CProgettoPageAllegg::OnInitDialog()
 {
     LogCall("OnInitDialog");
     CProgettoPagePreview::OnInitDialog();
-    m_list->SetImageList(
-        {ListMarkIcon(Qt::lightGray, true), ListMarkIcon(Qt::green, true), ListMarkIcon(Qt::red, true)});
-    m_list->InsertColumn(0, LoadQString(64115), CListCtrlEx::LVCFMT_LEFT, 60);
-    m_list->InsertColumn(1, LoadQString(64212), CListCtrlEx::LVCFMT_LEFT, 100);
-    m_list->InsertColumn(2, LoadQString(64213), CListCtrlEx::LVCFMT_LEFT, 120);
     AddAnchor(GetDlgItem(this, IDC_GROUP), AnchorTopLeft, AnchorBottomRight);
     AddAnchor(m_list, AnchorTopLeft, AnchorBottomLeft);
     return true;
@@ -176,10 +187,9 @@ void CProgettoPageAllegg::FillList()
         const int mode = former.TipoAllegg;
         m_list->SetCellText(row, 1, LoadQString(mode == 0 ? kNo : mode == 1 ? kYes : kCustom));
         if (mode == 1)
-            m_list->SetCellText(
-                row, 2,
-                QString::fromStdString(DisplayUnits().FormatValueWithUnit(former.SpessoreAlleggMM, 2, 3)));
+            m_list->SetCellText(row, 2, HoleEdgeText(former.SpessoreAlleggMM));
     }
+    FitColumnsToTexts(m_list);
     SelectRowClamped(m_list, selected < 0 ? 0 : selected);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fuselage/gui/dialogs/CanopySlotDlg.h"
 #include "fuselage/parts/PartList.h"
+#include "fuselage/parts/SlotNames.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
@@ -34,7 +35,8 @@ void CProgettoPageCanopySlots::AddColumns()
 
 void CProgettoPageCanopySlots::FillRow(int row, int slot)
 {
-    m_list->SetCellText(row, 0, QString::fromStdString(m_pProgetto->m_CanopySlots.GetAt(slot)->Nome));
+    m_list->SetCellText(row, 0,
+                        QString::fromStdString(ShownSlotName(*m_pProgetto->m_CanopySlots.GetAt(slot), slot)));
 }
 
 std::unique_ptr<CSlotDialogBase> CProgettoPageCanopySlots::MakeDialog()

@@ -10,6 +10,7 @@
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
 #include "ui/NumericEdit.h"
+#include "ui/list/ColumnFit.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <QLabel>
@@ -18,10 +19,11 @@
 
 namespace {
 
-constexpr int kNumber = 64115;       // "Number:"
-constexpr int kUpper = 64160;        // "Upper sheeting:"
-constexpr int kSide = 64161;         // "Side sheeting:"
-constexpr int kLower = 64162;        // "Lower sheeting:"
+constexpr int kNumber = 64115; // "Number:"
+constexpr int kUpper = 64160;  // "Upper sheeting:"
+constexpr int kSide = 64161;   // "Side sheeting:"
+constexpr int kLower = 64162;  // "Lower sheeting:"
+constexpr int kSheetingColumns[] = {kUpper, kLower, kSide};
 constexpr int kNoSheeting = 64163;   // "No sheeting"
 constexpr int kUniform = 64164;      // "Uniform - %s"
 constexpr int kNotAvailable = 64165; // "Not Available"
@@ -55,6 +57,14 @@ CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgett
     auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({195, 31, 20, 10}));
     unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
     m_list = CreateReportList(IDC_FORMERS, {10, 50, 206, 164});
+    m_list->InsertColumn(0, LoadQString(kNumber), CListCtrlEx::LVCFMT_LEFT, 60);
+    for (int column : {1, 2, 3})
+        m_list->InsertColumn(column, LoadQString(kSheetingColumns[column - 1]), CListCtrlEx::LVCFMT_LEFT,
+                             125);
+    const QString uniform = LoadQString(kUniform).replace("%s", FormatThickness(88.88));
+    FitColumnsToTexts(m_list, {{QStringLiteral("#888"), uniform, uniform, uniform},
+                               {QString(), LoadQString(kNoSheeting), LoadQString(kNoSheeting),
+                                LoadQString(kNotAvailable)}});
     m_none = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_NONE));
     m_uniform = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_UNIFORM));
     m_PreviewOptions.values[CPreviewOptions::kCurrentFormer] = 1;
@@ -78,10 +88,6 @@ bool CProgettoPageCoperture::OnInitDialog()
     LogCall("OnInitDialog");
     CProgettoPagePreview::OnInitDialog();
     m_thickness->SetValue(m_pProgetto->SpessoreCoperturaUniformeMM);
-    m_list->InsertColumn(0, LoadQString(kNumber), CListCtrlEx::LVCFMT_LEFT, 60);
-    m_list->InsertColumn(1, LoadQString(kUpper), CListCtrlEx::LVCFMT_LEFT, 125);
-    m_list->InsertColumn(2, LoadQString(kLower), CListCtrlEx::LVCFMT_LEFT, 125);
-    m_list->InsertColumn(3, LoadQString(kSide), CListCtrlEx::LVCFMT_LEFT, 125);
     AddAnchor(GetDlgItem(this, IDC_GROUP), AnchorTopLeft, AnchorBottomRight);
     AddAnchor(m_list, AnchorTopLeft, AnchorBottomLeft);
     return true;
@@ -123,6 +129,7 @@ void CProgettoPageCoperture::FillList()
         const bool elliptical = formers.GetAt(i)->TipoOrdinata == FORMER_ELLIPTICAL;
         m_list->SetCellText(row, 3, !on ? none : elliptical ? LoadQString(kNotAvailable) : uniform);
     }
+    FitColumnsToTexts(m_list);
     SelectRowClamped(m_list, selected < 0 ? 0 : selected);
     RedrawPreview();
 }

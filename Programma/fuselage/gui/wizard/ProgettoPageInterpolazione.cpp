@@ -12,6 +12,7 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
+#include "ui/list/ColumnFit.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <QIcon>
@@ -44,6 +45,21 @@ const std::vector<DialogControlTemplate> kControls = {
     {P::IDC_PLACEHOLDER, K::Label, {270, 24, 106, 190}},
 };
 
+// The texts of a block's row: its number, its formers, whether it is
+// interpolated by custom points, its stations, its size and its length.
+QStringList BlockRowTexts(int row, int front, bool custom, double a, double b, double width, double height)
+{
+    const bool inches = DisplayUnits().IsInches();
+    const double k = inches ? kInchesPerMM : 1.0;
+    return {QString::fromStdString(FormatC("%2.2i", row + 1)),
+            QString::fromStdString(FormatC("%2.2i/%2.2i", front + 1, front + 2)),
+            custom ? QStringLiteral("x") : QString(),
+            QString::fromStdString(FormatC(inches ? "%.2lf - %.2lf in" : "%.0lf - %.0lf mm", a * k, b * k)),
+            QString::fromStdString(
+                FormatC(inches ? "%.2lf x %.2lf in" : "%.0lf x %.0lf mm", width * k, height * k)),
+            QString::fromStdString(FormatC(inches ? "%.2lf in" : "%.2lf mm", (b - a) * k))};
+}
+
 // The box of a former's computed section.
 bool SectionBox(COrdinata& former, CDoubleRect& box)
 {
@@ -64,6 +80,13 @@ CProgettoPageInterpolazione::CProgettoPageInterpolazione(CProgettoSheet* sheet)
     SetCtrlId(m_list, IDC_BLOCKS);
     m_list->setGeometry(units.MapDialogRect({8, 18, 254, 128}));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int widths[6] = {60, 90, 50, 80, 80, 80};
+    const int titles[6] = {kColBlock, kColRange, kColCustom, kColPosition, kColSize, kColLength};
+    for (int c = 0; c < 6; ++c)
+        m_list->InsertColumn(c, LoadQString(titles[c]), CListCtrlEx::LVCFMT_LEFT, widths[c]);
+    const QIcon usable(QStringLiteral(":/icons/515.svg"));
+    m_list->SetImageList({QIcon(QStringLiteral(":/icons/516.svg")), usable});
+    FitColumnsToTexts(m_list, {BlockRowTexts(87, 87, true, 8888.0, 8888.0, 888.0, 888.0)}, usable);
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
     m_preview = new CChildCadViewer(this);
     SetCtrlId(m_preview, IDC_PREVIEW);
@@ -91,12 +114,6 @@ bool CProgettoPageInterpolazione::OnInitDialog()
 {
     LogCall("OnInitDialog");
     CProgettoPageBase::OnInitDialog();
-    const int widths[6] = {60, 90, 50, 80, 80, 80};
-    const int titles[6] = {kColBlock, kColRange, kColCustom, kColPosition, kColSize, kColLength};
-    for (int c = 0; c < 6; ++c)
-        m_list->InsertColumn(c, LoadQString(titles[c]), CListCtrlEx::LVCFMT_LEFT, widths[c]);
-    m_list->SetImageList(
-        {QIcon(QStringLiteral(":/icons/516.svg")), QIcon(QStringLiteral(":/icons/515.svg"))});
     m_preview->SetDrawing(m_pProgetto->m_pDrawing.get());
     m_preview->SetImageTransparency(kTransparency);
     AddAnchor(GetDlgItem(this, IDC_GROUP), AnchorTopLeft, AnchorBottomRight);
@@ -157,8 +174,6 @@ void CProgettoPageInterpolazione::FillBlockList()
     {
         const QSignalBlocker block(m_list);
         m_list->clear();
-        const bool inches = DisplayUnits().IsInches();
-        const double k = inches ? kInchesPerMM : 1.0;
         const COrdinataList& formers = m_pProgetto->m_OrdinateWork;
         const double length = m_pProgetto->LunghezzaMM;
         for (int i = 0; i + 1 < formers.GetCount(); ++i) {
@@ -167,13 +182,6 @@ void CProgettoPageInterpolazione::FillBlockList()
             const double a = front.PosPerc * length, b = rear.PosPerc * length;
             if (b - a < kMinBlockLengthMM)
                 continue;
-            const int r = m_list->GetRowCount();
-            m_list->InsertRow(r, QString::fromStdString(FormatC("%2.2i", r + 1)),
-                              formers.CheckBlock(i) ? 1 : 0);
-            m_list->SetCellText(r, 1, QString::fromStdString(FormatC("%2.2i/%2.2i", i + 1, i + 2)));
-            m_list->SetCellText(r, 2, front.TipoInterpolazione ? QStringLiteral("x") : QString());
-            const char* range = inches ? "%.2lf - %.2lf in" : "%.0lf - %.0lf mm";
-            m_list->SetCellText(r, 3, QString::fromStdString(FormatC(range, a * k, b * k)));
             CDoubleRect box, other;
             const bool hasFront = SectionBox(front, box);
             if (SectionBox(rear, other)) {
@@ -186,14 +194,15 @@ void CProgettoPageInterpolazione::FillBlockList()
                     box = other;
                 }
             }
-            const char* size = inches ? "%.2lf x %.2lf in" : "%.0lf x %.0lf mm";
-            m_list->SetCellText(r, 4,
-                                QString::fromStdString(
-                                    FormatC(size, (box.right - box.left) * k, (box.top - box.bottom) * k)));
-            m_list->SetCellText(
-                r, 5, QString::fromStdString(FormatC(inches ? "%.2lf in" : "%.2lf mm", (b - a) * k)));
+            const int r = m_list->GetRowCount();
+            const QStringList texts = BlockRowTexts(r, i, front.TipoInterpolazione != 0, a, b,
+                                                    box.right - box.left, box.top - box.bottom);
+            m_list->InsertRow(r, texts[0], formers.CheckBlock(i) ? 1 : 0);
+            for (int c = 1; c < texts.size(); ++c)
+                m_list->SetCellText(r, c, texts[c]);
             m_list->SetItemUserData(r, quint32(i));
         }
+        FitColumnsToTexts(m_list);
     }
     if (m_list->GetRowCount() == 0)
         return;

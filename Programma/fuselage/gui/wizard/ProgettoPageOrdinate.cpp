@@ -14,6 +14,7 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
+#include "ui/list/ColumnFit.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <QIcon>
@@ -33,8 +34,8 @@ using K = DialogControlKind;
 using P = CProgettoPageOrdinate;
 const std::vector<DialogControlTemplate> kControls = {
     {P::IDC_RESET_FORMERS, K::PushButton, {8, 150, 120, 14}},
-    {P::IDC_EDIT_FORMERS, K::PushButton, {8, 168, 120, 14}},
-    {P::IDC_PREVIEW_3D, K::PushButton, {8, 186, 120, 14}},
+    {P::IDC_EDIT_FORMERS, K::PushButton, {8, 165, 120, 14}},
+    {P::IDC_PREVIEW_3D, K::PushButton, {8, 180, 120, 14}},
     {P::IDC_SECTION_CAPTION, K::Label, {136, 150, 90, 10}},
     {P::IDC_SECTION_PLACEHOLDER, K::Label, {136, 160, 90, 58}},
     {P::IDC_TRANSPARENCY_LABEL, K::Label, {232, 206, 50, 10}},
@@ -52,7 +53,15 @@ CProgettoPageOrdinate::CProgettoPageOrdinate(CProgettoSheet* sheet)
     SetCtrlId(m_list, IDC_FORMERS);
     m_list->setGeometry(units.MapDialogRect({8, 18, 218, 128}));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* help = CreateControl<QPlainTextEdit>(this, IDC_HELP_TEXT, units.MapDialogRect({8, 204, 120, 14}));
+    m_list->InsertColumn(0, LoadQString(kColNumber), CListCtrlEx::LVCFMT_LEFT, 60);
+    m_list->InsertColumn(1, LoadQString(kColPosition), CListCtrlEx::LVCFMT_LEFT, 60);
+    m_list->InsertColumn(2, LoadQString(kColSize), CListCtrlEx::LVCFMT_LEFT, 100);
+    const QIcon normal(QStringLiteral(":/icons/528.svg"));
+    m_list->SetImageList({normal, QIcon(QStringLiteral(":/icons/529.svg"))});
+    FitColumnsToTexts(
+        m_list, {{QStringLiteral("#888"), FormerLengthText(8888.0), FormerSizeText(888.0, 888.0)}}, normal);
+    // Two lines: the help needs no scrolling.
+    auto* help = CreateControl<QPlainTextEdit>(this, IDC_HELP_TEXT, units.MapDialogRect({8, 198, 120, 24}));
     help->setReadOnly(true);
     help->setPlainText(DialogText(IDD, IDC_HELP_TEXT));
     for (int id : {IDC_PLACEHOLDER, IDC_SECTION_PLACEHOLDER})
@@ -91,11 +100,6 @@ bool CProgettoPageOrdinate::OnInitDialog()
                    IDC_SECTION_PLACEHOLDER, IDC_PREVIEW_3D})
         AddAnchor(GetDlgItem(this, id), AnchorBottomLeft, AnchorBottomLeft);
     AddAnchor(GetDlgItem(this, IDC_PLACEHOLDER), AnchorTopLeft, AnchorBottomRight);
-    m_list->InsertColumn(0, LoadQString(kColNumber), CListCtrlEx::LVCFMT_LEFT, 60);
-    m_list->InsertColumn(1, LoadQString(kColPosition), CListCtrlEx::LVCFMT_LEFT, 60);
-    m_list->InsertColumn(2, LoadQString(kColSize), CListCtrlEx::LVCFMT_LEFT, 100);
-    m_list->SetImageList(
-        {QIcon(QStringLiteral(":/icons/528.svg")), QIcon(QStringLiteral(":/icons/529.svg"))});
     m_pSectionDrawing->Attach(std::string(), nullptr);
     return true;
 }
@@ -169,6 +173,7 @@ void CProgettoPageOrdinate::FillFormersList()
         m_list->SetCellText(row, 1, FormerLengthText(f.PosPerc * m_pProgetto->LunghezzaMM));
         m_list->SetCellText(row, 2, FormerSizeText(2 * f.m_HalfWidthUpperMM, f.m_HeightMM));
     }
+    FitColumnsToTexts(m_list);
     GetDlgItem(this, IDC_PREVIEW_3D)->setEnabled(formers.GetCount() > 1);
     if (formers.GetCount() > 0) {
         SelectRow(0);

@@ -3,9 +3,9 @@
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
-#include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/dialogs/SparSettingsDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
@@ -15,6 +15,7 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
+#include "ui/list/ColumnFit.h"
 #include "ui/list/ListCtrlEx.h"
 
 #include <QListWidget>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr double kInchesPerMm = 0.03937007874015748;
 constexpr int kKindTexts[] = {64201, 64202, 64203, 64400, 64401, 64402};
 constexpr int kPlacementTexts[] = {64182, 64183, 64184, 64185, 64186, 64187, 64187, 64403, 64404};
 constexpr int kPhantom = 64445;   // " - Phantom"
@@ -37,7 +37,8 @@ using K = DialogControlKind;
 using P = CProgettoPageSpars;
 const std::vector<DialogControlTemplate> kControls = {
     {P::IDC_KINDS_GROUP, K::GroupBox, {4, 2, 384, 104}},
-    {P::IDC_ADD, K::PushButton, {10, 12, 372, 14}},
+    // Below the group's title and left of the expert-mode box.
+    {P::IDC_ADD, K::PushButton, {10, 14, 316, 14}},
     {P::IDC_MODIFY, K::PushButton, {10, 110, 70, 14}},
     {P::IDC_CLONE, K::PushButton, {84, 110, 70, 14}},
     {P::IDC_DELETE, K::PushButton, {158, 110, 70, 14}},
@@ -97,10 +98,11 @@ QString Text(int id)
 CProgettoPageSpars::CProgettoPageSpars(CProgettoSheet* sheet) : CProgettoPagePreview(IDD, sheet)
 {
     CreatePageControls(this, IDD, kControls);
-    m_spars = CreateReportList(IDC_SPARS, {10, 28, 200, 76});
+    m_spars = CreateReportList(IDC_SPARS, {10, 30, 200, 74});
     m_kinds =
-        CreateControl<QListWidget>(this, IDC_KINDS, CDialogUnits(this).MapDialogRect({214, 28, 168, 76}));
+        CreateControl<QListWidget>(this, IDC_KINDS, CDialogUnits(this).MapDialogRect({214, 30, 168, 74}));
     m_formers = CreateReportList(IDC_FORMERS, {4, 138, 122, 82});
+    CreateListColumns();
     m_PlaceholderAnchor = {0, 50};
     m_PreviewOptions.values[CPreviewOptions::kCurrentFormer] = 1;
     m_PreviewOptions.values[CPreviewOptions::kSheetings] = 1;
@@ -135,19 +137,29 @@ CProgettoPageSpars::CProgettoPageSpars(CProgettoSheet* sheet) : CProgettoPagePre
         });
 }
 
-bool CProgettoPageSpars::OnInitDialog()
+void CProgettoPageSpars::CreateListColumns()
 {
-    LogCall("OnInitDialog");
-    CProgettoPagePreview::OnInitDialog();
     m_formers->InsertColumn(0, Text(64115), CListCtrlEx::LVCFMT_LEFT, 60);
     m_formers->InsertColumn(1, Text(64116), CListCtrlEx::LVCFMT_LEFT, 80);
     m_formers->InsertColumn(2, Text(64178), CListCtrlEx::LVCFMT_LEFT, 100);
-    m_spars->SetImageList(
-        {ListMarkIcon(Qt::blue, false), ListMarkIcon(Qt::darkCyan, false), ListMarkIcon(Qt::blue, true)});
+    FitColumnsToTexts(m_formers, {{QStringLiteral("#888"), FormerLengthText(8888.0), QStringLiteral("88")}});
+    const QIcon mark = ListMarkIcon(Qt::blue, false);
+    m_spars->SetImageList({mark, ListMarkIcon(Qt::darkCyan, false), ListMarkIcon(Qt::blue, true)});
     m_spars->InsertColumn(0, Text(64180), CListCtrlEx::LVCFMT_LEFT, 120);
     m_spars->InsertColumn(1, Text(64179), CListCtrlEx::LVCFMT_LEFT, 120);
     m_spars->InsertColumn(2, Text(64117), CListCtrlEx::LVCFMT_LEFT, 80);
     m_spars->InsertColumn(3, Text(64181), CListCtrlEx::LVCFMT_LEFT, 100);
+    QList<QStringList> samples;
+    for (int placement : kPlacementTexts)
+        samples.push_back({QString(), Text(placement) + Text(kPhantom), FormerSizeText(888.0, 888.0),
+                           QString::fromStdString(FormatC(LoadString(kRange).c_str(), 88, 88))});
+    FitColumnsToTexts(m_spars, samples, mark);
+}
+
+bool CProgettoPageSpars::OnInitDialog()
+{
+    LogCall("OnInitDialog");
+    CProgettoPagePreview::OnInitDialog();
     m_kinds->setViewMode(QListView::IconMode);
     m_kinds->setIconSize(QSize(90, 90));
     m_kinds->setResizeMode(QListView::Adjust);
@@ -188,16 +200,13 @@ void CProgettoPageSpars::FillFormerList()
     const int selected = SelectedRow(m_formers);
     m_formers->clear();
     const COrdinataList& formers = m_pProgetto->m_OrdinateWork;
-    const bool inches = DisplayUnits().IsInches();
     for (int i = 0; i < formers.GetCount(); ++i) {
         const COrdinata& former = *formers.GetAt(i);
         const int row = m_formers->InsertRow(i, QStringLiteral("#%1").arg(i + 1));
-        const double x = former.m_XMM;
-        m_formers->SetCellText(
-            row, 1,
-            QString::fromStdString(inches ? FormatC("%.2lf in", x * kInchesPerMm) : FormatC("%.0lf mm", x)));
+        m_formers->SetCellText(row, 1, FormerLengthText(former.m_XMM));
         m_formers->SetCellText(row, 2, QString::number(former.m_SparSections.GetCount()));
     }
+    FitColumnsToTexts(m_formers);
     SelectRowClamped(m_formers, selected < 0 ? 0 : selected);
 }
 
@@ -206,7 +215,6 @@ void CProgettoPageSpars::FillSparList()
     const int selected = SelectedRow(m_spars);
     m_spars->clear();
     CSparList& spars = m_pProgetto->m_Spars;
-    const bool inches = DisplayUnits().IsInches();
     for (int i = 0; i < spars.GetCount(); ++i) {
         CSpar& spar = *spars.GetAt(i);
         spar.GetFormerIndexRange(m_pProgetto->m_OrdinateWork);
@@ -218,16 +226,13 @@ void CProgettoPageSpars::FillSparList()
         if (spar.Phantom)
             placement += Text(kPhantom);
         m_spars->SetCellText(row, 1, placement);
-        m_spars->SetCellText(
-            row, 2,
-            QString::fromStdString(inches ? FormatC("%.2lf x %.2lf in", spar.WidthMM * kInchesPerMm,
-                                                    spar.HeightMM * kInchesPerMm)
-                                          : FormatC("%.0lf x %.0lf mm", spar.WidthMM, spar.HeightMM)));
+        m_spars->SetCellText(row, 2, FormerSizeText(spar.WidthMM, spar.HeightMM));
         m_spars->SetCellText(
             row, 3,
             QString::fromStdString(
                 FormatC(LoadString(kRange).c_str(), spar.IndOrdinataFrom + 1, spar.IndOrdinataTo + 1)));
     }
+    FitColumnsToTexts(m_spars);
     SelectRowClamped(m_spars, selected < 0 ? 0 : selected);
     UpdateButtons();
 }

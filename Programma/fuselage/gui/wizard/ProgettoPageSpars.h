@@ -52,6 +52,8 @@ protected:
     virtual int RunSparDialog(CSparSettingsDlg& dialog);
 
 private:
+    // The lists' columns, wide enough for their texts.
+    void CreateListColumns();
     void RunEdit(CSparSettingsDlg& dialog);
     // Modify (or clone and modify) the selected spar.
     void EditSelected(bool clone);

@@ -3,6 +3,7 @@
 #include "core/UnitsDialog.h"
 #include "fuselage/gui/dialogs/WingSlotDlg.h"
 #include "fuselage/parts/PartList.h"
+#include "fuselage/parts/SlotNames.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
@@ -53,7 +54,7 @@ void CProgettoPageWings::AddColumns()
 void CProgettoPageWings::FillRow(int row, int index)
 {
     const CWingSlot& slot = *m_pProgetto->m_WingSlots.GetAt(index);
-    m_list->SetCellText(row, 0, QString::fromStdString(slot.Nome));
+    m_list->SetCellText(row, 0, QString::fromStdString(ShownSlotName(slot, index)));
     const QString incidence = QString::asprintf("%.2lf\u00b0", slot.AngoloIncidenza * kDegrees);
     switch (slot.TipoProfilo) {
     case WING_SLOT_PLATE:

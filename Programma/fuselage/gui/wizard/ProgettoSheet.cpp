@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "fuselage/gui/dialogs/InitialFormersDlg.h"
+#include "fuselage/gui/wizard/PageTemplate.h"
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoPageImages.h"
 #include "fuselage/gui/wizard/ProgettoPageInterpolazione.h"
@@ -94,6 +95,14 @@ CProgettoSheet::~CProgettoSheet()
 bool CProgettoSheet::OnInitDialog()
 {
     CContextDialog::OnInitDialog();
+    // The sheet opens as large as its largest page needs to show its texts.
+    for (CProgettoPageBase* page : m_pages)
+        FitPageToTexts(page);
+    m_stack->layout()->invalidate();
+    m_stack->updateGeometry();
+    layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+    setMinimumSize(size());
     ActivatePage(0);
     return true;
 }
@@ -106,7 +115,13 @@ void CProgettoSheet::ActivatePage(int index)
         GetPage(m_nActive)->OnKillActive();
     m_nActive = index;
     CProgettoPageBase* page = GetPage(index);
-    page->InitDialog();
+    if (!page->IsDialogInitialized()) {
+        // Anchored at the size it was designed at, it then follows the sheet's.
+        const QSize shown = page->size();
+        page->resize(page->minimumSize());
+        page->InitDialog();
+        page->resize(shown);
+    }
     m_stack->setCurrentWidget(page);
     setWindowTitle(LoadQString(kWizardCaption) + QStringLiteral(" - ") + page->GetTitle());
     SetWizardButtons(page->GetWizardButtons());

@@ -47,7 +47,7 @@ DialogTemplate PageTemplate(unsigned idd, bool multi)
         {1300, K::Label, {183, 67, 22, 8}},
         {1301, K::Label, {183, 83, 22, 8}},
         {1304, K::Label, {183, 99, 22, 8}},
-        {P::IDC_SHOW_LEFT, K::RadioButton, {7, 205, 195, 10}},
+        {P::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
         {P::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
         {P::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
         {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
@@ -65,7 +65,7 @@ DialogTemplate PageTemplate(unsigned idd, bool multi)
         };
         c.insert(c.end(), more.begin(), more.end());
     } else {
-        c.push_back({P::IDC_RIGHT_PART, K::RadioButton, {7, 7, 195, 10}});
+        c.push_back({P::IDC_RIGHT_PART, K::GroupRadioButton, {7, 7, 195, 10}});
         c.push_back({P::IDC_LEFT_PART, K::RadioButton, {7, 19, 195, 10}});
     }
     return {idd, {425, 276}, std::move(c)};

@@ -28,7 +28,7 @@ constexpr int kLengthUnits[6] = {1299, 1300, 1301, 1302, 1303, 1304};
 DialogTemplate PageTemplate(unsigned idd, bool single)
 {
     std::vector<DialogControlTemplate> c = {
-        {P::IDC_KERF_BY_SPEED, K::RadioButton, {7, 7, 200, 10}},
+        {P::IDC_KERF_BY_SPEED, K::GroupRadioButton, {7, 7, 200, 10}},
         {P::IDC_KERF_BY_LENGTH, K::RadioButton, {7, 49, 200, 10}},
         {IDC_STATIC, K::Label, {17, 23, 110, 8}},
         {IDC_STATIC, K::Label, {17, 37, 110, 8}},
@@ -38,7 +38,7 @@ DialogTemplate PageTemplate(unsigned idd, bool single)
         {IDC_STATIC, K::Label, {7, 127, 120, 8}},
         {IDC_STATIC, K::Label, {7, 141, 120, 8}},
         {1305, K::Label, {183, 97, 24, 8}},
-        {P::IDC_SHOW_LEFT, K::RadioButton, {7, 205, 195, 10}},
+        {P::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
         {P::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
         {P::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
         {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},

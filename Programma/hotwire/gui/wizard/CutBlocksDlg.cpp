@@ -9,6 +9,7 @@
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogUnits.h"
+#include "ui/list/ColumnFit.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -93,6 +94,7 @@ void CCutBlocksDlg::FillBlockList()
             item->setText(c, QString::fromStdString(row.texts[c]));
         item->setData(0, Qt::UserRole, row.former);
     }
+    FitColumnsToTexts(m_list);
 }
 
 void CCutBlocksDlg::EnableButtons()

@@ -104,6 +104,10 @@ CSlotCutPage1::CSlotCutPage1(unsigned idd, CSlotCutSheet& sheet, CCutWingSheet* 
         m_cutChoice = PlaceControl<QComboBox>(this, IDC_CUT_CHOICE, {70, 202, 132, 12});
         m_inOutSide = PlaceControl<QComboBox>(this, IDC_IN_OUT_SIDE, {70, 218, 132, 12});
         m_inOutType = PlaceControl<QComboBox>(this, IDC_IN_OUT_TYPE, {70, 234, 132, 12});
+        // Filled before the page first shows, which widens them to their texts.
+        FillWingSlotSidesCombo(this, IDC_CUT_CHOICE);
+        FillBlockSideCombo(this, IDC_IN_OUT_SIDE);
+        FillInOutCutCombo(this, IDC_IN_OUT_TYPE);
         m_frontAngle = PlaceControl<CRealEdit>(this, IDC_FRONT_ANGLE, {78, 252, 32, 12});
         m_rearAngle = PlaceControl<CRealEdit>(this, IDC_REAR_ANGLE, {134, 252, 32, 12});
     }
@@ -142,11 +146,6 @@ bool CSlotCutPage1::OnInitDialog()
     for (int id : kLengthUnits)
         static_cast<QLabel*>(GetDlgItem(this, id))->setText(UnitText(units.GetUnitAbbrev()));
     static_cast<QLabel*>(GetDlgItem(this, kSpeedUnit))->setText(UnitText(units.GetSpeedUnit()));
-    if (m_pWing) {
-        FillWingSlotSidesCombo(this, IDC_CUT_CHOICE);
-        FillBlockSideCombo(this, IDC_IN_OUT_SIDE);
-        FillInOutCutCombo(this, IDC_IN_OUT_TYPE);
-    }
     m_bBusy = 1;
     for (int i = 0; i < m_sheet.GetSlotCount(); ++i)
         m_slots->addItem(QString::fromStdString(m_sheet.GetSlotName(i)));

@@ -1,0 +1,93 @@
+// Importing and drawing a DXF drawing of nested blocks, each holding two
+// inserts of the block below (the bottom one a line), 20, 30 and 60 deep:
+// the work of expanding them is bounded for the whole file. Peak memory:
+// run one case under /usr/bin/time -v with --benchmark_filter.
+
+#include "core/MessageService.h"
+#include "core/ViewTransform.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+#include "dxf/DxfDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class Silent : public IMessageService
+{
+public:
+    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
+};
+
+std::string NestedDrawing(int depth)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tf_bench_nested_" + std::to_string(depth) + ".dxf"))
+            .string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+    std::fprintf(
+        out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n");
+    std::fprintf(out, "0\nENDBLK\n");
+    for (int k = 1; k <= depth; ++k) {
+        std::fprintf(out, "0\nBLOCK\n2\nB%d\n10\n0\n20\n0\n", k);
+        for (int x = 0; x < 2; ++x)
+            std::fprintf(out, "0\nINSERT\n2\nB%d\n10\n%d\n20\n0\n", k - 1, x);
+        std::fprintf(out, "0\nENDBLK\n");
+    }
+    std::fprintf(out, "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB%d\n10\n0\n20\n0\n", depth);
+    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
+    std::fclose(out);
+    return path;
+}
+
+void Draw(CDDKCurves& list)
+{
+    QImage image(200, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CViewTransform view;
+    view.scaleX = 1.0;
+    view.scaleY = -1.0;
+    view.offsetY = 200.0;
+    const CDoubleRect visible(-1e9, 1e9, 1e9, -1e9);
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.visibleRect = &visible;
+    canvas.BeginDraw();
+    list.Draw(canvas);
+    canvas.EndDraw();
+}
+
+// Opened as a drawing and drawn once, as the program shows it.
+void BM_DxfNestedBlocksOpen(benchmark::State& state)
+{
+    Silent silent;
+    IMessageService* previous = SetMessageService(&silent);
+    DxfInstallDrawingReader();
+    const std::string path = NestedDrawing(int(state.range(0)));
+    for (auto _ : state) {
+        CCadDrawing drawing;
+        drawing.Attach(std::string(), new CDDKCurves());
+        std::string opened = path;
+        if (!drawing.ImportDxf(opened, true) || !drawing.GetCurves())
+            state.SkipWithError("not opened");
+        else
+            Draw(*drawing.GetCurves());
+    }
+    std::remove(path.c_str());
+    SetMessageService(previous);
+}
+
+} // namespace
+
+BENCHMARK(BM_DxfNestedBlocksOpen)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);

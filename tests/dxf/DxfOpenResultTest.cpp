@@ -1,0 +1,110 @@
+// What opening a DXF file gives: the elements as the drawing file saves them
+// and the pixels of the first paint, pinned as hashes taken before the import
+// was made fast, so that speed-ups change neither.
+
+#include "common/MessageRecorder.h"
+#include "core/MemFile.h"
+#include "core/ViewTransform.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+#include "drawing/styles/ColorTable.h"
+#include "drawing/styles/LineweightTable.h"
+#include "dxf/DxfDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr uint64_t kFnvBasis = 1469598103934665603ull;
+
+uint64_t Fnv(const unsigned char* bytes, size_t size, uint64_t h = kFnvBasis)
+{
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+struct Opened {
+    uint64_t saved = 0;
+    uint64_t pixels = 0;
+    int inked = 0; // pixels not left white
+    std::string messages;
+    bool operator==(const Opened&) const = default;
+};
+
+Opened Open(const std::string& name)
+{
+    MessageRecorder recorder;
+    DxfInstallDrawingReader();
+    CCadDrawing drawing;
+    drawing.Attach(std::string(), new CDDKCurves());
+    std::string path = std::string(TF_DXF_TEST_DIR) + "/data/" + name;
+    Opened result;
+    CDDKCurves* list = drawing.ImportDxf(path, true) ? drawing.GetCurves() : nullptr;
+    for (const MessageRecorder::Message& m : recorder.messages)
+        result.messages += m.text + "\n";
+    if (!list)
+        return result;
+    CMemFile file;
+    list->Write(&file, false, false);
+    result.saved = Fnv(reinterpret_cast<const unsigned char*>(file.Data().data()), file.Data().size());
+
+    QImage image(800, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CViewTransform view;
+    view.FitRect(RECT{0, 0, image.width(), image.height()}, list->GetExtents(false), true, 0);
+    const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, image.width(), image.height()});
+    CColorTable palette;
+    CLineweightTable weights;
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.visibleRect = &visible;
+    canvas.colorTable = &palette;
+    canvas.lineTypes = list->GetLineTypeTable();
+    canvas.lineWeights = &weights;
+    canvas.BeginDraw();
+    list->Draw(canvas);
+    canvas.EndDraw();
+    painter.end();
+    result.pixels = kFnvBasis;
+    for (int y = 0; y < image.height(); ++y) {
+        result.pixels = Fnv(image.constScanLine(y), size_t(image.width()) * 4, result.pixels);
+        for (int x = 0; x < image.width(); ++x)
+            result.inked += image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    return result;
+}
+
+TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
+{
+    struct Case {
+        const char* file;
+        uint64_t saved;
+        uint64_t pixels;
+    };
+    const Case cases[] = {
+        {"mixed_grid.dxf", 0x2b87f8b38f4a0f2c, 0x1fc12b902f5ec652},
+        {"every_kind.dxf", 0x040c1b9bf0d2aded, 0x4776f0d564de069a},
+        {"linear_dimension.dxf", 0x34ed92ccaff2585e, 0xa2c2bc95a88860a6},
+        {"line_weights.dxf", 0x4d32d3fccfac48fe, 0x0b7e23e2707328b7},
+    };
+    for (const Case& c : cases) {
+        const Opened opened = Open(c.file);
+        EXPECT_EQ(opened, Open(c.file)) << c.file; // nothing that changes from run to run
+        EXPECT_EQ(opened.saved, c.saved) << c.file << std::hex << " 0x" << opened.saved;
+        EXPECT_EQ(opened.pixels, c.pixels) << c.file << std::hex << " 0x" << opened.pixels;
+        EXPECT_EQ(opened.messages, "") << c.file;
+        EXPECT_GT(opened.inked, 500) << c.file;
+    }
+}
+
+} // namespace
