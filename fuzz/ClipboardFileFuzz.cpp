@@ -3,6 +3,7 @@
 // being written and read again.
 
 #include "FuzzFiles.h"
+#include "FuzzGuiApp.h"
 
 #include "cad/ClipboardFile.h"
 #include "drawing/element/Element.h"
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    EnsureFuzzGuiApplication();
     static const std::string folder = MakeFuzzFolder("tf_clipboard");
     static const std::string path = folder + "CMKV3";
     // The first word names this path's length, so that the body is reached.

@@ -3,6 +3,7 @@
 // file of this process for the readers that take a path). Any crash, leak,
 // hang or sanitizer report is a fault of that reader.
 
+#include "FuzzFiles.h"
 #include "core/BinaryStream.h"
 #include "core/CrashHandler.h"
 #include "core/DoubleRect.h"
@@ -29,7 +30,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -43,32 +43,20 @@ public:
     }
 };
 
-// A folder of this process, used as the user data folder; removed at exit.
+// A folder of this process, used as the user data folder.
 struct Workspace {
-    std::string folder;
+    std::string folder = MakeFuzzFolder("tf_core_fuzz");
     Workspace()
     {
-        char name[] = "/tmp/tf_core_fuzz_XXXXXX";
-        folder = std::string(::mkdtemp(name)) + "/";
         g_strUserDataFolder = folder;
         g_strTempFolder = folder;
         static SilentMessages messages;
         SetMessageService(&messages);
     }
-    ~Workspace()
-    {
-        std::string command = "rm -rf '" + folder + "'";
-        if (std::system(command.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", folder.c_str());
-    }
     std::string Write(const std::string& name, std::string_view bytes) const
     {
         std::string path = folder + name;
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (out) {
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
+        WriteFuzzFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         return path;
     }
 };

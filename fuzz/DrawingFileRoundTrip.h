@@ -7,8 +7,9 @@
 // and reading sets the kernel's tolerances from the extents the file states,
 // so a degenerate arc may be boxed differently when the stated extents differ.
 
+#include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
-#include "core/MessageService.h"
+#include "FuzzMessages.h"
 #include "core/MioMemFile.h"
 #include "kernel/GeomKernel.h"
 
@@ -17,12 +18,6 @@
 #include <cstdlib>
 #include <string_view>
 #include <vector>
-
-class SilentFuzzMessages : public IMessageService
-{
-public:
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-};
 
 template <class Drawing> std::vector<char> WriteFuzzDrawing(Drawing& d)
 {

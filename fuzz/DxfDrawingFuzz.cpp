@@ -4,8 +4,9 @@
 // the file's six decimals and texts to Windows-1252; from then on a store read from its own file must write
 // the same bytes again.
 
+#include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
-#include "core/MessageService.h"
+#include "FuzzMessages.h"
 #include "core/ViewTransform.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
@@ -24,19 +25,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-class SilentMessages : public IMessageService
-{
-public:
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-};
-
 std::string TempPath(const char* name)
 {
-    return "/tmp/tf_dxf_drawing_fuzz_" + std::to_string(::getpid()) + "_" + name;
+    static const std::string folder = MakeFuzzFolder("tf_dxf_drawing_fuzz");
+    return folder + name;
 }
 
 // The elements drawn as a drawing window draws them, over a view of the
@@ -79,7 +74,7 @@ std::string SaveAndReload(CDxfDrawing& from, CDxfDrawing& into, const std::strin
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureFuzzGuiApplication();
-    static SilentMessages silent;
+    static SilentFuzzMessages silent;
     SetMessageService(&silent);
     const std::string input = TempPath("in.dxf");
     {
@@ -120,7 +115,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string again = SaveAndReload(third, fourth, TempPath("3.dxf"));
     if (written != again)
         std::abort();
-    for (const char* name : {"in.dxf", "1.dxf", "2.dxf", "3.dxf"})
-        std::remove(TempPath(name).c_str());
     return 0;
 }

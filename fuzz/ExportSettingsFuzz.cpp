@@ -6,6 +6,7 @@
 // is a fault.
 
 #include "FuzzFiles.h"
+#include "FuzzMessages.h"
 #include "cam/export/ExportCamSettings.h"
 #include "core/SettingsFile.h"
 #include "fuselage/export/PartsLayout.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-void ReadAll(const std::string& path, CExportCamSettings& cam, CPartsDrawingSettings& drawing)
+void ReadAll(const std::string& path, int mode, CExportCamSettings& cam, CPartsDrawingSettings& drawing)
 {
-    CSettingsFile file(path, CSettingsFile::kDocumentMode);
+    CSettingsFile file(path, mode);
     file.Load();
     cam.ReadMaterialKeys(file);
     cam.ReadCuttingKeys(file);
@@ -28,8 +29,10 @@ void ReadAll(const std::string& path, CExportCamSettings& cam, CPartsDrawingSett
 
 void WriteAll(const std::string& path, const CExportCamSettings& cam, const CPartsDrawingSettings& drawing)
 {
+    // Written sorted (in-memory form): the document form's line search for
+    // every key would cost the fuzzer most of its time.
     std::remove(path.c_str());
-    CSettingsFile file(path, CSettingsFile::kDocumentMode);
+    CSettingsFile file(path, 1);
     cam.WriteMaterialKeys(file);
     cam.WriteCuttingKeys(file);
     cam.WriteNestingKeys(file);
@@ -51,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CExportCamSettings cam;
     CPartsDrawingSettings drawing;
-    ReadAll(input, cam, drawing);
+    ReadAll(input, CSettingsFile::kDocumentMode, cam, drawing);
     WriteAll(first, cam, drawing);
 
     CExportCamSettings camAgain;
     CPartsDrawingSettings drawingAgain;
-    ReadAll(first, camAgain, drawingAgain);
+    ReadAll(first, 1, camAgain, drawingAgain);
     WriteAll(second, camAgain, drawingAgain);
     if (ReadFuzzFile(first) != ReadFuzzFile(second))
         std::abort();

@@ -6,6 +6,7 @@
 // must be equal byte for byte.
 
 #include "FuzzFiles.h"
+#include "FuzzMessages.h"
 #include "core/SettingsFile.h"
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/former/FormerHost.h"

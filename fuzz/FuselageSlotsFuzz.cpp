@@ -7,6 +7,7 @@
 
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
+#include "FuzzMessages.h"
 #include "core/SettingsFile.h"
 #include "fuselage/project/Progetto.h"
 

@@ -1,22 +1,52 @@
 #pragma once
 
-#include "core/MessageService.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 // The files a fuzz target reads its input from and writes its records to,
 // in a folder of its own made once.
 
+// Removes the folders made when the process ends normally: the fuzzer's time
+// limit and the corpus replay both end with exit(). A crash leaves them for
+// the report.
+class FuzzFolders
+{
+public:
+    ~FuzzFolders()
+    {
+        for (const std::string& folder : m_folders) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    }
+    static void Add(const std::string& folder)
+    {
+        static FuzzFolders folders;
+        folders.m_folders.push_back(folder);
+    }
+
+private:
+    std::vector<std::string> m_folders;
+};
+
+// In memory where the system offers it: most targets write files for every
+// input.
 inline std::string MakeFuzzFolder(const char* prefix)
 {
-    std::string name = std::string("/tmp/") + prefix + "_XXXXXX";
-    if (!mkdtemp(name.data()))
-        std::abort();
-    return name + "/";
+    for (const char* parent : {"/dev/shm/", "/tmp/"}) {
+        std::string name = parent + std::string(prefix) + "_XXXXXX";
+        if (mkdtemp(name.data())) {
+            FuzzFolders::Add(name);
+            return name + "/";
+        }
+    }
+    std::abort();
 }
 
 inline void WriteFuzzFile(const std::string& path, const uint8_t* data, size_t size)
@@ -40,10 +70,3 @@ inline std::string ReadFuzzFile(const std::string& path)
     }
     return bytes;
 }
-
-// Every message answered with its default, unseen.
-class SilentFuzzMessages : public IMessageService
-{
-public:
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-};

@@ -2,25 +2,19 @@
 // and block seek, every entity read and converted to a curve. Any crash, leak,
 // hang or sanitizer report is a fault of the reader.
 
+#include "FuzzFiles.h"
 #include "kernel/curves/GkCurve.h"
 #include "kernel/dxf/GkDxf.h"
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // The reader takes a path: each input is written to a file of this process.
-struct InputFile {
-    std::string path = "/tmp/tf_dxf_fuzz_" + std::to_string(getpid()) + ".dxf";
-    ~InputFile() { std::remove(path.c_str()); }
-};
-
 const std::string& InputPath()
 {
-    static const InputFile file;
-    return file.path;
+    static const std::string path = MakeFuzzFolder("tf_dxf_fuzz") + "in.dxf";
+    return path;
 }
 
 void ReadAllEntities(GkDxfFile* file)
@@ -36,12 +30,7 @@ void ReadAllEntities(GkDxfFile* file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* out = std::fopen(InputPath().c_str(), "wb");
-    if (!out)
-        return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-
+    WriteFuzzFile(InputPath(), data, size);
     GkDxfFile* file = gk_dxf_open(InputPath().c_str(), GK_DXF_READ);
     if (!file)
         return 0;

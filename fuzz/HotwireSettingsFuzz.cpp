@@ -8,6 +8,8 @@
 // what was loaded and loading it again must give the same values.
 // Any crash, hang, sanitizer report or failed check is a fault.
 
+#include "FuzzFiles.h"
+#include "FuzzMessages.h"
 #include "core/MessageService.h"
 #include "core/MioMemFile.h"
 #include "core/PointList.h"
@@ -33,56 +35,25 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
-class SilentMessages : public IMessageService
-{
-public:
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-};
-
-// A folder of this process as the user data folder; removed at exit.
+// A folder of this process as the user data folder.
 struct Workspace {
-    std::string folder;
+    std::string folder = MakeFuzzFolder("tf_hotwire_fuzz");
     Workspace()
     {
-        // In memory where the system offers it: every run writes files.
-        char shm[] = "/dev/shm/tf_hotwire_fuzz_XXXXXX";
-        char tmp[] = "/tmp/tf_hotwire_fuzz_XXXXXX";
-        const char* made = ::mkdtemp(shm);
-        folder = std::string(made ? made : ::mkdtemp(tmp)) + "/";
         g_strUserDataFolder = folder;
-        static SilentMessages messages;
+        static SilentFuzzMessages messages;
         SetMessageService(&messages);
-    }
-    ~Workspace()
-    {
-        std::string command = "rm -rf '" + folder + "'";
-        if (std::system(command.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", folder.c_str());
     }
     std::string Write(const std::string& name, std::string_view bytes) const
     {
         const std::string path = folder + name;
-        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
+        WriteFuzzFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         return path;
     }
-    std::string Read(const std::string& name) const
-    {
-        std::string bytes;
-        if (std::FILE* in = std::fopen((folder + name).c_str(), "rb")) {
-            char buffer[4096];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-                bytes.append(buffer, n);
-            std::fclose(in);
-        }
-        return bytes;
-    }
+    std::string Read(const std::string& name) const { return ReadFuzzFile(folder + name); }
 };
 
 const Workspace& Space()
@@ -120,7 +91,8 @@ struct Records {
     // The sheets' and the project's sections over the defaults.
     void LoadSheetSections(const std::string& path)
     {
-        CSettingsFile settings(path.c_str(), 0);
+        CSettingsFile settings(path, CSettingsFile::kDocumentMode);
+        settings.Load();
         strategy.Load(settings, "");
         pathSettings.Load(settings, "");
         for (CCutBlockSettings* sheet : {&single, &multi}) {

@@ -4,6 +4,7 @@
 // saved and read once more.
 
 #include "FuzzFiles.h"
+#include "FuzzMessages.h"
 
 #include "core/ProgramGlobals.h"
 #include "fuselage/project/Progetto.h"

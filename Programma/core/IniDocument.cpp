@@ -5,6 +5,7 @@
 #include "core/TextFile.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -23,8 +24,9 @@ std::optional<std::string> headerName(const std::string& line)
     return TrimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
 }
 
-// Key of a key line, or nothing.
-std::optional<std::string> keyName(const std::string& line)
+// Key of a key line without its blanks, or nothing: a view into the line,
+// since a record's every key is looked up over the lines of its section.
+std::optional<std::string_view> keyName(const std::string& line)
 {
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == ';' || line[first] == '[')
@@ -32,7 +34,25 @@ std::optional<std::string> keyName(const std::string& line)
     size_t eq = line.find('=', first);
     if (eq == std::string::npos || eq == first)
         return std::nullopt;
-    return TrimBlanks(line.substr(first, eq - first));
+    while (line[eq - 1] == ' ' || line[eq - 1] == '\t')
+        --eq;
+    return std::string_view(line).substr(first, eq - first);
+}
+
+bool sameNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 'a' - 'A';
+        if (ca != cb)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -117,7 +137,7 @@ std::optional<size_t> CIniDocument::FindKey(const Range& range, const std::strin
     std::string wanted = TrimBlanks(key);
     for (size_t i = range.header + 1; i < range.end; ++i) {
         auto name = keyName(m_lines[i]);
-        if (name && CompareNoCase(*name, wanted) == 0)
+        if (name && sameNoCase(*name, wanted))
             return i;
     }
     return std::nullopt;

@@ -71,7 +71,8 @@ void CAdvancedPathSettings::Save(CSettingsFile& settings, const std::string& sec
 
 void CAdvancedPathSettings::LoadDefaults()
 {
-    CSettingsFile settings;
+    CSettingsFile settings(nullptr, CSettingsFile::kDocumentMode);
+    settings.Load();
     Load(settings, GetDefaultSectionName());
 }
 

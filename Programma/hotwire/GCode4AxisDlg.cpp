@@ -25,7 +25,8 @@ CGCode4AxisDlg::CGCode4AxisDlg()
 
 void CGCode4AxisDlg::LoadSettings()
 {
-    CSettingsFile settings;
+    CSettingsFile settings(nullptr, CSettingsFile::kDocumentMode);
+    settings.Load();
     LoadSettings(settings);
 }
 

@@ -45,7 +45,8 @@ void CGCodeStrategy::Save(CSettingsFile& settings, const std::string& section) c
 
 void CGCodeStrategy::LoadDefaults()
 {
-    CSettingsFile settings;
+    CSettingsFile settings(nullptr, CSettingsFile::kDocumentMode);
+    settings.Load();
     Load(settings, GetDefaultSectionName());
 }
 

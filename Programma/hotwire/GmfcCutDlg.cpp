@@ -26,7 +26,8 @@ CGmfcCutDlg::CGmfcCutDlg()
 
 void CGmfcCutDlg::LoadSettings()
 {
-    CSettingsFile settings;
+    CSettingsFile settings(nullptr, CSettingsFile::kDocumentMode);
+    settings.Load();
     LoadSettings(settings);
 }
 

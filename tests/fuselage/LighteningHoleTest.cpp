@@ -1,10 +1,12 @@
 #include "fuselage/parts/LighteningHole.h"
+#include "core/SettingsFile.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/geos/GeosContext.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -120,6 +122,37 @@ TEST(LighteningHole, WebsCutTheShapeIntoPiecesClearOfTheBands)
         GeosGeometryPtr outside(GEOSDifference_r(GeosHandle(), g.get(), shape.get()));
         EXPECT_LT(Area(outside.get()), 0.01);
     }
+}
+
+TEST(LighteningHole, AStoredWebThicknessNearTheLargestDoubleLoadsQuickly)
+{
+    // Each corner radius tried costs two buffers: from half of 1e300 down
+    // to 1 mm they were some 1700 per piece.
+    CSettingsFile settings(std::string(), 1);
+    const std::pair<const char*, const char*> keys[] = {
+        {"TipoGeom", "0"},
+        {"ThicknessMM", "1e300"},
+        {"TipoWeb", "7"},
+        {"Shape_Vertici_NumItems", "4"},
+        {"Shape_Vertici_#0_x", "-40"},
+        {"Shape_Vertici_#0_y", "-25"},
+        {"Shape_Vertici_#1_x", "40"},
+        {"Shape_Vertici_#1_y", "-25"},
+        {"Shape_Vertici_#2_x", "40"},
+        {"Shape_Vertici_#2_y", "25"},
+        {"Shape_Vertici_#3_x", "-40"},
+        {"Shape_Vertici_#3_y", "25"},
+    };
+    for (const auto& [key, value] : keys)
+        settings.WriteString("Holes", std::string("H_") + key, value);
+    // A project holds many: a few tens of them took seconds.
+    CLighteningHole hole;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 40; ++i)
+        hole.Load(settings, "Holes", "H_");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    for (CElement* piece : hole.m_Regions)
+        EXPECT_TRUE(std::isfinite(piece->GetArea()));
 }
 
 TEST(LighteningHole, MirroredCopiesAndQuadrilateralsThatDoNotFit)

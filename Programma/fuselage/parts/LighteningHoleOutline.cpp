@@ -15,6 +15,10 @@ namespace {
 constexpr int kQuadrantSegments = 8;
 // A corner radius below this keeps the piece's sharp corners.
 constexpr double kMinCornerRadius = 1.0;
+// Radii tried before the piece keeps its corners: from 21 m down to 1 mm. A
+// stored web thickness near the largest double would otherwise cost some
+// 1700 buffer pairs per piece.
+constexpr int kMaxCornerTries = 24;
 
 struct WebLine {
     CPointListPoint from, to;
@@ -78,7 +82,7 @@ CElement* LargestRegion(CDDKCurves& list)
 // so on until r falls below 1 mm: the piece then keeps its corners.
 void SoftenCorners(CElement& piece, double r)
 {
-    for (; r >= kMinCornerRadius; r *= 0.66) {
+    for (int tries = 0; r >= kMinCornerRadius && tries < kMaxCornerTries; r *= 0.66, ++tries) {
         CDDKCurves shrunk;
         shrunk.BufferOf(&piece, -r, kQuadrantSegments);
         CElement* inner = LargestRegion(shrunk);

@@ -144,7 +144,8 @@ void CCutBlockSettings::Save(CSettingsFile& settings, const CGCodeStrategy& stra
 
 void CCutBlockSettings::Load(CGCodeStrategy& strategy)
 {
-    CSettingsFile settings;
+    CSettingsFile settings(nullptr, CSettingsFile::kDocumentMode);
+    settings.Load();
     Load(settings, strategy);
 }
 

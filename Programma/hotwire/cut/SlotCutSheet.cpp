@@ -34,7 +34,8 @@ CSlotCutSheet::~CSlotCutSheet() = default;
 
 void CSlotCutSheet::LoadSettings()
 {
-    CSettingsFile settings;
+    CSettingsFile settings(nullptr, CSettingsFile::kDocumentMode);
+    settings.Load();
     LoadSettings(settings);
 }
 
