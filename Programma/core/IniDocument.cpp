@@ -39,16 +39,18 @@ std::optional<std::string_view> keyName(const std::string& line)
     return std::string_view(line).substr(first, eq - first);
 }
 
+unsigned char lowerAscii(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
 bool sameNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
-        if (ca >= 'A' && ca <= 'Z')
-            ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z')
-            cb += 'a' - 'A';
+        const unsigned char ca = lowerAscii(a[i]), cb = lowerAscii(b[i]);
         if (ca != cb)
             return false;
     }
@@ -79,11 +81,7 @@ int CompareNoCase(const std::string& a, const std::string& b)
 {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
-        if (ca >= 'A' && ca <= 'Z')
-            ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z')
-            cb += 'a' - 'A';
+        const unsigned char ca = lowerAscii(a[i]), cb = lowerAscii(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

@@ -267,9 +267,10 @@ TEST(SelPropertiesDlgTest, ALineShowsItsVerticesWholeLabelsAndEachLineTypeOnce)
 
     const QFontMetrics metrics(CPropertyTreeCtrl::GetNormalFont());
     dialog.GetGrid()->EnumItems(nullptr, [&](CPropertyTreeCtrl*, CPropertyTreeItem* item) {
-        if (!item->IsTopLevel() && !item->GetLabel().isEmpty())
+        if (!item->IsTopLevel() && !item->GetLabel().isEmpty()) {
             EXPECT_GE(item->GetLabelExtent().width(), metrics.horizontalAdvance(item->GetLabel()) - 1)
                 << item->GetLabel().toStdString();
+        }
         return true;
     });
 }

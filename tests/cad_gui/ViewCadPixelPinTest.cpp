@@ -5,20 +5,9 @@
 
 #include "../../bench/fixtures/MixedDrawing.h"
 
-#include <QCryptographicHash>
-#include <QImage>
-#include <QPainter>
+#include "common/PaintedWindowHash.h"
 
 namespace {
-
-std::string ImageHash(const QImage& image)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (int y = 0; y < image.height(); ++y)
-        hash.addData(
-            QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
-    return hash.result().toHex().toStdString();
-}
 
 TEST_F(CadGui, PaintedMixedDrawingKeepsItsPixels)
 {
@@ -33,15 +22,8 @@ TEST_F(CadGui, PaintedMixedDrawingKeepsItsPixels)
         curves.GetAt(i)->SetSelected(true, 1);
     view->OnZoomExtents();
 
-    auto painted = [&] {
-        QImage window(view->viewport()->size(), QImage::Format_RGB32);
-        window.fill(Qt::black);
-        QPainter painter(&window);
-        view->PaintWindow(painter);
-        return window;
-    };
     view->m_bBufferValid = 0;
-    const std::string drawing = ImageHash(painted());
+    const std::string drawing = PaintedWindowHash(*view);
 
     view->m_bActiveView = 1;
     view->m_nPaintCounter = 2;
@@ -49,7 +31,7 @@ TEST_F(CadGui, PaintedMixedDrawingKeepsItsPixels)
     view->SimulateMouseMove(&cursor);
     view->m_bGripsPicked = 1;
     view->m_ptPickedGrip = CPointListPoint(100, 100, 1);
-    const std::string overlay = ImageHash(painted());
+    const std::string overlay = PaintedWindowHash(*view);
 
     EXPECT_EQ(view->viewport()->size(), QSize(1186, 695));
     EXPECT_EQ(drawing, "18abfdb0a2bfd41a1b9c574a219218a8db5d4f58");

@@ -6,20 +6,9 @@
 
 #include "../../bench/fixtures/MixedDrawing.h"
 
-#include <QCryptographicHash>
-#include <QImage>
-#include <QPainter>
+#include "common/PaintedWindowHash.h"
 
 namespace {
-
-std::string ImageHash(const QImage& image)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (int y = 0; y < image.height(); ++y)
-        hash.addData(
-            QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
-    return hash.result().toHex().toStdString();
-}
 
 TEST_F(CamGui, PaintedMixedDrawingKeepsItsPixels)
 {
@@ -58,15 +47,8 @@ TEST_F(CamGui, PaintedMixedDrawingKeepsItsPixels)
     view->m_zoom.extentsFitted = 0;
     view->OnZoomExtents();
 
-    auto painted = [&] {
-        QImage window(view->viewport()->size(), QImage::Format_RGB32);
-        window.fill(Qt::black);
-        QPainter painter(&window);
-        view->PaintWindow(painter);
-        return window;
-    };
     view->m_bBufferValid = 0;
-    const std::string shown = ImageHash(painted());
+    const std::string shown = PaintedWindowHash(*view);
 
     view->m_nPaintCount = 2;
     view->m_ptCursor = QPoint(400, 300);
@@ -74,7 +56,7 @@ TEST_F(CamGui, PaintedMixedDrawingKeepsItsPixels)
     view->m_ptRectStart = QPoint(250, 120);
     view->m_cmd.hoverSnap = 1;
     view->m_cmd.hoverSnapPoint = CPointListPoint(100, 100, 1);
-    const std::string overlay = ImageHash(painted());
+    const std::string overlay = PaintedWindowHash(*view);
 
     EXPECT_EQ(view->viewport()->size(), QSize(982, 624));
     EXPECT_EQ(shown, "65eb12cbfdec08fca6cc510ce5422d8edd07504a");

@@ -233,6 +233,9 @@ inline std::vector<std::string> TextsThatDoNotFit(const QWidget* window)
 {
     using namespace text_fit;
     std::vector<std::string> found;
+    // Qt's own file dialog is not ours to size.
+    if (window->inherits("QFileDialog"))
+        return found;
     const auto shown = [window](const QWidget* control) { return control->isVisibleTo(window); };
     for (const QWidget* control : window->findChildren<QWidget*>()) {
         if (!shown(control) || control->isWindow())

@@ -164,7 +164,10 @@ TEST(CamParts, TheSampleProjectNestsWithNamedLabelsAndMirroredSides)
         }
     }
     EXPECT_TRUE(labels.count("F-1a") || labels.count("F-1"));
-    EXPECT_TRUE(labels.count("F-30a") || labels.count("F-30"));
+    EXPECT_TRUE(labels.count("F-29a") || labels.count("F-29"));
+    // The tail former's halves are too narrow for an engraved label even at a
+    // third of its height: left unlabelled rather than cut across.
+    EXPECT_FALSE(labels.count("F-30a") || labels.count("F-30"));
     EXPECT_TRUE(labels.count("Left Side"));
     EXPECT_TRUE(labels.count("Right Side"));
     EXPECT_GT(engraved, 0);

@@ -129,9 +129,6 @@ protected:
 
     void CheckTexts(const QWidget* window, const std::string& where)
     {
-        // Qt's own file dialog is not ours to size.
-        if (window->inherits("QFileDialog"))
-            return;
         for (const std::string& control : TextsThatDoNotFit(window))
             if (!KnownNarrowList(where, control))
                 clipped.insert(where + " '" + window->windowTitle().toStdString() + "': " + control);
