@@ -34,9 +34,9 @@ struct RegionFill : ::testing::Test {
         palette.SetColor(1, RGB(255, 0, 0));
         palette.SetColor(5, RGB(0, 0, 255));
         CElement outline, hole;
-        MakeSquare(outline, 20, 20, 160);
+        MakeSquareOutline(outline, 20, 20, 160);
         ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
-        MakeSquare(hole, 80, 80, 40);
+        MakeSquareOutline(hole, 80, 80, 40);
         ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
         region.SetRegionFillColor(1);
         region.SetColor(5);

@@ -75,7 +75,7 @@ void MakeRegionWithHole(CElement& region)
 {
     ASSERT_TRUE(MakeSquareRegion(region, 100));
     CElement hole;
-    MakeSquare(hole, 20, 20, 20);
+    MakeSquareOutline(hole, 20, 20, 20);
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
 }
 

@@ -76,7 +76,7 @@ TEST_F(Hatch, LinesAreAnchoredAtTheStyleOriginNotAtTheRegion)
     styles.Add(LineStyle(5.0));
     for (const double shift : {0.0, 13.7, -101.3}) {
         CElement outline, region;
-        MakeSquare(outline, shift, shift, 50);
+        MakeSquareOutline(outline, shift, shift, 50);
         ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
         const std::vector<Segment> lines = Lay(region);
         ASSERT_GE(lines.size(), 9u) << shift;
@@ -94,10 +94,10 @@ TEST_F(Hatch, LinesStopAtHolesAndGoOnBeyondThem)
 {
     styles.Add(LineStyle(10.0));
     CElement outline, region;
-    MakeSquare(outline, 0, 0, 100);
+    MakeSquareOutline(outline, 0, 0, 100);
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     CElement hole;
-    MakeSquare(hole, 35, 35, 30);
+    MakeSquareOutline(hole, 35, 35, 30);
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     CElement round;
     ASSERT_TRUE(round.SetCircle(80, 80, 8));
@@ -130,10 +130,10 @@ TEST_F(Hatch, DashesKeepTheirPhaseAcrossAHole)
     type.UpdatePatternLength();
     styles.Add(style);
     CElement outline, region;
-    MakeSquare(outline, 0.5, 0, 100);
+    MakeSquareOutline(outline, 0.5, 0, 100);
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     CElement hole;
-    MakeSquare(hole, 33.3, 41, 20);
+    MakeSquareOutline(hole, 33.3, 41, 20);
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     int whole = 0, left = 0, right = 0;
     double first = -1;
@@ -160,7 +160,7 @@ TEST_F(Hatch, ZeroSpacingStillLaysLinesATenthApart)
 {
     styles.Add(LineStyle(0.0));
     CElement outline, region;
-    MakeSquare(outline, 0, 0, 1);
+    MakeSquareOutline(outline, 0, 0, 1);
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     // y = 0, 0.1, ... 0.9: the line along the lower edge runs on it.
     const std::vector<Segment> lines = Lay(region);
@@ -171,7 +171,7 @@ TEST_F(Hatch, AStyleIndexBeyondTheTableDrawsNothing)
 {
     styles.Add(LineStyle(5.0));
     CElement outline, region;
-    MakeSquare(outline, 0, 0, 10);
+    MakeSquareOutline(outline, 0, 0, 10);
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     region.SetRegionHatch(1);
     region.DrawRegionHatch(canvas);
@@ -188,10 +188,10 @@ TEST_F(Hatch, DrawnLinesAndBackgroundShowInPixels)
     palette.SetColor(1, RGB(255, 0, 0));
     palette.SetColor(3, RGB(0, 255, 0));
     CElement outline, region;
-    MakeSquare(outline, 0, 0, 100);
+    MakeSquareOutline(outline, 0, 0, 100);
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     CElement hole;
-    MakeSquare(hole, 40, 40, 20);
+    MakeSquareOutline(hole, 40, 40, 20);
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     region.SetRegionHatch(0);
     region.GetRegionData()->showOutline = 0;
@@ -227,7 +227,7 @@ TEST_F(Hatch, SymbolsAlongLinesRepeatByTheirPeriodAndZeroIsSkipped)
     type.symbols.AddCopy(every);
     styles.Add(style);
     CElement outline, region;
-    MakeSquare(outline, 0, 0, 100);
+    MakeSquareOutline(outline, 0, 0, 100);
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     region.SetRegionHatch(0);
     const auto start = std::chrono::steady_clock::now();
@@ -258,7 +258,7 @@ TEST_F(Hatch, SymbolRowsSitOnTheirGridAndAZeroRowStepBecomesOne)
         styles.RemoveAll();
         styles.Add(style);
         CElement outline, region;
-        MakeSquare(outline, 0, 0, 40);
+        MakeSquareOutline(outline, 0, 0, 40);
         ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
         region.SetRegionHatch(0);
         const auto places =
@@ -291,7 +291,7 @@ TEST_F(Hatch, SymbolsAlongLinesAreDrawnInTheFamilyColour)
     palette.SetColor(1, RGB(255, 0, 0));
     palette.SetColor(2, RGB(0, 0, 255));
     CElement outline, region;
-    MakeSquare(outline, 0, 0, 100);
+    MakeSquareOutline(outline, 0, 0, 100);
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     region.SetRegionHatch(0);
     region.SetColor(1);

@@ -84,10 +84,10 @@ TEST(Region, HolesAreValidatedAgainstBoundaryAndEachOther)
         CElement region;
         ASSERT_TRUE(MakeSquareRegion(region, 100));
         CElement first;
-        MakeSquare(first, 20, 20, 20);
+        MakeSquareOutline(first, 20, 20, 20);
         ASSERT_TRUE(region.AddRegionBoundary(&first, true, false, nullptr));
         CElement candidate;
-        MakeSquare(candidate, c.x, c.y, c.side);
+        MakeSquareOutline(candidate, c.x, c.y, c.side);
         EXPECT_EQ(region.AddRegionBoundary(&candidate, true, false, nullptr), c.accepted) << c.name;
         EXPECT_EQ(region.GetRegionBoundaryCount(), c.accepted ? 2 : 1) << c.name;
         // Without validation anything closed is taken.
@@ -101,7 +101,7 @@ TEST(Region, InsideTestAndNearestBoundary)
     CElement region;
     ASSERT_TRUE(MakeSquareRegion(region, 100));
     CElement hole;
-    MakeSquare(hole, 40, 40, 20);
+    MakeSquareOutline(hole, 40, 40, 20);
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     EXPECT_TRUE(region.IsValidRegion());
     EXPECT_TRUE(region.IsInsideRegion({10, 10}));
@@ -117,7 +117,7 @@ TEST(Region, InteriorPointAvoidsAHoleAtTheCentre)
     ASSERT_TRUE(MakeSquareRegion(region, 100));
     EXPECT_NEAR(region.GetRegionInteriorPoint().x, 50, 1e-9); // the centre while it is inside
     CElement hole;
-    MakeSquare(hole, 30, 30, 40);
+    MakeSquareOutline(hole, 30, 30, 40);
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     EXPECT_FALSE(region.GetRegionData()->IsInteriorPointValid());
     const CPointListPoint p = region.GetRegionInteriorPoint();
@@ -136,7 +136,7 @@ TEST(Region, OrientationMakesOuterCounterClockwiseAndHolesClockwise)
     CElement region;
     ASSERT_TRUE(region.MakeRegion(&outline, true, false, nullptr));
     CElement hole;
-    MakeSquare(hole, 10, 10, 10); // counter-clockwise
+    MakeSquareOutline(hole, 10, 10, 10); // counter-clockwise
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     region.OrientRegion();
     EXPECT_FALSE(region.IsClockwise(region.GetCurve(1)));
@@ -168,7 +168,7 @@ TEST(Region, CopyingARegionWithoutHolesDropsTheTargetsHoles)
     ASSERT_TRUE(MakeSquareRegion(plain, 10));
     ASSERT_TRUE(MakeSquareRegion(holed, 100));
     CElement hole;
-    MakeSquare(hole, 10, 10, 10);
+    MakeSquareOutline(hole, 10, 10, 10);
     ASSERT_TRUE(holed.AddRegionBoundary(&hole, true, false, nullptr));
     CElement copy;
     copy.Copy(holed);
@@ -185,7 +185,7 @@ TEST(Region, RecordRoundTripsAndIgnoresTheSpareByte)
     ASSERT_TRUE(MakeSquareRegion(region, 100));
     for (double x : {10.0, 60.0}) {
         CElement hole;
-        MakeSquare(hole, x, 10, 20);
+        MakeSquareOutline(hole, x, 10, 20);
         ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     }
     region.SetRegionFillColor(3);
@@ -235,7 +235,7 @@ TEST(Region, VerticesAreNumberedOverAllLoops)
     CElement region;
     ASSERT_TRUE(MakeSquareRegion(region, 100)); // 4 segments, vertices 0-4
     CElement hole;
-    MakeSquare(hole, 10, 10, 20); // segments 4-7
+    MakeSquareOutline(hole, 10, 10, 20); // segments 4-7
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     int loop = 0, first = 0;
     GkCurve* curve = nullptr;
@@ -268,7 +268,7 @@ TEST(Region, ScalingTakesTheHolesAlong)
     CElement region;
     ASSERT_TRUE(MakeSquareRegion(region, 100));
     CElement hole;
-    MakeSquare(hole, 10, 10, 20);
+    MakeSquareOutline(hole, 10, 10, 20);
     ASSERT_TRUE(region.AddRegionBoundary(&hole, true, false, nullptr));
     ASSERT_TRUE(region.Scale({0, 0}, 2.0));
     EXPECT_NEAR(region.GetArea(), 200 * 200 - 40 * 40, 1e-6);

@@ -16,7 +16,7 @@ inline void MakeClosedPolyline(CElement& e, std::initializer_list<std::pair<doub
 }
 
 // An axis-parallel square polyline with its lower left corner at (x, y).
-inline void MakeSquare(CElement& e, double x, double y, double side)
+inline void MakeSquareOutline(CElement& e, double x, double y, double side)
 {
     MakeClosedPolyline(e, {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
 }
@@ -25,6 +25,6 @@ inline void MakeSquare(CElement& e, double x, double y, double side)
 inline bool MakeSquareRegion(CElement& region, double side)
 {
     CElement outline;
-    MakeSquare(outline, 0, 0, side);
+    MakeSquareOutline(outline, 0, 0, side);
     return region.MakeRegion(&outline, true, false, nullptr);
 }
