@@ -6,11 +6,20 @@
 CBufferedFile::CBufferedFile(CFile& file, Direction direction, uint32_t bufferBytes)
     : m_file(file), m_direction(direction), m_capacity(std::max(bufferBytes, 1u))
 {
-    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
     m_path = file.GetFilePath();
     m_start = file.GetPosition();
-    if (direction == forReading)
+    // A small file gets a small buffer: most files read or written are far
+    // smaller than the largest buffer, which would cost more to set up than
+    // the file to read.
+    if (direction == forReading) {
         m_length = file.GetLength();
+        const uint64_t rest = m_length > m_start ? m_length - m_start : 0;
+        m_capacity = uint32_t(std::clamp<uint64_t>(rest, 1, m_capacity));
+        m_allocated = m_capacity;
+    } else {
+        m_allocated = std::min(m_capacity, kFirstWriteBuffer);
+    }
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_allocated);
 }
 
 CBufferedFile::~CBufferedFile() = default;
@@ -47,7 +56,9 @@ void CBufferedFile::Write(const void* buffer, uint32_t count)
 {
     if (m_direction != forWriting)
         throw CFileException(CFileException::genericException, m_path);
-    if (count > m_capacity - m_filled)
+    if (count > m_allocated - m_filled && m_allocated < m_capacity)
+        Grow(uint64_t(m_filled) + count);
+    if (count > m_allocated - m_filled)
         FlushBuffer();
     if (count >= m_capacity) {
         m_file.Write(buffer, count);
@@ -56,6 +67,16 @@ void CBufferedFile::Write(const void* buffer, uint32_t count)
     }
     std::memcpy(m_buffer.get() + m_filled, buffer, count);
     m_filled += count;
+}
+
+void CBufferedFile::Grow(uint64_t needed)
+{
+    const uint32_t size =
+        uint32_t(std::min<uint64_t>(m_capacity, std::max<uint64_t>(needed, 2ull * m_allocated)));
+    auto bigger = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(bigger.get(), m_buffer.get(), m_filled);
+    m_buffer = std::move(bigger);
+    m_allocated = size;
 }
 
 void CBufferedFile::FlushBuffer()

@@ -39,10 +39,16 @@ public:
     void FlushBuffer();
 
 private:
+    // A write buffer starts this large and doubles up to the capacity.
+    static constexpr uint32_t kFirstWriteBuffer = 64u << 10;
+
+    void Grow(uint64_t needed);
+
     CFile& m_file;
     Direction m_direction;
     std::unique_ptr<char[]> m_buffer;
     uint32_t m_capacity;
+    uint32_t m_allocated = 0;
     // The other file's position at the buffer's first byte.
     uint64_t m_start = 0;
     // Reading: bytes held and the next one to give; writing: bytes held.

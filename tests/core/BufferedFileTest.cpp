@@ -70,11 +70,12 @@ TEST(BufferedFile, ReadsAndSeeksLikeAMemoryFile)
     }
 }
 
+// The largest capacity is reached by growing the buffer as writes come.
 TEST(BufferedFile, WritesReachTheFileInOrderOnceFlushed)
 {
     TempDir dir;
-    const std::string bytes = Pattern(70000);
-    for (uint32_t capacity : {1u, 100u, 65536u}) {
+    const std::string bytes = Pattern(300000);
+    for (uint32_t capacity : {1u, 100u, 65536u, 200000u, 1u << 20}) {
         SCOPED_TRACE(capacity);
         CFile file;
         ASSERT_TRUE(file.Open(dir.file("out.bin"), CFile::modeWrite | CFile::modeCreate));
