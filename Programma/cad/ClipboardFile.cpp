@@ -63,7 +63,7 @@ bool ReadClipboardFile(const std::string& path, CDDKCurves& paste, CPointListPoi
     if (!ReadFileBytes(path, content, nullptr, CCadDrawing::kMaxFileBytes))
         return false;
     try {
-        CMemFile file(content);
+        CMemFile file(content, path);
         if (file.GetLength() < 4 + kTrailerBytes || ReadUInt32LE(&file) != path.size())
             return false;
         if (!paste.Read(&file, false, true, false, 0) ||

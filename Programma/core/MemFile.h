@@ -12,6 +12,8 @@ class CMemFile : public CFile
 public:
     CMemFile() = default;
     explicit CMemFile(std::string_view bytes) : m_data(bytes.begin(), bytes.end()) {}
+    // Bytes read from a file on disk: its messages name that file.
+    CMemFile(std::string_view bytes, std::string path) : CMemFile(bytes) { m_path = std::move(path); }
 
     bool Open(const std::string& path, unsigned flags, CFileException* error = nullptr) override;
     uint32_t Read(void* buffer, uint32_t count) override;

@@ -1,5 +1,6 @@
 #include "cad/ClipboardFile.h"
 #include "common/LargeFiles.h"
+#include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
@@ -75,10 +76,15 @@ TEST(ClipboardFile, DamagedFilesAreRefused)
     CDDKCurves paste;
     CPointListPoint base;
     int32_t attachments = 0;
+    MessageRecorder messages;
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
         WriteAll(path, bytes.substr(0, cut));
         EXPECT_FALSE(ReadClipboardFile(path, paste, &base, &attachments)) << cut;
     }
+    // A message about the damage names the file.
+    ASSERT_FALSE(messages.messages.empty());
+    for (const MessageRecorder::Message& m : messages.messages)
+        EXPECT_NE(m.text.find(path), std::string::npos) << m.text;
 }
 
 // Whatever stands in the file's place (a FIFO, a folder, a link to an
