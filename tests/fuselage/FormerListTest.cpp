@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <set>
 
@@ -290,4 +291,32 @@ TEST(SparFormers, RangesFromIdsOrTheirIndexes)
     EXPECT_EQ(spars.FindCentredAlignedSpar(formers, 3, false), nullptr);
     EXPECT_EQ(spars.FindAlignedSparAtFormer(formers, 3, false), keel);
     EXPECT_EQ(spars.FindAlignedSparAtFormer(formers, 4, false), nullptr);
+}
+
+// A stored Id of the largest int: new formers, spars and toolpaths still get
+// Ids of their own (one more would overflow), the smallest positive one free.
+TEST(FormerList, ANewRecordAfterTheLargestStoredIdGetsAFreeOne)
+{
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    COrdinataList formers;
+    formers.AddNew()->Id = kLargest;
+    formers.AddNew()->Id = 1;
+    formers.AddNew()->Id = 3;
+    EXPECT_EQ(formers.AddNew()->GetId(), 2);
+    EXPECT_EQ(formers.GetAt(formers.AddCopy(*formers.GetAt(0)))->GetId(), 4);
+    formers.AddNew()->Id = kLargest;
+    // Read back, the second former of the largest Id is given a free one.
+    TempDir dir;
+    CSettingsFile settings(dir.file("Settings.ini"), 1);
+    formers.Save(settings);
+    COrdinataList loaded;
+    loaded.Load(settings);
+    std::set<int> ids;
+    for (int i = 0; i < loaded.GetCount(); ++i)
+        EXPECT_TRUE(ids.insert(loaded.GetAt(i)->GetId()).second) << i;
+    EXPECT_EQ(loaded.GetAt(loaded.GetCount() - 1)->GetId(), 5);
+
+    CSparList spars;
+    spars.AddNew()->SetId(kLargest);
+    EXPECT_EQ(spars.AddNew()->GetId(), 1);
 }

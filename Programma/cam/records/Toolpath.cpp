@@ -3,6 +3,7 @@
 
 #include "cam/records/RecordFields.h"
 #include "core/File.h"
+#include "core/NextRecordId.h"
 
 #include <algorithm>
 
@@ -138,7 +139,7 @@ int CToolpath::OrderById(CDDKCurves*)
 CToolpath* CToolpathList::AddNew()
 {
     auto toolpath = std::make_unique<CToolpath>();
-    toolpath->m_nId = GetMaxId() + 1;
+    toolpath->m_nId = NextId();
     push_back(std::move(toolpath));
     return back().get();
 }
@@ -146,7 +147,7 @@ CToolpath* CToolpathList::AddNew()
 int CToolpathList::AddCopy(const CToolpath& toolpath)
 {
     auto copy = std::make_unique<CToolpath>(toolpath);
-    copy->m_nId = GetMaxId() + 1;
+    copy->m_nId = NextId();
     push_back(std::move(copy));
     return int(size()) - 1;
 }
@@ -154,7 +155,7 @@ int CToolpathList::AddCopy(const CToolpath& toolpath)
 void CToolpathList::InsertCopyAt(int index, const CToolpath& toolpath)
 {
     auto copy = std::make_unique<CToolpath>(toolpath);
-    copy->m_nId = GetMaxId() + 1;
+    copy->m_nId = NextId();
     InsertOrAppend(index, std::move(copy));
 }
 
@@ -164,6 +165,11 @@ int CToolpathList::GetMaxId() const
     for (const auto& toolpath : *this)
         highest = std::max(highest, toolpath->m_nId);
     return highest;
+}
+
+int CToolpathList::NextId() const
+{
+    return NextRecordId(*this, GetMaxId(), [](const CToolpath& toolpath) { return toolpath.m_nId; });
 }
 
 CToolpath* CToolpathList::FindById(int32_t id) const

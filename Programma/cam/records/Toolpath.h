@@ -166,6 +166,8 @@ public:
     void InsertCopyAt(int index, const CToolpath& toolpath);
     // The highest id, 0 when the list is empty or every id is negative.
     int GetMaxId() const;
+    // The id a new toolpath gets.
+    int NextId() const;
     CToolpath* FindById(int32_t id) const;
     // Takes the record out without deleting it; null for an index outside.
     std::unique_ptr<CToolpath> DetachAt(int index);

@@ -2,6 +2,7 @@
 // the block builders.
 #include "fuselage/former/OrdinataList.h"
 
+#include "core/NextRecordId.h"
 #include "core/SettingsFile.h"
 #include "fuselage/common/StoredCount.h"
 #include "fuselage/former/FormerHost.h"
@@ -40,7 +41,7 @@ void COrdinataList::MakeIdsUnique()
         if (!seen.insert(former->Id).second)
             repeated.push_back(former.get());
     for (COrdinata* former : repeated)
-        former->Id = GetMaxId() + 1;
+        former->Id = NextId();
 }
 
 void COrdinataList::Save(CSettingsFile& settings)
@@ -58,10 +59,15 @@ int COrdinataList::GetMaxId() const
     return max;
 }
 
+int COrdinataList::NextId() const
+{
+    return NextRecordId(*this, GetMaxId(), [](const COrdinata& former) { return former.Id; });
+}
+
 COrdinata* COrdinataList::AddNew()
 {
     auto former = std::make_unique<COrdinata>();
-    former->Id = GetMaxId() + 1;
+    former->Id = NextId();
     push_back(std::move(former));
     return back().get();
 }
@@ -70,7 +76,7 @@ int COrdinataList::InsertCopy(int index, const COrdinata& source)
 {
     auto former = std::make_unique<COrdinata>();
     former->CopyFrom(source);
-    former->Id = GetMaxId() + 1;
+    former->Id = NextId();
     index = std::clamp(index, 0, GetCount());
     insert(begin() + index, std::move(former));
     return index;

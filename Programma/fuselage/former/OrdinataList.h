@@ -30,6 +30,8 @@ public:
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings);
     int GetMaxId() const;
+    // The id a new former gets.
+    int NextId() const;
     // A default former with Id = the largest Id + 1, appended.
     COrdinata* AddNew();
     // A copy given a fresh Id, appended or inserted; its index.

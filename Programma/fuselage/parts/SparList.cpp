@@ -1,5 +1,6 @@
 #include "fuselage/parts/SparList.h"
 
+#include "core/NextRecordId.h"
 #include "core/SettingsFile.h"
 #include "fuselage/common/StoredCount.h"
 #include "fuselage/parts/PartList.h"
@@ -22,7 +23,7 @@ void CSparList::Save(CSettingsFile& settings) const
 CSpar* CSparList::AddNew()
 {
     auto spar = std::make_unique<CSpar>();
-    spar->SetId(GetMaxId() + 1);
+    spar->SetId(NextId());
     push_back(std::move(spar));
     return back().get();
 }
@@ -31,7 +32,7 @@ int CSparList::AddCopy(const CSpar& source)
 {
     auto spar = std::make_unique<CSpar>();
     spar->CopyFrom(source);
-    spar->SetId(GetMaxId() + 1);
+    spar->SetId(NextId());
     push_back(std::move(spar));
     return GetCount() - 1;
 }
@@ -55,6 +56,11 @@ int CSparList::GetMaxId() const
     for (const auto& spar : *this)
         max = std::max(max, spar->GetId());
     return max;
+}
+
+int CSparList::NextId() const
+{
+    return NextRecordId(*this, GetMaxId(), [](const CSpar& spar) { return spar.GetId(); });
 }
 
 int CSparList::FindById(int id) const

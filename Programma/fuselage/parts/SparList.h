@@ -27,6 +27,8 @@ public:
     // Deep copies keeping their Ids, and the owner.
     void CopyFrom(const CSparList& other);
     int GetMaxId() const;
+    // The id a new spar gets.
+    int NextId() const;
     int FindById(int id) const;
     void DeleteLast();
     void ClearHighlights();
