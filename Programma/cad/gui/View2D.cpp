@@ -237,13 +237,6 @@ std::string FormatStringId(int formatId, int textId)
     return FormatC(format.c_str(), LoadString(textId).c_str());
 }
 
-std::string FormatStringId2(int formatId, int textId)
-{
-    const std::string format = LoadString(formatId);
-    const std::string text = LoadString(textId);
-    return FormatC(format.c_str(), text.c_str(), text.c_str());
-}
-
 void CView2D::ScrollCommand(Qt::Orientation bar, int code)
 {
     OnScroll(bar, code, 0);
@@ -316,6 +309,13 @@ RECT MdiClientRect()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     return RECT{0, 0, r.width(), r.height()};
+}
+
+void CView2D::SetTokenMode(bool on)
+{
+    m_bTokenMode = on ? 1 : 0;
+    if (CViewCad_EditPanel* panel = KeyPanel())
+        panel->SetUpperCase(on);
 }
 
 std::string CView2D::HandlerLabel(const char* handler) const

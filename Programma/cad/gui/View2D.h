@@ -122,6 +122,7 @@ public:
     void SyncScrollBars();
 
     static int GetLiveViewCount() { return s_nLiveViews; }
+    void SetTokenMode(bool on);
 
     // The keyboard commands of both views' key table.
     enum : unsigned {
@@ -168,12 +169,11 @@ public:
     std::function<Qt::MouseButtons()> m_buttonState;
     // The command state the two views share.
     int m_nStepCode = 0;
+    // Typed letters are upper-cased and read as command words.
+    int m_bTokenMode = 1;
     int m_nInputState = 0;
     std::string m_strPendingWord;
     CPointListPoint m_points[3];
-    int m_bDrawingInProgress = 0;
-    int m_nCurrentPrintPage = 1;
-    int m_nPrintPageCount = 0;
 
 signals:
     // The pointer's coordinates for the status bar.
@@ -236,9 +236,7 @@ private:
     QTimer* m_timer2 = nullptr;
 };
 
-// The string-table format formatId filled with the text textId (once, or
-// twice for formats with two "%s").
+// The string-table format formatId filled with the text textId.
 std::string FormatStringId(int formatId, int textId);
 // The main frame's MDI client rectangle; the screen's without one.
 RECT MdiClientRect();
-std::string FormatStringId2(int formatId, int textId);

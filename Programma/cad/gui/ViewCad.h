@@ -102,7 +102,6 @@ public:
     {
         return ::ParseOption(text, letters, index);
     }
-    void SetTokenMode(bool on);
     // The mouse path run at the point (the cursor's when null), so that the
     // rubber bands follow a typed input at once.
     void SimulateMouseMove(const QPoint* clientPoint);
@@ -130,7 +129,6 @@ public:
     bool ParseCoordinate(const std::string& text, double* x, double* y);
     bool ParseLength(const std::string& text, double* value);
     bool ParseAngleDMS(const std::string& text, double* degrees);
-    CVCalcParser& GetCalculator() { return *m_calculator; }
 
     // --- the mouse path (ViewCadMouse.cpp): key flags are the MK_ bits ---
     void OnLButtonDown(int flags, QPoint client);
@@ -261,11 +259,10 @@ public:
     void HighlightCandidate(int32_t id) override;
     void RedrawCandidates() override;
 
-    // The dialogs of the selection's properties and of the layers, which
-    // their own windows install: true when they changed something.
+    // The selection's properties dialog, which tests replace: true when it
+    // changed something.
     using DialogOpener = std::function<bool(CViewCad& view)>;
     static void SetPropertiesOpener(DialogOpener opener);
-    static void SetLayersOpener(DialogOpener opener);
 
     // --- menu and toolbar commands (ViewCadMenu.cpp), their states and the
     // context menu (ViewCadMenuStates.cpp) ---
@@ -368,8 +365,6 @@ public:
     int m_bScriptMode = 0;
     int m_bQuietPrompts = 0;
     int m_bRepaintPending = 0;
-    // 3. Typing.
-    int m_bTokenMode = 1;
     // 4. Command points.
     CPointListPoint m_ptBase;
     QPoint m_ptLastButtonDown{-1, -1};
@@ -387,9 +382,7 @@ public:
     int m_nPointPhase = 0;
     CPointListPoint m_stepPoints[9];
     // 7. Command parameters.
-    CPointList m_enteredPoints;
     double m_dTolerance = 0.02;
-    double m_dTolerance2 = 0.02;
     int m_bRepeatCommand = 0;
     int* m_pToggleTarget = &m_bRepeatCommand;
     // 8. Rubber bands: temporary element 1 is the element being built, list
@@ -428,7 +421,6 @@ public:
     int m_nPaintCounter = 0;
     std::vector<std::unique_ptr<CInfoBox>> m_tips;
     int m_nKindMask = -1;
-    double m_dDefaultTextHeight = 10.0;
     CVertexSelection m_vertices;
     int m_bVertexSelectionActive = 0;
     int m_bVertexWindow = 0;
@@ -441,7 +433,6 @@ public:
     int m_bDeferredTangent = 0;
     int m_bDeferredPerpendicular = 0;
     int m_bCursorOnGrip = 0;
-    CPointListPoint m_ptGrip;
     // The type of the last object snap hit; the snap and entity a deferred
     // perpendicular or tangent remembers from the click.
     int m_nLastSnapType = 0;
