@@ -122,6 +122,13 @@ public:
     void SyncScrollBars();
 
     static int GetLiveViewCount() { return s_nLiveViews; }
+    virtual void RefreshView(bool force) = 0;
+    // A switch of the view turned over, and the view redrawn.
+    void ToggleAndRedraw(int& value);
+    // The View menu's display switches both views have: the cursor tooltip,
+    // the origin, the print area and the print tiling (which shows the area
+    // with it), each redrawn. False for any other command.
+    bool OnDisplaySwitch(unsigned id);
     void SetTokenMode(bool on);
 
     // The keyboard commands of both views' key table.
@@ -160,6 +167,8 @@ public:
     int m_bPreviewShown = 0;
     COLORREF m_crBackground = RGB(255, 255, 255);
     int m_bShowOrigin = 1;
+    int m_bShowPrintArea = 0;
+    int m_bShowPrintTiling = 0;
     int m_bShowRaster = 0;
     QPoint m_ptCursor{-1, -1};
     // Clocks and input state, which tests replace.

@@ -300,7 +300,7 @@ public:
     // --- zoom, scroll and keys ---
     // Renders the drawing again in this view, or in every view of the
     // drawing when they are synchronised, at the next paint.
-    void RefreshView(bool force);
+    void RefreshView(bool force) override;
     bool OnScroll(Qt::Orientation bar, int code, int pos) override;
     // A scroll request as a bar, key or wheel makes it: the view shows the
     // new position at once.
@@ -395,8 +395,6 @@ public:
     int m_bShowCadObjects = 1;
     int m_bShowLineweights = 1;
     int m_bGridDisplay = 0;
-    int m_bShowPrintArea = 0;
-    int m_bShowPrintTiling = 0;
     int m_bForceArrow = 0;
     int m_bRasterResolution = 0;
     // 10. Zoom, history and the deferred full renders.

@@ -109,14 +109,8 @@ bool CViewCad::OnMenuCommand(unsigned id)
         emit SnapSwitchesChanged();
         return true;
     }
-    if (ToggleDisplaySwitch(id, m_bShowOrigin, m_bShowPrintArea, m_bShowPrintTiling)) {
-        RefreshView(false);
+    if (OnDisplaySwitch(id))
         return true;
-    }
-    auto toggle = [this](int& value) {
-        value = value ? 0 : 1;
-        RefreshView(false);
-    };
     switch (id) {
     case ID_OSNAP_NONE:
         ObjectSnapNone();
@@ -143,10 +137,10 @@ bool CViewCad::OnMenuCommand(unsigned id)
         OnShowGrid();
         return true;
     case ID_SHOW_CAD_OBJECTS:
-        toggle(m_bShowCadObjects);
+        ToggleAndRedraw(m_bShowCadObjects);
         return true;
     case ID_SHOW_RASTER:
-        toggle(m_bShowRaster);
+        ToggleAndRedraw(m_bShowRaster);
         return true;
     case ID_LINEWEIGHTS:
         ToggleLineweights();

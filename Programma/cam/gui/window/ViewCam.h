@@ -208,8 +208,6 @@ public:
     // gets the values and returns IDOK or IDCANCEL.
     std::function<int(CNewCamProjectValues& values)> m_runMaterialDialog;
     std::function<void(CCamFileInfoDlg& dialog)> m_fileInfoRunner;
-    int m_bShowPrintArea = 0;
-    int m_bShowPrintTiling = 0;
 
     // --- editing hints (ViewCamHints.cpp): rebuilt at every cursor move ---
     void UpdateEditingHints();
@@ -350,7 +348,7 @@ public:
     std::string FormatNumber(double value) const;
 
     // --- navigation ---
-    void RefreshView(bool force);
+    void RefreshView(bool force) override;
     bool OnScroll(Qt::Orientation bar, int code, int pos) override;
     void ScrollCommand(Qt::Orientation bar, int code) override;
     void Zoom(double factor, bool atCursor);

@@ -283,14 +283,8 @@ bool CViewCam::RunMenuCommand(unsigned id)
         m_snap.m_nObjectSnapKinds ^= bit;
         return true;
     }
-    if (ToggleDisplaySwitch(id, m_bShowOrigin, m_bShowPrintArea, m_bShowPrintTiling)) {
-        RefreshView(false);
+    if (OnDisplaySwitch(id))
         return true;
-    }
-    auto toggle = [this](int& value) {
-        value = value ? 0 : 1;
-        RefreshView(false);
-    };
     CCamDrawing* drawing = GetDrawing();
     switch (id) {
     case ID_ZOOM_WINDOW:
@@ -356,7 +350,7 @@ bool CViewCam::RunMenuCommand(unsigned id)
             drawing->m_bSyncViews = drawing->m_bSyncViews ? 0 : 1;
         return true;
     case ID_REFERENCE_LINES:
-        toggle(g_Opzioni.VisualizzaLineediRiferimento);
+        ToggleAndRedraw(g_Opzioni.VisualizzaLineediRiferimento);
         return true;
     case ID_SELECTION_FILTER:
         OnSelectionFilter();
@@ -399,10 +393,10 @@ bool CViewCam::RunMenuCommand(unsigned id)
         RefreshView(false);
         return true;
     case ID_SHOW_PREDRILL:
-        toggle(m_toolpathDisplay.showPreDrill);
+        ToggleAndRedraw(m_toolpathDisplay.showPreDrill);
         return true;
     case ID_SHOW_MAIN:
-        toggle(m_toolpathDisplay.showMain);
+        ToggleAndRedraw(m_toolpathDisplay.showMain);
         return true;
     case ID_ABOUT_BRIDGES:
         GetHelpService()->ShowNamedTopic("AUG.60.141.htm");
