@@ -122,6 +122,7 @@ public:
     void SyncScrollBars();
 
     static int GetLiveViewCount() { return s_nLiveViews; }
+    // The drawing rendered again at the next paint.
     virtual void RefreshView(bool force) = 0;
     // A switch of the view turned over, and the view redrawn.
     void ToggleAndRedraw(int& value);

@@ -95,13 +95,6 @@ public:
     bool WaitForSelection(const std::string& word, const std::string& message);
     bool ParseNumber(const std::string& text, double* value, double factor);
     bool ParseAngle(const std::string& text, double* radians);
-    bool ParseInt(const std::string& text, int* value) const { return ::ParseInt(text, value); }
-    bool ParseLong(const std::string& text, long* value) const { return ::ParseLong(text, value); }
-    bool ParseText(const std::string& text, std::string* value) const { return ::ParseText(text, value); }
-    bool ParseOption(const std::string& text, const std::string& letters, int* index) const
-    {
-        return ::ParseOption(text, letters, index);
-    }
     // The mouse path run at the point (the cursor's when null), so that the
     // rubber bands follow a typed input at once.
     void SimulateMouseMove(const QPoint* clientPoint);
