@@ -75,10 +75,10 @@ TEST_F(CamCommands, PromptVariantsShowTheirTextAndUpperCasingFollowsTheTokenMode
     // What follows the prompt, upper-cased only in token mode.
     CViewCam_EditPanel* panel = view->GetEditPanel();
     panel->SetText(panel->GetText() + "abc");
-    view->SetUpperCaseInput(false);
+    view->SetTokenMode(false);
     EXPECT_EQ(view->m_bTokenMode, 0);
     EXPECT_EQ(panel->GetTypedText(), "abc");
-    view->SetUpperCaseInput(true);
+    view->SetTokenMode(true);
     EXPECT_EQ(view->m_bTokenMode, 1);
     EXPECT_EQ(panel->GetTypedText(), "ABC");
     Type("ESC");

@@ -63,16 +63,36 @@ void CFormatCombos::FillLayers(CLayerComboHost& host, int layer)
     SelectLayerComboItem(combo, layer);
 }
 
-bool CFormatCombos::FillColors(CCadDrawing* drawing)
+void CFormatCombos::FillColors(CCadDrawing* drawing, int color)
 {
     CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
     if (!combo || !drawing)
-        return false;
+        return;
     int layerColor = 7;
     CComboBoxLayer* layers = LayerCombo();
     if (layers && layers->currentIndex() >= 0)
         if (const CLayer* layer = drawing->GetLayer(layers->GetItemValue(layers->currentIndex())))
             layerColor = layer->color;
     drawing->m_colors.FillColorCombo(combo, layerColor, false);
-    return true;
+    SelectColor(color);
+}
+
+void CFormatCombos::SelectLayer(int layer)
+{
+    SelectLayerComboItem(LayerCombo(), layer);
+}
+
+void CFormatCombos::SelectColor(int color)
+{
+    SelectColorComboItem(SuperCombo(ID_COMBO_LINE_COLOR), color);
+}
+
+int CFormatCombos::DoneMessageId(FormatAttribute attribute)
+{
+    return attribute == FormatAttribute::Layer ? 63258 : 63260;
+}
+
+int CFormatCombos::UndoCaptionId(FormatAttribute attribute)
+{
+    return attribute == FormatAttribute::Layer ? 63259 : 63261;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cad/FormatValues.h"
+#include "cad/gui/DrawingComboHost.h"
+
 #include <QObject>
 
 #include <functional>
@@ -38,27 +41,44 @@ protected:
     // The layer combo filled with the host's layers, the layer selected.
     void FillLayers(CLayerComboHost& host, int layer);
     // The colour combo filled from the drawing's palette, "by layer" in
-    // the colour of the layer the layer combo shows.
-    bool FillColors(CCadDrawing* drawing);
+    // the colour of the layer the layer combo shows, the colour selected.
+    void FillColors(CCadDrawing* drawing, int color);
+    void SelectLayer(int layer);
+    void SelectColor(int color);
+    // The message after a change of the attribute and its undo caption.
+    static int DoneMessageId(FormatAttribute attribute);
+    static int UndoCaptionId(FormatAttribute attribute);
 
 private:
     CView2D& m_view2D;
     int m_nToolbarId;
 };
 
-// The view's handler of type T, null before it is attached.
-template <class T> T* AttachedFormatCombos(const QObject& view)
+// The Format handler of one view type: Derived over View, made and
+// connected on first use and found again after as the view's child.
+template <class Derived, class View>
+class CFormatCombosOf : public CFormatCombos, public CDrawingComboHost<View>
 {
-    return view.findChild<T*>(QString::fromLatin1(T::staticMetaObject.className()),
-                              Qt::FindDirectChildrenOnly);
-}
-
-// The view's handler of type T, made and connected on first use.
-template <class T, class View> T* AttachFormatCombos(View& view)
-{
-    if (T* format = AttachedFormatCombos<T>(view))
+public:
+    static Derived* Of(const View& view)
+    {
+        return view.template findChild<Derived*>(QString::fromLatin1(Derived::staticMetaObject.className()),
+                                                 Qt::FindDirectChildrenOnly);
+    }
+    static Derived* Attach(View& view)
+    {
+        if (Derived* format = Of(view))
+            return format;
+        Derived* format = new Derived(view);
+        static_cast<CFormatCombosOf*>(format)->Connect();
         return format;
-    T* format = new T(view);
-    format->Connect();
-    return format;
-}
+    }
+
+protected:
+    CFormatCombosOf(View& view, int toolbarId)
+        : CFormatCombos(view, toolbarId, Derived::staticMetaObject.className()), CDrawingComboHost<View>(view)
+    {
+    }
+    // The combos' choices, and what keeps them up to date.
+    virtual void Connect() = 0;
+};

@@ -36,6 +36,32 @@ unsigned SnapSwitchCommand(ESnapSwitch which)
 
 namespace {
 
+// Endpoint, midpoint, nearest, node and vertex.
+constexpr struct {
+    unsigned command;
+    int bit;
+} kSnapKinds[] = {{33788, 0x0001}, {33159, 0x0002}, {33165, 0x0080}, {33758, 0x0400}, {33158, 0x1000}};
+
+} // namespace
+
+int SnapKindBit(unsigned command)
+{
+    for (const auto& kind : kSnapKinds)
+        if (kind.command == command)
+            return kind.bit;
+    return 0;
+}
+
+std::vector<unsigned> SnapKindCommands()
+{
+    std::vector<unsigned> commands;
+    for (const auto& kind : kSnapKinds)
+        commands.push_back(kind.command);
+    return commands;
+}
+
+namespace {
+
 // Caption, width in dialog units and the command whose icon and tooltip
 // the button takes.
 constexpr struct {

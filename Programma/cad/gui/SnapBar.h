@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class CSnapSettings;
 class QToolButton;
@@ -16,6 +17,10 @@ constexpr int kSnapSwitchCount = 6;
 bool SnapSwitchState(const CSnapSettings& snap, bool gridShown, ESnapSwitch which);
 // The menu command that toggles the switch.
 unsigned SnapSwitchCommand(ESnapSwitch which);
+// The object-snap kind (its bit) a Snap menu item toggles; 0 for another command.
+int SnapKindBit(unsigned command);
+// The Snap menu's object-snap kind items, in menu order.
+std::vector<unsigned> SnapKindCommands();
 
 // What a drawing view offers its snap bar: the state of each switch and its
 // toggle command, which also clears the switches that exclude it.

@@ -7,6 +7,7 @@
 #include "core/ColorRefQt.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
+#include "core/Opzioni.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "ui/MainWindow.h"
@@ -237,13 +238,6 @@ std::string FormatStringId(int formatId, int textId)
     return FormatC(format.c_str(), LoadString(textId).c_str());
 }
 
-std::string FormatStringId2(int formatId, int textId)
-{
-    const std::string format = LoadString(formatId);
-    const std::string text = LoadString(textId);
-    return FormatC(format.c_str(), text.c_str(), text.c_str());
-}
-
 void CView2D::ScrollCommand(Qt::Orientation bar, int code)
 {
     OnScroll(bar, code, 0);
@@ -316,6 +310,41 @@ RECT MdiClientRect()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     return RECT{0, 0, r.width(), r.height()};
+}
+
+void CView2D::ToggleAndRedraw(int& value)
+{
+    value = value ? 0 : 1;
+    RefreshView(false);
+}
+
+bool CView2D::OnDisplaySwitch(unsigned id)
+{
+    switch (id) {
+    case 33818: // the cursor tooltip
+        ToggleAndRedraw(g_Opzioni.VisualizzaTooltipSuCursore);
+        return true;
+    case 33820: // the origin
+        ToggleAndRedraw(m_bShowOrigin);
+        return true;
+    case 34042: // the print area
+        ToggleAndRedraw(m_bShowPrintArea);
+        return true;
+    case 34045: // the print tiling
+        m_bShowPrintTiling = m_bShowPrintTiling ? 0 : 1;
+        if (m_bShowPrintTiling)
+            m_bShowPrintArea = 1;
+        RefreshView(false);
+        return true;
+    }
+    return false;
+}
+
+void CView2D::SetTokenMode(bool on)
+{
+    m_bTokenMode = on ? 1 : 0;
+    if (CViewCad_EditPanel* panel = KeyPanel())
+        panel->SetUpperCase(on);
 }
 
 std::string CView2D::HandlerLabel(const char* handler) const

@@ -122,6 +122,15 @@ public:
     void SyncScrollBars();
 
     static int GetLiveViewCount() { return s_nLiveViews; }
+    // The drawing rendered again at the next paint.
+    virtual void RefreshView(bool force) = 0;
+    // A switch of the view turned over, and the view redrawn.
+    void ToggleAndRedraw(int& value);
+    // The View menu's display switches both views have: the cursor tooltip,
+    // the origin, the print area and the print tiling (which shows the area
+    // with it), each redrawn. False for any other command.
+    bool OnDisplaySwitch(unsigned id);
+    void SetTokenMode(bool on);
 
     // The keyboard commands of both views' key table.
     enum : unsigned {
@@ -159,6 +168,8 @@ public:
     int m_bPreviewShown = 0;
     COLORREF m_crBackground = RGB(255, 255, 255);
     int m_bShowOrigin = 1;
+    int m_bShowPrintArea = 0;
+    int m_bShowPrintTiling = 0;
     int m_bShowRaster = 0;
     QPoint m_ptCursor{-1, -1};
     // Clocks and input state, which tests replace.
@@ -168,12 +179,11 @@ public:
     std::function<Qt::MouseButtons()> m_buttonState;
     // The command state the two views share.
     int m_nStepCode = 0;
+    // Typed letters are upper-cased and read as command words.
+    int m_bTokenMode = 1;
     int m_nInputState = 0;
     std::string m_strPendingWord;
     CPointListPoint m_points[3];
-    int m_bDrawingInProgress = 0;
-    int m_nCurrentPrintPage = 1;
-    int m_nPrintPageCount = 0;
 
 signals:
     // The pointer's coordinates for the status bar.
@@ -236,9 +246,7 @@ private:
     QTimer* m_timer2 = nullptr;
 };
 
-// The string-table format formatId filled with the text textId (once, or
-// twice for formats with two "%s").
+// The string-table format formatId filled with the text textId.
 std::string FormatStringId(int formatId, int textId);
 // The main frame's MDI client rectangle; the screen's without one.
 RECT MdiClientRect();
-std::string FormatStringId2(int formatId, int textId);

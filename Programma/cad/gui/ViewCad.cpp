@@ -51,8 +51,7 @@ CViewCad::CViewCad(CDocCad* document, QWidget* parent) : CView2D(parent), m_pDoc
     m_evaluator = [this](const std::string& text, double* value) {
         return m_calculator->EvaluateOrReport(text, value);
     };
-    m_dTolerance = m_dTolerance2 = g_Opzioni.TollUnits;
-    m_dDefaultTextHeight = g_Opzioni.AltezzaTestoDefault;
+    m_dTolerance = g_Opzioni.TollUnits;
 
     // The first CAD or CAM view gets a page lower than the later ones.
     m_tLastHistoryPush = NowSeconds();

@@ -95,14 +95,6 @@ public:
     bool WaitForSelection(const std::string& word, const std::string& message);
     bool ParseNumber(const std::string& text, double* value, double factor);
     bool ParseAngle(const std::string& text, double* radians);
-    bool ParseInt(const std::string& text, int* value) const { return ::ParseInt(text, value); }
-    bool ParseLong(const std::string& text, long* value) const { return ::ParseLong(text, value); }
-    bool ParseText(const std::string& text, std::string* value) const { return ::ParseText(text, value); }
-    bool ParseOption(const std::string& text, const std::string& letters, int* index) const
-    {
-        return ::ParseOption(text, letters, index);
-    }
-    void SetTokenMode(bool on);
     // The mouse path run at the point (the cursor's when null), so that the
     // rubber bands follow a typed input at once.
     void SimulateMouseMove(const QPoint* clientPoint);
@@ -130,7 +122,6 @@ public:
     bool ParseCoordinate(const std::string& text, double* x, double* y);
     bool ParseLength(const std::string& text, double* value);
     bool ParseAngleDMS(const std::string& text, double* degrees);
-    CVCalcParser& GetCalculator() { return *m_calculator; }
 
     // --- the mouse path (ViewCadMouse.cpp): key flags are the MK_ bits ---
     void OnLButtonDown(int flags, QPoint client);
@@ -261,11 +252,10 @@ public:
     void HighlightCandidate(int32_t id) override;
     void RedrawCandidates() override;
 
-    // The dialogs of the selection's properties and of the layers, which
-    // their own windows install: true when they changed something.
+    // The selection's properties dialog, which tests replace: true when it
+    // changed something.
     using DialogOpener = std::function<bool(CViewCad& view)>;
     static void SetPropertiesOpener(DialogOpener opener);
-    static void SetLayersOpener(DialogOpener opener);
 
     // --- menu and toolbar commands (ViewCadMenu.cpp), their states and the
     // context menu (ViewCadMenuStates.cpp) ---
@@ -303,7 +293,7 @@ public:
     // --- zoom, scroll and keys ---
     // Renders the drawing again in this view, or in every view of the
     // drawing when they are synchronised, at the next paint.
-    void RefreshView(bool force);
+    void RefreshView(bool force) override;
     bool OnScroll(Qt::Orientation bar, int code, int pos) override;
     // A scroll request as a bar, key or wheel makes it: the view shows the
     // new position at once.
@@ -368,8 +358,6 @@ public:
     int m_bScriptMode = 0;
     int m_bQuietPrompts = 0;
     int m_bRepaintPending = 0;
-    // 3. Typing.
-    int m_bTokenMode = 1;
     // 4. Command points.
     CPointListPoint m_ptBase;
     QPoint m_ptLastButtonDown{-1, -1};
@@ -387,9 +375,7 @@ public:
     int m_nPointPhase = 0;
     CPointListPoint m_stepPoints[9];
     // 7. Command parameters.
-    CPointList m_enteredPoints;
     double m_dTolerance = 0.02;
-    double m_dTolerance2 = 0.02;
     int m_bRepeatCommand = 0;
     int* m_pToggleTarget = &m_bRepeatCommand;
     // 8. Rubber bands: temporary element 1 is the element being built, list
@@ -402,8 +388,6 @@ public:
     int m_bShowCadObjects = 1;
     int m_bShowLineweights = 1;
     int m_bGridDisplay = 0;
-    int m_bShowPrintArea = 0;
-    int m_bShowPrintTiling = 0;
     int m_bForceArrow = 0;
     int m_bRasterResolution = 0;
     // 10. Zoom, history and the deferred full renders.
@@ -428,7 +412,6 @@ public:
     int m_nPaintCounter = 0;
     std::vector<std::unique_ptr<CInfoBox>> m_tips;
     int m_nKindMask = -1;
-    double m_dDefaultTextHeight = 10.0;
     CVertexSelection m_vertices;
     int m_bVertexSelectionActive = 0;
     int m_bVertexWindow = 0;
@@ -441,7 +424,6 @@ public:
     int m_bDeferredTangent = 0;
     int m_bDeferredPerpendicular = 0;
     int m_bCursorOnGrip = 0;
-    CPointListPoint m_ptGrip;
     // The type of the last object snap hit; the snap and entity a deferred
     // perpendicular or tangent remembers from the click.
     int m_nLastSnapType = 0;

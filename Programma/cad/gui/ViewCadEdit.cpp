@@ -50,22 +50,11 @@ CViewCad::DialogOpener& PropertiesOpener()
     return opener;
 }
 
-CViewCad::DialogOpener& LayersOpener()
-{
-    static CViewCad::DialogOpener opener;
-    return opener;
-}
-
 } // namespace
 
 void CViewCad::SetPropertiesOpener(DialogOpener opener)
 {
     PropertiesOpener() = std::move(opener);
-}
-
-void CViewCad::SetLayersOpener(DialogOpener opener)
-{
-    LayersOpener() = std::move(opener);
 }
 
 CDDKCurves* CViewCad::Curves() const
@@ -285,8 +274,7 @@ bool CViewCad::ShowLayersManager()
         return false;
     g_nOverlaySwitch = 0;
     bool result = false;
-    // Without an opener of its own the view opens the layers manager.
-    if (LayersOpener() ? LayersOpener()(*this) : RunLayersManager(*this)) {
+    if (RunLayersManager(*this)) {
         curves->ApplySelectionFilter();
         GetDrawing()->SetModified();
         curves->RefreshAll();

@@ -23,12 +23,6 @@
 
 namespace {
 
-enum : int {
-    IDS_LAYER_DONE = 63258,
-    IDS_LAYER_CAPTION = 63259,
-    IDS_COLOR_DONE = 63260,
-    IDS_COLOR_CAPTION = 63261,
-};
 constexpr int kFormatToolbarId = 325;
 
 // The show and customise commands of the CAD window's toolbars.
@@ -54,27 +48,14 @@ void SelectByValue(CComboBoxSuper* combo, int value)
 
 } // namespace
 
-CViewCadFormat::CViewCadFormat(CViewCad& view)
-    : CFormatCombos(view, kFormatToolbarId, staticMetaObject.className()), CDrawingComboHost<CViewCad>(view)
-{
-}
-
-CViewCadFormat* CViewCadFormat::Of(const CViewCad& view)
-{
-    return AttachedFormatCombos<CViewCadFormat>(view);
-}
-
-CViewCadFormat* CViewCadFormat::Attach(CViewCad& view)
-{
-    return AttachFormatCombos<CViewCadFormat>(view);
-}
+CViewCadFormat::CViewCadFormat(CViewCad& view) : CFormatCombosOf(view, kFormatToolbarId) {}
 
 void CViewCadFormat::Connect()
 {
     ConnectChoices("CViewCad::OnFormatCombo",
                    {{ID_COMBO_LAYER, [this] { OnLayerComboSelEndOk(); }},
-                    {ID_COMBO_LINE_COLOR, [this] { OnColorComboSelEndOk(); }},
-                    {ID_COMBO_FILL_COLOR, [this] { OnFillColorComboSelEndOk(); }},
+                    {ID_COMBO_LINE_COLOR, [this] { OnColorComboSelEndOk(FormatAttribute::Color); }},
+                    {ID_COMBO_FILL_COLOR, [this] { OnColorComboSelEndOk(FormatAttribute::FillColor); }},
                     {ID_COMBO_FILL_TRANSPARENCY, [this] { OnTransparencyComboSelEndOk(); }}});
     QWidget* parent = m_view.parentWidget();
     while (parent && !qobject_cast<CNewMDIChildWnd*>(parent))
@@ -138,8 +119,7 @@ void CViewCadFormat::UpdateLayerCombo()
 
 void CViewCadFormat::UpdateColorCombo()
 {
-    if (FillColors(m_view.GetDrawing()))
-        SelectColorInCombo(CurrentValues().color);
+    FillColors(m_view.GetDrawing(), CurrentValues().color);
 }
 
 void CViewCadFormat::UpdateFillColorCombo()
@@ -158,16 +138,6 @@ void CViewCadFormat::UpdateTransparencyCombo()
         FillPercentCombo(combo);
         SelectTransparencyInCombo(m_nCurrentTransparency);
     }
-}
-
-void CViewCadFormat::SelectLayerInCombo(int layer)
-{
-    SelectLayerComboItem(LayerCombo(), layer);
-}
-
-void CViewCadFormat::SelectColorInCombo(int color)
-{
-    SelectColorComboItem(SuperCombo(ID_COMBO_LINE_COLOR), color);
 }
 
 void CViewCadFormat::SelectFillColorInCombo(int color)
@@ -199,14 +169,14 @@ void CViewCadFormat::SyncFormatCombos(bool currentOnly)
     if (!currentOnly)
         if (const CDDKCurves* curves = GetLayerList())
             values = CollectSelectionFormat(*curves, values);
-    SelectLayerInCombo(values.layer);
+    SelectLayer(values.layer);
     SelectFillColorInCombo(values.fillColor);
     SelectTransparencyInCombo(values.transparency);
     UpdateColorCombo();
-    SelectColorInCombo(values.color);
+    SelectColor(values.color);
 }
 
-void CViewCadFormat::Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId)
+void CViewCadFormat::Apply(FormatAttribute attribute, int value, int previous)
 {
     CCadDrawing* drawing = m_view.GetDrawing();
     if (!drawing)
@@ -236,8 +206,8 @@ void CViewCadFormat::Apply(FormatAttribute attribute, int value, int previous, i
             UpdateLayerCombo();
         return;
     }
-    m_view.SaveUndoState(FormatC(LoadString(doneId).c_str(), change.changed),
-                         FormatC(LoadString(captionId).c_str(), change.changed), true);
+    m_view.SaveUndoState(FormatC(LoadString(DoneMessageId(attribute)).c_str(), change.changed),
+                         FormatC(LoadString(UndoCaptionId(attribute)).c_str(), change.changed), true);
     m_view.EndCommand(false, true, false, true);
 }
 
@@ -255,36 +225,24 @@ void CViewCadFormat::OnLayerComboSelEndOk()
     } else {
         curves->GetLayerTable()->SetCurrent(chosen);
     }
-    Apply(FormatAttribute::Layer, CurrentValues().layer, previous, IDS_LAYER_DONE, IDS_LAYER_CAPTION);
+    Apply(FormatAttribute::Layer, CurrentValues().layer, previous);
     UpdateColorCombo();
 }
 
-void CViewCadFormat::OnColorComboSelEndOk()
+void CViewCadFormat::OnColorComboSelEndOk(FormatAttribute attribute)
 {
-    CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
+    const bool fill = attribute == FormatAttribute::FillColor;
+    CComboBoxSuper* combo = SuperCombo(fill ? ID_COMBO_FILL_COLOR : ID_COMBO_LINE_COLOR);
     if (!combo || combo->currentIndex() < 0)
         return;
-    const int previous = CurrentValues().color;
+    auto current = [this, fill] { return fill ? CurrentValues().fillColor : CurrentValues().color; };
+    const int previous = current();
     int value = combo->GetItemValue(combo->currentIndex());
     if (value == -4) {
-        m_view.ChooseColor(0);
-        value = CurrentValues().color;
+        m_view.ChooseColor(fill ? 1 : 0);
+        value = current();
     }
-    Apply(FormatAttribute::Color, value, previous, IDS_COLOR_DONE, IDS_COLOR_CAPTION);
-}
-
-void CViewCadFormat::OnFillColorComboSelEndOk()
-{
-    CComboBoxSuper* combo = SuperCombo(ID_COMBO_FILL_COLOR);
-    if (!combo || combo->currentIndex() < 0)
-        return;
-    const int previous = CurrentValues().fillColor;
-    int value = combo->GetItemValue(combo->currentIndex());
-    if (value == -4) {
-        m_view.ChooseColor(1);
-        value = CurrentValues().fillColor;
-    }
-    Apply(FormatAttribute::FillColor, value, previous, IDS_COLOR_DONE, IDS_COLOR_CAPTION);
+    Apply(attribute, value, previous);
 }
 
 void CViewCadFormat::OnTransparencyComboSelEndOk()
@@ -292,8 +250,7 @@ void CViewCadFormat::OnTransparencyComboSelEndOk()
     QComboBox* combo = Combo(ID_COMBO_FILL_TRANSPARENCY);
     if (!combo || combo->currentIndex() < 0)
         return;
-    Apply(FormatAttribute::Transparency, combo->currentData().toInt(), m_nCurrentTransparency, IDS_COLOR_DONE,
-          IDS_COLOR_CAPTION);
+    Apply(FormatAttribute::Transparency, combo->currentData().toInt(), m_nCurrentTransparency);
 }
 
 void CViewCadFormat::OnFormatComboCloseUp()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "cad/FormatValues.h"
-#include "cad/gui/DrawingComboHost.h"
 #include "cad/gui/FormatCombos.h"
 #include "drawing/gui/ComboBoxLayer.h"
 
@@ -11,16 +9,11 @@ class CViewCad;
 // for one CAD view: the view that is active fills them and takes their
 // choices. With nothing selected a choice sets the current value; otherwise
 // it changes the selected elements as one undo step.
-class CViewCadFormat : public CFormatCombos, public CDrawingComboHost<CViewCad>
+class CViewCadFormat : public CFormatCombosOf<CViewCadFormat, CViewCad>
 {
     Q_OBJECT
 
 public:
-    // The view's format handler, made on first use; it also takes the
-    // view's toolbar show and customise commands.
-    static CViewCadFormat* Attach(CViewCad& view);
-    static CViewCadFormat* Of(const CViewCad& view);
-
     void UpdateAll();
     // After a command or a selection change: the layer list and the values
     // the selection shares (only while this view is the active one).
@@ -29,15 +22,13 @@ public:
     void UpdateColorCombo() override;
     void UpdateFillColorCombo();
     void UpdateTransparencyCombo();
-    void SelectLayerInCombo(int layer);
-    void SelectColorInCombo(int color);
     void SelectFillColorInCombo(int color);
     void SelectTransparencyInCombo(int percent);
     void SyncFormatCombos(bool currentOnly);
 
     void OnLayerComboSelEndOk();
-    void OnColorComboSelEndOk();
-    void OnFillColorComboSelEndOk();
+    // The line or the fill colour.
+    void OnColorComboSelEndOk(FormatAttribute attribute);
     void OnTransparencyComboSelEndOk();
     void OnFormatComboCloseUp();
     void OnCloseUp() override { OnFormatComboCloseUp(); }
@@ -49,9 +40,9 @@ public:
     void UpdatePropertyCombos(bool refill) override;
 
 private:
-    template <class T, class View> friend T* AttachFormatCombos(View& view);
+    friend CFormatCombosOf;
     explicit CViewCadFormat(CViewCad& view);
-    // The combos' choices, and what keeps them up to date.
-    void Connect();
-    void Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId);
+    // Also takes the view's toolbar show and customise commands.
+    void Connect() override;
+    void Apply(FormatAttribute attribute, int value, int previous);
 };

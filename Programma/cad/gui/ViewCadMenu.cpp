@@ -4,6 +4,7 @@
 
 #include "cad/gui/FileInfoDlg.h"
 #include "cad/gui/MenuWordIds.h"
+#include "cad/gui/SnapBar.h"
 #include "cad/gui/ViewCad.h"
 #include "cad/gui/ViewChoices.h"
 #include "core/ColorRefQt.h"
@@ -21,9 +22,6 @@ namespace {
 enum : unsigned {
     ID_SHOW_CAD_OBJECTS = 33143,
     ID_SHOW_GRID = 33156,
-    ID_OSNAP_VERTEX = 33158,
-    ID_OSNAP_MID = 33159,
-    ID_OSNAP_NEAREST = 33165,
     ID_OSNAP_NONE = 33166,
     ID_SHOW_RASTER = 33206,
     ID_GRID_SNAP = 33210,
@@ -32,8 +30,6 @@ enum : unsigned {
     ID_LAYERS = 33749,
     ID_ORTHO_SNAP = 33756,
     ID_OBJECT_SNAP = 33757,
-    ID_OSNAP_NODE = 33758,
-    ID_OSNAP_END = 33788,
     ID_LINEWEIGHTS = 33810,
     ID_CURSOR_TOOLTIP = 33818,
     ID_SHOW_ORIGIN = 33820,
@@ -47,16 +43,6 @@ enum : unsigned {
     ID_LOW_PREVIEW = 32810,
     ID_HELP_KEY = 57670,
 };
-
-// Object-snap kinds of the menu's snap items.
-constexpr struct {
-    unsigned id;
-    int bit;
-} kSnapKinds[] = {{ID_OSNAP_END, 0x0001},
-                  {ID_OSNAP_MID, 0x0002},
-                  {ID_OSNAP_NEAREST, 0x0080},
-                  {ID_OSNAP_NODE, 0x0400},
-                  {ID_OSNAP_VERTEX, 0x1000}};
 
 const char* MenuWord(unsigned id, bool* echo)
 {
@@ -94,8 +80,8 @@ const std::vector<unsigned>& CViewCad::MenuCommandIds()
 {
     static const std::vector<unsigned> ids = [] {
         std::vector<unsigned> all = MenuWordIds(CadMenuWords());
-        for (const auto& k : kSnapKinds)
-            all.push_back(k.id);
+        for (unsigned id : SnapKindCommands())
+            all.push_back(id);
         for (unsigned id : {ID_OSNAP_NONE,      ID_OBJECT_SNAP,       ID_GRID_SNAP,        ID_POLAR_SNAP,
                             ID_ORTHO_SNAP,      ID_SMART_POLAR,       ID_SHOW_CAD_OBJECTS, ID_SHOW_GRID,
                             ID_SHOW_RASTER,     ID_LINEWEIGHTS,       ID_CURSOR_TOOLTIP,   ID_SHOW_ORIGIN,
@@ -118,20 +104,13 @@ bool CViewCad::OnMenuCommand(unsigned id)
             SendCommandLine(word);
         return true;
     }
-    for (const auto& k : kSnapKinds)
-        if (k.id == id) {
-            ToggleObjectSnapKind(k.bit);
-            emit SnapSwitchesChanged();
-            return true;
-        }
-    if (ToggleDisplaySwitch(id, m_bShowOrigin, m_bShowPrintArea, m_bShowPrintTiling)) {
-        RefreshView(false);
+    if (const int bit = SnapKindBit(id)) {
+        ToggleObjectSnapKind(bit);
+        emit SnapSwitchesChanged();
         return true;
     }
-    auto toggle = [this](int& value) {
-        value = value ? 0 : 1;
-        RefreshView(false);
-    };
+    if (OnDisplaySwitch(id))
+        return true;
     switch (id) {
     case ID_OSNAP_NONE:
         ObjectSnapNone();
@@ -158,10 +137,10 @@ bool CViewCad::OnMenuCommand(unsigned id)
         OnShowGrid();
         return true;
     case ID_SHOW_CAD_OBJECTS:
-        toggle(m_bShowCadObjects);
+        ToggleAndRedraw(m_bShowCadObjects);
         return true;
     case ID_SHOW_RASTER:
-        toggle(m_bShowRaster);
+        ToggleAndRedraw(m_bShowRaster);
         return true;
     case ID_LINEWEIGHTS:
         ToggleLineweights();
@@ -192,7 +171,6 @@ bool CViewCad::OnMenuCommand(unsigned id)
         OnRasterLineColor();
         return true;
     case ID_LOW_PREVIEW:
-        m_nPrintPageCount = 0;
         RefreshView(false);
         return true;
     case ID_HELP_KEY:

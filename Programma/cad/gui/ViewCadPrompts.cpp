@@ -262,13 +262,6 @@ bool CViewCad::ParseAngle(const std::string& text, double* radians)
     return ::ParseAngle(text, radians, m_evaluator);
 }
 
-void CViewCad::SetTokenMode(bool on)
-{
-    m_bTokenMode = on ? 1 : 0;
-    if (m_pPanel)
-        m_pPanel->SetUpperCase(on);
-}
-
 void CViewCad::SimulateMouseMove(const QPoint* clientPoint)
 {
     QPoint point;

@@ -142,10 +142,8 @@ bool CViewCad::ApplySnaps(CPointListPoint* point, QPoint* client, bool commit)
             point->x = gx;
             point->y = gy;
             updateClient();
-            if (grips[0] >= 0 || grips[1] >= 0 || grips[2] >= 0) {
+            if (grips[0] >= 0 || grips[1] >= 0 || grips[2] >= 0)
                 m_bCursorOnGrip = 1;
-                m_ptGrip = *point;
-            }
         }
     }
     if ((m_bVertexWindow || m_bVertexSelectionActive) && m_vertices.SnapPoint(point, pick)) {

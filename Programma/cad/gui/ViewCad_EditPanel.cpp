@@ -1,6 +1,6 @@
 #include "cad/gui/ViewCad_EditPanel.h"
 
-#include "cad/gui/ViewCad.h"
+#include "cad/gui/View2D.h"
 #include "core/ColorRefQt.h"
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
@@ -98,12 +98,6 @@ bool CViewCad_EditPanel::IsTokenMode() const
     return !m_pView || m_pView->m_bTokenMode;
 }
 
-void CViewCad_EditPanel::OnPanelKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
-{
-    if (m_pView)
-        m_pView->Guarded("CViewCad::OnCommand", [&] { m_pView->OnKeyCommand(id, modifiers); });
-}
-
 uint32_t CViewCad_EditPanel::TextColor() const
 {
     return uint32_t(g_Opzioni.ColoreTestoEditViewCad) & 0xFFFFFF;
@@ -148,11 +142,12 @@ void CViewCad_EditPanel::Type(const QString& text)
 
 void CViewCad_EditPanel::keyPressEvent(QKeyEvent* event)
 {
-    if (const unsigned id = CViewCad::KeyCommand(event->key(), event->modifiers())) {
+    if (const unsigned id = CView2D::KeyCommand(event->key(), event->modifiers())) {
         if (id == 33174)
             OnBackspace();
-        else
-            OnPanelKeyCommand(id, event->modifiers());
+        else if (m_pView)
+            m_pView->Guarded(m_pView->HandlerLabel("OnCommand").c_str(),
+                             [&] { m_pView->OnKeyCommand(id, event->modifiers()); });
         return;
     }
     if (IsTyping(event)) {
@@ -170,7 +165,7 @@ bool CViewCad_EditPanel::event(QEvent* event)
     // shortcuts (the CAD window's Ctrl keys) go to the frame.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (CViewCad::KeyCommand(key->key(), key->modifiers()) || IsTyping(key)) {
+        if (CView2D::KeyCommand(key->key(), key->modifiers()) || IsTyping(key)) {
             event->accept();
             return true;
         }

@@ -8,7 +8,7 @@
 
 #include <string>
 
-class CViewCad;
+class CView2D;
 
 // The command line of a CAD window, under the view: the conversation with
 // the command interpreter. The user types at the end of the last line only:
@@ -20,8 +20,8 @@ class CViewCad_EditPanel : public QPlainTextEdit
 public:
     explicit CViewCad_EditPanel(QWidget* parent = nullptr);
 
-    void SetView(CViewCad* view) { m_pView = view; }
-    CViewCad* GetView() const { return m_pView; }
+    void SetView(CView2D* view) { m_pView = view; }
+    CView2D* GetView() const { return m_pView; }
     // Colours and font from the options, then "Command: " as the whole text.
     void OnInitialUpdate();
     // Replaces the whole text; the caret goes to the end, in view.
@@ -43,11 +43,7 @@ public:
     const CCommandLineText& Model() const { return m_model; }
 
 protected:
-    // What the panel hands to the view it serves: the navigation keys'
-    // commands, the token mode and the colours (the CAM panel serves the
-    // CAM view with its own).
-    virtual void OnPanelKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers);
-    virtual bool IsTokenMode() const;
+    // The colours from the options (the CAM panel has its own).
     virtual uint32_t TextColor() const;
     virtual uint32_t BackgroundColor() const;
 
@@ -62,9 +58,10 @@ protected:
 
 private:
     void Type(const QString& text);
+    bool IsTokenMode() const;
     void ShowModelText();
 
     CCommandLineText m_model;
-    CViewCad* m_pView = nullptr;
+    CView2D* m_pView = nullptr;
     int m_bInitialised = 0;
 };

@@ -4,7 +4,6 @@
 #include "cad/gui/View2D.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
-#include "core/Opzioni.h"
 #include "core/StringTable.h"
 #include "drawing/gui/SelectColorDlg.h"
 #include "ui/menu/MenuResources.h"
@@ -21,11 +20,6 @@ enum : int {
     IDS_REDO_DONE = 63378,
 };
 
-void Flip(int& value)
-{
-    value = value ? 0 : 1;
-}
-
 } // namespace
 
 bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which,
@@ -40,27 +34,6 @@ bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which,
         apply(chosen);
     g_nOverlaySwitch = 1;
     return result;
-}
-
-bool ToggleDisplaySwitch(unsigned id, int& showOrigin, int& showPrintArea, int& showPrintTiling)
-{
-    switch (id) {
-    case 33818: // the cursor tooltip
-        Flip(g_Opzioni.VisualizzaTooltipSuCursore);
-        return true;
-    case 33820: // the origin
-        Flip(showOrigin);
-        return true;
-    case 34042: // the print area
-        Flip(showPrintArea);
-        return true;
-    case 34045: // the print tiling
-        Flip(showPrintTiling);
-        if (showPrintTiling)
-            showPrintArea = 1;
-        return true;
-    }
-    return false;
 }
 
 std::string UndoRedoMessage(bool undo, const std::string& caption)

@@ -24,11 +24,6 @@ bool ChooseViewColour(CColorTable& palette, int initial, int which, QWidget* par
 bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which,
                          const std::function<void(int chosen)>& apply);
 
-// The View menu's display switches the two views share: the cursor
-// tooltip, the origin, the print area and the print tiling (which shows the
-// area with it). False for any other command; the caller redraws.
-bool ToggleDisplaySwitch(unsigned id, int& showOrigin, int& showPrintArea, int& showPrintTiling);
-
 // The message after undoing (or redoing) the step with that caption.
 std::string UndoRedoMessage(bool undo, const std::string& caption);
 

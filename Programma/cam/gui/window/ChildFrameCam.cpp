@@ -43,7 +43,7 @@ CChildFrameCam::CChildFrameCam(CNewMultiDocTemplate* docTemplate, std::unique_pt
     m_pView = new CViewCam(m_document.get());
     m_pEditPanel = new CViewCam_EditPanel;
     m_pView->SetEditPanel(m_pEditPanel);
-    m_pEditPanel->SetOwnerView(m_pView);
+    m_pEditPanel->SetView(m_pView);
     m_pTree->SetView(m_pView);
     m_pView->m_rebuildTree = [this](int index) { m_pTree->Rebuild(index); };
     m_pView->m_selectedTreeIndex = [this] { return m_pTree->GetSelectedItemData(false); };

@@ -111,11 +111,6 @@ public:
     // --- the other prompts and the readers of typed answers (ViewCamPrompts.cpp) ---
     bool SetPromptFormatted(int step, int formatId, double value, bool noPoint = false);
     bool SetPromptTwoPoint(int step, int formatId, const std::string& argument);
-    // Token mode and the command line's upper-casing together.
-    void SetUpperCaseInput(bool on);
-    // An Enter for the step when the repeat switch is on.
-    void RepeatEmptyInput();
-    int m_bRepeatInput = 0;
     // An expression times the factor; degrees as radians; the leading whole
     // number; the text trimmed; the index of the text's first letter among
     // the letters. False (the value kept) for an empty or invalid text.
@@ -213,8 +208,6 @@ public:
     // gets the values and returns IDOK or IDCANCEL.
     std::function<int(CNewCamProjectValues& values)> m_runMaterialDialog;
     std::function<void(CCamFileInfoDlg& dialog)> m_fileInfoRunner;
-    int m_bShowPrintArea = 0;
-    int m_bShowPrintTiling = 0;
 
     // --- editing hints (ViewCamHints.cpp): rebuilt at every cursor move ---
     void UpdateEditingHints();
@@ -355,7 +348,7 @@ public:
     std::string FormatNumber(double value) const;
 
     // --- navigation ---
-    void RefreshView(bool force);
+    void RefreshView(bool force) override;
     bool OnScroll(Qt::Orientation bar, int code, int pos) override;
     void ScrollCommand(Qt::Orientation bar, int code) override;
     void Zoom(double factor, bool atCursor);
@@ -405,7 +398,6 @@ public:
     int m_bShowGrid = 0;
     int m_bRedrawPending = 0;
     int m_bTypeToCommandLine = 1;
-    int m_bTokenMode = 1;
     int m_bZoomExtentsPending = 0;
     // The view the timer's fit to the extents gave (world, page size, scroll
     // position); a resize fits again while the view still shows it.

@@ -100,8 +100,6 @@ struct CViewCamCommand {
     int wantsPoint = 0;
     // The switch an ON/OFF step sets.
     int* onOffTarget = nullptr;
-    // Message 63302 once per command.
-    int lockNotice = 1;
 
     // --- a command put aside by a transparent one ---
     struct CSuspended {

@@ -86,7 +86,6 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
     m_nPickMode = 3;
     m_cmd.wantsPoint = 0;
     m_cmd.onOffTarget = nullptr;
-    m_cmd.lockNotice = 1;
     m_cmd.dragMode = 0;
     m_cmd.prompt.clear();
     if (!m_cmd.isSuspended) {

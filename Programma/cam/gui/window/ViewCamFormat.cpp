@@ -21,30 +21,11 @@
 
 namespace {
 
-enum : int {
-    IDS_LAYER_DONE = 63258,
-    IDS_LAYER_CAPTION = 63259,
-    IDS_COLOR_DONE = 63260,
-    IDS_COLOR_CAPTION = 63261,
-};
 constexpr int kCamFormatToolbar = 134;
 
 } // namespace
 
-CViewCamFormat::CViewCamFormat(CViewCam& view)
-    : CFormatCombos(view, kCamFormatToolbar, staticMetaObject.className()), CDrawingComboHost<CViewCam>(view)
-{
-}
-
-CViewCamFormat* CViewCamFormat::Of(const CViewCam& view)
-{
-    return AttachedFormatCombos<CViewCamFormat>(view);
-}
-
-CViewCamFormat* CViewCamFormat::Attach(CViewCam& view)
-{
-    return AttachFormatCombos<CViewCamFormat>(view);
-}
+CViewCamFormat::CViewCamFormat(CViewCam& view) : CFormatCombosOf(view, kCamFormatToolbar) {}
 
 void CViewCamFormat::Connect()
 {
@@ -104,18 +85,7 @@ void CViewCamFormat::UpdateLayerCombo()
 
 void CViewCamFormat::UpdateColorCombo()
 {
-    if (FillColors(m_view.GetDrawing()))
-        SelectColorItem(m_view.m_canvas.currentColorIndex);
-}
-
-void CViewCamFormat::SelectLayerItem(int layer)
-{
-    SelectLayerComboItem(LayerCombo(), layer);
-}
-
-void CViewCamFormat::SelectColorItem(int color)
-{
-    SelectColorComboItem(SuperCombo(ID_COMBO_LINE_COLOR), color);
+    FillColors(m_view.GetDrawing(), m_view.m_canvas.currentColorIndex);
 }
 
 void CViewCamFormat::UpdatePropertyCombos(bool currentOnly)
@@ -126,12 +96,12 @@ void CViewCamFormat::UpdatePropertyCombos(bool currentOnly)
     values.color = m_view.m_canvas.currentColorIndex;
     if (!currentOnly && curves)
         values = CollectSelectionFormat(*curves, values);
-    SelectLayerItem(values.layer);
+    SelectLayer(values.layer);
     UpdateColorCombo();
-    SelectColorItem(values.color);
+    SelectColor(values.color);
 }
 
-void CViewCamFormat::Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId)
+void CViewCamFormat::Apply(FormatAttribute attribute, int value, int previous)
 {
     CCamDrawing* drawing = m_view.GetDrawing();
     if (!drawing)
@@ -155,8 +125,8 @@ void CViewCamFormat::Apply(FormatAttribute attribute, int value, int previous, i
         m_view.m_canvas.currentColorIndex = previous;
     }
     drawing->SaveUndoState();
-    drawing->m_undo.SetUndoCaption(FormatC(LoadString(captionId).c_str(), change.changed));
-    m_view.ShowMessage(FormatC(LoadString(doneId).c_str(), change.changed));
+    drawing->m_undo.SetUndoCaption(FormatC(LoadString(UndoCaptionId(attribute)).c_str(), change.changed));
+    m_view.ShowMessage(FormatC(LoadString(DoneMessageId(attribute)).c_str(), change.changed));
     if (CDocCam* document = m_view.GetDocument())
         document->SetModifiedFlag(true);
     m_view.EndCommand(false, true);
@@ -172,12 +142,12 @@ void CViewCamFormat::OnSelEndOkLayerCombo()
     const int previous = table.GetCurrentIndex();
     const int chosen = combo->GetItemValue(combo->currentIndex());
     if (chosen == -1) {
-        SelectLayerItem(previous);
+        SelectLayer(previous);
         m_view.OpenLayersManager();
     } else {
         table.SetCurrent(chosen);
     }
-    Apply(FormatAttribute::Layer, table.GetCurrentIndex(), previous, IDS_LAYER_DONE, IDS_LAYER_CAPTION);
+    Apply(FormatAttribute::Layer, table.GetCurrentIndex(), previous);
     UpdateColorCombo();
 }
 
@@ -194,7 +164,7 @@ void CViewCamFormat::OnSelEndOkColorCombo()
     } else {
         m_view.m_canvas.currentColorIndex = value;
     }
-    Apply(FormatAttribute::Color, value, previous, IDS_COLOR_DONE, IDS_COLOR_CAPTION);
+    Apply(FormatAttribute::Color, value, previous);
 }
 
 void CViewCamFormat::OnCloseUpPropertyCombo()

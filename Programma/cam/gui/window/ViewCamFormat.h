@@ -1,7 +1,5 @@
 #pragma once
 
-#include "cad/FormatValues.h"
-#include "cad/gui/DrawingComboHost.h"
 #include "cad/gui/FormatCombos.h"
 #include "cam/gui/window/ViewCam.h"
 #include "drawing/files/CamDrawing.h"
@@ -16,22 +14,16 @@ class QTimer;
 // the active view fills them and takes their choices. With nothing selected
 // a choice sets the current value; otherwise it changes the selected
 // elements as one undo step and the current value stays.
-class CViewCamFormat : public CFormatCombos, public CDrawingComboHost<CViewCam>
+class CViewCamFormat : public CFormatCombosOf<CViewCamFormat, CViewCam>
 {
     Q_OBJECT
 
 public:
-    // The view's combo handler, made on first use.
-    static CViewCamFormat* Attach(CViewCam& view);
-    static CViewCamFormat* Of(const CViewCam& view);
-
     // Both combos for this view; a timer does it whenever the drawing, the
     // selection or the current values change while the view is active.
     void Refill();
     void UpdateLayerCombo() override;
     void UpdateColorCombo() override;
-    void SelectLayerItem(int layer);
-    void SelectColorItem(int color);
     // The selection's common layer and colour (print layouts aside), or the
     // current ones.
     void UpdatePropertyCombos(bool currentOnly) override;
@@ -42,11 +34,10 @@ public:
     void OnCloseUp() override { OnCloseUpPropertyCombo(); }
 
 private:
-    template <class T, class View> friend T* AttachFormatCombos(View& view);
+    friend CFormatCombosOf;
     explicit CViewCamFormat(CViewCam& view);
-    // The combos' choices, and what keeps them up to date.
-    void Connect();
-    void Apply(FormatAttribute attribute, int value, int previous, int doneId, int captionId);
+    void Connect() override;
+    void Apply(FormatAttribute attribute, int value, int previous);
     // What the combos show depends on; a change refills them.
     uint64_t Signature() const;
 

@@ -6,6 +6,7 @@
 #include "app/TavroFoamApp.h"
 #include "cad/ClipboardFile.h"
 #include "cad/gui/MenuWordIds.h"
+#include "cad/gui/SnapBar.h"
 #include "cad/gui/View2D.h"
 #include "cad/gui/ViewChoices.h"
 #include "cad/gui/dialogs/SelectFilterDlg.h"
@@ -84,12 +85,6 @@ enum : unsigned {
     ID_HELP_KEY = 57670,
     ID_TEST2 = 33687,
 };
-
-// Object-snap kinds of the Snap menu.
-constexpr struct {
-    unsigned id;
-    int bit;
-} kSnapKinds[] = {{33788, 0x0001}, {33159, 0x0002}, {33165, 0x0080}, {33758, 0x0400}, {33158, 0x1000}};
 
 enum : unsigned {
     ID_ZOOM_WINDOW = 33142,
@@ -184,8 +179,8 @@ const std::vector<unsigned>& CViewCam::MenuCommandIds()
             all.push_back(t.show);
             all.push_back(t.customize);
         }
-        for (const auto& k : kSnapKinds)
-            all.push_back(k.id);
+        for (unsigned id : SnapKindCommands())
+            all.push_back(id);
         for (unsigned id : std::initializer_list<unsigned>{ID_ZOOM_WINDOW, ID_OSNAP_NONE, ID_GRID_SNAP,
                                                            ID_POLAR_SNAP, ID_COLORS, ID_LAYERS, ID_ORTHO_SNAP,
                                                            ID_OBJECT_SNAP, ID_SMART_POLAR})
@@ -284,19 +279,12 @@ bool CViewCam::RunMenuCommand(unsigned id)
             return true;
         }
     }
-    for (const auto& k : kSnapKinds)
-        if (id == k.id) {
-            m_snap.m_nObjectSnapKinds ^= k.bit;
-            return true;
-        }
-    if (ToggleDisplaySwitch(id, m_bShowOrigin, m_bShowPrintArea, m_bShowPrintTiling)) {
-        RefreshView(false);
+    if (const int bit = SnapKindBit(id)) {
+        m_snap.m_nObjectSnapKinds ^= bit;
         return true;
     }
-    auto toggle = [this](int& value) {
-        value = value ? 0 : 1;
-        RefreshView(false);
-    };
+    if (OnDisplaySwitch(id))
+        return true;
     CCamDrawing* drawing = GetDrawing();
     switch (id) {
     case ID_ZOOM_WINDOW:
@@ -362,7 +350,7 @@ bool CViewCam::RunMenuCommand(unsigned id)
             drawing->m_bSyncViews = drawing->m_bSyncViews ? 0 : 1;
         return true;
     case ID_REFERENCE_LINES:
-        toggle(g_Opzioni.VisualizzaLineediRiferimento);
+        ToggleAndRedraw(g_Opzioni.VisualizzaLineediRiferimento);
         return true;
     case ID_SELECTION_FILTER:
         OnSelectionFilter();
@@ -405,10 +393,10 @@ bool CViewCam::RunMenuCommand(unsigned id)
         RefreshView(false);
         return true;
     case ID_SHOW_PREDRILL:
-        toggle(m_toolpathDisplay.showPreDrill);
+        ToggleAndRedraw(m_toolpathDisplay.showPreDrill);
         return true;
     case ID_SHOW_MAIN:
-        toggle(m_toolpathDisplay.showMain);
+        ToggleAndRedraw(m_toolpathDisplay.showMain);
         return true;
     case ID_ABOUT_BRIDGES:
         GetHelpService()->ShowNamedTopic("AUG.60.141.htm");

@@ -22,19 +22,6 @@ bool CViewCam::SetPromptTwoPoint(int step, int formatId, const std::string& argu
     return SetPromptText(step, FormatC(LoadString(formatId).c_str(), argument.c_str()), false);
 }
 
-void CViewCam::SetUpperCaseInput(bool on)
-{
-    m_bTokenMode = on ? 1 : 0;
-    if (m_pPanel)
-        m_pPanel->SetUpperCase(on);
-}
-
-void CViewCam::RepeatEmptyInput()
-{
-    if (m_bRepeatInput)
-        SendCommandLine({});
-}
-
 bool CViewCam::EvaluateTyped(const std::string& text, double* value)
 {
     if (!m_cmd.calculator)

@@ -9,15 +9,9 @@ CViewCam_EditPanel::CViewCam_EditPanel(QWidget* parent) : CViewCad_EditPanel(par
     viewport()->setMouseTracking(true);
 }
 
-void CViewCam_EditPanel::OnPanelKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers)
+CViewCam* CViewCam_EditPanel::GetOwnerView() const
 {
-    if (m_pCamView)
-        m_pCamView->Guarded("CViewCam::OnCommand", [&] { m_pCamView->OnKeyCommand(id, modifiers); });
-}
-
-bool CViewCam_EditPanel::IsTokenMode() const
-{
-    return !m_pCamView || m_pCamView->m_bTokenMode;
+    return static_cast<CViewCam*>(GetView());
 }
 
 uint32_t CViewCam_EditPanel::TextColor() const

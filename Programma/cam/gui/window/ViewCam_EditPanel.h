@@ -12,16 +12,10 @@ class CViewCam_EditPanel : public CViewCad_EditPanel
 public:
     explicit CViewCam_EditPanel(QWidget* parent = nullptr);
 
-    void SetOwnerView(CViewCam* view) { m_pCamView = view; }
-    CViewCam* GetOwnerView() const { return m_pCamView; }
+    CViewCam* GetOwnerView() const;
 
 protected:
-    void OnPanelKeyCommand(unsigned id, Qt::KeyboardModifiers modifiers) override;
-    bool IsTokenMode() const override;
     uint32_t TextColor() const override;
     uint32_t BackgroundColor() const override;
     void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    CViewCam* m_pCamView = nullptr;
 };
