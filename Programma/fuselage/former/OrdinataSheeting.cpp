@@ -11,7 +11,9 @@
 #include <cmath>
 #include <numbers>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
+using formergeometry::Crossings;
+using formergeometry::EndOf;
 
 namespace {
 

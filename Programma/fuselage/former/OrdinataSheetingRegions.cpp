@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-using namespace formergeometry;
+using formergeometry::EndOf;
 
 namespace {
 

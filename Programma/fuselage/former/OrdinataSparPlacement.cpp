@@ -12,7 +12,9 @@
 #include <numbers>
 #include <optional>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
+using formergeometry::Crossings;
+using formergeometry::EndOf;
 
 namespace {
 
