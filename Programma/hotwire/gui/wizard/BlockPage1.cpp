@@ -23,7 +23,6 @@
 
 namespace {
 
-using P = CBlockPage1;
 using K = DialogControlKind;
 
 // The messages of the placement codes 1 to 5 and whether they are errors.
@@ -37,7 +36,7 @@ constexpr int kYLabels[] = {64494, 0, 64495, 64522};
 DialogTemplate PageTemplate(unsigned idd, bool multi)
 {
     std::vector<DialogControlTemplate> c = {
-        {multi ? P::IDC_Y_LABEL : IDC_STATIC, K::Label, {7, 35, 120, 8}},
+        {multi ? CBlockPage1::IDC_Y_LABEL : IDC_STATIC, K::Label, {7, 35, 120, 8}},
         {IDC_STATIC, K::Label, {7, 51, 120, 8}},
         {IDC_STATIC, K::Label, {7, 67, 120, 8}},
         {IDC_STATIC, K::Label, {7, 83, 120, 8}},
@@ -47,26 +46,26 @@ DialogTemplate PageTemplate(unsigned idd, bool multi)
         {1300, K::Label, {183, 67, 22, 8}},
         {1301, K::Label, {183, 83, 22, 8}},
         {1304, K::Label, {183, 99, 22, 8}},
-        {P::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
-        {P::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
-        {P::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+        {CBlockPage1::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
+        {CBlockPage1::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
+        {CBlockPage1::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
+        {CBlockPage1::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
+        {CBlockPage1::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
     };
     if (multi) {
         const std::vector<DialogControlTemplate> more = {
             {IDC_STATIC, K::Label, {7, 117, 120, 8}},
             {1302, K::Label, {183, 117, 22, 8}},
             {IDC_STATIC, K::Label, {7, 9, 92, 8}},
-            {P::IDC_SAVE_MATERIAL, K::CheckBox, {7, 133, 195, 10}},
-            {P::IDC_INVERT, K::CheckBox, {7, 146, 195, 10}},
-            {P::IDC_SPLIT, K::CheckBox, {7, 159, 195, 10}},
-            {P::IDC_PLACE_FOR_JOINTS, K::PushButton, {7, 174, 195, 14}},
+            {CBlockPage1::IDC_SAVE_MATERIAL, K::CheckBox, {7, 133, 195, 10}},
+            {CBlockPage1::IDC_INVERT, K::CheckBox, {7, 146, 195, 10}},
+            {CBlockPage1::IDC_SPLIT, K::CheckBox, {7, 159, 195, 10}},
+            {CBlockPage1::IDC_PLACE_FOR_JOINTS, K::PushButton, {7, 174, 195, 14}},
         };
         c.insert(c.end(), more.begin(), more.end());
     } else {
-        c.push_back({P::IDC_RIGHT_PART, K::GroupRadioButton, {7, 7, 195, 10}});
-        c.push_back({P::IDC_LEFT_PART, K::RadioButton, {7, 19, 195, 10}});
+        c.push_back({CBlockPage1::IDC_RIGHT_PART, K::GroupRadioButton, {7, 7, 195, 10}});
+        c.push_back({CBlockPage1::IDC_LEFT_PART, K::RadioButton, {7, 19, 195, 10}});
     }
     return {idd, {425, 276}, std::move(c)};
 }

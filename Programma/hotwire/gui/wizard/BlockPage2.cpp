@@ -17,19 +17,19 @@
 
 namespace {
 
-using P = CBlockPage2;
 using K = DialogControlKind;
 
-constexpr int kEditIds[6] = {P::IDC_MEAN_KERF,    P::IDC_WIRE_DIAMETER, P::IDC_LONGER_KERF,
-                             P::IDC_SHORTER_KERF, P::IDC_SAFE_HEIGHT,   P::IDC_TOLERANCE};
+constexpr int kEditIds[6] = {CBlockPage2::IDC_MEAN_KERF,   CBlockPage2::IDC_WIRE_DIAMETER,
+                             CBlockPage2::IDC_LONGER_KERF, CBlockPage2::IDC_SHORTER_KERF,
+                             CBlockPage2::IDC_SAFE_HEIGHT, CBlockPage2::IDC_TOLERANCE};
 constexpr int kEditRows[6] = {21, 35, 63, 77, 125, 139};
 constexpr int kLengthUnits[6] = {1299, 1300, 1301, 1302, 1303, 1304};
 
 DialogTemplate PageTemplate(unsigned idd, bool single)
 {
     std::vector<DialogControlTemplate> c = {
-        {P::IDC_KERF_BY_SPEED, K::GroupRadioButton, {7, 7, 200, 10}},
-        {P::IDC_KERF_BY_LENGTH, K::RadioButton, {7, 49, 200, 10}},
+        {CBlockPage2::IDC_KERF_BY_SPEED, K::GroupRadioButton, {7, 7, 200, 10}},
+        {CBlockPage2::IDC_KERF_BY_LENGTH, K::RadioButton, {7, 49, 200, 10}},
         {IDC_STATIC, K::Label, {17, 23, 110, 8}},
         {IDC_STATIC, K::Label, {17, 37, 110, 8}},
         {IDC_STATIC, K::Label, {17, 65, 110, 8}},
@@ -38,16 +38,16 @@ DialogTemplate PageTemplate(unsigned idd, bool single)
         {IDC_STATIC, K::Label, {7, 127, 120, 8}},
         {IDC_STATIC, K::Label, {7, 141, 120, 8}},
         {1305, K::Label, {183, 97, 24, 8}},
-        {P::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
-        {P::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
-        {P::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+        {CBlockPage2::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
+        {CBlockPage2::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
+        {CBlockPage2::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
+        {CBlockPage2::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
+        {CBlockPage2::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
     };
     for (int i = 0; i < 6; ++i)
         c.push_back({kLengthUnits[i], K::Label, {183, kEditRows[i] + 2, 22, 8}});
     if (single)
-        c.push_back({P::IDC_VERTICAL_CUT, K::CheckBox, {7, 111, 200, 10}});
+        c.push_back({CBlockPage2::IDC_VERTICAL_CUT, K::CheckBox, {7, 111, 200, 10}});
     return {idd, {425, 276}, std::move(c)};
 }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-using P = CBlockPage4;
 using K = DialogControlKind;
 
 // The edits: pre-cut OX, OY and kerf, then front size, offsets, rear size, offsets.
@@ -51,20 +50,20 @@ DialogTemplate PageTemplate(unsigned idd)
         {IDC_STATIC, K::Label, {7, 9, 120, 8}},
         {IDC_STATIC, K::Label, {7, 23, 120, 8}},
         {IDC_STATIC, K::Label, {7, 37, 120, 8}},
-        {P::IDC_CUT_UPPER, K::CheckBox, {7, 50, 195, 10}},
-        {P::IDC_FRONT_JOINTS, K::CheckBox, {7, 63, 90, 10}},
+        {CBlockPage4::IDC_CUT_UPPER, K::CheckBox, {7, 50, 195, 10}},
+        {CBlockPage4::IDC_FRONT_JOINTS, K::CheckBox, {7, 63, 90, 10}},
         {IDC_STATIC, K::Label, {17, 79, 40, 8}},
         {IDC_STATIC, K::Label, {17, 93, 110, 8}},
         {IDC_STATIC, K::Label, {17, 107, 110, 8}},
-        {P::IDC_REAR_JOINTS, K::CheckBox, {7, 121, 90, 10}},
+        {CBlockPage4::IDC_REAR_JOINTS, K::CheckBox, {7, 121, 90, 10}},
         {IDC_STATIC, K::Label, {17, 137, 40, 8}},
         {IDC_STATIC, K::Label, {17, 151, 110, 8}},
         {IDC_STATIC, K::Label, {17, 165, 110, 8}},
-        {P::IDC_SHOW_LATERAL, K::RadioButton, {7, 179, 195, 10}},
-        {P::IDC_SHOW_FRONT, K::RadioButton, {7, 190, 90, 10}},
-        {P::IDC_SHOW_REAR, K::RadioButton, {100, 190, 90, 10}},
-        {P::IDC_POST_CUT, K::PushButton, {7, 203, 96, 14}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {106, 203, 96, 14}},
+        {CBlockPage4::IDC_SHOW_LATERAL, K::RadioButton, {7, 179, 195, 10}},
+        {CBlockPage4::IDC_SHOW_FRONT, K::RadioButton, {7, 190, 90, 10}},
+        {CBlockPage4::IDC_SHOW_REAR, K::RadioButton, {100, 190, 90, 10}},
+        {CBlockPage4::IDC_POST_CUT, K::PushButton, {7, 203, 96, 14}},
+        {CBlockPage4::IDC_UPDATE_PREVIEW, K::PushButton, {106, 203, 96, 14}},
         {kSimulate, K::PushButton, {7, 220, 96, 12}},
         {kReport, K::PushButton, {106, 220, 96, 12}},
         {kGCode, K::PushButton, {7, 234, 96, 12}},
@@ -74,7 +73,7 @@ DialogTemplate PageTemplate(unsigned idd)
         {kHpgl, K::PushButton, {7, 262, 96, 12}},
         {kRunApplication, K::PushButton, {7, 276, 96, 12}},
         {kApplicationGCode, K::PushButton, {106, 276, 96, 12}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 281}},
+        {CBlockPage4::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 281}},
     };
     const int rows[] = {9, 23, 37, 79, 93, 107, 137, 151, 165};
     for (int i = 0; i < 9; ++i)

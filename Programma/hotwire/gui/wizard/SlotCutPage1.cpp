@@ -29,7 +29,6 @@ constexpr int kCannotGoOn = 64605;
 constexpr double kDegree = 57.29577951308232;
 constexpr double kRadian = 0.017453292519943295;
 
-using P = CSlotCutPage1;
 using K = DialogControlKind;
 
 // The unit labels: 1643, 1644, 1645 and 1309 the length, 1647 the speed.
@@ -55,16 +54,16 @@ DialogTemplate PageTemplate(unsigned idd, bool wing)
         {1645, K::Label, {183, 73, 22, 8}},
         {kSpeedUnit, K::Label, {183, 117, 22, 8}},
         {1309, K::Label, {183, 133, 22, 8}},
-        {P::IDC_START_PATH, K::CheckBox, {7, 89, 190, 10}},
-        {P::IDC_FINISH_PATH, K::CheckBox, {7, 102, 190, 10}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 150, 96, 14}},
-        {P::IDC_MACHINE, K::PushButton, {106, 150, 96, 14}},
-        {P::IDC_SIMULATE, K::PushButton, {7, 168, 195, 14}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+        {CSlotCutPage1::IDC_START_PATH, K::CheckBox, {7, 89, 190, 10}},
+        {CSlotCutPage1::IDC_FINISH_PATH, K::CheckBox, {7, 102, 190, 10}},
+        {CSlotCutPage1::IDC_UPDATE_PREVIEW, K::PushButton, {7, 150, 96, 14}},
+        {CSlotCutPage1::IDC_MACHINE, K::PushButton, {106, 150, 96, 14}},
+        {CSlotCutPage1::IDC_SIMULATE, K::PushButton, {7, 168, 195, 14}},
+        {CSlotCutPage1::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
     };
     if (wing) {
         const std::vector<DialogControlTemplate> more = {
-            {P::IDC_INVERT, K::CheckBox, {7, 188, 195, 10}},
+            {CSlotCutPage1::IDC_INVERT, K::CheckBox, {7, 188, 195, 10}},
             {IDC_STATIC, K::Label, {7, 204, 60, 8}},
             {IDC_STATIC, K::Label, {7, 220, 60, 8}},
             {1295, K::Label, {7, 236, 60, 8}},
