@@ -26,7 +26,7 @@ constexpr int kCaptions[7] = {2174, 2176, 2177, 2178, 2179, 2180, 2181};
 constexpr int kValues[7] = {1011, 1052, 1053, 1012, 1015, 1016, 1059};
 constexpr int kItemValue = Qt::UserRole;
 
-DialogTemplate MakeTemplate()
+DialogTemplate ToolDatabaseTemplate()
 {
     DialogTemplate t{CToolDatabaseDlg::IDD, {420, 260}, {}};
     t.controls = {{IDC_STATIC, K::Label, {278, 3, 135, 8}},
@@ -79,7 +79,7 @@ CToolList& ChildList(CTool& node)
 
 CToolDatabaseDlg::CToolDatabaseDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, MakeTemplate());
+    CreateDialogControls(this, ToolDatabaseTemplate());
     m_tree = PlaceCamControl<CTreeCtrlEx>(this, IDC_TREE, {7, 7, 200, 210});
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(20, 20));

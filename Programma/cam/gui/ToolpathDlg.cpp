@@ -31,7 +31,7 @@ constexpr int kUnitLabels[8] = {1643, 1300, 1301, 1302, 1304, 1305, 1303, 1306};
 // Regions; lines, arcs, polylines and regions.
 constexpr uint32_t kVectorKinds = 0x829;
 
-DialogTemplate MakeTemplate(unsigned idd)
+DialogTemplate ToolpathTemplate(unsigned idd)
 {
     DialogTemplate t{idd, {330, 230}, {}};
     t.controls = {{IDC_STATIC, K::Label, {185, 22, 138, 8}},
@@ -84,7 +84,7 @@ void ShowToolLabel(CFontStatic* label, const CTool& tool)
 
 CToolpathDlg::CToolpathDlg(unsigned idd, int32_t kind, QWidget* parent) : CContextDialog(idd, parent)
 {
-    CreateDialogControls(this, MakeTemplate(idd));
+    CreateDialogControls(this, ToolpathTemplate(idd));
     m_toolpath.m_nKind = kind;
     m_toolpath.m_strName = LoadString(CToolpath::DefaultNameId(kind));
     m_toolpath.m_tool.m_nType = TOOL_GROUP;

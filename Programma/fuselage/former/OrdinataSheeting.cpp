@@ -14,6 +14,7 @@
 using formergeometry::BoxOf;
 using formergeometry::Crossings;
 using formergeometry::EndOf;
+using formergeometry::kRadians;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <numbers>
 
 using formergeometry::EndOf;
+using formergeometry::kRadians;
 
 namespace {
 

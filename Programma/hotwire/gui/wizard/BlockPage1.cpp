@@ -33,7 +33,7 @@ constexpr struct {
 // The Y-distance label by placement: upper face, none, lower face, reference line.
 constexpr int kYLabels[] = {64494, 0, 64495, 64522};
 
-DialogTemplate PageTemplate(unsigned idd, bool multi)
+DialogTemplate BlockPage1Template(unsigned idd, bool multi)
 {
     std::vector<DialogControlTemplate> c = {
         {multi ? CBlockPage1::IDC_Y_LABEL : IDC_STATIC, K::Label, {7, 35, 120, 8}},
@@ -81,7 +81,7 @@ CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_steps(std::move(steps))
 {
     const bool multi = IsMulti();
-    CreateDialogControls(this, PageTemplate(idd, multi));
+    CreateDialogControls(this, BlockPage1Template(idd, multi));
     m_yDistance = PlaceControl<CLengthEdit>(this, IDC_Y_DISTANCE, {130, 33, 50, 12});
     m_width = PlaceControl<CPosLengthEdit>(this, IDC_WIDTH, {130, 49, 50, 12});
     m_length = PlaceControl<CPosLengthEdit>(this, IDC_LENGTH, {130, 65, 50, 12});

@@ -25,7 +25,7 @@ constexpr int kEditIds[6] = {CBlockPage2::IDC_MEAN_KERF,   CBlockPage2::IDC_WIRE
 constexpr int kEditRows[6] = {21, 35, 63, 77, 125, 139};
 constexpr int kLengthUnits[6] = {1299, 1300, 1301, 1302, 1303, 1304};
 
-DialogTemplate PageTemplate(unsigned idd, bool single)
+DialogTemplate BlockPage2Template(unsigned idd, bool single)
 {
     std::vector<DialogControlTemplate> c = {
         {CBlockPage2::IDC_KERF_BY_SPEED, K::GroupRadioButton, {7, 7, 200, 10}},
@@ -61,7 +61,7 @@ QAbstractButton* Button(QWidget* page, int id)
 CBlockPage2::CBlockPage2(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_steps(std::move(steps))
 {
-    CreateDialogControls(this, PageTemplate(idd, m_steps.single != nullptr));
+    CreateDialogControls(this, BlockPage2Template(idd, m_steps.single != nullptr));
     for (int i = 0; i < 6; ++i)
         m_edits[i] = PlaceControl<CLengthEdit>(this, kEditIds[i], {130, kEditRows[i], 50, 12});
     m_speed = PlaceControl<CSpeedEdit>(this, IDC_SPEED, {130, 95, 50, 12});

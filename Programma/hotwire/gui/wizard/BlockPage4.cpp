@@ -44,7 +44,7 @@ enum {
 };
 enum { kRunApplication = 1917, kApplicationGCode = 1918 };
 
-DialogTemplate PageTemplate(unsigned idd)
+DialogTemplate BlockPage4Template(unsigned idd)
 {
     std::vector<DialogControlTemplate> c = {
         {IDC_STATIC, K::Label, {7, 9, 120, 8}},
@@ -92,7 +92,7 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_steps(std::move(steps)), m_pFaceDrawing(std::make_unique<CCadDrawing>())
 {
     m_pFaceDrawing->Attach(std::string(), nullptr);
-    CreateDialogControls(this, PageTemplate(idd));
+    CreateDialogControls(this, BlockPage4Template(idd));
     for (int i = 0; i < 11; ++i)
         m_edits[i] = kSigned[i] ? PlaceControl<CLengthEdit>(this, kEditIds[i], kEditRects[i])
                                 : PlaceControl<CPosLengthEdit>(this, kEditIds[i], kEditRects[i]);

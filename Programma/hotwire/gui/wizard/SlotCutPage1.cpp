@@ -37,7 +37,7 @@ constexpr int kSpeedUnit = 1647;
 // The in/out labels the wing page hides with its type and angles.
 constexpr int kInOutLabels[] = {1295, 1296, 1298, 1299, 1300};
 
-DialogTemplate PageTemplate(unsigned idd, bool wing)
+DialogTemplate SlotCutPage1Template(unsigned idd, bool wing)
 {
     std::vector<DialogControlTemplate> c = {
         {IDC_STATIC, K::Label, {7, 9, 90, 8}},
@@ -87,7 +87,7 @@ QString UnitText(const std::string& text)
 CSlotCutPage1::CSlotCutPage1(unsigned idd, CSlotCutSheet& sheet, CCutWingSheet* wing, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_sheet(sheet), m_pWing(wing)
 {
-    CreateDialogControls(this, PageTemplate(idd, wing != nullptr));
+    CreateDialogControls(this, SlotCutPage1Template(idd, wing != nullptr));
     m_slots = PlaceControl<QComboBox>(this, wing ? IDC_SLOT_WING : IDC_SLOT_CANOPY, {100, 7, 102, 12});
     m_first = PlaceControl<QComboBox>(this, IDC_FIRST_BLOCK, {80, 23, 42, 12});
     m_last = PlaceControl<QComboBox>(this, IDC_LAST_BLOCK, {138, 23, 42, 12});

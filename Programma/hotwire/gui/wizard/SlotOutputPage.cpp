@@ -31,7 +31,7 @@ enum { kDroskFoam = 0, kDroskFoamLE = 1, kPlanetCnc = 2 };
 
 using K = DialogControlKind;
 
-DialogTemplate PageTemplate(unsigned idd)
+DialogTemplate SlotOutputPageTemplate(unsigned idd)
 {
     return {idd,
             {425, 276},
@@ -59,7 +59,7 @@ DialogTemplate PageTemplate(unsigned idd)
 CSlotOutputPage::CSlotOutputPage(unsigned idd, CSlotCutSheet& sheet, int languageCode, QWidget* parent)
     : CResizablePage(idd, 0, parent), m_sheet(sheet), m_nLanguageCode(languageCode)
 {
-    CreateDialogControls(this, PageTemplate(idd));
+    CreateDialogControls(this, SlotOutputPageTemplate(idd));
     m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 12});
     FillControllerCombo(m_application);
     for (int i = 0; i < 4; ++i)
