@@ -7,10 +7,11 @@ each file keeps to itself (anonymous namespaces, static functions, constants)
 meets the names of the others and of the project headers they include: a
 second kPi is a redefinition, a helper named like a function of another
 file's header an overload that may quietly take its calls. Nor do two files
-meet whose headers define a type of the same name apart. Files are packed in
-their order (neighbours share most headers) into the first group with room
-that clashes with none of their names. A file stays alone when it opens a
-namespace for the rest of the file (`using namespace` at file scope), names
+meet whose headers define a type of the same name apart. The same type alias
+or using-declaration in two files is no clash. Files are packed in their order
+(neighbours share most headers) into the first group with room that clashes
+with none of their names. A file stays alone when it opens a namespace for
+the files after it (`using namespace` outside a namespace of its own), names
 something after one of Qt's keyword macros (slots, signals, emit, ...) that
 a Qt header of another file would define, or cannot be read (generated later).
 
@@ -126,6 +127,7 @@ class Names:
         self.types = set()  # types defined here, with a body
         self.local = set()  # type aliases of functions and classes
         self.aliases = {}  # aliases and using-declarations: {name: scope and target}
+        self.brought = set()  # names of using-declarations
         self.alone = False  # builds alone
         self.qt_keywords = False  # names something after a Qt keyword macro
         self.includes = []  # the project headers it includes
@@ -237,6 +239,8 @@ def record(stmt, scopes, names, with_body):
         # The same alias or using-declaration twice in one scope is no clash.
         target = s[alias.end():] if alias else "using " + declaration.group(1)
         names.aliases[name] = " ".join(scopes + target.split())
+    if declaration:
+        names.brought.add(name)
     if (declaration or "anon" in scopes or re.match(r"(?:inline\s+)?static\b", s)
             or (variable and re.search(r"\b(?:const|constexpr)\b", s) and not s.startswith("extern"))):
         names.internal.add(name)
@@ -281,13 +285,11 @@ def source_names(src):
     # (gcc's does not).
     declared = own.declared | own.local
     plain = (own.declared - set(own.aliases)) | own.local
-    # A using-declaration names what one of its headers declares.
-    brought = {n for n, target in own.aliases.items() if "using " in target}
     types = {t: src for t in own.types}
     for inc in own.includes:
         d, t = header_names(inc, set())
         declared |= d
-        plain |= d - brought
+        plain |= d - own.brought  # a using-declaration names a header's
         for name, origin in t.items():
             types.setdefault(name, origin)
     aliases = {n: target for n, target in own.aliases.items() if n not in plain}
@@ -324,8 +326,12 @@ def why_alone(sources, grouped):
             continue
         if names[src] is None:
             own = scan(src)
-            reason = "Qt keyword name" if own.qt_keywords else "namespace opened at file scope" if os.path.isfile(src) else "not there"
-            yield src, reason
+            if own.qt_keywords:
+                yield src, "names something after a Qt keyword"
+            elif os.path.isfile(src):
+                yield src, "opens a namespace to the files after it"
+            else:
+                yield src, "not there yet"
             continue
         count = {}
         for other in cxx:
