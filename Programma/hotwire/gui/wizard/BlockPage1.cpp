@@ -70,11 +70,6 @@ DialogTemplate BlockPage1Template(unsigned idd, bool multi)
     return {idd, {425, 276}, std::move(c)};
 }
 
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
-}
-
 } // namespace
 
 CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
@@ -93,24 +88,25 @@ CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
         m_sides[i] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_SHOW_LEFT + i));
         connect(m_sides[i], &QRadioButton::clicked, this, &CBlockPage1::OnShowSide);
     }
-    connect(Button(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
+    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this,
+            [this] { UpdatePreview(); });
     if (!multi) {
         for (int id : {IDC_RIGHT_PART, IDC_LEFT_PART})
-            connect(Button(this, id), &QAbstractButton::clicked, this, &CBlockPage1::OnCutSide);
+            connect(DialogButton(this, id), &QAbstractButton::clicked, this, &CBlockPage1::OnCutSide);
         return;
     }
     m_blockDistance = PlaceControl<CPosLengthEdit>(this, IDC_BLOCK_DISTANCE, {130, 115, 50, 12});
     m_yPlacement = PlaceControl<QComboBox>(this, IDC_Y_PLACEMENT, {100, 7, 102, 12});
     for (int id : {IDC_SAVE_MATERIAL, IDC_SPLIT})
-        connect(Button(this, id), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
-    connect(Button(this, IDC_INVERT), &QAbstractButton::clicked, this, [this] {
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
+    connect(DialogButton(this, IDC_INVERT), &QAbstractButton::clicked, this, [this] {
         ReadValues();
         ApplyYDistanceRule();
         ShowValues();
         UpdatePreview();
     });
     connect(m_yPlacement, &QComboBox::activated, this, &CBlockPage1::OnYPlacementRule);
-    connect(Button(this, IDC_PLACE_FOR_JOINTS), &QAbstractButton::clicked, this,
+    connect(DialogButton(this, IDC_PLACE_FOR_JOINTS), &QAbstractButton::clicked, this,
             &CBlockPage1::OnPlaceForJoints);
 }
 
@@ -152,12 +148,12 @@ void CBlockPage1::ShowValues()
     if (IsMulti()) {
         m_blockDistance->SetValue(v.m_dBlockToBlockDistance_MM);
         m_yPlacement->setCurrentIndex(v.m_nYPlacementType);
-        Button(this, IDC_SAVE_MATERIAL)->setChecked(v.m_bSaveMaterial != 0);
-        Button(this, IDC_INVERT)->setChecked(v.m_bInvertTopDown != 0);
-        Button(this, IDC_SPLIT)->setChecked(v.m_bSplit != 0);
+        DialogButton(this, IDC_SAVE_MATERIAL)->setChecked(v.m_bSaveMaterial != 0);
+        DialogButton(this, IDC_INVERT)->setChecked(v.m_bInvertTopDown != 0);
+        DialogButton(this, IDC_SPLIT)->setChecked(v.m_bSplit != 0);
     } else {
-        Button(this, IDC_RIGHT_PART)->setChecked(v.m_bInvertTopDown == 0);
-        Button(this, IDC_LEFT_PART)->setChecked(v.m_bInvertTopDown != 0);
+        DialogButton(this, IDC_RIGHT_PART)->setChecked(v.m_bInvertTopDown == 0);
+        DialogButton(this, IDC_LEFT_PART)->setChecked(v.m_bInvertTopDown != 0);
     }
 }
 
@@ -175,11 +171,11 @@ void CBlockPage1::ReadValues()
     if (IsMulti()) {
         v.m_dBlockToBlockDistance_MM = m_blockDistance->GetValue();
         v.m_nYPlacementType = std::max(m_yPlacement->currentIndex(), 0);
-        v.m_bSaveMaterial = Button(this, IDC_SAVE_MATERIAL)->isChecked() ? 1 : 0;
-        v.m_bInvertTopDown = Button(this, IDC_INVERT)->isChecked() ? 1 : 0;
-        v.m_bSplit = Button(this, IDC_SPLIT)->isChecked() ? 1 : 0;
+        v.m_bSaveMaterial = DialogButton(this, IDC_SAVE_MATERIAL)->isChecked() ? 1 : 0;
+        v.m_bInvertTopDown = DialogButton(this, IDC_INVERT)->isChecked() ? 1 : 0;
+        v.m_bSplit = DialogButton(this, IDC_SPLIT)->isChecked() ? 1 : 0;
     } else {
-        v.m_bInvertTopDown = Button(this, IDC_LEFT_PART)->isChecked() ? 1 : 0;
+        v.m_bInvertTopDown = DialogButton(this, IDC_LEFT_PART)->isChecked() ? 1 : 0;
     }
 }
 

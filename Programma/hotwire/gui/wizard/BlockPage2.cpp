@@ -51,11 +51,6 @@ DialogTemplate BlockPage2Template(unsigned idd, bool single)
     return {idd, {425, 276}, std::move(c)};
 }
 
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
-}
-
 } // namespace
 
 CBlockPage2::CBlockPage2(unsigned idd, CBlockSteps steps, QWidget* parent)
@@ -74,13 +69,14 @@ CBlockPage2::CBlockPage2(unsigned idd, CBlockSteps steps, QWidget* parent)
         });
     }
     for (int id : {IDC_KERF_BY_SPEED, IDC_KERF_BY_LENGTH})
-        connect(Button(this, id), &QAbstractButton::clicked, this, [this] {
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, [this] {
             EnableKerfEdits();
             UpdatePreview();
         });
-    if (QAbstractButton* vertical = Button(this, IDC_VERTICAL_CUT))
+    if (QAbstractButton* vertical = DialogButton(this, IDC_VERTICAL_CUT))
         connect(vertical, &QAbstractButton::clicked, this, &CBlockPage2::UpdatePreview);
-    connect(Button(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this, &CBlockPage2::UpdatePreview);
+    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this,
+            &CBlockPage2::UpdatePreview);
 }
 
 bool CBlockPage2::OnInitDialog()
@@ -103,9 +99,9 @@ void CBlockPage2::ShowValues()
     for (int i = 0; i < 6; ++i)
         m_edits[i]->SetValue(values[i]);
     m_speed->SetValue(v.m_dSpeedMM_Sec);
-    Button(this, IDC_KERF_BY_SPEED)->setChecked(v.m_nKerfType == 0);
-    Button(this, IDC_KERF_BY_LENGTH)->setChecked(v.m_nKerfType == 1);
-    if (QAbstractButton* vertical = Button(this, IDC_VERTICAL_CUT))
+    DialogButton(this, IDC_KERF_BY_SPEED)->setChecked(v.m_nKerfType == 0);
+    DialogButton(this, IDC_KERF_BY_LENGTH)->setChecked(v.m_nKerfType == 1);
+    if (QAbstractButton* vertical = DialogButton(this, IDC_VERTICAL_CUT))
         vertical->setChecked(v.m_bApplyVerticalCut != 0);
     for (int i = 0; i < 3; ++i)
         m_sides[i]->setChecked(i == m_nShowSide);
@@ -120,14 +116,14 @@ void CBlockPage2::ReadValues()
         *values[i] = m_edits[i]->GetValue();
     v.m_dToll_MM = std::max(v.m_dToll_MM, CCutBlockSettings::kLeastTolerance);
     v.m_dSpeedMM_Sec = std::max(m_speed->GetValue(), CCutBlockSettings::kLeastSpeed);
-    v.m_nKerfType = Button(this, IDC_KERF_BY_LENGTH)->isChecked() ? 1 : 0;
-    if (QAbstractButton* vertical = Button(this, IDC_VERTICAL_CUT))
+    v.m_nKerfType = DialogButton(this, IDC_KERF_BY_LENGTH)->isChecked() ? 1 : 0;
+    if (QAbstractButton* vertical = DialogButton(this, IDC_VERTICAL_CUT))
         v.m_bApplyVerticalCut = vertical->isChecked() ? 1 : 0;
 }
 
 void CBlockPage2::EnableKerfEdits()
 {
-    const bool bySpeed = !Button(this, IDC_KERF_BY_LENGTH)->isChecked();
+    const bool bySpeed = !DialogButton(this, IDC_KERF_BY_LENGTH)->isChecked();
     m_edits[0]->setEnabled(bySpeed);
     m_edits[1]->setEnabled(bySpeed);
     m_edits[2]->setEnabled(!bySpeed);

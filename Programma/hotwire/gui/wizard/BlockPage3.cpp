@@ -59,11 +59,6 @@ const DialogTemplate kBlockPage3Template{
         {CBlockPage3::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
     }};
 
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
-}
-
 } // namespace
 
 CBlockPage3::CBlockPage3(CBlockSteps steps, QWidget* parent)
@@ -75,10 +70,10 @@ CBlockPage3::CBlockPage3(CBlockSteps steps, QWidget* parent)
     m_right = PlaceControl<CPosLengthEdit>(this, IDC_RIGHT, {130, 91, 50, 12});
     m_ox = PlaceControl<CPosLengthEdit>(this, IDC_OX, {130, 107, 50, 12});
     m_oy = PlaceControl<CLengthEdit>(this, IDC_OY, {130, 123, 50, 12});
-    Button(this, IDC_TOP_VIEW)->setChecked(true);
-    Button(this, IDC_SHOW_LEFT)->setChecked(true);
+    DialogButton(this, IDC_TOP_VIEW)->setChecked(true);
+    DialogButton(this, IDC_SHOW_LEFT)->setChecked(true);
     const auto on = [this](int id, auto handler) {
-        connect(Button(this, id), &QAbstractButton::clicked, this, handler);
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, handler);
     };
     on(IDC_MACHINE, [this] { OnModifyMachineSettings(); });
     on(IDC_OPTIMIZE, [this] { OptimizePlacement(); });
@@ -121,7 +116,7 @@ bool CBlockPage3::OnInitDialog()
 
 bool CBlockPage3::IsSideView() const
 {
-    return Button(const_cast<CBlockPage3*>(this), IDC_SIDE_VIEW)->isChecked();
+    return DialogButton(const_cast<CBlockPage3*>(this), IDC_SIDE_VIEW)->isChecked();
 }
 
 void CBlockPage3::ShowValues()
@@ -166,7 +161,7 @@ void CBlockPage3::ApplyLayerVisibility()
 {
     if (!IsSideView())
         return;
-    const auto on = [this](int i) { return Button(this, IDC_SHOW_LEFT + i)->isChecked(); };
+    const auto on = [this](int i) { return DialogButton(this, IDC_SHOW_LEFT + i)->isChecked(); };
     SetLayersOn(
         m_pSideDrawing.get(),
         {{kSideLayers[0], on(0)}, {kSideLayers[1], on(1)}, {kSideLayers[2], on(2)}, {kSideLayers[3], on(3)}});

@@ -81,11 +81,6 @@ DialogTemplate BlockPage4Template(unsigned idd)
     return {idd, {425, 295}, std::move(c)};
 }
 
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
-}
-
 } // namespace
 
 CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
@@ -103,7 +98,7 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     m_nApplication = ReadControllerChoice();
 
     const auto on = [this](int id, auto handler) {
-        connect(Button(this, id), &QAbstractButton::clicked, this, handler);
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, handler);
     };
     for (int id : {IDC_FRONT_JOINTS, IDC_REAR_JOINTS})
         on(id, [this] {
@@ -174,15 +169,15 @@ void CBlockPage4::ShowValues()
                                v.m_dJoint1OyRear_MM,    v.m_dJoint2OyRear_MM};
     for (int i = 0; i < 11; ++i)
         m_edits[i]->SetValue(values[i]);
-    Button(this, IDC_CUT_UPPER)->setChecked(v.m_bCutUpperMaterial != 0);
-    Button(this, IDC_FRONT_JOINTS)->setChecked(v.m_bJointsCutFront != 0);
-    Button(this, IDC_REAR_JOINTS)->setChecked(v.m_bJointsCutRear != 0);
+    DialogButton(this, IDC_CUT_UPPER)->setChecked(v.m_bCutUpperMaterial != 0);
+    DialogButton(this, IDC_FRONT_JOINTS)->setChecked(v.m_bJointsCutFront != 0);
+    DialogButton(this, IDC_REAR_JOINTS)->setChecked(v.m_bJointsCutRear != 0);
     const int shapes[2] = {v.m_nJointFormaFront, v.m_nJointFormaRear};
     for (int i = 0; i < 2; ++i)
         m_shapes[i]->setCurrentIndex(shapes[i] >= 0 && shapes[i] < m_shapes[i]->count() ? shapes[i] : -1);
     const int views[3] = {IDC_SHOW_LATERAL, IDC_SHOW_FRONT, IDC_SHOW_REAR};
     for (int i = 0; i < 3; ++i)
-        Button(this, views[i])->setChecked(i == m_nView);
+        DialogButton(this, views[i])->setChecked(i == m_nView);
     m_application->setCurrentIndex(m_nApplication >= 0 && m_nApplication < 3 ? m_nApplication : -1);
 }
 
@@ -195,16 +190,16 @@ void CBlockPage4::ReadValues()
                                 &v.m_dJoint1OyRear_MM,    &v.m_dJoint2OyRear_MM};
     for (int i = 0; i < 11; ++i)
         *values[i] = m_edits[i]->GetValue();
-    v.m_bCutUpperMaterial = Button(this, IDC_CUT_UPPER)->isChecked() ? 1 : 0;
-    v.m_bJointsCutFront = Button(this, IDC_FRONT_JOINTS)->isChecked() ? 1 : 0;
-    v.m_bJointsCutRear = Button(this, IDC_REAR_JOINTS)->isChecked() ? 1 : 0;
+    v.m_bCutUpperMaterial = DialogButton(this, IDC_CUT_UPPER)->isChecked() ? 1 : 0;
+    v.m_bJointsCutFront = DialogButton(this, IDC_FRONT_JOINTS)->isChecked() ? 1 : 0;
+    v.m_bJointsCutRear = DialogButton(this, IDC_REAR_JOINTS)->isChecked() ? 1 : 0;
     if (m_shapes[0]->currentIndex() >= 0)
         v.m_nJointFormaFront = m_shapes[0]->currentIndex();
     if (m_shapes[1]->currentIndex() >= 0)
         v.m_nJointFormaRear = m_shapes[1]->currentIndex();
     const int views[3] = {IDC_SHOW_LATERAL, IDC_SHOW_FRONT, IDC_SHOW_REAR};
     for (int i = 0; i < 3; ++i)
-        if (Button(this, views[i])->isChecked())
+        if (DialogButton(this, views[i])->isChecked())
             m_nView = i;
     m_nApplication = m_application->currentIndex();
 }
