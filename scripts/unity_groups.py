@@ -6,7 +6,8 @@ A unity source includes the files of its group one after another, so what
 each file keeps to itself (anonymous namespaces, static functions, constants)
 meets the names of the others and of the project headers they include: a
 second kPi is a redefinition, a helper named like a function of another
-file's header an overload that may quietly take its calls. Nor do two files
+file's header an overload that may quietly take its calls, a local variable
+named like another file's own variable a -Wshadow warning. Nor do two files
 meet whose headers define a type of the same name apart. The same type alias
 or using-declaration in two files is no clash. Files are packed in their order
 (neighbours share most headers) into the first group with room that clashes
@@ -44,6 +45,7 @@ USING_DECLARATION_RE = re.compile(r"^using\s+(?:typename\s+)?((?:\w+)?(?:\s*::\s
 UNNAMED_TYPE_RE = re.compile(r"\b(?:struct|class|union|enum)\s*(?::[^{}]*)?$")
 UNSCOPED_ENUM_RE = re.compile(r"\benum\b(?!\s+(?:class|struct)\b)")
 IDENT_BEFORE_RE = re.compile(r"(~?\w+)\s*$")
+WORD_RE = re.compile(r"\b[A-Za-z_]\w*")
 # Qt's keywords (macros) where they are no keyword: "int slots = 0".
 QT_KEYWORD_NAME_RE = re.compile(r"\b(?:slots|signals)\b(?!\s*:(?!:))|\bemit\b(?!\s+[A-Za-z_])|\b(?:foreach|forever)\b")
 
@@ -128,6 +130,8 @@ class Names:
         self.local = set()  # type aliases of functions and classes
         self.aliases = {}  # aliases and using-declarations: {name: scope and target}
         self.brought = set()  # names of using-declarations
+        self.variables = set()  # variables kept to the file
+        self.words = set()  # every identifier it spells
         self.alone = False  # builds alone
         self.qt_keywords = False  # names something after a Qt keyword macro
         self.includes = []  # the project headers it includes
@@ -148,6 +152,7 @@ def scan(path):
                 names.includes.append(candidate)
                 break
     text = strip(raw)
+    names.words = set(WORD_RE.findall(text))
     if QT_KEYWORD_NAME_RE.search(text):
         names.alone = names.qt_keywords = True
     scopes = []  # "anon", "named <name>" or "other"
@@ -244,15 +249,21 @@ def record(stmt, scopes, names, with_body):
     if (declaration or "anon" in scopes or re.match(r"(?:inline\s+)?static\b", s)
             or (variable and re.search(r"\b(?:const|constexpr)\b", s) and not s.startswith("extern"))):
         names.internal.add(name)
+        if variable and not alias and not declaration:
+            names.variables.add(name)
 
 
 class Unit:
     """The names a source, or a group of sources, brings into a unity source."""
 
-    def __init__(self, internal, declared, types, aliases):
+    def __init__(self, internal, declared, types, aliases, variables, words):
         self.internal = internal  # its own: declared again elsewhere, a clash
         self.declared = declared  # every name, its headers' too
         self.types = types  # {type: where it is defined}
+        # Its own variables and every word of its own text: -Wshadow takes a
+        # local variable named like another file's own variable for a clash.
+        self.variables = variables
+        self.words = words
         # Aliases and using-declarations, {name: scope and target}: two files
         # may both say "using K = Kind;" in one scope, and no other name be K.
         self.aliases = aliases
@@ -264,13 +275,15 @@ class Unit:
         names = {n for n in names
                  if n in self.plain or n in other.plain or self.aliases.get(n) != other.aliases.get(n)}
         names |= {t for t, origin in self.types.items() if other.types.get(t, origin) != origin}
-        return names
+        return names | (self.variables & other.words) | (self.words & other.variables)
 
     def add(self, other):
         self.internal |= other.internal
         self.declared |= other.declared
         self.plain |= other.plain
         self.aliases.update(other.aliases)
+        self.variables |= other.variables
+        self.words |= other.words
         for t, origin in other.types.items():
             self.types.setdefault(t, origin)
 
@@ -293,7 +306,7 @@ def source_names(src):
         for name, origin in t.items():
             types.setdefault(name, origin)
     aliases = {n: target for n, target in own.aliases.items() if n not in plain}
-    return Unit(set(own.internal), declared, types, aliases)
+    return Unit(set(own.internal), declared, types, aliases, set(own.variables), set(own.words))
 
 
 def group(size, sources):
