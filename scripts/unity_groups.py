@@ -206,23 +206,25 @@ _headers = {}
 
 
 def header_names(path, seen):
-    """(declared names, {type: defining header}) of a header and the project
-    headers it reaches."""
+    """(declared names, {type: defining header}, constants) of a header and the
+    project headers it reaches."""
     if path in _headers:
         return _headers[path]
     if path in seen:
-        return set(), {}
+        return set(), {}, set()
     seen.add(path)
     own = scan(path)
     declared = set(own.declared)
     types = {t: path for t in own.types}
+    variables = set(own.variables)
     for inc in own.includes:
-        d, t = header_names(inc, seen)
+        d, t, v = header_names(inc, seen)
         declared |= d
+        variables |= v
         for name, origin in t.items():
             types.setdefault(name, origin)
-    _headers[path] = (declared, types)
-    return declared, types
+    _headers[path] = (declared, types, variables)
+    return _headers[path]
 
 
 def record(stmt, scopes, names, with_body):
@@ -260,10 +262,11 @@ class Unit:
         self.internal = internal  # its own: declared again elsewhere, a clash
         self.declared = declared  # every name, its headers' too
         self.types = types  # {type: where it is defined}
-        # Its own variables and every word of its own text: -Wshadow takes a
-        # local variable named like another file's own variable for a clash.
+        # Its variables and its headers' constants, and the words of its own
+        # text it does not declare: -Wshadow takes a local variable named like
+        # another file's variable for a clash.
         self.variables = variables
-        self.words = words
+        self.words = words - declared
         # Aliases and using-declarations, {name: scope and target}: two files
         # may both say "using K = Kind;" in one scope, and no other name be K.
         self.aliases = aliases
@@ -299,14 +302,16 @@ def source_names(src):
     declared = own.declared | own.local
     plain = (own.declared - set(own.aliases)) | own.local
     types = {t: src for t in own.types}
+    variables = set(own.variables)
     for inc in own.includes:
-        d, t = header_names(inc, set())
+        d, t, v = header_names(inc, set())
         declared |= d
+        variables |= v
         plain |= d - own.brought  # a using-declaration names a header's
         for name, origin in t.items():
             types.setdefault(name, origin)
     aliases = {n: target for n, target in own.aliases.items() if n not in plain}
-    return Unit(set(own.internal), declared, types, aliases, set(own.variables), set(own.words))
+    return Unit(set(own.internal), declared, types, aliases, variables, own.words)
 
 
 def group(size, sources):
