@@ -50,30 +50,31 @@ constexpr int kNoCanopySlots = 64606; // "... Canopy slots"
 const char* const kSection = "SettingArchivio";
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{CArchivioDlg::IDD,
-                               {580, 300},
-                               {
-                                   {CArchivioDlg::IDC_NEW, K::PushButton, {265, 7, 150, 14}},
-                                   {CArchivioDlg::IDC_MODIFY, K::PushButton, {265, 24, 150, 14}},
-                                   {CArchivioDlg::IDC_DELETE, K::PushButton, {265, 41, 150, 14}},
-                                   {CArchivioDlg::IDC_CLONE, K::PushButton, {265, 58, 150, 14}},
-                                   {CArchivioDlg::IDC_EXPORT, K::PushButton, {265, 75, 150, 14}},
-                                   {CArchivioDlg::IDC_IMPORT, K::PushButton, {265, 92, 150, 14}},
-                                   {CArchivioDlg::IDC_REPORT, K::PushButton, {265, 109, 150, 14}},
-                                   {CArchivioDlg::IDC_VIEW3D_EXTERNAL, K::PushButton, {420, 7, 153, 14}},
-                                   {CArchivioDlg::IDC_VIEW3D_BLOCKS, K::PushButton, {420, 24, 153, 14}},
-                                   {CArchivioDlg::IDC_VIEW3D_ALL, K::PushButton, {420, 41, 153, 14}},
-                                   {CArchivioDlg::IDC_DRAW_PARTS, K::PushButton, {420, 58, 153, 14}},
-                                   {CArchivioDlg::IDC_CUT_PARTS, K::PushButton, {420, 75, 153, 14}},
-                                   {CArchivioDlg::IDC_CUT_BLOCKS, K::PushButton, {420, 92, 153, 14}},
-                                   {CArchivioDlg::IDC_CUT_WING_SLOT, K::PushButton, {420, 109, 153, 14}},
-                                   {CArchivioDlg::IDC_CUT_CANOPY_SLOT, K::PushButton, {420, 126, 153, 14}},
-                                   {CArchivioDlg::IDC_EXPORT_MOULD, K::PushButton, {265, 126, 150, 14}},
-                                   {CArchivioDlg::IDC_SHOW_PREVIEW, K::CheckBox, {7, 130, 120, 10}},
-                                   {CArchivioDlg::IDC_PLACEHOLDER, K::Label, {7, 145, 566, 130}},
-                                   {9, K::PushButton, {467, 280, 50, 14}},
-                                   {IDCANCEL, K::PushButton, {523, 280, 50, 14}},
-                               }};
+const DialogTemplate kArchivioDlgTemplate{
+    CArchivioDlg::IDD,
+    {580, 300},
+    {
+        {CArchivioDlg::IDC_NEW, K::PushButton, {265, 7, 150, 14}},
+        {CArchivioDlg::IDC_MODIFY, K::PushButton, {265, 24, 150, 14}},
+        {CArchivioDlg::IDC_DELETE, K::PushButton, {265, 41, 150, 14}},
+        {CArchivioDlg::IDC_CLONE, K::PushButton, {265, 58, 150, 14}},
+        {CArchivioDlg::IDC_EXPORT, K::PushButton, {265, 75, 150, 14}},
+        {CArchivioDlg::IDC_IMPORT, K::PushButton, {265, 92, 150, 14}},
+        {CArchivioDlg::IDC_REPORT, K::PushButton, {265, 109, 150, 14}},
+        {CArchivioDlg::IDC_VIEW3D_EXTERNAL, K::PushButton, {420, 7, 153, 14}},
+        {CArchivioDlg::IDC_VIEW3D_BLOCKS, K::PushButton, {420, 24, 153, 14}},
+        {CArchivioDlg::IDC_VIEW3D_ALL, K::PushButton, {420, 41, 153, 14}},
+        {CArchivioDlg::IDC_DRAW_PARTS, K::PushButton, {420, 58, 153, 14}},
+        {CArchivioDlg::IDC_CUT_PARTS, K::PushButton, {420, 75, 153, 14}},
+        {CArchivioDlg::IDC_CUT_BLOCKS, K::PushButton, {420, 92, 153, 14}},
+        {CArchivioDlg::IDC_CUT_WING_SLOT, K::PushButton, {420, 109, 153, 14}},
+        {CArchivioDlg::IDC_CUT_CANOPY_SLOT, K::PushButton, {420, 126, 153, 14}},
+        {CArchivioDlg::IDC_EXPORT_MOULD, K::PushButton, {265, 126, 150, 14}},
+        {CArchivioDlg::IDC_SHOW_PREVIEW, K::CheckBox, {7, 130, 120, 10}},
+        {CArchivioDlg::IDC_PLACEHOLDER, K::Label, {7, 145, 566, 130}},
+        {9, K::PushButton, {467, 280, 50, 14}},
+        {IDCANCEL, K::PushButton, {523, 280, 50, 14}},
+    }};
 
 // The buttons that act on the selected project.
 constexpr int kSelectionButtons[] = {
@@ -92,7 +93,7 @@ QString Text(int id)
 
 CArchivioDlg::CArchivioDlg(QWidget* parent) : CResizableDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kArchivioDlgTemplate);
     m_list = CreateControl<QTreeWidget>(this, IDC_LIST, CDialogUnits(this).MapDialogRect({7, 7, 250, 118}));
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({Text(kColumnName), Text(kColumnDescription)});

@@ -14,7 +14,7 @@
 namespace {
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{
+const DialogTemplate kLanguageDlgTemplate{
     CLanguageDlg::IDD,
     {150, 62},
     {{IDC_STATIC, K::Label, {10, 12, 40, 8}}, {IDOK, K::DefPushButton, {50, 40, 50, 14}}}};
@@ -23,7 +23,7 @@ const DialogTemplate kTemplate{
 
 CLanguageDlg::CLanguageDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kLanguageDlgTemplate);
     m_list =
         CreateControl<QComboBox>(this, IDC_LANGUAGE_LIST, CDialogUnits(this).MapDialogRect({52, 10, 88, 12}));
     // The menu items' texts are the languages' own names.

@@ -11,20 +11,21 @@
 namespace {
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{CUnitsDialogWnd::IDD,
-                               {186, 62},
-                               {{CUnitsDialogWnd::IDC_MILLIMETERS, K::RadioButton, {14, 12, 96, 10}},
-                                {CUnitsDialogWnd::IDC_INCHES, K::RadioButton, {14, 28, 96, 10}},
-                                {IDOK, K::DefPushButton, {129, 7, 50, 14}},
-                                {IDCANCEL, K::PushButton, {129, 25, 50, 14}},
-                                {IDHELP, K::PushButton, {129, 43, 50, 14}}}};
+const DialogTemplate kUnitsDialogWndTemplate{
+    CUnitsDialogWnd::IDD,
+    {186, 62},
+    {{CUnitsDialogWnd::IDC_MILLIMETERS, K::RadioButton, {14, 12, 96, 10}},
+     {CUnitsDialogWnd::IDC_INCHES, K::RadioButton, {14, 28, 96, 10}},
+     {IDOK, K::DefPushButton, {129, 7, 50, 14}},
+     {IDCANCEL, K::PushButton, {129, 25, 50, 14}},
+     {IDHELP, K::PushButton, {129, 43, 50, 14}}}};
 
 } // namespace
 
 CUnitsDialogWnd::CUnitsDialogWnd(CUnitsDialog& units, QWidget* parent)
     : CContextDialog(IDD, parent), m_units(units)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kUnitsDialogWndTemplate);
     m_millimeters = static_cast<QRadioButton*>(GetDlgItem(this, IDC_MILLIMETERS));
     m_inches = static_cast<QRadioButton*>(GetDlgItem(this, IDC_INCHES));
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kElements = 100000;
+constexpr int kCamElements = 100000;
 constexpr int kToolpaths = 100;
 
 // The process's resident memory now, in megabytes.
@@ -70,7 +70,7 @@ CamFile& File()
         CDDKCurves& list = *d.GetCurves();
         std::mt19937 rng(5);
         std::uniform_real_distribution<double> at(0.0, 1000.0);
-        for (int i = 0; i < kElements; ++i) {
+        for (int i = 0; i < kCamElements; ++i) {
             CElement* e = list.AddNew();
             const double x = at(rng), y = at(rng);
             if (i % 2) {
@@ -88,7 +88,7 @@ CamFile& File()
         for (int t = 0; t < kToolpaths; ++t) {
             std::vector<uint32_t> ids;
             for (int k = 0; k < 100; ++k)
-                ids.push_back(uint32_t(1 + (t * 1000 + k * 7) % kElements));
+                ids.push_back(uint32_t(1 + (t * 1000 + k * 7) % kCamElements));
             d.m_toolpaths.AddCopy(Toolpath(1 + t % 4, std::move(ids)));
         }
         d.m_tFixedSaveTime = 1;
@@ -117,7 +117,7 @@ void BM_Mk2Open(benchmark::State& state)
     for (auto _ : state) {
         const double before = ResidentMb(), start = ThreadCpuMs();
         auto d = std::make_unique<CCamDrawing>();
-        if (!d->OpenFile(path, true, 0) || d->GetCurves()->GetCount() != kElements ||
+        if (!d->OpenFile(path, true, 0) || d->GetCurves()->GetCount() != kCamElements ||
             int(d->m_toolpaths.size()) != kToolpaths)
             state.SkipWithError("open failed");
         opened = ResidentMb() - before;

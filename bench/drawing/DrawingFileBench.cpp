@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kElements = 100000;
+constexpr int kFileElements = 100000;
 
 std::string BenchPath(const char* name)
 {
@@ -32,7 +32,7 @@ CCadDrawing& Drawing()
         CDDKCurves& list = *d->GetCurves();
         std::mt19937 rng(11);
         std::uniform_real_distribution<double> at(-5000.0, 5000.0);
-        for (int i = 0; i < kElements; ++i) {
+        for (int i = 0; i < kFileElements; ++i) {
             CElement* e = list.AddNew();
             const double x = at(rng), y = at(rng);
             switch (i % 5) {
@@ -69,7 +69,7 @@ void Save(benchmark::State& state, bool compressed)
     for (auto _ : state)
         benchmark::DoNotOptimize(d.SaveFile(path, compressed));
     state.counters["bytes"] = double(std::filesystem::file_size(path));
-    state.counters["elements"] = kElements;
+    state.counters["elements"] = kFileElements;
     std::filesystem::remove(path);
 }
 
@@ -82,7 +82,7 @@ void Open(benchmark::State& state, bool compressed)
         const double start = ThreadCpuMs();
         {
             CCadDrawing d;
-            if (!d.OpenFile(path, true, 0) || d.GetCurves()->GetCount() != kElements)
+            if (!d.OpenFile(path, true, 0) || d.GetCurves()->GetCount() != kFileElements)
                 state.SkipWithError("open failed");
         }
         if (first < 0)

@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr int kElements = 100000;
+constexpr int kListElements = 100000;
 
 void Build(CDDKCurves& list)
 {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> at(-5000.0, 5000.0);
-    for (int i = 0; i < kElements; ++i) {
+    for (int i = 0; i < kListElements; ++i) {
         CElement* e = list.AddNew();
         const double x = at(rng), y = at(rng);
         switch (i % 3) {
@@ -56,7 +56,7 @@ void BM_Build(benchmark::State& state)
         Build(list);
         benchmark::DoNotOptimize(list.GetCount());
     }
-    state.SetItemsProcessed(state.iterations() * kElements);
+    state.SetItemsProcessed(state.iterations() * kListElements);
 }
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond);
 
@@ -64,7 +64,7 @@ void BM_FindById(benchmark::State& state)
 {
     CDDKCurves& list = Shared();
     std::mt19937 rng(3);
-    std::uniform_int_distribution<int32_t> id(1, kElements);
+    std::uniform_int_distribution<int32_t> id(1, kListElements);
     for (auto _ : state)
         benchmark::DoNotOptimize(list.FindById(id(rng)));
     state.SetItemsProcessed(state.iterations());
@@ -78,7 +78,7 @@ void BM_Extents(benchmark::State& state)
         list.RecalcExtents(false);
         benchmark::DoNotOptimize(list.extents);
     }
-    state.SetItemsProcessed(state.iterations() * kElements);
+    state.SetItemsProcessed(state.iterations() * kListElements);
 }
 BENCHMARK(BM_Extents)->Unit(benchmark::kMillisecond);
 
@@ -87,7 +87,7 @@ void BM_BodyWrite(benchmark::State& state)
     CDDKCurves& list = Shared();
     size_t bytes = 0;
     for (auto _ : state) {
-        CMioMemFile file(uint32_t(kElements) * 200 + 100000);
+        CMioMemFile file(uint32_t(kListElements) * 200 + 100000);
         file.m_bDiskImage = 1;
         list.Write(&file, false, false);
         bytes = file.GetLength();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kElements = 100000;
+constexpr int kPickElements = 100000;
 
 CDDKCurves& Drawing()
 {
@@ -22,7 +22,7 @@ CDDKCurves& Drawing()
     list = std::make_unique<CDDKCurves>();
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> at(-5000.0, 5000.0);
-    for (int i = 0; i < kElements; ++i) {
+    for (int i = 0; i < kPickElements; ++i) {
         CElement* e = list->AddNew();
         const double x = at(rng), y = at(rng);
         switch (i % 4) {
@@ -122,7 +122,7 @@ void BM_NearestSnapWholeDrawing(benchmark::State& state)
     ObjectSnapOptions().lifetime = 5;
     for (auto _ : state) {
         ResetObjectSnapState();
-        for (int i = 0; i < kElements / 500; ++i)
+        for (int i = 0; i < kPickElements / 500; ++i)
             list.FindSnapPoints(x, y, 0.5, SNAP_NEAREST | SNAP_END, 0, 0, nullptr, 0, nullptr);
         benchmark::DoNotOptimize(list.GetSnapPoints()->size());
     }

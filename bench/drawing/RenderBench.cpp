@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr int kElements = 100000;
+constexpr int kRenderElements = 100000;
 constexpr double kWidth = 4000.0, kHeight = 2250.0;
 
 CDDKCurves& Drawing()
 {
     static std::unique_ptr<CDDKCurves> list = [] {
         auto l = std::make_unique<CDDKCurves>();
-        FillMixedDrawing(*l, kElements, kWidth, kHeight);
+        FillMixedDrawing(*l, kRenderElements, kWidth, kHeight);
         return l;
     }();
     return *list;

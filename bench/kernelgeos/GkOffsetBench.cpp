@@ -20,11 +20,11 @@
 #include <geos_c.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDistance = 1.0;
 
 // The design program's tolerance factor (δ = 0.01 mm) or the kernel's own (δ = 1e-5 mm).
@@ -39,7 +39,7 @@ std::vector<GkVertex> Outline(int n, bool arcs)
 {
     std::vector<GkVertex> v;
     for (int k = 0; k < n; ++k) {
-        const double a = 2 * kPi * k / n;
+        const double a = 2 * std::numbers::pi * k / n;
         const double r = 100 * (1 + 0.05 * std::sin(7 * a));
         v.push_back(GkVertex{r * std::cos(a), r * std::sin(a), arcs ? (k % 2 ? 0.05 : -0.05) : 0.0});
     }
@@ -98,7 +98,8 @@ struct GeosRing {
         for (size_t i = 0; i < flat.size(); ++i)
             GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), flat[i].x, flat[i].y);
         polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
-        quadrant = static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - delta / kDistance))));
+        quadrant =
+            static_cast<int>(std::ceil((std::numbers::pi / 2) / (2 * std::acos(1 - delta / kDistance))));
     }
     ~GeosRing()
     {
@@ -242,7 +243,8 @@ void BM_RegionOffsetGeos(benchmark::State& state)
     }
     GEOSGeometry* polygon =
         GEOSGeom_createPolygon_r(h, rings[0], rings.data() + 1, static_cast<unsigned>(rings.size() - 1));
-    const int quadrant = static_cast<int>(std::ceil((kPi / 2) / (2 * std::acos(1 - 0.01 / 0.2))));
+    const int quadrant =
+        static_cast<int>(std::ceil((std::numbers::pi / 2) / (2 * std::acos(1 - 0.01 / 0.2))));
     for (auto _ : state) {
         GEOSGeometry* buffer = GEOSBuffer_r(h, polygon, d, quadrant);
         benchmark::DoNotOptimize(buffer);

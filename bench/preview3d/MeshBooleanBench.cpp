@@ -8,15 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr int kSides = 5000; // 4 triangles per side: 20,000 per prism
-constexpr double kPi = 3.14159265358979323846;
 
 double polygonArea(double r, int n)
 {
-    return 0.5 * n * r * r * std::sin(2 * kPi / n);
+    return 0.5 * n * r * r * std::sin(2 * std::numbers::pi / n);
 }
 
 void BM_DifferenceOfPrisms(benchmark::State& state)

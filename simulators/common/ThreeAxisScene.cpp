@@ -141,13 +141,14 @@ struct GridScene {
 // One cross-section of count grid points along a row (byRow) or a column;
 // line is the row or column, height(i) the cell at point i.
 template <class Height, class Emit>
-void section(const GridScene& g, bool byRow, int line, int count, bool machined, Height height, Emit emit)
+void section(const GridScene& g, bool byRow, int line, int count, bool machined, Height height,
+             Emit emitVertex)
 {
     auto point = [&](int i, float z) {
         if (byRow)
-            emit(SimVertex{g.X(i), g.Y(line), z});
+            emitVertex(SimVertex{g.X(i), g.Y(line), z});
         else
-            emit(SimVertex{g.X(line), g.Y(i), z});
+            emitVertex(SimVertex{g.X(line), g.Y(i), z});
     };
     point(0, 0.0f);
     point(0, float(g.map.zs * height(0) - (machined ? 0.0 : 0.01)));
@@ -179,10 +180,10 @@ SimLineStrips buildWireframe(const CSimJob& job, const ThreeAxisMapping& map, bo
     GridScene g{grid, map};
     const int cols = grid.GetCols(), rows = grid.GetRows();
     const int k = WireframeSampling(cols, rows);
-    auto emit = [&out](const SimVertex& v) { out.vertices.push_back(v); };
+    auto emitVertex = [&out](const SimVertex& v) { out.vertices.push_back(v); };
     for (int r = 0; r < rows; r += k) {
         section(
-            g, true, r, cols, machined, [&](int i) -> double { return grid.CellAt(i, r); }, emit);
+            g, true, r, cols, machined, [&](int i) -> double { return grid.CellAt(i, r); }, emitVertex);
         out.stripEnds.push_back(uint32_t(out.vertices.size()));
     }
     std::vector<float> band;
@@ -200,7 +201,7 @@ SimLineStrips buildWireframe(const CSimJob& job, const ThreeAxisMapping& map, bo
             const float* cells = machined ? band.data() + size_t(j) * size_t(rows) : nullptr;
             section(
                 g, false, c, rows, machined,
-                [&](int i) -> double { return cells ? cells[i] : grid.CellAt(c, i); }, emit);
+                [&](int i) -> double { return cells ? cells[i] : grid.CellAt(c, i); }, emitVertex);
             out.stripEnds.push_back(uint32_t(out.vertices.size()));
         }
     }

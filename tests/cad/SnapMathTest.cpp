@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace snap_math_test {
+
 using namespace snapmath;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(SnapMath, CrossHairAndMarker)
 }
 
 } // namespace
+
+} // namespace snap_math_test

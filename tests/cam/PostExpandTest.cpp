@@ -239,10 +239,11 @@ TEST_F(Expand, WrittenNumbersFillTheLastValueSlots)
     const struct {
         const char* name;
         const double* slot;
-    } slots[] = {{"X", &post.m_dLastX}, {"xh", &post.m_dLastX}, {"Y", &post.m_dLastY}, {"YH", &post.m_dLastY},
-                 {"Z", &post.m_dLastZ}, {"zH", &post.m_dLastZ}, {"f", &post.m_dLastF}, {"FR", nullptr},
-                 {"N", nullptr},        {"XX", nullptr}};
-    for (const auto& s : slots)
+    } fields[] = {{"X", &post.m_dLastX},  {"xh", &post.m_dLastX}, {"Y", &post.m_dLastY},
+                  {"YH", &post.m_dLastY}, {"Z", &post.m_dLastZ},  {"zH", &post.m_dLastZ},
+                  {"f", &post.m_dLastF},  {"FR", nullptr},        {"N", nullptr},
+                  {"XX", nullptr}};
+    for (const auto& s : fields)
         EXPECT_EQ(post.m_variables.Get(s.name, true)->GetLastValueSlot(), s.slot) << s.name;
 
     // A number is left out only when it was not asked for always and equals its slot.

@@ -7,26 +7,24 @@
 
 namespace {
 
-using P = CBridgeParamsDlg;
-
 using BridgeDialogs = CamDialogTest;
 
 TEST_F(BridgeDialogs, AddingDialogRaisesValuesAndKeepsThemForTheNextUse)
 {
     CBridgeParams params;
     {
-        P dialog;
+        CBridgeParamsDlg dialog;
         dialog.m_pDrawing = &drawing;
         dialog.show();
-        EXPECT_EQ(Text(&dialog, P::IDC_LENGTH), "5.00");
-        EXPECT_TRUE(Enabled(&dialog, P::IDC_COUNT));
-        EXPECT_FALSE(Enabled(&dialog, P::IDC_DISTANCE));
-        Click(&dialog, P::IDC_MODE_DISTANCE);
-        EXPECT_FALSE(Enabled(&dialog, P::IDC_COUNT));
-        EXPECT_TRUE(Enabled(&dialog, P::IDC_DISTANCE));
-        Type(&dialog, P::IDC_LENGTH, "0.1");
-        Type(&dialog, P::IDC_DISTANCE, "1");
-        Type(&dialog, P::IDC_HEIGHT, "2");
+        EXPECT_EQ(Text(&dialog, CBridgeParamsDlg::IDC_LENGTH), "5.00");
+        EXPECT_TRUE(Enabled(&dialog, CBridgeParamsDlg::IDC_COUNT));
+        EXPECT_FALSE(Enabled(&dialog, CBridgeParamsDlg::IDC_DISTANCE));
+        Click(&dialog, CBridgeParamsDlg::IDC_MODE_DISTANCE);
+        EXPECT_FALSE(Enabled(&dialog, CBridgeParamsDlg::IDC_COUNT));
+        EXPECT_TRUE(Enabled(&dialog, CBridgeParamsDlg::IDC_DISTANCE));
+        Type(&dialog, CBridgeParamsDlg::IDC_LENGTH, "0.1");
+        Type(&dialog, CBridgeParamsDlg::IDC_DISTANCE, "1");
+        Type(&dialog, CBridgeParamsDlg::IDC_HEIGHT, "2");
         Click(&dialog, IDOK);
         EXPECT_EQ(dialog.result(), int(IDOK));
         params = dialog.m_params;
@@ -35,20 +33,20 @@ TEST_F(BridgeDialogs, AddingDialogRaisesValuesAndKeepsThemForTheNextUse)
     EXPECT_DOUBLE_EQ(params.distance, 5.0);
     EXPECT_EQ(params.mode, 1);
 
-    P again;
+    CBridgeParamsDlg again;
     again.m_pDrawing = &drawing;
     again.m_params = params;
     again.show();
-    EXPECT_EQ(Text(&again, P::IDC_LENGTH), "0.50");
-    EXPECT_EQ(Text(&again, P::IDC_HEIGHT), "2.00");
+    EXPECT_EQ(Text(&again, CBridgeParamsDlg::IDC_LENGTH), "0.50");
+    EXPECT_EQ(Text(&again, CBridgeParamsDlg::IDC_HEIGHT), "2.00");
     // Selected regions with none selected: 64049, and the dialog stays.
-    Item<QComboBox>(&again, P::IDC_REGIONS)->setCurrentIndex(1);
-    EXPECT_TRUE(GetDlgItem(&again, P::IDC_SELECT)->isVisible());
+    Item<QComboBox>(&again, CBridgeParamsDlg::IDC_REGIONS)->setCurrentIndex(1);
+    EXPECT_TRUE(GetDlgItem(&again, CBridgeParamsDlg::IDC_SELECT)->isVisible());
     Click(&again, IDOK);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64049)});
     EXPECT_TRUE(again.isVisible());
-    Click(&again, P::IDC_SELECT);
-    EXPECT_EQ(again.result(), P::kSelectRegions);
+    Click(&again, CBridgeParamsDlg::IDC_SELECT);
+    EXPECT_EQ(again.result(), CBridgeParamsDlg::kSelectRegions);
 }
 
 TEST_F(BridgeDialogs, SizesNeedAChangeAndWizardKeepsItsMinimums)
@@ -62,15 +60,15 @@ TEST_F(BridgeDialogs, SizesNeedAChangeAndWizardKeepsItsMinimums)
     Click(&sizes, CBridgeSizesDlg::IDC_APPLY_HEIGHT);
     EXPECT_FALSE(Enabled(&sizes, IDOK));
     Click(&sizes, CBridgeSizesDlg::IDC_APPLY_HEIGHT);
-    Type(&sizes, P::IDC_HEIGHT, "0.01");
+    Type(&sizes, CBridgeParamsDlg::IDC_HEIGHT, "0.01");
     Click(&sizes, IDOK);
     EXPECT_EQ(sizes.m_bApplyLength, 0);
     EXPECT_DOUBLE_EQ(sizes.m_dHeight, 0.1);
 
     CBridgeWizardDlg wizard;
     wizard.show();
-    Type(&wizard, P::IDC_HEIGHT, "0.5");
-    Type(&wizard, P::IDC_LENGTH, "1");
+    Type(&wizard, CBridgeParamsDlg::IDC_HEIGHT, "0.5");
+    Type(&wizard, CBridgeParamsDlg::IDC_LENGTH, "1");
     Click(&wizard, IDOK);
     EXPECT_DOUBLE_EQ(wizard.m_values.height, 1.0);
     EXPECT_DOUBLE_EQ(wizard.m_values.length, 2.0);

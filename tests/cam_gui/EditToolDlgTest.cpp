@@ -8,8 +8,6 @@
 
 namespace {
 
-using D = CEditToolDlg;
-
 class EditTool : public CamDialogTest
 {
 protected:
@@ -27,14 +25,14 @@ protected:
         dialog.show();
     }
 
-    D dialog;
+    CEditToolDlg dialog;
 };
 
 TEST_F(EditTool, GroupOpensAsBallNoseAndOkHandsBackATool)
 {
     Open(TOOL_GROUP);
-    EXPECT_EQ(Item<QComboBox>(&dialog, D::IDC_TYPE)->currentText(), "Ball Nose");
-    EXPECT_FALSE(GetDlgItem(&dialog, D::IDC_ROW1)->isVisible());
+    EXPECT_EQ(Item<QComboBox>(&dialog, CEditToolDlg::IDC_TYPE)->currentText(), "Ball Nose");
+    EXPECT_FALSE(GetDlgItem(&dialog, CEditToolDlg::IDC_ROW1)->isVisible());
     Click(&dialog, IDOK);
     EXPECT_EQ(dialog.result(), int(IDOK));
     EXPECT_EQ(dialog.m_tool.m_nType, TOOL_BALL_NOSE);
@@ -49,35 +47,40 @@ TEST_F(EditTool, TypedShapeValuesDriveTheOthers)
         std::vector<std::pair<int, const char*>> typed; // edit, text
         std::vector<std::pair<int, const char*>> shown;
     } cases[] = {
-        {"ogee D 10", TOOL_OGEE, {{D::IDC_ROW1, "2"}, {D::IDC_DIAMETER, "10"}}, {{D::IDC_ROW2, "2.00"}}},
+        {"ogee D 10",
+         TOOL_OGEE,
+         {{CEditToolDlg::IDC_ROW1, "2"}, {CEditToolDlg::IDC_DIAMETER, "10"}},
+         {{CEditToolDlg::IDC_ROW2, "2.00"}}},
         {"ogee D 6",
          TOOL_OGEE,
-         {{D::IDC_ROW1, "2"}, {D::IDC_DIAMETER, "6"}},
-         {{D::IDC_ROW2, "0.00"}, {D::IDC_ROW1, "1.50"}}},
+         {{CEditToolDlg::IDC_ROW1, "2"}, {CEditToolDlg::IDC_DIAMETER, "6"}},
+         {{CEditToolDlg::IDC_ROW2, "0.00"}, {CEditToolDlg::IDC_ROW1, "1.50"}}},
         {"ogee R 3 with D 10",
          TOOL_OGEE,
-         {{D::IDC_DIAMETER, "10"}, {D::IDC_ROW1, "3"}},
-         {{D::IDC_ROW2, "0.00"}, {D::IDC_DIAMETER, "12.00"}}},
+         {{CEditToolDlg::IDC_DIAMETER, "10"}, {CEditToolDlg::IDC_ROW1, "3"}},
+         {{CEditToolDlg::IDC_ROW2, "0.00"}, {CEditToolDlg::IDC_DIAMETER, "12.00"}}},
         {"roman ogee D 6",
          TOOL_ROMAN_OGEE,
-         {{D::IDC_ROW1, "2"}, {D::IDC_ROW2, "1"}, {D::IDC_DIAMETER, "6"}},
-         {{D::IDC_ROW2, "0.00"}, {D::IDC_ROW3, "0.00"}, {D::IDC_ROW1, "1.50"}}},
+         {{CEditToolDlg::IDC_ROW1, "2"}, {CEditToolDlg::IDC_ROW2, "1"}, {CEditToolDlg::IDC_DIAMETER, "6"}},
+         {{CEditToolDlg::IDC_ROW2, "0.00"},
+          {CEditToolDlg::IDC_ROW3, "0.00"},
+          {CEditToolDlg::IDC_ROW1, "1.50"}}},
         {"raised panel h 12 over H 10",
          TOOL_RAISED_PANEL_STRAIGHT,
-         {{D::IDC_ROW1, "10"}, {D::IDC_ROW3, "12"}},
-         {{D::IDC_ROW1, "12.00"}}},
+         {{CEditToolDlg::IDC_ROW1, "10"}, {CEditToolDlg::IDC_ROW3, "12"}},
+         {{CEditToolDlg::IDC_ROW1, "12.00"}}},
         {"raised panel H 8 under h 12",
          TOOL_RAISED_PANEL_STRAIGHT,
-         {{D::IDC_ROW1, "14"}, {D::IDC_ROW3, "12"}, {D::IDC_ROW1, "8"}},
-         {{D::IDC_ROW3, "8.00"}}},
+         {{CEditToolDlg::IDC_ROW1, "14"}, {CEditToolDlg::IDC_ROW3, "12"}, {CEditToolDlg::IDC_ROW1, "8"}},
+         {{CEditToolDlg::IDC_ROW3, "8.00"}}},
         {"V-bit flute length",
          TOOL_V_BIT,
-         {{D::IDC_DIAMETER, "10"}, {D::IDC_ROW1, "90"}},
-         {{D::IDC_ROW2, "5.0000"}}},
+         {{CEditToolDlg::IDC_DIAMETER, "10"}, {CEditToolDlg::IDC_ROW1, "90"}},
+         {{CEditToolDlg::IDC_ROW2, "5.0000"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        D d;
+        CEditToolDlg d;
         d.m_tool.m_nType = c.type;
         d.m_tool.m_dDiameter = 20;
         d.show();
@@ -94,33 +97,33 @@ TEST_F(EditTool, UnitsChangeOnlyTheDisplay)
     dialog.m_tool.m_dStepDown = 2.54;
     dialog.m_tool.m_dFeedRate = 20;
     dialog.show();
-    Item<QComboBox>(&dialog, D::IDC_UNITS)->setCurrentIndex(1);
-    EXPECT_EQ(Text(&dialog, D::IDC_DIAMETER), "1.00000");
-    EXPECT_EQ(Text(&dialog, D::IDC_STEPDOWN), "0.100000");
+    Item<QComboBox>(&dialog, CEditToolDlg::IDC_UNITS)->setCurrentIndex(1);
+    EXPECT_EQ(Text(&dialog, CEditToolDlg::IDC_DIAMETER), "1.00000");
+    EXPECT_EQ(Text(&dialog, CEditToolDlg::IDC_STEPDOWN), "0.100000");
     EXPECT_DOUBLE_EQ(dialog.m_tool.m_dDiameter, 25.4);
-    Item<QComboBox>(&dialog, D::IDC_RATE_UNITS)->setCurrentIndex(2);
-    EXPECT_EQ(Text(&dialog, D::IDC_FEED), "1.20");
-    EXPECT_EQ(Item<QLabel>(&dialog, D::IDC_FEED_LABEL)->text(), "Feed Rate m/min :");
+    Item<QComboBox>(&dialog, CEditToolDlg::IDC_RATE_UNITS)->setCurrentIndex(2);
+    EXPECT_EQ(Text(&dialog, CEditToolDlg::IDC_FEED), "1.20");
+    EXPECT_EQ(Item<QLabel>(&dialog, CEditToolDlg::IDC_FEED_LABEL)->text(), "Feed Rate m/min :");
     EXPECT_DOUBLE_EQ(dialog.m_tool.m_dFeedRate, 20.0);
 }
 
 TEST_F(EditTool, OkChecksInOrderAndAsksForAMissingOutline)
 {
     Open(TOOL_SLOT_DRILL);
-    Type(&dialog, D::IDC_DIAMETER, "0");
-    Type(&dialog, D::IDC_STEPDOWN, "0");
+    Type(&dialog, CEditToolDlg::IDC_DIAMETER, "0");
+    Type(&dialog, CEditToolDlg::IDC_STEPDOWN, "0");
     Click(&dialog, IDOK);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64314)});
-    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, D::IDC_DIAMETER));
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CEditToolDlg::IDC_DIAMETER));
     EXPECT_TRUE(dialog.isVisible());
-    Type(&dialog, D::IDC_DIAMETER, "6");
+    Type(&dialog, CEditToolDlg::IDC_DIAMETER, "6");
     Click(&dialog, IDOK);
     EXPECT_EQ(messages.messages.back().text, LoadString(64310));
-    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, D::IDC_STEPDOWN));
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CEditToolDlg::IDC_STEPDOWN));
 
     // A radiused slot drill whose tip radius exceeds half its diameter has
     // no outline: OK asks, No keeps the dialog open, Yes keeps the tool.
-    D radiused;
+    CEditToolDlg radiused;
     radiused.m_tool = dialog.m_tool;
     radiused.m_tool.m_nType = TOOL_RADIUSED_SLOT_DRILL;
     radiused.m_tool.m_dStepDown = 1;

@@ -13,8 +13,6 @@
 
 namespace {
 
-using D = CToolDatabaseDlg;
-
 // The file dialogs answered from a list (empty: Cancel).
 class ScriptedDatabaseDlg : public CToolDatabaseDlg
 {
@@ -56,7 +54,7 @@ protected:
     }
     std::string DefaultFile() const { return dir.file("Default.too"); }
     // The item of the path of texts below the root.
-    static QTreeWidgetItem* Find(D& dialog, std::initializer_list<const char*> path)
+    static QTreeWidgetItem* Find(CToolDatabaseDlg& dialog, std::initializer_list<const char*> path)
     {
         QTreeWidgetItem* item = dialog.Tree()->topLevelItem(0);
         for (const char* text : path) {
@@ -68,7 +66,10 @@ protected:
         }
         return item;
     }
-    static void Select(D& dialog, QTreeWidgetItem* item) { dialog.Tree()->setCurrentItem(item); }
+    static void Select(CToolDatabaseDlg& dialog, QTreeWidgetItem* item)
+    {
+        dialog.Tree()->setCurrentItem(item);
+    }
     static std::vector<std::string> TopLevel(const std::string& path)
     {
         CToolList list;
@@ -86,9 +87,9 @@ TEST_F(ToolDatabaseDialog, RootGetsNewNodesAtTheTopAndCannotBeEdited)
     ScriptedDatabaseDlg dialog;
     dialog.show();
     Select(dialog, dialog.Tree()->topLevelItem(0));
-    for (int id : {D::IDC_EDIT, D::IDC_DELETE, D::IDC_COPY})
+    for (int id : {CToolDatabaseDlg::IDC_EDIT, CToolDatabaseDlg::IDC_DELETE, CToolDatabaseDlg::IDC_COPY})
         EXPECT_FALSE(Enabled(&dialog, id)) << id;
-    EXPECT_TRUE(Enabled(&dialog, D::IDC_ADD_TOOL));
+    EXPECT_TRUE(Enabled(&dialog, CToolDatabaseDlg::IDC_ADD_TOOL));
     ModalCloser closer([](QWidget* window) {
         auto* editor = qobject_cast<CEditToolDlg*>(window);
         if (!editor)
@@ -100,7 +101,7 @@ TEST_F(ToolDatabaseDialog, RootGetsNewNodesAtTheTopAndCannotBeEdited)
         Click(editor, IDOK);
         return false;
     });
-    Click(&dialog, D::IDC_ADD_TOOL);
+    Click(&dialog, CToolDatabaseDlg::IDC_ADD_TOOL);
     ASSERT_NE(Find(dialog, {"New mill"}), nullptr);
     Click(&dialog, IDOK);
     EXPECT_EQ(TopLevel(DefaultFile()), (std::vector<std::string>{"Mills", "V 90", "New mill"}));
@@ -115,7 +116,7 @@ TEST_F(ToolDatabaseDialog, CancelKeepsTheFileAndOkSavesTheTree)
         dialog.show();
         Select(dialog, Find(dialog, {"Mills"}));
         messages.answers = {IDYES};
-        Click(&dialog, D::IDC_DELETE); // a group with a child asks first
+        Click(&dialog, CToolDatabaseDlg::IDC_DELETE); // a group with a child asks first
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64280)});
         EXPECT_EQ(Find(dialog, {"Mills"}), nullptr);
         Click(&dialog, IDCANCEL);
@@ -125,10 +126,10 @@ TEST_F(ToolDatabaseDialog, CancelKeepsTheFileAndOkSavesTheTree)
     ScriptedDatabaseDlg dialog;
     dialog.show();
     Select(dialog, Find(dialog, {"V 90"}));
-    Click(&dialog, D::IDC_DELETE); // a tool without children: no question
+    Click(&dialog, CToolDatabaseDlg::IDC_DELETE); // a tool without children: no question
     EXPECT_EQ(messages.messages.size(), 1u);
     Select(dialog, Find(dialog, {"Mills", "Flat 6"}));
-    Click(&dialog, D::IDC_COPY);
+    Click(&dialog, CToolDatabaseDlg::IDC_COPY);
     Click(&dialog, IDOK);
     CToolList saved;
     ASSERT_TRUE(saved.LoadFromFile(DefaultFile()));
@@ -168,7 +169,7 @@ TEST_F(ToolDatabaseDialog, PanelShowsTheToolInItsUnits)
     ScriptedDatabaseDlg dialog;
     dialog.show();
     Select(dialog, Find(dialog, {"V 90"}));
-    EXPECT_EQ(Item<QLabel>(&dialog, D::IDC_TYPE_TITLE)->text(), "Raised Panel Straight");
+    EXPECT_EQ(Item<QLabel>(&dialog, CToolDatabaseDlg::IDC_TYPE_TITLE)->text(), "Raised Panel Straight");
     EXPECT_EQ(Item<QLabel>(&dialog, 1016)->text(), "0.7874 inch/sec");
     Select(dialog, Find(dialog, {"Mills", "Flat 6"}));
     EXPECT_EQ(Item<QLabel>(&dialog, 1052)->text(), "6.00 mm");
@@ -194,19 +195,19 @@ TEST_F(ToolDatabaseDialog, FailedReadsNeverCostTheUsersDatabase)
     ScriptedDatabaseDlg dialog;
     dialog.show();
     Select(dialog, Find(dialog, {"V 90"}));
-    Click(&dialog, D::IDC_COPY);
+    Click(&dialog, CToolDatabaseDlg::IDC_COPY);
     WriteAll(dir.file("junk.too"), "junk");
     dialog.files = {dir.file("junk.too"), dir.file("other.too")};
     messages.answers = {IDNO};
-    Click(&dialog, D::IDC_BROWSE);
+    Click(&dialog, CToolDatabaseDlg::IDC_BROWSE);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64307)});
-    EXPECT_EQ(Item<QLabel>(&dialog, D::IDC_FILE)->text().toStdString(), DefaultFile());
+    EXPECT_EQ(Item<QLabel>(&dialog, CToolDatabaseDlg::IDC_FILE)->text().toStdString(), DefaultFile());
     EXPECT_EQ(CSettingsFile().GetString("Cam", "ActualFileNameToolsDB", "none"), "none");
     // The changes kept in the tree; a second Browse asks nothing.
     EXPECT_NE(Find(dialog, {"V 90"}), nullptr);
-    Click(&dialog, D::IDC_BROWSE);
+    Click(&dialog, CToolDatabaseDlg::IDC_BROWSE);
     EXPECT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(Item<QLabel>(&dialog, D::IDC_FILE)->text().toStdString(), dir.file("other.too"));
+    EXPECT_EQ(Item<QLabel>(&dialog, CToolDatabaseDlg::IDC_FILE)->text().toStdString(), dir.file("other.too"));
     EXPECT_EQ(CSettingsFile().GetString("Cam", "ActualFileNameToolsDB", "none"), dir.file("other.too"));
 }
 
@@ -226,8 +227,8 @@ TEST_F(ToolDatabaseDialog, ImportAppendsSaveAsCopiesAndExpansionIsKept)
         dialog.show();
         Select(dialog, Find(dialog, {"Mills", "Flat 6"}));
         dialog.files = {dir.file("other.too"), dir.file("copy.too")};
-        Click(&dialog, D::IDC_IMPORT); // at the top level, whatever is selected
-        Click(&dialog, D::IDC_SAVE_AS);
+        Click(&dialog, CToolDatabaseDlg::IDC_IMPORT); // at the top level, whatever is selected
+        Click(&dialog, CToolDatabaseDlg::IDC_SAVE_AS);
         Find(dialog, {"Mills"})->setExpanded(false);
         Find(dialog, {"Drills"})->setExpanded(true);
         Click(&dialog, IDOK);

@@ -11,8 +11,6 @@
 
 namespace {
 
-using D = CToolpathDlg;
-
 class ToolpathDialog : public CamDialogTest
 {
 protected:
@@ -37,7 +35,7 @@ TEST_F(ToolpathDialog, DefaultsFollowTheStock)
         double finalDepth;
     } cases[] = {{1.5, true, 0.75}, {10, true, 1.0}, {10, false, 10.0}};
     for (const auto& c : cases) {
-        std::unique_ptr<D> dialog;
+        std::unique_ptr<CToolpathDlg> dialog;
         if (c.vector)
             dialog = std::make_unique<CVectorToolpathDlg>();
         else
@@ -55,7 +53,7 @@ TEST_F(ToolpathDialog, DefaultsFollowTheStock)
     dialog.m_pDrawing = &drawing;
     dialog.m_toolpath.m_dFinalDepth = 12.7;
     dialog.show();
-    EXPECT_EQ(Text(&dialog, D::IDC_FINAL_DEPTH), "0.50000");
+    EXPECT_EQ(Text(&dialog, CToolpathDlg::IDC_FINAL_DEPTH), "0.50000");
 }
 
 TEST_F(ToolpathDialog, OkChecksSafeZAndDepthAndTakesTheSelectedRegions)
@@ -64,22 +62,22 @@ TEST_F(ToolpathDialog, OkChecksSafeZAndDepthAndTakesTheSelectedRegions)
     Open(dialog, 25);
     Element(0)->SetSelected(true, 0); // the stock is never machined
     Element(3)->SetSelected(true, 0); // a line is no region
-    Type(&dialog, D::IDC_SAFE_Z, "25");
+    Type(&dialog, CToolpathDlg::IDC_SAFE_Z, "25");
     Click(&dialog, IDOK);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64325)});
-    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, D::IDC_SAFE_Z));
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CToolpathDlg::IDC_SAFE_Z));
     EXPECT_TRUE(dialog.isVisible());
 
-    Type(&dialog, D::IDC_SAFE_Z, "25.001");
-    Type(&dialog, D::IDC_FINAL_DEPTH, "26");
+    Type(&dialog, CToolpathDlg::IDC_SAFE_Z, "25.001");
+    Type(&dialog, CToolpathDlg::IDC_FINAL_DEPTH, "26");
     messages.answers = {IDNO};
     Click(&dialog, IDOK);
     EXPECT_EQ(messages.messages.back().text, LoadString(64324));
-    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, D::IDC_FINAL_DEPTH));
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CToolpathDlg::IDC_FINAL_DEPTH));
     EXPECT_TRUE(dialog.isVisible());
 
-    Type(&dialog, D::IDC_FINAL_DEPTH, "20");
-    Type(&dialog, D::IDC_HOME_Z, "10");
+    Type(&dialog, CToolpathDlg::IDC_FINAL_DEPTH, "20");
+    Type(&dialog, CToolpathDlg::IDC_HOME_Z, "10");
     Click(&dialog, IDOK);
     EXPECT_EQ(dialog.result(), int(IDOK));
     EXPECT_DOUBLE_EQ(dialog.m_toolpath.m_dSafeZ, 25.001);
@@ -91,7 +89,7 @@ TEST_F(ToolpathDialog, OkChecksSafeZAndDepthAndTakesTheSelectedRegions)
     CVectorToolpathDlg vector;
     Open(vector, 25);
     Element(3)->SetSelected(true, 0);
-    Type(&vector, D::IDC_SAFE_Z, "-20");
+    Type(&vector, CToolpathDlg::IDC_SAFE_Z, "-20");
     Click(&vector, IDOK);
     EXPECT_DOUBLE_EQ(vector.m_toolpath.m_dSafeZ, 20.0);
     EXPECT_EQ(vector.m_toolpath.m_curveIds.size(), 2u); // the region and the line
@@ -121,9 +119,9 @@ TEST_F(ToolpathDialog, PreDrillingWithoutItsToolIsCleared)
         }
         return true;
     });
-    Click(&dialog, D::IDC_PRE_DRILL);
+    Click(&dialog, CToolpathDlg::IDC_PRE_DRILL);
     EXPECT_TRUE(bridgesAllowed);
-    EXPECT_FALSE(Item<QCheckBox>(&dialog, D::IDC_PRE_DRILL)->isChecked());
+    EXPECT_FALSE(Item<QCheckBox>(&dialog, CToolpathDlg::IDC_PRE_DRILL)->isChecked());
     EXPECT_EQ(dialog.m_toolpath.m_bPreDrill, 0);
 }
 
@@ -134,7 +132,7 @@ TEST_F(ToolpathDialog, EntryPointKeepsTheToolpathOnCancel)
     toolpath.m_nId = 7;
     toolpath.m_strName = "Outer";
     ModalCloser cancel([](QWidget* window) {
-        Type(window, D::IDC_NAME, "Changed");
+        Type(window, CToolpathDlg::IDC_NAME, "Changed");
         return true;
     });
     EXPECT_EQ(EditToolpathDialog(toolpath, drawing, true, nullptr), int(IDCANCEL));
@@ -166,16 +164,16 @@ TEST_F(ToolpathDialog, PresetsCarryTheValuesButNotTheIdentity)
 {
     ScriptedProfilingDlg saving;
     Open(saving, 10);
-    Type(&saving, D::IDC_START_DEPTH, "1.5");
+    Type(&saving, CToolpathDlg::IDC_START_DEPTH, "1.5");
     saving.files = {dir.file("Profiling.pt1")};
-    Click(&saving, D::IDC_SAVE_PRESET);
+    Click(&saving, CToolpathDlg::IDC_SAVE_PRESET);
 
     ScriptedProfilingDlg loading;
     loading.m_toolpath.m_nId = 42;
     Open(loading, 10);
     loading.files = {dir.file("Profiling.pt1")};
-    Click(&loading, D::IDC_LOAD_PRESET);
-    EXPECT_EQ(Text(&loading, D::IDC_START_DEPTH), "1.50");
+    Click(&loading, CToolpathDlg::IDC_LOAD_PRESET);
+    EXPECT_EQ(Text(&loading, CToolpathDlg::IDC_START_DEPTH), "1.50");
     Click(&loading, IDOK);
     EXPECT_EQ(loading.m_toolpath.m_nId, 42);
     EXPECT_EQ(loading.m_toolpath.m_nKind, TOOLPATH_PROFILE);

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 CTriangle3D triangle(CPoint3D a, CPoint3D b, CPoint3D c)
 {
@@ -63,9 +62,9 @@ TEST(Vector3D, PointOnSegmentAndRedundantVertices)
 TEST(Vector3D, InteriorAngleTurnsAboutTheNormal)
 {
     CPoint3D p(0, 0, 0), q(1, 0, 0);
-    EXPECT_NEAR(InteriorAngle(p, q, q, CPoint3D(1, 1, 0), 0, 0, 1), kPi / 2, 1e-12);
-    EXPECT_NEAR(InteriorAngle(p, q, q, CPoint3D(1, -1, 0), 0, 0, 1), 3 * kPi / 2, 1e-12);
-    EXPECT_NEAR(InteriorAngle(p, q, q, CPoint3D(2, 0, 0), 0, 0, 1), kPi, 1e-12);
+    EXPECT_NEAR(InteriorAngle(p, q, q, CPoint3D(1, 1, 0), 0, 0, 1), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(InteriorAngle(p, q, q, CPoint3D(1, -1, 0), 0, 0, 1), 3 * std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(InteriorAngle(p, q, q, CPoint3D(2, 0, 0), 0, 0, 1), std::numbers::pi, 1e-12);
     // Straight back: acos of a cosine rounded below -1 must not give NaN.
     double back = InteriorAngle(p, CPoint3D(0.1, 0.2, 0.3), CPoint3D(0.1, 0.2, 0.3), p, 0, 0, 1);
     EXPECT_FALSE(std::isnan(back));

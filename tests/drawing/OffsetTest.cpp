@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double GeosBufferArea(const std::vector<std::vector<GkPoint>>& loops, double d)
 {
     GEOSContextHandle_t geos = GeosHandle();
@@ -60,7 +58,7 @@ TEST_F(OffsetTest, CircleConstructionLineAndRaySides)
     ASSERT_TRUE(circle.Offset(&out, 2.5, true));
     ASSERT_EQ(out.GetCount(), 1);
     EXPECT_EQ(out.GetAt(0)->GetKind(), ELEM_CIRCLE);
-    EXPECT_NEAR(out.GetAt(0)->GetLength(), 2 * kPi * 12.5, 1e-9);
+    EXPECT_NEAR(out.GetAt(0)->GetLength(), 2 * std::numbers::pi * 12.5, 1e-9);
     EXPECT_FALSE(circle.Offset(&out, -10, true));
     EXPECT_EQ(out.GetCount(), 0);
 
@@ -140,7 +138,7 @@ TEST_F(OffsetTest, ResultRefusedByTheAreaTestIsKeptButReportedAsFailure)
     EXPECT_FALSE(region.OffsetRegionAppend(&out, 5, 0));
     ASSERT_EQ(out.GetCount(), 1);
     EXPECT_EQ(CurvesOf(*out.GetAt(0)).size(), 1u);
-    EXPECT_NEAR(ListArea(out), 1600 + 160 * 5 + kPi * 25, 0.02 * 200);
+    EXPECT_NEAR(ListArea(out), 1600 + 160 * 5 + std::numbers::pi * 25, 0.02 * 200);
     // Offset reports what it appended.
     EXPECT_TRUE(region.Offset(&out, -5, true));
     EXPECT_EQ(out.GetCount(), 1);
@@ -237,7 +235,7 @@ TEST_F(OffsetTest, ClosedLoopsMoveIntoTheRegionAndOpenPolylinesAreRefused)
     ASSERT_TRUE(region.OffsetClosedLoops(&out, 1));
     ASSERT_EQ(out.GetCount(), 2);
     EXPECT_NEAR(std::fabs(CurveArea(out.GetAt(0)->GetCurve(1))), 18 * 18, 1e-6);
-    EXPECT_NEAR(std::fabs(CurveArea(out.GetAt(1)->GetCurve(1))), 16 + 4 * 4 + kPi, 1e-6);
+    EXPECT_NEAR(std::fabs(CurveArea(out.GetAt(1)->GetCurve(1))), 16 + 4 * 4 + std::numbers::pi, 1e-6);
     for (CElement* e : out)
         EXPECT_TRUE(e->IsClosed());
 
@@ -253,15 +251,15 @@ namespace {
 TEST_F(OffsetTest, ArcIsOffsetAlongItsCircle)
 {
     CElement arc;
-    arc.SetArc(0, 0, 10, 0, kPi / 2, 1);
+    arc.SetArc(0, 0, 10, 0, std::numbers::pi / 2, 1);
     arc.SetCurve(arc.DetachCurve(), false, ELEM_ARC);
     CDDKCurves out;
     ASSERT_TRUE(arc.Offset(&out, 1, true));
     ASSERT_EQ(out.GetCount(), 1);
     // Right of a counter-clockwise arc is outside it.
-    EXPECT_NEAR(out.GetAt(0)->GetLength(), 11 * kPi / 2, 1e-9);
+    EXPECT_NEAR(out.GetAt(0)->GetLength(), 11 * std::numbers::pi / 2, 1e-9);
     ASSERT_TRUE(arc.OffsetKeepLongest(&out, -1, true));
-    EXPECT_NEAR(out.GetAt(0)->GetLength(), 9 * kPi / 2, 1e-9);
+    EXPECT_NEAR(out.GetAt(0)->GetLength(), 9 * std::numbers::pi / 2, 1e-9);
 }
 
 } // namespace

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 void Square(CElement& e, double s)
 {
     SetPolyline(e, {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, 0}});
@@ -38,7 +36,7 @@ TEST(OutlineParameters, PlacingNearPointsAndAtCorners)
     EXPECT_EQ(sharp, 3);
     EXPECT_EQ(lineArc, 0);
     CElement rounded;
-    const double b = std::tan(kPi / 8);
+    const double b = std::tan(std::numbers::pi / 8);
     SetPolyline(rounded, {{0, 0, 0}, {9, 0, b}, {10, 1, 0}, {10, 10, 0}});
     rounded.CountCorners(&sharp, &lineArc, &segments, 0.1);
     EXPECT_EQ(sharp, 0);
@@ -59,7 +57,7 @@ TEST(OutlineParameters, TransferKeepsCornersStartsAndEnds)
     CElement source, target;
     Square(source, 10);
     // The target's corner at (10, 0) is a fillet of radius 0.05.
-    const double b = std::tan(kPi / 8);
+    const double b = std::tan(std::numbers::pi / 8);
     SetPolyline(target, {{0, 0, 0}, {9.95, 0, b}, {10, 0.05, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
     for (double t : {0.0, 1.0, 4.0}) {
         CDrawingParameter* p = source.drawingParameters.AddNew();

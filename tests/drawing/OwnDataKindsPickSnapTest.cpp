@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 CToleranceSpec OneTolerance()
 {
     CToleranceSpec spec;
@@ -270,7 +268,7 @@ TEST(OwnDataKindsGrips, AReferenceIsCarriedByItsInsertionPointAndTurnedByItsHand
     double anchor[2] = {0, 0};
     CPointListPoint second;
     e.MoveGrip(3, 10, -1, 0, nullptr, nullptr, nullptr, anchor, &second, nullptr);
-    EXPECT_NEAR(e.GetXrefRotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(e.GetXrefRotation(), std::numbers::pi / 2, 1e-12);
     EXPECT_EQ(anchor[0], 3);
     EXPECT_EQ(anchor[1], 4);
     EXPECT_POINT(second, 3, 4);

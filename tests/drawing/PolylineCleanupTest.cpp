@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 void ExpectVertices(CElement& e, const std::vector<GkVertex>& expected)
 {
     std::vector<GkVertex> v = VerticesOf(e);
@@ -159,13 +157,13 @@ TEST(PolylineCleanup, Closing)
     EXPECT_EQ(VerticesOf(segment).size(), 4u);
     // A closing arc sweeping 3π/2 becomes the other way round the same circle.
     CElement arcs;
-    const double b = std::tan(3 * kPi / 8);
+    const double b = std::tan(3 * std::numbers::pi / 8);
     SetPolyline(arcs, {{0, 0, 0}, {10, 0, b}, {0, 0, 0}});
     const double before = arcs.GetLength();
     ASSERT_TRUE(arcs.FixClosingArc());
     EXPECT_NEAR(VerticesOf(arcs)[1].bulge, -1 / b, 1e-12);
-    const double r = 10 / (2 * std::sin(3 * kPi / 4));
-    EXPECT_NEAR(arcs.GetLength(), before - r * 3 * kPi / 2 + r * kPi / 2, 1e-9);
+    const double r = 10 / (2 * std::sin(3 * std::numbers::pi / 4));
+    EXPECT_NEAR(arcs.GetLength(), before - r * 3 * std::numbers::pi / 2 + r * std::numbers::pi / 2, 1e-9);
 }
 
 TEST(PolylineCleanup, TangentArcsEaseByAtMostOnePercent)
@@ -174,7 +172,7 @@ TEST(PolylineCleanup, TangentArcsEaseByAtMostOnePercent)
     values.PickTolerance = 0.02;
     CProgramContextScope scope(values);
     // Straight, tangent quarter arc, straight.
-    const double q = std::tan(kPi / 8);
+    const double q = std::tan(std::numbers::pi / 8);
     CElement e;
     SetPolyline(e, {{0, 0, 0}, {10, 0, q}, {20, 10, 0}, {20, 20, 0}, {0, 20, 0}});
     EXPECT_TRUE(e.EaseTangentArcs(0.016));

@@ -4,10 +4,9 @@
 #include "drawing/annotation/RadialDimension.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 struct RadialFixture : ::testing::Test {
     CDimStyle style = PlainDimStyle();
@@ -56,7 +55,7 @@ TEST_F(RadialFixture, InsideTheCircleTheArrowPointsOutwards)
     EXPECT_EQ(t1, 0);
     EXPECT_EQ(t2, -1);
     EXPECT_POINT(p1, 0, 10);
-    EXPECT_NEAR(a1, kPi / 2, 1e-12);
+    EXPECT_NEAR(a1, std::numbers::pi / 2, 1e-12);
 
     // Text not placed by the user: inside, towards the centre.
     d->textPlacedByUser = 0;
@@ -78,7 +77,7 @@ TEST_F(RadialFixture, OutsideTheCircleAHorizontalLanding)
     double s1, s2, a1, a2;
     CPointListPoint p1, p2;
     element.GetDimArrows(&t1, &s1, &p1, &a1, &t2, &s2, &p2, &a2);
-    EXPECT_NEAR(a1, kPi, 1e-12); // pointing in
+    EXPECT_NEAR(a1, std::numbers::pi, 1e-12); // pointing in
 
     element.PlaceRadialDimension(Pt(-20, 0)); // left of the centre: landing to the left
     EXPECT_POINT(d->textPosition, -20 - 6 - w / 2, 0);

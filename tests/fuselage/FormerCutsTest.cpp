@@ -212,8 +212,8 @@ namespace {
 // A flat former host with wing slots.
 struct SlotHost : CFlatHost {
     SlotHost() : CFlatHost(25, -25, 50) {}
-    CWingSlotList slots;
-    CWingSlotList* GetWingSlots() override { return &slots; }
+    CWingSlotList wingSlots;
+    CWingSlotList* GetWingSlots() override { return &wingSlots; }
 };
 
 } // namespace
@@ -240,7 +240,7 @@ TEST(WingSlotCuts, TheBandAtTheStationIsCutFromEveryPiece)
         BuildFormers(list, host, {0.5});
         COrdinata& f = *list.GetAt(0);
         f.m_bSubdivided = c.subdivided;
-        CWingSlot& slot = *host.slots.AddNew();
+        CWingSlot& slot = *host.wingSlots.AddNew();
         slot.CordaMM = 100;
         slot.SpessRettMM = 8;
         slot.PosNasoMM = CPointListPoint(c.nose, 5);

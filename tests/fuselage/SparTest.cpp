@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // The notch angle in [0, 360).
 double Degrees(double angle)
 {
@@ -173,9 +171,9 @@ TEST(SparNotch, TheSectionIsCutFromTheShapeAndStretchedBySlopes)
     const Case cases[] = {
         {"rectangle", 0, {0, 0}, 10, 6, 60},
         {"right triangle", 2, {0, 0}, 10, 6, 30},
-        {"ellipse", 5, {0, 0}, 10, 6, kPi * 3 * 5},
-        {"sixty degrees across", 0, {kPi / 3, 0}, 20, 6, 120},
-        {"sixty degrees along", 0, {0, kPi / 3}, 10, 12, 120},
+        {"ellipse", 5, {0, 0}, 10, 6, std::numbers::pi * 3 * 5},
+        {"sixty degrees across", 0, {std::numbers::pi / 3, 0}, 20, 6, 120},
+        {"sixty degrees along", 0, {0, std::numbers::pi / 3}, 10, 12, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

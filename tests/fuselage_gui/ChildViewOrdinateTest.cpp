@@ -15,8 +15,6 @@
 
 namespace {
 
-using D = CFormersShapeDlg;
-
 struct Formers {
     WizardFolders folders;
     MessageRecorder messages;
@@ -78,7 +76,7 @@ TEST(ChildViewOrdinate, FilletHandleDragUndoRedoAndEsc)
     for (const Case c : {Case{false, 1}, Case{false, 0}, Case{true, 1}, Case{true, 0}}) {
         SCOPED_TRACE(testing::Message() << "section " << c.section << " preview " << c.preview);
         Formers f;
-        D dialog(&f.project);
+        CFormersShapeDlg dialog(&f.project);
         dialog.InitDialog();
         dialog.show();
         dialog.SelectRow(2);
@@ -128,10 +126,10 @@ TEST(ChildViewOrdinate, FilletHandleDragUndoRedoAndEsc)
         const double upper = (c.section ? 0.0 : nose.y) + f.Middle().m_YUpperMM;
         const double after = (upper - dropY) / height;
         EXPECT_NEAR(f.Middle().m_RaggioPerc[1], after, 1e-9);
-        Press(&dialog, D::IDC_UNDO);
+        Press(&dialog, CFormersShapeDlg::IDC_UNDO);
         EXPECT_DOUBLE_EQ(f.Middle().m_RaggioPerc[1], before);
         EXPECT_FALSE(f.project.CanUndo());
-        Press(&dialog, D::IDC_REDO);
+        Press(&dialog, CFormersShapeDlg::IDC_REDO);
         EXPECT_NEAR(f.Middle().m_RaggioPerc[1], after, 1e-9);
     }
 }
@@ -139,14 +137,14 @@ TEST(ChildViewOrdinate, FilletHandleDragUndoRedoAndEsc)
 TEST(ChildViewOrdinate, AddFormerPlacesANewFormerWhereTheSideViewIsClicked)
 {
     Formers f;
-    D dialog(&f.project);
+    CFormersShapeDlg dialog(&f.project);
     dialog.InitDialog();
     dialog.show();
     QApplication::processEvents();
     CChildViewOrdinate& side = *dialog.GetSideView();
     CPointListPoint nose, tail, top, topTail;
     ASSERT_TRUE(f.project.m_pDrawing->GetCurves()->GetSideOutlines(&nose, &tail, &top, &topTail));
-    Press(&dialog, D::IDC_ADD);
+    Press(&dialog, CFormersShapeDlg::IDC_ADD);
     // Between the second and the third former; the click's y does not matter.
     const double x = nose.x + 0.4 * f.project.LunghezzaMM;
     const QPoint pixel = side.WorldToClient(x, nose.y + 30);
@@ -155,7 +153,7 @@ TEST(ChildViewOrdinate, AddFormerPlacesANewFormerWhereTheSideViewIsClicked)
     ASSERT_EQ(f.project.m_Ordinate.GetCount(), 6);
     EXPECT_NEAR(f.project.m_Ordinate.GetAt(2)->PosPerc * f.project.LunghezzaMM, clicked - nose.x, 1e-6);
     EXPECT_EQ(dialog.GetSelectedRow(), 2);
-    Press(&dialog, D::IDC_UNDO);
+    Press(&dialog, CFormersShapeDlg::IDC_UNDO);
     EXPECT_EQ(f.project.m_Ordinate.GetCount(), 5);
 }
 
@@ -167,7 +165,7 @@ TEST(ChildViewOrdinate, ZoomedViewsScrollAndStillPickTheirHandles)
     for (const bool section : {false, true}) {
         SCOPED_TRACE(testing::Message() << "section " << section);
         Formers f;
-        D dialog(&f.project);
+        CFormersShapeDlg dialog(&f.project);
         dialog.InitDialog();
         dialog.show();
         dialog.SelectRow(2);

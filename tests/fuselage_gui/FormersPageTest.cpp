@@ -20,8 +20,6 @@
 
 namespace {
 
-using D = CInitialFormersDlg;
-
 struct Typed {
     int mode;
     double step;
@@ -32,13 +30,14 @@ struct Typed {
 
 void Type(CInitialFormersDlg& dialog, const Typed& t)
 {
-    qobject_cast<QAbstractButton*>(GetDlgItem(&dialog, t.mode ? D::IDC_MODE_COUNT : D::IDC_MODE_STEP))
+    qobject_cast<QAbstractButton*>(
+        GetDlgItem(&dialog, t.mode ? CInitialFormersDlg::IDC_MODE_COUNT : CInitialFormersDlg::IDC_MODE_STEP))
         ->click();
-    qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, D::IDC_STEP))->SetValue(t.step);
-    qobject_cast<QComboBox*>(GetDlgItem(&dialog, D::IDC_ADJUST))->setCurrentIndex(t.adjust);
-    qobject_cast<CIntEdit*>(GetDlgItem(&dialog, D::IDC_COUNT))->SetValue(t.count);
-    qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, D::IDC_FIRST))->SetValue(t.first);
-    qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, D::IDC_LAST))->SetValue(t.last);
+    qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, CInitialFormersDlg::IDC_STEP))->SetValue(t.step);
+    qobject_cast<QComboBox*>(GetDlgItem(&dialog, CInitialFormersDlg::IDC_ADJUST))->setCurrentIndex(t.adjust);
+    qobject_cast<CIntEdit*>(GetDlgItem(&dialog, CInitialFormersDlg::IDC_COUNT))->SetValue(t.count);
+    qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, CInitialFormersDlg::IDC_FIRST))->SetValue(t.first);
+    qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, CInitialFormersDlg::IDC_LAST))->SetValue(t.last);
 }
 
 // The stations (mm) the generators must give for the clamped values.
@@ -110,9 +109,11 @@ TEST(InitialFormersDlg, ValuesAreClampedAndGiveTheStationsOfEachMode)
         dialog.OnPreview();
         EXPECT_EQ(project.m_Ordinate.GetCount(), 0);
         ExpectStations(dialog.GetPreviewList(), ExpectedStations(c.clamped, length), length);
-        EXPECT_DOUBLE_EQ(qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, D::IDC_STEP))->GetValue(),
-                         c.clamped.step);
-        EXPECT_EQ(qobject_cast<CIntEdit*>(GetDlgItem(&dialog, D::IDC_COUNT))->GetValue(), c.clamped.count);
+        EXPECT_DOUBLE_EQ(
+            qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, CInitialFormersDlg::IDC_STEP))->GetValue(),
+            c.clamped.step);
+        EXPECT_EQ(qobject_cast<CIntEdit*>(GetDlgItem(&dialog, CInitialFormersDlg::IDC_COUNT))->GetValue(),
+                  c.clamped.count);
 
         qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
         EXPECT_EQ(dialog.result(), IDOK);
@@ -145,8 +146,8 @@ void CreateTenFormersInNextDialog(double length)
         ASSERT_TRUE(dialog);
         EXPECT_DOUBLE_EQ(dialog->m_FirstMM, 0.02 * length);
         EXPECT_DOUBLE_EQ(dialog->m_LastMM, 0.02 * length);
-        qobject_cast<QAbstractButton*>(GetDlgItem(dialog, D::IDC_MODE_COUNT))->click();
-        qobject_cast<CIntEdit*>(GetDlgItem(dialog, D::IDC_COUNT))->SetValue(10);
+        qobject_cast<QAbstractButton*>(GetDlgItem(dialog, CInitialFormersDlg::IDC_MODE_COUNT))->click();
+        qobject_cast<CIntEdit*>(GetDlgItem(dialog, CInitialFormersDlg::IDC_COUNT))->SetValue(10);
         qobject_cast<QPushButton*>(GetDlgItem(dialog, IDOK))->click();
     });
 }

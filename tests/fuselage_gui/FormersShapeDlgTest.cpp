@@ -15,8 +15,6 @@
 
 namespace {
 
-using D = CFormersShapeDlg;
-
 // A new project with five formers on its default outlines.
 struct FiveFormers {
     WizardFolders folders;
@@ -53,7 +51,7 @@ std::string ReadFile(const std::string& path)
 TEST(FormersShapeDlg, EditsApplyUndoRedoDeleteAndSpaceTheStoredFormers)
 {
     FiveFormers f;
-    D dialog(&f.project);
+    CFormersShapeDlg dialog(&f.project);
     dialog.InitDialog();
     ASSERT_EQ(dialog.GetList()->GetRowCount(), 5);
     EXPECT_EQ(dialog.GetSelectedRow(), 0);
@@ -62,45 +60,46 @@ TEST(FormersShapeDlg, EditsApplyUndoRedoDeleteAndSpaceTheStoredFormers)
     EXPECT_FALSE(dialog.GetSlantInterpolated()->isEnabled());
     dialog.SelectRow(2);
     EXPECT_TRUE(dialog.GetModeCombo(0)->isEnabled());
-    EXPECT_NEAR(dialog.GetValueEdit(D::kPosition)->GetValue(true), 50.0, 0.05);
+    EXPECT_NEAR(dialog.GetValueEdit(CFormersShapeDlg::kPosition)->GetValue(true), 50.0, 0.05);
 
     // Length and percent views of the same values.
-    const double upperX = dialog.GetValueEdit(D::kUpperX)->GetValue(true);
+    const double upperX = dialog.GetValueEdit(CFormersShapeDlg::kUpperX)->GetValue(true);
     dialog.GetPercentBox()->click();
-    EXPECT_NEAR(dialog.GetValueEdit(D::kPosition)->GetValue(), 0.5 * f.project.LunghezzaMM, 1e-6);
+    EXPECT_NEAR(dialog.GetValueEdit(CFormersShapeDlg::kPosition)->GetValue(), 0.5 * f.project.LunghezzaMM,
+                1e-6);
     dialog.GetPercentBox()->click();
-    EXPECT_NEAR(dialog.GetValueEdit(D::kUpperX)->GetValue(true), upperX, 0.051);
+    EXPECT_NEAR(dialog.GetValueEdit(CFormersShapeDlg::kUpperX)->GetValue(true), upperX, 0.051);
 
     // "Control former" only shows until Apply.
     COrdinata* third = f.project.m_Ordinate.GetAt(2);
     const int mode = third->TipoInterpRaggio[0];
     ASSERT_NE(mode, 0);
-    Click(&dialog, D::IDC_MAKE_CONTROL);
+    Click(&dialog, CFormersShapeDlg::IDC_MAKE_CONTROL);
     EXPECT_EQ(dialog.GetModeCombo(0)->currentIndex(), 0);
     EXPECT_EQ(third->TipoInterpRaggio[0], mode);
-    dialog.GetValueEdit(D::kUpperX)->SetValue(20.0, 1, true);
-    Click(&dialog, D::IDC_APPLY);
+    dialog.GetValueEdit(CFormersShapeDlg::kUpperX)->SetValue(20.0, 1, true);
+    Click(&dialog, CFormersShapeDlg::IDC_APPLY);
     third = f.project.m_Ordinate.GetAt(2);
     EXPECT_EQ(third->TipoInterpRaggio[0], 0);
     EXPECT_NEAR(third->m_RaggioPerc[0], 0.2, 1e-9);
     EXPECT_TRUE(f.project.CanUndo());
 
-    Click(&dialog, D::IDC_UNDO);
+    Click(&dialog, CFormersShapeDlg::IDC_UNDO);
     EXPECT_EQ(f.project.m_Ordinate.GetAt(2)->TipoInterpRaggio[0], mode);
     EXPECT_FALSE(f.project.CanUndo());
-    Click(&dialog, D::IDC_REDO);
+    Click(&dialog, CFormersShapeDlg::IDC_REDO);
     EXPECT_NEAR(f.project.m_Ordinate.GetAt(2)->m_RaggioPerc[0], 0.2, 1e-9);
 
     // Delete, then space evenly over a range given beyond the ends.
     dialog.SelectRow(1);
-    Click(&dialog, D::IDC_DELETE);
+    Click(&dialog, CFormersShapeDlg::IDC_DELETE);
     ASSERT_EQ(f.project.m_Ordinate.GetCount(), 4);
     dialog.SpaceEvenly(0, 99);
     const double a = f.Position(0), b = f.Position(3);
     for (int i = 1; i < 3; ++i)
         EXPECT_NEAR(f.Position(i), a + i * (b - a) / 3, 1e-12);
-    Click(&dialog, D::IDC_UNDO);
-    Click(&dialog, D::IDC_UNDO);
+    Click(&dialog, CFormersShapeDlg::IDC_UNDO);
+    Click(&dialog, CFormersShapeDlg::IDC_UNDO);
     EXPECT_EQ(f.project.m_Ordinate.GetCount(), 5);
 
     // A former whose section failed blocks OK.
@@ -130,7 +129,7 @@ TEST(FormersShapeDlg, OkKeepsNewFormerPicturesAndCancelPutsBackEveryPicture)
     const std::string second = f.project.m_Ordinate.GetAt(1)->GetBackgroundImagePath(f.project, true, false);
     ASSERT_TRUE(WriteFile(picture, "old"));
     {
-        D dialog(&f.project);
+        CFormersShapeDlg dialog(&f.project);
         dialog.InitDialog();
         ASSERT_TRUE(WriteFile(picture, "new"));
         Click(&dialog, IDOK);
@@ -138,7 +137,7 @@ TEST(FormersShapeDlg, OkKeepsNewFormerPicturesAndCancelPutsBackEveryPicture)
     }
     EXPECT_EQ(ReadFile(picture), "new");
     {
-        D dialog(&f.project);
+        CFormersShapeDlg dialog(&f.project);
         dialog.InitDialog();
         ASSERT_TRUE(WriteFile(picture, "newer"));
         ASSERT_TRUE(WriteFile(second, "first picture of this former"));

@@ -23,8 +23,6 @@
 
 namespace {
 
-using D = CSynchroPointsDlg;
-
 void Square(CElement& e, double s)
 {
     e.SetPolylineCurve(PolylineFromVertices({{0, s, 0}, {-s, s, 0}, {-s, 0, 0}, {0, 0, 0}}), true);
@@ -98,7 +96,7 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
 {
     WizardFolders folders;
     MessageRecorder messages;
-    D dialog;
+    CSynchroPointsDlg dialog;
     Square(dialog.m_front, 100);
     Square(dialog.m_rear, 150);
     dialog.resize(900, 700);
@@ -121,7 +119,7 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     EXPECT_NEAR(dialog.m_rear.drawingParameters[0]->point.y, 150, 1e-6);
     EXPECT_NEAR(dialog.m_rear.drawingParameters[1]->point.y, 60, 1e-6);
     EXPECT_EQ(dialog.GetStatus()->text().toStdString(), LoadString(64560));
-    EXPECT_FALSE(Button(&dialog, D::IDC_PREVIEW_3D)->isEnabled());
+    EXPECT_FALSE(Button(&dialog, CSynchroPointsDlg::IDC_PREVIEW_3D)->isEnabled());
 
     // OK is refused while the counts differ.
     Button(&dialog, IDOK)->click();
@@ -130,20 +128,20 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     EXPECT_TRUE(dialog.isVisible());
 
     // Deleting takes the clicked point only.
-    Button(&dialog, D::IDC_DELETE)->click();
+    Button(&dialog, CSynchroPointsDlg::IDC_DELETE)->click();
     ClickWorld(viewer, -150, 60);
     ASSERT_EQ(dialog.m_rear.drawingParameters.size(), 1u);
 
     // The front former active: its points match the rear's.
-    Button(&dialog, D::IDC_FRONT_ACTIVE)->click();
+    Button(&dialog, CSynchroPointsDlg::IDC_FRONT_ACTIVE)->click();
     EXPECT_EQ(dialog.GetDrawing()->GetCurves()->GetAt(1)->GetColor(), 5);
-    Button(&dialog, D::IDC_ADD)->click();
+    Button(&dialog, CSynchroPointsDlg::IDC_ADD)->click();
     ClickWorld(viewer, -100, 40);
     ASSERT_EQ(dialog.m_front.drawingParameters.size(), 1u);
     EXPECT_EQ(dialog.GetStatus()->text().toStdString(), LoadString(64561));
 
     // Esc ends a measure and never closes the dialog.
-    Button(&dialog, D::IDC_MEASURE)->click();
+    Button(&dialog, CSynchroPointsDlg::IDC_MEASURE)->click();
     ClickWorld(viewer, -20, 20);
     EXPECT_TRUE(viewer->IsMeasuring());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -153,13 +151,13 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     EXPECT_EQ(dialog.m_front.drawingParameters.size(), 1u);
 
     // Without a project there is no standard pairing.
-    Button(&dialog, D::IDC_STANDARD)->click();
+    Button(&dialog, CSynchroPointsDlg::IDC_STANDARD)->click();
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[1].text, LoadString(64595));
 
-    Button(&dialog, D::IDC_CLEAR_REAR)->click();
+    Button(&dialog, CSynchroPointsDlg::IDC_CLEAR_REAR)->click();
     EXPECT_TRUE(dialog.m_rear.drawingParameters.empty());
-    Button(&dialog, D::IDC_AUTO_SHARP)->click();
+    Button(&dialog, CSynchroPointsDlg::IDC_AUTO_SHARP)->click();
     EXPECT_EQ(dialog.m_front.drawingParameters.size(), 2u);
     EXPECT_EQ(dialog.m_rear.drawingParameters.size(), 2u);
     Button(&dialog, IDOK)->click();
@@ -186,7 +184,7 @@ TEST(SynchroPointsDlg, BlocksPageStoresTheEditedPointsWithTheProject)
 
     // Cancel leaves the block as it was.
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<CSynchroPointsDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->OnStandard();
         EXPECT_GT(dialog->m_front.drawingParameters.size(), 0u);
@@ -198,7 +196,7 @@ TEST(SynchroPointsDlg, BlocksPageStoresTheEditedPointsWithTheProject)
 
     size_t made = 0;
     QTimer::singleShot(0, [&made] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<CSynchroPointsDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_GT(dialog->m_front.GetSegmentCount(), 0);
         dialog->OnAutoCreate();

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace gk_arc_ends_test {
+
 using namespace gktest;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(GkArcEnds, ALoopOfArcsThroughSharedVerticesHasNoGaps)
     }
     gk_loop_free(loop);
 }
+
+} // namespace gk_arc_ends_test

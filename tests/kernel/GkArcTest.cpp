@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace gk_arc_test {
+
 using namespace gktest;
 
 namespace {
@@ -286,3 +288,5 @@ TEST(GkArc, WidePiecesAreBoxedAlikeUnderAnyZeroTolerance)
         }
     }
 }
+
+} // namespace gk_arc_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace gk_basics_test {
+
 using namespace gktest;
 
 TEST(GkTolerances, StartUpOrderGivesTheDesignProgramsValues)
@@ -204,3 +206,5 @@ TEST(GkMatrix, SimilarityAndOrientation)
     EXPECT_EQ(point.x, 1);
     gk_free(identity);
 }
+
+} // namespace gk_basics_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace gk_bezier_test {
+
 using namespace gktest;
 
 TEST(GkBezier, SplitAtHalf)
@@ -110,3 +112,5 @@ TEST(GkBezier, NearestPointOfAStraightPiece)
     const GkPoint before{-2, 3};
     EXPECT_FALSE(gk_bezier_nearest_point(piece, 3, 0, &before, &t, &point, &distance));
 }
+
+} // namespace gk_bezier_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace gk_boolean_test {
+
 using namespace geomkit;
 
 namespace {
@@ -724,3 +726,5 @@ TEST(GkBoolean, AResultThatLosesAllItsAreaIsAFailure)
     EXPECT_EQ(empty->count, 0);
     gk_list_free(empty);
 }
+
+} // namespace gk_boolean_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 
+namespace gk_curve_property_test {
+
 using namespace gktest;
 
 namespace {
@@ -322,3 +324,5 @@ TEST(GkCurveProperties, FlatteningStaysWithinItsChordTolerance)
         }
     }
 }
+
+} // namespace gk_curve_property_test

@@ -13,10 +13,9 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 using FilePtr = std::unique_ptr<GkDxfFile, DxfFileCloser>;
 
@@ -144,8 +143,8 @@ TEST(GkDxfCurves, ArcsRunCounterClockwiseFromStartToEndAngle)
         EXPECT_NEAR(centre.x, 1, 1e-9);
         EXPECT_NEAR(centre.y, 2, 1e-9);
         EXPECT_NEAR(radius, 3, 1e-9);
-        EXPECT_NEAR(startAngle * 180 / kPi, c.startAngle, 1e-9) << c.start;
-        EXPECT_NEAR(sweep * 180 / kPi, c.sweep, 1e-9) << c.start;
+        EXPECT_NEAR(startAngle * 180 / std::numbers::pi, c.startAngle, 1e-9) << c.start;
+        EXPECT_NEAR(sweep * 180 / std::numbers::pi, c.sweep, 1e-9) << c.start;
         EXPECT_EQ(direction, 1);
     }
     // Equal angles sweep nothing: the arc starts and ends at the start angle.
@@ -175,8 +174,8 @@ TEST(GkDxfCurves, ArcsOfWholeTurnsAreFullCircles)
         double radius, startAngle, sweep;
         int32_t direction;
         ASSERT_TRUE(gk_arc_get_data(arc.get(), &centre, &radius, &startAngle, &sweep, &direction));
-        EXPECT_NEAR(sweep, 2 * kPi, 1e-9) << c[0] << " " << c[1];
-        EXPECT_NEAR(gk_curve_length(arc.get()), 6 * kPi, 1e-9) << c[0] << " " << c[1];
+        EXPECT_NEAR(sweep, 2 * std::numbers::pi, 1e-9) << c[0] << " " << c[1];
+        EXPECT_NEAR(gk_curve_length(arc.get()), 6 * std::numbers::pi, 1e-9) << c[0] << " " << c[1];
         EXPECT_NEAR(arc->box.min.x, -2, 1e-9) << c[0] << " " << c[1];
         EXPECT_NEAR(arc->box.max.y, 5, 1e-9) << c[0] << " " << c[1];
     }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace gk_flatten_test {
+
 using namespace gktest;
 
 namespace {
@@ -144,3 +146,5 @@ TEST(GkFlatten, BackwardsWalksTheSamePointsInReverse)
             EXPECT_NEAR(Distance(points[i], ahead[ahead.size() - 1 - i]), 0, 1e-9) << i;
     }
 }
+
+} // namespace gk_flatten_test

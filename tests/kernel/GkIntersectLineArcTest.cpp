@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gk_intersect_line_arc_test {
+
 using namespace gktest;
 
 namespace {
@@ -387,3 +389,5 @@ TEST_F(IntersectLineArc, ZeroRadiusCircleIsItsCentre)
 }
 
 } // namespace
+
+} // namespace gk_intersect_line_arc_test

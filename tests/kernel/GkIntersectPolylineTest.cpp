@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace gk_intersect_polyline_test {
+
 using namespace gktest;
 
 namespace {
@@ -341,3 +343,5 @@ TEST_F(IntersectPolyline, LongPolylinesMeetInBoundedTime)
 }
 
 } // namespace
+
+} // namespace gk_intersect_polyline_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace gk_intersect_random_test {
+
 using namespace gktest;
 
 namespace {
@@ -314,3 +316,5 @@ TEST(IntersectRandom, SampleCurvesOfEveryTypePairwise)
 }
 
 } // namespace
+
+} // namespace gk_intersect_random_test

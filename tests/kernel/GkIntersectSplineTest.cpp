@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gk_intersect_spline_test {
+
 using namespace gktest;
 
 namespace {
@@ -305,3 +307,5 @@ TEST_F(IntersectSpline, SplineAgainstANearlyFullArc)
 }
 
 } // namespace
+
+} // namespace gk_intersect_spline_test

@@ -14,6 +14,8 @@
 #include <random>
 #include <vector>
 
+namespace gk_loop_build_test {
+
 using namespace geomkit;
 
 namespace {
@@ -254,3 +256,5 @@ TEST(GkLoopBuild, ManyShuffledSegments)
 }
 
 } // namespace
+
+} // namespace gk_loop_build_test

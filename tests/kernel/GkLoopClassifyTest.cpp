@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace gk_loop_classify_test {
+
 using namespace geomkit;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(GkClassify, LoopSideFollowsTheOrientation)
 }
 
 } // namespace
+
+} // namespace gk_loop_classify_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace gk_loop_cleanup_test {
+
 using namespace geomkit;
 
 namespace {
@@ -466,3 +468,5 @@ TEST(GkCleanup, SurveyOfTheGapCheckAgreesWithTheSeparateChecks)
 }
 
 } // namespace
+
+} // namespace gk_loop_cleanup_test

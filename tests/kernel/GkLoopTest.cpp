@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+namespace gk_loop_test {
+
 using namespace geomkit;
 
 namespace {
@@ -354,3 +356,5 @@ TEST(GkLoop, CopiesKeepTheirSources)
 }
 
 } // namespace
+
+} // namespace gk_loop_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace gk_measure_test {
+
 using namespace gktest;
 
 TEST(GkMeasure, ClosedCurves)
@@ -154,3 +156,5 @@ TEST(GkMeasure, HitTests)
         EXPECT_NEAR(p.t, t, 0.02) << t;
     }
 }
+
+} // namespace gk_measure_test

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace gk_offset_curve_test {
+
 using namespace gkoffset_test;
 
 namespace {
@@ -432,3 +434,5 @@ TEST(GkOffsetCurve, DegenerateSplinesEndWithAResult)
 }
 
 } // namespace
+
+} // namespace gk_offset_curve_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace gk_offset_loop_test {
+
 using namespace gkoffset_test;
 
 namespace {
@@ -487,3 +489,5 @@ TEST(GkOffsetLoop, OptionsRecord)
 }
 
 } // namespace
+
+} // namespace gk_offset_loop_test

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <random>
 
+namespace gk_polyline_project_test {
+
 using namespace gktest;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(GkPolylineProject, HitTestsReachTheCorners)
         }
     }
 }
+
+} // namespace gk_polyline_project_test

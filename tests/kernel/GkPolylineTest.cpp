@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace gk_polyline_test {
+
 using namespace gktest;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(GkPolyline, BlocksShareTheirJunctionVertex)
     ASSERT_TRUE(gk_polyline_last_segment(static_cast<const GkPolylineData*>(copy->data), &last));
     EXPECT_EQ(last.p0.x, 90);
 }
+
+} // namespace gk_polyline_test

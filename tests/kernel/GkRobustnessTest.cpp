@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+namespace gk_robustness_test {
+
 using namespace gktest;
 
 TEST(GkRobustness, ConstructorsRefuseValuesThatAreNotFinite)
@@ -115,3 +117,5 @@ TEST(GkRobustness, CuspsAndTinyTolerancesStayBounded)
         EXPECT_TRUE(done) << h;
     }
 }
+
+} // namespace gk_robustness_test

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace gk_shape_corpus_test {
+
 using namespace geomkit;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(GkShapeCorpus, BooleansWithADiscHoldTheRightPoints)
         }
     }
 }
+
+} // namespace gk_shape_corpus_test

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace gk_spline_test {
+
 using namespace gktest;
 
 namespace {
@@ -348,3 +350,5 @@ TEST(GkConic, ArcsConvertWithTheirParameters)
         gk_spline_data_free(data);
     }
 }
+
+} // namespace gk_spline_test

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace gk_transform_test {
+
 using namespace gktest;
 
 TEST(GkTransform, MirrorTurnsACounterClockwiseArcClockwise)
@@ -120,3 +122,5 @@ TEST(GkTransform, CornersAreNotTransformedAndPointCirclesMoveWhole)
     EXPECT_NEAR(At(dot.get(), 0.3).x, 4.5, 1e-9);
     EXPECT_NEAR(At(dot.get(), 0.3).y, 5, 1e-9);
 }
+
+} // namespace gk_transform_test

@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kQuadrantSegments = 64;
 
 class GeosContext
@@ -42,7 +42,7 @@ std::vector<GkPoint> StarPolygon(std::mt19937& rng)
     const int n = count(rng);
     std::vector<GkPoint> points;
     for (int i = 0; i < n; ++i) {
-        const double a = (i + 0.5 + jitter(rng)) * 2 * kPi / n;
+        const double a = (i + 0.5 + jitter(rng)) * 2 * std::numbers::pi / n;
         const double r = radius(rng);
         points.push_back(GkPoint{r * std::cos(a), r * std::sin(a)});
     }
@@ -121,7 +121,7 @@ TEST(GkOffsetGeos, RandomPolygonsAgreeWithGeosBuffers)
     std::uniform_real_distribution<double> distance(0.2, 2.5);
     // GEOS draws a round corner of radius d as chords of a circle divided into
     // 4·q parts: each chord misses its arc by the sagitta d·(1 − cos(π/4q)).
-    const double sagitta_per_unit = 1 - std::cos(kPi / (4 * kQuadrantSegments));
+    const double sagitta_per_unit = 1 - std::cos(std::numbers::pi / (4 * kQuadrantSegments));
     int compared = 0;
     for (int sample = 0; sample < 400; ++sample) {
         const std::vector<GkPoint> polygon = RandomPolygon(rng);
@@ -166,11 +166,11 @@ TEST(GkOffsetGeos, BulgedOutlineAgreesWithItsFlattenedBuffer)
     std::vector<GkPoint> flat;
     const int steps = 2000;
     for (int i = 0; i <= steps; ++i) {
-        const double t = kPi * i / steps;
+        const double t = std::numbers::pi * i / steps;
         flat.push_back(GkPoint{20 + 4 * std::sin(t), 4 - 4 * std::cos(t)});
     }
     for (int i = 0; i <= steps; ++i) {
-        const double t = kPi * i / steps;
+        const double t = std::numbers::pi * i / steps;
         flat.push_back(GkPoint{-4 * std::sin(t), 4 + 4 * std::cos(t)});
     }
     flat.push_back(flat.front());
@@ -181,7 +181,7 @@ TEST(GkOffsetGeos, BulgedOutlineAgreesWithItsFlattenedBuffer)
         Measure(out, &ours, &length);
         const double theirs = GeosBufferArea(geos, flat, d, GEOSBUF_JOIN_ROUND);
         const double r = 4 + d;
-        EXPECT_NEAR(ours, 20 * 2 * r + kPi * r * r, 1e-9) << d;
+        EXPECT_NEAR(ours, 20 * 2 * r + std::numbers::pi * r * r, 1e-9) << d;
         EXPECT_NEAR(ours, theirs, 2e-3 * ours) << d;
         FreeLoops(out);
     }
@@ -195,7 +195,7 @@ TEST(GkOffsetGeos, ClosedSplineAgreesWithItsFlattenedBuffer)
     GeosContext geos;
     std::vector<GkPoint> through;
     for (int i = 0; i < 8; ++i) {
-        const double a = 2 * kPi * i / 8;
+        const double a = 2 * std::numbers::pi * i / 8;
         const double r = 10 + 3 * std::cos(2 * a);
         through.push_back(GkPoint{r * std::cos(a), 0.7 * r * std::sin(a)});
     }

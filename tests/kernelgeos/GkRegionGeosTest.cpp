@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace gk_region_geos_test {
+
 using namespace geomkit;
 
 namespace {
@@ -236,3 +238,5 @@ TEST(GkRegionGeos, ArcShapesFlattened)
 }
 
 } // namespace
+
+} // namespace gk_region_geos_test

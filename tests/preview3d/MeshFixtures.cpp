@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void addTriangle(CStlMesh* mesh, const CPoint3D& a, const CPoint3D& b, const CPoint3D& c)
 {
@@ -36,7 +35,7 @@ void AddCylinder(CStlMesh* mesh, double cx, double cy, double r, double z0, doub
 {
     const CPoint3D bottom(cx, cy, z0), top(cx, cy, z1);
     for (int i = 0; i < n; ++i) {
-        double a0 = 2 * kPi * i / n, a1 = 2 * kPi * ((i + 1) % n) / n;
+        double a0 = 2 * std::numbers::pi * i / n, a1 = 2 * std::numbers::pi * ((i + 1) % n) / n;
         CPoint3D b0(cx + r * std::cos(a0), cy + r * std::sin(a0), z0);
         CPoint3D b1(cx + r * std::cos(a1), cy + r * std::sin(a1), z0);
         CPoint3D t0(b0.x, b0.y, z1), t1(b1.x, b1.y, z1);
@@ -55,7 +54,8 @@ void AddSphere(CStlMesh* mesh, double cx, double cy, double cz, double r, int ri
             return CPoint3D(cx, cy, cz + r);
         if (ring == rings)
             return CPoint3D(cx, cy, cz - r);
-        double theta = kPi * ring / rings, phi = 2 * kPi * (seg % segments) / segments;
+        double theta = std::numbers::pi * ring / rings,
+               phi = 2 * std::numbers::pi * (seg % segments) / segments;
         return CPoint3D(cx + r * std::sin(theta) * std::cos(phi), cy + r * std::sin(theta) * std::sin(phi),
                         cz + r * std::cos(theta));
     };

@@ -11,7 +11,7 @@ namespace {
 
 // The block of 100 x 300 x 50 at dx 20, dy 10 between carriages 50 and 30
 // away; three wire positions, the last reached by a positioning move.
-CSimJob4 FixtureJob(Header4 h = Header4{})
+CSimJob4 FixtureJob4(Header4 h = Header4{})
 {
     h.subdivide = 0;
     CSimJob4 job;
@@ -26,7 +26,7 @@ constexpr double y0 = -170 * s;
 
 TEST(FourAxisScene, AxesAtBothCarriages)
 {
-    CSimJob4 job = FixtureJob();
+    CSimJob4 job = FixtureJob4();
     FourAxisMapping map = MakeFourAxisMapping(job);
     ASSERT_DOUBLE_EQ(map.s, s);
     auto axes = BuildAxes4(job, map);
@@ -40,7 +40,7 @@ TEST(FourAxisScene, AxesAtBothCarriages)
 
 TEST(FourAxisScene, BlockFacesStandBetweenTheCarriages)
 {
-    CSimJob4 job = FixtureJob();
+    CSimJob4 job = FixtureJob4();
     auto block = BuildBlock4(job, MakeFourAxisMapping(job), 0x00FFFF00);
     ASSERT_EQ(block.size(), 24u);
     const float normals[6][3] = {{0, 0, -1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
@@ -60,7 +60,7 @@ TEST(FourAxisScene, BlockFacesStandBetweenTheCarriages)
 
 TEST(FourAxisScene, PathsFacesSurfaceAndAreas)
 {
-    CSimJob4 job = FixtureJob();
+    CSimJob4 job = FixtureJob4();
     FourAxisMapping map = MakeFourAxisMapping(job);
     FourAxisPaths p = BuildPaths4(job, map);
     ASSERT_TRUE(p.built);
@@ -106,7 +106,7 @@ TEST(FourAxisScene, PathsFacesSurfaceAndAreas)
 
 TEST(FourAxisScene, WireAndPathRunsFollowTheStep)
 {
-    CSimJob4 job = FixtureJob();
+    CSimJob4 job = FixtureJob4();
     FourAxisMapping map = MakeFourAxisMapping(job);
     auto wire = WireAt(job, map, 1);
     ASSERT_TRUE(wire);
@@ -132,7 +132,7 @@ TEST(FourAxisScene, NoBlockDrawsNothing)
 {
     Header4 h;
     h.w = h.l = h.r = h.le = 0;
-    CSimJob4 job = FixtureJob(h);
+    CSimJob4 job = FixtureJob4(h);
     FourAxisMapping map = MakeFourAxisMapping(job);
     EXPECT_FALSE(map.valid());
     EXPECT_TRUE(BuildAxes4(job, map).empty());

@@ -10,7 +10,7 @@
 namespace {
 
 // 3 positions, marks 0, 2, 2 and a 4 x 3 grid over (0, 0) - (40, 30).
-JobBytes FixtureJob()
+JobBytes FixtureJobBytes()
 {
     JobBytes b =
         ThreeAxisJob({40, 30, 10, -20, -15, 0}, {{0, 0, 12, 1}, {10, 5, 8, 0}, {20, 5, 8, 0}}, {0, 2, 2});
@@ -30,7 +30,7 @@ using SimJobTest = PevraStrings;
 
 TEST_F(SimJobTest, JobRoundTripsByteForByte)
 {
-    JobBytes fixture = FixtureJob();
+    JobBytes fixture = FixtureJobBytes();
     // Header, then 4 + 5 + 4 + 75 bytes of points and 4 + 12 of marks before the grid.
     ASSERT_EQ(fixture.size(), 9u + 24 + 88 + 16 + (9 + 8 + 8 + 32 + 48));
     CSimJob job;
@@ -47,7 +47,7 @@ TEST_F(SimJobTest, JobRoundTripsByteForByte)
 TEST_F(SimJobTest, GridMapsCellsToTheirLowerLeftCorners)
 {
     CSimJob job;
-    CMemFile in(FixtureJob().bytes());
+    CMemFile in(FixtureJobBytes().bytes());
     ASSERT_TRUE(job.Read(&in));
     const CHeightGrid& g = job.m_grid;
     EXPECT_DOUBLE_EQ(g.ToWorldX(2), 20.0);
@@ -76,7 +76,7 @@ TEST_F(SimJobTest, GridWithoutColumnsReadsNoCells)
 // Every cut of the stream fails the read and leaves the loaded job as it was.
 TEST_F(SimJobTest, ShortStreamFailsAndKeepsTheJob)
 {
-    std::string full = FixtureJob().bytes();
+    std::string full = FixtureJobBytes().bytes();
     CSimJob job;
     CMemFile first(full);
     ASSERT_TRUE(job.Read(&first));
@@ -143,7 +143,7 @@ TEST_F(SimJobTest, NewerVersionIsRefusedWithTheFileName)
     TempDir dir;
     for (const char* version : {"v1.01", "v2.00", "w"}) {
         JobBytes b;
-        b.str(version).raw(FixtureJob().bytes().substr(9));
+        b.str(version).raw(FixtureJobBytes().bytes().substr(9));
         std::string path = dir.file("newer.pvx");
         WriteAll(path, b.bytes());
         CSimJob job;
@@ -155,7 +155,7 @@ TEST_F(SimJobTest, NewerVersionIsRefusedWithTheFileName)
     // Older or capitalised versions sort before ours and are read.
     for (const char* version : {"v0.99", "V1.00", ""}) {
         JobBytes b;
-        b.str(version).raw(FixtureJob().bytes().substr(9));
+        b.str(version).raw(FixtureJobBytes().bytes().substr(9));
         CSimJob job;
         CMemFile in(b.bytes());
         EXPECT_TRUE(job.Read(&in)) << version;
@@ -167,11 +167,11 @@ TEST_F(SimJobTest, FilesSaveAndReopen)
     MessageRecorder messages;
     TempDir dir;
     CSimJob job;
-    CMemFile in(FixtureJob().bytes());
+    CMemFile in(FixtureJobBytes().bytes());
     ASSERT_TRUE(job.Read(&in));
     std::string path = dir.file("job.pvx");
     ASSERT_TRUE(job.SaveToFile(path));
-    EXPECT_EQ(ReadAll(path), FixtureJob().bytes());
+    EXPECT_EQ(ReadAll(path), FixtureJobBytes().bytes());
     CSimJob again;
     EXPECT_TRUE(again.LoadFromFile(path));
     EXPECT_TRUE(messages.messages.empty());

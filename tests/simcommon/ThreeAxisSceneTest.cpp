@@ -17,9 +17,9 @@ constexpr uint32_t kYellow = 0x00FFFF00;
 
 // A 40 x 20 stock centred at (20, 10), 10 thick; an 8 x 4 grid of 5 mm cells.
 CSimJob
-FixtureJob(const std::vector<float>& cells, int cols = 8, int rows = 4,
-           std::vector<Point3> points = {
-               {0, 0, 12, 1}, {5, 5, 12, 1}, {5, 5, 8, 0}, {20, 5, 8, 0}, {20, 5, 12, 1}, {30, 15, 12, 0}})
+GridJob(const std::vector<float>& cells, int cols = 8, int rows = 4,
+        std::vector<Point3> points = {
+            {0, 0, 12, 1}, {5, 5, 12, 1}, {5, 5, 8, 0}, {20, 5, 8, 0}, {20, 5, 12, 1}, {30, 15, 12, 0}})
 {
     JobBytes b = ThreeAxisJob({40, 20, 10, -20, -10, 0}, points, {0, 3, 5});
     GridStream(b, cols, rows, 10.0, 0, 40, 0, 20, cells);
@@ -38,7 +38,7 @@ using ThreeAxisScene = PevraStrings;
 
 TEST_F(ThreeAxisScene, AxesStandAtTheWorkOrigin)
 {
-    CSimJob job = FixtureJob(Flat());
+    CSimJob job = GridJob(Flat());
     ThreeAxisMapping map = MakeThreeAxisMapping(job);
     ASSERT_DOUBLE_EQ(map.s, 0.1);
     std::vector<SimVertex> axes = BuildAxes3(job, map);
@@ -53,7 +53,7 @@ TEST_F(ThreeAxisScene, AxesStandAtTheWorkOrigin)
 
 TEST_F(ThreeAxisScene, ToolPathRunsSwitchMaterialAtEachChange)
 {
-    CSimJob job = FixtureJob(Flat());
+    CSimJob job = GridJob(Flat());
     std::vector<SimVertex> path = BuildToolPath(job, MakeThreeAxisMapping(job));
     ASSERT_EQ(path.size(), 6u);
     EXPECT_FLOAT_EQ(path[3].x, 0.0f);
@@ -77,7 +77,7 @@ TEST_F(ThreeAxisScene, ToolPathRunsSwitchMaterialAtEachChange)
 
 TEST_F(ThreeAxisScene, StockBoxFacesNormalsAndAlphas)
 {
-    CSimJob job = FixtureJob(Flat());
+    CSimJob job = GridJob(Flat());
     auto box = BuildStockBox(job, MakeThreeAxisMapping(job), kYellow);
     ASSERT_EQ(box.size(), 24u);
     const float normals[6][3] = {{0, 0, -1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
@@ -104,7 +104,7 @@ TEST_F(ThreeAxisScene, WireframesSampleRowsAndColumns)
     EXPECT_EQ(WireframeSampling(100, 99), 1);
     EXPECT_EQ(WireframeSampling(6000, 3000), 45);
 
-    CSimJob flat = FixtureJob(Flat());
+    CSimJob flat = GridJob(Flat());
     ThreeAxisMapping map = MakeThreeAxisMapping(flat);
     SimLineStrips stock = BuildStockWireframe(flat, map);
     ASSERT_EQ(stock.stripEnds.size(), 12u); // 4 rows and 8 columns
@@ -115,7 +115,7 @@ TEST_F(ThreeAxisScene, WireframesSampleRowsAndColumns)
     // One lowered cell: its row jumps down and up again.
     std::vector<float> cells = Flat();
     cells[3 + 1 * 8] = 4;
-    CSimJob cut = FixtureJob(cells);
+    CSimJob cut = GridJob(cells);
     SimLineStrips machined = BuildMachinedWireframe(cut, map);
     ASSERT_EQ(machined.stripEnds.size(), 12u);
     EXPECT_EQ(machined.stripEnds[0], 4u);                         // a flat row is one line
@@ -127,7 +127,7 @@ TEST_F(ThreeAxisScene, WireframesSampleRowsAndColumns)
 
 TEST_F(ThreeAxisScene, SurfaceOfAFlatGridIsATopWithWalls)
 {
-    CSimJob job = FixtureJob(Flat());
+    CSimJob job = GridJob(Flat());
     MessageRecorder messages;
     MachinedSurface s = BuildMachinedSurface(job, MakeThreeAxisMapping(job));
     ASSERT_TRUE(s.built);
@@ -159,7 +159,7 @@ TEST_F(ThreeAxisScene, CutThroughCellsShowTheBackground)
     for (int r = 1; r <= 2; ++r)
         for (int c = 2; c <= 4; ++c)
             cells[size_t(c + r * 8)] = 0;
-    CSimJob job = FixtureJob(cells);
+    CSimJob job = GridJob(cells);
     MachinedSurface s = BuildMachinedSurface(job, MakeThreeAxisMapping(job));
     // The cells between corner points (2..4, 1..2) are wholly at 0: 2 x 1 cells, 4 triangles gone.
     EXPECT_EQ(s.triangles, 2 * (9 * 5 - 4) - 4);
@@ -173,7 +173,7 @@ TEST_F(ThreeAxisScene, SteepInnerWallsGetHorizontalSmoothedNormals)
     for (int r = 0; r < rows; ++r)
         for (int c = 24; c < cols; ++c)
             cells[size_t(c + r * cols)] = 2;
-    CSimJob job = FixtureJob(cells, cols, rows);
+    CSimJob job = GridJob(cells, cols, rows);
     MachinedSurface s = BuildMachinedSurface(job, MakeThreeAxisMapping(job));
     const float wallX = float(0.1 * 23 * 40.0 / 48 - 2);
     int steepInner = 0;
@@ -196,7 +196,7 @@ TEST_F(ThreeAxisScene, SteepInnerWallsGetHorizontalSmoothedNormals)
 
 TEST_F(ThreeAxisScene, ResolutionStepsDownWhenTheBufferIsRefused)
 {
-    CSimJob job = FixtureJob(Flat());
+    CSimJob job = GridJob(Flat());
     ThreeAxisMapping map = MakeThreeAxisMapping(job);
     MessageRecorder messages;
     std::vector<size_t> asked;
@@ -227,7 +227,7 @@ TEST_F(ThreeAxisScene, GridTooLargeForTheLadderStartsWhereTheBufferFits)
 {
     // 400 x 200 cells: (5,4) needs 2 x 52 x 82 triangles (409,344 bytes), far
     // beyond a 100,000-byte buffer; (10,9) is the first step of the order within it.
-    CSimJob job = FixtureJob(Flat(400, 200), 400, 200);
+    CSimJob job = GridJob(Flat(400, 200), 400, 200);
     ThreeAxisMapping map = MakeThreeAxisMapping(job);
     MessageRecorder messages;
     std::vector<size_t> asked;
@@ -301,7 +301,7 @@ std::vector<float> MessyCells(int cols, int rows)
 TEST_F(ThreeAxisScene, MessyGridBuildsAsPinned)
 {
     const int cols = 1013, rows = 611;
-    CSimJob job = FixtureJob(MessyCells(cols, rows), cols, rows);
+    CSimJob job = GridJob(MessyCells(cols, rows), cols, rows);
     ThreeAxisMapping map = MakeThreeAxisMapping(job);
     MessageRecorder messages;
     uint64_t wires = 0;

@@ -7,10 +7,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 
 bool IsBlank(char c)
@@ -65,7 +65,7 @@ CVCalcParser::CDepthGuard::CDepthGuard(CVCalcParser& parser) : m_parser(parser)
 CVCalcParser::CVCalcParser()
 {
     m_variables["E"] = kE;
-    m_variables["PI"] = kPi;
+    m_variables["PI"] = std::numbers::pi;
 }
 
 double CVCalcParser::Evaluate(const std::string& expression)
@@ -252,7 +252,7 @@ double CVCalcParser::ParsePostfix()
     for (;;) {
         if (m_token == TOKEN_DEGREE) {
             NextToken();
-            value = value * kPi * (1.0 / 180.0);
+            value = value * std::numbers::pi * (1.0 / 180.0);
         } else if (m_token == '!') {
             NextToken();
             value = Factorial(value);
@@ -311,24 +311,24 @@ double CVCalcParser::CallFunction(const std::string& name)
     NextToken();
 
     const double x = a[0];
-    const double toRadians = kPi * (1.0 / 180.0);
+    const double toRadians = std::numbers::pi * (1.0 / 180.0);
     if (name == "ABS")
         return std::fabs(x);
     if (name == "ACOS" || name == "ASIN") {
         if (x < -1 || x > 1)
             throw CParameterOutOfRangeException(m_position);
-        return (name == "ACOS" ? std::acos(x) : std::asin(x)) * 180 / kPi;
+        return (name == "ACOS" ? std::acos(x) : std::asin(x)) * 180 / std::numbers::pi;
     }
     if (name == "ANS")
         return GetAnswer(x);
     if (name == "ATAN")
-        return std::atan(x) * 180 / kPi;
+        return std::atan(x) * 180 / std::numbers::pi;
     if (name == "COS")
         return std::cos(x * toRadians);
     if (name == "COSH")
         return std::cosh(x);
     if (name == "DEG")
-        return x * 180 / kPi;
+        return x * 180 / std::numbers::pi;
     if (name == "EXP")
         return std::exp(x);
     if (name == "LN" || name == "LOG") {

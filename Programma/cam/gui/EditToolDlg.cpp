@@ -17,30 +17,29 @@
 
 namespace {
 
-using D = CEditToolDlg;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{D::IDD,
-                               {400, 250},
-                               {{IDC_STATIC, K::Label, {7, 9, 60, 8}},
-                                {D::IDC_DESCRIPTION, K::Edit, {70, 7, 150, 12}},
-                                {IDC_STATIC, K::Label, {7, 25, 60, 8}},
-                                {IDC_STATIC, K::Label, {7, 43, 60, 8}},
-                                {IDC_STATIC, K::Label, {7, 59, 60, 8}},
-                                {IDC_STATIC, K::Label, {7, 75, 60, 8}},
-                                {IDC_STATIC, K::Label, {7, 97, 80, 8}},
-                                {D::IDC_ROW1_LABEL, K::Label, {7, 113, 80, 8}},
-                                {D::IDC_ROW2_LABEL, K::Label, {7, 129, 80, 8}},
-                                {D::IDC_ROW3_LABEL, K::Label, {7, 145, 80, 8}},
-                                {D::IDC_ROW4_LABEL, K::Label, {7, 161, 80, 8}},
-                                {IDC_STATIC, K::Label, {150, 97, 85, 8}},
-                                {D::IDC_STEPOVER_LABEL, K::Label, {150, 113, 85, 8}},
-                                {D::IDC_SPINDLE_LABEL, K::Label, {150, 129, 85, 8}},
-                                {D::IDC_FEED_LABEL, K::Label, {150, 145, 85, 8}},
-                                {D::IDC_PLUNGE_LABEL, K::Label, {150, 161, 85, 8}},
-                                {IDC_STATIC, K::Label, {7, 178, 60, 8}},
-                                {IDOK, K::DefPushButton, {233, 229, 50, 14}},
-                                {IDCANCEL, K::PushButton, {288, 229, 50, 14}},
-                                {IDHELP, K::PushButton, {343, 229, 50, 14}}}};
+const DialogTemplate kEditToolDlgTemplate{CEditToolDlg::IDD,
+                                          {400, 250},
+                                          {{IDC_STATIC, K::Label, {7, 9, 60, 8}},
+                                           {CEditToolDlg::IDC_DESCRIPTION, K::Edit, {70, 7, 150, 12}},
+                                           {IDC_STATIC, K::Label, {7, 25, 60, 8}},
+                                           {IDC_STATIC, K::Label, {7, 43, 60, 8}},
+                                           {IDC_STATIC, K::Label, {7, 59, 60, 8}},
+                                           {IDC_STATIC, K::Label, {7, 75, 60, 8}},
+                                           {IDC_STATIC, K::Label, {7, 97, 80, 8}},
+                                           {CEditToolDlg::IDC_ROW1_LABEL, K::Label, {7, 113, 80, 8}},
+                                           {CEditToolDlg::IDC_ROW2_LABEL, K::Label, {7, 129, 80, 8}},
+                                           {CEditToolDlg::IDC_ROW3_LABEL, K::Label, {7, 145, 80, 8}},
+                                           {CEditToolDlg::IDC_ROW4_LABEL, K::Label, {7, 161, 80, 8}},
+                                           {IDC_STATIC, K::Label, {150, 97, 85, 8}},
+                                           {CEditToolDlg::IDC_STEPOVER_LABEL, K::Label, {150, 113, 85, 8}},
+                                           {CEditToolDlg::IDC_SPINDLE_LABEL, K::Label, {150, 129, 85, 8}},
+                                           {CEditToolDlg::IDC_FEED_LABEL, K::Label, {150, 145, 85, 8}},
+                                           {CEditToolDlg::IDC_PLUNGE_LABEL, K::Label, {150, 161, 85, 8}},
+                                           {IDC_STATIC, K::Label, {7, 178, 60, 8}},
+                                           {IDOK, K::DefPushButton, {233, 229, 50, 14}},
+                                           {IDCANCEL, K::PushButton, {288, 229, 50, 14}},
+                                           {IDHELP, K::PushButton, {343, 229, 50, 14}}}};
 
 // The rows of a type: caption string, the value and whether it is derived.
 enum class Row { none, tipRadius, angle, flute, flatRadius, innerDiameter, step, height, minorHeight };
@@ -124,7 +123,7 @@ ToolField FieldOf(Row row)
 
 CEditToolDlg::CEditToolDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kEditToolDlgTemplate);
     m_description = static_cast<QLineEdit*>(GetDlgItem(this, IDC_DESCRIPTION));
     m_cbType = PlaceCamControl<CComboBoxSuper>(this, IDC_TYPE, {70, 23, 150, 14});
     m_editNumber = PlaceCamControl<CUIntEdit>(this, IDC_NUMBER, {70, 41, 40, 12});

@@ -15,26 +15,26 @@
 
 namespace {
 
-using D = CPreDrillingDlg;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{D::IDD,
-                               {250, 130},
-                               {{IDC_STATIC, K::Label, {7, 56, 236, 8}},
-                                {IDC_STATIC, K::Label, {7, 9, 70, 8}},
-                                {D::IDC_UNIT, K::Label, {146, 9, 40, 8}},
-                                {D::IDC_PECK, K::CheckBox, {7, 25, 236, 10}},
-                                {D::IDC_BRIDGES, K::CheckBox, {7, 39, 236, 10}},
-                                {D::IDC_SELECT_TOOL, K::PushButton, {13, 84, 60, 14}},
-                                {D::IDC_EDIT_TOOL, K::PushButton, {79, 84, 60, 14}},
-                                {IDOK, K::DefPushButton, {83, 110, 50, 14}},
-                                {IDCANCEL, K::PushButton, {138, 110, 50, 14}},
-                                {IDHELP, K::PushButton, {193, 110, 50, 14}}}};
+const DialogTemplate kPreDrillingDlgTemplate{
+    CPreDrillingDlg::IDD,
+    {250, 130},
+    {{IDC_STATIC, K::Label, {7, 56, 236, 8}},
+     {IDC_STATIC, K::Label, {7, 9, 70, 8}},
+     {CPreDrillingDlg::IDC_UNIT, K::Label, {146, 9, 40, 8}},
+     {CPreDrillingDlg::IDC_PECK, K::CheckBox, {7, 25, 236, 10}},
+     {CPreDrillingDlg::IDC_BRIDGES, K::CheckBox, {7, 39, 236, 10}},
+     {CPreDrillingDlg::IDC_SELECT_TOOL, K::PushButton, {13, 84, 60, 14}},
+     {CPreDrillingDlg::IDC_EDIT_TOOL, K::PushButton, {79, 84, 60, 14}},
+     {IDOK, K::DefPushButton, {83, 110, 50, 14}},
+     {IDCANCEL, K::PushButton, {138, 110, 50, 14}},
+     {IDHELP, K::PushButton, {193, 110, 50, 14}}}};
 
 } // namespace
 
 CPreDrillingDlg::CPreDrillingDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kPreDrillingDlgTemplate);
     m_clearance = PlaceCamControl<CRealEdit>(this, IDC_CLEARANCE, {80, 7, 60, 12});
     m_peck = static_cast<QCheckBox*>(GetDlgItem(this, IDC_PECK));
     m_bridges = static_cast<QCheckBox*>(GetDlgItem(this, IDC_BRIDGES));

@@ -21,28 +21,27 @@
 
 namespace {
 
-using D = CToolDatabaseDlg;
 using K = DialogControlKind;
 constexpr int kCaptions[7] = {2174, 2176, 2177, 2178, 2179, 2180, 2181};
 constexpr int kValues[7] = {1011, 1052, 1053, 1012, 1015, 1016, 1059};
 constexpr int kItemValue = Qt::UserRole;
 
-DialogTemplate MakeTemplate()
+DialogTemplate ToolDatabaseTemplate()
 {
-    DialogTemplate t{D::IDD, {420, 260}, {}};
+    DialogTemplate t{CToolDatabaseDlg::IDD, {420, 260}, {}};
     t.controls = {{IDC_STATIC, K::Label, {278, 3, 135, 8}},
-                  {D::IDC_ADD_GROUP, K::PushButton, {212, 7, 60, 14}},
-                  {D::IDC_ADD_TOOL, K::PushButton, {212, 24, 60, 14}},
-                  {D::IDC_EDIT, K::PushButton, {212, 41, 60, 14}},
-                  {D::IDC_DELETE, K::PushButton, {212, 58, 60, 14}},
-                  {D::IDC_COPY, K::PushButton, {212, 75, 60, 14}},
-                  {D::IDC_IMPORT, K::PushButton, {212, 100, 60, 14}},
-                  {D::IDC_SAVE_AS, K::PushButton, {212, 117, 60, 14}},
-                  {D::IDC_BROWSE, K::PushButton, {212, 134, 60, 14}},
+                  {CToolDatabaseDlg::IDC_ADD_GROUP, K::PushButton, {212, 7, 60, 14}},
+                  {CToolDatabaseDlg::IDC_ADD_TOOL, K::PushButton, {212, 24, 60, 14}},
+                  {CToolDatabaseDlg::IDC_EDIT, K::PushButton, {212, 41, 60, 14}},
+                  {CToolDatabaseDlg::IDC_DELETE, K::PushButton, {212, 58, 60, 14}},
+                  {CToolDatabaseDlg::IDC_COPY, K::PushButton, {212, 75, 60, 14}},
+                  {CToolDatabaseDlg::IDC_IMPORT, K::PushButton, {212, 100, 60, 14}},
+                  {CToolDatabaseDlg::IDC_SAVE_AS, K::PushButton, {212, 117, 60, 14}},
+                  {CToolDatabaseDlg::IDC_BROWSE, K::PushButton, {212, 134, 60, 14}},
                   {IDC_STATIC, K::Label, {7, 222, 80, 8}},
-                  {D::IDC_FILE, K::Label, {88, 222, 325, 8}},
-                  {D::IDC_TOOL_NOTES, K::Label, {284, 196, 124, 18}},
-                  {D::IDC_GROUP_NOTES, K::Label, {284, 100, 124, 110}},
+                  {CToolDatabaseDlg::IDC_FILE, K::Label, {88, 222, 325, 8}},
+                  {CToolDatabaseDlg::IDC_TOOL_NOTES, K::Label, {284, 196, 124, 18}},
+                  {CToolDatabaseDlg::IDC_GROUP_NOTES, K::Label, {284, 100, 124, 110}},
                   {IDOK, K::DefPushButton, {253, 239, 50, 14}},
                   {IDCANCEL, K::PushButton, {308, 239, 50, 14}},
                   {IDHELP, K::PushButton, {363, 239, 50, 14}}};
@@ -80,7 +79,7 @@ CToolList& ChildList(CTool& node)
 
 CToolDatabaseDlg::CToolDatabaseDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, MakeTemplate());
+    CreateDialogControls(this, ToolDatabaseTemplate());
     m_tree = PlaceCamControl<CTreeCtrlEx>(this, IDC_TREE, {7, 7, 200, 210});
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(20, 20));
@@ -108,9 +107,10 @@ CToolDatabaseDlg::CToolDatabaseDlg(QWidget* parent) : CContextDialog(IDD, parent
     });
 
     const std::pair<int, void (CToolDatabaseDlg::*)()> buttons[] = {
-        {IDC_ADD_GROUP, &D::OnAddGroup}, {IDC_ADD_TOOL, &D::OnAddTool}, {IDC_EDIT, &D::OnEdit},
-        {IDC_DELETE, &D::OnDelete},      {IDC_COPY, &D::OnCopy},        {IDC_IMPORT, &D::OnImport},
-        {IDC_SAVE_AS, &D::OnSaveAs},     {IDC_BROWSE, &D::OnBrowse}};
+        {IDC_ADD_GROUP, &CToolDatabaseDlg::OnAddGroup}, {IDC_ADD_TOOL, &CToolDatabaseDlg::OnAddTool},
+        {IDC_EDIT, &CToolDatabaseDlg::OnEdit},          {IDC_DELETE, &CToolDatabaseDlg::OnDelete},
+        {IDC_COPY, &CToolDatabaseDlg::OnCopy},          {IDC_IMPORT, &CToolDatabaseDlg::OnImport},
+        {IDC_SAVE_AS, &CToolDatabaseDlg::OnSaveAs},     {IDC_BROWSE, &CToolDatabaseDlg::OnBrowse}};
     for (const auto& [id, handler] : buttons)
         connect(static_cast<QPushButton*>(GetDlgItem(this, id)), &QPushButton::clicked, this,
                 [this, handler = handler] { (this->*handler)(); });

@@ -10,20 +10,20 @@
 namespace {
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{CToolGroupDlg::IDD,
-                               {250, 110},
-                               {{IDC_STATIC, K::Label, {7, 9, 55, 8}},
-                                {CToolGroupDlg::IDC_NAME, K::Edit, {65, 7, 178, 12}},
-                                {IDC_STATIC, K::Label, {7, 25, 55, 8}},
-                                {IDOK, K::DefPushButton, {84, 89, 50, 14}},
-                                {IDCANCEL, K::PushButton, {139, 89, 50, 14}},
-                                {IDHELP, K::PushButton, {194, 89, 50, 14}}}};
+const DialogTemplate kToolGroupDlgTemplate{CToolGroupDlg::IDD,
+                                           {250, 110},
+                                           {{IDC_STATIC, K::Label, {7, 9, 55, 8}},
+                                            {CToolGroupDlg::IDC_NAME, K::Edit, {65, 7, 178, 12}},
+                                            {IDC_STATIC, K::Label, {7, 25, 55, 8}},
+                                            {IDOK, K::DefPushButton, {84, 89, 50, 14}},
+                                            {IDCANCEL, K::PushButton, {139, 89, 50, 14}},
+                                            {IDHELP, K::PushButton, {194, 89, 50, 14}}}};
 
 } // namespace
 
 CToolGroupDlg::CToolGroupDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kToolGroupDlgTemplate);
     m_name = static_cast<QLineEdit*>(GetDlgItem(this, IDC_NAME));
     m_notes = PlaceCamControl<QPlainTextEdit>(this, IDC_NOTES, {65, 23, 178, 58});
     connect(m_name, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });

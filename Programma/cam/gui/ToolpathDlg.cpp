@@ -26,32 +26,31 @@
 
 namespace {
 
-using D = CToolpathDlg;
 using K = DialogControlKind;
 constexpr int kUnitLabels[8] = {1643, 1300, 1301, 1302, 1304, 1305, 1303, 1306};
 // Regions; lines, arcs, polylines and regions.
 constexpr uint32_t kVectorKinds = 0x829;
 
-DialogTemplate MakeTemplate(unsigned idd)
+DialogTemplate ToolpathTemplate(unsigned idd)
 {
     DialogTemplate t{idd, {330, 230}, {}};
     t.controls = {{IDC_STATIC, K::Label, {185, 22, 138, 8}},
                   {IDC_STATIC, K::Label, {185, 120, 138, 8}},
                   {IDC_STATIC, K::Label, {7, 9, 75, 8}},
-                  {D::IDC_NAME, K::Edit, {85, 7, 238, 12}}};
+                  {CToolpathDlg::IDC_NAME, K::Edit, {85, 7, 238, 12}}};
     for (int i = 0; i < 8; ++i) {
         const int y = 27 + 16 * i;
         t.controls.push_back({IDC_STATIC, K::Label, {7, y + 2, 75, 8}});
         t.controls.push_back({kUnitLabels[i], K::Label, {148, y + 2, 30, 8}});
     }
     const std::vector<DialogControlTemplate> rest = {
-        {D::IDC_SELECT_TOOL, K::PushButton, {191, 50, 60, 14}},
-        {D::IDC_EDIT_TOOL, K::PushButton, {257, 50, 60, 14}},
-        {D::IDC_SELECT_CURVES, K::PushButton, {185, 98, 138, 14}},
-        {D::IDC_SAVE_PRESET, K::PushButton, {191, 132, 60, 14}},
-        {D::IDC_LOAD_PRESET, K::PushButton, {257, 132, 60, 14}},
-        {D::IDC_PRE_DRILL, K::CheckBox, {7, 162, 175, 10}},
-        {D::IDC_PRE_DRILL_PARAMS, K::PushButton, {185, 159, 138, 14}},
+        {CToolpathDlg::IDC_SELECT_TOOL, K::PushButton, {191, 50, 60, 14}},
+        {CToolpathDlg::IDC_EDIT_TOOL, K::PushButton, {257, 50, 60, 14}},
+        {CToolpathDlg::IDC_SELECT_CURVES, K::PushButton, {185, 98, 138, 14}},
+        {CToolpathDlg::IDC_SAVE_PRESET, K::PushButton, {191, 132, 60, 14}},
+        {CToolpathDlg::IDC_LOAD_PRESET, K::PushButton, {257, 132, 60, 14}},
+        {CToolpathDlg::IDC_PRE_DRILL, K::CheckBox, {7, 162, 175, 10}},
+        {CToolpathDlg::IDC_PRE_DRILL_PARAMS, K::PushButton, {185, 159, 138, 14}},
         {IDOK, K::DefPushButton, {163, 209, 50, 14}},
         {IDCANCEL, K::PushButton, {218, 209, 50, 14}},
         {IDHELP, K::PushButton, {273, 209, 50, 14}}};
@@ -85,7 +84,7 @@ void ShowToolLabel(CFontStatic* label, const CTool& tool)
 
 CToolpathDlg::CToolpathDlg(unsigned idd, int32_t kind, QWidget* parent) : CContextDialog(idd, parent)
 {
-    CreateDialogControls(this, MakeTemplate(idd));
+    CreateDialogControls(this, ToolpathTemplate(idd));
     m_toolpath.m_nKind = kind;
     m_toolpath.m_strName = LoadString(CToolpath::DefaultNameId(kind));
     m_toolpath.m_tool.m_nType = TOOL_GROUP;

@@ -60,7 +60,7 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         return 0;
     bool toolSet = ordinal > 0;
     const double tolerance = MmToDrawingUnits(m_dTolerance, list->IsInches());
-    auto emit = [&](bool pre, const CTool& tool) {
+    auto emitFor = [&](bool pre, const CTool& tool) {
         CDDKCurves moves;
         moves.SetUnits(list->unitName, list->unitAbbreviation, list->unitFactor);
         moves.scale = list->scale;
@@ -69,8 +69,8 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         toolSet = true;
     };
     if (m_bPreDrill && preDrill)
-        emit(true, m_preDrillTool);
+        emitFor(true, m_preDrillTool);
     if (main)
-        emit(false, m_tool);
+        emitFor(false, m_tool);
     return 1;
 }

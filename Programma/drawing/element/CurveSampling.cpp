@@ -13,7 +13,9 @@
 #include <cmath>
 #include <numbers>
 
-using namespace elementops;
+using elementops::CurveToPolyline;
+using elementops::Intersections;
+using elementops::ToPoint;
 
 namespace {
 

@@ -11,7 +11,10 @@
 #include <cmath>
 #include <numbers>
 
-using namespace elementops;
+using elementops::Distance;
+using elementops::Nearest;
+using elementops::ToGk;
+using elementops::ToPoint;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "drawing/files/UndoState.h"
 #include "drawing/list/DDKCurves.h"
 
-using namespace elementops;
+using elementops::FlattenCurve;
 
 namespace {
 

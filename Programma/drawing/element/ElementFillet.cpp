@@ -9,7 +9,12 @@
 
 #include <cmath>
 
-using namespace elementops;
+using elementops::CurveToPolyline;
+using elementops::Distance;
+using elementops::Intersections;
+using elementops::Nearest;
+using elementops::ToGk;
+using elementops::ToPoint;
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include "core/ProgramContext.h"
 #include "drawing/element/ElementOpsInternal.h"
 
-using namespace elementops;
+using elementops::CurveToPolyline;
+using elementops::RegionCurves;
+using elementops::WrapKernelRegion;
 
 namespace {
 

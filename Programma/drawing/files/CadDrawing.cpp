@@ -24,7 +24,12 @@ constexpr const char* kProgramVersion = "2.05a";
 
 std::string CCadDrawing::ProgramSignature()
 {
-    return std::string(kProgramCaption) + " " + kProgramVersion;
+    // Appended in place: gcc 12 takes "string + literal" for an overflow in
+    // some inlining contexts (-Warray-bounds).
+    std::string signature = kProgramCaption;
+    signature += ' ';
+    signature += kProgramVersion;
+    return signature;
 }
 
 CCadDrawing::CCadDrawing()

@@ -9,7 +9,10 @@
 
 #include <vector>
 
-using namespace elementops;
+using elementops::CurveToPolyline;
+using elementops::FlattenCurve;
+using elementops::RegionCurves;
+using elementops::WrapKernelRegion;
 
 namespace {
 

@@ -13,7 +13,11 @@
 #include <cmath>
 #include <numbers>
 
-using namespace elementops;
+using elementops::CurveToPolyline;
+using elementops::Distance;
+using elementops::Intersections;
+using elementops::ToGk;
+using elementops::ToPoint;
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Blocks inside blocks deeper than this draw nothing.
 constexpr size_t kMaxBlockDepth = 64;
 // Pattern elements drawn on one segment at the most; the rest is solid.
@@ -153,7 +153,7 @@ struct Painter {
                 bool ccw)
     {
         double a0 = std::atan2(sy - cy, sx - cx), a1 = std::atan2(ey - cy, ex - cx);
-        const double step = kTwoPi / Chords(kPi * (rx + ry));
+        const double step = kTwoPi / Chords(std::numbers::pi * (rx + ry));
         To(sx, sy, false);
         if (ccw) {
             while (a1 < a0)
@@ -182,7 +182,7 @@ struct Painter {
         double t0 = std::fmod(d.startParameter, kTwoPi), t1 = std::fmod(d.endParameter, kTwoPi);
         if (t1 <= t0)
             t1 += kTwoPi;
-        const double step = kTwoPi / Chords(kPi * (major + std::fabs(minor)));
+        const double step = kTwoPi / Chords(std::numbers::pi * (major + std::fabs(minor)));
         point(t0, true);
         for (double t = t0 + step; t < t1; t += step)
             point(t, false);
@@ -207,7 +207,7 @@ struct Painter {
             const double theta = 4.0 * std::atan(p.bulge);
             const double chord = std::hypot(q.x - p.x, q.y - p.y);
             const double radius = (chord / 2.0) / std::sin(theta / 2.0);
-            const double phi = std::atan2(q.y - p.y, q.x - p.x) + (kPi - theta) / 2.0;
+            const double phi = std::atan2(q.y - p.y, q.x - p.x) + (std::numbers::pi - theta) / 2.0;
             const double cx = p.x + radius * std::cos(phi), cy = p.y + radius * std::sin(phi);
             const double r = std::fabs(radius);
             if (!std::isfinite(r) || chord < 1e-12) {
@@ -333,7 +333,7 @@ void Painter::Leader(const DxfLeaderData& d, const QColor& colour)
         return;
     const DxfVertex& tip = at(0);
     const double alpha = std::atan2(at(1).y - tip.y, at(1).x - tip.x);
-    const double spread = 10.0 * kPi / 180.0;
+    const double spread = 10.0 * std::numbers::pi / 180.0;
     const QPoint triangle[3] = {
         Map(tip.x, tip.y),
         Map(tip.x + size * std::cos(alpha - spread), tip.y + size * std::sin(alpha - spread)),
@@ -371,7 +371,7 @@ void DrawInsert(DxfPaintContext& c, const DxfInsertData& d, const DxfPlacement& 
     const DxfBlock* block = FindBlock(c.store, d.blockId, d.blockName);
     if (!block)
         return;
-    const double r = d.rotation * kPi / 180.0;
+    const double r = d.rotation * std::numbers::pi / 180.0;
     const double bx = block->entry.base.x * d.scaleX, by = block->entry.base.y * d.scaleY;
     const double ox = d.insertion.x - (bx * std::cos(r) - by * std::sin(r));
     const double oy = d.insertion.y - (bx * std::sin(r) + by * std::cos(r));
@@ -454,7 +454,8 @@ void DrawEntity(DxfPaintContext& c, const DxfEntityView& entity, const DxfPlacem
     }
     case DXF_ARC: {
         const auto& d = entity.As<DxfArcData>();
-        p.Arc(d.centre.x, d.centre.y, d.radius, d.startAngle * kPi / 180.0, d.endAngle * kPi / 180.0, true);
+        p.Arc(d.centre.x, d.centre.y, d.radius, d.startAngle * std::numbers::pi / 180.0,
+              d.endAngle * std::numbers::pi / 180.0, true);
         break;
     }
     case DXF_ELLIPSE:
@@ -522,7 +523,7 @@ void dxf_place(const DxfPlacement& placement, double x, double y, double& outX, 
         outY = placement.offsetY + placement.scaleY * y;
         return;
     }
-    const double r = placement.rotation * kPi / 180.0;
+    const double r = placement.rotation * std::numbers::pi / 180.0;
     const double cr = std::cos(r), sr = std::sin(r);
     outX = placement.offsetX + placement.scaleX * x * cr - placement.scaleY * y * sr;
     outY = placement.offsetY + placement.scaleX * x * sr + placement.scaleY * y * cr;

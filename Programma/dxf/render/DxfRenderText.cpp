@@ -11,10 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 enum class HAlign { Left, Centre, Right };
 enum class VAlign { Bottom, Top };
@@ -111,7 +110,7 @@ void DrawLine(DxfPaintContext& c, const QString& text, const QFont& font, QPoint
                       anchor.y() - a.alongW * w * sr + a.acrossH * h * cr);
     c.painter.save();
     c.painter.translate(ref);
-    c.painter.rotate(-rho * 180.0 / kPi);
+    c.painter.rotate(-rho * 180.0 / std::numbers::pi);
     c.painter.setFont(font);
     const double x = a.h == HAlign::Left ? 0.0 : a.h == HAlign::Centre ? -w / 2.0 : -w;
     const double baseline = a.v == VAlign::Bottom ? -metrics.descent() : metrics.ascent();
@@ -138,7 +137,7 @@ void dxf_draw_text(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextData
     const Alignment a = AlignmentOf(d.justification);
     const DxfPoint3& anchor = a.atAlignmentPoint ? d.alignment : d.insertion;
     c.SetPen(colour, 0);
-    const double rho = (placement.rotation + d.rotation) * kPi / 180.0;
+    const double rho = (placement.rotation + d.rotation) * std::numbers::pi / 180.0;
     DrawLine(c, QString::fromStdString(dxf_text_codes(d.text)), font,
              DeviceF(c, placement, anchor.x, anchor.y), rho, a);
 }
@@ -155,7 +154,7 @@ void dxf_draw_mtext(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextDat
     double rotation = d.rotation;
     if (std::fabs(rotation) < 1e-6 && (std::fabs(d.alignment.x) > 1e-6 || std::fabs(d.alignment.y) > 1e-6))
         rotation = std::atan2(d.alignment.y, d.alignment.x);
-    const double rho = rotation + placement.rotation * kPi / 180.0;
+    const double rho = rotation + placement.rotation * std::numbers::pi / 180.0;
     const double box = d.widthFactor * c.view.zoom * std::fabs(placement.scaleX) * c.view.scale;
     const QFontMetricsF metrics(font, c.painter.device());
     std::vector<QString> lines;

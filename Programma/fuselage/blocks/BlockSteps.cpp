@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
 
 namespace {
 
@@ -216,8 +216,8 @@ int COrdinata::BuildHoleStep(CFormerHost& project, int block)
 int COrdinata::BuildWingSlotStep(CFormerHost& project, int block)
 {
     std::vector<std::pair<const CStlMesh*, CDoubleRect>> tools;
-    if (CWingSlotList* slots = project.GetWingSlots())
-        for (const auto& slot : *slots)
+    if (CWingSlotList* wingSlots = project.GetWingSlots())
+        for (const auto& slot : *wingSlots)
             if (slot->m_pMesh)
                 tools.emplace_back(slot->m_pMesh.get(), BoxOf(slot->m_Outline));
     return CutSlotsStep(4, project, block, tools, false);
@@ -227,15 +227,15 @@ int COrdinata::BuildWingSlotStep(CFormerHost& project, int block)
 int COrdinata::BuildCanopySlotStep(CFormerHost& project, int block)
 {
     std::vector<std::pair<const CStlMesh*, CDoubleRect>> tools;
-    if (CCanopySlotList* slots = project.GetCanopySlots())
-        for (const auto& slot : *slots)
+    if (CCanopySlotList* canopySlots = project.GetCanopySlots())
+        for (const auto& slot : *canopySlots)
             if (slot->m_pMesh)
                 tools.emplace_back(slot->m_pMesh.get(), BoxOf(slot->m_Outline));
     return CutSlotsStep(5, project, block, tools, true);
 }
 
 int COrdinata::CutSlotsStep(int step, CFormerHost& project, int block,
-                            const std::vector<std::pair<const CStlMesh*, CDoubleRect>>& slots,
+                            const std::vector<std::pair<const CStlMesh*, CDoubleRect>>& slotMeshes,
                             bool keepPieces)
 {
     CFormerPreviewCache& cache = m_PreviewSteps[step];
@@ -247,7 +247,7 @@ int COrdinata::CutSlotsStep(int step, CFormerHost& project, int block,
         return KeepPrevious(cache);
     COrdinata& rear = *formers->GetAt(block + 1);
     std::vector<const CStlMesh*> tools;
-    for (const auto& [mesh, box] : slots)
+    for (const auto& [mesh, box] : slotMeshes)
         if (box.left < rear.m_XMM && box.right > m_XMM)
             tools.push_back(mesh);
     if (tools.empty())

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
+using formergeometry::Crossings;
 
 int COrdinata::BuildShapeContour(CDDKCurves& target, double kerf, int startAtBottom)
 {

@@ -8,7 +8,7 @@
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <cmath>
 #include <vector>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
+using formergeometry::EndOf;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
 
 namespace {
 

@@ -62,8 +62,8 @@ int COrdinataList::ApplySplitting(bool progress)
     // on the pieces of the previous split or on none.
     return EveryFormer(*this, progress, kApplyingSplitting, [&project](COrdinata& f, int) {
         const int split = f.ApplySplitting(project);
-        const int slots = f.ApplyWingSlots(project);
-        return split && slots;
+        const int slotsCut = f.ApplyWingSlots(project);
+        return split && slotsCut;
     });
 }
 
@@ -72,10 +72,10 @@ int COrdinataList::ApplyWingSlots(bool progress)
     if (!m_pOwner)
         return 0;
     CFormerHost& project = *m_pOwner;
-    const int slots = project.PrepareWingSlots(progress);
+    const int slotsReady = project.PrepareWingSlots(progress);
     const int cuts = EveryFormer(*this, progress, kApplyingWingSlots,
                                  [&project](COrdinata& f, int) { return f.ApplyWingSlots(project); });
-    return slots && cuts ? 1 : 0;
+    return slotsReady && cuts ? 1 : 0;
 }
 
 int COrdinataList::ApplySheetingLofting(int n, bool progress)

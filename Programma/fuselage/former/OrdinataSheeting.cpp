@@ -11,7 +11,10 @@
 #include <cmath>
 #include <numbers>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
+using formergeometry::Crossings;
+using formergeometry::EndOf;
+using formergeometry::kRadians;
 
 namespace {
 

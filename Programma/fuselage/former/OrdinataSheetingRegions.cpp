@@ -8,7 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-using namespace formergeometry;
+using formergeometry::EndOf;
+using formergeometry::kRadians;
 
 namespace {
 

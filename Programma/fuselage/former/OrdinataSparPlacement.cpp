@@ -12,7 +12,10 @@
 #include <numbers>
 #include <optional>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
+using formergeometry::Crossings;
+using formergeometry::EndOf;
+using formergeometry::kRadians;
 
 namespace {
 

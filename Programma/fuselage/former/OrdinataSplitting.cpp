@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <initializer_list>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
 
 namespace {
 
@@ -48,8 +48,8 @@ int COrdinata::ApplyWingSlots(CFormerHost& project)
     // two is computed yet: the split pieces are made only for output.
     const double w = HalfSpan({&m_ShapeHoles, &m_SplitShapeHoles}) + 10;
     CDDKCurves bands;
-    if (CWingSlotList* slots = project.GetWingSlots()) {
-        for (const auto& slot : *slots) {
+    if (CWingSlotList* wingSlots = project.GetWingSlots()) {
+        for (const auto& slot : *wingSlots) {
             if (!slot->APPLY_TO_FORMERS || !slot->m_bValid)
                 continue;
             const CDoubleRect box = BoxOf(slot->m_Outline);

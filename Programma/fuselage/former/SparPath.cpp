@@ -9,7 +9,8 @@
 #include <numbers>
 #include <vector>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
+using formergeometry::EndOf;
 
 namespace {
 

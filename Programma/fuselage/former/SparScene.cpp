@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
 
 namespace {
 

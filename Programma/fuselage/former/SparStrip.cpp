@@ -4,7 +4,7 @@
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/parts/Spar.h"
 
-using namespace formergeometry;
+using formergeometry::BoxOf;
 
 namespace {
 

@@ -9,30 +9,29 @@
 
 namespace {
 
-using D = CAdvancedPathDlg;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{D::IDD,
-                               {292, 92},
-                               {{IDC_STATIC, K::Label, {70, 8, 50, 8}},
-                                {IDC_STATIC, K::Label, {125, 8, 50, 8}},
-                                {IDC_STATIC, K::Label, {180, 8, 50, 8}},
-                                {IDC_STATIC, K::Label, {235, 8, 50, 8}},
-                                {IDC_STATIC, K::Label, {7, 22, 60, 8}},
-                                {IDC_STATIC, K::Label, {70, 40, 50, 8}},
-                                {IDC_STATIC, K::Label, {125, 40, 50, 8}},
-                                {IDC_STATIC, K::Label, {180, 40, 50, 8}},
-                                {IDC_STATIC, K::Label, {235, 40, 50, 8}},
-                                {IDC_STATIC, K::Label, {7, 54, 60, 8}},
-                                {D::IDC_RESET, K::PushButton, {7, 71, 90, 14}},
-                                {IDOK, K::DefPushButton, {123, 71, 50, 14}},
-                                {IDCANCEL, K::PushButton, {179, 71, 50, 14}},
-                                {IDHELP, K::PushButton, {235, 71, 50, 14}}}};
+const DialogTemplate kAdvancedPathDlgTemplate{CAdvancedPathDlg::IDD,
+                                              {292, 92},
+                                              {{IDC_STATIC, K::Label, {70, 8, 50, 8}},
+                                               {IDC_STATIC, K::Label, {125, 8, 50, 8}},
+                                               {IDC_STATIC, K::Label, {180, 8, 50, 8}},
+                                               {IDC_STATIC, K::Label, {235, 8, 50, 8}},
+                                               {IDC_STATIC, K::Label, {7, 22, 60, 8}},
+                                               {IDC_STATIC, K::Label, {70, 40, 50, 8}},
+                                               {IDC_STATIC, K::Label, {125, 40, 50, 8}},
+                                               {IDC_STATIC, K::Label, {180, 40, 50, 8}},
+                                               {IDC_STATIC, K::Label, {235, 40, 50, 8}},
+                                               {IDC_STATIC, K::Label, {7, 54, 60, 8}},
+                                               {CAdvancedPathDlg::IDC_RESET, K::PushButton, {7, 71, 90, 14}},
+                                               {IDOK, K::DefPushButton, {123, 71, 50, 14}},
+                                               {IDCANCEL, K::PushButton, {179, 71, 50, 14}},
+                                               {IDHELP, K::PushButton, {235, 71, 50, 14}}}};
 
 } // namespace
 
 CAdvancedPathDlg::CAdvancedPathDlg(QWidget* parent) : CResizableDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kAdvancedPathDlgTemplate);
     for (int i = 0; i < 8; ++i)
         m_edits[i] = PlaceControl<CRealEdit>(this, IDC_KX0 + i, {70 + 55 * (i % 4), i < 4 ? 20 : 52, 50, 12});
     connect(static_cast<QPushButton*>(GetDlgItem(this, IDC_RESET)), &QPushButton::clicked, this, [this] {

@@ -14,25 +14,25 @@
 
 namespace {
 
-using D = CCncDimensionDlg;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{D::IDD,
-                               {250, 80},
-                               {{IDC_STATIC, K::Label, {7, 9, 150, 8}},
-                                {IDC_STATIC, K::Label, {7, 25, 150, 8}},
-                                {IDC_STATIC, K::Label, {7, 41, 150, 8}},
-                                {D::IDC_UNIT_DISTANCE, K::Label, {216, 9, 26, 8}},
-                                {D::IDC_UNIT_TRAVEL_X, K::Label, {216, 25, 26, 8}},
-                                {D::IDC_UNIT_TRAVEL_Y, K::Label, {216, 41, 26, 8}},
-                                {IDOK, K::DefPushButton, {80, 59, 50, 14}},
-                                {IDCANCEL, K::PushButton, {136, 59, 50, 14}},
-                                {IDHELP, K::PushButton, {192, 59, 50, 14}}}};
+const DialogTemplate kCncDimensionDlgTemplate{
+    CCncDimensionDlg::IDD,
+    {250, 80},
+    {{IDC_STATIC, K::Label, {7, 9, 150, 8}},
+     {IDC_STATIC, K::Label, {7, 25, 150, 8}},
+     {IDC_STATIC, K::Label, {7, 41, 150, 8}},
+     {CCncDimensionDlg::IDC_UNIT_DISTANCE, K::Label, {216, 9, 26, 8}},
+     {CCncDimensionDlg::IDC_UNIT_TRAVEL_X, K::Label, {216, 25, 26, 8}},
+     {CCncDimensionDlg::IDC_UNIT_TRAVEL_Y, K::Label, {216, 41, 26, 8}},
+     {IDOK, K::DefPushButton, {80, 59, 50, 14}},
+     {IDCANCEL, K::PushButton, {136, 59, 50, 14}},
+     {IDHELP, K::PushButton, {192, 59, 50, 14}}}};
 
 } // namespace
 
 CCncDimensionDlg::CCncDimensionDlg(QWidget* parent) : CResizableDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kCncDimensionDlgTemplate);
     m_distance = PlaceControl<CLengthEdit>(this, IDC_DISTANCE, {160, 7, 52, 12});
     m_travelX = PlaceControl<CLengthEdit>(this, IDC_TRAVEL_X, {160, 23, 52, 12});
     m_travelY = PlaceControl<CLengthEdit>(this, IDC_TRAVEL_Y, {160, 39, 52, 12});

@@ -5,8 +5,14 @@
 #include "ui/DialogUnits.h"
 #include "ui/ResizableLayout.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QPlainTextEdit>
+
+QAbstractButton* DialogButton(const QWidget* dialog, int id)
+{
+    return qobject_cast<QAbstractButton*>(GetDlgItem(dialog, id));
+}
 
 QWidget* PlaceControl(QWidget* dialog, QWidget* control, int id, const QRect& units)
 {

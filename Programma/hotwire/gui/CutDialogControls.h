@@ -6,6 +6,7 @@
 #include <string>
 
 class CResizableLayout;
+class QAbstractButton;
 class QComboBox;
 class QPlainTextEdit;
 class QWidget;
@@ -17,6 +18,9 @@ template <class T> T* PlaceControl(QWidget* dialog, int id, const QRect& units)
 {
     return static_cast<T*>(PlaceControl(dialog, new T(dialog), id, units));
 }
+
+// The dialog's check box, radio or push button of that id; null when there is none.
+QAbstractButton* DialogButton(const QWidget* dialog, int id);
 
 // A drop-down combo with an edit field offering the items; any text typed
 // is kept as it stands.

@@ -15,30 +15,30 @@
 
 namespace {
 
-using W = CGCode4AxisDlgWnd;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{CGCode4AxisDlg::IDD,
-                               {330, 252},
-                               {{IDC_STATIC, K::Label, {7, 7, 150, 8}},
-                                {IDC_STATIC, K::Label, {168, 7, 150, 8}},
-                                {W::IDC_NUMBERING, K::CheckBox, {7, 74, 118, 10}},
-                                {IDC_STATIC, K::Label, {130, 75, 44, 8}},
-                                {IDC_STATIC, K::Label, {222, 75, 24, 8}},
-                                {W::IDC_RELATIVE, K::CheckBox, {7, 90, 200, 10}},
-                                {W::IDC_BLANKS, K::CheckBox, {7, 102, 200, 10}},
-                                {W::IDC_BLANK_AFTER_G, K::CheckBox, {7, 114, 200, 10}},
-                                {W::IDC_TWO_DIGITS, K::CheckBox, {7, 126, 200, 10}},
-                                {IDC_STATIC, K::Label, {7, 144, 110, 8}},
-                                {IDC_STATIC, K::Label, {7, 158, 110, 8}},
-                                {IDC_STATIC, K::Label, {168, 144, 110, 8}},
-                                {IDC_STATIC, K::Label, {168, 158, 110, 8}},
-                                {IDC_STATIC, K::Label, {7, 176, 110, 8}},
-                                {IDC_STATIC, K::Label, {168, 176, 110, 8}},
-                                {IDC_STATIC, K::Label, {7, 192, 130, 8}},
-                                {W::IDC_COMMENTS, K::CheckBox, {7, 208, 210, 10}},
-                                {IDOK, K::DefPushButton, {160, 231, 50, 14}},
-                                {IDCANCEL, K::PushButton, {216, 231, 50, 14}},
-                                {IDHELP, K::PushButton, {272, 231, 50, 14}}}};
+const DialogTemplate kGCode4AxisDlgWndTemplate{
+    CGCode4AxisDlg::IDD,
+    {330, 252},
+    {{IDC_STATIC, K::Label, {7, 7, 150, 8}},
+     {IDC_STATIC, K::Label, {168, 7, 150, 8}},
+     {CGCode4AxisDlgWnd::IDC_NUMBERING, K::CheckBox, {7, 74, 118, 10}},
+     {IDC_STATIC, K::Label, {130, 75, 44, 8}},
+     {IDC_STATIC, K::Label, {222, 75, 24, 8}},
+     {CGCode4AxisDlgWnd::IDC_RELATIVE, K::CheckBox, {7, 90, 200, 10}},
+     {CGCode4AxisDlgWnd::IDC_BLANKS, K::CheckBox, {7, 102, 200, 10}},
+     {CGCode4AxisDlgWnd::IDC_BLANK_AFTER_G, K::CheckBox, {7, 114, 200, 10}},
+     {CGCode4AxisDlgWnd::IDC_TWO_DIGITS, K::CheckBox, {7, 126, 200, 10}},
+     {IDC_STATIC, K::Label, {7, 144, 110, 8}},
+     {IDC_STATIC, K::Label, {7, 158, 110, 8}},
+     {IDC_STATIC, K::Label, {168, 144, 110, 8}},
+     {IDC_STATIC, K::Label, {168, 158, 110, 8}},
+     {IDC_STATIC, K::Label, {7, 176, 110, 8}},
+     {IDC_STATIC, K::Label, {168, 176, 110, 8}},
+     {IDC_STATIC, K::Label, {7, 192, 130, 8}},
+     {CGCode4AxisDlgWnd::IDC_COMMENTS, K::CheckBox, {7, 208, 210, 10}},
+     {IDOK, K::DefPushButton, {160, 231, 50, 14}},
+     {IDCANCEL, K::PushButton, {216, 231, 50, 14}},
+     {IDHELP, K::PushButton, {272, 231, 50, 14}}}};
 
 const QStringList kAxisNames{"X", "Y", "Z", "A", "B", "C", "U", "V", "W"};
 const QStringList kWireCommands{"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
@@ -63,7 +63,7 @@ void SetChecked(QCheckBox* box, int32_t value)
 CGCode4AxisDlgWnd::CGCode4AxisDlgWnd(CGCode4AxisDlg& settings, QWidget* parent)
     : CResizableDialog(CGCode4AxisDlg::IDD, parent), m_settings(settings), m_values(settings)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kGCode4AxisDlgWndTemplate);
     m_header = PlaceControl<QPlainTextEdit>(this, IDC_HEADER, {7, 17, 155, 50});
     m_footer = PlaceControl<QPlainTextEdit>(this, IDC_FOOTER, {168, 17, 155, 50});
     m_firstNumber = PlaceControl<CIntEdit>(this, IDC_FIRST_NUMBER, {176, 73, 40, 12});

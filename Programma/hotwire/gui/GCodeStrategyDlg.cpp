@@ -15,24 +15,24 @@
 
 namespace {
 
-using D = CGCodeStrategyDlg;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{D::IDD,
-                               {380, 112},
-                               {{IDC_STATIC, K::Label, {7, 9, 60, 8}},
-                                {D::IDC_EXTRAPOLATION, K::CheckBox, {7, 26, 366, 10}},
-                                {D::IDC_SPEED_LIMIT_ON, K::CheckBox, {7, 44, 170, 10}},
-                                {D::IDC_SPEED_UNIT, K::Label, {230, 45, 40, 8}},
-                                {D::IDC_DWELL_ON, K::CheckBox, {7, 62, 366, 10}},
-                                {IDOK, K::DefPushButton, {211, 91, 50, 14}},
-                                {IDCANCEL, K::PushButton, {267, 91, 50, 14}},
-                                {IDHELP, K::PushButton, {323, 91, 50, 14}}}};
+const DialogTemplate kGCodeStrategyDlgTemplate{
+    CGCodeStrategyDlg::IDD,
+    {380, 112},
+    {{IDC_STATIC, K::Label, {7, 9, 60, 8}},
+     {CGCodeStrategyDlg::IDC_EXTRAPOLATION, K::CheckBox, {7, 26, 366, 10}},
+     {CGCodeStrategyDlg::IDC_SPEED_LIMIT_ON, K::CheckBox, {7, 44, 170, 10}},
+     {CGCodeStrategyDlg::IDC_SPEED_UNIT, K::Label, {230, 45, 40, 8}},
+     {CGCodeStrategyDlg::IDC_DWELL_ON, K::CheckBox, {7, 62, 366, 10}},
+     {IDOK, K::DefPushButton, {211, 91, 50, 14}},
+     {IDCANCEL, K::PushButton, {267, 91, 50, 14}},
+     {IDHELP, K::PushButton, {323, 91, 50, 14}}}};
 
 } // namespace
 
 CGCodeStrategyDlg::CGCodeStrategyDlg(QWidget* parent) : CResizableDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kGCodeStrategyDlgTemplate);
     m_feedStrategy = PlaceControl<QComboBox>(this, IDC_FEED_STRATEGY, {70, 7, 303, 12});
     FillSpeedStrategyCombo(this, IDC_FEED_STRATEGY);
     m_speedLimit = PlaceControl<CSpeedEdit>(this, IDC_SPEED_LIMIT, {180, 43, 46, 12});

@@ -12,26 +12,26 @@
 namespace {
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{CGmfcCutDlg::IDD,
-                               {230, 112},
-                               {{IDC_STATIC, K::Label, {7, 9, 70, 8}},
-                                {IDC_STATIC, K::Label, {7, 25, 70, 8}},
-                                {IDC_STATIC, K::Label, {7, 41, 70, 8}},
-                                {IDC_STATIC, K::Label, {7, 57, 70, 8}},
-                                {IDC_STATIC, K::Label, {7, 73, 70, 8}},
-                                {IDC_STATIC, K::Label, {136, 41, 30, 8}},
-                                {IDC_STATIC, K::Label, {136, 57, 30, 8}},
-                                {IDC_STATIC, K::Label, {136, 73, 30, 8}},
-                                {IDOK, K::DefPushButton, {60, 91, 50, 14}},
-                                {IDCANCEL, K::PushButton, {116, 91, 50, 14}},
-                                {IDHELP, K::PushButton, {172, 91, 50, 14}}}};
+const DialogTemplate kGmfcCutDlgWndTemplate{CGmfcCutDlg::IDD,
+                                            {230, 112},
+                                            {{IDC_STATIC, K::Label, {7, 9, 70, 8}},
+                                             {IDC_STATIC, K::Label, {7, 25, 70, 8}},
+                                             {IDC_STATIC, K::Label, {7, 41, 70, 8}},
+                                             {IDC_STATIC, K::Label, {7, 57, 70, 8}},
+                                             {IDC_STATIC, K::Label, {7, 73, 70, 8}},
+                                             {IDC_STATIC, K::Label, {136, 41, 30, 8}},
+                                             {IDC_STATIC, K::Label, {136, 57, 30, 8}},
+                                             {IDC_STATIC, K::Label, {136, 73, 30, 8}},
+                                             {IDOK, K::DefPushButton, {60, 91, 50, 14}},
+                                             {IDCANCEL, K::PushButton, {116, 91, 50, 14}},
+                                             {IDHELP, K::PushButton, {172, 91, 50, 14}}}};
 
 } // namespace
 
 CGmfcCutDlgWnd::CGmfcCutDlgWnd(CGmfcCutDlg& settings, QWidget* parent)
     : CResizableDialog(CGmfcCutDlg::IDD, parent), m_settings(settings), m_values(settings)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kGmfcCutDlgWndTemplate);
     m_foamName = PlaceControl<QLineEdit>(this, IDC_FOAM_NAME, {80, 7, 143, 12});
     m_tableName = PlaceControl<QLineEdit>(this, IDC_TABLE_NAME, {80, 23, 143, 12});
     m_cutSpeed = PlaceControl<CPosRealEdit>(this, IDC_CUT_SPEED, {80, 39, 52, 12});

@@ -11,27 +11,27 @@
 
 namespace {
 
-using D = CPostCutPathDlg;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{D::IDD,
-                               {260, 124},
-                               {{D::IDC_TYPE_NONE, K::RadioButton, {7, 7, 246, 10}},
-                                {D::IDC_TYPE_FAST_BACK, K::RadioButton, {7, 21, 246, 10}},
-                                {D::IDC_TYPE_SLOW_BACK, K::RadioButton, {7, 35, 246, 10}},
-                                {D::IDC_TYPE_SAFE_PATH, K::RadioButton, {7, 49, 246, 10}},
-                                {IDC_STATIC, K::Label, {20, 66, 130, 8}},
-                                {IDC_STATIC, K::Label, {20, 82, 130, 8}},
-                                {D::IDC_UNIT_HEIGHT, K::Label, {210, 66, 26, 8}},
-                                {D::IDC_UNIT_X, K::Label, {210, 82, 26, 8}},
-                                {IDOK, K::DefPushButton, {90, 103, 50, 14}},
-                                {IDCANCEL, K::PushButton, {146, 103, 50, 14}},
-                                {IDHELP, K::PushButton, {202, 103, 50, 14}}}};
+const DialogTemplate kPostCutPathDlgTemplate{
+    CPostCutPathDlg::IDD,
+    {260, 124},
+    {{CPostCutPathDlg::IDC_TYPE_NONE, K::RadioButton, {7, 7, 246, 10}},
+     {CPostCutPathDlg::IDC_TYPE_FAST_BACK, K::RadioButton, {7, 21, 246, 10}},
+     {CPostCutPathDlg::IDC_TYPE_SLOW_BACK, K::RadioButton, {7, 35, 246, 10}},
+     {CPostCutPathDlg::IDC_TYPE_SAFE_PATH, K::RadioButton, {7, 49, 246, 10}},
+     {IDC_STATIC, K::Label, {20, 66, 130, 8}},
+     {IDC_STATIC, K::Label, {20, 82, 130, 8}},
+     {CPostCutPathDlg::IDC_UNIT_HEIGHT, K::Label, {210, 66, 26, 8}},
+     {CPostCutPathDlg::IDC_UNIT_X, K::Label, {210, 82, 26, 8}},
+     {IDOK, K::DefPushButton, {90, 103, 50, 14}},
+     {IDCANCEL, K::PushButton, {146, 103, 50, 14}},
+     {IDHELP, K::PushButton, {202, 103, 50, 14}}}};
 
 } // namespace
 
 CPostCutPathDlg::CPostCutPathDlg(QWidget* parent) : CResizableDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kPostCutPathDlgTemplate);
     m_safeHeight = PlaceControl<CPosLengthEdit>(this, IDC_SAFE_HEIGHT, {152, 64, 52, 12});
     m_safeX = PlaceControl<CPosLengthEdit>(this, IDC_SAFE_X, {152, 80, 52, 12});
     for (int i = 0; i < 4; ++i) {

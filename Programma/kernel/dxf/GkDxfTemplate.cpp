@@ -178,10 +178,10 @@ int16_t GkDxfTemplate::slotFor(int32_t code, int32_t occurrence) const
     const int32_t r = repeatIndex(code);
     if (r < 0)
         return first_slot[static_cast<size_t>(code)];
-    const auto& slots = repeat_slots[static_cast<size_t>(r)];
-    if (occurrence < 0 || static_cast<size_t>(occurrence) >= slots.size())
+    const auto& repeats = repeat_slots[static_cast<size_t>(r)];
+    if (occurrence < 0 || static_cast<size_t>(occurrence) >= repeats.size())
         return kNoSlot;
-    return slots[static_cast<size_t>(occurrence)];
+    return repeats[static_cast<size_t>(occurrence)];
 }
 
 const GkDxfTemplate* gk_dxf_template(uint32_t type, int32_t version)

@@ -138,7 +138,7 @@ public:
                     if (admits(n))
                         best = n;
             }
-            if (!emit(best))
+            if (!emit_piece(best))
                 return false;
             window_.drop(best);
         }
@@ -422,7 +422,7 @@ private:
         return append(make(p.edge, gk_arc_new_bulge(&p.arc.p0, &p.arc.p1, p.arc.bulge)));
     }
 
-    bool emit(size_t n)
+    bool emit_piece(size_t n)
     {
         const Piece& p = window_.front();
         if (n == 1 && p.half == 1 && pending_ && pending_->edge == p.edge) {

@@ -26,11 +26,6 @@
 
 namespace {
 
-void free_loop(void* loop)
-{
-    gk_loop_free(static_cast<GkLoop*>(loop));
-}
-
 // Start point of the loop on the true offset of the source at d. nearest
 // (may be null) finds points on the source as it runs now.
 bool lies_on_offset(const GkLoop* source, const gk::LoopNearest* nearest, double d,
@@ -78,16 +73,6 @@ void turn_round(GkLoop* loop)
         gk_list_reverse(loop->sides);
 }
 
-void free_curve(void* curve)
-{
-    gk_curve_free(static_cast<GkCurve*>(curve));
-}
-
-void free_edge(void* edge)
-{
-    gk_edge_free(static_cast<GkEdge*>(edge));
-}
-
 // A polyline edge whose offset by the signed loop distance does not stay one
 // piece: it turns back on itself (or its vertex blocks part), so its pieces
 // cannot be chained with the loop's other edges.
@@ -97,7 +82,7 @@ bool offset_breaks(const GkEdge* edge, double distance, GkList* scratch)
         return false;
     const int32_t n = gk_curve_offset(edge->curve, edge->direction < 0 ? -distance : distance, scratch);
     for (GkNode* node = scratch->head; node; node = node->next)
-        free_curve(node->item);
+        gk::free_curve_item(node->item);
     gk_list_clear(scratch);
     return n != 1;
 }
@@ -133,7 +118,7 @@ bool append_segments(const GkEdge* edge, GkList* edges)
             ok = false;
         }
     }
-    gk_list_free_with(segments, free_curve);
+    gk_list_free_with(segments, gk::free_curve_item);
     return ok;
 }
 
@@ -178,7 +163,7 @@ Split split_breaking_polylines(GkLoop* loop, double distance, GkLoop** work)
     }
     GkLoop* made = ok ? gk_loop_new(nullptr, edges) : nullptr;
     if (!made) {
-        gk_list_free_with(edges, free_edge);
+        gk_list_free_with(edges, gk::free_edge_item);
         return Split::Failed;
     }
     made->source = loop->source ? loop->source : loop;
@@ -285,7 +270,7 @@ void nest_into_regions(GkList* loops, GkList* result)
             if (region) {
                 gk_region_free(region);
             } else {
-                gk_list_free_with(region_loops, free_loop);
+                gk_list_free_with(region_loops, gk::free_loop_item);
             }
         }
         for (size_t k = outer; k < candidates.size(); ++k)
@@ -365,7 +350,7 @@ GkList* offset_loop(GkLoop* loop, double distance, const GkOffsetOptions* option
     std::vector<const GkEdge*> probes;
     if (made)
         gk::offset_trim_and_stitch(loop, distance_of_source, nearest_on_source, d, offsets, made, &probes);
-    gk_list_free_with(offsets, free_loop);
+    gk_list_free_with(offsets, gk::free_loop_item);
     if (reversed)
         turn_round(loop);
     if (!made)
@@ -503,7 +488,7 @@ GkList* offset_each(const GkList* loops, double distance, const GkOffsetOptions*
     GkList* made = gk_list_new();
     for (GkNode* node = made ? loops->head : nullptr; node; node = node->next) {
         if (!offset_directly(static_cast<GkLoop*>(node->item), distance, options, made)) {
-            gk_list_free_with(made, free_loop);
+            gk_list_free_with(made, gk::free_loop_item);
             return nullptr;
         }
     }
@@ -549,7 +534,7 @@ GkList* offset_in_steps(GkLoop* loop, double distance, const GkOffsetOptions* op
             current ? offset_each(current, s, options) : offset_directly(loop, s, options, nullptr);
         if (current) {
             take_roots(stepped, current);
-            gk_list_free_with(current, free_loop);
+            gk_list_free_with(current, gk::free_loop_item);
         }
         current = stepped;
         if (!current)
@@ -563,7 +548,7 @@ GkList* offset_in_steps(GkLoop* loop, double distance, const GkOffsetOptions* op
         }
     }
     if (current)
-        gk_list_free_with(current, free_loop);
+        gk_list_free_with(current, gk::free_loop_item);
     if (!made || !list)
         return made;
     for (GkNode* node = made->head; node; node = node->next)
@@ -602,8 +587,8 @@ GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptio
         GkList* made = gk_loop_offset(loop, distance, options, nullptr);
         if (!made) {
             // One loop's offset failed: the region's would be wrong, not smaller.
-            gk_list_free_with(outer, free_loop);
-            gk_list_free_with(islands, free_loop);
+            gk_list_free_with(outer, gk::free_loop_item);
+            gk_list_free_with(islands, gk::free_loop_item);
             if (!list)
                 gk_list_free_with(out, [](void* r) { gk_region_free(static_cast<GkRegion*>(r)); });
             return nullptr;
@@ -619,7 +604,7 @@ GkList* gk_regions_offset(GkRegion* region, double distance, const GkOffsetOptio
         first = false;
     }
     GkList* assembled = gk_offset_assemble_loops(outer);
-    gk_list_free_with(outer, free_loop);
+    gk_list_free_with(outer, gk::free_loop_item);
     if (!assembled)
         assembled = gk_list_new();
     GkLoop* source_outer = static_cast<GkLoop*>(gk_list_first_item(region->loops));

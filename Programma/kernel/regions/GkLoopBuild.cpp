@@ -95,11 +95,11 @@ bool may_meet(const std::vector<GkPoint>& at, const std::vector<uint8_t>& valid,
     // non-negative coordinates.
     const GkPoint origin{box.min.x - cell, box.min.y - cell};
     const uint64_t stride = static_cast<uint64_t>(ny) + 1;
-    size_t slots = 16;
-    while (slots < count)
-        slots *= 2;
-    const int shift = 64 - std::countr_zero(slots);
-    std::vector<uint32_t> head(slots, UINT32_MAX);
+    size_t slot_count = 16;
+    while (slot_count < count)
+        slot_count *= 2;
+    const int shift = 64 - std::countr_zero(slot_count);
+    std::vector<uint32_t> head(slot_count, UINT32_MAX);
     std::vector<uint32_t> next(at.size(), UINT32_MAX);
     auto slot_of = [&](uint64_t cell_key) {
         return static_cast<size_t>((cell_key * 0x9E3779B97F4A7C15ull) >> shift);

@@ -170,11 +170,11 @@ void CurveChainer::index_ends()
     grid_ok_ = true;
     // Each curve is listed once in the cell of each of its ends (once when
     // both lie in one cell); the cells of a table slot form a chain.
-    size_t slots = 16;
-    while (slots < 4 * n)
-        slots *= 2;
-    slot_key_.assign(slots, -1);
-    slot_head_.assign(slots, kNone);
+    size_t slot_count = 16;
+    while (slot_count < 4 * n)
+        slot_count *= 2;
+    slot_key_.assign(slot_count, -1);
+    slot_head_.assign(slot_count, kNone);
     entry_item_.clear();
     entry_next_.clear();
     entry_item_.reserve(2 * n);

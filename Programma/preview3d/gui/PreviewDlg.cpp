@@ -52,7 +52,7 @@ struct ControlTemplate {
 
 // The template in pixels at the designed size; the dialog then opens almost
 // full screen and the anchors place everything.
-const ControlTemplate kControls[] = {
+const ControlTemplate kPreviewDlgControls[] = {
     {IDC_OBJECT_TREE, Kind::Tree, {6, 6, 228, 250}},
     {IDC_VIEW_TOP, Kind::Button, {6, 262, 110, 24}},
     {IDC_VIEW_BOTTOM, Kind::Button, {124, 262, 110, 24}},
@@ -95,7 +95,7 @@ const char* kBackgroundKey = "BGColor";
 C3DPreviewDlg::C3DPreviewDlg(QWidget* parent) : CResizableDialog(IDD, parent)
 {
     setWindowTitle(DialogText(IDD, 0));
-    for (const ControlTemplate& c : kControls) {
+    for (const ControlTemplate& c : kPreviewDlgControls) {
         QWidget* w = nullptr; // the control just made
         switch (c.kind) {
         case Kind::Button: {
@@ -198,7 +198,7 @@ bool C3DPreviewDlg::OnInitDialog()
     AddAnchor(m_preview, AnchorTopLeft, AnchorBottomRight);
     AddAnchor(m_frame, AnchorTopLeft, AnchorBottomRight);
     AddAnchor(m_tree, AnchorTopLeft, AnchorBottomLeft);
-    for (const ControlTemplate& c : kControls)
+    for (const ControlTemplate& c : kPreviewDlgControls)
         if (c.id != IDC_OBJECT_TREE && c.id != IDC_PREVIEW_FRAME)
             AddAnchor(GetDlgItem(this, c.id), AnchorBottomLeft, AnchorBottomLeft);
 

@@ -23,9 +23,8 @@ constexpr double kRadians = 0.017453292519943295;
 constexpr double kLargestAngle = 1.3962634015954636; // 80 degrees
 
 using K = DialogControlKind;
-using D = CCanopySlotDlg;
-const DialogTemplate kTemplate{
-    D::IDD,
+const DialogTemplate kCanopySlotDlgTemplate{
+    CCanopySlotDlg::IDD,
     {560, 330},
     {
         {IDC_STATIC, K::Label, {7, 9, 70, 10}},
@@ -45,10 +44,10 @@ const DialogTemplate kTemplate{
         {1302, K::Label, {130, 112, 15, 10}},
         {1304, K::Label, {130, 126, 15, 10}},
         {1305, K::Label, {130, 154, 15, 10}},
-        {D::IDC_APPLY, K::PushButton, {7, 176, 60, 14}},
-        {D::IDC_PREVIEW_3D, K::PushButton, {71, 176, 60, 14}},
-        {D::IDC_TRANSPARENCY_LABEL, K::Label, {7, 196, 50, 10}},
-        {D::IDC_PLACEHOLDER, K::Label, {212, 7, 341, 316}},
+        {CCanopySlotDlg::IDC_APPLY, K::PushButton, {7, 176, 60, 14}},
+        {CCanopySlotDlg::IDC_PREVIEW_3D, K::PushButton, {71, 176, 60, 14}},
+        {CCanopySlotDlg::IDC_TRANSPARENCY_LABEL, K::Label, {7, 196, 50, 10}},
+        {CCanopySlotDlg::IDC_PLACEHOLDER, K::Label, {212, 7, 341, 316}},
         {IDOK, K::PushButton, {7, 309, 50, 14}},
         {IDCANCEL, K::PushButton, {61, 309, 50, 14}},
     },
@@ -67,7 +66,7 @@ bool OutlineHeightAt(CDDKCurves& outline, double x, double* y)
 } // namespace
 
 CCanopySlotDlg::CCanopySlotDlg(CProgetto& project, CPreviewOptions& options, QWidget* parent)
-    : CSlotDialogBase(kTemplate, project, options, parent)
+    : CSlotDialogBase(kCanopySlotDlgTemplate, project, options, parent)
 {
     const CDialogUnits units(this);
     m_name = CreateControl<QLineEdit>(this, IDC_NAME, units.MapDialogRect({80, 7, 125, 12}));

@@ -38,12 +38,11 @@
 namespace {
 
 using K = DialogControlKind;
-using D = CFormerEditDlg;
 
 constexpr const char* kSettingsSection = "DialEditOrdinata";
 constexpr const char* kSettingKeys[4] = {"ThickEdit", "ThickSel", "EditBlack", "KeepShow"};
-constexpr int kSettingIds[4] = {D::IDC_THICK_EDIT, D::IDC_THICK_SELECTED, D::IDC_EDIT_BLACK,
-                                D::IDC_KEEP_SHOWN};
+constexpr int kSettingIds[4] = {CFormerEditDlg::IDC_THICK_EDIT, CFormerEditDlg::IDC_THICK_SELECTED,
+                                CFormerEditDlg::IDC_EDIT_BLACK, CFormerEditDlg::IDC_KEEP_SHOWN};
 constexpr int kColNumber = 64115;
 constexpr int kColStatus = 64132;
 constexpr int kEditingStatus = 64432;
@@ -70,55 +69,59 @@ enum : int {
     ID_PREVIEW_3D = 32795
 };
 
-const DialogTemplate kTemplate{D::IDD,
-                               {642, 362},
-                               {
-                                   {D::IDC_UNDO, K::PushButton, {7, 4, 20, 14}},
-                                   {D::IDC_REDO, K::PushButton, {29, 4, 20, 14}},
-                                   {D::ID_SET_IMAGE, K::PushButton, {57, 4, 20, 14}},
-                                   {D::ID_DELETE_IMAGE, K::PushButton, {79, 4, 20, 14}},
-                                   {D::ID_UPPER_FILLET, K::PushButton, {101, 4, 22, 14}},
-                                   {D::ID_UPPER_CHAMFER, K::PushButton, {125, 4, 22, 14}},
-                                   {D::ID_UPPER_CUSTOM, K::PushButton, {149, 4, 24, 14}},
-                                   {D::ID_LOWER_FILLET, K::PushButton, {179, 4, 22, 14}},
-                                   {D::ID_LOWER_CHAMFER, K::PushButton, {203, 4, 22, 14}},
-                                   {D::ID_LOWER_CUSTOM, K::PushButton, {227, 4, 24, 14}},
-                                   {D::ID_COPY_UPPER_FROM, K::PushButton, {257, 4, 22, 14}},
-                                   {D::ID_COPY_LOWER_FROM, K::PushButton, {281, 4, 22, 14}},
-                                   {D::IDC_ADD_SMOOTH, K::PushButton, {309, 4, 20, 14}},
-                                   {D::IDC_ADD_CORNER, K::PushButton, {331, 4, 20, 14}},
-                                   {D::IDC_DELETE_POINT, K::PushButton, {353, 4, 20, 14}},
-                                   {D::IDC_FIT, K::PushButton, {379, 4, 20, 14}},
-                                   {D::IDC_ZOOM_IN, K::PushButton, {401, 4, 20, 14}},
-                                   {D::IDC_ZOOM_OUT, K::PushButton, {423, 4, 20, 14}},
-                                   {D::IDC_MEASURE, K::PushButton, {445, 4, 20, 14}},
-                                   {D::IDC_TRANSPARENCY_LABEL, K::Label, {470, 6, 56, 10}},
-                                   {D::IDC_LIST_LABEL, K::Label, {7, 24, 190, 18}},
-                                   {D::IDC_EDIT_SELECTED, K::PushButton, {7, 218, 190, 20}},
-                                   {D::IDC_SHOW_ALL, K::PushButton, {7, 242, 93, 14}},
-                                   {D::IDC_HIDE_ALL, K::PushButton, {104, 242, 93, 14}},
-                                   {D::IDC_COLOUR_LABEL, K::Label, {7, 259, 190, 10}},
-                                   {D::IDC_EDIT_BLACK, K::CheckBox, {7, 288, 190, 10}},
-                                   {D::IDC_THICK_EDIT, K::CheckBox, {7, 300, 190, 10}},
-                                   {D::IDC_THICK_SELECTED, K::CheckBox, {7, 312, 190, 10}},
-                                   {D::IDC_KEEP_SHOWN, K::CheckBox, {7, 324, 190, 10}},
-                                   {D::IDC_PLACEHOLDER, K::Label, {205, 24, 430, 312}},
-                                   {D::IDC_STATUS, K::Label, {7, 344, 450, 10}},
-                                   {IDCANCEL, K::PushButton, {530, 342, 50, 14}},
-                                   {IDHELP, K::PushButton, {585, 342, 50, 14}},
-                               }};
+const DialogTemplate kFormerEditDlgTemplate{
+    CFormerEditDlg::IDD,
+    {642, 362},
+    {
+        {CFormerEditDlg::IDC_UNDO, K::PushButton, {7, 4, 20, 14}},
+        {CFormerEditDlg::IDC_REDO, K::PushButton, {29, 4, 20, 14}},
+        {CFormerEditDlg::ID_SET_IMAGE, K::PushButton, {57, 4, 20, 14}},
+        {CFormerEditDlg::ID_DELETE_IMAGE, K::PushButton, {79, 4, 20, 14}},
+        {CFormerEditDlg::ID_UPPER_FILLET, K::PushButton, {101, 4, 22, 14}},
+        {CFormerEditDlg::ID_UPPER_CHAMFER, K::PushButton, {125, 4, 22, 14}},
+        {CFormerEditDlg::ID_UPPER_CUSTOM, K::PushButton, {149, 4, 24, 14}},
+        {CFormerEditDlg::ID_LOWER_FILLET, K::PushButton, {179, 4, 22, 14}},
+        {CFormerEditDlg::ID_LOWER_CHAMFER, K::PushButton, {203, 4, 22, 14}},
+        {CFormerEditDlg::ID_LOWER_CUSTOM, K::PushButton, {227, 4, 24, 14}},
+        {CFormerEditDlg::ID_COPY_UPPER_FROM, K::PushButton, {257, 4, 22, 14}},
+        {CFormerEditDlg::ID_COPY_LOWER_FROM, K::PushButton, {281, 4, 22, 14}},
+        {CFormerEditDlg::IDC_ADD_SMOOTH, K::PushButton, {309, 4, 20, 14}},
+        {CFormerEditDlg::IDC_ADD_CORNER, K::PushButton, {331, 4, 20, 14}},
+        {CFormerEditDlg::IDC_DELETE_POINT, K::PushButton, {353, 4, 20, 14}},
+        {CFormerEditDlg::IDC_FIT, K::PushButton, {379, 4, 20, 14}},
+        {CFormerEditDlg::IDC_ZOOM_IN, K::PushButton, {401, 4, 20, 14}},
+        {CFormerEditDlg::IDC_ZOOM_OUT, K::PushButton, {423, 4, 20, 14}},
+        {CFormerEditDlg::IDC_MEASURE, K::PushButton, {445, 4, 20, 14}},
+        {CFormerEditDlg::IDC_TRANSPARENCY_LABEL, K::Label, {470, 6, 56, 10}},
+        {CFormerEditDlg::IDC_LIST_LABEL, K::Label, {7, 24, 190, 18}},
+        {CFormerEditDlg::IDC_EDIT_SELECTED, K::PushButton, {7, 218, 190, 20}},
+        {CFormerEditDlg::IDC_SHOW_ALL, K::PushButton, {7, 242, 93, 14}},
+        {CFormerEditDlg::IDC_HIDE_ALL, K::PushButton, {104, 242, 93, 14}},
+        {CFormerEditDlg::IDC_COLOUR_LABEL, K::Label, {7, 259, 190, 10}},
+        {CFormerEditDlg::IDC_EDIT_BLACK, K::CheckBox, {7, 288, 190, 10}},
+        {CFormerEditDlg::IDC_THICK_EDIT, K::CheckBox, {7, 300, 190, 10}},
+        {CFormerEditDlg::IDC_THICK_SELECTED, K::CheckBox, {7, 312, 190, 10}},
+        {CFormerEditDlg::IDC_KEEP_SHOWN, K::CheckBox, {7, 324, 190, 10}},
+        {CFormerEditDlg::IDC_PLACEHOLDER, K::Label, {205, 24, 430, 312}},
+        {CFormerEditDlg::IDC_STATUS, K::Label, {7, 344, 450, 10}},
+        {IDCANCEL, K::PushButton, {530, 342, 50, 14}},
+        {IDHELP, K::PushButton, {585, 342, 50, 14}},
+    }};
 
 struct Tip {
     int id, text;
 };
 constexpr Tip kTips[] = {
-    {D::IDC_UNDO, 64107},        {D::IDC_REDO, 64108},           {D::ID_SET_IMAGE, 64407},
-    {D::ID_DELETE_IMAGE, 64408}, {D::ID_UPPER_FILLET, 64414},    {D::ID_UPPER_CHAMFER, 64415},
-    {D::ID_UPPER_CUSTOM, 64420}, {D::ID_LOWER_FILLET, 64416},    {D::ID_LOWER_CHAMFER, 64417},
-    {D::ID_LOWER_CUSTOM, 64421}, {D::ID_COPY_UPPER_FROM, 64437}, {D::ID_COPY_LOWER_FROM, 64438},
-    {D::IDC_ADD_SMOOTH, 64422},  {D::IDC_ADD_CORNER, 64423},     {D::IDC_DELETE_POINT, 64424},
-    {D::IDC_FIT, 64094},         {D::IDC_ZOOM_IN, 64095},        {D::IDC_ZOOM_OUT, 64096},
-    {D::IDC_MEASURE, 64127}};
+    {CFormerEditDlg::IDC_UNDO, 64107},           {CFormerEditDlg::IDC_REDO, 64108},
+    {CFormerEditDlg::ID_SET_IMAGE, 64407},       {CFormerEditDlg::ID_DELETE_IMAGE, 64408},
+    {CFormerEditDlg::ID_UPPER_FILLET, 64414},    {CFormerEditDlg::ID_UPPER_CHAMFER, 64415},
+    {CFormerEditDlg::ID_UPPER_CUSTOM, 64420},    {CFormerEditDlg::ID_LOWER_FILLET, 64416},
+    {CFormerEditDlg::ID_LOWER_CHAMFER, 64417},   {CFormerEditDlg::ID_LOWER_CUSTOM, 64421},
+    {CFormerEditDlg::ID_COPY_UPPER_FROM, 64437}, {CFormerEditDlg::ID_COPY_LOWER_FROM, 64438},
+    {CFormerEditDlg::IDC_ADD_SMOOTH, 64422},     {CFormerEditDlg::IDC_ADD_CORNER, 64423},
+    {CFormerEditDlg::IDC_DELETE_POINT, 64424},   {CFormerEditDlg::IDC_FIT, 64094},
+    {CFormerEditDlg::IDC_ZOOM_IN, 64095},        {CFormerEditDlg::IDC_ZOOM_OUT, 64096},
+    {CFormerEditDlg::IDC_MEASURE, 64127}};
 
 QIcon ColourSwatch(int colour)
 {
@@ -137,7 +140,7 @@ bool Rounded(const COrdinata& f)
 CFormerEditDlg::CFormerEditDlg(CProgetto* project, CCadDrawing* drawing, int former, QWidget* parent)
     : CContextDialog(IDD, parent), m_pProgetto(project), m_pDrawing(drawing), m_nEditedFormer(former)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kFormerEditDlgTemplate);
     const CDialogUnits units(this);
     m_list = new CListCtrlEx(this, IDC_FORMERS);
     SetCtrlId(m_list, IDC_FORMERS);

@@ -50,27 +50,28 @@ constexpr int kExitWithoutSaving = 64072;
 constexpr int kUndoLevels = 100;
 
 using K = DialogControlKind;
-using D = CFormersShapeDlg;
 constexpr int IDC_OFFSET_LABEL = 1014;
 constexpr int IDC_UNIT_POSITION = 1299, IDC_UNIT_UPPER_X = 1300, IDC_UNIT_UPPER_Y = 1301,
               IDC_UNIT_LOWER_X = 1302, IDC_UNIT_OFFSET = 1304, IDC_UNIT_LOWER_Y = 1305;
 constexpr int IDC_DEGREES = 1306;
 // The captions of the position, the four radius rows and the slant row.
 constexpr int kRowLabelIds[6] = {1310, 1311, 1312, 1313, 1314, 1315};
-constexpr int kValueIds[D::kValues] = {D::IDC_POSITION, D::IDC_UPPER_X, D::IDC_UPPER_Y,
-                                       D::IDC_LOWER_X,  D::IDC_LOWER_Y, D::IDC_OFFSET};
-constexpr int kUnitIds[D::kValues] = {IDC_UNIT_POSITION, IDC_UNIT_UPPER_X, IDC_UNIT_UPPER_Y,
-                                      IDC_UNIT_LOWER_X,  IDC_UNIT_LOWER_Y, IDC_UNIT_OFFSET};
-constexpr int kModeIds[5] = {D::IDC_UPPER_X_MODE, D::IDC_UPPER_Y_MODE, D::IDC_LOWER_X_MODE,
-                             D::IDC_LOWER_Y_MODE, D::IDC_OFFSET_MODE};
+constexpr int kValueIds[CFormersShapeDlg::kValues] = {
+    CFormersShapeDlg::IDC_POSITION, CFormersShapeDlg::IDC_UPPER_X, CFormersShapeDlg::IDC_UPPER_Y,
+    CFormersShapeDlg::IDC_LOWER_X,  CFormersShapeDlg::IDC_LOWER_Y, CFormersShapeDlg::IDC_OFFSET};
+constexpr int kUnitIds[CFormersShapeDlg::kValues] = {IDC_UNIT_POSITION, IDC_UNIT_UPPER_X, IDC_UNIT_UPPER_Y,
+                                                     IDC_UNIT_LOWER_X,  IDC_UNIT_LOWER_Y, IDC_UNIT_OFFSET};
+constexpr int kModeIds[5] = {CFormersShapeDlg::IDC_UPPER_X_MODE, CFormersShapeDlg::IDC_UPPER_Y_MODE,
+                             CFormersShapeDlg::IDC_LOWER_X_MODE, CFormersShapeDlg::IDC_LOWER_Y_MODE,
+                             CFormersShapeDlg::IDC_OFFSET_MODE};
 
-const DialogTemplate kTemplate{
-    D::IDD,
+const DialogTemplate kFormersShapeDlgTemplate{
+    CFormersShapeDlg::IDD,
     {640, 400},
     {
         {IDC_STATIC, K::GroupBox, {7, 130, 300, 160}}, // "Parameters of the selected Former : "
-        {D::IDC_ROUNDED, K::RadioButton, {14, 142, 60, 10}},
-        {D::IDC_ELLIPTICAL, K::RadioButton, {80, 142, 60, 10}},
+        {CFormersShapeDlg::IDC_ROUNDED, K::RadioButton, {14, 142, 60, 10}},
+        {CFormersShapeDlg::IDC_ELLIPTICAL, K::RadioButton, {80, 142, 60, 10}},
         {kRowLabelIds[0], K::Label, {14, 158, 94, 10}}, // "Distance from Nose :"
         {IDC_UNIT_POSITION, K::Label, {164, 158, 20, 10}},
         {kRowLabelIds[1], K::Label, {14, 174, 94, 10}}, // "Upper filling Radius X :"
@@ -83,27 +84,27 @@ const DialogTemplate kTemplate{
         {IDC_UNIT_LOWER_Y, K::Label, {164, 222, 20, 10}},
         {kRowLabelIds[5], K::Label, {14, 238, 94, 10}}, // "Side Slant angle :"
         {IDC_DEGREES, K::Label, {164, 238, 20, 10}},
-        {D::IDC_SLANT_INTERPOLATED, K::CheckBox, {190, 238, 100, 10}},
+        {CFormersShapeDlg::IDC_SLANT_INTERPOLATED, K::CheckBox, {190, 238, 100, 10}},
         {IDC_OFFSET_LABEL, K::Label, {14, 174, 94, 20}},
         {IDC_UNIT_OFFSET, K::Label, {164, 174, 20, 10}},
-        {D::IDC_PERCENT, K::CheckBox, {14, 256, 100, 10}},
-        {D::IDC_MAKE_CONTROL, K::PushButton, {14, 270, 160, 14}},
-        {D::IDC_APPLY, K::PushButton, {250, 270, 50, 14}},
-        {D::IDC_UNDO, K::PushButton, {7, 296, 40, 14}},
-        {D::IDC_REDO, K::PushButton, {50, 296, 40, 14}},
-        {D::IDC_DELETE, K::PushButton, {93, 296, 40, 14}},
-        {D::IDC_SPACE_EVENLY, K::PushButton, {136, 296, 60, 14}},
-        {D::IDC_FIT, K::PushButton, {199, 296, 34, 14}},
-        {D::IDC_ZOOM_IN, K::PushButton, {236, 296, 34, 14}},
-        {D::IDC_ZOOM_OUT, K::PushButton, {273, 296, 34, 14}},
-        {D::IDC_ADD, K::PushButton, {7, 314, 40, 14}},
-        {D::IDC_MEASURE, K::PushButton, {50, 314, 50, 14}},
-        {D::IDC_DRAG_PREVIEW, K::CheckBox, {104, 316, 200, 10}},
-        {D::IDC_EDIT_FULL_SCREEN, K::PushButton, {7, 334, 300, 14}},
-        {D::IDC_PLACEHOLDER, K::Label, {315, 7, 318, 250}},
-        {D::IDC_SECTION_PLACEHOLDER, K::Label, {315, 262, 200, 110}},
-        {D::IDC_TRANSPARENCY_LABEL, K::Label, {520, 262, 60, 10}},
-        {D::IDC_STATUS, K::Label, {7, 380, 400, 10}},
+        {CFormersShapeDlg::IDC_PERCENT, K::CheckBox, {14, 256, 100, 10}},
+        {CFormersShapeDlg::IDC_MAKE_CONTROL, K::PushButton, {14, 270, 160, 14}},
+        {CFormersShapeDlg::IDC_APPLY, K::PushButton, {250, 270, 50, 14}},
+        {CFormersShapeDlg::IDC_UNDO, K::PushButton, {7, 296, 40, 14}},
+        {CFormersShapeDlg::IDC_REDO, K::PushButton, {50, 296, 40, 14}},
+        {CFormersShapeDlg::IDC_DELETE, K::PushButton, {93, 296, 40, 14}},
+        {CFormersShapeDlg::IDC_SPACE_EVENLY, K::PushButton, {136, 296, 60, 14}},
+        {CFormersShapeDlg::IDC_FIT, K::PushButton, {199, 296, 34, 14}},
+        {CFormersShapeDlg::IDC_ZOOM_IN, K::PushButton, {236, 296, 34, 14}},
+        {CFormersShapeDlg::IDC_ZOOM_OUT, K::PushButton, {273, 296, 34, 14}},
+        {CFormersShapeDlg::IDC_ADD, K::PushButton, {7, 314, 40, 14}},
+        {CFormersShapeDlg::IDC_MEASURE, K::PushButton, {50, 314, 50, 14}},
+        {CFormersShapeDlg::IDC_DRAG_PREVIEW, K::CheckBox, {104, 316, 200, 10}},
+        {CFormersShapeDlg::IDC_EDIT_FULL_SCREEN, K::PushButton, {7, 334, 300, 14}},
+        {CFormersShapeDlg::IDC_PLACEHOLDER, K::Label, {315, 7, 318, 250}},
+        {CFormersShapeDlg::IDC_SECTION_PLACEHOLDER, K::Label, {315, 262, 200, 110}},
+        {CFormersShapeDlg::IDC_TRANSPARENCY_LABEL, K::Label, {520, 262, 60, 10}},
+        {CFormersShapeDlg::IDC_STATUS, K::Label, {7, 380, 400, 10}},
         {IDOK, K::DefPushButton, {470, 378, 50, 14}},
         {IDCANCEL, K::PushButton, {525, 378, 50, 14}},
         {IDHELP, K::PushButton, {580, 378, 50, 14}},
@@ -113,9 +114,11 @@ const DialogTemplate kTemplate{
 struct Tip {
     int id, text;
 };
-constexpr Tip kTips[] = {{D::IDC_UNDO, 64107},         {D::IDC_REDO, 64108},    {D::IDC_DELETE, 64129},
-                         {D::IDC_FIT, 64094},          {D::IDC_ZOOM_IN, 64095}, {D::IDC_ZOOM_OUT, 64096},
-                         {D::IDC_SPACE_EVENLY, 64150}, {D::IDC_ADD, 64128},     {D::IDC_MEASURE, 64127}};
+constexpr Tip kTips[] = {{CFormersShapeDlg::IDC_UNDO, 64107},         {CFormersShapeDlg::IDC_REDO, 64108},
+                         {CFormersShapeDlg::IDC_DELETE, 64129},       {CFormersShapeDlg::IDC_FIT, 64094},
+                         {CFormersShapeDlg::IDC_ZOOM_IN, 64095},      {CFormersShapeDlg::IDC_ZOOM_OUT, 64096},
+                         {CFormersShapeDlg::IDC_SPACE_EVENLY, 64150}, {CFormersShapeDlg::IDC_ADD, 64128},
+                         {CFormersShapeDlg::IDC_MEASURE, 64127}};
 // Menu 140: its popups and commands.
 constexpr int kMenu = 140 << 16;
 enum : int {
@@ -136,7 +139,7 @@ enum : int {
 CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
     : CContextDialog(IDD, parent), m_pProgetto(project), m_pDrawing(std::make_unique<CCadDrawing>())
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kFormersShapeDlgTemplate);
     const CDialogUnits units(this);
     m_list = new CListCtrlEx(this, IDC_FORMERS);
     SetCtrlId(m_list, IDC_FORMERS);

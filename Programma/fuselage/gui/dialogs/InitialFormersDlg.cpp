@@ -32,31 +32,30 @@ constexpr int kAdjustFront = 64858; // "adjusting the first front distance"
 constexpr double kPointedEnd = 0.02;
 
 using K = DialogControlKind;
-using D = CInitialFormersDlg;
-const DialogTemplate kTemplate{
-    D::IDD,
+const DialogTemplate kInitialFormersDlgTemplate{
+    CInitialFormersDlg::IDD,
     {607, 375},
     {
-        {D::IDC_MODE_STEP, K::RadioButton, {7, 8, 90, 10}},
-        {D::IDC_STEP_UNIT, K::Label, {150, 8, 20, 10}},
-        {D::IDC_MODE_COUNT, K::RadioButton, {7, 24, 90, 10}},
+        {CInitialFormersDlg::IDC_MODE_STEP, K::RadioButton, {7, 8, 90, 10}},
+        {CInitialFormersDlg::IDC_STEP_UNIT, K::Label, {150, 8, 20, 10}},
+        {CInitialFormersDlg::IDC_MODE_COUNT, K::RadioButton, {7, 24, 90, 10}},
         {IDC_STATIC, K::Label, {150, 24, 60, 10}}, // "formers"
         {IDC_STATIC, K::Label, {7, 42, 90, 10}},   // "the first at"
-        {D::IDC_FIRST_UNIT, K::Label, {150, 42, 20, 10}},
+        {CInitialFormersDlg::IDC_FIRST_UNIT, K::Label, {150, 42, 20, 10}},
         {IDC_STATIC, K::Label, {175, 42, 120, 10}}, // "from the nose of the fuselage"
         {IDC_STATIC, K::Label, {7, 58, 90, 10}},    // "the last at"
-        {D::IDC_LAST_UNIT, K::Label, {150, 58, 20, 10}},
+        {CInitialFormersDlg::IDC_LAST_UNIT, K::Label, {150, 58, 20, 10}},
         {IDC_STATIC, K::Label, {175, 58, 120, 10}}, // "from the tail of the fuselage"
-        {D::IDC_PREVIEW_BUTTON, K::PushButton, {300, 40, 60, 14}},
+        {CInitialFormersDlg::IDC_PREVIEW_BUTTON, K::PushButton, {300, 40, 60, 14}},
         {IDC_STATIC, K::GroupBox, {7, 76, 290, 96}}, // "Initial shape"
-        {D::IDC_SHAPE_SQUARED, K::RadioButton, {14, 88, 140, 10}},
-        {D::IDC_SHAPE_TOP, K::RadioButton, {14, 101, 140, 10}},
-        {D::IDC_SHAPE_BOTTOM, K::RadioButton, {14, 114, 140, 10}},
-        {D::IDC_SHAPE_BOTH, K::RadioButton, {14, 127, 140, 10}},
-        {D::IDC_SHAPE_ELLIPTICAL, K::RadioButton, {14, 140, 140, 10}},
-        {D::IDC_SHAPE_SPLINED, K::RadioButton, {14, 153, 140, 10}},
-        {D::IDC_SAMPLE_PLACEHOLDER, K::Label, {160, 86, 130, 82}},
-        {D::IDC_PLACEHOLDER, K::Label, {7, 178, 593, 170}},
+        {CInitialFormersDlg::IDC_SHAPE_SQUARED, K::RadioButton, {14, 88, 140, 10}},
+        {CInitialFormersDlg::IDC_SHAPE_TOP, K::RadioButton, {14, 101, 140, 10}},
+        {CInitialFormersDlg::IDC_SHAPE_BOTTOM, K::RadioButton, {14, 114, 140, 10}},
+        {CInitialFormersDlg::IDC_SHAPE_BOTH, K::RadioButton, {14, 127, 140, 10}},
+        {CInitialFormersDlg::IDC_SHAPE_ELLIPTICAL, K::RadioButton, {14, 140, 140, 10}},
+        {CInitialFormersDlg::IDC_SHAPE_SPLINED, K::RadioButton, {14, 153, 140, 10}},
+        {CInitialFormersDlg::IDC_SAMPLE_PLACEHOLDER, K::Label, {160, 86, 130, 82}},
+        {CInitialFormersDlg::IDC_PLACEHOLDER, K::Label, {7, 178, 593, 170}},
         {IDOK, K::DefPushButton, {440, 354, 50, 14}},
         {IDCANCEL, K::PushButton, {495, 354, 50, 14}},
         {IDHELP, K::PushButton, {550, 354, 50, 14}},
@@ -67,7 +66,7 @@ const DialogTemplate kTemplate{
 CInitialFormersDlg::CInitialFormersDlg(CProgetto* project, QWidget* parent)
     : CContextDialog(IDD, parent), m_pProgetto(project), m_pSample(std::make_unique<CCadDrawing>())
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kInitialFormersDlgTemplate);
     const CDialogUnits units(this);
     m_modes[0] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_MODE_STEP));
     m_modes[1] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_MODE_COUNT));

@@ -13,24 +13,23 @@
 namespace {
 
 using K = DialogControlKind;
-using D = CInputValueDlg;
-const DialogTemplate kTemplate{D::IDD,
-                               {237, 90},
-                               {
-                                   {D::IDC_QUESTION, K::Label, {7, 7, 170, 20}},
-                                   {D::IDC_UNIT, K::Label, {70, 32, 107, 10}},
-                                   {D::IDC_NOTE, K::Label, {7, 48, 170, 20}},
-                                   {IDC_STATIC, K::EtchedLine, {7, 72, 223, 2}},
-                                   {IDOK, K::DefPushButton, {182, 7, 50, 14}},
-                                   {IDCANCEL, K::PushButton, {182, 24, 50, 14}},
-                                   {IDHELP, K::PushButton, {182, 41, 50, 14}},
-                               }};
+const DialogTemplate kInputValueDlgTemplate{CInputValueDlg::IDD,
+                                            {237, 90},
+                                            {
+                                                {CInputValueDlg::IDC_QUESTION, K::Label, {7, 7, 170, 20}},
+                                                {CInputValueDlg::IDC_UNIT, K::Label, {70, 32, 107, 10}},
+                                                {CInputValueDlg::IDC_NOTE, K::Label, {7, 48, 170, 20}},
+                                                {IDC_STATIC, K::EtchedLine, {7, 72, 223, 2}},
+                                                {IDOK, K::DefPushButton, {182, 7, 50, 14}},
+                                                {IDCANCEL, K::PushButton, {182, 24, 50, 14}},
+                                                {IDHELP, K::PushButton, {182, 41, 50, 14}},
+                                            }};
 
 } // namespace
 
 CInputValueDlg::CInputValueDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kInputValueDlgTemplate);
     m_edit = CreateControl<CIntEdit>(this, IDC_VALUE, CDialogUnits(this).MapDialogRect({7, 30, 58, 13}));
     m_cancel = qobject_cast<QPushButton*>(GetDlgItem(this, IDCANCEL));
     GetDlgItem(this, IDHELP)->setVisible(false);

@@ -45,31 +45,30 @@ constexpr double kTolerance = 1e-7;
 constexpr uint16_t kHoleFill = 1;
 
 using K = DialogControlKind;
-using D = CLighteningHoleDlg;
-const DialogTemplate kTemplate{
-    D::IDD,
+const DialogTemplate kLighteningHoleDlgTemplate{
+    CLighteningHoleDlg::IDD,
     {607, 375},
     {
         {IDC_STATIC, K::Label, {7, 8, 25, 10}},
-        {D::IDC_GROUP, K::GroupBox, {110, 0, 410, 32}},
-        {D::IDC_POSITION_LABEL, K::Label, {115, 16, 55, 10}},
-        {D::IDC_UNIT_POSITION, K::Label, {262, 16, 15, 10}},
-        {D::IDC_LABEL1, K::Label, {280, 16, 38, 10}},
-        {D::IDC_UNIT_WIDTH, K::Label, {357, 16, 12, 10}},
-        {D::IDC_LABEL2, K::Label, {372, 16, 35, 10}},
-        {D::IDC_UNIT_HEIGHT, K::Label, {447, 16, 12, 10}},
-        {D::IDC_ANGLE_LABEL, K::Label, {460, 16, 22, 10}},
-        {D::IDC_DEGREES, K::Label, {512, 16, 6, 10}},
-        {D::IDC_KEEP_CENTRED, K::CheckBox, {7, 20, 80, 10}},
-        {D::IDC_APPLY, K::PushButton, {524, 6, 40, 14}},
-        {D::IDC_COPY, K::PushButton, {566, 2, 38, 12}},
-        {D::IDC_PASTE, K::PushButton, {566, 15, 38, 12}},
-        {D::IDC_MEASURE, K::PushButton, {7, 340, 16, 14}},
-        {D::IDC_FIT, K::PushButton, {25, 340, 16, 14}},
-        {D::IDC_ZOOM_IN, K::PushButton, {43, 340, 16, 14}},
-        {D::IDC_ZOOM_OUT, K::PushButton, {61, 340, 16, 14}},
-        {D::IDC_PLACEHOLDER, K::Label, {7, 36, 593, 300}},
-        {D::IDC_STATUS, K::Label, {82, 342, 360, 10}},
+        {CLighteningHoleDlg::IDC_GROUP, K::GroupBox, {110, 0, 410, 32}},
+        {CLighteningHoleDlg::IDC_POSITION_LABEL, K::Label, {115, 16, 55, 10}},
+        {CLighteningHoleDlg::IDC_UNIT_POSITION, K::Label, {262, 16, 15, 10}},
+        {CLighteningHoleDlg::IDC_LABEL1, K::Label, {280, 16, 38, 10}},
+        {CLighteningHoleDlg::IDC_UNIT_WIDTH, K::Label, {357, 16, 12, 10}},
+        {CLighteningHoleDlg::IDC_LABEL2, K::Label, {372, 16, 35, 10}},
+        {CLighteningHoleDlg::IDC_UNIT_HEIGHT, K::Label, {447, 16, 12, 10}},
+        {CLighteningHoleDlg::IDC_ANGLE_LABEL, K::Label, {460, 16, 22, 10}},
+        {CLighteningHoleDlg::IDC_DEGREES, K::Label, {512, 16, 6, 10}},
+        {CLighteningHoleDlg::IDC_KEEP_CENTRED, K::CheckBox, {7, 20, 80, 10}},
+        {CLighteningHoleDlg::IDC_APPLY, K::PushButton, {524, 6, 40, 14}},
+        {CLighteningHoleDlg::IDC_COPY, K::PushButton, {566, 2, 38, 12}},
+        {CLighteningHoleDlg::IDC_PASTE, K::PushButton, {566, 15, 38, 12}},
+        {CLighteningHoleDlg::IDC_MEASURE, K::PushButton, {7, 340, 16, 14}},
+        {CLighteningHoleDlg::IDC_FIT, K::PushButton, {25, 340, 16, 14}},
+        {CLighteningHoleDlg::IDC_ZOOM_IN, K::PushButton, {43, 340, 16, 14}},
+        {CLighteningHoleDlg::IDC_ZOOM_OUT, K::PushButton, {61, 340, 16, 14}},
+        {CLighteningHoleDlg::IDC_PLACEHOLDER, K::Label, {7, 36, 593, 300}},
+        {CLighteningHoleDlg::IDC_STATUS, K::Label, {82, 342, 360, 10}},
         {IDOK, K::PushButton, {443, 356, 50, 14}},
         {IDCANCEL, K::PushButton, {497, 356, 50, 14}},
         {IDHELP, K::PushButton, {551, 356, 50, 14}},
@@ -93,7 +92,7 @@ CLighteningHoleDlg::CLighteningHoleDlg(QWidget* parent)
     : CContextDialog(IDD, parent), m_pBackup(std::make_unique<CLighteningHoleList>()),
       m_pDrawing(std::make_unique<CCadDrawing>())
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kLighteningHoleDlgTemplate);
     const CDialogUnits units(this);
     m_type = CreateControl<QComboBox>(this, IDC_TYPE, units.MapDialogRect({35, 6, 70, 12}));
     m_x = CreateControl<CLengthEdit>(this, IDC_X, units.MapDialogRect({170, 14, 45, 12}));

@@ -26,28 +26,29 @@ constexpr int kBlockTooThin = 64640;
 const char* const kSection = "MoldExport";
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{CMouldExportDlg::IDD,
-                               {260, 246},
-                               {
-                                   {CMouldExportDlg::IDC_FULL, K::RadioButton, {7, 7, 200, 10}},
-                                   {CMouldExportDlg::IDC_HALF, K::RadioButton, {7, 21, 200, 10}},
-                                   {IDC_STATIC, K::Label, {20, 37, 110, 10}}, // "Optional extrusion Height"
-                                   {CMouldExportDlg::IDC_LEFT, K::RadioButton, {20, 53, 80, 10}},
-                                   {CMouldExportDlg::IDC_RIGHT, K::RadioButton, {110, 53, 80, 10}},
-                                   {CMouldExportDlg::IDC_OPEN_SHELL, K::RadioButton, {20, 69, 220, 10}},
-                                   {CMouldExportDlg::IDC_CLOSED_SHELL, K::RadioButton, {20, 82, 220, 10}},
-                                   {CMouldExportDlg::IDC_OVER_BLOCK, K::RadioButton, {20, 95, 220, 10}},
-                                   {CMouldExportDlg::IDC_INTO_BLOCK, K::RadioButton, {20, 108, 220, 10}},
-                                   {IDC_STATIC, K::GroupBox, {7, 124, 246, 44}}, // "Block Size"
-                                   {IDC_STATIC, K::Label, {14, 137, 70, 10}},    // "Length"
-                                   {IDC_STATIC, K::Label, {94, 137, 70, 10}},    // "Width"
-                                   {IDC_STATIC, K::Label, {174, 137, 70, 10}},   // "Height"
-                                   {IDC_STATIC, K::GroupBox, {7, 174, 246, 40}}, // "Mold Resolution"
-                                   {IDC_STATIC, K::Label, {14, 186, 70, 10}},    // "Along"
-                                   {IDC_STATIC, K::Label, {94, 186, 70, 10}},    // "Around"
-                                   {IDOK, K::DefPushButton, {146, 224, 50, 14}},
-                                   {IDCANCEL, K::PushButton, {203, 224, 50, 14}},
-                               }};
+const DialogTemplate kMouldExportDlgTemplate{
+    CMouldExportDlg::IDD,
+    {260, 246},
+    {
+        {CMouldExportDlg::IDC_FULL, K::RadioButton, {7, 7, 200, 10}},
+        {CMouldExportDlg::IDC_HALF, K::RadioButton, {7, 21, 200, 10}},
+        {IDC_STATIC, K::Label, {20, 37, 110, 10}}, // "Optional extrusion Height"
+        {CMouldExportDlg::IDC_LEFT, K::RadioButton, {20, 53, 80, 10}},
+        {CMouldExportDlg::IDC_RIGHT, K::RadioButton, {110, 53, 80, 10}},
+        {CMouldExportDlg::IDC_OPEN_SHELL, K::RadioButton, {20, 69, 220, 10}},
+        {CMouldExportDlg::IDC_CLOSED_SHELL, K::RadioButton, {20, 82, 220, 10}},
+        {CMouldExportDlg::IDC_OVER_BLOCK, K::RadioButton, {20, 95, 220, 10}},
+        {CMouldExportDlg::IDC_INTO_BLOCK, K::RadioButton, {20, 108, 220, 10}},
+        {IDC_STATIC, K::GroupBox, {7, 124, 246, 44}}, // "Block Size"
+        {IDC_STATIC, K::Label, {14, 137, 70, 10}},    // "Length"
+        {IDC_STATIC, K::Label, {94, 137, 70, 10}},    // "Width"
+        {IDC_STATIC, K::Label, {174, 137, 70, 10}},   // "Height"
+        {IDC_STATIC, K::GroupBox, {7, 174, 246, 40}}, // "Mold Resolution"
+        {IDC_STATIC, K::Label, {14, 186, 70, 10}},    // "Along"
+        {IDC_STATIC, K::Label, {94, 186, 70, 10}},    // "Around"
+        {IDOK, K::DefPushButton, {146, 224, 50, 14}},
+        {IDCANCEL, K::PushButton, {203, 224, 50, 14}},
+    }};
 
 QButtonGroup* Group(QWidget* dialog, std::initializer_list<int> ids)
 {
@@ -67,7 +68,7 @@ void Check(QButtonGroup* group, int id)
 
 CMouldExportDlg::CMouldExportDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kMouldExportDlgTemplate);
     const CDialogUnits units(this);
     m_extrusion = CreateControl<CPosLengthEdit>(this, IDC_EXTRUSION, units.MapDialogRect({134, 35, 60, 13}));
     const int ids[3] = {IDC_BLOCK_LENGTH, IDC_BLOCK_WIDTH, IDC_BLOCK_HEIGHT};

@@ -26,24 +26,23 @@ constexpr int kUndoLevels = 100;
 constexpr int kHalfTransparent = 128;
 
 using K = DialogControlKind;
-using D = COutlinesEditDlg;
-const DialogTemplate kTemplate{
-    D::IDD,
+const DialogTemplate kOutlinesEditDlgTemplate{
+    COutlinesEditDlg::IDD,
     {600, 360},
     {
-        {D::IDC_MEASURE, K::PushButton, {7, 4, 16, 14}},
-        {D::IDC_UNDO, K::PushButton, {27, 4, 16, 14}},
-        {D::IDC_REDO, K::PushButton, {45, 4, 16, 14}},
-        {D::IDC_ADD_SMOOTH, K::PushButton, {65, 4, 16, 14}},
-        {D::IDC_ADD_CORNER, K::PushButton, {83, 4, 16, 14}},
-        {D::IDC_DELETE, K::PushButton, {101, 4, 16, 14}},
-        {D::IDC_FIT, K::PushButton, {121, 4, 16, 14}},
-        {D::IDC_ZOOM_IN, K::PushButton, {139, 4, 16, 14}},
-        {D::IDC_ZOOM_OUT, K::PushButton, {157, 4, 16, 14}},
-        {D::IDC_SHOW_FORMERS, K::CheckBox, {180, 6, 110, 10}},
-        {D::IDC_TRANSPARENCY_LABEL, K::Label, {440, 6, 50, 10}},
-        {D::IDC_PLACEHOLDER, K::Label, {7, 22, 586, 314}},
-        {D::IDC_STATUS, K::Label, {7, 342, 400, 10}},
+        {COutlinesEditDlg::IDC_MEASURE, K::PushButton, {7, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_UNDO, K::PushButton, {27, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_REDO, K::PushButton, {45, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_ADD_SMOOTH, K::PushButton, {65, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_ADD_CORNER, K::PushButton, {83, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_DELETE, K::PushButton, {101, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_FIT, K::PushButton, {121, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_ZOOM_IN, K::PushButton, {139, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_ZOOM_OUT, K::PushButton, {157, 4, 16, 14}},
+        {COutlinesEditDlg::IDC_SHOW_FORMERS, K::CheckBox, {180, 6, 110, 10}},
+        {COutlinesEditDlg::IDC_TRANSPARENCY_LABEL, K::Label, {440, 6, 50, 10}},
+        {COutlinesEditDlg::IDC_PLACEHOLDER, K::Label, {7, 22, 586, 314}},
+        {COutlinesEditDlg::IDC_STATUS, K::Label, {7, 342, 400, 10}},
         {IDOK, K::PushButton, {435, 340, 50, 14}},
         {IDCANCEL, K::PushButton, {489, 340, 50, 14}},
         {IDHELP, K::PushButton, {543, 340, 50, 14}},
@@ -51,8 +50,8 @@ const DialogTemplate kTemplate{
 };
 
 // The controls that keep their distance from the right edge, the bottom edge or both.
-const int kFollowRight[] = {D::IDC_TRANSPARENCY_LABEL};
-const int kFollowBottom[] = {D::IDC_STATUS};
+const int kFollowRight[] = {COutlinesEditDlg::IDC_TRANSPARENCY_LABEL};
+const int kFollowBottom[] = {COutlinesEditDlg::IDC_STATUS};
 const int kFollowBoth[] = {IDOK, IDCANCEL, IDHELP};
 
 } // namespace
@@ -60,7 +59,7 @@ const int kFollowBoth[] = {IDOK, IDCANCEL, IDHELP};
 COutlinesEditDlg::COutlinesEditDlg(CProgetto* project, QWidget* parent)
     : CContextDialog(IDD, parent), m_pProject(project)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kOutlinesEditDlgTemplate);
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
     m_showFormers = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_SHOW_FORMERS));
     m_status = qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));

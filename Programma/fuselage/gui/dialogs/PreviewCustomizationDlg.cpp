@@ -18,7 +18,7 @@ constexpr int kBoxIds[CPreviewOptions::kCount] = {
 };
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{
+const DialogTemplate kPreviewCustomizationDlgTemplate{
     CPreviewCustomizationDlg::IDD,
     {230, 163},
     {
@@ -40,7 +40,7 @@ const DialogTemplate kTemplate{
 CPreviewCustomizationDlg::CPreviewCustomizationDlg(CPreviewOptions& options, QWidget* parent)
     : CContextDialog(IDD, parent), m_options(options)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kPreviewCustomizationDlgTemplate);
     for (int i = 0; i < CPreviewOptions::kCount; ++i)
         m_boxes[i] = qobject_cast<QCheckBox*>(GetDlgItem(this, kBoxIds[i]));
 }

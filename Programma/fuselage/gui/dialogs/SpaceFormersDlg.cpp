@@ -10,7 +10,7 @@
 namespace {
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{
+const DialogTemplate kSpaceFormersDlgTemplate{
     CSpaceFormersDlg::IDD,
     {177, 86},
     {
@@ -26,7 +26,7 @@ const DialogTemplate kTemplate{
 
 CSpaceFormersDlg::CSpaceFormersDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kSpaceFormersDlgTemplate);
     const CDialogUnits units(this);
     m_first = CreateControl<CUIntEdit>(this, IDC_FIRST, units.MapDialogRect({50, 24, 30, 13}));
     m_last = CreateControl<CUIntEdit>(this, IDC_LAST, units.MapDialogRect({140, 24, 30, 13}));

@@ -40,41 +40,40 @@ constexpr char kSection[] = "DefaultSpar";
 constexpr double kTolerance = 1e-7;
 
 using K = DialogControlKind;
-using D = CSparSettingsDlg;
-const DialogTemplate kTemplate{
-    D::IDD,
+const DialogTemplate kSparSettingsDlgTemplate{
+    CSparSettingsDlg::IDD,
     {560, 300},
     {
         {IDC_STATIC, K::Label, {7, 9, 60, 10}},
         {IDC_STATIC, K::Label, {7, 25, 60, 10}},
         {IDC_STATIC, K::Label, {110, 25, 50, 10}},
         {IDC_STATIC, K::Label, {7, 41, 60, 10}},
-        {D::IDC_POSITION_LABEL, K::Label, {7, 57, 160, 10}},
-        {D::IDC_PERCENT, K::Label, {215, 57, 12, 10}},
+        {CSparSettingsDlg::IDC_POSITION_LABEL, K::Label, {7, 57, 160, 10}},
+        {CSparSettingsDlg::IDC_PERCENT, K::Label, {215, 57, 12, 10}},
         {IDC_STATIC, K::Label, {7, 73, 80, 10}},
-        {D::IDC_UNIT_Y_FROM, K::Label, {140, 73, 15, 10}},
+        {CSparSettingsDlg::IDC_UNIT_Y_FROM, K::Label, {140, 73, 15, 10}},
         {IDC_STATIC, K::Label, {7, 89, 80, 10}},
-        {D::IDC_UNIT_Y_TO, K::Label, {140, 89, 15, 10}},
+        {CSparSettingsDlg::IDC_UNIT_Y_TO, K::Label, {140, 89, 15, 10}},
         {IDC_STATIC, K::Label, {7, 105, 60, 10}},
-        {D::IDC_TAPERED, K::CheckBox, {7, 121, 80, 10}},
-        {D::IDC_START_LABEL, K::Label, {7, 135, 60, 10}},
+        {CSparSettingsDlg::IDC_TAPERED, K::CheckBox, {7, 121, 80, 10}},
+        {CSparSettingsDlg::IDC_START_LABEL, K::Label, {7, 135, 60, 10}},
         {IDC_STATIC, K::Label, {7, 149, 40, 10}},
-        {D::IDC_UNIT_WIDTH, K::Label, {100, 149, 15, 10}},
+        {CSparSettingsDlg::IDC_UNIT_WIDTH, K::Label, {100, 149, 15, 10}},
         {IDC_STATIC, K::Label, {120, 149, 40, 10}},
-        {D::IDC_UNIT_HEIGHT, K::Label, {213, 149, 15, 10}},
-        {D::IDC_END_LABEL, K::Label, {7, 165, 60, 10}},
-        {D::IDC_UNIT_WIDTH_END, K::Label, {100, 179, 15, 10}},
-        {D::IDC_UNIT_HEIGHT_END, K::Label, {213, 179, 15, 10}},
-        {D::IDC_RADIAL, K::CheckBox, {7, 197, 230, 10}},
-        {D::IDC_CUT_INLINE, K::CheckBox, {7, 211, 230, 10}},
-        {D::IDC_MIRROR, K::CheckBox, {7, 225, 230, 10}},
-        {D::IDC_UPDATE, K::DefPushButton, {7, 243, 110, 14}},
-        {D::IDC_PREVIEW_CUSTOM, K::PushButton, {121, 243, 110, 14}},
-        {D::IDC_PREVIEW_3D, K::PushButton, {7, 261, 110, 14}},
+        {CSparSettingsDlg::IDC_UNIT_HEIGHT, K::Label, {213, 149, 15, 10}},
+        {CSparSettingsDlg::IDC_END_LABEL, K::Label, {7, 165, 60, 10}},
+        {CSparSettingsDlg::IDC_UNIT_WIDTH_END, K::Label, {100, 179, 15, 10}},
+        {CSparSettingsDlg::IDC_UNIT_HEIGHT_END, K::Label, {213, 179, 15, 10}},
+        {CSparSettingsDlg::IDC_RADIAL, K::CheckBox, {7, 197, 230, 10}},
+        {CSparSettingsDlg::IDC_CUT_INLINE, K::CheckBox, {7, 211, 230, 10}},
+        {CSparSettingsDlg::IDC_MIRROR, K::CheckBox, {7, 225, 230, 10}},
+        {CSparSettingsDlg::IDC_UPDATE, K::DefPushButton, {7, 243, 110, 14}},
+        {CSparSettingsDlg::IDC_PREVIEW_CUSTOM, K::PushButton, {121, 243, 110, 14}},
+        {CSparSettingsDlg::IDC_PREVIEW_3D, K::PushButton, {7, 261, 110, 14}},
         {IDC_STATIC, K::Label, {245, 9, 60, 10}},
-        {D::IDC_LIST_ALL, K::CheckBox, {350, 9, 80, 10}},
-        {D::IDC_FORMER_FRAME, K::Label, {245, 24, 308, 200}},
-        {D::IDC_SECTION_FRAME, K::Label, {121, 261, 110, 32}},
+        {CSparSettingsDlg::IDC_LIST_ALL, K::CheckBox, {350, 9, 80, 10}},
+        {CSparSettingsDlg::IDC_FORMER_FRAME, K::Label, {245, 24, 308, 200}},
+        {CSparSettingsDlg::IDC_SECTION_FRAME, K::Label, {121, 261, 110, 32}},
         {IDOK, K::PushButton, {445, 279, 50, 14}},
         {IDCANCEL, K::PushButton, {503, 279, 50, 14}},
     },
@@ -100,7 +99,7 @@ CSparSettingsDlg::CSparSettingsDlg(CProgetto& project, CPreviewOptions& options,
     m_Spar.WidthEndMM = settings.GetDouble(kSection, "WidthEndMM", m_Spar.WidthMM);
     m_Spar.HeightEndMM = settings.GetDouble(kSection, "HeightEndMM", m_Spar.HeightMM);
 
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kSparSettingsDlgTemplate);
     const CDialogUnits units(this);
     m_name = CreateControl<QLineEdit>(this, IDC_NAME, units.MapDialogRect({70, 7, 160, 12}));
     m_from = CreateControl<CIntEdit>(this, IDC_FROM, units.MapDialogRect({70, 23, 35, 12}));

@@ -32,42 +32,43 @@ constexpr int kAllOk = 64561;
 constexpr int kStandardFailed = 64595;
 
 using K = DialogControlKind;
-using D = CSynchroPointsDlg;
-const DialogTemplate kTemplate{D::IDD,
-                               {500, 322},
-                               {
-                                   {IDC_STATIC, K::GroupBox, {7, 4, 190, 34}},
-                                   {D::IDC_CLEAR_FRONT, K::PushButton, {14, 16, 176, 14}},
-                                   {IDC_STATIC, K::GroupBox, {7, 40, 190, 34}},
-                                   {D::IDC_CLEAR_REAR, K::PushButton, {14, 52, 176, 14}},
-                                   {D::IDC_FRONT_ACTIVE, K::RadioButton, {7, 80, 190, 10}},
-                                   {D::IDC_REAR_ACTIVE, K::RadioButton, {7, 92, 190, 10}},
-                                   {D::IDC_STANDARD, K::PushButton, {7, 108, 190, 14}},
-                                   {D::IDC_AUTO_SHARP, K::PushButton, {7, 126, 190, 14}},
-                                   {D::IDC_ADD, K::RadioButton, {7, 148, 190, 10}},
-                                   {D::IDC_DELETE, K::RadioButton, {7, 160, 190, 10}},
-                                   {D::IDC_MEASURE, K::RadioButton, {7, 172, 190, 10}},
-                                   {D::IDC_SHOW_BOTH, K::CheckBox, {7, 190, 190, 10}},
-                                   {D::IDC_SHOW_LINES, K::CheckBox, {7, 202, 190, 10}},
-                                   {D::IDC_SHOW_VERTICES, K::CheckBox, {7, 214, 190, 10}},
-                                   {D::IDC_SHOW_LABELS, K::CheckBox, {7, 226, 190, 10}},
-                                   {D::IDC_SHOW_ARROWS, K::CheckBox, {7, 238, 190, 10}},
-                                   {D::IDC_PREVIEW_3D, K::PushButton, {7, 256, 90, 14}},
-                                   {D::IDC_PLACEHOLDER, K::Label, {205, 7, 288, 288}},
-                                   {IDOK, K::DefPushButton, {333, 302, 50, 14}},
-                                   {IDCANCEL, K::PushButton, {388, 302, 50, 14}},
-                                   {IDHELP, K::PushButton, {443, 302, 50, 14}},
-                               }};
+const DialogTemplate kSynchroPointsDlgTemplate{
+    CSynchroPointsDlg::IDD,
+    {500, 322},
+    {
+        {IDC_STATIC, K::GroupBox, {7, 4, 190, 34}},
+        {CSynchroPointsDlg::IDC_CLEAR_FRONT, K::PushButton, {14, 16, 176, 14}},
+        {IDC_STATIC, K::GroupBox, {7, 40, 190, 34}},
+        {CSynchroPointsDlg::IDC_CLEAR_REAR, K::PushButton, {14, 52, 176, 14}},
+        {CSynchroPointsDlg::IDC_FRONT_ACTIVE, K::RadioButton, {7, 80, 190, 10}},
+        {CSynchroPointsDlg::IDC_REAR_ACTIVE, K::RadioButton, {7, 92, 190, 10}},
+        {CSynchroPointsDlg::IDC_STANDARD, K::PushButton, {7, 108, 190, 14}},
+        {CSynchroPointsDlg::IDC_AUTO_SHARP, K::PushButton, {7, 126, 190, 14}},
+        {CSynchroPointsDlg::IDC_ADD, K::RadioButton, {7, 148, 190, 10}},
+        {CSynchroPointsDlg::IDC_DELETE, K::RadioButton, {7, 160, 190, 10}},
+        {CSynchroPointsDlg::IDC_MEASURE, K::RadioButton, {7, 172, 190, 10}},
+        {CSynchroPointsDlg::IDC_SHOW_BOTH, K::CheckBox, {7, 190, 190, 10}},
+        {CSynchroPointsDlg::IDC_SHOW_LINES, K::CheckBox, {7, 202, 190, 10}},
+        {CSynchroPointsDlg::IDC_SHOW_VERTICES, K::CheckBox, {7, 214, 190, 10}},
+        {CSynchroPointsDlg::IDC_SHOW_LABELS, K::CheckBox, {7, 226, 190, 10}},
+        {CSynchroPointsDlg::IDC_SHOW_ARROWS, K::CheckBox, {7, 238, 190, 10}},
+        {CSynchroPointsDlg::IDC_PREVIEW_3D, K::PushButton, {7, 256, 90, 14}},
+        {CSynchroPointsDlg::IDC_PLACEHOLDER, K::Label, {205, 7, 288, 288}},
+        {IDOK, K::DefPushButton, {333, 302, 50, 14}},
+        {IDCANCEL, K::PushButton, {388, 302, 50, 14}},
+        {IDHELP, K::PushButton, {443, 302, 50, 14}},
+    }};
 
-constexpr int kChecks[] = {D::IDC_SHOW_VERTICES, D::IDC_SHOW_BOTH, D::IDC_SHOW_LABELS, D::IDC_SHOW_LINES,
-                           D::IDC_SHOW_ARROWS};
+constexpr int kChecks[] = {CSynchroPointsDlg::IDC_SHOW_VERTICES, CSynchroPointsDlg::IDC_SHOW_BOTH,
+                           CSynchroPointsDlg::IDC_SHOW_LABELS, CSynchroPointsDlg::IDC_SHOW_LINES,
+                           CSynchroPointsDlg::IDC_SHOW_ARROWS};
 
 } // namespace
 
 CSynchroPointsDlg::CSynchroPointsDlg(QWidget* parent)
     : CResizableDialog(IDD, parent), m_pDrawing(std::make_unique<CCadDrawing>())
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kSynchroPointsDlgTemplate);
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
     m_status =
         CreateControl<CFontStatic>(this, IDC_STATUS, CDialogUnits(this).MapDialogRect({7, 270, 190, 16}));

@@ -31,30 +31,29 @@ constexpr double kRadians = 0.017453292519943295;
 constexpr int kPreviewCustom = 1284;
 
 using K = DialogControlKind;
-using D = CWingSlotDlg;
-const DialogTemplate kTemplate{
-    D::IDD,
+const DialogTemplate kWingSlotDlgTemplate{
+    CWingSlotDlg::IDD,
     {560, 330},
     {
         {IDC_STATIC, K::Label, {7, 9, 60, 10}},
-        {D::IDC_RECTANGULAR, K::RadioButton, {7, 26, 110, 10}},
-        {D::IDC_ROUNDED, K::RadioButton, {7, 42, 110, 10}},
-        {D::IDC_AIRFOIL, K::RadioButton, {7, 58, 120, 10}},
-        {D::IDC_LOAD_DAT, K::PushButton, {130, 72, 70, 14}},
-        {D::IDC_SMOOTH, K::CheckBox, {7, 90, 190, 10}},
+        {CWingSlotDlg::IDC_RECTANGULAR, K::RadioButton, {7, 26, 110, 10}},
+        {CWingSlotDlg::IDC_ROUNDED, K::RadioButton, {7, 42, 110, 10}},
+        {CWingSlotDlg::IDC_AIRFOIL, K::RadioButton, {7, 58, 120, 10}},
+        {CWingSlotDlg::IDC_LOAD_DAT, K::PushButton, {130, 72, 70, 14}},
+        {CWingSlotDlg::IDC_SMOOTH, K::CheckBox, {7, 90, 190, 10}},
         {IDC_STATIC, K::Label, {7, 106, 60, 10}},
-        {D::IDC_NOSE_LABEL, K::Label, {7, 122, 80, 10}},
+        {CWingSlotDlg::IDC_NOSE_LABEL, K::Label, {7, 122, 80, 10}},
         {IDC_STATIC, K::Label, {7, 138, 80, 10}},
-        {D::IDC_APPLY_FORMERS, K::CheckBox, {7, 154, 190, 10}},
-        {D::IDC_APPLY, K::PushButton, {7, 172, 60, 14}},
+        {CWingSlotDlg::IDC_APPLY_FORMERS, K::CheckBox, {7, 154, 190, 10}},
+        {CWingSlotDlg::IDC_APPLY, K::PushButton, {7, 172, 60, 14}},
         {kPreviewCustom, K::PushButton, {71, 172, 80, 14}},
-        {D::IDC_PREVIEW_3D, K::PushButton, {155, 172, 50, 14}},
-        {D::IDC_TRANSPARENCY_LABEL, K::Label, {7, 192, 50, 10}},
+        {CWingSlotDlg::IDC_PREVIEW_3D, K::PushButton, {155, 172, 50, 14}},
+        {CWingSlotDlg::IDC_TRANSPARENCY_LABEL, K::Label, {7, 192, 50, 10}},
         {1299, K::Label, {180, 26, 15, 10}},
         {1300, K::Label, {180, 42, 15, 10}},
         {1301, K::Label, {180, 106, 15, 10}},
         {1302, K::Label, {190, 122, 15, 10}},
-        {D::IDC_PLACEHOLDER, K::Label, {212, 7, 341, 316}},
+        {CWingSlotDlg::IDC_PLACEHOLDER, K::Label, {212, 7, 341, 316}},
         {IDOK, K::PushButton, {7, 309, 50, 14}},
         {IDCANCEL, K::PushButton, {61, 309, 50, 14}},
     },
@@ -63,7 +62,7 @@ const DialogTemplate kTemplate{
 } // namespace
 
 CWingSlotDlg::CWingSlotDlg(CProgetto& project, CPreviewOptions& options, QWidget* parent)
-    : CSlotDialogBase(kTemplate, project, options, parent)
+    : CSlotDialogBase(kWingSlotDlgTemplate, project, options, parent)
 {
     const CDialogUnits units(this);
     m_name = CreateControl<QLineEdit>(this, IDC_NAME, units.MapDialogRect({70, 7, 135, 12}));

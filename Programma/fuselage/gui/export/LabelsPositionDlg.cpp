@@ -28,26 +28,26 @@ constexpr unsigned kMenu = 472u << 16;
 constexpr int kEditMenu = 65021, kZoomMenu = 65022;
 
 using K = DialogControlKind;
-using D = CLabelsPositionDlg;
-const DialogTemplate kTemplate{D::IDD,
-                               {600, 360},
-                               {
-                                   {D::IDC_MEASURE, K::PushButton, {7, 4, 16, 14}},
-                                   {D::IDC_UNDO, K::PushButton, {27, 4, 16, 14}},
-                                   {D::IDC_REDO, K::PushButton, {45, 4, 16, 14}},
-                                   {D::IDC_DELETE, K::PushButton, {65, 4, 16, 14}},
-                                   {D::IDC_FIT, K::PushButton, {85, 4, 16, 14}},
-                                   {D::IDC_ZOOM_IN, K::PushButton, {103, 4, 16, 14}},
-                                   {D::IDC_ZOOM_OUT, K::PushButton, {121, 4, 16, 14}},
-                                   {D::IDC_STATUS, K::Label, {7, 342, 400, 10}},
-                                   {IDOK, K::PushButton, {435, 340, 50, 14}},
-                                   {IDCANCEL, K::PushButton, {489, 340, 50, 14}},
-                                   {IDHELP, K::PushButton, {543, 340, 50, 14}},
-                               }};
+const DialogTemplate kLabelsPositionDlgTemplate{
+    CLabelsPositionDlg::IDD,
+    {600, 360},
+    {
+        {CLabelsPositionDlg::IDC_MEASURE, K::PushButton, {7, 4, 16, 14}},
+        {CLabelsPositionDlg::IDC_UNDO, K::PushButton, {27, 4, 16, 14}},
+        {CLabelsPositionDlg::IDC_REDO, K::PushButton, {45, 4, 16, 14}},
+        {CLabelsPositionDlg::IDC_DELETE, K::PushButton, {65, 4, 16, 14}},
+        {CLabelsPositionDlg::IDC_FIT, K::PushButton, {85, 4, 16, 14}},
+        {CLabelsPositionDlg::IDC_ZOOM_IN, K::PushButton, {103, 4, 16, 14}},
+        {CLabelsPositionDlg::IDC_ZOOM_OUT, K::PushButton, {121, 4, 16, 14}},
+        {CLabelsPositionDlg::IDC_STATUS, K::Label, {7, 342, 400, 10}},
+        {IDOK, K::PushButton, {435, 340, 50, 14}},
+        {IDCANCEL, K::PushButton, {489, 340, 50, 14}},
+        {IDHELP, K::PushButton, {543, 340, 50, 14}},
+    }};
 
 QRect DesignedRect(const CDialogUnits& units, int id)
 {
-    for (const auto& item : kTemplate.controls)
+    for (const auto& item : kLabelsPositionDlgTemplate.controls)
         if (item.id == id)
             return units.MapDialogRect(item.units);
     return {};
@@ -58,7 +58,7 @@ QRect DesignedRect(const CDialogUnits& units, int id)
 CLabelsPositionDlg::CLabelsPositionDlg(CCadDrawing& sheet, QWidget* parent)
     : CContextDialog(IDD, parent), m_sheet(sheet)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kLabelsPositionDlgTemplate);
     m_status = qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));
     m_view = new CChildViewLabels(this);
     SetCtrlId(m_view, IDC_VIEW);
@@ -184,7 +184,8 @@ void CLabelsPositionDlg::resizeEvent(QResizeEvent* event)
 {
     CContextDialog::resizeEvent(event);
     const CDialogUnits units(this);
-    const QRect designed = units.MapDialogRect({0, 0, kTemplate.units.width(), kTemplate.units.height()});
+    const QRect designed = units.MapDialogRect(
+        {0, 0, kLabelsPositionDlgTemplate.units.width(), kLabelsPositionDlgTemplate.units.height()});
     const int top = m_nMenuHeight;
     const int dx = width() - designed.width(), dy = height() - top - designed.height();
     m_menuBar->setGeometry(0, 0, width(), top);

@@ -20,23 +20,24 @@ constexpr int kZoomOutTip = 64096;
 constexpr int kHalfTransparent = 128;
 
 using K = DialogControlKind;
-const DialogTemplate kTemplate{CDrawingPreviewDlg::IDD,
-                               {487, 290},
-                               {
-                                   {CDrawingPreviewDlg::IDC_PLACEHOLDER, K::Label, {7, 7, 473, 255}},
-                                   {CDrawingPreviewDlg::IDC_FIT, K::PushButton, {7, 269, 22, 14}},
-                                   {CDrawingPreviewDlg::IDC_ZOOM_IN, K::PushButton, {32, 269, 22, 14}},
-                                   {CDrawingPreviewDlg::IDC_ZOOM_OUT, K::PushButton, {57, 269, 22, 14}},
-                                   {CDrawingPreviewDlg::IDC_TRANSPARENCY_LABEL, K::Label, {240, 272, 55, 8}},
-                                   {IDCANCEL, K::PushButton, {430, 269, 50, 14}},
-                               }};
+const DialogTemplate kDrawingPreviewDlgTemplate{
+    CDrawingPreviewDlg::IDD,
+    {487, 290},
+    {
+        {CDrawingPreviewDlg::IDC_PLACEHOLDER, K::Label, {7, 7, 473, 255}},
+        {CDrawingPreviewDlg::IDC_FIT, K::PushButton, {7, 269, 22, 14}},
+        {CDrawingPreviewDlg::IDC_ZOOM_IN, K::PushButton, {32, 269, 22, 14}},
+        {CDrawingPreviewDlg::IDC_ZOOM_OUT, K::PushButton, {57, 269, 22, 14}},
+        {CDrawingPreviewDlg::IDC_TRANSPARENCY_LABEL, K::Label, {240, 272, 55, 8}},
+        {IDCANCEL, K::PushButton, {430, 269, 50, 14}},
+    }};
 
 } // namespace
 
 CDrawingPreviewDlg::CDrawingPreviewDlg(CCadDrawing* drawing, bool fullScreen, QWidget* parent)
     : CResizableDialog(IDD, parent), m_pDrawing(drawing), m_bFullScreen(fullScreen)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kDrawingPreviewDlgTemplate);
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
     m_transparency =
         CreateControl<QSlider>(this, IDC_TRANSPARENCY, CDialogUnits(this).MapDialogRect({298, 269, 125, 14}));

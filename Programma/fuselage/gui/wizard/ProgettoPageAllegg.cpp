@@ -39,20 +39,19 @@ QString HoleEdgeText(double mm)
 }
 
 using K = DialogControlKind;
-using P = CProgettoPageAllegg;
-const std::vector<DialogControlTemplate> kControls = {
+const std::vector<DialogControlTemplate> kProgettoPageAlleggControls = {
     // The group's content starts below its title.
-    {P::IDC_GROUP, K::GroupBox, {4, 2, 384, 218}},
-    {P::IDC_NONE, K::RadioButton, {10, 14, 200, 10}},
-    {P::IDC_STANDARD, K::RadioButton, {10, 26, 200, 10}},
-    {P::IDC_CUSTOM, K::RadioButton, {10, 38, 200, 10}},
-    {P::IDC_APPLY_SELECTED, K::PushButton, {10, 52, 120, 14}},
-    {P::IDC_APPLY_RANGE, K::PushButton, {134, 52, 100, 14}},
+    {CProgettoPageAllegg::IDC_GROUP, K::GroupBox, {4, 2, 384, 218}},
+    {CProgettoPageAllegg::IDC_NONE, K::RadioButton, {10, 14, 200, 10}},
+    {CProgettoPageAllegg::IDC_STANDARD, K::RadioButton, {10, 26, 200, 10}},
+    {CProgettoPageAllegg::IDC_CUSTOM, K::RadioButton, {10, 38, 200, 10}},
+    {CProgettoPageAllegg::IDC_APPLY_SELECTED, K::PushButton, {10, 52, 120, 14}},
+    {CProgettoPageAllegg::IDC_APPLY_RANGE, K::PushButton, {134, 52, 100, 14}},
     {IDC_STATIC, K::Label, {238, 54, 25, 10}},
     {IDC_STATIC, K::Label, {290, 54, 18, 10}},
-    {P::IDC_CUSTOMIZE, K::PushButton, {10, 70, 120, 14}},
-    {P::IDC_3D_PREVIEW, K::PushButton, {134, 70, 100, 14}},
-    {P::IDC_PLACEHOLDER, K::Label, {170, 90, 212, 126}},
+    {CProgettoPageAllegg::IDC_CUSTOMIZE, K::PushButton, {10, 70, 120, 14}},
+    {CProgettoPageAllegg::IDC_3D_PREVIEW, K::PushButton, {134, 70, 100, 14}},
+    {CProgettoPageAllegg::IDC_PLACEHOLDER, K::Label, {170, 90, 212, 126}},
 };
 
 // A new former's custom hole: 70 percent of the box of its section after
@@ -96,7 +95,7 @@ void AddDefaultHole(CProgetto& project, int index)
 
 CProgettoPageAllegg::CProgettoPageAllegg(CProgettoSheet* sheet) : CProgettoPagePreview(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageAlleggControls);
     const CDialogUnits units(this);
     m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({212, 25, 40, 12}));
     auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({255, 27, 20, 10}));

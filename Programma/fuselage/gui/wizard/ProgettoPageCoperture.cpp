@@ -31,15 +31,14 @@ constexpr uint16_t kSectionFill = 40;
 constexpr uint16_t kSheetingFill = 4;
 
 using K = DialogControlKind;
-using P = CProgettoPageCoperture;
-const std::vector<DialogControlTemplate> kControls = {
-    {P::IDC_GROUP, K::GroupBox, {4, 4, 384, 216}},
-    {P::IDC_NONE, K::RadioButton, {10, 16, 150, 10}},
-    {P::IDC_UNIFORM, K::RadioButton, {10, 30, 130, 10}},
-    {P::IDC_APPLY, K::PushButton, {222, 28, 50, 14}},
-    {P::IDC_PREVIEW_CUSTOM, K::PushButton, {280, 16, 70, 14}},
-    {P::IDC_3D_PREVIEW, K::PushButton, {280, 32, 70, 14}},
-    {P::IDC_PLACEHOLDER, K::Label, {222, 50, 160, 164}},
+const std::vector<DialogControlTemplate> kProgettoPageCopertureControls = {
+    {CProgettoPageCoperture::IDC_GROUP, K::GroupBox, {4, 4, 384, 216}},
+    {CProgettoPageCoperture::IDC_NONE, K::RadioButton, {10, 16, 150, 10}},
+    {CProgettoPageCoperture::IDC_UNIFORM, K::RadioButton, {10, 30, 130, 10}},
+    {CProgettoPageCoperture::IDC_APPLY, K::PushButton, {222, 28, 50, 14}},
+    {CProgettoPageCoperture::IDC_PREVIEW_CUSTOM, K::PushButton, {280, 16, 70, 14}},
+    {CProgettoPageCoperture::IDC_3D_PREVIEW, K::PushButton, {280, 32, 70, 14}},
+    {CProgettoPageCoperture::IDC_PLACEHOLDER, K::Label, {222, 50, 160, 164}},
 };
 
 QString FormatThickness(double mm)
@@ -51,7 +50,7 @@ QString FormatThickness(double mm)
 
 CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgettoPagePreview(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageCopertureControls);
     const CDialogUnits units(this);
     m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({142, 29, 50, 12}));
     auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({195, 31, 20, 10}));

@@ -17,7 +17,7 @@
 namespace {
 
 using K = DialogControlKind;
-const std::vector<DialogControlTemplate> kControls = {
+const std::vector<DialogControlTemplate> kProgettoPageGenControls = {
     {IDC_STATIC, K::Label, {10, 22, 70, 10}},  // "Project name :"
     {IDC_STATIC, K::Label, {10, 42, 70, 10}},  // "Description :"
     {IDC_STATIC, K::Label, {10, 122, 70, 10}}, // "Fuselage length :"
@@ -34,7 +34,7 @@ const std::vector<DialogControlTemplate> kControls = {
 
 CProgettoPageGen::CProgettoPageGen(CProgettoSheet* sheet) : CProgettoPageBase(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageGenControls);
     const CDialogUnits units(this);
     m_name = CreateControl<QLineEdit>(this, IDC_NAME, units.MapDialogRect({85, 20, 230, 13}));
     m_description =

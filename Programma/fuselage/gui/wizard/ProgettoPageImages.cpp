@@ -23,7 +23,7 @@ constexpr int kImageFilter = 64075;
 constexpr int kCantOpenFile = 63908; // "Impossible to open file "
 
 using K = DialogControlKind;
-const std::vector<DialogControlTemplate> kControls = {
+const std::vector<DialogControlTemplate> kProgettoPageImagesControls = {
     {CProgettoPageImages::IDC_SIDE_GROUP, K::GroupBox, {8, 18, 180, 196}},
     {CProgettoPageImages::IDC_SET_SIDE, K::PushButton, {16, 32, 78, 14}},
     {CProgettoPageImages::IDC_DELETE_SIDE, K::PushButton, {100, 32, 78, 14}},
@@ -49,7 +49,7 @@ QString QtFilter(const std::string& stored)
 
 CProgettoPageImages::CProgettoPageImages(CProgettoSheet* sheet) : CProgettoPageBase(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageImagesControls);
     m_sideFrame = qobject_cast<QLabel*>(GetDlgItem(this, IDC_SIDE_FRAME));
     m_topFrame = qobject_cast<QLabel*>(GetDlgItem(this, IDC_TOP_FRAME));
     for (QLabel* frame : {m_sideFrame, m_topFrame}) {

@@ -34,15 +34,14 @@ constexpr int kTransparency = 50;
 constexpr double kInchesPerMM = 0.03937007874015748;
 
 using K = DialogControlKind;
-using P = CProgettoPageInterpolazione;
-const std::vector<DialogControlTemplate> kControls = {
-    {P::IDC_AUTOMATIC, K::RadioButton, {8, 150, 140, 10}},
-    {P::IDC_CUSTOM, K::RadioButton, {8, 163, 140, 10}},
-    {P::IDC_SYNCHRO_POINTS, K::PushButton, {150, 161, 110, 14}},
-    {P::IDC_RESET_ALL, K::PushButton, {8, 180, 180, 14}},
-    {P::IDC_PREVIEW_3D, K::PushButton, {8, 198, 90, 14}},
-    {P::IDC_GROUP, K::GroupBox, {266, 14, 114, 204}},
-    {P::IDC_PLACEHOLDER, K::Label, {270, 24, 106, 190}},
+const std::vector<DialogControlTemplate> kProgettoPageInterpolazioneControls = {
+    {CProgettoPageInterpolazione::IDC_AUTOMATIC, K::RadioButton, {8, 150, 140, 10}},
+    {CProgettoPageInterpolazione::IDC_CUSTOM, K::RadioButton, {8, 163, 140, 10}},
+    {CProgettoPageInterpolazione::IDC_SYNCHRO_POINTS, K::PushButton, {150, 161, 110, 14}},
+    {CProgettoPageInterpolazione::IDC_RESET_ALL, K::PushButton, {8, 180, 180, 14}},
+    {CProgettoPageInterpolazione::IDC_PREVIEW_3D, K::PushButton, {8, 198, 90, 14}},
+    {CProgettoPageInterpolazione::IDC_GROUP, K::GroupBox, {266, 14, 114, 204}},
+    {CProgettoPageInterpolazione::IDC_PLACEHOLDER, K::Label, {270, 24, 106, 190}},
 };
 
 // The texts of a block's row: its number, its formers, whether it is
@@ -74,7 +73,7 @@ bool SectionBox(COrdinata& former, CDoubleRect& box)
 CProgettoPageInterpolazione::CProgettoPageInterpolazione(CProgettoSheet* sheet)
     : CProgettoPageBase(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageInterpolazioneControls);
     const CDialogUnits units(this);
     m_list = new CListCtrlEx(this, IDC_BLOCKS);
     SetCtrlId(m_list, IDC_BLOCKS);

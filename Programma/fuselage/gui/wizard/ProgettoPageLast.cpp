@@ -13,7 +13,7 @@ namespace {
 constexpr int kExitUnsaved = 64610; // "The Project has not been saved, will you Exit anyway ..."
 
 using K = DialogControlKind;
-const std::vector<DialogControlTemplate> kControls = {
+const std::vector<DialogControlTemplate> kProgettoPageLastControls = {
     {IDC_STATIC, K::Label, {10, 20, 370, 10}},
     {IDC_STATIC, K::Label, {10, 32, 370, 10}},
     {CProgettoPageLast::IDC_VIEW3D_BLOCKS, K::PushButton, {10, 70, 180, 14}},
@@ -24,7 +24,7 @@ const std::vector<DialogControlTemplate> kControls = {
 
 CProgettoPageLast::CProgettoPageLast(CProgettoSheet* sheet) : CProgettoPageBase(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageLastControls);
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_VIEW3D_ALL)), &QPushButton::clicked, this,
             [this] { m_pProgetto->Preview3DAllElements(0, -1); });
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_VIEW3D_BLOCKS)), &QPushButton::clicked, this,

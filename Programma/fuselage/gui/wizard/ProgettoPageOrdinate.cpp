@@ -31,15 +31,14 @@ constexpr int kColSize = 64117;     // "Size: "
 constexpr int kGhostLimitsSpars = 64596;
 
 using K = DialogControlKind;
-using P = CProgettoPageOrdinate;
-const std::vector<DialogControlTemplate> kControls = {
-    {P::IDC_RESET_FORMERS, K::PushButton, {8, 150, 120, 14}},
-    {P::IDC_EDIT_FORMERS, K::PushButton, {8, 165, 120, 14}},
-    {P::IDC_PREVIEW_3D, K::PushButton, {8, 180, 120, 14}},
-    {P::IDC_SECTION_CAPTION, K::Label, {136, 150, 90, 10}},
-    {P::IDC_SECTION_PLACEHOLDER, K::Label, {136, 160, 90, 58}},
-    {P::IDC_TRANSPARENCY_LABEL, K::Label, {232, 206, 50, 10}},
-    {P::IDC_PLACEHOLDER, K::Label, {232, 18, 144, 184}},
+const std::vector<DialogControlTemplate> kProgettoPageOrdinateControls = {
+    {CProgettoPageOrdinate::IDC_RESET_FORMERS, K::PushButton, {8, 150, 120, 14}},
+    {CProgettoPageOrdinate::IDC_EDIT_FORMERS, K::PushButton, {8, 165, 120, 14}},
+    {CProgettoPageOrdinate::IDC_PREVIEW_3D, K::PushButton, {8, 180, 120, 14}},
+    {CProgettoPageOrdinate::IDC_SECTION_CAPTION, K::Label, {136, 150, 90, 10}},
+    {CProgettoPageOrdinate::IDC_SECTION_PLACEHOLDER, K::Label, {136, 160, 90, 58}},
+    {CProgettoPageOrdinate::IDC_TRANSPARENCY_LABEL, K::Label, {232, 206, 50, 10}},
+    {CProgettoPageOrdinate::IDC_PLACEHOLDER, K::Label, {232, 18, 144, 184}},
 };
 
 } // namespace
@@ -47,7 +46,7 @@ const std::vector<DialogControlTemplate> kControls = {
 CProgettoPageOrdinate::CProgettoPageOrdinate(CProgettoSheet* sheet)
     : CProgettoPageBase(IDD, sheet), m_pSectionDrawing(std::make_unique<CCadDrawing>())
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageOrdinateControls);
     const CDialogUnits units(this);
     m_list = new CListCtrlEx(this, IDC_FORMERS);
     SetCtrlId(m_list, IDC_FORMERS);

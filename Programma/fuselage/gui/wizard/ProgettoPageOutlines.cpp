@@ -21,24 +21,23 @@ namespace {
 constexpr int kTemplateFilter = 64100; // "Outline file (*.dfo)|*.dfo||"
 
 using K = DialogControlKind;
-using P = CProgettoPageOutlines;
-const std::vector<DialogControlTemplate> kControls = {
-    {P::IDC_IMPORT_SIDE, K::PushButton, {8, 18, 120, 14}},
-    {P::IDC_IMPORT_TOP, K::PushButton, {132, 18, 120, 14}},
-    {P::IDC_IMPORT_BOTH, K::PushButton, {256, 18, 120, 14}},
-    {P::IDC_KEEP_SIDE, K::CheckBox, {8, 36, 180, 10}},
-    {P::IDC_KEEP_TOP, K::CheckBox, {192, 36, 180, 10}},
-    {P::IDC_EXPORT, K::PushButton, {8, 50, 120, 14}},
-    {P::IDC_EDIT, K::PushButton, {132, 50, 120, 14}},
-    {P::IDC_TRANSPARENCY_LABEL, K::Label, {256, 52, 50, 10}},
-    {P::IDC_PLACEHOLDER, K::Label, {8, 68, 368, 148}},
+const std::vector<DialogControlTemplate> kProgettoPageOutlinesControls = {
+    {CProgettoPageOutlines::IDC_IMPORT_SIDE, K::PushButton, {8, 18, 120, 14}},
+    {CProgettoPageOutlines::IDC_IMPORT_TOP, K::PushButton, {132, 18, 120, 14}},
+    {CProgettoPageOutlines::IDC_IMPORT_BOTH, K::PushButton, {256, 18, 120, 14}},
+    {CProgettoPageOutlines::IDC_KEEP_SIDE, K::CheckBox, {8, 36, 180, 10}},
+    {CProgettoPageOutlines::IDC_KEEP_TOP, K::CheckBox, {192, 36, 180, 10}},
+    {CProgettoPageOutlines::IDC_EXPORT, K::PushButton, {8, 50, 120, 14}},
+    {CProgettoPageOutlines::IDC_EDIT, K::PushButton, {132, 50, 120, 14}},
+    {CProgettoPageOutlines::IDC_TRANSPARENCY_LABEL, K::Label, {256, 52, 50, 10}},
+    {CProgettoPageOutlines::IDC_PLACEHOLDER, K::Label, {8, 68, 368, 148}},
 };
 
 } // namespace
 
 CProgettoPageOutlines::CProgettoPageOutlines(CProgettoSheet* sheet) : CProgettoPageBase(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageOutlinesControls);
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
     m_transparencyLabel = qobject_cast<QLabel*>(GetDlgItem(this, IDC_TRANSPARENCY_LABEL));
     m_keepSide = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_KEEP_SIDE));

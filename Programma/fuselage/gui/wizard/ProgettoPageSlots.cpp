@@ -22,15 +22,14 @@ namespace {
 constexpr int kRemoveOne = 64190; // "Are you sure you want remove this item?"
 
 using K = DialogControlKind;
-using P = CProgettoPageSlots;
-const std::vector<DialogControlTemplate> kControls = {
-    {P::IDC_ADD, K::PushButton, {4, 4, 90, 14}},
-    {P::IDC_MODIFY, K::PushButton, {98, 4, 90, 14}},
-    {P::IDC_DELETE, K::PushButton, {192, 4, 90, 14}},
-    {P::IDC_PREVIEW_CUSTOM, K::PushButton, {4, 80, 90, 14}},
-    {P::IDC_3D_PREVIEW, K::PushButton, {98, 80, 90, 14}},
-    {P::IDC_TRANSPARENCY_LABEL, K::Label, {200, 82, 50, 10}},
-    {P::IDC_PLACEHOLDER, K::Label, {4, 98, 384, 122}},
+const std::vector<DialogControlTemplate> kProgettoPageSlotsControls = {
+    {CProgettoPageSlots::IDC_ADD, K::PushButton, {4, 4, 90, 14}},
+    {CProgettoPageSlots::IDC_MODIFY, K::PushButton, {98, 4, 90, 14}},
+    {CProgettoPageSlots::IDC_DELETE, K::PushButton, {192, 4, 90, 14}},
+    {CProgettoPageSlots::IDC_PREVIEW_CUSTOM, K::PushButton, {4, 80, 90, 14}},
+    {CProgettoPageSlots::IDC_3D_PREVIEW, K::PushButton, {98, 80, 90, 14}},
+    {CProgettoPageSlots::IDC_TRANSPARENCY_LABEL, K::Label, {200, 82, 50, 10}},
+    {CProgettoPageSlots::IDC_PLACEHOLDER, K::Label, {4, 98, 384, 122}},
 };
 
 } // namespace
@@ -38,7 +37,7 @@ const std::vector<DialogControlTemplate> kControls = {
 CProgettoPageSlots::CProgettoPageSlots(unsigned idd, CProgettoSheet* sheet)
     : CProgettoPageBase(idd, sheet), m_pane(std::make_unique<CSidePreviewPane>(this))
 {
-    CreatePageControls(this, idd, kControls);
+    CreatePageControls(this, idd, kProgettoPageSlotsControls);
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);
     auto* label = qobject_cast<QLabel*>(GetDlgItem(this, IDC_TRANSPARENCY_LABEL));
     auto* slider = CreateControl<QSlider>(this, IDC_TRANSPARENCY, {});

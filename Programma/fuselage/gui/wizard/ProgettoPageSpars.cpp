@@ -34,20 +34,19 @@ constexpr int kRemoveOne = 64190; // "Are you sure you want remove this item?"
 constexpr int kRemoveAll = 64211; // "Are you sure you want remove ALL the items?"
 
 using K = DialogControlKind;
-using P = CProgettoPageSpars;
-const std::vector<DialogControlTemplate> kControls = {
-    {P::IDC_KINDS_GROUP, K::GroupBox, {4, 2, 384, 104}},
+const std::vector<DialogControlTemplate> kProgettoPageSparsControls = {
+    {CProgettoPageSpars::IDC_KINDS_GROUP, K::GroupBox, {4, 2, 384, 104}},
     // Below the group's title and left of the expert-mode box.
-    {P::IDC_ADD, K::PushButton, {10, 14, 316, 14}},
-    {P::IDC_MODIFY, K::PushButton, {10, 110, 70, 14}},
-    {P::IDC_CLONE, K::PushButton, {84, 110, 70, 14}},
-    {P::IDC_DELETE, K::PushButton, {158, 110, 70, 14}},
-    {P::IDC_DELETE_ALL, K::PushButton, {232, 110, 60, 14}},
-    {P::IDC_PREVIEW_CUSTOM, K::PushButton, {296, 110, 44, 14}},
-    {P::IDC_3D_PREVIEW, K::PushButton, {344, 110, 44, 14}},
-    {P::IDC_FORMERS_LABEL, K::Label, {4, 128, 120, 10}},
-    {P::IDC_PREVIEW_GROUP, K::GroupBox, {130, 128, 258, 92}},
-    {P::IDC_PLACEHOLDER, K::Label, {134, 138, 250, 78}},
+    {CProgettoPageSpars::IDC_ADD, K::PushButton, {10, 14, 316, 14}},
+    {CProgettoPageSpars::IDC_MODIFY, K::PushButton, {10, 110, 70, 14}},
+    {CProgettoPageSpars::IDC_CLONE, K::PushButton, {84, 110, 70, 14}},
+    {CProgettoPageSpars::IDC_DELETE, K::PushButton, {158, 110, 70, 14}},
+    {CProgettoPageSpars::IDC_DELETE_ALL, K::PushButton, {232, 110, 60, 14}},
+    {CProgettoPageSpars::IDC_PREVIEW_CUSTOM, K::PushButton, {296, 110, 44, 14}},
+    {CProgettoPageSpars::IDC_3D_PREVIEW, K::PushButton, {344, 110, 44, 14}},
+    {CProgettoPageSpars::IDC_FORMERS_LABEL, K::Label, {4, 128, 120, 10}},
+    {CProgettoPageSpars::IDC_PREVIEW_GROUP, K::GroupBox, {130, 128, 258, 92}},
+    {CProgettoPageSpars::IDC_PLACEHOLDER, K::Label, {134, 138, 250, 78}},
 };
 
 // The picture of a spar kind: a former's section with the spars it adds.
@@ -97,7 +96,7 @@ QString Text(int id)
 
 CProgettoPageSpars::CProgettoPageSpars(CProgettoSheet* sheet) : CProgettoPagePreview(IDD, sheet)
 {
-    CreatePageControls(this, IDD, kControls);
+    CreatePageControls(this, IDD, kProgettoPageSparsControls);
     m_spars = CreateReportList(IDC_SPARS, {10, 30, 200, 74});
     m_kinds =
         CreateControl<QListWidget>(this, IDC_KINDS, CDialogUnits(this).MapDialogRect({214, 30, 168, 74}));

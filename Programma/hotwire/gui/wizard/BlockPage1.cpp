@@ -23,7 +23,6 @@
 
 namespace {
 
-using P = CBlockPage1;
 using K = DialogControlKind;
 
 // The messages of the placement codes 1 to 5 and whether they are errors.
@@ -34,10 +33,10 @@ constexpr struct {
 // The Y-distance label by placement: upper face, none, lower face, reference line.
 constexpr int kYLabels[] = {64494, 0, 64495, 64522};
 
-DialogTemplate PageTemplate(unsigned idd, bool multi)
+DialogTemplate BlockPage1Template(unsigned idd, bool multi)
 {
     std::vector<DialogControlTemplate> c = {
-        {multi ? P::IDC_Y_LABEL : IDC_STATIC, K::Label, {7, 35, 120, 8}},
+        {multi ? CBlockPage1::IDC_Y_LABEL : IDC_STATIC, K::Label, {7, 35, 120, 8}},
         {IDC_STATIC, K::Label, {7, 51, 120, 8}},
         {IDC_STATIC, K::Label, {7, 67, 120, 8}},
         {IDC_STATIC, K::Label, {7, 83, 120, 8}},
@@ -47,33 +46,28 @@ DialogTemplate PageTemplate(unsigned idd, bool multi)
         {1300, K::Label, {183, 67, 22, 8}},
         {1301, K::Label, {183, 83, 22, 8}},
         {1304, K::Label, {183, 99, 22, 8}},
-        {P::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
-        {P::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
-        {P::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+        {CBlockPage1::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
+        {CBlockPage1::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
+        {CBlockPage1::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
+        {CBlockPage1::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
+        {CBlockPage1::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
     };
     if (multi) {
         const std::vector<DialogControlTemplate> more = {
             {IDC_STATIC, K::Label, {7, 117, 120, 8}},
             {1302, K::Label, {183, 117, 22, 8}},
             {IDC_STATIC, K::Label, {7, 9, 92, 8}},
-            {P::IDC_SAVE_MATERIAL, K::CheckBox, {7, 133, 195, 10}},
-            {P::IDC_INVERT, K::CheckBox, {7, 146, 195, 10}},
-            {P::IDC_SPLIT, K::CheckBox, {7, 159, 195, 10}},
-            {P::IDC_PLACE_FOR_JOINTS, K::PushButton, {7, 174, 195, 14}},
+            {CBlockPage1::IDC_SAVE_MATERIAL, K::CheckBox, {7, 133, 195, 10}},
+            {CBlockPage1::IDC_INVERT, K::CheckBox, {7, 146, 195, 10}},
+            {CBlockPage1::IDC_SPLIT, K::CheckBox, {7, 159, 195, 10}},
+            {CBlockPage1::IDC_PLACE_FOR_JOINTS, K::PushButton, {7, 174, 195, 14}},
         };
         c.insert(c.end(), more.begin(), more.end());
     } else {
-        c.push_back({P::IDC_RIGHT_PART, K::GroupRadioButton, {7, 7, 195, 10}});
-        c.push_back({P::IDC_LEFT_PART, K::RadioButton, {7, 19, 195, 10}});
+        c.push_back({CBlockPage1::IDC_RIGHT_PART, K::GroupRadioButton, {7, 7, 195, 10}});
+        c.push_back({CBlockPage1::IDC_LEFT_PART, K::RadioButton, {7, 19, 195, 10}});
     }
     return {idd, {425, 276}, std::move(c)};
-}
-
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
 }
 
 } // namespace
@@ -82,7 +76,7 @@ CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_steps(std::move(steps))
 {
     const bool multi = IsMulti();
-    CreateDialogControls(this, PageTemplate(idd, multi));
+    CreateDialogControls(this, BlockPage1Template(idd, multi));
     m_yDistance = PlaceControl<CLengthEdit>(this, IDC_Y_DISTANCE, {130, 33, 50, 12});
     m_width = PlaceControl<CPosLengthEdit>(this, IDC_WIDTH, {130, 49, 50, 12});
     m_length = PlaceControl<CPosLengthEdit>(this, IDC_LENGTH, {130, 65, 50, 12});
@@ -94,24 +88,25 @@ CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
         m_sides[i] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_SHOW_LEFT + i));
         connect(m_sides[i], &QRadioButton::clicked, this, &CBlockPage1::OnShowSide);
     }
-    connect(Button(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
+    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this,
+            [this] { UpdatePreview(); });
     if (!multi) {
         for (int id : {IDC_RIGHT_PART, IDC_LEFT_PART})
-            connect(Button(this, id), &QAbstractButton::clicked, this, &CBlockPage1::OnCutSide);
+            connect(DialogButton(this, id), &QAbstractButton::clicked, this, &CBlockPage1::OnCutSide);
         return;
     }
     m_blockDistance = PlaceControl<CPosLengthEdit>(this, IDC_BLOCK_DISTANCE, {130, 115, 50, 12});
     m_yPlacement = PlaceControl<QComboBox>(this, IDC_Y_PLACEMENT, {100, 7, 102, 12});
     for (int id : {IDC_SAVE_MATERIAL, IDC_SPLIT})
-        connect(Button(this, id), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
-    connect(Button(this, IDC_INVERT), &QAbstractButton::clicked, this, [this] {
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });
+    connect(DialogButton(this, IDC_INVERT), &QAbstractButton::clicked, this, [this] {
         ReadValues();
         ApplyYDistanceRule();
         ShowValues();
         UpdatePreview();
     });
     connect(m_yPlacement, &QComboBox::activated, this, &CBlockPage1::OnYPlacementRule);
-    connect(Button(this, IDC_PLACE_FOR_JOINTS), &QAbstractButton::clicked, this,
+    connect(DialogButton(this, IDC_PLACE_FOR_JOINTS), &QAbstractButton::clicked, this,
             &CBlockPage1::OnPlaceForJoints);
 }
 
@@ -153,12 +148,12 @@ void CBlockPage1::ShowValues()
     if (IsMulti()) {
         m_blockDistance->SetValue(v.m_dBlockToBlockDistance_MM);
         m_yPlacement->setCurrentIndex(v.m_nYPlacementType);
-        Button(this, IDC_SAVE_MATERIAL)->setChecked(v.m_bSaveMaterial != 0);
-        Button(this, IDC_INVERT)->setChecked(v.m_bInvertTopDown != 0);
-        Button(this, IDC_SPLIT)->setChecked(v.m_bSplit != 0);
+        DialogButton(this, IDC_SAVE_MATERIAL)->setChecked(v.m_bSaveMaterial != 0);
+        DialogButton(this, IDC_INVERT)->setChecked(v.m_bInvertTopDown != 0);
+        DialogButton(this, IDC_SPLIT)->setChecked(v.m_bSplit != 0);
     } else {
-        Button(this, IDC_RIGHT_PART)->setChecked(v.m_bInvertTopDown == 0);
-        Button(this, IDC_LEFT_PART)->setChecked(v.m_bInvertTopDown != 0);
+        DialogButton(this, IDC_RIGHT_PART)->setChecked(v.m_bInvertTopDown == 0);
+        DialogButton(this, IDC_LEFT_PART)->setChecked(v.m_bInvertTopDown != 0);
     }
 }
 
@@ -176,11 +171,11 @@ void CBlockPage1::ReadValues()
     if (IsMulti()) {
         v.m_dBlockToBlockDistance_MM = m_blockDistance->GetValue();
         v.m_nYPlacementType = std::max(m_yPlacement->currentIndex(), 0);
-        v.m_bSaveMaterial = Button(this, IDC_SAVE_MATERIAL)->isChecked() ? 1 : 0;
-        v.m_bInvertTopDown = Button(this, IDC_INVERT)->isChecked() ? 1 : 0;
-        v.m_bSplit = Button(this, IDC_SPLIT)->isChecked() ? 1 : 0;
+        v.m_bSaveMaterial = DialogButton(this, IDC_SAVE_MATERIAL)->isChecked() ? 1 : 0;
+        v.m_bInvertTopDown = DialogButton(this, IDC_INVERT)->isChecked() ? 1 : 0;
+        v.m_bSplit = DialogButton(this, IDC_SPLIT)->isChecked() ? 1 : 0;
     } else {
-        v.m_bInvertTopDown = Button(this, IDC_LEFT_PART)->isChecked() ? 1 : 0;
+        v.m_bInvertTopDown = DialogButton(this, IDC_LEFT_PART)->isChecked() ? 1 : 0;
     }
 }
 

@@ -17,19 +17,19 @@
 
 namespace {
 
-using P = CBlockPage2;
 using K = DialogControlKind;
 
-constexpr int kEditIds[6] = {P::IDC_MEAN_KERF,    P::IDC_WIRE_DIAMETER, P::IDC_LONGER_KERF,
-                             P::IDC_SHORTER_KERF, P::IDC_SAFE_HEIGHT,   P::IDC_TOLERANCE};
+constexpr int kEditIds[6] = {CBlockPage2::IDC_MEAN_KERF,   CBlockPage2::IDC_WIRE_DIAMETER,
+                             CBlockPage2::IDC_LONGER_KERF, CBlockPage2::IDC_SHORTER_KERF,
+                             CBlockPage2::IDC_SAFE_HEIGHT, CBlockPage2::IDC_TOLERANCE};
 constexpr int kEditRows[6] = {21, 35, 63, 77, 125, 139};
 constexpr int kLengthUnits[6] = {1299, 1300, 1301, 1302, 1303, 1304};
 
-DialogTemplate PageTemplate(unsigned idd, bool single)
+DialogTemplate BlockPage2Template(unsigned idd, bool single)
 {
     std::vector<DialogControlTemplate> c = {
-        {P::IDC_KERF_BY_SPEED, K::GroupRadioButton, {7, 7, 200, 10}},
-        {P::IDC_KERF_BY_LENGTH, K::RadioButton, {7, 49, 200, 10}},
+        {CBlockPage2::IDC_KERF_BY_SPEED, K::GroupRadioButton, {7, 7, 200, 10}},
+        {CBlockPage2::IDC_KERF_BY_LENGTH, K::RadioButton, {7, 49, 200, 10}},
         {IDC_STATIC, K::Label, {17, 23, 110, 8}},
         {IDC_STATIC, K::Label, {17, 37, 110, 8}},
         {IDC_STATIC, K::Label, {17, 65, 110, 8}},
@@ -38,22 +38,17 @@ DialogTemplate PageTemplate(unsigned idd, bool single)
         {IDC_STATIC, K::Label, {7, 127, 120, 8}},
         {IDC_STATIC, K::Label, {7, 141, 120, 8}},
         {1305, K::Label, {183, 97, 24, 8}},
-        {P::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
-        {P::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
-        {P::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+        {CBlockPage2::IDC_SHOW_LEFT, K::GroupRadioButton, {7, 205, 195, 10}},
+        {CBlockPage2::IDC_SHOW_LEFT + 1, K::RadioButton, {7, 217, 195, 10}},
+        {CBlockPage2::IDC_SHOW_LEFT + 2, K::RadioButton, {7, 229, 195, 10}},
+        {CBlockPage2::IDC_UPDATE_PREVIEW, K::PushButton, {7, 245, 100, 14}},
+        {CBlockPage2::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
     };
     for (int i = 0; i < 6; ++i)
         c.push_back({kLengthUnits[i], K::Label, {183, kEditRows[i] + 2, 22, 8}});
     if (single)
-        c.push_back({P::IDC_VERTICAL_CUT, K::CheckBox, {7, 111, 200, 10}});
+        c.push_back({CBlockPage2::IDC_VERTICAL_CUT, K::CheckBox, {7, 111, 200, 10}});
     return {idd, {425, 276}, std::move(c)};
-}
-
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
 }
 
 } // namespace
@@ -61,7 +56,7 @@ QAbstractButton* Button(QWidget* page, int id)
 CBlockPage2::CBlockPage2(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_steps(std::move(steps))
 {
-    CreateDialogControls(this, PageTemplate(idd, m_steps.single != nullptr));
+    CreateDialogControls(this, BlockPage2Template(idd, m_steps.single != nullptr));
     for (int i = 0; i < 6; ++i)
         m_edits[i] = PlaceControl<CLengthEdit>(this, kEditIds[i], {130, kEditRows[i], 50, 12});
     m_speed = PlaceControl<CSpeedEdit>(this, IDC_SPEED, {130, 95, 50, 12});
@@ -74,13 +69,14 @@ CBlockPage2::CBlockPage2(unsigned idd, CBlockSteps steps, QWidget* parent)
         });
     }
     for (int id : {IDC_KERF_BY_SPEED, IDC_KERF_BY_LENGTH})
-        connect(Button(this, id), &QAbstractButton::clicked, this, [this] {
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, [this] {
             EnableKerfEdits();
             UpdatePreview();
         });
-    if (QAbstractButton* vertical = Button(this, IDC_VERTICAL_CUT))
+    if (QAbstractButton* vertical = DialogButton(this, IDC_VERTICAL_CUT))
         connect(vertical, &QAbstractButton::clicked, this, &CBlockPage2::UpdatePreview);
-    connect(Button(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this, &CBlockPage2::UpdatePreview);
+    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this,
+            &CBlockPage2::UpdatePreview);
 }
 
 bool CBlockPage2::OnInitDialog()
@@ -103,9 +99,9 @@ void CBlockPage2::ShowValues()
     for (int i = 0; i < 6; ++i)
         m_edits[i]->SetValue(values[i]);
     m_speed->SetValue(v.m_dSpeedMM_Sec);
-    Button(this, IDC_KERF_BY_SPEED)->setChecked(v.m_nKerfType == 0);
-    Button(this, IDC_KERF_BY_LENGTH)->setChecked(v.m_nKerfType == 1);
-    if (QAbstractButton* vertical = Button(this, IDC_VERTICAL_CUT))
+    DialogButton(this, IDC_KERF_BY_SPEED)->setChecked(v.m_nKerfType == 0);
+    DialogButton(this, IDC_KERF_BY_LENGTH)->setChecked(v.m_nKerfType == 1);
+    if (QAbstractButton* vertical = DialogButton(this, IDC_VERTICAL_CUT))
         vertical->setChecked(v.m_bApplyVerticalCut != 0);
     for (int i = 0; i < 3; ++i)
         m_sides[i]->setChecked(i == m_nShowSide);
@@ -120,14 +116,14 @@ void CBlockPage2::ReadValues()
         *values[i] = m_edits[i]->GetValue();
     v.m_dToll_MM = std::max(v.m_dToll_MM, CCutBlockSettings::kLeastTolerance);
     v.m_dSpeedMM_Sec = std::max(m_speed->GetValue(), CCutBlockSettings::kLeastSpeed);
-    v.m_nKerfType = Button(this, IDC_KERF_BY_LENGTH)->isChecked() ? 1 : 0;
-    if (QAbstractButton* vertical = Button(this, IDC_VERTICAL_CUT))
+    v.m_nKerfType = DialogButton(this, IDC_KERF_BY_LENGTH)->isChecked() ? 1 : 0;
+    if (QAbstractButton* vertical = DialogButton(this, IDC_VERTICAL_CUT))
         v.m_bApplyVerticalCut = vertical->isChecked() ? 1 : 0;
 }
 
 void CBlockPage2::EnableKerfEdits()
 {
-    const bool bySpeed = !Button(this, IDC_KERF_BY_LENGTH)->isChecked();
+    const bool bySpeed = !DialogButton(this, IDC_KERF_BY_LENGTH)->isChecked();
     m_edits[0]->setEnabled(bySpeed);
     m_edits[1]->setEnabled(bySpeed);
     m_edits[2]->setEnabled(!bySpeed);

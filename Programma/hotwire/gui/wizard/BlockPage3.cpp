@@ -23,46 +23,41 @@
 
 namespace {
 
-using P = CBlockPage3;
 using K = DialogControlKind;
 const char* const kSideLayers[4] = {"Left", "Right", "LeftExtr", "RightExtr"};
 
-const DialogTemplate kTemplate{P::IDD,
-                               {425, 276},
-                               {
-                                   {IDC_STATIC, K::Label, {7, 7, 120, 8}},
-                                   {IDC_STATIC, K::Label, {7, 19, 120, 8}},
-                                   {IDC_STATIC, K::Label, {7, 31, 120, 8}},
-                                   {P::IDC_DISTANCE, K::Label, {130, 7, 75, 8}},
-                                   {P::IDC_MAX_X, K::Label, {130, 19, 75, 8}},
-                                   {P::IDC_MAX_Y, K::Label, {130, 31, 75, 8}},
-                                   {P::IDC_MACHINE, K::PushButton, {7, 43, 195, 14}},
-                                   {IDC_STATIC, K::Label, {7, 63, 195, 8}},
-                                   {IDC_STATIC, K::Label, {7, 77, 60, 8}},
-                                   {IDC_STATIC, K::Label, {7, 93, 60, 8}},
-                                   {IDC_STATIC, K::Label, {7, 109, 60, 8}},
-                                   {IDC_STATIC, K::Label, {7, 125, 60, 8}},
-                                   {1302, K::Label, {183, 77, 22, 8}},
-                                   {1303, K::Label, {183, 93, 22, 8}},
-                                   {1304, K::Label, {183, 109, 22, 8}},
-                                   {1305, K::Label, {183, 125, 22, 8}},
-                                   {P::IDC_OPTIMIZE, K::PushButton, {7, 140, 195, 14}},
-                                   {P::IDC_TOP_VIEW, K::RadioButton, {7, 160, 195, 10}},
-                                   {P::IDC_SIDE_VIEW, K::RadioButton, {7, 172, 195, 10}},
-                                   {P::IDC_SHOW_LEFT, K::CheckBox, {17, 184, 90, 10}},
-                                   {P::IDC_SHOW_LEFT + 1, K::CheckBox, {110, 184, 90, 10}},
-                                   {P::IDC_SHOW_LEFT + 2, K::CheckBox, {17, 196, 90, 10}},
-                                   {P::IDC_SHOW_LEFT + 3, K::CheckBox, {110, 196, 90, 10}},
-                                   {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 212, 96, 14}},
-                                   {P::IDC_TEST_LIMITS, K::PushButton, {106, 212, 96, 14}},
-                                   {P::IDC_SIMULATE, K::PushButton, {7, 230, 195, 14}},
-                                   {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
-                               }};
-
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
-}
+const DialogTemplate kBlockPage3Template{
+    CBlockPage3::IDD,
+    {425, 276},
+    {
+        {IDC_STATIC, K::Label, {7, 7, 120, 8}},
+        {IDC_STATIC, K::Label, {7, 19, 120, 8}},
+        {IDC_STATIC, K::Label, {7, 31, 120, 8}},
+        {CBlockPage3::IDC_DISTANCE, K::Label, {130, 7, 75, 8}},
+        {CBlockPage3::IDC_MAX_X, K::Label, {130, 19, 75, 8}},
+        {CBlockPage3::IDC_MAX_Y, K::Label, {130, 31, 75, 8}},
+        {CBlockPage3::IDC_MACHINE, K::PushButton, {7, 43, 195, 14}},
+        {IDC_STATIC, K::Label, {7, 63, 195, 8}},
+        {IDC_STATIC, K::Label, {7, 77, 60, 8}},
+        {IDC_STATIC, K::Label, {7, 93, 60, 8}},
+        {IDC_STATIC, K::Label, {7, 109, 60, 8}},
+        {IDC_STATIC, K::Label, {7, 125, 60, 8}},
+        {1302, K::Label, {183, 77, 22, 8}},
+        {1303, K::Label, {183, 93, 22, 8}},
+        {1304, K::Label, {183, 109, 22, 8}},
+        {1305, K::Label, {183, 125, 22, 8}},
+        {CBlockPage3::IDC_OPTIMIZE, K::PushButton, {7, 140, 195, 14}},
+        {CBlockPage3::IDC_TOP_VIEW, K::RadioButton, {7, 160, 195, 10}},
+        {CBlockPage3::IDC_SIDE_VIEW, K::RadioButton, {7, 172, 195, 10}},
+        {CBlockPage3::IDC_SHOW_LEFT, K::CheckBox, {17, 184, 90, 10}},
+        {CBlockPage3::IDC_SHOW_LEFT + 1, K::CheckBox, {110, 184, 90, 10}},
+        {CBlockPage3::IDC_SHOW_LEFT + 2, K::CheckBox, {17, 196, 90, 10}},
+        {CBlockPage3::IDC_SHOW_LEFT + 3, K::CheckBox, {110, 196, 90, 10}},
+        {CBlockPage3::IDC_UPDATE_PREVIEW, K::PushButton, {7, 212, 96, 14}},
+        {CBlockPage3::IDC_TEST_LIMITS, K::PushButton, {106, 212, 96, 14}},
+        {CBlockPage3::IDC_SIMULATE, K::PushButton, {7, 230, 195, 14}},
+        {CBlockPage3::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+    }};
 
 } // namespace
 
@@ -70,15 +65,15 @@ CBlockPage3::CBlockPage3(CBlockSteps steps, QWidget* parent)
     : CCutPreviewPage(IDD, parent), m_steps(std::move(steps)), m_pSideDrawing(std::make_unique<CCadDrawing>())
 {
     m_pSideDrawing->Attach(std::string(), nullptr);
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kBlockPage3Template);
     m_left = PlaceControl<CPosLengthEdit>(this, IDC_LEFT, {130, 75, 50, 12});
     m_right = PlaceControl<CPosLengthEdit>(this, IDC_RIGHT, {130, 91, 50, 12});
     m_ox = PlaceControl<CPosLengthEdit>(this, IDC_OX, {130, 107, 50, 12});
     m_oy = PlaceControl<CLengthEdit>(this, IDC_OY, {130, 123, 50, 12});
-    Button(this, IDC_TOP_VIEW)->setChecked(true);
-    Button(this, IDC_SHOW_LEFT)->setChecked(true);
+    DialogButton(this, IDC_TOP_VIEW)->setChecked(true);
+    DialogButton(this, IDC_SHOW_LEFT)->setChecked(true);
     const auto on = [this](int id, auto handler) {
-        connect(Button(this, id), &QAbstractButton::clicked, this, handler);
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, handler);
     };
     on(IDC_MACHINE, [this] { OnModifyMachineSettings(); });
     on(IDC_OPTIMIZE, [this] { OptimizePlacement(); });
@@ -121,7 +116,7 @@ bool CBlockPage3::OnInitDialog()
 
 bool CBlockPage3::IsSideView() const
 {
-    return Button(const_cast<CBlockPage3*>(this), IDC_SIDE_VIEW)->isChecked();
+    return DialogButton(const_cast<CBlockPage3*>(this), IDC_SIDE_VIEW)->isChecked();
 }
 
 void CBlockPage3::ShowValues()
@@ -166,7 +161,7 @@ void CBlockPage3::ApplyLayerVisibility()
 {
     if (!IsSideView())
         return;
-    const auto on = [this](int i) { return Button(this, IDC_SHOW_LEFT + i)->isChecked(); };
+    const auto on = [this](int i) { return DialogButton(this, IDC_SHOW_LEFT + i)->isChecked(); };
     SetLayersOn(
         m_pSideDrawing.get(),
         {{kSideLayers[0], on(0)}, {kSideLayers[1], on(1)}, {kSideLayers[2], on(2)}, {kSideLayers[3], on(3)}});

@@ -22,7 +22,6 @@
 
 namespace {
 
-using P = CBlockPage4;
 using K = DialogControlKind;
 
 // The edits: pre-cut OX, OY and kerf, then front size, offsets, rear size, offsets.
@@ -45,26 +44,26 @@ enum {
 };
 enum { kRunApplication = 1917, kApplicationGCode = 1918 };
 
-DialogTemplate PageTemplate(unsigned idd)
+DialogTemplate BlockPage4Template(unsigned idd)
 {
     std::vector<DialogControlTemplate> c = {
         {IDC_STATIC, K::Label, {7, 9, 120, 8}},
         {IDC_STATIC, K::Label, {7, 23, 120, 8}},
         {IDC_STATIC, K::Label, {7, 37, 120, 8}},
-        {P::IDC_CUT_UPPER, K::CheckBox, {7, 50, 195, 10}},
-        {P::IDC_FRONT_JOINTS, K::CheckBox, {7, 63, 90, 10}},
+        {CBlockPage4::IDC_CUT_UPPER, K::CheckBox, {7, 50, 195, 10}},
+        {CBlockPage4::IDC_FRONT_JOINTS, K::CheckBox, {7, 63, 90, 10}},
         {IDC_STATIC, K::Label, {17, 79, 40, 8}},
         {IDC_STATIC, K::Label, {17, 93, 110, 8}},
         {IDC_STATIC, K::Label, {17, 107, 110, 8}},
-        {P::IDC_REAR_JOINTS, K::CheckBox, {7, 121, 90, 10}},
+        {CBlockPage4::IDC_REAR_JOINTS, K::CheckBox, {7, 121, 90, 10}},
         {IDC_STATIC, K::Label, {17, 137, 40, 8}},
         {IDC_STATIC, K::Label, {17, 151, 110, 8}},
         {IDC_STATIC, K::Label, {17, 165, 110, 8}},
-        {P::IDC_SHOW_LATERAL, K::RadioButton, {7, 179, 195, 10}},
-        {P::IDC_SHOW_FRONT, K::RadioButton, {7, 190, 90, 10}},
-        {P::IDC_SHOW_REAR, K::RadioButton, {100, 190, 90, 10}},
-        {P::IDC_POST_CUT, K::PushButton, {7, 203, 96, 14}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {106, 203, 96, 14}},
+        {CBlockPage4::IDC_SHOW_LATERAL, K::RadioButton, {7, 179, 195, 10}},
+        {CBlockPage4::IDC_SHOW_FRONT, K::RadioButton, {7, 190, 90, 10}},
+        {CBlockPage4::IDC_SHOW_REAR, K::RadioButton, {100, 190, 90, 10}},
+        {CBlockPage4::IDC_POST_CUT, K::PushButton, {7, 203, 96, 14}},
+        {CBlockPage4::IDC_UPDATE_PREVIEW, K::PushButton, {106, 203, 96, 14}},
         {kSimulate, K::PushButton, {7, 220, 96, 12}},
         {kReport, K::PushButton, {106, 220, 96, 12}},
         {kGCode, K::PushButton, {7, 234, 96, 12}},
@@ -74,17 +73,12 @@ DialogTemplate PageTemplate(unsigned idd)
         {kHpgl, K::PushButton, {7, 262, 96, 12}},
         {kRunApplication, K::PushButton, {7, 276, 96, 12}},
         {kApplicationGCode, K::PushButton, {106, 276, 96, 12}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 281}},
+        {CBlockPage4::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 281}},
     };
     const int rows[] = {9, 23, 37, 79, 93, 107, 137, 151, 165};
     for (int i = 0; i < 9; ++i)
         c.push_back({kUnitLabels[i], K::Label, {183, rows[i], 22, 8}});
     return {idd, {425, 295}, std::move(c)};
-}
-
-QAbstractButton* Button(QWidget* page, int id)
-{
-    return qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
 }
 
 } // namespace
@@ -93,7 +87,7 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_steps(std::move(steps)), m_pFaceDrawing(std::make_unique<CCadDrawing>())
 {
     m_pFaceDrawing->Attach(std::string(), nullptr);
-    CreateDialogControls(this, PageTemplate(idd));
+    CreateDialogControls(this, BlockPage4Template(idd));
     for (int i = 0; i < 11; ++i)
         m_edits[i] = kSigned[i] ? PlaceControl<CLengthEdit>(this, kEditIds[i], kEditRects[i])
                                 : PlaceControl<CPosLengthEdit>(this, kEditIds[i], kEditRects[i]);
@@ -104,7 +98,7 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     m_nApplication = ReadControllerChoice();
 
     const auto on = [this](int id, auto handler) {
-        connect(Button(this, id), &QAbstractButton::clicked, this, handler);
+        connect(DialogButton(this, id), &QAbstractButton::clicked, this, handler);
     };
     for (int id : {IDC_FRONT_JOINTS, IDC_REAR_JOINTS})
         on(id, [this] {
@@ -175,15 +169,15 @@ void CBlockPage4::ShowValues()
                                v.m_dJoint1OyRear_MM,    v.m_dJoint2OyRear_MM};
     for (int i = 0; i < 11; ++i)
         m_edits[i]->SetValue(values[i]);
-    Button(this, IDC_CUT_UPPER)->setChecked(v.m_bCutUpperMaterial != 0);
-    Button(this, IDC_FRONT_JOINTS)->setChecked(v.m_bJointsCutFront != 0);
-    Button(this, IDC_REAR_JOINTS)->setChecked(v.m_bJointsCutRear != 0);
+    DialogButton(this, IDC_CUT_UPPER)->setChecked(v.m_bCutUpperMaterial != 0);
+    DialogButton(this, IDC_FRONT_JOINTS)->setChecked(v.m_bJointsCutFront != 0);
+    DialogButton(this, IDC_REAR_JOINTS)->setChecked(v.m_bJointsCutRear != 0);
     const int shapes[2] = {v.m_nJointFormaFront, v.m_nJointFormaRear};
     for (int i = 0; i < 2; ++i)
         m_shapes[i]->setCurrentIndex(shapes[i] >= 0 && shapes[i] < m_shapes[i]->count() ? shapes[i] : -1);
     const int views[3] = {IDC_SHOW_LATERAL, IDC_SHOW_FRONT, IDC_SHOW_REAR};
     for (int i = 0; i < 3; ++i)
-        Button(this, views[i])->setChecked(i == m_nView);
+        DialogButton(this, views[i])->setChecked(i == m_nView);
     m_application->setCurrentIndex(m_nApplication >= 0 && m_nApplication < 3 ? m_nApplication : -1);
 }
 
@@ -196,16 +190,16 @@ void CBlockPage4::ReadValues()
                                 &v.m_dJoint1OyRear_MM,    &v.m_dJoint2OyRear_MM};
     for (int i = 0; i < 11; ++i)
         *values[i] = m_edits[i]->GetValue();
-    v.m_bCutUpperMaterial = Button(this, IDC_CUT_UPPER)->isChecked() ? 1 : 0;
-    v.m_bJointsCutFront = Button(this, IDC_FRONT_JOINTS)->isChecked() ? 1 : 0;
-    v.m_bJointsCutRear = Button(this, IDC_REAR_JOINTS)->isChecked() ? 1 : 0;
+    v.m_bCutUpperMaterial = DialogButton(this, IDC_CUT_UPPER)->isChecked() ? 1 : 0;
+    v.m_bJointsCutFront = DialogButton(this, IDC_FRONT_JOINTS)->isChecked() ? 1 : 0;
+    v.m_bJointsCutRear = DialogButton(this, IDC_REAR_JOINTS)->isChecked() ? 1 : 0;
     if (m_shapes[0]->currentIndex() >= 0)
         v.m_nJointFormaFront = m_shapes[0]->currentIndex();
     if (m_shapes[1]->currentIndex() >= 0)
         v.m_nJointFormaRear = m_shapes[1]->currentIndex();
     const int views[3] = {IDC_SHOW_LATERAL, IDC_SHOW_FRONT, IDC_SHOW_REAR};
     for (int i = 0; i < 3; ++i)
-        if (Button(this, views[i])->isChecked())
+        if (DialogButton(this, views[i])->isChecked())
             m_nView = i;
     m_nApplication = m_application->currentIndex();
 }

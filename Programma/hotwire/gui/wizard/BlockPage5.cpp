@@ -31,7 +31,7 @@ constexpr Command kCommands[] = {
     {1245, {7, 228, 200, 14}, false}, {1257, {7, 245, 200, 14}, false},
 };
 
-DialogTemplate PageTemplate(unsigned idd)
+DialogTemplate BlockPage5Template(unsigned idd)
 {
     std::vector<DialogControlTemplate> c;
     for (const Command& command : kCommands)
@@ -46,7 +46,7 @@ DialogTemplate PageTemplate(unsigned idd)
 CBlockPage5::CBlockPage5(unsigned idd, CBlockSteps steps, QWidget* parent)
     : CResizablePage(idd, 0, parent), m_steps(std::move(steps))
 {
-    CreateDialogControls(this, PageTemplate(idd));
+    CreateDialogControls(this, BlockPage5Template(idd));
     m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 12});
     FillControllerCombo(m_application);
     m_nApplication = ReadControllerChoice();

@@ -24,22 +24,22 @@ constexpr int kColumns[5] = {64488, 64489, 64116, 64490, 64491};
 constexpr int kWidths[5] = {60, 100, 100, 100, 100};
 constexpr int kLengthColumn = 4;
 
-using D = CCutBlocksDlg;
 using K = DialogControlKind;
-const DialogTemplate kTemplate{D::IDD,
-                               {420, 240},
-                               {
-                                   {IDC_STATIC, K::Label, {7, 7, 200, 8}},
-                                   {D::IDC_RUN_BLOCKS_WIZARD, K::PushButton, {7, 160, 300, 14}},
-                                   {D::IDC_RUN_BLOCK_WIZARD, K::PushButton, {7, 177, 300, 14}},
-                                   {D::IDC_SELECT_ALL, K::PushButton, {313, 18, 100, 14}},
-                                   {D::IDC_UNSELECT_ALL, K::PushButton, {313, 35, 100, 14}},
-                                   {D::IDC_SELECT_COMPATIBLE, K::PushButton, {313, 52, 100, 28}},
-                                   {D::IDC_PREVIEW_ALL, K::PushButton, {313, 100, 100, 14}},
-                                   {D::IDC_PREVIEW_SELECTED, K::PushButton, {313, 117, 100, 28}},
-                                   {IDCANCEL, K::PushButton, {307, 219, 50, 14}},
-                                   {9, K::PushButton, {363, 219, 50, 14}},
-                               }};
+const DialogTemplate kCutBlocksDlgTemplate{
+    CCutBlocksDlg::IDD,
+    {420, 240},
+    {
+        {IDC_STATIC, K::Label, {7, 7, 200, 8}},
+        {CCutBlocksDlg::IDC_RUN_BLOCKS_WIZARD, K::PushButton, {7, 160, 300, 14}},
+        {CCutBlocksDlg::IDC_RUN_BLOCK_WIZARD, K::PushButton, {7, 177, 300, 14}},
+        {CCutBlocksDlg::IDC_SELECT_ALL, K::PushButton, {313, 18, 100, 14}},
+        {CCutBlocksDlg::IDC_UNSELECT_ALL, K::PushButton, {313, 35, 100, 14}},
+        {CCutBlocksDlg::IDC_SELECT_COMPATIBLE, K::PushButton, {313, 52, 100, 28}},
+        {CCutBlocksDlg::IDC_PREVIEW_ALL, K::PushButton, {313, 100, 100, 14}},
+        {CCutBlocksDlg::IDC_PREVIEW_SELECTED, K::PushButton, {313, 117, 100, 28}},
+        {IDCANCEL, K::PushButton, {307, 219, 50, 14}},
+        {9, K::PushButton, {363, 219, 50, 14}},
+    }};
 
 constexpr int kDifferentLengths = 64493;
 
@@ -47,7 +47,7 @@ constexpr int kDifferentLengths = 64493;
 
 CCutBlocksDlg::CCutBlocksDlg(QWidget* parent) : CContextDialog(IDD, parent)
 {
-    CreateDialogControls(this, kTemplate);
+    CreateDialogControls(this, kCutBlocksDlgTemplate);
     m_list =
         CreateControl<QTreeWidget>(this, IDC_BLOCK_LIST, CDialogUnits(this).MapDialogRect({7, 18, 300, 138}));
     const auto on = [this](int id, auto handler) {

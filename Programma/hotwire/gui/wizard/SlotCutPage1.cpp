@@ -29,7 +29,6 @@ constexpr int kCannotGoOn = 64605;
 constexpr double kDegree = 57.29577951308232;
 constexpr double kRadian = 0.017453292519943295;
 
-using P = CSlotCutPage1;
 using K = DialogControlKind;
 
 // The unit labels: 1643, 1644, 1645 and 1309 the length, 1647 the speed.
@@ -38,7 +37,7 @@ constexpr int kSpeedUnit = 1647;
 // The in/out labels the wing page hides with its type and angles.
 constexpr int kInOutLabels[] = {1295, 1296, 1298, 1299, 1300};
 
-DialogTemplate PageTemplate(unsigned idd, bool wing)
+DialogTemplate SlotCutPage1Template(unsigned idd, bool wing)
 {
     std::vector<DialogControlTemplate> c = {
         {IDC_STATIC, K::Label, {7, 9, 90, 8}},
@@ -55,16 +54,16 @@ DialogTemplate PageTemplate(unsigned idd, bool wing)
         {1645, K::Label, {183, 73, 22, 8}},
         {kSpeedUnit, K::Label, {183, 117, 22, 8}},
         {1309, K::Label, {183, 133, 22, 8}},
-        {P::IDC_START_PATH, K::CheckBox, {7, 89, 190, 10}},
-        {P::IDC_FINISH_PATH, K::CheckBox, {7, 102, 190, 10}},
-        {P::IDC_UPDATE_PREVIEW, K::PushButton, {7, 150, 96, 14}},
-        {P::IDC_MACHINE, K::PushButton, {106, 150, 96, 14}},
-        {P::IDC_SIMULATE, K::PushButton, {7, 168, 195, 14}},
-        {P::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
+        {CSlotCutPage1::IDC_START_PATH, K::CheckBox, {7, 89, 190, 10}},
+        {CSlotCutPage1::IDC_FINISH_PATH, K::CheckBox, {7, 102, 190, 10}},
+        {CSlotCutPage1::IDC_UPDATE_PREVIEW, K::PushButton, {7, 150, 96, 14}},
+        {CSlotCutPage1::IDC_MACHINE, K::PushButton, {106, 150, 96, 14}},
+        {CSlotCutPage1::IDC_SIMULATE, K::PushButton, {7, 168, 195, 14}},
+        {CSlotCutPage1::IDC_PLACEHOLDER, K::Label, {210, 7, 210, 262}},
     };
     if (wing) {
         const std::vector<DialogControlTemplate> more = {
-            {P::IDC_INVERT, K::CheckBox, {7, 188, 195, 10}},
+            {CSlotCutPage1::IDC_INVERT, K::CheckBox, {7, 188, 195, 10}},
             {IDC_STATIC, K::Label, {7, 204, 60, 8}},
             {IDC_STATIC, K::Label, {7, 220, 60, 8}},
             {1295, K::Label, {7, 236, 60, 8}},
@@ -88,7 +87,7 @@ QString UnitText(const std::string& text)
 CSlotCutPage1::CSlotCutPage1(unsigned idd, CSlotCutSheet& sheet, CCutWingSheet* wing, QWidget* parent)
     : CCutPreviewPage(idd, parent), m_sheet(sheet), m_pWing(wing)
 {
-    CreateDialogControls(this, PageTemplate(idd, wing != nullptr));
+    CreateDialogControls(this, SlotCutPage1Template(idd, wing != nullptr));
     m_slots = PlaceControl<QComboBox>(this, wing ? IDC_SLOT_WING : IDC_SLOT_CANOPY, {100, 7, 102, 12});
     m_first = PlaceControl<QComboBox>(this, IDC_FIRST_BLOCK, {80, 23, 42, 12});
     m_last = PlaceControl<QComboBox>(this, IDC_LAST_BLOCK, {138, 23, 42, 12});

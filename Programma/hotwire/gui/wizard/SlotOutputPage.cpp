@@ -29,29 +29,28 @@ constexpr int kGCodeFilter = 64510;
 constexpr int kGmfcFilter = 64528;
 enum { kDroskFoam = 0, kDroskFoamLE = 1, kPlanetCnc = 2 };
 
-using P = CSlotOutputPage;
 using K = DialogControlKind;
 
-DialogTemplate PageTemplate(unsigned idd)
+DialogTemplate SlotOutputPageTemplate(unsigned idd)
 {
     return {idd,
             {425, 276},
             {
-                {P::IDC_ADVANCED_PATH, K::PushButton, {7, 7, 200, 14}},
-                {P::IDC_STRATEGY, K::PushButton, {7, 24, 200, 14}},
-                {P::IDC_GCODE, K::PushButton, {7, 41, 200, 14}},
-                {P::IDC_RUN_APPLICATION, K::PushButton, {7, 79, 200, 14}},
-                {P::IDC_APPLICATION_GCODE, K::PushButton, {7, 96, 200, 14}},
-                {P::IDC_GMFC, K::PushButton, {7, 117, 200, 14}},
-                {P::IDC_DXF, K::PushButton, {7, 138, 200, 14}},
-                {P::IDC_DXF_POLYLINE, K::RadioButton, {215, 138, 200, 10}},
-                {P::IDC_DXF_POLYLINE + 1, K::RadioButton, {215, 150, 200, 10}},
-                {P::IDC_DXF_POLYLINE + 2, K::RadioButton, {215, 162, 200, 10}},
-                {P::IDC_DXF_POLYLINE + 3, K::RadioButton, {215, 174, 200, 10}},
-                {P::IDC_DAT, K::PushButton, {7, 190, 200, 14}},
-                {P::IDC_HPGL, K::PushButton, {7, 207, 200, 14}},
-                {P::IDC_SIMULATE, K::PushButton, {7, 228, 200, 14}},
-                {P::IDC_REPORT, K::PushButton, {7, 245, 200, 14}},
+                {CSlotOutputPage::IDC_ADVANCED_PATH, K::PushButton, {7, 7, 200, 14}},
+                {CSlotOutputPage::IDC_STRATEGY, K::PushButton, {7, 24, 200, 14}},
+                {CSlotOutputPage::IDC_GCODE, K::PushButton, {7, 41, 200, 14}},
+                {CSlotOutputPage::IDC_RUN_APPLICATION, K::PushButton, {7, 79, 200, 14}},
+                {CSlotOutputPage::IDC_APPLICATION_GCODE, K::PushButton, {7, 96, 200, 14}},
+                {CSlotOutputPage::IDC_GMFC, K::PushButton, {7, 117, 200, 14}},
+                {CSlotOutputPage::IDC_DXF, K::PushButton, {7, 138, 200, 14}},
+                {CSlotOutputPage::IDC_DXF_POLYLINE, K::RadioButton, {215, 138, 200, 10}},
+                {CSlotOutputPage::IDC_DXF_POLYLINE + 1, K::RadioButton, {215, 150, 200, 10}},
+                {CSlotOutputPage::IDC_DXF_POLYLINE + 2, K::RadioButton, {215, 162, 200, 10}},
+                {CSlotOutputPage::IDC_DXF_POLYLINE + 3, K::RadioButton, {215, 174, 200, 10}},
+                {CSlotOutputPage::IDC_DAT, K::PushButton, {7, 190, 200, 14}},
+                {CSlotOutputPage::IDC_HPGL, K::PushButton, {7, 207, 200, 14}},
+                {CSlotOutputPage::IDC_SIMULATE, K::PushButton, {7, 228, 200, 14}},
+                {CSlotOutputPage::IDC_REPORT, K::PushButton, {7, 245, 200, 14}},
             }};
 }
 
@@ -60,7 +59,7 @@ DialogTemplate PageTemplate(unsigned idd)
 CSlotOutputPage::CSlotOutputPage(unsigned idd, CSlotCutSheet& sheet, int languageCode, QWidget* parent)
     : CResizablePage(idd, 0, parent), m_sheet(sheet), m_nLanguageCode(languageCode)
 {
-    CreateDialogControls(this, PageTemplate(idd));
+    CreateDialogControls(this, SlotOutputPageTemplate(idd));
     m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {7, 62, 120, 12});
     FillControllerCombo(m_application);
     for (int i = 0; i < 4; ++i)
