@@ -113,8 +113,9 @@ void InstallClipboardCommands(CViewCad& view)
                                                          {ID_EDIT_PASTE, "PASTECLIP"},
                                                          {ID_EDIT_COPY_BASE, "COPYBASE"},
                                                          {ID_EDIT_PASTE_ORIGINAL, "PASTEORIG"}};
-    for (const auto& [id, word] : commands)
-        child->Commands().SetHandler(id, [&view, word] { view.ParseCommand(word, true); });
+    for (const auto& command : commands)
+        child->Commands().SetHandler(command.first,
+                                     [&view, word = command.second] { view.ParseCommand(word, true); });
 }
 
 bool RunClipboardWord(CViewCad& view, const std::string& word)
