@@ -162,10 +162,6 @@ bool CLayersManagerDlg::OnInitDialog()
     for (int column : {1, 12})
         needed -= std::max(0, m_list->columnWidth(column) - kFreeTextRoom);
     m_list->setMinimumWidth(std::max(m_list->minimumWidth(), needed));
-    // The window was sized before the list was filled, and its smallest
-    // width is held for the title: the layout would not widen it.
-    layout()->invalidate();
-    resize(std::max(width(), minimumSizeHint().width()), height());
     OnTimer();
     return true;
 }
