@@ -162,6 +162,14 @@ bool CLayersManagerDlg::OnInitDialog()
     for (int column : {1, 12})
         needed -= std::max(0, m_list->columnWidth(column) - kFreeTextRoom);
     m_list->setMinimumWidth(std::max(m_list->minimumWidth(), needed));
+    // The window was sized before the list was filled: its nested layouts
+    // learn the list's new width only when laid out again.
+    layout()->invalidate();
+    layout()->activate();
+    const int width = layout()->totalMinimumSize().width();
+    setMinimumWidth(std::max(minimumWidth(), width));
+    if (this->width() < width)
+        resize(width, height());
     OnTimer();
     return true;
 }
