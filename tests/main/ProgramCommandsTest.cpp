@@ -130,18 +130,7 @@ protected:
     void CheckTexts(const QWidget* window, const std::string& where)
     {
         for (const std::string& control : TextsThatDoNotFit(window))
-            if (!KnownNarrowList(where, control))
-                clipped.insert(where + " '" + window->windowTitle().toStdString() + "': " + control);
-    }
-
-    // Lists and combo boxes of the drawing's layer and lineweight managers
-    // still cut their texts: left to mend with those windows.
-    static bool KnownNarrowList(const std::string& where, const std::string& fault)
-    {
-        const bool manager = where == "CLayersManagerDlg" || where == "CLineweightManagerDlg";
-        return manager && (fault.find("column needs") != std::string::npos ||
-                           fault.find("columns need") != std::string::npos ||
-                           fault.find("item needs") != std::string::npos);
+            clipped.insert(where + " '" + window->windowTitle().toStdString() + "': " + control);
     }
 
     CNewMDIFrameWnd& Frame() const { return *windows->frame; }

@@ -10,6 +10,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/list/ColumnFit.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -20,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,6 +155,21 @@ bool CLayersManagerDlg::OnInitDialog()
     m_list->SetupColumns();
     m_list->BuildImageList();
     RefreshList();
+    // The window widens to show the columns fitted to the rows; a very long
+    // layer name or file path scrolls the list instead.
+    constexpr int kFreeTextRoom = 200;
+    int needed = ColumnsWidthNeeded(m_list);
+    for (int column : {1, 12})
+        needed -= std::max(0, m_list->columnWidth(column) - kFreeTextRoom);
+    m_list->setMinimumWidth(std::max(m_list->minimumWidth(), needed));
+    // The window was sized before the list was filled: its nested layouts
+    // learn the list's new width only when laid out again.
+    layout()->invalidate();
+    layout()->activate();
+    const int width = layout()->totalMinimumSize().width();
+    setMinimumWidth(std::max(minimumWidth(), width));
+    if (this->width() < width)
+        resize(width, height());
     OnTimer();
     return true;
 }

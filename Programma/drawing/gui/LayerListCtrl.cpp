@@ -7,6 +7,7 @@
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/LineweightTable.h"
+#include "ui/list/ColumnFit.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -155,6 +156,7 @@ void CLayerListCtrl::Fill(bool keepSelection)
         SetCellText(row, 12, QString::fromStdString(layer->externalFile));
     }
     UpdateRowMarks();
+    FitColumnsToTexts(this);
     for (const QString& name : selected)
         if (const int row = FindRowByName(name); row >= 0)
             SetRowState(row, StateSelected);

@@ -5,7 +5,9 @@
 #include "drawing/styles/ColorTable.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/DialogUnits.h"
 #include "ui/InputRealValueDlg.h"
+#include "ui/list/ColumnFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,6 +83,8 @@ CLineweightManagerDlg::CLineweightManagerDlg(CLineweightTable& table, QWidget* p
             FillLineweights();
             FillColors();
             FillCombo();
+            // Inches write longer names.
+            GrowControlsToTexts(this);
         });
     connect(button(IDC_SET_DEFAULT), &QPushButton::clicked, this, [this] {
         m_table.defaultLineweight = int16_t(SelectedValue());
@@ -142,12 +146,14 @@ CLineweightManagerDlg::CLineweightManagerDlg(CLineweightTable& table, QWidget* p
 bool CLineweightManagerDlg::OnInitDialog()
 {
     CContextDialog::OnInitDialog();
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
     UpdateData(false);
     FillLineweights();
     FillColors();
     FillCombo();
+    // The colour list and the combo were empty when the controls were fitted.
+    GrowControlsToTexts(this);
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
     m_snapshot.SetLength(0);
     m_snapshot.SeekToBegin();
     m_table.Write(&m_snapshot);
@@ -236,6 +242,7 @@ void CLineweightManagerDlg::FillColors()
         item->setData(0, Qt::UserRole, i);
         item->setSelected(selected.contains(i));
     }
+    FitColumnsToTexts(m_colors);
     UpdateButtons();
 }
 
