@@ -162,8 +162,11 @@ TEST(SheetingParts, ThePartsAreBuiltOnFormersTheListDevelops)
             EXPECT_NEAR(part->splitPositions.back()->x, total, 0.01);
             ASSERT_GE(part->parts.GetCount(), 1);
             double area = 0;
-            for (CElement* piece : part->parts)
+            for (CElement* piece : part->parts) {
                 area += std::fabs(piece->GetArea());
+                EXPECT_EQ(piece->GetRegionFillColor(), 4);
+                EXPECT_EQ(piece->GetRegionTransparency(), 50);
+            }
             areas.push_back(area);
         }
     }

@@ -118,6 +118,8 @@ bool AddSymmetricRegion(CDDKCurves& target, Points outline)
         target.RemoveLast();
         return false;
     }
+    region->SetRegionFillColor(4);
+    region->SetRegionTransparency(50);
     return true;
 }
 
@@ -323,7 +325,6 @@ void CSheetingPart::BuildParts(COrdinataList& formers, const std::vector<int>& s
         AddSymmetricRegion(parts, outline);
         outline.clear();
     }
-    parts.SetFillColorAndTransparency(4, 50);
 }
 
 CSheetingPart* CSheetingPartList::AddNew()
