@@ -121,7 +121,7 @@ TEST(CamParts, TheSampleProjectNestsWithNamedLabelsAndMirroredSides)
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
     CSheetingPartList sheeting;
     sheeting.Build(&project, 1.0);
-    sheeting.BuildAll(*project.GetWorkingFormers());
+    sheeting.Rebuild(project);
     CExportCamSettings s;
     s.width = 1000;
     s.height = 500;

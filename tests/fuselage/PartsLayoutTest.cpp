@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(RecomputeSample(*project).AllTrue());
         sheeting = new CSheetingPartList;
         sheeting->Build(project, 1.0);
-        sheeting->BuildAll(*project->GetWorkingFormers());
+        sheeting->Rebuild(*project);
         (*sheeting)[0]->selected = 1;
     }
     static void TearDownTestSuite()
