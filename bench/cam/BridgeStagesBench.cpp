@@ -1,7 +1,8 @@
 // The bridge splitter and the plunge points of a profiling toolpath with
 // many bridges: n bridges spread round a 100 x 100 square (a 6 mm tool, 2 mm
 // bridges, so the tabs merge and no gap is left), and round the benchmarks'
-// part of 9,900 edges (1 mm bridges, gaps between them). Counter: the gaps.
+// part of 9,900 edges (a 0.2 mm tool, 0.1 mm bridges, gaps between them up
+// to a few thousand bridges). Counter: the gaps.
 #include "cam/records/Toolpath.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "fixtures/CamPart.h"
@@ -70,7 +71,7 @@ void BM_BridgesRoundThePart(benchmark::State& state)
     CDDKCurves list;
     CElement* region = BuildBenchCamPart(list);
     CToolpath path = Profile(*region);
-    path.m_tool.m_dDiameter = 1;
+    path.m_tool.m_dDiameter = 0.2;
     path.ComputeStage1(&list, true);
     CDDKCurves* pieces = region->GetAttachment()->GetItems(1);
     CElement* outer = pieces->GetAt(pieces->GetCount() - 1);
@@ -81,7 +82,7 @@ void BM_BridgesRoundThePart(benchmark::State& state)
     for (long i = 0; i < n; ++i) {
         double x, y, angle;
         if (outer->PointAndTangentAtDistance(length * (double(i) + 0.5) / double(n), &x, &y, &angle))
-            bridges.AddNew(CPointListPoint(x, y, 1), 1, 1, region->GetId());
+            bridges.AddNew(CPointListPoint(x, y, 1), 0.1, 1, region->GetId());
     }
     Stages(state, list, *region, path);
 }
