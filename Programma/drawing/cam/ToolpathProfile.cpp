@@ -362,6 +362,8 @@ bool CElement::ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list
         return true;
     CDDKCurves* pieces = attachment->GetItems(1);
     CDDKCurves* split = attachment->GetItems(2);
+    if (!pieces || !split)
+        return true;
     CDDKCurves* points = attachment->GetItems(3, true);
     // The gaps of each piece, by its piece number, in path order.
     std::map<int16_t, std::vector<CElement*>> gapsOf;
