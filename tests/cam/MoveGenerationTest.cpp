@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -181,6 +182,53 @@ TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
         EXPECT_NEAR(cutLength[14], cutLength[16], 0.01);
         EXPECT_EQ(cutCount[14], 2);
     }
+}
+
+TEST_F(MoveGeneration, ManyBridgesOnADensePath)
+{
+    // A polygon of 40,000 edges zig-zagging round a circle of radius 50,
+    // profiled with a 0.2 mm tool, 800 bridges 0.05 long evenly round it:
+    // a short gap between each two.
+    constexpr int edges = 40000, bridges = 800;
+    CElement outline;
+    outline.MakePolyline(49.95, 0);
+    for (int k = 1; k <= edges; ++k) {
+        const double r = k % 2 ? 50.05 : 49.95;
+        outline.AddVertex(r * std::cos(2 * M_PI * k / edges), r * std::sin(2 * M_PI * k / edges));
+    }
+    CElement* region = list.AddNew();
+    ASSERT_TRUE(region->MakeRegion(&outline, true, false, nullptr));
+    CElementAttachment* attachment = region->GetAttachment(true);
+    CToolpath path = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
+    path.m_tool.m_dDiameter = 0.2;
+    path.ComputeStage1(&list, true);
+    for (int i = 0; i < bridges; ++i) {
+        const double a = 2 * M_PI * (i + 0.5) / bridges;
+        attachment->bridges.AddNew(CPointListPoint(50.1 * std::cos(a), 50.1 * std::sin(a), 1), 0.05, 3, -1);
+    }
+    path.ComputeStage2(&list, true);
+    ASSERT_EQ(attachment->GetItems(2)->GetCount(), bridges);
+    const std::clock_t started = std::clock();
+    ASSERT_EQ(path.GenerateMoves(&list, &moves, 20, 0, 0, true, true), 1);
+    EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, 0.5);
+    // The gaps alone at the final level; at the first level below the tab
+    // tops the gaps and the stretches over the bridges go all round.
+    std::map<double, double> cutLength;
+    std::map<double, int> cutCount;
+    for (CElement* m : moves) {
+        double z0, z1;
+        uint8_t rapid, home;
+        ASSERT_TRUE(m->GetAttachmentZ(&z0, &z1, &rapid, &home));
+        if (!rapid && m->GetKind() != ELEM_POINT) {
+            cutLength[z0] += m->GetLength();
+            ++cutCount[z0];
+        }
+    }
+    const double round = attachment->GetItems(1)->GetAt(0)->GetLength();
+    EXPECT_EQ(cutCount[14], bridges);
+    EXPECT_NEAR(cutLength[14], round - bridges * (0.05 + 0.2), 0.01);
+    EXPECT_GT(cutLength[17] + cutLength[16], round - 0.01);
+    EXPECT_LT(cutLength[17] + cutLength[16], round + 2 * M_PI * 50.1 / bridges);
 }
 
 } // namespace

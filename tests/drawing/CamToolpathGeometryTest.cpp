@@ -5,6 +5,7 @@
 
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/geos/GeosContext.h"
+#include "geomkit/Builders.h"
 #include "geomkit/Geos.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <random>
 
 namespace {
 
@@ -251,6 +253,93 @@ TEST_F(CamToolpathGeometry, AHundredThousandBridgesSplitInPathOrder)
         misplaced += std::hypot(start.x - x, start.y - y) > 1e-6 ? 1 : 0;
     }
     EXPECT_EQ(misplaced, 0);
+}
+
+TEST_F(CamToolpathGeometry, ManyBridgesOnADensePathSnapToTheNearestPiece)
+{
+    // A wavy outline of 20,000 bulged edges around a star hole, profiled
+    // with a 0.2 mm tool; 20,000 bridges scattered about both paths, many
+    // too far off to snap.
+    std::mt19937 random(5);
+    CElement* region = list.AddNew();
+    {
+        const std::vector<GkVertex> wavy = geomkit::WavyOutline(random, {0, 0}, 20000, 0.01);
+        CElement outline;
+        outline.MakePolyline(wavy[0].x, wavy[0].y);
+        for (size_t i = 1; i <= wavy.size(); ++i)
+            outline.AppendVertexBulge(wavy[i % wavy.size()].x, wavy[i % wavy.size()].y, wavy[i - 1].bulge);
+        ASSERT_TRUE(region->MakeRegion(&outline, true, false, nullptr));
+        const std::vector<GkPoint> star = geomkit::StarPoints(random, {0, 0}, 50, 20, 30);
+        CElement hole;
+        hole.MakePolyline(star[0].x, star[0].y);
+        for (auto it = star.rbegin(); it != star.rend(); ++it)
+            hole.AddVertex(it->x, it->y);
+        ASSERT_TRUE(region->AddRegionBoundary(&hole, true, false, nullptr));
+    }
+    CElementAttachment* attachment = region->GetAttachment(true);
+    CToolpath path = MakeToolpath(TOOLPATH_PROFILE, 5, {uint32_t(region->GetId())}, 0.2, 0);
+    path.ComputeStage1(&list, true);
+    const std::vector<CElement*> pieces = Tagged(attachment->GetItems(1), 5);
+    ASSERT_EQ(pieces.size(), 2u);
+    CPointList vertices[2];
+    for (int k : {0, 1})
+        ASSERT_TRUE(pieces[size_t(k)]->GetVertices(vertices[k]));
+    std::uniform_real_distribution<double> off(-0.4, 0.4);
+    constexpr int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const CPointList& near = vertices[i % 7 == 0 ? 0 : 1];
+        const auto& v = near[size_t(random() % near.size())];
+        attachment->bridges.AddNew(CPointListPoint(v->x + off(random), v->y + off(random), 1), 0.05, 1, -1);
+    }
+    constexpr double tolerance = 0.15;
+    const std::clock_t started = std::clock();
+    attachment->bridges.SnapAllToCurve(region, tolerance, 5);
+    EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, 1.0);
+
+    // Every 20th bridge as the nearest point of each piece gives it.
+    int snapped = 0;
+    for (size_t i = 0; i < size_t(n); i += 20) {
+        const CBridge& bridge = *attachment->bridges[i];
+        double best = 1e300, bestX = 0, bestY = 0;
+        CElement* nearest = nullptr;
+        for (CElement* piece : pieces) {
+            double x, y, angle, t;
+            int segment;
+            if (piece->NearestPointEx(bridge.m_pos.x, bridge.m_pos.y, &x, &y, &angle, &segment, &t) &&
+                std::hypot(x - bridge.m_pos.x, y - bridge.m_pos.y) < best) {
+                best = std::hypot(x - bridge.m_pos.x, y - bridge.m_pos.y);
+                bestX = x;
+                bestY = y;
+                nearest = piece;
+            }
+        }
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(bridge.m_nPieceId, nearest->GetId()) << i;
+        EXPECT_EQ(bridge.m_bSnapped != 0, best < 1.2 * tolerance) << i;
+        CPointListPoint start;
+        ASSERT_TRUE(nearest->GetEndPointXY(0, &start));
+        if (std::hypot(start.x - bestX, start.y - bestY) > 1) {
+            EXPECT_LT(std::hypot(bridge.m_snapPos.x - bestX, bridge.m_snapPos.y - bestY), 1e-9) << i;
+        }
+        snapped += bridge.m_bSnapped;
+    }
+    EXPECT_GT(snapped, 200);
+    EXPECT_LT(snapped, 800);
+
+    // The gaps between them: each starts on its piece, past a bridge.
+    const std::clock_t split = std::clock();
+    path.ComputeStage2(&list, true);
+    EXPECT_LT(double(std::clock() - split) / CLOCKS_PER_SEC, 1.0);
+    const std::vector<CElement*> gaps = Tagged(attachment->GetItems(2), 5);
+    EXPECT_GT(gaps.size(), 500u);
+    for (size_t i = 0; i < gaps.size(); i += 50) {
+        CPointListPoint start;
+        ASSERT_TRUE(gaps[i]->GetEndPointXY(0, &start));
+        CElement* piece = pieces[gaps[i]->GetColor() == pieces[0]->GetColor() ? 0 : 1];
+        double x, y, angle;
+        ASSERT_TRUE(piece->NearestPoint(start.x, start.y, &x, &y, &angle));
+        EXPECT_LT(std::hypot(x - start.x, y - start.y), 1e-6);
+    }
 }
 
 TEST_F(CamToolpathGeometry, ClearingStaysInsideTheShrunkenRegion)

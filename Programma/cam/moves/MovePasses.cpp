@@ -3,13 +3,14 @@
 #include "cam/moves/MoveContext.h"
 #include "cam/records/Toolpath.h"
 #include "drawing/cam/ElementAttachment.h"
-#include "drawing/cam/ToolpathGeometry.h"
+#include "drawing/cam/PathIndex.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 #include "kernel/GeomKernel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -33,25 +34,23 @@ double Distance(const XY& a, const XY& b)
 // Where a point of a gap lies on its piece: the path length from the
 // piece's start. On a closed piece the start is also its end: a gap ending
 // there ends at the full length.
-double PlaceOn(CElement& piece, const XY& p, bool ending)
+double PlaceOn(const CPathSet& piece, bool closed, const XY& p, bool ending)
 {
-    GkCurve* curve = piece.GetCurve(1);
-    GkPoint q{p.x, p.y}, foot;
-    GkCurveParam at{};
-    gk_curve_project_point(curve, &q, &at, &foot);
-    const double u = LengthAlong(curve, at);
-    return ending && u < kEps && piece.IsClosed() ? gk_curve_length(curve) : u;
+    CPathSet::Place place;
+    if (!piece.Nearest({p.x, p.y}, std::numeric_limits<double>::infinity(), &place))
+        return 0.0;
+    const double u = piece.Path(0).LengthAt(place.at);
+    return ending && u < kEps && closed ? piece.Path(0).Length() : u;
 }
 
 // The part of the piece between two path lengths as a cutting element; on a
 // closed piece a part from a later to an earlier place runs over the start.
-bool Stretch(CElement& piece, double from, double to, CElement& out)
+bool Stretch(CElement& piece, const CPathLengths& path, double from, double to, CElement& out)
 {
-    GkCurve* curve = piece.GetCurve(1);
     const bool closed = piece.IsClosed();
     if (closed && to < from)
-        to += gk_curve_length(curve);
-    GkCurve* part = PieceAlong(curve, from, to, closed);
+        to += path.Length();
+    GkCurve* part = path.Piece(from, to, closed);
     if (!part)
         return false;
     out.SetPolylineCurve(part, true);
@@ -107,7 +106,11 @@ int CToolpath::ProfileMovesWithBridges(CMoveContext& c, CElement& element) const
         if (piece->GetLayer() != -m_nId || !curve || !EndOf(*piece, 0, s))
             continue;
         const bool open = !piece->IsClosed();
-        const double length = gk_curve_length(curve);
+        // The piece measured once: each gap is placed on it, and each pass
+        // over the bridges cuts parts of it.
+        const CPathSet onPiece({curve});
+        const CPathLengths& path = onPiece.Path(0);
+        const double length = path.Length();
         // The piece's gaps between its bridges in path order, with their places on it.
         struct Gap {
             CElement* q;
@@ -120,7 +123,8 @@ int CToolpath::ProfileMovesWithBridges(CMoveContext& c, CElement& element) const
                 XY qs, qe;
                 if (q->GetLayer() == -m_nId && q->GetColor() == piece->GetColor() && EndOf(*q, 0, qs) &&
                     EndOf(*q, 1, qe))
-                    gaps.push_back({q, qs, PlaceOn(*piece, qs, false), PlaceOn(*piece, qe, true)});
+                    gaps.push_back(
+                        {q, qs, PlaceOn(onPiece, !open, qs, false), PlaceOn(onPiece, !open, qe, true)});
             }
         }
         std::stable_sort(gaps.begin(), gaps.end(),
@@ -172,7 +176,7 @@ int CToolpath::ProfileMovesWithBridges(CMoveContext& c, CElement& element) const
             bool first = true;
             auto overBridge = [&](double to) {
                 CElement over;
-                if (to - at > kEps && Stretch(*piece, at, to, over)) {
+                if (to - at > kEps && Stretch(*piece, path, at, to, over)) {
                     // Down from the level above at the start, up from the gap after it.
                     MoveZ(c, bridgeTop, !first);
                     CutAlong(c, over);

@@ -6,8 +6,6 @@ class CDDKCurves;
 class CElement;
 class CElementAttachment;
 class CToolpath;
-struct GkCurve;
-struct GkCurveParam;
 
 // The toolpath values the element's stage builders read, in drawing units.
 struct CToolpathGeometry {
@@ -51,12 +49,3 @@ CElement* AddItemCopy(CDDKCurves& list, const CElement& element, int32_t toolpat
 // tenth of the geometric tolerance, so that the tool paths keep within that
 // of the exact offset. Loops (holes first) or, with regions, region elements.
 void FineRegionOffset(CElement& region, CDDKCurves& out, double distance, bool regions);
-
-// The path length from the curve's start to the parameter.
-double LengthAlong(const GkCurve* curve, const GkCurveParam& at);
-
-// The part of a polyline piece between the path lengths from and to (from
-// its start) as a new polyline (the caller's), null when none is left; on a
-// closed piece a part reaching past the end runs over the start, and one
-// starting past the end begins that much after the start.
-GkCurve* PieceAlong(GkCurve* curve, double from, double to, bool closed);

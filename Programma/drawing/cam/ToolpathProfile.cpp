@@ -4,9 +4,9 @@
 #include "core/ProgramContext.h"
 #include "drawing/cam/CamUnits.h"
 #include "drawing/cam/ElementAttachment.h"
+#include "drawing/cam/PathIndex.h"
 #include "drawing/cam/ToolpathGeometry.h"
 #include "drawing/element/Element.h"
-#include "drawing/element/PolylineBuild.h"
 #include "drawing/list/DDKCurves.h"
 #include "kernel/GeomKernel.h"
 
@@ -124,105 +124,6 @@ bool CElement::ToolpathProfileStage1(const CToolpath& toolpath, CDDKCurves* list
     return true;
 }
 
-namespace {
-
-// The vertices of a polyline over its parameter range (a trimmed copy keeps
-// all its vertices and narrows its range); empty for no curve.
-bool VerticesOf(GkCurvePtr curve, std::vector<GkVertex>& out)
-{
-    out.clear();
-    if (!curve || curve->type != GK_TYPE_POLYLINE)
-        return false;
-    for (int32_t k = 0;; ++k) {
-        GkCurvePtr segment(gk_polyline_segment_curve(curve.get(), k));
-        if (!segment)
-            break;
-        // The segment's own range: its ends and, for an arc, its middle.
-        GkPoint a, b, m;
-        if (!gk_curve_start_point(segment.get(), &a) || !gk_curve_end_point(segment.get(), &b))
-            return false;
-        double bulge = 0.0;
-        if (segment->type == GK_TYPE_ARC && gk_curve_mid_point(segment.get(), &m))
-            bulge = BulgeThroughPoints(a, m, b);
-        if (out.empty())
-            out.push_back({a.x, a.y, 0.0});
-        out.back().bulge = bulge;
-        out.push_back({b.x, b.y, 0.0});
-    }
-    return !out.empty();
-}
-
-// The polyline parameter at path length s from the curve's start, within its
-// range: the segment holding s, then bisection on the length, which grows with
-// the parameter. An end that falls on a vertex keeps the segment before it.
-GkCurveParam ParamAtLength(const GkCurve* curve, double s, bool asEnd)
-{
-    GkCurveParam from = curve->start;
-    double before = 0.0;
-    for (int32_t k = curve->start.index; k < curve->end.index; ++k) {
-        const GkCurveParam next{double(k + 1), k + 1};
-        const double length = gk_curve_length_between(curve, &from, &next);
-        if (before + length >= s)
-            break;
-        before += length;
-        from = next;
-    }
-    double lo = from.t, hi = std::min(std::floor(from.t) + 1.0, curve->end.t);
-    for (int i = 0; i < 60 && hi - lo > 1e-13; ++i) {
-        const double mid = (lo + hi) / 2;
-        const GkCurveParam p{mid, from.index};
-        if (before + gk_curve_length_between(curve, &from, &p) < s)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    const double t = std::clamp((lo + hi) / 2, curve->start.t, curve->end.t);
-    int32_t index = int32_t(std::trunc(t));
-    if (asEnd && index > curve->start.index && double(index) == t)
-        --index;
-    return GkCurveParam{t, std::clamp(index, curve->start.index, curve->end.index)};
-}
-
-} // namespace
-
-double LengthAlong(const GkCurve* curve, const GkCurveParam& at)
-{
-    return gk_curve_length_between(curve, nullptr, &at);
-}
-
-GkCurve* PieceAlong(GkCurve* curve, double from, double to, bool closed)
-{
-    if (!curve || curve->type != GK_TYPE_POLYLINE)
-        return nullptr;
-    const double length = gk_curve_length(curve);
-    if (closed && from >= length) {
-        from -= length;
-        to -= length;
-    }
-    from = std::max(from, 0.0);
-    const bool wraps = closed && to > length;
-    if (!(to > from))
-        return nullptr;
-    // A stretch too short to copy is left out: the piece only gets shorter.
-    std::vector<GkVertex> joined, rest;
-    const GkCurveParam a = ParamAtLength(curve, from, false);
-    const GkCurveParam b = wraps ? curve->end : ParamAtLength(curve, std::min(to, length), true);
-    VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &a, &b)), joined);
-    if (wraps) {
-        const GkCurveParam c = ParamAtLength(curve, to - length, true);
-        if (VerticesOf(GkCurvePtr(gk_curve_copy_between(curve, &curve->start, &c)), rest)) {
-            if (joined.empty()) {
-                joined = std::move(rest);
-            } else {
-                // The head's last vertex is the tail's first (the piece's start).
-                joined.back().bulge = rest.front().bulge;
-                joined.insert(joined.end(), rest.begin() + 1, rest.end());
-            }
-        }
-    }
-    return joined.size() < 2 ? nullptr : PolylineFromVertices(joined);
-}
-
 bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list)
 {
     CElementAttachment* attachment = GetAttachment();
@@ -252,17 +153,18 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
         GkCurve* curve = piece->GetCurve(1);
         if (piece->GetLayer() != -g.id || !curve)
             continue;
-        // Each bridge's place as the path length from the piece's start.
         const auto [first, last] =
             std::equal_range(snapped.begin(), snapped.end(), piece->GetId(), CompareBridgePiece());
+        if (first == last) {
+            AddItemCopy(*out, *piece, g.id);
+            continue;
+        }
+        // Each bridge's place as the path length from the piece's start.
+        const CPathLengths path(curve);
         std::vector<std::pair<double, const CBridge*>> along;
         for (auto it = first; it != last; ++it) {
             (*it)->m_bUsed = 1;
-            along.emplace_back(LengthAlong(curve, GkCurveParam{(*it)->m_dParam, (*it)->m_nSegment}), *it);
-        }
-        if (along.empty()) {
-            AddItemCopy(*out, *piece, g.id);
-            continue;
+            along.emplace_back(path.LengthAt(GkCurveParam{(*it)->m_dParam, (*it)->m_nSegment}), *it);
         }
         // The gaps between consecutive bridges, each end kept half its
         // bridge's length plus the tool's radius away from the bridge; on an
@@ -270,7 +172,7 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
         // its end, on a closed one the gap from the last bridge runs over the
         // start to the first (with a single bridge, from the bridge round to
         // itself).
-        const double length = gk_curve_length(curve);
+        const double length = path.Length();
         const bool closed = piece->IsClosed();
         auto clear = [s](const CBridge* b) { return b->m_dLength / 2 + s; };
         std::vector<std::pair<double, double>> gaps;
@@ -295,7 +197,7 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
             // Gaps no longer than the tolerance are not cut.
             if (!(to - from > r))
                 continue;
-            GkCurvePtr part(PieceAlong(curve, from, to, closed));
+            GkCurvePtr part(path.Piece(from, to, closed));
             if (!part || !(gk_curve_length(part.get()) > r))
                 continue;
             CElement* item = out->AddNew();
