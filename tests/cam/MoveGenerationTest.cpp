@@ -1,5 +1,6 @@
 #include "MoveTestSupport.h"
 #include "cam/records/Bridge.h"
+#include "common/MessageRecorder.h"
 #include "core/PointList.h"
 #include "drawing/cam/ElementAttachment.h"
 
@@ -229,6 +230,38 @@ TEST_F(MoveGeneration, ManyBridgesOnADensePath)
     EXPECT_NEAR(cutLength[14], round - bridges * (0.05 + 0.2), 0.01);
     EXPECT_GT(cutLength[17] + cutLength[16], round - 0.01);
     EXPECT_LT(cutLength[17] + cutLength[16], round + 2 * M_PI * 50.1 / bridges);
+}
+
+TEST_F(MoveGeneration, MovesMoreThanCanBeMadeAreRefused)
+{
+    // An open path of 4,000 edges followed in as many passes as the moves
+    // may repeat it, a little fewer, and twice as many.
+    std::vector<std::pair<double, double>> zigzag;
+    for (int k = 0; k <= 4000; ++k)
+        zigzag.emplace_back(0.05 * k, k % 2 ? 0.05 : 0.0);
+    CElement* curve = AddMachinedPolyline(list, zigzag, false);
+    CToolpath path = MakeMoveToolpath(TOOLPATH_ALONG_VECTOR, {uint32_t(curve->GetId())});
+    path.m_tool.m_dStepDown = path.m_dFinalDepth;
+    path.ComputeStage1(&list, true);
+    const double limit = CToolpath::kMaxMoveSize / path.MoveSize(&list);
+    const struct {
+        double passes;
+        bool made;
+    } cases[] = {{std::floor(0.9 * limit), true}, {std::ceil(2 * limit), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.passes);
+        MessageRecorder messages;
+        path.m_tool.m_dStepDown = path.m_dFinalDepth / c.passes;
+        CDDKCurves out;
+        const std::clock_t started = std::clock();
+        EXPECT_EQ(path.GenerateMoves(&list, &out, 20, 0, 0, true, true), c.made ? 1 : 0);
+        EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, c.made ? 10.0 : 0.1);
+        EXPECT_EQ(out.GetCount() > 0, c.made);
+        ASSERT_EQ(messages.messages.size(), c.made ? 0u : 1u);
+        if (!c.made) {
+            EXPECT_NE(messages.messages[0].text.find("cannot be machined"), std::string::npos);
+        }
+    }
 }
 
 } // namespace

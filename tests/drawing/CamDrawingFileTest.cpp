@@ -241,6 +241,19 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
         EXPECT_TRUE(hostile.m_toolpaths.empty());
         EXPECT_EQ(messages.messages.size(), 1u);
     }
+
+    // A step-over far too small for the part it clears: a million lines.
+    CCamDrawing fine;
+    FillCamDrawing(fine, dir);
+    fine.m_toolpaths[1]->m_tool.m_dStepOver = 1e-4;
+    ASSERT_TRUE(fine.SaveFile(dir.file("fine.mk2"), false));
+    messages.messages.clear();
+    CCamDrawing fineAgain;
+    ASSERT_TRUE(fineAgain.OpenFile(dir.file("fine.mk2"), true, 0));
+    ASSERT_EQ(fineAgain.m_toolpaths.size(), 3u);
+    EXPECT_EQ(fineAgain.m_toolpaths[1]->m_strName, "Toolpath 3");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("'Toolpath 2'"), std::string::npos);
 }
 
 TEST_F(CamDrawingFile, BackupsGoThroughATemporaryFile)

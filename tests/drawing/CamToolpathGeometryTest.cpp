@@ -392,6 +392,32 @@ TEST_F(CamToolpathGeometry, ClearingRefusesANullStepAndRestoresTheKernel)
     }
 }
 
+TEST_F(CamToolpathGeometry, ClearingTooFineForItsAreaBuildsNothing)
+{
+    // The step-over at which clearing the part would cost the most the
+    // stages may: a little coarser is built in about two seconds at most,
+    // half of it is refused at once.
+    for (int32_t strategy : {0, 1}) {
+        SCOPED_TRACE(strategy);
+        CToolpath path = MakeToolpath(TOOLPATH_CLEARING, 7, {uint32_t(part->GetId())}, 4, 0);
+        path.m_nClearStrategy = strategy;
+        path.m_tool.m_dStepOver = 1;
+        const double limit = path.StageWork(&list) / CToolpath::kMaxStageWork;
+        const struct {
+            double stepOver;
+            bool built;
+        } cases[] = {{1.2 * limit, true}, {limit / 2, false}};
+        for (const auto& c : cases) {
+            path.m_tool.m_dStepOver = c.stepOver;
+            const std::clock_t started = std::clock();
+            EXPECT_EQ(path.ComputeStage1(&list, true), c.built ? 1 : 0);
+            const double seconds = double(std::clock() - started) / CLOCKS_PER_SEC;
+            EXPECT_LT(seconds, c.built ? 10.0 : 0.1);
+            EXPECT_EQ(Tagged(part->GetAttachment()->GetItems(1), 7).empty(), !c.built);
+        }
+    }
+}
+
 TEST_F(CamToolpathGeometry, FollowingAndDrilling)
 {
     CElement* arc = list.AddNew();

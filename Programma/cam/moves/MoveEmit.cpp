@@ -58,7 +58,7 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
 {
     if (!list || !post)
         return 0;
-    if (!IsMachinable()) {
+    if (!CanMakeMoves(list)) {
         ReportNotMachinable(*this);
         return 0;
     }

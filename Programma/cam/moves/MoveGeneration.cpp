@@ -142,7 +142,7 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
 {
     if (!list || !out)
         return 0;
-    if (!IsMachinable()) {
+    if (!CanMakeMoves(list)) {
         ReportNotMachinable(*this);
         return 0;
     }
@@ -173,11 +173,8 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
     BeginMoves(c);
 
     auto forEachCurve = [&](auto visit) {
-        for (uint32_t id : m_curveIds) {
-            CElement* element = list->FindById(int32_t(id));
-            if (element && !element->IsErased() && element->GetAttachment())
-                visit(*element);
-        }
+        for (CElement* element : MachinedCurves(*this, list))
+            visit(*element);
     };
     int ok = 1;
     if (m_bPreDrill && preDrill) {

@@ -12,7 +12,7 @@ bool CToolpath::AppendSimulationMoves(CDDKCurves* list, CSimJob* job, double sto
 {
     if (!list || !job)
         return false;
-    if (!IsMachinable()) {
+    if (!CanMakeMoves(list)) {
         ReportNotMachinable(*this);
         return false;
     }

@@ -99,9 +99,14 @@ bool CToolpath::IsMachinable() const
     CFiniteFieldCheck finite;
     Parameters(*this, finite);
     PreDrilling(*this, finite);
-    if (!finite.Finite() || !(std::fabs(m_dStartDepth) <= kMaxDepth) ||
-        !(std::fabs(m_dFinalDepth) <= kMaxDepth))
+    if (!finite.Finite())
         return false;
+    for (double level : {m_dStartDepth, m_dFinalDepth, m_dAllowance})
+        if (!(std::fabs(level) <= kMaxDepth))
+            return false;
+    for (double place : {m_dSafeZ, m_dHomeX, m_dHomeY, m_dHomeZ, m_dDrillClearance, m_dPlungeClearance})
+        if (!(std::fabs(place) <= kMaxReach))
+            return false;
     const double depth = m_dFinalDepth - m_dStartDepth;
     // Drilling without pecks plunges once, whatever the stepdown.
     const bool mainPasses = m_nKind != TOOLPATH_DRILLING || m_bDrillPeck;

@@ -51,13 +51,33 @@ public:
     static int DefaultNameId(int32_t kind);
 
     // Whether the values can be machined: every real a finite number, both
-    // depths within kMaxDepth of the stock top, and the depth cut in at most
-    // kMaxPasses passes of each stepdown it is cut with. A file or an edit may
-    // hold anything; stages and moves are made of such values only.
+    // depths and the allowance within kMaxDepth of the stock top, the safe
+    // and home places and the clearances within kMaxReach, and the depth cut
+    // in at most kMaxPasses passes of each stepdown it is cut with. A file or
+    // an edit may hold anything; stages and moves are made of such values only.
     bool IsMachinable() const;
     // No router of this field reaches a metre below or above the stock top.
     static constexpr double kMaxDepth = 1000.0; // mm
+    // Nor ten metres away from its origin.
+    static constexpr double kMaxReach = 10000.0; // mm
     static constexpr int kMaxPasses = 10000;
+    // Defined with the drawing model (drawing/cam/ToolpathWork.cpp). The
+    // stage builders and the moves take time and memory in proportion to
+    // the paths they make: a step-over too small for the area it clears, or
+    // passes too many for the paths they repeat, would make more than the
+    // program can compute. StageWork is what building the stages on the
+    // list's curves would cost, in units of about a fifth of a microsecond;
+    // MoveSize what the moves of the stages the curves hold would keep, in
+    // units of about a vertex. Each limit is about two seconds or 200 MB.
+    double StageWork(CDDKCurves* list) const;
+    double MoveSize(CDDKCurves* list) const;
+    static constexpr double kMaxStageWork = 1e7;
+    static constexpr double kMaxMoveSize = 8e6;
+    // IsMachinable(), with stages on the list's curves within kMaxStageWork.
+    bool IsMachinable(CDDKCurves* list) const;
+    // IsMachinable(list), with the moves of the stages built within
+    // kMaxMoveSize.
+    bool CanMakeMoves(CDDKCurves* list) const;
     // Tells the user that the toolpath read from the file cannot be machined
     // and is left out (message 64997).
     void ReportLeftOut(const std::string& path) const;

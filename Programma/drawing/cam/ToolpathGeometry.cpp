@@ -17,6 +17,19 @@ CToolpathGeometry::CToolpathGeometry(const CToolpath& toolpath, const CDDKCurves
 {
 }
 
+std::vector<CElement*> MachinedCurves(const CToolpath& toolpath, CDDKCurves* list)
+{
+    std::vector<CElement*> curves;
+    if (!list)
+        return curves;
+    for (uint32_t id : toolpath.m_curveIds) {
+        CElement* element = list->FindById(int32_t(id));
+        if (element && !element->IsErased() && element->GetAttachment())
+            curves.push_back(element);
+    }
+    return curves;
+}
+
 CElementAttachment* StartStage(CElement& element, int32_t toolpathId, CDDKCurves* list, int stage,
                                bool regionOnly)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CDDKCurves;
 class CElement;
@@ -20,6 +21,10 @@ struct CToolpathGeometry {
     // The main tool's cutting width at the final depth.
     double cutDiameter = 0.0;
 };
+
+// The curves a toolpath machines, in its order: present in the list, not
+// erased and with an attachment.
+std::vector<CElement*> MachinedCurves(const CToolpath& toolpath, CDDKCurves* list);
 
 // Whether a bridge of the region lands on a stage-1 piece of the profiling
 // toolpath, snapped as the bridge splitter snaps them: its moves must then

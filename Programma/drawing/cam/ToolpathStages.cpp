@@ -5,6 +5,7 @@
 #include "core/WaitCursor.h"
 #include "drawing/cam/CamUnits.h"
 #include "drawing/cam/ElementAttachment.h"
+#include "drawing/cam/ToolpathGeometry.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 
@@ -15,32 +16,19 @@
 
 namespace {
 
-// The elements of the toolpath that take part: present, not erased and with
-// an attachment.
-template <class Visit> void ForEachMachinedCurve(const CToolpath& toolpath, CDDKCurves* list, Visit visit)
-{
-    if (!list)
-        return;
-    for (uint32_t id : toolpath.m_curveIds) {
-        CElement* element = list->FindById(int32_t(id));
-        if (element && !element->IsErased() && element->GetAttachment())
-            visit(*element);
-    }
-}
-
 // Drops the toolpath's items of the stage and the later ones from every curve
 // (a negative id would name every toolpath's).
 void DropStagesFrom(const CToolpath& toolpath, CDDKCurves* list, int stage)
 {
     if (toolpath.m_nId < 0)
         return;
-    ForEachMachinedCurve(toolpath, list, [&](CElement& element) {
+    for (CElement* element : MachinedCurves(toolpath, list)) {
         if (stage <= 1)
-            element.RemoveAttachmentItems1(toolpath.m_nId);
+            element->RemoveAttachmentItems1(toolpath.m_nId);
         if (stage <= 2)
-            element.RemoveAttachmentItems2(toolpath.m_nId);
-        element.RemoveAttachmentItems3(toolpath.m_nId);
-    });
+            element->RemoveAttachmentItems2(toolpath.m_nId);
+        element->RemoveAttachmentItems3(toolpath.m_nId);
+    }
 }
 
 } // namespace
@@ -60,48 +48,67 @@ void CToolpathList::ApplyToCurves(CDDKCurves* list)
 
 // The views draw what the stages hold and compute the missing ones before
 // every drawing: a curve that keeps its stage costs a look-up, and the busy
-// cursor shows only once a curve is computed.
+// cursor shows only once a curve is computed. Values no machine can cut, or
+// paths more than can be computed, build no geometry; the refusal is told
+// where the moves are made. What the builders would make is weighed only
+// when a curve is to be built.
 
-// Values no machine can cut build no geometry: the views compute the stages
-// before every drawing, so the refusal is told where the moves are made.
+namespace {
+
+// The machined curves the stage is to be built on, and whether the toolpath
+// may build it; when not, its stages from this one on are dropped.
+template <class Needs>
+bool CurvesToBuild(const CToolpath& toolpath, CDDKCurves* list, int stage, Needs needs,
+                   std::vector<CElement*>& out)
+{
+    out.clear();
+    for (CElement* element : MachinedCurves(toolpath, list))
+        if (needs(*element))
+            out.push_back(element);
+    if (toolpath.IsMachinable() && (out.empty() || toolpath.IsMachinable(list)))
+        return true;
+    DropStagesFrom(toolpath, list, stage);
+    out.clear();
+    return false;
+}
+
+} // namespace
 
 int CToolpath::ComputeStage1(CDDKCurves* list, bool force)
 {
-    if (!IsMachinable()) {
-        DropStagesFrom(*this, list, 1);
+    std::vector<CElement*> curves;
+    if (!CurvesToBuild(
+            *this, list, 1, [&](CElement& e) { return force || !e.HasAttachmentItems1(m_nId); }, curves))
         return 0;
-    }
     std::optional<CWaitCursor> wait;
-    ForEachMachinedCurve(*this, list, [&](CElement& element) {
-        if (force) {
-            element.RemoveAttachmentItems1(m_nId);
-            element.RemoveAttachmentItems2(m_nId);
-            element.RemoveAttachmentItems3(m_nId);
-        } else if (element.HasAttachmentItems1(m_nId)) {
-            return;
-        }
+    for (CElement* element : curves) {
         if (!wait)
             wait.emplace();
+        if (force) {
+            element->RemoveAttachmentItems1(m_nId);
+            element->RemoveAttachmentItems2(m_nId);
+            element->RemoveAttachmentItems3(m_nId);
+        }
         switch (m_nKind) {
         case TOOLPATH_PROFILE:
-            element.ToolpathProfileStage1(*this, list);
+            element->ToolpathProfileStage1(*this, list);
             break;
         case TOOLPATH_CLEARING:
             if (m_nClearStrategy == 0)
-                element.ToolpathClearLines(*this, list);
+                element->ToolpathClearLines(*this, list);
             else
-                element.ToolpathClearOffsets(*this, list);
+                element->ToolpathClearOffsets(*this, list);
             break;
         case TOOLPATH_ALONG_VECTOR:
-            element.ToolpathFollow(*this, list);
+            element->ToolpathFollow(*this, list);
             break;
         case TOOLPATH_DRILLING:
-            element.ToolpathDrill(*this, list);
+            element->ToolpathDrill(*this, list);
             break;
         default:
             break;
         }
-    });
+    }
     return 1;
 }
 
@@ -109,45 +116,47 @@ int CToolpath::ComputeStage2(CDDKCurves* list, bool force)
 {
     if (m_nKind != TOOLPATH_PROFILE)
         return 1;
-    if (!IsMachinable()) {
-        DropStagesFrom(*this, list, 2);
+    // Without bridges the builder makes nothing.
+    std::vector<CElement*> curves;
+    if (!CurvesToBuild(
+            *this, list, 2,
+            [&](CElement& e) {
+                return force || (!e.HasAttachmentItems2(m_nId) && !e.GetAttachment()->bridges.empty());
+            },
+            curves))
         return 0;
-    }
     std::optional<CWaitCursor> wait;
-    ForEachMachinedCurve(*this, list, [&](CElement& element) {
-        if (force) {
-            element.RemoveAttachmentItems2(m_nId);
-            element.RemoveAttachmentItems3(m_nId);
-        } else if (element.HasAttachmentItems2(m_nId) || element.GetAttachment()->bridges.empty()) {
-            // Without bridges the builder makes nothing.
-            return;
-        }
+    for (CElement* element : curves) {
         if (!wait)
             wait.emplace();
-        element.ToolpathProfileStage2(*this, list);
-    });
+        if (force) {
+            element->RemoveAttachmentItems2(m_nId);
+            element->RemoveAttachmentItems3(m_nId);
+        }
+        element->ToolpathProfileStage2(*this, list);
+    }
     return 1;
 }
 
 int CToolpath::ComputeStage3(CDDKCurves* list, bool force)
 {
-    if (!IsMachinable()) {
-        DropStagesFrom(*this, list, 3);
+    // Without pre-drilling the builders make nothing.
+    std::vector<CElement*> curves;
+    if (!CurvesToBuild(
+            *this, list, 3,
+            [&](CElement& e) { return force || (!e.HasAttachmentItems3(m_nId) && m_bPreDrill); }, curves))
         return 0;
-    }
     std::optional<CWaitCursor> wait;
-    ForEachMachinedCurve(*this, list, [&](CElement& element) {
-        if (force)
-            element.RemoveAttachmentItems3(m_nId);
-        else if (element.HasAttachmentItems3(m_nId) || !m_bPreDrill)
-            return; // without pre-drilling the builders make nothing
+    for (CElement* element : curves) {
         if (!wait)
             wait.emplace();
+        if (force)
+            element->RemoveAttachmentItems3(m_nId);
         if (m_nKind == TOOLPATH_PROFILE)
-            element.ToolpathProfileStage3(*this, list);
+            element->ToolpathProfileStage3(*this, list);
         else
-            element.ToolpathPlungePoints(*this, list);
-    });
+            element->ToolpathPlungePoints(*this, list);
+    }
     return 1;
 }
 

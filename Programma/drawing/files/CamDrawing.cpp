@@ -95,7 +95,7 @@ void CCamDrawing::ReadToolpathSection(CFile* file)
     // A toolpath whose values no machine can cut is told and left out, with
     // the stages the curves hold of it: a later toolpath may get its id.
     std::erase_if(m_toolpaths, [this, file](const std::unique_ptr<CToolpath>& toolpath) {
-        if (toolpath->IsMachinable())
+        if (toolpath->IsMachinable(m_pCurves.get()))
             return false;
         toolpath->ReportLeftOut(file->GetFilePath());
         if (toolpath->m_nId >= 0)
