@@ -264,4 +264,30 @@ TEST_F(MoveGeneration, MovesMoreThanCanBeMadeAreRefused)
     }
 }
 
+TEST_F(MoveGeneration, MovesToLevelsOrPlacesOutOfReachAreRefused)
+{
+    // The simulation samples every move: a stock top a file holds, or a
+    // piece far from home, would take it without end.
+    const struct {
+        const char* name;
+        double stockTop, shift;
+        bool made;
+    } cases[] = {{"near", 20, 0, true},
+                 {"stock top 1e300", 1e300, 0, false},
+                 {"stock top not a number", NAN, 0, false},
+                 {"piece 1e11 from home", 20, 1e11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder messages;
+        CDDKCurves drawing;
+        CElement* curve = AddMachinedPolyline(drawing, kRect, true);
+        curve->Move(c.shift, c.shift);
+        CToolpath path = MakeMoveToolpath(TOOLPATH_ALONG_VECTOR, {uint32_t(curve->GetId())});
+        path.ComputeStage1(&drawing, true);
+        CDDKCurves out;
+        EXPECT_EQ(path.GenerateMoves(&drawing, &out, c.stockTop, 0, 0, true, true), c.made ? 1 : 0);
+        EXPECT_EQ(messages.messages.size(), c.made ? 0u : 1u);
+    }
+}
+
 } // namespace

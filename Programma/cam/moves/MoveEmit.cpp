@@ -58,7 +58,7 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
 {
     if (!list || !post)
         return 0;
-    if (!CanMakeMoves(list)) {
+    if (!CanMakeMoves(list, stockTop, zRef)) {
         ReportNotMachinable(*this);
         return 0;
     }

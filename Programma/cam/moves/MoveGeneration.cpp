@@ -142,7 +142,7 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
 {
     if (!list || !out)
         return 0;
-    if (!CanMakeMoves(list)) {
+    if (!CanMakeMoves(list, stockTop, zRef)) {
         ReportNotMachinable(*this);
         return 0;
     }

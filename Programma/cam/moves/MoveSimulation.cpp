@@ -12,7 +12,7 @@ bool CToolpath::AppendSimulationMoves(CDDKCurves* list, CSimJob* job, double sto
 {
     if (!list || !job)
         return false;
-    if (!CanMakeMoves(list)) {
+    if (!CanMakeMoves(list, stockTop, 0.0)) {
         ReportNotMachinable(*this);
         return false;
     }

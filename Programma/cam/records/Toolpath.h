@@ -75,9 +75,10 @@ public:
     static constexpr double kMaxMoveSize = 8e6;
     // IsMachinable(), with stages on the list's curves within kMaxStageWork.
     bool IsMachinable(CDDKCurves* list) const;
-    // IsMachinable(list), with the moves of the stages built within
+    // IsMachinable(list), with the stock top and the Z reference (drawing
+    // units) within kMaxReach and the moves of the stages built within
     // kMaxMoveSize.
-    bool CanMakeMoves(CDDKCurves* list) const;
+    bool CanMakeMoves(CDDKCurves* list, double stockTop, double zRef) const;
     // Tells the user that the toolpath read from the file cannot be machined
     // and is left out (message 64997).
     void ReportLeftOut(const std::string& path) const;

@@ -6,6 +6,7 @@
 // in units of about a fifth of a microsecond or of a vertex kept.
 #include "cam/records/Toolpath.h"
 #include "core/DoubleRect.h"
+#include "core/PointList.h"
 #include "drawing/cam/CamUnits.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/cam/ToolpathGeometry.h"
@@ -26,7 +27,8 @@ constexpr double kLineWork = 40;
 // point the simulation samples the moves at, every 5 mm, as this many.
 constexpr double kElementSize = 40;
 constexpr double kSampleSize = 3;
-constexpr double kSampleStep = 5; // mm
+constexpr double kSampleStep = 5;       // mm
+constexpr double kRapidSampleStep = 25; // mm
 // An arc or a spline is taken for this many vertices.
 constexpr double kCurveVertices = 64;
 // A step-over the clearing builders take for none.
@@ -142,9 +144,15 @@ double CToolpath::MoveSize(CDDKCurves* list) const
                 const GkCurve* curve = item->GetLayer() == -m_nId ? item->GetCurve(1) : nullptr;
                 if (!curve)
                     continue;
-                const double vertices = VerticesOf(*curve);
+                // The way there from home is sampled as rapids are.
+                CPointListPoint start;
+                const double away = item->GetEndPointXY(0, &start)
+                                        ? std::hypot(DrawingUnitsToMm(start.x, inches) - m_dHomeX,
+                                                     DrawingUnitsToMm(start.y, inches) - m_dHomeY)
+                                        : 0.0;
                 const double length = DrawingUnitsToMm(gk_curve_length(curve), inches);
-                size += times * (vertices + kElementSize * elements + kSampleSize * length / kSampleStep);
+                size += times * (VerticesOf(*curve) + kElementSize * elements +
+                                 kSampleSize * (length / kSampleStep + away / kRapidSampleStep));
             }
         };
         weigh(1, passes, 4);
@@ -160,7 +168,14 @@ bool CToolpath::IsMachinable(CDDKCurves* list) const
     return IsMachinable() && StageWork(list) <= kMaxStageWork;
 }
 
-bool CToolpath::CanMakeMoves(CDDKCurves* list) const
+bool CToolpath::CanMakeMoves(CDDKCurves* list, double stockTop, double zRef) const
 {
-    return IsMachinable(list) && MoveSize(list) <= kMaxMoveSize;
+    if (!list || !IsMachinable(list))
+        return false;
+    // The moves go between these levels and the toolpath's own.
+    const bool inches = list->IsInches();
+    for (double level : {stockTop, zRef})
+        if (!(std::fabs(DrawingUnitsToMm(level, inches)) <= kMaxReach))
+            return false;
+    return MoveSize(list) <= kMaxMoveSize;
 }
