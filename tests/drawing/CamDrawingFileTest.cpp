@@ -203,6 +203,36 @@ TEST_F(CamDrawingFile, AFailedToolpathSectionStillAppliesThoseReadSoFar)
     EXPECT_TRUE(counted.m_toolpaths.empty());
     EXPECT_EQ(counted.GetCurves()->CountValid(), d.GetCurves()->CountValid());
     ASSERT_EQ(messages.messages.size(), 1u);
+    // The stages of the toolpaths lost went with them.
+    for (CElement* element : *counted.GetCurves())
+        for (int32_t id = 0; id < 8; ++id)
+            EXPECT_FALSE(element->HasAttachmentItems1(id) || element->HasAttachmentItems3(id)) << id;
+}
+
+TEST_F(CamDrawingFile, ADamagedElementRecordKeepsTheElementsBeforeIt)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    const std::string bytes = ReadAll(dir.file("a.mk2"));
+    const size_t body = bytes.find("cdkV"), section = bytes.find(Section(d.m_toolpaths));
+    ASSERT_NE(body, std::string::npos);
+    ASSERT_NE(section, std::string::npos);
+    // Cut short in the middle of the element records.
+    WriteAll(dir.file("cut.mk2"), bytes.substr(0, body + (section - body) / 2));
+    messages.messages.clear();
+    CCamDrawing cut;
+    ASSERT_TRUE(cut.OpenFile(dir.file("cut.mk2"), true, 0));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("only the part before the damage"), std::string::npos);
+    EXPECT_GT(cut.GetCurves()->CountValid(), 0);
+    EXPECT_LT(cut.GetCurves()->CountValid(), d.GetCurves()->CountValid());
+    EXPECT_EQ(cut.m_dStockThickness, d.m_dStockThickness);
+    // No toolpath was read: no stage is left behind.
+    EXPECT_TRUE(cut.m_toolpaths.empty());
+    for (CElement* element : *cut.GetCurves())
+        for (int32_t id = 0; id < 8; ++id)
+            EXPECT_FALSE(element->HasAttachmentItems1(id) || element->HasAttachmentItems3(id)) << id;
 }
 
 TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)

@@ -126,9 +126,27 @@ void CElementAttachment::RemoveItems(int stage, int code)
                 list->RemoveAt(i);
         }
     }
+    DropIfEmpty(stage);
+}
+
+void CElementAttachment::KeepItemsOf(int stage, const std::vector<int>& codes)
+{
+    CDDKCurves* list = GetItems(stage);
+    if (!list)
+        return;
+    for (int i = list->GetCount() - 1; i >= 0; --i) {
+        if (!std::binary_search(codes.begin(), codes.end(), -list->GetAt(i)->GetLayer()))
+            list->RemoveAt(i);
+    }
+    DropIfEmpty(stage);
+}
+
+void CElementAttachment::DropIfEmpty(int stage)
+{
     // An emptied list goes, its units kept, as the reader drops an empty
     // one: what is written then reads back to the same bytes.
-    if (list->GetCount() == 0) {
+    CDDKCurves* list = GetItems(stage);
+    if (list && list->GetCount() == 0) {
         m_units[stage - 1] = UnitsOf(stage);
         Slot(stage).reset();
     }
@@ -228,8 +246,10 @@ bool CElementAttachment::ReadStage(CFile* file, int stage)
     // not kept, only its units.
     thread_local std::unique_ptr<CDDKCurves> scratch[kMaxNesting + 1];
     std::unique_ptr<CDDKCurves>& mine = scratch[std::clamp(g_readDepth, 0, kMaxNesting)];
-    if (!mine)
+    if (!mine) {
         mine = std::make_unique<CDDKCurves>();
+        mine->reportsDamage = false;
+    }
     const bool read = mine->Read(file, false, true, false, 0);
     const int count = mine->GetCount();
     const StageUnits units{mine->unitName, mine->unitAbbreviation, mine->unitFactor, mine->scale};
@@ -250,6 +270,7 @@ bool CElementAttachment::ReadStage(CFile* file, int stage)
     }
     // Items to keep: read again into a list of their own.
     slot = std::make_unique<CDDKCurves>();
+    slot->reportsDamage = false;
     file->Seek(int64_t(start), CFile::begin);
     return slot->Read(file, false, true, false, 0);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDDKCurves;
 class CDrawCanvas;
@@ -42,6 +43,8 @@ public:
     // Removes every item (code < 0) or the items tagged -code; a list left
     // empty is dropped, its units kept.
     void RemoveItems(int stage, int code);
+    // Removes the items whose code is not among codes (sorted).
+    void KeepItemsOf(int stage, const std::vector<int>& codes);
     bool HasItems(int stage, int code) const;
     bool HasItems1(int code) const { return HasItems(1, code); }
     bool HasItems2(int code) const { return HasItems(2, code); }
@@ -95,6 +98,7 @@ private:
         double scale = 1.0;
     };
     StageUnits UnitsOf(int stage) const;
+    void DropIfEmpty(int stage);
     std::unique_ptr<CDDKCurves>& Slot(int stage);
     const std::unique_ptr<CDDKCurves>& Slot(int stage) const;
     bool WriteStage(CFile* file, int stage) const;

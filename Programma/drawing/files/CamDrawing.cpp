@@ -9,6 +9,7 @@
 #include "core/ProgramContext.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
+#include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
@@ -61,8 +62,14 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
             const double l = ToleranceLength(extents);
             gk_set_tolerance_factor(l);
             gk_set_zero_tolerance(std::min(1e-8, ProgramContext().GeometricTolerance * 0.01 / l));
-            result = m_settings.Read(file) && m_pCurves->Read(file, true, true, false, elementFlag) &&
-                     ReadRasterSection(file);
+            bool body = false;
+            result =
+                m_settings.Read(file) && ((body = m_pCurves->Read(file, true, true, false, elementFlag)) ||
+                                          m_pCurves->WasIncomplete());
+            // A damaged element record was told: the elements before it are
+            // kept, and the sections after them cannot be found.
+            if (result && body)
+                result = ReadRasterSection(file);
             if (result) {
                 m_dStockWidth = m_settings.valueC;
                 m_dStockDepth = m_settings.valueD;
@@ -71,6 +78,8 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
                 m_dTolerance = m_settings.tolerance;
                 if (!GetElement1Extents(m_rcStock))
                     m_rcStock.SetNull();
+            }
+            if (result && body) {
                 ReadSharedSections(file);
                 ReadToolpathSection(file);
                 if (CompareVersion(version, "V0.02") >= 0)
@@ -81,8 +90,19 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
         if (!result)
             ReportReadFailure(file, e);
     }
-    // Whatever failed, the toolpaths read so far keep only curves that exist.
+    // Whatever failed, the toolpaths read so far keep only curves that exist,
+    // and the curves only the stages of those toolpaths: a damaged toolpath
+    // section or element list loses the others.
     m_toolpaths.ApplyToCurves(m_pCurves.get());
+    std::vector<int> codes;
+    for (const auto& toolpath : m_toolpaths)
+        codes.push_back(toolpath->m_nId);
+    std::sort(codes.begin(), codes.end());
+    for (CElement* element : *m_pCurves) {
+        if (CElementAttachment* attachment = element->GetAttachment())
+            for (int stage : {1, 2, 3})
+                attachment->KeepItemsOf(stage, codes);
+    }
     return result;
 }
 

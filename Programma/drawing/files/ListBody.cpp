@@ -23,10 +23,11 @@ namespace {
 
 constexpr int kDamagedFileMessage = 64990;
 
-void ReportDamaged(CFile* file)
+void ReportDamaged(const CDDKCurves& list, CFile* file)
 {
-    AfxMessageBox(FormatC(LoadString(kDamagedFileMessage).c_str(), file->GetFilePath().c_str()),
-                  MB_ICONERROR);
+    if (list.reportsDamage)
+        AfxMessageBox(FormatC(LoadString(kDamagedFileMessage).c_str(), file->GetFilePath().c_str()),
+                      MB_ICONERROR);
 }
 
 // The smallest element record: the header without attachment byte.
@@ -50,7 +51,7 @@ bool CDDKCurves::ReadHeader(CFile* file, std::string* versionOut)
     }
     std::string found(magic + 3, strnlen(magic + 3, 6));
     if (got < 9) {
-        ReportDamaged(file);
+        ReportDamaged(*this, file);
         return false;
     }
     if (!AcceptRecordVersion(file, found, kBodyVersion))
@@ -134,6 +135,8 @@ bool CDDKCurves::WriteFrom(CFile* file, int32_t id)
 bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tablesOnly, int elementFlag)
 {
     m_incomplete = false;
+    // Only damage among the element records leaves a part worth keeping.
+    bool inElements = false;
     try {
         std::string bodyVersion;
         if (!ReadHeader(file, &bodyVersion))
@@ -156,9 +159,10 @@ bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tabl
         int32_t count = ReadInt32LE(file);
         if (count < 0) {
             m_incomplete = true;
-            ReportDamaged(file);
+            ReportDamaged(*this, file);
             return false;
         }
+        inElements = true;
         CProgressScope progress(showProgress && count > 1000, 62876, count, true);
         version = bodyVersion;
         bool cancelled = false;
@@ -195,13 +199,17 @@ bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tabl
         RecalcExtents(false);
         ResetLastId();
         if (m_incomplete)
-            ReportDamaged(file);
+            ReportDamaged(*this, file);
         return !cancelled && !m_incomplete;
     } catch (const CFileException& e) {
         version = kBodyVersion;
-        m_incomplete = true;
-        if (e.m_cause == CFileException::endOfFile || e.m_cause == CFileException::invalidFile)
-            ReportDamaged(file);
+        // Damage is told as such; a failing disk, or damage in the tables,
+        // leaves nothing to keep.
+        const bool damaged =
+            e.m_cause == CFileException::endOfFile || e.m_cause == CFileException::invalidFile;
+        m_incomplete = damaged && inElements;
+        if (damaged)
+            ReportDamaged(*this, file);
         else
             ReportFileException(file->GetFilePath(), e);
         return false;

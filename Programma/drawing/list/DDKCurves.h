@@ -393,6 +393,9 @@ public:
     // After a Read: true when the body ended before its stated count or a
     // damaged record stopped it.
     bool WasIncomplete() const { return m_incomplete; }
+    // Whether Read tells of damage itself: a stage list inside an element
+    // record leaves it to the element's list, which stops there and tells.
+    bool reportsDamage = true;
 
     // The body writer holds this while it walks the elements; removals wait
     // for it to end and hold the gate themselves while they remove.
