@@ -6,6 +6,7 @@
 // the extents section. The extents come from the geometry the kernel builds,
 // and reading sets the kernel's tolerances from the extents the file states,
 // so a degenerate arc may be boxed differently when the stated extents differ.
+// A target may then go on with what was read (afterRead).
 
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
@@ -42,7 +43,12 @@ template <class Drawing> bool ReadFuzzDrawing(Drawing& d, std::string_view bytes
     return d.ReadStream(&in, 0);
 }
 
-template <class Drawing> int FuzzDrawingFile(const uint8_t* data, size_t size)
+struct NothingAfterRead {
+    template <class Drawing> void operator()(Drawing&) const {}
+};
+
+template <class Drawing, class AfterRead = NothingAfterRead>
+int FuzzDrawingFile(const uint8_t* data, size_t size, AfterRead afterRead = {})
 {
     EnsureFuzzGuiApplication();
     static SilentFuzzMessages silent;
@@ -70,5 +76,6 @@ template <class Drawing> int FuzzDrawingFile(const uint8_t* data, size_t size)
     if (second.size() != first.size() ||
         !std::equal(second.begin() + kAfterExtents, second.end(), first.begin() + kAfterExtents))
         std::abort();
+    afterRead(drawing);
     return 0;
 }
