@@ -9,6 +9,7 @@
 #include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "common/UnitsScope.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -316,21 +317,6 @@ std::string FileBytes(const std::string& path)
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
-
-// The program-wide units object for one test.
-class UnitsScope
-{
-public:
-    explicit UnitsScope(int code) : m_previous(std::exchange(g_pUnitsDialog, &m_units))
-    {
-        m_units.SetUnitCode(code);
-    }
-    ~UnitsScope() { g_pUnitsDialog = m_previous; }
-
-private:
-    CUnitsDialog m_units;
-    CUnitsDialog* m_previous;
-};
 
 } // namespace
 
