@@ -154,6 +154,7 @@ TEST(ExportWizard, TheSampleSheetingPiecesAreDrawn)
 // the spacing in it.
 TEST(ExportWizard, TheSpacingIsALengthInTheDisplayUnit)
 {
+    WizardFolders folders;
     CProgetto project("");
     BuildSampleFuselage(project, 0);
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
