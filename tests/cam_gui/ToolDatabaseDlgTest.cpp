@@ -8,8 +8,11 @@
 #include "ui/list/TreeCtrlEx.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +164,41 @@ TEST_F(ToolDatabaseDialog, SelectionModeHandsBackToolsAndRemembersThem)
     });
     ASSERT_TRUE(SelectToolDialog(tool, nullptr));
     EXPECT_EQ(tool.m_strDescription, "Flat 6");
+}
+
+// Return pressed where the focus is when the dialog opens hands the selected
+// tool back, as Select does; it never opens a command such as Add Group.
+TEST_F(ToolDatabaseDialog, ReturnChoosesTheSelectedToolAndOpensNoCommand)
+{
+    WriteDatabase();
+    CTool tool;
+    std::vector<std::string> opened;
+    bool focused = false;
+    ModalCloser closer([&](QWidget* window) {
+        opened.push_back(window->metaObject()->className());
+        auto* dialog = qobject_cast<CToolDatabaseDlg*>(window);
+        if (!dialog)
+            return true;
+        QTest::qWait(20); // the window is activated and gives its focus
+        focused = dialog->focusWidget() != nullptr;
+        Select(*dialog, Find(*dialog, {"Mills", "Flat 6"}));
+        // A window that Return opens is noted and closed from its own loop.
+        QTimer::singleShot(50, dialog, [&opened, dialog] {
+            QWidget* other = QApplication::activeModalWidget();
+            if (other && other != dialog) {
+                opened.push_back(other->metaObject()->className());
+                ModalCloser::Dismiss(other);
+            }
+        });
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+        if (dialog->isVisible())
+            ModalCloser::Dismiss(dialog);
+        return false;
+    });
+    EXPECT_TRUE(SelectToolDialog(tool, nullptr));
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(tool.m_strDescription, "Flat 6");
+    EXPECT_EQ(opened, std::vector<std::string>{"CToolDatabaseDlg"});
 }
 
 TEST_F(ToolDatabaseDialog, PanelShowsTheToolInItsUnits)
