@@ -2,9 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -173,6 +175,28 @@ void CComboBoxSuper::DrawItem(QPainter* painter, const QRect& rect, int item, bo
         painter->drawText(first, flags, text);
     }
     painter->restore();
+}
+
+int CComboBoxSuper::FittingWidth(const QStringList& texts, int imageWidth) const
+{
+    int text = 0;
+    for (const QString& t : texts)
+        text = std::max(text, fontMetrics().horizontalAdvance(t));
+    // DrawItem keeps a pixel clear on either side.
+    const int content = text + imageWidth + 2;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const auto field = [&](int width) {
+        option.rect = QRect(0, 0, width, height());
+        return style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width();
+    };
+    // The style's frame and arrow take a fixed share; a few steps settle it.
+    int width = content;
+    for (int step = 0; step < 4 && field(width) < content; ++step)
+        width += content - field(width);
+    return width;
 }
 
 void CComboBoxSuper::paintEvent(QPaintEvent*)
