@@ -179,24 +179,24 @@ void CComboBoxSuper::DrawItem(QPainter* painter, const QRect& rect, int item, bo
 
 int CComboBoxSuper::FittingWidth(const QStringList& texts, int imageWidth) const
 {
-    int text = 0;
+    int widest = 0;
     for (const QString& t : texts)
-        text = std::max(text, fontMetrics().horizontalAdvance(t));
+        widest = std::max(widest, fontMetrics().horizontalAdvance(t));
     // DrawItem keeps a pixel clear on either side.
-    const int content = text + imageWidth + 2;
+    const int content = widest + imageWidth + 2;
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const auto field = [&](int width) {
-        option.rect = QRect(0, 0, width, height());
+    const auto field = [&](int faceWidth) {
+        option.rect = QRect(0, 0, faceWidth, height());
         return style()
             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
             .width();
     };
     // The style's frame and arrow take a fixed share; a few steps settle it.
-    int width = content;
-    for (int step = 0; step < 4 && field(width) < content; ++step)
-        width += content - field(width);
-    return width;
+    int fitted = content;
+    for (int step = 0; step < 4 && field(fitted) < content; ++step)
+        fitted += content - field(fitted);
+    return fitted;
 }
 
 void CComboBoxSuper::paintEvent(QPaintEvent*)
