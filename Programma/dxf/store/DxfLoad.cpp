@@ -177,7 +177,6 @@ bool ReadTables(Loader& loader)
             case DXF_TABLE_DIMSTYLE: {
                 const DxfTextStyleEntry* standard = dxf_style_by_name(store, "STANDARD");
                 entry.dimStyle.textStyleId = standard ? standard->id : 0;
-                entry.dimStyle.vars.strings[DIMBLK].clear();
                 dxf_table_add_in(store, kind, &entry.dimStyle);
                 break;
             }
