@@ -16,11 +16,10 @@ struct CStoredRange {
 // Any finite number.
 inline constexpr CStoredRange kStoredAnyNumber{-std::numeric_limits<double>::max(),
                                                std::numeric_limits<double>::max()};
-// A length, a size or a place in millimetres. No fuselage is longer than a
-// hundred metres, and none of its parts larger or farther from its nose; a
-// curve that size is flattened at the program's tolerance in some thousand
-// points.
-inline constexpr CStoredRange kStoredLengthMM{-1e5, 1e5};
+// A length, a size or a place in millimetres. No fuselage is longer than ten
+// metres, and none of its parts larger or farther from its nose: the work of
+// each step grows with the model's size over the program's tolerance.
+inline constexpr CStoredRange kStoredLengthMM{-1e4, 1e4};
 // The same for a size that has no sense below zero (a sheeting that would
 // make the panels inside out, a tube's diameter).
 inline constexpr CStoredRange kStoredSizeMM{0, kStoredLengthMM.high};

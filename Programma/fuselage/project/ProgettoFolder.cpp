@@ -114,8 +114,11 @@ template <class Project> void GeneralFields(CSettingsFile& settings, CSettingsFi
     f.Int("ExpertMode", p.ExpertMode, 0);
     Description(f, p.Descrizione);
     f.Double("LunghezzaMM", p.LunghezzaMM, 150.0, kStoredLengthMM);
-    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0, kStoredLengthMM);
-    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0, kStoredLengthMM);
+    // No fuselage is taller or wider than it is long: the outlines are fitted
+    // to these sizes.
+    const CStoredRange across{-std::fabs(p.LunghezzaMM), std::fabs(p.LunghezzaMM)};
+    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0, across);
+    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0, across);
 }
 
 template <class Project> void PictureFields(CSettingsFile& settings, CSettingsFields::Direction d, Project& p)
