@@ -15,7 +15,8 @@
 // tool-centre path the lowest level the cutter reaches is the bridge top over
 // every tab (the bridge's length plus the tool's radius either side) and the
 // final level everywhere else; every pass above the bridge top runs the
-// whole path; no cut leaves the path.
+// whole path; no cut leaves the path. The program pre-drills: its plunge
+// too must keep off the tabs.
 namespace {
 
 constexpr double kStockTop = 20, kFinalLevel = 14, kBridgeTop = 17;
@@ -29,6 +30,8 @@ struct TabCase {
     Shape shape;
     // Where the user puts the bridges; NAN x is the path's start.
     std::vector<std::pair<double, double>> bridges;
+    // Pre-drilling plunges to the final level.
+    int drills = 1;
 };
 
 class BridgeTabs : public PostTest
@@ -55,6 +58,10 @@ protected:
         ASSERT_TRUE(region->MakeRegion(&outline, true, false, nullptr));
         region->GetAttachment(true);
         toolpath = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
+        toolpath.m_bPreDrill = 1;
+        toolpath.m_preDrillTool = toolpath.m_tool;
+        toolpath.m_preDrillTool.m_dDiameter = 4;
+        toolpath.m_preDrillTool.m_nNumber = 2;
         toolpath.ComputeStage1(&list, true);
         CElementAttachment& attachment = *region->GetAttachment();
         CDDKCurves& pieces = *attachment.GetItems(1, true);
@@ -134,7 +141,7 @@ TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
         {"closed, two bridges, one on the start", square, {{NAN, 0}, {50, 103}}},
         // The gap after the bridge that ends the path lies wholly past its start.
         {"closed, two bridges, one ending the path", square, {{-3, 0.5}, {50, 103}}},
-        {"closed, bridges all round", square, allRound},
+        {"closed, bridges all round", square, allRound, 0},
         {"open, one bridge", open, {{50, -3}}},
         {"open, two bridges", open, {{30, -3}, {103, 50}}},
         {"open, three bridges", open, {{20, -3}, {70, -3}, {103, 60}}},
@@ -158,11 +165,15 @@ TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
         CutMap cuts;
         cuts.lowest.assign(size_t(buckets), INFINITY);
         MotionPoint at{0, 0, 0};
+        int drills = 0;
         for (const Motion& m : motions) {
             const MotionPoint from = at;
             at = {m.x, m.y, m.z};
             if (m.kind == Motion::rapid || std::min(from.z, m.z) > kStockTop - 1e-6)
                 continue;
+            // The pre-drilling plunge: from its clearance above the stock straight to the final level.
+            if (from.z > kStockTop + 1e-6 && std::fabs(m.z - kFinalLevel) < 1e-6)
+                ++drills;
             std::vector<bool>* row = nullptr;
             if (std::fabs(m.z - from.z) < 1e-6) {
                 auto& r = cuts.levels[std::lround(m.z * 1000)];
@@ -183,6 +194,7 @@ TEST_F(BridgeTabs, FlatToppedTabsAtTheBridgeHeight)
             }
         }
         EXPECT_EQ(cuts.offPath, 0) << "first off the path: " << cuts.firstOffPath;
+        EXPECT_EQ(drills, c.drills);
 
         // Each tab: its bridge's place on the path, the length and the
         // tool's radius either side.

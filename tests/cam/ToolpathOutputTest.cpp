@@ -11,6 +11,7 @@
 
 #include <QProcess>
 
+#include <cmath>
 #include <filesystem>
 
 // The output commands' model: which toolpaths, the file they make, the
@@ -121,6 +122,49 @@ TEST_F(ToolpathOutput, NothingChosenWritesNothingAndKeepsTheOldFile)
     EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {2, 0}, -1, path), EOutputResult::nothingChosen);
     EXPECT_EQ(ExportToolpaths3dDxf(drawing, {2, 0}, -1, path), EOutputResult::nothingChosen);
     EXPECT_EQ(ReadAll(path), "kept");
+}
+
+TEST_F(ToolpathOutput, AToolpathThatCannotBeMachinedIsRefusedWithAMessage)
+{
+    CPostProcessor post(0);
+    ASSERT_TRUE(post.Load(kArcMmPost));
+    const std::string path = dir.file("old.nc");
+    WriteAll(path, "kept");
+    struct Case {
+        const char* name;
+        void (*change)(CToolpath&);
+    };
+    const Case cases[] = {
+        {"a million mm deep", [](CToolpath& p) { p.m_dFinalDepth = 1e6; }},
+        {"1e308 deep", [](CToolpath& p) { p.m_dFinalDepth = 1e308; }},
+        {"depth not a number", [](CToolpath& p) { p.m_dFinalDepth = NAN; }},
+        {"a billion passes", [](CToolpath& p) { p.m_tool.m_dStepDown = 5e-9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CToolpath& second = *drawing.m_toolpaths[1];
+        const CToolpath kept = second;
+        c.change(second);
+        messages.messages.clear();
+        EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, path), EOutputResult::failed);
+        EXPECT_EQ(ReadAll(path), "kept");
+        EXPECT_EQ(ExportToolpaths3dDxf(drawing, {0, 0}, -1, path), EOutputResult::failed);
+        EXPECT_EQ(ReadAll(path), "kept");
+        CSimJob job;
+        EXPECT_TRUE(BuildSimulationJob(drawing, {0, 0}, -1, StockRange(drawing).rect, 0, job));
+        CDDKCurves moves;
+        EXPECT_EQ(second.GenerateMoves(drawing.GetCurves(), &moves, 20, 0, 0, true, true), 0);
+        EXPECT_EQ(moves.GetCount(), 0);
+        ASSERT_EQ(messages.messages.size(), 4u);
+        for (const auto& m : messages.messages)
+            EXPECT_NE(m.text.find("'P2'"), std::string::npos) << m.text;
+        // Its stages are dropped, the first toolpath's kept.
+        EXPECT_EQ(second.ComputeStage1(drawing.GetCurves(), true), 0);
+        CElement* part = drawing.GetCurves()->FindById(2);
+        EXPECT_FALSE(part->HasAttachmentItems1(2));
+        EXPECT_TRUE(part->HasAttachmentItems1(1));
+        second = kept;
+    }
 }
 
 TEST_F(ToolpathOutput, SimulationJob)

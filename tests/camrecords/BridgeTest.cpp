@@ -68,6 +68,20 @@ TEST(BridgeRecord, RefusedAndDamagedLists)
     // Cut inside the second bridge: the count no longer fits, nothing is read.
     EXPECT_FALSE(ReadFrom(list, good.substr(0, 13 + 37 + 20)));
     EXPECT_TRUE(list.empty());
+
+    // Values that are not finite numbers, in a bridge or in the list's height,
+    // in either kind of stream.
+    for (bool memory : {false, true}) {
+        for (int which = 0; which < 4; ++which) {
+            SCOPED_TRACE(std::to_string(memory) + " " + std::to_string(which));
+            CBridgeList bad = SampleBridges();
+            double* values[] = {&bad[1]->m_pos.x, &bad[0]->m_dLength, &bad.m_dHeight, &bad[0]->m_dHeight};
+            *values[which] = which % 2 ? NAN : -INFINITY;
+            CBridgeList read;
+            // The bridge's own height is stored in memory streams only.
+            EXPECT_EQ(ReadFrom(read, Written(bad, memory), memory), which == 3 && !memory);
+        }
+    }
 }
 
 TEST(BridgeList, PickingAndSelection)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -116,13 +117,16 @@ TEST(ToolRecord, RefusedAndDamagedStreamsLeaveTheListAlone)
     std::string newer = good;
     newer[4 + 4] = '1'; // "v1.01"
     const std::string cut = good.substr(0, good.size() / 2);
+    // A value that is not a number, deep in the tree.
+    CToolList nan = SampleDatabase();
+    (*nan[0]->m_pChildren)[1]->m_dDiameter = NAN;
     struct Case {
         const char* name;
         std::string bytes;
         bool message;
     };
-    for (const Case& c :
-         {Case{"huge count", huge, false}, Case{"cut", cut, false}, Case{"newer", newer, true}}) {
+    for (const Case& c : {Case{"huge count", huge, false}, Case{"cut", cut, false},
+                          Case{"newer", newer, true}, Case{"not a number", Written(nan), false}}) {
         SCOPED_TRACE(c.name);
         messages.messages.clear();
         CToolList list = SampleDatabase();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 CToolpath MakeToolpath(int32_t kind, std::vector<uint32_t> curves)
@@ -142,4 +144,66 @@ TEST(ToolpathRecord, PresetFilesAndCurveIds)
     EXPECT_EQ(path.OrderById(nullptr), 2);
     path.m_curveIds = {4};
     EXPECT_EQ(path.OrderById(nullptr), 1);
+}
+
+TEST(ToolpathRecord, ValuesThatCannotBeMachined)
+{
+    // Final depth 10 below a start of 0, cut with a stepdown of 2 (5 passes).
+    struct Case {
+        const char* name;
+        void (*change)(CToolpath&);
+        bool machinable;
+    };
+    const Case cases[] = {
+        {"as made", [](CToolpath&) {}, true},
+        {"depth at the limit", [](CToolpath& p) { p.m_dFinalDepth = CToolpath::kMaxDepth; }, true},
+        {"depth past the limit", [](CToolpath& p) { p.m_dFinalDepth = 1e6; }, false},
+        {"depth 1e308", [](CToolpath& p) { p.m_dFinalDepth = 1e308; }, false},
+        {"start far above", [](CToolpath& p) { p.m_dStartDepth = -1e308; }, false},
+        {"depth not a number", [](CToolpath& p) { p.m_dFinalDepth = NAN; }, false},
+        {"safe Z infinite", [](CToolpath& p) { p.m_dSafeZ = INFINITY; }, false},
+        {"plunge clearance not a number", [](CToolpath& p) { p.m_dPlungeClearance = NAN; }, false},
+        {"passes at the limit", [](CToolpath& p) { p.m_tool.m_dStepDown = 0.001; }, true},
+        {"passes past the limit", [](CToolpath& p) { p.m_tool.m_dStepDown = 0.00099; }, false},
+        {"no stepdown: one pass", [](CToolpath& p) { p.m_tool.m_dStepDown = 0; }, true},
+        {"drilling plunges once",
+         [](CToolpath& p) {
+             p.m_nKind = TOOLPATH_DRILLING;
+             p.m_tool.m_dStepDown = 1e-9;
+         },
+         true},
+        {"pecks past the limit",
+         [](CToolpath& p) {
+             p.m_nKind = TOOLPATH_DRILLING;
+             p.m_bDrillPeck = 1;
+             p.m_tool.m_dStepDown = 1e-9;
+         },
+         false},
+        {"pre-drilling pecks past the limit",
+         [](CToolpath& p) {
+             p.m_bPreDrill = p.m_bPeckDrill = 1;
+             p.m_preDrillTool.m_dStepDown = 1e-9;
+         },
+         false},
+    };
+    TempDir dir;
+    MessageRecorder messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CToolpath path = MakeToolpath(TOOLPATH_PROFILE, {1});
+        path.m_tool.m_dStepDown = 2;
+        path.m_preDrillTool.m_dStepDown = 2;
+        c.change(path);
+        EXPECT_EQ(path.IsMachinable(), c.machinable);
+        // A preset that cannot be machined is refused with a message naming it.
+        messages.messages.clear();
+        ASSERT_TRUE(path.SaveToFile(dir.file("p.pt1")));
+        CToolpath loaded = MakeToolpath(TOOLPATH_ALONG_VECTOR, {});
+        EXPECT_EQ(loaded.LoadFromFile(dir.file("p.pt1")), c.machinable);
+        EXPECT_EQ(loaded.m_nKind, c.machinable ? path.m_nKind : TOOLPATH_ALONG_VECTOR);
+        ASSERT_EQ(messages.messages.size(), c.machinable ? 0u : 1u);
+        if (!c.machinable) {
+            EXPECT_NE(messages.messages[0].text.find("'Part: A/B'"), std::string::npos);
+        }
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -202,6 +203,44 @@ TEST_F(CamDrawingFile, AFailedToolpathSectionStillAppliesThoseReadSoFar)
     EXPECT_TRUE(counted.m_toolpaths.empty());
     EXPECT_EQ(counted.GetCurves()->CountValid(), d.GetCurves()->CountValid());
     ASSERT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    d.m_toolpaths[1]->m_dFinalDepth = 1e6;
+    d.m_toolpaths[2]->m_dStartDepth = NAN;
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    CCamDrawing reopened;
+    ASSERT_TRUE(reopened.OpenFile(dir.file("a.mk2"), true, 0));
+    ASSERT_EQ(reopened.m_toolpaths.size(), 2u);
+    EXPECT_EQ(reopened.m_toolpaths[0]->m_strName, "Toolpath 1");
+    EXPECT_EQ(reopened.m_toolpaths[1]->m_strName, "Toolpath 4");
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[0].text.find("'Toolpath 2'"), std::string::npos);
+    EXPECT_NE(messages.messages[1].text.find("'Toolpath 3'"), std::string::npos);
+    EXPECT_NE(messages.messages[1].text.find("a.mk2"), std::string::npos);
+    // Their stages went with them: a new toolpath taking the id of one
+    // computes its own.
+    CElement* part = reopened.GetCurves()->FindById(2);
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->HasAttachmentItems1(1));
+    EXPECT_FALSE(part->HasAttachmentItems1(2));
+
+    // The reproductions of depths of 1e6, 1e308 and NaN in the fuzz corpus
+    // (after the byte that picks a plain stream).
+    for (const char* name : {"depth_1e6", "depth_1e308", "depth_nan"}) {
+        SCOPED_TRACE(name);
+        const std::string seed = ReadAll(std::string(TF_MK2_SEEDS) + "/" + name);
+        ASSERT_GT(seed.size(), 1u);
+        WriteAll(dir.file("seed.mk2"), seed.substr(1));
+        messages.messages.clear();
+        CCamDrawing hostile;
+        ASSERT_TRUE(hostile.OpenFile(dir.file("seed.mk2"), true, 0));
+        EXPECT_TRUE(hostile.m_toolpaths.empty());
+        EXPECT_EQ(messages.messages.size(), 1u);
+    }
 }
 
 TEST_F(CamDrawingFile, BackupsGoThroughATemporaryFile)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -211,6 +212,45 @@ TEST_F(CamToolpathGeometry, BridgesSplitTheProfileInTheirOrder)
     attachment->bridges.AddNew(CPointListPoint(16, 26, 1), 4, 2, -1);
     path.ComputeStage2(&list, true);
     EXPECT_EQ(Tagged(attachment->GetItems(2), 5).size(), 1u);
+}
+
+TEST_F(CamToolpathGeometry, AHundredThousandBridgesSplitInPathOrder)
+{
+    // A 10 x 10 m square cut with a 0.1 mm tool, 100,000 bridges 0.1 long
+    // spread evenly along its path and added in a shuffled order: a gap of
+    // about 0.2 between each two.
+    CElement* square = list.AddNew();
+    ASSERT_TRUE(MakeSquareRegion(*square, 10000));
+    CElementAttachment* attachment = square->GetAttachment(true);
+    CToolpath path = MakeToolpath(TOOLPATH_PROFILE, 5, {uint32_t(square->GetId())}, 0.1, 0);
+    path.ComputeStage1(&list, true);
+    const std::vector<CElement*> loop = Tagged(attachment->GetItems(1), 5);
+    ASSERT_EQ(loop.size(), 1u);
+    const double length = loop[0]->GetLength();
+    constexpr int n = 100000;
+    const double spacing = length / n;
+    for (int i = 0; i < n; ++i) {
+        const int k = int((int64_t(i) * 7919) % n);
+        double x, y, angle;
+        ASSERT_TRUE(loop[0]->PointAndTangentAtDistance((k + 0.5) * spacing, &x, &y, &angle));
+        attachment->bridges.AddNew(CPointListPoint(x, y, 1), 0.1, 1, square->GetId());
+    }
+    const std::clock_t started = std::clock();
+    path.ComputeStage2(&list, true);
+    EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, 10.0);
+
+    // One gap after each bridge, in path order, the last running to the first.
+    const std::vector<CElement*> gaps = Tagged(attachment->GetItems(2), 5);
+    ASSERT_EQ(gaps.size(), size_t(n));
+    int misplaced = 0;
+    for (int k = 0; k < n; ++k) {
+        double x, y, angle;
+        CPointListPoint start;
+        ASSERT_TRUE(loop[0]->PointAndTangentAtDistance((k + 0.5) * spacing + 0.1, &x, &y, &angle));
+        ASSERT_TRUE(gaps[size_t(k)]->GetEndPointXY(0, &start));
+        misplaced += std::hypot(start.x - x, start.y - y) > 1e-6 ? 1 : 0;
+    }
+    EXPECT_EQ(misplaced, 0);
 }
 
 TEST_F(CamToolpathGeometry, ClearingStaysInsideTheShrunkenRegion)

@@ -427,6 +427,49 @@ const WriterCase kWriterCases[] = {
          for (size_t i = 0; i < want.size(); ++i)
              EXPECT_NEAR(inserts[0]->values[i], want[i], 1e-9) << i;
      }},
+    {"closed outlines go out closed, their first vertex not repeated; open ones open, every vertex kept",
+     [](Written& w) {
+         // A square whose closing side is an arc: that bulge closes the loop.
+         CElement* loop = w.list.AddNew();
+         loop->AddVertex(0, 0);
+         loop->AddVertex(10, 0);
+         loop->AddVertex(10, 10);
+         loop->AddVertex(0, 10);
+         loop->AppendVertexBulge(0, 0, 0.5);
+         loop->SetCurve(loop->DetachCurve(), false, ELEM_POLYLINE);
+         w.Write(*loop);
+         CElement* open = w.list.AddNew();
+         open->AddVertex(0, 0);
+         open->AddVertex(10, 0);
+         open->AddVertex(10, 10);
+         open->SetCurve(open->DetachCurve(), false, ELEM_POLYLINE);
+         w.Write(*open);
+         CElement outline, hole;
+         outline.AddVertex(0, 0);
+         outline.AddVertex(10, 0);
+         outline.AddVertex(10, 10);
+         outline.AddVertex(0, 0);
+         hole.AddVertex(6, 2);
+         hole.AddVertex(8, 2);
+         hole.AddVertex(8, 4);
+         hole.AddVertex(6, 2);
+         outline.SetCurve(outline.DetachCurve(), false, ELEM_POLYLINE);
+         hole.SetCurve(hole.DetachCurve(), false, ELEM_POLYLINE);
+         CElement* region = w.list.AddNew();
+         ASSERT_TRUE(region->MakeRegion(&outline, true, false, nullptr));
+         ASSERT_TRUE(region->AddRegionBoundary(&hole, true, false, nullptr));
+         w.Write(*region, false);
+         const auto polylines = w.sink.OfType("POLYLINE");
+         ASSERT_EQ(polylines.size(), 4u);
+         EXPECT_EQ(polylines[0]->values,
+                   (std::vector<double>{1, 0, 0, 0, 0, 0, 10, 0, 0, 0, 10, 10, 0, 0, 0, 10, 0, 0.5}));
+         EXPECT_EQ(polylines[1]->values, (std::vector<double>{0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 10, 10, 0, 0}));
+         for (size_t k : {2u, 3u}) {
+             const std::vector<double>& v = polylines[k]->values;
+             ASSERT_EQ(v.size(), 2u + 3 * 4) << k << ": a triangle of three vertices";
+             EXPECT_EQ(v[0], 1) << k;
+         }
+     }},
     {"a region: outline and holes in an R block inserted at its base point; without grouping straight in",
      [](Written& w) {
          for (bool grouping : {true, false}) {

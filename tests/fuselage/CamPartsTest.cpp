@@ -11,10 +11,13 @@
 #include "drawing/list/DDKCurves.h"
 #include "fuselage/export/NestingEngine.h"
 #include "fuselage/export/SheetingParts.h"
+#include "fuselage/former/Ordinata.h"
+#include "fuselage/former/OrdinataList.h"
 #include "kernel/GeomKernel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -118,7 +121,7 @@ TEST(CamParts, TheSampleProjectNestsWithNamedLabelsAndMirroredSides)
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
     CSheetingPartList sheeting;
     sheeting.Build(&project, 1.0);
-    sheeting.BuildAll(*project.GetWorkingFormers());
+    sheeting.Rebuild(project);
     CExportCamSettings s;
     s.width = 1000;
     s.height = 500;
@@ -172,6 +175,55 @@ TEST(CamParts, TheSampleProjectNestsWithNamedLabelsAndMirroredSides)
     EXPECT_TRUE(labels.count("Right Side"));
     EXPECT_GT(engraved, 0);
     EXPECT_EQ(turned, 0); // no half turns without rotate180
+}
+
+// Every former nested as it is cut: the sheets hold the area of the formers
+// with their holes and wing slots cut out; a former left whole keeps its one
+// hole, which the entry paths reach and the axes go round.
+TEST(CamParts, FormersAreMilledAsTheyAreCut)
+{
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    COrdinata& whole = *project.GetWorkingFormers()->GetAt(5);
+    whole.APPLICA_SPLIT_VERT = 0;
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    COrdinataList& formers = *project.GetWorkingFormers();
+    ASSERT_EQ(whole.GetFinishedParts().GetCount(), 1);
+    ASSERT_EQ(whole.GetFinishedParts().GetAt(0)->GetRegionBoundaryCount(), 1);
+    double area = 0, tolerance = 0;
+    for (int i = 0; i < formers.GetCount(); ++i) {
+        CDDKCurves& finished = formers.GetAt(i)->GetFinishedParts();
+        finished.RecalcExtents(false);
+        const CDoubleRect box = finished.GetExtents(false);
+        tolerance += 0.01 * 2 * (box.Width() + box.Height());
+        for (CElement* e : finished)
+            area += e->GetArea();
+    }
+    CExportCamSettings s;
+    s.lastFormer = formers.GetCount() - 1;
+    s.upperEntry = s.lowerEntry = 1;
+    double w = 0, h = 0;
+    LargestCamItem(project, nullptr, s, w, h);
+    s.MinimumMaterial(w, h, s.width, s.height);
+    s.width = std::max(s.width, 1000.0);
+    s.height = std::max(s.height, 500.0);
+    CDrawingArray drawings;
+    auto engine = BuildCamSheets(project, nullptr, s, drawings);
+    EXPECT_TRUE(engine->GetUnplacedNames().empty());
+    double milled = 0;
+    int entries = 0, axes = 0;
+    for (auto& d : drawings)
+        for (CElement* e : *d->GetCurves()) {
+            if (e->GetKind() == ELEM_REGION)
+                milled += e->GetArea();
+            if (e->GetKind() == ELEM_LINE && e->GetCurve()->tag == std::max(1, whole.GetId())) {
+                entries += e->GetColor() == 7;
+                axes += e->GetColor() == 1;
+            }
+        }
+    EXPECT_NEAR(milled, area, tolerance);
+    EXPECT_EQ(entries, 2);
+    EXPECT_EQ(axes, 4);
 }
 
 TEST(CamParts, PartsLargerThanTheMaterialAreReported)

@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(RecomputeSample(*project).AllTrue());
         sheeting = new CSheetingPartList;
         sheeting->Build(project, 1.0);
-        sheeting->BuildAll(*project->GetWorkingFormers());
+        sheeting->Rebuild(*project);
         (*sheeting)[0]->selected = 1;
     }
     static void TearDownTestSuite()
@@ -45,6 +45,14 @@ protected:
                 count += std::find(kinds.begin(), kinds.end(), e->GetKind()) == kinds.end();
         return count;
     }
+    static double RegionArea(CDDKCurves& list)
+    {
+        double area = 0;
+        for (CElement* e : list)
+            if (e->GetKind() == ELEM_REGION)
+                area += e->GetArea();
+        return area;
+    }
     static CProgetto* project;
     static CSheetingPartList* sheeting;
 };
@@ -57,7 +65,7 @@ TEST_F(PartsLayout, EveryElementIsDrawnFromTheOriginOnPaperOrFreeSize)
     int expected = 0;
     for (int i = 0; i < formers.GetCount(); ++i) {
         COrdinata& f = *formers.GetAt(i);
-        expected += (f.m_SplitShape.GetCount() ? f.m_SplitShape : f.m_Shape).GetCount();
+        expected += f.GetFinishedParts().GetCount();
     }
     expected += (*sheeting)[0]->parts.GetCount();
     ASSERT_GT((*sheeting)[0]->parts.GetCount(), 0);
@@ -142,6 +150,38 @@ TEST_F(PartsLayout, AxesAndFillFollowTheirOptions)
         if (e->GetKind() == ELEM_REGION) {
             EXPECT_EQ(e->GetRegionTransparency(), 100);
         }
+}
+
+// Each former drawn alone, bare and with its sheeting: what is drawn is the
+// former as it is cut, lightening holes and wing slots cut out.
+TEST_F(PartsLayout, FormersAreDrawnAsTheyAreCut)
+{
+    COrdinataList& formers = *project->GetWorkingFormers();
+    int cut = 0;
+    for (int i = 0; i < formers.GetCount(); ++i) {
+        SCOPED_TRACE(testing::Message() << "F-" << i + 1);
+        COrdinata& f = *formers.GetAt(i);
+        CDDKCurves& finished = f.GetFinishedParts();
+        finished.RecalcExtents(false);
+        const CDoubleRect box = finished.GetExtents(false);
+        const double tolerance = 0.01 * 2 * (box.Width() + box.Height());
+        const double area = RegionArea(finished);
+        ASSERT_GT(area, tolerance);
+        cut += RegionArea(f.m_SplitShape) - area > tolerance;
+        for (bool full : {false, true}) {
+            CPartsDrawingSettings s;
+            s.formers = !full;
+            s.fullFormers = full;
+            s.formersFrom = s.formersTo = s.fullFrom = s.fullTo = i;
+            CDrawingArray drawings;
+            BuildPartsDrawings(*project, nullptr, s, drawings);
+            ASSERT_EQ(drawings.size(), 1u);
+            const double ring = full ? f.m_SheetingRing.GetArea() : 0.0;
+            EXPECT_NEAR(RegionArea(*drawings[0]->GetCurves()), area + ring, tolerance) << full;
+        }
+    }
+    // Seventeen formers have holes, a few more are cut by the wing.
+    EXPECT_GE(cut, 17);
 }
 
 } // namespace

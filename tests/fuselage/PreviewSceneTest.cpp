@@ -321,6 +321,25 @@ TEST_F(PreviewScene, TooFewFormersShowNothingAndBadFacesAreReported)
     EXPECT_TRUE(shown.groups.empty());
 }
 
+// The sheeting dialog's preview runs between the preparation and the parts
+// export: the formers it leaves keep their sheeting, holes, splits and slots.
+TEST_F(PreviewScene, TheSheetingPartsPreviewLeavesTheFinishedFormers)
+{
+    const auto finished = [this] {
+        std::vector<std::tuple<int, int, int, int, int>> counts;
+        for (const auto& f : project.m_OrdinateWork)
+            counts.emplace_back(f->m_SheetingRing.GetKind(), f->m_Shape.GetCount(),
+                                f->m_ShapeHoles.GetCount(), f->m_SplitShape.GetCount(),
+                                f->m_ShapeSlots.GetCount());
+        return counts;
+    };
+    const auto before = finished();
+    ShownScenes shown;
+    project.Preview3DSheetingParts(0);
+    EXPECT_FALSE(shown.groups.empty());
+    EXPECT_EQ(finished(), before);
+}
+
 TEST_F(PreviewScene, SheetingSurfacesFollowThePartsAndHighlightTheAskedSide)
 {
     struct Shown {

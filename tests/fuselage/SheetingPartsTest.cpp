@@ -1,6 +1,7 @@
-// Flat sheeting parts: developed lengths, forced splits, candidate parts and
-// the slot tolerance of the global apply.
+// Flat sheeting parts: developed lengths, forced splits, candidate parts, the
+// slot tolerance and the formers the list develops for them.
 
+#include "FuselageTestSupport.h"
 #include "SampleFuselage.h"
 
 #include "drawing/element/Element.h"
@@ -116,20 +117,66 @@ TEST(SheetingParts, RunsOfEqualSheetingBecomeParts)
     EXPECT_EQ(got, want);
 }
 
-TEST(SheetingParts, GlobalApplySetsTheSlotToleranceOfEveryPart)
+TEST(SheetingParts, TheSlotToleranceIsTwoPercentOfASubdivisionStepAtMostOneMillimetre)
 {
-    Host host;
-    host.TipoCopertura = 1;
-    for (int i = 0; i < 3; ++i)
-        host.formers.AddNew()->Id = i + 1;
+    for (auto [length, points, tolerance] : {std::tuple{1000.0, 99, 0.2}, std::tuple{100.0, 0, 1.0},
+                                             std::tuple{100.0, 9, 0.2}, std::tuple{1000.0, -5, 1.0}})
+        EXPECT_DOUBLE_EQ(CSheetingPartList::SlotTolerance(length, points), tolerance)
+            << length << " " << points;
+}
+
+// The project as it is prepared for output, whose working formers carry no
+// developed strips: the list develops formers of its own, subdivided or
+// not, and every part steps from former to former over the developed
+// length of all their sections; subdivided, the pieces cover about the same
+// area.
+TEST(SheetingParts, ThePartsAreBuiltOnFormersTheListDevelops)
+{
+    ShippedSampleFolder folder;
+    CProgetto project(ShippedSampleFolder::kName);
+    ASSERT_EQ(project.PrepareForOutput(), 1);
+    const int formers = project.GetWorkingFormers()->GetCount();
     CSheetingPartList list;
-    list.Build(&host, 5.0);
+    list.Build(&project, 1.0);
     ASSERT_EQ(list.size(), 4u);
-    for (auto [length, points, tolerance] : {std::tuple{1000.0, 99, 0.2}, std::tuple{100.0, 0, 1.0}}) {
-        list.ApplyGlobal(length, points, host.formers);
-        for (const auto& part : list)
-            EXPECT_DOUBLE_EQ(part->slotTolerance, tolerance);
+    std::vector<double> areas;
+    for (int along : {0, 40}) {
+        SCOPED_TRACE(along);
+        list.pointsAlong = along;
+        ASSERT_EQ(list.Rebuild(project), 1);
+        COrdinataList& sections = list.Formers();
+        EXPECT_EQ(sections.GetCount() > formers, along > 0);
+        for (const auto& part : list) {
+            SCOPED_TRACE(part->name);
+            EXPECT_DOUBLE_EQ(part->slotTolerance,
+                             CSheetingPartList::SlotTolerance(project.LunghezzaMM, along));
+            double total = 0;
+            for (int i = 0; i + 1 < sections.GetCount(); ++i) {
+                COrdinata& a = *sections.GetAt(i);
+                COrdinata& b = *sections.GetAt(i + 1);
+                total += std::hypot(b.m_XMM - a.m_XMM, part->side == 0 ? b.m_YUpperMM - a.m_YUpperMM
+                                                                       : b.m_YLowerMM - a.m_YLowerMM);
+            }
+            EXPECT_EQ(part->halfLines.GetCount(), formers - 1);
+            ASSERT_EQ(part->splitPositions.size(), size_t(formers));
+            EXPECT_NEAR(part->splitPositions.back()->x, total, 0.01);
+            ASSERT_GE(part->parts.GetCount(), 1);
+            double area = 0;
+            for (CElement* piece : part->parts) {
+                area += std::fabs(piece->GetArea());
+                EXPECT_EQ(piece->GetRegionFillColor(), 4);
+                EXPECT_EQ(piece->GetRegionTransparency(), 50);
+            }
+            areas.push_back(area);
+        }
     }
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(areas[k + 4] / areas[k], 1.0, 0.03) << list[k]->name;
+    // Section by section, every gap between sections is a step.
+    CSheetingPart& upper = *list[0];
+    upper.slotsNearFormersOnly = 0;
+    upper.Build(list.Formers());
+    EXPECT_EQ(upper.halfLines.GetCount(), list.Formers().GetCount() - 1);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -141,6 +143,43 @@ TEST(ExportCamWizard, TheLateralSidesGoOutAsLeftAndRightParts)
     EXPECT_EQ(wizard.Settings().finished, 1);
     for (const char* side : {"Left Side", "Right Side"})
         EXPECT_EQ(std::count(f.labels.begin(), f.labels.end(), side), 1) << side;
+}
+
+// The sample as the program opens it for export, prepared for output: every
+// sheeting part has pieces, and each selected piece is milled as a part.
+TEST(ExportCamWizard, TheSampleSheetingPiecesReachTheSheets)
+{
+    CamWizardFixture f;
+    std::filesystem::copy(TF_SAMPLE_PROJECT,
+                          std::filesystem::path(f.folders.projects.folder()) / "SampleFuselage",
+                          std::filesystem::copy_options::recursive);
+    CProgetto sample("SampleFuselage");
+    ASSERT_EQ(sample.PrepareForOutput(), 1);
+    sample.m_strName = "Sample";
+    CExportCamWizardSheet wizard(sample, f.services);
+    ASSERT_EQ(wizard.Sheeting().size(), 4u);
+    std::map<std::string, int> pieces;
+    for (auto& part : wizard.Sheeting()) {
+        EXPECT_GT(part->parts.GetCount(), 0) << part->name;
+        part->selected = !part->thin;
+        if (part->selected)
+            pieces[part->name] = part->parts.GetCount();
+    }
+    f.Find<QCheckBox>(wizard, 0, 1172)->setChecked(true);
+    ASSERT_TRUE(wizard.Next());
+    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+    ASSERT_TRUE(wizard.Next());
+    wizard.Settings().cuttingTool.m_strDescription = "Mill";
+    ASSERT_TRUE(wizard.Next());
+    wizard.Finish();
+    ASSERT_EQ(wizard.Settings().finished, 1);
+    for (const auto& [name, count] : pieces) {
+        const auto isPiece = [&name](const std::string& label) {
+            return label == name || label.rfind(name + "-", 0) == 0;
+        };
+        EXPECT_EQ(std::count_if(f.labels.begin(), f.labels.end(), isPiece), count) << name;
+    }
 }
 
 TEST(ExportCamWizard, TheOriginPictureTakesClicksNearASpotOnly)

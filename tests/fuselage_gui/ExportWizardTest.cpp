@@ -5,6 +5,8 @@
 #include "fuselage/gui/export/SheetingPartsDlg.h"
 
 #include "SampleFuselage.h"
+#include "WizardTestSupport.h"
+#include "common/MessageRecorder.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
@@ -19,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
@@ -108,6 +112,41 @@ TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
     EXPECT_EQ(rightSides, project.m_SidePanels.GetCount());
 }
 
+// The sample as the program opens it for export, prepared for output: the
+// sheeting parts selected at the start are drawn, piece by piece, on the
+// layers of their sides.
+TEST(ExportWizard, TheSampleSheetingPiecesAreDrawn)
+{
+    WizardFolders folders;
+    MessageRecorder messages;
+    std::filesystem::copy(TF_SAMPLE_PROJECT,
+                          std::filesystem::path(folders.projects.folder()) / "SampleFuselage",
+                          std::filesystem::copy_options::recursive);
+    CProgetto project("SampleFuselage");
+    ASSERT_EQ(project.PrepareForOutput(), 1);
+    std::vector<HandedOver> handed;
+    CExportWizardSheet::Services services;
+    services.handOver = [&](const std::string& title, CDDKCurves* list, const CDoubleRect&) {
+        handed.push_back({title, std::unique_ptr<CDDKCurves>(list)});
+    };
+    CExportWizardSheet wizard(project, services);
+    for (QCheckBox* box : wizard.findChildren<QCheckBox*>())
+        if (box->property("ctrlId").toInt() == 1172)
+            box->setChecked(true);
+    wizard.Next();
+    wizard.Next();
+    ASSERT_EQ(wizard.GetPage(), 2);
+    wizard.Finish();
+    ASSERT_EQ(wizard.finished, 1);
+    std::map<std::string, int> drawn;
+    for (const auto& h : handed)
+        for (CElement* e : *h.list)
+            if (e->GetKind() != ELEM_TEXT)
+                ++drawn[h.list->GetLayerName(e->GetLayer())];
+    EXPECT_GT(drawn["Upper_sheeting"], 0);
+    EXPECT_GT(drawn["Lower_sheeting"], 0);
+}
+
 TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)
 {
     CProgetto project("");
@@ -115,7 +154,7 @@ TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
     CSheetingPartList parts;
     parts.Build(&project, 1.0);
-    parts.BuildAll(*project.GetWorkingFormers());
+    parts.Rebuild(project);
     CSheetingPartsDlg dialog(project, parts);
     QTreeWidget* list = dialog.GetList();
     ASSERT_EQ(list->topLevelItemCount(), int(parts.size()));

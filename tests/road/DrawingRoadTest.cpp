@@ -27,7 +27,7 @@ TEST_F(SampleRoad, PartDrawingsGoToDxfAndPdf)
     CProgetto& project = Project();
     CSheetingPartList sheeting;
     sheeting.Build(&project, 1.0);
-    sheeting.BuildAll(*project.GetWorkingFormers());
+    sheeting.Rebuild(project);
     ASSERT_FALSE(sheeting.empty());
     for (auto& part : sheeting)
         part->selected = 1;

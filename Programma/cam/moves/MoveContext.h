@@ -2,6 +2,7 @@
 
 class CDDKCurves;
 class CElement;
+class CToolpath;
 
 // The state of one move generation run (CToolpath::GenerateMoves). Levels are
 // Z values measured from the bottom of the stock, in drawing units; the move
@@ -30,3 +31,7 @@ struct CMoveContext {
 // The start (which 0) or end (1) of a move or path element; a point
 // element's both ends are its position.
 bool MoveEndPoint(CElement& element, int which, double* x, double* y);
+
+// Tells the user that the toolpath cannot be machined (message 64996); the
+// moves of every output are refused with it.
+void ReportNotMachinable(const CToolpath& toolpath);

@@ -58,6 +58,10 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
 {
     if (!list || !post)
         return 0;
+    if (!IsMachinable()) {
+        ReportNotMachinable(*this);
+        return 0;
+    }
     bool toolSet = ordinal > 0;
     const double tolerance = MmToDrawingUnits(m_dTolerance, list->IsInches());
     auto emitFor = [&](bool pre, const CTool& tool) {

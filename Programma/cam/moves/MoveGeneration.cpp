@@ -2,6 +2,9 @@
 // moves, and the depth passes along path pieces.
 #include "cam/moves/MoveContext.h"
 #include "cam/records/Toolpath.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
 #include "drawing/cam/CamUnits.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/cam/ToolpathGeometry.h"
@@ -11,7 +14,6 @@
 #include "kernel/GeomKernel.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -44,17 +46,10 @@ bool MoveEndPoint(CElement& element, int which, double* x, double* y)
     return true;
 }
 
-int CToolpath::PassCount(double d, double step)
+void ReportNotMachinable(const CToolpath& toolpath)
 {
-    if (!(d > kEps))
-        return 0;
-    if (!(step > 0.0))
-        return 1;
-    const double q = d / step;
-    if (!(q < double(INT_MAX - 1)))
-        return INT_MAX - 1;
-    const int n = int(q);
-    return d - kEps > step * n ? n + 1 : n;
+    AfxMessageBox(FormatC(LoadString(64996).c_str(), toolpath.m_strName.c_str(), CToolpath::kMaxPasses),
+                  MB_ICONERROR);
 }
 
 std::string CToolpath::MoveLayerName() const
@@ -147,6 +142,10 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
 {
     if (!list || !out)
         return 0;
+    if (!IsMachinable()) {
+        ReportNotMachinable(*this);
+        return 0;
+    }
     const bool inches = list->IsInches();
     auto mm = [inches](double v) { return MmToDrawingUnits(v, inches); };
     CMoveContext c;

@@ -1,5 +1,6 @@
 // The moves of a toolpath added to a three-axis simulation job: the tool
 // positions sampled along them and, for the main moves, the stock cut.
+#include "cam/moves/MoveContext.h"
 #include "cam/records/Toolpath.h"
 #include "common/SimJob.h"
 #include "core/StringTable.h"
@@ -11,6 +12,10 @@ bool CToolpath::AppendSimulationMoves(CDDKCurves* list, CSimJob* job, double sto
 {
     if (!list || !job)
         return false;
+    if (!IsMachinable()) {
+        ReportNotMachinable(*this);
+        return false;
+    }
     const auto simulate = [&](bool pre) {
         CDDKCurves moves;
         moves.SetUnits(list->unitName, list->unitAbbreviation, list->unitFactor);

@@ -43,6 +43,9 @@ bool CBridge::Read(CFile* file)
             in(read.m_dHeight);
             in(read.m_nOwnerId);
         }
+        if (!std::isfinite(read.m_pos.x) || !std::isfinite(read.m_pos.y) || !std::isfinite(read.m_dLength) ||
+            !std::isfinite(read.m_dHeight))
+            return false;
         *this = read;
         return true;
     } catch (const CFileException&) {
@@ -226,7 +229,11 @@ bool CBridgeList::Read(CFile* file)
             push_back(std::move(bridge));
         }
         CCamRecordReader in(file);
-        in(m_dHeight);
+        double height = 0.0;
+        in(height);
+        if (!std::isfinite(height))
+            return false;
+        m_dHeight = height;
         return true;
     } catch (const CFileException&) {
         return false;

@@ -23,7 +23,8 @@ public:
     // Version, position, length and curve id; then, only in a memory stream
     // of undo states or clipboard copies (a CMioMemFile not marked as a disk
     // image), the height and the owner id. Read gives false, with the bridge
-    // unchanged, on a newer version (message 64033) or a stream cut short.
+    // unchanged, on a newer version (message 64033), a stream cut short or a
+    // value that is not a finite number.
     int Write(CFile* file) const;
     bool Read(CFile* file);
 
@@ -92,8 +93,9 @@ public:
     CBridge* TakeNextOnCurve(int32_t pieceId);
 
     // "v1.00", count, the bridges, the height. Read refuses a newer version
-    // (message 64033) before anything is deleted; a bridge that fails stops
-    // the read with false, the bridges read before it kept.
+    // (message 64033) before anything is deleted; a bridge that fails, or a
+    // height that is not a finite number, stops the read with false, the
+    // bridges read before it kept.
     int Write(CFile* file) const;
     bool Read(CFile* file);
 

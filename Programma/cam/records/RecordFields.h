@@ -2,6 +2,7 @@
 
 #include "core/MemFile.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,6 +65,23 @@ public:
 
 private:
     CFile* m_file;
+};
+
+// A third walker of a field list: it reads nothing and tells whether every
+// real of the record is a finite number. No program writes NaN or infinity,
+// and the geometry built from such a value never ends or is empty.
+class CFiniteFieldCheck
+{
+public:
+    static constexpr bool kReading = false;
+    bool Finite() const { return m_finite; }
+
+    void operator()(const double& value) { m_finite = m_finite && std::isfinite(value); }
+    void operator()(const float& value) { m_finite = m_finite && std::isfinite(value); }
+    template <class Other> void operator()(const Other&) {}
+
+private:
+    bool m_finite = true;
 };
 
 // Reads a stored count and checks it against the bytes left: count records

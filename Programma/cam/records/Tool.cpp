@@ -131,6 +131,10 @@ bool CTool::ReadAtDepth(CFile* file, int depth)
         if (!read.m_pChildren->ReadAtDepth(file, depth + 1))
             return false;
         Fields(read, in);
+        CFiniteFieldCheck finite;
+        Fields(read, finite);
+        if (!finite.Finite())
+            return false;
         // The children are moved, not copied again.
         std::unique_ptr<CToolList> children = std::move(read.m_pChildren);
         read.m_pChildren = std::make_unique<CToolList>();

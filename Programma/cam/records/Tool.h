@@ -47,8 +47,9 @@ public:
     bool IsDefined() const { return m_nType >= 0; }
 
     // The tool record, children included. Read gives false, with the tool
-    // unchanged, for a newer version (message 64033), a damaged record or a
-    // tree deeper than kMaxDepth.
+    // unchanged, for a newer version (message 64033), a damaged record (a
+    // value that is not a finite number included) or a tree deeper than
+    // kMaxDepth.
     int Write(CFile* file) const;
     bool Read(CFile* file);
 

@@ -3,9 +3,14 @@
 
 #include "cam/records/RecordFields.h"
 #include "core/File.h"
+#include "core/MessageService.h"
 #include "core/NextRecordId.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -13,6 +18,9 @@ namespace {
 // a tool, eight doubles, two int32, a double, an int32 and a tool.
 constexpr uint64_t kMinToolpathBytes =
     (4 + 5) + 4 + 16 + CTool::kMinRecordBytes + 84 + CTool::kMinRecordBytes;
+
+// A depth within this of a whole number of steps takes no further pass.
+constexpr double kPassEps = 1e-7;
 
 } // namespace
 
@@ -86,6 +94,41 @@ bool CToolpath::Read(CFile* file)
     }
 }
 
+bool CToolpath::IsMachinable() const
+{
+    CFiniteFieldCheck finite;
+    Parameters(*this, finite);
+    PreDrilling(*this, finite);
+    if (!finite.Finite() || !(std::fabs(m_dStartDepth) <= kMaxDepth) ||
+        !(std::fabs(m_dFinalDepth) <= kMaxDepth))
+        return false;
+    const double depth = m_dFinalDepth - m_dStartDepth;
+    // Drilling without pecks plunges once, whatever the stepdown.
+    const bool mainPasses = m_nKind != TOOLPATH_DRILLING || m_bDrillPeck;
+    if (mainPasses && PassCount(depth, m_tool.m_dStepDown) > kMaxPasses)
+        return false;
+    return !(m_bPreDrill && m_bPeckDrill && PassCount(depth, m_preDrillTool.m_dStepDown) > kMaxPasses);
+}
+
+void CToolpath::ReportLeftOut(const std::string& path) const
+{
+    AfxMessageBox(FormatC(LoadString(64997).c_str(), path.c_str(), m_strName.c_str(), kMaxPasses),
+                  MB_ICONERROR);
+}
+
+int CToolpath::PassCount(double d, double step)
+{
+    if (!(d > kPassEps))
+        return 0;
+    if (!(step > 0.0))
+        return 1;
+    const double q = d / step;
+    if (!(q < double(INT_MAX - 1)))
+        return INT_MAX - 1;
+    const int n = int(q);
+    return d - kPassEps > step * n ? n + 1 : n;
+}
+
 bool CToolpath::SaveToFile(const std::string& path) const
 {
     return SaveRecordFile(path, [this](CFile* file) { Write(file); });
@@ -93,7 +136,15 @@ bool CToolpath::SaveToFile(const std::string& path) const
 
 bool CToolpath::LoadFromFile(const std::string& path)
 {
-    return LoadRecordFile(path, [this](CFile* file) { return Read(file); });
+    CToolpath read;
+    if (!LoadRecordFile(path, [&read](CFile* file) { return read.Read(file); }))
+        return false;
+    if (!read.IsMachinable()) {
+        read.ReportLeftOut(path);
+        return false;
+    }
+    *this = std::move(read);
+    return true;
 }
 
 int CToolpath::IndexOfCurve(uint32_t id) const

@@ -39,7 +39,8 @@ public:
     // newer version (message 64033) or a damaged record.
     int Write(CFile* file) const;
     bool Read(CFile* file);
-    // Toolpath preset files (".pt1", ".pt3") hold one record.
+    // Toolpath preset files (".pt1", ".pt3") hold one record; one that
+    // cannot be machined is refused (message 64997).
     bool SaveToFile(const std::string& path) const;
     bool LoadFromFile(const std::string& path);
 
@@ -49,16 +50,34 @@ public:
     // The default name's string id of the kind, 0 for none.
     static int DefaultNameId(int32_t kind);
 
+    // Whether the values can be machined: every real a finite number, both
+    // depths within kMaxDepth of the stock top, and the depth cut in at most
+    // kMaxPasses passes of each stepdown it is cut with. A file or an edit may
+    // hold anything; stages and moves are made of such values only.
+    bool IsMachinable() const;
+    // No router of this field reaches a metre below or above the stock top.
+    static constexpr double kMaxDepth = 1000.0; // mm
+    static constexpr int kMaxPasses = 10000;
+    // Tells the user that the toolpath read from the file cannot be machined
+    // and is left out (message 64997).
+    void ReportLeftOut(const std::string& path) const;
+    // Passes of at most step over a depth d: none for d <= 1e-7, one for a
+    // step <= 0.
+    static int PassCount(double d, double step);
+
     // Defined with the drawing model (drawing/cam/ToolpathStages.cpp).
     // Drops, keeping the order, every id the list has no element for.
     void RemoveMissingCurves(CDDKCurves* list);
     // The three cached stages of every curve: stage 1 the tool-centre
     // pieces, stage 2 the pieces between bridges (profiling), stage 3 the
     // plunge and drilling points. force recomputes this stage and drops the
-    // later ones; without it a curve that holds the stage keeps it.
+    // later ones; without it a curve that holds the stage keeps it. A
+    // toolpath that cannot be machined gets none (its stages from this one
+    // on are dropped) and 0.
     int ComputeStage1(CDDKCurves* list, bool force);
     int ComputeStage2(CDDKCurves* list, bool force);
     int ComputeStage3(CDDKCurves* list, bool force);
+
     // Reorderings of m_curveIds: 1 with fewer than two curves (nothing
     // done), 2 when the order stayed, 0 when it changed.
     int OrderInnerFirst(CDDKCurves* list);
@@ -71,24 +90,24 @@ public:
     // data relative to zRef (the attachment's Z values), colour 3 home, 5
     // rapid, 1 cut, and its final-surface flag as the line weight (0 or 1),
     // which the stock cutting of the simulation reads. stockTop and zRef in
-    // drawing units; ordinal > 0 continues from the list's last move.
+    // drawing units; ordinal > 0 continues from the list's last move. A
+    // toolpath that cannot be machined adds nothing and gives 0 (message
+    // 64996).
     int GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop, double zRef, int ordinal,
                       bool preDrill, bool main);
     // Generates into temporary move lists and writes them through the
     // post-processor: the pre-drilling moves with the pre-drilling tool,
     // then the main ones. ordinal > 0: a tool was set earlier in the file.
+    // 0, with nothing written, when the toolpath cannot be machined.
     int WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double stockTop, double zRef, int ordinal,
                            bool preDrill, bool main);
     // Generates with the Z reference 0 into temporary move lists and adds
     // them to the job: the sampled tool positions of the pre-drilling, then
     // of the main moves, which also cut the job's grid when it has cells.
-    // False when sampling or cutting failed or was cancelled: the caller
-    // stops its loop over toolpaths.
+    // False when the toolpath cannot be machined or sampling or cutting
+    // failed or was cancelled: the caller stops its loop over toolpaths.
     bool AppendSimulationMoves(CDDKCurves* list, CSimJob* job, double stockTop, int ordinal, bool preDrill,
                                bool main);
-    // Passes of at most step over a depth d: none for d <= 1e-7, one for a
-    // step <= 0.
-    static int PassCount(double d, double step);
     static int MoveColour(bool rapid, bool home) { return home ? 3 : rapid ? 5 : 1; }
     // "Id-<id>_<name>" with the characters a layer name may not hold made
     // "_", at most 31 characters.

@@ -84,10 +84,15 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
     post.SetExtentVariables(range.rect.left, range.rect.top, range.rect.right, range.rect.bottom, range.zLow,
                             range.zHigh);
     int ordinal = 0;
-    for (int index : chosen)
-        drawing.m_toolpaths[size_t(index)]->WriteMachiningCode(
-            drawing.GetCurves(), &post, range.thickness, range.zRef, ordinal++, choice.IncludePreDrill(),
-            choice.IncludeMain());
+    for (int index : chosen) {
+        // A program missing a toolpath is not written: the file stays as it was.
+        if (!drawing.m_toolpaths[size_t(index)]->WriteMachiningCode(
+                drawing.GetCurves(), &post, range.thickness, range.zRef, ordinal++, choice.IncludePreDrill(),
+                choice.IncludeMain())) {
+            post.Abort();
+            return EOutputResult::failed;
+        }
+    }
     post.WriteEnd();
     return post.Close() ? EOutputResult::written : EOutputResult::failed;
 }
@@ -104,10 +109,12 @@ EOutputResult ExportToolpaths3dDxf(CCamDrawing& drawing, const SToolpathChoice& 
     moves.scale = list->scale;
     const SStockRange range = StockRange(drawing);
     int ordinal = 0;
-    for (int index : chosen)
-        drawing.m_toolpaths[size_t(index)]->GenerateMoves(list, &moves, range.thickness, range.zRef,
-                                                          ordinal++, choice.IncludePreDrill(),
-                                                          choice.IncludeMain());
+    for (int index : chosen) {
+        if (!drawing.m_toolpaths[size_t(index)]->GenerateMoves(list, &moves, range.thickness, range.zRef,
+                                                               ordinal++, choice.IncludePreDrill(),
+                                                               choice.IncludeMain()))
+            return EOutputResult::failed;
+    }
     // The DXF library installs its writer at start-up.
     const DxfListWriter writer = GetDxfListWriter();
     CDrawCanvas canvas;

@@ -46,13 +46,15 @@ enum class EOutputResult { written, nothingChosen, failed };
 
 // Machining code of the chosen toolpaths through a loaded post-processor:
 // START lines, each toolpath's moves (tool changes between them), END lines.
-// With nothing chosen no file is written. A failed write keeps the previous
-// file (the writer has shown 64354).
+// With nothing chosen no file is written. A failed write, or a toolpath that
+// cannot be machined, keeps the previous file (the writer has shown 64354,
+// the toolpath 64996).
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
                                           const SToolpathChoice& choice, int selected,
                                           const std::string& path);
 
-// The moves of the chosen toolpaths as a 3D DXF file, a layer per toolpath.
+// The moves of the chosen toolpaths as a 3D DXF file, a layer per toolpath;
+// none is written when a toolpath cannot be machined (64996).
 EOutputResult ExportToolpaths3dDxf(CCamDrawing& drawing, const SToolpathChoice& choice, int selected,
                                    const std::string& path);
 

@@ -120,11 +120,17 @@ void CElementAttachment::RemoveItems(int stage, int code)
         return;
     if (code < 0) {
         list->RemoveAll();
-        return;
+    } else {
+        for (int i = list->GetCount() - 1; i >= 0; --i) {
+            if (list->GetAt(i)->GetLayer() == -code)
+                list->RemoveAt(i);
+        }
     }
-    for (int i = list->GetCount() - 1; i >= 0; --i) {
-        if (list->GetAt(i)->GetLayer() == -code)
-            list->RemoveAt(i);
+    // An emptied list goes, its units kept, as the reader drops an empty
+    // one: what is written then reads back to the same bytes.
+    if (list->GetCount() == 0) {
+        m_units[stage - 1] = UnitsOf(stage);
+        Slot(stage).reset();
     }
 }
 

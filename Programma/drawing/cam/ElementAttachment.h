@@ -39,7 +39,8 @@ public:
     // none. A list not made yet reads as empty.
     CDDKCurves* GetItems(int stage, bool create);
     CDDKCurves* GetItems(int stage) const;
-    // Removes every item (code < 0) or the items tagged -code.
+    // Removes every item (code < 0) or the items tagged -code; a list left
+    // empty is dropped, its units kept.
     void RemoveItems(int stage, int code);
     bool HasItems(int stage, int code) const;
     bool HasItems1(int code) const { return HasItems(1, code); }

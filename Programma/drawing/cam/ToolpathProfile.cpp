@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -33,6 +34,12 @@ bool NearestVertex(CElement& curve, double x, double y, CPointListPoint* vertex,
     *distance = std::hypot(vertex->x - x, vertex->y - y);
     return true;
 }
+
+// Orders snapped bridges against a piece id.
+struct CompareBridgePiece {
+    bool operator()(const CBridge* bridge, int32_t id) const { return bridge->m_nPieceId < id; }
+    bool operator()(int32_t id, const CBridge* bridge) const { return id < bridge->m_nPieceId; }
+};
 
 // Every bridge onto the nearest stage-1 piece of the toolpath within the
 // allowance, the tool's radius and twice the tolerance.
@@ -228,18 +235,31 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
 
     CDDKCurves* pieces = attachment->GetItems(1);
     CDDKCurves* out = attachment->GetItems(2, true);
+    // The snapped bridges by piece, each piece's in ascending parameter and
+    // the first of equals first: the order TakeNextOnCurve gives them in,
+    // sorted once rather than searched for at every bridge.
+    std::vector<CBridge*> snapped;
+    for (auto& bridge : bridges) {
+        if (bridge->m_bSnapped)
+            snapped.push_back(bridge.get());
+    }
+    std::stable_sort(snapped.begin(), snapped.end(), [](const CBridge* a, const CBridge* b) {
+        return a->m_nPieceId != b->m_nPieceId ? a->m_nPieceId < b->m_nPieceId : a->m_dParam < b->m_dParam;
+    });
     const int pieceCount = pieces ? pieces->GetCount() : 0;
     for (int p = 0; p < pieceCount; ++p) {
         CElement* piece = pieces->GetAt(p);
         GkCurve* curve = piece->GetCurve(1);
         if (piece->GetLayer() != -g.id || !curve)
             continue;
-        bridges.ClearUsed();
         // Each bridge's place as the path length from the piece's start.
+        const auto [first, last] =
+            std::equal_range(snapped.begin(), snapped.end(), piece->GetId(), CompareBridgePiece());
         std::vector<std::pair<double, const CBridge*>> along;
-        while (CBridge* bridge = bridges.TakeNextOnCurve(piece->GetId()))
-            along.emplace_back(LengthAlong(curve, GkCurveParam{bridge->m_dParam, bridge->m_nSegment}),
-                               bridge);
+        for (auto it = first; it != last; ++it) {
+            (*it)->m_bUsed = 1;
+            along.emplace_back(LengthAlong(curve, GkCurveParam{(*it)->m_dParam, (*it)->m_nSegment}), *it);
+        }
         if (along.empty()) {
             AddItemCopy(*out, *piece, g.id);
             continue;
@@ -300,35 +320,75 @@ bool ToolpathHasBridges(CElement& region, const CToolpath& toolpath, const CDDKC
                        [](const auto& bridge) { return bridge->m_bSnapped != 0; });
 }
 
+namespace {
+
+// Whether a piece's start lies on one of its gaps (its stage-2 parts, in
+// path order), where the tool goes down to the final depth: a pre-drilling
+// plunge anywhere else would drill a tab through. Only the first gap can
+// start there and only the first or the last run over a closed piece's start.
+bool StartsOnGap(const std::vector<CElement*>& gaps, const CPointListPoint& p)
+{
+    constexpr double kOn = 1e-6;
+    auto holds = [&p](CElement* gap) {
+        CPointListPoint a, b;
+        double x, y, angle, t;
+        int segment;
+        return (gap->GetEndPointXY(0, &a) && std::hypot(a.x - p.x, a.y - p.y) < kOn) ||
+               (gap->GetEndPointXY(1, &b) && std::hypot(b.x - p.x, b.y - p.y) < kOn) ||
+               (gap->NearestPointEx(p.x, p.y, &x, &y, &angle, &segment, &t) &&
+                std::hypot(x - p.x, y - p.y) < kOn);
+    };
+    return !gaps.empty() && (holds(gaps.front()) || holds(gaps.back()));
+}
+
+} // namespace
+
 bool CElement::ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list)
 {
     CElementAttachment* attachment = GetAttachment();
     if (m_kind != ELEM_REGION || !attachment || !list)
         return false;
     const CToolpathGeometry g(toolpath, list);
-    if (!HasAttachmentItems2(g.id))
+    if (!HasAttachmentItems2(g.id)) {
+        // Bridges all round leave no gap: the tool never goes below their top.
+        if (ToolpathHasBridges(*this, toolpath, list)) {
+            StartStage(*this, g.id, list, 3, true);
+            return true;
+        }
         return ToolpathPlungePoints(toolpath, list);
+    }
     StartStage(*this, g.id, list, 3, true);
     if (!toolpath.m_bPreDrill)
         return true;
     CDDKCurves* pieces = attachment->GetItems(1);
     CDDKCurves* split = attachment->GetItems(2);
+    if (!pieces || !split)
+        return true;
     CDDKCurves* points = attachment->GetItems(3, true);
+    // The gaps of each piece, by its piece number, in path order.
+    std::map<int16_t, std::vector<CElement*>> gapsOf;
+    for (CElement* part : *split) {
+        if (part->GetLayer() == -g.id)
+            gapsOf[part->GetColor()].push_back(part);
+    }
     for (CElement* piece : *pieces) {
         if (piece->GetLayer() != -g.id)
             continue;
+        const std::vector<CElement*>& gaps = gapsOf[piece->GetColor()];
+        // The piece's start, unless it lies on a bridge: then the start of
+        // the first gap after it, where the tool first goes below the tabs.
         bool placed = false;
         CPointListPoint first;
-        if (g.finalDepth - attachment->bridges.m_dHeight > 1e-7 && piece->GetEndPointXY(0, &first)) {
+        if (g.finalDepth - attachment->bridges.m_dHeight > 1e-7 && piece->GetEndPointXY(0, &first) &&
+            StartsOnGap(gaps, first)) {
             AddPointItem(*points, first.x, first.y, g.id);
             placed = true;
         }
         if (placed && !toolpath.m_bPreDrillBridges)
             continue;
-        for (CElement* part : *split) {
+        for (CElement* part : gaps) {
             CPointListPoint start;
-            if (part->GetLayer() != -g.id || part->GetColor() != piece->GetColor() ||
-                !part->GetEndPointXY(0, &start))
+            if (!part->GetEndPointXY(0, &start))
                 continue;
             if (placed && std::hypot(start.x - first.x, start.y - first.y) < 1e-7)
                 continue;

@@ -28,6 +28,21 @@ template <class Visit> void ForEachMachinedCurve(const CToolpath& toolpath, CDDK
     }
 }
 
+// Drops the toolpath's items of the stage and the later ones from every curve
+// (a negative id would name every toolpath's).
+void DropStagesFrom(const CToolpath& toolpath, CDDKCurves* list, int stage)
+{
+    if (toolpath.m_nId < 0)
+        return;
+    ForEachMachinedCurve(toolpath, list, [&](CElement& element) {
+        if (stage <= 1)
+            element.RemoveAttachmentItems1(toolpath.m_nId);
+        if (stage <= 2)
+            element.RemoveAttachmentItems2(toolpath.m_nId);
+        element.RemoveAttachmentItems3(toolpath.m_nId);
+    });
+}
+
 } // namespace
 
 void CToolpath::RemoveMissingCurves(CDDKCurves* list)
@@ -47,8 +62,15 @@ void CToolpathList::ApplyToCurves(CDDKCurves* list)
 // every drawing: a curve that keeps its stage costs a look-up, and the busy
 // cursor shows only once a curve is computed.
 
+// Values no machine can cut build no geometry: the views compute the stages
+// before every drawing, so the refusal is told where the moves are made.
+
 int CToolpath::ComputeStage1(CDDKCurves* list, bool force)
 {
+    if (!IsMachinable()) {
+        DropStagesFrom(*this, list, 1);
+        return 0;
+    }
     std::optional<CWaitCursor> wait;
     ForEachMachinedCurve(*this, list, [&](CElement& element) {
         if (force) {
@@ -87,6 +109,10 @@ int CToolpath::ComputeStage2(CDDKCurves* list, bool force)
 {
     if (m_nKind != TOOLPATH_PROFILE)
         return 1;
+    if (!IsMachinable()) {
+        DropStagesFrom(*this, list, 2);
+        return 0;
+    }
     std::optional<CWaitCursor> wait;
     ForEachMachinedCurve(*this, list, [&](CElement& element) {
         if (force) {
@@ -105,6 +131,10 @@ int CToolpath::ComputeStage2(CDDKCurves* list, bool force)
 
 int CToolpath::ComputeStage3(CDDKCurves* list, bool force)
 {
+    if (!IsMachinable()) {
+        DropStagesFrom(*this, list, 3);
+        return 0;
+    }
     std::optional<CWaitCursor> wait;
     ForEachMachinedCurve(*this, list, [&](CElement& element) {
         if (force)

@@ -24,6 +24,7 @@ namespace {
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kTextHeightFactor = 0.6666666666666666;
 constexpr const char* kContinuous = "Continuous";
+constexpr int kDxfClosedPolyline = 1; // POLYLINE group 70
 
 int DxfColour(int colour)
 {
@@ -326,20 +327,25 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
 
 void CElement::WriteDxfPolyline(CDxfSink* drawing, GkCurve* curve)
 {
-    if (drawing && curve) {
-        const std::vector<CDxfSink::Vertex> v = PolylineVertices(*this, curve, 0.0);
-        if (!v.empty())
-            drawing->AddPolyline(v.data(), int(v.size()), 0, 0.0);
-    }
+    WriteDxfPolylineAt(drawing, curve, 0.0);
 }
 
 void CElement::WriteDxfPolylineAt(CDxfSink* drawing, GkCurve* curve, double z)
 {
-    if (drawing && curve) {
-        const std::vector<CDxfSink::Vertex> v = PolylineVertices(*this, curve, z);
-        if (!v.empty())
-            drawing->AddPolyline(v.data(), int(v.size()), 0, z);
+    if (!drawing || !curve)
+        return;
+    std::vector<CDxfSink::Vertex> v = PolylineVertices(*this, curve, z);
+    if (v.empty())
+        return;
+    // A closed curve goes out as a closed polyline, so that readers see a
+    // closed profile: its last vertex, the first again, is dropped and the
+    // bulge before it closes the loop.
+    int flags = 0;
+    if (v.size() >= 3 && gk_curve_is_closed(curve)) {
+        v.pop_back();
+        flags = kDxfClosedPolyline;
     }
+    drawing->AddPolyline(v.data(), int(v.size()), flags, z);
 }
 
 void CElement::WriteDxfPolylineZ(CDxfSink* drawing)

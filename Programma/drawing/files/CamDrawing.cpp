@@ -92,6 +92,16 @@ void CCamDrawing::ReadToolpathSection(CFile* file)
     const int refused = RefusedVersionCount();
     if (!m_toolpaths.Read(file) && RefusedVersionCount() == refused)
         AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+    // A toolpath whose values no machine can cut is told and left out, with
+    // the stages the curves hold of it: a later toolpath may get its id.
+    std::erase_if(m_toolpaths, [this, file](const std::unique_ptr<CToolpath>& toolpath) {
+        if (toolpath->IsMachinable())
+            return false;
+        toolpath->ReportLeftOut(file->GetFilePath());
+        if (toolpath->m_nId >= 0)
+            m_pCurves->RemoveAttachmentItems(toolpath->m_nId);
+        return true;
+    });
 }
 
 void CCamDrawing::WriteStream(CFile* file, bool showProgress)

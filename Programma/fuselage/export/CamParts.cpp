@@ -30,11 +30,6 @@ constexpr int kPartsLayer = 64389;
 constexpr int kLabelsLayer = 64390;
 constexpr double kQuarterTurn = 1.570796326794897;
 
-CDDKCurves& PartList(COrdinata& f)
-{
-    return f.m_SplitShape.GetCount() > 0 ? f.m_SplitShape : f.m_Shape;
-}
-
 CDoubleRect BoxOf(CElement& element)
 {
     CDoubleRect box;
@@ -48,10 +43,10 @@ CDoubleRect BoxOf(CElement& element)
 // as far apart as the spacing keeps parts.
 void CopyFormerPieces(COrdinata& former, double spacing, CDDKCurves& out)
 {
-    out.CopyContentFrom(&PartList(former));
+    out.CopyContentFrom(&former.GetFinishedParts());
     const bool vertical = former.APPLICA_SPLIT_VERT != 0, horizontal = former.APPLICA_SPLIT_ORIZZ != 0;
     const double push = (spacing - former.SplitOffsetMM) / 2;
-    if (former.m_SplitShape.GetCount() == 0 || !(vertical || horizontal) || !(push > 0))
+    if (!(vertical || horizontal) || !(push > 0))
         return;
     // Each piece lies wholly on one side of each split line (x = 0, y = 0).
     for (CElement* piece : out) {

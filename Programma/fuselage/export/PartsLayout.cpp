@@ -167,11 +167,6 @@ private:
     CDrawingArray& m_drawings;
 };
 
-CDDKCurves& PartList(COrdinata& f)
-{
-    return f.m_SplitShape.GetCount() > 0 ? f.m_SplitShape : f.m_Shape;
-}
-
 std::string Lettered(const std::string& name, int index, int count)
 {
     return count == 1 ? name : FormatC("%s%c", name.c_str(), char('a' + index));
@@ -181,7 +176,7 @@ double TopReference(COrdinataList& formers, int from, int to)
 {
     double top = -INFINITY;
     for (int i = from; i <= to; ++i) {
-        const CDoubleRect b = BoxOf(PartList(*formers.GetAt(i)));
+        const CDoubleRect b = BoxOf(formers.GetAt(i)->GetFinishedParts());
         if (!b.IsNull())
             top = std::max(top, b.top);
     }
@@ -241,7 +236,7 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
         const double top = TopReference(formers, from, to);
         const int layer = b.Layer(kFormersLayer);
         for (int i = from; i <= to; ++i) {
-            CDDKCurves& list = PartList(*formers.GetAt(i));
+            CDDKCurves& list = formers.GetAt(i)->GetFinishedParts();
             const CDoubleRect box = BoxOf(list);
             if (box.IsNull())
                 continue;
@@ -265,7 +260,7 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
             COrdinata& f = *formers.GetAt(i);
             CDoubleRect box = BoxOf(f.m_Outline);
             if (box.IsNull())
-                box = BoxOf(PartList(f));
+                box = BoxOf(f.GetFinishedParts());
             if (box.IsNull())
                 continue;
             const double dx = b.Advance(box, top);
@@ -277,7 +272,7 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
                 for (CElement* e : {&f.m_SheetUpper, &f.m_SheetSide, &f.m_SheetSideMirror, &f.m_SheetLower})
                     if (e->GetKind() == ELEM_REGION)
                         sheets.push_back(e);
-            CDDKCurves& list = PartList(f);
+            CDDKCurves& list = f.GetFinishedParts();
             const int last = list.GetCount() - 1;
             for (CElement* e : sheets)
                 if (CElement* placed = b.Place(*e, dx, dy, layer, std::string()))

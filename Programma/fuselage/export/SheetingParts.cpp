@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "core/ProgramContext.h"
 #include "core/StringTable.h"
+#include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
 #include "drawing/geos/GeosContext.h"
 #include "fuselage/former/FormerHost.h"
@@ -16,6 +17,9 @@ namespace {
 
 using Points = std::vector<CPointListPoint>;
 
+// Points of the spline along the outer edge, per gap between sections.
+constexpr int kEdgeSamples = 8;
+
 constexpr int kUpperText = 64170;
 constexpr int kLowerText = 64171;
 constexpr int kUpperRunText = 64534;
@@ -23,14 +27,17 @@ constexpr int kLowerRunText = 64535;
 constexpr int kUpperThinText = 64541;
 constexpr int kLowerThinText = 64542;
 
-const CPointList& RearList(COrdinata& f, int side)
+// A section's edges of the strips on both sides of it: the plain developed
+// edges, or their lofted copies, which a run of subdivided sections joins
+// into one strip between two formers.
+const CPointList& RearList(COrdinata& f, int side, bool lofted)
 {
-    return f.m_StripEdgeA[side];
+    return lofted ? f.m_LoftEdgeA[side] : f.m_StripEdgeA[side];
 }
 
-const CPointList& FrontList(COrdinata& f, int side)
+const CPointList& FrontList(COrdinata& f, int side, bool lofted)
 {
-    return f.m_StripEdgeB[side];
+    return lofted ? f.m_LoftEdgeB[side] : f.m_StripEdgeB[side];
 }
 
 double Distance(const CPointListPoint& a, const CPointListPoint& b)
@@ -39,11 +46,34 @@ double Distance(const CPointListPoint& a, const CPointListPoint& b)
     return std::isnan(d) ? INFINITY : d;
 }
 
-// Between two formers' stations, along the side's outline.
+// Between two sections' stations, along the side's outline.
 double SectionDistance(COrdinata& a, COrdinata& b, int side)
 {
     const double dy = side == 0 ? b.m_YUpperMM - a.m_YUpperMM : b.m_YLowerMM - a.m_YLowerMM;
     return std::hypot(b.m_XMM - a.m_XMM, dy);
+}
+
+// The developed length from section a to section b, one gap at a time.
+double RunDistance(COrdinataList& formers, int a, int b, int side)
+{
+    double d = 0.0;
+    for (int k = a; k < b; ++k)
+        d += SectionDistance(*formers.GetAt(k), *formers.GetAt(k + 1), side);
+    return d;
+}
+
+// The lofting joined the run a..b: every section of it holds strip edges of
+// one point count, and so its strip end points are set.
+bool RunJoined(COrdinataList& formers, int a, int b, int side)
+{
+    const size_t n = formers.GetAt(a)->m_StripEdgeA[side].size();
+    if (b - a < 2 || n == 0 || formers.GetAt(b)->m_StripEdgeB[side].size() != n)
+        return false;
+    for (int k = a + 1; k < b; ++k)
+        if (formers.GetAt(k)->m_StripEdgeA[side].size() != n ||
+            formers.GetAt(k)->m_StripEdgeB[side].size() != n)
+            return false;
+    return true;
 }
 
 void Append(Points& out, const CPointList& list, double x, bool reversed)
@@ -88,6 +118,8 @@ bool AddSymmetricRegion(CDDKCurves& target, Points outline)
         target.RemoveLast();
         return false;
     }
+    region->SetRegionFillColor(4);
+    region->SetRegionTransparency(50);
     return true;
 }
 
@@ -135,29 +167,78 @@ void CSheetingPart::Build(COrdinataList& formers)
     splitPositions.RemoveAll();
     int first = -1, last = -1;
     for (int i = 0; i < formers.GetCount(); ++i) {
-        if (formers.GetAt(i)->GetId() == fromId)
+        const COrdinata& f = *formers.GetAt(i);
+        if (f.m_bSubdivided)
+            continue;
+        if (f.GetId() == fromId)
             first = i;
-        if (formers.GetAt(i)->GetId() == toId)
+        if (f.GetId() == toId)
             last = i;
     }
     if (first < 0 || last < 0 || first >= last || (type != 1 && type != 2) || (side != 0 && side != 1))
         return;
-    BuildHalfLines(formers, first, last);
-    BuildParts(formers, first, last);
+    // Joined, the outline runs from former to former over the subdivided
+    // sections; otherwise every section is a step of its own.
+    const bool joined = Joined();
+    std::vector<int> stops;
+    for (int i = first; i <= last; ++i)
+        if (!joined || !formers.GetAt(i)->m_bSubdivided)
+            stops.push_back(i);
+    BuildHalfLines(formers, stops);
+    BuildParts(formers, stops);
 }
 
-void CSheetingPart::BuildHalfLines(COrdinataList& formers, int first, int last)
+bool CSheetingPart::Joined() const
 {
+    return slotsNearFormersOnly || type == 1;
+}
+
+std::vector<CPointListPoint> CSheetingPart::EdgeBetween(COrdinataList& formers, int a, int b, double x) const
+{
+    const bool joined = Joined();
+    std::vector<CPointListPoint> edge;
+    if (!joined || !RunJoined(formers, a, b, side))
+        return edge;
+    // Through the strip end points of the sections between, smoothed by a
+    // spline from the edge point of a to that of b.
+    CPointList through;
+    const CPointListPoint& start = *RearList(*formers.GetAt(a), side, joined).back();
+    through.AddPoint(x + start.x, start.y, 1);
+    for (int k = a + 1; k < b; ++k) {
+        x += SectionDistance(*formers.GetAt(k - 1), *formers.GetAt(k), side);
+        const CPointListPoint& p = formers.GetAt(k)->m_LoftEnds[side];
+        through.AddPoint(x + p.x, p.y, 1);
+    }
+    x += SectionDistance(*formers.GetAt(b - 1), *formers.GetAt(b), side);
+    const CPointListPoint& end = *FrontList(*formers.GetAt(b), side, joined).back();
+    through.AddPoint(x + end.x, end.y, 1);
+    const int gaps = int(through.size()) - 1;
+    CPointList smooth;
+    CElement spline;
+    if (spline.SetSplineThroughPoints(&through) && spline.SampleEvenly(smooth, kEdgeSamples * gaps + 1) > 2)
+        for (size_t k = 1; k + 1 < smooth.size(); ++k)
+            edge.emplace_back(smooth[k]->x, smooth[k]->y);
+    else
+        for (size_t k = 1; k + 1 < through.size(); ++k)
+            edge.emplace_back(through[k]->x, through[k]->y);
+    return edge;
+}
+
+void CSheetingPart::BuildHalfLines(COrdinataList& formers, const std::vector<int>& stops)
+{
+    const bool joined = Joined();
+    const int last = stops.back();
     double x = 0.0;
-    for (int i = first; i < last; ++i) {
-        COrdinata& a = *formers.GetAt(i);
-        COrdinata& b = *formers.GetAt(i + 1);
-        const double distance = SectionDistance(a, b, side);
-        const CPointList& rear = RearList(a, side);
-        const CPointList& front = FrontList(b, side);
+    for (size_t s = 0; s + 1 < stops.size(); ++s) {
+        const int a = stops[s], b = stops[s + 1];
+        const double distance = RunDistance(formers, a, b, side);
+        const CPointList& rear = RearList(*formers.GetAt(a), side, joined);
+        const CPointList& front = FrontList(*formers.GetAt(b), side, joined);
         if (!rear.empty() && !front.empty()) {
             Points outline;
             Append(outline, rear, x, false);
+            for (const CPointListPoint& p : EdgeBetween(formers, a, b, x))
+                outline.push_back(p);
             Append(outline, front, x + distance, true);
             CElement* line = halfLines.AddNew();
             line->SetColor(halfLines.GetCount() % 2 == 1 ? 5 : 0);
@@ -165,31 +246,36 @@ void CSheetingPart::BuildHalfLines(COrdinataList& formers, int first, int last)
             line->MakePolyline(outline[0].x, outline[0].y);
             for (size_t k = 1; k < outline.size(); ++k)
                 line->AddVertex(outline[k].x, outline[k].y);
-            if (i + 1 == last)
+            if (b == last)
                 splitPositions.AddPoint(x + distance, 0, 1);
         }
         x += distance;
     }
 }
 
-void CSheetingPart::BuildParts(COrdinataList& formers, int first, int last)
+void CSheetingPart::BuildParts(COrdinataList& formers, const std::vector<int>& stops)
 {
+    const bool joined = Joined();
     const double t = slotTolerance;
     const double g = ProgramContext().GeometricTolerance;
     Points outline;
     double x = 0.0;
-    for (int i = first; i < last; ++i) {
-        COrdinata& a = *formers.GetAt(i);
-        COrdinata& s = *formers.GetAt(i + 1);
-        const double distance = SectionDistance(a, s, side);
-        const CPointList& rearA = RearList(a, side);
+    for (size_t step = 0; step + 1 < stops.size(); ++step) {
+        const int a = stops[step], b = stops[step + 1];
+        COrdinata& s = *formers.GetAt(b);
+        const double distance = RunDistance(formers, a, b, side);
+        const CPointList& rearA = RearList(*formers.GetAt(a), side, joined);
         if (outline.empty() && !rearA.empty())
             Append(outline, rearA, x, false);
+        if (!outline.empty())
+            for (const CPointListPoint& p : EdgeBetween(formers, a, b, x))
+                outline.push_back(p);
         x += distance;
-        const CPointList& front = FrontList(s, side);
-        const CPointList& rear = RearList(s, side);
-        bool split = i + 1 == last || FrontList(*formers.GetAt(i + 2), side).empty() ||
-                     std::binary_search(splitIds.begin(), splitIds.end(), s.GetId());
+        const CPointList& front = FrontList(s, side, joined);
+        const CPointList& rear = RearList(s, side, joined);
+        bool split = step + 2 == stops.size() ||
+                     FrontList(*formers.GetAt(stops[step + 2]), side, joined).empty() ||
+                     (!s.m_bSubdivided && std::binary_search(splitIds.begin(), splitIds.end(), s.GetId()));
         bool slot = false, wrongOrder = false;
         if (!split && type == 2) {
             if (front.empty() || rear.empty())
@@ -239,7 +325,6 @@ void CSheetingPart::BuildParts(COrdinataList& formers, int first, int last)
         AddSymmetricRegion(parts, outline);
         outline.clear();
     }
-    parts.SetFillColorAndTransparency(4, 50);
 }
 
 CSheetingPart* CSheetingPartList::AddNew()
@@ -313,10 +398,30 @@ void CSheetingPartList::BuildAll(COrdinataList& formers)
         part->Build(formers);
 }
 
-void CSheetingPartList::ApplyGlobal(double lengthMm, int points, COrdinataList& formers)
+double CSheetingPartList::SlotTolerance(double lengthMm, int pointsAlong)
 {
-    const double tolerance = std::min(1.0, 0.02 * lengthMm / (points + 1));
+    return std::min(1.0, 0.02 * lengthMm / (std::max(0, pointsAlong) + 1));
+}
+
+int CSheetingPartList::Rebuild(CFormerHost& project)
+{
+    pointsAlong = std::clamp(pointsAlong, 0, 100);
+    pointsAround = std::clamp(pointsAround, 20, 200);
+    int result = 0;
+    if (COrdinataList* working = project.GetWorkingFormers()) {
+        CWaitCursor wait;
+        m_formers.CopyFrom(*working);
+        m_formers.m_pOwner = &project;
+        m_formers.Subdivide(pointsAlong > 0 ? 1.0 / pointsAlong : 0.0, true);
+        if (m_formers.ComputeSections(-1) && m_formers.CreateShapes(false)) {
+            m_formers.ApplySheetingLofting(pointsAround, true);
+            result = 1;
+        }
+    } else
+        m_formers.clear();
+    const double tolerance = SlotTolerance(project.LunghezzaMM, pointsAlong);
     for (auto& part : *this)
         part->slotTolerance = tolerance;
-    BuildAll(formers);
+    BuildAll(m_formers);
+    return result;
 }

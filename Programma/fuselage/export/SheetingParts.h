@@ -2,6 +2,7 @@
 
 #include "core/PointList.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/former/OrdinataList.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class CFormerHost;
-class COrdinataList;
 
 // The upper or lower sheeting between two formers as a flat part: the
 // developed strips of its formers laid side by side along the developed
@@ -22,7 +22,9 @@ public:
     CSheetingPart(const CSheetingPart&) = delete;
     CSheetingPart& operator=(const CSheetingPart&) = delete;
 
-    // Rebuilds halfLines, parts and splitPositions.
+    // Rebuilds halfLines, parts and splitPositions from the developed
+    // strips of the formers (ApplySheetingLofting); sections inserted by a
+    // subdivision can neither start nor end a part.
     void Build(COrdinataList& formers);
     // Comma-separated former numbers (counted from 1); only inner formers split.
     void SetForceSplit(const std::string& text, COrdinataList& formers);
@@ -47,8 +49,13 @@ public:
     CPointList splitPositions;
 
 private:
-    void BuildHalfLines(COrdinataList& formers, int first, int last);
-    void BuildParts(COrdinataList& formers, int first, int last);
+    // The outline steps from former to former over subdivided sections.
+    bool Joined() const;
+    // The outer edge between the edge points of sections a (at x) and b,
+    // both left out: empty unless a joined run lies between them.
+    std::vector<CPointListPoint> EdgeBetween(COrdinataList& formers, int a, int b, double x) const;
+    void BuildHalfLines(COrdinataList& formers, const std::vector<int>& stops);
+    void BuildParts(COrdinataList& formers, const std::vector<int>& stops);
 };
 
 class CSheetingPartList : public std::vector<std::unique_ptr<CSheetingPart>>
@@ -58,8 +65,20 @@ public:
     void Build(CFormerHost* project, double slotTolerance);
     CSheetingPart* AddNew();
     void BuildAll(COrdinataList& formers);
-    // The slot tolerance every part gets from the project's length and the
-    // number of points of the developed sections: 2 % of a section step, at
-    // most 1 mm; then every part is built again.
-    void ApplyGlobal(double lengthMm, int points, COrdinataList& formers);
+    // The formers the parts are developed on, made again from the project's
+    // working formers: subdivided to pointsAlong sections along the length,
+    // their sections and shapes computed and their strips developed with
+    // pointsAround points; every part then gets the slot tolerance of that
+    // subdivision and is built on them. 0 when the sections or the shapes
+    // failed (the parts are built on what there is).
+    int Rebuild(CFormerHost& project);
+    COrdinataList& Formers() { return m_formers; }
+    // 2 % of the step between subdivided sections, at most 1 mm.
+    static double SlotTolerance(double lengthMm, int pointsAlong);
+
+    int pointsAlong = 0;   // 0 to 100; 0 inserts no section
+    int pointsAround = 50; // 20 to 200
+
+private:
+    COrdinataList m_formers;
 };

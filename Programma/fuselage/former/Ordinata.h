@@ -234,6 +234,10 @@ public:
                          double y1, double dx, double dy);
     int ApplyWingSlots(CFormerHost& project);
     int ApplySplitting(CFormerHost& project);
+    // The former as it is cut out of the sheet: its regions with the
+    // lightening holes and wing slots cut out, in pieces where it is split.
+    // Complete once the splitting step has run (preparing for output runs it).
+    CDDKCurves& GetFinishedParts() { return m_SplitShapeSlots; }
     // The region cut at x = 0 and (or) at y into the target; 0 for an
     // empty region, which goes into the target as it is.
     int SplitRegion(CElement& region, CDDKCurves& target, double y);

@@ -110,6 +110,10 @@ public:
     // The name cleaned; 64073 without one, the clash question, then the
     // folder written (64610 when that fails); FALSE when nothing was saved.
     int SaveWithChecks();
+    // The stored values of the project and its records taken as the
+    // settings file writes and reads them back: what is computed from them
+    // then is what the saved project computes to when it is read again.
+    void TakeStoredPrecision();
     // TRUE when the save must not go on: the name belongs to another
     // project and the user did not confirm 64074.
     int ConfirmNameClash();

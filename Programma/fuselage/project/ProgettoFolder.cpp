@@ -405,3 +405,25 @@ int CProgetto::SaveWithChecks()
     }
     return 1;
 }
+
+void CProgetto::TakeStoredPrecision()
+{
+    CSettingsFile memory(std::string(), 1);
+    GeneralFields(memory, CSettingsFields::Writing, std::as_const(*this));
+    GeneralFields(memory, CSettingsFields::Reading, *this);
+    PictureFields(memory, CSettingsFields::Writing, std::as_const(*this));
+    PictureFields(memory, CSettingsFields::Reading, *this);
+    SheetingFields(memory, CSettingsFields::Writing, std::as_const(*this));
+    SheetingFields(memory, CSettingsFields::Reading, *this);
+    // Record by record, in place: the records stay the objects they are.
+    const auto roundTrip = [&memory](auto& list) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            list.GetAt(i)->Save(memory, i);
+            list.GetAt(i)->Load(memory, i);
+        }
+    };
+    roundTrip(m_Ordinate);
+    roundTrip(m_Spars);
+    roundTrip(m_WingSlots);
+    roundTrip(m_CanopySlots);
+}

@@ -115,6 +115,9 @@ int CProgetto::GoToPreviousPage()
 
 int CProgetto::RecomputeFromPage(int from, int to, int* reached)
 {
+    // Computed from the values as the file keeps them, the project saves
+    // what it computes to when it is read again.
+    TakeStoredPrecision();
     for (int a = from; a <= to; ++a) {
         if (reached)
             *reached = a;

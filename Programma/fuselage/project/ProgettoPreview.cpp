@@ -137,11 +137,15 @@ void CProgetto::Preview3DSheetingParts(int side)
         CWaitCursor wait;
         CToleranceScope tolerance;
         tolerance.SetGeometryTolerance(kPreviewTolerance);
-        if (!m_OrdinateWork.ComputeSections(-1) || !m_OrdinateWork.CreateShapes(false))
+        // Built on a copy: the parts export that shows this preview goes on
+        // with the working formers as prepared, sheeting rings included.
+        COrdinataList formers;
+        formers.CopyFrom(m_OrdinateWork);
+        if (!formers.ComputeSections(-1) || !formers.CreateShapes(false))
             return;
-        m_OrdinateWork.ApplySheetingLofting(kSheetingLoftPoints, false);
+        formers.ApplySheetingLofting(kSheetingLoftPoints, false);
         CProgressScope progress(true, kBuilding, 1, false);
-        m_OrdinateWork.AddSheetingPartsToScene(m_Scene3D, kPlateThickness, side);
+        formers.AddSheetingPartsToScene(m_Scene3D, kPlateThickness, side);
         progress.Step(1, 1);
         m_Scene3D.ComputeBounds();
     }

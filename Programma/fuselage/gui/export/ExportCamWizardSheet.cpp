@@ -67,7 +67,7 @@ CExportCamWizardSheet::CExportCamWizardSheet(CProgetto& project, Services servic
     m_settings.unitFactor = inches ? 25.4 : 1.0;
     m_settings.lastFormer = m_project.GetWorkingFormers()->GetCount() - 1;
     m_sheeting.Build(&m_project, 1.0);
-    m_sheeting.BuildAll(*m_project.GetWorkingFormers());
+    m_sheeting.Rebuild(m_project);
     WithSettingsFile([this](CSettingsFile& file) {
         m_settings.ReadMaterialKeys(file);
         m_settings.ReadCuttingKeys(file);

@@ -42,7 +42,7 @@ CExportWizardSheet::CExportWizardSheet(CProgetto& project, Services services, QW
     setWindowTitle(LoadQString(kCaption));
     m_settings.inches = g_pUnitsDialog && g_pUnitsDialog->IsInches();
     m_sheeting.Build(&m_project, 1.0);
-    m_sheeting.BuildAll(*m_project.GetWorkingFormers());
+    m_sheeting.Rebuild(m_project);
     for (auto& part : m_sheeting)
         part->selected = part->thin ? 0 : 1;
 

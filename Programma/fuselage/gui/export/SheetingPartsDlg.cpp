@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "fuselage/export/SheetingParts.h"
 #include "fuselage/former/OrdinataList.h"
@@ -25,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kColumnTitles[] = {64180, 64179, 64213, 64181, 64540, 64532, 64539, 64533};
@@ -35,6 +38,29 @@ constexpr int kYes = 63189, kNo = 63190;
 QString Length(double mm)
 {
     return QString::fromStdString(FormatC("%.2f mm", mm));
+}
+
+// A tick from the top edge and the former's number under it at every
+// former along the part; close numbers step down out of each other's way.
+void AddFormerTicks(CDDKCurves& list, const CSheetingPart& part, const CDoubleRect& e)
+{
+    const double height = std::max(0.05 * e.Height(), 0.02 * e.Width());
+    double row = e.top - height / 2, previous = 0;
+    for (size_t i = 0; i < part.splitPositions.size(); ++i) {
+        const double x = part.splitPositions[i]->x;
+        row = i > 0 && std::fabs(x - previous) < height / 2 ? row - height : e.top - height / 2;
+        previous = x;
+        CElement* tick = list.AddNew();
+        tick->SetLine(x, e.top, x, row);
+        tick->SetColor(2);
+        CTextDescriptor label;
+        label.text = std::to_string(part.fromIndex + int(i) + 1);
+        label.insertion = CPointListPoint(x, row - height);
+        label.height = height;
+        CElement* text = list.AddNew();
+        text->MakeText(label);
+        text->SetColor(2);
+    }
 }
 
 } // namespace
@@ -60,7 +86,11 @@ CSheetingPartsDlg::CSheetingPartsDlg(CProgetto& project, CSheetingPartList& part
     m_tolerance->setRange(0.0, 1000.0);
     m_tolerance->setDecimals(3);
     m_pointsAlong = PlainControl<QSpinBox>(this, 1229);
-    m_pointsAlong->setRange(0, 10000);
+    m_pointsAlong->setRange(0, 100);
+    m_pointsAlong->setValue(m_parts.pointsAlong);
+    m_pointsAround = PlainControl<QSpinBox>(this, 1230);
+    m_pointsAround->setRange(20, 200);
+    m_pointsAround->setValue(m_parts.pointsAround);
     const unsigned showIds[] = {1238, 1239, 1228};
     for (int i = 0; i < 3; ++i) {
         m_show[i] = TextControl<QRadioButton>(this, IDD, showIds[i]);
@@ -96,7 +126,9 @@ CSheetingPartsDlg::CSheetingPartsDlg(CProgetto& project, CSheetingPartList& part
     edits->addWidget(m_nearFormers, row++, 0, 1, 2);
     edits->addWidget(apply, row++, 1);
     edits->addWidget(new QLabel(DialogText(IDD, kUnnamedTextItem + 4), this), row, 0);
-    edits->addWidget(m_pointsAlong, row, 1);
+    edits->addWidget(m_pointsAlong, row++, 1);
+    edits->addWidget(new QLabel(DialogText(IDD, kUnnamedTextItem + 5), this), row, 0);
+    edits->addWidget(m_pointsAround, row, 1);
     edits->addWidget(applyGlobal, row++, 2);
     auto* shows = new QHBoxLayout;
     for (QRadioButton* r : m_show)
@@ -193,19 +225,20 @@ void CSheetingPartsDlg::Apply()
     if (index < 0)
         return;
     CSheetingPart& p = *m_parts[size_t(index)];
-    COrdinataList& formers = *m_project.GetWorkingFormers();
     p.name = m_name->text().toStdString();
     p.slotsNearFormersOnly = m_nearFormers->isChecked();
     if (p.type == 2)
         p.slotTolerance = m_tolerance->value();
-    p.SetForceSplit(m_splits->text().toStdString(), formers);
-    p.Build(formers);
+    p.SetForceSplit(m_splits->text().toStdString(), *m_project.GetWorkingFormers());
+    p.Build(m_parts.Formers());
     FillList();
 }
 
 void CSheetingPartsDlg::ApplyGlobal()
 {
-    m_parts.ApplyGlobal(m_project.LunghezzaMM, m_pointsAlong->value(), *m_project.GetWorkingFormers());
+    m_parts.pointsAlong = m_pointsAlong->value();
+    m_parts.pointsAround = m_pointsAround->value();
+    m_parts.Rebuild(m_project);
     FillList();
 }
 
@@ -230,6 +263,7 @@ void CSheetingPartsDlg::DrawPreview()
             CElement* axis = list.AddNew();
             axis->SetLine(e.left - 0.02 * w, 0, e.right + 0.02 * w, 0);
             axis->SetColor(2);
+            AddFormerTicks(list, p, e);
             list.RecalcExtents(false);
         }
     }

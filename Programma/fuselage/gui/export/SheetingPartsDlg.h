@@ -29,7 +29,8 @@ public:
     void ToggleSelected();
     // The edited values into the selected part, which is built again.
     void Apply();
-    // The slot tolerance from the points along the length, for every part.
+    // The points along the length and around the width taken: the formers
+    // developed again and every part rebuilt with the slot tolerance they give.
     void ApplyGlobal();
     void FillList();
     // The sheeting surfaces in the 3D Preview, the selected part's side highlighted.
@@ -49,6 +50,7 @@ private:
     QCheckBox* m_nearFormers = nullptr;
     QDoubleSpinBox* m_tolerance = nullptr;
     QSpinBox* m_pointsAlong = nullptr;
+    QSpinBox* m_pointsAround = nullptr;
     QRadioButton* m_show[3] = {};
     CChildCadViewer* m_preview = nullptr;
 };
