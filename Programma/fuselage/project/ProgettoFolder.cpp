@@ -101,8 +101,8 @@ void Description(CSettingsFields& f, const std::string& text)
 
 template <class Point> void PixelPoint(CSettingsFields& f, const char* name, Point& p, int32_t x, int32_t y)
 {
-    f.Int(std::string(name) + ".x", p.x, x);
-    f.Int(std::string(name) + ".y", p.y, y);
+    f.Int(std::string(name) + ".x", p.x, x, kStoredPixels);
+    f.Int(std::string(name) + ".y", p.y, y, kStoredPixels);
 }
 
 // The project's own keys, in the order they are written; reading, a missing
@@ -113,9 +113,12 @@ template <class Project> void GeneralFields(CSettingsFile& settings, CSettingsFi
     CSettingsFields f(settings, d, "Gen");
     f.Int("ExpertMode", p.ExpertMode, 0);
     Description(f, p.Descrizione);
-    f.Double("LunghezzaMM", p.LunghezzaMM, 150.0);
-    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0);
-    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0);
+    f.Double("LunghezzaMM", p.LunghezzaMM, 150.0, kStoredLengthMM);
+    // No fuselage is taller or wider than it is long: the outlines are fitted
+    // to these sizes.
+    const CStoredRange across{-std::fabs(p.LunghezzaMM), std::fabs(p.LunghezzaMM)};
+    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0, across);
+    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0, across);
 }
 
 template <class Project> void PictureFields(CSettingsFile& settings, CSettingsFields::Direction d, Project& p)
@@ -125,16 +128,16 @@ template <class Project> void PictureFields(CSettingsFile& settings, CSettingsFi
     PixelPoint(f, "Punto2ImmagineSidePixel", p.Punto2ImmagineSidePixel, 900, 100);
     PixelPoint(f, "Punto1ImmagineTopPixel", p.Punto1ImmagineTopPixel, 100, 100);
     PixelPoint(f, "Punto2ImmagineTopPixel", p.Punto2ImmagineTopPixel, 900, 100);
-    f.Int("x1ImmagineFullPixel", p.x1ImmagineFullPixel, 100);
-    f.Int("x2ImmagineFullPixel", p.x2ImmagineFullPixel, 900);
-    f.Int("yImmagineFullSidePixel", p.yImmagineFullSidePixel, 100);
-    f.Int("yImmagineFullTopPixel", p.yImmagineFullTopPixel, 500);
-    f.Int("ImmagineFullSizePixel.cx", p.ImmagineFullSizePixel.cx, 1000);
-    f.Int("ImmagineFullSizePixel.cy", p.ImmagineFullSizePixel.cy, 800);
-    f.Double("x1ImmagineFullMM", p.x1ImmagineFullMM, 100.0);
-    f.Double("x2ImmagineFullMM", p.x2ImmagineFullMM, 1100.0);
-    f.Double("yImmagineFullSideMM", p.yImmagineFullSideMM, 800.0);
-    f.Double("yImmagineFullTopMM", p.yImmagineFullTopMM, 300.0);
+    f.Int("x1ImmagineFullPixel", p.x1ImmagineFullPixel, 100, kStoredPixels);
+    f.Int("x2ImmagineFullPixel", p.x2ImmagineFullPixel, 900, kStoredPixels);
+    f.Int("yImmagineFullSidePixel", p.yImmagineFullSidePixel, 100, kStoredPixels);
+    f.Int("yImmagineFullTopPixel", p.yImmagineFullTopPixel, 500, kStoredPixels);
+    f.Int("ImmagineFullSizePixel.cx", p.ImmagineFullSizePixel.cx, 1000, kStoredPixels);
+    f.Int("ImmagineFullSizePixel.cy", p.ImmagineFullSizePixel.cy, 800, kStoredPixels);
+    f.Double("x1ImmagineFullMM", p.x1ImmagineFullMM, 100.0, kStoredLengthMM);
+    f.Double("x2ImmagineFullMM", p.x2ImmagineFullMM, 1100.0, kStoredLengthMM);
+    f.Double("yImmagineFullSideMM", p.yImmagineFullSideMM, 800.0, kStoredLengthMM);
+    f.Double("yImmagineFullTopMM", p.yImmagineFullTopMM, 300.0, kStoredLengthMM);
 }
 
 template <class Project>
@@ -142,7 +145,7 @@ void SheetingFields(CSettingsFile& settings, CSettingsFields::Direction d, Proje
 {
     CSettingsFields f(settings, d, "Coperture");
     f.Int("TipoCopertura", p.TipoCopertura, 0);
-    f.Double("SpessoreCoperturaUniformeMM", p.SpessoreCoperturaUniformeMM, 3.0);
+    f.Double("SpessoreCoperturaUniformeMM", p.SpessoreCoperturaUniformeMM, 3.0, kStoredSizeMM);
 }
 
 const char* const kOutlineLayers[] = {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"};
