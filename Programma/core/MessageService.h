@@ -52,5 +52,8 @@ int AfxMessageBox(int stringId, unsigned type = MB_OK, int helpId = -1);
 
 // The text of the file-error report: "Failure on <path>\n" and the cause's text.
 std::string FileExceptionMessage(const std::string& path, const CFileException& error);
+// The cause's text alone; empty for a cause without one.
+std::string FileExceptionCause(const CFileException& error);
 // Shows it as a warning.
 void ReportFileException(const std::string& path, const CFileException& error);
+
