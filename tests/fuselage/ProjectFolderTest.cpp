@@ -4,7 +4,9 @@
 #include "common/FilePermissionsEnforced.h"
 #include "common/FileSizeLimit.h"
 #include "common/MessageRecorder.h"
+#include "common/ProgramUnderFileSizeLimit.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/project/ProjectFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -253,4 +255,30 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         EXPECT_EQ(after.at("TopView.gif"), before.at("TopView.gif"));
         EXPECT_NE(after.at("Settings.ini").find("Descrizione=changed"), std::string::npos);
     }
+}
+
+// Past the file-size limit (ulimit -f) a save fails as on a full disk, says
+// so, and the program goes on: the saved project and the working folder keep
+// no trace of it.
+TEST(ProjectFolder, ASaveUnderAFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    ProjectsFolder folder;
+    SaveNew("Glider");
+    const auto before = Snapshot(folder.file("Glider"));
+    for (const auto& [name, bytes] : before)
+        ASSERT_LT(bytes.size(), 16384u) << name << " opens under the limit";
+    const int status = RunProgramUnderFileSizeLimit(16384, [] {
+        MessageRecorder messages;
+        CProgetto project("Glider");
+        project.Descrizione = std::string(20000, 'x');
+        project.m_bModified = 1;
+        const bool refused = project.SaveWithChecks() == 0 && project.m_bModified == 1;
+        const bool told = !messages.messages.empty() &&
+                          messages.messages.back().text.find("has not been saved") != std::string::npos;
+        return refused && told ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "128 + 25 is SIGXFSZ";
+    EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
+    for (const std::string& name : ListPlainFiles(folder.working("")))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
