@@ -284,7 +284,10 @@ void CArchivioDlg::OnModifyProject()
     const std::string name = GetSelectedProjectName();
     if (name.empty())
         return;
+    // An unreadable project has said why; it is never opened for editing.
     CProgetto project(name);
+    if (project.IsUnreadable())
+        return;
     if (RunWizardFor(project, this))
         FillProjectList(project.m_strName);
 }
@@ -358,6 +361,8 @@ void CArchivioDlg::WithPreparedProject(const std::function<void(CProgetto&)>& co
     if (name.empty())
         return;
     CProgetto project(name);
+    if (project.IsUnreadable())
+        return;
     {
         CWaitCursor wait;
         if (!project.PrepareForOutput())
@@ -416,6 +421,8 @@ void CArchivioDlg::RunSlotWizard(bool wing)
     if (name.empty())
         return;
     CProgetto project(name);
+    if (project.IsUnreadable())
+        return;
     if ((wing ? project.m_WingSlots.GetCount() : project.m_CanopySlots.GetCount()) == 0) {
         std::string text = LoadString(wing ? kNoWingSlots : kNoCanopySlots);
         if (const size_t at = text.find("%s"); at != std::string::npos)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CFileException;
 
@@ -57,3 +58,25 @@ std::string FileExceptionCause(const CFileException& error);
 // Shows it as a warning.
 void ReportFileException(const std::string& path, const CFileException& error);
 
+// While it lives, message boxes are kept rather than shown, each answered
+// with its default button: for a caller that tells the user in a message of
+// its own, or not at all.
+class CCollectedMessages : public IMessageService
+{
+public:
+    CCollectedMessages() : m_previous(SetMessageService(this)) {}
+    ~CCollectedMessages() override { SetMessageService(m_previous); }
+    CCollectedMessages(const CCollectedMessages&) = delete;
+    CCollectedMessages& operator=(const CCollectedMessages&) = delete;
+
+    int ShowMessage(const std::string& text, unsigned type, int) override
+    {
+        texts.push_back(text);
+        return DefaultMessageAnswer(type);
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    IMessageService* m_previous;
+};

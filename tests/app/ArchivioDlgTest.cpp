@@ -4,6 +4,7 @@
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/FileChoiceService.h"
+#include "core/IniDocument.h"
 #include "core/ProgramGlobals.h"
 #include "core/TextFile.h"
 #include "drawing/files/CadDrawing.h"
@@ -318,4 +319,42 @@ TEST_F(ArchivioDlgTest, CuttingButtonsReachTheBlockListAndRefuseMissingSlots)
     ASSERT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS)->isEnabled());
     qobject_cast<QPushButton*>(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS))->click();
     EXPECT_EQ(rows, 5);
+}
+
+// A project whose settings cannot be read is listed, but no command opens
+// it: each says why, once, and nothing else happens; its folder stays as it
+// was.
+TEST_F(ArchivioDlgTest, AnUnreadableProjectIsNeverOpened)
+{
+    const std::string settings = g_strProjectsFolder + "G/Settings.ini";
+    fs::resize_file(settings, CIniDocument::kMaxFileBytes + 1);
+    const auto written = fs::last_write_time(settings);
+    const std::string drawing = ReadAll(g_strProjectsFolder + "G/MainDraw.mk1");
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    dialog.SelectProject("G");
+    MessageRecorder messages;
+    int windows = 0;
+    for (int id : {CArchivioDlg::IDC_MODIFY, CArchivioDlg::IDC_VIEW3D_EXTERNAL, CArchivioDlg::IDC_CUT_BLOCKS,
+                   CArchivioDlg::IDC_CUT_WING_SLOT, CArchivioDlg::IDC_DRAW_PARTS, CArchivioDlg::IDC_CUT_PARTS,
+                   CArchivioDlg::IDC_REPORT}) {
+        messages.messages.clear();
+        QTimer::singleShot(0, [&windows] {
+            if (QWidget* window = QApplication::activeModalWidget()) {
+                ++windows;
+                window->close();
+            }
+        });
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, id))->click();
+        QApplication::processEvents();
+        ASSERT_EQ(messages.messages.size(), 1u) << id;
+        EXPECT_EQ(messages.messages[0].text.rfind("The Project 'G' cannot be opened", 0), 0u) << id;
+        EXPECT_NE(messages.messages[0].text.find(settings + "\ncould not be read.\nFile too large"),
+                  std::string::npos)
+            << messages.messages[0].text;
+    }
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(fs::file_size(settings), CIniDocument::kMaxFileBytes + 1);
+    EXPECT_EQ(fs::last_write_time(settings), written);
+    EXPECT_EQ(ReadAll(g_strProjectsFolder + "G/MainDraw.mk1"), drawing);
 }
