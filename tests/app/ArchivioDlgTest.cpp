@@ -1,6 +1,7 @@
 #include "app/ArchivioDlg.h"
 #include "app/ProjectArchive.h"
 #include "app/ZipUnpack.h"
+#include "common/FileSizeLimit.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/FileChoiceService.h"
@@ -357,4 +358,42 @@ TEST_F(ArchivioDlgTest, AnUnreadableProjectIsNeverOpened)
     EXPECT_EQ(fs::file_size(settings), CIniDocument::kMaxFileBytes + 1);
     EXPECT_EQ(fs::last_write_time(settings), written);
     EXPECT_EQ(ReadAll(g_strProjectsFolder + "G/MainDraw.mk1"), drawing);
+}
+
+// A copy, an export or an import that cannot be written says which file
+// failed and why, and leaves nothing of itself behind.
+TEST_F(ArchivioDlgTest, CopiesExportsAndImportsThatFailSayWhyAndLeaveNothing)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    const std::string archive = m_root.file("G.tvfp");
+    {
+        SaveChoice choice(archive);
+        dialog.OnExportProject();
+    }
+    ASSERT_TRUE(fs::exists(archive));
+    const std::string packed = ReadAll(archive);
+    dialog.SelectProject("G");
+    MessageRecorder messages;
+    {
+        FileSizeLimit full(100);
+        dialog.OnCloneProject();
+        SaveChoice choice(archive);
+        dialog.OnExportProject();
+        dialog.ImportProjectFile(archive);
+    }
+    ASSERT_EQ(messages.messages.size(), 3u);
+    const std::string copied = g_strProjectsFolder + "G~1/";
+    EXPECT_EQ(messages.messages[0].text.rfind("Failure on " + copied, 0), 0u) << messages.messages[0].text;
+    EXPECT_EQ(messages.messages[1].text, "Failure on " + archive + "\nDisk full");
+    EXPECT_EQ(messages.messages[2].text.rfind("Failure on " + g_strProjectsFolder + "G_1/", 0), 0u)
+        << messages.messages[2].text;
+    for (const auto& message : messages.messages)
+        EXPECT_EQ(message.text.substr(message.text.size() - 9), "Disk full") << message.text;
+    EXPECT_FALSE(fs::exists(copied));
+    EXPECT_FALSE(fs::exists(g_strProjectsFolder + "G_1"));
+    EXPECT_EQ(ReadAll(archive), packed);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root.path()), {}), 5) << "no temporary left";
+    EXPECT_EQ(Names(dialog), (std::vector<std::string>{"G", "Zeppelin"}));
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G");
 }
