@@ -262,7 +262,12 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         }
         chmod(folder.file("Glider").c_str(), 0755);
         EXPECT_EQ(saved, 0);
-        ASSERT_FALSE(messages.messages.empty());
+        // The file that could not be written and why, then the save's message.
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_EQ(messages.messages[0].text,
+                  fault == kNearlyFull
+                      ? "Failure on " + folder.file("Glider/TopView.gif") + "\nDisk full"
+                      : "Failure on " + folder.file("Glider/MainDraw.mk1") + "\nAccess denied");
         EXPECT_NE(messages.messages.back().text.find("has not been saved"), std::string::npos);
         EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
         EXPECT_EQ(project.m_bModified, 1);

@@ -438,14 +438,19 @@ int CProgetto::WriteFolder()
     if (!settings.Save())
         return 0;
 
+    // As the drawing and the settings do, the copy says which file failed and why.
     std::error_code ec;
     const bool created = !FolderExists(folder);
-    if (created && !std::filesystem::create_directory(folder, ec))
+    if (created && !fs::create_directory(folder, ec)) {
+        ReportFileException(folder, CFileException(CFileException::CauseFromErrno(ec.value()), folder));
         return 0;
+    }
     const std::vector<std::string> files = ListPlainFiles(tempFolder);
-    if (!CopyFilesTogether(tempFolder, files, folder)) {
+    CFileException error(CFileException::genericException, folder);
+    if (!CopyFilesTogether(tempFolder, files, folder, &error)) {
+        ReportFileException(error.m_strFileName, error);
         if (created)
-            std::filesystem::remove(folder, ec);
+            fs::remove(folder, ec);
         return 0;
     }
 
