@@ -350,7 +350,7 @@ TEST_F(ArchivioDlgTest, AnUnreadableProjectIsNeverOpened)
         QApplication::processEvents();
         ASSERT_EQ(messages.messages.size(), 1u) << id;
         EXPECT_EQ(messages.messages[0].text.rfind("The Project 'G' cannot be opened", 0), 0u) << id;
-        EXPECT_NE(messages.messages[0].text.find(settings + "\ncould not be read.\nFile too large"),
+        EXPECT_NE(messages.messages[0].text.find("cannot be opened:\n" + settings + "\nFile too large"),
                   std::string::npos)
             << messages.messages[0].text;
     }

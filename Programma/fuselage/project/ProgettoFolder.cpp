@@ -29,7 +29,7 @@ namespace {
 constexpr int kNameMissing = 64073;    // "You must insert a name for this Project"
 constexpr int kOverwriteOther = 64074; // "A Project with this name is already in archive. ..."
 constexpr int kNotSaved = 64610;       // "The Project has not been saved, will you Exit anyway ..."
-constexpr int kCannotOpen = 64962;     // "The Project '%s' cannot be opened: the file ..."
+constexpr int kCannotOpen = 64962;     // "The Project '%s' cannot be opened:\n%s\n%s ..."
 const char* const kSettingsFile = "Settings.ini";
 const char* const kDrawingFile = "MainDraw.mk1";
 const char* const kLineBreak = "<BR>";
