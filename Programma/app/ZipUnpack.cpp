@@ -37,7 +37,7 @@ bool IsSymbolicLink(const unz_file_info64& info)
 
 // A write may take only part of the bytes (at a file-size limit): the
 // rest is written again, and that write says why it failed.
-bool WriteAll(int fd, const char* bytes, size_t count)
+bool WriteWholeBuffer(int fd, const char* bytes, size_t count)
 {
     while (count > 0) {
         const ssize_t n = ::write(fd, bytes, count);
@@ -77,7 +77,7 @@ std::pair<int, int> WriteCurrentEntry(unzFile zip, const std::string& path, uint
             failure = {CFileException::invalidFile, 0};
         else if (*written + uint64_t(n) > maxBytes)
             failure = {CFileException::fileTooLarge, EFBIG};
-        else if (!WriteAll(fd, buffer.data(), size_t(n)))
+        else if (!WriteWholeBuffer(fd, buffer.data(), size_t(n)))
             failure = {CFileException::CauseFromErrno(errno), errno};
         else
             *written += uint64_t(n);
