@@ -234,6 +234,31 @@ TEST(DxfReader, ArraysAreStoredInReverseFileOrder)
     EXPECT_EQ(s->entities.At(3).header->type, DXF_POINT);
 }
 
+// A number that is not finite, or lies beyond a double's range, reads as 0:
+// a bulge of 1e803 gave a block's polyline points that were no numbers.
+TEST(DxfReader, NumbersThatAreNoFiniteDoubleReadAsZero)
+{
+    TempDir dir;
+    const std::pair<const char*, double> cases[] = {
+        {"1e803+", 0}, {"-1e400", 0}, {"nan", 0}, {"-inf", 0}, {" 2.5", 2.5}, {"1e300", 1e300},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "LWPOLYLINE"},
+                                                       {10, "0"},
+                                                       {20, "0"},
+                                                       {42, text},
+                                                       {10, "10"},
+                                                       {20, "0"},
+                                                       {0, "LINE"},
+                                                       {10, text},
+                                                       {11, "1"}}));
+        ASSERT_EQ(s->entities.Count(), 2u);
+        EXPECT_EQ(s->entities.At(0).As<DxfPolylineData>().vertices[1].bulge, expected);
+        EXPECT_EQ(s->entities.At(1).As<DxfLineData>().start.x, expected);
+    }
+}
+
 TEST(DxfReader, BlocksAndTheEntitiesOfRefusedOnes)
 {
     TempDir dir;
