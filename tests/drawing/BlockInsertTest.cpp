@@ -150,11 +150,24 @@ TEST_F(Blocks, AnExpansionStopsAtItsWorkLimit)
         Insert(*fan.content, leaf, i * 10.0, 0);
     CElement* top = Insert(drawing, fan, 0, 0);
     EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 100);
-    // Every element looked at costs one unit, the inserts opened too: three
-    // leaves and one line of the fourth fit into 35.
+    // Every element looked at costs one unit, a line added one more, an
+    // insert opened one more: a leaf costs 22, and one leaf and five lines
+    // of the second fit into 35.
     EXPECT_FALSE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 35));
-    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 31);
-    EXPECT_TRUE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 110));
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 15);
+    EXPECT_TRUE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 220));
+}
+
+TEST_F(Blocks, AnInsertScaledToNothingHoldsNothing)
+{
+    CBlockDefinition& part = Define("Part");
+    for (int i = 0; i < 10; ++i)
+        AppendLine(*part.content, 0, i, 1, i);
+    CBlockDefinition& outer = Define("Outer");
+    Insert(*outer.content, part, 0, 0, 0.0);
+    Insert(*outer.content, part, 5, 0);
+    EXPECT_EQ(Insert(drawing, part, 0, 0, 0.0)->GetBlockInstanceList()->GetCount(), 0);
+    EXPECT_EQ(Insert(drawing, outer, 0, 0)->GetBlockInstanceList()->GetCount(), 10);
 }
 
 TEST_F(Blocks, ATreeOfInsertsIsCutByItsWorkReportedOnceAndNotBuiltAgain)

@@ -259,6 +259,35 @@ TEST(DxfReader, NumbersThatAreNoFiniteDoubleReadAsZero)
     }
 }
 
+// An INSERT scaled to nothing along either axis would place its block as a
+// point or a line: it is not kept, nor the inserts of a block scaled so.
+TEST(DxfReader, InsertsScaledToNothingAreNotKept)
+{
+    TempDir dir;
+    const std::pair<DxfGroups, size_t> cases[] = {
+        {{{41, "0"}}, 0u},
+        {{{42, "-0.0"}}, 0u},
+        {{{41, "nan"}, {42, "2"}}, 0u},
+        {{{41, "-1"}, {42, "1e-300"}}, 1u},
+    };
+    for (const auto& [scale, kept] : cases) {
+        SCOPED_TRACE(DxfText(scale));
+        DxfGroups insert{{0, "INSERT"}, {2, "PART"}, {10, "1"}, {20, "1"}};
+        insert.insert(insert.end(), scale.begin(), scale.end());
+        DxfGroups part{{0, "BLOCK"}, {2, "PART"}, {10, "0"},    {20, "0"},
+                       {0, "LINE"},  {11, "1"},   {0, "ENDBLK"}};
+        DxfGroups outer{{0, "BLOCK"}, {2, "OUTER"}, {10, "0"}, {20, "0"}};
+        outer.insert(outer.end(), insert.begin(), insert.end());
+        outer.push_back({0, "ENDBLK"});
+        part.insert(part.end(), outer.begin(), outer.end());
+        DxfStorePtr s =
+            LoadDxfText(dir, DxfText(Join({DxfSection("BLOCKS", part), DxfSection("ENTITIES", insert)})));
+        ASSERT_EQ(s->blocks.size(), 2u);
+        EXPECT_EQ(s->entities.Count(), kept);
+        EXPECT_EQ(s->blocks[1].stream.Count(), kept);
+    }
+}
+
 TEST(DxfReader, BlocksAndTheEntitiesOfRefusedOnes)
 {
     TempDir dir;
