@@ -212,6 +212,35 @@ TEST_F(Blocks, ATreeOfInsertsIsCutByItsWorkReportedOnceAndNotBuiltAgain)
     EXPECT_EQ(top->GetBlockInstanceList()->GetAt(0), first);
 }
 
+// The curves of an instance are drawn by chords within half a pixel, as
+// those outside blocks are: at the distance tolerance each of these rings
+// took a million points.
+TEST_F(Blocks, AnInstanceIsDrawnAtTheViewsResolution)
+{
+    CBlockDefinition& rings = Define("Rings");
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(rings.content->AddNew()->SetCircle(0, 0, 1e6 + i));
+    CElement* top = Insert(drawing, rings, 0, 0);
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CViewTransform view;
+    view.FitRect(RECT{0, 0, 200, 200}, CDoubleRect(-1.2e6, 1.2e6, 1.2e6, -1.2e6), true, 0);
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    const auto start = std::chrono::steady_clock::now();
+    canvas.BeginDraw();
+    top->DrawBlockInsert(canvas);
+    canvas.EndDraw();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    painter.end();
+    int inked = 0;
+    for (int x = 0; x < 200; ++x)
+        inked += image.pixel(x, 100) != qRgb(255, 255, 255);
+    EXPECT_GE(inked, 2) << "the rings cross the middle row twice";
+}
+
 TEST_F(Blocks, NestedByBlockValuesComeFromTheInsertAbove)
 {
     CBlockDefinition& inner = Define("Inner");
