@@ -122,9 +122,7 @@ TEST(ExportWizard, TheSampleSheetingPiecesAreDrawn)
 {
     WizardFolders folders;
     MessageRecorder messages;
-    std::filesystem::copy(TF_SAMPLE_PROJECT,
-                          std::filesystem::path(folders.projects.folder()) / "SampleFuselage",
-                          std::filesystem::copy_options::recursive);
+    folders.AddSample();
     CProgetto project("SampleFuselage");
     ASSERT_EQ(project.PrepareForOutput(), 1);
     std::vector<HandedOver> handed;

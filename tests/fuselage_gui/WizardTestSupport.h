@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct WizardFolders {
         g_strTempProjectFolder = savedTemp;
         g_strUserDataFolder = savedUser;
     }
+#ifdef TF_SAMPLE_PROJECT
+    // The shipped sample among the projects, under the name it ships with.
+    void AddSample() const
+    {
+        std::filesystem::copy(TF_SAMPLE_PROJECT, std::filesystem::path(projects.folder()) / "SampleFuselage",
+                              std::filesystem::copy_options::recursive);
+    }
+#endif
 };
 
 // A left-button event (or a plain move) at the pixel of the widget.

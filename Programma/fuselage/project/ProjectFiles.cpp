@@ -33,7 +33,9 @@ std::vector<std::string> ListPlainFiles(const std::string& folder, std::error_co
 bool CopyFileReplacing(const std::string& source, const std::string& target, uint64_t maxBytes,
                        CFileException* error)
 {
-    // In pieces: a file of gigabytes is copied in the memory of one piece.
+    // In pieces: a file of gigabytes is copied in the memory of one piece, a
+    // small file in a piece of its own size (a project opens with a few
+    // copies, and a megabyte set up for each was most of the work).
     CFile in;
     if (!in.Open(source, CFile::modeRead, error))
         return false;
@@ -43,7 +45,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, uin
             throw CFileException(CFileException::fileTooLarge, source, EFBIG);
         if (!out.Open(target, CFile::modeWrite, error))
             return false;
-        std::vector<char> piece(1 << 20);
+        std::vector<char> piece(size_t(std::clamp<uint64_t>(in.GetLength(), 4096, 1 << 20)));
         uint64_t copied = 0;
         while (const uint32_t n = in.Read(piece.data(), uint32_t(piece.size()))) {
             copied += n;
