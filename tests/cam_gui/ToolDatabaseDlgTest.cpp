@@ -5,6 +5,7 @@
 #include "cam/gui/ToolDatabaseDlg.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "ui/controls/Labels.h"
 #include "ui/list/TreeCtrlEx.h"
 
 #include <QLabel>
@@ -211,6 +212,27 @@ TEST_F(ToolDatabaseDialog, PanelShowsTheToolInItsUnits)
     EXPECT_EQ(Item<QLabel>(&dialog, 1016)->text(), "0.7874 inch/sec");
     Select(dialog, Find(dialog, {"Mills", "Flat 6"}));
     EXPECT_EQ(Item<QLabel>(&dialog, 1052)->text(), "6.00 mm");
+}
+
+// A tool's name in the panel's large heading wraps to a second line in full.
+TEST_F(ToolDatabaseDialog, PanelHeadingShowsALongNameWhole)
+{
+    CToolList list;
+    CTool* tool = list.AddNew();
+    tool->m_strDescription = "Bull-nose end mill 6 mm R1";
+    tool->m_nType = TOOL_SLOT_DRILL;
+    tool->m_dDiameter = 6;
+    ASSERT_TRUE(list.SaveToFile(DefaultFile()));
+    ScriptedDatabaseDlg dialog;
+    dialog.show();
+    Select(dialog, Find(dialog, {"Bull-nose end mill 6 mm R1"}));
+    auto* heading = Item<CFontStatic>(&dialog, CToolDatabaseDlg::IDC_TITLE);
+    ASSERT_EQ(heading->text(), "Bull-nose end mill 6 mm R1");
+    const QRect needed = QFontMetrics(heading->MakeFont())
+                             .boundingRect(QRect(0, 0, heading->width(), 1000),
+                                           int(heading->TextAlignment()) | Qt::TextWordWrap, heading->text());
+    EXPECT_LE(needed.width(), heading->width());
+    EXPECT_LE(needed.height(), heading->height());
 }
 
 // A database that did not read is never written over; a Browse to a file

@@ -98,8 +98,9 @@ CToolDatabaseDlg::CToolDatabaseDlg(QWidget* parent) : CContextDialog(IDD, parent
     }
     m_picture = PlaceCamControl<CCamPicture>(this, IDC_PICTURE, {284, 40, 124, 48});
     const int titles[4] = {IDC_TITLE, IDC_NOTES_TITLE, IDC_TYPE_TITLE, IDC_DEFAULTS_TITLE};
+    // The name's heading has room for a second line down to the picture.
     const QRect places[4] = {
-        {284, 13, 124, 14}, {284, 186, 124, 10}, {284, 90, 124, 10}, {284, 102, 124, 10}};
+        {284, 12, 124, 28}, {284, 186, 124, 10}, {284, 90, 124, 10}, {284, 102, 124, 10}};
     for (int i = 0; i < 4; ++i) {
         m_titles[i] = PlaceCamControl<CFontStatic>(this, titles[i], places[i]);
         m_titles[i]->setText(DialogText(IDD, unsigned(titles[i])));
