@@ -6,6 +6,7 @@
 #include "app/RasterFileTypes.h"
 #include "app/TavroFoamApp.h"
 #include "core/FileChoiceService.h"
+#include "core/FileException.h"
 #include "core/MessageService.h"
 #include "core/Opzioni.h"
 #include "core/ProgramGlobals.h"
@@ -284,7 +285,10 @@ void CArchivioDlg::OnModifyProject()
     const std::string name = GetSelectedProjectName();
     if (name.empty())
         return;
+    // An unreadable project has said why; it is never opened for editing.
     CProgetto project(name);
+    if (project.IsUnreadable())
+        return;
     if (RunWizardFor(project, this))
         FillProjectList(project.m_strName);
 }
@@ -306,7 +310,11 @@ void CArchivioDlg::OnCloneProject()
     const std::string name = GetSelectedProjectName();
     if (name.empty())
         return;
-    FillProjectList(CloneProject(name));
+    CFileException error;
+    const std::string clone = CloneProject(name, &error);
+    if (clone.empty())
+        ReportFileException(error.m_strFileName, error);
+    FillProjectList(clone.empty() ? name : clone);
 }
 
 void CArchivioDlg::OnExportProject()
@@ -317,8 +325,14 @@ void CArchivioDlg::OnExportProject()
     std::string path = name + ".tvfp";
     if (!ChooseSaveFile(path, LoadString(kArchiveFilter), "tvfp"))
         return;
-    CWaitCursor wait;
-    PackProject(name, path);
+    CFileException error;
+    bool packed = false;
+    {
+        CWaitCursor wait;
+        packed = PackProject(name, path, &error);
+    }
+    if (!packed)
+        ReportFileException(error.m_strFileName, error);
 }
 
 void CArchivioDlg::OnImportProject()
@@ -334,12 +348,16 @@ void CArchivioDlg::OnImportProject()
 void CArchivioDlg::ImportProjectFile(const std::string& path)
 {
     std::string name;
+    CFileException error;
     {
         CWaitCursor wait;
-        name = UnpackProject(path);
+        name = UnpackProject(path, &error);
     }
-    if (name.empty())
+    if (name.empty()) {
+        if (error.m_cause != CFileException::none)
+            ReportFileException(error.m_strFileName, error);
         return;
+    }
     std::string text = LoadString(kImported);
     if (const size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, name);
@@ -358,6 +376,8 @@ void CArchivioDlg::WithPreparedProject(const std::function<void(CProgetto&)>& co
     if (name.empty())
         return;
     CProgetto project(name);
+    if (project.IsUnreadable())
+        return;
     {
         CWaitCursor wait;
         if (!project.PrepareForOutput())
@@ -416,6 +436,8 @@ void CArchivioDlg::RunSlotWizard(bool wing)
     if (name.empty())
         return;
     CProgetto project(name);
+    if (project.IsUnreadable())
+        return;
     if ((wing ? project.m_WingSlots.GetCount() : project.m_CanopySlots.GetCount()) == 0) {
         std::string text = LoadString(wing ? kNoWingSlots : kNoCanopySlots);
         if (const size_t at = text.find("%s"); at != std::string::npos)

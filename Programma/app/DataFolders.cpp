@@ -1,6 +1,7 @@
 #include "app/DataFolders.h"
 
 #include "app/ZipUnpack.h"
+#include "core/FileException.h"
 #include "core/FileNames.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
@@ -127,6 +128,12 @@ void InstallSampleProjects()
         std::error_code ec;
         if (fs::exists(folder, ec) || !fs::create_directory(folder, ec))
             continue;
-        UnpackArchive(source + entry, folder);
+        // Whole or not at all: a folder left in part would never be unpacked again.
+        CFileException refused;
+        if (UnpackArchive(source + entry, folder, {}, &refused) < 0 ||
+            refused.m_cause != CFileException::none) {
+            DeleteFilesMatching(folder, "*");
+            fs::remove(folder, ec);
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/SystemFunctions.h"
 #include "core/UnitsDialog.h"
 #include "drawing/gui/ComboBoxLayer.h"
+#include "drawing/styles/ColorTable.h"
 #include "ui/UnitsDialogWnd.h"
 #include "ui/bars/ControlStatusBar.h"
 #include "ui/bars/ToolBarEx.h"
@@ -130,17 +131,21 @@ void CreateFormatCombos(CToolBarEx* bar, int screenWidth)
     if (toolbarId != kFormatToolbar && toolbarId != kFormatCamToolbar)
         return;
     const bool narrow = screenWidth < 1024;
+    // Each combo at least as wide as its texts need in the toolbar's font.
     CComboBoxLayer* layers = toolbarId == kFormatToolbar ? new CComboBoxLayer : new CComboBoxLayerCam;
     ShapeDropDown(MakeOwnerDrawnCombo(layers), 400, 300);
-    bar->InsertControl(layers, narrow ? 200 : 250, ID_COMBO_LAYER);
-    auto* lineColor = MakeOwnerDrawnCombo(new CComboBoxSuper);
-    ShapeDropDown(lineColor, 0, 0);
-    bar->InsertControl(lineColor, narrow ? 100 : 120, ID_COMBO_LINE_COLOR);
+    layers->setFont(bar->font());
+    bar->InsertControl(layers, std::max(narrow ? 200 : 250, layers->FitToNames()), ID_COMBO_LAYER);
+    auto colorCombo = [bar](unsigned id, bool region, int width) {
+        auto* combo = MakeOwnerDrawnCombo(new CComboBoxSuper);
+        ShapeDropDown(combo, 0, 0);
+        combo->setFont(bar->font());
+        bar->InsertControl(combo, std::max(width, CColorTable::FitColorCombo(combo, region)), id);
+    };
+    colorCombo(ID_COMBO_LINE_COLOR, false, narrow ? 100 : 120);
     if (toolbarId != kFormatToolbar)
         return;
-    auto* fillColor = MakeOwnerDrawnCombo(new CComboBoxSuper);
-    ShapeDropDown(fillColor, 0, 0);
-    bar->InsertControl(fillColor, 120, ID_COMBO_FILL_COLOR);
+    colorCombo(ID_COMBO_FILL_COLOR, true, 120);
     auto* transparency = new QComboBox;
     transparency->setItemDelegate(new CFixedRowDelegate(transparency));
     ShapeDropDown(transparency, 450, 0);

@@ -39,7 +39,8 @@ enum : unsigned {
 // Puts the format toolbar's combos in place of their buttons: on 325 the
 // layer, line colour, fill colour and fill transparency combos, on 134 the
 // machining layer and line colour combos; nothing on other toolbars. Screens
-// narrower than 1024 pixels get the narrower layer and line colour combos.
+// narrower than 1024 pixels get the narrower layer and line colour combos,
+// unless their texts need more.
 void CreateFormatCombos(CToolBarEx* bar, int screenWidth);
 // The combo standing in for the command on the toolbar; null when the
 // frame has no such toolbar or the toolbar no such combo. The drawing and

@@ -18,6 +18,9 @@ constexpr int kNoFormers = 64467;
 // former, when it cannot be used.
 bool PrepareProject(CProgetto& project)
 {
+    // An unreadable project has said why.
+    if (project.IsUnreadable())
+        return false;
     {
         CWaitCursor wait;
         if (!project.PrepareForOutput())

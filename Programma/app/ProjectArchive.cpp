@@ -1,6 +1,7 @@
 #include "app/ProjectArchive.h"
 
 #include "app/ZipUnpack.h"
+#include "core/FileException.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/TextFile.h"
@@ -11,6 +12,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +68,7 @@ std::string NextCloneFolder(std::string folder, const std::function<bool(const s
     return folder;
 }
 
-std::string CloneProject(const std::string& name)
+std::string CloneProject(const std::string& name, CFileException* error)
 {
     std::string source = CProgetto::GetProjectFolder(name);
     source.pop_back();
@@ -74,10 +77,24 @@ std::string CloneProject(const std::string& name)
         return fs::exists(path, ec);
     });
     std::error_code ec;
-    if (!fs::create_directory(target, ec))
+    if (!fs::create_directory(target, ec)) {
+        if (error)
+            error->Set(CFileException::CauseFromErrno(ec.value()), target, ec.value());
         return {};
-    for (const std::string& file : ListPlainFiles(source))
-        CopyFileReplacing(source + "/" + file, target + "/" + file);
+    }
+    std::error_code listError;
+    const std::vector<std::string> files = ListPlainFiles(source, &listError);
+    bool copied = !listError;
+    if (listError && error)
+        error->Set(CFileException::CauseFromErrno(listError.value()), source, listError.value());
+    for (size_t i = 0; copied && i < files.size(); ++i)
+        copied = CopyFileReplacing(source + "/" + files[i], target + "/" + files[i], UINT64_MAX, error);
+    if (!copied) {
+        // A clone is whole or not there.
+        DeletePlainFiles(target + "/");
+        fs::remove(target, ec);
+        return {};
+    }
     return fs::path(target).filename().string();
 }
 
@@ -89,40 +106,60 @@ void DeleteProject(const std::string& name)
     fs::remove(folder, ec); // stays when something else is left in it
 }
 
-bool PackProject(const std::string& name, const std::string& archivePath)
+bool PackProject(const std::string& name, const std::string& archivePath, CFileException* error)
 {
     const std::string folder = CProgetto::GetProjectFolder(name);
     const std::string temporary = archivePath + ".tmp";
+    // The archive writer says only that it failed: errno says why.
+    const auto failed = [&](const std::string& path) {
+        const int err = errno;
+        if (error)
+            error->Set(err ? CFileException::CauseFromErrno(err) : CFileException::genericException, path,
+                       err);
+    };
+    errno = 0;
     zipFile zip = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
-    if (!zip)
+    if (!zip) {
+        failed(archivePath);
         return false;
+    }
     bool ok = true;
     for (const std::string& file : ListPlainFiles(folder)) {
         std::string bytes;
-        if (!ReadFileBytes(folder + file, bytes)) {
+        if (!ReadFileBytes(folder + file, bytes, error)) {
             ok = false;
             break;
         }
         zip_fileinfo info{};
+        errno = 0;
         ok = zipOpenNewFileInZip64(zip, file.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                    Z_DEFAULT_COMPRESSION, bytes.size() >= 0xffffffffu ? 1 : 0) == ZIP_OK &&
              zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())) == ZIP_OK &&
              zipCloseFileInZip(zip) == ZIP_OK;
-        if (!ok)
+        if (!ok) {
+            failed(archivePath);
             break;
+        }
     }
-    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
+    errno = 0;
+    if (zipClose(zip, nullptr) != ZIP_OK && ok) {
+        failed(archivePath);
+        ok = false;
+    }
     std::error_code ec;
     if (ok)
         fs::rename(temporary, archivePath, ec);
-    if (!ok || ec) {
-        fs::remove(temporary, ec);
-        return false;
+    if (ok && ec) {
+        if (error)
+            error->Set(CFileException::CauseFromErrno(ec.value()), archivePath, ec.value());
+        ok = false;
     }
-    return true;
+    if (!ok)
+        fs::remove(temporary, ec);
+    return ok;
 }
 
-std::string UnpackProject(const std::string& archivePath)
+std::string UnpackProject(const std::string& archivePath, CFileException* error)
 {
     std::string name = TrimBlanks(fs::path(archivePath).stem().string());
     if (name.empty())
@@ -130,10 +167,20 @@ std::string UnpackProject(const std::string& archivePath)
     std::string folder;
     CProgetto::MakeUniqueProjectName(name, folder);
     std::error_code ec;
-    if (!fs::create_directory(folder, ec))
+    if (!fs::create_directory(folder, ec)) {
+        if (error)
+            error->Set(CFileException::CauseFromErrno(ec.value()), folder, ec.value());
         return {};
-    if (UnpackArchive(archivePath, folder) < 0) {
+    }
+    CFileException refused;
+    const int files = UnpackArchive(archivePath, folder, {}, &refused);
+    if (files < 0 || refused.m_cause != CFileException::none) {
+        // A project is imported whole or not at all: one without its
+        // drawing would open with a new one.
+        DeletePlainFiles(folder);
         fs::remove(folder, ec);
+        if (error && files >= 0)
+            *error = refused;
         return {};
     }
     return name;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+class CFileException;
+
 // What the Projects management dialog does on the projects folder: the list
 // of projects, and deleting, cloning, packing and unpacking one.
 
@@ -21,14 +23,19 @@ std::vector<SProjectEntry> ListProjects();
 // until exists() says the path is free.
 std::string NextCloneFolder(std::string folder, const std::function<bool(const std::string&)>& exists);
 
-// The clone's name; empty when the folder could not be made.
-std::string CloneProject(const std::string& name);
+// The clone's name; empty, with *error naming the file or folder that
+// failed and why, when the folder could not be made or a file not copied
+// (no part of a clone is left then).
+std::string CloneProject(const std::string& name, CFileException* error = nullptr);
 // The project folder's plain files deleted and the folder removed when
 // that left it empty.
 void DeleteProject(const std::string& name);
 // A zip archive of the project folder's plain files under their names,
-// written through a temporary file: an old archive stays when this fails.
-bool PackProject(const std::string& name, const std::string& archivePath);
+// written through a temporary file: an old archive stays when this fails,
+// and *error names the file that failed and why.
+bool PackProject(const std::string& name, const std::string& archivePath, CFileException* error = nullptr);
 // The archive unpacked into a new project named after the file (made
-// unique); the project's name, empty when nothing could be unpacked.
-std::string UnpackProject(const std::string& archivePath);
+// unique); the project's name. Empty, and no folder left, when it is no
+// archive, or, with *error naming the file and why, when an entry could
+// not be unpacked.
+std::string UnpackProject(const std::string& archivePath, CFileException* error = nullptr);

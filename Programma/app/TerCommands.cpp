@@ -3,6 +3,8 @@
 #include "app/Ter.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileException.h"
+#include "core/MessageService.h"
 #include "core/RtfText.h"
 
 #include <QApplication>
@@ -110,7 +112,9 @@ void CTer::SaveAs()
     if (path.isEmpty())
         return;
     TakeText();
-    SaveFileAtomic(path.toStdString(), textHandle ? *textHandle : std::string());
+    CFileException error(CFileException::genericException, path.toStdString());
+    if (!SaveFileAtomic(path.toStdString(), textHandle ? *textHandle : std::string(), &error))
+        ReportFileException(path.toStdString(), error);
     textHandle.reset();
     textSize = 0;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class CFileException;
+
 // The name an archive entry is unpacked under: the stored name's last
 // component, or empty for a folder, an empty name, "." or "..". Both '/' and
 // '\' separate components, so no entry can leave the target folder.
@@ -20,6 +22,9 @@ struct SUnpackLimits {
 // existing file or link in the folder is never written over or through, and
 // a name met a second time is refused. An entry larger than the limits allow
 // leaves no file; unpacking stops once the archive's limit is reached. The
-// number of files written, or -1 when the archive cannot be opened.
-int UnpackArchive(const std::string& archivePath, const std::string& folder,
-                  const SUnpackLimits& limits = {});
+// number of files written, or -1 when the archive cannot be opened. *refused
+// gets the first entry the archive holds that was not unpacked (too large,
+// damaged, or its file not written) and why; a cause of none when there was
+// none. Names left out by the rules above are no refusal.
+int UnpackArchive(const std::string& archivePath, const std::string& folder, const SUnpackLimits& limits = {},
+                  CFileException* refused = nullptr);

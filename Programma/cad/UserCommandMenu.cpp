@@ -1,8 +1,12 @@
 #include "cad/UserCommandMenu.h"
 
 #include "cad/ScriptSource.h"
+#include "core/FileException.h"
 #include "core/FileNames.h"
+#include "core/IniDocument.h"
+#include "core/MessageService.h"
 #include "core/SettingsFile.h"
+#include "core/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +42,14 @@ void CUserCommandMenu::Load(const std::string& folder)
         if (isFolder || !MatchFileNamePattern(fileName, std::string("*") + kExtension))
             continue;
         const std::string path = JoinPath(folder, fileName);
+        // A registration that cannot be read says nothing about its script:
+        // it is reported and kept, not taken for one without a script.
+        std::string bytes;
+        CFileException unreadable;
+        if (!ReadFileBytes(path, bytes, &unreadable, CIniDocument::kMaxFileBytes)) {
+            ReportFileException(path, unreadable);
+            continue;
+        }
         CSettingsFile settings(path, 0);
         Command command;
         command.name = Upper(fileName.substr(0, fileName.size() - extensionLength));

@@ -196,7 +196,7 @@ std::vector<std::string> CrashSystemInfoLines(bool withLastError)
 {
     const int lastError = errno;
     std::vector<std::string> lines;
-    lines.push_back(std::string(kProductName) + " - " + kProductVersion);
+    lines.push_back(FormatC("%s - %s", kProductName, kProductVersion));
 
     struct utsname system {};
     if (::uname(&system) == 0)

@@ -24,6 +24,9 @@ public:
         lockViolation = 12,
         diskFull = 13,
         endOfFile = 14,
+        // Not one of the system's causes: a file larger than any of its kind,
+        // refused before it is read.
+        fileTooLarge = 15,
     };
 
     CFileException(int cause = none, std::string fileName = {}, int osError = 0);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kCauseFileTooLarge = 64960; // "File too large"
+
 class StderrMessageService : public IMessageService
 {
 public:
@@ -59,10 +61,9 @@ int AfxMessageBox(int stringId, unsigned type, int helpId)
     return AfxMessageBox(LoadString(stringId), type, helpId == -1 ? stringId : helpId);
 }
 
-std::string FileExceptionMessage(const std::string& path, const CFileException& error)
+std::string FileExceptionCause(const CFileException& error)
 {
-    std::string text = FormatC(LoadString(61456).c_str(), path.c_str());
-    int cause = error.m_cause;
+    const int cause = error.m_cause;
     int id = 0;
     if (cause == CFileException::genericException)
         id = 62457;
@@ -70,9 +71,14 @@ std::string FileExceptionMessage(const std::string& path, const CFileException& 
         id = 62458;
     else if (cause >= CFileException::fileNotFound && cause <= CFileException::endOfFile)
         id = 61458 + (cause - CFileException::fileNotFound);
-    if (id)
-        text += LoadString(id);
-    return text;
+    else if (cause == CFileException::fileTooLarge)
+        id = kCauseFileTooLarge;
+    return id ? LoadString(id) : std::string();
+}
+
+std::string FileExceptionMessage(const std::string& path, const CFileException& error)
+{
+    return FormatC(LoadString(61456).c_str(), path.c_str()) + FileExceptionCause(error);
 }
 
 void ReportFileException(const std::string& path, const CFileException& error)

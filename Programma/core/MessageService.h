@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CFileException;
 
@@ -52,5 +53,30 @@ int AfxMessageBox(int stringId, unsigned type = MB_OK, int helpId = -1);
 
 // The text of the file-error report: "Failure on <path>\n" and the cause's text.
 std::string FileExceptionMessage(const std::string& path, const CFileException& error);
+// The cause's text alone; empty for a cause without one.
+std::string FileExceptionCause(const CFileException& error);
 // Shows it as a warning.
 void ReportFileException(const std::string& path, const CFileException& error);
+
+// While it lives, message boxes are kept rather than shown, each answered
+// with its default button: for a caller that tells the user in a message of
+// its own, or not at all.
+class CCollectedMessages : public IMessageService
+{
+public:
+    CCollectedMessages() : m_previous(SetMessageService(this)) {}
+    ~CCollectedMessages() override { SetMessageService(m_previous); }
+    CCollectedMessages(const CCollectedMessages&) = delete;
+    CCollectedMessages& operator=(const CCollectedMessages&) = delete;
+
+    int ShowMessage(const std::string& text, unsigned type, int) override
+    {
+        texts.push_back(text);
+        return DefaultMessageAnswer(type);
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    IMessageService* m_previous;
+};

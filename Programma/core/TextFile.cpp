@@ -28,7 +28,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* 
                 return false;
             bytes.clear();
             if (error)
-                error->Set(CFileException::accessDenied, path, EFBIG);
+                error->Set(CFileException::fileTooLarge, path, EFBIG);
             return true;
         };
         if (tooLarge(file.GetLength()))

@@ -9,7 +9,7 @@
 
 // Reads a whole file. False with *error filled when it cannot be read, is
 // no regular file (a device or pipe could give bytes without end) or holds
-// more than maxBytes (accessDenied: refused before it is read).
+// more than maxBytes (fileTooLarge: refused before it is read).
 bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* error = nullptr,
                    uint64_t maxBytes = UINT64_MAX);
 

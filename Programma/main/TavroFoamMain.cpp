@@ -1,6 +1,7 @@
 #include "app/ArchivioDlg.h"
 #include "app/MainFrame.h"
 #include "app/TavroFoamApp.h"
+#include "core/FileSizeSignal.h"
 #include "hotwire/gui/CutSettingsDialogs.h"
 #include "main/TavroFoamWindows.h"
 #include "preview3d/gui/PreviewDlg.h"
@@ -15,6 +16,8 @@
 
 int main(int argc, char** argv)
 {
+    // A save past the file-size limit fails and says so; the program goes on.
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // Settings (toolbar layouts, window positions) under the company's key.
     QCoreApplication::setOrganizationName(QStringLiteral("MarlekTeam software"));

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,13 +31,16 @@ int MulDivRound(int a, int b, int c)
 }
 
 // The width the control's text needs; 0 for a control without one or whose
-// text wraps. A combo box needs its longest item, a list all its columns.
+// text wraps. A combo box needs its longest item, a list all its columns or
+// its widest row.
 int TextWidthNeeded(const QWidget* control)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->count() ? combo->sizeHint().width() : 0;
     if (const auto* list = qobject_cast<const QTreeView*>(control))
         return ColumnsWidthNeeded(list);
+    if (const auto* list = qobject_cast<const QListView*>(control))
+        return ItemsWidthNeeded(list);
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
             return 0;

@@ -36,7 +36,7 @@ private:
 // Widens the controls placed in the container (not those of a layout) whose
 // text needs more room than the template gave them with this platform's
 // fonts: labels, check boxes, radio buttons, push buttons, combo boxes (their
-// longest item) and lists (all their columns). Room is made
+// longest item) and lists (all their columns, or their widest row). Room is made
 // as if a strip were inserted right of each such control: everything that
 // starts right of it moves over, everything that spans it or shares its
 // column widens, and the container grows, so rows and columns stay lined

@@ -1,6 +1,7 @@
 #include "threeaxis/PevraMain.h"
 
 #include "common/gui/SimStartup.h"
+#include "core/FileSizeSignal.h"
 #include "core/StringTableEntry.h"
 #include "threeaxis/PevraFrame.h"
 
@@ -10,6 +11,7 @@ extern const TfStringEntry g_pevraStringEntries[];
 
 int PevraMain(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     PrepareSimulatorGraphics();
     QApplication app(argc, argv);
     InitSimulator(kPevraInfo, g_pevraStringEntries);

@@ -1,9 +1,11 @@
 #include "app/ArchivioDlg.h"
 #include "app/ProjectArchive.h"
 #include "app/ZipUnpack.h"
+#include "common/FileSizeLimit.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/FileChoiceService.h"
+#include "core/IniDocument.h"
 #include "core/ProgramGlobals.h"
 #include "core/TextFile.h"
 #include "drawing/files/CadDrawing.h"
@@ -318,4 +320,80 @@ TEST_F(ArchivioDlgTest, CuttingButtonsReachTheBlockListAndRefuseMissingSlots)
     ASSERT_TRUE(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS)->isEnabled());
     qobject_cast<QPushButton*>(GetDlgItem(&dialog, CArchivioDlg::IDC_CUT_BLOCKS))->click();
     EXPECT_EQ(rows, 5);
+}
+
+// A project whose settings cannot be read is listed, but no command opens
+// it: each says why, once, and nothing else happens; its folder stays as it
+// was.
+TEST_F(ArchivioDlgTest, AnUnreadableProjectIsNeverOpened)
+{
+    const std::string settings = g_strProjectsFolder + "G/Settings.ini";
+    fs::resize_file(settings, CIniDocument::kMaxFileBytes + 1);
+    const auto written = fs::last_write_time(settings);
+    const std::string drawing = ReadAll(g_strProjectsFolder + "G/MainDraw.mk1");
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    dialog.SelectProject("G");
+    MessageRecorder messages;
+    int windows = 0;
+    for (int id : {CArchivioDlg::IDC_MODIFY, CArchivioDlg::IDC_VIEW3D_EXTERNAL, CArchivioDlg::IDC_CUT_BLOCKS,
+                   CArchivioDlg::IDC_CUT_WING_SLOT, CArchivioDlg::IDC_DRAW_PARTS, CArchivioDlg::IDC_CUT_PARTS,
+                   CArchivioDlg::IDC_REPORT}) {
+        messages.messages.clear();
+        QTimer::singleShot(0, [&windows] {
+            if (QWidget* window = QApplication::activeModalWidget()) {
+                ++windows;
+                window->close();
+            }
+        });
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, id))->click();
+        QApplication::processEvents();
+        ASSERT_EQ(messages.messages.size(), 1u) << id;
+        EXPECT_EQ(messages.messages[0].text.rfind("The Project 'G' cannot be opened", 0), 0u) << id;
+        EXPECT_NE(messages.messages[0].text.find("cannot be opened:\n" + settings + "\nFile too large"),
+                  std::string::npos)
+            << messages.messages[0].text;
+    }
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(fs::file_size(settings), CIniDocument::kMaxFileBytes + 1);
+    EXPECT_EQ(fs::last_write_time(settings), written);
+    EXPECT_EQ(ReadAll(g_strProjectsFolder + "G/MainDraw.mk1"), drawing);
+}
+
+// A copy, an export or an import that cannot be written says which file
+// failed and why, and leaves nothing of itself behind.
+TEST_F(ArchivioDlgTest, CopiesExportsAndImportsThatFailSayWhyAndLeaveNothing)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    const std::string archive = m_root.file("G.tvfp");
+    {
+        SaveChoice choice(archive);
+        dialog.OnExportProject();
+    }
+    ASSERT_TRUE(fs::exists(archive));
+    const std::string packed = ReadAll(archive);
+    dialog.SelectProject("G");
+    MessageRecorder messages;
+    {
+        FileSizeLimit full(100);
+        dialog.OnCloneProject();
+        SaveChoice choice(archive);
+        dialog.OnExportProject();
+        dialog.ImportProjectFile(archive);
+    }
+    ASSERT_EQ(messages.messages.size(), 3u);
+    const std::string copied = g_strProjectsFolder + "G~1/";
+    EXPECT_EQ(messages.messages[0].text.rfind("Failure on " + copied, 0), 0u) << messages.messages[0].text;
+    EXPECT_EQ(messages.messages[1].text, "Failure on " + archive + "\nDisk full");
+    EXPECT_EQ(messages.messages[2].text.rfind("Failure on " + g_strProjectsFolder + "G_1/", 0), 0u)
+        << messages.messages[2].text;
+    for (const auto& message : messages.messages)
+        EXPECT_EQ(message.text.substr(message.text.size() - 9), "Disk full") << message.text;
+    EXPECT_FALSE(fs::exists(copied));
+    EXPECT_FALSE(fs::exists(g_strProjectsFolder + "G_1"));
+    EXPECT_EQ(ReadAll(archive), packed);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root.path()), {}), 5) << "no temporary left";
+    EXPECT_EQ(Names(dialog), (std::vector<std::string>{"G", "Zeppelin"}));
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "G");
 }

@@ -149,7 +149,8 @@ TEST_F(MainFrameTest, FormatToolbarsHostTheirCombos)
     EXPECT_EQ(GetFormatCombo(&frame, 134, ID_COMBO_FILL_COLOR), nullptr);
     EXPECT_EQ(GetFormatCombo(&frame, 278, ID_COMBO_LAYER), nullptr);
 
-    // The widths follow the screen: one bar of each kind laid out twice.
+    // The widths follow the screen, widened where the texts need it: one bar
+    // of each kind laid out twice.
     for (const int screenWidth : {1280, 800})
         for (const Case& c : cases) {
             CToolBarEx bar;
@@ -157,8 +158,11 @@ TEST_F(MainFrameTest, FormatToolbarsHostTheirCombos)
             CreateFormatCombos(&bar, screenWidth);
             const QWidget* combo = bar.GetControl(c.command);
             ASSERT_NE(combo, nullptr);
-            EXPECT_EQ(combo->width(), screenWidth < 1024 ? c.narrow : c.wide)
-                << c.command << " " << screenWidth;
+            if (c.runtimeClass)
+                EXPECT_GE(combo->width(), screenWidth < 1024 ? c.narrow : c.wide)
+                    << c.command << " " << screenWidth;
+            else
+                EXPECT_EQ(combo->width(), c.wide) << c.command << " " << screenWidth;
         }
 }
 

@@ -1,6 +1,8 @@
 #include "app/RtfEditorDlg.h"
 #include "app/RtfTextDocument.h"
+#include "common/FilePermissionsEnforced.h"
 #include "common/MessageRecorder.h"
+#include "common/TempDir.h"
 #include "core/FileException.h"
 #include "core/MemFile.h"
 #include "ui/ControlId.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -17,6 +20,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -243,6 +249,35 @@ TEST(RtfEditor, SaveAsKeepsTheModifiedState)
     });
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(editor.accepted, 0);
+}
+
+// A copy that cannot be written says which file and why.
+TEST(RtfEditor, ASaveAsThatCannotBeWrittenSaysWhy)
+{
+    TempDir dir;
+    const std::string path = dir.file("text.rtf");
+    chmod(dir.path().c_str(), 0555);
+    MessageRecorder messages;
+    messages.answers = {IDOK, IDNO};
+    CRtfEditorDlg editor;
+    {
+        FilePermissionsEnforced permissions;
+        RunEditor(editor, [&] {
+            editor.GetTer()->insertPlainText(QStringLiteral("typed"));
+            QTimer::singleShot(0, [&] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    dialog->selectFile(QString::fromStdString(path));
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+            });
+            editor.OnMenuCommand(57604);
+            editor.close();
+        });
+    }
+    chmod(dir.path().c_str(), 0755);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages[0].text, "Failure on " + path + "\nAccess denied");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(RtfEditor, AltWithAKeyTypesNothingOverTheSelection)

@@ -1,4 +1,5 @@
 #include "app/DataFolders.h"
+#include "common/FileSizeLimit.h"
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
 #include "fuselage/parts/WingSlot.h"
@@ -60,4 +61,19 @@ TEST_F(SampleProject, UnpacksWithItsPicturesAndComputesEveryPage)
         EXPECT_EQ(project.PrepareForOutput(), 1);
         EXPECT_EQ(project.m_OrdinateWork.GetCount(), 20);
     }
+}
+
+// A sample that cannot be unpacked whole (a full disk) leaves no folder:
+// one left in part would never be unpacked again, and would open without
+// its drawing.
+TEST_F(SampleProject, UnpacksWholeOrNotAtAll)
+{
+    {
+        FileSizeLimit full(100000);
+        InstallSampleProjects();
+    }
+    EXPECT_FALSE(fs::exists(g_strProjectsFolder + "SampleFuselage"));
+    InstallSampleProjects();
+    EXPECT_TRUE(fs::exists(g_strProjectsFolder + "SampleFuselage/MainDraw.mk1"));
+    EXPECT_TRUE(fs::exists(g_strProjectsFolder + "SampleFuselage/Settings.ini"));
 }

@@ -1,12 +1,16 @@
 #include "cad/UserCommandMenu.h"
 #include "cad/ScriptSource.h"
+#include "common/FilePermissionsEnforced.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "core/IniDocument.h"
 #include "core/KeyCommandTable.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +94,34 @@ TEST(UserCommandMenu, AnUnreadableScriptKeepsItsRegistration)
     EXPECT_TRUE(std::filesystem::exists(folder + "locked.ucm"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text.rfind("Failure on ", 0), 0u);
+}
+
+// A registration that cannot be read itself (past the size of any
+// settings file, or locked) is reported and stays on disk.
+TEST(UserCommandMenu, AnUnreadableRegistrationIsReportedAndKept)
+{
+    TempDir dir;
+    const std::string folder = dir.folder();
+    const std::string script = dir.file("s.js");
+    WriteAll(script, "function Main(a) {\n}\n");
+    WriteUcm(folder + "big.ucm", script, "Main", 1);
+    std::filesystem::resize_file(folder + "big.ucm", CIniDocument::kMaxFileBytes + 1);
+    WriteUcm(folder + "locked.ucm", script, "Main", 1);
+    ::chmod((folder + "locked.ucm").c_str(), 0);
+    MessageRecorder messages;
+    {
+        FilePermissionsEnforced permissions;
+        CUserCommandMenu::Load(folder);
+    }
+    EXPECT_EQ(CUserCommandMenu::GetCount(), 0);
+    EXPECT_EQ(std::filesystem::file_size(folder + "big.ucm"), CIniDocument::kMaxFileBytes + 1);
+    EXPECT_TRUE(std::filesystem::exists(folder + "locked.ucm"));
+    // In the folder's order, which the system chooses.
+    std::set<std::string> texts;
+    for (const auto& message : messages.messages)
+        texts.insert(message.text);
+    EXPECT_EQ(texts, (std::set<std::string>{"Failure on " + folder + "big.ucm\nFile too large",
+                                            "Failure on " + folder + "locked.ucm\nAccess denied"}));
 }
 
 // The key table keeps a binding to a user command only while the command

@@ -1,9 +1,18 @@
 #include "CadCommandFixture.h"
+#include "common/ComboFaceFit.h"
 
 #include "app/MainFrame.h"
 #include "cad/gui/ViewCadFormat.h"
 #include "drawing/gui/ComboBoxLayer.h"
+#include "drawing/gui/SelectColorDlg.h"
 #include "ui/controls/ComboBoxSuper.h"
+
+#include "ui/ControlId.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -45,6 +54,21 @@ protected:
         emit combo->activated(item);
     }
 
+    // The value of the item the combo shows; none: kFormatVaries.
+    int Shown(unsigned id) const
+    {
+        CComboBoxSuper* combo = Combo(id);
+        return combo && combo->currentIndex() >= 0 ? combo->GetItemValue(combo->currentIndex())
+                                                   : kFormatVaries;
+    }
+
+    void Paint()
+    {
+        QImage window(view->viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&window);
+        view->PaintWindow(painter);
+    }
+
     CElement* Line(int color, int layer = 0)
     {
         CElement* e = AddLine(*drawing, 0, 0, 10, 10);
@@ -69,7 +93,7 @@ TEST_F(FormatCombosTest, ChoicesSetTheCurrentValueOrChangeTheSelectionInOneStep)
 
     // Nothing selected: the current colour, no undo step.
     Choose(ID_COMBO_LINE_COLOR, 3);
-    EXPECT_EQ(view->m_canvas.currentColorIndex, 3);
+    EXPECT_EQ(view->m_nCurrentColor, 3);
     EXPECT_FALSE(drawing->m_undo.CanUndo());
 
     // Two selected lines of colours 1 and 2 show no colour; 5 changes both
@@ -83,7 +107,7 @@ TEST_F(FormatCombosTest, ChoicesSetTheCurrentValueOrChangeTheSelectionInOneStep)
     Choose(ID_COMBO_LINE_COLOR, 5);
     EXPECT_EQ(first->GetColor(), 5);
     EXPECT_EQ(second->GetColor(), 5);
-    EXPECT_EQ(view->m_canvas.currentColorIndex, 3);
+    EXPECT_EQ(view->m_nCurrentColor, 3);
     ASSERT_TRUE(drawing->m_undo.CanUndo());
     EXPECT_EQ(drawing->m_undo.GetUndoCaption(), "Modifying Color in 2 objects");
     drawing->Undo();
@@ -147,6 +171,62 @@ TEST_F(FormatCombosTest, FillChoicesChangeRegionsAndLeaveLines)
     // With only lines selected the choice becomes the current fill colour.
     region->SetSelected(false, 0);
     Choose(ID_COMBO_FILL_COLOR, 3);
-    EXPECT_EQ(view->m_cmd.currentFillColor, 3);
+    EXPECT_EQ(view->m_nCurrentFillColor, 3);
     EXPECT_EQ(region->GetRegionFillColor(), 1);
+}
+
+// The current colours are the view's own: a paint or a command leaves them,
+// the combos show them from the start, and the chooser opens on them.
+TEST_F(FormatCombosTest, TheCurrentColoursLastAndTheChooserOpensOnThem)
+{
+    // The chooser answered from the test; what its edit showed on opening.
+    std::vector<std::string> opened;
+    std::string answer;
+    view->m_dialogRunner = [&](QDialog& dialog) {
+        dialog.show();
+        auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CSelectColorDlg::IDC_EDIT));
+        if (!edit)
+            return int(IDCANCEL);
+        opened.push_back(edit->text().toStdString());
+        if (answer.empty())
+            return int(IDCANCEL);
+        edit->setText(QString::fromStdString(answer));
+        QTest::mouseClick(GetDlgItem(&dialog, IDOK), Qt::LeftButton);
+        return dialog.result();
+    };
+    EXPECT_EQ(Shown(ID_COMBO_LINE_COLOR), -1) << "ByLayer";
+    EXPECT_EQ(Shown(ID_COMBO_FILL_COLOR), -1) << "ByBoundary";
+    Choose(ID_COMBO_FILL_COLOR, -4);
+
+    Choose(ID_COMBO_LINE_COLOR, 1);
+    Choose(ID_COMBO_FILL_COLOR, 3);
+    Paint();
+    ASSERT_TRUE(view->ParseCommand("REGEN", false));
+    Paint();
+    EXPECT_EQ(Shown(ID_COMBO_LINE_COLOR), 1);
+    EXPECT_EQ(Shown(ID_COMBO_FILL_COLOR), 3);
+
+    // COLOR and the fill combo's "more Colors....": each chooser starts on
+    // its own current value, and its choice becomes that value.
+    ASSERT_TRUE(view->ParseCommand("COLOR", false));
+    Choose(ID_COMBO_FILL_COLOR, -4);
+    EXPECT_EQ(opened, (std::vector<std::string>{"ByBoundary", "1", "3"}));
+    answer = "140";
+    Choose(ID_COMBO_FILL_COLOR, -4);
+    EXPECT_EQ(Shown(ID_COMBO_FILL_COLOR), 140) << "listed once chosen";
+    ASSERT_TRUE(view->ParseCommand("REGEN", false));
+    EXPECT_EQ(Shown(ID_COMBO_FILL_COLOR), 140);
+    EXPECT_EQ(Shown(ID_COMBO_LINE_COLOR), 1);
+}
+
+// The combos show every item whole, the by-codes and the chooser's item too.
+TEST_F(FormatCombosTest, TheCombosShowTheirItemsWhole)
+{
+    format->UpdateAll();
+    for (unsigned id : {ID_COMBO_LAYER, ID_COMBO_LINE_COLOR, ID_COMBO_FILL_COLOR}) {
+        CComboBoxSuper* combo = Combo(id);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_GE(combo->count(), 2);
+        EXPECT_EQ(ItemsCutOnFace(*combo), std::vector<std::string>()) << id;
+    }
 }

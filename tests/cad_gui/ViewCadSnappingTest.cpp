@@ -375,3 +375,51 @@ TEST_F(CadSnapping, EverySnapKindOfCirclesArcsAndPointsPullsTheCursorOntoItsPoin
 }
 
 } // namespace
+
+namespace {
+
+// A small circle's centre is caught from anywhere within the capture
+// distance while the circle's curve lies within the aperture: on every tick,
+// though a long line passes within the aperture (its middle is a farther
+// centre) and the drawing is large enough for one sweep of the search to
+// take two slices.
+TEST_F(CadSnapping, TheCentreOfASmallCircleIsCaughtNearIt)
+{
+    int64_t now = 1000;
+    CViewCadSnaps::SetClock([&] { return now; });
+    // 0.3 mm a pixel.
+    const QSize size = view->viewport()->size();
+    view->ZoomToWindow(
+        CDoubleRect(-0.15 * size.width(), 0.15 * size.height(), 0.15 * size.width(), -0.15 * size.height()),
+        true);
+    curves->AddNew()->SetCircle(0, 0, 0.5);
+    for (int i = 0; i < 600; ++i)
+        AddLine(*drawing, 20 + 0.1 * i, 20, 20 + 0.1 * i, 30);
+    AddLine(*drawing, -100, -2, 60, -2);
+    // Each render collects the elements in view once.
+    Render();
+    Render();
+    EXPECT_EQ(view->m_snaps.GetHolder().GetCount(), 602);
+    view->m_snap.m_bObjectSnap = 1;
+    view->m_snap.m_nObjectSnapKinds = 0x4;
+    view->m_bWantsPoint = 1;
+    view->m_nPointPhase = 1;
+    const QPoint centre = view->WorldToClient(0, 0);
+    for (const QPoint offset : {QPoint(1, 1), QPoint(2, -1), QPoint(-2, -2), QPoint(0, 0)}) {
+        CPointListPoint p;
+        view->ClientToWorld(centre.x() + offset.x(), centre.y() + offset.y(), &p.x, &p.y);
+        for (int tick = 0; tick < 4; ++tick, now += 100) {
+            SCOPED_TRACE(std::to_string(offset.x()) + "," + std::to_string(offset.y()) + " tick " +
+                         std::to_string(tick));
+            view->CursorPoint() = pointer = p;
+            view->SearchForOSnap();
+            const CPointListPoint snapped = Snap(p.x, p.y);
+            EXPECT_NEAR(snapped.x, 0.0, 1e-9);
+            EXPECT_NEAR(snapped.y, 0.0, 1e-9);
+            EXPECT_EQ(view->m_nLastSnapType, 0x4);
+        }
+    }
+    CViewCadSnaps::SetClock({});
+}
+
+} // namespace

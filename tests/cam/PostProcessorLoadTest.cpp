@@ -1,5 +1,6 @@
 #include "PostFixture.h"
 
+#include "cam/records/Tool.h"
 #include "cam/window/ToolpathOutput.h"
 #include "common/LargeFiles.h"
 #include "core/FileNames.h"
@@ -7,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -132,32 +134,46 @@ TEST_F(Load, UnitsSetTheUnitFactor)
 
 TEST_F(Load, MissingRequiredKeywordIsReportedAndTheRestStillFilledIn)
 {
+    const std::string path = dir.file("machine.con");
+    const auto missing = [&](const char* keyword) {
+        return std::string("Missing '") + keyword + "' command in file '" + path + "'";
+    };
+    const auto notAnExtension = [&](const char* value) {
+        return std::string("The FILE_EXTENSION '") + value + "' in file '" + path +
+               "' is not a valid file extension: use letters and digits only";
+    };
     const struct {
         const char* text;
-        const char* missing;
+        std::string message;
     } cases[] = {
-        {"FILE_EXTENSION=nc\nFEED_RATE_MOVE=G1\n", "DESCRIPTION"},
-        {"DESCRIPTION=d\nFILE_EXTENSION=\"\"\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
+        {"FILE_EXTENSION=nc\nFEED_RATE_MOVE=G1\n", missing("DESCRIPTION")},
+        {"DESCRIPTION=d\nFILE_EXTENSION=\"\"\nFEED_RATE_MOVE=G1\n", missing("FILE_EXTENSION")},
         // Not an extension: the output file would leave its folder.
-        {"DESCRIPTION=d\nFILE_EXTENSION=tap/../../x\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
-        {"DESCRIPTION=d\nFILE_EXTENSION=/etc/cron.d/x\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
-        {"DESCRIPTION=d\nFILE_EXTENSION=nc\nFILE_EXTENSION=..\nFEED_RATE_MOVE=G1\n", "FILE_EXTENSION"},
-        {"DESCRIPTION=d\nFILE_EXTENSION=nc\nFEED_RATE_MOVE\n", "FEED_RATE_MOVE"},
+        {"DESCRIPTION=d\nFILE_EXTENSION=tap/../../x\nFEED_RATE_MOVE=G1\n", notAnExtension("tap/../../x")},
+        {"DESCRIPTION=d\nFILE_EXTENSION=/etc/cron.d/x\nFEED_RATE_MOVE=G1\n", notAnExtension("/etc/cron.d/x")},
+        {"DESCRIPTION=d\nFILE_EXTENSION=nc\nFILE_EXTENSION=..\nFEED_RATE_MOVE=G1\n", notAnExtension("..")},
+        {"FILE_EXTENSION=..\nFEED_RATE_MOVE=G1\n", missing("DESCRIPTION")},
+        {"DESCRIPTION=d\nFILE_EXTENSION=nc\nFEED_RATE_MOVE\n", missing("FEED_RATE_MOVE")},
         // Only the first missing one is named.
-        {"LINE_NUM_START=5\n", "DESCRIPTION"},
+        {"LINE_NUM_START=5\n", missing("DESCRIPTION")},
     };
     for (const auto& c : cases) {
         messages.messages.clear();
         CPostProcessor post(0);
         EXPECT_FALSE(LoadText(post, c.text, "machine.con"));
-        ASSERT_EQ(messages.messages.size(), 1u) << c.missing;
-        EXPECT_EQ(messages.messages[0].text, std::string("Missing '") + c.missing + "' command in file '" +
-                                                 dir.file("machine.con") + "'");
+        ASSERT_EQ(messages.messages.size(), 1u) << c.text;
+        EXPECT_EQ(messages.messages[0].text, c.message);
         EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
         // What was read stays; the fallbacks and N are filled in anyway.
         EXPECT_EQ(post.m_strRapidRateMove, post.m_strFeedRateMove);
         EXPECT_EQ(post.m_variables.Get("N", false)->m_dValue, post.m_dLineNumStart);
     }
+    // A refused extension followed by a good one is no fault.
+    messages.messages.clear();
+    CPostProcessor post(0);
+    EXPECT_TRUE(LoadText(post, "DESCRIPTION=d\nFILE_EXTENSION=a.b\nFILE_EXTENSION=nc\nFEED_RATE_MOVE=G1\n"));
+    EXPECT_EQ(post.m_strFileExtension, "nc");
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(Load, UnreadableFileGivesTheFileErrorReport)
@@ -185,15 +201,27 @@ TEST_F(Load, AnExtensionOfLettersAndDigitsNamesTheOutputFile)
     }
 }
 
-TEST_F(Load, AFileLargerThanAnyPostProcessorIsRefusedUnread)
+// A post-processor or a tool database far larger than any is refused
+// unread, and the report says why.
+TEST_F(Load, FilesLargerThanAnyOfTheirKindAreRefusedUnreadAsTooLarge)
 {
-    const std::string path = dir.file("big.con");
-    WriteAll(path, Required());
-    WriteSparseFile(path, (16u << 20) + 1);
-    CPostProcessor post(0);
-    EXPECT_FALSE(post.Load(path));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Failure on " + path + "\nAccess denied");
+    const struct {
+        const char* name;
+        uint64_t bytes;
+        std::function<bool(const std::string&)> load;
+    } cases[] = {
+        {"big.con", (16u << 20) + 1, [](const std::string& path) { return CPostProcessor(0).Load(path); }},
+        {"big.too", (64u << 20) + 1, [](const std::string& path) { return CToolList().LoadFromFile(path); }},
+    };
+    for (const auto& c : cases) {
+        messages.messages.clear();
+        const std::string path = dir.file(c.name);
+        WriteAll(path, Required());
+        WriteSparseFile(path, c.bytes);
+        EXPECT_FALSE(c.load(path)) << c.name;
+        ASSERT_EQ(messages.messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages.messages[0].text, "Failure on " + path + "\nFile too large");
+    }
 }
 
 TEST_F(Load, EveryLoadStartsFromTheDefaults)

@@ -5,11 +5,15 @@
 #include "cam/gui/ToolDatabaseDlg.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "ui/controls/Labels.h"
 #include "ui/list/TreeCtrlEx.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +167,41 @@ TEST_F(ToolDatabaseDialog, SelectionModeHandsBackToolsAndRemembersThem)
     EXPECT_EQ(tool.m_strDescription, "Flat 6");
 }
 
+// Return pressed where the focus is when the dialog opens hands the selected
+// tool back, as Select does; it never opens a command such as Add Group.
+TEST_F(ToolDatabaseDialog, ReturnChoosesTheSelectedToolAndOpensNoCommand)
+{
+    WriteDatabase();
+    CTool tool;
+    std::vector<std::string> opened;
+    bool focused = false;
+    ModalCloser closer([&](QWidget* window) {
+        opened.push_back(window->metaObject()->className());
+        auto* dialog = qobject_cast<CToolDatabaseDlg*>(window);
+        if (!dialog)
+            return true;
+        QTest::qWait(20); // the window is activated and gives its focus
+        focused = dialog->focusWidget() != nullptr;
+        Select(*dialog, Find(*dialog, {"Mills", "Flat 6"}));
+        // A window that Return opens is noted and closed from its own loop.
+        QTimer::singleShot(50, dialog, [&opened, dialog] {
+            QWidget* other = QApplication::activeModalWidget();
+            if (other && other != dialog) {
+                opened.push_back(other->metaObject()->className());
+                ModalCloser::Dismiss(other);
+            }
+        });
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+        if (dialog->isVisible())
+            ModalCloser::Dismiss(dialog);
+        return false;
+    });
+    EXPECT_TRUE(SelectToolDialog(tool, nullptr));
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(tool.m_strDescription, "Flat 6");
+    EXPECT_EQ(opened, std::vector<std::string>{"CToolDatabaseDlg"});
+}
+
 TEST_F(ToolDatabaseDialog, PanelShowsTheToolInItsUnits)
 {
     WriteDatabase();
@@ -173,6 +212,27 @@ TEST_F(ToolDatabaseDialog, PanelShowsTheToolInItsUnits)
     EXPECT_EQ(Item<QLabel>(&dialog, 1016)->text(), "0.7874 inch/sec");
     Select(dialog, Find(dialog, {"Mills", "Flat 6"}));
     EXPECT_EQ(Item<QLabel>(&dialog, 1052)->text(), "6.00 mm");
+}
+
+// A tool's name in the panel's large heading wraps to a second line in full.
+TEST_F(ToolDatabaseDialog, PanelHeadingShowsALongNameWhole)
+{
+    CToolList list;
+    CTool* tool = list.AddNew();
+    tool->m_strDescription = "Bull-nose end mill 6 mm R1";
+    tool->m_nType = TOOL_SLOT_DRILL;
+    tool->m_dDiameter = 6;
+    ASSERT_TRUE(list.SaveToFile(DefaultFile()));
+    ScriptedDatabaseDlg dialog;
+    dialog.show();
+    Select(dialog, Find(dialog, {"Bull-nose end mill 6 mm R1"}));
+    auto* heading = Item<CFontStatic>(&dialog, CToolDatabaseDlg::IDC_TITLE);
+    ASSERT_EQ(heading->text(), "Bull-nose end mill 6 mm R1");
+    const QRect needed = QFontMetrics(heading->MakeFont())
+                             .boundingRect(QRect(0, 0, heading->width(), 1000),
+                                           int(heading->TextAlignment()) | Qt::TextWordWrap, heading->text());
+    EXPECT_LE(needed.width(), heading->width());
+    EXPECT_LE(needed.height(), heading->height());
 }
 
 // A database that did not read is never written over; a Browse to a file

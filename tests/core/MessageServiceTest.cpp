@@ -17,6 +17,7 @@ TEST(MessageService, FileErrorReportNamesFileAndCause)
                  {CFileException::tooManyOpenFiles, "Unhandled error"},
                  {CFileException::diskFull, "Disk full"},
                  {CFileException::endOfFile, "End of file reached"},
+                 {CFileException::fileTooLarge, "File too large"},
                  {CFileException::none, ""},
                  {99, ""}};
     MessageRecorder recorder;

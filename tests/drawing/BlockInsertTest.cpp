@@ -150,11 +150,24 @@ TEST_F(Blocks, AnExpansionStopsAtItsWorkLimit)
         Insert(*fan.content, leaf, i * 10.0, 0);
     CElement* top = Insert(drawing, fan, 0, 0);
     EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 100);
-    // Every element looked at costs one unit, the inserts opened too: three
-    // leaves and one line of the fourth fit into 35.
+    // Every element looked at costs one unit, a line added one more, an
+    // insert opened one more: a leaf costs 22, and one leaf and five lines
+    // of the second fit into 35.
     EXPECT_FALSE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 35));
-    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 31);
-    EXPECT_TRUE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 110));
+    EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 15);
+    EXPECT_TRUE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 220));
+}
+
+TEST_F(Blocks, AnInsertScaledToNothingHoldsNothing)
+{
+    CBlockDefinition& part = Define("Part");
+    for (int i = 0; i < 10; ++i)
+        AppendLine(*part.content, 0, i, 1, i);
+    CBlockDefinition& outer = Define("Outer");
+    Insert(*outer.content, part, 0, 0, 0.0);
+    Insert(*outer.content, part, 5, 0);
+    EXPECT_EQ(Insert(drawing, part, 0, 0, 0.0)->GetBlockInstanceList()->GetCount(), 0);
+    EXPECT_EQ(Insert(drawing, outer, 0, 0)->GetBlockInstanceList()->GetCount(), 10);
 }
 
 TEST_F(Blocks, ATreeOfInsertsIsCutByItsWorkReportedOnceAndNotBuiltAgain)
@@ -197,6 +210,35 @@ TEST_F(Blocks, ATreeOfInsertsIsCutByItsWorkReportedOnceAndNotBuiltAgain)
     top->HitTest(1000, 1000, 1.0, false);
     EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), pieces);
     EXPECT_EQ(top->GetBlockInstanceList()->GetAt(0), first);
+}
+
+// The curves of an instance are drawn by chords within half a pixel, as
+// those outside blocks are: at the distance tolerance each of these rings
+// took a million points.
+TEST_F(Blocks, AnInstanceIsDrawnAtTheViewsResolution)
+{
+    CBlockDefinition& rings = Define("Rings");
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(rings.content->AddNew()->SetCircle(0, 0, 1e6 + i));
+    CElement* top = Insert(drawing, rings, 0, 0);
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CViewTransform view;
+    view.FitRect(RECT{0, 0, 200, 200}, CDoubleRect(-1.2e6, 1.2e6, 1.2e6, -1.2e6), true, 0);
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    const auto start = std::chrono::steady_clock::now();
+    canvas.BeginDraw();
+    top->DrawBlockInsert(canvas);
+    canvas.EndDraw();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    painter.end();
+    int inked = 0;
+    for (int x = 0; x < 200; ++x)
+        inked += image.pixel(x, 100) != qRgb(255, 255, 255);
+    EXPECT_GE(inked, 2) << "the rings cross the middle row twice";
 }
 
 TEST_F(Blocks, NestedByBlockValuesComeFromTheInsertAbove)

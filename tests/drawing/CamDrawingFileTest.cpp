@@ -4,6 +4,7 @@
 #include "GeometryOpsSupport.h"
 #include "RegionTestSupport.h"
 #include "common/MessageRecorder.h"
+#include "common/ProgramUnderFileSizeLimit.h"
 #include "common/TempDir.h"
 
 #include "core/MioMemFile.h"
@@ -129,6 +130,32 @@ TEST_F(CamDrawingFile, ReopensWithIdenticalContentAndResavesByteForByte)
     ASSERT_TRUE(unzipped.OpenFile(dir.file("z.mk2"), true, 0));
     EXPECT_EQ(Section(unzipped.m_toolpaths), Section(d.m_toolpaths));
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// Past the file-size limit (ulimit -f) a save fails as on a full disk, says
+// so, and the program goes on; the old file stays and no temporary is left.
+TEST_F(CamDrawingFile, ASaveUnderAFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    const std::string path = dir.file("part.mk2");
+    {
+        CCamDrawing small;
+        small.Attach(path, new CDDKCurves());
+        ASSERT_TRUE(small.SaveFile(path, false));
+    }
+    const std::string old = ReadAll(path);
+    const int status = RunProgramUnderFileSizeLimit(old.size() + 100, [this] {
+        MessageRecorder recorder;
+        CCamDrawing d;
+        FillCamDrawing(d, dir);
+        d.SetModified();
+        const bool refused = !d.SaveFile(dir.file("part.mk2"), false) && d.IsModified();
+        const bool told = recorder.messages.size() == 1 &&
+                          recorder.messages[0].text == "Failure on " + dir.file("part.mk2") + "\nDisk full";
+        return refused && told ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "128 + 25 is SIGXFSZ";
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(CamDrawingFile, OlderFilesReadAndOthersAreRefused)

@@ -1,18 +1,23 @@
 #include "drawing/gui/LayerListCtrl.h"
 #include "common/MessageRecorder.h"
+#include "common/ModalCloser.h"
 #include "drawing/files/LayerCategory.h"
 #include "drawing/gui/LayerFilterListCtrl.h"
+#include "drawing/gui/LineweightManagerDlg.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/LineweightTable.h"
+#include "ui/ControlId.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -207,6 +212,50 @@ TEST(LayerListCtrl, CurrentLayerChoosersAndDisabledCells)
     ClickCell(f.list, f.Row("Walls"), 10);
     EXPECT_EQ(f.list.beeps, 3);
     EXPECT_EQ(changed.count(), 0);
+}
+
+// The lineweight cell opens the manager on the layer's own weight, with
+// widths only, and its "Apply to selected" combo showing a weight.
+TEST(LayerListCtrl, TheLineweightCellOpensTheManagerOnTheLayersWeight)
+{
+    CColorTable colors;
+    CLineweightTable lineWeights;
+    CLayerTable drawing, working;
+    drawing.Add(CLayer("Walls"), false);
+    drawing.FindLayer("Walls")->lineWeight = 50;
+    working.CopyFrom(drawing);
+    CLayerListCtrl list;
+    list.SetHostTables(&colors, nullptr, &lineWeights);
+    list.SetLayerTables(&working, &drawing);
+    list.SetupColumns();
+    list.Fill(false);
+    list.resize(1400, 300);
+    list.show();
+    std::vector<int> rows;
+    int current = LINEWEIGHT_NONE;
+    QString apply;
+    ModalCloser closer([&](QWidget* window) {
+        auto* manager = qobject_cast<CLineweightManagerDlg*>(window);
+        if (!manager)
+            return true;
+        auto* weights = static_cast<QListWidget*>(GetDlgItem(manager, CLineweightManagerDlg::IDC_LIST));
+        for (int row = 0; row < weights->count(); ++row)
+            rows.push_back(weights->item(row)->data(Qt::UserRole).toInt());
+        if (QListWidgetItem* item = weights->currentItem(); item && item->isSelected())
+            current = item->data(Qt::UserRole).toInt();
+        apply = static_cast<QComboBox*>(GetDlgItem(manager, CLineweightManagerDlg::IDC_APPLY_COMBO))
+                    ->currentText()
+                    .trimmed();
+        weights->setCurrentRow(int(std::find(rows.begin(), rows.end(), 70) - rows.begin()));
+        manager->accept();
+        return false;
+    });
+    ClickCell(list, list.FindRowByName("Walls"), 10);
+    EXPECT_EQ(current, 50);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 0) << "ByLayer and the other codes are no layer weight";
+    EXPECT_EQ(apply.toStdString(), "0.25 mm (Default)");
+    EXPECT_EQ(drawing.FindLayer("Walls")->lineWeight, 70);
 }
 
 TEST(LayerListCtrl, NameEditsAreCleanedAndRefusedWhenEmptyOrTaken)

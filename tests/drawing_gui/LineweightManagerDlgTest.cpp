@@ -71,6 +71,32 @@ TEST(LineweightManagerDlg, ShowsTheTableAndHandsBackTheChoice)
     EXPECT_EQ(dialog.selectedLineweight, 50);
 }
 
+TEST(LineweightManagerDlg, ListShowsEveryEntryWhole)
+{
+    // The platform's font and a large one, which needs a wider list.
+    for (int points : {0, 16}) {
+        CLineweightTable table;
+        CLineweightManagerDlg dialog(table);
+        if (points) {
+            QFont font = dialog.font();
+            font.setPointSize(points);
+            dialog.setFont(font);
+        }
+        dialog.show();
+        QListWidget* list = List(&dialog);
+        // Millimetres, then the longer inch names.
+        for (int id : {CLineweightManagerDlg::IDC_MILLIMETERS, CLineweightManagerDlg::IDC_INCHES}) {
+            Click(&dialog, id);
+            ASSERT_GT(list->count(), 0);
+            for (int row = 0; row < list->count(); ++row)
+                EXPECT_LE(list->sizeHintForIndex(list->model()->index(row, 0)).width(),
+                          list->viewport()->width())
+                    << points << " pt: " << list->item(row)->text().toStdString();
+            EXPECT_TRUE(dialog.rect().contains(list->geometry()));
+        }
+    }
+}
+
 TEST(LineweightManagerDlg, EditsInPlaceAndCancelRestores)
 {
     CLineweightTable table;

@@ -150,3 +150,31 @@ TEST(DxfDimensionImport, TheTextsMeasurementSign)
         EXPECT_EQ(ShownText(*Dimension(list)), shown) << written;
     }
 }
+
+// ezdxf's own "EZDXF" style: the text at the text point, not on the first
+// extension line where the dimension line's point lies, and architectural
+// ticks at both ends, whether the block is named (R12) or pointed at
+// through its block record (R2010, "_ARCHTICK").
+TEST(DxfDimensionImport, TheEzdxfStyleKeepsItsTextPointAndTicks)
+{
+    for (const char* version : {"r2010", "r12"}) {
+        SCOPED_TRACE(version);
+        CDDKCurves list;
+        ASSERT_TRUE(DxfReadIntoList(
+            std::string(TF_DXF_TEST_DIR) + "/data/ezdxf_style_dimension_" + version + ".dxf", list, {}));
+        CElement* dimension = Dimension(list);
+        ASSERT_TRUE(dimension);
+        dimension->BuildKind17Pieces(nullptr);
+        const auto& data = dynamic_cast<CDimensionData&>(*dimension->GetPayload());
+        EXPECT_NEAR(data.textPosition.x, 2.0, 0.01);
+        EXPECT_GT(data.textPosition.y, 1.0);
+        EXPECT_LT(data.textPosition.y, 1.5);
+
+        int type1 = -1, type2 = -1;
+        double size1 = 0, size2 = 0, angle1 = 0, angle2 = 0;
+        CPointListPoint at1, at2;
+        dimension->GetDimArrows(&type1, &size1, &at1, &angle1, &type2, &size2, &at2, &angle2);
+        EXPECT_EQ(type1, 4) << "ARCHTICK";
+        EXPECT_EQ(type2, 4);
+    }
+}

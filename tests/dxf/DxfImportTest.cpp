@@ -3,6 +3,7 @@
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/StringTable.h"
+#include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/InsertPayload.h"
 #include "drawing/element/TextPayload.h"
@@ -11,13 +12,19 @@
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
+#include "drawing/render/DrawCanvas.h"
 #include "drawing/styles/DimStyleTable.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/TextStyleTable.h"
 #include "dxf/DxfDrawing.h"
+#include "kernel/GeomKernel.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -212,36 +219,114 @@ TEST(DxfImport, BlocksThatInsertThemselvesMakeNoSelfHoldingSymbol)
     EXPECT_EQ(list.GetNamedItems()->Find("SELF")->content->GetCount(), 1);
 }
 
-// Blocks each holding two inserts of the block below, 30 and 60 deep: 2^30
-// and 2^60 lines. The drawing's insert is built from the file's one budget
-// of work, the inserts inside the symbols are left until they are needed,
-// and the cut is said once. 30 deep, what fits is shown; 60 deep, the lines
-// lie below the deepest level an insert opens.
+namespace {
+
+// Blocks each holding two inserts of the block below, the bottom one a
+// 1000-vertex polyline.
+std::string PolylineTree(const TempDir& dir, int depth)
+{
+    DxfGroups blocks{{0, "BLOCK"}, {2, "B0"}, {10, "0"}, {20, "0"}, {0, "LWPOLYLINE"}};
+    for (int i = 0; i < 1000; ++i)
+        blocks.insert(blocks.end(), {{10, std::to_string(i)}, {20, std::to_string(i % 3)}});
+    blocks.push_back({0, "ENDBLK"});
+    for (int k = 1; k <= depth; ++k) {
+        const std::string below = "B" + std::to_string(k - 1);
+        blocks.insert(blocks.end(), {{0, "BLOCK"},
+                                     {2, "B" + std::to_string(k)},
+                                     {10, "0"},
+                                     {20, "0"},
+                                     {0, "INSERT"},
+                                     {2, below},
+                                     {10, "0"},
+                                     {20, "0"},
+                                     {0, "INSERT"},
+                                     {2, below},
+                                     {10, "1"},
+                                     {20, "0"},
+                                     {0, "ENDBLK"}});
+    }
+    const std::string path = dir.file("polyline_tree.dxf");
+    WriteAll(path,
+             DxfText(Join({DxfSection("BLOCKS", blocks),
+                           DxfSection("ENTITIES", {{0, "INSERT"}, {2, "B" + std::to_string(depth)}})})));
+    return path;
+}
+
+} // namespace
+
+// Blocks each holding two inserts of the block below: 2^30 and 2^60 lines,
+// 2^12 copies of a long polyline. The drawing's insert is built from the
+// file's one budget of work, in which a piece costs what it holds; the
+// inserts inside the symbols are left until they are needed, and the cut is
+// said once. 30 deep, what fits is shown; 60 deep, the lines lie below the
+// deepest level an insert opens.
 TEST(DxfImport, NestedBlocksShareOneBudgetAndSaySoOnce)
 {
-    for (const int depth : {30, 60}) {
-        SCOPED_TRACE(depth);
+    TempDir dir;
+    const std::string data = std::string(TF_DXF_TEST_DIR) + "/data/";
+    const struct {
+        std::string path;
+        size_t symbols;
+        bool shown;
+    } cases[] = {
+        {data + "nested_binary_30.dxf", 31, true},
+        {data + "nested_binary_60.dxf", 61, false},
+        {PolylineTree(dir, 12), 13, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         MessageRecorder messages;
         CDDKCurves list;
-        ASSERT_TRUE(DxfReadIntoList(std::string(TF_DXF_TEST_DIR) + "/data/nested_binary_" +
-                                        std::to_string(depth) + ".dxf",
-                                    list, {}));
-        EXPECT_EQ(list.GetNamedItems()->size(), size_t(depth + 1));
-        size_t built = 0;
-        const auto count = [&built](const CDDKCurves& elements) {
+        ASSERT_TRUE(DxfReadIntoList(c.path, list, {}));
+        EXPECT_EQ(list.GetNamedItems()->size(), c.symbols);
+        size_t pieces = 0, vertices = 0;
+        const auto count = [&](const CDDKCurves& elements) {
             for (const CElement* e : elements)
                 if (const CDDKCurves* instance = e->GetBlockInstanceList())
-                    built += size_t(instance->GetCount());
+                    for (CElement* piece : *instance) {
+                        ++pieces;
+                        vertices += size_t(gk_polyline_vertex_count(piece->GetCurve(1)));
+                    }
         };
         count(list);
         for (const auto& symbol : *list.GetNamedItems())
             count(*symbol->content);
-        EXPECT_LE(built, size_t(kMaxBlockExpansion));
-        if (depth == 30) {
-            EXPECT_GT(built, 100000u) << "what fits is shown";
-        }
+        // A piece costs a unit to look at and one to add, four vertices one more.
+        EXPECT_LE(2 * pieces + vertices / 4, size_t(kMaxFileBlockExpansion));
+        EXPECT_EQ(pieces > 0, c.shown) << "what fits is shown";
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text, LoadString(kBlocksTooDeepMessage));
+    }
+}
+
+// A polyline with a bulge beyond a double's range inside a block, and a fan
+// of inserts scaled to nothing, ten wide and eight deep: each opens and
+// draws at once, with nothing to say.
+TEST(DxfImport, HostileBlocksOpenAndDrawAtOnce)
+{
+    const struct {
+        const char* file;
+        int elements;
+    } cases[] = {{"bulge_beyond_double.dxf", 1}, {"zero_scale_fan.dxf", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MessageRecorder messages;
+        const auto start = std::chrono::steady_clock::now();
+        CDDKCurves list;
+        ASSERT_TRUE(DxfReadIntoList(std::string(TF_DXF_TEST_DIR) + "/data/" + c.file, list, {}));
+        QImage image(64, 64, QImage::Format_RGB32);
+        QPainter painter(&image);
+        CViewTransform view;
+        view.FitRect(RECT{0, 0, 64, 64}, CDoubleRect(-100, 100, 100, -100), true, 0);
+        CDrawCanvas canvas;
+        canvas.dc = &painter;
+        canvas.view = &view;
+        canvas.BeginDraw();
+        list.Draw(canvas);
+        canvas.EndDraw();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(list.GetCount(), c.elements);
+        EXPECT_TRUE(messages.messages.empty());
     }
 }
 

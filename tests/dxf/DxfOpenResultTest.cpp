@@ -1,6 +1,8 @@
 // What opening a DXF file gives: the elements as the drawing file saves them
 // and the pixels of the first paint, pinned as hashes taken before the import
-// was made fast, so that speed-ups change neither.
+// was made fast, so that speed-ups change neither. The pixels were taken
+// again once the curves inside block inserts were drawn as those outside
+// are, by chords within half a pixel (a few hundred pixels of small arcs).
 
 #include "common/MessageRecorder.h"
 #include "core/MemFile.h"
@@ -92,8 +94,8 @@ TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
         uint64_t pixels;
     };
     const Case cases[] = {
-        {"mixed_grid.dxf", 0x2b87f8b38f4a0f2c, 0x1fc12b902f5ec652},
-        {"every_kind.dxf", 0x040c1b9bf0d2aded, 0x4776f0d564de069a},
+        {"mixed_grid.dxf", 0x2b87f8b38f4a0f2c, 0xad4b875f10e8045a},
+        {"every_kind.dxf", 0x040c1b9bf0d2aded, 0xc0b29b3c494ecdc0},
         {"linear_dimension.dxf", 0x34ed92ccaff2585e, 0xa2c2bc95a88860a6},
         {"line_weights.dxf", 0x4d32d3fccfac48fe, 0x0b7e23e2707328b7},
     };

@@ -234,6 +234,60 @@ TEST(DxfReader, ArraysAreStoredInReverseFileOrder)
     EXPECT_EQ(s->entities.At(3).header->type, DXF_POINT);
 }
 
+// A number that is not finite, or lies beyond a double's range, reads as 0:
+// a bulge of 1e803 gave a block's polyline points that were no numbers.
+TEST(DxfReader, NumbersThatAreNoFiniteDoubleReadAsZero)
+{
+    TempDir dir;
+    const std::pair<const char*, double> cases[] = {
+        {"1e803+", 0}, {"-1e400", 0}, {"nan", 0}, {"-inf", 0}, {" 2.5", 2.5}, {"1e300", 1e300},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        DxfStorePtr s = LoadDxfText(dir, WithEntities({{0, "LWPOLYLINE"},
+                                                       {10, "0"},
+                                                       {20, "0"},
+                                                       {42, text},
+                                                       {10, "10"},
+                                                       {20, "0"},
+                                                       {0, "LINE"},
+                                                       {10, text},
+                                                       {11, "1"}}));
+        ASSERT_EQ(s->entities.Count(), 2u);
+        EXPECT_EQ(s->entities.At(0).As<DxfPolylineData>().vertices[1].bulge, expected);
+        EXPECT_EQ(s->entities.At(1).As<DxfLineData>().start.x, expected);
+    }
+}
+
+// An INSERT scaled to nothing along either axis would place its block as a
+// point or a line: it is not kept, nor the inserts of a block scaled so.
+TEST(DxfReader, InsertsScaledToNothingAreNotKept)
+{
+    TempDir dir;
+    const std::pair<DxfGroups, size_t> cases[] = {
+        {{{41, "0"}}, 0u},
+        {{{42, "-0.0"}}, 0u},
+        {{{41, "nan"}, {42, "2"}}, 0u},
+        {{{41, "-1"}, {42, "1e-300"}}, 1u},
+    };
+    for (const auto& [scale, kept] : cases) {
+        SCOPED_TRACE(DxfText(scale));
+        DxfGroups insert{{0, "INSERT"}, {2, "PART"}, {10, "1"}, {20, "1"}};
+        insert.insert(insert.end(), scale.begin(), scale.end());
+        DxfGroups part{{0, "BLOCK"}, {2, "PART"}, {10, "0"},    {20, "0"},
+                       {0, "LINE"},  {11, "1"},   {0, "ENDBLK"}};
+        DxfGroups outer{{0, "BLOCK"}, {2, "OUTER"}, {10, "0"}, {20, "0"}};
+        outer.insert(outer.end(), insert.begin(), insert.end());
+        outer.push_back({0, "ENDBLK"});
+        part.insert(part.end(), outer.begin(), outer.end());
+        DxfStorePtr s =
+            LoadDxfText(dir, DxfText(Join({DxfSection("BLOCKS", part), DxfSection("ENTITIES", insert)})));
+        ASSERT_EQ(s->blocks.size(), 2u);
+        EXPECT_EQ(s->entities.Count(), kept);
+        EXPECT_EQ(s->blocks[1].stream.Count(), kept);
+    }
+}
+
 TEST(DxfReader, BlocksAndTheEntitiesOfRefusedOnes)
 {
     TempDir dir;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A drawing shown 1:1 in a 200 x 200 image: world (0, 0) at the lower left.
@@ -168,17 +170,26 @@ TEST(DxfRender, EntitiesOutsideTheWindowAreLeftOut)
 }
 
 // Blocks each holding two inserts of the block below: a shallow tree is
-// painted and boxed whole; one 60 deep is painted as far as a bounded work
-// goes and has no box to cull with.
+// painted and boxed whole; one 60 deep, or one of a 1000-vertex polyline 8
+// deep (a polyline costs its size), is painted as far as a bounded work goes
+// and has no box to cull with.
 TEST(DxfRender, NestedBlocksArePaintedWithinABoundedWork)
 {
-    for (const int depth : {4, 60}) {
-        SCOPED_TRACE(depth);
+    const struct {
+        int depth;
+        int vertices;
+        bool boxed;
+    } cases[] = {{4, 2, true}, {60, 2, false}, {8, 1000, false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.depth);
         Canvas c;
         uint32_t below = c.dxf.AddBlock("B0", "", 0, 0, 0);
         c.dxf.SetCurrentBlock(below);
-        c.dxf.AddLine(0, 0, 1, 1);
-        for (int k = 1; k <= depth; ++k) {
+        std::vector<CDxfSink::Vertex> leaf;
+        for (int i = 0; i < t.vertices; ++i)
+            leaf.push_back({double(i), double(i % 2), 0, 0});
+        c.dxf.AddPolyline(leaf.data(), t.vertices, 0, 0);
+        for (int k = 1; k <= t.depth; ++k) {
             const uint32_t block = c.dxf.AddBlock("B" + std::to_string(k), "", 0, 0, 0);
             c.dxf.SetCurrentBlock(block);
             c.dxf.AddInsert(below, 0, 0, 1, 1, 0);
@@ -189,7 +200,7 @@ TEST(DxfRender, NestedBlocksArePaintedWithinABoundedWork)
         c.dxf.AddInsert(below, 10, 10, 1, 1, 0);
         DxfExtents box;
         const bool boxed = dxf_entity_extents(*c.dxf.Handle(), c.dxf.Handle()->entities.At(0), box);
-        EXPECT_EQ(boxed, depth == 4);
+        EXPECT_EQ(boxed, t.boxed);
         if (boxed) {
             EXPECT_DOUBLE_EQ(box.left, 10.0);
             EXPECT_DOUBLE_EQ(box.right, 15.0);

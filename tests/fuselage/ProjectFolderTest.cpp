@@ -3,8 +3,12 @@
 
 #include "common/FilePermissionsEnforced.h"
 #include "common/FileSizeLimit.h"
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
+#include "common/ProgramUnderFileSizeLimit.h"
+#include "core/IniDocument.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/project/ProjectFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +16,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +30,21 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
         files[entry.path().filename().string()] = ReadAll(entry.path().string());
+    return files;
+}
+
+// Every entry of a folder as it stands on the disk: a file written again,
+// replaced or touched in any way shows (its inode, size and change time),
+// and so does any file added.
+std::map<std::string, std::tuple<ino_t, off_t, int64_t>> Identities(const std::string& folder)
+{
+    std::map<std::string, std::tuple<ino_t, off_t, int64_t>> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat st {};
+        lstat(entry.path().c_str(), &st);
+        files[entry.path().filename().string()] = {
+            st.st_ino, st.st_size, int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    }
     return files;
 }
 
@@ -241,7 +262,12 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         }
         chmod(folder.file("Glider").c_str(), 0755);
         EXPECT_EQ(saved, 0);
-        ASSERT_FALSE(messages.messages.empty());
+        // The file that could not be written and why, then the save's message.
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_EQ(messages.messages[0].text,
+                  fault == kNearlyFull
+                      ? "Failure on " + folder.file("Glider/TopView.gif") + "\nDisk full"
+                      : "Failure on " + folder.file("Glider/MainDraw.mk1") + "\nAccess denied");
         EXPECT_NE(messages.messages.back().text.find("has not been saved"), std::string::npos);
         EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
         EXPECT_EQ(project.m_bModified, 1);
@@ -253,4 +279,108 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         EXPECT_EQ(after.at("TopView.gif"), before.at("TopView.gif"));
         EXPECT_NE(after.at("Settings.ini").find("Descrizione=changed"), std::string::npos);
     }
+}
+
+// A project whose settings or drawing are there but cannot be read is not
+// opened: one message names the file and why, and no save of it writes into
+// its folder, under its name or a new one, nor when its wizard closes.
+TEST(ProjectFolder, AnUnreadableProjectIsRefusedAndNeverWrittenOver)
+{
+    const std::string fixture = std::string(TF_TEST_DATA_DIR) + "/projects/twelve_formers/";
+    {
+        // As it is, the project opens whole.
+        ProjectsFolder folder;
+        fs::copy(fixture, folder.file("Glider"));
+        MessageRecorder messages;
+        CProgetto project("Glider");
+        EXPECT_FALSE(project.IsUnreadable());
+        EXPECT_EQ(project.m_Ordinate.GetCount(), 12);
+        EXPECT_TRUE(messages.messages.empty());
+    }
+    const struct {
+        const char* fault;
+        const char* file;
+        std::function<void(const std::string&)> spoil;
+        const char* why;
+    } cases[] = {
+        {"settings past the size cap", "Settings.ini",
+         [](const std::string& path) { fs::resize_file(path, CIniDocument::kMaxFileBytes + 1); },
+         "File too large"},
+        {"settings not readable", "Settings.ini", [](const std::string& path) { chmod(path.c_str(), 0); },
+         "Access denied"},
+        {"settings a folder", "Settings.ini",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         "Access denied"},
+        {"drawing not readable", "MainDraw.mk1", [](const std::string& path) { chmod(path.c_str(), 0); },
+         "Access denied"},
+        {"drawing damaged", "MainDraw.mk1", [](const std::string& path) { fs::resize_file(path, 200); },
+         "is damaged"},
+        {"drawing of another kind", "MainDraw.mk1",
+         [](const std::string& path) { WriteAll(path, "[Gen]\r\n"); }, "Unknown file format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ProjectsFolder folder;
+        fs::copy(fixture, folder.file("Glider"));
+        const std::string spoilt = folder.file("Glider/") + c.file;
+        c.spoil(spoilt);
+        const auto before = Identities(folder.file("Glider"));
+        FilePermissionsEnforced permissions;
+        MessageRecorder messages;
+        {
+            const long memory = PeakResidentKb();
+            CProgetto project("Glider");
+            EXPECT_LT(PeakResidentKb() - memory, 16 << 10) << "refused unread";
+            EXPECT_TRUE(project.IsUnreadable());
+            ASSERT_EQ(messages.messages.size(), 1u);
+            const std::string& text = messages.messages[0].text;
+            EXPECT_EQ(text.rfind("The Project 'Glider' cannot be opened", 0), 0u) << text;
+            EXPECT_NE(text.find("\n" + spoilt + "\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.why), std::string::npos) << text;
+            EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
+            EXPECT_TRUE(ListPlainFiles(folder.working("")).empty()) << "nothing of it kept to be saved";
+
+            project.m_bModified = 1;
+            EXPECT_EQ(project.WriteFolder(), 0);
+            EXPECT_EQ(project.SaveWithChecks(), 0);
+            messages.answers = {IDYES, IDOK, IDNO};
+            EXPECT_EQ(project.ConfirmClose(), 0);
+            project.m_strName = "Renamed";
+            EXPECT_EQ(project.WriteFolder(), 0);
+            EXPECT_EQ(project.SaveWithChecks(), 0);
+            EXPECT_EQ(project.m_bModified, 1);
+        }
+        EXPECT_FALSE(fs::exists(folder.file("Renamed")));
+        EXPECT_TRUE(Identities(folder.file("Glider")) == before);
+        chmod(spoilt.c_str(), 0644);
+    }
+}
+
+// Past the file-size limit (ulimit -f) a save fails as on a full disk, says
+// so, and the program goes on: the saved project and the working folder keep
+// no trace of it.
+TEST(ProjectFolder, ASaveUnderAFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    ProjectsFolder folder;
+    SaveNew("Glider");
+    const auto before = Snapshot(folder.file("Glider"));
+    for (const auto& [name, bytes] : before)
+        ASSERT_LT(bytes.size(), 16384u) << name << " opens under the limit";
+    const int status = RunProgramUnderFileSizeLimit(16384, [] {
+        MessageRecorder messages;
+        CProgetto project("Glider");
+        project.Descrizione = std::string(20000, 'x');
+        project.m_bModified = 1;
+        const bool refused = project.SaveWithChecks() == 0 && project.m_bModified == 1;
+        const bool told = !messages.messages.empty() &&
+                          messages.messages.back().text.find("has not been saved") != std::string::npos;
+        return refused && told ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "128 + 25 is SIGXFSZ";
+    EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
+    for (const std::string& name : ListPlainFiles(folder.working("")))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }

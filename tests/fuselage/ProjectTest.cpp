@@ -241,8 +241,8 @@ TEST(Project, TheFormersAndSparsOfItsFolderReadBack)
     EXPECT_NE(ReadAll(settingsPath).find("[Extra]\r\nNum=3\r\n"), std::string::npos);
 }
 
-// Settings far larger than any project's are refused unread, in the copy
-// the project is opened from too: the project opens with its defaults.
+// Settings far larger than any project's are refused unread, in the
+// projects list and when the project is opened: it is not opened then.
 TEST(Project, SettingsLargerThanAnyProjectsAreNotRead)
 {
     ProjectsFolder folder;
@@ -259,8 +259,7 @@ TEST(Project, SettingsLargerThanAnyProjectsAreNotRead)
     EXPECT_EQ(CProgetto::ReadProjectDescription("Glider"), "");
     CProgetto loaded("Glider");
     EXPECT_LT(PeakResidentKb() - before, 16 << 10);
-    EXPECT_EQ(loaded.m_bNewProject, 0);
-    EXPECT_EQ(loaded.LunghezzaMM, 150.0);
+    EXPECT_TRUE(loaded.IsUnreadable());
 }
 
 TEST(Project, ASidePanelOutlineClosesOverItsTwoEdges)

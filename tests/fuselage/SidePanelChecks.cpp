@@ -127,18 +127,30 @@ void CheckPanel(CElement& outline, const std::vector<Expected>& expected, const 
     if (std::fabs(left) > kPanelTolerance || std::fabs(right - left - expected.back().u) > kPanelTolerance)
         problems +=
             name + FormatC(": from %g, %g long; %g expected\n", left, right - left, expected.back().u);
-    // At each former the outline's vertices there span the panel's height.
+    // At each former the outline has vertices at its heights, and its
+    // vertices there span those of all the formers at that station.
+    const auto atStation = [](double x, double u) { return std::fabs(x - u) < 1e-6; };
     for (size_t k = 0; k < expected.size(); ++k) {
         const Expected& e = expected[k];
+        double lowest = e.lower, highest = e.upper;
+        for (const Expected& other : expected)
+            if (atStation(other.u, e.u)) {
+                lowest = std::min(lowest, other.lower);
+                highest = std::max(highest, other.upper);
+            }
         double lower = HUGE_VAL, upper = -HUGE_VAL;
+        bool lowerMet = false, upperMet = false;
         for (const auto& p : v)
-            if (std::fabs(p->x - e.u) < 1e-6) {
+            if (atStation(p->x, e.u)) {
                 lower = std::min(lower, p->y);
                 upper = std::max(upper, p->y);
+                lowerMet = lowerMet || std::fabs(p->y - e.lower) <= kPanelTolerance;
+                upperMet = upperMet || std::fabs(p->y - e.upper) <= kPanelTolerance;
             }
         if (lower > upper)
             problems += name + FormatC(": no station at former %d (%g)\n", int(k), e.u);
-        else if (std::fabs(lower - e.lower) > kPanelTolerance || std::fabs(upper - e.upper) > kPanelTolerance)
+        else if (!lowerMet || !upperMet || std::fabs(lower - lowest) > kPanelTolerance ||
+                 std::fabs(upper - highest) > kPanelTolerance)
             problems += name + FormatC(": former %d: %g to %g; %g to %g expected\n", int(k), lower, upper,
                                        e.lower, e.upper);
     }

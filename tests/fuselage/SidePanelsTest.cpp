@@ -79,6 +79,21 @@ const PanelCase kPanelProjects[] = {
          }
      },
      1},
+    // The panel steps at the station from the one's sides to the other's.
+    {"two formers at one station, of other heights",
+     [](CProgetto& p) {
+         EvenFormers(p, 2);
+         for (double station : {0.3, 0.5, 0.5, 0.7})
+             p.m_Ordinate.InsertAtPosition(station * p.LunghezzaMM);
+         ASSERT_EQ(p.m_Ordinate.GetCount(), 6);
+         for (int i : {2, 3}) {
+             COrdinata& f = *p.m_Ordinate.GetAt(i);
+             for (int k = 0; k < 4; ++k)
+                 f.TipoInterpRaggio[k] = 0;
+             f.m_RaggioPerc[1] = f.m_RaggioPerc[3] = i == 2 ? 0.3 : 0.1;
+         }
+     },
+     1},
     {"elliptical nose and tail",
      [](CProgetto& p) {
          EvenFormers(p, 10);
@@ -170,6 +185,15 @@ TEST(SidePanels, EdgeCurvesGoForwardThroughTheirPoints)
             EXPECT_NEAR(at.y, y, 0.01) << c.name << " " << x;
         }
     }
+    // A spline this far out cannot be flattened within the display limit:
+    // it would be flattened anew at every look-up.
+    CPointList far;
+    for (double x : {0.0, 100.0, 200.0})
+        far.AddPoint(x, 1e308, 1);
+    CDDKCurves farEdge;
+    CElement* farCurve = COrdinataList::BuildEdgeCurves(farEdge, far, 6, false);
+    ASSERT_TRUE(farCurve);
+    EXPECT_TRUE(farCurve->GetCurve(0)) << "a curve to look up";
     CPointList one;
     one.AddPoint(5, 5, 1);
     CDDKCurves edge;

@@ -56,6 +56,16 @@ struct CamWizardFixture {
             delete list;
         };
     }
+    // From the sheet's page: a 2 x 1 m sheet, the mill, and Finish.
+    static void FinishOnALargeSheet(CExportCamWizardSheet& wizard)
+    {
+        Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
+        Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+        ASSERT_TRUE(wizard.Next());
+        wizard.Settings().cuttingTool.m_strDescription = "Mill";
+        ASSERT_TRUE(wizard.Next());
+        wizard.Finish();
+    }
     template <class T> static T* Find(CExportCamWizardSheet& w, int page, unsigned id)
     {
         return qobject_cast<T*>(w.Control(page, id));
@@ -134,12 +144,7 @@ TEST(ExportCamWizard, TheLateralSidesGoOutAsLeftAndRightParts)
     CExportCamWizardSheet wizard(f.project, f.services);
     f.Find<QCheckBox>(wizard, 0, 1161)->setChecked(true);
     ASSERT_TRUE(wizard.Next());
-    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
-    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
-    ASSERT_TRUE(wizard.Next());
-    wizard.Settings().cuttingTool.m_strDescription = "Mill";
-    ASSERT_TRUE(wizard.Next());
-    wizard.Finish();
+    f.FinishOnALargeSheet(wizard);
     EXPECT_EQ(wizard.Settings().finished, 1);
     for (const char* side : {"Left Side", "Right Side"})
         EXPECT_EQ(std::count(f.labels.begin(), f.labels.end(), side), 1) << side;
@@ -150,9 +155,7 @@ TEST(ExportCamWizard, TheLateralSidesGoOutAsLeftAndRightParts)
 TEST(ExportCamWizard, TheSampleSheetingPiecesReachTheSheets)
 {
     CamWizardFixture f;
-    std::filesystem::copy(TF_SAMPLE_PROJECT,
-                          std::filesystem::path(f.folders.projects.folder()) / "SampleFuselage",
-                          std::filesystem::copy_options::recursive);
+    f.folders.AddSample();
     CProgetto sample("SampleFuselage");
     ASSERT_EQ(sample.PrepareForOutput(), 1);
     sample.m_strName = "Sample";
@@ -167,12 +170,7 @@ TEST(ExportCamWizard, TheSampleSheetingPiecesReachTheSheets)
     }
     f.Find<QCheckBox>(wizard, 0, 1172)->setChecked(true);
     ASSERT_TRUE(wizard.Next());
-    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
-    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
-    ASSERT_TRUE(wizard.Next());
-    wizard.Settings().cuttingTool.m_strDescription = "Mill";
-    ASSERT_TRUE(wizard.Next());
-    wizard.Finish();
+    f.FinishOnALargeSheet(wizard);
     ASSERT_EQ(wizard.Settings().finished, 1);
     for (const auto& [name, count] : pieces) {
         const auto isPiece = [&name](const std::string& label) {

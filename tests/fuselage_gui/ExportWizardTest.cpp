@@ -7,6 +7,7 @@
 #include "SampleFuselage.h"
 #include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
+#include "common/UnitsScope.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
@@ -14,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -119,9 +122,7 @@ TEST(ExportWizard, TheSampleSheetingPiecesAreDrawn)
 {
     WizardFolders folders;
     MessageRecorder messages;
-    std::filesystem::copy(TF_SAMPLE_PROJECT,
-                          std::filesystem::path(folders.projects.folder()) / "SampleFuselage",
-                          std::filesystem::copy_options::recursive);
+    folders.AddSample();
     CProgetto project("SampleFuselage");
     ASSERT_EQ(project.PrepareForOutput(), 1);
     std::vector<HandedOver> handed;
@@ -145,6 +146,44 @@ TEST(ExportWizard, TheSampleSheetingPiecesAreDrawn)
                 ++drawn[h.list->GetLayerName(e->GetLayer())];
     EXPECT_GT(drawn["Upper_sheeting"], 0);
     EXPECT_GT(drawn["Lower_sheeting"], 0);
+}
+
+// Page 2 names the spacing's unit, the program's display unit, and reads
+// the spacing in it.
+TEST(ExportWizard, TheSpacingIsALengthInTheDisplayUnit)
+{
+    WizardFolders folders;
+    CProgetto project("");
+    BuildSampleFuselage(project, 0);
+    ASSERT_TRUE(RecomputeSample(project).AllTrue());
+    struct Case {
+        int unit;
+        const char* abbreviation;
+        double typed, spacingMM;
+    };
+    for (const Case& c : {Case{CUnitsDialog::unitMillimetres, "mm", 12, 12},
+                          Case{CUnitsDialog::unitInches, "in", 0.5, 12.7}}) {
+        SCOPED_TRACE(c.abbreviation);
+        UnitsScope units(c.unit);
+        CExportWizardSheet wizard(project, {});
+        wizard.Next();
+        ASSERT_EQ(wizard.GetPage(), 1);
+        QDoubleSpinBox* spacing = nullptr;
+        QLabel* unit = nullptr;
+        for (QWidget* w : wizard.findChildren<QWidget*>()) {
+            if (w->property("ctrlId").toInt() == 1162 && qobject_cast<QDoubleSpinBox*>(w))
+                spacing = qobject_cast<QDoubleSpinBox*>(w);
+            if (w->property("ctrlId").toInt() == 1299)
+                unit = qobject_cast<QLabel*>(w);
+        }
+        ASSERT_TRUE(spacing);
+        ASSERT_TRUE(unit);
+        EXPECT_EQ(unit->text().toStdString(), c.abbreviation);
+        EXPECT_EQ(unit->parentWidget(), spacing->parentWidget());
+        spacing->setValue(c.typed);
+        wizard.Next();
+        EXPECT_NEAR(wizard.Settings().spacing, c.spacingMM, 1e-9);
+    }
 }
 
 TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)

@@ -30,7 +30,8 @@ struct SheetFixture {
     MessageRecorder messages;
     CCadDrawing sheet;
     std::unique_ptr<CLabelsPositionDlg> dialog;
-    explicit SheetFixture(std::vector<CPointListPoint> labels)
+    // fitted: the view fitted again once shown, as its buttons do.
+    explicit SheetFixture(std::vector<CPointListPoint> labels, bool fitted = true)
     {
         sheet.Attach(std::string(), nullptr);
         CDDKCurves& list = *sheet.GetCurves();
@@ -55,6 +56,11 @@ struct SheetFixture {
         }
         list.RecalcExtents(false);
         dialog = std::make_unique<CLabelsPositionDlg>(sheet);
+        if (!fitted) {
+            dialog->show();
+            QApplication::processEvents();
+            return;
+        }
         dialog->InitDialog();
         dialog->resize(1000, 700);
         dialog->show();
@@ -109,6 +115,14 @@ TEST(LabelsPositionDlg, ALabelMovesByItsGripAndCancelAsksThenRestores)
     const CPointListPoint back = SheetFixture::Grip(f.Labels()[0]);
     EXPECT_NEAR(back.x, grip.x, 1e-9);
     EXPECT_NEAR(back.y, grip.y, 1e-9);
+}
+
+// Opened as the export wizard opens it, the sheet spans the editor's window.
+TEST(LabelsPositionDlg, OpensWithTheSheetFittedToItsWindow)
+{
+    SheetFixture f({{100, 80, 1}}, false);
+    ASSERT_GT(f.View()->viewport()->width(), 400);
+    EXPECT_GT(WindowSpan(*f.View(), CDoubleRect(0, 200, 300, 0)), 0.8);
 }
 
 TEST(LabelsPositionDlg, OnlyLabelsOfferGripsAndDeletingNeedsExactlyOne)

@@ -78,34 +78,47 @@ TEST(MouldExportDlg, HalfMouldChoicesOpenOnlyWithTheHalfAndTheResolutionIsClampe
 }
 
 // The proposed 20 mm block is thinner than the sample's half: the user is
-// told how deep it must be before any file is asked for.
-TEST(MouldExportDlg, AHalfIntoATooThinBlockIsRefusedWithTheDepthItNeeds)
+// told how deep it must be, and the dialog stays open on the height, selected,
+// with every other choice as it was; a deep enough block goes on to the file.
+TEST(MouldExportDlg, AHalfIntoATooThinBlockKeepsTheDialogOnTheHeight)
 {
     using D = CMouldExportDlg;
     CProgetto project("");
     BuildSampleFuselage(project, 0);
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
-    MessageRecorder messages;
-    CountedSave saves;
-    ModalCloser closer([](QWidget* w) {
-        if (!qobject_cast<CMouldExportDlg*>(w))
-            return true;
-        Button(w, D::IDC_HALF)->click();
-        Button(w, D::IDC_INTO_BLOCK)->click();
-        qobject_cast<CLengthEdit*>(GetDlgItem(w, D::IDC_BLOCK_HEIGHT))->SetValue(20, 2);
-        qobject_cast<QPushButton*>(GetDlgItem(w, IDOK))->click();
-        return false;
-    });
-    EXPECT_FALSE(RunMouldExport(project, nullptr));
-    EXPECT_EQ(saves.asked, 0);
-    ASSERT_EQ(messages.messages.size(), 1u);
     CMouldSettings s;
     s.half = 1;
     s.halfType = CMouldSettings::kIntoBlock;
-    char depth[32];
-    std::snprintf(depth, sizeof depth, "%.2f mm", project.HalfMouldDepth(s));
+    const double depth = project.HalfMouldDepth(s);
+    MessageRecorder messages;
+    CountedSave saves;
+    bool keptOpen = false, heightSelected = false, leftStillChecked = false;
+    ModalCloser closer([&](QWidget* w) {
+        if (!qobject_cast<CMouldExportDlg*>(w))
+            return true;
+        auto* height = qobject_cast<CLengthEdit*>(GetDlgItem(w, D::IDC_BLOCK_HEIGHT));
+        Button(w, D::IDC_HALF)->click();
+        Button(w, D::IDC_LEFT)->click();
+        Button(w, D::IDC_INTO_BLOCK)->click();
+        height->SetValue(20, 2);
+        qobject_cast<QPushButton*>(GetDlgItem(w, IDOK))->click();
+        keptOpen = w->isVisible();
+        heightSelected = w->focusWidget() == height && height->selectedText() == height->text();
+        leftStillChecked = Button(w, D::IDC_LEFT)->isChecked();
+        height->SetValue(depth + 1, 2);
+        qobject_cast<QPushButton*>(GetDlgItem(w, IDOK))->click();
+        return false;
+    });
+    EXPECT_FALSE(RunMouldExport(project, nullptr)); // the file dialog is cancelled
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(heightSelected);
+    EXPECT_TRUE(leftStillChecked);
+    EXPECT_EQ(saves.asked, 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f mm", depth);
     EXPECT_NE(messages.messages[0].text.find("inside out"), std::string::npos) << messages.messages[0].text;
-    EXPECT_NE(messages.messages[0].text.find(depth), std::string::npos) << messages.messages[0].text;
+    EXPECT_NE(messages.messages[0].text.find(text), std::string::npos) << messages.messages[0].text;
 }
 
 // The mould's file is proposed in the documents folder, where every other

@@ -199,3 +199,21 @@ TEST(OutlinesEditDlg, DragLimitsAndOkPurgesErased)
     }
     EXPECT_TRUE(f.messages.messages.empty());
 }
+
+// Opened as the wizard opens it (shown, nothing else), the editor shows the
+// outlines across its window, not as a speck in a corner.
+TEST(OutlinesEditDlg, OpensWithTheOutlinesFittedToItsWindow)
+{
+    WizardFolders folders;
+    MessageRecorder messages;
+    CProgetto project{""};
+    project.CreateDrawing();
+    COutlinesEditDlg dialog(&project);
+    dialog.show();
+    QApplication::processEvents();
+    CDDKCurves& list = *project.m_pDrawing->GetCurves();
+    list.RecalcExtents(false);
+    ASSERT_GT(dialog.GetView()->viewport()->width(), 400);
+    EXPECT_GT(WindowSpan(*dialog.GetView(), list.GetExtents(false)), 0.8);
+    dialog.reject();
+}

@@ -273,9 +273,7 @@ TEST(HolesPage, ThePageAndTheFileAgree)
 {
     WizardFolders folders;
     MessageRecorder messages;
-    std::filesystem::copy(TF_SAMPLE_PROJECT,
-                          std::filesystem::path(folders.projects.folder()) / "SampleFuselage",
-                          std::filesystem::copy_options::recursive);
+    folders.AddSample();
     CProgetto project("SampleFuselage");
     CProgettoSheet sheet(project);
     sheet.InitDialog();

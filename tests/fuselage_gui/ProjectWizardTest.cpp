@@ -9,16 +9,19 @@
 #include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "common/UnitsScope.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
+#include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -139,6 +142,24 @@ TEST(ProjectWizard, ExpertModeShowsTheNavigationAndEveryButtonMoves)
     f.sheet.GetPage(0)->GetNavButton(8)->click();
     EXPECT_EQ(f.sheet.GetActivePageIndex(), 3);
     EXPECT_EQ(f.Texts(), std::vector<std::string>{Message(64592)});
+}
+
+// The expert-mode box at each page's top right stands clear of the page's
+// group frames: no frame line runs under it.
+TEST(ProjectWizard, TheExpertModeBoxStandsClearOfEveryGroupFrame)
+{
+    WizardFixture f;
+    f.sheet.resize(f.sheet.minimumSize());
+    f.sheet.show();
+    for (int i = 0; i < f.sheet.GetPageCount(); ++i) {
+        CProgettoPageBase* page = f.sheet.GetPage(i);
+        const QRect box = page->GetExpertModeBox()->geometry();
+        for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+            // The frame's top line runs through the middle of the title.
+            const QRect frame = group->geometry().adjusted(0, group->fontMetrics().height() / 2, 0, 0);
+            EXPECT_FALSE(box.intersects(frame)) << "page " << i + 1 << ", group " << GetCtrlId(group);
+        }
+    }
 }
 
 TEST(ProjectWizard, SaveButtonOnPageOneStoresTheTypedSizes)
@@ -316,21 +337,6 @@ std::string FileBytes(const std::string& path)
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
-
-// The program-wide units object for one test.
-class UnitsScope
-{
-public:
-    explicit UnitsScope(int code) : m_previous(std::exchange(g_pUnitsDialog, &m_units))
-    {
-        m_units.SetUnitCode(code);
-    }
-    ~UnitsScope() { g_pUnitsDialog = m_previous; }
-
-private:
-    CUnitsDialog m_units;
-    CUnitsDialog* m_previous;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fuselage/gui/views/EditorViewBase.h"
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 
@@ -12,6 +13,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,14 @@ struct WizardFolders {
         g_strTempProjectFolder = savedTemp;
         g_strUserDataFolder = savedUser;
     }
+#ifdef TF_SAMPLE_PROJECT
+    // The shipped sample among the projects, under the name it ships with.
+    void AddSample() const
+    {
+        std::filesystem::copy(TF_SAMPLE_PROJECT, std::filesystem::path(projects.folder()) / "SampleFuselage",
+                              std::filesystem::copy_options::recursive);
+    }
+#endif
 };
 
 // A left-button event (or a plain move) at the pixel of the widget.
@@ -49,6 +61,16 @@ inline void ClickAt(QWidget* widget, QPoint pixel)
     SendMouse(widget, QEvent::MouseMove, pixel);
     SendMouse(widget, QEvent::MouseButtonPress, pixel);
     SendMouse(widget, QEvent::MouseButtonRelease, pixel);
+}
+
+// The share of the editor's window that the drawing rectangle spans along
+// its fuller direction: near 1 when the view is fitted to it.
+inline double WindowSpan(const CEditorViewBase& view, const CDoubleRect& rect)
+{
+    const QPoint a = view.WorldToClient(rect.left, rect.top), b = view.WorldToClient(rect.right, rect.bottom);
+    const QSize window = view.viewport()->size();
+    return std::max(double(std::abs(b.x() - a.x())) / window.width(),
+                    double(std::abs(b.y() - a.y())) / window.height());
 }
 
 // A new project in its wizard, page 1 shown.

@@ -250,6 +250,11 @@ TEST(GkDxfCurves, DegeneratePolylinesGiveNoCurve)
     EXPECT_FALSE(ReadOneCurve({{0, "LINE"}, {10, "nan"}, {11, "1"}}));
     EXPECT_FALSE(ReadOneCurve({{0, "CIRCLE"}, {40, "inf"}}));
     EXPECT_FALSE(ReadOneCurve(Polyline(0, 0, {{0, 0, 0}, {1, 0, NAN}})));
+    // Beyond a double's range: read as the largest double, meant as no number.
+    EXPECT_FALSE(ReadOneCurve({{0, "LINE"}, {10, "1e400"}, {11, "1"}}));
+    EXPECT_FALSE(ReadOneCurve({{0, "ARC"}, {40, "-1e803"}, {51, "90"}}));
+    EXPECT_FALSE(ReadOneCurve(
+        {{0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {42, "1e803"}, {0, "VERTEX"}, {10, "1"}, {0, "SEQEND"}}));
 }
 
 TEST(GkDxfCurves, LongPolylinesAreKeptInBlocksSharingAVertex)

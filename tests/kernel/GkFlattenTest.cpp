@@ -119,6 +119,28 @@ TEST(GkFlatten, AtTheStopAndOnACorner)
     EXPECT_EQ(count, 0);
 }
 
+// A bulge of 1e308 makes an arc no double can hold: the parameters of its
+// points are no numbers, and the walk ends where they would have led it on.
+TEST(GkFlatten, AWalkFromNoNumberEnds)
+{
+    const GkPoint points[] = {{0, 0}, {10, 0}, {20, 0}};
+    for (const double bulge : {1e308, -1e200}) {
+        SCOPED_TRACE(bulge);
+        CurvePtr poly(gk_polyline_new_from_points(points, 3));
+        static_cast<GkPolylineData*>(poly->data)->vertices[0].bulge = bulge;
+        gk_curve_update_box(poly.get());
+        const Walk walk = Flatten(poly.get(), 0.01, 256);
+        EXPECT_LT(walk.batches.size(), 10000u);
+    }
+    const GkPoint o{0, 0};
+    CurvePtr circle(gk_circle_new(&o, 5));
+    GkCurveParam position{std::nan(""), 0};
+    GkPoint out[4];
+    int32_t count = -1;
+    EXPECT_TRUE(gk_curve_flatten(circle.get(), nullptr, &position, 0.1, true, out, nullptr, 4, &count));
+    EXPECT_EQ(count, 0);
+}
+
 TEST(GkFlatten, FlatCubicSpanIsItsEndPoint)
 {
     const GkPoint q[] = {{0, 0}, {1, 0.001}, {2, 0}};

@@ -10,6 +10,7 @@
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
 
@@ -523,6 +524,9 @@ void CView2D::PrepareScreenCanvas()
 
 void CView2D::BeginScreenCanvas(QPainter& painter, const CViewTransform& view, const CDoubleRect& visible)
 {
+    // The render collects the elements in view for object snap afresh.
+    if (m_canvas.snapList)
+        m_canvas.snapList->RemoveAll();
     m_canvas.dc = &painter;
     m_canvas.view = &view;
     m_canvas.visibleRect = &visible;

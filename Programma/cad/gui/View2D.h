@@ -167,6 +167,12 @@ public:
     QPoint m_ptLastPaintScroll;
     int m_bPreviewShown = 0;
     COLORREF m_crBackground = RGB(255, 255, 255);
+    // The colour and fill colour the view hands to what it creates and shows
+    // in its Format combos: -1 ByLayer (ByBoundary for the fill), -2 ByBlock,
+    // else a colour index. Kept here, not in the screen canvas, whose colour
+    // state every paint resets.
+    int m_nCurrentColor = -1;
+    int m_nCurrentFillColor = -1;
     int m_bShowOrigin = 1;
     int m_bShowPrintArea = 0;
     int m_bShowPrintTiling = 0;

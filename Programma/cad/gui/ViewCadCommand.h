@@ -72,8 +72,6 @@ struct CViewCadCommand {
     // COPY's base point: later points of a multiple copy do not move it.
     double copyBaseX = 0.0;
     double copyBaseY = 0.0;
-    // The fill colour new regions take (COLOR's second form).
-    int currentFillColor = -1;
     CPointListPoint lastDragWorld;
 
     // --- zoom steps ---

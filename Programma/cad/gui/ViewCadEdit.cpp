@@ -11,6 +11,7 @@
 #include "cad/gui/DocCad.h"
 #include "cad/gui/LayersManagerOpen.h"
 #include "cad/gui/SelPropertiesDlg.h"
+#include "cad/gui/ViewCadFormat.h"
 #include "cad/gui/ViewCad_EditPanel.h"
 #include "cad/gui/ViewChoices.h"
 #include "core/MessageService.h"
@@ -260,10 +261,11 @@ bool CViewCad::ShowProperties()
 bool CViewCad::ChooseColor(int which)
 {
     CCadDrawing* drawing = GetDrawing();
-    return drawing && ChooseDrawingColour(*this, drawing->m_colors, which, [&](int chosen) {
-               (which == 0 ? m_canvas.currentColorIndex : m_cmd.currentFillColor) = chosen;
+    return drawing && ChooseDrawingColour(*this, drawing->m_colors, which, [&] {
                drawing->SetModified();
                RefreshView(false);
+               if (CViewCadFormat* format = CViewCadFormat::Of(*this))
+                   format->OnColourChosen(which);
            });
 }
 

@@ -90,8 +90,8 @@ CFormatValues CViewCadFormat::CurrentValues() const
     CFormatValues values;
     const CDDKCurves* curves = m_view.GetDrawing() ? m_view.GetDrawing()->GetCurves() : nullptr;
     values.layer = curves && curves->GetLayerTable() ? curves->GetLayerTable()->GetCurrentIndex() : 0;
-    values.color = m_view.m_canvas.currentColorIndex;
-    values.fillColor = m_view.m_cmd.currentFillColor;
+    values.color = m_view.m_nCurrentColor;
+    values.fillColor = m_view.m_nCurrentFillColor;
     values.transparency = m_nCurrentTransparency;
     return values;
 }
@@ -176,6 +176,18 @@ void CViewCadFormat::SyncFormatCombos(bool currentOnly)
     SelectColor(values.color);
 }
 
+void CViewCadFormat::OnColourChosen(int which)
+{
+    if (!Bound())
+        return;
+    if (which == 0) {
+        UpdateColorCombo();
+        UpdateLayerCombo();
+    } else {
+        UpdateFillColorCombo();
+    }
+}
+
 void CViewCadFormat::Apply(FormatAttribute attribute, int value, int previous)
 {
     CCadDrawing* drawing = m_view.GetDrawing();
@@ -191,10 +203,10 @@ void CViewCadFormat::Apply(FormatAttribute attribute, int value, int previous)
             layers->SetCurrent(current);
         break;
     case FormatAttribute::Color:
-        m_view.m_canvas.currentColorIndex = current;
+        m_view.m_nCurrentColor = current;
         break;
     case FormatAttribute::FillColor:
-        m_view.m_cmd.currentFillColor = current;
+        m_view.m_nCurrentFillColor = current;
         break;
     case FormatAttribute::Transparency:
         m_nCurrentTransparency = current;

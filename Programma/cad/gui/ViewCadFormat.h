@@ -25,6 +25,9 @@ public:
     void SelectFillColorInCombo(int color);
     void SelectTransparencyInCombo(int percent);
     void SyncFormatCombos(bool currentOnly);
+    // After the colour chooser set the current colour (which 0) or fill
+    // colour (1): the combos list and show it.
+    void OnColourChosen(int which);
 
     void OnLayerComboSelEndOk();
     // The line or the fill colour.

@@ -22,16 +22,17 @@ enum : int {
 
 } // namespace
 
-bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which,
-                         const std::function<void(int chosen)>& apply)
+bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which, const std::function<void()>& changed)
 {
     g_nOverlaySwitch = 0;
+    int& current = which == 0 ? view.m_nCurrentColor : view.m_nCurrentFillColor;
     int chosen = 0;
     const bool result = ChooseViewColour(
-        palette, view.m_canvas.currentColorIndex, which, &view,
-        [&view](QDialog& dialog) { return view.RunDialog(dialog); }, &chosen);
-    if (result)
-        apply(chosen);
+        palette, current, which, &view, [&view](QDialog& dialog) { return view.RunDialog(dialog); }, &chosen);
+    if (result) {
+        current = chosen;
+        changed();
+    }
     g_nOverlaySwitch = 1;
     return result;
 }
@@ -58,7 +59,6 @@ bool ChooseViewColour(CColorTable& palette, int initial, int which, QWidget* par
                       const std::function<int(QDialog& dialog)>& runDialog, int* chosen)
 {
     CSelectColorDlg dialog(palette, parent);
-    // Both start from the element colour.
     dialog.initialIndex = initial;
     dialog.showByLayer = dialog.showByBlock = which == 0 ? 1 : 0;
     dialog.byBoundaryMode = which == 0 ? 0 : 1;

@@ -19,10 +19,11 @@ class QWidget;
 bool ChooseViewColour(CColorTable& palette, int initial, int which, QWidget* parent,
                       const std::function<int(QDialog& dialog)>& runDialog, int* chosen);
 
-// The colour chooser of a view over its current colour, with the cross-hair
-// and tips off while it is up; apply takes the choice when it ends with OK.
+// The colour chooser of a view on its current colour (which 0) or fill
+// colour (1), with the cross-hair and tips off while it is up; with OK the
+// choice becomes that current value and then changed runs.
 bool ChooseDrawingColour(CView2D& view, CColorTable& palette, int which,
-                         const std::function<void(int chosen)>& apply);
+                         const std::function<void()>& changed);
 
 // The message after undoing (or redoing) the step with that caption.
 std::string UndoRedoMessage(bool undo, const std::string& caption);

@@ -86,10 +86,21 @@ CToolDatabaseDlg::CToolDatabaseDlg(QWidget* parent) : CContextDialog(IDD, parent
     // The tree fills its background itself: a grab or a first paint shows no
     // left-over pixels behind the items.
     m_tree->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The tree leads the tab order and takes the focus at opening: Return then
+    // reaches the default button, never the first command button.
+    QWidget* previous = m_tree;
+    for (int id :
+         {int(IDC_ADD_GROUP), int(IDC_ADD_TOOL), int(IDC_EDIT), int(IDC_DELETE), int(IDC_COPY),
+          int(IDC_IMPORT), int(IDC_SAVE_AS), int(IDC_BROWSE), int(IDOK), int(IDCANCEL), int(IDHELP)}) {
+        QWidget* next = GetDlgItem(this, id);
+        setTabOrder(previous, next);
+        previous = next;
+    }
     m_picture = PlaceCamControl<CCamPicture>(this, IDC_PICTURE, {284, 40, 124, 48});
     const int titles[4] = {IDC_TITLE, IDC_NOTES_TITLE, IDC_TYPE_TITLE, IDC_DEFAULTS_TITLE};
+    // The name's heading has room for a second line down to the picture.
     const QRect places[4] = {
-        {284, 13, 124, 14}, {284, 186, 124, 10}, {284, 90, 124, 10}, {284, 102, 124, 10}};
+        {284, 12, 124, 28}, {284, 186, 124, 10}, {284, 90, 124, 10}, {284, 102, 124, 10}};
     for (int i = 0; i < 4; ++i) {
         m_titles[i] = PlaceCamControl<CFontStatic>(this, titles[i], places[i]);
         m_titles[i]->setText(DialogText(IDD, unsigned(titles[i])));
@@ -151,6 +162,7 @@ bool CToolDatabaseDlg::OnInitDialog()
     RebuildTree();
     m_bInitialised = 1;
     ShowSelection();
+    m_tree->setFocus();
     return true;
 }
 

@@ -34,6 +34,7 @@ void CPostProcessor::Reset()
 
     m_strDescription.clear();
     m_strFileExtension.clear();
+    m_strRefusedExtension.clear();
     m_nUnits = 0;
     m_dLineNumStart = 10.0;
     m_dLineNumIncrement = 2.0;

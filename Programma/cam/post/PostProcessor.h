@@ -31,8 +31,9 @@ public:
     void Reset();
     // Reads a file over the defaults. False when it cannot be read (the
     // file-error box) or lacks DESCRIPTION, FILE_EXTENSION or
-    // FEED_RATE_MOVE (message 64353 for the first missing one); what was
-    // read stays and the missing templates still take their fallbacks.
+    // FEED_RATE_MOVE (message 64353 for the first missing one, 64961 for an
+    // extension refused as none); what was read stays and the missing
+    // templates still take their fallbacks.
     bool Load(const std::string& path);
     // Document units to output units: 25.4 for an inch drawing, divided by
     // 25.4 for inch output.
@@ -142,6 +143,8 @@ private:
     void ParseLine(const std::string& line);
     void FillMissingTemplates();
 
+    // The last FILE_EXTENSION value refused as no extension, for the load's message.
+    std::string m_strRefusedExtension;
     std::string m_strBuffer;
     bool m_bWriteFailed = false;
     std::string m_strTargetPath;

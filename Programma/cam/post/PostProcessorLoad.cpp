@@ -20,6 +20,9 @@ enum class Kind { text, extension, list, number, integer, units, endOfLine, form
 // post-processor of ours and is refused unread.
 constexpr uint64_t kMaxPostFileBytes = uint64_t(16) << 20;
 
+constexpr int kNotAnExtension =
+    64961; // "The FILE_EXTENSION '%s' in file '%s' is not a valid file extension ..."
+
 struct Keyword {
     const char* name;
     Kind kind;
@@ -133,6 +136,13 @@ bool CPostProcessor::Load(const std::string& path)
         {"FEED_RATE_MOVE", &m_strFeedRateMove},
     };
     for (const auto& [keyword, value] : required) {
+        if (value == &m_strFileExtension && value->empty() && !m_strRefusedExtension.empty()) {
+            AfxMessageBox(
+                FormatC(LoadString(kNotAnExtension).c_str(), m_strRefusedExtension.c_str(), path.c_str()),
+                MB_ICONERROR);
+            loaded = false;
+            break;
+        }
         if (value->empty()) {
             AfxMessageBox(FormatC(LoadString(64353).c_str(), keyword, path.c_str()), MB_ICONERROR);
             loaded = false;
@@ -181,8 +191,9 @@ void CPostProcessor::ParseLine(const std::string& text)
             this->*keyword.text = value;
             break;
         case Kind::extension:
-            // Not one: the default, which the load then reports as missing.
+            // Not one: the default, and the load says what was refused.
             this->*keyword.text = IsPlainExtension(value) ? value : std::string();
+            m_strRefusedExtension = IsPlainExtension(value) ? std::string() : value;
             break;
         case Kind::list:
             (this->*keyword.list).push_back(value);

@@ -6,11 +6,13 @@
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/element/ElementTransform.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
+#include "kernel/GeomKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,24 +26,46 @@ constexpr int kMaxNestedDepth = 48;
 constexpr int kMaxReadNesting = 50;
 thread_local int t_readDepth = 0;
 
+// What the work of an expansion costs beyond the unit of every element or
+// attribute looked at: a piece added stays in memory, an element and its
+// curve, and the longer its polyline, spline or text the more (a unit for
+// every four vertices, points or bytes); a nested insert opened builds a
+// temporary insert with lists of its own. Counting the elements looked at
+// alone let a long polyline be copied as often as a line.
+constexpr size_t kPieceWork = 1;
+constexpr size_t kSizePerWork = 4;
+constexpr size_t kOpenWork = 1;
+
+size_t PieceWork(CElement& piece)
+{
+    const GkCurve* curve = piece.GetCurve(1);
+    size_t size = 0;
+    if (curve && curve->type == GK_TYPE_POLYLINE)
+        size = size_t(std::max(gk_polyline_vertex_count(curve), 0));
+    else if (curve && gk_type_is_spline(curve->type))
+        size = size_t(std::max(gk_spline_count(static_cast<const GkSplineData*>(curve->data)), 0));
+    if (const CTextData* text = piece.GetTextData())
+        size += text->text.size();
+    return kPieceWork + size / kSizePerWork;
+}
+
 // What one expansion shares across its nested calls: the definitions being
 // expanded (a definition met again inside itself is skipped) and the work
-// done so far, one unit for every element or attribute looked at, whether it
-// adds a piece or opens a nested insert. Counting only the pieces added let
-// trees of inserts that add little repeat their nesting without end.
+// done so far. Counting only the pieces added let trees of inserts that add
+// little repeat their nesting without end.
 struct ExpansionState {
     std::vector<const CBlockDefinition*> active;
     size_t work = 0;
     size_t limit = size_t(kMaxBlockExpansion);
     bool cut = false;
-    // Takes one unit; false once the budget is spent.
-    bool Take()
+    // Takes the units; false, taking none, once they no longer fit.
+    bool Take(size_t units = 1)
     {
-        if (work >= limit) {
+        if (units > limit - std::min(work, limit)) {
             cut = true;
             return false;
         }
-        ++work;
+        work += units;
         return true;
     }
 };
@@ -442,6 +466,9 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
     CTransform2D t = data->GetBlockTransform(definition);
     if (extra)
         t.Concatenate(*extra);
+    // A block scaled to nothing shows nothing, however much it holds.
+    if (t.Determinant() == 0.0)
+        return;
     if (!target)
         target = data->instance.get();
 
@@ -473,6 +500,8 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
         if (source->IsErased())
             continue;
         if (source->GetKind() != ELEM_BLOCK_INSERT || explode) {
+            if (!state.Take(PieceWork(*source)))
+                break;
             CElement* copy = target->AddNew();
             const int32_t id = copy->GetId();
             copy->Copy(*source);
@@ -490,6 +519,8 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
         if (!nestedDefinition ||
             std::find(state.active.begin(), state.active.end(), nestedDefinition) != state.active.end())
             continue;
+        if (!state.Take(kOpenWork))
+            break;
         CElement temporary;
         temporary.Copy(*source);
         temporary.BindBlockInsert(target);
@@ -506,6 +537,8 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
             if (!a || attribute->IsErased())
                 continue;
             if (explode) {
+                if (!state.Take(kPieceWork))
+                    break;
                 CElement* copy = target->AddNew();
                 const int32_t id = copy->GetId();
                 copy->Copy(*attribute);
@@ -520,6 +553,8 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
             const std::string text = BlockAttributeDisplayText(*a);
             if (text.empty())
                 continue;
+            if (!state.Take(kPieceWork))
+                break;
             CElement* piece = target->AddNew();
             const int32_t id = piece->GetId();
             MakeBlockAttributeText(*piece, *attribute, text);

@@ -89,10 +89,16 @@ public:
     CDDKCurves* holder = nullptr;
 };
 
-// The work one expansion may do: elements and attributes looked at, nested
-// inserts opened. A tree of inserts doubles its work at every level; the
-// depth limit alone lets a few kilobytes of blocks cost hours per draw.
+// The work one expansion may do: elements and attributes looked at, pieces
+// added (by their size), nested inserts opened. A tree of inserts doubles
+// its work at every level; the depth limit alone lets a few kilobytes of
+// blocks cost hours per draw.
 constexpr int kMaxBlockExpansion = 1000000;
+// The work the expansions of all the inserts of a file being imported share,
+// in the same units: some ten thousand pieces. A DXF drawing's inserts are
+// all built as it is read; with what one expansion may do, 3 KB of nested
+// blocks took 170 MB.
+constexpr int kMaxFileBlockExpansion = 20000;
 // "too deeply nested", shown once per block table.
 constexpr int kBlocksTooDeepMessage = 64991;
 
@@ -110,7 +116,7 @@ void ReportBlocksTooDeep(const CElement& insert);
 // being read: each takes what it does from it, and once it is spent the
 // rest are cut short (reported as one expansion cut short is).
 struct CBlockExpansionBudget {
-    size_t left = size_t(kMaxBlockExpansion);
+    size_t left = size_t(kMaxFileBlockExpansion);
 
     // Builds the insert's instance within what is left.
     void Expand(CElement& insert);

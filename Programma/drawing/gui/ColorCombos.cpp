@@ -3,10 +3,16 @@
 #include "ui/controls/ComboBoxSuper.h"
 
 #include <QImage>
+#include <QStringList>
+
+#include <initializer_list>
 
 namespace {
 
 enum : int { IDS_BYLAYER = 63385, IDS_BYBLOCK = 63386, IDS_BYBOUNDARY = 63387, IDS_MORE_COLORS = 63257 };
+
+// The side of the colour swatches the items show.
+constexpr int kComboSwatchSize = 20;
 
 QString ItemText(const std::string& text)
 {
@@ -41,7 +47,7 @@ void FillFiltered(const CColorTable& palette, CComboBoxSuper* combo, bool all, L
     for (int i = 1; i <= 255; ++i)
         if (all || i < 10 || listed(i)) {
             colors.push_back(i);
-            images.push_back(palette.MakeSwatchBitmap(i, 20, 20, 3, true));
+            images.push_back(palette.MakeSwatchBitmap(i, kComboSwatchSize, kComboSwatchSize, 3, true));
         }
     const QString keep = SelectedCodeText(combo);
     combo->clear();
@@ -92,4 +98,18 @@ void CColorTable::FillAllColorsCombo(CComboBoxSuper* combo) const
     combo->SetImageList(std::move(images));
     for (int i = 1; i <= 255; ++i)
         AddItem(combo, ItemText(GetColorName(i, false)), i, combo->count());
+}
+
+int CColorTable::FitColorCombo(CComboBoxSuper* combo, bool region)
+{
+    if (!combo)
+        return 0;
+    QStringList texts{ItemText(LoadString(IDS_MORE_COLORS))};
+    for (int id : region ? std::initializer_list<int>{IDS_BYBOUNDARY}
+                         : std::initializer_list<int>{IDS_BYLAYER, IDS_BYBLOCK})
+        texts << ItemText(LoadString(id));
+    for (int i = 1; i <= 255; ++i)
+        texts << ItemText(GetColorName(i, false));
+    combo->SetColumnCount(1);
+    return combo->FittingWidth(texts, kComboSwatchSize);
 }

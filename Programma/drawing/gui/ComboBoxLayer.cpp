@@ -1,5 +1,6 @@
 #include "drawing/gui/ComboBoxLayer.h"
 
+#include "core/StringTable.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
 
@@ -28,6 +29,12 @@ void CComboBoxLayer::SelectCurrentLayer()
             setCurrentIndex(i);
             return;
         }
+}
+
+int CComboBoxLayer::FitToNames()
+{
+    SetColumnCount(1);
+    return FittingWidth({QString::fromStdString("  " + LoadString(63278))}, kStripWidth);
 }
 
 bool CComboBoxLayer::OnIconClick(int x)

@@ -41,6 +41,9 @@ public:
     void SelectCurrentLayer();
     // A click at client x on the face; false when it goes on to open the list.
     bool OnIconClick(int x);
+    // One column, and the width that shows after a layer's state strip a
+    // name as long as the "Layer manager...." item's text.
+    int FitToNames();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

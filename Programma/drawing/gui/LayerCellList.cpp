@@ -58,6 +58,9 @@ bool CLayerCellList::ChooseColor(int initial, int* chosen)
 bool CLayerCellList::ChooseLineWeight(int initial, int* chosen)
 {
     CLineweightManagerDlg dialog(*m_lineWeights, this);
+    // A layer's lineweight is a width: the special entries are not offered.
+    dialog.palette = m_colors;
+    dialog.showSpecial = 0;
     dialog.selectedLineweight = int16_t(initial);
     if (dialog.DoModal() != IDOK)
         return false;

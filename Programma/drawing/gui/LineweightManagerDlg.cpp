@@ -148,6 +148,12 @@ bool CLineweightManagerDlg::OnInitDialog()
     CContextDialog::OnInitDialog();
     UpdateData(false);
     FillLineweights();
+    // The caller's current lineweight, when the list shows it.
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->data(Qt::UserRole).toInt() == selectedLineweight) {
+            m_list->setCurrentRow(row);
+            m_list->scrollToItem(m_list->item(row));
+        }
     FillColors();
     FillCombo();
     // The colour list and the combo were empty when the controls were fitted.
@@ -254,7 +260,11 @@ void CLineweightManagerDlg::FillCombo()
         m_combo->addItem(
             QIcon(QPixmap::fromImage(CLineweightTable::MakeLineweightImage(m_table.GetAt(i), 64, 16))),
             QStringLiteral("  ") + QString::fromStdString(m_table.GetName(i)), m_table.GetAt(i));
-    m_combo->setCurrentIndex(m_combo->findData(remembered));
+    // With nothing chosen yet, the default lineweight, which every colour starts with.
+    int index = m_combo->findData(remembered);
+    if (index < 0)
+        index = m_combo->findData(int(m_table.defaultLineweight));
+    m_combo->setCurrentIndex(index);
     UpdateButtons();
 }
 

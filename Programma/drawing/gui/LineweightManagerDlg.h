@@ -41,6 +41,7 @@ public:
 
     explicit CLineweightManagerDlg(CLineweightTable& table, QWidget* parent = nullptr);
 
+    // The list opens on this lineweight; OK hands back the chosen one.
     int16_t selectedLineweight = LINEWEIGHT_NONE;
     CColorTable* palette = nullptr;
     int showSpecial = 1;

@@ -134,7 +134,10 @@ bool CSelectColorDlg::OnInitDialog()
     CContextDialog::OnInitDialog();
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
-    m_edit->setText(QString::fromStdString(CColorTable::FormatColorText(initialIndex)));
+    // A fill colour of -1 follows its boundary.
+    m_edit->setText(byBoundaryMode && initialIndex == -1
+                        ? QStringLiteral("ByBoundary")
+                        : QString::fromStdString(CColorTable::FormatColorText(initialIndex)));
     background = ViewBackground(camBackground);
     m_byLayer->setVisible(showByLayer != 0);
     m_byBlock->setVisible(showByBlock != 0);

@@ -185,10 +185,14 @@ bool CDDKCurves::FindSnapPoints(double x, double y, double t, uint32_t mask, dou
     points.RemoveExpired();
     if ((settings && !settings->m_bObjectSnap) || mask == 0)
         return false;
-    points.BeginSearch();
     SearchState& state = State();
     const int count = GetCount();
     const int start = state.next >= 1 && state.next < count ? state.next - 1 : 0;
+    // One search is one sweep over the list, however many slices it takes:
+    // a farther centre found in a later slice must not push out the one
+    // under the cursor.
+    if (start == 0)
+        points.BeginSearch();
     bool found = false;
     int examined = 0, i = start;
     for (; i < count && examined < kSliceSize; ++i) {

@@ -73,7 +73,8 @@ public:
     // only when both come from the same search).
     int AddPoint(double refX, double refY, double x, double y, uint32_t type, int32_t owner,
                  int32_t data1 = 0, int32_t data2 = 0, const double* context = nullptr);
-    // The points added from now on belong to a new search over the list.
+    // The points added from now on belong to a new search (sweep) over the
+    // list.
     void BeginSearch() { ++m_search; }
     int FindByType(uint32_t type, int32_t owner) const;
     // The nearest non-parallel point strictly closer than maxDistance.

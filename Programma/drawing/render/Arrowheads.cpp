@@ -107,8 +107,10 @@ std::string CArrowheadList::GetBlockName(short index) const
 
 int CArrowheadList::FindBlockName(const std::string& name) const
 {
+    // Files from R2000 on name the standard arrow blocks with a leading '_'.
+    const char* bare = name.c_str() + (name.starts_with('_') ? 1 : 0);
     for (size_t i = 0; i < blockNames.size(); ++i)
-        if (::strcasecmp(blockNames[i].c_str(), name.c_str()) == 0)
+        if (::strcasecmp(blockNames[i].c_str(), bare) == 0)
             return int(i);
     return 0;
 }

@@ -19,7 +19,8 @@ public:
 
     // An index of 0 or below, or past the list, gives "CLOSEDFILLED".
     std::string GetBlockName(short index) const;
-    // Compared without case; 0 (closed filled) when unknown.
+    // Compared without case and without a leading '_'; 0 (closed filled)
+    // when unknown.
     int FindBlockName(const std::string& name) const;
 
     std::vector<std::string> blockNames;

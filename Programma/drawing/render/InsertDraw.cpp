@@ -6,7 +6,9 @@
 #include "drawing/element/RegionGeometry.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/render/CurvePoints.h"
 #include "drawing/render/DrawCanvas.h"
+#include "kernel/GeomKernel.h"
 
 #include <QPainter>
 
@@ -26,17 +28,30 @@ void DrawInstanceElement(CDrawCanvas& canvas, CElement& element)
     if (!curve || !canvas.dc)
         return;
     canvas.SetElementPen(element);
-    GkCurveParam position = curve->start;
-    GkPoint points[256];
+    // As the elements outside blocks are drawn: arcs and bulges by chords
+    // within half a pixel (a thousand at the most), other curves flattened
+    // within half a pixel. At the distance tolerance a small circle took a
+    // thousand points and a large one a million.
     QPolygonF line;
-    for (int batch = 0; batch < 4096; ++batch) {
-        int32_t count = 0;
-        const bool done =
-            gk_curve_flatten(curve, nullptr, &position, 0.0, true, points, nullptr, 256, &count);
-        for (int32_t i = line.isEmpty() ? 0 : 1; i < count; ++i)
-            line << canvas.ToDevice(points[i].x, points[i].y);
-        if (done || count < 2)
-            break;
+    GkPoint centre;
+    double radius = 0, start = 0, sweep = 0;
+    int32_t direction = 1;
+    if (curve->type == GK_TYPE_ARC && gk_arc_get_data(curve, &centre, &radius, &start, &sweep, &direction)) {
+        AppendArcChordPoints(canvas, centre.x, centre.y, radius, start, sweep, direction, false, line);
+    } else if (!AppendPolylinePoints(canvas, curve, line)) {
+        const double pixel = canvas.LengthToPixels(1.0);
+        const double tolerance = pixel > 0.0 ? 0.5 / pixel : 0.0;
+        GkCurveParam position = curve->start;
+        GkPoint points[256];
+        for (int batch = 0; batch < 4096; ++batch) {
+            int32_t count = 0;
+            const bool done =
+                gk_curve_flatten(curve, nullptr, &position, tolerance, true, points, nullptr, 256, &count);
+            for (int32_t i = line.isEmpty() ? 0 : 1; i < count; ++i)
+                line << canvas.ToDevice(points[i].x, points[i].y);
+            if (done || count < 2)
+                break;
+        }
     }
     canvas.dc->drawPolyline(line);
 }

@@ -58,6 +58,9 @@ public:
     void FillRegionColorCombo(CComboBoxSuper* combo, bool all) const;
     // Colours 1 to 255, the item position being the image.
     void FillAllColorsCombo(CComboBoxSuper* combo) const;
+    // Readies a combo for FillColorCombo (or, region, FillRegionColorCombo):
+    // one column, and the width its widest item needs.
+    static int FitColorCombo(CComboBoxSuper* combo, bool region);
 
     // The colour edit's text: "ByBlock" -2, "ByLayer" and "ByBoundary" -1,
     // else its leading number clamped to 0..255 (0 without a number).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <strings.h>
 #include <variant>
 
 namespace {
@@ -168,6 +169,32 @@ void dxf_dim_vars_to_style(const DxfDimVars& vars, CDimStyle& style, const uint8
     for (const Binding& b : kBindings)
         if (!present || present[b.var])
             Apply(b, vars, style);
+}
+
+void dxf_dim_arrows_to_style(const DxfStore& store, const DxfDimStyleEntry& entry, CDimStyle& style)
+{
+    static const CArrowheadList arrowheads;
+    // The block a handle points at, else the variable's text.
+    const auto block = [&](DxfDimString var, size_t handle) -> std::string {
+        const std::string& record = entry.arrowHandles[handle];
+        if (!record.empty())
+            for (const DxfBlock& b : store.blocks)
+                if (::strcasecmp(b.entry.recordHandle.c_str(), record.c_str()) == 0)
+                    return b.entry.name;
+        return entry.vars.strings[var];
+    };
+    const auto set = [](int16_t& end, const std::string& name) {
+        if (!name.empty())
+            end = int16_t(arrowheads.FindBlockName(name));
+    };
+    if (entry.separateArrows > 0) {
+        set(style.firstArrow, block(DIMBLK1, 1));
+        set(style.secondArrow, block(DIMBLK2, 2));
+        return;
+    }
+    const std::string both = block(DIMBLK, 0);
+    set(style.firstArrow, both);
+    set(style.secondArrow, both);
 }
 
 void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars)

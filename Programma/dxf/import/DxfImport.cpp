@@ -4,6 +4,7 @@
 
 #include "core/PointList.h"
 #include "core/ProgramContext.h"
+#include "drawing/annotation/DimensionData.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
@@ -239,6 +240,19 @@ CPointListPoint Mid(const DxfPoint3& a, const DxfPoint3& b)
     return CPointListPoint((a.x + b.x) / 2, (a.y + b.y) / 2, 1);
 }
 
+// A text the user placed (the style's DIMUPT, or the dimension's flag 128)
+// stands at the text point, not at the point that places the dimension line.
+void PlaceTextAtTextPoint(CElement& e, const DxfDimensionData& d)
+{
+    auto* data = dynamic_cast<CDimensionData*>(e.GetPayload());
+    if (!data || !(data->textPlacedByUser || (d.dimensionType & 128)))
+        return;
+    data->textPosition = DimPoint(d.textMiddle.x, d.textMiddle.y);
+    data->textPlacedByUser = 1;
+    data->Regenerate(e);
+    e.Invalidate();
+}
+
 bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d)
 {
     const DxfBlock* block = BlockOf(c.store, d.blockId, d.blockName);
@@ -277,11 +291,13 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
         const int16_t variant = type == 1 ? 3 : std::fabs(rotation) > 1e-7 ? 4 : 1;
         e.MakeLinearDimension(P(d.definition2), P(d.definition3), P(d.definition1), rotation, variant,
                               textRotation, rotationFixed, text, &style, nullptr);
+        PlaceTextAtTextPoint(e, d);
         return true;
     }
     case 5:
         e.MakeAngularDimension(P(d.definition4), P(d.definition2), P(d.definition3), P(d.definition1),
                                textRotation, rotationFixed, text, &style);
+        PlaceTextAtTextPoint(e, d);
         return true;
     case 6:
     case 70:

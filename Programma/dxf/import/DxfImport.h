@@ -63,6 +63,10 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace);
 // The DXF dimension variables as settings of a dimension style: every one,
 // or only those the presence flags give (the overrides of a DIMENSION).
 void dxf_dim_vars_to_style(const DxfDimVars& vars, CDimStyle& style, const uint8_t* present = nullptr);
+// The arrowheads of a DIMSTYLE entry's two ends: both DIMBLK's unless DIMSAH
+// separates them, each named by the handle of its block record or else by
+// its text. An end whose block is not named keeps its setting.
+void dxf_dim_arrows_to_style(const DxfStore& store, const DxfDimStyleEntry& entry, CDimStyle& style);
 // The other way: every variable from the style's settings (arrowheads by
 // their block names).
 void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars);

@@ -82,6 +82,7 @@ void dxf_import_dim_styles(const DxfStore& store, CDimStyleTable& table, const C
         CDimStyle style;
         style.name = entry.name;
         dxf_dim_vars_to_style(entry.vars, style);
+        dxf_dim_arrows_to_style(store, entry, style);
         if (const DxfTextStyleEntry* dxfStyle = dxf_style_by_id(store, entry.textStyleId))
             if (const CTextStyle* textStyle = textStyles.Find(dxfStyle->name)) {
                 style.textStyle.face = textStyle->face;

@@ -63,8 +63,13 @@ bool InsertExtents(const DxfStore& store, const DxfInsertData& d, Box& box, Walk
         return false;
     path.push_back(block.entry.id);
     Box inner;
-    for (size_t i = 0; i < block.stream.Count() && walk.work++ < DXF_MAX_BLOCK_WORK; ++i)
-        Extents(store, block.stream.At(i), inner, walk);
+    for (size_t i = 0; i < block.stream.Count(); ++i) {
+        const DxfEntityView entity = block.stream.At(i);
+        walk.work += dxf_block_entity_work(entity);
+        if (walk.work > DXF_MAX_BLOCK_WORK)
+            break;
+        Extents(store, entity, inner, walk);
+    }
     path.pop_back();
     // A box cut short (here or in a block inside) would cull what it
     // missed: rather none.
@@ -166,6 +171,32 @@ bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, Walk&
 }
 
 } // namespace
+
+size_t dxf_block_entity_work(const DxfEntityView& entity)
+{
+    size_t size = 0;
+    switch (entity.header->type) {
+    case DXF_POLYLINE:
+        size = entity.As<DxfPolylineData>().vertices.size();
+        break;
+    case DXF_SPLINE: {
+        // Each span is painted as chords of its own.
+        const auto& d = entity.As<DxfSplineData>();
+        size = 4 * (d.controlPoints.size() + d.fitPoints.size());
+        break;
+    }
+    case DXF_LEADER:
+        size = entity.As<DxfLeaderData>().vertices.size();
+        break;
+    case DXF_TEXT:
+    case DXF_MTEXT:
+        size = entity.As<DxfTextData>().text.size();
+        break;
+    default:
+        break;
+    }
+    return 1 + size / 4;
+}
 
 bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out, size_t* work)
 {

@@ -34,8 +34,8 @@ struct DxfPaintContext {
     QPoint current;
 
     // The blocks being painted (INSERTs and DIMENSIONs inside themselves
-    // draw nothing) and the entities inside blocks looked at so far, to
-    // paint them and to box the INSERTs culled.
+    // draw nothing) and the work done so far on the entities inside blocks
+    // (dxf_block_entity_work), to paint them and to box the INSERTs culled.
     std::vector<uint32_t> blockPath;
     size_t blockWork = 0;
     size_t boxWork = 0;

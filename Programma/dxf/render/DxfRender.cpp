@@ -354,8 +354,13 @@ void DrawBlock(DxfPaintContext& c, const DxfBlock& block, const DxfPlacement& pl
         std::find(c.blockPath.begin(), c.blockPath.end(), block.entry.id) != c.blockPath.end())
         return;
     c.blockPath.push_back(block.entry.id);
-    for (size_t i = 0; i < block.stream.Count() && c.blockWork++ < DXF_MAX_BLOCK_WORK; ++i)
-        DrawEntity(c, block.stream.At(i), placement, true, byBlock);
+    for (size_t i = 0; i < block.stream.Count(); ++i) {
+        const DxfEntityView entity = block.stream.At(i);
+        c.blockWork += dxf_block_entity_work(entity);
+        if (c.blockWork > DXF_MAX_BLOCK_WORK)
+            break;
+        DrawEntity(c, entity, placement, true, byBlock);
+    }
     c.blockPath.pop_back();
 }
 

@@ -34,15 +34,18 @@ struct DxfExtents {
 // and stops the painting after it. 0 for a null drawing, else 1.
 int dxf_paint(DxfHandle handle, QPainter& painter, const std::function<bool()>& cancel = {});
 
-// The entities inside blocks one paint looks at, at the most: blocks of
-// inserts of blocks double their entities at every level. Past it, blocks
-// are left out (painting) or have no box (extents).
-inline constexpr size_t DXF_MAX_BLOCK_WORK = 1000000;
+// The work one paint does on the entities inside blocks, at the most:
+// blocks of inserts of blocks double their entities at every level. Past
+// it, blocks are left out (painting) or have no box (extents).
+inline constexpr size_t DXF_MAX_BLOCK_WORK = 25000;
+// The work of one entity inside a block: one, and one more for every four
+// vertices or bytes of text it holds, or for every point of a spline.
+size_t dxf_block_entity_work(const DxfEntityView& entity);
 
 // The bounding box of an entity; false for the kinds that have none
 // (points, ellipses, texts, dimensions), which are never culled. work
-// counts the entities inside blocks looked at, for this call or, given,
-// together with the caller's.
+// counts the work on the entities inside blocks looked at, for this call
+// or, given, together with the caller's.
 bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out,
                         size_t* work = nullptr);
 

@@ -116,6 +116,17 @@ void Convert(Loader& loader, DxfParsedHeader& parsed, DxfEntityData& data, uint3
     dxf_entity_add_in(store, blockId, header, std::move(data));
 }
 
+// An INSERT with a zero scale (or one that was not a number) would place
+// its block as a point or a line: it draws nothing and is not kept, however
+// many the file holds.
+bool ScaledToNothing(const DxfParsedHeader& parsed, const DxfEntityData& data)
+{
+    if (parsed.type != DXF_INSERT)
+        return false;
+    const auto& insert = std::get<DxfInsertData>(data);
+    return insert.scaleX == 0.0 || insert.scaleY == 0.0;
+}
+
 // Entities up to the end of the section or block; with keep false they are
 // read and dropped.
 void ReadEntities(Loader& loader, uint32_t blockId, uint32_t inBlock, bool keep)
@@ -123,7 +134,7 @@ void ReadEntities(Loader& loader, uint32_t blockId, uint32_t inBlock, bool keep)
     DxfParsedHeader parsed;
     DxfEntityData data;
     while (!loader.cancelled && dxf_parse_next_entity(loader.file, parsed, data)) {
-        if (keep)
+        if (keep && !ScaledToNothing(parsed, data))
             Convert(loader, parsed, data, blockId, inBlock);
         loader.Report();
     }
@@ -177,7 +188,6 @@ bool ReadTables(Loader& loader)
             case DXF_TABLE_DIMSTYLE: {
                 const DxfTextStyleEntry* standard = dxf_style_by_name(store, "STANDARD");
                 entry.dimStyle.textStyleId = standard ? standard->id : 0;
-                entry.dimStyle.vars.strings[DIMBLK].clear();
                 dxf_table_add_in(store, kind, &entry.dimStyle);
                 break;
             }

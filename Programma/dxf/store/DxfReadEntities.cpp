@@ -27,8 +27,10 @@ std::string dxf_decode_text(const std::string& bytes, size_t size)
 
 double dxf_real(const std::string& value)
 {
+    // Beyond a double's range the kernel's parse gives the largest double:
+    // no number the file meant either.
     const double v = gk_dxf_parse_real(value);
-    return std::isfinite(v) ? v : 0.0;
+    return std::isfinite(v) && std::fabs(v) < std::numeric_limits<double>::max() ? v : 0.0;
 }
 
 int32_t dxf_int(const std::string& value)

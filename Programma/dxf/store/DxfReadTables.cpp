@@ -184,6 +184,14 @@ bool dxf_next_table_entry(DxfFile& file, DxfTableEntry& entry)
                 d.vars.dimclrd = dxf_int16(p.value);
                 return;
             }
+            if (p.code == 173) {
+                d.separateArrows = dxf_int(p.value);
+                return;
+            }
+            if (p.code >= 342 && p.code <= 344) {
+                d.arrowHandles[size_t(p.code - 342)] = Name(p);
+                return;
+            }
             for (size_t i = 0; i < kDxfDimStringCodes.size(); ++i)
                 if (kDxfDimStringCodes[i] == p.code) {
                     d.vars.strings[i] = Name(p);
@@ -249,6 +257,9 @@ bool dxf_next_block(DxfFile& file, DxfBlockEntry& block, std::string& layerName)
             break;
         case 70:
             block.flags = uint8_t(dxf_int(p.value));
+            break;
+        case 330:
+            block.recordHandle = Name(p);
             break;
         default:
             break;

@@ -46,7 +46,8 @@ bool dxf_parse_next_entity(DxfFile& file, DxfParsedHeader& header, DxfEntityData
 // A text value as the store keeps it: UTF-8 as it stands when valid, else
 // read as Windows-1252; cut to at most size - 1 bytes.
 std::string dxf_decode_text(const std::string& bytes, size_t size);
-// A group value as a number; a value that is not finite reads as 0.
+// A group value as a number; a value that is not finite, or lies beyond a
+// double's range, reads as 0.
 double dxf_real(const std::string& value);
 int32_t dxf_int(const std::string& value);
 int16_t dxf_int16(const std::string& value);

@@ -187,8 +187,12 @@ struct DxfDimStyleEntry {
     std::string name;
     int32_t flags = 0;
     uint32_t textStyleId = 0;
-    // DIMBLK is not kept for a style (its string stays empty).
     DxfDimVars vars;
+    // DIMSAH (173): the ends take DIMBLK1 and DIMBLK2; else both take DIMBLK.
+    int32_t separateArrows = 0;
+    // From R2000 on the arrow blocks are named by the handles of their block
+    // records: DIMBLK (342), DIMBLK1 (343), DIMBLK2 (344).
+    std::array<std::string, 3> arrowHandles;
 };
 
 struct DxfBlockEntry {
@@ -198,6 +202,8 @@ struct DxfBlockEntry {
     uint8_t flags = 0; // 1 anonymous
     DxfPoint3 base;
     uint32_t layerId = 0;
+    // The handle of its block record (330), from R2000 on.
+    std::string recordHandle;
 };
 
 struct DxfEntityHeader {

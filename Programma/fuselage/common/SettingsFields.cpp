@@ -12,14 +12,15 @@ CSettingsFields::CSettingsFields(CSettingsFile& settings, Direction direction, s
 {
 }
 
-void CSettingsFields::Int(const std::string& key, int32_t& value, int32_t defaultValue)
+void CSettingsFields::Int(const std::string& key, int32_t& value, int32_t defaultValue,
+                          const CStoredRange& range)
 {
     if (!Reads())
         return;
-    value = m_settings.GetInt(m_section, Key(key), defaultValue);
+    value = int32_t(range.Clamp(m_settings.GetInt(m_section, Key(key), defaultValue)));
 }
 
-void CSettingsFields::Int(const std::string& key, const int32_t& value, int32_t)
+void CSettingsFields::Int(const std::string& key, const int32_t& value, int32_t, const CStoredRange&)
 {
     if (Reads())
         return;
@@ -40,16 +41,16 @@ void CSettingsFields::Short(const std::string& key, const int16_t& value, int16_
     m_settings.WriteInt(m_section, Key(key), value);
 }
 
-void CSettingsFields::Double(const std::string& key, double& value, double defaultValue)
+void CSettingsFields::Double(const std::string& key, double& value, double defaultValue,
+                             const CStoredRange& range)
 {
     if (!Reads())
         return;
     value = m_settings.GetDouble(m_section, Key(key), defaultValue);
-    if (!std::isfinite(value))
-        value = defaultValue;
+    value = std::isfinite(value) ? range.Clamp(value) : defaultValue;
 }
 
-void CSettingsFields::Double(const std::string& key, const double& value, double)
+void CSettingsFields::Double(const std::string& key, const double& value, double, const CStoredRange&)
 {
     if (Reads())
         return;
@@ -70,14 +71,18 @@ void CSettingsFields::Text(const std::string& key, const std::string& value, con
     m_settings.WriteString(m_section, Key(key), value);
 }
 
-void CSettingsFields::Points(const std::string& key, CPointList& list)
+void CSettingsFields::Points(const std::string& key, CPointList& list, const CStoredRange& range)
 {
     if (!Reads())
         return;
     list.LoadFromSettings(&m_settings, m_section, Key(key));
+    for (const auto& p : list) {
+        p->x = range.Clamp(p->x);
+        p->y = range.Clamp(p->y);
+    }
 }
 
-void CSettingsFields::Points(const std::string& key, const CPointList& list)
+void CSettingsFields::Points(const std::string& key, const CPointList& list, const CStoredRange&)
 {
     if (Reads())
         return;

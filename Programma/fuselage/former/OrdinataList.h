@@ -90,8 +90,9 @@ public:
     void DrawControlLines();
     // The points gathered along one edge (in station order) made a curve of
     // the set: a line through two points, a spline through more, the
-    // polyline through them when asked straight or when the spline would
-    // turn back along the fuselage; only the last point is kept for the next
+    // polyline through them when asked straight, when the spline would
+    // turn back along the fuselage or cannot be flattened within the display
+    // limit; only the last point is kept for the next
     // piece. Null with fewer than two points.
     static CElement* BuildEdgeCurves(CDDKCurves& out, CPointList& points, int16_t colour, bool straight);
     // One piece of a construction line, built as an edge's curve.

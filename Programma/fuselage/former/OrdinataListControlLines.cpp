@@ -110,7 +110,10 @@ CElement* COrdinataList::BuildEdgeCurves(CDDKCurves& out, CPointList& points, in
         curve->MakeSegment(*points[0], *points[1], ELEM_LINE);
     } else {
         CPointList through(points);
-        if (straight || !curve->SetSplineThroughPoints(&through) || DoublesBack(*curve, points.size())) {
+        // A spline too large to flatten within the display limit would be
+        // flattened again at every look-up: such values get a polyline.
+        if (straight || !curve->SetSplineThroughPoints(&through) || !curve->GetCurve(0) ||
+            DoublesBack(*curve, points.size())) {
             curve->MakePolyline(points[0]->x, points[0]->y);
             for (size_t i = 1; i < points.size(); ++i)
                 curve->AddVertex(points[i]->x, points[i]->y);

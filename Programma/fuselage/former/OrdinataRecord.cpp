@@ -9,6 +9,10 @@
 
 namespace {
 
+// A shape the former code does not know would be taken for one in some
+// places and for the other in others.
+constexpr CStoredRange kFormerShapes{FORMER_ROUNDED, FORMER_ELLIPTICAL};
+
 // The lists keep their own keys under a prefix of the former's section.
 void CustomPath(CSettingsFields& f, const char* name, CNormCurve& path)
 {
@@ -36,8 +40,13 @@ void Holes(CSettingsFields& f, const char* prefix, const CLighteningHoleList& ho
 
 void Synchro(CSettingsFields& f, const char* prefix, CDrawingParameters& points)
 {
-    if (f.Reads())
-        points.Load(f.Settings(), f.Section(), prefix);
+    if (!f.Reads())
+        return;
+    points.Load(f.Settings(), f.Section(), prefix);
+    for (const auto& item : points) {
+        item->point.x = kStoredLengthMM.Clamp(item->point.x);
+        item->point.y = kStoredLengthMM.Clamp(item->point.y);
+    }
 }
 
 void Synchro(CSettingsFields& f, const char* prefix, const CDrawingParameters& points)
@@ -51,10 +60,10 @@ void Synchro(CSettingsFields& f, const char* prefix, const CDrawingParameters& p
 template <class Former> void FormerFields(CSettingsFields& f, Former& o)
 {
     f.Int("Id", o.Id, 0);
-    f.Double("PosPerc", o.PosPerc, 0.0);
-    f.Int("TipoOrdinata", o.TipoOrdinata, 0);
+    f.Double("PosPerc", o.PosPerc, 0.0, kStoredFraction);
+    f.Int("TipoOrdinata", o.TipoOrdinata, 0, kFormerShapes);
     for (int k = 0; k < 4; ++k)
-        f.Double(FormatC("m_RaggioPerc%i", k), o.m_RaggioPerc[k], 0.0);
+        f.Double(FormatC("m_RaggioPerc%i", k), o.m_RaggioPerc[k], 0.0, kStoredFraction);
     for (int k = 0; k < 2; ++k)
         f.Int(FormatC("TipoRound%i", k), o.TipoRound[k], 0);
     for (int k = 0; k < 4; ++k)
@@ -63,12 +72,12 @@ template <class Former> void FormerFields(CSettingsFields& f, Former& o)
     f.Int("InterpSlantAngle", o.InterpSlantAngle, 1);
     CustomPath(f, "Upper", o.m_CustomPath[0]);
     CustomPath(f, "Lower", o.m_CustomPath[1]);
-    f.Double("OffsetYPuntoRaccordoPerc", o.OffsetYPuntoRaccordoPerc, 0.0);
+    f.Double("OffsetYPuntoRaccordoPerc", o.OffsetYPuntoRaccordoPerc, 0.0, kStoredFraction);
     f.Int("TipoInterpOffsetYPuntoRaccordo", o.TipoInterpOffsetYPuntoRaccordo, 0);
     for (int k = 0; k < 3; ++k)
         f.Int(FormatC("TipoCoperturaParte%i", k), o.TipoCoperturaParte[k], 0);
     for (int k = 0; k < 3; ++k)
-        f.Double(FormatC("SpessoreCoperturaParteMM%i", k), o.SpessoreCoperturaParteMM[k], 3.0);
+        f.Double(FormatC("SpessoreCoperturaParteMM%i", k), o.SpessoreCoperturaParteMM[k], 3.0, kStoredSizeMM);
     for (int k = 0; k < 3; ++k)
         f.Int(FormatC("TimeStampSpessoreCoperturaParteAvanti%i", k),
               o.TimeStampSpessoreCoperturaParteAvanti[k], 1);
@@ -76,19 +85,19 @@ template <class Former> void FormerFields(CSettingsFields& f, Former& o)
         f.Int(FormatC("TimeStampSpessoreCoperturaParteDietro%i", k),
               o.TimeStampSpessoreCoperturaParteDietro[k], 1);
     f.Int("TipoAlleggV2", o.TipoAllegg, 0);
-    f.Double("SpessoreAlleggMM", o.SpessoreAlleggMM, 8.0);
+    f.Double("SpessoreAlleggMM", o.SpessoreAlleggMM, 8.0, kStoredLengthMM);
     Holes(f, "CustomAlleggs", o.m_CustomAlleggs);
     f.Int("APPLICA_SPLIT_VERT", o.APPLICA_SPLIT_VERT, 0);
     f.Int("APPLICA_SPLIT_ORIZZ", o.APPLICA_SPLIT_ORIZZ, 0);
     f.Int("TipoSplitOrizz", o.TipoSplitOrizz, 0);
-    f.Double("YSplitOrizzMM", o.YSplitOrizzMM, 0.0);
-    f.Double("SplitOffsetMM", o.SplitOffsetMM, 10.0);
-    f.Int("PuntoUpperImmaginePixel.x", o.PuntoUpperImmaginePixel[0], 0);
-    f.Int("PuntoUpperImmaginePixel.y", o.PuntoUpperImmaginePixel[1], 0);
-    f.Int("PuntoLowerImmaginePixel.x", o.PuntoLowerImmaginePixel[0], 0);
-    f.Int("PuntoLowerImmaginePixel.y", o.PuntoLowerImmaginePixel[1], 0);
-    f.Int("ImageWidth", o.ImageWidth, 0);
-    f.Int("ImageHeight", o.ImageHeight, 0);
+    f.Double("YSplitOrizzMM", o.YSplitOrizzMM, 0.0, kStoredLengthMM);
+    f.Double("SplitOffsetMM", o.SplitOffsetMM, 10.0, kStoredLengthMM);
+    f.Int("PuntoUpperImmaginePixel.x", o.PuntoUpperImmaginePixel[0], 0, kStoredPixels);
+    f.Int("PuntoUpperImmaginePixel.y", o.PuntoUpperImmaginePixel[1], 0, kStoredPixels);
+    f.Int("PuntoLowerImmaginePixel.x", o.PuntoLowerImmaginePixel[0], 0, kStoredPixels);
+    f.Int("PuntoLowerImmaginePixel.y", o.PuntoLowerImmaginePixel[1], 0, kStoredPixels);
+    f.Int("ImageWidth", o.ImageWidth, 0, kStoredPixels);
+    f.Int("ImageHeight", o.ImageHeight, 0, kStoredPixels);
     f.Short("iColorCurvaEsterna", o.iColorCurvaEsterna, 5);
     f.Int("TipoInterpolazione", o.TipoInterpolazione, 0);
     Synchro(f, "SynchroPoints0", o.SynchroPoints0);
@@ -103,13 +112,16 @@ bool LoadOlderHole(CSettingsFile& settings, const std::string& section, CLighten
     if (settings.GetInt(section, "TipoAllegg", 0) != 1)
         return false;
     CSmartShapeData shape;
+    CSettingsFields f(settings, CSettingsFields::Reading, section);
     for (int i = 0; i < 4; ++i) {
         const std::string vertex = FormatC("AlleggCustom_Vert%i", i),
                           fillet = FormatC("AlleggCustom_FR%i", i);
-        shape.AddPoint(settings.GetDouble(section, vertex + ".x", 0.0),
-                       settings.GetDouble(section, vertex + ".y", 0.0), 1);
-        shape.radiusX[i] = settings.GetDouble(section, fillet + ".x", 0.0);
-        shape.radiusY[i] = settings.GetDouble(section, fillet + ".y", 0.0);
+        double x = 0.0, y = 0.0;
+        f.Double(vertex + ".x", x, 0.0, kStoredLengthMM);
+        f.Double(vertex + ".y", y, 0.0, kStoredLengthMM);
+        shape.AddPoint(x, y, 1);
+        f.Double(fillet + ".x", shape.radiusX[i], 0.0, kStoredLengthMM);
+        f.Double(fillet + ".y", shape.radiusY[i], 0.0, kStoredLengthMM);
     }
     shape.symmetricMode = 0;
     CLighteningHole* hole = holes.AddNew();

@@ -12,18 +12,18 @@ namespace {
 template <class Slot> void CanopySlotFields(CSettingsFields& f, Slot& s)
 {
     f.Text("Nome", s.Nome, "");
-    f.Double("PFrontMM.x", s.PFrontMM.x, s.PFrontMM.x);
-    f.Double("PFrontMM.y", s.PFrontMM.y, s.PFrontMM.y);
-    f.Double("PRearMM.x", s.PRearMM.x, s.PRearMM.x);
-    f.Double("PRearMM.y", s.PRearMM.y, s.PRearMM.y);
+    f.Double("PFrontMM.x", s.PFrontMM.x, s.PFrontMM.x, kStoredLengthMM);
+    f.Double("PFrontMM.y", s.PFrontMM.y, s.PFrontMM.y, kStoredLengthMM);
+    f.Double("PRearMM.x", s.PRearMM.x, s.PRearMM.x, kStoredLengthMM);
+    f.Double("PRearMM.y", s.PRearMM.y, s.PRearMM.y, kStoredLengthMM);
     f.Double("AngleFront", s.AngleFront, s.AngleFront);
     f.Double("AngleRear", s.AngleRear, s.AngleRear);
-    f.Double("RaggioFrontMM", s.RaggioFrontMM, s.RaggioFrontMM);
-    f.Double("RaggioRearMM", s.RaggioRearMM, s.RaggioRearMM);
+    f.Double("RaggioFrontMM", s.RaggioFrontMM, s.RaggioFrontMM, kStoredLengthMM);
+    f.Double("RaggioRearMM", s.RaggioRearMM, s.RaggioRearMM, kStoredLengthMM);
     f.Int("APPLY_THICKENSS", s.APPLY_THICKENSS, s.APPLY_THICKENSS);
-    f.Double("ThicknessMM", s.ThicknessMM, s.ThicknessMM);
+    f.Double("ThicknessMM", s.ThicknessMM, s.ThicknessMM, kStoredLengthMM);
     f.Int("APPLY_BORDER", s.APPLY_BORDER, s.APPLY_BORDER);
-    f.Double("BorderSizeMM", s.BorderSizeMM, s.BorderSizeMM);
+    f.Double("BorderSizeMM", s.BorderSizeMM, s.BorderSizeMM, kStoredLengthMM);
 }
 
 } // namespace

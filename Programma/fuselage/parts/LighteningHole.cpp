@@ -26,22 +26,22 @@ template <class Hole, class Shape> void HoleFields(CSettingsFields& f, Hole& h, 
     f.Int("AlsoXMirrored", h.AlsoXMirrored, 0);
     f.Int("AlsoYMirrored", h.AlsoYMirrored, 0);
     if (h.TipoGeom == HOLE_RECTANGLE || h.TipoGeom == HOLE_ELLIPSE) {
-        f.Double("PcMM.x", h.PcMM.x, 0.0);
-        f.Double("PcMM.y", h.PcMM.y, 0.0);
-        f.Double("Value1MM", h.Value1MM, 10.0);
-        f.Double("Value2MM", h.Value2MM, 10.0);
+        f.Double("PcMM.x", h.PcMM.x, 0.0, kStoredLengthMM);
+        f.Double("PcMM.y", h.PcMM.y, 0.0, kStoredLengthMM);
+        f.Double("Value1MM", h.Value1MM, 10.0, kStoredLengthMM);
+        f.Double("Value2MM", h.Value2MM, 10.0, kStoredLengthMM);
         f.Double("Angolo", h.Angolo, 0.0);
     } else if (h.TipoGeom == HOLE_FREE_SHAPE) {
-        f.Double("ThicknessMM", h.ThicknessMM, 10.0);
+        f.Double("ThicknessMM", h.ThicknessMM, 10.0, kStoredLengthMM);
         f.Int("TipoWeb", h.TipoWeb, 0);
         f.Int("ModoAsseSimmetria", h.ModoAsseSimmetria, 0);
         if (!shape)
             return;
-        f.Points("Shape_Vertici", *shape);
+        f.Points("Shape_Vertici", *shape, kStoredLengthMM);
         for (int i = 0; i < 4; ++i)
-            f.Double(FormatC("Shape_FilletRadiusX%i", i), shape->radiusX[i], 5.0);
+            f.Double(FormatC("Shape_FilletRadiusX%i", i), shape->radiusX[i], 5.0, kStoredLengthMM);
         for (int i = 0; i < 4; ++i)
-            f.Double(FormatC("Shape_FilletRadiusY%i", i), shape->radiusY[i], 5.0);
+            f.Double(FormatC("Shape_FilletRadiusY%i", i), shape->radiusY[i], 5.0, kStoredLengthMM);
     }
 }
 

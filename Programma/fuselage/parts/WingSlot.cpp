@@ -21,19 +21,19 @@ template <class Slot> void WingSlotFields(CSettingsFields& f, Slot& s)
 {
     f.Text("Nome", s.Nome, "");
     f.Int("TipoProfilo", s.TipoProfilo, 0);
-    f.Double("SpessRettMM", s.SpessRettMM, 8.0);
+    f.Double("SpessRettMM", s.SpessRettMM, 8.0, kStoredLengthMM);
     f.Text("NomeProfilo", s.NomeProfilo, "");
-    f.Double("CordaMM", s.CordaMM, 200.0);
-    f.Double("PosNasoMMx", s.PosNasoMM.x, 200.0);
-    f.Double("PosNasoMMy", s.PosNasoMM.y, 0.0);
+    f.Double("CordaMM", s.CordaMM, 200.0, kStoredLengthMM);
+    f.Double("PosNasoMMx", s.PosNasoMM.x, 200.0, kStoredLengthMM);
+    f.Double("PosNasoMMy", s.PosNasoMM.y, 0.0, kStoredLengthMM);
     f.Double("AngoloIncidenza", s.AngoloIncidenza, 0.0);
-    f.Double("DiameterMM", s.DiameterMM, 15.0);
+    f.Double("DiameterMM", s.DiameterMM, 15.0, kStoredSizeMM);
     f.Int("SMOOTH", s.SMOOTH, 1);
     f.Int("APPLY_TO_FORMERS", s.APPLY_TO_FORMERS, 0);
     f.Int("APPLY_TO_LATERAL_SIDES", s.APPLY_TO_LATERAL_SIDES, 1);
     f.Int("APPLY_TO_SHAPED_SPARS", s.APPLY_TO_SHAPED_SPARS, 1);
     f.Int("APPLY_TO_DECKS", s.APPLY_TO_DECKS, 1);
-    f.Points("XYProfilo", s.XYProfilo);
+    f.Points("XYProfilo", s.XYProfilo, kStoredFraction);
 }
 
 // A polyline through the points, each scaled by the factor.

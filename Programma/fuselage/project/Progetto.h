@@ -99,16 +99,30 @@ public:
     std::string GetProjectMainDrawPath(int fromTemp) const;
     static std::string GetTempProjectFolder();
     // The folder copied into the working folder, then the drawing and the
-    // settings read from there.
+    // settings read from there. A file of the folder that cannot be copied,
+    // a drawing that is there but does not open, or settings that are there
+    // but cannot be read leave the project unreadable: message 64962 names
+    // the file and why, and no save writes while that stands.
     void ReadFolder();
+    // What made the project's folder unreadable: the file and why.
+    struct SReadFailure {
+        std::string path;
+        std::string reason;
+    };
+    // The message shown when the project's folder could not be read; empty
+    // when it was read whole (or the project is new).
+    std::string m_strReadFailure;
+    bool IsUnreadable() const { return !m_strReadFailure.empty(); }
     // The working folder saved as the project's folder. The folder of the
     // last save stays as it was until the drawing is saved; each file then
     // replaces its old copy whole, and files the project no longer has go
     // only after every copy succeeded. A project saved under a new name
-    // leaves its old folder then. FALSE when the save did not complete.
+    // leaves its old folder then. FALSE when the save did not complete, and
+    // at once for an unreadable project.
     int WriteFolder();
-    // The name cleaned; 64073 without one, the clash question, then the
-    // folder written (64610 when that fails); FALSE when nothing was saved.
+    // The name cleaned; 64073 without one, the unreadable project's message
+    // again, the clash question, then the folder written (64610 when that
+    // fails); FALSE when nothing was saved.
     int SaveWithChecks();
     // The stored values of the project and its records taken as the
     // settings file writes and reads them back: what is computed from them
@@ -119,10 +133,15 @@ public:
     int ConfirmNameClash();
     int NameClashesWithOtherProject() const;
     static void ClearTempProjectFolder();
-    void CopyFolderToTemp();
-    // "MainDraw.mk1" of the working folder, or a new drawing when it does
-    // not open or lacks an outline layer.
-    void LoadProjectDrawing();
+    // FALSE, with the file and why, when a file of the folder cannot be copied.
+    int CopyFolderToTemp(SReadFailure& failure);
+    // "MainDraw.mk1" of the working folder, or a new drawing when there is
+    // none or it lacks an outline layer; FALSE, with what its reader said,
+    // when it is there and does not open.
+    int LoadProjectDrawing(SReadFailure& failure);
+    // The project's keys and its records' sections from the working copy of
+    // "Settings.ini" (all read defaults without one).
+    int ReadSettings(SReadFailure& failure);
     int SaveProjectDrawing();
     // Spars of kinds this program does not place are dropped; sheeting per
     // former becomes no sheeting.

@@ -21,21 +21,6 @@ const char* const kTemplateName = "Default.dfo";
 // The save time written into the shipped template, so that every build writes the same file.
 constexpr int32_t kTemplateTime = 1262304000;
 
-// Answers every box with its default button and shows nothing, for the
-// life of the scope: a template that cannot be read is no news to the user.
-class CQuietMessages : public IMessageService
-{
-public:
-    CQuietMessages() : m_previous(SetMessageService(this)) {}
-    ~CQuietMessages() override { SetMessageService(m_previous); }
-    CQuietMessages(const CQuietMessages&) = delete;
-    CQuietMessages& operator=(const CQuietMessages&) = delete;
-    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
-
-private:
-    IMessageService* m_previous;
-};
-
 bool FileExists(const std::string& path)
 {
     std::error_code error;
@@ -99,7 +84,8 @@ int ImportOutlinePair(CProgetto& project, const std::string& path, const char* f
         return 0;
     CCadDrawing source;
     {
-        CQuietMessages quiet;
+        // A template that cannot be read is no news to the user.
+        CCollectedMessages quiet;
         if (!source.OpenFile(path, true, 0))
             return 0;
     }

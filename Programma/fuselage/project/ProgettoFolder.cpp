@@ -2,11 +2,13 @@
 // file with the project's own keys and its records' sections, and the save.
 #include "fuselage/project/Progetto.h"
 
+#include "core/FileException.h"
 #include "core/IniDocument.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
+#include "core/StringTable.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
@@ -20,12 +22,16 @@
 #include <set>
 #include <system_error>
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int kNameMissing = 64073;    // "You must insert a name for this Project"
 constexpr int kOverwriteOther = 64074; // "A Project with this name is already in archive. ..."
 constexpr int kNotSaved = 64610;       // "The Project has not been saved, will you Exit anyway ..."
+constexpr int kCannotOpen = 64962;     // "The Project '%s' cannot be opened:\n%s\n%s ..."
 const char* const kSettingsFile = "Settings.ini";
+const char* const kDrawingFile = "MainDraw.mk1";
 const char* const kLineBreak = "<BR>";
 
 bool IsWhiteSpace(char c)
@@ -101,8 +107,8 @@ void Description(CSettingsFields& f, const std::string& text)
 
 template <class Point> void PixelPoint(CSettingsFields& f, const char* name, Point& p, int32_t x, int32_t y)
 {
-    f.Int(std::string(name) + ".x", p.x, x);
-    f.Int(std::string(name) + ".y", p.y, y);
+    f.Int(std::string(name) + ".x", p.x, x, kStoredPixels);
+    f.Int(std::string(name) + ".y", p.y, y, kStoredPixels);
 }
 
 // The project's own keys, in the order they are written; reading, a missing
@@ -113,9 +119,12 @@ template <class Project> void GeneralFields(CSettingsFile& settings, CSettingsFi
     CSettingsFields f(settings, d, "Gen");
     f.Int("ExpertMode", p.ExpertMode, 0);
     Description(f, p.Descrizione);
-    f.Double("LunghezzaMM", p.LunghezzaMM, 150.0);
-    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0);
-    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0);
+    f.Double("LunghezzaMM", p.LunghezzaMM, 150.0, kStoredLengthMM);
+    // No fuselage is taller or wider than it is long: the outlines are fitted
+    // to these sizes.
+    const CStoredRange across{-std::fabs(p.LunghezzaMM), std::fabs(p.LunghezzaMM)};
+    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0, across);
+    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0, across);
 }
 
 template <class Project> void PictureFields(CSettingsFile& settings, CSettingsFields::Direction d, Project& p)
@@ -125,16 +134,16 @@ template <class Project> void PictureFields(CSettingsFile& settings, CSettingsFi
     PixelPoint(f, "Punto2ImmagineSidePixel", p.Punto2ImmagineSidePixel, 900, 100);
     PixelPoint(f, "Punto1ImmagineTopPixel", p.Punto1ImmagineTopPixel, 100, 100);
     PixelPoint(f, "Punto2ImmagineTopPixel", p.Punto2ImmagineTopPixel, 900, 100);
-    f.Int("x1ImmagineFullPixel", p.x1ImmagineFullPixel, 100);
-    f.Int("x2ImmagineFullPixel", p.x2ImmagineFullPixel, 900);
-    f.Int("yImmagineFullSidePixel", p.yImmagineFullSidePixel, 100);
-    f.Int("yImmagineFullTopPixel", p.yImmagineFullTopPixel, 500);
-    f.Int("ImmagineFullSizePixel.cx", p.ImmagineFullSizePixel.cx, 1000);
-    f.Int("ImmagineFullSizePixel.cy", p.ImmagineFullSizePixel.cy, 800);
-    f.Double("x1ImmagineFullMM", p.x1ImmagineFullMM, 100.0);
-    f.Double("x2ImmagineFullMM", p.x2ImmagineFullMM, 1100.0);
-    f.Double("yImmagineFullSideMM", p.yImmagineFullSideMM, 800.0);
-    f.Double("yImmagineFullTopMM", p.yImmagineFullTopMM, 300.0);
+    f.Int("x1ImmagineFullPixel", p.x1ImmagineFullPixel, 100, kStoredPixels);
+    f.Int("x2ImmagineFullPixel", p.x2ImmagineFullPixel, 900, kStoredPixels);
+    f.Int("yImmagineFullSidePixel", p.yImmagineFullSidePixel, 100, kStoredPixels);
+    f.Int("yImmagineFullTopPixel", p.yImmagineFullTopPixel, 500, kStoredPixels);
+    f.Int("ImmagineFullSizePixel.cx", p.ImmagineFullSizePixel.cx, 1000, kStoredPixels);
+    f.Int("ImmagineFullSizePixel.cy", p.ImmagineFullSizePixel.cy, 800, kStoredPixels);
+    f.Double("x1ImmagineFullMM", p.x1ImmagineFullMM, 100.0, kStoredLengthMM);
+    f.Double("x2ImmagineFullMM", p.x2ImmagineFullMM, 1100.0, kStoredLengthMM);
+    f.Double("yImmagineFullSideMM", p.yImmagineFullSideMM, 800.0, kStoredLengthMM);
+    f.Double("yImmagineFullTopMM", p.yImmagineFullTopMM, 300.0, kStoredLengthMM);
 }
 
 template <class Project>
@@ -142,7 +151,7 @@ void SheetingFields(CSettingsFile& settings, CSettingsFields::Direction d, Proje
 {
     CSettingsFields f(settings, d, "Coperture");
     f.Int("TipoCopertura", p.TipoCopertura, 0);
-    f.Double("SpessoreCoperturaUniformeMM", p.SpessoreCoperturaUniformeMM, 3.0);
+    f.Double("SpessoreCoperturaUniformeMM", p.SpessoreCoperturaUniformeMM, 3.0, kStoredSizeMM);
 }
 
 const char* const kOutlineLayers[] = {"SIDE_UPPER", "SIDE_LOWER", "TOP_RIGHT", "TOP_LEFT"};
@@ -223,7 +232,7 @@ std::string CProgetto::GetProjectFullViewPath(int fromTemp) const
 
 std::string CProgetto::GetProjectMainDrawPath(int fromTemp) const
 {
-    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "MainDraw.mk1";
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + kDrawingFile;
 }
 
 std::string CProgetto::ReadProjectDescription(const std::string& name)
@@ -252,39 +261,86 @@ void CProgetto::ClearTempProjectFolder()
     DeletePlainFiles(GetTempProjectFolder());
 }
 
-void CProgetto::CopyFolderToTemp()
+int CProgetto::CopyFolderToTemp(SReadFailure& failure)
 {
     ClearTempProjectFolder();
     const std::string folder = GetProjectFolder(m_strName);
+    // Only plain files travel: a settings file or a drawing of another kind
+    // would be left behind and written over by the next save.
+    for (const char* name : {kSettingsFile, kDrawingFile}) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(folder + name, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            failure = {folder + name, FileExceptionCause(CFileException(CFileException::accessDenied))};
+            return 0;
+        }
+    }
+    std::error_code listError;
+    const std::vector<std::string> files = ListPlainFiles(folder, &listError);
+    if (listError && listError != std::errc::no_such_file_or_directory) {
+        const int cause = CFileException::CauseFromErrno(listError.value());
+        failure = {folder, FileExceptionCause(CFileException(cause))};
+        return 0;
+    }
     // A file larger than the largest of its kind (the settings, the drawing)
     // is not read: its reader would refuse it anyway.
-    for (const std::string& file : ListPlainFiles(folder))
-        CopyFileReplacing(folder + file, GetTempProjectFolder() + file,
-                          file == kSettingsFile ? CIniDocument::kMaxFileBytes : CCadDrawing::kMaxFileBytes);
+    for (const std::string& file : files) {
+        CFileException error;
+        if (!CopyFileReplacing(
+                folder + file, GetTempProjectFolder() + file,
+                file == kSettingsFile ? CIniDocument::kMaxFileBytes : CCadDrawing::kMaxFileBytes, &error)) {
+            failure = {error.m_strFileName.empty() ? folder + file : error.m_strFileName,
+                       FileExceptionCause(error)};
+            return 0;
+        }
+    }
+    return 1;
 }
 
-void CProgetto::LoadProjectDrawing()
+int CProgetto::LoadProjectDrawing(SReadFailure& failure)
 {
     const std::string path = GetProjectMainDrawPath(1);
-    auto drawing = std::make_unique<CCadDrawing>();
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && drawing->OpenFile(path, true, 0) &&
-        drawing->GetCurves() && HasLayers(*drawing->GetCurves(), kOutlineLayers)) {
+    if (!fs::is_regular_file(path, ec)) {
+        CreateDrawing();
+        return 1;
+    }
+    auto drawing = std::make_unique<CCadDrawing>();
+    bool opened = false;
+    {
+        // What the reader says goes into the one message of the refusal.
+        CCollectedMessages messages;
+        opened = drawing->OpenFile(path, true, 0) && drawing->GetCurves();
+        if (!opened) {
+            // The user knows the project's file, not its working copy.
+            const std::string projectPath = GetProjectMainDrawPath(0);
+            failure = {projectPath, {}};
+            for (const std::string& text : messages.texts)
+                failure.reason += ReplaceAll(text, path, projectPath) + "\n";
+        }
+    }
+    if (!opened)
+        return 0;
+    if (HasLayers(*drawing->GetCurves(), kOutlineLayers)) {
         EmptyLayers(*drawing->GetCurves(), kUnsavedLayers);
         m_pDrawing = std::move(drawing);
-        return;
+    } else {
+        CreateDrawing();
     }
-    CreateDrawing();
+    return 1;
 }
 
-void CProgetto::ReadFolder()
+int CProgetto::ReadSettings(SReadFailure& failure)
 {
-    CWaitCursor wait;
-    m_strLoadedName = m_strName;
-    CopyFolderToTemp();
-    LoadProjectDrawing();
-    CSettingsFile settings(GetProjectSettingsPath(m_strName), 1);
-    settings.Load();
+    // The working copy, made whole above: what the next save writes again.
+    const std::string path = GetTempProjectFolder() + kSettingsFile;
+    CSettingsFile settings(path, 1);
+    std::error_code ec;
+    if (!settings.Load() && fs::exists(path, ec)) {
+        failure = {GetProjectSettingsPath(m_strName),
+                   FileExceptionCause(CFileException(CFileException::genericException))};
+        return 0;
+    }
     GeneralFields(settings, CSettingsFields::Reading, *this);
     PictureFields(settings, CSettingsFields::Reading, *this);
     m_Ordinate.Load(settings);
@@ -292,7 +348,29 @@ void CProgetto::ReadFolder()
     m_Spars.Load(settings);
     m_WingSlots.Load(settings);
     m_CanopySlots.Load(settings);
-    NormalizeAfterLoad();
+    return 1;
+}
+
+void CProgetto::ReadFolder()
+{
+    CWaitCursor wait;
+    m_strLoadedName = m_strName;
+    m_strReadFailure.clear();
+    SReadFailure failure;
+    if (CopyFolderToTemp(failure) && LoadProjectDrawing(failure) && ReadSettings(failure)) {
+        NormalizeAfterLoad();
+        return;
+    }
+    // Nothing of a project read in part may reach its folder: the working
+    // copy goes, and no save writes while the failure stands.
+    ClearTempProjectFolder();
+    CreateDrawing();
+    std::string reason = failure.reason;
+    while (!reason.empty() && reason.back() == '\n')
+        reason.pop_back();
+    m_strReadFailure =
+        FormatC(LoadString(kCannotOpen).c_str(), m_strName.c_str(), failure.path.c_str(), reason.c_str());
+    AfxMessageBox(m_strReadFailure, MB_ICONERROR);
 }
 
 void CProgetto::NormalizeAfterLoad()
@@ -334,6 +412,8 @@ int CProgetto::ConfirmNameClash()
 
 int CProgetto::WriteFolder()
 {
+    if (IsUnreadable())
+        return 0;
     CWaitCursor wait;
     const std::string folder = GetProjectFolder(m_strName);
     const std::string oldFolder = GetProjectFolder(m_strLoadedName);
@@ -361,14 +441,19 @@ int CProgetto::WriteFolder()
     if (!settings.Save())
         return 0;
 
+    // As the drawing and the settings do, the copy says which file failed and why.
     std::error_code ec;
     const bool created = !FolderExists(folder);
-    if (created && !std::filesystem::create_directory(folder, ec))
+    if (created && !fs::create_directory(folder, ec)) {
+        ReportFileException(folder, CFileException(CFileException::CauseFromErrno(ec.value()), folder));
         return 0;
+    }
     const std::vector<std::string> files = ListPlainFiles(tempFolder);
-    if (!CopyFilesTogether(tempFolder, files, folder)) {
+    CFileException error(CFileException::genericException, folder);
+    if (!CopyFilesTogether(tempFolder, files, folder, &error)) {
+        ReportFileException(error.m_strFileName, error);
         if (created)
-            std::filesystem::remove(folder, ec);
+            fs::remove(folder, ec);
         return 0;
     }
 
@@ -392,6 +477,10 @@ int CProgetto::SaveWithChecks()
     m_strName = CleanProjectName(m_strName);
     if (m_strName.empty()) {
         AfxMessageBox(kNameMissing);
+        return 0;
+    }
+    if (IsUnreadable()) {
+        AfxMessageBox(m_strReadFailure, MB_ICONERROR);
         return 0;
     }
     if (ConfirmNameClash())

@@ -16,6 +16,8 @@ constexpr int16_t kEdgeColour[2] = {4, 6};
 constexpr int kLinearInterpolation = 1;
 // At most one station every hundredth of the length, at least the two ends.
 constexpr int kMaxStations = 101;
+// Closer than this, two stations are one.
+constexpr double kSameStation = 1e-7;
 
 // Where the panel ends at a former: the straight side's end, moved out over
 // the edge of the upper (top) or lower (bottom) sheeting it meets.
@@ -76,6 +78,13 @@ void CProgetto::ComputeSidePanelOutlines()
         int runMode = 0;
         for (int i = 0; i < count; ++i) {
             const COrdinata& former = *m_OrdinateWork.GetAt(i);
+            // A curve takes one height at a station: a former at the station
+            // of the one before starts a curve of its own.
+            if (!points.empty() && former.m_XMM - points.back()->x < kSameStation) {
+                COrdinataList::BuildEdgeCurves(edges[edge], points, kEdgeColour[edge],
+                                               runMode == kLinearInterpolation);
+                points.RemoveAll();
+            }
             points.AddPoint(former.m_XMM, PanelEdgeMM(*this, former, edge), 1);
             const int mode = former.GetSideEdgeMode(edge);
             // The first former behind a control former governs the run.
@@ -114,19 +123,33 @@ void CProgetto::ComputeSidePanelOutlines()
         const double step = dx / (n - 1);
         const double slantStep = (b.SlantAngle - a.SlantAngle) / (n - 1);
         for (int j = 0; j < n; ++j) {
-            const double x = a.m_XMM + j * step;
             const double u = start + j * step * stretch;
-            // Where the outline already is (the station shared with the pair
-            // before, formers at one station) nothing is repeated.
-            if (!lower.empty() && u - lower.back()->x < 1e-7)
-                continue;
-            CPointListPoint bottom, top;
-            if (!edges[kBottomEdge].IntersectVertical(x, &bottom) ||
-                !edges[kTopEdge].IntersectVertical(x, &top))
-                continue;
+            double bottom = 0.0, top = 0.0;
+            if (j == 0 || j == n - 1) {
+                // At a former its own heights: the curves pass through them,
+                // and of two formers at one station each has its own.
+                const COrdinata& former = j == 0 ? a : b;
+                bottom = PanelEdgeMM(*this, former, kBottomEdge);
+                top = PanelEdgeMM(*this, former, kTopEdge);
+            } else {
+                const double x = a.m_XMM + j * step;
+                CPointListPoint low, high;
+                if (!edges[kBottomEdge].IntersectVertical(x, &low) ||
+                    !edges[kTopEdge].IntersectVertical(x, &high))
+                    continue;
+                bottom = low.y;
+                top = high.y;
+            }
             const double c = std::cos((a.SlantAngle + j * slantStep) * std::numbers::pi / 180);
-            lower.AddPoint(u, bottom.y / c, 1);
-            upper.AddPoint(u, top.y / c, 1);
+            // Where the outline already is (the station shared with the pair
+            // before) nothing is repeated; a second former there with other
+            // heights makes a step.
+            if (!lower.empty() && u - lower.back()->x < kSameStation &&
+                std::fabs(bottom / c - lower.back()->y) < kSameStation &&
+                std::fabs(top / c - upper.back()->y) < kSameStation)
+                continue;
+            lower.AddPoint(u, bottom / c, 1);
+            upper.AddPoint(u, top / c, 1);
         }
         start += dx * stretch;
     }

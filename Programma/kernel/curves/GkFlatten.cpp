@@ -449,6 +449,12 @@ bool gk_curve_flatten(const GkCurve* curve, const GkCurveParam* stop, GkCurvePar
     const GkCurveParam target = stop ? *stop : forwards ? curve->end : curve->start;
     const double p = position->t;
     const double q = target.t;
+    // A walk from or to no number (a bulge too large for a double leaves
+    // the parameters of its points so) goes nowhere.
+    if (!std::isfinite(p) || !std::isfinite(q)) {
+        *position = target;
+        return true;
+    }
     Writer w{points, params, capacity, count};
     // With no room to repeat a point, or nowhere to go, the point at the position ends the walk.
     if (capacity < 2 || (forwards ? p >= q - eps : p <= q + eps)) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -18,9 +19,16 @@ constexpr double kTwoPi = 6.283185307179586;
 // Vertices per block of a long polyline; neighbouring blocks share one vertex.
 constexpr int32_t kChunkVertices = 10000;
 
-bool IsFinite(const GkPoint& p)
+// Not a number the file could mean: not finite, or the largest double that
+// a value beyond the range reads as.
+bool IsNumber(double v)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+    return std::isfinite(v) && std::fabs(v) < std::numeric_limits<double>::max();
+}
+
+bool IsNumber(const GkPoint& p)
+{
+    return IsNumber(p.x) && IsNumber(p.y);
 }
 
 // The planar point of the groups (code, code + 10).
@@ -38,7 +46,7 @@ bool Coincide(const GkPoint& a, const GkPoint& b)
 GkCurve* PolylineThrough(std::initializer_list<GkPoint> points)
 {
     for (const GkPoint& p : points) {
-        if (!IsFinite(p))
+        if (!IsNumber(p))
             return nullptr;
     }
     return gk_polyline_new_from_points(points.begin(), static_cast<int32_t>(points.size()));
@@ -47,9 +55,10 @@ GkCurve* PolylineThrough(std::initializer_list<GkPoint> points)
 GkCurve* Arc(const GkDxfEntity* entity)
 {
     const GkPoint centre = Corner(entity, 10);
+    const double radius = gk_dxf_entity_real(entity, 40);
     const double start = gk_dxf_entity_real(entity, 50);
     const double end = gk_dxf_entity_real(entity, 51);
-    if (!IsFinite(centre) || !std::isfinite(start) || !std::isfinite(end))
+    if (!IsNumber(centre) || !IsNumber(radius) || !IsNumber(start) || !IsNumber(end))
         return nullptr;
     // Counter-clockwise from the start angle to the end angle, turns dropped.
     // A sweep of whole turns is a full circle: 360 degrees times the factor
@@ -57,11 +66,11 @@ GkCurve* Arc(const GkDxfEntity* entity)
     const double raw = (end - start) * kDegree;
     const double turns = std::round(raw / kTwoPi);
     if (turns != 0 && std::fabs(raw - turns * kTwoPi) <= gk_get_zero_tolerance())
-        return gk_arc_new(&centre, gk_dxf_entity_real(entity, 40), start * kDegree, kTwoPi, 1);
+        return gk_arc_new(&centre, radius, start * kDegree, kTwoPi, 1);
     double sweep = std::fmod(raw, kTwoPi);
     if (sweep < 0)
         sweep += kTwoPi;
-    return gk_arc_new(&centre, gk_dxf_entity_real(entity, 40), start * kDegree, sweep, 1);
+    return gk_arc_new(&centre, radius, start * kDegree, sweep, 1);
 }
 
 GkCurve* Solid(const GkDxfEntity* entity)
@@ -129,7 +138,7 @@ GkCurve* BulgePolyline(const GkDxfEntity* polyline)
     ForEachVertex(polyline, [&](const GkDxfEntity* vertex) {
         const GkPoint p = Corner(vertex, 10);
         const double bulge = gk_dxf_entity_real(vertex, 42);
-        finite = finite && IsFinite(p) && std::isfinite(bulge);
+        finite = finite && IsNumber(p) && IsNumber(bulge);
         vertices.push_back({p.x, p.y, bulge});
     });
     // One vertex makes no curve.
@@ -150,7 +159,7 @@ GkCurve* SplinePolyline(const GkDxfEntity* polyline, int32_t order)
         if (!(gk_dxf_entity_int(vertex, 70) & GK_DXF_VERTEX_FRAME))
             return;
         const GkPoint p = Corner(vertex, 10);
-        finite = finite && IsFinite(p);
+        finite = finite && IsNumber(p);
         frame.push_back(p);
     });
     const bool closed = gk_dxf_entity_int(polyline, 70) & GK_DXF_POLYLINE_CLOSED;
@@ -198,11 +207,12 @@ GkCurve* ToCurve(const GkDxfEntity* entity)
     case GK_DXF_LINE: {
         const GkPoint p0 = Corner(entity, 10);
         const GkPoint p1 = Corner(entity, 11);
-        return gk_line_new(&p0, &p1);
+        return IsNumber(p0) && IsNumber(p1) ? gk_line_new(&p0, &p1) : nullptr;
     }
     case GK_DXF_CIRCLE: {
         const GkPoint centre = Corner(entity, 10);
-        return gk_circle_new(&centre, gk_dxf_entity_real(entity, 40));
+        const double radius = gk_dxf_entity_real(entity, 40);
+        return IsNumber(centre) && IsNumber(radius) ? gk_circle_new(&centre, radius) : nullptr;
     }
     case GK_DXF_ARC:
         return Arc(entity);

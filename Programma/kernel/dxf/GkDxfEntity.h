@@ -91,7 +91,8 @@ void gk_dxf_filter_set_layer(GkDxfFilter* filter, const char* layer);
 void gk_dxf_filter_free(GkDxfFilter* filter);
 
 // A new curve from the entity's planar geometry (z and extrusion ignored), or
-// null for types without a curve, degenerate input or values that are not finite.
+// null for types without a curve, degenerate input or values that are not
+// finite (a value beyond a double's range, read as the largest one, included).
 GkCurve* gk_dxf_entity_to_curve(const GkDxfEntity* entity);
 // The next entity passing the filter that converts to a curve (null filter:
 // the curve types, any layer, any colour), as a curve; null at the end.

@@ -2,9 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -173,6 +175,28 @@ void CComboBoxSuper::DrawItem(QPainter* painter, const QRect& rect, int item, bo
         painter->drawText(first, flags, text);
     }
     painter->restore();
+}
+
+int CComboBoxSuper::FittingWidth(const QStringList& texts, int imageWidth) const
+{
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(t));
+    // DrawItem keeps a pixel clear on either side.
+    const int content = widest + imageWidth + 2;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const auto field = [&](int faceWidth) {
+        option.rect = QRect(0, 0, faceWidth, height());
+        return style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width();
+    };
+    // The style's frame and arrow take a fixed share; a few steps settle it.
+    int fitted = content;
+    for (int step = 0; step < 4 && field(fitted) < content; ++step)
+        fitted += content - field(fitted);
+    return fitted;
 }
 
 void CComboBoxSuper::paintEvent(QPaintEvent*)

@@ -47,6 +47,9 @@ public:
 
     // Draws an item (the closed face or a list row) into rect.
     void DrawItem(QPainter* painter, const QRect& rect, int item, bool selected) const;
+    // The width at which the closed face shows each text whole after an
+    // image of imageWidth, in one column and this combo's font and style.
+    int FittingWidth(const QStringList& texts, int imageWidth) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/list/ColumnFit.h"
 
 #include <QHeaderView>
+#include <QListView>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -37,5 +38,15 @@ int ColumnsWidthNeeded(const QTreeView* list)
     if (!list->model() || list->model()->columnCount() == 0)
         return 0;
     return list->header()->length() + 2 * list->frameWidth() +
+           list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+}
+
+int ItemsWidthNeeded(const QListView* list)
+{
+    if (!list->model() || list->model()->rowCount(list->rootIndex()) == 0 ||
+        list->viewMode() != QListView::ListMode || list->isWrapping())
+        return 0;
+    const int items = static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(list->modelColumn());
+    return items + 2 * list->spacing() + 2 * list->frameWidth() +
            list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
 }

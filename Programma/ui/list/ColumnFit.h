@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 
+class QListView;
 class QTreeView;
 class QTreeWidget;
 
@@ -17,3 +18,7 @@ void FitColumnsToTexts(QTreeWidget* list, const QList<QStringList>& sampleRows =
 // The width a list needs to show all its columns beside its frame and a
 // vertical scroll bar.
 int ColumnsWidthNeeded(const QTreeView* list);
+
+// The width a list of rows (not icons) needs to show its widest item beside
+// its frame and a vertical scroll bar; 0 when it is empty or in icon mode.
+int ItemsWidthNeeded(const QListView* list);

@@ -253,10 +253,7 @@ bool CViewCam::EditSelectionProperties()
 bool CViewCam::ChooseColour(int which)
 {
     CCamDrawing* drawing = GetDrawing();
-    // The fill colour is the CAD window's; here only the element colour changes.
-    return drawing && ChooseDrawingColour(*this, drawing->m_colors, which, [&](int chosen) {
-               if (which == 0)
-                   m_canvas.currentColorIndex = chosen;
+    return drawing && ChooseDrawingColour(*this, drawing->m_colors, which, [&] {
                drawing->SetModified();
                RefreshView(false);
            });

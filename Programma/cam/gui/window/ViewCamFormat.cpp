@@ -71,7 +71,7 @@ uint64_t CViewCamFormat::Signature() const
     const CLayerTable* table = curves->GetLayerTable();
     mix(table ? uint64_t(table->GetCurrentIndex()) : 0);
     mix(table ? uint64_t(table->GetCount()) : 0);
-    mix(uint64_t(uint16_t(m_view.m_canvas.currentColorIndex)));
+    mix(uint64_t(uint16_t(m_view.m_nCurrentColor)));
     mix(uint64_t(uintptr_t(drawing)));
     return h;
 }
@@ -85,7 +85,7 @@ void CViewCamFormat::UpdateLayerCombo()
 
 void CViewCamFormat::UpdateColorCombo()
 {
-    FillColors(m_view.GetDrawing(), m_view.m_canvas.currentColorIndex);
+    FillColors(m_view.GetDrawing(), m_view.m_nCurrentColor);
 }
 
 void CViewCamFormat::UpdatePropertyCombos(bool currentOnly)
@@ -93,7 +93,7 @@ void CViewCamFormat::UpdatePropertyCombos(bool currentOnly)
     const CDDKCurves* curves = GetLayerList();
     CFormatValues values;
     values.layer = curves && curves->GetLayerTable() ? curves->GetLayerTable()->GetCurrentIndex() : 0;
-    values.color = m_view.m_canvas.currentColorIndex;
+    values.color = m_view.m_nCurrentColor;
     if (!currentOnly && curves)
         values = CollectSelectionFormat(*curves, values);
     SelectLayer(values.layer);
@@ -122,7 +122,7 @@ void CViewCamFormat::Apply(FormatAttribute attribute, int value, int previous)
         if (CLayerTable* layers = drawing->GetCurves()->GetLayerTable())
             layers->SetCurrent(previous);
     } else {
-        m_view.m_canvas.currentColorIndex = previous;
+        m_view.m_nCurrentColor = previous;
     }
     drawing->SaveUndoState();
     drawing->m_undo.SetUndoCaption(FormatC(LoadString(UndoCaptionId(attribute)).c_str(), change.changed));
@@ -156,13 +156,13 @@ void CViewCamFormat::OnSelEndOkColorCombo()
     CComboBoxSuper* combo = SuperCombo(ID_COMBO_LINE_COLOR);
     if (!combo || combo->currentIndex() < 0)
         return;
-    const int previous = m_view.m_canvas.currentColorIndex;
+    const int previous = m_view.m_nCurrentColor;
     int value = combo->GetItemValue(combo->currentIndex());
     if (value == -4) {
         m_view.ChooseColour(0);
-        value = m_view.m_canvas.currentColorIndex;
+        value = m_view.m_nCurrentColor;
     } else {
-        m_view.m_canvas.currentColorIndex = value;
+        m_view.m_nCurrentColor = value;
     }
     Apply(FormatAttribute::Color, value, previous);
 }

@@ -66,7 +66,8 @@ void Check(QButtonGroup* group, int id)
 
 } // namespace
 
-CMouldExportDlg::CMouldExportDlg(QWidget* parent) : CContextDialog(IDD, parent)
+CMouldExportDlg::CMouldExportDlg(CProgetto* project, QWidget* parent)
+    : CContextDialog(IDD, parent), m_pProject(project)
 {
     CreateDialogControls(this, kMouldExportDlgTemplate);
     const CDialogUnits units(this);
@@ -114,7 +115,7 @@ void CMouldExportDlg::UpdateControls()
 
 void CMouldExportDlg::OnOK()
 {
-    CMouldSettings& s = m_Settings;
+    CMouldSettings s = m_Settings;
     s.half = m_kind->checkedId() == IDC_HALF ? 1 : 0;
     s.rightSide = m_side->checkedId() == IDC_RIGHT ? 1 : 0;
     s.halfType = std::max(0, m_type->checkedId() - IDC_OPEN_SHELL);
@@ -124,12 +125,35 @@ void CMouldExportDlg::OnOK()
     s.blockHeightMM = m_block[2]->GetValue();
     s.along = std::clamp(m_along->GetValue(), 10, 200);
     s.around = std::clamp(m_around->GetValue(), 100, 500);
+    if (!CheckBlockHeight(s))
+        return;
+    m_Settings = s;
     EndDialog(IDOK);
+}
+
+bool CMouldExportDlg::CheckBlockHeight(const CMouldSettings& settings)
+{
+    if (!m_pProject)
+        return true;
+    double depth = 0;
+    {
+        CWaitCursor wait;
+        if (!m_pProject->IsMouldBlockTooThin(settings))
+            return true;
+        depth = m_pProject->HalfMouldDepth(settings);
+    }
+    const std::string text = DisplayUnits().FormatValueWithUnit(depth, 2, 4);
+    AfxMessageBox(FormatC(LoadString(kBlockTooThin).c_str(), text.c_str()), MB_OK | MB_ICONERROR);
+    // The user corrects the height and tries again: nothing typed is lost.
+    CPosLengthEdit* height = m_block[2];
+    height->setFocus(Qt::OtherFocusReason);
+    height->selectAll();
+    return false;
 }
 
 bool RunMouldExport(CProgetto& project, QWidget* parent)
 {
-    CMouldExportDlg dialog(parent);
+    CMouldExportDlg dialog(&project, parent);
     CMouldSettings& s = dialog.m_Settings;
     {
         CSettingsFile settings;
@@ -157,16 +181,6 @@ bool RunMouldExport(CProgetto& project, QWidget* parent)
         settings.WriteDouble(kSection, "BlockHeightMM", s.blockHeightMM);
         settings.WriteInt(kSection, "Along", s.along);
         settings.WriteInt(kSection, "Around", s.around);
-    }
-    bool tooThin = false;
-    {
-        CWaitCursor wait;
-        tooThin = project.IsMouldBlockTooThin(s);
-    }
-    if (tooThin) {
-        const std::string depth = DisplayUnits().FormatValueWithUnit(project.HalfMouldDepth(s), 2, 4);
-        AfxMessageBox(FormatC(LoadString(kBlockTooThin).c_str(), depth.c_str()), MB_OK | MB_ICONERROR);
-        return false;
     }
     std::string path = project.m_strName + ".stl";
     if (!ChooseSaveFile(path, LoadString(kStlFilter), "stl"))

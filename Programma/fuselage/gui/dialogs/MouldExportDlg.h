@@ -34,7 +34,8 @@ public:
         IDC_AROUND = 1014,
     };
 
-    explicit CMouldExportDlg(QWidget* parent = nullptr);
+    // With a project, OK keeps the dialog open on a block too thin for its half.
+    explicit CMouldExportDlg(CProgetto* project = nullptr, QWidget* parent = nullptr);
 
     CMouldSettings m_Settings;
 
@@ -44,7 +45,11 @@ protected:
 
 private:
     void UpdateControls();
+    // False, with the message and the height field selected, when the block
+    // is too thin for the half cut into it.
+    bool CheckBlockHeight(const CMouldSettings& settings);
 
+    CProgetto* m_pProject = nullptr;
     QButtonGroup* m_kind = nullptr;
     QButtonGroup* m_side = nullptr;
     QButtonGroup* m_type = nullptr;

@@ -115,9 +115,13 @@ QWidget* CExportWizardSheet::BuildSizePage()
     m_free = TextControl<QRadioButton>(page, kSizePage, 1158);
     m_paper = TextControl<QRadioButton>(page, kSizePage, 1159);
     m_papers = PlainControl<QComboBox>(page, 1160);
+    // The spacing is a length in the display unit, named beside it.
+    const CUnitsDialog& units = DisplayUnits();
     m_spacing = PlainControl<QDoubleSpinBox>(page, 1162);
-    m_spacing->setRange(0.0, 10000.0);
-    m_spacing->setDecimals(2);
+    m_spacing->setRange(0.0, units.ToDisplayLength(10000.0));
+    m_spacing->setDecimals(units.IsInches() ? 3 : 2);
+    auto* spacingUnit = PlainControl<QLabel>(page, 1299);
+    spacingUnit->setText(QString::fromStdString(units.GetUnitAbbrev()));
     m_labels = TextControl<QCheckBox>(page, kSizePage, 1163);
     m_axes = TextControl<QCheckBox>(page, kSizePage, 1166);
     auto* style = TextControl<QPushButton>(page, kSizePage, 1164);
@@ -128,7 +132,7 @@ QWidget* CExportWizardSheet::BuildSizePage()
     connect(m_free, &QRadioButton::toggled, this, &CExportWizardSheet::UpdateEnabling);
 
     WithSettingsFile([this](CSettingsFile& file) { ReadPartsDrawingKeys(file, m_settings); });
-    m_spacing->setValue(m_settings.spacing);
+    m_spacing->setValue(units.ToDisplayLength(m_settings.spacing));
     m_labels->setChecked(m_settings.labels);
     m_axes->setChecked(m_settings.formerAxes);
     m_fill->setChecked(m_settings.colourFill);
@@ -143,6 +147,7 @@ QWidget* CExportWizardSheet::BuildSizePage()
     auto* spacingRow = new QHBoxLayout;
     spacingRow->addWidget(new QLabel(DialogText(kSizePage, 1162), page));
     spacingRow->addWidget(m_spacing);
+    spacingRow->addWidget(spacingUnit);
     spacingRow->addStretch();
     layout->addLayout(spacingRow);
     auto* labelsRow = new QHBoxLayout;
@@ -235,8 +240,8 @@ void CExportWizardSheet::ReadSize()
                                  m_settings.paperHeight, rotated);
         m_settings.paperRotated = rotated;
     }
-    m_settings.spacing = std::max(1.0, m_spacing->value());
-    m_spacing->setValue(m_settings.spacing);
+    m_settings.spacing = std::max(1.0, DisplayUnits().FromDisplayLength(m_spacing->value()));
+    m_spacing->setValue(DisplayUnits().ToDisplayLength(m_settings.spacing));
     m_settings.labels = m_labels->isChecked();
     m_settings.formerAxes = m_axes->isChecked();
     m_settings.colourFill = m_fill->isChecked();

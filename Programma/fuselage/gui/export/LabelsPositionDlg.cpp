@@ -18,7 +18,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 
@@ -144,8 +143,6 @@ bool CLabelsPositionDlg::OnInitDialog()
     m_view->ResetCommand(false, false, true);
     m_sheet.ResetUndoHistory(kUndoLevels);
     UpdateUndoButtons();
-    // The view has its size once the dialog is laid out.
-    QTimer::singleShot(0, m_view, [view = m_view] { view->FitToWindow(); });
     m_view->FitToWindow();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <exception>
@@ -56,6 +57,7 @@ void CDrawingViewBase::Guarded(const char* method, const std::function<void()>& 
 
 void CDrawingViewBase::FitToWindow()
 {
+    m_bFitOnShow = !isVisible();
     SetScrollSizes(width() - 4, height() - ReservedBottomRows());
     m_rcExtents.SetNull();
     RedrawNow();
@@ -225,6 +227,13 @@ void CDrawingViewBase::paintEvent(QPaintEvent*)
         OnPrepareDC(painter);
         Guarded("DisegnaElementiDinamici", [&] { DisegnaElementiDinamici(painter); });
     });
+}
+
+void CDrawingViewBase::showEvent(QShowEvent* event)
+{
+    CScrollPanel::showEvent(event);
+    if (m_bFitOnShow)
+        FitToWindow();
 }
 
 void CDrawingViewBase::wheelEvent(QWheelEvent* event)

@@ -31,7 +31,9 @@ public:
     virtual CCadDrawing* GetViewDrawing() const = 0;
 
     // The page made the window's size (less 4 pixels, and less the rows the
-    // view keeps for itself at the bottom), the extents forgotten.
+    // view keeps for itself at the bottom), the extents forgotten. Asked
+    // while the window is not shown (it has no size of its own yet), the fit
+    // is made again when it shows.
     void FitToWindow();
     // One zoom step (ComputeZoom), around the cursor or the window's centre.
     void ZoomBy(double factor, bool aroundCursor);
@@ -72,6 +74,7 @@ protected:
 
     void OnDraw(QPainter& painter) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     // The page's transform from the extents (grown by 5 percent, kept
@@ -91,4 +94,5 @@ protected:
     CBackBufferPlace m_cache;
     QImage m_cacheImage;
     bool m_bBuffered = true;
+    bool m_bFitOnShow = false;
 };

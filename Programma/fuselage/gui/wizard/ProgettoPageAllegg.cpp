@@ -40,18 +40,18 @@ QString HoleEdgeText(double mm)
 
 using K = DialogControlKind;
 const std::vector<DialogControlTemplate> kProgettoPageAlleggControls = {
-    // The group's content starts below its title.
-    {CProgettoPageAllegg::IDC_GROUP, K::GroupBox, {4, 2, 384, 218}},
-    {CProgettoPageAllegg::IDC_NONE, K::RadioButton, {10, 14, 200, 10}},
-    {CProgettoPageAllegg::IDC_STANDARD, K::RadioButton, {10, 26, 200, 10}},
-    {CProgettoPageAllegg::IDC_CUSTOM, K::RadioButton, {10, 38, 200, 10}},
-    {CProgettoPageAllegg::IDC_APPLY_SELECTED, K::PushButton, {10, 52, 120, 14}},
-    {CProgettoPageAllegg::IDC_APPLY_RANGE, K::PushButton, {134, 52, 100, 14}},
-    {IDC_STATIC, K::Label, {238, 54, 25, 10}},
-    {IDC_STATIC, K::Label, {290, 54, 18, 10}},
-    {CProgettoPageAllegg::IDC_CUSTOMIZE, K::PushButton, {10, 70, 120, 14}},
-    {CProgettoPageAllegg::IDC_3D_PREVIEW, K::PushButton, {134, 70, 100, 14}},
-    {CProgettoPageAllegg::IDC_PLACEHOLDER, K::Label, {170, 90, 212, 126}},
+    // The group's frame runs below the expert-mode box, its content below its title.
+    {CProgettoPageAllegg::IDC_GROUP, K::GroupBox, {4, 12, 384, 208}},
+    {CProgettoPageAllegg::IDC_NONE, K::RadioButton, {10, 24, 200, 10}},
+    {CProgettoPageAllegg::IDC_STANDARD, K::RadioButton, {10, 36, 200, 10}},
+    {CProgettoPageAllegg::IDC_CUSTOM, K::RadioButton, {10, 48, 200, 10}},
+    {CProgettoPageAllegg::IDC_APPLY_SELECTED, K::PushButton, {10, 62, 120, 14}},
+    {CProgettoPageAllegg::IDC_APPLY_RANGE, K::PushButton, {134, 62, 100, 14}},
+    {IDC_STATIC, K::Label, {238, 64, 25, 10}},
+    {IDC_STATIC, K::Label, {290, 64, 18, 10}},
+    {CProgettoPageAllegg::IDC_CUSTOMIZE, K::PushButton, {10, 80, 120, 14}},
+    {CProgettoPageAllegg::IDC_3D_PREVIEW, K::PushButton, {134, 80, 100, 14}},
+    {CProgettoPageAllegg::IDC_PLACEHOLDER, K::Label, {170, 100, 212, 116}},
 };
 
 // A new former's custom hole: 70 percent of the box of its section after
@@ -97,12 +97,12 @@ CProgettoPageAllegg::CProgettoPageAllegg(CProgettoSheet* sheet) : CProgettoPageP
 {
     CreatePageControls(this, IDD, kProgettoPageAlleggControls);
     const CDialogUnits units(this);
-    m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({212, 25, 40, 12}));
-    auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({255, 27, 20, 10}));
+    m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({212, 35, 40, 12}));
+    auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({255, 37, 20, 10}));
     unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
-    m_from = CreateControl<CIntEdit>(this, IDC_FROM, units.MapDialogRect({264, 53, 25, 12}));
-    m_to = CreateControl<CIntEdit>(this, IDC_TO, units.MapDialogRect({310, 53, 25, 12}));
-    m_list = CreateReportList(IDC_FORMERS, {10, 90, 156, 126});
+    m_from = CreateControl<CIntEdit>(this, IDC_FROM, units.MapDialogRect({264, 63, 25, 12}));
+    m_to = CreateControl<CIntEdit>(this, IDC_TO, units.MapDialogRect({310, 63, 25, 12}));
+    m_list = CreateReportList(IDC_FORMERS, {10, 100, 156, 116});
     const QIcon none = ListMarkIcon(Qt::lightGray, true);
     m_list->SetImageList({none, ListMarkIcon(Qt::green, true), ListMarkIcon(Qt::red, true)});
     m_list->InsertColumn(0, LoadQString(64115), CListCtrlEx::LVCFMT_LEFT, 60);

@@ -32,13 +32,14 @@ constexpr uint16_t kSheetingFill = 4;
 
 using K = DialogControlKind;
 const std::vector<DialogControlTemplate> kProgettoPageCopertureControls = {
-    {CProgettoPageCoperture::IDC_GROUP, K::GroupBox, {4, 4, 384, 216}},
-    {CProgettoPageCoperture::IDC_NONE, K::RadioButton, {10, 16, 150, 10}},
-    {CProgettoPageCoperture::IDC_UNIFORM, K::RadioButton, {10, 30, 130, 10}},
-    {CProgettoPageCoperture::IDC_APPLY, K::PushButton, {222, 28, 50, 14}},
-    {CProgettoPageCoperture::IDC_PREVIEW_CUSTOM, K::PushButton, {280, 16, 70, 14}},
-    {CProgettoPageCoperture::IDC_3D_PREVIEW, K::PushButton, {280, 32, 70, 14}},
-    {CProgettoPageCoperture::IDC_PLACEHOLDER, K::Label, {222, 50, 160, 164}},
+    // The group's frame runs below the expert-mode box.
+    {CProgettoPageCoperture::IDC_GROUP, K::GroupBox, {4, 12, 384, 208}},
+    {CProgettoPageCoperture::IDC_NONE, K::RadioButton, {10, 24, 150, 10}},
+    {CProgettoPageCoperture::IDC_UNIFORM, K::RadioButton, {10, 38, 130, 10}},
+    {CProgettoPageCoperture::IDC_APPLY, K::PushButton, {222, 36, 50, 14}},
+    {CProgettoPageCoperture::IDC_PREVIEW_CUSTOM, K::PushButton, {280, 24, 70, 14}},
+    {CProgettoPageCoperture::IDC_3D_PREVIEW, K::PushButton, {280, 40, 70, 14}},
+    {CProgettoPageCoperture::IDC_PLACEHOLDER, K::Label, {222, 58, 160, 156}},
 };
 
 QString FormatThickness(double mm)
@@ -52,10 +53,10 @@ CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgett
 {
     CreatePageControls(this, IDD, kProgettoPageCopertureControls);
     const CDialogUnits units(this);
-    m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({142, 29, 50, 12}));
-    auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({195, 31, 20, 10}));
+    m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({142, 37, 50, 12}));
+    auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({195, 39, 20, 10}));
     unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
-    m_list = CreateReportList(IDC_FORMERS, {10, 50, 206, 164});
+    m_list = CreateReportList(IDC_FORMERS, {10, 58, 206, 156});
     m_list->InsertColumn(0, LoadQString(kNumber), CListCtrlEx::LVCFMT_LEFT, 60);
     for (int column : {1, 2, 3})
         m_list->InsertColumn(column, LoadQString(kSheetingColumns[column - 1]), CListCtrlEx::LVCFMT_LEFT,

@@ -35,9 +35,9 @@ constexpr int kRemoveAll = 64211; // "Are you sure you want remove ALL the items
 
 using K = DialogControlKind;
 const std::vector<DialogControlTemplate> kProgettoPageSparsControls = {
-    {CProgettoPageSpars::IDC_KINDS_GROUP, K::GroupBox, {4, 2, 384, 104}},
-    // Below the group's title and left of the expert-mode box.
-    {CProgettoPageSpars::IDC_ADD, K::PushButton, {10, 14, 316, 14}},
+    // The group's frame runs below the expert-mode box.
+    {CProgettoPageSpars::IDC_KINDS_GROUP, K::GroupBox, {4, 12, 384, 94}},
+    {CProgettoPageSpars::IDC_ADD, K::PushButton, {10, 24, 316, 14}},
     {CProgettoPageSpars::IDC_MODIFY, K::PushButton, {10, 110, 70, 14}},
     {CProgettoPageSpars::IDC_CLONE, K::PushButton, {84, 110, 70, 14}},
     {CProgettoPageSpars::IDC_DELETE, K::PushButton, {158, 110, 70, 14}},
@@ -97,9 +97,9 @@ QString Text(int id)
 CProgettoPageSpars::CProgettoPageSpars(CProgettoSheet* sheet) : CProgettoPagePreview(IDD, sheet)
 {
     CreatePageControls(this, IDD, kProgettoPageSparsControls);
-    m_spars = CreateReportList(IDC_SPARS, {10, 30, 200, 74});
+    m_spars = CreateReportList(IDC_SPARS, {10, 40, 200, 64});
     m_kinds =
-        CreateControl<QListWidget>(this, IDC_KINDS, CDialogUnits(this).MapDialogRect({214, 30, 168, 74}));
+        CreateControl<QListWidget>(this, IDC_KINDS, CDialogUnits(this).MapDialogRect({214, 40, 168, 64}));
     m_formers = CreateReportList(IDC_FORMERS, {4, 138, 122, 82});
     CreateListColumns();
     m_PlaceholderAnchor = {0, 50};
