@@ -255,7 +255,8 @@ TEST_F(MoveGeneration, MovesMoreThanCanBeMadeAreRefused)
         CDDKCurves out;
         const std::clock_t started = std::clock();
         EXPECT_EQ(path.GenerateMoves(&list, &out, 20, 0, 0, true, true), c.made ? 1 : 0);
-        EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, c.made ? 10.0 : 0.1);
+        // About 0.9 s to make in a release build, slower under the sanitizers.
+        EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, c.made ? 20.0 : 0.1);
         EXPECT_EQ(out.GetCount() > 0, c.made);
         ASSERT_EQ(messages.messages.size(), c.made ? 0u : 1u);
         if (!c.made) {

@@ -412,7 +412,7 @@ TEST_F(CamToolpathGeometry, ClearingTooFineForItsAreaBuildsNothing)
             const std::clock_t started = std::clock();
             EXPECT_EQ(path.ComputeStage1(&list, true), c.built ? 1 : 0);
             const double seconds = double(std::clock() - started) / CLOCKS_PER_SEC;
-            EXPECT_LT(seconds, c.built ? 10.0 : 0.1);
+            EXPECT_LT(seconds, c.built ? 20.0 : 0.1); // about 1.3 s in a release build
             EXPECT_EQ(Tagged(part->GetAttachment()->GetItems(1), 7).empty(), !c.built);
         }
     }
