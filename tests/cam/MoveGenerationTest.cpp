@@ -59,6 +59,26 @@ protected:
         return DescribeMoves(moves);
     }
 
+    // The length and the number of the cutting moves at each level (Z).
+    struct LevelCuts {
+        std::map<double, double> length;
+        std::map<double, int> count;
+    };
+    LevelCuts CutsByLevel()
+    {
+        LevelCuts cuts;
+        for (CElement* m : moves) {
+            double z0, z1;
+            uint8_t rapid, home;
+            EXPECT_TRUE(m->GetAttachmentZ(&z0, &z1, &rapid, &home));
+            if (!rapid && m->GetKind() != ELEM_POINT) {
+                cuts.length[z0] += m->GetLength();
+                ++cuts.count[z0];
+            }
+        }
+        return cuts;
+    }
+
     CDDKCurves list;
     CDDKCurves moves;
 };
@@ -153,18 +173,9 @@ TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
         moves.RemoveAll();
         region->GetAttachment()->bridges.m_dHeight = height;
         Generate(path);
-        std::map<double, double> cutLength; // by Z
-        std::map<double, int> cutCount;
-        for (CElement* m : moves) {
-            double z0, z1;
-            uint8_t rapid, home;
-            ASSERT_TRUE(m->GetAttachmentZ(&z0, &z1, &rapid, &home));
-            if (!rapid && m->GetKind() != ELEM_POINT) {
-                cutLength[z0] += m->GetLength();
-                ++cutCount[z0];
-                EXPECT_GE(z0, 14 - 1e-9);
-            }
-        }
+        auto [cutLength, cutCount] = CutsByLevel();
+        ASSERT_FALSE(cutLength.empty());
+        EXPECT_GE(cutLength.begin()->first, 14 - 1e-9);
         // The tool centre runs 3 mm outside the 60 x 40 rectangle, round
         // at the corners.
         const double contour = 2 * (60 + 40) + 2 * M_PI * 3;
@@ -214,17 +225,7 @@ TEST_F(MoveGeneration, ManyBridgesOnADensePath)
     EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, 0.5);
     // The gaps alone at the final level; at the first level below the tab
     // tops the gaps and the stretches over the bridges go all round.
-    std::map<double, double> cutLength;
-    std::map<double, int> cutCount;
-    for (CElement* m : moves) {
-        double z0, z1;
-        uint8_t rapid, home;
-        ASSERT_TRUE(m->GetAttachmentZ(&z0, &z1, &rapid, &home));
-        if (!rapid && m->GetKind() != ELEM_POINT) {
-            cutLength[z0] += m->GetLength();
-            ++cutCount[z0];
-        }
-    }
+    auto [cutLength, cutCount] = CutsByLevel();
     const double round = attachment->GetItems(1)->GetAt(0)->GetLength();
     EXPECT_EQ(cutCount[14], bridges);
     EXPECT_NEAR(cutLength[14], round - bridges * (0.05 + 0.2), 0.01);
