@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QStringList>
 
-#include <initializer_list>
 
 namespace {
 
@@ -105,9 +104,10 @@ int CColorTable::FitColorCombo(CComboBoxSuper* combo, bool region)
     if (!combo)
         return 0;
     QStringList texts{ItemText(LoadString(IDS_MORE_COLORS))};
-    for (int id : region ? std::initializer_list<int>{IDS_BYBOUNDARY}
-                         : std::initializer_list<int>{IDS_BYLAYER, IDS_BYBLOCK})
-        texts << ItemText(LoadString(id));
+    if (region)
+        texts << ItemText(LoadString(IDS_BYBOUNDARY));
+    else
+        texts << ItemText(LoadString(IDS_BYLAYER)) << ItemText(LoadString(IDS_BYBLOCK));
     for (int i = 1; i <= 255; ++i)
         texts << ItemText(GetColorName(i, false));
     combo->SetColumnCount(1);
