@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QStringList>
 
-
 namespace {
 
 enum : int { IDS_BYLAYER = 63385, IDS_BYBLOCK = 63386, IDS_BYBOUNDARY = 63387, IDS_MORE_COLORS = 63257 };
