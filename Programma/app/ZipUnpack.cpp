@@ -2,6 +2,7 @@
 
 #include "core/FileException.h"
 #include "core/FileNames.h"
+#include "core/WriteFully.h"
 
 #include <unzip.h>
 
@@ -35,24 +36,6 @@ bool IsSymbolicLink(const unz_file_info64& info)
     return madeBy == 3 && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// A write may take only part of the bytes (at a file-size limit): the
-// rest is written again, and that write says why it failed.
-bool WriteWholeBuffer(int fd, const char* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = ENOSPC;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= size_t(n);
-    }
-    return true;
-}
-
 // Writes the current entry to a new file of that path, refusing one that
 // holds more than maxBytes (its partial file removed); an existing file or
 // link is never written over or through. The failure's cause and errno, or
@@ -77,7 +60,7 @@ std::pair<int, int> WriteCurrentEntry(unzFile zip, const std::string& path, uint
             failure = {CFileException::invalidFile, 0};
         else if (*written + uint64_t(n) > maxBytes)
             failure = {CFileException::fileTooLarge, EFBIG};
-        else if (!WriteWholeBuffer(fd, buffer.data(), size_t(n)))
+        else if (!WriteFully(fd, buffer.data(), size_t(n)))
             failure = {CFileException::CauseFromErrno(errno), errno};
         else
             *written += uint64_t(n);

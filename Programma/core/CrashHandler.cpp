@@ -7,6 +7,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
 #include "core/TextFile.h"
+#include "core/WriteFully.h"
 
 #include <atomic>
 #include <cerrno>
@@ -67,20 +68,6 @@ private:
     char m_text[512] = {};
     std::size_t m_length = 0;
 };
-
-void WriteFully(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
 
 void CopyPath(char* target, const std::string& path)
 {

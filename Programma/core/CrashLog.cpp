@@ -1,26 +1,9 @@
 #include "core/CrashLog.h"
 
+#include "core/WriteFully.h"
+
 #include <cerrno>
 #include <unistd.h>
-
-namespace {
-
-bool WriteFully(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-} // namespace
 
 CCrashLog::CCrashLog()
 {
