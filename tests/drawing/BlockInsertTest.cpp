@@ -1,4 +1,5 @@
 #include "DrawingTestSupport.h"
+#include "common/ImageCanvas.h"
 #include "common/MessageRecorder.h"
 
 #include "core/AttributeValuesService.h"
@@ -221,23 +222,14 @@ TEST_F(Blocks, AnInstanceIsDrawnAtTheViewsResolution)
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(rings.content->AddNew()->SetCircle(0, 0, 1e6 + i));
     CElement* top = Insert(drawing, rings, 0, 0);
-    QImage image(200, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CViewTransform view;
-    view.FitRect(RECT{0, 0, 200, 200}, CDoubleRect(-1.2e6, 1.2e6, 1.2e6, -1.2e6), true, 0);
-    CDrawCanvas canvas;
-    canvas.dc = &painter;
-    canvas.view = &view;
+    ImageCanvas picture(200, CDoubleRect(-1.2e6, 1.2e6, 1.2e6, -1.2e6));
     const auto start = std::chrono::steady_clock::now();
-    canvas.BeginDraw();
-    top->DrawBlockInsert(canvas);
-    canvas.EndDraw();
+    picture.Paint([top](CDrawCanvas& canvas) { top->DrawBlockInsert(canvas); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    painter.end();
+    picture.painter.end();
     int inked = 0;
     for (int x = 0; x < 200; ++x)
-        inked += image.pixel(x, 100) != qRgb(255, 255, 255);
+        inked += picture.image.pixel(x, 100) != qRgb(255, 255, 255);
     EXPECT_GE(inked, 2) << "the rings cross the middle row twice";
 }
 

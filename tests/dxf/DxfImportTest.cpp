@@ -1,5 +1,6 @@
 #include "DxfTestSupport.h"
 
+#include "common/ImageCanvas.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/StringTable.h"
@@ -314,16 +315,8 @@ TEST(DxfImport, HostileBlocksOpenAndDrawAtOnce)
         const auto start = std::chrono::steady_clock::now();
         CDDKCurves list;
         ASSERT_TRUE(DxfReadIntoList(std::string(TF_DXF_TEST_DIR) + "/data/" + c.file, list, {}));
-        QImage image(64, 64, QImage::Format_RGB32);
-        QPainter painter(&image);
-        CViewTransform view;
-        view.FitRect(RECT{0, 0, 64, 64}, CDoubleRect(-100, 100, 100, -100), true, 0);
-        CDrawCanvas canvas;
-        canvas.dc = &painter;
-        canvas.view = &view;
-        canvas.BeginDraw();
-        list.Draw(canvas);
-        canvas.EndDraw();
+        ImageCanvas picture(64, CDoubleRect(-100, 100, 100, -100));
+        picture.Paint([&list](CDrawCanvas& canvas) { list.Draw(canvas); });
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_EQ(list.GetCount(), c.elements);
         EXPECT_TRUE(messages.messages.empty());
