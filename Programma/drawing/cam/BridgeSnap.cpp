@@ -31,7 +31,7 @@ public:
             best = place.path;
             bestDistance = place.distance;
             *at = CPointListPoint(place.foot.x, place.foot.y, 1);
-            *segment = std::min(int32_t(std::trunc(place.at.t)), place.at.index);
+            *segment = place.at.index;
             *t = place.at.t;
         }
         for (size_t i = 0; i < m_others.size(); ++i) {

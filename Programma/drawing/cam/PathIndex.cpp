@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 CPathLengths::CPathLengths(const GkCurve* curve)
 {
     if (!curve || curve->type != GK_TYPE_POLYLINE || !curve->data || !(curve->start.t <= curve->end.t) ||
-        !(curve->start.t >= 0) || !std::isfinite(curve->end.t))
+        !(curve->start.t >= 0) || !(curve->end.t < double(std::numeric_limits<int>::max())))
         return;
     m_curve = curve;
     m_start = curve->start;

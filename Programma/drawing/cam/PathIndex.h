@@ -65,7 +65,6 @@ public:
     // and segment among equals; false for none.
     bool Nearest(const GkPoint& q, double limit, Place* out) const;
 
-    int Count() const { return int(m_paths.size()); }
     const CPathLengths& Path(int i) const { return m_paths[size_t(i)]; }
 
 private:

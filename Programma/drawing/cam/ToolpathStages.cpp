@@ -65,7 +65,7 @@ bool CurvesToBuild(const CToolpath& toolpath, CDDKCurves* list, int stage, Needs
     for (CElement* element : MachinedCurves(toolpath, list))
         if (needs(*element))
             out.push_back(element);
-    if (toolpath.IsMachinable() && (out.empty() || toolpath.IsMachinable(list)))
+    if (out.empty() ? toolpath.IsMachinable() : toolpath.IsMachinable(list))
         return true;
     DropStagesFrom(toolpath, list, stage);
     out.clear();
