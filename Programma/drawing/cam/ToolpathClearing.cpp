@@ -28,6 +28,9 @@ constexpr double kMinStep = 1e-7;
 constexpr int kMaxOffsetDepth = 100000;
 // Retries of a parallel line that meets the curves badly.
 constexpr int kMaxLineShifts = 100;
+// Lines one hatch may draw: the toolpaths' work check refuses far sooner;
+// this keeps any caller's count a number that loops end on.
+constexpr double kMaxHatchLines = 1e7;
 
 // The kernel's tolerance factor for clearing a region: its size.
 double ClearingFactor(CElement& region)
@@ -196,6 +199,8 @@ bool CElement::HatchLines(CDDKCurves& curves, double angle, double spacing, CDDK
     const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
     // Beyond this distance from the centre a line misses the extents.
     const double reach = box.Width() / 2 * std::fabs(nx) + box.Height() / 2 * std::fabs(ny);
+    if (!(reach / spacing < kMaxHatchLines))
+        return false;
     const long lines = long(std::ceil(reach / spacing)) + 1;
     const CHatchPieces pieces(curves, {nx, ny}, {cx, cy});
 
