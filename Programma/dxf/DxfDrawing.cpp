@@ -1,6 +1,7 @@
 #include "dxf/DxfDrawing.h"
 
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/ElementsLeftOut.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/DimStyleTable.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 CDxfDrawing::~CDxfDrawing()
@@ -61,9 +63,9 @@ int CDxfDrawing::Paint(QPainter& painter, const std::function<bool()>& cancel)
     return result;
 }
 
-int CDxfDrawing::ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks)
+int CDxfDrawing::ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks, size_t* leftOut)
 {
-    return dxf_import(m_handle, target, callbacks);
+    return dxf_import(m_handle, target, callbacks, leftOut);
 }
 
 void CDxfDrawing::GetView(DxfView& view) const
@@ -370,9 +372,9 @@ int CDxfDrawing::ImportLayers(const CLineTypeTable& lineTypes, CLayerTable& laye
     return 1;
 }
 
-int CDxfDrawing::ImportBlocks(CDDKCurves& target, bool replace)
+int CDxfDrawing::ImportBlocks(CDDKCurves& target, bool replace, size_t* leftOut)
 {
-    return m_handle && dxf_import_blocks(*m_handle, target, replace) ? 1 : 0;
+    return m_handle && dxf_import_blocks(*m_handle, target, replace, leftOut) ? 1 : 0;
 }
 
 int CDxfDrawing::LoadDimArrows(const std::string& path)
@@ -430,9 +432,12 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
     dxf.ImportLayers(*list.GetLineTypeTable(), *list.GetLayerTable(), false);
     if (list.GetLayerTable()->GetCount() == 0)
         list.GetLayerTable()->Add(CLayer("0"), false);
-    dxf.ImportBlocks(list, false);
-    dxf.ImportEntities(list, importing);
+    size_t leftOut = 0;
+    dxf.ImportBlocks(list, false, &leftOut);
+    dxf.ImportEntities(list, importing, &leftOut);
     overall.Finish();
+    if (leftOut > 0)
+        ReportElementsLeftOut(path, int32_t(std::min<size_t>(leftOut, INT32_MAX)));
     return true;
 }
 

@@ -40,7 +40,10 @@ public:
     int Load(const std::string& path, const CProgressCallbacks& callbacks = {});
     int Save(const std::string& path, const CProgressCallbacks& callbacks = {});
     int Paint(QPainter& painter, const std::function<bool()>& cancel = {});
-    int ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks = {});
+    // *leftOut (when given) grows by the entities beyond the coordinate limit,
+    // which are left out; ImportBlocks likewise.
+    int ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks = {},
+                       size_t* leftOut = nullptr);
     void GetView(DxfView& view) const;
     int SetView(const DxfView& view);
 
@@ -95,7 +98,7 @@ public:
     void ImportTextStyles(CTextStyleTable& table, bool replace);
     int ImportDimStyles(CDimStyleTable& table, const CTextStyleTable& textStyles, bool replace);
     int ImportLayers(const CLineTypeTable& lineTypes, CLayerTable& layers, bool replace);
-    int ImportBlocks(CDDKCurves& target, bool replace);
+    int ImportBlocks(CDDKCurves& target, bool replace, size_t* leftOut = nullptr);
     // The blocks of a DXF file copied into this drawing, on layer "0".
     int LoadDimArrows(const std::string& path);
 

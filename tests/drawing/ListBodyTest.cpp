@@ -3,6 +3,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/MemFile.h"
+#include "drawing/list/BlockDefinition.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
 #include "drawing/styles/DimStyleTable.h"
@@ -173,7 +174,28 @@ TEST(ListBody, RecordRefusedWholeIsSkipped)
     EXPECT_TRUE(ReadBody(back, bytes));
     EXPECT_EQ(back.GetCount(), 8);
     EXPECT_EQ(back.CountOfKind(ELEM_CIRCLE), 0);
-    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(": 1."), std::string::npos) << messages.messages[0].text;
+}
+
+// The reader leaves out elements beyond the coordinate limit, in the drawing
+// and in the bodies of its blocks, and tells of them all once.
+TEST(ListBody, ElementsBeyondTheLimitAreLeftOutAndToldOnce)
+{
+    CDDKCurves source;
+    FillSampleElements(source);
+    source.AddNew()->SetLine(0, 0, 2e12, 0);
+    CBlockDefinition* block = source.GetNamedItems()->AddSorted(&source, "far");
+    block->content->AddNew()->SetLine(0, 0, 1, 1);
+    block->content->AddNew()->SetCircle(0, -3e12, 1);
+    MessageRecorder messages;
+    CDDKCurves back;
+    ASSERT_TRUE(ReadBody(back, BodyBytes(source, 1)));
+    EXPECT_EQ(back.GetCount(), source.GetCount() - 1);
+    ASSERT_EQ(back.GetNamedItems()->GetCount(), 1);
+    EXPECT_EQ(back.GetNamedItems()->at(0)->content->GetCount(), 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(": 2."), std::string::npos) << messages.messages[0].text;
 }
 
 TEST(ListBody, SelectedOnlyAndWriteFrom)

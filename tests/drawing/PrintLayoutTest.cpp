@@ -214,6 +214,34 @@ TEST(PrintLayout, RecordRoundTripsAndATruncatedOneFails)
     }
 }
 
+// A frame beyond the coordinate limit (it follows the drawing, and an older
+// drawing could hold a dimension text far out) is refused by the reader, but
+// the layout is read: it gets its frame again when it is next drawn.
+TEST(PrintLayout, AFrameBeyondTheLimitDoesNotDropItsLayout)
+{
+    CDDKCurves list;
+    AppendLine(list, 0, 0, 400, 300);
+    list.RecalcExtents(false);
+    CElement& area = *list.AddNew();
+    area.MakeDefaultPrintLayout(&list);
+    LayoutOf(area).name = "Far";
+    CElement far(0);
+    ASSERT_TRUE(far.MakeRectangle(CPointListPoint(0, 0, 1), 1e300, 300, 0, 0));
+    area.SetCurve(far.DetachCurve(), false, ELEM_PRINT_AREA);
+    const std::string bytes = RecordBytes(area, 1);
+
+    CElement back(1);
+    CMioMemFile file{std::string_view(bytes)};
+    file.m_bDiskImage = 1;
+    ASSERT_EQ(back.ReadRecord(&file, "V0.03", 0), CElement::RecordStatus::Ok);
+    EXPECT_EQ(file.GetRemaining(), 0u);
+    EXPECT_EQ(LayoutOf(back).name, "Far");
+    EXPECT_EQ(back.GetCurve(1), nullptr);
+    back.UpdatePrintLayout(&list, nullptr);
+    ASSERT_NE(back.GetCurve(1), nullptr);
+    EXPECT_DOUBLE_EQ(back.GetCurve(1)->box.max.x, 400.0);
+}
+
 namespace {
 
 CDoubleRect PagesExtents(CPrintLayoutData& layout)

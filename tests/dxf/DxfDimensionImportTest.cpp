@@ -17,10 +17,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include <sstream>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A 40-unit linear dimension as ezdxf writes and renders it (R2010): its
-// style is the file's "Standard", its text "<>", the measurement.
+// style is the file's "Standard" (trailing zeros suppressed), its text "<>",
+// the measurement; its block reads "40".
 const std::string kLinearDimension = std::string(TF_DXF_TEST_DIR) + "/data/linear_dimension.dxf";
 
 CElement* Dimension(CDDKCurves& list)
@@ -91,7 +96,7 @@ TEST(DxfDimensionImport, ALinearDimensionShowsItsMeasurementAndArrows)
     EXPECT_FLOAT_EQ(style.arrowSize, 2.5f);
     EXPECT_EQ(style.verticalTextPlacement, 1) << "above the line";
     EXPECT_EQ(style.dimLineColor, -2) << "BYBLOCK";
-    EXPECT_EQ(ShownText(*dimension), "40.00");
+    EXPECT_EQ(ShownText(*dimension), "40");
 
     int type1 = -1, type2 = -1;
     double size1 = 0, size2 = 0, angle1 = 0, angle2 = 0;
@@ -126,7 +131,7 @@ TEST(DxfDimensionImport, ALinearDimensionShowsItsMeasurementAndArrows)
     CDDKCurves back;
     ASSERT_TRUE(DxfReadIntoList(again, back, {}));
     ASSERT_TRUE(Dimension(back));
-    EXPECT_EQ(ShownText(*Dimension(back)), "40.00");
+    EXPECT_EQ(ShownText(*Dimension(back)), "40");
 }
 
 // "<>" stands for the measurement wherever the text has it; a text without
@@ -138,7 +143,7 @@ TEST(DxfDimensionImport, TheTextsMeasurementSign)
     const size_t at = text.find(sign);
     ASSERT_NE(at, std::string::npos);
     const std::pair<const char*, const char*> cases[] = {
-        {"<>", "40.00"}, {"", "40.00"}, {"2x <> TYP", "2x 40.00 TYP"}, {"Fixed", "Fixed"}};
+        {"<>", "40"}, {"", "40"}, {"2x <> TYP", "2x 40 TYP"}, {"Fixed", "Fixed"}};
     TempDir dir;
     for (const auto& [written, shown] : cases) {
         std::string changed = text;
@@ -176,5 +181,49 @@ TEST(DxfDimensionImport, TheEzdxfStyleKeepsItsTextPointAndTicks)
         dimension->GetDimArrows(&type1, &size1, &at1, &angle1, &type2, &size2, &at2, &angle2);
         EXPECT_EQ(type1, 4) << "ARCHTICK";
         EXPECT_EQ(type2, 4);
+        // 4 units at the style's scale of 100, trailing zeros dropped: the
+        // text of the dimension's block.
+        EXPECT_EQ(ShownText(*dimension), "400");
+    }
+}
+
+// Each linear scale factor, zero suppression and number of decimals of a
+// table, given by the dimension's style and by its own overrides: the
+// dimension shows the text ezdxf rendered into its block, and shows it again
+// once written by us and read back.
+TEST(DxfDimensionImport, ScaleAndZeroSuppressionShowWhatEzdxfRenders)
+{
+    TempDir dir;
+    const std::string path = dir.file("cases.dxf");
+    const std::string rendered = RunCommand(std::string(kPython) + " " + TF_DXF_TEST_DIR +
+                                            "/ezdxf_dimension_texts.py " + path + " 2>&1");
+    std::vector<std::pair<std::string, std::string>> expected; // case, text
+    std::istringstream lines(rendered);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << rendered;
+        expected.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    ASSERT_EQ(expected.size(), 72u) << rendered;
+
+    // Read, and read again after our own export: the styles and the
+    // overrides go out with the scale and the suppression they came in with.
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    const std::string again = dir.file("again.dxf");
+    ASSERT_EQ(ExportList(list, again), 1);
+    CDDKCurves back;
+    ASSERT_TRUE(DxfReadIntoList(again, back, {}));
+    for (CDDKCurves* read : {&list, &back}) {
+        SCOPED_TRACE(read == &list ? "read" : "read again");
+        size_t n = 0;
+        for (CElement* e : *read) {
+            if (e->GetKind() != 17)
+                continue;
+            ASSERT_LT(n, expected.size());
+            EXPECT_EQ(ShownText(*e), expected[n].second) << expected[n].first;
+            ++n;
+        }
+        EXPECT_EQ(n, expected.size());
     }
 }

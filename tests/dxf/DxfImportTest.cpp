@@ -5,6 +5,7 @@
 #include "common/TempDir.h"
 #include "core/StringTable.h"
 #include "core/ViewTransform.h"
+#include "drawing/annotation/DimensionData.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/InsertPayload.h"
 #include "drawing/element/TextPayload.h"
@@ -28,6 +29,9 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -350,4 +354,113 @@ TEST(DxfImport, ADrawingOpensADxfFileAndKeepsItsContentWhenItCannot)
     EXPECT_EQ(drawing.GetCurves(), before);
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[1].text, "Error while loading the DXF file!");
+}
+
+namespace {
+
+struct Opened {
+    std::map<int, int> imported; // kinds
+    std::map<int, int> reopened;
+    std::vector<std::string> messages;
+    uint8_t textPlacedByUser = 0; // of the dimension, if any
+    DimPoint textPosition;
+    CDoubleRect printArea;
+};
+
+// Opens the file as the program does, saves the drawing and opens it again.
+void ImportSaveReopen(const TempDir& dir, const std::string& text, Opened& out)
+{
+    ReaderInstalled installed;
+    MessageRecorder messages;
+    std::string path = dir.file("far.dxf");
+    WriteAll(path, text);
+    CCadDrawing drawing;
+    drawing.Attach("", nullptr);
+    ASSERT_TRUE(drawing.ImportDxf(path, true));
+    CDDKCurves& list = *drawing.GetCurves();
+    out.imported = KindCounts(list);
+    for (CElement* e : list) {
+        if (auto* d = dynamic_cast<CDimensionData*>(e->GetPayload())) {
+            out.textPlacedByUser = d->textPlacedByUser;
+            out.textPosition = d->textPosition;
+        }
+        if (e->GetKind() == ELEM_PRINT_AREA)
+            e->GetBoundingRect(out.printArea);
+    }
+    ASSERT_TRUE(drawing.SaveFile(path, false));
+    CCadDrawing again;
+    ASSERT_TRUE(again.OpenFile(path, true, 0));
+    out.reopened = KindCounts(*again.GetCurves());
+    for (const MessageRecorder::Message& m : messages.messages)
+        out.messages.push_back(m.text);
+}
+
+} // namespace
+
+// Entities with a coordinate beyond the drawing's limit, in ENTITIES and in
+// a block, are left out and told of once; the drawing made of the rest comes
+// back whole from its file.
+TEST(DxfImport, EntitiesBeyondTheCoordinateLimitAreLeftOutAndTold)
+{
+    TempDir dir;
+    const DxfGroups blocks{{0, "BLOCK"}, {2, "B"},  {10, "0"},     {20, "0"},    {0, "LINE"},
+                           {10, "0"},    {20, "0"}, {11, "1"},     {21, "1"},    {0, "CIRCLE"},
+                           {10, "0"},    {20, "0"}, {40, "1e300"}, {0, "ENDBLK"}};
+    const DxfGroups entities{{0, "LINE"},   {10, "0"},     {20, "0"},     {11, "4"},    {21, "3"},
+                             {0, "LINE"},   {10, "0"},     {20, "0"},     {11, "2e12"}, {21, "0"},
+                             {0, "TEXT"},   {10, "1e308"}, {20, "1e308"}, {40, "2"},    {1, "far"},
+                             {0, "INSERT"}, {2, "B"},      {10, "1"},     {20, "1"}};
+    Opened opened;
+    ImportSaveReopen(dir, DxfText(Join({DxfSection("BLOCKS", blocks), DxfSection("ENTITIES", entities)})),
+                     opened);
+    const std::map<int, int> kept{{ELEM_LINE, 1}, {ELEM_BLOCK_INSERT, 1}, {ELEM_PRINT_AREA, 1}};
+    EXPECT_EQ(opened.imported, kept);
+    EXPECT_EQ(opened.reopened, kept);
+    EXPECT_LE(opened.printArea.right, 4.0 + 1e-9);
+    ASSERT_EQ(opened.messages.size(), 1u);
+    EXPECT_NE(opened.messages[0].find("far.dxf': 3."), std::string::npos) << opened.messages[0];
+}
+
+// A dimension placed by its user at a text point beyond the limit (ezdxf's
+// own style, DIMUPT): the point is none and the text is centred; the print
+// area follows the drawing, and all three elements come back from the file.
+TEST(DxfImport, ADimensionTextPointBeyondTheLimitIsNone)
+{
+    std::string text = ReadAll(std::string(TF_DXF_TEST_DIR) + "/data/ezdxf_style_dimension_r2010.dxf");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{" 11\n2.0\n 21\n1.225\n", " 11\n1e308\n 21\n1e308\n"},
+          {" 70\n32\n 71\n5\n", " 70\n160\n 71\n5\n"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    TempDir dir;
+    Opened opened;
+    ImportSaveReopen(dir, text, opened);
+    const std::map<int, int> kinds{{ELEM_LINE, 1}, {17, 1}, {ELEM_PRINT_AREA, 1}};
+    EXPECT_EQ(opened.imported, kinds);
+    EXPECT_EQ(opened.reopened, kinds);
+    EXPECT_EQ(opened.textPlacedByUser, 0);
+    EXPECT_NEAR(opened.textPosition.x, 2.0, 0.01);
+    EXPECT_GT(opened.textPosition.y, 1.0);
+    EXPECT_LT(opened.textPosition.y, 1.5);
+    EXPECT_LT(opened.printArea.right, 10.0);
+    EXPECT_LT(opened.printArea.top, 10.0);
+    EXPECT_TRUE(opened.messages.empty());
+
+    // A radius always carries its text point: without one its text stands
+    // on the circle.
+    const std::string radius = dir.file("radius.dxf");
+    RunCommand(std::string(kPython) +
+               " -c \"import ezdxf,sys; d=ezdxf.new('R2010',setup=True); m=d.modelspace(); "
+               "m.add_circle((0,0),5); r=m.add_radius_dim(center=(0,0),radius=5,angle=45); r.render(); "
+               "r.dimension.dxf.text_midpoint=(1e308,1e308); d.saveas(sys.argv[1])\" " +
+               radius);
+    Opened radial;
+    ImportSaveReopen(dir, ReadAll(radius), radial);
+    const std::map<int, int> radialKinds{{ELEM_CIRCLE, 1}, {21, 1}, {ELEM_PRINT_AREA, 1}};
+    EXPECT_EQ(radial.imported, radialKinds);
+    EXPECT_EQ(radial.reopened, radialKinds);
+    EXPECT_NEAR(radial.textPosition.x, 5 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(radial.textPosition.y, 5 / std::sqrt(2.0), 0.01);
 }

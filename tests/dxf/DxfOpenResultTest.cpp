@@ -2,7 +2,9 @@
 // and the pixels of the first paint, pinned as hashes taken before the import
 // was made fast, so that speed-ups change neither. The pixels were taken
 // again once the curves inside block inserts were drawn as those outside
-// are, by chords within half a pixel (a few hundred pixels of small arcs).
+// are, by chords within half a pixel (a few hundred pixels of small arcs),
+// and both once dimension styles took the file's linear scale factor and
+// zero suppression (ezdxf's styles drop trailing zeros: "40", not "40.00").
 
 #include "common/MessageRecorder.h"
 #include "core/MemFile.h"
@@ -94,10 +96,10 @@ TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
         uint64_t pixels;
     };
     const Case cases[] = {
-        {"mixed_grid.dxf", 0x2b87f8b38f4a0f2c, 0xad4b875f10e8045a},
-        {"every_kind.dxf", 0x040c1b9bf0d2aded, 0xc0b29b3c494ecdc0},
-        {"linear_dimension.dxf", 0x34ed92ccaff2585e, 0xa2c2bc95a88860a6},
-        {"line_weights.dxf", 0x4d32d3fccfac48fe, 0x0b7e23e2707328b7},
+        {"mixed_grid.dxf", 0x95108d361591dda1, 0xad4b875f10e8045a},
+        {"every_kind.dxf", 0x083aa01243a6a1da, 0x3d4bdd6f79d1ca4f},
+        {"linear_dimension.dxf", 0xe64f602089c78b44, 0x083e03d9b4127959},
+        {"line_weights.dxf", 0x5a7bd1f4b970afb7, 0x2084ee09046aa0c7},
     };
     for (const Case& c : cases) {
         const Opened opened = Open(c.file);

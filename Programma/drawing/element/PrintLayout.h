@@ -29,6 +29,10 @@ public:
     bool Read(CFile* file) override;
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
+    // The frame is built from the layout (or the drawing's extents) whenever
+    // the layout is drawn or printed and has none: a stored frame the reader
+    // refuses leaves the layout without one, it does not drop it.
+    bool BuildsCurve(int16_t) const override { return true; }
 
     // --- the hooks of the geometry operations (PrintLayoutOps.cpp) ---
     // A frame that follows the drawing's extents stays where it is built;

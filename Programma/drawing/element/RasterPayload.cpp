@@ -6,6 +6,7 @@
 #include "core/LengthPrefixedString.h"
 #include "core/ProgramContext.h"
 #include "core/SystemFunctions.h"
+#include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/RasterHeader.h"
 
@@ -22,11 +23,6 @@ namespace {
 
 // Larger pictures are damage, not drawings; the stream check comes first.
 constexpr uint32_t kMaxEmbeddedBytes = 0x7FFFFFF0u;
-
-bool Plausible(double v)
-{
-    return std::isfinite(v) && std::fabs(v) < 1e12;
-}
 
 // The Qt format name of the encoding a file name's extension names; empty
 // for the others (their bytes are then recognised by content).
@@ -169,8 +165,8 @@ bool CImageData::Read(CFile* file)
 
 bool CImageData::Build(CElement& element)
 {
-    if (!Plausible(position.x) || !Plausible(position.y) || !Plausible(width) || !Plausible(height) ||
-        !Plausible(angle))
+    if (!WithinCoordinateLimit(position.x) || !WithinCoordinateLimit(position.y) ||
+        !WithinCoordinateLimit(width) || !WithinCoordinateLimit(height) || !WithinCoordinateLimit(angle))
         return false;
     // The stored frame stands; an element without one gets it built, and a
     // placement that throws it beyond any drawing is refused like a stored one.
@@ -178,7 +174,8 @@ bool CImageData::Build(CElement& element)
         if (!element.RebuildImageFrame())
             return false;
         const GkBox& box = element.GetCurve(1)->box;
-        return Plausible(box.min.x) && Plausible(box.min.y) && Plausible(box.max.x) && Plausible(box.max.y);
+        return WithinCoordinateLimit(box.min.x) && WithinCoordinateLimit(box.min.y) &&
+               WithinCoordinateLimit(box.max.x) && WithinCoordinateLimit(box.max.y);
     }
     return true;
 }

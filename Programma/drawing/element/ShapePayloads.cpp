@@ -3,6 +3,7 @@
 #include "core/BinaryStream.h"
 #include "core/File.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/RecordVersion.h"
 
@@ -103,9 +104,7 @@ bool CPointData::Read(CFile* file)
 
 bool CPointData::Build(CElement& element)
 {
-    // No farther out than the other elements' coordinates may be: the
-    // drawing's extents set the kernel's tolerances.
-    if (!(std::fabs(x) <= 1e12) || !(std::fabs(y) <= 1e12))
+    if (!WithinCoordinateLimit(x) || !WithinCoordinateLimit(y))
         return false;
     const CPointData copy(*this);
     return element.SetPoint(copy.x, copy.y, copy.symbolMode, copy.sizeInUnits, copy.size, copy.symbolName,

@@ -4,6 +4,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/File.h"
+#include "drawing/element/CoordinateLimit.h"
 #include "drawing/files/RasterCalibration.h"
 #include "drawing/files/RasterHeader.h"
 #include "drawing/list/DDKCurves.h"
@@ -23,9 +24,6 @@ constexpr const char* kEmbeddedName = "raster.tif";
 // Larger pictures are refused: the stored length is checked against the
 // stream as well.
 constexpr int32_t kMaxPictureBytes = 0x7FFFFFF0;
-// A picture placed farther out than an element may be is refused: the
-// drawing's extents include it and set the kernel's tolerances.
-constexpr double kMaxPicturePlace = 1e12;
 
 bool IsTiff(const std::vector<char>& bytes)
 {
@@ -211,7 +209,8 @@ bool CCadDrawing::ReadRasterSection(CFile* file)
         return true;
     m_rcRaster.Read(file);
     for (double v : {m_rcRaster.left, m_rcRaster.top, m_rcRaster.right, m_rcRaster.bottom}) {
-        if (!(std::fabs(v) <= kMaxPicturePlace))
+        // The drawing's extents include the picture, as they include elements.
+        if (!WithinCoordinateLimit(v))
             throw CFileException(CFileException::invalidFile, file->GetFilePath());
     }
     m_crRasterFade = ReadUInt32LE(file);

@@ -3,6 +3,7 @@
 #include "core/BinaryStream.h"
 #include "core/File.h"
 #include "core/MioMemFile.h"
+#include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/element/ShapePayloads.h"
@@ -18,14 +19,12 @@
 
 namespace {
 
-// Stored lengths and coordinates beyond this many millimetres are damage,
-// not drawings; geometry built from them would only cost precision and time.
-constexpr double kMaxStoredValue = 1e12;
-
+// Stored lengths and coordinates beyond the coordinate limit are damage;
+// geometry built from them would only cost precision and time.
 bool Plausible(std::initializer_list<double> values)
 {
     for (double v : values) {
-        if (!std::isfinite(v) || std::fabs(v) > kMaxStoredValue)
+        if (!WithinCoordinateLimit(v))
             return false;
     }
     return true;

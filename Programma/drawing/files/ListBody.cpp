@@ -8,6 +8,7 @@
 #include "core/ProgressService.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
+#include "drawing/files/ElementsLeftOut.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
@@ -32,6 +33,27 @@ void ReportDamaged(const CDDKCurves& list, CFile* file)
 
 // The smallest element record: the header without attachment byte.
 constexpr uint64_t kMinRecordBytes = 18;
+
+// Elements left out by the reads under way on this thread. The bodies of
+// block definitions are read inside their drawing's read, which tells of
+// them all at once when it ends.
+thread_local int t_bodyReadDepth = 0;
+thread_local int32_t t_bodyLeftOut = 0;
+
+class LeftOutScope
+{
+public:
+    LeftOutScope()
+    {
+        if (t_bodyReadDepth++ == 0)
+            t_bodyLeftOut = 0;
+    }
+    ~LeftOutScope() { --t_bodyReadDepth; }
+    LeftOutScope(const LeftOutScope&) = delete;
+    LeftOutScope& operator=(const LeftOutScope&) = delete;
+
+    bool Outermost() const { return t_bodyReadDepth == 1; }
+};
 
 } // namespace
 
@@ -135,6 +157,7 @@ bool CDDKCurves::WriteFrom(CFile* file, int32_t id)
 bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tablesOnly, int elementFlag)
 {
     m_incomplete = false;
+    const LeftOutScope leftOut;
     // Only damage among the element records leaves a part worth keeping.
     bool inElements = false;
     try {
@@ -181,6 +204,9 @@ bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tabl
                 break;
             }
             if (status == CElement::RecordStatus::Dropped || element->GetKind() <= 0) {
+                // A record of kind 0 holds nothing to leave out.
+                if (status == CElement::RecordStatus::Dropped)
+                    ++t_bodyLeftOut;
                 RemoveLast();
                 continue;
             }
@@ -200,6 +226,8 @@ bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tabl
         ResetLastId();
         if (m_incomplete)
             ReportDamaged(*this, file);
+        if (leftOut.Outermost() && t_bodyLeftOut > 0 && reportsDamage)
+            ReportElementsLeftOut(file->GetFilePath(), t_bodyLeftOut);
         return !cancelled && !m_incomplete;
     } catch (const CFileException& e) {
         version = kBodyVersion;

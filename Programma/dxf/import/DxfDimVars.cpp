@@ -23,6 +23,7 @@ enum class Conv {
     Char,
     Weight, // a line weight
     Units,  // DXF's 1 scientific to 5 fractional are the drawing's 0 to 4
+    Zeros,  // DIMZIN: the four zero-suppression flags of the primary value
 };
 
 using Member = std::variant<int16_t CDimStyle::*, uint8_t CDimStyle::*, float CDimStyle::*,
@@ -69,6 +70,7 @@ const Binding kBindings[] = {
     {R(DIMTFAC), Conv::Float, &CDimStyle::dxfToleranceHeightFactor},
     {R(DIMGAP), Conv::Float, &CDimStyle::textGap},
     {R(DIMALTRND), Conv::Double, &CDimStyle::alternateRounding},
+    {R(DIMLFAC), Conv::Double, &CDimStyle::linearScaleFactor},
     {I(DIMTOL), Conv::Short, &CDimStyle::toleranceDisplay},
     {I(DIMTIH), Conv::Short, &CDimStyle::textOrientation},
     {I(DIMSE1), Conv::Flag, &CDimStyle::suppressExtLine1},
@@ -95,6 +97,7 @@ const Binding kBindings[] = {
     {I(DIMUPT), Conv::Flag, &CDimStyle::userPositionedText},
     {I(DIMLWD), Conv::Weight, &CDimStyle::dimLineWeight},
     {I(DIMLWE), Conv::Weight, &CDimStyle::extLineWeight},
+    {I(DIMZIN), Conv::Zeros, &CDimStyle::suppressLeadingZeros},
 };
 
 int16_t ToShort(int32_t v)
@@ -113,6 +116,25 @@ int32_t IntOf(const DxfDimVars& vars, int var)
     if (var == 0)
         return vars.dimclrd;
     return vars.ints[size_t(var - DxfDimPresentInt(0))];
+}
+
+// DIMZIN: 4 drops leading and 8 trailing zeros of decimal values; the two
+// low bits keep (1, 2) or drop (0, 3) zero feet and keep (1, 3) or drop
+// (0, 2) zero inches.
+void ZerosToStyle(int32_t dimzin, CDimStyle& style)
+{
+    const int32_t feetAndInches = dimzin & 3;
+    style.suppressLeadingZeros = (dimzin & 4) ? 1 : 0;
+    style.suppressTrailingZeros = (dimzin & 8) ? 1 : 0;
+    style.suppressZeroFeet = feetAndInches == 0 || feetAndInches == 3 ? 1 : 0;
+    style.suppressZeroInches = feetAndInches == 0 || feetAndInches == 2 ? 1 : 0;
+}
+
+int32_t ZerosFromStyle(const CDimStyle& style)
+{
+    const int32_t feetAndInches =
+        style.suppressZeroFeet ? (style.suppressZeroInches ? 0 : 3) : (style.suppressZeroInches ? 2 : 1);
+    return feetAndInches | (style.suppressLeadingZeros ? 4 : 0) | (style.suppressTrailingZeros ? 8 : 0);
 }
 
 void Apply(const Binding& b, const DxfDimVars& vars, CDimStyle& style)
@@ -159,6 +181,9 @@ void Apply(const Binding& b, const DxfDimVars& vars, CDimStyle& style)
         style.*std::get<int16_t CDimStyle::*>(b.member) = int16_t(v >= 1 && v <= 5 ? v - 1 : 1);
         break;
     }
+    case Conv::Zeros:
+        ZerosToStyle(IntOf(vars, b.var), style);
+        break;
     }
 }
 
@@ -225,6 +250,9 @@ void dxf_style_to_dim_vars(const CDimStyle& style, DxfDimVars& vars)
             break;
         case Conv::Units:
             setInt(style.*std::get<int16_t CDimStyle::*>(b.member) + 1);
+            break;
+        case Conv::Zeros:
+            setInt(ZerosFromStyle(style));
             break;
         case Conv::Text:
             vars.strings[size_t(b.var - DxfDimPresentString(0))] =

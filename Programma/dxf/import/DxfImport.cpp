@@ -242,15 +242,26 @@ CPointListPoint Mid(const DxfPoint3& a, const DxfPoint3& b)
 
 // A text the user placed (the style's DIMUPT, or the dimension's flag 128)
 // stands at the text point, not at the point that places the dimension line.
+// A text point beyond the coordinate limit is none: the dimension places its
+// text as if no user had.
 void PlaceTextAtTextPoint(CElement& e, const DxfDimensionData& d)
 {
     auto* data = dynamic_cast<CDimensionData*>(e.GetPayload());
     if (!data || !(data->textPlacedByUser || (d.dimensionType & 128)))
         return;
-    data->textPosition = DimPoint(d.textMiddle.x, d.textMiddle.y);
-    data->textPlacedByUser = 1;
+    const bool usable = dxf_point_within_limit(d.textMiddle);
+    if (usable)
+        data->textPosition = DimPoint(d.textMiddle.x, d.textMiddle.y);
+    data->textPlacedByUser = usable ? 1 : 0;
     data->Regenerate(e);
     e.Invalidate();
+}
+
+// The text point of a diameter or radius; beyond the coordinate limit the
+// text stands at the point on the circle.
+CPointListPoint RadialTextPoint(const DxfDimensionData& d)
+{
+    return P(dxf_point_within_limit(d.textMiddle) ? d.textMiddle : d.definition4);
 }
 
 bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d)
@@ -305,11 +316,11 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
                                 textRotation, rotationFixed, text, &style, 0, 0);
         return true;
     case 131:
-        e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), P(d.textMiddle),
+        e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), RadialTextPoint(d),
                               textRotation, rotationFixed, text, &style, 1);
         return true;
     case 132:
-        e.MakeRadialDimension(P(d.definition1), P(d.definition4), P(d.textMiddle), textRotation,
+        e.MakeRadialDimension(P(d.definition1), P(d.definition4), RadialTextPoint(d), textRotation,
                               rotationFixed, text, &style, 0);
         return true;
     default:
@@ -407,6 +418,10 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
     const DxfEntityHeader& h = *entity.header;
     if (h.erased || !dxf_is_store_type(h.type) || !LayerShows(c.store, h))
         return;
+    if (!dxf_entity_within_limit(entity)) {
+        ++c.leftOut;
+        return;
+    }
     const Attributes a = AttributesOf(c, h, byBlockColour);
     if (h.type == DXF_INSERT) {
         ImportInsert(c, fill, a, entity.As<DxfInsertData>());
@@ -417,7 +432,7 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
         fill.RemoveLast();
 }
 
-int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks)
+int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks, size_t* leftOut)
 {
     if (!handle)
         return 0;
@@ -426,14 +441,19 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     DxfImportContext context{*handle, target};
     const DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
+    bool cancelled = false;
     if (handle->view.content) {
         for (size_t i = 0; i < count; ++i) {
-            if (progress.IsCancelled())
-                return 1;
+            cancelled = progress.IsCancelled();
+            if (cancelled)
+                break;
             dxf_import_entity(context, target, entities.At(i));
             progress.Report(int(double(i + 1) * 100.0 / double(count)));
         }
     }
-    progress.Finish();
+    if (leftOut)
+        *leftOut += context.leftOut;
+    if (!cancelled)
+        progress.Finish();
     return 1;
 }

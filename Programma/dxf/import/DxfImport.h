@@ -24,8 +24,10 @@ class CTextStyleTable;
 
 // The entities of ENTITIES into the list; progress from 0 to 100 by the
 // entity's place among them, the cancel probe asked before each entity
-// (what was converted stays). 0 for a null drawing.
-int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks);
+// (what was converted stays). 0 for a null drawing. *leftOut (when given)
+// grows by the entities left out for the coordinate limit.
+int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
+               size_t* leftOut = nullptr);
 
 // One entity into the list to fill: the top-level list (the drawing) or a
 // symbol's own list; lookups of layers, line types and symbols always use
@@ -34,11 +36,14 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 // one of them is left out, so no symbol ever holds itself. The drawing's
 // own INSERTs are built at once, all from one budget of work for the
 // file; those inside symbols are built when first needed, as read ones are.
+// An entity with a coordinate beyond the drawing's limit is left out and
+// counted.
 struct DxfImportContext {
     DxfStore& store;
     CDDKCurves& top;
     std::vector<uint32_t> blockPath = {};
     CBlockExpansionBudget expansion = {};
+    size_t leftOut = 0;
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);
@@ -58,7 +63,13 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
                        bool replace);
 // Every block with entities whose name the list's symbols lack becomes a
 // symbol; false when the list has no symbol table.
-bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace);
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, size_t* leftOut = nullptr);
+
+// Whether every coordinate the import takes from the entity (the text point
+// of a DIMENSION aside) lies within the drawing's coordinate limit; and one
+// point alone.
+bool dxf_entity_within_limit(const DxfEntityView& entity);
+bool dxf_point_within_limit(const DxfPoint3& point);
 
 // The DXF dimension variables as settings of a dimension style: every one,
 // or only those the presence flags give (the overrides of a DIMENSION).

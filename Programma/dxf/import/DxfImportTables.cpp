@@ -122,7 +122,7 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
     }
 }
 
-bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace)
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, size_t* leftOut)
 {
     CNamedItemArray* symbols = target.GetNamedItems();
     if (!symbols)
@@ -135,5 +135,7 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace)
             continue;
         dxf_import_block(context, block);
     }
+    if (leftOut)
+        *leftOut += context.leftOut;
     return true;
 }

@@ -108,22 +108,23 @@ struct DxfTextStyleEntry {
 // The dimension variables a DIMSTYLE entry and the overrides of a DIMENSION
 // share, each with its DXF group code.
 inline constexpr int DXF_DIM_STRINGS = 5;
-inline constexpr int DXF_DIM_REALS = 15;
-inline constexpr int DXF_DIM_INTS = 26;
+inline constexpr int DXF_DIM_REALS = 16;
+inline constexpr int DXF_DIM_INTS = 27;
 inline constexpr int DXF_DIM_VARS = 1 + DXF_DIM_STRINGS + DXF_DIM_REALS + DXF_DIM_INTS;
 inline constexpr int kDxfDimClrdCode = 176;
 // DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2.
 inline constexpr std::array<int, DXF_DIM_STRINGS> kDxfDimStringCodes = {3, 4, 5, 6, 7};
 // DIMSCALE, DIMASZ, DIMEXO, DIMDLI, DIMEXE, DIMRND, DIMDLE, DIMTP, DIMTM,
-// DIMTXT, DIMCEN, DIMALTF, DIMTFAC, DIMGAP, DIMALTRND.
-inline constexpr std::array<int, DXF_DIM_REALS> kDxfDimRealCodes = {40, 41,  42,  43,  44,  45,  46, 47,
-                                                                    48, 140, 141, 143, 146, 147, 148};
+// DIMTXT, DIMCEN, DIMALTF, DIMTFAC, DIMGAP, DIMALTRND, DIMLFAC.
+inline constexpr std::array<int, DXF_DIM_REALS> kDxfDimRealCodes = {40, 41,  42,  43,  44,  45,  46,  47,
+                                                                    48, 140, 141, 143, 146, 147, 148, 144};
 // DIMTOL, DIMTIH, DIMSE1, DIMSE2, DIMTAD, DIMALT, DIMALTD, DIMTOFL, DIMSOXD,
 // DIMCLRE, DIMCLRT, DIMADEC, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD, DIMAUNIT,
-// DIMLUNIT, DIMDSEP, DIMJUST, DIMSD1, DIMSD2, DIMTOLJ, DIMUPT, DIMLWD, DIMLWE.
+// DIMLUNIT, DIMDSEP, DIMJUST, DIMSD1, DIMSD2, DIMTOLJ, DIMUPT, DIMLWD, DIMLWE,
+// DIMZIN.
 inline constexpr std::array<int, DXF_DIM_INTS> kDxfDimIntCodes = {71,  73,  75,  76,  77,  170, 171, 172, 175,
                                                                   177, 178, 179, 271, 272, 273, 274, 275, 277,
-                                                                  278, 280, 281, 282, 283, 288, 371, 372};
+                                                                  278, 280, 281, 282, 283, 288, 371, 372, 78};
 enum DxfDimString { DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2 };
 enum DxfDimReal {
     DIMSCALE,
@@ -140,7 +141,8 @@ enum DxfDimReal {
     DIMALTF,
     DIMTFAC,
     DIMGAP,
-    DIMALTRND
+    DIMALTRND,
+    DIMLFAC
 };
 enum DxfDimInt {
     DIMTOL,
@@ -168,7 +170,8 @@ enum DxfDimInt {
     DIMTOLJ,
     DIMUPT,
     DIMLWD,
-    DIMLWE
+    DIMLWE,
+    DIMZIN
 };
 
 struct DxfDimVars {

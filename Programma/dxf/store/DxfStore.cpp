@@ -29,8 +29,8 @@ DxfDimVars DxfDefaultDimVars()
     DxfDimVars v;
     v.dimclrd = DXF_COLOUR_BYBLOCK;
     v.strings[DIMBLK] = v.strings[DIMBLK1] = v.strings[DIMBLK2] = "CLOSEDFILLED";
-    v.reals = {1.0, 2.0, 1.0, 5.0, 2.0, 0.0, 0.0, 0.0, 0.0, 5.0, 2.0, 25.4, 1.0, 2.0, 0.0};
-    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 2, 4, 4, 2, 4, 0, 2, '.', 0, 0, 0, 1, 0, -2, -2};
+    v.reals = {1.0, 2.0, 1.0, 5.0, 2.0, 0.0, 0.0, 0.0, 0.0, 5.0, 2.0, 25.4, 1.0, 2.0, 0.0, 1.0};
+    v.ints = {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 2, 4, 4, 2, 4, 0, 2, '.', 0, 0, 0, 1, 0, -2, -2, 0};
     return v;
 }
 

@@ -204,7 +204,7 @@ bool dxf_write_dimstyle(DxfFile& file, const DxfDimStyleEntry& e)
         ok &= dxf_write_real(file, kDxfDimRealCodes[size_t(i)], v.reals[size_t(i)]);
     ok &= dxf_write_real(file, 142, 0.0);
     ok &= dxf_write_real(file, 143, v.reals[DIMALTF]);
-    ok &= dxf_write_real(file, 144, 1.0);
+    ok &= dxf_write_real(file, 144, v.reals[DIMLFAC]);
     ok &= dxf_write_real(file, 145, 0.0);
     ok &= dxf_write_real(file, 146, v.reals[DIMTFAC]);
     ok &= dxf_write_real(file, 147, v.reals[DIMGAP]);
@@ -217,7 +217,7 @@ bool dxf_write_dimstyle(DxfFile& file, const DxfDimStyleEntry& e)
         {75, in(DIMSE1)},
         {76, in(DIMSE2)},
         {77, in(DIMTAD)},
-        {78, 0},
+        {78, in(DIMZIN)},
         {170, in(DIMALT)},
         {171, in(DIMALTD)},
         {172, in(DIMTOFL)},
