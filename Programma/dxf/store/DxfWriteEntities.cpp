@@ -260,9 +260,9 @@ bool WriteDimension(const DxfStore& store, DxfFile& file, const DxfDimStyleEntry
         intOverride(371, v.ints[DIMLWD]);
     if (v.ints[DIMLWE] != -99)
         intOverride(372, v.ints[DIMLWE]);
-    for (DxfDimInt i : {DIMTOL,   DIMTIH,   DIMSE1,  DIMSE2, DIMTAD, DIMALT,  DIMALTD, DIMTOFL, DIMSOXD,
-                        DIMCLRE,  DIMCLRT,  DIMADEC, DIMSD1, DIMSD2, DIMDEC,  DIMTDEC, DIMALTU, DIMALTTD,
-                        DIMAUNIT, DIMLUNIT, DIMJUST, DIMSD1, DIMSD2, DIMTOLJ, DIMUPT,  DIMZIN})
+    for (DxfDimInt i : {DIMTOL,  DIMTIH,   DIMSE1,   DIMSE2,   DIMTAD,  DIMALT,  DIMALTD, DIMTOFL,
+                        DIMSOXD, DIMCLRE,  DIMCLRT,  DIMADEC,  DIMSD1,  DIMSD2,  DIMDEC,  DIMTDEC,
+                        DIMALTU, DIMALTTD, DIMAUNIT, DIMLUNIT, DIMJUST, DIMTOLJ, DIMUPT,  DIMZIN})
         if (v.ints[size_t(i)] != s.ints[size_t(i)])
             intOverride(kDxfDimIntCodes[size_t(i)], v.ints[size_t(i)]);
     for (int i = 0; i < DXF_DIM_REALS; ++i)
