@@ -6,6 +6,7 @@
 #include "core/ProgramContext.h"
 #include "drawing/annotation/DimensionData.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/InsertPayload.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/list/BlockDefinition.h"
@@ -231,7 +232,7 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
         return false;
     }
     if (&fill == &c.top)
-        c.expansion.Expand(*e);
+        c.inserts.push_back(e);
     return true;
 }
 
@@ -426,14 +427,20 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     DxfImportContext context{*handle, target};
     const DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
+    bool cancelled = false;
     if (handle->view.content) {
         for (size_t i = 0; i < count; ++i) {
-            if (progress.IsCancelled())
-                return 1;
+            if ((cancelled = progress.IsCancelled()))
+                break;
             dxf_import_entity(context, target, entities.At(i));
             progress.Report(int(double(i + 1) * 100.0 / double(count)));
         }
     }
-    progress.Finish();
+    // What was converted stays, its inserts built.
+    CBlockExpansionBudget expansion(target);
+    for (CElement* insert : context.inserts)
+        expansion.Expand(*insert);
+    if (!cancelled)
+        progress.Finish();
     return 1;
 }
