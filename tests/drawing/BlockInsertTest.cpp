@@ -4,6 +4,7 @@
 
 #include "core/AttributeValuesService.h"
 #include "core/ProgramGlobals.h"
+#include "core/StringTable.h"
 #include "core/ViewTransform.h"
 #include "drawing/element/BlockAttributeText.h"
 #include "drawing/element/ElementPayloads.h"
@@ -117,8 +118,12 @@ TEST_F(Blocks, NestingIsCutBelowFiftyLevels)
         if (i + 1 < 60)
             Insert(*chain[size_t(i)]->content, *chain[size_t(i + 1)], 0, 0);
     }
+    // What lies below is left out, and the user is told why.
+    MessageRecorder messages;
     CElement* top = Insert(drawing, *chain[0], 0, 0);
     EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 50);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(kBlocksTooDeepMessage));
 }
 
 TEST_F(Blocks, ADefinitionInsertingItselfEndsAtOnce)
@@ -157,6 +162,47 @@ TEST_F(Blocks, AnExpansionStopsAtItsWorkLimit)
     EXPECT_FALSE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 35));
     EXPECT_EQ(top->GetBlockInstanceList()->GetCount(), 15);
     EXPECT_TRUE(ExpandBlockInsert(*top, nullptr, 0, -1, -1, -1, nullptr, 220));
+}
+
+// The inserts of a drawing being opened share one budget: once it is spent
+// the rest are cut short, and the cut says why, once: the nesting when an
+// expansion opened inserts nested in its block, else the blocks' size.
+TEST_F(Blocks, InsertsSharingABudgetAreCutOnceItIsSpentAndSayWhy)
+{
+    CBlockDefinition& part = Define("Part");
+    for (int i = 0; i < 10; ++i)
+        AppendLine(*part.content, 0, i, 1, i);
+    CBlockDefinition& pair = Define("Pair");
+    Insert(*pair.content, part, 0, 0);
+    Insert(*pair.content, part, 5, 0);
+    // A part costs 20 units, a pair 44: two parts fit into 50, one pair.
+    const struct {
+        CBlockDefinition* block;
+        int whole;
+        int fits;
+        int message;
+    } cases[] = {{&part, 10, 2, kBlocksTooLargeMessage}, {&pair, 20, 1, kBlocksTooDeepMessage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block->name);
+        drawing.GetNamedItems()->cutReported = false;
+        std::vector<CElement*> inserts;
+        for (int i = 0; i < 3; ++i)
+            inserts.push_back(Insert(drawing, *c.block, 30.0 * i, 0));
+        MessageRecorder messages;
+        CBlockExpansionBudget budget(drawing);
+        budget.left = 50;
+        for (CElement* insert : inserts)
+            budget.Expand(*insert);
+        for (int i = 0; i < 3; ++i) {
+            const int pieces = inserts[size_t(i)]->GetBlockInstanceList()->GetCount();
+            if (i < c.fits)
+                EXPECT_EQ(pieces, c.whole) << i;
+            else
+                EXPECT_LT(pieces, c.whole) << i;
+        }
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, LoadString(c.message));
+    }
 }
 
 TEST_F(Blocks, AnInsertScaledToNothingHoldsNothing)

@@ -1,9 +1,14 @@
+#include "common/ImageCanvas.h"
+#include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/CamDrawing.h"
+#include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/list/NamedItemArray.h"
 #include "drawing/render/DrawingPainter.h"
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
@@ -14,6 +19,10 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -90,4 +99,62 @@ TEST(DrawingPaint, ASavedDrawingOpensAndPaintsFittedToTheWindow)
         PaintDrawingFitted(nullptr, painter, empty.rect());
     }
     EXPECT_EQ(empty.pixel(25, 25), white);
+}
+
+// 50,000 plain inserts of a block of a line and a circle, 250 by 200, saved
+// as a drawing and as a CAM drawing and opened: every insert is built as
+// the drawing opens, with nothing to say, and painted; inserts far apart
+// each show ink where their line crosses their circle.
+TEST(DrawingPaint, FiftyThousandPlainInsertsOpenWholeAndEachIsPainted)
+{
+    constexpr int kColumns = 250, kRows = 200;
+    const struct {
+        const char* file;
+        std::function<std::unique_ptr<CCadDrawing>()> make;
+    } cases[] = {{"inserts.mk1", [] { return std::make_unique<CCadDrawing>(); }},
+                 {"inserts.mk2", [] { return std::make_unique<CCamDrawing>(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        {
+            std::unique_ptr<CCadDrawing> drawing = c.make();
+            drawing->Attach(dir.file(c.file), new CDDKCurves());
+            CDDKCurves& list = *drawing->GetCurves();
+            CBlockDefinition* block = list.GetNamedItems()->AddSorted(&list, "B");
+            block->name = "B";
+            AppendLine(*block->content, 0, 0, 6, 6);
+            block->content->AddNew()->SetCircle(3, 3, 2);
+            for (int i = 0; i < kColumns * kRows; ++i)
+                list.AddNew()->MakeBlockInsert(block, &list, {10.0 * (i % kColumns), 10.0 * (i / kColumns)},
+                                               0, 0, 1, 1, 0, false);
+            ASSERT_TRUE(drawing->SaveFile(dir.file(c.file), false));
+        }
+        MessageRecorder messages;
+        std::unique_ptr<CCadDrawing> drawing = c.make();
+        ASSERT_TRUE(drawing->OpenFile(dir.file(c.file), true, 0));
+        EXPECT_TRUE(messages.messages.empty());
+        CDDKCurves& list = *drawing->GetCurves();
+        int whole = 0;
+        for (const CElement* e : list)
+            whole += e->GetBlockInstanceList() && e->GetBlockInstanceList()->GetCount() == 2;
+        EXPECT_EQ(whole, kColumns * kRows);
+
+        ImageCanvas picture(1000, CDoubleRect(-5, 2005, 2505, -5));
+        picture.Paint([&list](CDrawCanvas& canvas) { list.Draw(canvas); });
+        std::vector<int> samples;
+        for (int i = 0; i < kColumns * kRows; i += 997)
+            samples.push_back(i);
+        samples.push_back(kColumns * kRows - 1);
+        int unpainted = 0;
+        for (int i : samples) {
+            const double x = 10.0 * (i % kColumns) + 3, y = 10.0 * (i / kColumns) + 3;
+            const int px = int(picture.view.ToDeviceX(x)), py = int(picture.view.ToDeviceY(y));
+            bool ink = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    ink = ink || picture.image.pixel(px + dx, py + dy) != qRgb(255, 255, 255);
+            unpainted += !ink;
+        }
+        EXPECT_EQ(unpainted, 0);
+    }
 }

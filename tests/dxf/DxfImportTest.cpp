@@ -297,10 +297,45 @@ TEST(DxfImport, NestedBlocksShareOneBudgetAndSaySoOnce)
         for (const auto& symbol : *list.GetNamedItems())
             count(*symbol->content);
         // A piece costs a unit to look at and one to add, four vertices one more.
-        EXPECT_LE(2 * pieces + vertices / 4, size_t(kMaxFileBlockExpansion));
+        EXPECT_LE(2 * pieces + vertices / 4, BlockWorkAllowed(OwnBlockWork(list)));
         EXPECT_EQ(pieces > 0, c.shown) << "what fits is shown";
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text, LoadString(kBlocksTooDeepMessage));
+    }
+}
+
+// Thousands of plain inserts of a small block, and inserts of blocks nested
+// three levels with a fan-out of twelve and five, as ezdxf writes them:
+// every insert is built whole, to the pieces ezdxf expands it to, and
+// nothing is said. The file's budget was spent on the first few thousand
+// plain inserts, and the rest stayed empty.
+TEST(DxfImport, PlainAndShallowInsertsAreBuiltWholeAsEzdxfExpandsThem)
+{
+    TempDir dir;
+    const std::string script = std::string(kPython) + " " + TF_DXF_TEST_DIR + "/ezdxf_inserts.py ";
+    const struct {
+        std::string make;
+        const char* file;
+    } cases[] = {{"plain 6000", "plain.dxf"}, {"nested", "nested.dxf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.file(c.file);
+        int status = 0;
+        RunCommand(script + c.make + " " + path, &status);
+        ASSERT_EQ(status, 0);
+        const size_t expected = std::stoul(RunCommand(script + "count " + path));
+        MessageRecorder messages;
+        CDDKCurves list;
+        ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+        size_t pieces = 0, empty = 0;
+        for (const CElement* e : list)
+            if (const CDDKCurves* instance = e->GetBlockInstanceList()) {
+                pieces += size_t(instance->GetCount());
+                empty += instance->GetCount() == 0;
+            }
+        EXPECT_EQ(pieces, expected);
+        EXPECT_EQ(empty, 0u);
+        EXPECT_TRUE(messages.messages.empty());
     }
 }
 

@@ -170,7 +170,7 @@ TEST(DxfRender, EntitiesOutsideTheWindowAreLeftOut)
 }
 
 // Blocks each holding two inserts of the block below: a shallow tree is
-// painted and boxed whole; one 60 deep, or one of a 1000-vertex polyline 8
+// painted and boxed whole; one 60 deep, or one of a 1000-vertex polyline 10
 // deep (a polyline costs its size), is painted as far as a bounded work goes
 // and has no box to cull with.
 TEST(DxfRender, NestedBlocksArePaintedWithinABoundedWork)
@@ -179,7 +179,7 @@ TEST(DxfRender, NestedBlocksArePaintedWithinABoundedWork)
         int depth;
         int vertices;
         bool boxed;
-    } cases[] = {{4, 2, true}, {60, 2, false}, {8, 1000, false}};
+    } cases[] = {{4, 2, true}, {60, 2, false}, {10, 1000, false}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.depth);
         Canvas c;
@@ -209,4 +209,22 @@ TEST(DxfRender, NestedBlocksArePaintedWithinABoundedWork)
         const QImage image = c.Paint();
         EXPECT_EQ(At(image, 10, 10), 0x000000u) << "the first line is painted";
     }
+}
+
+// 30,000 plain inserts of a block of one line, all but the last in one
+// place: the last, painted after all the others, is there too. The work of
+// a paint was spent after 25,000 entities inside blocks, however plain.
+TEST(DxfRender, EveryPlainInsertIsPainted)
+{
+    Canvas c;
+    const uint32_t block = c.dxf.AddBlock("B", "", 0, 0, 0);
+    c.dxf.SetCurrentBlock(block);
+    c.dxf.AddLine(0, 0, 20, 0);
+    c.dxf.SetCurrentBlock(0);
+    for (int i = 1; i < 30000; ++i)
+        c.dxf.AddInsert(block, 10, 10, 1, 1, 0);
+    c.dxf.AddInsert(block, 150, 150, 1, 1, 0);
+    const QImage image = c.Paint();
+    EXPECT_EQ(At(image, 20, 10), 0x000000u) << "the first inserts";
+    EXPECT_EQ(At(image, 160, 150), 0x000000u) << "the last insert";
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -58,6 +59,9 @@ struct ExpansionState {
     size_t work = 0;
     size_t limit = size_t(kMaxBlockExpansion);
     bool cut = false;
+    // An insert nested in the block was opened, or left below the depth
+    // limit: a cut is the nesting's.
+    bool nested = false;
     // Takes the units; false, taking none, once they no longer fit.
     bool Take(size_t units = 1)
     {
@@ -309,14 +313,15 @@ void CElement::CopyBlockAttributes()
 void CElement::BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultColor, int16_t defaultLineType,
                                 int16_t defaultWeight, const CTransform2D* extra)
 {
+    CBlockExpansionWork work;
     if (!ExpandBlockInsert(*this, target, depth, defaultColor, defaultLineType, defaultWeight, extra,
-                           size_t(kMaxBlockExpansion)))
-        ReportBlocksTooDeep(*this);
+                           size_t(kMaxBlockExpansion), &work))
+        ReportBlocksCut(*this, work.nested);
 }
 
 bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
                        int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
-                       size_t maxWork, size_t* workDone)
+                       size_t maxWork, CBlockExpansionWork* work)
 {
     ExpansionState state;
     state.limit = maxWork;
@@ -324,27 +329,62 @@ bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t 
     // An explosion empties the instance too: it is built again when next used.
     if (CBlockInsertData* data = insert.GetBlockInsertData())
         data->expanded = !target && depth != -1;
-    if (workDone)
-        *workDone = state.work;
+    if (work)
+        *work = {state.work, state.nested};
     return !state.cut;
+}
+
+size_t BlockWorkAllowed(size_t ownWork)
+{
+    const size_t most = std::numeric_limits<size_t>::max();
+    const size_t share = ownWork > (most - kBlockWorkAllowance) / kBlockWorkPerOwnUnit
+                             ? most - kBlockWorkAllowance
+                             : ownWork * kBlockWorkPerOwnUnit;
+    return kBlockWorkAllowance + share;
+}
+
+size_t OwnBlockWork(const CDDKCurves& list)
+{
+    size_t work = 0;
+    const auto add = [&work](const CDDKCurves& elements) {
+        for (CElement* element : elements) {
+            work += PieceWork(*element);
+            if (const CBlockInsertData* insert = element->GetBlockInsertData(); insert && insert->attributes)
+                work += size_t(insert->attributes->GetCount());
+        }
+    };
+    add(list);
+    if (const CNamedItemArray* blocks = list.GetNamedItems())
+        for (const auto& definition : *blocks)
+            if (definition->content)
+                add(*definition->content);
+    return work;
+}
+
+CBlockExpansionBudget::CBlockExpansionBudget(const CDDKCurves& drawing)
+    : left(BlockWorkAllowed(OwnBlockWork(drawing)))
+{
 }
 
 void CBlockExpansionBudget::Expand(CElement& insert)
 {
-    size_t done = 0;
-    if (!ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr, left, &done))
-        ReportBlocksTooDeep(insert);
-    left -= std::min(done, left);
+    CBlockExpansionWork work;
+    const bool whole = ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr,
+                                         std::min(left, size_t(kMaxBlockExpansion)), &work);
+    nested = nested || work.nested;
+    if (!whole)
+        ReportBlocksCut(insert, nested);
+    left -= std::min(work.done, left);
 }
 
-void ReportBlocksTooDeep(const CElement& insert)
+void ReportBlocksCut(const CElement& insert, bool nested)
 {
     const CBlockInsertData* data = insert.GetBlockInsertData();
     CNamedItemArray* blocks = data && data->instance ? data->instance->GetNamedItems() : nullptr;
-    if (!blocks || blocks->nestingReported)
+    if (!blocks || blocks->cutReported)
         return;
-    blocks->nestingReported = true;
-    AfxMessageBox(kBlocksTooDeepMessage, MB_ICONWARNING);
+    blocks->cutReported = true;
+    AfxMessageBox(nested ? kBlocksTooDeepMessage : kBlocksTooLargeMessage, MB_ICONWARNING);
 }
 
 void CElement::RebuildBlockFrame()
@@ -511,16 +551,19 @@ void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int1
             TransformElement(*copy, t, target);
             continue;
         }
-        if (depth > kMaxNestedDepth)
-            continue;
         const CBlockInsertData* nested = source->GetBlockInsertData();
         const CBlockDefinition* nestedDefinition = nested ? nested->FindDefinition() : nullptr;
         // A definition that holds an insert of itself would repeat forever.
         if (!nestedDefinition ||
             std::find(state.active.begin(), state.active.end(), nestedDefinition) != state.active.end())
             continue;
+        if (depth > kMaxNestedDepth) {
+            state.cut = state.nested = true;
+            continue;
+        }
         if (!state.Take(kOpenWork))
             break;
+        state.nested = true;
         CElement temporary;
         temporary.Copy(*source);
         temporary.BindBlockInsert(target);

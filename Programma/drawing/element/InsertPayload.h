@@ -94,29 +94,51 @@ public:
 // its work at every level; the depth limit alone lets a few kilobytes of
 // blocks cost hours per draw.
 constexpr int kMaxBlockExpansion = 1000000;
-// The work the expansions of all the inserts of a file being imported share,
-// in the same units: some ten thousand pieces. A DXF drawing's inserts are
-// all built as it is read; with what one expansion may do, 3 KB of nested
-// blocks took 170 MB.
-constexpr int kMaxFileBlockExpansion = 20000;
-// "too deeply nested", shown once per block table.
+// The work the expansions of all the inserts of a drawing share, in the
+// same units: an allowance, which lets a small drawing nest a few levels
+// with a real fan-out, and a share for every unit of work the drawing holds
+// itself (its elements and its definitions' elements, each costed as the
+// expansion costs a piece). A drawing's cost so grows with its own size:
+// inserts of a block of up to some sixty lines are built whole however
+// many there are, larger blocks as far as the drawing's share goes; a tree
+// of inserts, whose work doubles at every level while the file grows by a
+// few bytes, is cut near the allowance (3 KB of one took 177 MB and 3.5 s
+// with a million units).
+constexpr size_t kBlockWorkAllowance = 50000;
+constexpr size_t kBlockWorkPerOwnUnit = 128;
+// The work a drawing's blocks may do for the work it holds itself.
+size_t BlockWorkAllowed(size_t ownWork);
+// The work a list holds itself: its elements and its definitions' elements,
+// costed as the expansion costs the pieces it adds.
+size_t OwnBlockWork(const CDDKCurves& list);
+// "too deeply nested" and "hold too much", shown once per block table.
 constexpr int kBlocksTooDeepMessage = 64991;
+constexpr int kBlocksTooLargeMessage = 64998;
 
+// What an expansion did: its work, and whether it opened inserts nested in
+// its block.
+struct CBlockExpansionWork {
+    size_t done = 0;
+    bool nested = false;
+};
 // CElement::BuildBlockInsert with a given work limit; false when the
-// expansion was cut short (what fit is in the target). *workDone receives
-// the work it did.
+// expansion was cut short (what fit is in the target).
 bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
                        int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
-                       size_t maxWork, size_t* workDone = nullptr);
-// Tells the user once per block table that its blocks nest too deeply to be
-// shown whole.
-void ReportBlocksTooDeep(const CElement& insert);
+                       size_t maxWork, CBlockExpansionWork* work = nullptr);
+// Tells the user once per block table that its blocks could not be shown
+// whole, and why: they nest too deeply, or they are too large.
+void ReportBlocksCut(const CElement& insert, bool nested);
 
-// The work that the expansions of many inserts share, all those of a file
-// being read: each takes what it does from it, and once it is spent the
-// rest are cut short (reported as one expansion cut short is).
+// The work that the expansions of a drawing's inserts share, all those built
+// as the drawing is opened: each takes what it does from it, and once it is
+// spent the rest are cut short. A cut says why once: nesting when any of the
+// expansions opened nested inserts, else the blocks' size.
 struct CBlockExpansionBudget {
-    size_t left = size_t(kMaxFileBlockExpansion);
+    explicit CBlockExpansionBudget(const CDDKCurves& drawing);
+
+    size_t left = 0;
+    bool nested = false;
 
     // Builds the insert's instance within what is left.
     void Expand(CElement& insert);

@@ -14,6 +14,7 @@
 #include "core/StringTable.h"
 #include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/InsertPayload.h"
 #include "drawing/files/MemBlob.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/files/ZipMemory.h"
@@ -160,11 +161,13 @@ bool CCadDrawing::OpenFile(const std::string& path, bool resetChain, int element
 void CCadDrawing::ExpandBlockInserts()
 {
     // Now rather than at the first draw: blocks that nest too deeply are
-    // reported while the drawing opens, not in the middle of a paint.
+    // reported while the drawing opens, not in the middle of a paint. All
+    // share the work the drawing's size allows.
     bool expanded = false;
+    CBlockExpansionBudget budget(*m_pCurves);
     for (CElement* element : *m_pCurves) {
         if (element->GetKind() == ELEM_BLOCK_INSERT && !element->IsErased()) {
-            element->BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+            budget.Expand(*element);
             expanded = true;
         }
     }

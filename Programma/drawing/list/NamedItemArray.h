@@ -33,7 +33,7 @@ public:
     // Counts the layer use of every definition's elements (without reset).
     void CountLayerUse();
 
-    // The user has been told that these blocks nest too deeply to be
-    // expanded whole (once per drawing).
-    bool nestingReported = false;
+    // The user has been told that these blocks could not be expanded whole
+    // (once per drawing).
+    bool cutReported = false;
 };

@@ -6,6 +6,7 @@
 #include "core/ProgramContext.h"
 #include "drawing/annotation/DimensionData.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/InsertPayload.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/list/BlockDefinition.h"
@@ -231,7 +232,7 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
         return false;
     }
     if (&fill == &c.top)
-        c.expansion.Expand(*e);
+        c.inserts.push_back(e);
     return true;
 }
 
@@ -444,8 +445,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     bool cancelled = false;
     if (handle->view.content) {
         for (size_t i = 0; i < count; ++i) {
-            cancelled = progress.IsCancelled();
-            if (cancelled)
+            if ((cancelled = progress.IsCancelled()))
                 break;
             dxf_import_entity(context, target, entities.At(i));
             progress.Report(int(double(i + 1) * 100.0 / double(count)));
@@ -453,6 +453,10 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     }
     if (leftOut)
         *leftOut += context.leftOut;
+    // What was converted stays, its inserts built.
+    CBlockExpansionBudget expansion(target);
+    for (CElement* insert : context.inserts)
+        expansion.Expand(*insert);
     if (!cancelled)
         progress.Finish();
     return 1;

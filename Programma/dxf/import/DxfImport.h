@@ -7,7 +7,6 @@
 // first, are found by name.
 
 #include "core/ProgressCallbacks.h"
-#include "drawing/element/InsertPayload.h"
 #include "dxf/store/DxfStore.h"
 
 #include <cstdint>
@@ -16,6 +15,7 @@
 
 class CBlockDefinition;
 class CDDKCurves;
+class CElement;
 class CDimStyle;
 class CDimStyleTable;
 class CLayerTable;
@@ -34,15 +34,16 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 // the top-level list. A BYBLOCK child of an INSERT takes the colour code
 // given (0: none). The blocks being converted are on the path: an INSERT of
 // one of them is left out, so no symbol ever holds itself. The drawing's
-// own INSERTs are built at once, all from one budget of work for the
-// file; those inside symbols are built when first needed, as read ones are.
+// own INSERTs are kept in the context, to be built once all entities are
+// in, from the work the drawing's size allows (CBlockExpansionBudget);
+// those inside symbols are built when first needed, as read ones are.
 // An entity with a coordinate beyond the drawing's limit is left out and
 // counted.
 struct DxfImportContext {
     DxfStore& store;
     CDDKCurves& top;
     std::vector<uint32_t> blockPath = {};
-    CBlockExpansionBudget expansion = {};
+    std::vector<CElement*> inserts = {};
     size_t leftOut = 0;
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,

@@ -2,8 +2,11 @@
 
 #include "dxf/render/DxfRender.h"
 
+#include "drawing/element/InsertPayload.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -46,7 +49,7 @@ struct Box {
 // The blocks being walked and the entities inside blocks looked at.
 struct Walk {
     std::vector<uint32_t> path;
-    size_t& work;
+    DxfBlockWork& work;
 };
 
 bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, Walk& walk);
@@ -65,15 +68,14 @@ bool InsertExtents(const DxfStore& store, const DxfInsertData& d, Box& box, Walk
     Box inner;
     for (size_t i = 0; i < block.stream.Count(); ++i) {
         const DxfEntityView entity = block.stream.At(i);
-        walk.work += dxf_block_entity_work(entity);
-        if (walk.work > DXF_MAX_BLOCK_WORK)
+        if (!walk.work.Take(entity))
             break;
         Extents(store, entity, inner, walk);
     }
     path.pop_back();
     // A box cut short (here or in a block inside) would cull what it
     // missed: rather none.
-    if (inner.empty || walk.work > DXF_MAX_BLOCK_WORK)
+    if (inner.empty || walk.work.Spent())
         return false;
     const double bx = block.entry.base.x, by = block.entry.base.y;
     double xs[4] = {(inner.minX - bx) * d.scaleX, (inner.maxX - bx) * d.scaleX, (inner.maxX - bx) * d.scaleX,
@@ -198,11 +200,27 @@ size_t dxf_block_entity_work(const DxfEntityView& entity)
     return 1 + size / 4;
 }
 
-bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out, size_t* work)
+DxfBlockWork::DxfBlockWork(const DxfStore& store)
+{
+    size_t own = 0;
+    const auto add = [&own](const DxfEntityStream& stream) {
+        for (size_t i = 0; i < stream.Count(); ++i)
+            own += dxf_block_entity_work(stream.At(i));
+    };
+    add(store.entities);
+    for (const DxfBlock& block : store.blocks)
+        add(block.stream);
+    limit = BlockWorkAllowed(own);
+}
+
+bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out,
+                        DxfBlockWork* work)
 {
     Box box;
-    size_t own = 0;
-    Walk walk{{}, work ? *work : own};
+    std::optional<DxfBlockWork> own;
+    if (!work)
+        work = &own.emplace(store);
+    Walk walk{{}, *work};
     if (!entity.header || !Extents(store, entity, box, walk) || box.empty)
         return false;
     out.left = box.minX;

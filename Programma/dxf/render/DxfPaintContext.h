@@ -14,7 +14,10 @@
 class QPainter;
 
 struct DxfPaintContext {
-    DxfPaintContext(DxfStore& s, QPainter& p) : store(s), painter(p), view(s.view) {}
+    DxfPaintContext(DxfStore& s, QPainter& p)
+        : store(s), painter(p), view(s.view), blockWork(s), boxWork(blockWork)
+    {
+    }
 
     DxfStore& store;
     QPainter& painter;
@@ -37,8 +40,8 @@ struct DxfPaintContext {
     // draw nothing) and the work done so far on the entities inside blocks
     // (dxf_block_entity_work), to paint them and to box the INSERTs culled.
     std::vector<uint32_t> blockPath;
-    size_t blockWork = 0;
-    size_t boxWork = 0;
+    DxfBlockWork blockWork;
+    DxfBlockWork boxWork;
 
     // World (already placed) to device, truncated and kept in range.
     QPoint Device(double x, double y) const;

@@ -356,8 +356,7 @@ void DrawBlock(DxfPaintContext& c, const DxfBlock& block, const DxfPlacement& pl
     c.blockPath.push_back(block.entry.id);
     for (size_t i = 0; i < block.stream.Count(); ++i) {
         const DxfEntityView entity = block.stream.At(i);
-        c.blockWork += dxf_block_entity_work(entity);
-        if (c.blockWork > DXF_MAX_BLOCK_WORK)
+        if (!c.blockWork.Take(entity))
             break;
         DrawEntity(c, entity, placement, true, byBlock);
     }

@@ -1,0 +1,159 @@
+// Importing and drawing DXF drawings of blocks: nested blocks, each holding
+// two inserts of the block below (the bottom one a line), 20, 30 and 60
+// deep, whose work is bounded for the whole file; and N plain inserts of a
+// block of a line and a circle, each built and drawn whole. Peak memory:
+// run one case under /usr/bin/time -v with --benchmark_filter.
+
+#include "core/MessageService.h"
+#include "core/ViewTransform.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
+#include "drawing/render/DrawCanvas.h"
+#include "dxf/DxfDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class Silent : public IMessageService
+{
+public:
+    int ShowMessage(const std::string&, unsigned type, int) override { return DefaultMessageAnswer(type); }
+};
+
+std::string NestedDrawing(int depth)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tf_bench_nested_" + std::to_string(depth) + ".dxf"))
+            .string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+    std::fprintf(
+        out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n");
+    std::fprintf(out, "0\nENDBLK\n");
+    for (int k = 1; k <= depth; ++k) {
+        std::fprintf(out, "0\nBLOCK\n2\nB%d\n10\n0\n20\n0\n", k);
+        for (int x = 0; x < 2; ++x)
+            std::fprintf(out, "0\nINSERT\n2\nB%d\n10\n%d\n20\n0\n", k - 1, x);
+        std::fprintf(out, "0\nENDBLK\n");
+    }
+    std::fprintf(out, "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB%d\n10\n0\n20\n0\n", depth);
+    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
+    std::fclose(out);
+    return path;
+}
+
+// N inserts of a block of a line and a circle, on a square grid.
+std::string PlainInserts(int count)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tf_bench_plain_" + std::to_string(count) + ".dxf"))
+            .string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+    std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n");
+    std::fprintf(out, "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n10\n0.5\n20\n0.5\n40\n0.4\n");
+    std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
+    int side = 1;
+    while (side * side < count)
+        ++side;
+    for (int i = 0; i < count; ++i)
+        std::fprintf(out, "0\nINSERT\n2\nB\n10\n%d\n20\n%d\n", 2 * (i % side), 2 * (i / side));
+    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
+    std::fclose(out);
+    return path;
+}
+
+void Draw(CDDKCurves& list)
+{
+    QImage image(200, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CViewTransform view;
+    view.scaleX = 1.0;
+    view.scaleY = -1.0;
+    view.offsetY = 200.0;
+    const CDoubleRect visible(-1e9, 1e9, 1e9, -1e9);
+    CDrawCanvas canvas;
+    canvas.dc = &painter;
+    canvas.view = &view;
+    canvas.visibleRect = &visible;
+    canvas.BeginDraw();
+    list.Draw(canvas);
+    canvas.EndDraw();
+}
+
+// Opened as a drawing and drawn once, as the program shows it.
+void OpenAndDraw(benchmark::State& state, const std::string& path)
+{
+    Silent silent;
+    IMessageService* previous = SetMessageService(&silent);
+    DxfInstallDrawingReader();
+    for (auto _ : state) {
+        CCadDrawing drawing;
+        drawing.Attach(std::string(), new CDDKCurves());
+        std::string opened = path;
+        if (!drawing.ImportDxf(opened, true) || !drawing.GetCurves())
+            state.SkipWithError("not opened");
+        else
+            Draw(*drawing.GetCurves());
+    }
+    std::remove(path.c_str());
+    SetMessageService(previous);
+}
+
+void BM_DxfNestedBlocksOpen(benchmark::State& state)
+{
+    OpenAndDraw(state, NestedDrawing(int(state.range(0))));
+}
+
+void BM_DxfPlainInsertsOpen(benchmark::State& state)
+{
+    OpenAndDraw(state, PlainInserts(int(state.range(0))));
+}
+
+// The file read and painted as the DXF preview paints it, the whole drawing
+// in a 1000 x 1000 picture.
+void BM_DxfPlainInsertsPaint(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const std::string path = PlainInserts(count);
+    CDxfDrawing dxf;
+    if (!dxf.Create() || !dxf.Load(path)) {
+        state.SkipWithError("not read");
+        return;
+    }
+    DxfView view;
+    dxf.GetView(view);
+    view.left = view.top = 0;
+    view.right = view.bottom = 999;
+    int side = 1;
+    while (side * side < count)
+        ++side;
+    view.windowMinX = view.windowMinY = view.originX = view.originY = -1.0;
+    view.windowMaxX = view.windowMaxY = 2.0 * side + 1.0;
+    view.scale = 1000.0 / (2.0 * side + 2.0);
+    view.zoom = 1.0;
+    dxf.SetView(view);
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        dxf.Paint(painter);
+    }
+    dxf.Close();
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+BENCHMARK(BM_DxfNestedBlocksOpen)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfPlainInsertsOpen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfPlainInsertsPaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
