@@ -119,7 +119,9 @@ public:
     // Generates into temporary move lists and writes them through the
     // post-processor: the pre-drilling moves with the pre-drilling tool,
     // then the main ones. ordinal > 0: a tool was set earlier in the file.
-    // 0, with nothing written, when the toolpath cannot be machined.
+    // 0, with nothing written, when the toolpath cannot be machined; 0, with
+    // the post-processor's file dropped, when a rapid move would go below
+    // the stock top where the program has not cut (message 64982).
     int WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double stockTop, double zRef, int ordinal,
                            bool preDrill, bool main);
     // Generates with the Z reference 0 into temporary move lists and adds
