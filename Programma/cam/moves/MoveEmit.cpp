@@ -75,8 +75,8 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         double x, y, z;
         if (!RapidsStayInCuts(moves, stockTop - zRef, MmToDrawingUnits(tool.m_dDiameter, inches) / 2,
                               post->ProgramCuts(), &x, &y, &z)) {
-            ReportRapidIntoMaterial(*this, x, y, z);
             post->Abort();
+            ReportRapidIntoMaterial(*this, x, y, z);
             return false;
         }
         EmitMoves(&moves, post, tool, toolSet, tolerance);
