@@ -113,7 +113,7 @@ void BM_RapidCheck(benchmark::State& state)
     for (auto _ : state) {
         CProgramCuts cuts;
         cuts.Clear(0.01);
-        double x, y, z;
+        double x = 0, y = 0, z = 0;
         if (!RapidsStayInCuts(moves, 20, path.m_tool.m_dDiameter / 2, cuts, &x, &y, &z))
             state.SkipWithError("a rapid into the material");
     }

@@ -72,7 +72,7 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         GenerateMoves(list, &moves, stockTop, zRef, ordinal, pre, !pre);
         // Whatever the values, no program goes into the material at rapid
         // feed: the file being written is dropped instead.
-        double x, y, z;
+        double x = 0, y = 0, z = 0;
         if (!RapidsStayInCuts(moves, stockTop - zRef, MmToDrawingUnits(tool.m_dDiameter, inches) / 2,
                               post->ProgramCuts(), &x, &y, &z)) {
             post->Abort();

@@ -26,8 +26,8 @@ bool RapidsStayInCuts(CDDKCurves& moves, double top, double cutterRadius, CProgr
 {
     auto below = [top](double level) { return !(level >= top - kTopEps); };
     for (CElement* move : moves) {
-        double z0, z1;
-        uint8_t rapid, home;
+        double z0 = 0, z1 = 0;
+        uint8_t rapid = 0, home = 0;
         if (!move->GetAttachmentZ(&z0, &z1, &rapid, &home))
             continue;
         // A rapid's lowest point; a cut's level, the higher end for one
