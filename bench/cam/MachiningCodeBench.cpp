@@ -1,9 +1,13 @@
 // The moves and the machining code of a profiling (with bridges and
 // pre-drilling) and a clearing toolpath over a part of 10,000 edges (bench/fixtures/CamPart.h), written
-// through the shipped arc post-processor. Counters: moves, file bytes.
+// through the shipped arc post-processor, and the check of a program's
+// rapids against its cuts. Counters: moves, file bytes.
+#include "cam/moves/MoveContext.h"
 #include "cam/post/PostProcessor.h"
+#include "cam/post/ProgramCuts.h"
 #include "cam/records/Toolpath.h"
 #include "core/MessageService.h"
+#include "core/Segment.h"
 #include "fixtures/CamPart.h"
 
 #include <benchmark/benchmark.h>
@@ -91,9 +95,35 @@ void BM_ClearingCode(benchmark::State& state)
     Code(state, TOOLPATH_CLEARING);
 }
 
+// The last check before a program is written, on the profiling of the
+// part in n passes (round 10,000 edges each, the gaps between the bridges
+// entered at rapid feed on the passes below their top). Moves: the program's
+// motions, a Z move, a rapid or a cut segment each.
+void BM_RapidCheck(benchmark::State& state)
+{
+    CToolpath path = Toolpath(TOOLPATH_PROFILE);
+    path.m_tool.m_dStepDown = path.m_dFinalDepth / double(state.range(0));
+    CDDKCurves moves;
+    path.GenerateMoves(&TheBenchCamPart().list, &moves, 20, 0, 0, false, true);
+    size_t count = 0;
+    for (CElement* move : moves) {
+        CSegmentList segments;
+        count += move->GetKind() != ELEM_POINT && move->GetSegments(segments, false) ? segments.size() : 1;
+    }
+    for (auto _ : state) {
+        CProgramCuts cuts;
+        cuts.Clear(0.01);
+        double x = 0, y = 0, z = 0;
+        if (!RapidsStayInCuts(moves, 20, path.m_tool.m_dDiameter / 2, cuts, &x, &y, &z))
+            state.SkipWithError("a rapid into the material");
+    }
+    state.counters["moves"] = double(count);
+}
+
 BENCHMARK(BM_ProfileMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearingMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearingCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidCheck)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,6 +17,7 @@ protected:
         for (const char* description : tools) {
             CTool* tool = list.AddNew();
             tool->m_nType = TOOL_SLOT_DRILL;
+            tool->m_dDiameter = 3;
             tool->m_strDescription = description;
         }
         const std::string path = dir.file(name);
@@ -55,7 +56,9 @@ TEST_F(ToolDatabase, DamagedFileIsNeverWrittenOver)
     CToolDatabase fresh;
     fresh.Open(dir.file("new.too"));
     EXPECT_FALSE(fresh.LoadFailed());
-    fresh.m_tools.AddNew()->m_nType = TOOL_BALL_NOSE;
+    CTool* ball = fresh.m_tools.AddNew();
+    ball->m_nType = TOOL_BALL_NOSE;
+    ball->m_dDiameter = 6;
     EXPECT_TRUE(fresh.SaveOnOk(fresh.m_tools[0].get()));
     CToolList back;
     ASSERT_TRUE(back.LoadFromFile(dir.file("new.too")));

@@ -87,6 +87,16 @@ TEST(ToolValues, OkChecksInOrder)
     tool.m_dFeedRate = 10;
     tool.m_dPlungeRate = 5;
     EXPECT_EQ(CheckToolOk(tool, &failed), 0);
+    // Beyond what a machine reaches: a kilometre across, a tip radius below 0.
+    tool.m_dDiameter = 1e6;
+    EXPECT_EQ(CheckToolOk(tool, &failed), 64983);
+    EXPECT_EQ(failed, 0);
+    tool.m_dDiameter = CTool::kMaxSize;
+    EXPECT_EQ(CheckToolOk(tool, &failed), 0);
+    tool.m_nType = TOOL_RADIUSED_SLOT_DRILL;
+    tool.m_dTipRadius = -1;
+    EXPECT_EQ(CheckToolOk(tool, &failed), 64984);
+    EXPECT_EQ(failed, kShapeSizeFailed);
 }
 
 } // namespace

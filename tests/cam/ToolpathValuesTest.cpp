@@ -45,6 +45,13 @@ TEST(ToolpathValues, OkChecksInOrder)
         EXPECT_EQ(CheckToolpathOk(path, 20, c.zOrigin, c.confirmed), c.result) << c.name;
     }
     CToolpath path;
+    // Plunges from the stock top or above it, none from inside the material.
+    for (double clearance : {0.0, 0.01, 2.0}) {
+        path.m_dPlungeClearance = clearance;
+        EXPECT_EQ(CheckPreDrillingOk(path), 0) << clearance;
+    }
+    path.m_dPlungeClearance = -5;
+    EXPECT_EQ(CheckPreDrillingOk(path), 64985);
     EXPECT_FALSE(ToolpathOkEnabled(path, 3)); // no tool
     path.m_tool.m_nType = TOOL_BALL_NOSE;
     EXPECT_FALSE(ToolpathOkEnabled(path, 0));

@@ -120,11 +120,19 @@ TEST_F(EditTool, OkChecksInOrderAndAsksForAMissingOutline)
     Click(&dialog, IDOK);
     EXPECT_EQ(messages.messages.back().text, LoadString(64310));
     EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CEditToolDlg::IDC_STEPDOWN));
+    // A tool of a kilometre: beyond what any machine reaches.
+    Type(&dialog, CEditToolDlg::IDC_STEPDOWN, "1");
+    Type(&dialog, CEditToolDlg::IDC_DIAMETER, "1000000");
+    Click(&dialog, IDOK);
+    EXPECT_EQ(messages.messages.back().text, "Error: Diameter must not be greater than 10000 mm");
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CEditToolDlg::IDC_DIAMETER));
+    EXPECT_TRUE(dialog.isVisible());
 
     // A radiused slot drill whose tip radius exceeds half its diameter has
     // no outline: OK asks, No keeps the dialog open, Yes keeps the tool.
     CEditToolDlg radiused;
     radiused.m_tool = dialog.m_tool;
+    radiused.m_tool.m_dDiameter = 6;
     radiused.m_tool.m_nType = TOOL_RADIUSED_SLOT_DRILL;
     radiused.m_tool.m_dStepDown = 1;
     radiused.m_tool.m_dTipRadius = 4;

@@ -52,6 +52,7 @@ protected:
         CTool* vbit = list.AddNew();
         vbit->m_strDescription = "V 90";
         vbit->m_nType = TOOL_RAISED_PANEL_STRAIGHT;
+        vbit->m_dDiameter = 10;
         vbit->m_nRateUnits = 3;
         vbit->m_dFeedRate = 20;
         ASSERT_TRUE(list.SaveToFile(DefaultFile()));

@@ -22,6 +22,7 @@ protected:
         dialog.m_pDrawing = &drawing;
         dialog.SetDefaults();
         dialog.m_toolpath.m_tool.m_nType = TOOL_SLOT_DRILL;
+        dialog.m_toolpath.m_tool.m_dDiameter = 6;
         Element(1)->SetSelected(true, 0);
         dialog.show();
     }
@@ -123,6 +124,26 @@ TEST_F(ToolpathDialog, PreDrillingWithoutItsToolIsCleared)
     EXPECT_TRUE(bridgesAllowed);
     EXPECT_FALSE(Item<QCheckBox>(&dialog, CToolpathDlg::IDC_PRE_DRILL)->isChecked());
     EXPECT_EQ(dialog.m_toolpath.m_bPreDrill, 0);
+}
+
+// A plunge clearance below 0 would start the plunges inside the material
+// at rapid feed: OK refuses it and the dialog stays open on it.
+TEST_F(ToolpathDialog, PreDrillingRefusesAClearanceBelowTheTop)
+{
+    CPreDrillingDlg dialog;
+    dialog.m_toolpath.m_preDrillTool.m_nType = TOOL_SLOT_DRILL;
+    dialog.m_toolpath.m_preDrillTool.m_dDiameter = 3;
+    dialog.show();
+    Type(&dialog, CPreDrillingDlg::IDC_CLEARANCE, "-5");
+    Click(&dialog, IDOK);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64985)});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CPreDrillingDlg::IDC_CLEARANCE));
+    Type(&dialog, CPreDrillingDlg::IDC_CLEARANCE, "0");
+    Click(&dialog, IDOK);
+    EXPECT_EQ(dialog.result(), int(IDOK));
+    EXPECT_EQ(dialog.m_toolpath.m_dPlungeClearance, 0.0);
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST_F(ToolpathDialog, EntryPointKeepsTheToolpathOnCancel)

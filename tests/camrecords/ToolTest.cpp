@@ -158,6 +158,35 @@ TEST(ToolRecord, RefusedAndDamagedStreamsLeaveTheListAlone)
     }
 }
 
+// A tool no machine can cut with (a diameter of -6 or of a kilometre, a
+// negative tip radius) is left out of a database read, with the tools under
+// it, and told once; the rest of the database stays.
+TEST(ToolRecord, ToolsOfNoPossibleSizeAreLeftOutOfADatabase)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    CToolList tools = SampleDatabase();
+    CToolList& cutters = *tools[0]->m_pChildren;
+    cutters[0]->m_dDiameter = -6;
+    CTool bent = MakeTool("Bent", TOOL_RADIUSED_SLOT_DRILL, 6);
+    bent.m_dTipRadius = -3;
+    cutters.AddCopy(bent);
+    CTool huge = MakeTool("Huge", TOOL_SLOT_DRILL, 1e6);
+    huge.m_pChildren->AddCopy(MakeTool("Under", TOOL_SLOT_DRILL, 3));
+    tools.AddCopy(huge);
+    ASSERT_TRUE(tools.SaveToFile(dir.file("x.too")));
+    CToolList loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir.file("x.too")));
+    CToolList expected = SampleDatabase();
+    expected[0]->m_pChildren->DeleteAt(0);
+    EXPECT_EQ(Written(loaded), Written(expected));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(
+                  "x.too' holds 3 Tool(s) that no machine can cut with, the first 'Ball 6'"),
+              std::string::npos)
+        << messages.messages[0].text;
+}
+
 TEST(ToolRecord, TreesDeeperThanTheLimitAreRefused)
 {
     auto nested = [](int depth) {

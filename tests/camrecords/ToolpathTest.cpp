@@ -153,6 +153,7 @@ TEST(ToolpathRecord, ValuesThatCannotBeMachined)
         const char* name;
         void (*change)(CToolpath&);
         bool machinable;
+        const char* says = "cannot be machined";
     };
     const Case cases[] = {
         {"as made", [](CToolpath&) {}, true},
@@ -189,6 +190,54 @@ TEST(ToolpathRecord, ValuesThatCannotBeMachined)
              p.m_preDrillTool.m_dStepDown = 1e-9;
          },
          false},
+        // A plunge from below the stock top is a rapid into the material.
+        {"drilling from the stock top",
+         [](CToolpath& p) {
+             p.m_nKind = TOOLPATH_DRILLING;
+             p.m_dDrillClearance = 0;
+         },
+         true},
+        {"drilling from 5 below the top",
+         [](CToolpath& p) {
+             p.m_nKind = TOOLPATH_DRILLING;
+             p.m_dDrillClearance = -5;
+         },
+         false, "clearance is below 0"},
+        {"drilling from 10,000 below the top",
+         [](CToolpath& p) {
+             p.m_nKind = TOOLPATH_DRILLING;
+             p.m_dDrillClearance = -1e4;
+         },
+         false, "clearance is below 0"},
+        {"pre-drilling from 5 below the top",
+         [](CToolpath& p) {
+             p.m_bPreDrill = 1;
+             p.m_preDrillTool = p.m_tool;
+             p.m_dPlungeClearance = -5;
+         },
+         false, "clearance is below 0"},
+        {"no pre-drilling, its clearance unused", [](CToolpath& p) { p.m_dPlungeClearance = -5; }, true},
+        // A tool of no possible size cuts off the part's size.
+        {"tool of -6 mm", [](CToolpath& p) { p.m_tool.m_dDiameter = -6; }, false,
+         "with a tool whose diameter is not greater than 0"},
+        {"tool of 0 mm", [](CToolpath& p) { p.m_tool.m_dDiameter = 0; }, false,
+         "with a tool whose diameter is not greater than 0"},
+        {"tool of 1 km", [](CToolpath& p) { p.m_tool.m_dDiameter = 1e6; }, false,
+         "with a tool whose diameter is not greater than 0"},
+        {"tool as large as the reach", [](CToolpath& p) { p.m_tool.m_dDiameter = CTool::kMaxSize; }, true},
+        {"tip radius below 0",
+         [](CToolpath& p) {
+             p.m_tool.m_nType = TOOL_RADIUSED_SLOT_DRILL;
+             p.m_tool.m_dTipRadius = -3;
+         },
+         false, "with a tool whose diameter is not greater than 0"},
+        {"pre-drilling tool of -6 mm",
+         [](CToolpath& p) {
+             p.m_bPreDrill = 1;
+             p.m_preDrillTool = p.m_tool;
+             p.m_preDrillTool.m_dDiameter = -6;
+         },
+         false, "with a tool whose diameter is not greater than 0"},
     };
     TempDir dir;
     MessageRecorder messages;
@@ -207,7 +256,9 @@ TEST(ToolpathRecord, ValuesThatCannotBeMachined)
         EXPECT_EQ(loaded.m_nKind, c.machinable ? path.m_nKind : TOOLPATH_ALONG_VECTOR);
         ASSERT_EQ(messages.messages.size(), c.machinable ? 0u : 1u);
         if (!c.machinable) {
-            EXPECT_NE(messages.messages[0].text.find("'Part: A/B'"), std::string::npos);
+            EXPECT_NE(messages.messages[0].text.find("p.pt1' holds the Toolpath 'Part: A/B'"),
+                      std::string::npos);
+            EXPECT_NE(messages.messages[0].text.find(c.says), std::string::npos) << messages.messages[0].text;
         }
     }
 }

@@ -311,6 +311,27 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
     EXPECT_EQ(fineAgain.m_toolpaths[1]->m_strName, "Toolpath 3");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("'Toolpath 2'"), std::string::npos);
+
+    // A tool of -6 mm (it would cut on the outline) and drilling plunges
+    // from 5 below the stock top (rapids into the material).
+    CCamDrawing sized;
+    FillCamDrawing(sized, dir);
+    sized.m_toolpaths[0]->m_tool.m_dDiameter = -6;
+    sized.m_toolpaths[3]->m_dDrillClearance = -5;
+    ASSERT_TRUE(sized.SaveFile(dir.file("sized.mk2"), false));
+    messages.messages.clear();
+    CCamDrawing sizedAgain;
+    ASSERT_TRUE(sizedAgain.OpenFile(dir.file("sized.mk2"), true, 0));
+    ASSERT_EQ(sizedAgain.m_toolpaths.size(), 2u);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[0].text.find(
+                  "sized.mk2' holds the Toolpath 'Toolpath 1', with a tool whose diameter"),
+              std::string::npos)
+        << messages.messages[0].text;
+    EXPECT_NE(messages.messages[1].text.find("sized.mk2' holds the Toolpath 'Toolpath 4', whose drilling or "
+                                             "plunge clearance is below 0"),
+              std::string::npos)
+        << messages.messages[1].text;
 }
 
 TEST_F(CamDrawingFile, BackupsGoThroughATemporaryFile)

@@ -3,6 +3,8 @@
 #include "cam/gui/CamDialogControls.h"
 #include "cam/values/ToolValues.h"
 #include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
 #include "drawing/list/DDKCurves.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
@@ -375,8 +377,22 @@ void CEditToolDlg::OnOK()
     if (const int message = CheckToolOk(m_tool, &failed)) {
         QWidget* const edits[6] = {m_editDiameter, m_editStepDown, m_editStepOver,
                                    m_editSpindle,  m_editFeedRate, m_editPlungeRate};
-        edits[failed]->setFocus();
-        AfxMessageBox(message, MB_OK | MB_ICONERROR);
+        QWidget* focus = failed == kShapeSizeFailed ? m_editDiameter : edits[failed];
+        if (failed == kShapeSizeFailed) {
+            // The row shown for the size out of range, if the type shows it.
+            const TypeRows& rows = RowsOfType(m_tool.m_nType);
+            for (int i = 3; i >= 0; --i) {
+                const Row row = rows.rows[i].row;
+                if (row != Row::none && row != Row::angle && row != Row::flute) {
+                    const double size = Member(m_tool, row);
+                    if (!(size >= 0 && size <= CTool::kMaxSize))
+                        focus = m_editRows[i];
+                }
+            }
+        }
+        focus->setFocus();
+        AfxMessageBox(FormatC(LoadString(message).c_str(), int(CTool::kMaxSize)), MB_OK | MB_ICONERROR,
+                      message);
         return;
     }
     CDDKCurves profile;

@@ -4,6 +4,7 @@
 #include "cam/gui/CamDialogs.h"
 #include "cam/gui/ToolpathDlg.h"
 #include "cam/values/ToolpathValues.h"
+#include "core/MessageService.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
 #include "ui/NumericEdit.h"
@@ -71,6 +72,18 @@ bool CPreDrillingDlg::OnInitDialog()
     static_cast<QLabel*>(GetDlgItem(this, IDC_UNIT))->setText(CamUnitName(m_bInches));
     UpdateTool();
     return true;
+}
+
+void CPreDrillingDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    if (const int message = CheckPreDrillingOk(m_toolpath)) {
+        m_clearance->setFocus();
+        AfxMessageBox(message, MB_OK | MB_ICONERROR);
+        return;
+    }
+    EndDialog(IDOK);
 }
 
 void CPreDrillingDlg::UpdateTool()

@@ -37,6 +37,8 @@ public:
 protected:
     void DoDataExchange(bool saveAndValidate) override;
     bool OnInitDialog() override;
+    // A plunge clearance below 0 is refused: the dialog stays open.
+    void OnOK() override;
     virtual bool SelectTool(CTool& tool);
     virtual bool EditTool(CTool& tool);
 

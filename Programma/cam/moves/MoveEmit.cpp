@@ -63,18 +63,29 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         return 0;
     }
     bool toolSet = ordinal > 0;
-    const double tolerance = MmToDrawingUnits(m_dTolerance, list->IsInches());
+    const bool inches = list->IsInches();
+    const double tolerance = MmToDrawingUnits(m_dTolerance, inches);
     auto emitFor = [&](bool pre, const CTool& tool) {
         CDDKCurves moves;
         moves.SetUnits(list->unitName, list->unitAbbreviation, list->unitFactor);
         moves.scale = list->scale;
         GenerateMoves(list, &moves, stockTop, zRef, ordinal, pre, !pre);
+        // Whatever the values, no program goes into the material at rapid
+        // feed: the file being written is dropped instead.
+        double x = 0, y = 0, z = 0;
+        if (!RapidsStayInCuts(moves, stockTop - zRef, MmToDrawingUnits(tool.m_dDiameter, inches) / 2,
+                              post->ProgramCuts(), &x, &y, &z)) {
+            post->Abort();
+            ReportRapidIntoMaterial(*this, x, y, z);
+            return false;
+        }
         EmitMoves(&moves, post, tool, toolSet, tolerance);
         toolSet = true;
+        return true;
     };
-    if (m_bPreDrill && preDrill)
-        emitFor(true, m_preDrillTool);
-    if (main)
-        emitFor(false, m_tool);
+    if (m_bPreDrill && preDrill && !emitFor(true, m_preDrillTool))
+        return 0;
+    if (main && !emitFor(false, m_tool))
+        return 0;
     return 1;
 }

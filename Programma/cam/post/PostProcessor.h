@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cam/post/PostVariableMap.h"
+#include "cam/post/ProgramCuts.h"
 #include "cam/records/Tool.h"
 
 #include <cstddef>
@@ -73,6 +74,9 @@ public:
     bool Close();
     // Drops the file being written; the target is untouched.
     void Abort();
+    // What the program written since Open has cut: the moves are checked
+    // against it before they are written (cam/moves/MoveRapidCheck.cpp).
+    CProgramCuts& ProgramCuts() { return m_programCuts; }
     void WriteLines(const std::vector<std::string>& templates);
     // One expanded template and END_OF_LINE; N advances (and wraps) even
     // when nothing is open.
@@ -148,5 +152,6 @@ private:
     std::string m_strBuffer;
     bool m_bWriteFailed = false;
     std::string m_strTargetPath;
+    CProgramCuts m_programCuts;
     std::unique_ptr<CAtomicFile> m_pFile;
 };

@@ -63,6 +63,8 @@ bool CPostProcessor::Open(const std::string& path)
     }
     m_pFile = std::move(file);
     m_strTargetPath = path;
+    // A tip within 0.01 mm of a cut's path stands in its groove.
+    m_programCuts.Clear(m_bDocInches ? 0.01 / 25.4 : 0.01);
     m_strBuffer.clear();
     m_bWriteFailed = false;
     return true;

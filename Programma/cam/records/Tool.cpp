@@ -3,6 +3,9 @@
 
 #include "cam/records/RecordFields.h"
 #include "core/File.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
 
 #include <cmath>
 
@@ -91,6 +94,16 @@ bool CTool::IsEqual(const CTool& other) const
         if (!(std::fabs(mine[i] - theirs[i]) <= 1e-7))
             return false;
     }
+    return true;
+}
+
+bool CTool::HasPossibleSize() const
+{
+    if (!(m_dDiameter > 0 && m_dDiameter <= kMaxSize))
+        return false;
+    for (double size : {m_dTipRadius, m_dFlatRadius, m_dInnerDiameter, m_dStep, m_dHeight2, m_dMinorHeight})
+        if (!(size >= 0 && size <= kMaxSize))
+            return false;
     return true;
 }
 
@@ -257,11 +270,39 @@ bool CToolList::SaveToFile(const std::string& path) const
     return SaveRecordFile(path, [this](CFile* file) { Write(file); });
 }
 
+namespace {
+
+// Takes out of the tree every tool of no possible size, with its subtree;
+// counts them and names the first in tree order.
+void LeaveOutImpossibleTools(CToolList& list, int& count, std::string& first)
+{
+    CToolList kept;
+    for (auto& tool : list) {
+        if (tool->IsDefined() && !tool->HasPossibleSize()) {
+            if (count++ == 0)
+                first = tool->m_strDescription;
+            continue;
+        }
+        LeaveOutImpossibleTools(*tool->m_pChildren, count, first);
+        kept.push_back(std::move(tool));
+    }
+    list.swap(kept);
+}
+
+} // namespace
+
 bool CToolList::LoadFromFile(const std::string& path)
 {
     CToolList read;
     if (!LoadRecordFile(path, [&read](CFile* file) { return read.Read(file); }))
         return false;
+    int count = 0;
+    std::string first;
+    LeaveOutImpossibleTools(read, count, first);
+    if (count > 0)
+        AfxMessageBox(
+            FormatC(LoadString(64986).c_str(), path.c_str(), count, first.c_str(), int(CTool::kMaxSize)),
+            MB_ICONERROR);
     swap(read);
     return true;
 }

@@ -45,6 +45,13 @@ public:
     // reserved fields are not compared.
     bool IsEqual(const CTool& other) const;
     bool IsDefined() const { return m_nType >= 0; }
+    // Whether a machine can cut with it as sized: a diameter above 0 and the
+    // radii, diameters, step and heights of its shape not below 0, none
+    // beyond kMaxSize. Any other tool cuts off the part's size (a diameter
+    // of -6 cuts on the outline) or far from it.
+    bool HasPossibleSize() const;
+    // No cutter is larger than the machines reach (CToolpath::kMaxReach).
+    static constexpr double kMaxSize = 10000.0; // mm
 
     // The tool record, children included. Read gives false, with the tool
     // unchanged, for a newer version (message 64033), a damaged record (a

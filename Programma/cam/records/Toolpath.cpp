@@ -107,6 +107,8 @@ bool CToolpath::IsMachinable() const
     for (double place : {m_dSafeZ, m_dHomeX, m_dHomeY, m_dHomeZ, m_dDrillClearance, m_dPlungeClearance})
         if (!(std::fabs(place) <= kMaxReach))
             return false;
+    if (ClearanceBelowTop() || CutsWithImpossibleTool())
+        return false;
     const double depth = m_dFinalDepth - m_dStartDepth;
     // Drilling without pecks plunges once, whatever the stepdown.
     const bool mainPasses = m_nKind != TOOLPATH_DRILLING || m_bDrillPeck;
@@ -115,10 +117,28 @@ bool CToolpath::IsMachinable() const
     return !(m_bPreDrill && m_bPeckDrill && PassCount(depth, m_preDrillTool.m_dStepDown) > kMaxPasses);
 }
 
+bool CToolpath::ClearanceBelowTop() const
+{
+    return (m_nKind == TOOLPATH_DRILLING && m_dDrillClearance < 0) || (m_bPreDrill && m_dPlungeClearance < 0);
+}
+
+bool CToolpath::CutsWithImpossibleTool() const
+{
+    // A tool not chosen yet (a preset may be saved before) has no size.
+    auto impossible = [](const CTool& tool) { return tool.IsDefined() && !tool.HasPossibleSize(); };
+    return impossible(m_tool) || (m_bPreDrill && impossible(m_preDrillTool));
+}
+
 void CToolpath::ReportLeftOut(const std::string& path) const
 {
-    AfxMessageBox(FormatC(LoadString(64997).c_str(), path.c_str(), m_strName.c_str(), kMaxPasses),
-                  MB_ICONERROR);
+    std::string text;
+    if (ClearanceBelowTop())
+        text = FormatC(LoadString(64980).c_str(), path.c_str(), m_strName.c_str());
+    else if (CutsWithImpossibleTool())
+        text = FormatC(LoadString(64981).c_str(), path.c_str(), m_strName.c_str(), int(CTool::kMaxSize));
+    else
+        text = FormatC(LoadString(64997).c_str(), path.c_str(), m_strName.c_str(), kMaxPasses);
+    AfxMessageBox(text, MB_ICONERROR);
 }
 
 int CToolpath::PassCount(double d, double step)

@@ -52,10 +52,18 @@ public:
 
     // Whether the values can be machined: every real a finite number, both
     // depths and the allowance within kMaxDepth of the stock top, the safe
-    // and home places and the clearances within kMaxReach, and the depth cut
-    // in at most kMaxPasses passes of each stepdown it is cut with. A file or
-    // an edit may hold anything; stages and moves are made of such values only.
+    // and home places and the clearances within kMaxReach, the depth cut
+    // in at most kMaxPasses passes of each stepdown it is cut with, no plunge
+    // starting inside the material and no tool of impossible size. A file
+    // or an edit may hold anything; stages and moves are made of such values
+    // only.
     bool IsMachinable() const;
+    // A drilling toolpath's clearance, or with pre-drilling the plunge
+    // clearance, below 0: the plunges would start inside the material.
+    bool ClearanceBelowTop() const;
+    // A defined tool it cuts with (the main tool, and with pre-drilling the
+    // pre-drilling tool) of no possible size (CTool::HasPossibleSize).
+    bool CutsWithImpossibleTool() const;
     // No router of this field reaches a metre below or above the stock top.
     static constexpr double kMaxDepth = 1000.0; // mm
     // Nor ten metres away from its origin.
@@ -80,7 +88,8 @@ public:
     // kMaxMoveSize.
     bool CanMakeMoves(CDDKCurves* list, double stockTop, double zRef) const;
     // Tells the user that the toolpath read from the file cannot be machined
-    // and is left out (message 64997).
+    // and is left out: message 64980 for a clearance below the stock top,
+    // 64981 for a tool of no possible size, else 64997.
     void ReportLeftOut(const std::string& path) const;
     // Passes of at most step over a depth d: none for d <= 1e-7, one for a
     // step <= 0.
@@ -119,7 +128,9 @@ public:
     // Generates into temporary move lists and writes them through the
     // post-processor: the pre-drilling moves with the pre-drilling tool,
     // then the main ones. ordinal > 0: a tool was set earlier in the file.
-    // 0, with nothing written, when the toolpath cannot be machined.
+    // 0, with nothing written, when the toolpath cannot be machined; 0, with
+    // the post-processor's file dropped, when a rapid move would go below
+    // the stock top where the program has not cut (message 64982).
     int WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double stockTop, double zRef, int ordinal,
                            bool preDrill, bool main);
     // Generates with the Z reference 0 into temporary move lists and adds

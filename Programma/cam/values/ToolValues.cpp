@@ -118,5 +118,12 @@ int CheckToolOk(const CTool& tool, int* failed)
             return checks[i].message;
         }
     }
+    if (!tool.HasPossibleSize()) {
+        // A diameter beyond what a machine reaches, or another size.
+        const bool diameter = !(tool.m_dDiameter <= CTool::kMaxSize);
+        if (failed)
+            *failed = diameter ? 0 : kShapeSizeFailed;
+        return diameter ? 64983 : 64984;
+    }
     return 0;
 }

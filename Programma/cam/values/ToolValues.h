@@ -25,6 +25,10 @@ enum class ToolField {
 void ApplyToolCouplings(CTool& tool, ToolField focused);
 
 // The OK checks in order (diameter, stepdown, stepover, spindle speed, feed
-// rate, plunge rate, each at least 1e-7): the message id of the first that
-// fails, with its field in *failed (an index 0 .. 5 in that order), or 0.
+// rate, plunge rate, each at least 1e-7; then the sizes no machine can cut
+// with, CTool::HasPossibleSize): the message id of the first that fails,
+// with its field in *failed (an index 0 .. 5 in that order, the diameter
+// for one beyond CTool::kMaxSize, kShapeSizeFailed for a shape value), or 0.
+// Messages 64983 and 64984 take the limit in millimetres as %d.
+constexpr int kShapeSizeFailed = 6;
 int CheckToolOk(const CTool& tool, int* failed);

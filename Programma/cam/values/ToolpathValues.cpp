@@ -37,6 +37,11 @@ int CheckToolpathOk(const CToolpath& toolpath, double thicknessMm, int zOrigin, 
     return 0;
 }
 
+int CheckPreDrillingOk(const CToolpath& toolpath)
+{
+    return toolpath.m_dPlungeClearance >= 0 ? 0 : 64985;
+}
+
 bool ToolpathOkEnabled(const CToolpath& toolpath, int selectedCurves)
 {
     return selectedCurves > 0 && toolpath.m_tool.IsDefined();

@@ -23,6 +23,10 @@ void NormaliseSafeAndHome(CToolpath& toolpath);
 // none applies. thicknessMm: the stock thickness in millimetres.
 int CheckToolpathOk(const CToolpath& toolpath, double thicknessMm, int zOrigin, bool depthConfirmed);
 
+// The OK check of the pre-drilling dialog: 64985 when the plunge clearance
+// is below 0 (the plunges would start inside the material), else 0.
+int CheckPreDrillingOk(const CToolpath& toolpath);
+
 // OK is enabled with at least one curve chosen and a defined main tool.
 bool ToolpathOkEnabled(const CToolpath& toolpath, int selectedCurves);
 

@@ -1,0 +1,192 @@
+// Rapid moves stay out of the material. Every program the toolpaths write,
+// whatever their kind, clearances, Z origin and pre-drilling, read back by
+// rs274, lowers the tool at rapid feed below the stock top only into a
+// groove an earlier feed has cut at least as deep; a program whose moves
+// would go elsewhere is refused, and the file it would replace stays.
+#include "MoveTestSupport.h"
+#include "PostFixture.h"
+#include "cam/post/ProgramCuts.h"
+#include "common/Rs274Motions.h"
+#include "common/Rs274Peer.h"
+#include "core/PointList.h"
+#include "drawing/CamTestSupport.h"
+#include "drawing/cam/ElementAttachment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kThickness = 10;
+// The smaller of the programs' cutters: the 3 mm pre-drilling tool.
+constexpr double kToolRadius = 1.5;
+
+class RapidSafety : public PostTest
+{
+protected:
+    void SetUp() override
+    {
+        part = list.AddNew();
+        ASSERT_TRUE(MakeTestPart(*part));
+        part->GetAttachment(true);
+        groove = AddMachinedPolyline(list, {{-10, -20}, {40, -20}, {60, -40}}, false);
+        hole = list.AddNew();
+        hole->MakePolyline(140, 20);
+        hole->AppendArcCenter(135, 20, 5, 0, 2 * M_PI, 1, false);
+        hole->GetAttachment(true);
+        // Tabs 4 high on a cut 8 deep in passes of 2: the second pass below
+        // their top enters each gap at rapid feed down to it.
+        ASSERT_TRUE(part->AddBridgeAt(CPointListPoint(40, -3, 1), 5, 4));
+        ASSERT_TRUE(part->AddBridgeAt(CPointListPoint(-23, 30, 1), 5, 4));
+    }
+
+    // A toolpath of the kind with a 6 mm slot drill and, pre-drilling, a
+    // 3 mm one; safe Z 5 and home Z 10 above the stock top.
+    CToolpath Toolpath(int32_t kind, double clearance, int zOrigin, bool preDrill)
+    {
+        CElement* curve = kind == TOOLPATH_ALONG_VECTOR ? groove : kind == TOOLPATH_DRILLING ? hole : part;
+        CToolpath path = MakeMoveToolpath(kind, {uint32_t(curve->GetId())});
+        path.m_nId = kind;
+        path.m_dFinalDepth = 8;
+        path.m_nClearStrategy = 1;
+        path.m_bDrillPeck = 1;
+        path.m_dDrillClearance = path.m_dPlungeClearance = clearance;
+        const double top = zOrigin == 1 ? 0 : kThickness;
+        path.m_dSafeZ = top + 5;
+        path.m_dHomeZ = top + 10;
+        path.m_bPreDrill = preDrill;
+        path.m_bPeckDrill = 1;
+        path.m_preDrillTool = path.m_tool;
+        path.m_preDrillTool.m_dDiameter = 2 * kToolRadius;
+        path.m_preDrillTool.m_nNumber = 2;
+        path.ComputeStage1(&list, true);
+        path.ComputeStage2(&list, true);
+        path.ComputeStage3(&list, true);
+        return path;
+    }
+
+    bool Write(const std::string& program, CToolpath& path, int zOrigin)
+    {
+        return WriteProgram(kArcMmPost, program, path, list, kThickness, zOrigin == 1 ? kThickness : 0);
+    }
+
+    CDDKCurves list;
+    CElement* part = nullptr;
+    CElement* groove = nullptr;
+    CElement* hole = nullptr;
+};
+
+// Checks that each traverse ending below the top ends within the tool
+// radius of a point an earlier feed has cut at least that deep; returns
+// how many there were.
+int CheckTraverses(const std::vector<Motion>& motions, double top)
+{
+    std::vector<MotionPoint> cut;
+    MotionPoint at{0, 0, 0};
+    int below = 0;
+    for (const Motion& m : motions) {
+        const MotionPoint from = at;
+        at = {m.x, m.y, m.z};
+        if (m.kind != Motion::rapid) {
+            for (const MotionPoint& p : PointsAlong(from, m, 0.25))
+                if (p.z < top - 1e-6)
+                    cut.push_back(p);
+            continue;
+        }
+        if (m.z >= top - 1e-6)
+            continue;
+        ++below;
+        const bool inGroove = std::any_of(cut.begin(), cut.end(), [&m](const MotionPoint& p) {
+            return std::hypot(p.x - m.x, p.y - m.y) <= kToolRadius + 0.01 && p.z <= m.z + 1e-6;
+        });
+        EXPECT_TRUE(inGroove) << "traverse into the material: " << ShowMotion(m);
+    }
+    return below;
+}
+
+TEST_F(RapidSafety, TraversesGoBelowTheStockTopOnlyDownCutGrooves)
+{
+    TF_REQUIRE_RS274();
+    const std::string program = dir.file("part.nc");
+    int below = 0;
+    for (int32_t kind : {TOOLPATH_PROFILE, TOOLPATH_CLEARING, TOOLPATH_ALONG_VECTOR, TOOLPATH_DRILLING})
+        for (double clearance : {0.0, 0.01, 1.0})
+            for (int zOrigin : {0, 1})
+                for (bool preDrill : {false, true}) {
+                    SCOPED_TRACE("kind " + std::to_string(kind) + ", clearance " + std::to_string(clearance) +
+                                 ", Z origin " + std::to_string(zOrigin) +
+                                 (preDrill ? ", pre-drilling" : ""));
+                    CToolpath path = Toolpath(kind, clearance, zOrigin, preDrill);
+                    ASSERT_TRUE(Write(program, path, zOrigin));
+                    EXPECT_TRUE(messages.messages.empty());
+                    const Rs274Output run = RunRs274(program, dir.path().string());
+                    ASSERT_EQ(run.exitCode, 0) << run.errors;
+                    below +=
+                        CheckTraverses(ReadCanonCalls(run.canon, 1.0).motions, zOrigin == 1 ? 0 : kThickness);
+                }
+    // The gaps between the tabs were entered down their grooves.
+    EXPECT_GT(below, 0);
+}
+
+// Values no dialog lets through but a file may hold: a safe Z inside the
+// stock, so that the rapids between the cuts would cross the material. The
+// program is refused with a message naming the toolpath, and the file it
+// would replace keeps its bytes.
+TEST_F(RapidSafety, AProgramThatWouldRapidIntoTheMaterialIsNotWritten)
+{
+    const struct {
+        const char* name;
+        int zOrigin;
+        double safeZ;
+    } cases[] = {{"origin at the bottom, safe Z 6 in a 10 stock", 0, 6},
+                 {"origin at the top, safe Z -3", 1, -3}};
+    const std::string program = dir.file("kept.nc");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CToolpath path = Toolpath(TOOLPATH_PROFILE, 1, c.zOrigin, true);
+        path.m_dSafeZ = path.m_dHomeZ = c.safeZ;
+        ASSERT_TRUE(path.IsMachinable());
+        WriteAll(program, "the previous program\r\n");
+        messages.messages.clear();
+        EXPECT_FALSE(Write(program, path, c.zOrigin));
+        EXPECT_EQ(ReadAll(program), "the previous program\r\n");
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("'T' would move the tool into the material at rapid feed"),
+                  std::string::npos)
+            << messages.messages[0].text;
+    }
+    // Nothing but the kept file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A tip stands in a groove within the tolerance of its path and no deeper
+// than it went; past kMaxCells cells the finest grid merges into a coarser
+// one and every groove is still there.
+TEST(ProgramCuts, GroovesKeepTheirDepthThroughCoarsening)
+{
+    CProgramCuts cuts;
+    cuts.Clear(0.01);
+    cuts.CutSegment(3, 0, 0, 100, 0, -5);
+    cuts.CutArc(3, 0, 50, 10, 0, M_PI, -2);
+    EXPECT_TRUE(cuts.IsCutAt(50, 0.005, -5));
+    EXPECT_TRUE(cuts.IsCutAt(50, 0.9, -4));
+    EXPECT_FALSE(cuts.IsCutAt(50, 0, -5.1));
+    EXPECT_FALSE(cuts.IsCutAt(50, 3, -1));
+    EXPECT_TRUE(cuts.IsCutAt(10 * std::cos(1.0), 50 + 10 * std::sin(1.0), -2));
+    EXPECT_FALSE(cuts.IsCutAt(10 * std::cos(4.0), 50 + 10 * std::sin(4.0), -2));
+    EXPECT_TRUE(cuts.IsCutAlong(10, 0, 90, 0, -5));
+    EXPECT_FALSE(cuts.IsCutAlong(10, 0, 10, 20, -1));
+
+    // Rows of grooves of a 0.08 mm cutter, cells of 1/64: about 1.3 million.
+    for (int row = 0; row < 400; ++row)
+        cuts.CutSegment(0.04, 200, 0.1 * row, 250, 0.1 * row, -1);
+    EXPECT_LE(cuts.CellCount(), CProgramCuts::kMaxCells);
+    for (double y : {0.0, 20.0, 39.9})
+        EXPECT_TRUE(cuts.IsCutAt(225, y, -1)) << y;
+    EXPECT_TRUE(cuts.IsCutAt(50, 0, -5));
+    EXPECT_FALSE(cuts.IsCutAt(225, 60, -1));
+    EXPECT_FALSE(cuts.IsCutAt(225, 20, -2));
+}
+
+} // namespace
