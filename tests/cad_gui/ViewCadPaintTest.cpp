@@ -185,6 +185,8 @@ TEST_F(Paint, TheOverlayLiesOverTheDrawingInItsOrder)
     tip->m_nLeft = tipAt.x() - 10;
     tip->m_nTop = tipAt.y() - 8;
     view->m_tips.push_back(std::move(tip));
+    // Tips show beside a pointer over the drawing.
+    view->m_ptCursor = tipAt;
     const QImage shown = Painted();
     EXPECT_EQ(QColor(shown.pixel(tipAt.x() - 6, tipAt.y())), QColor(255, 255, 225));
     EXPECT_EQ(QColor(shown.pixel(view->WorldToClient(10, 15))), QColor(0, 0, 255));

@@ -213,3 +213,26 @@ TEST_F(CamPointer, AFastScrollOverASlowDrawingOnlyMovesTheLastPicture)
     Picture();
     EXPECT_EQ(view->m_bPreviewShown, 0);
 }
+
+TEST_F(CamPointer, TheCrossHairAndASelectionWindowGoWhenThePointerLeavesTheDrawing)
+{
+    view->m_bCursorSet = 1;
+    view->m_nPaintCount = 2;
+    const QImage empty = Picture();
+    auto changed = [&](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != empty.pixel(x, y);
+        return n;
+    };
+    // A window begun away from the line, its other corner at the pointer.
+    view->InterpretaPuntoUtente(20, 20, 0);
+    ASSERT_EQ(view->m_nRectStep, 2);
+    MoveTo(view->WorldToClient(60, 60));
+    ASSERT_GT(changed(Picture()), 200);
+    // Off to a scroll bar: only the viewport hears of it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->viewport(), &leave);
+    EXPECT_EQ(changed(Picture()), 0);
+}

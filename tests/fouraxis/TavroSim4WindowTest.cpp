@@ -1,6 +1,7 @@
 #include "common/GlTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/SimFrameCommands.h"
+#include "common/SimFrameStart.h"
 #include "common/SimJob4.h"
 #include "core/StringTable.h"
 #include "core/StringTableEntry.h"
@@ -62,6 +63,13 @@ TEST_F(TavroSim4Window, ToolbarAndBlockReportCommand)
         if (label->property("ctrlId").toInt() == 1000)
             texts << label->text();
     EXPECT_EQ(texts, QStringList{"Length (Le) = 400.0000 mm"});
+}
+
+TEST_F(TavroSim4Window, OpensMaximisedWithTheViewTakingMostOfTheScreen)
+{
+    TF_REQUIRE_GL();
+    CPevra4Frame frame;
+    ExpectUsableFrameAtStart(frame, *frame.Pevra4View());
 }
 
 TEST_F(TavroSim4Window, OpensAJobAtItsBeginningAndAnimates)

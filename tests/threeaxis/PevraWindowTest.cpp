@@ -1,6 +1,7 @@
 #include "common/GlTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/SimFrameCommands.h"
+#include "common/SimFrameStart.h"
 #include "common/SimJob.h"
 #include "common/TempDir.h"
 #include "core/StringTable.h"
@@ -64,6 +65,13 @@ TEST_F(PevraWindow, MenusAndToolbarCarryTheCommandIds)
                           0,     32775, 32778, 32785, 32772, 32771, 32777, 32776, 0,     32774, 32773}));
     EXPECT_TRUE(frame.Action(ID_VIEW_MOLDED)->isChecked());
     EXPECT_FALSE(frame.Action(ID_VIEW_WIREFRAME)->isChecked());
+}
+
+TEST_F(PevraWindow, OpensMaximisedWithTheViewTakingMostOfTheScreen)
+{
+    TF_REQUIRE_GL();
+    CPevraFrame frame;
+    ExpectUsableFrameAtStart(frame, *frame.PevraView());
 }
 
 TEST_F(PevraWindow, ColoursAreReadBackByTheNextRun)

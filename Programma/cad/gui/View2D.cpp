@@ -14,6 +14,8 @@
 #include "ui/MainWindow.h"
 #include "ui/menu/NewFrame.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -579,9 +581,30 @@ bool CView2D::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
-void CView2D::leaveEvent(QEvent* event)
+bool CView2D::viewportEvent(QEvent* event)
 {
-    m_ptCursor = QPoint(-1, -1);
-    viewport()->update();
-    QAbstractScrollArea::leaveEvent(event);
+    // The viewport, not the scroll area: the pointer leaves the drawing for
+    // the scroll bars too.
+    if (event->type() == QEvent::Leave) {
+        m_ptCursor = QPoint(-1, -1);
+        viewport()->update();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool CView2D::PointerInView() const
+{
+    return (m_ptCursor.x() >= 0 && m_ptCursor.y() >= 0) || QWidget::mouseGrabber() == viewport();
+}
+
+std::optional<QPoint> CView2D::PointerOverViewport() const
+{
+    if (m_pointerPos) {
+        const QPoint at = m_pointerPos();
+        return viewport()->rect().contains(at) ? std::optional<QPoint>(at) : std::nullopt;
+    }
+    const QPoint global = QCursor::pos();
+    if (QApplication::widgetAt(global) != viewport() && QWidget::mouseGrabber() != viewport())
+        return std::nullopt;
+    return viewport()->mapFromGlobal(global);
 }

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CCadDrawing;
@@ -177,7 +178,17 @@ public:
     int m_bShowPrintArea = 0;
     int m_bShowPrintTiling = 0;
     int m_bShowRaster = 0;
+    // The pointer's place in the viewport; (-1, -1) once it has left.
     QPoint m_ptCursor{-1, -1};
+    // The pointer is over the drawing (or held by it while dragging): what
+    // follows it (the cross-hair, rubber bands, a selection window, tips)
+    // shows only then.
+    bool PointerInView() const;
+    // Where the pointer is over the viewport now; nothing while it is over
+    // another window (the command line, a scroll bar, a dialog).
+    std::optional<QPoint> PointerOverViewport() const;
+    // The pointer's client position (tests place it).
+    std::function<QPoint()> m_pointerPos;
     // Clocks and input state, which tests replace.
     std::function<int64_t()> m_clockMs;
     std::function<std::time_t()> m_clockSeconds;
@@ -230,7 +241,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The navigation keys belong to the view, whatever the frame's shortcuts.
     bool event(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    // The pointer leaving the drawing takes what follows it away.
+    bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     // The view tells double clicks apart itself: a second press is a press.

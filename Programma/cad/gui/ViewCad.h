@@ -351,8 +351,6 @@ public:
     std::function<void(int zone)> m_overlayProbe;
     // Evaluates typed numbers.
     NumberEvaluator m_evaluator;
-    // The pointer's client position (tests place it).
-    std::function<QPoint()> m_pointerPos;
 
     // 1. View geometry and command engine flags (the world rectangle is m_state.world).
     int m_bScriptMode = 0;

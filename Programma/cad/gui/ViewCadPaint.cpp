@@ -224,16 +224,20 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
     CCadDrawing* drawing = GetDrawing();
     const CViewTransform view = ShiftedView(m_state.view, QPoint(m_state.scrollX, m_state.scrollY));
     CDrawCanvas canvas;
+    // What follows the pointer shows only while the pointer is over the
+    // drawing: once it has gone to the command line, nothing stays at the
+    // place it left.
+    const bool pointer = PointerInView();
     painter.save();
     try {
         enter(1);
-        if (m_snap.m_bObjectSnap && m_bWantsPoint)
+        if (pointer && m_snap.m_bObjectSnap && m_bWantsPoint)
             m_snaps.DrawCandidates(painter, view, GetCadMarkerDrawing(), g_Opzioni.AutosnapmarkerSizePixel,
                                    COLORREF(g_Opzioni.CadRGBOSnaps));
         enter(2);
         const char* const labels[3] = {"ORTHO", "POLAR", "RADIAL"};
         for (int i = 0; i < 3; ++i) {
-            if (!m_snapEngineFlags[2 * i])
+            if (!pointer || !m_snapEngineFlags[2 * i])
                 continue;
             const QPoint at = WorldToClient(m_ptBase.x, m_ptBase.y);
             painter.setPen(ToQColor(COLORREF(g_Opzioni.CadRGBOrthoMarker)));
@@ -242,34 +246,43 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
                 labels[i]);
         }
         enter(3);
-        if (m_ptCursor.x() >= 0)
+        if (pointer && m_ptCursor.x() >= 0)
             DrawCursorCross(painter, m_ptCursor.x(), m_ptCursor.y());
         enter(5);
         PrepareOverlayCanvas(canvas, painter, view, m_crBackground, drawing);
         canvas.BeginDraw();
         enter(4);
-        if (!m_bParallelShown)
+        if (pointer && !m_bParallelShown)
             DrawTempElement(m_trackingElement, canvas);
         if (!m_bSuspended) {
             enter(7);
-            DrawRubberBand(m_rubberBands[2].get(), canvas);
-            DrawRubberBand(m_rubberBands[3].get(), canvas);
+            if (pointer) {
+                DrawRubberBand(m_rubberBands[2].get(), canvas);
+                DrawRubberBand(m_rubberBands[3].get(), canvas);
+            }
             enter(8);
-            DrawTempElement(m_tempElements[1], canvas);
+            if (pointer)
+                DrawTempElement(m_tempElements[1], canvas);
             DrawTempElement(m_tempElements[3], canvas);
-            DrawTempElement(m_tempElements[4], canvas);
-            DrawTempElement(m_cmd.windowElement, canvas);
+            if (pointer) {
+                DrawTempElement(m_tempElements[4], canvas);
+                DrawTempElement(m_cmd.windowElement, canvas);
+            }
             enter(9);
-            DrawRubberBand(m_trackingLines.get(), canvas);
-            if (m_snap.m_bSmartPolarSnap)
-                m_snaps.DrawMarkers(canvas);
+            if (pointer) {
+                DrawRubberBand(m_trackingLines.get(), canvas);
+                if (m_snap.m_bSmartPolarSnap)
+                    m_snaps.DrawMarkers(canvas);
+            }
         }
         enter(14);
         DrawRubberBand(m_rubberBands[0].get(), canvas);
         DrawRubberBand(m_rubberBands[1].get(), canvas);
         DrawTempElement(m_tempElements[0], canvas);
-        DrawRubberBand(m_rubberBands[4].get(), canvas);
-        DrawTempElement(m_cmd.hoverElement, canvas);
+        if (pointer) {
+            DrawRubberBand(m_rubberBands[4].get(), canvas);
+            DrawTempElement(m_cmd.hoverElement, canvas);
+        }
         if (m_blinkElement.GetKind() != 0) {
             canvas.forcedColor = int(m_crBlink);
             m_blinkElement.Draw(canvas);
@@ -298,7 +311,7 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
         enter(19);
         canvas.EndDraw();
         enter(20);
-        if (g_nOverlaySwitch)
+        if (pointer && g_nOverlaySwitch)
             for (const auto& tip : m_tips)
                 tip->Draw(painter);
         enter(21);

@@ -15,8 +15,6 @@
 #include "drawing/list/LayerTable.h"
 #include "ui/InfoBox.h"
 
-#include <QCursor>
-
 namespace {
 
 enum : int {
@@ -264,11 +262,8 @@ bool CViewCad::ParseAngle(const std::string& text, double* radians)
 
 void CViewCad::SimulateMouseMove(const QPoint* clientPoint)
 {
-    QPoint point;
-    if (clientPoint)
-        point = *clientPoint;
-    else
-        point = m_pointerPos ? m_pointerPos() : viewport()->mapFromGlobal(QCursor::pos());
+    const std::optional<QPoint> point =
+        clientPoint ? std::optional<QPoint>(*clientPoint) : PointerOverViewport();
     const Qt::MouseButtons buttons = ButtonState();
     const Qt::KeyboardModifiers keys = KeyState();
     const int flags =
@@ -276,7 +271,16 @@ void CViewCad::SimulateMouseMove(const QPoint* clientPoint)
         (keys & Qt::ShiftModifier ? MK_SHIFT : 0) | (keys & Qt::ControlModifier ? MK_CONTROL : 0) |
         (buttons & Qt::MiddleButton ? MK_MBUTTON : 0);
     m_bTypedMove = 1;
-    HandleMouseMove(flags, point);
+    if (point) {
+        HandleMouseMove(flags, *point);
+        return;
+    }
+    // The pointer is elsewhere (on the command line): the running step
+    // follows the cursor point where it stands, and the view draws nothing at
+    // a pointer place it does not hold; the pointer's next move over the view
+    // takes it up again.
+    SetWindowElement();
+    MouseMove(CursorPoint().x, CursorPoint().y, -1, -1, flags, false);
 }
 
 bool CViewCad::IsTextEditCommand() const

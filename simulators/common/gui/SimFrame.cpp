@@ -24,6 +24,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -111,6 +112,20 @@ CSimFrame::CSimFrame(const SimProgramInfo& info, const SimShellLayout& layout, Q
 CSimFrame::~CSimFrame()
 {
     delete m_printImage;
+}
+
+void CSimFrame::ShowAtStart()
+{
+    // Given no size, the frame takes its layout's size hint, in which the
+    // OpenGL view asks for no height: a strip of bars, which is all there is
+    // where no window manager maximises it and what Restore gives back.
+    if (const QScreen* shown = screen()) {
+        const QRect available = shown->availableGeometry();
+        QRect normal(0, 0, available.width() * 3 / 4, available.height() * 3 / 4);
+        normal.moveCenter(available.center());
+        setGeometry(normal);
+    }
+    showMaximized();
 }
 
 QAction* CSimFrame::MakeAction(int id)

@@ -38,6 +38,11 @@ public:
     CSimFrame(const SimProgramInfo& info, const SimShellLayout& layout, QWidget* parent = nullptr);
     ~CSimFrame() override;
 
+    // Shows the frame maximised, as the program starts. Its normal size, what
+    // a window manager gives back on Restore and all there is without one,
+    // is the larger part of the screen, centred on it.
+    void ShowAtStart();
+
     CSimAnimation& Animation() { return m_animation; }
     const CSimAnimation& Animation() const { return m_animation; }
     QAction* Action(int id) const { return m_actions.value(id); }

@@ -39,6 +39,6 @@ int RunSimulator(QApplication& app, CSimFrame& frame)
         frame.OpenFile(args[1]);
     else
         frame.ReadHandOver();
-    frame.showMaximized();
+    frame.ShowAtStart();
     return app.exec();
 }

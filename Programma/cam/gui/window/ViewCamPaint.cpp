@@ -195,7 +195,8 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         canvas.EndDraw();
         painter.restore();
     }
-    if (m_ptCursor.x() < 0 || m_ptCursor.y() < 0)
+    // The rest follows the pointer: nothing of it stays once the pointer has left.
+    if (!PointerInView())
         return;
     // The dragged copy or pasted elements, the rubber band, the polygon,
     // the hovered element and the dynamic zoom's box.
