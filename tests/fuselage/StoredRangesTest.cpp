@@ -35,6 +35,8 @@ const RangeCase kRangeCases[] = {
      "Ordinata_#0", "SpessoreCoperturaParteMM2", "10000.00000000"},
     {"a station far behind the tail", "[Ordinate]\nNum=1\n[Ordinata_#0]\nPosPerc=1e300\n", "Ordinata_#0",
      "PosPerc", "10.00000000"},
+    {"a lightening-hole web below nothing", "[Ordinate]\nNum=1\n[Ordinata_#0]\nSpessoreAlleggMM=-1\n",
+     "Ordinata_#0", "SpessoreAlleggMM", "0.00000000"},
     {"a hole wider than the fuselage",
      "[Ordinate]\nNum=1\n[Ordinata_#0]\nTipoAlleggV2=2\nCustomAlleggs_NumItems=1\n"
      "CustomAlleggs_#0TipoGeom=1\nCustomAlleggs_#0Value1MM=1e20\n",

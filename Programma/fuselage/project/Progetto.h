@@ -37,9 +37,11 @@ public:
     virtual void CommitActivePage() = 0;
     // The sheet shows the page (its OnSetActive runs).
     virtual void ActivatePage(int /*index*/) {}
-    // The first page's size edits into the project; the focus to its name edit.
+    // The first page's size edits into the project; the focus to its name
+    // edit or its length edit.
     virtual void ApplySizes() {}
     virtual void FocusNameEdit() {}
+    virtual void FocusLengthEdit() {}
     // The initial formers dialog, run when the formers page is reached with
     // fewer than two formers.
     virtual void RunInitialFormersDialog() {}
