@@ -29,6 +29,8 @@ const RangeCase kRangeCases[] = {
     {"a fuselage of minus 1e12 mm", "[Gen]\nLunghezzaMM=-1e12\n", "Gen", "LunghezzaMM", "-10000.00000000"},
     {"a fuselage taller than long", "[Gen]\nLunghezzaMM=1200.00000000\nAltezzaApproxMM=1e12\n", "Gen",
      "AltezzaApproxMM", "1200.00000000"},
+    {"a fuselage of no length keeps its height for the length to be corrected",
+     "[Gen]\nLunghezzaMM=0\nAltezzaApproxMM=150.00000000\n", "Gen", "AltezzaApproxMM", "150.00000000"},
     {"a picture wider than 32 bits allow", "[Immagini]\nImmagineFullSizePixel.cx=2147483647\n", "Immagini",
      "ImmagineFullSizePixel.cx", "16777216"},
     {"a former's sheeting", "[Ordinate]\nNum=1\n[Ordinata_#0]\nSpessoreCoperturaParteMM2=1e200\n",

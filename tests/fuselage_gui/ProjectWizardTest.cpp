@@ -185,12 +185,14 @@ TEST(ProjectWizard, SaveButtonOnPageOneStoresTheTypedSizes)
 }
 
 // A length too short for any fuselage keeps page one with its length edit
-// in focus; typed back to what the page showed first, it is taken again.
+// in focus; typed back to what the page showed first, it is taken again,
+// and the height and width are still what they were.
 TEST(ProjectWizard, ALengthTooShortKeepsPageOne)
 {
     WizardFixture f;
     f.sheet.show();
     f.TypeName("Glider");
+    const double height = f.project.AltezzaApproxMM, width = f.project.LarghezzaApproxMM;
     CLengthEdit* length = f.General()->GetLengthEdit();
     const QString shown = length->text();
     length->setText("0.4");
@@ -205,6 +207,8 @@ TEST(ProjectWizard, ALengthTooShortKeepsPageOne)
     EXPECT_EQ(f.sheet.GetActivePageIndex(), 1);
     EXPECT_EQ(f.messages.messages.size(), 1u);
     EXPECT_DOUBLE_EQ(f.project.LunghezzaMM, shown.toDouble());
+    EXPECT_DOUBLE_EQ(f.project.AltezzaApproxMM, height);
+    EXPECT_DOUBLE_EQ(f.project.LarghezzaApproxMM, width);
 }
 
 TEST(ProjectWizard, CancelAndTheCloseBoxAskTheProject)

@@ -66,6 +66,9 @@ class CProgetto : public CFormerHost
 {
 public:
     static constexpr int kProjectLastPage = 10;
+    // The outlines are fitted at a tolerance of half a millimetre: shorter
+    // ones collapse. No fuselage is shorter than a millimetre.
+    static constexpr double kShortestLengthMM = 1.0;
 
     explicit CProgetto(const std::string& name);
     ~CProgetto() override;

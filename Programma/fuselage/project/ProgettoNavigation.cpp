@@ -29,10 +29,6 @@ constexpr int kHolesConsume =
     64980; // "The lightening holes leave almost nothing that can be cut of Formers:..."
 constexpr int kLengthTooShort = 64982; // "The Fuselage length %s is not possible: it must be at least %s..."
 
-// The outlines are fitted at a tolerance of half a millimetre: shorter ones
-// collapse. No fuselage is shorter than a millimetre.
-constexpr double kShortestFuselageMM = 1.0;
-
 enum Page {
     kGeneral = 0,
     kPictures,
@@ -222,11 +218,11 @@ int CProgetto::CheckPageLeaving(int index)
         }
         if (m_pWizardHost)
             m_pWizardHost->ApplySizes();
-        if (!(LunghezzaMM >= kShortestFuselageMM)) {
+        if (!(LunghezzaMM >= kShortestLengthMM)) {
             const CUnitsDialog& units = DisplayUnits();
             std::string text = WithText(kLengthTooShort, units.FormatValueWithUnit(LunghezzaMM, 2, 3));
             if (const size_t at = text.find("%s"); at != std::string::npos)
-                text.replace(at, 2, units.FormatValueWithUnit(kShortestFuselageMM, 2, 3));
+                text.replace(at, 2, units.FormatValueWithUnit(kShortestLengthMM, 2, 3));
             AfxMessageBox(text, MB_ICONINFORMATION);
             if (m_pWizardHost)
                 m_pWizardHost->FocusLengthEdit();
