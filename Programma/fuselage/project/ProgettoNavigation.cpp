@@ -26,8 +26,8 @@ constexpr int kSparsSplit = 64483;     // "The applied spars split %i formers in
 constexpr int kTooFewFormers = 64592;  // "You must specify at least 2 NOT Ghost Formers"
 constexpr int kSheetingSplits = 64607; // "The applied sheeting makes null or splits in 2 parts %i formers..."
 constexpr int kHolesConsume =
-    64980; // "The lightening holes leave almost nothing that can be cut of Formers:..."
-constexpr int kLengthTooShort = 64982; // "The Fuselage length %s is not possible: it must be at least %s..."
+    64970; // "The lightening holes leave almost nothing that can be cut of Formers:..."
+constexpr int kLengthTooShort = 64972; // "The Fuselage length %s is not possible: it must be at least %s..."
 
 enum Page {
     kGeneral = 0,
