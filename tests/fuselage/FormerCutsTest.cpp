@@ -183,6 +183,46 @@ TEST(LighteningHoles, CustomHolesAppliedOnlyAloneAndInside)
     EXPECT_EQ(none.f().m_ShapeHoles.GetCount(), none.f().m_Shape.GetCount());
 }
 
+// A hole that leaves of the former nothing but what no cutter survives has
+// consumed it; a thin web that can be cut has not, and a former that thin
+// without holes is not blamed on them.
+TEST(LighteningHoles, AHoleThatLeavesOnlySliversConsumesTheFormer)
+{
+    struct Case {
+        const char* name;
+        double width, height; // of the shape, about the origin
+        int type;
+        double web; // standard holes; custom: the rectangle's margin
+        bool consumed;
+    };
+    const Case cases[] = {
+        {"web 0", 60, 40, 1, 0, true},
+        {"web 1e-9", 60, 40, 1, 1e-9, true},
+        {"web 0.3", 60, 40, 1, 0.3, true},
+        {"web 0.6", 60, 40, 1, 0.6, false},
+        {"web 1", 60, 40, 1, 1, false},
+        {"web 8", 60, 40, 1, 8, false},
+        {"web 8 on a former too small for a hole", 10, 40, 1, 8, false},
+        {"no holes", 60, 40, 0, 0, false},
+        {"web 0 on a former thinner than any web", 0.4, 40, 1, 0, false},
+        {"a custom hole 0.1 inside the outline", 60, 40, 2, 0.1, true},
+        {"a custom hole 2 inside the outline", 60, 40, 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlatFormer former;
+        COrdinata& f = former.f();
+        f.m_Shape.RemoveAll();
+        AddRectangle(f.m_Shape, -c.width / 2, -c.height / 2, c.width / 2, c.height / 2);
+        f.TipoAllegg = c.type;
+        f.SpessoreAlleggMM = c.web;
+        if (c.type == 2)
+            f.m_CustomAlleggs.AddNew()->SetRectangular({0, 0}, c.width - 2 * c.web, c.height - 2 * c.web, 0);
+        ASSERT_EQ(f.ApplyLighteningHoles(former.host), 1);
+        EXPECT_EQ(f.IsConsumedByHoles(), c.consumed);
+    }
+}
+
 TEST(ClippedPieces, PiecesInTheBoxKeepTheirHolesAndMove)
 {
     FlatFormer former;

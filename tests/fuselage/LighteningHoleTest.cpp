@@ -155,6 +155,22 @@ TEST(LighteningHole, AStoredWebThicknessNearTheLargestDoubleLoadsQuickly)
         EXPECT_TRUE(std::isfinite(piece->GetArea()));
 }
 
+// A former keeps one custom hole; a stored list far longer is damaged and
+// read as none, rather than every hole outlined at opening.
+TEST(LighteningHole, AStoredListOfMoreHolesThanAnyFormerHasReadsAsNone)
+{
+    for (const auto& [stored, read] :
+         {std::pair(2, 2), std::pair(64, 64), std::pair(65, 0), std::pair(5000, 0)}) {
+        CSettingsFile settings(std::string(), 1);
+        settings.WriteInt("F", "H_NumItems", stored);
+        for (int i = 0; i < stored; ++i)
+            settings.WriteInt("F", "H_#" + std::to_string(i) + "TipoGeom", HOLE_ELLIPSE);
+        CLighteningHoleList holes;
+        holes.Load(settings, "F", "H");
+        EXPECT_EQ(holes.GetCount(), read) << stored;
+    }
+}
+
 TEST(LighteningHole, MirroredCopiesAndQuadrilateralsThatDoNotFit)
 {
     CLighteningHole hole;

@@ -1,6 +1,7 @@
 // Parts drawings: every chosen element present, drawings at the origin,
 // paper-size wrapping and inch scaling.
 
+#include "FuselageTestSupport.h"
 #include "SampleFuselage.h"
 
 #include "drawing/element/Element.h"
@@ -215,4 +216,56 @@ TEST_F(PartsLayout, TopAndSideViewsAreALastDrawingInTheProjectsPlace)
     inch.RecalcExtents(false);
     EXPECT_NEAR(inch.GetExtents(false).right, source.GetExtents(false).right / 25.4, 1e-6);
     EXPECT_EQ(inch.unitAbbreviation, "in");
+}
+
+// The shipped sample drawn whole at free size with labels: every label lies
+// inside the part it follows, or is left out, and no label runs into
+// another; the halves of the smallest formers are too narrow for theirs.
+TEST(PartsLayoutLabels, EachLabelStaysInsideItsPartAndClearOfTheOthers)
+{
+    ShippedSampleFolder folder;
+    CProgetto project(ShippedSampleFolder::kName);
+    ASSERT_EQ(project.PrepareForOutput(), 1);
+    CSheetingPartList sheeting;
+    sheeting.Build(&project, 1.0);
+    sheeting.Rebuild(project);
+    for (auto& item : sheeting)
+        item->selected = 1;
+    CPartsDrawingSettings s;
+    s.fullFormers = s.sides = s.sheeting = s.spars = 1;
+    s.labelStyle.height = 8.0f; // the export page's own
+    CDrawingArray drawings;
+    BuildPartsDrawings(project, &sheeting, s, drawings);
+    ASSERT_EQ(drawings.size(), 1u);
+    CDDKCurves& list = *drawings[0]->GetCurves();
+    std::vector<std::pair<std::string, CDoubleRect>> labels;
+    for (int i = 1; i < list.GetCount(); ++i) {
+        CElement& text = *list.GetAt(i);
+        if (text.GetKind() != ELEM_TEXT)
+            continue;
+        CDoubleRect box, part;
+        text.GetBoundingRect(box);
+        list.GetAt(i - 1)->GetBoundingRect(part);
+        EXPECT_TRUE(box.left >= part.left - 0.01 && box.right <= part.right + 0.01 &&
+                    box.bottom >= part.bottom - 0.01 && box.top <= part.top + 0.01)
+            << text.GetText() << " is " << box.Width() << " x " << box.Height() << " on a part of "
+            << part.Width() << " x " << part.Height();
+        labels.emplace_back(text.GetText(), box);
+    }
+    for (size_t a = 0; a < labels.size(); ++a)
+        for (size_t b = a + 1; b < labels.size(); ++b) {
+            const CDoubleRect &p = labels[a].second, &q = labels[b].second;
+            EXPECT_FALSE(std::min(p.right, q.right) - std::max(p.left, q.left) > 0.01 &&
+                         std::min(p.top, q.top) - std::max(p.bottom, q.bottom) > 0.01)
+                << labels[a].first << " runs into " << labels[b].first;
+        }
+    // Most parts are labelled; the halves of former 20 are not.
+    const auto labelled = [&labels](const std::string& name) {
+        return std::any_of(labels.begin(), labels.end(), [&name](const auto& l) { return l.first == name; });
+    };
+    EXPECT_TRUE(labelled("F-1a"));
+    EXPECT_TRUE(labelled("F-10b"));
+    EXPECT_FALSE(labelled("F-20a"));
+    EXPECT_FALSE(labelled("F-20b"));
+    EXPECT_GT(labels.size(), 40u);
 }

@@ -4,6 +4,7 @@
 #include "drawing/element/Element.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,12 @@ public:
     }
     void ApplySizes() override { ++sizesApplied; }
     void FocusNameEdit() override { ++nameFocused; }
+    void FocusLengthEdit() override { ++lengthFocused; }
     int active = 0;
     std::vector<int> shown;
     int sizesApplied = 0;
     int nameFocused = 0;
+    int lengthFocused = 0;
 };
 
 // A named project of three formers, shown by the recording wizard.
@@ -89,30 +92,95 @@ TEST(ProjectNavigation, OnlyFlaggedPagesRecomputeAndBackNeverChecks)
 TEST(ProjectNavigation, AFailingCheckShowsItsMessageAndItsPage)
 {
     struct Case {
-        const char* name;
-        int ghosts;
+        const char* what;
+        std::function<void(CProgetto&)> change;
         int expectedPage; // -1: stays where it was
         const char* message;
+        int nameFocused, lengthFocused;
     };
     const Case cases[] = {
-        {"", 0, -1, "You must insert a name for this Project"},
-        {"Nav", 2, 3, "You must specify at least 2 NOT Ghost Formers"},
+        {"no name", [](CProgetto& p) { p.m_strName.clear(); }, -1, "You must insert a name for this Project",
+         1, 0},
+        {"two ghosts",
+         [](CProgetto& p) {
+             for (int i = 0; i < 2; ++i)
+                 p.m_Ordinate.GetAt(i)->GHOST = 1;
+         },
+         3, "You must specify at least 2 NOT Ghost Formers", 0, 0},
+        {"no length", [](CProgetto& p) { p.LunghezzaMM = 0; }, -1,
+         "The Fuselage length 0.00 mm is not possible: it must be at least 1.00 mm.\n"
+         "Please correct it in the '1 - General setting' panel.",
+         0, 1},
+        {"a web of nothing",
+         [](CProgetto& p) {
+             p.m_Ordinate.GetAt(1)->TipoAllegg = 1;
+             p.m_Ordinate.GetAt(1)->SpessoreAlleggMM = 0;
+         },
+         7,
+         "The lightening holes leave almost nothing that can be cut of Formers:\n       #2\n\n"
+         "Please give them a larger edge thickness or a smaller hole.",
+         0, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         NavigationFixture f;
-        f.project.m_strName = c.name;
-        for (int i = 0; i < c.ghosts; ++i)
-            f.project.m_Ordinate.GetAt(i)->GHOST = 1;
+        c.change(f.project);
         f.project.GoToPage(8);
-        ASSERT_EQ(f.messages.messages.size(), 1u) << c.name;
+        ASSERT_EQ(f.messages.messages.size(), 1u);
         EXPECT_EQ(f.messages.messages[0].text, c.message);
         EXPECT_EQ(f.wizard.shown, c.expectedPage < 0 ? std::vector<int>{} : std::vector<int>{c.expectedPage});
-        EXPECT_EQ(f.wizard.nameFocused, c.expectedPage < 0 ? 1 : 0);
+        EXPECT_EQ(f.wizard.nameFocused, c.nameFocused);
+        EXPECT_EQ(f.wizard.lengthFocused, c.lengthFocused);
 
         // The next button sets the direction forward even when it is refused.
         f.project.m_nLastDirection = -1;
         f.project.GoToNextPage();
         EXPECT_EQ(f.project.m_nLastDirection, 1);
+    }
+}
+
+// A stored project whose length or lightening holes leave nothing to cut is
+// refused for output, with the value or the formers named.
+TEST(ProjectNavigation, OutputNamesTheStoredValuesThatLeaveNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CProgetto&)> change;
+        const char* message;
+    };
+    const auto webs = [](double web) {
+        return [web](CProgetto& p) {
+            for (int i : {2, 5}) {
+                p.m_Ordinate.GetAt(i)->TipoAllegg = 1;
+                p.m_Ordinate.GetAt(i)->SpessoreAlleggMM = web;
+            }
+        };
+    };
+    const char* const consumed =
+        "The lightening holes leave almost nothing that can be cut of Formers:\n"
+        "       #3, #6\n\nPlease give them a larger edge thickness or a smaller hole.";
+    const Case cases[] = {
+        {"no length", [](CProgetto& p) { p.LunghezzaMM = 0; },
+         "The Fuselage length 0.00 mm is not possible: it must be at least 1.00 mm.\n"
+         "Please correct it in the '1 - General setting' panel."},
+        {"shorter than the outlines' fitting tolerance", [](CProgetto& p) { p.LunghezzaMM = 0.3; },
+         "The Fuselage length 0.30 mm is not possible: it must be at least 1.00 mm.\n"
+         "Please correct it in the '1 - General setting' panel."},
+        {"a negative length", [](CProgetto& p) { p.LunghezzaMM = -5; },
+         "The Fuselage length -5.00 mm is not possible: it must be at least 1.00 mm.\n"
+         "Please correct it in the '1 - General setting' panel."},
+        {"webs of 0", webs(0), consumed},
+        {"webs of 1e-9", webs(1e-9), consumed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedSampleFolder folder;
+        MessageRecorder messages;
+        CProgetto project(ShippedSampleFolder::kName);
+        c.change(project);
+        EXPECT_EQ(project.PrepareForOutput(), 0);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, c.message);
     }
 }
 

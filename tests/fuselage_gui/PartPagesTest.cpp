@@ -239,11 +239,24 @@ TEST(HolesPage, RangeModesAsTheModel)
         ASSERT_EQ(former.m_CustomAlleggs.GetCount(), 1) << i;
         EXPECT_TRUE(former.m_CustomAlleggs.GetAt(0)->m_bValid) << i;
     }
-    // Mode 1 with an edge below 1 mm stores 1 mm.
+    // Mode 1 with an edge below 1 mm is refused, for one former or a range;
+    // 1 mm is applied.
     page.GetThicknessEdit()->SetValue(0.4);
     page.GetFromEdit()->SetValue(20);
     page.GetToEdit()->SetValue(25);
     page.SetMode(1);
+    const COrdinata& refused = *f.project.m_OrdinateWork.GetAt(21);
+    const auto before = std::pair(refused.TipoAllegg, refused.SpessoreAlleggMM);
+    ASSERT_NE(before.second, 1.0);
+    page.OnApplyRange();
+    page.OnApplySelected();
+    ASSERT_EQ(f.messages.messages.size(), 2u);
+    EXPECT_EQ(f.messages.messages[0].text,
+              "The former edge thickness must be at least 1.00 mm: a thinner edge "
+              "leaves almost nothing of the Former.");
+    EXPECT_EQ(std::pair(refused.TipoAllegg, refused.SpessoreAlleggMM), before);
+    f.messages.messages.clear();
+    page.GetThicknessEdit()->SetValue(1.0);
     page.OnApplyRange();
     EXPECT_TRUE(f.messages.messages.empty());
     EXPECT_DOUBLE_EQ(f.project.m_OrdinateWork.GetAt(21)->SpessoreAlleggMM, 1.0);

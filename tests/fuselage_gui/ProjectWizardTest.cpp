@@ -184,6 +184,33 @@ TEST(ProjectWizard, SaveButtonOnPageOneStoresTheTypedSizes)
     EXPECT_EQ(CProgetto::ReadProjectDescription("Piper"), "Cub scale 1:6");
 }
 
+// A length too short for any fuselage keeps page one with its length edit
+// in focus; typed back to what the page showed first, it is taken again,
+// and the height and width are still what they were.
+TEST(ProjectWizard, ALengthTooShortKeepsPageOne)
+{
+    WizardFixture f;
+    f.sheet.show();
+    f.TypeName("Glider");
+    const double height = f.project.AltezzaApproxMM, width = f.project.LarghezzaApproxMM;
+    CLengthEdit* length = f.General()->GetLengthEdit();
+    const QString shown = length->text();
+    length->setText("0.4");
+    f.sheet.GetNextButton()->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 0);
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].text, "The Fuselage length 0.40 mm is not possible: it must be at least "
+                                           "1.00 mm.\nPlease correct it in the '1 - General setting' panel.");
+    EXPECT_EQ(f.sheet.focusWidget(), length);
+    length->setText(shown);
+    f.sheet.GetNextButton()->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 1);
+    EXPECT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_DOUBLE_EQ(f.project.LunghezzaMM, shown.toDouble());
+    EXPECT_DOUBLE_EQ(f.project.AltezzaApproxMM, height);
+    EXPECT_DOUBLE_EQ(f.project.LarghezzaApproxMM, width);
+}
+
 TEST(ProjectWizard, CancelAndTheCloseBoxAskTheProject)
 {
     for (const bool closeBox : {false, true}) {

@@ -12,6 +12,7 @@
 #include "core/ProgramGlobals.h"
 #include "drawing/element/DxfSink.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/files/DrawingArray.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 // The sample's formers as they are cut, read back by the peers: F-7 and F-15
@@ -136,6 +138,74 @@ for name in sys.argv[1:]:
     }
     for (const auto& m : messages.messages)
         ADD_FAILURE() << m.text;
+}
+
+// Formers 1 to 20 at free size with their labels, exported and read back by
+// ezdxf: its labels are the drawing's, at their places and no taller than
+// the boxes the drawing kept inside their parts, each inside the box of a
+// piece; the halves of former 20, too narrow for any label, have none.
+TEST_F(SampleRoad, PartsDrawingDxfKeepsEachLabelInsideItsPart)
+{
+    CPartsDrawingSettings s;
+    s.formerAxes = 0;
+    s.labelStyle.height = 8.0f; // the export page's own
+    CDrawingArray drawings;
+    BuildPartsDrawings(Project(), nullptr, s, drawings);
+    ASSERT_EQ(drawings.size(), 1u);
+    DxfInstallDrawingReader();
+    saves.next = Output("formers/F-1-20.dxf");
+    CDrawCanvas canvas;
+    CDxfSkipCounts skipped;
+    ASSERT_TRUE(drawings[0]->ExportDxfFile(&canvas, &skipped));
+    EXPECT_EQ(skipped.Total(), 0);
+    ASSERT_EQ(saves.written.size(), 1u);
+
+    // Per TEXT: its string, alignment point and height, and whether the
+    // point lies inside the box of a piece (a region block).
+    static const char* const kScript = R"(
+import sys, ezdxf
+from ezdxf import bbox
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+boxes = [bbox.extents([e]) for e in msp.query('INSERT') if e.dxf.name.startswith('*R')]
+for t in msp.query('TEXT'):
+    p = t.dxf.align_point if t.dxf.hasattr('align_point') else t.dxf.insert
+    inside = any(b.has_data and b.inside((p.x, p.y, 0)) for b in boxes)
+    print(t.dxf.text, '%.6f %.6f %.6f' % (p.x, p.y, t.dxf.height), int(inside))
+)";
+    const std::string script = Output("formers/labels.py");
+    WriteAll(script, kScript);
+    int status = 0;
+    std::istringstream lines(
+        RunCommand("/usr/bin/python3 '" + script + "' '" + saves.written[0] + "' 2>&1", &status));
+    ASSERT_EQ(status, 0) << lines.str();
+    struct Label {
+        double x, y, height;
+        int inside;
+    };
+    std::map<std::string, Label> read;
+    std::string text;
+    for (Label l{}; lines >> text >> l.x >> l.y >> l.height >> l.inside;)
+        read[text] = l;
+    std::map<std::string, CElement*> drawn;
+    for (CElement* e : *drawings[0]->GetCurves())
+        if (e->GetKind() == ELEM_TEXT)
+            drawn[e->GetText()] = e;
+    ASSERT_EQ(read.size(), drawn.size());
+    EXPECT_GT(drawn.size(), 30u);
+    for (const auto& [name, e] : drawn) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(read.count(name), 1u);
+        const Label& l = read[name];
+        CDoubleRect box;
+        e->GetBoundingRect(box);
+        EXPECT_NEAR(l.x, e->GetTextData()->insertion.x, 1e-6);
+        EXPECT_NEAR(l.y, e->GetTextData()->insertion.y, 1e-6);
+        EXPECT_LE(l.height, box.Height());
+        EXPECT_EQ(l.inside, 1);
+    }
+    EXPECT_EQ(read.count("F-20a") + read.count("F-20b"), 0u);
+    EXPECT_EQ(EzdxfAuditProblems(saves.written), "");
 }
 
 namespace {

@@ -110,24 +110,24 @@ public:
         return copy;
     }
 
-    // The label at the element's region label point, on its layer.
+    // The label inside the element, on its layer. One that fits nowhere
+    // inside, even made smaller, is left out as on the milling sheets:
+    // written over its part it would run across the outline into the
+    // labels and parts beside it.
     void Label(CElement& element, int layer, const std::string& label)
     {
-        CDDKCurves& list = List();
-        if (m_s.labels && !label.empty()) {
-            CTextDescriptor text;
-            text.text = label;
-            text.insertion = PartLabelPoint(element);
-            text.height = m_s.labelStyle.height;
-            text.style = &m_s.labelStyle;
-            text.alignment = 2;
-            // Inside a narrow part where it fits; a drawn label that does
-            // not stays at the label point, for the user to move.
-            FitPartLabel(element, text);
-            CElement* t = list.AddNew();
-            t->MakeText(text);
-            t->SetLayer(int16_t(layer));
-        }
+        if (!m_s.labels || label.empty())
+            return;
+        CTextDescriptor text;
+        text.text = label;
+        text.height = m_s.labelStyle.height;
+        text.style = &m_s.labelStyle;
+        text.alignment = 2;
+        if (!FitPartLabel(element, text))
+            return;
+        CElement* t = List().AddNew();
+        t->MakeText(text);
+        t->SetLayer(int16_t(layer));
     }
 
     void Axes(const CDoubleRect& e, double dx, double dy, int layer)

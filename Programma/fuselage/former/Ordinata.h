@@ -228,6 +228,12 @@ public:
     // --- lightening holes, wing slots, splitting (OrdinataHoles.cpp,
     // OrdinataWingSlots.cpp, OrdinataSplitting.cpp) ---
     int ApplyLighteningHoles(CFormerHost& project);
+    // True when the lightening holes leave of the former less than half of
+    // what the narrowest web that can be cut would leave round its outline,
+    // counting only material at least that wide: the former is gone, or
+    // nothing of it but slivers. A former already that thin without holes
+    // is not counted against them.
+    bool IsConsumedByHoles();
     // The pieces of the region inside the box (x0, y0)-(x1, y1), moved by
     // (dx, dy), appended as regions; 0 when the box makes no region.
     int AddClippedPieces(CDDKCurves& target, const GEOSGeom_t* region, double x0, double y0, double x1,

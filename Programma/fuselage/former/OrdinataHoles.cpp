@@ -19,6 +19,8 @@ namespace {
 constexpr int kQuadrantSegments = 8;
 // A standard hole needs a region this much larger than its two webs.
 constexpr double kSmallestHole = 3.0;
+// Material narrower than this does not survive being cut out (mm).
+constexpr double kNarrowestWebMM = 0.5;
 
 // The outer boundary of each region of the list becomes a hole of the region.
 void AddOuterBoundaries(CElement& region, CDDKCurves& pieces)
@@ -112,7 +114,58 @@ void KeepLargestHole(CDDKCurves& regions, const std::vector<int>& kept)
     }
 }
 
+// The area of the regions at least the given width across: each region
+// shrunk by half the width and grown back, which drops whatever is thinner.
+double AreaAtLeast(CDDKCurves& regions, double width)
+{
+    GEOSContextHandle_t h = GeosHandle();
+    double total = 0;
+    for (CElement* e : regions) {
+        if (e->GetKind() != ELEM_REGION)
+            continue;
+        const GeosGeometryPtr region(e->ToGeosGeometry(false));
+        const GeosGeometryPtr core(region ? GEOSBuffer_r(h, region.get(), -width / 2, kQuadrantSegments)
+                                          : nullptr);
+        if (!core || GEOSisEmpty_r(h, core.get()))
+            continue;
+        const GeosGeometryPtr kept(GEOSBuffer_r(h, core.get(), width / 2, kQuadrantSegments));
+        double area = 0;
+        if (kept && GEOSArea_r(h, kept.get(), &area) && std::isfinite(area))
+            total += area;
+    }
+    return total;
+}
+
+// The length of the outer boundaries of the regions.
+double OuterLength(CDDKCurves& regions)
+{
+    GEOSContextHandle_t h = GeosHandle();
+    double total = 0;
+    for (CElement* e : regions) {
+        if (e->GetKind() != ELEM_REGION)
+            continue;
+        const GeosGeometryPtr region(e->ToGeosGeometry(false));
+        for (int i = 0; region && i < GEOSGetNumGeometries_r(h, region.get()); ++i) {
+            const GEOSGeometry* ring = GEOSGetExteriorRing_r(h, GEOSGetGeometryN_r(h, region.get(), i));
+            double length = 0;
+            if (ring && GEOSLength_r(h, ring, &length) && std::isfinite(length))
+                total += length;
+        }
+    }
+    return total;
+}
+
 } // namespace
+
+bool COrdinata::IsConsumedByHoles()
+{
+    if (TipoAllegg == 0)
+        return false;
+    // Half of a ring of the narrowest web round the outline.
+    const double least = OuterLength(m_Shape) * kNarrowestWebMM / 2;
+    return least > 0 && AreaAtLeast(m_ShapeHoles, kNarrowestWebMM) < least &&
+           AreaAtLeast(m_Shape, kNarrowestWebMM) >= least;
+}
 
 int COrdinata::ApplyLighteningHoles(CFormerHost& /*project*/)
 {

@@ -85,7 +85,7 @@ template <class Former> void FormerFields(CSettingsFields& f, Former& o)
         f.Int(FormatC("TimeStampSpessoreCoperturaParteDietro%i", k),
               o.TimeStampSpessoreCoperturaParteDietro[k], 1);
     f.Int("TipoAlleggV2", o.TipoAllegg, 0);
-    f.Double("SpessoreAlleggMM", o.SpessoreAlleggMM, 8.0, kStoredLengthMM);
+    f.Double("SpessoreAlleggMM", o.SpessoreAlleggMM, 8.0, kStoredSizeMM);
     Holes(f, "CustomAlleggs", o.m_CustomAlleggs);
     f.Int("APPLICA_SPLIT_VERT", o.APPLICA_SPLIT_VERT, 0);
     f.Int("APPLICA_SPLIT_ORIZZ", o.APPLICA_SPLIT_ORIZZ, 0);

@@ -9,9 +9,14 @@
 #include "fuselage/common/StoredCount.h"
 #include "fuselage/parts/PartList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// A former has one custom hole, and gets none when it has more: a list
+// longer than this is damaged, and each hole read costs its outline.
+constexpr int kMostStoredHoles = 64;
 
 // A quadrilateral is shrunk at most this often before the fit gives up; each
 // time its horizontal edges lose a third, so a shape that could still fit is
@@ -213,7 +218,8 @@ void CLighteningHole::UpdateReferencePoints()
 void CLighteningHoleList::Load(CSettingsFile& settings, const std::string& section, const std::string& prefix)
 {
     clear();
-    const int count = ReadStoredCount(settings, section, prefix + "_NumItems", settings.CountKeys(section));
+    const int count = ReadStoredCount(settings, section, prefix + "_NumItems",
+                                      std::min(settings.CountKeys(section), kMostStoredHoles));
     for (int i = 0; i < count; ++i)
         AddNew()->Load(settings, section, prefix + FormatC("_#%i", i));
     RemoveInvalid();

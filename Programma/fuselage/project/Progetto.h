@@ -37,9 +37,11 @@ public:
     virtual void CommitActivePage() = 0;
     // The sheet shows the page (its OnSetActive runs).
     virtual void ActivatePage(int /*index*/) {}
-    // The first page's size edits into the project; the focus to its name edit.
+    // The first page's size edits into the project; the focus to its name
+    // edit or its length edit.
     virtual void ApplySizes() {}
     virtual void FocusNameEdit() {}
+    virtual void FocusLengthEdit() {}
     // The initial formers dialog, run when the formers page is reached with
     // fewer than two formers.
     virtual void RunInitialFormersDialog() {}
@@ -64,6 +66,9 @@ class CProgetto : public CFormerHost
 {
 public:
     static constexpr int kProjectLastPage = 10;
+    // The outlines are fitted at a tolerance of half a millimetre: shorter
+    // ones collapse. No fuselage is shorter than a millimetre.
+    static constexpr double kShortestLengthMM = 1.0;
 
     explicit CProgetto(const std::string& name);
     ~CProgetto() override;

@@ -121,8 +121,11 @@ template <class Project> void GeneralFields(CSettingsFile& settings, CSettingsFi
     Description(f, p.Descrizione);
     f.Double("LunghezzaMM", p.LunghezzaMM, 150.0, kStoredLengthMM);
     // No fuselage is taller or wider than it is long: the outlines are fitted
-    // to these sizes.
-    const CStoredRange across{-std::fabs(p.LunghezzaMM), std::fabs(p.LunghezzaMM)};
+    // to these sizes. A length no fuselage has is refused when the project is
+    // checked, and the sizes wait as they are for the length to be corrected.
+    const double length = std::fabs(p.LunghezzaMM);
+    const CStoredRange across =
+        length >= CProgetto::kShortestLengthMM ? CStoredRange{-length, length} : kStoredLengthMM;
     f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0, across);
     f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0, across);
 }

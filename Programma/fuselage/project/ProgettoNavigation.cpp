@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "core/PointList.h"
 #include "core/StringTable.h"
+#include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
@@ -24,6 +25,9 @@ constexpr int kOutlinesCross = 64436;  // "The Upper and Lower contours of the s
 constexpr int kSparsSplit = 64483;     // "The applied spars split %i formers in 2 parts..."
 constexpr int kTooFewFormers = 64592;  // "You must specify at least 2 NOT Ghost Formers"
 constexpr int kSheetingSplits = 64607; // "The applied sheeting makes null or splits in 2 parts %i formers..."
+constexpr int kHolesConsume =
+    64970; // "The lightening holes leave almost nothing that can be cut of Formers:..."
+constexpr int kLengthTooShort = 64972; // "The Fuselage length %s is not possible: it must be at least %s..."
 
 enum Page {
     kGeneral = 0,
@@ -214,6 +218,16 @@ int CProgetto::CheckPageLeaving(int index)
         }
         if (m_pWizardHost)
             m_pWizardHost->ApplySizes();
+        if (!(LunghezzaMM >= kShortestLengthMM)) {
+            const CUnitsDialog& units = DisplayUnits();
+            std::string text = WithText(kLengthTooShort, units.FormatValueWithUnit(LunghezzaMM, 2, 3));
+            if (const size_t at = text.find("%s"); at != std::string::npos)
+                text.replace(at, 2, units.FormatValueWithUnit(kShortestLengthMM, 2, 3));
+            AfxMessageBox(text, MB_ICONINFORMATION);
+            if (m_pWizardHost)
+                m_pWizardHost->FocusLengthEdit();
+            return 0;
+        }
         return 1;
     case kOutlines: {
         MeasureOutlineSizes();
@@ -268,6 +282,19 @@ int CProgetto::CheckPageLeaving(int index)
                 ++split;
         if (split > 0) {
             AfxMessageBox(WithCount(kSparsSplit, split), MB_ICONERROR);
+            return 0;
+        }
+        return 1;
+    }
+    case kHoles: {
+        // A hole as large as its former would reach the outputs as slivers.
+        std::string list;
+        for (int i = 0; i < m_OrdinateWork.GetCount(); ++i)
+            if (m_OrdinateWork.GetAt(i)->IsConsumedByHoles())
+                list += FormatC(" #%i,", i + 1);
+        if (!list.empty()) {
+            list.pop_back();
+            AfxMessageBox(WithText(kHolesConsume, list), MB_ICONERROR);
             return 0;
         }
         return 1;

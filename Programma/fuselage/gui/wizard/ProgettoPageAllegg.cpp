@@ -30,8 +30,10 @@ constexpr int kCopyQuestion = 64608;
 constexpr int kYes = 64217;
 constexpr int kNo = 64218;
 constexpr int kCustom = 64481;
+constexpr int kEdgeTooThin = 64971; // "The former edge thickness must be at least %s: ..."
 constexpr uint16_t kSheetingFill = 4;
 constexpr double kDefaultEdgeMM = 8.0;
+constexpr double kThinnestEdgeMM = 1.0;
 
 QString HoleEdgeText(double mm)
 {
@@ -221,7 +223,7 @@ void CProgettoPageAllegg::ShowSelectedFormer()
     m_thickness->SetValue(former.SpessoreAlleggMM);
 }
 
-void CProgettoPageAllegg::ReadValues()
+bool CProgettoPageAllegg::ReadValues()
 {
     int first = m_from->GetValue() - 1;
     int last = m_to->GetValue() - 1;
@@ -230,7 +232,20 @@ void CProgettoPageAllegg::ReadValues()
     m_nLast = last;
     m_from->SetValue(first + 1);
     m_to->SetValue(last + 1);
-    m_EdgeMM = std::max(1.0, m_thickness->GetValue());
+    const double edge = m_thickness->GetValue();
+    // Standard holes with a thinner edge take the whole former: refused
+    // rather than thickened behind the user's back.
+    if (GetMode() == 1 && !(edge >= kThinnestEdgeMM)) {
+        std::string text = LoadString(kEdgeTooThin);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, DisplayUnits().FormatValueWithUnit(kThinnestEdgeMM, 2, 3));
+        AfxMessageBox(text, MB_ICONINFORMATION);
+        m_thickness->setFocus();
+        m_thickness->selectAll();
+        return false;
+    }
+    m_EdgeMM = std::max(kThinnestEdgeMM, edge);
+    return true;
 }
 
 void CProgettoPageAllegg::OnApplySelected()
@@ -238,14 +253,14 @@ void CProgettoPageAllegg::OnApplySelected()
     const int row = SelectedRow(m_list);
     if (row < 0 || row >= m_pProgetto->m_OrdinateWork.GetCount())
         return;
-    ReadValues();
-    ApplyToFormers(row, row);
+    if (ReadValues())
+        ApplyToFormers(row, row);
 }
 
 void CProgettoPageAllegg::OnApplyRange()
 {
-    ReadValues();
-    ApplyToFormers(m_nFirst, m_nLast);
+    if (ReadValues())
+        ApplyToFormers(m_nFirst, m_nLast);
 }
 
 void CProgettoPageAllegg::ApplyToFormers(int first, int last)

@@ -54,7 +54,10 @@ protected:
     virtual bool RunHoleDialog(int formerIndex);
 
 private:
-    void ReadValues();
+    // The range and the edge thickness from the controls; false, with a
+    // message, when standard holes are asked with an edge too thin to leave
+    // a former.
+    bool ReadValues();
     void ShowSelectedFormer();
     void UpdateEnabling();
 

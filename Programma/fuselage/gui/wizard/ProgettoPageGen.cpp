@@ -88,14 +88,24 @@ void CProgettoPageGen::ApplySizes()
     const std::pair<CPosLengthEdit*, double*> sizes[] = {{m_length, &m_pProgetto->LunghezzaMM},
                                                          {m_height, &m_pProgetto->AltezzaApproxMM},
                                                          {m_width, &m_pProgetto->LarghezzaApproxMM}};
+    // A size taken is the text's from then on: a size refused and typed back
+    // to what the page first showed is taken again.
     for (size_t i = 0; i < std::size(sizes); ++i)
-        if (sizes[i].first->text() != m_shownSizes[i])
+        if (sizes[i].first->text() != m_shownSizes[i]) {
             *sizes[i].second = sizes[i].first->GetValue();
+            m_shownSizes[i] = sizes[i].first->text();
+        }
 }
 
 void CProgettoPageGen::FocusNameEdit()
 {
     m_name->setFocus();
+}
+
+void CProgettoPageGen::FocusLengthEdit()
+{
+    m_length->setFocus();
+    m_length->selectAll();
 }
 
 bool CProgettoPageGen::OnSetActive()

@@ -37,6 +37,7 @@ public:
     // three sizes the user edited, in millimetres, into the project.
     void ApplySizes();
     void FocusNameEdit();
+    void FocusLengthEdit();
 
     int GetWizardButtons() const override { return kWizNext; }
     bool OnSetActive() override;

@@ -155,6 +155,11 @@ void CProgettoSheet::FocusNameEdit()
     static_cast<CProgettoPageGen*>(GetPage(0))->FocusNameEdit();
 }
 
+void CProgettoSheet::FocusLengthEdit()
+{
+    static_cast<CProgettoPageGen*>(GetPage(0))->FocusLengthEdit();
+}
+
 void CProgettoSheet::RunInitialFormersDialog()
 {
     CInitialFormersDlg dialog(&m_project, this);

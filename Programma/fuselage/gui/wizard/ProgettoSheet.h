@@ -30,6 +30,7 @@ public:
     void ActivatePage(int index) override;
     void ApplySizes() override;
     void FocusNameEdit() override;
+    void FocusLengthEdit() override;
     void RunInitialFormersDialog() override;
 
     void SetWizardButtons(int flags);
