@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kCauseFileTooLarge = 64960; // "File too large"
-constexpr int kCauseValueNotStorable = 64987;
+constexpr int kCauseValueNotStorable = 64964;
 
 class StderrMessageService : public IMessageService
 {

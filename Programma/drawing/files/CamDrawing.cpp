@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int kDamagedFile = 64990;
-constexpr int kBridgesLeftOut = 64988;
-constexpr int kToolpathsLeftOut = 64989;
+constexpr int kBridgesLeftOut = 64965;
+constexpr int kToolpathsLeftOut = 64966;
 // Names listed in the message; the count tells the rest.
 constexpr size_t kNamesShown = 20;
 

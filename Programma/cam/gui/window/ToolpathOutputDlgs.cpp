@@ -32,7 +32,7 @@ enum : int {
     IDS_POST_FILTER = 64352,
     IDS_CANNOT_OPEN = 63908,
     IDS_PRECISION = 64361,
-    IDS_REPLACE_FILE = 64986,
+    IDS_REPLACE_FILE = 64963,
 };
 
 QString Text(unsigned idd, unsigned item)

@@ -50,7 +50,7 @@ protected:
     // The target must be writable: a temporary file beside it is made and
     // removed, the target itself is not touched. 63908 when it fails. An
     // existing file not chosen through the browse dialog, which asked
-    // already, is replaced only when the user says so (64986, Yes/No).
+    // already, is replaced only when the user says so (64963, Yes/No).
     bool CheckOutputWritable(const std::string& path);
     // The output named after the document, with the extension.
     std::string ProposeOutput(const std::string& remembered, const std::string& extension) const;
