@@ -11,6 +11,7 @@
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
 #include "FuzzMessages.h"
+#include "core/FileException.h"
 #include "core/MioMemFile.h"
 #include "kernel/GeomKernel.h"
 
@@ -20,11 +21,17 @@
 #include <string_view>
 #include <vector>
 
+// A drawing the program holds always writes: a writer that refuses what a
+// reader gave, or what the model took, is a fault.
 template <class Drawing> std::vector<char> WriteFuzzDrawing(Drawing& d)
 {
     CMioMemFile out;
     out.m_bDiskImage = 1;
-    d.WriteStream(&out, false);
+    try {
+        d.WriteStream(&out, false);
+    } catch (const CFileException&) {
+        std::abort();
+    }
     return out.Data();
 }
 
@@ -43,9 +50,27 @@ template <class Drawing> bool ReadFuzzDrawing(Drawing& d, std::string_view bytes
     return d.ReadStream(&in, 0);
 }
 
+// What a target does with the drawing read, given the input's bytes.
 struct NothingAfterRead {
-    template <class Drawing> void operator()(Drawing&) const {}
+    template <class Drawing> void operator()(Drawing&, std::string_view) const {}
 };
+
+// Writes the drawing, reads it back and writes it again: the two writes
+// must be equal byte for byte after the extents section, so nothing the
+// drawing holds is refused or lost by the reader.
+template <class Drawing> void CheckFuzzRoundTrip(Drawing& drawing)
+{
+    std::vector<char> first = WriteFuzzDrawing(drawing);
+    Drawing again;
+    again.m_tFixedSaveTime = 1;
+    if (!ReadFuzzDrawing(again, std::string_view(first.data(), first.size())))
+        std::abort();
+    std::vector<char> second = WriteFuzzDrawing(again);
+    constexpr size_t kAfterExtents = 9 + 32;
+    if (second.size() != first.size() ||
+        !std::equal(second.begin() + kAfterExtents, second.end(), first.begin() + kAfterExtents))
+        std::abort();
+}
 
 template <class Drawing, class AfterRead = NothingAfterRead>
 int FuzzDrawingFile(const uint8_t* data, size_t size, AfterRead afterRead = {})
@@ -66,16 +91,7 @@ int FuzzDrawingFile(const uint8_t* data, size_t size, AfterRead afterRead = {})
     } else if (!ReadFuzzDrawing(drawing, bytes)) {
         return 0;
     }
-    std::vector<char> first = WriteFuzzDrawing(drawing);
-    Drawing again;
-    again.m_tFixedSaveTime = 1;
-    if (!ReadFuzzDrawing(again, std::string_view(first.data(), first.size())))
-        std::abort();
-    std::vector<char> second = WriteFuzzDrawing(again);
-    constexpr size_t kAfterExtents = 9 + 32;
-    if (second.size() != first.size() ||
-        !std::equal(second.begin() + kAfterExtents, second.end(), first.begin() + kAfterExtents))
-        std::abort();
-    afterRead(drawing);
+    CheckFuzzRoundTrip(drawing);
+    afterRead(drawing, bytes);
     return 0;
 }

@@ -27,6 +27,9 @@ public:
         // Not one of the system's causes: a file larger than any of its kind,
         // refused before it is read.
         fileTooLarge = 15,
+        // Nor this: a record holds a value its reader would refuse, so it is
+        // not written.
+        valueNotStorable = 16,
     };
 
     CFileException(int cause = none, std::string fileName = {}, int osError = 0);

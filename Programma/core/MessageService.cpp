@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kCauseFileTooLarge = 64960; // "File too large"
+constexpr int kCauseValueNotStorable = 64964;
 
 class StderrMessageService : public IMessageService
 {
@@ -73,6 +74,8 @@ std::string FileExceptionCause(const CFileException& error)
         id = 61458 + (cause - CFileException::fileNotFound);
     else if (cause == CFileException::fileTooLarge)
         id = kCauseFileTooLarge;
+    else if (cause == CFileException::valueNotStorable)
+        id = kCauseValueNotStorable;
     return id ? LoadString(id) : std::string();
 }
 

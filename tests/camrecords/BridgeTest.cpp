@@ -1,6 +1,7 @@
 #include "cam/records/Bridge.h"
 #include "RecordBytes.h"
 #include "common/MessageRecorder.h"
+#include "core/FileException.h"
 
 #include <gtest/gtest.h>
 
@@ -68,19 +69,74 @@ TEST(BridgeRecord, RefusedAndDamagedLists)
     // Cut inside the second bridge: the count no longer fits, nothing is read.
     EXPECT_FALSE(ReadFrom(list, good.substr(0, 13 + 37 + 20)));
     EXPECT_TRUE(list.empty());
+}
 
-    // Values that are not finite numbers, in a bridge or in the list's height,
-    // in either kind of stream.
-    for (bool memory : {false, true}) {
-        for (int which = 0; which < 4; ++which) {
-            SCOPED_TRACE(std::to_string(memory) + " " + std::to_string(which));
-            CBridgeList bad = SampleBridges();
-            double* values[] = {&bad[1]->m_pos.x, &bad[0]->m_dLength, &bad.m_dHeight, &bad[0]->m_dHeight};
-            *values[which] = which % 2 ? NAN : -INFINITY;
-            CBridgeList read;
-            // The bridge's own height is stored in memory streams only.
-            EXPECT_EQ(ReadFrom(read, Written(bad, memory), memory), which == 3 && !memory);
-        }
+TEST(BridgeRecord, ValuesABridgeMayNotHoldAreLeftOutOfTheRead)
+{
+    // A file of two bridges as an older writer could leave it: the second's
+    // place, the first's length or the list's height set to each value.
+    auto file = [](double place, double length, double height) {
+        RecordBytes b;
+        b.str("v1.00").u32(2);
+        b.str("v1.00").f64(1).f64(2).f64(length).i32(7);
+        b.str("v1.00").f64(place).f64(-3).f64(5).i32(-1);
+        return b.f64(height).bytes();
+    };
+    const struct {
+        const char* name;
+        double place, length, height;
+        size_t kept;
+        int leftOut;
+    } cases[] = {
+        {"good", 10, 4, 2.5, 2, 0},
+        {"place not a number", NAN, 4, 2.5, 1, 1},
+        {"place beyond the drawing", 2e12, 4, 2.5, 1, 1},
+        {"infinite length", 10, INFINITY, 2.5, 1, 1},
+        {"negative length", 10, -1, 2.5, 1, 1},
+        {"height not a number", 10, 4, NAN, 0, 2},
+        {"height of twenty metres", 10, 4, 2e4, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBridgeList list;
+        const int before = CBridgeList::LeftOutCount();
+        // The read goes on past what it leaves out: the stream is whole.
+        ASSERT_TRUE(ReadFrom(list, file(c.place, c.length, c.height)));
+        EXPECT_EQ(list.size(), c.kept);
+        EXPECT_EQ(CBridgeList::LeftOutCount() - before, c.leftOut);
+        EXPECT_EQ(list.m_dHeight, c.kept ? 2.5 : 1.0);
+        for (const auto& bridge : list)
+            EXPECT_TRUE(bridge->IsStorable());
+    }
+}
+
+TEST(BridgeList, TakesOnlyValuesItCanStoreAndWritesNoOther)
+{
+    CBridgeList list = SampleBridges();
+    EXPECT_EQ(list.AddNew(CPointListPoint(NAN, 0, 1), 4, 2.5, 7), -1);
+    EXPECT_EQ(list.AddNew(CPointListPoint(0, 1e13, 1), 4, 2.5, 7), -1);
+    EXPECT_EQ(list.AddNew(CPointListPoint(0, 0, 1), INFINITY, 2.5, 7), -1);
+    EXPECT_EQ(list.AddNew(CPointListPoint(0, 0, 1), 4, -1, 7), -1);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.m_dHeight, 2.5);
+    EXPECT_FALSE(list.SetHeight(NAN));
+    EXPECT_FALSE(list[0]->SetLength(2e4));
+    EXPECT_EQ(list.m_dHeight, 2.5);
+    EXPECT_EQ(list[0]->m_dLength, 4.0);
+    // A transform that would take a bridge beyond the drawing's bound drops it.
+    CBridgeList far = SampleBridges();
+    far.TransformPositions2(CPointListPoint(0, 0, 1), 1e300);
+    EXPECT_TRUE(far.empty());
+
+    // Set past the lists' guards, such values are not written to a file or a
+    // disk image; in-memory copies keep what the model holds.
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        CBridgeList bad = SampleBridges();
+        double* values[] = {&bad[1]->m_pos.x, &bad[0]->m_dLength, &bad.m_dHeight};
+        *values[which] = NAN;
+        EXPECT_THROW(Written(bad), CFileException);
+        EXPECT_NO_THROW(Written(bad, true));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "core/FileException.h"
 
 #include <gtest/gtest.h>
 
@@ -117,16 +118,18 @@ TEST(ToolRecord, RefusedAndDamagedStreamsLeaveTheListAlone)
     std::string newer = good;
     newer[4 + 4] = '1'; // "v1.01"
     const std::string cut = good.substr(0, good.size() / 2);
-    // A value that is not a number, deep in the tree.
+    // A value that is not a number, deep in the tree: only an in-memory
+    // image holds it, as no file writer writes it.
     CToolList nan = SampleDatabase();
     (*nan[0]->m_pChildren)[1]->m_dDiameter = NAN;
+    EXPECT_THROW(Written(nan), CFileException);
     struct Case {
         const char* name;
         std::string bytes;
         bool message;
     };
     for (const Case& c : {Case{"huge count", huge, false}, Case{"cut", cut, false},
-                          Case{"newer", newer, true}, Case{"not a number", Written(nan), false}}) {
+                          Case{"newer", newer, true}, Case{"not a number", Written(nan, true), false}}) {
         SCOPED_TRACE(c.name);
         messages.messages.clear();
         CToolList list = SampleDatabase();
@@ -190,15 +193,35 @@ TEST(ToolRecord, ToolsOfNoPossibleSizeAreLeftOutOfADatabase)
 TEST(ToolRecord, TreesDeeperThanTheLimitAreRefused)
 {
     auto nested = [](int depth) {
-        CToolList top;
-        CToolList* level = &top;
+        auto top = std::make_unique<CToolList>();
+        CToolList* level = top.get();
         for (int i = 0; i < depth; ++i)
             level = level->AddNew()->m_pChildren.get();
-        return Written(top);
+        return top;
     };
     CToolList read;
-    EXPECT_TRUE(ReadFrom(read, nested(CTool::kMaxDepth)));
-    EXPECT_FALSE(ReadFrom(read, nested(CTool::kMaxDepth + 2)));
+    EXPECT_TRUE(ReadFrom(read, Written(*nested(CTool::kMaxDepth + 1))));
+    EXPECT_FALSE(ReadFrom(read, Written(*nested(CTool::kMaxDepth + 2), true)));
+    // Nor is such a tree written to a file.
+    EXPECT_THROW(Written(*nested(CTool::kMaxDepth + 2)), CFileException);
+}
+
+TEST(ToolRecord, ADatabaseThatWouldNotReadBackIsNotSaved)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string path = dir.file("Default.too");
+    ASSERT_TRUE(SampleDatabase().SaveToFile(path));
+    const std::string saved = ReadAll(path);
+    for (double wrong : {NAN, INFINITY}) {
+        CToolList tools = SampleDatabase();
+        (*tools[0]->m_pChildren)[0]->m_dTipRadius = wrong;
+        messages.messages.clear();
+        EXPECT_FALSE(tools.SaveToFile(path));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("could not be read back"), std::string::npos);
+        EXPECT_EQ(ReadAll(path), saved);
+    }
 }
 
 TEST(ToolRecord, IsEqualComparesTheCuttingValuesOnly)

@@ -2,6 +2,7 @@
 #include "RecordBytes.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
+#include "core/FileException.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,26 @@ TEST(ToolpathList, RefusedAndDamagedStreams)
     huge[12] = char(0x7F);
     EXPECT_FALSE(ReadFrom(list, huge));
     EXPECT_TRUE(list.empty());
+}
+
+TEST(ToolpathList, ARecordRefusedForItsValuesCostsOnlyItself)
+{
+    CToolpathList stored;
+    for (const char* name : {"First", "Broken", "Third"}) {
+        CToolpath path = MakeToolpath(TOOLPATH_PROFILE, {1});
+        path.m_strName = name;
+        stored.AddCopy(path);
+    }
+    stored[1]->m_preDrillTool.m_dDiameter = NAN;
+    // No file holds it from this program: only an in-memory image does.
+    EXPECT_THROW(Written(stored), CFileException);
+    CToolpathList read;
+    std::vector<std::string> leftOut;
+    CMioMemFile in{std::string_view(Written(stored, true))};
+    in.m_bDiskImage = 1;
+    ASSERT_TRUE(read.Read(&in, &leftOut));
+    EXPECT_EQ(Ids(read), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"Broken"}));
 }
 
 TEST(ToolpathRecord, PresetFilesAndCurveIds)
@@ -248,9 +269,13 @@ TEST(ToolpathRecord, ValuesThatCannotBeMachined)
         path.m_preDrillTool.m_dStepDown = 2;
         c.change(path);
         EXPECT_EQ(path.IsMachinable(), c.machinable);
-        // A preset that cannot be machined is refused with a message naming it.
+        // A preset that cannot be machined is not saved, and one an older
+        // program wrote is refused with a message naming it.
         messages.messages.clear();
-        ASSERT_TRUE(path.SaveToFile(dir.file("p.pt1")));
+        EXPECT_EQ(path.SaveToFile(dir.file("saved.pt1")), c.machinable);
+        EXPECT_EQ(messages.messages.size(), c.machinable ? 0u : 1u);
+        messages.messages.clear();
+        WriteAll(dir.file("p.pt1"), Written(path));
         CToolpath loaded = MakeToolpath(TOOLPATH_ALONG_VECTOR, {});
         EXPECT_EQ(loaded.LoadFromFile(dir.file("p.pt1")), c.machinable);
         EXPECT_EQ(loaded.m_nKind, c.machinable ? path.m_nKind : TOOLPATH_ALONG_VECTOR);

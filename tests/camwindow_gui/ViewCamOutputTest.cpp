@@ -5,9 +5,11 @@
 #include "app/SimulatorHandOver.h"
 #include "cam/gui/window/ToolpathOutputDlgs.h"
 #include "common/HandOver.h"
+#include "common/ScriptedSave.h"
 #include "common/SimJob.h"
 #include "common/XWindowTools.h"
 #include "core/MioMemFile.h"
+#include "core/SettingsFile.h"
 #include "core/SimulatorService.h"
 #include "drawing/CamTestSupport.h"
 #include "drawing/cam/ElementAttachment.h"
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSharedMemory>
 #include <QTemporaryDir>
@@ -114,6 +117,74 @@ TEST_F(CamOutput, DxfOfTheMovesIsThreeDimensionalOnTheToolpathsLayer)
     ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.readAllStandardOutput().trimmed().toStdString(), "0 ['Id-1_Outer_cut'] True True")
         << python.readAllStandardError().toStdString();
+}
+
+// Programs of several documents made one after another: each document's is
+// proposed under its own name in the folder last used, and a file that
+// exists is emptied only when the user says so.
+TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
+{
+    const std::string folder = dir.file("programs");
+    std::filesystem::create_directories(folder);
+    const std::string sheet4 = folder + "/Sheet_4.nc";
+    WriteAll(sheet4, "sheet 4\n");
+    {
+        CSettingsFile settings;
+        settings.WriteString("CamExportGCode", "NomeFileCon",
+                             std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con");
+        // The last program made, of another document.
+        settings.WriteString("CamExportGCode", "NomeFile", sheet4);
+    }
+    view->GetDocument()->SetTitle("Sheet_1");
+    std::string proposed;
+    std::vector<bool> accepted;
+    view->m_outputDialogRunner = [&](CToolpathOutputDlg& dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT));
+        auto* ok = qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK));
+        ASSERT_TRUE(edit && ok);
+        proposed = edit->text().toStdString();
+        // The other document's name typed back: No keeps the dialog open.
+        edit->setText(QString::fromStdString(sheet4));
+        messages.answers = {IDNO};
+        ok->click();
+        accepted.push_back(dialog.result() == QDialog::Accepted);
+        messages.answers = {IDYES};
+        ok->click();
+        accepted.push_back(dialog.result() == QDialog::Accepted);
+    };
+    ASSERT_TRUE(frame.OnCommand(34149));
+    EXPECT_EQ(proposed, folder + "/Sheet_1.nc");
+    EXPECT_EQ(accepted, (std::vector<bool>{false, true}));
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(messages.messages[0].text,
+              "The file '" + sheet4 + "' already exists.\nDo you want to replace it?");
+    EXPECT_EQ(messages.messages[0].type & 0xF, unsigned(MB_YESNO));
+    EXPECT_EQ(messages.messages[2].text, "File '" + sheet4 + "' created succesfully");
+    EXPECT_NE(ReadAll(sheet4).find("G0"), std::string::npos);
+
+    // The proposed name, which no file holds, is taken without a question;
+    // so is a file the browse dialog chose, as it asked already.
+    ScriptedSave saves;
+    saves.answers = {sheet4};
+    for (bool browse : {false, true}) {
+        SCOPED_TRACE(browse);
+        messages.messages.clear();
+        WriteAll(sheet4, "sheet 4\n");
+        view->m_outputDialogRunner = [&](CToolpathOutputDlg& dialog) {
+            auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT));
+            proposed = edit->text().toStdString();
+            if (browse)
+                qobject_cast<QPushButton*>(GetDlgItem(&dialog, CSaveToolpathsDlg::IDC_BROWSE_OUTPUT))
+                    ->click();
+            qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+        };
+        ASSERT_TRUE(frame.OnCommand(34149));
+        EXPECT_EQ(proposed, folder + "/Sheet_1.nc");
+        const std::string written = browse ? sheet4 : folder + "/Sheet_1.nc";
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created succesfully");
+        EXPECT_NE(ReadAll(written).find("G0"), std::string::npos);
+    }
 }
 
 TEST_F(CamOutput, SimulationHandsTheJobToPevra)

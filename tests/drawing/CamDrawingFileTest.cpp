@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -81,6 +82,35 @@ std::string Section(const CToolpathList& toolpaths)
 size_t TrailerSize(const CCamDrawing& d)
 {
     return 4 + d.m_strCreator.size() + 4 + d.m_strSaver.size() + 8 + 20;
+}
+
+// Doubles as records store them, little-endian.
+std::string Doubles(std::initializer_list<double> values)
+{
+    std::string out;
+    for (double v : values) {
+        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        for (int i = 0; i < 8; ++i)
+            out += char((bits >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+// The file an older program wrote of the drawing, toolpaths as they are,
+// which this one does not write when its reader would leave them out.
+void SaveWithToolpathsAsTheyAre(CCamDrawing& d, const std::string& path)
+{
+    CToolpathList toolpaths;
+    toolpaths.swap(d.m_toolpaths);
+    const bool saved = d.SaveFile(path, false);
+    d.m_toolpaths.swap(toolpaths);
+    ASSERT_TRUE(saved);
+    std::string bytes = ReadAll(path);
+    const std::string empty = Section(CToolpathList());
+    const size_t at = bytes.size() - TrailerSize(d) - empty.size();
+    ASSERT_EQ(bytes.substr(at, empty.size()), empty);
+    bytes.replace(at, empty.size(), Section(d.m_toolpaths));
+    WriteAll(path, bytes);
 }
 
 class CamDrawingFile : public ::testing::Test
@@ -268,7 +298,7 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
     FillCamDrawing(d, dir);
     d.m_toolpaths[1]->m_dFinalDepth = 1e6;
     d.m_toolpaths[2]->m_dStartDepth = NAN;
-    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    SaveWithToolpathsAsTheyAre(d, dir.file("a.mk2"));
     CCamDrawing reopened;
     ASSERT_TRUE(reopened.OpenFile(dir.file("a.mk2"), true, 0));
     ASSERT_EQ(reopened.m_toolpaths.size(), 2u);
@@ -303,7 +333,7 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
     CCamDrawing fine;
     FillCamDrawing(fine, dir);
     fine.m_toolpaths[1]->m_tool.m_dStepOver = 1e-4;
-    ASSERT_TRUE(fine.SaveFile(dir.file("fine.mk2"), false));
+    SaveWithToolpathsAsTheyAre(fine, dir.file("fine.mk2"));
     messages.messages.clear();
     CCamDrawing fineAgain;
     ASSERT_TRUE(fineAgain.OpenFile(dir.file("fine.mk2"), true, 0));
@@ -332,6 +362,78 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
                                              "plunge clearance is below 0"),
               std::string::npos)
         << messages.messages[1].text;
+}
+
+TEST_F(CamDrawingFile, ABridgeOrAToolpathTheReaderRefusesCostsOnlyItself)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    std::string bytes = ReadAll(dir.file("a.mk2"));
+    // As an older program wrote them: the first bridge at NaN, and the tool
+    // of the second toolpath of a diameter of NaN.
+    const std::string place = Doubles({50, -4, 4});
+    const size_t bridge = bytes.find(place);
+    ASSERT_NE(bridge, std::string::npos);
+    ASSERT_EQ(bytes.find(place, bridge + 1), std::string::npos);
+    bytes.replace(bridge, 8, Doubles({NAN}));
+    const std::string section = Section(d.m_toolpaths);
+    const size_t at = bytes.find(section);
+    ASSERT_NE(at, std::string::npos);
+    d.m_toolpaths[1]->m_tool.m_dDiameter = NAN;
+    CMioMemFile asTheyAre;
+    d.m_toolpaths.Write(&asTheyAre);
+    bytes.replace(at, section.size(), std::string(asTheyAre.View()));
+    WriteAll(dir.file("damaged.mk2"), bytes);
+
+    messages.messages.clear();
+    CCamDrawing reopened;
+    ASSERT_TRUE(reopened.OpenFile(dir.file("damaged.mk2"), true, 0));
+    EXPECT_EQ(reopened.GetCurves()->CountValid(), d.GetCurves()->CountValid());
+    CElement* part = reopened.GetCurves()->FindById(2);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetAttachment()->bridges.size(), 1u);
+    EXPECT_EQ(part->GetAttachment()->bridges[0]->m_pos.y, 84);
+    ASSERT_EQ(reopened.m_toolpaths.size(), 3u);
+    EXPECT_EQ(reopened.m_toolpaths[1]->m_strName, "Toolpath 3");
+    EXPECT_FALSE(part->HasAttachmentItems1(2));
+    // Told once: which toolpath, and how many bridges.
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& told = messages.messages[0].text;
+    EXPECT_NE(told.find("1 Toolpath(s) could not be read and were left out: 'Toolpath 2'"),
+              std::string::npos);
+    EXPECT_NE(told.find("1 Bridge(s)"), std::string::npos);
+    EXPECT_NE(told.find("damaged.mk2"), std::string::npos);
+}
+
+TEST_F(CamDrawingFile, ASaveThatWouldNotReadBackFailsAndKeepsTheOldFile)
+{
+    const struct {
+        const char* name;
+        void (*spoil)(CCamDrawing&);
+    } cases[] = {
+        {"bridge at NaN",
+         [](CCamDrawing& d) { d.GetCurves()->FindById(2)->GetAttachment()->bridges[0]->m_pos.x = NAN; }},
+        {"bridge height infinite",
+         [](CCamDrawing& d) { d.GetCurves()->FindById(2)->GetAttachment()->bridges.m_dHeight = INFINITY; }},
+        {"tool not a number", [](CCamDrawing& d) { d.m_toolpaths[2]->m_preDrillTool.m_dStepDown = NAN; }},
+        {"toolpath that cannot be machined", [](CCamDrawing& d) { d.m_toolpaths[0]->m_dSafeZ = 1e9; }},
+    };
+    for (const auto& c : cases) {
+        for (bool compressed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (compressed ? " zipped" : ""));
+            CCamDrawing d;
+            FillCamDrawing(d, dir);
+            ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), compressed));
+            const std::string saved = ReadAll(dir.file("a.mk2"));
+            c.spoil(d);
+            messages.messages.clear();
+            EXPECT_FALSE(d.SaveFile(dir.file("a.mk2"), compressed));
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("could not be read back"), std::string::npos);
+            EXPECT_EQ(ReadAll(dir.file("a.mk2")), saved);
+        }
+    }
 }
 
 TEST_F(CamDrawingFile, BackupsGoThroughATemporaryFile)

@@ -7,14 +7,45 @@
 #include "core/MioMemFile.h"
 
 #include <cmath>
+#include <vector>
 
 CBridge::CBridge(const CPointListPoint& position, double length, double height, int32_t curveId)
     : m_pos(position), m_dLength(length), m_nCurveId(curveId), m_dHeight(height)
 {
 }
 
+namespace {
+
+thread_local int g_leftOutBridges = 0;
+
+} // namespace
+
+bool CBridge::IsPlace(double x, double y)
+{
+    return std::fabs(x) <= kMaxPlace && std::fabs(y) <= kMaxPlace;
+}
+
+bool CBridge::IsSize(double value)
+{
+    return value >= 0.0 && value <= kMaxSize;
+}
+
+bool CBridge::IsStorable() const
+{
+    return IsPlace(m_pos.x, m_pos.y) && IsSize(m_dLength) && IsSize(m_dHeight);
+}
+
+bool CBridge::SetLength(double length)
+{
+    if (!IsSize(length))
+        return false;
+    m_dLength = length;
+    return true;
+}
+
 int CBridge::Write(CFile* file) const
 {
+    RefuseUnstorable(file, IsStorable());
     CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(m_pos.x);
@@ -30,9 +61,14 @@ int CBridge::Write(CFile* file) const
 
 bool CBridge::Read(CFile* file)
 {
+    return ReadRecord(file) == ERecordRead::ok;
+}
+
+ERecordRead CBridge::ReadRecord(CFile* file)
+{
     try {
         if (!AcceptFormatVersion(file))
-            return false;
+            return ERecordRead::failed;
         CBridge read = *this;
         CCamRecordReader in(file);
         in(read.m_pos.x);
@@ -43,28 +79,40 @@ bool CBridge::Read(CFile* file)
             in(read.m_dHeight);
             in(read.m_nOwnerId);
         }
-        if (!std::isfinite(read.m_pos.x) || !std::isfinite(read.m_pos.y) || !std::isfinite(read.m_dLength) ||
-            !std::isfinite(read.m_dHeight))
-            return false;
+        if (!read.IsStorable())
+            return ERecordRead::refused;
         *this = read;
-        return true;
+        return ERecordRead::ok;
     } catch (const CFileException&) {
-        return false;
+        return ERecordRead::failed;
     }
+}
+
+int CBridgeList::LeftOutCount()
+{
+    return g_leftOutBridges;
 }
 
 int CBridgeList::AddNew(const CPointListPoint& position, double length, double height, int32_t curveId)
 {
-    push_back(std::make_unique<CBridge>(position, length, height, curveId));
-    m_dHeight = height;
-    return int(size()) - 1;
+    return AddCopy(CBridge(position, length, height, curveId));
 }
 
 int CBridgeList::AddCopy(const CBridge& bridge)
 {
+    if (!bridge.IsStorable())
+        return -1;
     push_back(std::make_unique<CBridge>(bridge));
     m_dHeight = bridge.m_dHeight;
     return int(size()) - 1;
+}
+
+bool CBridgeList::SetHeight(double height)
+{
+    if (!CBridge::IsSize(height))
+        return false;
+    m_dHeight = height;
+    return true;
 }
 
 void CBridgeList::Assign(const CBridgeList& other, bool append)
@@ -140,6 +188,7 @@ void CBridgeList::Translate(double dx, double dy)
         bridge->m_pos.y += dy;
         bridge->m_bSnapped = 0;
     }
+    DropUnplaced();
 }
 
 void CBridgeList::TransformPositions1(const CPointListPoint& centre, double angle)
@@ -151,6 +200,7 @@ void CBridgeList::TransformPositions1(const CPointListPoint& centre, double angl
         bridge->m_pos.y = centre.y + dx * s + dy * c;
         bridge->m_bSnapped = 0;
     }
+    DropUnplaced();
 }
 
 void CBridgeList::TransformPositions2(const CPointListPoint& base, double factor)
@@ -160,6 +210,7 @@ void CBridgeList::TransformPositions2(const CPointListPoint& base, double factor
         bridge->m_pos.y = base.y + (bridge->m_pos.y - base.y) * factor;
         bridge->m_bSnapped = 0;
     }
+    DropUnplaced();
 }
 
 void CBridgeList::TransformPositions3(const CPointListPoint& p1, const CPointListPoint& p2)
@@ -176,6 +227,14 @@ void CBridgeList::TransformPositions3(const CPointListPoint& p1, const CPointLis
         }
         bridge->m_bSnapped = 0;
     }
+    DropUnplaced();
+}
+
+void CBridgeList::DropUnplaced()
+{
+    std::erase_if(*this, [](const std::unique_ptr<CBridge>& bridge) {
+        return !CBridge::IsPlace(bridge->m_pos.x, bridge->m_pos.y);
+    });
 }
 
 void CBridgeList::ClearMarks()
@@ -206,6 +265,7 @@ CBridge* CBridgeList::TakeNextOnCurve(int32_t pieceId)
 
 int CBridgeList::Write(CFile* file) const
 {
+    RefuseUnstorable(file, CBridge::IsSize(m_dHeight));
     CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(uint32_t(size()));
@@ -224,15 +284,23 @@ bool CBridgeList::Read(CFile* file)
         const uint32_t count = ReadBoundedCount(file, CBridge::kMinRecordBytes);
         for (uint32_t i = 0; i < count; ++i) {
             auto bridge = std::make_unique<CBridge>();
-            if (!bridge->Read(file))
+            const ERecordRead read = bridge->ReadRecord(file);
+            if (read == ERecordRead::failed)
                 return false;
-            push_back(std::move(bridge));
+            if (read == ERecordRead::refused)
+                ++g_leftOutBridges;
+            else
+                push_back(std::move(bridge));
         }
         CCamRecordReader in(file);
         double height = 0.0;
         in(height);
-        if (!std::isfinite(height))
-            return false;
+        // Without their height the bridges cannot be machined.
+        if (!CBridge::IsSize(height)) {
+            g_leftOutBridges += int(size());
+            clear();
+            height = CBridgeList().m_dHeight;
+        }
         m_dHeight = height;
         return true;
     } catch (const CFileException&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cam/records/RecordFields.h"
 #include "core/PointListPoint.h"
 
 #include <cstdint>
@@ -22,11 +23,27 @@ public:
 
     // Version, position, length and curve id; then, only in a memory stream
     // of undo states or clipboard copies (a CMioMemFile not marked as a disk
-    // image), the height and the owner id. Read gives false, with the bridge
-    // unchanged, on a newer version (message 64033), a stream cut short or a
-    // value that is not a finite number.
+    // image), the height and the owner id. Write refuses a bridge that is not
+    // storable (RefuseUnstorable). Read gives false, with the bridge
+    // unchanged, on a newer version (message 64033), a stream cut short
+    // (failed) or values that are not storable (refused, the record read
+    // through).
     int Write(CFile* file) const;
     bool Read(CFile* file);
+    ERecordRead ReadRecord(CFile* file);
+
+    // The values a bridge may hold: a place within kMaxPlace of the origin,
+    // the bound of the drawing's own coordinates, and a length and a height
+    // from 0 to kMaxSize, all finite numbers (drawing units). The lists take
+    // no other, the writer writes no other and the reader leaves any other out.
+    static constexpr double kMaxPlace = 1e12;
+    // No tab is ten metres long or high.
+    static constexpr double kMaxSize = 1e4;
+    static bool IsPlace(double x, double y);
+    static bool IsSize(double value);
+    bool IsStorable() const;
+    // False, the length unchanged, for one that is not a size.
+    bool SetLength(double length);
 
     // Defined with the drawing model (drawing/cam/BridgeSnap.cpp): places the
     // bridge on the nearest stage-1 piece of the toolpath on the element,
@@ -56,9 +73,13 @@ public:
 class CBridgeList : public std::vector<std::unique_ptr<CBridge>>
 {
 public:
+    // The index of the new bridge, or -1, with nothing added, when its place,
+    // length or height is not one a bridge may hold (CBridge::IsStorable).
     int AddNew(const CPointListPoint& position, double length, double height, int32_t curveId);
-    // A copy of every member; the list takes the bridge's height.
+    // A copy of every member; the list takes the bridge's height. -1 as AddNew.
     int AddCopy(const CBridge& bridge);
+    // False, the height unchanged, for one that is not a size.
+    bool SetHeight(double height);
     // Without append, empties the list first; the height becomes the other's.
     void Assign(const CBridgeList& other, bool append);
     // Gives the other list's bridges the owner id and that list's height
@@ -75,7 +96,9 @@ public:
     // while shift is held.
     int PickNearest(double x, double y, double pickDistance, bool select, bool shift);
 
-    // Each transform clears the snapped mark of every bridge.
+    // Each transform clears the snapped mark of every bridge. A bridge it
+    // would take beyond kMaxPlace goes: its curve lies as far, where no
+    // drawing reads back.
     void Translate(double dx, double dy);
     // Rotation about the centre by the angle (radians).
     void TransformPositions1(const CPointListPoint& centre, double angle);
@@ -93,11 +116,18 @@ public:
     CBridge* TakeNextOnCurve(int32_t pieceId);
 
     // "v1.00", count, the bridges, the height. Read refuses a newer version
-    // (message 64033) before anything is deleted; a bridge that fails, or a
-    // height that is not a finite number, stops the read with false, the
-    // bridges read before it kept.
+    // (message 64033) before anything is deleted; a bridge that fails stops
+    // the read with false, the bridges read before it kept. A bridge whose
+    // values are refused is left out and the read goes on; a height that is
+    // not a size leaves out every bridge of the list and takes the default.
     int Write(CFile* file) const;
     bool Read(CFile* file);
+    // How many bridges this thread's reads have left out for their values:
+    // a file's reader tells the user by it.
+    static int LeftOutCount();
 
     double m_dHeight = 1.0;
+
+private:
+    void DropUnplaced();
 };

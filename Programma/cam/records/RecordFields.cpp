@@ -5,6 +5,7 @@
 #include "core/File.h"
 #include "core/LengthPrefixedString.h"
 #include "core/MessageService.h"
+#include "core/MioMemFile.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "core/TextEncoding.h"
@@ -117,6 +118,12 @@ void CCamRecordReader::operator()(std::string& value)
     value = IsValidUtf8(bytes) ? std::move(bytes) : DecodeLegacyText(bytes);
 }
 
+void RefuseUnstorable(CFile* file, bool storable)
+{
+    if (!storable && !IsInMemoryImage(file))
+        throw CFileException(CFileException::valueNotStorable, file->GetFilePath());
+}
+
 uint32_t ReadBoundedCount(CFile* file, uint64_t minBytes)
 {
     const uint32_t count = ReadUInt32LE(file);
@@ -132,6 +139,11 @@ bool SaveRecordBytes(const std::string& path, std::string_view bytes)
         return true;
     ReportFileException(path, error);
     return false;
+}
+
+void ReportRecordFileFailure(const std::string& path, const CFileException& error)
+{
+    ReportFileException(path, error);
 }
 
 bool LoadRecordBytes(const std::string& path, std::string& bytes)

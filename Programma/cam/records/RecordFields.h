@@ -84,6 +84,17 @@ private:
     bool m_finite = true;
 };
 
+// How a record's read ended: read; refused for its values, the stream at
+// the record's end, so that a list can go on past it; or failed (a newer
+// version, a stream damaged or cut short), where what follows is lost.
+enum class ERecordRead { ok, refused, failed };
+
+// A writer's refusal of a record whose values its reader would refuse:
+// nothing is written to a file or a disk image and CFileException
+// valueNotStorable is thrown, so that the save fails and the old file stays.
+// In-memory images (undo states, clipboard copies) are written as they are.
+void RefuseUnstorable(CFile* file, bool storable);
+
 // Reads a stored count and checks it against the bytes left: count records
 // of at least minBytes each must fit, else CFileException::invalidFile is
 // thrown before anything is allocated or read.
@@ -99,15 +110,22 @@ public:
 
 // The file helpers of the two templates below.
 bool SaveRecordBytes(const std::string& path, std::string_view bytes);
+void ReportRecordFileFailure(const std::string& path, const CFileException& error);
 bool LoadRecordBytes(const std::string& path, std::string& bytes);
 
 // A record file: the record written into memory, then saved through a
-// temporary file renamed over the old one; a failure is reported with the
-// file-error box and the old file stays. False on failure.
+// temporary file renamed over the old one; a failure, a record the writer
+// refused included, is reported with the file-error box and the old file
+// stays. False on failure.
 template <class Write> bool SaveRecordFile(const std::string& path, Write write)
 {
     CMemFile memory;
-    write(&memory);
+    try {
+        write(&memory);
+    } catch (const CFileException& e) {
+        ReportRecordFileFailure(path, e);
+        return false;
+    }
     return SaveRecordBytes(path, memory.View());
 }
 

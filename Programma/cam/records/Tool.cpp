@@ -107,8 +107,21 @@ bool CTool::HasPossibleSize() const
     return true;
 }
 
+bool CTool::HasStorableValues() const
+{
+    CFiniteFieldCheck finite;
+    Fields(*this, finite);
+    return finite.Finite();
+}
+
 int CTool::Write(CFile* file) const
 {
+    return WriteAtDepth(file, 0);
+}
+
+int CTool::WriteAtDepth(CFile* file, int depth) const
+{
+    RefuseUnstorable(file, depth <= kMaxDepth && HasStorableValues());
     CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(m_strDescription);
@@ -116,23 +129,28 @@ int CTool::Write(CFile* file) const
     out(m_nType);
     out(m_bExpanded);
     out(m_bCurrent);
-    m_pChildren->Write(file);
+    m_pChildren->WriteAtDepth(file, depth + 1);
     Fields(*this, out);
     return 1;
 }
 
 bool CTool::Read(CFile* file)
 {
+    return ReadRecord(file) == ERecordRead::ok;
+}
+
+ERecordRead CTool::ReadRecord(CFile* file)
+{
     return ReadAtDepth(file, 0);
 }
 
-bool CTool::ReadAtDepth(CFile* file, int depth)
+ERecordRead CTool::ReadAtDepth(CFile* file, int depth)
 {
     if (depth > kMaxDepth)
-        return false;
+        return ERecordRead::failed;
     try {
         if (!AcceptFormatVersion(file))
-            return false;
+            return ERecordRead::failed;
         // Read into a new node so that a damaged record changes nothing.
         CTool read;
         CCamRecordReader in(file);
@@ -141,21 +159,20 @@ bool CTool::ReadAtDepth(CFile* file, int depth)
         in(read.m_nType);
         in(read.m_bExpanded);
         in(read.m_bCurrent);
-        if (!read.m_pChildren->ReadAtDepth(file, depth + 1))
-            return false;
+        const ERecordRead children = read.m_pChildren->ReadAtDepth(file, depth + 1);
+        if (children == ERecordRead::failed)
+            return children;
         Fields(read, in);
-        CFiniteFieldCheck finite;
-        Fields(read, finite);
-        if (!finite.Finite())
-            return false;
+        if (children == ERecordRead::refused || !read.HasStorableValues())
+            return ERecordRead::refused;
         // The children are moved, not copied again.
-        std::unique_ptr<CToolList> children = std::move(read.m_pChildren);
+        std::unique_ptr<CToolList> moved = std::move(read.m_pChildren);
         read.m_pChildren = std::make_unique<CToolList>();
         *this = read;
-        m_pChildren = std::move(children);
-        return true;
+        m_pChildren = std::move(moved);
+        return ERecordRead::ok;
     } catch (const CFileException&) {
-        return false;
+        return ERecordRead::failed;
     }
 }
 
@@ -233,35 +250,45 @@ void CToolList::Assign(const CToolList& other, bool append)
 
 int CToolList::Write(CFile* file) const
 {
+    return WriteAtDepth(file, 0);
+}
+
+int CToolList::WriteAtDepth(CFile* file, int depth) const
+{
     CCamRecordWriter out(file);
     out(GetFormatVersionString());
     out(uint32_t(size()));
     for (const auto& tool : *this)
-        tool->Write(file);
+        tool->WriteAtDepth(file, depth);
     return 1;
 }
 
 bool CToolList::Read(CFile* file)
 {
-    return ReadAtDepth(file, 0);
+    return ReadAtDepth(file, 0) == ERecordRead::ok;
 }
 
-bool CToolList::ReadAtDepth(CFile* file, int depth)
+ERecordRead CToolList::ReadAtDepth(CFile* file, int depth)
 {
     try {
         if (!AcceptFormatVersion(file))
-            return false;
+            return ERecordRead::failed;
         clear();
         const uint32_t count = ReadBoundedCount(file, CTool::kMinRecordBytes);
+        ERecordRead result = ERecordRead::ok;
         for (uint32_t i = 0; i < count; ++i) {
             auto tool = std::make_unique<CTool>();
-            if (!tool->ReadAtDepth(file, depth))
-                return false;
-            push_back(std::move(tool));
+            const ERecordRead read = tool->ReadAtDepth(file, depth);
+            if (read == ERecordRead::failed)
+                return read;
+            if (read == ERecordRead::refused)
+                result = read;
+            else
+                push_back(std::move(tool));
         }
-        return true;
+        return result;
     } catch (const CFileException&) {
-        return false;
+        return ERecordRead::failed;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cam/records/RecordFields.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,11 +56,15 @@ public:
     static constexpr double kMaxSize = 10000.0; // mm
 
     // The tool record, children included. Read gives false, with the tool
-    // unchanged, for a newer version (message 64033), a damaged record (a
-    // value that is not a finite number included) or a tree deeper than
-    // kMaxDepth.
+    // unchanged, for a newer version (message 64033), a damaged record or a
+    // tree deeper than kMaxDepth (failed), or a node whose values are not
+    // storable (refused, the record read through). Write refuses such a
+    // tree (RefuseUnstorable).
     int Write(CFile* file) const;
     bool Read(CFile* file);
+    ERecordRead ReadRecord(CFile* file);
+    // Every real of the node a finite number; its children not looked at.
+    bool HasStorableValues() const;
 
     // Millimetres to and from the tool's length unit; mm/s to and from its
     // rate unit.
@@ -115,7 +121,8 @@ public:
 
 private:
     friend class CToolList;
-    bool ReadAtDepth(CFile* file, int depth);
+    int WriteAtDepth(CFile* file, int depth) const;
+    ERecordRead ReadAtDepth(CFile* file, int depth);
     template <class Self, class Archive> static void Fields(Self& tool, Archive& archive);
 };
 
@@ -132,7 +139,8 @@ public:
 
     // "v1.00", count, the tool records. Read refuses a newer version
     // (message 64033) before anything is deleted; a record that fails stops
-    // the read with false, the nodes read before it kept.
+    // the read with false, the nodes read before it kept; a record refused
+    // for its values is read through and gives false at the end.
     int Write(CFile* file) const;
     bool Read(CFile* file);
     // A tool database file (".too") is exactly one list stream. Saving
@@ -146,5 +154,6 @@ public:
 
 private:
     friend class CTool;
-    bool ReadAtDepth(CFile* file, int depth);
+    int WriteAtDepth(CFile* file, int depth) const;
+    ERecordRead ReadAtDepth(CFile* file, int depth);
 };

@@ -68,9 +68,14 @@ int CToolpath::Write(CFile* file) const
 
 bool CToolpath::Read(CFile* file)
 {
+    return ReadRecord(file) == ERecordRead::ok;
+}
+
+ERecordRead CToolpath::ReadRecord(CFile* file, std::string* refusedName)
+{
     try {
         if (!AcceptFormatVersion(file))
-            return false;
+            return ERecordRead::failed;
         CToolpath read;
         CCamRecordReader in(file);
         in(read.m_strName);
@@ -81,16 +86,23 @@ bool CToolpath::Read(CFile* file)
         read.m_curveIds.resize(count);
         for (uint32_t& id : read.m_curveIds)
             in(id);
-        if (!read.m_tool.Read(file))
-            return false;
+        const ERecordRead tool = read.m_tool.ReadRecord(file);
+        if (tool == ERecordRead::failed)
+            return tool;
         Parameters(read, in);
         PreDrilling(read, in);
-        if (!read.m_preDrillTool.Read(file))
-            return false;
+        const ERecordRead preDrillTool = read.m_preDrillTool.ReadRecord(file);
+        if (preDrillTool == ERecordRead::failed)
+            return preDrillTool;
+        if (tool == ERecordRead::refused || preDrillTool == ERecordRead::refused) {
+            if (refusedName)
+                *refusedName = read.m_strName;
+            return ERecordRead::refused;
+        }
         *this = std::move(read);
-        return true;
+        return ERecordRead::ok;
     } catch (const CFileException&) {
-        return false;
+        return ERecordRead::failed;
     }
 }
 
@@ -156,7 +168,10 @@ int CToolpath::PassCount(double d, double step)
 
 bool CToolpath::SaveToFile(const std::string& path) const
 {
-    return SaveRecordFile(path, [this](CFile* file) { Write(file); });
+    return SaveRecordFile(path, [this](CFile* file) {
+        RefuseUnstorable(file, IsMachinable());
+        Write(file);
+    });
 }
 
 bool CToolpath::LoadFromFile(const std::string& path)
@@ -286,20 +301,25 @@ int CToolpathList::Write(CFile* file) const
     return 1;
 }
 
-bool CToolpathList::Read(CFile* file)
+bool CToolpathList::Read(CFile* file, std::vector<std::string>* leftOut)
 {
     try {
         if (!AcceptFormatVersion(file))
             return false;
         clear();
         const uint32_t count = ReadBoundedCount(file, kMinToolpathBytes);
+        reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
-            CToolpath* toolpath = AddNew();
-            // The stored id replaces the fresh one; a damaged record is not kept.
-            if (!toolpath->Read(file)) {
-                pop_back();
+            // The stored id is kept as it stands: no fresh one is needed.
+            auto toolpath = std::make_unique<CToolpath>();
+            std::string name;
+            const ERecordRead read = toolpath->ReadRecord(file, &name);
+            if (read == ERecordRead::failed)
                 return false;
-            }
+            if (read == ERecordRead::ok)
+                push_back(std::move(toolpath));
+            else if (leftOut)
+                leftOut->push_back(name);
         }
         return true;
     } catch (const CFileException&) {

@@ -36,11 +36,16 @@ public:
     CToolpath& operator=(const CToolpath&) = default;
 
     // The record stream. Read gives false, with the record unchanged, for a
-    // newer version (message 64033) or a damaged record.
+    // newer version (message 64033) or a damaged record (failed), or a tool
+    // whose values are refused (refused, the record read through, its name
+    // in refusedName). Write refuses a tool the reader would refuse
+    // (RefuseUnstorable).
     int Write(CFile* file) const;
     bool Read(CFile* file);
+    ERecordRead ReadRecord(CFile* file, std::string* refusedName = nullptr);
     // Toolpath preset files (".pt1", ".pt3") hold one record; one that
-    // cannot be machined is refused (message 64997).
+    // cannot be machined is neither saved (the file-error box) nor loaded
+    // (message 64997).
     bool SaveToFile(const std::string& path) const;
     bool LoadFromFile(const std::string& path);
 
@@ -227,9 +232,11 @@ public:
 
     // "v1.00", count, the records. Read refuses a newer version (message
     // 64033) before anything is deleted; the stored ids are kept; a record
-    // that fails stops the read with false, the records before it kept.
+    // that fails stops the read with false, the records before it kept; a
+    // record refused for its values is left out, its name added to leftOut,
+    // and the read goes on.
     int Write(CFile* file) const;
-    bool Read(CFile* file);
+    bool Read(CFile* file, std::vector<std::string>* leftOut = nullptr);
 
     // Defined with the drawing model (drawing/cam/ToolpathStages.cpp):
     // RemoveMissingCurves on every record.

@@ -1,5 +1,7 @@
 #include "cam/values/BridgeValues.h"
 
+#include "cam/records/Bridge.h"
+
 #include <algorithm>
 
 namespace {
@@ -13,6 +15,13 @@ int Count(int typed)
 double AtLeast(double typed, double minimum)
 {
     return typed >= minimum ? typed : minimum;
+}
+
+// A bridge length or height: at least the minimum, at most what a bridge
+// may hold.
+double BridgeSize(double typed, double minimum)
+{
+    return std::min(AtLeast(typed, minimum), CBridge::kMaxSize);
 }
 
 } // namespace
@@ -46,9 +55,9 @@ void ReadBridgeParams(CBridgeParams& params, int count, int minCount, int maxCou
     params.count = Count(count);
     params.minCount = Count(minCount);
     params.maxCount = Count(maxCount);
-    params.length = AtLeast(length, MinBridgeLength(inches));
+    params.length = BridgeSize(length, MinBridgeLength(inches));
     params.distance = AtLeast(distance, 5.0 / (unitFactor > 0 ? unitFactor : 1.0));
-    params.height = AtLeast(height, MinBridgeHeight(inches));
+    params.height = BridgeSize(height, MinBridgeHeight(inches));
 }
 
 int CheckBridgeParams(const CBridgeParams& params, int selectedRegions)
@@ -62,13 +71,13 @@ void ReadBridgeWizardValues(CBridgeWizardValues& values, int count, int minCount
     values.count = Count(count);
     values.minCount = Count(minCount);
     values.maxCount = Count(maxCount);
-    values.length = AtLeast(length, 2.0);
+    values.length = BridgeSize(length, 2.0);
     values.distance = AtLeast(distance, 10.0);
-    values.height = height > 1.0 ? height : 1.0;
+    values.height = height > 1.0 ? BridgeSize(height, 1.0) : 1.0;
 }
 
 void ReadBridgeSizes(double& length, double& height, double typedLength, double typedHeight, bool inches)
 {
-    length = AtLeast(typedLength, MinBridgeLength(inches));
-    height = AtLeast(typedHeight, MinBridgeHeight(inches));
+    length = BridgeSize(typedLength, MinBridgeLength(inches));
+    height = BridgeSize(typedHeight, MinBridgeHeight(inches));
 }

@@ -29,7 +29,7 @@ double MinBridgeHeight(bool inches);
 void InitBridgeParams(CBridgeParams& params, bool inches);
 
 // The typed values taken: counts never below 0, the length and height at
-// least the view's minimums, the distance at least 5 mm (5 / unitFactor in
+// least the view's minimums and at most CBridge::kMaxSize, the distance at least 5 mm (5 / unitFactor in
 // the drawing's unit).
 void ReadBridgeParams(CBridgeParams& params, int count, int minCount, int maxCount, double distance,
                       double length, double height, bool inches, double unitFactor);
@@ -39,7 +39,8 @@ void ReadBridgeParams(CBridgeParams& params, int count, int minCount, int maxCou
 int CheckBridgeParams(const CBridgeParams& params, int selectedRegions);
 
 // The export wizard's bridge values, millimetres: the length at least 2,
-// the distance at least 10, the height the typed one when above 1, else 1.
+// the distance at least 10, the height the typed one when above 1, else 1;
+// length and height at most CBridge::kMaxSize.
 struct CBridgeWizardValues {
     int mode = 0;
     int count = 0;
@@ -53,7 +54,7 @@ void ReadBridgeWizardValues(CBridgeWizardValues& values, int count, int minCount
                             double distance, double length, double height);
 
 // The bridge sizes dialog: OK is enabled while at least one change is asked;
-// L and H at least the view's minimums.
+// L and H at least the view's minimums, at most CBridge::kMaxSize.
 inline bool BridgeSizesOkEnabled(bool applyLength, bool applyHeight)
 {
     return applyLength || applyHeight;

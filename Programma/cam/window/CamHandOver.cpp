@@ -111,8 +111,8 @@ int AddAutomaticBridges(CElement& loop, CBridgeList& bridges, const CAutoBridgeS
         at.x = p.x;
         at.y = p.y;
         // The bridge names the loop it stands on: -1 the outer curve, else the boundary.
-        bridges.AddNew(at, settings.length / divisor, settings.height / divisor, boundaryIndex);
-        ++added;
+        if (bridges.AddNew(at, settings.length / divisor, settings.height / divisor, boundaryIndex) >= 0)
+            ++added;
     }
     return added;
 }

@@ -71,6 +71,26 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
     return p.string();
 }
 
+std::string ProposedOutputFile(const std::string& remembered, const std::string& documentPath,
+                               const std::string& documentTitle, const std::string& extension)
+{
+    std::string name = documentTitle;
+    if (!documentPath.empty())
+        name = std::filesystem::path(documentPath).stem().string();
+    else if (name.size() > 4 && name[name.size() - 4] == '.' &&
+             std::tolower(static_cast<unsigned char>(name[name.size() - 3])) == 'm' &&
+             std::tolower(static_cast<unsigned char>(name[name.size() - 2])) == 'k' && name.back() == '2')
+        name.resize(name.size() - 4);
+    // A title is a name, not a path.
+    name = std::filesystem::path(name).filename().string();
+    if (name.empty())
+        return ReplaceExtension(remembered, extension);
+    std::filesystem::path folder = std::filesystem::path(remembered).parent_path();
+    if (folder.empty())
+        folder = std::filesystem::path(documentPath).parent_path();
+    return ReplaceExtension((folder / name).string(), extension);
+}
+
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
                                           const SToolpathChoice& choice, int selected,
                                           const std::string& path)

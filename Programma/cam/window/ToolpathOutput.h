@@ -41,6 +41,14 @@ SStockRange StockRange(const CCamDrawing& drawing);
 // empty name stays empty.
 std::string ReplaceExtension(const std::string& path, const std::string& extension);
 
+// The output file an output dialog proposes for a document: the document's
+// own name (its file's stem, else its title) with the extension, in the
+// folder of the last output (remembered), else in the document's folder,
+// else bare (the file choice puts a bare name in the documents folder).
+// Without a document name, the remembered output with the extension.
+std::string ProposedOutputFile(const std::string& remembered, const std::string& documentPath,
+                               const std::string& documentTitle, const std::string& extension);
+
 // The outcome of an output run.
 enum class EOutputResult { written, nothingChosen, failed };
 

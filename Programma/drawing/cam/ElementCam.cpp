@@ -169,8 +169,7 @@ bool CElement::AddBridgeAt(const CPointListPoint& point, double length, double h
     int boundary;
     if (!ProjectOnRegionBoundary(*this, point, &projected, &boundary))
         return false;
-    m_attachment->bridges.AddNew(projected, length, height, -1);
-    return true;
+    return m_attachment->bridges.AddNew(projected, length, height, -1) >= 0;
 }
 
 int CElement::PickBridge(const CPointListPoint& point, double pickDistance, bool select, bool shift)
@@ -189,7 +188,8 @@ bool CElement::MoveBridge(const CPointListPoint& point, int index)
         return false;
     CPointListPoint projected;
     int boundary;
-    if (!ProjectOnRegionBoundary(*this, point, &projected, &boundary))
+    if (!ProjectOnRegionBoundary(*this, point, &projected, &boundary) ||
+        !CBridge::IsPlace(projected.x, projected.y))
         return false;
     CBridge& bridge = *bridges[size_t(index)];
     bridge.m_pos = projected;

@@ -376,7 +376,12 @@ bool CCadDrawing::SaveFile(const std::string& path, bool compressed)
         // Packed whole in memory, then written in one piece.
         CMioMemFile memory(uint32_t(m_pCurves->GetCount()) * 200u + 100000u);
         memory.m_bDiskImage = 1;
-        WriteStream(&memory, false);
+        try {
+            WriteStream(&memory, false);
+        } catch (const CFileException& e) {
+            ReportFileException(path, e);
+            return false;
+        }
         if (!SaveCompressed(path, memory))
             return false;
     } else if (!SaveStreamAtomic(path)) {

@@ -20,6 +20,20 @@
 namespace {
 
 constexpr int kDamagedFile = 64990;
+constexpr int kBridgesLeftOut = 64965;
+constexpr int kToolpathsLeftOut = 64966;
+// Names listed in the message; the count tells the rest.
+constexpr size_t kNamesShown = 20;
+
+std::string ListedNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kNamesShown; ++i)
+        text += (i ? ", '" : "'") + names[i] + "'";
+    if (names.size() > kNamesShown)
+        text += ", ...";
+    return text;
+}
 
 } // namespace
 
@@ -51,6 +65,8 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
     m_pRaster = QImage();
     m_strRasterFile.clear();
     m_toolpaths.clear();
+    const int bridgesLeftOut = CBridgeList::LeftOutCount();
+    std::vector<std::string> damage;
     bool result = false;
     try {
         const std::string version = ReadFileMagic(file, "mk2V", kCamFileVersion);
@@ -81,7 +97,7 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
             }
             if (result && body) {
                 ReadSharedSections(file);
-                ReadToolpathSection(file);
+                ReadToolpathSection(file, damage);
                 if (CompareVersion(version, "V0.02") >= 0)
                     ReadTrailer(file, 5);
             }
@@ -89,6 +105,15 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
     } catch (const CFileException& e) {
         if (!result)
             ReportReadFailure(file, e);
+    }
+    // What was left out is told once, after whatever else the read told.
+    if (const int bridges = CBridgeList::LeftOutCount() - bridgesLeftOut; bridges > 0)
+        damage.push_back(FormatC(LoadString(kBridgesLeftOut).c_str(), file->GetFilePath().c_str(), bridges));
+    if (!damage.empty()) {
+        std::string text;
+        for (const std::string& line : damage)
+            text += (text.empty() ? "" : "\n") + line;
+        AfxMessageBox(text, MB_ICONSTOP);
     }
     // Whatever failed, the toolpaths read so far keep only curves that exist,
     // and the curves only the stages of those toolpaths: a damaged toolpath
@@ -106,12 +131,19 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
     return result;
 }
 
-void CCamDrawing::ReadToolpathSection(CFile* file)
+void CCamDrawing::ReadToolpathSection(CFile* file, std::vector<std::string>& damage)
 {
-    // A newer record is refused with its own message; damage is told here.
+    // A newer record is refused with its own message; damage is told by the
+    // caller: the records refused for their values, by name, and a stream
+    // that ends or breaks before the last record.
     const int refused = RefusedVersionCount();
-    if (!m_toolpaths.Read(file) && RefusedVersionCount() == refused)
-        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+    std::vector<std::string> leftOut;
+    const bool whole = m_toolpaths.Read(file, &leftOut);
+    if (!leftOut.empty())
+        damage.push_back(FormatC(LoadString(kToolpathsLeftOut).c_str(), file->GetFilePath().c_str(),
+                                 int(leftOut.size()), ListedNames(leftOut).c_str()));
+    if (!whole && RefusedVersionCount() == refused)
+        damage.push_back(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()));
     // A toolpath whose values no machine can cut is told and left out, with
     // the stages the curves hold of it: a later toolpath may get its id.
     std::erase_if(m_toolpaths, [this, file](const std::unique_ptr<CToolpath>& toolpath) {
@@ -126,6 +158,10 @@ void CCamDrawing::ReadToolpathSection(CFile* file)
 
 void CCamDrawing::WriteStream(CFile* file, bool showProgress)
 {
+    // A toolpath the reader would leave out is not written: the save fails
+    // before anything is.
+    for (const auto& toolpath : m_toolpaths)
+        RefuseUnstorable(file, toolpath->IsMachinable(m_pCurves.get()));
     const char magic[9] = {'m', 'k', '2', 'V', '0', '.', '0', '2', '\0'};
     file->Write(magic, 9);
     m_pCurves->RecalcExtents(false);

@@ -14,8 +14,13 @@ public:
     CCamDrawing();
     ~CCamDrawing() override;
 
+    // Records left out for their values (toolpaths by name, bridges by
+    // count) and a toolpath section cut short are told in one message.
     bool ReadStream(CFile* file, int elementFlag) override;
     const char* FileMagic() const override { return "mk2V"; }
+    // Throws CFileException valueNotStorable, for a file or a disk image,
+    // when a record holds values its reader would refuse or a toolpath the
+    // reader would leave out (CToolpath::IsMachinable).
     void WriteStream(CFile* file, bool showProgress) override;
     std::string GetBackupPath() const override;
     std::string GetBackupTempPath() const;
@@ -56,5 +61,6 @@ protected:
     CSortedStringArray& ReportedChainList() override;
 
 private:
-    void ReadToolpathSection(CFile* file);
+    // Appends to damage what the user is to be told of records lost.
+    void ReadToolpathSection(CFile* file, std::vector<std::string>& damage);
 };

@@ -32,6 +32,7 @@ enum : int {
     IDS_POST_FILTER = 64352,
     IDS_CANNOT_OPEN = 63908,
     IDS_PRECISION = 64361,
+    IDS_REPLACE_FILE = 64963,
 };
 
 QString Text(unsigned idd, unsigned item)
@@ -127,8 +128,21 @@ void CToolpathOutputDlg::UpdateOkButton()
         m_ok->setEnabled(!m_output->text().isEmpty());
 }
 
+std::string CToolpathOutputDlg::ProposeOutput(const std::string& remembered,
+                                              const std::string& extension) const
+{
+    return ProposedOutputFile(remembered, m_strDocumentPath, m_strDocumentTitle, extension);
+}
+
 bool CToolpathOutputDlg::CheckOutputWritable(const std::string& path)
 {
+    std::error_code exists;
+    if (path != m_strChosenOutput && std::filesystem::is_regular_file(path, exists) &&
+        AfxMessageBox(FormatC(LoadString(IDS_REPLACE_FILE).c_str(), path.c_str()),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        m_output->setFocus();
+        return false;
+    }
     // A probe beside the target: an existing file keeps its contents until
     // the finished output replaces it.
     const std::string probe = path + ".tfprobe";
@@ -191,10 +205,15 @@ CSaveToolpathsDlg::CSaveToolpathsDlg(CPostProcessor* post, QWidget* parent)
 bool CSaveToolpathsDlg::OnInitDialog()
 {
     CToolpathOutputDlg::OnInitDialog();
-    if (m_pPostProcessor && !m_pPostProcessor->Load(m_strPostFile)) {
+    const bool loaded = m_pPostProcessor && m_pPostProcessor->Load(m_strPostFile);
+    if (!loaded)
         m_strPostFile.clear();
-        UpdateData(false);
-    }
+    // The remembered name is the last document's: this one's is proposed,
+    // with the post-processor's extension when it loaded.
+    std::string extension = std::filesystem::path(m_strOutputFile).extension().string();
+    extension = loaded ? m_pPostProcessor->m_strFileExtension : extension.substr(extension.empty() ? 0 : 1);
+    m_strOutputFile = ProposeOutput(m_strOutputFile, extension);
+    UpdateData(false);
     UpdateOkButton();
     return true;
 }
@@ -239,8 +258,10 @@ void CSaveToolpathsDlg::OnBrowseOutput()
     std::string extension = m_pPostProcessor ? m_pPostProcessor->m_strFileExtension : std::string();
     const std::string filter =
         (m_pPostProcessor ? m_pPostProcessor->m_strDescription : std::string()) + "|*." + extension + "||";
-    if (ChooseSaveFile(path, filter, extension))
+    if (ChooseSaveFile(path, filter, extension)) {
         m_strOutputFile = path;
+        SetChosenOutput(path);
+    }
     UpdateData(false);
     UpdateOkButton();
 }
@@ -267,6 +288,12 @@ CExportToolpaths3dDxfDlg::CExportToolpaths3dDxfDlg(QWidget* parent)
     AddButtons();
 }
 
+bool CExportToolpaths3dDxfDlg::OnInitDialog()
+{
+    m_strOutputFile = ProposeOutput(m_strOutputFile, "dxf");
+    return CToolpathOutputDlg::OnInitDialog();
+}
+
 void CExportToolpaths3dDxfDlg::DoDataExchange(bool saveAndValidate)
 {
     CToolpathOutputDlg::DoDataExchange(saveAndValidate);
@@ -280,8 +307,10 @@ void CExportToolpaths3dDxfDlg::OnBrowseOutput()
 {
     UpdateData(true);
     std::string path = m_strOutputFile;
-    if (ChooseSaveFile(path, LoadString(IDS_DXF_FILTER), "dxf"))
+    if (ChooseSaveFile(path, LoadString(IDS_DXF_FILTER), "dxf")) {
         m_strOutputFile = path;
+        SetChosenOutput(path);
+    }
     UpdateData(false);
     UpdateOkButton();
 }

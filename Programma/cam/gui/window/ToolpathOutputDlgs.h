@@ -35,6 +35,10 @@ public:
     bool m_bIncludeMain = true;
     bool m_bIncludePreDrill = true;
     SToolpathChoice Choice() const { return {m_nWhich, m_nWhat}; }
+    // The document the output is made of: the output file proposed is named
+    // after it (ProposedOutputFile), not after the last output.
+    std::string m_strDocumentPath;
+    std::string m_strDocumentTitle;
 
 protected:
     CToolpathOutputDlg(unsigned idd, const char* section, QWidget* parent);
@@ -44,8 +48,14 @@ protected:
     QLineEdit* AddOutputRow(const QString& label);
     void AddButtons();
     // The target must be writable: a temporary file beside it is made and
-    // removed, the target itself is not touched. 63908 when it fails.
+    // removed, the target itself is not touched. 63908 when it fails. An
+    // existing file not chosen through the browse dialog, which asked
+    // already, is replaced only when the user says so (64963, Yes/No).
     bool CheckOutputWritable(const std::string& path);
+    // The output named after the document, with the extension.
+    std::string ProposeOutput(const std::string& remembered, const std::string& extension) const;
+    // After the browse dialog chose a file (and asked before replacing it).
+    void SetChosenOutput(const std::string& path) { m_strChosenOutput = path; }
     void SaveChoice();
     virtual void UpdateOkButton();
     virtual void OnBrowseOutput() {}
@@ -58,6 +68,9 @@ protected:
     QComboBox* m_what = nullptr;
     QLineEdit* m_output = nullptr;
     QPushButton* m_ok = nullptr;
+
+private:
+    std::string m_strChosenOutput;
 };
 
 // Dialog 535: the post-processor file and the machining-code output file.
@@ -99,6 +112,7 @@ public:
     void OnBrowseOutput() override;
 
 protected:
+    bool OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
     bool OnOk() override;
 };

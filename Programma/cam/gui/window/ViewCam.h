@@ -257,6 +257,8 @@ public:
     void DoExportToolpathToGCode();
     void DoExportToolpathTo3dDXF();
     void DoSimulateToolpaths();
+    // The output dialogs propose a file named after this view's document.
+    void NameAfterDocument(CToolpathOutputDlg& dialog) const;
     // Ends the output dialogs in tests (accept or reject); null: modal.
     std::function<void(CToolpathOutputDlg& dialog)> m_outputDialogRunner;
 

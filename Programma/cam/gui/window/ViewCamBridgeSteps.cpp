@@ -338,12 +338,11 @@ void EditChosenBridges(CViewCam& v)
             for (const auto& b : bridges)
                 if (b->m_bSelected && (applyLength || applyHeight)) {
                     if (applyLength)
-                        b->m_dLength = length;
+                        b->SetLength(length);
                     ++changed;
                 }
-            if (applyHeight) {
-                // The list's height; its bridges carry it into copies.
-                bridges.m_dHeight = height;
+            // The list's height; its bridges carry it into copies.
+            if (applyHeight && bridges.SetHeight(height)) {
                 for (const auto& b : bridges)
                     b->m_dHeight = height;
             }

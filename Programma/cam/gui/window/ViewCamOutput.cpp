@@ -2,6 +2,7 @@
 // post-processor, a 3D DXF of the moves, and the simulation in Pevra.
 #include "cad/gui/ScriptedDialog.h"
 #include "cad/gui/View2D.h"
+#include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ToolpathOutputDlgs.h"
 #include "cam/gui/window/ViewCam.h"
 #include "cam/post/PostProcessor.h"
@@ -49,6 +50,14 @@ void ReportOutput(EOutputResult result, const std::string& path)
 
 } // namespace
 
+void CViewCam::NameAfterDocument(CToolpathOutputDlg& dialog) const
+{
+    if (const CDocCam* document = GetDocument()) {
+        dialog.m_strDocumentPath = document->GetPathName();
+        dialog.m_strDocumentTitle = document->GetTitle();
+    }
+}
+
 void CViewCam::DoExportToolpathToGCode()
 {
     CCamDrawing* drawing = GetDrawing();
@@ -56,6 +65,7 @@ void CViewCam::DoExportToolpathToGCode()
         return;
     CPostProcessor post(drawing->IsInches() ? 1 : 0);
     CSaveToolpathsDlg dialog(&post, this);
+    NameAfterDocument(dialog);
     if (RunOutputDialog(dialog, m_outputDialogRunner) != IDOK)
         return;
     EOutputResult result;
@@ -73,6 +83,7 @@ void CViewCam::DoExportToolpathTo3dDXF()
     if (!drawing)
         return;
     CExportToolpaths3dDxfDlg dialog(this);
+    NameAfterDocument(dialog);
     if (RunOutputDialog(dialog, m_outputDialogRunner) != IDOK)
         return;
     EOutputResult result;
