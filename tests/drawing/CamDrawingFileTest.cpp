@@ -348,7 +348,7 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
     FillCamDrawing(sized, dir);
     sized.m_toolpaths[0]->m_tool.m_dDiameter = -6;
     sized.m_toolpaths[3]->m_dDrillClearance = -5;
-    ASSERT_TRUE(sized.SaveFile(dir.file("sized.mk2"), false));
+    SaveWithToolpathsAsTheyAre(sized, dir.file("sized.mk2"));
     messages.messages.clear();
     CCamDrawing sizedAgain;
     ASSERT_TRUE(sizedAgain.OpenFile(dir.file("sized.mk2"), true, 0));
