@@ -27,6 +27,9 @@ public:
         // Not one of the system's causes: a file larger than any of its kind,
         // refused before it is read.
         fileTooLarge = 15,
+        // Nor this: a folder, a device or a pipe where a file was to be read
+        // or written.
+        notRegularFile = 16,
     };
 
     CFileException(int cause = none, std::string fileName = {}, int osError = 0);

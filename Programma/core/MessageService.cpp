@@ -1,5 +1,6 @@
 #include "core/MessageService.h"
 
+#include "core/File.h"
 #include "core/FileException.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr int kCauseFileTooLarge = 64960; // "File too large"
+constexpr int kCauseFileTooLarge = 64960;   // "File too large"
+constexpr int kCauseNotRegularFile = 64975; // "Not a regular file"
 
 class StderrMessageService : public IMessageService
 {
@@ -73,6 +75,8 @@ std::string FileExceptionCause(const CFileException& error)
         id = 61458 + (cause - CFileException::fileNotFound);
     else if (cause == CFileException::fileTooLarge)
         id = kCauseFileTooLarge;
+    else if (cause == CFileException::notRegularFile)
+        id = kCauseNotRegularFile;
     return id ? LoadString(id) : std::string();
 }
 
@@ -84,4 +88,14 @@ std::string FileExceptionMessage(const std::string& path, const CFileException& 
 void ReportFileException(const std::string& path, const CFileException& error)
 {
     AfxMessageBox(FileExceptionMessage(path, error), MB_ICONWARNING);
+}
+
+std::string OpenFailureLine(const std::string& path)
+{
+    CFile file;
+    CFileException error;
+    if (file.Open(path, CFile::modeRead, &error))
+        return {};
+    const std::string cause = FileExceptionCause(error);
+    return cause.empty() ? cause : "\n" + cause;
 }

@@ -195,7 +195,8 @@ TEST_F(ArchivioDlgTest, ExportedArchiveImportsUnderAFreeName)
     }
     const std::string unpacked = m_root.file("unpacked") + "/";
     fs::create_directories(unpacked);
-    EXPECT_EQ(UnpackArchive(archive, unpacked), 2); // Settings.ini and MainDraw.mk1
+    EXPECT_EQ(UnpackArchive(archive, unpacked),
+              2); // Settings.ini and MainDraw.mk1
 
     MessageRecorder messages;
     dialog.ImportProjectFile(archive);
@@ -385,11 +386,11 @@ TEST_F(ArchivioDlgTest, CopiesExportsAndImportsThatFailSayWhyAndLeaveNothing)
     ASSERT_EQ(messages.messages.size(), 3u);
     const std::string copied = g_strProjectsFolder + "G~1/";
     EXPECT_EQ(messages.messages[0].text.rfind("Failure on " + copied, 0), 0u) << messages.messages[0].text;
-    EXPECT_EQ(messages.messages[1].text, "Failure on " + archive + "\nDisk full");
+    EXPECT_EQ(messages.messages[1].text, "Failure on " + archive + "\nFile too large");
     EXPECT_EQ(messages.messages[2].text.rfind("Failure on " + g_strProjectsFolder + "G_1/", 0), 0u)
         << messages.messages[2].text;
     for (const auto& message : messages.messages)
-        EXPECT_EQ(message.text.substr(message.text.size() - 9), "Disk full") << message.text;
+        EXPECT_EQ(message.text.substr(message.text.size() - 15), "\nFile too large") << message.text;
     EXPECT_FALSE(fs::exists(copied));
     EXPECT_FALSE(fs::exists(g_strProjectsFolder + "G_1"));
     EXPECT_EQ(ReadAll(archive), packed);

@@ -233,14 +233,14 @@ TEST(ProjectFolder, AFailedDrawingSaveLeavesTheLastSaveAsItWas)
 }
 
 // A save that cannot write every file of the project leaves the saved
-// project as it was, file for file, and says so: on a nearly full disk (a
-// picture of the project larger than the room left, after the drawing and
+// project as it was, file for file, and says so: past the file-size limit
+// (a picture of the project larger than the limit, after the drawing and
 // the settings, which fit) and into a read-only folder.
 TEST(ProjectFolder, ASaveIsAllOrNothing)
 {
-    enum Fault { kNearlyFull, kReadOnly };
-    for (Fault fault : {kNearlyFull, kReadOnly}) {
-        SCOPED_TRACE(fault == kNearlyFull ? "nearly full" : "read-only");
+    enum Fault { kSizeLimit, kReadOnly };
+    for (Fault fault : {kSizeLimit, kReadOnly}) {
+        SCOPED_TRACE(fault == kSizeLimit ? "size limit" : "read-only");
         ProjectsFolder folder;
         SaveNew("Glider");
         WriteAll(folder.file("Glider/TopView.gif"), std::string(300000, 'p'));
@@ -252,7 +252,7 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         FixSaveTime(project);
         MessageRecorder messages;
         int saved = 1;
-        if (fault == kNearlyFull) {
+        if (fault == kSizeLimit) {
             FileSizeLimit limit(200000);
             saved = project.SaveWithChecks();
         } else {
@@ -265,8 +265,8 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         // The file that could not be written and why, then the save's message.
         ASSERT_EQ(messages.messages.size(), 2u);
         EXPECT_EQ(messages.messages[0].text,
-                  fault == kNearlyFull
-                      ? "Failure on " + folder.file("Glider/TopView.gif") + "\nDisk full"
+                  fault == kSizeLimit
+                      ? "Failure on " + folder.file("Glider/TopView.gif") + "\nFile too large"
                       : "Failure on " + folder.file("Glider/MainDraw.mk1") + "\nAccess denied");
         EXPECT_NE(messages.messages.back().text.find("has not been saved"), std::string::npos);
         EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
@@ -313,7 +313,13 @@ TEST(ProjectFolder, AnUnreadableProjectIsRefusedAndNeverWrittenOver)
              fs::remove(path);
              fs::create_directory(path);
          },
-         "Access denied"},
+         "Not a regular file"},
+        {"drawing a pipe", "MainDraw.mk1",
+         [](const std::string& path) {
+             fs::remove(path);
+             ::mkfifo(path.c_str(), 0600);
+         },
+         "Not a regular file"},
         {"drawing not readable", "MainDraw.mk1", [](const std::string& path) { chmod(path.c_str(), 0); },
          "Access denied"},
         {"drawing damaged", "MainDraw.mk1", [](const std::string& path) { fs::resize_file(path, 200); },

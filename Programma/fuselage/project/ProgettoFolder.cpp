@@ -271,7 +271,7 @@ int CProgetto::CopyFolderToTemp(SReadFailure& failure)
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(folder + name, ec);
         if (fs::exists(status) && !fs::is_regular_file(status)) {
-            failure = {folder + name, FileExceptionCause(CFileException(CFileException::accessDenied))};
+            failure = {folder + name, FileExceptionCause(CFileException(CFileException::notRegularFile))};
             return 0;
         }
     }
