@@ -46,6 +46,8 @@ bool PackFile(zipFile zip, const std::string& path, const std::string& name, con
         bool ok =
             zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                   Z_DEFAULT_COMPRESSION, in.GetLength() >= 0xffffffffu ? 1 : 0) == ZIP_OK;
+        // The archive writer says only that it failed: errno says why.
+        int err = errno;
         std::vector<char> piece(1 << 20);
         while (ok) {
             const uint32_t n = in.Read(piece.data(), uint32_t(piece.size()));
@@ -53,14 +55,16 @@ bool PackFile(zipFile zip, const std::string& path, const std::string& name, con
                 break;
             errno = 0;
             ok = zipWriteInFileInZip(zip, piece.data(), n) == ZIP_OK;
+            err = errno;
         }
-        ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
-        if (!ok) {
-            const int err = errno;
-            if (error)
-                error->Set(err ? CFileException::CauseFromErrno(err) : CFileException::genericException,
-                           archivePath, err);
+        errno = 0;
+        if (zipCloseFileInZip(zip) != ZIP_OK && ok) {
+            ok = false;
+            err = errno;
         }
+        if (!ok && error)
+            error->Set(err ? CFileException::CauseFromErrno(err) : CFileException::genericException,
+                       archivePath, err);
         return ok;
     } catch (const CFileException& e) {
         zipCloseFileInZip(zip);

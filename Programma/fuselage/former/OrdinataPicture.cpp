@@ -17,11 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kBackupPrefix = "Temp";
+const std::string kBackupPrefix = "Temp";
+const std::string kImagePrefix = "BackImOrdId";
 
 std::string BackgroundImageName(int32_t id, bool backup)
 {
-    return FormatC("%sBackImOrdId%i.gif", backup ? kBackupPrefix : "", id);
+    return FormatC("%s%s%i.gif", backup ? kBackupPrefix.c_str() : "", kImagePrefix.c_str(), id);
 }
 
 void CopyOver(const std::string& from, const std::string& to)
@@ -43,8 +44,9 @@ std::string COrdinata::GetBackgroundImagePath(const CFormerHost& project, bool w
 bool COrdinata::IsBackgroundImageName(const std::string& fileName)
 {
     const bool backup = fileName.rfind(kBackupPrefix, 0) == 0;
-    const size_t start = fileName.find_first_of("-0123456789");
-    if (start == std::string::npos)
+    const size_t start = backup ? kBackupPrefix.size() + kImagePrefix.size() : kImagePrefix.size();
+    if (fileName.compare(start - kImagePrefix.size(), kImagePrefix.size(), kImagePrefix) != 0 ||
+        fileName.size() <= start)
         return false;
     errno = 0;
     const long long id = std::strtoll(fileName.c_str() + start, nullptr, 10);
