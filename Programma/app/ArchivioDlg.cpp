@@ -19,6 +19,7 @@
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
+#include "fuselage/project/ProjectFiles.h"
 #include "hotwire/gui/wizard/CutBlocksDlg.h"
 #include "hotwire/gui/wizard/SlotCutWizard.h"
 #include "ui/ControlId.h"
@@ -88,6 +89,13 @@ constexpr int kSelectionButtons[] = {
 QString Text(int id)
 {
     return QString::fromStdString(LoadString(id));
+}
+
+// The user's files that a command on a project left where they are.
+void TellLeftInPlace(const std::string& place, const std::vector<std::string>& names)
+{
+    if (!names.empty())
+        AfxMessageBox(LeftInPlaceMessage(place, names), MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -301,7 +309,9 @@ void CArchivioDlg::OnDeleteProject()
     if (AfxMessageBox(kConfirmDelete, MB_YESNO | MB_ICONQUESTION) != IDYES ||
         AfxMessageBox(kConfirmDeleteAgain, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    DeleteProject(name);
+    std::vector<std::string> leftOut;
+    DeleteProject(name, &leftOut);
+    TellLeftInPlace(CProgetto::GetProjectFolder(name), leftOut);
     FillProjectList(std::string());
 }
 
@@ -311,9 +321,11 @@ void CArchivioDlg::OnCloneProject()
     if (name.empty())
         return;
     CFileException error;
-    const std::string clone = CloneProject(name, &error);
+    std::vector<std::string> leftOut;
+    const std::string clone = CloneProject(name, &error, &leftOut);
     if (clone.empty())
         ReportFileException(error.m_strFileName, error);
+    TellLeftInPlace(CProgetto::GetProjectFolder(name), leftOut);
     FillProjectList(clone.empty() ? name : clone);
 }
 
@@ -326,13 +338,15 @@ void CArchivioDlg::OnExportProject()
     if (!ChooseSaveFile(path, LoadString(kArchiveFilter), "tvfp"))
         return;
     CFileException error;
+    std::vector<std::string> leftOut;
     bool packed = false;
     {
         CWaitCursor wait;
-        packed = PackProject(name, path, &error);
+        packed = PackProject(name, path, &error, &leftOut);
     }
     if (!packed)
         ReportFileException(error.m_strFileName, error);
+    TellLeftInPlace(CProgetto::GetProjectFolder(name), leftOut);
 }
 
 void CArchivioDlg::OnImportProject()
@@ -349,9 +363,10 @@ void CArchivioDlg::ImportProjectFile(const std::string& path)
 {
     std::string name;
     CFileException error;
+    std::vector<std::string> leftOut;
     {
         CWaitCursor wait;
-        name = UnpackProject(path, &error);
+        name = UnpackProject(path, &error, &leftOut);
     }
     if (name.empty()) {
         if (error.m_cause != CFileException::none)
@@ -361,6 +376,8 @@ void CArchivioDlg::ImportProjectFile(const std::string& path)
     std::string text = LoadString(kImported);
     if (const size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, name);
+    if (!leftOut.empty())
+        text += "\n\n" + LeftInPlaceMessage(path, leftOut);
     AfxMessageBox(text, MB_ICONINFORMATION);
     FillProjectList(name);
 }

@@ -1,10 +1,10 @@
 #include "app/ProjectArchive.h"
 
 #include "app/ZipUnpack.h"
+#include "core/File.h"
 #include "core/FileException.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
-#include "core/TextFile.h"
 #include "drawing/styles/StyleFiles.h"
 #include "fuselage/project/Progetto.h"
 #include "fuselage/project/ProjectFiles.h"
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +30,48 @@ std::string TrimBlanks(const std::string& text)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Adds the file to the archive under its name, read in pieces: never whole
+// in memory. False with *error naming the file that failed and why.
+bool PackFile(zipFile zip, const std::string& path, const std::string& name, const std::string& archivePath,
+              CFileException* error)
+{
+    CFile in;
+    if (!in.Open(path, CFile::modeRead, error))
+        return false;
+    try {
+        zip_fileinfo info{};
+        errno = 0;
+        bool ok =
+            zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION, in.GetLength() >= 0xffffffffu ? 1 : 0) == ZIP_OK;
+        // The archive writer says only that it failed: errno says why.
+        int err = errno;
+        std::vector<char> piece(1 << 20);
+        while (ok) {
+            const uint32_t n = in.Read(piece.data(), uint32_t(piece.size()));
+            if (n == 0)
+                break;
+            errno = 0;
+            ok = zipWriteInFileInZip(zip, piece.data(), n) == ZIP_OK;
+            err = errno;
+        }
+        errno = 0;
+        if (zipCloseFileInZip(zip) != ZIP_OK && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok && error)
+            error->Set(err ? CFileException::CauseFromErrno(err) : CFileException::genericException,
+                       archivePath, err);
+        return ok;
+    } catch (const CFileException& e) {
+        zipCloseFileInZip(zip);
+        if (error)
+            *error = e;
+        return false;
+    }
 }
 
 } // namespace
@@ -68,7 +111,7 @@ std::string NextCloneFolder(std::string folder, const std::function<bool(const s
     return folder;
 }
 
-std::string CloneProject(const std::string& name, CFileException* error)
+std::string CloneProject(const std::string& name, CFileException* error, std::vector<std::string>* leftOut)
 {
     std::string source = CProgetto::GetProjectFolder(name);
     source.pop_back();
@@ -83,30 +126,39 @@ std::string CloneProject(const std::string& name, CFileException* error)
         return {};
     }
     std::error_code listError;
-    const std::vector<std::string> files = ListPlainFiles(source, &listError);
+    const SProjectFolderFiles files = ListProjectFolder(source, &listError);
     bool copied = !listError;
     if (listError && error)
         error->Set(CFileException::CauseFromErrno(listError.value()), source, listError.value());
-    for (size_t i = 0; copied && i < files.size(); ++i)
-        copied = CopyFileReplacing(source + "/" + files[i], target + "/" + files[i], UINT64_MAX, error);
+    for (size_t i = 0; copied && i < files.project.size(); ++i) {
+        const std::string& file = files.project[i];
+        copied = CopyFileReplacing(source + "/" + file, target + "/" + file, UINT64_MAX, error);
+    }
     if (!copied) {
         // A clone is whole or not there.
         DeletePlainFiles(target + "/");
         fs::remove(target, ec);
         return {};
     }
+    if (leftOut)
+        *leftOut = files.others;
     return fs::path(target).filename().string();
 }
 
-void DeleteProject(const std::string& name)
+void DeleteProject(const std::string& name, std::vector<std::string>* leftOut)
 {
     const std::string folder = CProgetto::GetProjectFolder(name);
-    DeletePlainFiles(folder);
+    const SProjectFolderFiles files = ListProjectFolder(folder);
+    DeleteFiles(folder, files.project);
+    DeleteFiles(folder, files.leftovers);
     std::error_code ec;
     fs::remove(folder, ec); // stays when something else is left in it
+    if (leftOut)
+        *leftOut = files.others;
 }
 
-bool PackProject(const std::string& name, const std::string& archivePath, CFileException* error)
+bool PackProject(const std::string& name, const std::string& archivePath, CFileException* error,
+                 std::vector<std::string>* leftOut)
 {
     const std::string folder = CProgetto::GetProjectFolder(name);
     const std::string temporary = archivePath + ".tmp";
@@ -123,21 +175,11 @@ bool PackProject(const std::string& name, const std::string& archivePath, CFileE
         failed(archivePath);
         return false;
     }
+    const SProjectFolderFiles files = ListProjectFolder(folder);
     bool ok = true;
-    for (const std::string& file : ListPlainFiles(folder)) {
-        std::string bytes;
-        if (!ReadFileBytes(folder + file, bytes, error)) {
+    for (const std::string& file : files.project) {
+        if (!PackFile(zip, folder + file, file, archivePath, error)) {
             ok = false;
-            break;
-        }
-        zip_fileinfo info{};
-        errno = 0;
-        ok = zipOpenNewFileInZip64(zip, file.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                   Z_DEFAULT_COMPRESSION, bytes.size() >= 0xffffffffu ? 1 : 0) == ZIP_OK &&
-             zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())) == ZIP_OK &&
-             zipCloseFileInZip(zip) == ZIP_OK;
-        if (!ok) {
-            failed(archivePath);
             break;
         }
     }
@@ -156,10 +198,13 @@ bool PackProject(const std::string& name, const std::string& archivePath, CFileE
     }
     if (!ok)
         fs::remove(temporary, ec);
+    if (ok && leftOut)
+        *leftOut = files.others;
     return ok;
 }
 
-std::string UnpackProject(const std::string& archivePath, CFileException* error)
+std::string UnpackProject(const std::string& archivePath, CFileException* error,
+                          std::vector<std::string>* leftOut)
 {
     std::string name = TrimBlanks(fs::path(archivePath).stem().string());
     if (name.empty())
@@ -173,7 +218,16 @@ std::string UnpackProject(const std::string& archivePath, CFileException* error)
         return {};
     }
     CFileException refused;
-    const int files = UnpackArchive(archivePath, folder, {}, &refused);
+    std::vector<std::string> others;
+    // What a save stopped half-way left is no file of the project nor the user's.
+    const auto accept = [&others](const std::string& entry) {
+        if (IsProjectFile(entry))
+            return true;
+        if (!IsLeftoverOfSave(entry))
+            others.push_back(entry);
+        return false;
+    };
+    const int files = UnpackArchive(archivePath, folder, {}, &refused, accept);
     if (files < 0 || refused.m_cause != CFileException::none) {
         // A project is imported whole or not at all: one without its
         // drawing would open with a new one.
@@ -183,5 +237,7 @@ std::string UnpackProject(const std::string& archivePath, CFileException* error)
             *error = refused;
         return {};
     }
+    if (leftOut)
+        *leftOut = std::move(others);
     return name;
 }

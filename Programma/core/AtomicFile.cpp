@@ -9,6 +9,10 @@
 #include <vector>
 
 namespace {
+
+// mkstemp replaces the six X by letters and digits.
+constexpr std::string_view kTemporarySuffix = ".tmpXXXXXX";
+
 mode_t newFileMode()
 {
     mode_t mask = ::umask(0);
@@ -25,9 +29,17 @@ CAtomicFile::~CAtomicFile()
 bool CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* error)
 {
     Discard();
+    // The rename would put a plain file in the place of a device or a pipe,
+    // and fail only at the end over a folder: those are refused first.
+    struct stat target {};
+    if (::stat(targetPath.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (error)
+            error->Set(CFileException::notRegularFile, targetPath, S_ISDIR(target.st_mode) ? EISDIR : EINVAL);
+        return false;
+    }
     std::vector<char> name(targetPath.begin(), targetPath.end());
-    const char suffix[] = ".tmpXXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
+    name.insert(name.end(), kTemporarySuffix.begin(), kTemporarySuffix.end());
+    name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
         if (error)
@@ -110,4 +122,19 @@ bool SaveFileAtomic(const std::string& path, std::string_view bytes, CFileExcept
 {
     CAtomicFile file;
     return file.OpenAndWrite(path, bytes, error) && file.Commit(error);
+}
+
+std::string AtomicTemporaryTarget(std::string_view fileName)
+{
+    const size_t random = 6;
+    const size_t fixed = kTemporarySuffix.size() - random;
+    if (fileName.size() <= kTemporarySuffix.size())
+        return {};
+    const std::string_view suffix = fileName.substr(fileName.size() - kTemporarySuffix.size());
+    if (suffix.substr(0, fixed) != kTemporarySuffix.substr(0, fixed))
+        return {};
+    for (const char c : suffix.substr(fixed))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return {};
+    return std::string(fileName.substr(0, fileName.size() - kTemporarySuffix.size()));
 }

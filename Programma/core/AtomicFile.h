@@ -39,3 +39,9 @@ private:
 
 // Replaces the file at path with the bytes, atomically.
 bool SaveFileAtomic(const std::string& path, std::string_view bytes, CFileException* error = nullptr);
+
+// The name of the file a temporary of CAtomicFile was made for, given the
+// temporary's name ("Settings.ini.tmpAb12Cd" gives "Settings.ini"); empty
+// for a name that no temporary has. One is left behind only when the
+// program was stopped while it saved.
+std::string AtomicTemporaryTarget(std::string_view fileName);

@@ -1,5 +1,7 @@
 #include "core/AtomicFileSet.h"
 
+#include "core/FileCopy.h"
+
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
@@ -7,13 +9,15 @@
 
 namespace {
 
+constexpr std::string_view kBackupMark = ".old";
+
 // A name beside path that no file has yet, linked to path's file (or, on a
 // file system without hard links, path's file moved there): the old version
 // stays reachable while the new one takes its name.
 bool KeepOldVersion(const std::string& path, std::string& backup, bool& moved, int& err)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        backup = path + ".old" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+        backup = path + std::string(kBackupMark) + std::to_string(::getpid()) + "_" + std::to_string(attempt);
         moved = false;
         if (::link(path.c_str(), backup.c_str()) == 0)
             return true;
@@ -43,7 +47,30 @@ CAtomicFileSet::~CAtomicFileSet()
 bool CAtomicFileSet::Stage(const std::string& path, std::string_view bytes, CFileException* error)
 {
     auto file = std::make_unique<CAtomicFile>();
-    if (!file->OpenAndWrite(path, bytes, error) || !file->Seal(error))
+    if (!file->OpenAndWrite(path, bytes, error))
+        return false;
+    return Add(std::move(file), error);
+}
+
+bool CAtomicFileSet::StageCopy(const std::string& path, const std::string& source, CFileException* error)
+{
+    CFile in;
+    auto file = std::make_unique<CAtomicFile>();
+    if (!in.Open(source, CFile::modeRead, error) || !file->Open(path, CFile::modeWrite, error))
+        return false;
+    try {
+        CopyFileContents(in, *file);
+    } catch (const CFileException& e) {
+        if (error)
+            *error = e;
+        return false;
+    }
+    return Add(std::move(file), error);
+}
+
+bool CAtomicFileSet::Add(std::unique_ptr<CAtomicFile> file, CFileException* error)
+{
+    if (!file->Seal(error))
         return false;
     Entry entry;
     entry.file = std::move(file);
@@ -102,4 +129,21 @@ void CAtomicFileSet::Discard()
 {
     // Unreplaced entries remove their temporary files as they go.
     m_entries.clear();
+}
+
+std::string AtomicBackupTarget(std::string_view fileName)
+{
+    // path + ".old" + process id + "_" + attempt, as KeepOldVersion names it.
+    const size_t underscore = fileName.rfind('_');
+    const size_t mark = fileName.rfind(kBackupMark, underscore);
+    if (underscore == std::string_view::npos || mark == std::string_view::npos || mark == 0)
+        return {};
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const size_t pidStart = mark + kBackupMark.size();
+    if (!digits(fileName.substr(pidStart, underscore - pidStart)) || !digits(fileName.substr(underscore + 1)))
+        return {};
+    return std::string(fileName.substr(0, mark));
 }

@@ -22,6 +22,9 @@ public:
     // Writes the bytes into a temporary file beside path. False with *error
     // filled when it cannot be written whole; nothing is replaced then.
     bool Stage(const std::string& path, std::string_view bytes, CFileException* error = nullptr);
+    // The same with the bytes of the file at source, copied in pieces: never
+    // held whole in memory.
+    bool StageCopy(const std::string& path, const std::string& source, CFileException* error = nullptr);
     // Replaces every staged file. False with *error filled when one cannot
     // be replaced: the files already replaced then get their old versions back.
     bool Commit(CFileException* error = nullptr);
@@ -36,6 +39,13 @@ private:
         bool replaced = false;
     };
     void RollBack();
+    bool Add(std::unique_ptr<CAtomicFile> file, CFileException* error);
 
     std::vector<Entry> m_entries;
 };
+
+// The name of the file whose old version a commit kept under the given name
+// ("MainDraw.mk1.old4242_0" gives "MainDraw.mk1"); empty for a name that no
+// kept version has. One is left behind only when the program was stopped
+// during a commit.
+std::string AtomicBackupTarget(std::string_view fileName);

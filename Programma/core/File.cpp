@@ -32,20 +32,27 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
         if (!(flags & modeNoTruncate))
             oflags |= O_TRUNC;
     }
-    // Without O_NONBLOCK a FIFO blocks the open itself until a writer comes.
+    // Only regular files: a FIFO or a device may never end or never answer,
+    // and opening a device may already do something.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            error->Set(CFileException::notRegularFile, path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return false;
+    }
+    // Without O_NONBLOCK a FIFO that took the file's place after the check
+    // would block the open itself until a writer came.
     int fd = ::open(path.c_str(), oflags | O_NONBLOCK, 0666);
     if (fd < 0) {
         if (error)
             error->Set(CFileException::CauseFromErrno(errno), path, errno);
         return false;
     }
-    // Only regular files: a FIFO or a device may never end or never answer.
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int cause = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         if (error)
-            error->Set(CFileException::accessDenied, path, cause);
+            error->Set(CFileException::notRegularFile, path, cause);
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

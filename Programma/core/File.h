@@ -33,7 +33,8 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // False with *error filled when the file cannot be opened; only regular
-    // files open (a FIFO, a device or a folder is refused at once).
+    // files open (a FIFO, a device or a folder is refused at once, before
+    // it is opened: notRegularFile).
     virtual bool Open(const std::string& path, unsigned flags, CFileException* error = nullptr);
     virtual uint32_t Read(void* buffer, uint32_t count);
     virtual void Write(const void* buffer, uint32_t count);

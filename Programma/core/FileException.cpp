@@ -44,8 +44,11 @@ int CFileException::CauseFromErrno(int err)
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
         return accessDenied;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+        return notRegularFile;
     case EBADF:
         return invalidFile;
     case ESPIPE:
@@ -59,8 +62,10 @@ int CFileException::CauseFromErrno(int err)
         return lockViolation;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return diskFull;
+    // The file-size limit (ulimit -f) refused the write: the disk has room.
+    case EFBIG:
+        return fileTooLarge;
     default:
         return genericException;
     }

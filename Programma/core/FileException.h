@@ -30,6 +30,9 @@ public:
         // Nor this: a record holds a value its reader would refuse, so it is
         // not written.
         valueNotStorable = 16,
+        // Nor this: a folder, a device or a pipe where a file was to be read
+        // or written.
+        notRegularFile = 17,
     };
 
     CFileException(int cause = none, std::string fileName = {}, int osError = 0);

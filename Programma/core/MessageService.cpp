@@ -1,5 +1,6 @@
 #include "core/MessageService.h"
 
+#include "core/File.h"
 #include "core/FileException.h"
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
@@ -9,8 +10,9 @@
 
 namespace {
 
-constexpr int kCauseFileTooLarge = 64960; // "File too large"
-constexpr int kCauseValueNotStorable = 64964;
+constexpr int kCauseFileTooLarge = 64960;     // "File too large"
+constexpr int kCauseValueNotStorable = 64964; // "It holds a value that could not be read back..."
+constexpr int kCauseNotRegularFile = 64975;   // "Not a regular file"
 
 class StderrMessageService : public IMessageService
 {
@@ -76,6 +78,8 @@ std::string FileExceptionCause(const CFileException& error)
         id = kCauseFileTooLarge;
     else if (cause == CFileException::valueNotStorable)
         id = kCauseValueNotStorable;
+    else if (cause == CFileException::notRegularFile)
+        id = kCauseNotRegularFile;
     return id ? LoadString(id) : std::string();
 }
 
@@ -87,4 +91,14 @@ std::string FileExceptionMessage(const std::string& path, const CFileException& 
 void ReportFileException(const std::string& path, const CFileException& error)
 {
     AfxMessageBox(FileExceptionMessage(path, error), MB_ICONWARNING);
+}
+
+std::string OpenFailureLine(const std::string& path)
+{
+    CFile file;
+    CFileException error;
+    if (file.Open(path, CFile::modeRead, &error))
+        return {};
+    const std::string cause = FileExceptionCause(error);
+    return cause.empty() ? cause : "\n" + cause;
 }

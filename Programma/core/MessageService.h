@@ -57,6 +57,10 @@ std::string FileExceptionMessage(const std::string& path, const CFileException& 
 std::string FileExceptionCause(const CFileException& error);
 // Shows it as a warning.
 void ReportFileException(const std::string& path, const CFileException& error);
+// For a reader whose own open says only that it failed: why the file at
+// path does not open for reading, as a line to add to its message ("\nNot
+// a regular file"); empty when it opens.
+std::string OpenFailureLine(const std::string& path);
 
 // While it lives, message boxes are kept rather than shown, each answered
 // with its default button: for a caller that tells the user in a message of

@@ -5,18 +5,10 @@
 #include "core/TextEncoding.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* error, uint64_t maxBytes)
 {
-    // A device or pipe may never end (/dev/zero) or block the open itself (a
-    // FIFO): only regular files are read.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        if (error)
-            error->Set(CFileException::accessDenied, path);
-        return false;
-    }
+    // The file refuses a device, a pipe or a folder (notRegularFile).
     CFile file;
     if (!file.Open(path, CFile::modeRead, error))
         return false;

@@ -1,7 +1,9 @@
 #include "app/ArchivioDlg.h"
+#include "ZipFixture.h"
 #include "app/ProjectArchive.h"
 #include "app/ZipUnpack.h"
 #include "common/FileSizeLimit.h"
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/FileChoiceService.h"
@@ -14,6 +16,7 @@
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 #include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
+#include "fuselage/project/ProjectFiles.h"
 #include "hotwire/gui/wizard/CutBlocksDlg.h"
 #include "preview3d/Scene3D.h"
 #include "preview3d/ScenePreview.h"
@@ -385,15 +388,81 @@ TEST_F(ArchivioDlgTest, CopiesExportsAndImportsThatFailSayWhyAndLeaveNothing)
     ASSERT_EQ(messages.messages.size(), 3u);
     const std::string copied = g_strProjectsFolder + "G~1/";
     EXPECT_EQ(messages.messages[0].text.rfind("Failure on " + copied, 0), 0u) << messages.messages[0].text;
-    EXPECT_EQ(messages.messages[1].text, "Failure on " + archive + "\nDisk full");
+    EXPECT_EQ(messages.messages[1].text, "Failure on " + archive + "\nFile too large");
     EXPECT_EQ(messages.messages[2].text.rfind("Failure on " + g_strProjectsFolder + "G_1/", 0), 0u)
         << messages.messages[2].text;
     for (const auto& message : messages.messages)
-        EXPECT_EQ(message.text.substr(message.text.size() - 9), "Disk full") << message.text;
+        EXPECT_EQ(message.text.substr(message.text.size() - 15), "\nFile too large") << message.text;
     EXPECT_FALSE(fs::exists(copied));
     EXPECT_FALSE(fs::exists(g_strProjectsFolder + "G_1"));
     EXPECT_EQ(ReadAll(archive), packed);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_root.path()), {}), 5) << "no temporary left";
     EXPECT_EQ(Names(dialog), (std::vector<std::string>{"G", "Zeppelin"}));
     EXPECT_EQ(dialog.GetSelectedProjectName(), "G");
+}
+
+// Clone, export, import and delete work on the project's own files: a file
+// of the folder (or entry of an archive) that the program does not know is
+// the user's and stays where it is, named in a message; what a save stopped
+// half-way left is neither carried nor named.
+TEST_F(ArchivioDlgTest, TheUsersFilesStayWhereTheyAreAndAreNamed)
+{
+    const std::string g = g_strProjectsFolder + "G/";
+    WriteAll(g + "notes.txt", "the user's");
+    WriteAll(g + "Settings.ini.tmpAbC123", "left by a stopped save");
+    constexpr uint64_t kPicture = uint64_t(64) << 20;
+    WriteSparseFile(g + "TopView.gif", kPicture);
+    const std::string told =
+        "Files that are not part of the Project were left where they are, in '" + g + "':\nnotes.txt";
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    MessageRecorder messages;
+
+    dialog.OnCloneProject();
+    ASSERT_EQ(dialog.GetSelectedProjectName(), "G~1");
+    EXPECT_EQ(ListPlainFiles(g_strProjectsFolder + "G~1"),
+              (std::vector<std::string>{"MainDraw.mk1", "Settings.ini", "TopView.gif"}));
+
+    dialog.SelectProject("G");
+    const std::string archive = m_root.file("G.tvfp");
+    {
+        SaveChoice choice(archive);
+        dialog.OnExportProject();
+    }
+    EXPECT_LT(PeakGrowthMbInChild([&] {
+                  if (!PackProject("G", m_root.file("again.tvfp")))
+                      _exit(255);
+              }),
+              32)
+        << "the picture packed in pieces";
+    const std::string unpacked = m_root.file("unpacked") + "/";
+    fs::create_directories(unpacked);
+    EXPECT_EQ(UnpackArchive(archive, unpacked, {kPicture, 2 * kPicture}), 3);
+    EXPECT_EQ(fs::file_size(unpacked + "TopView.gif"), kPicture);
+
+    // An archive made elsewhere, with the user's file and a leftover in it.
+    const std::string foreign = m_root.file("Foreign.tvfp");
+    ASSERT_TRUE(WriteZip(foreign, {{"Settings.ini", ReadAll(g + "Settings.ini")},
+                                   {"MainDraw.mk1", ReadAll(g + "MainDraw.mk1")},
+                                   {"notes.txt", "the user's"},
+                                   {"MainDraw.mk1.old4242_0", "left by a stopped save"}}));
+    dialog.ImportProjectFile(foreign);
+    EXPECT_EQ(dialog.GetSelectedProjectName(), "Foreign");
+    EXPECT_EQ(ListPlainFiles(g_strProjectsFolder + "Foreign"),
+              (std::vector<std::string>{"MainDraw.mk1", "Settings.ini"}));
+
+    dialog.SelectProject("G");
+    messages.answers = {IDYES, IDYES};
+    dialog.OnDeleteProject();
+    EXPECT_EQ(ListPlainFiles(g), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(Names(dialog), (std::vector<std::string>{"Foreign", "G~1", "Zeppelin"}));
+
+    ASSERT_EQ(messages.messages.size(), 6u);
+    EXPECT_EQ(messages.messages[0].text, told);
+    EXPECT_EQ(messages.messages[1].text, told);
+    EXPECT_EQ(messages.messages[2].text,
+              "A new Project named 'Foreign' has been added to the archive\n\n"
+              "Files that are not part of the Project were left where they are, in '" +
+                  foreign + "':\nnotes.txt");
+    EXPECT_EQ(messages.messages[5].text, told);
 }

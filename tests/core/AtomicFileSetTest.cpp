@@ -72,3 +72,20 @@ TEST(AtomicFileSet, ReplacesEveryFileOrNone)
         EXPECT_EQ(Names(dir), before);
     }
 }
+
+// The temporary a save writes first is known again by its name alone, so
+// that one a stopped save left can be told from a user's file.
+TEST(AtomicFileSet, ATemporaryIsKnownByItsName)
+{
+    TempDir dir;
+    CAtomicFile file;
+    ASSERT_TRUE(file.Open(dir.file("Settings.ini")));
+    const std::set<std::string> names = Names(dir);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(AtomicTemporaryTarget(*names.begin()), "Settings.ini");
+    EXPECT_EQ(AtomicBackupTarget(*names.begin()), "");
+    for (const char* name : {"Settings.ini", "Settings.ini.tmp", "Settings.ini.tmpAbC12", "a.tmpAbC12_",
+                             ".tmpAbC123", "Settings.ini.tmpAbC1234"})
+        EXPECT_EQ(AtomicTemporaryTarget(name), "") << name;
+    EXPECT_EQ(AtomicBackupTarget("MainDraw.mk1.old4242_0"), "MainDraw.mk1");
+}

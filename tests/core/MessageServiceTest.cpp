@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 TEST(MessageService, FileErrorReportNamesFileAndCause)
 {
     struct Case {
@@ -18,6 +21,7 @@ TEST(MessageService, FileErrorReportNamesFileAndCause)
                  {CFileException::diskFull, "Disk full"},
                  {CFileException::endOfFile, "End of file reached"},
                  {CFileException::fileTooLarge, "File too large"},
+                 {CFileException::notRegularFile, "Not a regular file"},
                  {CFileException::none, ""},
                  {99, ""}};
     MessageRecorder recorder;
@@ -28,6 +32,21 @@ TEST(MessageService, FileErrorReportNamesFileAndCause)
         EXPECT_EQ(recorder.messages[i].text, std::string("Failure on /x/a.mk1\n") + cases[i].tail);
         EXPECT_EQ(recorder.messages[i].type, unsigned(MB_ICONWARNING));
     }
+}
+
+// A failed system call's cause as the user reads it: a write past the
+// file-size limit leaves room on the disk, and a folder, device or pipe in
+// a file's place is no question of permissions.
+TEST(MessageService, SystemErrorsGiveTheirCauses)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EFBIG, "File too large"},      {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},
+        {EISDIR, "Not a regular file"}, {ENXIO, "Not a regular file"}, {ENODEV, "Not a regular file"},
+        {EACCES, "Access denied"},      {EROFS, "Access denied"},      {ENOENT, "File not found"},
+    };
+    for (const auto& [err, text] : cases)
+        EXPECT_EQ(FileExceptionCause(CFileException(CFileException::CauseFromErrno(err))), text)
+            << std::strerror(err);
 }
 
 TEST(MessageService, DefaultAnswersAndScriptedAnswers)

@@ -61,7 +61,7 @@ TEST(StdioFile, AFailedOrAbandonedWriteKeepsTheOldFile)
             error = e;
         }
     }
-    EXPECT_EQ(error.m_cause, CFileException::diskFull);
+    EXPECT_EQ(error.m_cause, CFileException::fileTooLarge);
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 

@@ -2,6 +2,7 @@
 #include "core/AtomicFile.h"
 #include "core/File.h"
 #include "core/MemFile.h"
+#include "core/MessageService.h"
 #include "core/TextEncoding.h"
 
 #include "common/FileSizeLimit.h"
@@ -54,7 +55,7 @@ TEST(TextFile, DevicesPipesAndFoldersAreRefusedWithoutReadingOrBlocking)
         std::vector<std::string> lines;
         CFileException error;
         EXPECT_FALSE(ReadTextFileLines(path, lines, &error));
-        EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+        EXPECT_EQ(FileExceptionMessage(path, error), "Failure on " + path + "\nNot a regular file");
     }
 }
 
@@ -70,7 +71,7 @@ TEST(File, OnlyRegularFilesOpen)
         CFile file;
         CFileException error;
         EXPECT_FALSE(file.Open(path, CFile::modeRead, &error));
-        EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+        EXPECT_EQ(FileExceptionCause(error), "Not a regular file");
         EXPECT_FALSE(file.IsOpen());
     }
     WriteAll(dir.file("plain.txt"), "text");
@@ -95,18 +96,39 @@ TEST(AtomicFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(ReadAll(path), "old contents");
 }
 
-TEST(AtomicFile, FullDiskKeepsTheOldFileAndLeavesNoTemporary)
+// The file-size limit (ulimit -f) refuses the write: the file is too large,
+// the disk is not full.
+TEST(AtomicFile, AFileSizeLimitKeepsTheOldFileAndLeavesNoTemporary)
 {
     TempDir dir;
     std::string path = dir.file("full.txt");
     WriteAll(path, "old");
     CFileException error;
     {
-        FileSizeLimit full(4);
+        FileSizeLimit limit(4);
         EXPECT_FALSE(SaveFileAtomic(path, "new and longer contents", &error));
     }
-    EXPECT_EQ(error.m_cause, CFileException::diskFull);
+    EXPECT_EQ(FileExceptionCause(error), "File too large");
     EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A save in the place of a pipe or a folder would put a plain file there
+// (or fail only at the end): it is refused first and the pipe stays.
+TEST(AtomicFile, APipeOrAFolderInTheFilesPlaceStays)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.mk1");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.folder()}) {
+        SCOPED_TRACE(path);
+        CFileException error;
+        EXPECT_FALSE(SaveFileAtomic(path, "bytes", &error));
+        EXPECT_EQ(FileExceptionCause(error), "Not a regular file");
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

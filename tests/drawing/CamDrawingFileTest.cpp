@@ -179,8 +179,9 @@ TEST_F(CamDrawingFile, ASaveUnderAFileSizeLimitFailsAndTheProgramGoesOn)
         FillCamDrawing(d, dir);
         d.SetModified();
         const bool refused = !d.SaveFile(dir.file("part.mk2"), false) && d.IsModified();
-        const bool told = recorder.messages.size() == 1 &&
-                          recorder.messages[0].text == "Failure on " + dir.file("part.mk2") + "\nDisk full";
+        const bool told =
+            recorder.messages.size() == 1 &&
+            recorder.messages[0].text == "Failure on " + dir.file("part.mk2") + "\nFile too large";
         return refused && told ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << "128 + 25 is SIGXFSZ";

@@ -294,5 +294,5 @@ TEST_F(ObjectSnap, MarkerDrawingLoadsOneLayerPerGlyph)
     EXPECT_FALSE(markers.LoadMarkerDrawing("/nonexistent/OSMarkers.dxf"));
     SetMessageService(old);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0], "Impossible to open file /nonexistent/OSMarkers.dxf");
+    EXPECT_EQ(recorder.messages[0], "Impossible to open file /nonexistent/OSMarkers.dxf\nFile not found");
 }

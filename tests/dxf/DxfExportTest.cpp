@@ -784,7 +784,8 @@ TEST(DxfExport, WithoutTheArrowBlocksTheArrowsAreDrawn)
     g_strProgramFolder = saved;
     EXPECT_EQ(result, 1);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, LoadString(63908) + dir.file("empty") + "/DimArrows.dxf");
+    EXPECT_EQ(messages.messages[0].text,
+              LoadString(63908) + dir.file("empty") + "/DimArrows.dxf\nFile not found");
     Exported file(dir.file("x.dxf"));
     EXPECT_FALSE(file.Block("_DOT"));
     // The linear dimension's block: the dot as a circle of solids, the box

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -393,8 +395,14 @@ TEST(DxfReader, ProgressRisesToAHundredAndTheFileErrorIsReported)
     ASSERT_TRUE(dxf_load(cancelled.get(), 0, dir.file("many.dxf").c_str(), {{}, [] { return true; }}));
     EXPECT_LT(cancelled->entities.Count(), 500u);
 
+    // A file that does not open says why, a pipe without blocking.
     MessageRecorder messages;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.dxf").c_str(), 0600), 0);
     EXPECT_FALSE(dxf_load(s.get(), 0, dir.file("missing.dxf").c_str(), {}));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Impossible to open file " + dir.file("missing.dxf"));
+    EXPECT_FALSE(dxf_load(s.get(), 0, dir.file("pipe.dxf").c_str(), {}));
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text,
+              "Impossible to open file " + dir.file("missing.dxf") + "\nFile not found");
+    EXPECT_EQ(messages.messages[1].text,
+              "Impossible to open file " + dir.file("pipe.dxf") + "\nNot a regular file");
 }

@@ -189,7 +189,9 @@ TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
 {
     ProjectsFolder folder;
     SaveNew("Glider");
+    WriteAll(folder.file("Glider/notes.txt"), "the user's");
     const auto before = Snapshot(folder.file("Glider"));
+    const auto notes = Identities(folder.file("Glider")).at("notes.txt");
     CProgetto project("Glider");
     FixSaveTime(project);
     project.m_strName = "Glider II";
@@ -197,6 +199,9 @@ TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
     EXPECT_FALSE(fs::exists(folder.file("Glider")));
     EXPECT_EQ(Snapshot(folder.file("Glider II")).at("MainDraw.mk1"), before.at("MainDraw.mk1"));
     EXPECT_EQ(project.m_strLoadedName, "Glider II");
+    // The user's file moved along (its change time with it), not copied.
+    EXPECT_EQ(std::get<0>(Identities(folder.file("Glider II")).at("notes.txt")), std::get<0>(notes));
+    EXPECT_EQ(ReadAll(folder.file("Glider II/notes.txt")), "the user's");
 
     // Case counts: "glider ii" is another project and is asked about.
     SaveNew("glider ii");
@@ -233,14 +238,14 @@ TEST(ProjectFolder, AFailedDrawingSaveLeavesTheLastSaveAsItWas)
 }
 
 // A save that cannot write every file of the project leaves the saved
-// project as it was, file for file, and says so: on a nearly full disk (a
-// picture of the project larger than the room left, after the drawing and
+// project as it was, file for file, and says so: past the file-size limit
+// (a picture of the project larger than the limit, after the drawing and
 // the settings, which fit) and into a read-only folder.
 TEST(ProjectFolder, ASaveIsAllOrNothing)
 {
-    enum Fault { kNearlyFull, kReadOnly };
-    for (Fault fault : {kNearlyFull, kReadOnly}) {
-        SCOPED_TRACE(fault == kNearlyFull ? "nearly full" : "read-only");
+    enum Fault { kSizeLimit, kReadOnly };
+    for (Fault fault : {kSizeLimit, kReadOnly}) {
+        SCOPED_TRACE(fault == kSizeLimit ? "size limit" : "read-only");
         ProjectsFolder folder;
         SaveNew("Glider");
         WriteAll(folder.file("Glider/TopView.gif"), std::string(300000, 'p'));
@@ -252,7 +257,7 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         FixSaveTime(project);
         MessageRecorder messages;
         int saved = 1;
-        if (fault == kNearlyFull) {
+        if (fault == kSizeLimit) {
             FileSizeLimit limit(200000);
             saved = project.SaveWithChecks();
         } else {
@@ -265,8 +270,8 @@ TEST(ProjectFolder, ASaveIsAllOrNothing)
         // The file that could not be written and why, then the save's message.
         ASSERT_EQ(messages.messages.size(), 2u);
         EXPECT_EQ(messages.messages[0].text,
-                  fault == kNearlyFull
-                      ? "Failure on " + folder.file("Glider/TopView.gif") + "\nDisk full"
+                  fault == kSizeLimit
+                      ? "Failure on " + folder.file("Glider/TopView.gif") + "\nFile too large"
                       : "Failure on " + folder.file("Glider/MainDraw.mk1") + "\nAccess denied");
         EXPECT_NE(messages.messages.back().text.find("has not been saved"), std::string::npos);
         EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
@@ -313,7 +318,13 @@ TEST(ProjectFolder, AnUnreadableProjectIsRefusedAndNeverWrittenOver)
              fs::remove(path);
              fs::create_directory(path);
          },
-         "Access denied"},
+         "Not a regular file"},
+        {"drawing a pipe", "MainDraw.mk1",
+         [](const std::string& path) {
+             fs::remove(path);
+             ::mkfifo(path.c_str(), 0600);
+         },
+         "Not a regular file"},
         {"drawing not readable", "MainDraw.mk1", [](const std::string& path) { chmod(path.c_str(), 0); },
          "Access denied"},
         {"drawing damaged", "MainDraw.mk1", [](const std::string& path) { fs::resize_file(path, 200); },
@@ -383,4 +394,126 @@ TEST(ProjectFolder, ASaveUnderAFileSizeLimitFailsAndTheProgramGoesOn)
     EXPECT_TRUE(Snapshot(folder.file("Glider")) == before);
     for (const std::string& name : ListPlainFiles(folder.working("")))
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// A project folder may hold more than the project: the user's files (one of
+// gigabytes, thousands of small ones, names like ours that are not ours)
+// and what saves stopped half-way left. The user's files are neither read,
+// copied nor written: opening and saving cost them no memory nor room and
+// they stay as they were, while what the stopped saves left goes with the
+// next save.
+TEST(ProjectFolder, FilesThatAreNotTheProjectsCostNothingAndStayAsTheyAre)
+{
+    ProjectsFolder folder;
+    fs::copy(std::string(TF_TEST_DATA_DIR) + "/projects/twelve_formers/", folder.file("Glider"));
+    const std::string glider = folder.file("Glider") + "/";
+    WriteSparseFile(glider + "stray.bin", uint64_t(3) << 30);
+    for (int i = 0; i < 2000; ++i)
+        WriteAll(glider + "note" + std::to_string(i) + ".txt", std::to_string(i));
+    for (const char* name : {"notes.txt.tmpAbC123", "Settings.ini.tmp", "Settings.ini.tmpAbC12",
+                             "MainDraw.mk1.old_0", "BackImOrdId007.gif", "settings.ini"})
+        WriteAll(glider + name, name);
+    const std::vector<std::string> leftovers = {"Settings.ini.tmpAbC123", "MainDraw.mk1.old4242_0",
+                                                "BackImOrdId3.gif.tmpZz9Yy8", "TopView.gif.old17_2"};
+    for (const std::string& name : leftovers)
+        WriteAll(glider + name, std::string(100000, 'L'));
+    auto users = Identities(glider);
+    for (const std::string& name : leftovers)
+        users.erase(name);
+    users.erase("Settings.ini");
+    users.erase("MainDraw.mk1");
+
+    const int memory = PeakGrowthMbInChild([] {
+        MessageRecorder messages;
+        CProgetto project("Glider");
+        const bool opened = !project.IsUnreadable() && project.m_Ordinate.GetCount() == 12 &&
+                            ListPlainFiles(g_strTempProjectFolder) ==
+                                std::vector<std::string>{"MainDraw.mk1", "Settings.ini"};
+        project.Descrizione = "changed";
+        project.m_bModified = 1;
+        if (!opened || project.SaveWithChecks() != 1 || !messages.messages.empty())
+            _exit(255);
+    });
+    EXPECT_LT(memory, 64);
+    const auto after = Identities(glider);
+    for (const std::string& name : leftovers)
+        EXPECT_EQ(after.count(name), 0u) << name;
+    for (const auto& [name, identity] : users) {
+        ASSERT_EQ(after.count(name), 1u) << name;
+        EXPECT_EQ(after.at(name), identity) << name;
+    }
+    EXPECT_EQ(after.size(), users.size() + 2);
+    EXPECT_NE(ReadAll(glider + "Settings.ini").find("Descrizione=changed"), std::string::npos);
+    CProgetto reopened("Glider");
+    EXPECT_EQ(reopened.Descrizione, "changed");
+    EXPECT_EQ(reopened.m_Ordinate.GetCount(), 12);
+}
+
+// Saved under the name of another project, a project takes the user's files
+// along into that folder but never over one of the same name there: that
+// one stays in the old folder, which then stays, and a message says where.
+TEST(ProjectFolder, AUsersFileThatCannotMoveWithARenamedProjectStaysAndIsNamed)
+{
+    ProjectsFolder folder;
+    SaveNew("Glider");
+    SaveNew("Other");
+    WriteAll(folder.file("Glider/notes.txt"), "Glider's notes");
+    WriteAll(folder.file("Glider/photo.jpg"), "Glider's photo");
+    WriteAll(folder.file("Other/photo.jpg"), "Other's photo");
+    CProgetto project("Glider");
+    project.m_strName = "Other";
+    MessageRecorder messages;
+    messages.answers = {IDYES};
+    ASSERT_EQ(project.SaveWithChecks(), 1);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text,
+              "Files that are not part of the Project were left where they are, in '" +
+                  folder.file("Glider") + "/':\nphoto.jpg");
+    EXPECT_EQ(ReadAll(folder.file("Other/notes.txt")), "Glider's notes");
+    EXPECT_EQ(ReadAll(folder.file("Other/photo.jpg")), "Other's photo");
+    EXPECT_EQ(ListPlainFiles(folder.file("Glider")), std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(ReadAll(folder.file("Glider/photo.jpg")), "Glider's photo");
+}
+
+// A save copies the project's files into its folder in pieces: a picture of
+// hundreds of megabytes costs the memory of one piece.
+TEST(ProjectFolder, TheProjectsFilesAreCopiedInPieces)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("from"));
+    fs::create_directories(dir.file("to"));
+    constexpr uint64_t kBytes = uint64_t(256) << 20;
+    WriteSparseFile(dir.file("from/TopView.gif"), kBytes);
+    WriteAll(dir.file("from/Settings.ini"), "[Gen]\r\n");
+    const std::string from = dir.file("from/"), to = dir.file("to/");
+    EXPECT_LT(PeakGrowthMbInChild([&] {
+                  if (!CopyFilesTogether(from, {"Settings.ini", "TopView.gif"}, to))
+                      _exit(255);
+              }),
+              32);
+    EXPECT_EQ(fs::file_size(dir.file("to/TopView.gif")), kBytes);
+    EXPECT_EQ(ReadAll(dir.file("to/Settings.ini")), "[Gen]\r\n");
+}
+
+// The files a project is made of, by the names the program gives them, and
+// what a save of one of them leaves when it is stopped.
+TEST(ProjectFolder, TheProjectsFilesAreKnownByName)
+{
+    for (const char* name :
+         {"Settings.ini", "MainDraw.mk1", "SideView.gif", "TopView.gif", "FullView.gif", "BackImOrdId0.gif",
+          "BackImOrdId12.gif", "BackImOrdId-3.gif", "TempBackImOrdId12.gif", "BackImOrdId2147483647.gif"})
+        EXPECT_TRUE(IsProjectFile(name)) << name;
+    for (const char* name :
+         {"settings.ini", "Settings.ini.bak", "BackImOrdId.gif", "BackImOrdId007.gif", "BackImOrdId+7.gif",
+          "BackImOrdId2147483648.gif", "BackImOrdId12.GIF", "BackImOrdId12.gif.gif", "XBackImOrdId12.gif",
+          "TempTempBackImOrdId1.gif", "MainDraw.mk1.tmpAbC123"})
+        EXPECT_FALSE(IsProjectFile(name)) << name;
+    for (const char* name : {"MainDraw.mk1.tmpAbC123", "BackImOrdId5.gif.tmp000000", "Settings.ini.old1_0",
+                             "FullView.gif.old4194304_99"})
+        EXPECT_TRUE(IsLeftoverOfSave(name)) << name;
+    for (const char* name :
+         {"notes.txt.tmpAbC123", "MainDraw.mk1.tmpAbC12", "MainDraw.mk1.tmpAbC1234", "MainDraw.mk1.tmpAb-123",
+          "MainDraw.mk1.TMPAbC123", "Settings.ini.old_0", "Settings.ini.old1_", "Settings.ini.oldx_1",
+          "Settings.ini.old1_0.txt", "Settings.ini"})
+        EXPECT_FALSE(IsLeftoverOfSave(name)) << name;
 }

@@ -385,7 +385,7 @@ bool CDDKCurves::LoadMarkerDrawing(const std::string& path)
 {
     GkDxfFile* file = gk_dxf_open(path.c_str(), GK_DXF_READ);
     if (!file) {
-        AfxMessageBox(LoadString(63908) + path, MB_ICONERROR);
+        AfxMessageBox(LoadString(63908) + path + OpenFailureLine(path), MB_ICONERROR);
         return false;
     }
     RemoveAll();

@@ -225,7 +225,7 @@ int dxf_load(DxfHandle handle, uint32_t blockId, const char* path, const CProgre
         return 0;
     DxfFile* file = dxf_reader_open(path);
     if (!file) {
-        AfxMessageBox(LoadString(kCannotOpen) + path, MB_OK | MB_ICONERROR);
+        AfxMessageBox(LoadString(kCannotOpen) + path + OpenFailureLine(path), MB_OK | MB_ICONERROR);
         return 0;
     }
     DxfStore& store = *handle;

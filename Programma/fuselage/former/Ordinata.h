@@ -266,6 +266,8 @@ public:
     // "BackImOrdId<Id>.gif" ("Temp" in front for the backup) in the working
     // project folder or in the project's folder.
     std::string GetBackgroundImagePath(const CFormerHost& project, bool workingFolder, bool backup) const;
+    // True for a file name that picture or its backup has for some Id.
+    static bool IsBackgroundImageName(const std::string& fileName);
     int ShowBackgroundImage(const CFormerHost& project, CCadDrawing& document, bool workingFolder,
                             bool backup);
     void BackupBackgroundImage(const CFormerHost& project);

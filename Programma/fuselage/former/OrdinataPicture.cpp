@@ -7,12 +7,23 @@
 #include "fuselage/former/FormerHost.h"
 #include "fuselage/former/Ordinata.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const std::string kBackupPrefix = "Temp";
+const std::string kImagePrefix = "BackImOrdId";
+
+std::string BackgroundImageName(int32_t id, bool backup)
+{
+    return FormatC("%s%s%i.gif", backup ? kBackupPrefix.c_str() : "", kImagePrefix.c_str(), id);
+}
 
 void CopyOver(const std::string& from, const std::string& to)
 {
@@ -26,8 +37,22 @@ void CopyOver(const std::string& from, const std::string& to)
 std::string COrdinata::GetBackgroundImagePath(const CFormerHost& project, bool workingFolder,
                                               bool backup) const
 {
-    const std::string name = FormatC("%sBackImOrdId%i.gif", backup ? "Temp" : "", Id);
-    return (workingFolder ? g_strTempProjectFolder : project.GetFilesFolder()) + name;
+    return (workingFolder ? g_strTempProjectFolder : project.GetFilesFolder()) +
+           BackgroundImageName(Id, backup);
+}
+
+bool COrdinata::IsBackgroundImageName(const std::string& fileName)
+{
+    const bool backup = fileName.rfind(kBackupPrefix, 0) == 0;
+    const size_t start = backup ? kBackupPrefix.size() + kImagePrefix.size() : kImagePrefix.size();
+    if (fileName.compare(start - kImagePrefix.size(), kImagePrefix.size(), kImagePrefix) != 0 ||
+        fileName.size() <= start)
+        return false;
+    errno = 0;
+    const long long id = std::strtoll(fileName.c_str() + start, nullptr, 10);
+    // Only the very name the Id read gives: "BackImOrdId007.gif" is none.
+    return errno == 0 && id >= INT32_MIN && id <= INT32_MAX &&
+           BackgroundImageName(int32_t(id), backup) == fileName;
 }
 
 int COrdinata::ShowBackgroundImage(const CFormerHost& project, CCadDrawing& document, bool workingFolder,

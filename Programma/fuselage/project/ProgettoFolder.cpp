@@ -17,8 +17,10 @@
 #include "fuselage/common/SettingsFields.h"
 #include "fuselage/project/ProjectFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -30,8 +32,6 @@ constexpr int kNameMissing = 64073;    // "You must insert a name for this Proje
 constexpr int kOverwriteOther = 64074; // "A Project with this name is already in archive. ..."
 constexpr int kNotSaved = 64610;       // "The Project has not been saved, will you Exit anyway ..."
 constexpr int kCannotOpen = 64962;     // "The Project '%s' cannot be opened:\n%s\n%s ..."
-const char* const kSettingsFile = "Settings.ini";
-const char* const kDrawingFile = "MainDraw.mk1";
 const char* const kLineBreak = "<BR>";
 
 bool IsWhiteSpace(char c)
@@ -210,7 +210,7 @@ std::string CProgetto::GetProjectFolder(const std::string& name)
 
 std::string CProgetto::GetProjectSettingsPath(const std::string& name)
 {
-    return GetProjectFolder(name) + kSettingsFile;
+    return GetProjectFolder(name) + kProjectSettingsFile;
 }
 
 std::string CProgetto::GetTempProjectFolder()
@@ -220,22 +220,22 @@ std::string CProgetto::GetTempProjectFolder()
 
 std::string CProgetto::GetProjectSideViewPath(int fromTemp) const
 {
-    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "SideView.gif";
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + kProjectSideViewFile;
 }
 
 std::string CProgetto::GetProjectTopViewPath(int fromTemp) const
 {
-    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "TopView.gif";
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + kProjectTopViewFile;
 }
 
 std::string CProgetto::GetProjectFullViewPath(int fromTemp) const
 {
-    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + "FullView.gif";
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + kProjectFullViewFile;
 }
 
 std::string CProgetto::GetProjectMainDrawPath(int fromTemp) const
 {
-    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + kDrawingFile;
+    return (fromTemp ? GetTempProjectFolder() : GetProjectFolder(m_strName)) + kProjectDrawingFile;
 }
 
 std::string CProgetto::ReadProjectDescription(const std::string& name)
@@ -270,16 +270,18 @@ int CProgetto::CopyFolderToTemp(SReadFailure& failure)
     const std::string folder = GetProjectFolder(m_strName);
     // Only plain files travel: a settings file or a drawing of another kind
     // would be left behind and written over by the next save.
-    for (const char* name : {kSettingsFile, kDrawingFile}) {
+    for (const char* name : {kProjectSettingsFile, kProjectDrawingFile}) {
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(folder + name, ec);
         if (fs::exists(status) && !fs::is_regular_file(status)) {
-            failure = {folder + name, FileExceptionCause(CFileException(CFileException::accessDenied))};
+            failure = {folder + name, FileExceptionCause(CFileException(CFileException::notRegularFile))};
             return 0;
         }
     }
+    // Only the project's own files: whatever else the folder holds is the
+    // user's, stays where it is, and costs the opening and the saving nothing.
     std::error_code listError;
-    const std::vector<std::string> files = ListPlainFiles(folder, &listError);
+    const std::vector<std::string> files = ListProjectFolder(folder, &listError).project;
     if (listError && listError != std::errc::no_such_file_or_directory) {
         const int cause = CFileException::CauseFromErrno(listError.value());
         failure = {folder, FileExceptionCause(CFileException(cause))};
@@ -289,9 +291,10 @@ int CProgetto::CopyFolderToTemp(SReadFailure& failure)
     // is not read: its reader would refuse it anyway.
     for (const std::string& file : files) {
         CFileException error;
-        if (!CopyFileReplacing(
-                folder + file, GetTempProjectFolder() + file,
-                file == kSettingsFile ? CIniDocument::kMaxFileBytes : CCadDrawing::kMaxFileBytes, &error)) {
+        if (!CopyFileReplacing(folder + file, GetTempProjectFolder() + file,
+                               file == kProjectSettingsFile ? CIniDocument::kMaxFileBytes
+                                                            : CCadDrawing::kMaxFileBytes,
+                               &error)) {
             failure = {error.m_strFileName.empty() ? folder + file : error.m_strFileName,
                        FileExceptionCause(error)};
             return 0;
@@ -336,7 +339,7 @@ int CProgetto::LoadProjectDrawing(SReadFailure& failure)
 int CProgetto::ReadSettings(SReadFailure& failure)
 {
     // The working copy, made whole above: what the next save writes again.
-    const std::string path = GetTempProjectFolder() + kSettingsFile;
+    const std::string path = GetTempProjectFolder() + kProjectSettingsFile;
     CSettingsFile settings(path, 1);
     std::error_code ec;
     if (!settings.Load() && fs::exists(path, ec)) {
@@ -431,7 +434,7 @@ int CProgetto::WriteFolder()
     // read with the project, so that sections of records this program does
     // not write stay; the copy below then replaces the saved file whole.
     const std::string tempFolder = GetTempProjectFolder();
-    CSettingsFile settings(tempFolder + kSettingsFile, CSettingsFile::kDocumentMode);
+    CSettingsFile settings(tempFolder + kProjectSettingsFile, CSettingsFile::kDocumentMode);
     settings.Load();
     GeneralFields(settings, CSettingsFields::Writing, std::as_const(*this));
     PictureFields(settings, CSettingsFields::Writing, std::as_const(*this));
@@ -451,7 +454,7 @@ int CProgetto::WriteFolder()
         ReportFileException(folder, CFileException(CFileException::CauseFromErrno(ec.value()), folder));
         return 0;
     }
-    const std::vector<std::string> files = ListPlainFiles(tempFolder);
+    const std::vector<std::string> files = ListProjectFolder(tempFolder).project;
     CFileException error(CFileException::genericException, folder);
     if (!CopyFilesTogether(tempFolder, files, folder, &error)) {
         ReportFileException(error.m_strFileName, error);
@@ -460,14 +463,24 @@ int CProgetto::WriteFolder()
         return 0;
     }
 
-    // Only a complete save drops what the project no longer has.
+    // Only a complete save drops what the project no longer has, and what
+    // saves stopped half-way left; the user's files stay.
+    const SProjectFolderFiles saved = ListProjectFolder(folder);
     const std::set<std::string> kept(files.begin(), files.end());
-    for (const std::string& file : ListPlainFiles(folder))
-        if (!kept.count(file))
-            std::filesystem::remove(folder + file, ec);
+    std::vector<std::string> dropped = saved.leftovers;
+    std::copy_if(saved.project.begin(), saved.project.end(), std::back_inserter(dropped),
+                 [&kept](const std::string& file) { return !kept.count(file); });
+    DeleteFiles(folder, dropped);
     if (removeOld) {
-        DeletePlainFiles(oldFolder);
-        std::filesystem::remove(oldFolder, ec);
+        const SProjectFolderFiles old = ListProjectFolder(oldFolder);
+        DeleteFiles(oldFolder, old.project);
+        DeleteFiles(oldFolder, old.leftovers);
+        // The user's files go with the project into its new folder; one that
+        // cannot (a file of that name is there already) keeps the old folder.
+        const std::vector<std::string> stayed = MoveFilesInto(oldFolder, old.others, folder);
+        fs::remove(oldFolder, ec);
+        if (!stayed.empty())
+            AfxMessageBox(LeftInPlaceMessage(oldFolder, stayed), MB_ICONWARNING);
     }
     m_strLoadedName = m_strName;
     m_bSaved = 1;
