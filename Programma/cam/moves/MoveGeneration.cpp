@@ -191,14 +191,14 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
                 // but must still keep its tabs.
                 ok = element.HasAttachmentItems2(m_nId) || ToolpathHasBridges(element, *this, list)
                          ? ProfileMovesWithBridges(c, element)
-                         : PathMoves(c, element.GetAttachment()->GetItems(1));
+                         : PathMoves(c, element.GetAttachment()->ItemsOf(1, m_nId));
                 break;
             case TOOLPATH_DRILLING:
                 ok = DrillMoves(c, element, false);
                 break;
             case TOOLPATH_CLEARING:
             case TOOLPATH_ALONG_VECTOR:
-                ok = PathMoves(c, element.GetAttachment()->GetItems(1));
+                ok = PathMoves(c, element.GetAttachment()->ItemsOf(1, m_nId));
                 break;
             default:
                 break;

@@ -188,14 +188,14 @@ private:
     static void MoveXY(CMoveContext& c, double x, double y, bool home = false);
     static void CutAlong(CMoveContext& c, const CElement& piece);
     void GoHome(CMoveContext& c) const;
-    int PathMoves(CMoveContext& c, CDDKCurves* pieces) const;
+    int PathMoves(CMoveContext& c, const std::vector<CElement*>& pieces) const;
     int ProfileMovesWithBridges(CMoveContext& c, CElement& element) const;
     int DrillMoves(CMoveContext& c, CElement& element, bool preDrill) const;
     void EmitMoves(CDDKCurves* moves, CPostProcessor* post, const CTool& tool, bool toolSet,
                    double tolerance) const;
     bool SimulateMoves(CDDKCurves* moves, CSimJob* job, bool preDrill) const;
 
-    void PathLists(CElement& curve, bool pre, CDDKCurves** under, CDDKCurves** main) const;
+    void PathLists(CElement& curve, bool pre, int* under, int* main) const;
     void DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve, bool selected,
                        int width, bool pre) const;
     void WalkRapids(CDrawCanvas& canvas, CElement& curve, bool pre, double gap, double& x, double& y) const;
