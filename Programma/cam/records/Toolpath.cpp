@@ -141,16 +141,13 @@ bool CToolpath::CutsWithImpossibleTool() const
     return impossible(m_tool) || (m_bPreDrill && impossible(m_preDrillTool));
 }
 
-void CToolpath::ReportLeftOut(const std::string& path) const
+std::string CToolpath::LeftOutText(const std::string& path) const
 {
-    std::string text;
     if (ClearanceBelowTop())
-        text = FormatC(LoadString(64980).c_str(), path.c_str(), m_strName.c_str());
-    else if (CutsWithImpossibleTool())
-        text = FormatC(LoadString(64981).c_str(), path.c_str(), m_strName.c_str(), int(CTool::kMaxSize));
-    else
-        text = FormatC(LoadString(64997).c_str(), path.c_str(), m_strName.c_str(), kMaxPasses);
-    AfxMessageBox(text, MB_ICONERROR);
+        return FormatC(LoadString(64980).c_str(), path.c_str(), m_strName.c_str());
+    if (CutsWithImpossibleTool())
+        return FormatC(LoadString(64981).c_str(), path.c_str(), m_strName.c_str(), int(CTool::kMaxSize));
+    return FormatC(LoadString(64997).c_str(), path.c_str(), m_strName.c_str(), kMaxPasses);
 }
 
 int CToolpath::PassCount(double d, double step)
@@ -180,7 +177,7 @@ bool CToolpath::LoadFromFile(const std::string& path)
     if (!LoadRecordFile(path, [&read](CFile* file) { return read.Read(file); }))
         return false;
     if (!read.IsMachinable()) {
-        read.ReportLeftOut(path);
+        AfxMessageBox(read.LeftOutText(path), MB_ICONERROR);
         return false;
     }
     *this = std::move(read);

@@ -92,10 +92,10 @@ public:
     // units) within kMaxReach and the moves of the stages built within
     // kMaxMoveSize.
     bool CanMakeMoves(CDDKCurves* list, double stockTop, double zRef) const;
-    // Tells the user that the toolpath read from the file cannot be machined
-    // and is left out: message 64980 for a clearance below the stock top,
-    // 64981 for a tool of no possible size, else 64997.
-    void ReportLeftOut(const std::string& path) const;
+    // Why the toolpath read from the file cannot be machined and is left
+    // out: message 64980 for a clearance below the stock top, 64981 for a
+    // tool of no possible size, else 64997.
+    std::string LeftOutText(const std::string& path) const;
     // Passes of at most step over a depth d: none for d <= 1e-7, one for a
     // step <= 0.
     static int PassCount(double d, double step);

@@ -22,8 +22,12 @@ namespace {
 constexpr int kDamagedFile = 64990;
 constexpr int kBridgesLeftOut = 64965;
 constexpr int kToolpathsLeftOut = 64966;
+constexpr int kMoreNotMachinable = 64969;
 // Names listed in the message; the count tells the rest.
 constexpr size_t kNamesShown = 20;
+// Toolpaths that cannot be machined told with their own reasons; a count
+// tells the rest.
+constexpr size_t kReasonsShown = 5;
 
 std::string ListedNames(const std::vector<std::string>& names)
 {
@@ -144,16 +148,27 @@ void CCamDrawing::ReadToolpathSection(CFile* file, std::vector<std::string>& dam
                                  int(leftOut.size()), ListedNames(leftOut).c_str()));
     if (!whole && RefusedVersionCount() == refused)
         damage.push_back(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()));
-    // A toolpath whose values no machine can cut is told and left out, with
-    // the stages the curves hold of it: a later toolpath may get its id.
-    std::erase_if(m_toolpaths, [this, file](const std::unique_ptr<CToolpath>& toolpath) {
-        if (toolpath->IsMachinable(m_pCurves.get()))
-            return false;
-        toolpath->ReportLeftOut(file->GetFilePath());
-        if (toolpath->m_nId >= 0)
-            m_pCurves->RemoveAttachmentItems(toolpath->m_nId);
-        return true;
-    });
+    // A toolpath whose values no machine can cut is left out, with why, and
+    // with the stages the curves hold of it: a later toolpath may get its id.
+    const std::string path = file->GetFilePath();
+    size_t notMachinable = 0, kept = 0;
+    for (size_t i = 0; i < m_toolpaths.size(); ++i) {
+        const CToolpath& toolpath = *m_toolpaths[i];
+        if (toolpath.IsMachinable(m_pCurves.get())) {
+            if (kept != i)
+                m_toolpaths[kept] = std::move(m_toolpaths[i]);
+            ++kept;
+            continue;
+        }
+        if (++notMachinable <= kReasonsShown)
+            damage.push_back(toolpath.LeftOutText(path));
+        if (toolpath.m_nId >= 0)
+            m_pCurves->RemoveAttachmentItems(toolpath.m_nId);
+    }
+    m_toolpaths.resize(kept);
+    if (notMachinable > kReasonsShown)
+        damage.push_back(FormatC(LoadString(kMoreNotMachinable).c_str(), path.c_str(),
+                                 int(notMachinable - kReasonsShown)));
 }
 
 void CCamDrawing::WriteStream(CFile* file, bool showProgress)
