@@ -391,6 +391,35 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
         << manyTold;
 }
 
+// Stage items carry minus their toolpath's id in 16 bits: a file of more
+// toolpaths than such ids tell apart keeps as many as they do, and tells
+// the rest by name in the one box of the read.
+TEST_F(CamDrawingFile, ToolpathsBeyondWhatIdsTellApartAreLeftOutWithAMessage)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    const CToolpath along = *d.m_toolpaths[2];
+    for (int32_t id = 5; id <= CToolpath::kMaxId + 2; ++id) {
+        d.m_toolpaths.push_back(std::make_unique<CToolpath>(along));
+        d.m_toolpaths.back()->m_nId = id;
+        d.m_toolpaths.back()->m_strName = "Copy " + std::to_string(id);
+    }
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    messages.messages.clear();
+    CCamDrawing reopened;
+    ASSERT_TRUE(reopened.OpenFile(dir.file("a.mk2"), true, 0));
+    ASSERT_EQ(reopened.m_toolpaths.size(), size_t(CToolpath::kMaxId));
+    for (size_t i = 0; i < reopened.m_toolpaths.size(); ++i)
+        ASSERT_EQ(reopened.m_toolpaths[i]->m_nId, int32_t(i + 1));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("2 Toolpath(s) were left out: 'Copy 32768', 'Copy 32769'"),
+              std::string::npos)
+        << messages.messages[0].text;
+    // The first toolpaths keep their stages.
+    EXPECT_TRUE(reopened.GetCurves()->FindById(2)->HasAttachmentItems1(1));
+    EXPECT_EQ(reopened.m_toolpaths.NextId(), -1);
+}
+
 TEST_F(CamDrawingFile, ABridgeOrAToolpathTheReaderRefusesCostsOnlyItself)
 {
     CCamDrawing d;

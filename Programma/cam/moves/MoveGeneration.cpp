@@ -20,6 +20,7 @@
 namespace {
 
 constexpr double kEps = 1e-7;
+constexpr int kNoStageId = 64967;
 
 // A new move element with its layer, colour, final-surface flag and Z data.
 void Stamp(const CMoveContext& c, CElement* move, double zFrom, double zTo, bool rapid, bool home, int colour)
@@ -48,8 +49,13 @@ bool MoveEndPoint(CElement& element, int which, double* x, double* y)
 
 void ReportNotMachinable(const CToolpath& toolpath)
 {
-    AfxMessageBox(FormatC(LoadString(64996).c_str(), toolpath.m_strName.c_str(), CToolpath::kMaxPasses),
-                  MB_ICONERROR);
+    if (!CToolpath::IsStageId(toolpath.m_nId))
+        AfxMessageBox(FormatC(LoadString(kNoStageId).c_str(), toolpath.m_strName.c_str(), int(toolpath.m_nId),
+                              int(CToolpath::kMaxId)),
+                      MB_ICONERROR);
+    else
+        AfxMessageBox(FormatC(LoadString(64996).c_str(), toolpath.m_strName.c_str(), CToolpath::kMaxPasses),
+                      MB_ICONERROR);
 }
 
 std::string CToolpath::MoveLayerName() const

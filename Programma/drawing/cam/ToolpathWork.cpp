@@ -169,7 +169,7 @@ bool CToolpath::IsMachinable(CDDKCurves* list) const
 
 bool CToolpath::CanMakeMoves(CDDKCurves* list, double stockTop, double zRef) const
 {
-    if (!list || !IsMachinable(list))
+    if (!list || !IsStageId(m_nId) || !IsMachinable(list))
         return false;
     // The moves go between these levels and the toolpath's own.
     const bool inches = list->IsInches();
