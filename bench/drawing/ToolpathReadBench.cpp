@@ -1,7 +1,7 @@
 // Reading many toolpaths: the toolpath list stream alone, and a .mk2 of one
 // 100 x 100 region machined by N profiling toolpaths, opened as the program
-// opens it (the records, their machinability, the curves they keep).
-// Arguments: N = 1,000, 10,000, 100,000.
+// opens it (the records, their machinability, their ids, the curves they
+// keep). Arguments: N = 1,000, 10,000, 100,000.
 #include "cam/records/Toolpath.h"
 #include "core/MioMemFile.h"
 #include "drawing/cam/ElementAttachment.h"
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -78,7 +79,9 @@ void BM_OpenCamFileOfToolpaths(benchmark::State& state)
     }
     for (auto _ : state) {
         CCamDrawing d;
-        if (!d.OpenFile(path, true, 0) || long(d.m_toolpaths.size()) != state.range(0))
+        // Beyond what stage ids tell apart, toolpaths are left out (told once).
+        if (!d.OpenFile(path, true, 0) ||
+            long(d.m_toolpaths.size()) != std::min<long>(state.range(0), CToolpath::kMaxId))
             state.SkipWithError("open failed");
     }
     state.counters["bytes"] = double(std::filesystem::file_size(path));

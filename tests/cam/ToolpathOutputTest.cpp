@@ -5,12 +5,14 @@
 #include "common/Rs274Peer.h"
 #include "common/SimJob.h"
 #include "drawing/CamTestSupport.h"
+#include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <QProcess>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -164,6 +166,68 @@ TEST_F(ToolpathOutput, AToolpathThatCannotBeMachinedIsRefusedWithAMessage)
         EXPECT_FALSE(part->HasAttachmentItems1(2));
         EXPECT_TRUE(part->HasAttachmentItems1(1));
         second = kept;
+    }
+}
+
+// Stage items carry minus their toolpath's id in 16 bits. A file may hold
+// any id, its stages tagged as an older program tagged them: each toolpath
+// read still machines its own paths and no other's, and one whose id cannot
+// tell its paths apart is refused by name.
+TEST_F(ToolpathOutput, EachToolpathMachinesItsOwnPathsWhateverIdAFileHolds)
+{
+    CToolpath& second = *drawing.m_toolpaths[1];
+    second.m_bEnabled = 1;
+    second.m_tool.m_dDiameter = 12;
+    drawing.RecomputeToolpaths(1);
+    CPostProcessor post(0);
+    ASSERT_TRUE(post.Load(kArcMmPost));
+    ASSERT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, dir.file("ref.nc")),
+              EOutputResult::written);
+    const std::string reference = ReadAll(dir.file("ref.nc"));
+    ASSERT_TRUE(drawing.SaveFile(dir.file("ref.mk2"), false));
+
+    // 32768 is beyond the tag; 65537 and INT_MAX tag as toolpath 1 does,
+    // INT_MIN as 0; a negative id would name every toolpath's items.
+    for (int32_t id : {CToolpath::kMaxId + 1, 65537, INT_MAX, INT_MIN, -1, 0}) {
+        SCOPED_TRACE(id);
+        CCamDrawing older;
+        ASSERT_TRUE(older.OpenFile(dir.file("ref.mk2"), true, 0));
+        older.m_toolpaths[1]->m_nId = id;
+        for (CElement* element : *older.GetCurves())
+            if (CElementAttachment* a = element->GetAttachment())
+                for (int stage : {1, 2, 3})
+                    if (CDDKCurves* items = a->GetItems(stage))
+                        for (CElement* item : *items)
+                            if (item->GetLayer() == -2)
+                                item->SetLayer(CElementAttachment::TagOf(id));
+        ASSERT_TRUE(older.SaveFile(dir.file("older.mk2"), false));
+
+        messages.messages.clear();
+        CCamDrawing read;
+        ASSERT_TRUE(read.OpenFile(dir.file("older.mk2"), true, 0));
+        ASSERT_EQ(read.m_toolpaths.size(), 2u);
+        EXPECT_EQ(read.m_toolpaths[0]->m_nId, 1);
+        EXPECT_TRUE(CToolpath::IsStageId(read.m_toolpaths[1]->m_nId));
+        EXPECT_NE(read.m_toolpaths[1]->m_nId, 1);
+        CPostProcessor again(0);
+        ASSERT_TRUE(again.Load(kArcMmPost));
+        ASSERT_EQ(WriteToolpathsMachiningCode(read, again, {0, 0}, -1, dir.file("read.nc")),
+                  EOutputResult::written);
+        EXPECT_TRUE(ReadAll(dir.file("read.nc")) == reference) << "the code differs from the toolpaths' own";
+        EXPECT_TRUE(messages.messages.empty());
+
+        // Given such an id in memory, the toolpath is refused by name and
+        // nothing is written.
+        read.m_toolpaths[1]->m_nId = id;
+        WriteAll(dir.file("read.nc"), "kept");
+        CPostProcessor third(0);
+        ASSERT_TRUE(third.Load(kArcMmPost));
+        EXPECT_EQ(WriteToolpathsMachiningCode(read, third, {0, 0}, -1, dir.file("read.nc")),
+                  EOutputResult::failed);
+        EXPECT_EQ(ReadAll(dir.file("read.nc")), "kept");
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("'P2' has the id " + std::to_string(id)), std::string::npos)
+            << messages.messages[0].text;
     }
 }
 

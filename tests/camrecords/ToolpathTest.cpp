@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -89,6 +90,71 @@ TEST(ToolpathList, IdsGivenByTheListAndKeptFromFiles)
     EXPECT_EQ(read.DetachAt(99), nullptr);
     read.InsertOrAppend(-1, std::move(moved));
     EXPECT_EQ(Ids(read), (std::vector<int32_t>{11, 2, 9, 10, 5}));
+}
+
+// Stage items carry minus the id in 16 bits: the list gives and keeps only
+// ids 1 to 32767, each once. Ids a file may hold otherwise are given new
+// ones as the list would give them.
+TEST(ToolpathList, IdsStayWithinWhatAStageTagHolds)
+{
+    constexpr int32_t top = CToolpath::kMaxId;
+    const struct {
+        const char* name;
+        std::vector<int32_t> stored, given;
+    } cases[] = {
+        {"sound ids", {3, 1, 2}, {3, 1, 2}},
+        {"beyond the tag: one more than the highest", {7, 40000, 2}, {7, 8, 2}},
+        {"the highest at the limit: the smallest free", {top, top + 1, INT_MAX, 1}, {top, 2, 3, 1}},
+        {"no id yet, zero and negative ones", {-1, 0, 4, -32768, INT_MIN}, {5, 6, 4, 7, 8}},
+        {"a repeated id: the first keeps it", {4, 9, 4, 9}, {4, 9, 10, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CToolpathList list;
+        for (int32_t id : c.stored)
+            list.AddNew()->m_nId = id;
+        std::vector<std::string> leftOut;
+        const auto changed = list.GiveStageIds(&leftOut);
+        EXPECT_EQ(Ids(list), c.given);
+        EXPECT_TRUE(leftOut.empty());
+        size_t differing = 0;
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            differing += c.stored[i] != c.given[i];
+        EXPECT_EQ(changed.size(), differing);
+    }
+
+    // The list gives ids up to the limit, then those left free.
+    CToolpathList list;
+    list.AddNew()->m_nId = top - 1;
+    EXPECT_EQ(list.NextId(), top);
+    list.AddNew();
+    EXPECT_EQ(list.NextId(), 1);
+    list[0]->m_nId = INT_MAX;
+    EXPECT_EQ(list.NextId(), 1);
+
+    // Full: every stage id taken. Nothing more is added, and a file's
+    // toolpaths beyond them are left out by name.
+    CToolpathList full;
+    for (int32_t id = 1; id <= top; ++id) {
+        full.push_back(std::make_unique<CToolpath>());
+        full.back()->m_nId = id;
+    }
+    EXPECT_EQ(full.NextId(), -1);
+    EXPECT_EQ(full.AddNew(), nullptr);
+    EXPECT_EQ(full.AddCopy(MakeToolpath(1, {})), -1);
+    EXPECT_FALSE(full.InsertCopyAt(0, MakeToolpath(1, {})));
+    for (const char* name : {"Beyond", "Again"}) {
+        full.push_back(std::make_unique<CToolpath>(MakeToolpath(1, {})));
+        full.back()->m_strName = name;
+    }
+    full.back()->m_nId = 5;
+    full[size_t(top)]->m_nId = top + 1;
+    std::vector<std::string> leftOut;
+    const auto changed = full.GiveStageIds(&leftOut);
+    EXPECT_EQ(full.size(), size_t(top));
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"Beyond", "Again"}));
+    EXPECT_EQ(changed, (std::vector<std::pair<int32_t, int32_t>>{{top + 1, -1}, {5, -1}}));
+    EXPECT_EQ(full[4]->m_nId, 5);
 }
 
 TEST(ToolpathList, RefusedAndDamagedStreams)

@@ -177,6 +177,26 @@ TEST_F(CamCommands, ToolpathsAreCreatedModifiedAndUndoneThroughTheirDialogs)
     EXPECT_FALSE(view->ParseCommand("MOD_TP", false));
 }
 
+// Every id a toolpath's paths can be told by is taken: the command says so
+// before its dialog and adds nothing.
+TEST_F(CamCommands, AFullToolpathListTakesNoNewToolpath)
+{
+    AddLine(*drawing, 10, 10, 50, 10)->SetSelected(true, 0);
+    for (int32_t id = 1; id <= CToolpath::kMaxId; ++id) {
+        drawing->m_toolpaths.push_back(std::make_unique<CToolpath>());
+        drawing->m_toolpaths.back()->m_nId = id;
+    }
+    messages.messages.clear();
+    answers = {IDOK};
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    EXPECT_TRUE(dialogKinds.empty());
+    EXPECT_EQ(drawing->m_toolpaths.size(), size_t(CToolpath::kMaxId));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("holds 32767 Toolpaths, as many as a drawing can keep"),
+              std::string::npos)
+        << messages.messages[0].text;
+}
+
 TEST_F(CamCommands, TreeListsToolpathsAndCurvesAndReordersByDropping)
 {
     CViewCam_Tree* tree = child->GetTreePane();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -109,6 +110,39 @@ TEST(CamAttachment, RemovingItemsByToolpath)
     CElement bare;
     EXPECT_FALSE(bare.HasAttachmentItems1(3));
     EXPECT_FALSE(bare.GetAttachmentItemEnd(true, 3, nullptr));
+}
+
+// The items of a toolpath come from an index of the list by tag, which
+// follows items appended after it was made and is made again after a
+// removal. The tag is minus the id in 16 bits, as files hold it.
+TEST(CamAttachment, ItemsOfAToolpathFollowTheList)
+{
+    CDDKCurves list;
+    CElement* element = AppendLine(list, 0, 0, 10, 0);
+    CElementAttachment* a = element->GetAttachment(true);
+    CDDKCurves* items = a->GetItems(1, true);
+    CElement* first = AppendLine(*items, 0, 0, 1, 0);
+    first->SetLayer(-3);
+    AppendLine(*items, 0, 0, 2, 0)->SetLayer(-4);
+    EXPECT_EQ(a->ItemsOf(1, 3), (std::vector<CElement*>{first}));
+    CElement* later = AppendLine(*items, 0, 0, 3, 0);
+    later->SetLayer(-3);
+    EXPECT_EQ(a->ItemsOf(1, 3), (std::vector<CElement*>{first, later}));
+    EXPECT_TRUE(a->ItemsOf(2, 3).empty());
+    for (int code : {40000, -40000, INT_MAX, INT_MIN})
+        EXPECT_TRUE(a->ItemsOf(1, code).empty()) << code;
+    a->RemoveItems(1, 3);
+    EXPECT_TRUE(a->ItemsOf(1, 3).empty());
+    ASSERT_EQ(a->ItemsOf(1, 4).size(), 1u);
+    EXPECT_EQ(a->ItemsOf(1, 4)[0]->GetLayer(), -4);
+
+    const struct {
+        int32_t id;
+        int16_t tag;
+    } tags[] = {{1, -1},      {32767, -32767}, {32768, -32768}, {65537, -1},
+                {INT_MAX, 1}, {INT_MIN, 0},    {-1, 1},         {0, 0}};
+    for (const auto& t : tags)
+        EXPECT_EQ(CElementAttachment::TagOf(t.id), t.tag) << t.id;
 }
 
 TEST(CamAttachment, PreparedRegionsRestoreTheirLook)

@@ -305,10 +305,15 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
     ASSERT_EQ(reopened.m_toolpaths.size(), 2u);
     EXPECT_EQ(reopened.m_toolpaths[0]->m_strName, "Toolpath 1");
     EXPECT_EQ(reopened.m_toolpaths[1]->m_strName, "Toolpath 4");
-    ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_NE(messages.messages[0].text.find("'Toolpath 2'"), std::string::npos);
-    EXPECT_NE(messages.messages[1].text.find("'Toolpath 3'"), std::string::npos);
-    EXPECT_NE(messages.messages[1].text.find("a.mk2"), std::string::npos);
+    // Told in one box, each with its reason.
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& told = messages.messages[0].text;
+    EXPECT_NE(told.find("a.mk2' holds the Toolpath 'Toolpath 2', which cannot be machined"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("a.mk2' holds the Toolpath 'Toolpath 3', which cannot be machined"),
+              std::string::npos)
+        << told;
     // Their stages went with them: a new toolpath taking the id of one
     // computes its own.
     CElement* part = reopened.GetCurves()->FindById(2);
@@ -354,15 +359,66 @@ TEST_F(CamDrawingFile, ToolpathsThatCannotBeMachinedAreLeftOutWithAMessage)
     CCamDrawing sizedAgain;
     ASSERT_TRUE(sizedAgain.OpenFile(dir.file("sized.mk2"), true, 0));
     ASSERT_EQ(sizedAgain.m_toolpaths.size(), 2u);
-    ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_NE(messages.messages[0].text.find(
-                  "sized.mk2' holds the Toolpath 'Toolpath 1', with a tool whose diameter"),
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& sizedTold = messages.messages[0].text;
+    EXPECT_NE(sizedTold.find("sized.mk2' holds the Toolpath 'Toolpath 1', with a tool whose diameter"),
+              std::string::npos)
+        << sizedTold;
+    EXPECT_NE(sizedTold.find("sized.mk2' holds the Toolpath 'Toolpath 4', whose drilling or "
+                             "plunge clearance is below 0"),
+              std::string::npos)
+        << sizedTold;
+
+    // A hostile file of many such toolpaths: still one box, the first few
+    // with their reasons, then how many more.
+    CCamDrawing many;
+    FillCamDrawing(many, dir);
+    for (int i = 0; i < 9; ++i) {
+        many.m_toolpaths.push_back(std::make_unique<CToolpath>(*many.m_toolpaths[0]));
+        many.m_toolpaths.back()->m_strName = "Deep " + std::to_string(i);
+        many.m_toolpaths.back()->m_nId = 10 + i;
+        many.m_toolpaths.back()->m_dFinalDepth = 1e6;
+    }
+    SaveWithToolpathsAsTheyAre(many, dir.file("many.mk2"));
+    messages.messages.clear();
+    CCamDrawing manyAgain;
+    ASSERT_TRUE(manyAgain.OpenFile(dir.file("many.mk2"), true, 0));
+    EXPECT_EQ(manyAgain.m_toolpaths.size(), 4u);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& manyTold = messages.messages[0].text;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(manyTold.find("'Deep " + std::to_string(i) + "'") != std::string::npos, i < 5) << i;
+    EXPECT_NE(manyTold.find("many.mk2' holds 4 more Toolpath(s) that cannot be machined"), std::string::npos)
+        << manyTold;
+}
+
+// Stage items carry minus their toolpath's id in 16 bits: a file of more
+// toolpaths than such ids tell apart keeps as many as they do, and tells
+// the rest by name in the one box of the read.
+TEST_F(CamDrawingFile, ToolpathsBeyondWhatIdsTellApartAreLeftOutWithAMessage)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    const CToolpath along = *d.m_toolpaths[2];
+    for (int32_t id = 5; id <= CToolpath::kMaxId + 2; ++id) {
+        d.m_toolpaths.push_back(std::make_unique<CToolpath>(along));
+        d.m_toolpaths.back()->m_nId = id;
+        d.m_toolpaths.back()->m_strName = "Copy " + std::to_string(id);
+    }
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    messages.messages.clear();
+    CCamDrawing reopened;
+    ASSERT_TRUE(reopened.OpenFile(dir.file("a.mk2"), true, 0));
+    ASSERT_EQ(reopened.m_toolpaths.size(), size_t(CToolpath::kMaxId));
+    for (size_t i = 0; i < reopened.m_toolpaths.size(); ++i)
+        ASSERT_EQ(reopened.m_toolpaths[i]->m_nId, int32_t(i + 1));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("2 Toolpath(s) were left out: 'Copy 32768', 'Copy 32769'"),
               std::string::npos)
         << messages.messages[0].text;
-    EXPECT_NE(messages.messages[1].text.find("sized.mk2' holds the Toolpath 'Toolpath 4', whose drilling or "
-                                             "plunge clearance is below 0"),
-              std::string::npos)
-        << messages.messages[1].text;
+    // The first toolpaths keep their stages.
+    EXPECT_TRUE(reopened.GetCurves()->FindById(2)->HasAttachmentItems1(1));
+    EXPECT_EQ(reopened.m_toolpaths.NextId(), -1);
 }
 
 TEST_F(CamDrawingFile, ABridgeOrAToolpathTheReaderRefusesCostsOnlyItself)

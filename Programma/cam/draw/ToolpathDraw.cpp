@@ -47,21 +47,22 @@ private:
     short m_lineType;
 };
 
-// The items of the toolpath in the lists, in order.
-std::vector<CElement*> Tagged(std::initializer_list<CDDKCurves*> lists, int32_t id)
+// The items of the toolpath in the curve's stages (0 for none), in order.
+std::vector<CElement*> Tagged(CElement& curve, std::initializer_list<int> stages, int32_t id)
 {
     std::vector<CElement*> out;
-    for (CDDKCurves* list : lists)
-        if (list)
-            for (CElement* e : *list)
-                if (e->GetLayer() == -id)
-                    out.push_back(e);
+    if (const CElementAttachment* a = curve.GetAttachment())
+        for (int stage : stages)
+            if (stage > 0) {
+                const std::vector<CElement*>& items = a->ItemsOf(stage, id);
+                out.insert(out.end(), items.begin(), items.end());
+            }
     return out;
 }
 
-void DrawTagged(CDrawCanvas& canvas, CDDKCurves* list, int32_t id)
+void DrawTagged(CDrawCanvas& canvas, CElement& curve, int stage, int32_t id)
 {
-    for (CElement* e : Tagged({list}, id))
+    for (CElement* e : Tagged(curve, {stage}, id))
         e->Draw(canvas);
 }
 
@@ -72,24 +73,24 @@ bool CToolpath::IsOptionAllowed(int which, bool isSelected)
     return CToolpathDisplay::Allowed(which, isSelected);
 }
 
-// The lists a curve's path or rapids walk: pre-drilling the stage-3 points;
-// the main path stage 2 (or 1), with the stage-1 pieces first when the
-// bridges stand below the final depth.
-void CToolpath::PathLists(CElement& curve, bool pre, CDDKCurves** under, CDDKCurves** main) const
+// The stages a curve's path or rapids walk (0 for none): pre-drilling the
+// stage-3 points; the main path stage 2 (or 1), with the stage-1 pieces
+// first when the bridges stand below the final depth.
+void CToolpath::PathLists(CElement& curve, bool pre, int* under, int* main) const
 {
     CElementAttachment* a = curve.GetAttachment();
-    *under = *main = nullptr;
+    *under = *main = 0;
     if (!a)
         return;
     if (pre) {
-        *main = a->HasItems3(m_nId) ? a->GetItems(3) : nullptr;
+        *main = 3;
         return;
     }
     const bool split = a->HasItems2(m_nId);
-    const bool inches = curve.GetAttachment()->GetItems(1) && a->GetItems(1)->IsInches();
+    const bool inches = a->GetItems(1) && a->GetItems(1)->IsInches();
     if (split && MmToDrawingUnits(m_dFinalDepth, inches) - a->bridges.m_dHeight > kEps)
-        *under = a->GetItems(1);
-    *main = a->GetItems(split ? 2 : 1);
+        *under = 1;
+    *main = split ? 2 : 1;
 }
 
 void CToolpath::DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve,
@@ -103,22 +104,22 @@ void CToolpath::DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& displ
     const int vertices = canvas.showPolylineVertices;
     if (vertices)
         canvas.showPolylineVertices = IsOptionAllowed(display.showStartPoints, selected);
-    CDDKCurves *under, *main;
+    int under, main;
     PathLists(curve, pre, &under, &main);
     {
         ForcedPen half(canvas, colour, pen / 2);
-        DrawTagged(canvas, under, m_nId);
+        DrawTagged(canvas, curve, under, m_nId);
     }
     {
         ForcedPen full(canvas, colour, pen);
-        DrawTagged(canvas, main, m_nId);
+        DrawTagged(canvas, curve, main, m_nId);
     }
     if (!pre && pen > 2) {
         // A thin white centre line inside the wide path.
         canvas.showPolylineVertices = 0;
         ForcedPen centre(canvas, 0xFFFFFF, 0, 1);
-        DrawTagged(canvas, under, m_nId);
-        DrawTagged(canvas, main, m_nId);
+        DrawTagged(canvas, curve, under, m_nId);
+        DrawTagged(canvas, curve, main, m_nId);
     }
     canvas.showPolylineVertices = vertices;
 }
@@ -126,9 +127,9 @@ void CToolpath::DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& displ
 void CToolpath::WalkRapids(CDrawCanvas& canvas, CElement& curve, bool pre, double gap, double& x,
                            double& y) const
 {
-    CDDKCurves *under, *main;
+    int under, main;
     PathLists(curve, pre, &under, &main);
-    for (CElement* e : Tagged({under, main}, m_nId)) {
+    for (CElement* e : Tagged(curve, {under, main}, m_nId)) {
         double sx, sy, ex, ey;
         if (!MoveEndPoint(*e, 0, &sx, &sy) || !MoveEndPoint(*e, 1, &ex, &ey))
             continue;
@@ -166,11 +167,11 @@ void CToolpath::DrawCurveRapids(CDrawCanvas& canvas, const CToolpathDisplay& dis
     for (bool pre : {false, true}) {
         if (!(pre ? display.showPreDrill : display.showMain))
             continue;
-        CDDKCurves *under, *main;
+        int under, main;
         PathLists(curve, pre, &under, &main);
         double x = 0, y = 0;
-        CDDKCurves* first = under ? under : main;
-        if (!first || first->empty() || !MoveEndPoint(*first->front(), 0, &x, &y))
+        const std::vector<CElement*> items = Tagged(curve, {under, main}, m_nId);
+        if (items.empty() || !MoveEndPoint(*items.front(), 0, &x, &y))
             continue;
         WalkRapids(canvas, curve, pre, gap, x, y);
     }
@@ -187,9 +188,9 @@ void CToolpath::DrawPlunges(CDrawCanvas& canvas, const CToolpathDisplay& display
     canvas.SetPen(0, 0,
                   display.colours[selected ? CToolpathDisplay::selectedPlunge : CToolpathDisplay::plunge]);
     canvas.dc->setBrush(Qt::NoBrush);
-    CDDKCurves *under, *main;
+    int under, main;
     PathLists(curve, pre, &under, &main);
-    for (CElement* e : Tagged({under, main}, m_nId)) {
+    for (CElement* e : Tagged(curve, {under, main}, m_nId)) {
         double x, y;
         if (MoveEndPoint(*e, 0, &x, &y))
             canvas.dc->drawEllipse(canvas.ToDevice(x, y), r, r);

@@ -33,8 +33,9 @@ struct CMoveContext {
 // element's both ends are its position.
 bool MoveEndPoint(CElement& element, int which, double* x, double* y);
 
-// Tells the user that the toolpath cannot be machined (message 64996); the
-// moves of every output are refused with it.
+// Tells the user that the toolpath cannot be machined (message 64996, or
+// 64967 for an id its paths cannot be told by); the moves of every output
+// are refused with it.
 void ReportNotMachinable(const CToolpath& toolpath);
 
 // Walks one move list in machine order against what its program has cut:

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr double kEps = 1e-7;
+constexpr int kNoStageId = 64967;
 
 // A new move element with its layer, colour, final-surface flag and Z data.
 void Stamp(const CMoveContext& c, CElement* move, double zFrom, double zTo, bool rapid, bool home, int colour)
@@ -48,8 +49,13 @@ bool MoveEndPoint(CElement& element, int which, double* x, double* y)
 
 void ReportNotMachinable(const CToolpath& toolpath)
 {
-    AfxMessageBox(FormatC(LoadString(64996).c_str(), toolpath.m_strName.c_str(), CToolpath::kMaxPasses),
-                  MB_ICONERROR);
+    if (!CToolpath::IsStageId(toolpath.m_nId))
+        AfxMessageBox(FormatC(LoadString(kNoStageId).c_str(), toolpath.m_strName.c_str(), int(toolpath.m_nId),
+                              int(CToolpath::kMaxId)),
+                      MB_ICONERROR);
+    else
+        AfxMessageBox(FormatC(LoadString(64996).c_str(), toolpath.m_strName.c_str(), CToolpath::kMaxPasses),
+                      MB_ICONERROR);
 }
 
 std::string CToolpath::MoveLayerName() const
@@ -191,14 +197,14 @@ int CToolpath::GenerateMoves(CDDKCurves* list, CDDKCurves* out, double stockTop,
                 // but must still keep its tabs.
                 ok = element.HasAttachmentItems2(m_nId) || ToolpathHasBridges(element, *this, list)
                          ? ProfileMovesWithBridges(c, element)
-                         : PathMoves(c, element.GetAttachment()->GetItems(1));
+                         : PathMoves(c, element.GetAttachment()->ItemsOf(1, m_nId));
                 break;
             case TOOLPATH_DRILLING:
                 ok = DrillMoves(c, element, false);
                 break;
             case TOOLPATH_CLEARING:
             case TOOLPATH_ALONG_VECTOR:
-                ok = PathMoves(c, element.GetAttachment()->GetItems(1));
+                ok = PathMoves(c, element.GetAttachment()->ItemsOf(1, m_nId));
                 break;
             default:
                 break;

@@ -61,13 +61,11 @@ bool Stretch(CElement& piece, const CPathLengths& path, double from, double to, 
 
 } // namespace
 
-int CToolpath::PathMoves(CMoveContext& c, CDDKCurves* pieces) const
+int CToolpath::PathMoves(CMoveContext& c, const std::vector<CElement*>& pieces) const
 {
-    if (!pieces)
-        return 1;
-    for (CElement* piece : *pieces) {
+    for (CElement* piece : pieces) {
         XY start, end;
-        if (piece->GetLayer() != -m_nId || !EndOf(*piece, 0, start) || !EndOf(*piece, 1, end))
+        if (!EndOf(*piece, 0, start) || !EndOf(*piece, 1, end))
             continue;
         const double depth = c.startLevel - c.finalLevel;
         const int n = PassCount(depth, c.stepDown);
@@ -94,16 +92,13 @@ int CToolpath::ProfileMovesWithBridges(CMoveContext& c, CElement& element) const
     CElementAttachment* attachment = element.GetAttachment();
     if (!attachment)
         return 0;
-    CDDKCurves* pieces = attachment->GetItems(1);
-    CDDKCurves* split = attachment->GetItems(2);
-    if (!pieces)
-        return 1;
+    const std::vector<CElement*>& split = attachment->ItemsOf(2, m_nId);
     const double bridgeTop = c.finalLevel + attachment->bridges.m_dHeight;
     const double depth = c.startLevel - c.finalLevel;
-    for (CElement* piece : *pieces) {
+    for (CElement* piece : attachment->ItemsOf(1, m_nId)) {
         XY s;
         GkCurve* curve = piece->GetCurve(1);
-        if (piece->GetLayer() != -m_nId || !curve || !EndOf(*piece, 0, s))
+        if (!curve || !EndOf(*piece, 0, s))
             continue;
         const bool open = !piece->IsClosed();
         // The piece measured once: each gap is placed on it, and each pass
@@ -118,14 +113,11 @@ int CToolpath::ProfileMovesWithBridges(CMoveContext& c, CElement& element) const
             double from, to;
         };
         std::vector<Gap> gaps;
-        if (split) {
-            for (CElement* q : *split) {
-                XY qs, qe;
-                if (q->GetLayer() == -m_nId && q->GetColor() == piece->GetColor() && EndOf(*q, 0, qs) &&
-                    EndOf(*q, 1, qe))
-                    gaps.push_back(
-                        {q, qs, PlaceOn(onPiece, !open, qs, false), PlaceOn(onPiece, !open, qe, true)});
-            }
+        for (CElement* q : split) {
+            XY qs, qe;
+            if (q->GetColor() == piece->GetColor() && EndOf(*q, 0, qs) && EndOf(*q, 1, qe))
+                gaps.push_back(
+                    {q, qs, PlaceOn(onPiece, !open, qs, false), PlaceOn(onPiece, !open, qe, true)});
         }
         std::stable_sort(gaps.begin(), gaps.end(),
                          [](const Gap& a, const Gap& b) { return a.from < b.from; });
@@ -206,15 +198,12 @@ int CToolpath::DrillMoves(CMoveContext& c, CElement& element, bool preDrill) con
     CElementAttachment* attachment = element.GetAttachment();
     if (!attachment)
         return 0;
-    CDDKCurves* points = attachment->GetItems(preDrill ? 3 : 1);
-    if (!points)
-        return 1;
     const double approach = preDrill ? c.preDrillLevel : c.drillLevel;
     const bool peck = preDrill ? m_bPeckDrill : m_bDrillPeck;
     const double peckStep = preDrill ? c.preDrillStepDown : c.stepDown;
-    for (CElement* point : *points) {
+    for (CElement* point : attachment->ItemsOf(preDrill ? 3 : 1, m_nId)) {
         XY p;
-        if (point->GetLayer() != -m_nId || !EndOf(*point, 0, p))
+        if (!EndOf(*point, 0, p))
             continue;
         MoveZ(c, c.safeLevel, true);
         MoveXY(c, p.x, p.y);

@@ -141,16 +141,13 @@ bool CToolpath::CutsWithImpossibleTool() const
     return impossible(m_tool) || (m_bPreDrill && impossible(m_preDrillTool));
 }
 
-void CToolpath::ReportLeftOut(const std::string& path) const
+std::string CToolpath::LeftOutText(const std::string& path) const
 {
-    std::string text;
     if (ClearanceBelowTop())
-        text = FormatC(LoadString(64980).c_str(), path.c_str(), m_strName.c_str());
-    else if (CutsWithImpossibleTool())
-        text = FormatC(LoadString(64981).c_str(), path.c_str(), m_strName.c_str(), int(CTool::kMaxSize));
-    else
-        text = FormatC(LoadString(64997).c_str(), path.c_str(), m_strName.c_str(), kMaxPasses);
-    AfxMessageBox(text, MB_ICONERROR);
+        return FormatC(LoadString(64980).c_str(), path.c_str(), m_strName.c_str());
+    if (CutsWithImpossibleTool())
+        return FormatC(LoadString(64981).c_str(), path.c_str(), m_strName.c_str(), int(CTool::kMaxSize));
+    return FormatC(LoadString(64997).c_str(), path.c_str(), m_strName.c_str(), kMaxPasses);
 }
 
 int CToolpath::PassCount(double d, double step)
@@ -180,7 +177,7 @@ bool CToolpath::LoadFromFile(const std::string& path)
     if (!LoadRecordFile(path, [&read](CFile* file) { return read.Read(file); }))
         return false;
     if (!read.IsMachinable()) {
-        read.ReportLeftOut(path);
+        AfxMessageBox(read.LeftOutText(path), MB_ICONERROR);
         return false;
     }
     *this = std::move(read);
@@ -229,25 +226,35 @@ int CToolpath::OrderById(CDDKCurves*)
 
 CToolpath* CToolpathList::AddNew()
 {
+    const int id = NextId();
+    if (id < 0)
+        return nullptr;
     auto toolpath = std::make_unique<CToolpath>();
-    toolpath->m_nId = NextId();
+    toolpath->m_nId = id;
     push_back(std::move(toolpath));
     return back().get();
 }
 
 int CToolpathList::AddCopy(const CToolpath& toolpath)
 {
+    const int id = NextId();
+    if (id < 0)
+        return -1;
     auto copy = std::make_unique<CToolpath>(toolpath);
-    copy->m_nId = NextId();
+    copy->m_nId = id;
     push_back(std::move(copy));
     return int(size()) - 1;
 }
 
-void CToolpathList::InsertCopyAt(int index, const CToolpath& toolpath)
+bool CToolpathList::InsertCopyAt(int index, const CToolpath& toolpath)
 {
+    const int id = NextId();
+    if (id < 0)
+        return false;
     auto copy = std::make_unique<CToolpath>(toolpath);
-    copy->m_nId = NextId();
+    copy->m_nId = id;
     InsertOrAppend(index, std::move(copy));
+    return true;
 }
 
 int CToolpathList::GetMaxId() const
@@ -260,7 +267,56 @@ int CToolpathList::GetMaxId() const
 
 int CToolpathList::NextId() const
 {
-    return NextRecordId(*this, GetMaxId(), [](const CToolpath& toolpath) { return toolpath.m_nId; });
+    const int id = NextRecordId(
+        *this, GetMaxId(), [](const CToolpath& toolpath) { return toolpath.m_nId; }, CToolpath::kMaxId);
+    return id > 0 ? id : -1;
+}
+
+std::vector<std::pair<int32_t, int32_t>> CToolpathList::GiveStageIds(std::vector<std::string>* leftOut)
+{
+    // The first toolpath holding a stage id keeps it; the ids given follow
+    // the highest kept, then fill the gaps.
+    std::vector<std::pair<int32_t, size_t>> byId;
+    for (size_t i = 0; i < size(); ++i)
+        if (CToolpath::IsStageId((*this)[i]->m_nId))
+            byId.emplace_back((*this)[i]->m_nId, i);
+    std::sort(byId.begin(), byId.end());
+    std::vector<bool> keeps(size(), false);
+    std::vector<int> used;
+    for (size_t k = 0; k < byId.size(); ++k) {
+        if (k > 0 && byId[k].first == byId[k - 1].first)
+            continue;
+        keeps[byId[k].second] = true;
+        used.push_back(byId[k].first);
+    }
+    CFreeRecordIds freeIds(std::move(used), CToolpath::kMaxId);
+    std::vector<std::pair<int32_t, int32_t>> changed;
+    std::vector<bool> out(size(), false);
+    for (size_t i = 0; i < size(); ++i) {
+        if (keeps[i])
+            continue;
+        CToolpath& toolpath = *(*this)[i];
+        const int id = freeIds.Next();
+        if (id > 0) {
+            changed.emplace_back(toolpath.m_nId, id);
+            toolpath.m_nId = id;
+            continue;
+        }
+        out[i] = true;
+        changed.emplace_back(toolpath.m_nId, -1);
+        if (leftOut)
+            leftOut->push_back(toolpath.m_strName);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < size(); ++i) {
+        if (out[i])
+            continue;
+        if (kept != i)
+            (*this)[kept] = std::move((*this)[i]);
+        ++kept;
+    }
+    resize(kept);
+    return changed;
 }
 
 CToolpath* CToolpathList::FindById(int32_t id) const

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDDKCurves;
@@ -88,14 +89,20 @@ public:
     static constexpr double kMaxMoveSize = 8e6;
     // IsMachinable(), with stages on the list's curves within kMaxStageWork.
     bool IsMachinable(CDDKCurves* list) const;
-    // IsMachinable(list), with the stock top and the Z reference (drawing
-    // units) within kMaxReach and the moves of the stages built within
-    // kMaxMoveSize.
+    // IsMachinable(list), with a stage id, the stock top and the Z reference
+    // (drawing units) within kMaxReach and the moves of the stages built
+    // within kMaxMoveSize.
     bool CanMakeMoves(CDDKCurves* list, double stockTop, double zRef) const;
-    // Tells the user that the toolpath read from the file cannot be machined
-    // and is left out: message 64980 for a clearance below the stock top,
-    // 64981 for a tool of no possible size, else 64997.
-    void ReportLeftOut(const std::string& path) const;
+    // Why the toolpath read from the file cannot be machined and is left
+    // out: message 64980 for a clearance below the stock top, 64981 for a
+    // tool of no possible size, else 64997.
+    std::string LeftOutText(const std::string& path) const;
+    // The stage items of a toolpath carry minus its id in a 16-bit field,
+    // where a negative id would name every toolpath's items: the ids that
+    // tell a toolpath's items from every other's, and the only ones a list
+    // gives and keeps.
+    static constexpr int32_t kMaxId = 32767;
+    static bool IsStageId(int32_t id) { return id >= 1 && id <= kMaxId; }
     // Passes of at most step over a depth d: none for d <= 1e-7, one for a
     // step <= 0.
     static int PassCount(double d, double step);
@@ -108,7 +115,8 @@ public:
     // plunge and drilling points. force recomputes this stage and drops the
     // later ones; without it a curve that holds the stage keeps it. A
     // toolpath that cannot be machined gets none (its stages from this one
-    // on are dropped) and 0.
+    // on are dropped) and 0; so does one without a stage id, whose items
+    // could not be told from another's.
     int ComputeStage1(CDDKCurves* list, bool force);
     int ComputeStage2(CDDKCurves* list, bool force);
     int ComputeStage3(CDDKCurves* list, bool force);
@@ -188,14 +196,14 @@ private:
     static void MoveXY(CMoveContext& c, double x, double y, bool home = false);
     static void CutAlong(CMoveContext& c, const CElement& piece);
     void GoHome(CMoveContext& c) const;
-    int PathMoves(CMoveContext& c, CDDKCurves* pieces) const;
+    int PathMoves(CMoveContext& c, const std::vector<CElement*>& pieces) const;
     int ProfileMovesWithBridges(CMoveContext& c, CElement& element) const;
     int DrillMoves(CMoveContext& c, CElement& element, bool preDrill) const;
     void EmitMoves(CDDKCurves* moves, CPostProcessor* post, const CTool& tool, bool toolSet,
                    double tolerance) const;
     bool SimulateMoves(CDDKCurves* moves, CSimJob* job, bool preDrill) const;
 
-    void PathLists(CElement& curve, bool pre, CDDKCurves** under, CDDKCurves** main) const;
+    void PathLists(CElement& curve, bool pre, int* under, int* main) const;
     void DrawCurvePath(CDrawCanvas& canvas, const CToolpathDisplay& display, CElement& curve, bool selected,
                        int width, bool pre) const;
     void WalkRapids(CDrawCanvas& canvas, CElement& curve, bool pre, double gap, double& x, double& y) const;
@@ -212,18 +220,25 @@ private:
     template <class Self, class Archive> static void PreDrilling(Self& path, Archive& archive);
 };
 
-// The toolpaths of one CAM drawing, in order; ids are unique and given by the
-// list as one more than the highest present.
+// The toolpaths of one CAM drawing, in order; ids are unique stage ids
+// (CToolpath::IsStageId) given by the list as one more than the highest
+// present, or past kMaxId the smallest one free.
 class CToolpathList : public std::vector<std::unique_ptr<CToolpath>>
 {
 public:
+    // With every stage id taken, nothing is added: null, -1 and false.
     CToolpath* AddNew();
     int AddCopy(const CToolpath& toolpath);
-    void InsertCopyAt(int index, const CToolpath& toolpath);
+    bool InsertCopyAt(int index, const CToolpath& toolpath);
     // The highest id, 0 when the list is empty or every id is negative.
     int GetMaxId() const;
-    // The id a new toolpath gets.
+    // The id a new toolpath gets, -1 when every stage id is taken.
     int NextId() const;
+    // A file may hold any id: each toolpath whose id is no stage id, or
+    // repeats an earlier toolpath's, is given one as NextId would give it;
+    // one for which none is left is taken out, its name added to leftOut.
+    // The ids changed, as (stored, given) pairs, given -1 for one taken out.
+    std::vector<std::pair<int32_t, int32_t>> GiveStageIds(std::vector<std::string>* leftOut);
     CToolpath* FindById(int32_t id) const;
     // Takes the record out without deleting it; null for an index outside.
     std::unique_ptr<CToolpath> DetachAt(int index);

@@ -97,12 +97,9 @@ private:
     {
         std::vector<const GkCurve*> curves;
         CElementAttachment* attachment = element ? element->GetAttachment() : nullptr;
-        CDDKCurves* pieces = attachment ? attachment->GetItems(1) : nullptr;
-        if (!pieces)
+        if (!attachment)
             return curves;
-        for (CElement* piece : *pieces) {
-            if (piece->GetLayer() != -toolpathId)
-                continue;
+        for (CElement* piece : attachment->ItemsOf(1, toolpathId)) {
             const GkCurve* curve = piece->GetCurve(0);
             const bool polyline = curve && curve->type == GK_TYPE_POLYLINE;
             if (!polyline)

@@ -113,6 +113,40 @@ void CElementAttachment::SetUnits(const std::string& name, const std::string& ab
         SetStageUnits(stage, name, abbreviation, factor, scale);
 }
 
+int16_t CElementAttachment::TagOf(int32_t toolpathId)
+{
+    return int16_t(uint16_t(0u - uint32_t(toolpathId)));
+}
+
+const std::vector<CElement*>& CElementAttachment::ItemsOf(int stage, int code) const
+{
+    static const std::vector<CElement*> none;
+    const CDDKCurves* list = GetItems(stage);
+    if (!list || code < -INT16_MAX || code > -int(INT16_MIN))
+        return none;
+    std::unique_ptr<TagIndex>& index = m_tags[stage - 1];
+    if (!index)
+        index = std::make_unique<TagIndex>();
+    // A list made anew, or changed other than by appending, is indexed
+    // from its start again.
+    if (index->list != list || list->size() < index->indexed ||
+        (index->indexed > 0 && (*list)[index->indexed - 1] != index->last)) {
+        *index = TagIndex{};
+        index->list = list;
+    }
+    for (size_t i = index->indexed; i < list->size(); ++i)
+        index->items[(*list)[i]->GetLayer()].push_back((*list)[i]);
+    index->indexed = list->size();
+    index->last = list->empty() ? nullptr : list->back();
+    const auto found = index->items.find(int16_t(-code));
+    return found == index->items.end() ? none : found->second;
+}
+
+void CElementAttachment::ForgetTags(int stage)
+{
+    m_tags[stage - 1].reset();
+}
+
 void CElementAttachment::RemoveItems(int stage, int code)
 {
     CDDKCurves* list = GetItems(stage);
@@ -120,11 +154,10 @@ void CElementAttachment::RemoveItems(int stage, int code)
         return;
     if (code < 0) {
         list->RemoveAll();
-    } else {
-        for (int i = list->GetCount() - 1; i >= 0; --i) {
-            if (list->GetAt(i)->GetLayer() == -code)
-                list->RemoveAt(i);
-        }
+        ForgetTags(stage);
+    } else if (!ItemsOf(stage, code).empty()) {
+        list->RemoveWhere([code](const CElement& e) { return e.GetLayer() == -code; });
+        ForgetTags(stage);
     }
     DropIfEmpty(stage);
 }
@@ -134,10 +167,10 @@ void CElementAttachment::KeepItemsOf(int stage, const std::vector<int>& codes)
     CDDKCurves* list = GetItems(stage);
     if (!list)
         return;
-    for (int i = list->GetCount() - 1; i >= 0; --i) {
-        if (!std::binary_search(codes.begin(), codes.end(), -list->GetAt(i)->GetLayer()))
-            list->RemoveAt(i);
-    }
+    list->RemoveWhere([&codes](const CElement& e) {
+        return !std::binary_search(codes.begin(), codes.end(), -e.GetLayer());
+    });
+    ForgetTags(stage);
     DropIfEmpty(stage);
 }
 
@@ -149,16 +182,13 @@ void CElementAttachment::DropIfEmpty(int stage)
     if (list && list->GetCount() == 0) {
         m_units[stage - 1] = UnitsOf(stage);
         Slot(stage).reset();
+        ForgetTags(stage);
     }
 }
 
 bool CElementAttachment::HasItems(int stage, int code) const
 {
-    const CDDKCurves* list = GetItems(stage);
-    if (!list)
-        return false;
-    return std::any_of(list->begin(), list->end(),
-                       [code](const CElement* e) { return e->GetLayer() == -code; });
+    return !ItemsOf(stage, code).empty();
 }
 
 void CElementAttachment::Assign(const CElementAttachment& other)
@@ -188,6 +218,7 @@ void CElementAttachment::Assign(const CElementAttachment& other)
         const StageUnits u = other.UnitsOf(stage);
         if (CDDKCurves* list = GetItems(stage))
             list->RemoveAll();
+        ForgetTags(stage);
         SetStageUnits(stage, u.name, u.abbreviation, u.factor, u.scale);
     }
 }
@@ -238,6 +269,7 @@ bool CElementAttachment::ReadStage(CFile* file, int stage)
             SetStageUnits(stage, last.units.name, last.units.abbreviation, last.units.factor,
                           last.units.scale);
             Slot(stage).reset();
+            ForgetTags(stage);
             return true;
         }
         file->Seek(int64_t(start), CFile::begin);
@@ -258,6 +290,7 @@ bool CElementAttachment::ReadStage(CFile* file, int stage)
     if (!read)
         return false;
     std::unique_ptr<CDDKCurves>& slot = Slot(stage);
+    ForgetTags(stage);
     if (count == 0) {
         slot.reset();
         const uint64_t end = file->GetPosition();

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDDKCurves;
 class CDrawCanvas;
+class CElement;
 class CFile;
 
 // What an element of a CAM drawing carries for machining: the toolpath
@@ -37,9 +39,18 @@ public:
     bool Read(CFile* file);
 
     // Stage list 1, 2 or 3; with create, an empty list is made when there is
-    // none. A list not made yet reads as empty.
+    // none. A list not made yet reads as empty. A stage list changes only by
+    // items appended to it or through this class.
     CDDKCurves* GetItems(int stage, bool create);
     CDDKCurves* GetItems(int stage) const;
+    // The layer value the stage items of a toolpath carry: minus its id, in
+    // 16 bits (older files hold it so for any id).
+    static int16_t TagOf(int32_t toolpathId);
+    // The items of the stage list tagged -code, in list order; none for a
+    // code no layer value is minus of. One curve may carry the items of
+    // thousands of toolpaths: the list is indexed by tag once, and items
+    // appended later are added to the index when next asked for.
+    const std::vector<CElement*>& ItemsOf(int stage, int code) const;
     // Removes every item (code < 0) or the items tagged -code; a list left
     // empty is dropped, its units kept.
     void RemoveItems(int stage, int code);
@@ -97,6 +108,15 @@ private:
         double factor = 1.0;
         double scale = 1.0;
     };
+    // The items of a stage list by tag, and how far the list is indexed.
+    struct TagIndex {
+        const CDDKCurves* list = nullptr;
+        size_t indexed = 0;
+        const CElement* last = nullptr;
+        std::unordered_map<int16_t, std::vector<CElement*>> items;
+    };
+    void ForgetTags(int stage);
+
     StageUnits UnitsOf(int stage) const;
     void DropIfEmpty(int stage);
     std::unique_ptr<CDDKCurves>& Slot(int stage);
@@ -105,4 +125,5 @@ private:
     bool ReadStage(CFile* file, int stage);
 
     StageUnits m_units[3];
+    mutable std::unique_ptr<TagIndex> m_tags[3];
 };

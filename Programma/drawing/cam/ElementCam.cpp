@@ -126,13 +126,10 @@ bool CElement::GetAttachmentItemEnd(bool end, int code, CPointListPoint* out)
 {
     if (!m_attachment)
         return false;
-    CDDKCurves* items = m_attachment->GetItems(m_attachment->HasItems2(code) ? 2 : 1);
-    if (!items)
-        return false;
-    const int n = items->GetCount();
-    for (int k = 0; k < n; ++k) {
-        CElement* item = items->GetAt(end ? n - 1 - k : k);
-        if (item->GetLayer() == -code && item->GetEndPointXY(end ? 1 : 0, out))
+    const std::vector<CElement*>& items = m_attachment->ItemsOf(m_attachment->HasItems2(code) ? 2 : 1, code);
+    const size_t n = items.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (items[end ? n - 1 - k : k]->GetEndPointXY(end ? 1 : 0, out))
             return true;
     }
     return false;

@@ -326,7 +326,7 @@ bool CElement::ToolpathClearLines(const CToolpath& toolpath, CDDKCurves* list)
         zigzag->MakePolyline(vertices.front().x, vertices.front().y);
         for (size_t i = 1; i < vertices.size(); ++i)
             zigzag->AddVertex(vertices[i].x, vertices[i].y);
-        zigzag->SetLayer(int16_t(-g.id));
+        zigzag->SetLayer(CElementAttachment::TagOf(g.id));
     }
 
     // The contour pass along the region at the allowance.

@@ -68,13 +68,13 @@ CElement* AddPointItem(CDDKCurves& list, double x, double y, int32_t toolpathId)
 {
     CElement* point = list.AddNew();
     point->SetPoint(x, y, 0, 0, 5.0, std::string(), 0.0);
-    point->SetLayer(int16_t(-toolpathId));
+    point->SetLayer(CElementAttachment::TagOf(toolpathId));
     return point;
 }
 
 CElement* AddItemCopy(CDDKCurves& list, const CElement& element, int32_t toolpathId)
 {
     CElement* item = list.GetAt(list.AddCopy(element, -999));
-    item->SetLayer(int16_t(-toolpathId));
+    item->SetLayer(CElementAttachment::TagOf(toolpathId));
     return item;
 }

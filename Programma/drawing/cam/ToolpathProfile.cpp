@@ -134,7 +134,6 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
     CBridgeList& bridges = attachment->bridges;
     SnapBridges(*this, bridges, g);
 
-    CDDKCurves* pieces = attachment->GetItems(1);
     CDDKCurves* out = attachment->GetItems(2, true);
     // The snapped bridges by piece, each piece's in ascending parameter and
     // the first of equals first: the order TakeNextOnCurve gives them in,
@@ -147,11 +146,9 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
     std::stable_sort(snapped.begin(), snapped.end(), [](const CBridge* a, const CBridge* b) {
         return a->m_nPieceId != b->m_nPieceId ? a->m_nPieceId < b->m_nPieceId : a->m_dParam < b->m_dParam;
     });
-    const int pieceCount = pieces ? pieces->GetCount() : 0;
-    for (int p = 0; p < pieceCount; ++p) {
-        CElement* piece = pieces->GetAt(p);
+    for (CElement* piece : attachment->ItemsOf(1, g.id)) {
         GkCurve* curve = piece->GetCurve(1);
-        if (piece->GetLayer() != -g.id || !curve)
+        if (!curve)
             continue;
         const auto [first, last] =
             std::equal_range(snapped.begin(), snapped.end(), piece->GetId(), CompareBridgePiece());
@@ -202,7 +199,7 @@ bool CElement::ToolpathProfileStage2(const CToolpath& toolpath, CDDKCurves* list
                 continue;
             CElement* item = out->AddNew();
             item->SetPolylineCurve(part.release(), true);
-            item->SetLayer(int16_t(-g.id));
+            item->SetLayer(CElementAttachment::TagOf(g.id));
             item->SetColor(piece->GetColor());
             item->SetLineType(-3);
             item->SetLineWeight(0);
@@ -262,20 +259,15 @@ bool CElement::ToolpathProfileStage3(const CToolpath& toolpath, CDDKCurves* list
     StartStage(*this, g.id, list, 3, true);
     if (!toolpath.m_bPreDrill)
         return true;
-    CDDKCurves* pieces = attachment->GetItems(1);
-    CDDKCurves* split = attachment->GetItems(2);
-    if (!pieces || !split)
+    const std::vector<CElement*>& pieces = attachment->ItemsOf(1, g.id);
+    if (pieces.empty() || !attachment->HasItems2(g.id))
         return true;
     CDDKCurves* points = attachment->GetItems(3, true);
     // The gaps of each piece, by its piece number, in path order.
     std::map<int16_t, std::vector<CElement*>> gapsOf;
-    for (CElement* part : *split) {
-        if (part->GetLayer() == -g.id)
-            gapsOf[part->GetColor()].push_back(part);
-    }
-    for (CElement* piece : *pieces) {
-        if (piece->GetLayer() != -g.id)
-            continue;
+    for (CElement* part : attachment->ItemsOf(2, g.id))
+        gapsOf[part->GetColor()].push_back(part);
+    for (CElement* piece : pieces) {
         const std::vector<CElement*>& gaps = gapsOf[piece->GetColor()];
         // The piece's start, unless it lies on a bridge: then the start of
         // the first gap after it, where the tool first goes below the tabs.
@@ -310,13 +302,13 @@ bool CElement::ToolpathPlungePoints(const CToolpath& toolpath, CDDKCurves* list)
         return false;
     if (!toolpath.m_bPreDrill)
         return true;
-    CDDKCurves* pieces = attachment->GetItems(1);
-    if (!pieces)
+    const std::vector<CElement*>& pieces = attachment->ItemsOf(1, id);
+    if (pieces.empty())
         return true;
     CDDKCurves* points = attachment->GetItems(3, true);
-    for (CElement* piece : *pieces) {
+    for (CElement* piece : pieces) {
         CPointListPoint start;
-        if (piece->GetLayer() == -id && piece->GetEndPointXY(0, &start))
+        if (piece->GetEndPointXY(0, &start))
             AddPointItem(*points, start.x, start.y, id);
     }
     return true;

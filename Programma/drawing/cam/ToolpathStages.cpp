@@ -17,10 +17,10 @@
 namespace {
 
 // Drops the toolpath's items of the stage and the later ones from every curve
-// (a negative id would name every toolpath's).
+// (another id may name another toolpath's, a negative one every toolpath's).
 void DropStagesFrom(const CToolpath& toolpath, CDDKCurves* list, int stage)
 {
-    if (toolpath.m_nId < 0)
+    if (!CToolpath::IsStageId(toolpath.m_nId))
         return;
     for (CElement* element : MachinedCurves(toolpath, list)) {
         if (stage <= 1)
@@ -56,12 +56,16 @@ void CToolpathList::ApplyToCurves(CDDKCurves* list)
 namespace {
 
 // The machined curves the stage is to be built on, and whether the toolpath
-// may build it; when not, its stages from this one on are dropped.
+// may build it; when not, its stages from this one on are dropped. Items of
+// a toolpath without a stage id could not be told from another's: it
+// builds none.
 template <class Needs>
 bool CurvesToBuild(const CToolpath& toolpath, CDDKCurves* list, int stage, Needs needs,
                    std::vector<CElement*>& out)
 {
     out.clear();
+    if (!CToolpath::IsStageId(toolpath.m_nId))
+        return false;
     for (CElement* element : MachinedCurves(toolpath, list))
         if (needs(*element))
             out.push_back(element);

@@ -137,11 +137,10 @@ double CToolpath::MoveSize(CDDKCurves* list) const
         // (stage 2) at the passes below the tabs' top, a pre-drilling point
         // (stage 3) at every peck.
         auto weigh = [&](int stage, double times, double elements) {
-            const CDDKCurves* items = element->GetAttachment()->GetItems(stage);
-            if (!items || !(times > 0))
+            if (!(times > 0))
                 return;
-            for (CElement* item : *items) {
-                const GkCurve* curve = item->GetLayer() == -m_nId ? item->GetCurve(1) : nullptr;
+            for (CElement* item : element->GetAttachment()->ItemsOf(stage, m_nId)) {
+                const GkCurve* curve = item->GetCurve(1);
                 if (!curve)
                     continue;
                 // The way there from home is sampled as rapids are.
@@ -170,7 +169,7 @@ bool CToolpath::IsMachinable(CDDKCurves* list) const
 
 bool CToolpath::CanMakeMoves(CDDKCurves* list, double stockTop, double zRef) const
 {
-    if (!list || !IsMachinable(list))
+    if (!list || !IsStageId(m_nId) || !IsMachinable(list))
         return false;
     // The moves go between these levels and the toolpath's own.
     const bool inches = list->IsInches();

@@ -22,8 +22,13 @@ namespace {
 constexpr int kDamagedFile = 64990;
 constexpr int kBridgesLeftOut = 64965;
 constexpr int kToolpathsLeftOut = 64966;
+constexpr int kMoreNotMachinable = 64969;
+constexpr int kNoFreeId = 64968;
 // Names listed in the message; the count tells the rest.
 constexpr size_t kNamesShown = 20;
+// Toolpaths that cannot be machined told with their own reasons; a count
+// tells the rest.
+constexpr size_t kReasonsShown = 5;
 
 std::string ListedNames(const std::vector<std::string>& names)
 {
@@ -67,6 +72,7 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
     m_toolpaths.clear();
     const int bridgesLeftOut = CBridgeList::LeftOutCount();
     std::vector<std::string> damage;
+    std::vector<int32_t> doubtful;
     bool result = false;
     try {
         const std::string version = ReadFileMagic(file, "mk2V", kCamFileVersion);
@@ -97,7 +103,7 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
             }
             if (result && body) {
                 ReadSharedSections(file);
-                ReadToolpathSection(file, damage);
+                ReadToolpathSection(file, damage, doubtful);
                 if (CompareVersion(version, "V0.02") >= 0)
                     ReadTrailer(file, 5);
             }
@@ -117,12 +123,20 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
     }
     // Whatever failed, the toolpaths read so far keep only curves that exist,
     // and the curves only the stages of those toolpaths: a damaged toolpath
-    // section or element list loses the others.
+    // section or element list loses the others. Stages tagged with the
+    // stored id of a toolpath left out or given another id, or with an id
+    // given, may be another toolpath's: they are dropped and computed again
+    // when needed, never machined for a toolpath they are not of.
     m_toolpaths.ApplyToCurves(m_pCurves.get());
-    std::vector<int> codes;
+    std::vector<int> codes, dropped;
     for (const auto& toolpath : m_toolpaths)
         codes.push_back(toolpath->m_nId);
+    for (int32_t id : doubtful)
+        dropped.push_back(-int(CElementAttachment::TagOf(id)));
     std::sort(codes.begin(), codes.end());
+    std::sort(dropped.begin(), dropped.end());
+    std::erase_if(codes,
+                  [&dropped](int code) { return std::binary_search(dropped.begin(), dropped.end(), code); });
     for (CElement* element : *m_pCurves) {
         if (CElementAttachment* attachment = element->GetAttachment())
             for (int stage : {1, 2, 3})
@@ -131,29 +145,50 @@ bool CCamDrawing::ReadStream(CFile* file, int elementFlag)
     return result;
 }
 
-void CCamDrawing::ReadToolpathSection(CFile* file, std::vector<std::string>& damage)
+void CCamDrawing::ReadToolpathSection(CFile* file, std::vector<std::string>& damage,
+                                      std::vector<int32_t>& doubtful)
 {
     // A newer record is refused with its own message; damage is told by the
     // caller: the records refused for their values, by name, and a stream
     // that ends or breaks before the last record.
+    const std::string path = file->GetFilePath();
     const int refused = RefusedVersionCount();
     std::vector<std::string> leftOut;
     const bool whole = m_toolpaths.Read(file, &leftOut);
     if (!leftOut.empty())
-        damage.push_back(FormatC(LoadString(kToolpathsLeftOut).c_str(), file->GetFilePath().c_str(),
-                                 int(leftOut.size()), ListedNames(leftOut).c_str()));
+        damage.push_back(FormatC(LoadString(kToolpathsLeftOut).c_str(), path.c_str(), int(leftOut.size()),
+                                 ListedNames(leftOut).c_str()));
     if (!whole && RefusedVersionCount() == refused)
-        damage.push_back(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()));
-    // A toolpath whose values no machine can cut is told and left out, with
-    // the stages the curves hold of it: a later toolpath may get its id.
-    std::erase_if(m_toolpaths, [this, file](const std::unique_ptr<CToolpath>& toolpath) {
-        if (toolpath->IsMachinable(m_pCurves.get()))
-            return false;
-        toolpath->ReportLeftOut(file->GetFilePath());
-        if (toolpath->m_nId >= 0)
-            m_pCurves->RemoveAttachmentItems(toolpath->m_nId);
-        return true;
-    });
+        damage.push_back(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()));
+    // A toolpath whose values no machine can cut is left out, with why.
+    size_t notMachinable = 0, kept = 0;
+    for (size_t i = 0; i < m_toolpaths.size(); ++i) {
+        const CToolpath& toolpath = *m_toolpaths[i];
+        if (toolpath.IsMachinable(m_pCurves.get())) {
+            if (kept != i)
+                m_toolpaths[kept] = std::move(m_toolpaths[i]);
+            ++kept;
+            continue;
+        }
+        if (++notMachinable <= kReasonsShown)
+            damage.push_back(toolpath.LeftOutText(path));
+        doubtful.push_back(toolpath.m_nId);
+    }
+    m_toolpaths.resize(kept);
+    if (notMachinable > kReasonsShown)
+        damage.push_back(FormatC(LoadString(kMoreNotMachinable).c_str(), path.c_str(),
+                                 int(notMachinable - kReasonsShown)));
+    // Each toolpath gets an id its stages can be told by; beyond what ids
+    // can tell apart, toolpaths are left out.
+    std::vector<std::string> noId;
+    for (const auto& [stored, given] : m_toolpaths.GiveStageIds(&noId)) {
+        doubtful.push_back(stored);
+        if (given > 0)
+            doubtful.push_back(given);
+    }
+    if (!noId.empty())
+        damage.push_back(FormatC(LoadString(kNoFreeId).c_str(), path.c_str(), int(CToolpath::kMaxId),
+                                 int(noId.size()), ListedNames(noId).c_str()));
 }
 
 void CCamDrawing::WriteStream(CFile* file, bool showProgress)

@@ -61,6 +61,8 @@ protected:
     CSortedStringArray& ReportedChainList() override;
 
 private:
-    // Appends to damage what the user is to be told of records lost.
-    void ReadToolpathSection(CFile* file, std::vector<std::string>& damage);
+    // Appends to damage what the user is to be told of records lost, and to
+    // doubtful the ids of toolpaths left out or given another id: the stage
+    // items the file tags so may be another toolpath's.
+    void ReadToolpathSection(CFile* file, std::vector<std::string>& damage, std::vector<int32_t>& doubtful);
 };

@@ -313,6 +313,23 @@ void CDDKCurves::RemoveLast()
     RemoveAtLocked(GetCount() - 1);
 }
 
+int CDDKCurves::RemoveWhere(const std::function<bool(const CElement&)>& drop)
+{
+    auto lock = WaitNotBusy();
+    size_t kept = 0;
+    for (size_t i = 0; i < size(); ++i) {
+        CElement* e = (*this)[i];
+        if (!drop(*e)) {
+            (*this)[kept++] = e;
+        } else if (!elementsShared) {
+            delete e;
+        }
+    }
+    const int removed = int(size() - kept);
+    resize(kept);
+    return removed;
+}
+
 int CDDKCurves::RemoveSelected(bool includePrintAreas)
 {
     auto lock = WaitNotBusy();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -116,6 +117,8 @@ public:
     void RemoveById(int32_t id);
     void RemoveLast();
     int RemoveSelected(bool includePrintAreas);
+    // The elements drop picks, in one pass over the list; how many.
+    int RemoveWhere(const std::function<bool(const CElement&)>& drop);
 
     // --- erase marking for undo ---
     int EraseSelected(int marker, CIdList* reErased, bool includePrintAreas);

@@ -24,6 +24,7 @@ enum : int {
     IDS_MODIFYING = 64331,
     IDS_CREATED = 64339,
     IDS_CREATING = 64340,
+    IDS_TOOLPATHS_FULL = 64973,
 };
 
 // The command codes that ask for a selection and come back.
@@ -71,6 +72,15 @@ void CViewCam::RunToolpathCommand(const std::string& word, bool vector)
 {
     CCamDrawing* drawing = GetDrawing();
     CDDKCurves* curves = Curves();
+    // Told before the dialog: a full list takes no new toolpath.
+    if (drawing->m_toolpaths.NextId() < 0) {
+        AfxMessageBox(FormatC(LoadString(IDS_TOOLPATHS_FULL).c_str(), int(drawing->m_toolpaths.size())),
+                      MB_ICONERROR);
+        m_nSavedCommand = 0;
+        curves->kindMask = -1;
+        EndCommand(false, true);
+        return;
+    }
     const bool returning = m_nSavedCommand == kCommandAdd;
     if (!returning) {
         m_editToolpath = CToolpath();
@@ -91,6 +101,7 @@ void CViewCam::RunToolpathCommand(const std::string& word, bool vector)
                 // Right after the toolpath chosen in the tree, else last.
                 const int after = SelectedTreeIndex();
                 index = after >= 0 && after < int(list.size()) ? after + 1 : int(list.size());
+                // A free id was found before the dialog, which adds no toolpath.
                 list.InsertCopyAt(index, m_editToolpath);
             } else {
                 index = list.AddCopy(m_editToolpath);
