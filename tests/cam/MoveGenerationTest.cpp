@@ -222,7 +222,9 @@ TEST_F(MoveGeneration, ManyBridgesOnADensePath)
     ASSERT_EQ(attachment->GetItems(2)->GetCount(), bridges);
     const std::clock_t started = std::clock();
     ASSERT_EQ(path.GenerateMoves(&list, &moves, 20, 0, 0, true, true), 1);
-    EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, 0.5);
+    // A loose backstop, the bridge benchmarks measure it: 0.03 s in a
+    // release build, twenty times that under the sanitizers.
+    EXPECT_LT(double(std::clock() - started) / CLOCKS_PER_SEC, 5.0);
     // The gaps alone at the final level; at the first level below the tab
     // tops the gaps and the stretches over the bridges go all round.
     auto [cutLength, cutCount] = CutsByLevel();
