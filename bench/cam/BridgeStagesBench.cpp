@@ -6,25 +6,17 @@
 #include "cam/records/Toolpath.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "fixtures/CamPart.h"
+#include "fixtures/SquareProfile.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-CToolpath Profile(CElement& region)
+CToolpath Profile(const CElement& region)
 {
-    CToolpath path;
-    path.m_strName = "Bench";
-    path.m_nKind = TOOLPATH_PROFILE;
+    CToolpath path = SquareProfile(region);
     path.m_nId = 1;
-    path.m_curveIds = {uint32_t(region.GetId())};
-    path.m_tool.m_nType = TOOL_SLOT_DRILL;
-    path.m_tool.m_dDiameter = 6;
-    path.m_tool.m_dStepDown = 2;
     path.m_preDrillTool = path.m_tool;
-    path.m_dFinalDepth = 6;
-    path.m_dTolerance = 0.01;
-    path.m_dSafeZ = 25;
     path.m_bPreDrill = 1;
     path.m_bPreDrillBridges = 1;
     return path;
@@ -45,13 +37,7 @@ void Stages(benchmark::State& state, CDDKCurves& list, CElement& region, CToolpa
 void BM_BridgesRoundASquare(benchmark::State& state)
 {
     CDDKCurves list;
-    CElement outline;
-    outline.MakePolyline(0, 0);
-    for (auto [x, y] : {std::pair{100.0, 0.0}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 0.0}})
-        outline.AddVertex(x, y);
-    CElement* region = list.AddNew();
-    region->MakeRegion(&outline, true, false, nullptr);
-    region->GetAttachment(true);
+    CElement* region = AddSquareRegion(list);
     CToolpath path = Profile(*region);
     path.ComputeStage1(&list, true);
     const long n = state.range(0);

@@ -4,11 +4,8 @@
 // post-processor. One curve carries the stages of all N toolpaths.
 // Arguments: N = 1,000 to 30,000. Counters: file bytes.
 #include "cam/post/PostProcessor.h"
-#include "cam/records/Toolpath.h"
 #include "cam/window/ToolpathOutput.h"
-#include "drawing/element/Element.h"
-#include "drawing/files/CamDrawing.h"
-#include "drawing/list/DDKCurves.h"
+#include "fixtures/SquareProfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,39 +17,6 @@ namespace {
 
 const std::string kPost = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con";
 
-void FillDrawing(CCamDrawing& d, long n)
-{
-    d.Attach("", new CDDKCurves());
-    CDDKCurves& list = *d.GetCurves();
-    CElement outline;
-    outline.MakePolyline(0, 0);
-    for (auto [x, y] : {std::pair{100.0, 0.0}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 0.0}})
-        outline.AddVertex(x, y);
-    CElement* region = list.AddNew();
-    region->MakeRegion(&outline, true, false, nullptr);
-    region->GetAttachment(true);
-    d.m_dStockThickness = 20;
-    CToolpath path;
-    path.m_strName = "Bench";
-    path.m_nKind = TOOLPATH_PROFILE;
-    path.m_curveIds = {uint32_t(region->GetId())};
-    path.m_tool.m_nType = TOOL_SLOT_DRILL;
-    path.m_tool.m_dDiameter = 6;
-    path.m_tool.m_dStepDown = 2;
-    path.m_tool.m_dFeedRate = 20;
-    path.m_tool.m_dPlungeRate = 5;
-    path.m_dFinalDepth = 6;
-    path.m_dTolerance = 0.01;
-    path.m_dSafeZ = 25;
-    path.m_dHomeZ = 30;
-    // Ids as a file holds them; AddCopy would look for the highest each time.
-    for (long i = 0; i < n; ++i) {
-        auto toolpath = std::make_unique<CToolpath>(path);
-        toolpath->m_nId = int32_t(i + 1);
-        d.m_toolpaths.push_back(std::move(toolpath));
-    }
-}
-
 void BM_CodeOfToolpathsOnOneRegion(benchmark::State& state)
 {
     const std::string out =
@@ -61,7 +25,8 @@ void BM_CodeOfToolpathsOnOneRegion(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto d = std::make_unique<CCamDrawing>();
-        FillDrawing(*d, state.range(0));
+        FillWithSquareProfiles(*d, state.range(0));
+        d->m_dStockThickness = 20;
         CPostProcessor post(0);
         if (!post.Load(kPost))
             state.SkipWithError("no post-processor");
