@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -316,10 +317,16 @@ TEST(HolesPage, ThePageAndTheFileAgree)
         }
     };
     expectAgreement("opened");
-    for (int i = 0; i < page.GetList()->GetRowCount(); ++i) {
-        page.GetList()->setCurrentItem(page.GetList()->topLevelItem(i));
-        ASSERT_EQ(SelectedRow(page.GetList()), i);
-        expectAgreement("former " + std::to_string(i + 1) + " selected");
+    // Rows clicked as a user clicks them: the page must show the clicked
+    // former, not the one selected before it.
+    sheet.show();
+    CListCtrlEx& list = *page.GetList();
+    for (int i = list.GetRowCount() - 1; i >= 0; --i) {
+        list.scrollToItem(list.topLevelItem(i));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.topLevelItem(i)).center());
+        ASSERT_EQ(SelectedRow(&list), i);
+        expectAgreement("former " + std::to_string(i + 1) + " clicked");
     }
 
     // Former 1 has no holes, 2 to 4 get standard ones.

@@ -128,7 +128,7 @@ CProgettoPageAllegg::CProgettoPageAllegg(CProgettoSheet* sheet) : CProgettoPageP
     connect(button(IDC_APPLY_RANGE), &QPushButton::clicked, this, &CProgettoPageAllegg::OnApplyRange);
     connect(button(IDC_CUSTOMIZE), &QPushButton::clicked, this, &CProgettoPageAllegg::OnCustomize);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnCustomize(); });
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { ShowSelectedFormer(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { ShowSelectedFormer(); });
 }
 
 bool CProgettoPageAllegg::OnInitDialog()

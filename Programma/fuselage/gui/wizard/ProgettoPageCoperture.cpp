@@ -80,7 +80,7 @@ CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgett
                 if (RunPreviewCustomization())
                     RedrawPreview();
             });
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { RedrawPreview(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { RedrawPreview(); });
 }
 
 bool CProgettoPageCoperture::OnInitDialog()

@@ -60,7 +60,8 @@ protected:
 
 // A 16 x 16 list icon: a filled square (or a circle) of the colour.
 QIcon ListMarkIcon(const QColor& colour, bool round);
-// The selected row of a report list, -1 when none.
+// The selected row of a report list, -1 when none. Read it on
+// itemSelectionChanged: a click makes a row current before it selects it.
 int SelectedRow(const CListCtrlEx* list);
 // Selects, focuses and shows the row clamped into the list (nothing when empty).
 void SelectRowClamped(CListCtrlEx* list, int row);

@@ -65,7 +65,7 @@ CProgettoPageSlots::CProgettoPageSlots(unsigned idd, CProgettoSheet* sheet)
             RedrawPreview();
     });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnModify(); });
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         RedrawPreview();
         const bool selected = GetSelectedSlot() >= 0;
         GetDlgItem(this, IDC_MODIFY)->setEnabled(selected);

@@ -130,7 +130,7 @@ CProgettoPageSpars::CProgettoPageSpars(CProgettoSheet* sheet) : CProgettoPagePre
     connect(m_kinds, &QListWidget::itemDoubleClicked, this, [this] { OnAdd(); });
     connect(m_spars, &QTreeWidget::itemDoubleClicked, this, [this] { OnModify(); });
     for (CListCtrlEx* list : {m_formers, m_spars})
-        connect(list, &QTreeWidget::currentItemChanged, this, [this] {
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
             RedrawPreview();
             UpdateButtons();
         });
