@@ -14,7 +14,7 @@ namespace {
 
 CToolpath Profile(const CElement& region)
 {
-    CToolpath path = SquareProfile(region);
+    CToolpath path = BenchProfile(region);
     path.m_nId = 1;
     path.m_preDrillTool = path.m_tool;
     path.m_bPreDrill = 1;

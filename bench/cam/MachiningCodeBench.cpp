@@ -8,12 +8,12 @@
 #include "cam/records/Toolpath.h"
 #include "core/MessageService.h"
 #include "core/Segment.h"
+#include "fixtures/BenchPath.h"
 #include "fixtures/CamPart.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -62,8 +62,7 @@ void Moves(benchmark::State& state, int32_t kind)
 void Code(benchmark::State& state, int32_t kind)
 {
     CToolpath path = Toolpath(kind);
-    const std::string out =
-        (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + ".nc")).string();
+    const std::string out = BenchPath(".nc");
     for (auto _ : state) {
         CPostProcessor post(0);
         if (!post.Load(kPost) || !post.Open(out))

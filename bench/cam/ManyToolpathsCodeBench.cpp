@@ -5,13 +5,13 @@
 // Arguments: N = 1,000 to 30,000. Counters: file bytes.
 #include "cam/post/PostProcessor.h"
 #include "cam/window/ToolpathOutput.h"
+#include "fixtures/BenchPath.h"
 #include "fixtures/SquareProfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -19,9 +19,7 @@ const std::string kPost = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcesso
 
 void BM_CodeOfToolpathsOnOneRegion(benchmark::State& state)
 {
-    const std::string out =
-        (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + "_many.nc"))
-            .string();
+    const std::string out = BenchPath("_many.nc");
     for (auto _ : state) {
         state.PauseTiming();
         auto d = std::make_unique<CCamDrawing>();

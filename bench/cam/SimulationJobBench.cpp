@@ -7,6 +7,7 @@
 #include "core/MioMemFile.h"
 #include "drawing/files/CamDrawing.h"
 #include "fixtures/CamPart.h"
+#include "fixtures/SquareProfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +25,10 @@ struct SimulationDrawing {
             stock->AddVertex(x, y);
         CElement* part = BuildBenchCamPart(list);
         drawing.m_dStockThickness = 20;
-        CToolpath path;
-        path.m_strName = "Bench";
-        path.m_nKind = TOOLPATH_PROFILE;
+        CToolpath path = BenchProfile(*part);
         path.m_nId = 1;
-        path.m_curveIds = {uint32_t(part->GetId())};
-        path.m_tool.m_nType = TOOL_SLOT_DRILL;
         path.m_tool.m_dDiameter = 3;
         path.m_tool.m_dStepOver = 1.5;
-        path.m_tool.m_dStepDown = 2;
-        path.m_tool.m_dFeedRate = 20;
-        path.m_tool.m_dPlungeRate = 5;
-        path.m_dFinalDepth = 6;
-        path.m_dTolerance = 0.01;
-        path.m_dSafeZ = 25;
-        path.m_dHomeZ = 30;
         drawing.m_toolpaths.AddCopy(path);
         drawing.RecomputeToolpaths(0);
     }

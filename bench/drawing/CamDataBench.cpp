@@ -10,6 +10,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "fixtures/BenchPath.h"
 #include "fixtures/CamPart.h"
 #include "fixtures/ThreadCpu.h"
 
@@ -32,12 +33,6 @@ double ResidentMb()
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-std::string BenchPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + name))
-        .string();
 }
 
 CToolpath Toolpath(int32_t kind, std::vector<uint32_t> curves)

@@ -6,23 +6,17 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "fixtures/BenchPath.h"
 #include "fixtures/ThreadCpu.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kFileElements = 100000;
-
-std::string BenchPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + name))
-        .string();
-}
 
 CCadDrawing& Drawing()
 {

@@ -3,13 +3,13 @@
 // opens it (the records, their machinability, their ids, the curves they
 // keep). Arguments: N = 1,000, 10,000, 100,000.
 #include "core/MioMemFile.h"
+#include "fixtures/BenchPath.h"
 #include "fixtures/SquareProfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -34,9 +34,7 @@ void BM_ReadToolpathList(benchmark::State& state)
 
 void BM_OpenCamFileOfToolpaths(benchmark::State& state)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_" + std::to_string(getpid()) + "_toolpaths.mk2"))
-            .string();
+    const std::string path = BenchPath("_toolpaths.mk2");
     {
         CCamDrawing d;
         FillWithSquareProfiles(d, state.range(0));

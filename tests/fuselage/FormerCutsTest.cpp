@@ -48,6 +48,12 @@ struct FlatFormer {
     CFlatHost host{25, -25, 50};
     COrdinataList list;
     FlatFormer() { BuildFormers(list, host, {0.5}); }
+    // The former's shape replaced by a centred rectangle.
+    FlatFormer(double width, double height) : FlatFormer()
+    {
+        f().m_Shape.RemoveAll();
+        AddRectangle(f().m_Shape, -width / 2, -height / 2, width / 2, height / 2);
+    }
     COrdinata& f() { return *list.GetAt(0); }
 };
 
@@ -70,10 +76,8 @@ TEST(LighteningHoles, StandardHolesLeaveTheWebAllRound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FlatFormer former;
+        FlatFormer former(c.width, c.height);
         COrdinata& f = former.f();
-        f.m_Shape.RemoveAll();
-        AddRectangle(f.m_Shape, -c.width / 2, -c.height / 2, c.width / 2, c.height / 2);
         f.TipoAllegg = 1;
         f.SpessoreAlleggMM = c.web;
         ASSERT_EQ(f.ApplyLighteningHoles(former.host), 1);
@@ -210,10 +214,8 @@ TEST(LighteningHoles, AHoleThatLeavesOnlySliversConsumesTheFormer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FlatFormer former;
+        FlatFormer former(c.width, c.height);
         COrdinata& f = former.f();
-        f.m_Shape.RemoveAll();
-        AddRectangle(f.m_Shape, -c.width / 2, -c.height / 2, c.width / 2, c.height / 2);
         f.TipoAllegg = c.type;
         f.SpessoreAlleggMM = c.web;
         if (c.type == 2)

@@ -114,9 +114,9 @@ void KeepLargestHole(CDDKCurves& regions, const std::vector<int>& kept)
     }
 }
 
-// The area of the regions at least the given width across: each region
-// shrunk by half the width and grown back, which drops whatever is thinner.
-double AreaAtLeast(CDDKCurves& regions, double width)
+// The sum of a measure of each region's geometry; a measure that is not
+// finite counts nothing.
+template <class Measure> double SumOverRegions(CDDKCurves& regions, Measure measure)
 {
     GEOSContextHandle_t h = GeosHandle();
     double total = 0;
@@ -124,35 +124,40 @@ double AreaAtLeast(CDDKCurves& regions, double width)
         if (e->GetKind() != ELEM_REGION)
             continue;
         const GeosGeometryPtr region(e->ToGeosGeometry(false));
-        const GeosGeometryPtr core(region ? GEOSBuffer_r(h, region.get(), -width / 2, kQuadrantSegments)
-                                          : nullptr);
-        if (!core || GEOSisEmpty_r(h, core.get()))
-            continue;
-        const GeosGeometryPtr kept(GEOSBuffer_r(h, core.get(), width / 2, kQuadrantSegments));
-        double area = 0;
-        if (kept && GEOSArea_r(h, kept.get(), &area) && std::isfinite(area))
-            total += area;
+        const double value = region ? measure(h, region.get()) : 0.0;
+        if (std::isfinite(value))
+            total += value;
     }
     return total;
+}
+
+// The area of the regions at least the given width across: each region
+// shrunk by half the width and grown back, which drops whatever is thinner.
+double AreaAtLeast(CDDKCurves& regions, double width)
+{
+    return SumOverRegions(regions, [width](GEOSContextHandle_t h, const GEOSGeometry* region) {
+        const GeosGeometryPtr core(GEOSBuffer_r(h, region, -width / 2, kQuadrantSegments));
+        if (!core || GEOSisEmpty_r(h, core.get()))
+            return 0.0;
+        const GeosGeometryPtr kept(GEOSBuffer_r(h, core.get(), width / 2, kQuadrantSegments));
+        double area = 0;
+        return kept && GEOSArea_r(h, kept.get(), &area) ? area : 0.0;
+    });
 }
 
 // The length of the outer boundaries of the regions.
 double OuterLength(CDDKCurves& regions)
 {
-    GEOSContextHandle_t h = GeosHandle();
-    double total = 0;
-    for (CElement* e : regions) {
-        if (e->GetKind() != ELEM_REGION)
-            continue;
-        const GeosGeometryPtr region(e->ToGeosGeometry(false));
-        for (int i = 0; region && i < GEOSGetNumGeometries_r(h, region.get()); ++i) {
-            const GEOSGeometry* ring = GEOSGetExteriorRing_r(h, GEOSGetGeometryN_r(h, region.get(), i));
+    return SumOverRegions(regions, [](GEOSContextHandle_t h, const GEOSGeometry* region) {
+        double total = 0;
+        for (int i = 0; i < GEOSGetNumGeometries_r(h, region); ++i) {
+            const GEOSGeometry* ring = GEOSGetExteriorRing_r(h, GEOSGetGeometryN_r(h, region, i));
             double length = 0;
-            if (ring && GEOSLength_r(h, ring, &length) && std::isfinite(length))
+            if (ring && GEOSLength_r(h, ring, &length))
                 total += length;
         }
-    }
-    return total;
+        return total;
+    });
 }
 
 } // namespace
