@@ -1,10 +1,11 @@
 // The moves and the machining code of a profiling (with bridges and
 // pre-drilling) and a clearing toolpath over a part of 10,000 edges (bench/fixtures/CamPart.h), written
-// through the shipped arc post-processor, and the check of a program's
-// rapids against its cuts. Counters: moves, file bytes.
+// through the shipped arc post-processor, and the share of the writing that
+// follows the program through the stock so that no rapid meets material.
+// Counters: moves, file bytes.
 #include "cam/moves/MoveContext.h"
+#include "cam/post/MaterialGuard.h"
 #include "cam/post/PostProcessor.h"
-#include "cam/post/ProgramCuts.h"
 #include "cam/records/Toolpath.h"
 #include "core/MessageService.h"
 #include "core/Segment.h"
@@ -59,9 +60,11 @@ void Moves(benchmark::State& state, int32_t kind)
     state.counters["moves"] = double(count);
 }
 
-void Code(benchmark::State& state, int32_t kind)
+void Code(benchmark::State& state, int32_t kind, int passes = 0)
 {
     CToolpath path = Toolpath(kind);
+    if (passes > 0)
+        path.m_tool.m_dStepDown = path.m_dFinalDepth / passes;
     const std::string out = BenchPath(".nc");
     for (auto _ : state) {
         CPostProcessor post(0);
@@ -94,35 +97,89 @@ void BM_ClearingCode(benchmark::State& state)
     Code(state, TOOLPATH_CLEARING);
 }
 
-// The last check before a program is written, on the profiling of the
-// part in n passes (round 10,000 edges each, the gaps between the bridges
-// entered at rapid feed on the passes below their top). Moves: the program's
-// motions, a Z move, a rapid or a cut segment each.
-void BM_RapidCheck(benchmark::State& state)
+// The profiling of the part in n passes (round 10,000 edges each, the
+// gaps between the bridges entered at rapid feed down to their top on the
+// passes below it), with its pre-drilling: written whole, and the guard
+// alone, fed the motions as the writer sends them.
+void BM_ProfileCodePasses(benchmark::State& state)
 {
-    CToolpath path = Toolpath(TOOLPATH_PROFILE);
-    path.m_tool.m_dStepDown = path.m_dFinalDepth / double(state.range(0));
-    CDDKCurves moves;
-    path.GenerateMoves(&TheBenchCamPart().list, &moves, 20, 0, 0, false, true);
-    size_t count = 0;
+    Code(state, TOOLPATH_PROFILE, int(state.range(0)));
+}
+
+void Replay(CMaterialGuard& guard, CDDKCurves& moves, double& x, double& y, double& z)
+{
     for (CElement* move : moves) {
+        double z0 = 0, z1 = 0;
+        uint8_t rapid = 0, home = 0;
+        if (!move->GetAttachmentZ(&z0, &z1, &rapid, &home))
+            continue;
+        if (move->GetKind() == ELEM_POINT) {
+            if (z1 < z && rapid)
+                guard.RapidDown(x, y, z1);
+            else if (z1 < z)
+                guard.FeedDown(x, y, z1);
+            z = z1;
+            continue;
+        }
         CSegmentList segments;
-        count += move->GetKind() != ELEM_POINT && move->GetSegments(segments, false) ? segments.size() : 1;
+        if (!move->GetSegments(segments, false))
+            continue;
+        for (const auto& s : segments) {
+            if (rapid)
+                guard.RapidLine(x, y, s->endX, s->endY, z);
+            else if (s->isArc)
+                guard.FeedArc(s->centreX, s->centreY, s->radius, s->startAngle, s->sweep, z);
+            else
+                guard.FeedLine(x, y, s->endX, s->endY, z);
+            x = s->endX, y = s->endY;
+        }
     }
+}
+
+void Guard(benchmark::State& state, int32_t kind, int passes)
+{
+    CToolpath path = Toolpath(kind);
+    path.m_tool.m_dStepDown = path.m_dFinalDepth / passes;
+    CDDKCurves drilling, profiling;
+    path.GenerateMoves(&TheBenchCamPart().list, &drilling, 20, 0, 0, true, false);
+    path.GenerateMoves(&TheBenchCamPart().list, &profiling, 20, 0, 0, false, true);
+    size_t count = 0;
+    for (CDDKCurves* moves : {&drilling, &profiling})
+        for (CElement* move : *moves) {
+            CSegmentList segments;
+            count +=
+                move->GetKind() != ELEM_POINT && move->GetSegments(segments, false) ? segments.size() : 1;
+        }
     for (auto _ : state) {
-        CProgramCuts cuts;
-        cuts.Clear(0.01);
-        double x = 0, y = 0, z = 0;
-        if (!RapidsStayInCuts(moves, 20, path.m_tool.m_dDiameter / 2, cuts, &x, &y, &z))
+        CMaterialGuard guard;
+        guard.Clear(0.01);
+        guard.SetStockTop(20);
+        double x = 0, y = 0, z = 1e30;
+        guard.SetTool(path.m_preDrillTool, false);
+        Replay(guard, drilling, x, y, z);
+        guard.SetTool(path.m_tool, false);
+        Replay(guard, profiling, x, y, z);
+        if (guard.HasFault())
             state.SkipWithError("a rapid into the material");
     }
     state.counters["moves"] = double(count);
+}
+
+void BM_MaterialGuard(benchmark::State& state)
+{
+    Guard(state, TOOLPATH_PROFILE, int(state.range(0)));
+}
+void BM_MaterialGuardClearing(benchmark::State& state)
+{
+    Guard(state, TOOLPATH_CLEARING, 3);
 }
 
 BENCHMARK(BM_ProfileMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearingMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearingCode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidCheck)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileCodePasses)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialGuard)->Arg(3)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialGuardClearing)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cam/records/ToolSection.h"
 #include "core/DoubleRect.h"
 #include "core/ViewTransform.h"
 #include "kernel/GeomKernel.h"
@@ -118,7 +119,7 @@ private:
     double m_dInverseStep = 1.0;
 
     // The cutting tool and its tables (not stored).
-    std::vector<GkVertex> m_profile;
+    CToolSection m_section;
     double m_dToolDiameter = 0.0;
     double m_dToolRadius2 = 0.0;
     int32_t m_nToolRadiusCells = 0;

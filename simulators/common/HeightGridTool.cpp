@@ -2,6 +2,8 @@
 // tables, then a table look-up per cell.
 #include "common/HeightGrid.h"
 
+#include "cam/records/ToolSection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,72 +11,11 @@ namespace {
 
 constexpr int kMaxSamples = 1000;
 
-// The polyline's vertices (x, y, bulge); nothing for another curve.
-std::vector<GkVertex> PolylineVertices(const GkCurve* curve)
-{
-    std::vector<GkVertex> out;
-    if (!curve || curve->type != GK_TYPE_POLYLINE)
-        return out;
-    auto* data = static_cast<const GkPolylineData*>(curve->data);
-    const int chunks = gk_polyline_chunk_count(data);
-    for (int k = 0; k < chunks; ++k) {
-        GkVertexChunk chunk;
-        if (!gk_polyline_get_chunk(data, k, &chunk))
-            break;
-        for (int i = k == 0 ? 0 : 1; i < chunk.count; ++i)
-            out.push_back(chunk.vertices[i]);
-    }
-    return out;
-}
-
-// The heights at which the vertical line through x meets the segment from a
-// to b (a's bulge: tan of a quarter of the included angle, counter-clockwise
-// positive), passed to take.
-template <class Take>
-void SegmentHeightsAt(const GkVertex& a, const GkVertex& b, double x, double eps, Take take)
-{
-    if (std::fabs(a.bulge) < 1e-12) {
-        const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
-        if (x < lo - eps || x > hi + eps)
-            return;
-        if (hi - lo <= eps) {
-            take(a.y);
-            take(b.y);
-            return;
-        }
-        take(a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
-        return;
-    }
-    // Centre and radius of the arc over the chord.
-    const double cx = b.x - a.x, cy = b.y - a.y;
-    const double k = (1 - a.bulge * a.bulge) / (4 * a.bulge);
-    const double ox = (a.x + b.x) / 2 - k * cy, oy = (a.y + b.y) / 2 + k * cx;
-    const double r = std::hypot(a.x - ox, a.y - oy);
-    const double dx = x - ox;
-    const double h2 = r * r - dx * dx;
-    if (h2 < -2 * eps * r)
-        return;
-    const double h = std::sqrt(std::max(0.0, h2));
-    const double sweep = 4 * std::atan(a.bulge);
-    const double a0 = std::atan2(a.y - oy, a.x - ox);
-    for (double y : {oy - h, oy + h}) {
-        double turn = std::atan2(y - oy, x - ox) - a0;
-        if (sweep < 0)
-            turn = -turn;
-        turn = std::fmod(turn, 2 * M_PI);
-        if (turn < 0)
-            turn += 2 * M_PI;
-        const double angularEps = r > 0 ? eps / r : 0.0;
-        if (turn <= std::fabs(sweep) + angularEps || turn >= 2 * M_PI - angularEps)
-            take(y);
-    }
-}
-
 } // namespace
 
 void CHeightGrid::SetTool(const GkCurve* profile, double diameter, bool flat)
 {
-    m_profile = PolylineVertices(profile);
+    m_section = CToolSection::FromCurve(profile);
     m_dToolDiameter = diameter;
     m_nToolRadiusCells = m_xform.LengthToDeviceX(diameter / 2);
     m_bFlatTool = flat ? 1 : 0;
@@ -92,17 +33,8 @@ double CHeightGrid::LowestProfileHeight(double x) const
 {
     const double outside = 1000 * m_dToolDiameter;
     const double eps = 1e-9 * std::max(1.0, m_dToolDiameter);
-    double lowest = outside;
-    bool met = false;
-    for (size_t i = 0; i + 1 < m_profile.size(); ++i) {
-        SegmentHeightsAt(m_profile[i], m_profile[i + 1], x, eps, [&](double y) {
-            if (y >= -1 - eps && y <= 1000 * x + eps && (!met || y < lowest)) {
-                lowest = y;
-                met = true;
-            }
-        });
-    }
-    return met ? lowest : outside;
+    double lowest = 0.0;
+    return m_section.LowestHeightAt(x, &lowest) && lowest <= 1000 * x + eps ? lowest : outside;
 }
 
 void CHeightGrid::BuildToolTables()

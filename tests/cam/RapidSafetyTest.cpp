@@ -5,7 +5,6 @@
 // would go elsewhere is refused, and the file it would replace stays.
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
-#include "cam/post/ProgramCuts.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "core/PointList.h"
@@ -158,35 +157,6 @@ TEST_F(RapidSafety, AProgramThatWouldRapidIntoTheMaterialIsNotWritten)
     }
     // Nothing but the kept file is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-}
-
-// A tip stands in a groove within the tolerance of its path and no deeper
-// than it went; past kMaxCells cells the finest grid merges into a coarser
-// one and every groove is still there.
-TEST(ProgramCuts, GroovesKeepTheirDepthThroughCoarsening)
-{
-    CProgramCuts cuts;
-    cuts.Clear(0.01);
-    cuts.CutSegment(3, 0, 0, 100, 0, -5);
-    cuts.CutArc(3, 0, 50, 10, 0, M_PI, -2);
-    EXPECT_TRUE(cuts.IsCutAt(50, 0.005, -5));
-    EXPECT_TRUE(cuts.IsCutAt(50, 0.9, -4));
-    EXPECT_FALSE(cuts.IsCutAt(50, 0, -5.1));
-    EXPECT_FALSE(cuts.IsCutAt(50, 3, -1));
-    EXPECT_TRUE(cuts.IsCutAt(10 * std::cos(1.0), 50 + 10 * std::sin(1.0), -2));
-    EXPECT_FALSE(cuts.IsCutAt(10 * std::cos(4.0), 50 + 10 * std::sin(4.0), -2));
-    EXPECT_TRUE(cuts.IsCutAlong(10, 0, 90, 0, -5));
-    EXPECT_FALSE(cuts.IsCutAlong(10, 0, 10, 20, -1));
-
-    // Rows of grooves of a 0.08 mm cutter, cells of 1/64: about 1.3 million.
-    for (int row = 0; row < 400; ++row)
-        cuts.CutSegment(0.04, 200, 0.1 * row, 250, 0.1 * row, -1);
-    EXPECT_LE(cuts.CellCount(), CProgramCuts::kMaxCells);
-    for (double y : {0.0, 20.0, 39.9})
-        EXPECT_TRUE(cuts.IsCutAt(225, y, -1)) << y;
-    EXPECT_TRUE(cuts.IsCutAt(50, 0, -5));
-    EXPECT_FALSE(cuts.IsCutAt(225, 60, -1));
-    EXPECT_FALSE(cuts.IsCutAt(225, 20, -2));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 class CDDKCurves;
 class CElement;
-class CProgramCuts;
 class CToolpath;
 
 // The state of one move generation run (CToolpath::GenerateMoves). Levels are
@@ -38,15 +37,6 @@ bool MoveEndPoint(CElement& element, int which, double* x, double* y);
 // are refused with it.
 void ReportNotMachinable(const CToolpath& toolpath);
 
-// Walks one move list in machine order against what its program has cut:
-// every feed below the stock top (top: machine Z, as the moves hold their
-// Z) is added to the cuts with the cutter's radius (drawing units), and
-// every rapid whose lowest point lies below the top must stay where the
-// program has already cut at least that deep: a rapid down a groove is
-// let through, one into the material is not. False at the first that is
-// not, with that lowest point in *x, *y, *z.
-bool RapidsStayInCuts(CDDKCurves& moves, double top, double cutterRadius, CProgramCuts& cuts, double* x,
-                      double* y, double* z);
 // Tells the user that the toolpath would take the tool into the material
 // at rapid feed at (x, y, z), and that no machining code was written.
 void ReportRapidIntoMaterial(const CToolpath& toolpath, double x, double y, double z);

@@ -70,16 +70,17 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         moves.SetUnits(list->unitName, list->unitAbbreviation, list->unitFactor);
         moves.scale = list->scale;
         GenerateMoves(list, &moves, stockTop, zRef, ordinal, pre, !pre);
-        // Whatever the values, no program goes into the material at rapid
-        // feed: the file being written is dropped instead.
-        double x = 0, y = 0, z = 0;
-        if (!RapidsStayInCuts(moves, stockTop - zRef, MmToDrawingUnits(tool.m_dDiameter, inches) / 2,
-                              post->ProgramCuts(), &x, &y, &z)) {
+        // Whatever the values, no program drives the tool into material at
+        // rapid feed: the file being written is dropped instead.
+        CMaterialGuard& guard = post->MaterialGuard();
+        guard.SetStockTop(stockTop - zRef);
+        EmitMoves(&moves, post, tool, toolSet, tolerance);
+        if (guard.HasFault()) {
             post->Abort();
-            ReportRapidIntoMaterial(*this, x, y, z);
+            const CMaterialGuard::Fault& at = guard.GetFault();
+            ReportRapidIntoMaterial(*this, at.x, at.y, at.z);
             return false;
         }
-        EmitMoves(&moves, post, tool, toolSet, tolerance);
         toolSet = true;
         return true;
     };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cam/post/MaterialGuard.h"
 #include "cam/post/PostVariableMap.h"
-#include "cam/post/ProgramCuts.h"
 #include "cam/records/Tool.h"
 
 #include <cstddef>
@@ -74,9 +74,10 @@ public:
     bool Close();
     // Drops the file being written; the target is untouched.
     void Abort();
-    // What the program written since Open has cut: the moves are checked
-    // against it before they are written (cam/moves/MoveRapidCheck.cpp).
-    CProgramCuts& ProgramCuts() { return m_programCuts; }
+    // What the program written since Open has taken out of the stock: every
+    // move is followed as it is written, and a rapid that would meet
+    // material is kept as its fault (the caller then drops the file).
+    CMaterialGuard& MaterialGuard() { return m_guard; }
     void WriteLines(const std::vector<std::string>& templates);
     // One expanded template and END_OF_LINE; N advances (and wraps) even
     // when nothing is open.
@@ -152,6 +153,6 @@ private:
     std::string m_strBuffer;
     bool m_bWriteFailed = false;
     std::string m_strTargetPath;
-    CProgramCuts m_programCuts;
+    CMaterialGuard m_guard;
     std::unique_ptr<CAtomicFile> m_pFile;
 };

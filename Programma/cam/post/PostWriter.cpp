@@ -10,10 +10,12 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
 constexpr double kEps = 1e-7;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Writes go to the file in blocks of about this size.
 constexpr size_t kFlushBytes = 1 << 16;
 
@@ -63,8 +65,8 @@ bool CPostProcessor::Open(const std::string& path)
     }
     m_pFile = std::move(file);
     m_strTargetPath = path;
-    // A tip within 0.01 mm of a cut's path stands in its groove.
-    m_programCuts.Clear(m_bDocInches ? 0.01 / 25.4 : 0.01);
+    // A tool within 0.01 mm of taken ground stands in it.
+    m_guard.Clear(m_bDocInches ? 0.01 / 25.4 : 0.01);
     m_strBuffer.clear();
     m_bWriteFailed = false;
     return true;
@@ -176,6 +178,7 @@ void CPostProcessor::WriteStart(const CTool& tool)
 {
     SetToolVariables(tool);
     m_currentTool = tool;
+    m_guard.SetTool(tool, m_bDocInches != 0);
     WriteLines(m_startLines);
     auto start = [this](double last, const char* home) {
         const CPostVariable* h = m_variables.Get(home, true);
@@ -193,6 +196,7 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     if (tool.IsEqual(m_currentTool))
         return;
     m_currentTool = tool;
+    m_guard.SetTool(tool, m_bDocInches != 0);
     m_variables.CopyValue("TP", "T");
     SetToolVariables(tool);
     WriteLines(m_toolChangeLines);
@@ -221,11 +225,17 @@ void CPostProcessor::MoveXY(double x, double y, const char* rate, const std::str
 
 void CPostProcessor::RapidMoveXY(double x, double y, bool first)
 {
+    // Where the tool stands is not known before the program's first moves:
+    // the machine's own place is the user's.
+    if (HasValue(m_dCurZ))
+        m_guard.RapidLine(HasValue(m_dCurX) ? m_dCurX : x, HasValue(m_dCurY) ? m_dCurY : y, x, y, m_dCurZ);
     MoveXY(x, y, "FR", m_strFirstRapidRateMove, m_strRapidRateMove, first);
 }
 
 void CPostProcessor::FeedMoveXY(double x, double y, bool first)
 {
+    if (HasValue(m_dCurX) && HasValue(m_dCurY) && HasValue(m_dCurZ))
+        m_guard.FeedLine(m_dCurX, m_dCurY, x, y, m_dCurZ);
     MoveXY(x, y, "FC", m_strFirstFeedRateMove, m_strFeedRateMove, first);
 }
 
@@ -244,6 +254,8 @@ void CPostProcessor::RapidMoveZ(double z, bool first)
     m_variables.CopyValue("F", "FR");
     // Within 1e-7 is level: unit conversions leave such differences.
     const bool up = !HasValue(m_dCurZ) || z > m_dCurZ + kEps;
+    if (!up || !HasValue(m_dCurZ))
+        m_guard.RapidDown(HasValue(m_dCurX) ? m_dCurX : kNaN, HasValue(m_dCurY) ? m_dCurY : kNaN, z);
     Move(up ? m_strRetractMove : m_strFirstRapidRateMove, m_strRapidRateMove, first);
     m_dCurZ = z;
 }
@@ -254,6 +266,8 @@ void CPostProcessor::FeedMoveZ(double z, bool first)
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FP");
     const bool down = !HasValue(m_dCurZ) || z < m_dCurZ - kEps;
+    if (down && HasValue(m_dCurX) && HasValue(m_dCurY))
+        m_guard.FeedDown(m_dCurX, m_dCurY, z);
     if (down)
         Move(m_strFirstPlungeRateMove, m_strPlungeRateMove, first);
     else
@@ -296,6 +310,8 @@ void CPostProcessor::ArcMove(double cx, double cy, double radius, double startAn
         m_dCurY = endY;
         return;
     }
+    if (HasValue(m_dCurZ))
+        m_guard.FeedArc(cx, cy, radius, startAngle, sweep, m_dCurZ);
     const double a = startAngle + sweep / 2;
     m_variables.SetNumber("IA", cx, true);
     m_variables.SetNumber("JA", cy, true);
