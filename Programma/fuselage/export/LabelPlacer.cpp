@@ -123,6 +123,8 @@ int CLabelPlacer::Fit(const CDoubleRect& box, const std::vector<CElement*>& item
         if (Overlap(o->box, grown) &&
             (!o->shape || GEOSIntersects_r(h, grownShape.get(), o->shape.get()) != 0))
             return -1;
+    if (item.empty())
+        return 0;
     const auto distance = [&](const Obstacle& o) {
         double d = 0;
         if (!o.shape || GEOSDistance_r(h, shape.get(), o.shape.get(), &d) != 1)
@@ -178,8 +180,9 @@ CElement* CLabelPlacer::PlaceBeside(const std::vector<CElement*>& item, CTextDes
     const double gap = text.height / 4, step = text.height / 2;
     const int rings = 17; // out to eight heights
     const CPointListPoint centre = itemBox.CenterPoint();
-    // A place plainly nearer the item than any other part is worth a ring
-    // or two further out; one only nearer by its centre, a few more.
+    // Rings a better place may lie further out: one plainly nearer the item
+    // than any other part beats one nearer by its centre only up to two
+    // rings out, and that one beats a place merely clear up to four.
     constexpr int kDetour[] = {6, 2, 0};
     int bestScore = INT_MAX;
     CDoubleRect best;
@@ -189,7 +192,7 @@ CElement* CLabelPlacer::PlaceBeside(const std::vector<CElement*>& item, CTextDes
         ring.clear();
         // Boxes along the four sides of the item's box grown by d.
         const auto along = [&](double from, double to, auto&& boxAt) {
-            const int n = int(std::ceil((to - from) / step));
+            const int n = int(std::min(std::ceil((to - from) / step), 128.0));
             for (int i = 0; i <= n; ++i) {
                 const CDoubleRect b = boxAt(from + (to - from) * i / std::max(n, 1));
                 const CPointListPoint c = b.CenterPoint();
@@ -237,7 +240,9 @@ CElement* CLabelPlacer::PlaceInFreeSpace(CTextDescriptor& text)
     // The drawing grows right and down from its top left corner, as laid out.
     const double right = m_extent.left + std::max(m_maxWidth, m_extent.Width());
     const double bottom = m_extent.top - std::max(m_maxHeight, m_extent.Height());
-    const double step = text.height / 2;
+    // Half a height apart, or fewer places on a large paper.
+    const double step =
+        std::max(text.height / 2, std::max(right - m_extent.left, m_extent.top - bottom) / 256);
     const std::vector<CElement*> none;
     for (double y = bottom; y + bh <= m_extent.top; y += step)
         for (double x = m_extent.left; x + w <= right; x += step) {
