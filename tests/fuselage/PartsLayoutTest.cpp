@@ -8,14 +8,19 @@
 #include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
+#include "drawing/geos/GeosContext.h"
 #include "fuselage/export/PartsLayout.h"
 #include "fuselage/export/SheetingParts.h"
 #include "fuselage/former/Ordinata.h"
 #include "fuselage/former/OrdinataList.h"
+#include "fuselage/parts/Spar.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <set>
 #include <vector>
 
 namespace {
@@ -153,6 +158,51 @@ TEST_F(PartsLayout, AxesAndFillFollowTheirOptions)
         }
 }
 
+// Labels too big for most parts, on a paper that leaves little room beside
+// them: each part is named once, by its label or in a note on its drawing
+// naming the parts whose label found no place; the labels stay on the paper
+// (the note may go under it when the paper is full).
+TEST_F(PartsLayout, PartsLeftWithoutLabelAreNamedInANote)
+{
+    CPartsDrawingSettings s;
+    s.sizeMode = 1;
+    s.paperWidth = 300;
+    s.paperHeight = 210;
+    s.labelStyle.height = 20.0f;
+    CDrawingArray drawings;
+    BuildPartsDrawings(*project, nullptr, s, drawings);
+    const std::string note = "Parts without a label: ";
+    std::multiset<std::string> named, expected;
+    int notes = 0;
+    for (auto& d : drawings) {
+        CDoubleRect drawn;
+        for (CElement* e : *d->GetCurves()) {
+            const std::string text = e->GetKind() == ELEM_TEXT ? e->GetText() : std::string();
+            if (text.rfind(note, 0) == 0) {
+                ++notes;
+                for (size_t at = note.size(), end = 0; at < text.size(); at = end + 2) {
+                    end = std::min(text.find(", ", at), text.size());
+                    named.insert(text.substr(at, end - at));
+                }
+                continue;
+            }
+            if (!text.empty())
+                named.insert(text);
+            CDoubleRect box;
+            e->GetBoundingRect(box);
+            drawn.Include(box);
+        }
+        EXPECT_LE(drawn.Width(), s.paperWidth);
+        EXPECT_LE(drawn.Height(), s.paperHeight);
+    }
+    COrdinataList& formers = *project->GetWorkingFormers();
+    for (int i = 0; i < formers.GetCount(); ++i)
+        for (int k = 0, n = formers.GetAt(i)->GetFinishedParts().GetCount(); k < n; ++k)
+            expected.insert("F-" + std::to_string(i + 1) + (n == 1 ? "" : std::string(1, char('a' + k))));
+    EXPECT_GT(notes, 0);
+    EXPECT_EQ(named, expected);
+}
+
 // Each former drawn alone, bare and with its sheeting: what is drawn is the
 // former as it is cut, lightening holes and wing slots cut out.
 TEST_F(PartsLayout, FormersAreDrawnAsTheyAreCut)
@@ -218,10 +268,57 @@ TEST_F(PartsLayout, TopAndSideViewsAreALastDrawingInTheProjectsPlace)
     EXPECT_EQ(inch.unitAbbreviation, "in");
 }
 
-// The shipped sample drawn whole at free size with labels: every label lies
-// inside the part it follows, or is left out, and no label runs into
-// another; the halves of the smallest formers are too narrow for theirs.
-TEST(PartsLayoutLabels, EachLabelStaysInsideItsPartAndClearOfTheOthers)
+namespace {
+
+// A drawing's part shapes (closed outlines as the areas they bound; axis
+// lines are not parts) and its labels' boxes, in list order.
+struct DrawnLabels {
+    struct Label {
+        std::string name;
+        double height;
+        CDoubleRect rect;
+        GeosGeometryPtr box;
+    };
+    std::vector<GeosGeometryPtr> parts;
+    std::vector<CDoubleRect> partBoxes;
+    std::vector<Label> labels;
+
+    explicit DrawnLabels(CDDKCurves& list)
+    {
+        GEOSContextHandle_t h = GeosHandle();
+        for (CElement* e : list) {
+            if (e->GetKind() == ELEM_TEXT) {
+                CDoubleRect r;
+                e->GetBoundingRect(r);
+                labels.push_back(
+                    {e->GetText(), e->GetTextData()->style.height, r,
+                     GeosGeometryPtr(GEOSGeom_createRectangle_r(h, r.left, r.bottom, r.right, r.top))});
+            } else if (e->GetKind() != ELEM_LINE) {
+                CElement region;
+                CElement* area = e->GetKind() == ELEM_REGION ? e : &region;
+                if (area == &region && !region.MakeRegion(e, false, false, nullptr))
+                    area = e;
+                parts.emplace_back(area->ToGeosGeometry(false));
+                e->GetBoundingRect(partBoxes.emplace_back());
+                EXPECT_NE(parts.back(), nullptr);
+            }
+        }
+    }
+};
+
+std::string LetteredName(int former, int k, int count)
+{
+    return "F-" + std::to_string(former + 1) + (count == 1 ? "" : std::string(1, char('a' + k)));
+}
+
+} // namespace
+
+// The shipped sample drawn whole at free size with 8 mm labels: every part
+// carries its name, inside where it fits (made smaller down to a third),
+// else beside it at full height and nearer it than any other part; no
+// label touches a part it does not name or another label. The halves of
+// former 20 are too narrow for theirs.
+TEST(PartsLayoutLabels, EveryPartIsNamedInsideOrBesideIt)
 {
     ShippedSampleFolder folder;
     CProgetto project(ShippedSampleFolder::kName);
@@ -233,39 +330,96 @@ TEST(PartsLayoutLabels, EachLabelStaysInsideItsPartAndClearOfTheOthers)
         item->selected = 1;
     CPartsDrawingSettings s;
     s.fullFormers = s.sides = s.sheeting = s.spars = 1;
-    s.labelStyle.height = 8.0f; // the export page's own
+    const double height = 8.0; // the export page's own
+    s.labelStyle.height = float(height);
     CDrawingArray drawings;
     BuildPartsDrawings(project, &sheeting, s, drawings);
     ASSERT_EQ(drawings.size(), 1u);
-    CDDKCurves& list = *drawings[0]->GetCurves();
-    std::vector<std::pair<std::string, CDoubleRect>> labels;
-    for (int i = 1; i < list.GetCount(); ++i) {
-        CElement& text = *list.GetAt(i);
-        if (text.GetKind() != ELEM_TEXT)
-            continue;
-        CDoubleRect box, part;
-        text.GetBoundingRect(box);
-        list.GetAt(i - 1)->GetBoundingRect(part);
-        EXPECT_TRUE(box.left >= part.left - 0.01 && box.right <= part.right + 0.01 &&
-                    box.bottom >= part.bottom - 0.01 && box.top <= part.top + 0.01)
-            << text.GetText() << " is " << box.Width() << " x " << box.Height() << " on a part of "
-            << part.Width() << " x " << part.Height();
-        labels.emplace_back(text.GetText(), box);
+
+    // The names every group gives; the formers group's parts come first in
+    // the drawing, in this order.
+    std::vector<std::string> formerParts;
+    std::multiset<std::string> expected;
+    COrdinataList& formers = *project.GetWorkingFormers();
+    for (int i = 0; i < formers.GetCount(); ++i) {
+        const int n = formers.GetAt(i)->GetFinishedParts().GetCount();
+        for (int k = 0; k < n; ++k)
+            formerParts.push_back(LetteredName(i, k, n));
+        if (n > 0)
+            expected.insert(LetteredName(i, 0, 1));
     }
-    for (size_t a = 0; a < labels.size(); ++a)
-        for (size_t b = a + 1; b < labels.size(); ++b) {
-            const CDoubleRect &p = labels[a].second, &q = labels[b].second;
-            EXPECT_FALSE(std::min(p.right, q.right) - std::max(p.left, q.left) > 0.01 &&
-                         std::min(p.top, q.top) - std::max(p.bottom, q.bottom) > 0.01)
-                << labels[a].first << " runs into " << labels[b].first;
+    expected.insert(formerParts.begin(), formerParts.end());
+    const int panels = project.m_SidePanels.GetCount();
+    for (const char* side : {"Left Side", "Right Side"})
+        for (int i = 0; i < panels; ++i)
+            expected.insert(panels == 1 ? side : std::string(side) + " - " + char('a' + i));
+    for (const auto& item : sheeting)
+        for (int k = 0; k < item->parts.GetCount(); ++k)
+            expected.insert(item->parts.GetCount() == 1 ? item->name
+                                                        : item->name + "-" + std::to_string(k + 1));
+    for (const auto& spar : project.m_Spars)
+        if (spar->m_StripShape.GetKind() != 0 && !spar->Nome.empty())
+            expected.insert(spar->Nome);
+
+    DrawnLabels drawn(*drawings[0]->GetCurves());
+    std::multiset<std::string> named;
+    std::set<std::string> beside;
+    GEOSContextHandle_t h = GeosHandle();
+    for (size_t a = 0; a < drawn.labels.size(); ++a) {
+        const auto& label = drawn.labels[a];
+        SCOPED_TRACE(label.name);
+        named.insert(label.name);
+        std::vector<size_t> holding;
+        for (size_t p = 0; p < drawn.parts.size(); ++p) {
+            if (GEOSContains_r(h, drawn.parts[p].get(), label.box.get()) == 1)
+                holding.push_back(p);
+            else
+                EXPECT_EQ(GEOSIntersects_r(h, drawn.parts[p].get(), label.box.get()), 0) << "part " << p;
         }
-    // Most parts are labelled; the halves of former 20 are not.
-    const auto labelled = [&labels](const std::string& name) {
-        return std::any_of(labels.begin(), labels.end(), [&name](const auto& l) { return l.first == name; });
-    };
-    EXPECT_TRUE(labelled("F-1a"));
-    EXPECT_TRUE(labelled("F-10b"));
-    EXPECT_FALSE(labelled("F-20a"));
-    EXPECT_FALSE(labelled("F-20b"));
-    EXPECT_GT(labels.size(), 40u);
+        ASSERT_LE(holding.size(), 1u);
+        if (holding.empty()) {
+            beside.insert(label.name);
+            EXPECT_NEAR(label.height, height, 1e-6);
+        } else {
+            EXPECT_GE(label.height, height / 3);
+        }
+        for (size_t b = a + 1; b < drawn.labels.size(); ++b)
+            EXPECT_EQ(GEOSIntersects_r(h, label.box.get(), drawn.labels[b].box.get()), 0)
+                << "runs into " << drawn.labels[b].name;
+        // A former part's label is inside it, or reads as its own: nearer it
+        // than any other part, edge to edge or centre to centre.
+        const auto own = std::find(formerParts.begin(), formerParts.end(), label.name);
+        if (own == formerParts.end())
+            continue;
+        const size_t mine = size_t(own - formerParts.begin());
+        if (!holding.empty()) {
+            EXPECT_EQ(holding[0], mine);
+            continue;
+        }
+        const CPointListPoint c = label.rect.CenterPoint();
+        const auto centreGap = [&c](const CDoubleRect& r) {
+            return std::hypot(r.CenterPoint().x - c.x, r.CenterPoint().y - c.y);
+        };
+        double edge = 0;
+        ASSERT_EQ(GEOSDistance_r(h, label.box.get(), drawn.parts[mine].get(), &edge), 1);
+        EXPECT_LT(edge, 8 * height);
+        bool byEdge = true, byCentre = true;
+        for (size_t p = 0; p < drawn.parts.size(); ++p) {
+            double d = 0;
+            if (p == mine || GEOSDistance_r(h, label.box.get(), drawn.parts[p].get(), &d) != 1)
+                continue;
+            byEdge = byEdge && d > edge;
+            byCentre = byCentre && centreGap(drawn.partBoxes[p]) > centreGap(drawn.partBoxes[mine]);
+        }
+        EXPECT_TRUE(byEdge || byCentre);
+    }
+    std::vector<std::string> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), named.begin(), named.end(),
+                        std::back_inserter(missing));
+    std::set_difference(named.begin(), named.end(), expected.begin(), expected.end(),
+                        std::back_inserter(extra));
+    EXPECT_EQ(missing, std::vector<std::string>{});
+    EXPECT_EQ(extra, std::vector<std::string>{});
+    for (const char* small : {"F-20a", "F-20b"})
+        EXPECT_EQ(beside.count(small), 1u) << small;
 }

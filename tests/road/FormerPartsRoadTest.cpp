@@ -141,10 +141,10 @@ for name in sys.argv[1:]:
 }
 
 // Formers 1 to 20 at free size with their labels, exported and read back by
-// ezdxf: its labels are the drawing's, at their places and no taller than
-// the boxes the drawing kept inside their parts, each inside the box of a
-// piece; the halves of former 20, too narrow for any label, have none.
-TEST_F(SampleRoad, PartsDrawingDxfKeepsEachLabelInsideItsPart)
+// ezdxf: every part's name is there, at its place and height, inside the
+// box of a piece where the drawing put it inside its part; the halves of
+// former 20, too narrow for theirs, are named beside them.
+TEST_F(SampleRoad, PartsDrawingDxfNamesEveryPart)
 {
     CPartsDrawingSettings s;
     s.formerAxes = 0;
@@ -187,24 +187,43 @@ for t in msp.query('TEXT'):
     std::string text;
     for (Label l{}; lines >> text >> l.x >> l.y >> l.height >> l.inside;)
         read[text] = l;
+    // The drawing's labels, and whether each lies in a piece's box.
+    CDDKCurves& list = *drawings[0]->GetCurves();
+    std::vector<CDoubleRect> pieces;
+    for (CElement* e : list)
+        if (e->GetKind() == ELEM_REGION)
+            e->GetBoundingRect(pieces.emplace_back());
     std::map<std::string, CElement*> drawn;
-    for (CElement* e : *drawings[0]->GetCurves())
+    for (CElement* e : list)
         if (e->GetKind() == ELEM_TEXT)
             drawn[e->GetText()] = e;
+    COrdinataList& formers = *Project().GetWorkingFormers();
+    size_t parts = 0;
+    for (int i = 0; i < formers.GetCount(); ++i)
+        for (int k = 0, n = formers.GetAt(i)->GetFinishedParts().GetCount(); k < n; ++k, ++parts) {
+            const std::string name =
+                "F-" + std::to_string(i + 1) + (n == 1 ? "" : std::string(1, char('a' + k)));
+            EXPECT_EQ(read.count(name), 1u) << name;
+        }
     ASSERT_EQ(read.size(), drawn.size());
-    EXPECT_GT(drawn.size(), 30u);
+    EXPECT_EQ(read.size(), parts);
     for (const auto& [name, e] : drawn) {
         SCOPED_TRACE(name);
         ASSERT_EQ(read.count(name), 1u);
         const Label& l = read[name];
-        CDoubleRect box;
-        e->GetBoundingRect(box);
-        EXPECT_NEAR(l.x, e->GetTextData()->insertion.x, 1e-6);
-        EXPECT_NEAR(l.y, e->GetTextData()->insertion.y, 1e-6);
-        EXPECT_LE(l.height, box.Height());
-        EXPECT_EQ(l.inside, 1);
+        const CPointListPoint at = e->GetTextData()->insertion;
+        EXPECT_NEAR(l.x, at.x, 1e-6);
+        EXPECT_NEAR(l.y, at.y, 1e-6);
+        // A DXF text's height is its capitals', two thirds of the drawing's.
+        EXPECT_NEAR(l.height, e->GetTextData()->style.height * 2 / 3, 1e-5);
+        const bool inside = std::any_of(pieces.begin(), pieces.end(),
+                                        [&at](const CDoubleRect& r) { return r.ContainsPoint(at.x, at.y); });
+        EXPECT_EQ(l.inside, int(inside));
     }
-    EXPECT_EQ(read.count("F-20a") + read.count("F-20b"), 0u);
+    for (const char* small : {"F-20a", "F-20b"})
+        if (read.count(small)) {
+            EXPECT_EQ(read[small].inside, 0) << small;
+        }
     EXPECT_EQ(EzdxfAuditProblems(saves.written), "");
 }
 

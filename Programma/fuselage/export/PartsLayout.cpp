@@ -9,6 +9,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/list/LayerTable.h"
+#include "fuselage/export/LabelPlacer.h"
 #include "fuselage/export/PartLabel.h"
 #include "fuselage/export/SheetingParts.h"
 #include "fuselage/former/Ordinata.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr int kRightSide = 64372;
 constexpr int kSparsLayer = 64530;
 constexpr int kUpperSheetingLayer = 64543;
 constexpr int kLowerSheetingLayer = 64544;
+constexpr int kUnlabelledParts = 64811;
 constexpr double kPaperUse = 0.97;
 
 CDoubleRect BoxOf(CElement& element)
@@ -95,8 +98,13 @@ public:
         }
         const double dx = m_x - b.left + m_s.spacing;
         m_x += b.Width() + m_s.spacing;
+        BeginItem();
         return dx;
     }
+
+    // What is placed from here on, up to its label, is one item: a label
+    // written beside it names all of it.
+    void BeginItem() { m_itemStart = List().GetCount(); }
 
     CElement* Place(CElement& source, double dx, double dy, int layer, const std::string& label)
     {
@@ -110,24 +118,59 @@ public:
         return copy;
     }
 
-    // The label inside the element, on its layer. One that fits nowhere
-    // inside, even made smaller, is left out as on the milling sheets:
+    // The label inside the element, on its layer, as on the milling sheets.
+    // One that fits nowhere inside, even made smaller, waits until the
+    // drawing is complete and then goes beside its item at full height:
     // written over its part it would run across the outline into the
     // labels and parts beside it.
     void Label(CElement& element, int layer, const std::string& label)
     {
-        if (!m_s.labels || label.empty())
+        if (!m_s.labels || label.empty() || !(m_s.labelStyle.height > 0))
             return;
         CTextDescriptor text;
         text.text = label;
         text.height = m_s.labelStyle.height;
         text.style = &m_s.labelStyle;
         text.alignment = 2;
-        if (!FitPartLabel(element, text))
+        if (!FitPartLabel(element, text)) {
+            CDDKCurves& list = List();
+            Pending pending{m_drawings.size() - 1, {}, text, layer};
+            for (int i = std::min(m_itemStart, list.GetCount()); i < list.GetCount(); ++i)
+                if (list.GetAt(i)->GetKind() != ELEM_TEXT)
+                    pending.item.push_back(list.GetAt(i));
+            m_pending.push_back(std::move(pending));
             return;
+        }
         CElement* t = List().AddNew();
         t->MakeText(text);
         t->SetLayer(int16_t(layer));
+    }
+
+    // The labels that waited, each drawing's beside its items, within the
+    // paper on drawings of a paper size. Parts that found no place are
+    // named in a note under the drawing.
+    void PlaceWaitingLabels()
+    {
+        for (size_t d = 0; d < m_drawings.size(); ++d) {
+            CDDKCurves& list = *m_drawings[d]->GetCurves();
+            std::unique_ptr<CLabelPlacer> placer;
+            std::string missing;
+            for (Pending& p : m_pending) {
+                if (p.drawing != d)
+                    continue;
+                if (!placer) {
+                    placer = std::make_unique<CLabelPlacer>(list);
+                    if (m_s.sizeMode == 1)
+                        placer->LimitExtent(kPaperUse * m_s.paperWidth, kPaperUse * m_s.paperHeight);
+                }
+                if (CElement* t = placer->PlaceBeside(p.item, p.text))
+                    t->SetLayer(int16_t(p.layer));
+                else
+                    missing += (missing.empty() ? "" : ", ") + p.text.text;
+            }
+            if (!missing.empty())
+                Note(list, *placer, FormatC(LoadString(kUnlabelledParts).c_str(), missing.c_str()));
+        }
     }
 
     void Axes(const CDoubleRect& e, double dx, double dy, int layer)
@@ -163,8 +206,38 @@ public:
     double m_x = 0, m_y = 0;
 
 private:
+    struct Pending {
+        size_t drawing;
+        std::vector<CElement*> item;
+        CTextDescriptor text;
+        int layer;
+    };
+
+    // A line in the label style: on a paper-size drawing where there is
+    // room on the paper, made smaller down to a third if need be; else under
+    // everything drawn, at its left.
+    void Note(CDDKCurves& list, CLabelPlacer& placer, const std::string& note)
+    {
+        CTextDescriptor text;
+        text.text = note;
+        text.style = &m_s.labelStyle;
+        for (double scale = 1.0; scale > 0.33; scale *= 0.9) {
+            text.height = m_s.labelStyle.height * scale;
+            if (placer.PlaceInFreeSpace(text))
+                return;
+        }
+        text.height = m_s.labelStyle.height;
+        const CDoubleRect e = BoxOf(list);
+        CElement* t = list.AddNew();
+        t->MakeText(text);
+        const CDoubleRect box = BoxOf(*t);
+        t->Move(e.left - box.left, e.bottom - m_s.spacing - box.top);
+    }
+
     const CPartsDrawingSettings& m_s;
     CDrawingArray& m_drawings;
+    int m_itemStart = 0;
+    std::vector<Pending> m_pending;
 };
 
 std::string Lettered(const std::string& name, int index, int count)
@@ -243,8 +316,10 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
             const double dx = b.Advance(box, sized ? top : 0.0);
             const double dy = sized ? b.m_y - top : b.m_y;
             const std::string name = FormatC(LoadString(kFormerLabel).c_str(), i + 1);
-            for (int k = 0; k < list.GetCount(); ++k)
+            for (int k = 0; k < list.GetCount(); ++k) {
+                b.BeginItem();
                 b.Place(*list.GetAt(k), dx, dy, layer, Lettered(name, k, list.GetCount()));
+            }
             b.Axes(box, dx, dy, layer);
         }
         b.EndGroup();
@@ -351,6 +426,7 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
         }
         b.EndGroup();
     }
+    b.PlaceWaitingLabels();
     // Drawings start at the origin; inch projects are drawn in inches.
     for (auto& drawing : drawings) {
         CDDKCurves& list = *drawing->GetCurves();

@@ -47,7 +47,9 @@ void WritePartsDrawingKeys(CSettingsFile& file, const CPartsDrawingSettings& set
 // drawing of free size or on drawings of the paper size; every drawing
 // starts at the origin. With the top and side views, a last drawing holds
 // the project drawing with the formers drawn in, where the project has it.
-// The array is emptied first.
+// A label goes inside its part where it fits, else beside it; a drawing
+// names in a note the parts it found no place for. The array is emptied
+// first.
 void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting,
                         const CPartsDrawingSettings& settings, CDrawingArray& drawings);
 
