@@ -2,6 +2,7 @@
 #include "cad/input/CoordinateInput.h"
 #include "cad/calc/VCalcParser.h"
 #include "cad/input/CommandTokens.h"
+#include "cad/input/ZoomAnswer.h"
 #include "common/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -138,4 +139,34 @@ TEST(CommandTokens, BlanksAndLineBreaksSeparate)
     EXPECT_EQ(SplitCommandLine("A\r\nB\nC\rD"), (V{"A", "B", "C", "D"}));
     EXPECT_EQ(SplitCommandLine(" "), (V{"", ""}));
     EXPECT_EQ(SplitCommandLine("ZOOM D"), (V{"ZOOM", "D"}));
+}
+
+TEST(ZoomAnswer, PointsAreCornersAndPlainNumbersFactors)
+{
+    const struct {
+        const char* token;
+        EZoomAnswer answer;
+    } cases[] = {
+        {"A", EZoomAnswer::all},
+        {"P", EZoomAnswer::previous},
+        {"C", EZoomAnswer::centre},
+        {"D", EZoomAnswer::dynamic},
+        {"1785,40", EZoomAnswer::corner},
+        {"-5,-5", EZoomAnswer::corner},
+        {",40", EZoomAnswer::corner},
+        {" 10,20", EZoomAnswer::corner},
+        {"@100,50", EZoomAnswer::corner},
+        {"@50<30", EZoomAnswer::corner},
+        {"50<30", EZoomAnswer::corner},
+        {"@5", EZoomAnswer::corner}, // a distance from the last point
+        {"2", EZoomAnswer::factor},
+        {"0.5", EZoomAnswer::factor},
+        {"-2", EZoomAnswer::factor},
+        {"2*3", EZoomAnswer::factor},
+        {"", EZoomAnswer::factor},  // Enter
+        {"@", EZoomAnswer::factor}, // no point without something after the sign
+        {"SQRT(16),1", EZoomAnswer::factor},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadZoomAnswer(c.token), c.answer) << c.token;
 }

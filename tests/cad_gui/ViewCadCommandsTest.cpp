@@ -229,6 +229,64 @@ TEST_F(CadCommands, TransparentWordsSuspendAndResumeTheRunningCommand)
     EXPECT_EQ(view->m_nInputState, 0);
 }
 
+TEST_F(CadCommands, APointTypedAtTheZoomPromptIsTheFirstCornerOfAZoomWindow)
+{
+    // What a typed point would pick, were it read at "Command:".
+    CElement* line = AddLine(*drawing, 100, 40, 140, 40);
+    Render();
+    const struct {
+        const char* before; // a running command the zoom interrupts
+        const char* first;
+        const char* second;
+        double l, b, r, t;
+        bool fromMenu = false; // View > Zoom window, not the word
+    } cases[] = {
+        {"", "100,20", "140,60", 100, 20, 140, 60},          {"", "140,60", "100,20", 100, 20, 140, 60},
+        {"", "100,20", "@40,40", 100, 20, 140, 60},          // from the first corner
+        {"", "100<0", "@50<53.1301023542", 100, 0, 130, 40}, // polar
+        {"DIST 0,0", "100,20", "@40,40", 100, 20, 140, 60},  {"", "100,20", "140,60", 100, 20, 140, 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " " + c.first);
+        view->m_zoom.extentsFitted = 0;
+        view->OnZoomExtents();
+        if (*c.before)
+            Type(c.before);
+        const int step = view->m_nStepCode;
+        const double width = view->GetClientWorldRect().Width();
+        if (c.fromMenu)
+            view->OnZoomWindow();
+        else
+            Type("ZOOM");
+        Type(c.first);
+        // Nothing zoomed yet: the opposite corner is awaited.
+        EXPECT_EQ(view->m_nInputState, 3);
+        EXPECT_EQ(view->m_nStepCode, 2);
+        EXPECT_TRUE(view->IsMouseWindowOpen());
+        EXPECT_NEAR(view->GetClientWorldRect().Width(), width, 1e-9);
+        Type(c.second);
+        EXPECT_FALSE(view->IsMouseWindowOpen());
+        EXPECT_FALSE(line->IsSelected());
+        EXPECT_EQ(view->m_nStepCode, step); // back where the zoom began
+        // The window, grown by 5 % each side, fills the view along one axis, centred.
+        const CDoubleRect shown = view->GetClientWorldRect();
+        const double w = 1.1 * (c.r - c.l), h = 1.1 * (c.t - c.b);
+        EXPECT_NEAR((shown.left + shown.right) / 2, (c.l + c.r) / 2, 0.02 * w);
+        EXPECT_NEAR((shown.top + shown.bottom) / 2, (c.b + c.t) / 2, 0.02 * h);
+        EXPECT_GE(shown.Width(), 0.98 * w);
+        EXPECT_GE(std::fabs(shown.Height()), 0.98 * h);
+        EXPECT_TRUE(shown.Width() < 1.02 * w || std::fabs(shown.Height()) < 1.02 * h);
+        Type("ESC");
+    }
+    // A plain number is still a factor.
+    view->m_zoom.extentsFitted = 0;
+    view->OnZoomExtents();
+    const double width = view->GetClientWorldRect().Width();
+    Type("ZOOM 4");
+    EXPECT_EQ(view->m_nInputState, 0);
+    EXPECT_NEAR(view->GetClientWorldRect().Width(), width / 4, width * 0.01);
+}
+
 TEST_F(CadCommands, PolygonSelectionInsideAndCrossing)
 {
     CElement* inside = AddLine(*drawing, 2, 2, 4, 4);

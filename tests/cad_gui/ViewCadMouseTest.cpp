@@ -3,9 +3,12 @@
 #include "CadCommandFixture.h"
 
 #include "cad/gui/dialogs/SelectObjectDlg.h"
+#include "common/MouseWindowPixels.h"
 
+#include <QMouseEvent>
 #include <QTreeWidget>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -202,13 +205,87 @@ TEST_F(CadCommands, WindowsSelectInsideOrCrossingByTheirDirection)
         EXPECT_EQ(view->m_nStepCode, 2);
         // The rubber band: red for a crossing window, blue inside only.
         view->HandleMouseMove(0, view->WorldToClient(c.x1, c.y1));
-        EXPECT_EQ(view->m_cmd.windowElement.GetRegionFillColor(), c.x1 > c.x0 ? 5 : 1);
+        EXPECT_EQ(view->MouseWindowBand().GetRegionFillColor(), c.x1 > c.x0 ? 5 : 1);
         Click(c.x1, c.y1);
         EXPECT_EQ(inside->IsSelected(), c.inside);
         EXPECT_EQ(crossing->IsSelected(), c.crossing);
         EXPECT_EQ(circle->IsSelected(), c.circle);
         EXPECT_EQ(view->m_nInputState, 0);
-        EXPECT_EQ(view->m_cmd.windowElement.GetKind(), 0);
+        EXPECT_EQ(view->MouseWindowBand().GetKind(), 0);
+    }
+}
+
+TEST_F(CadCommands, AWindowTakesWhatItsBandShowedAfterTheViewMovedBetweenItsClicks)
+{
+    std::vector<CElement*> grid;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 12; ++j)
+            grid.push_back(AddLine(*drawing, 20.0 * i, 20.0 * j, 20.0 * i + 6, 20.0 * j));
+    Render();
+    QPoint at;
+    view->m_pointerPos = [&] { return at; };
+    // The clock moves only between clicks: no render looks slow.
+    view->m_clockMs = [this] { return clock; };
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    auto click = [&] {
+        clock += 1000;
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    };
+    // Corners between the lines, the second up and to the right of the first
+    // or (crossing) down and to the left.
+    const CPointListPoint low(133, 70, 1), high(233, 150, 1);
+    const struct {
+        const char* name;
+        bool crossing;
+        std::function<void()> moveView;
+    } cases[] = {
+        {"wheel in", false, [&] { view->OnWheel(120, Qt::NoModifier, at); }},
+        {"wheel out", true, [&] { view->OnWheel(-120, Qt::NoModifier, at); }},
+        {"Shift wheel", false, [&] { view->OnWheel(-120, Qt::ShiftModifier, at); }},
+        {"Ctrl wheel", true, [&] { view->OnWheel(120, Qt::ControlModifier, at); }},
+        {"arrow key", false, [&] { view->OnKeyCommand(CView2D::ID_CURSOR_DOWN, Qt::NoModifier); }},
+        {"Shift arrow key", false, [&] { view->OnKeyCommand(CView2D::ID_CURSOR_UP, Qt::ShiftModifier); }},
+        {"middle drag", true,
+         [&] {
+             clock += 1000;
+             send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
+             at += QPoint(-50, 30);
+             send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton);
+             send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
+             // The drag holds the pointer until the next move lets it go.
+             send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        curves->SelectAll(false, 0);
+        view->m_zoom.extentsFitted = 0;
+        view->OnZoomExtents();
+        view->ZoomByFactor(1.2, false); // room to pan
+        const CPointListPoint& first = c.crossing ? high : low;
+        at = view->WorldToClient(first.x, first.y);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        click();
+        ASSERT_EQ(view->m_nStepCode, 2);
+        at = c.crossing ? view->WorldToClient(low.x, low.y) : view->WorldToClient(high.x, high.y);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        const QPoint firstBefore = view->WorldToClient(first.x, first.y);
+        c.moveView();
+        ASSERT_NE(view->WorldToClient(first.x, first.y), firstBefore); // the drawing moved
+        const QRect band = PaintedMouseWindow(*view);
+        ASSERT_FALSE(band.isNull());
+        ASSERT_TRUE(view->viewport()->rect().adjusted(2, 2, -2, -2).contains(band)); // none of it hidden
+        // The click where the pointer stayed, with no move before it.
+        click();
+        ASSERT_EQ(view->m_nStepCode, 0);
+        int taken = 0;
+        EXPECT_EQ(BandDisagreements(*view, grid, band, c.crossing, &taken), 0);
+        EXPECT_GT(taken, 5);
     }
 }
 

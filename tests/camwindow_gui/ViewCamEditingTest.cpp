@@ -495,6 +495,56 @@ TEST_F(CamEditing, UndoingANewOriginPutsTheStockAndTheViewBack)
     expectShifted(-10, -20, "redone");
 }
 
+TEST_F(CamEditing, APointTypedAtTheZoomPromptIsTheFirstCornerOfAZoomWindow)
+{
+    // What a typed point would pick, were it read at "Command:".
+    CElement* line = AddLine(*drawing, 100, 40, 140, 40);
+    curves->RecalcExtents(false);
+    const struct {
+        const char* first;
+        const char* second;
+        double l, b, r, t;
+    } cases[] = {
+        {"100,20", "140,60", 100, 20, 140, 60},
+        {"140,60", "100,20", 100, 20, 140, 60},
+        {"100,20", "@40,40", 100, 20, 140, 60},          // from the first corner
+        {"100<0", "@50<53.1301023542", 100, 0, 130, 40}, // polar
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        view->m_zoom.extentsFitted = 0;
+        view->OnZoomExtents();
+        const CDoubleRect before = view->GetClientWorldRect();
+        Type("ZOOM");
+        Type(c.first);
+        // Nothing zoomed yet: the opposite corner is awaited.
+        EXPECT_EQ(view->m_nCommand, 3);
+        EXPECT_TRUE(view->IsMouseWindowOpen());
+        EXPECT_NEAR(view->GetClientWorldRect().Width(), before.Width(), 1e-9);
+        EXPECT_NE(LastLine().find("Pick the opposite corner"), std::string::npos) << LastLine();
+        Type(c.second);
+        EXPECT_EQ(view->m_nCommand, 0);
+        EXPECT_FALSE(view->IsMouseWindowOpen());
+        EXPECT_FALSE(line->IsSelected());
+        // The window fills the view along one axis, centred.
+        const CDoubleRect shown = view->GetClientWorldRect();
+        const double w = c.r - c.l, h = c.t - c.b;
+        EXPECT_NEAR((shown.left + shown.right) / 2, (c.l + c.r) / 2, 0.02 * w);
+        EXPECT_NEAR((shown.top + shown.bottom) / 2, (c.b + c.t) / 2, 0.02 * h);
+        EXPECT_GE(shown.Width(), 0.98 * w);
+        EXPECT_GE(std::fabs(shown.Height()), 0.98 * h);
+        EXPECT_TRUE(shown.Width() < 1.02 * w || std::fabs(shown.Height()) < 1.02 * h);
+    }
+    // A plain number is still a factor.
+    view->m_zoom.extentsFitted = 0;
+    view->OnZoomExtents();
+    const double width = view->GetClientWorldRect().Width();
+    Type("ZOOM");
+    Type("4");
+    EXPECT_EQ(view->m_nCommand, 0);
+    EXPECT_NEAR(view->GetClientWorldRect().Width(), width / 4, width * 0.01);
+}
+
 TEST_F(CamEditing, DynamicZoomShowsTheBoxItWasMovedAndSizedTo)
 {
     const CDoubleRect start = view->GetClientWorldRect();

@@ -1,5 +1,5 @@
 // The CAM view's pixels pinned: the benchmarks' mixed drawing with
-// toolpaths, a selection rectangle, vertex grips and the cross-hair, painted
+// toolpaths, a selection window, vertex grips and the cross-hair, painted
 // at a fixed size and compared by hash, so that moving the painting code
 // cannot shift a pixel.
 #include "CamGuiFixture.h"
@@ -53,14 +53,18 @@ TEST_F(CamGui, PaintedMixedDrawingKeepsItsPixels)
     view->m_nPaintCount = 2;
     view->m_ptCursor = QPoint(400, 300);
     view->m_nRectStep = 2;
-    view->m_ptRectStart = QPoint(250, 120);
+    CPointListPoint corner(0, 0, 1), cursor(0, 0, 1);
+    view->ClientToWorld(250, 120, &corner.x, &corner.y);
+    view->ClientToWorld(400, 300, &cursor.x, &cursor.y);
+    view->OpenMouseWindow(corner, EMouseWindow::selection);
+    view->FollowMouseWindow(cursor);
     view->m_cmd.hoverSnap = 1;
     view->m_cmd.hoverSnapPoint = CPointListPoint(100, 100, 1);
     const std::string overlay = PaintedWindowHash(*view);
 
     EXPECT_EQ(view->viewport()->size(), QSize(982, 624));
     EXPECT_EQ(shown, "65eb12cbfdec08fca6cc510ce5422d8edd07504a");
-    EXPECT_EQ(overlay, "2b58c8e14b801068751db79bd1ece8f9de7c6dbf");
+    EXPECT_EQ(overlay, "1d2633c5f5fdee13ee776cfdcaf7631fcd8b3328");
 }
 
 } // namespace

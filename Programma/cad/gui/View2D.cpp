@@ -9,6 +9,7 @@
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
+#include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "ui/MainWindow.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -36,7 +38,8 @@
 int g_nOverlaySwitch = 1;
 int CView2D::s_nLiveViews = 0;
 
-CView2D::CView2D(QWidget* parent) : QAbstractScrollArea(parent)
+CView2D::CView2D(QWidget* parent)
+    : QAbstractScrollArea(parent), m_mouseWindowBand(std::make_unique<CElement>())
 {
     ++s_nLiveViews;
     setFrameShape(QFrame::NoFrame);
@@ -244,31 +247,62 @@ std::string FormatStringId(int formatId, int textId)
 void CView2D::ScrollCommand(Qt::Orientation bar, int code)
 {
     OnScroll(bar, code, 0);
+    ViewMovedUnderPointer();
     viewport()->repaint();
+}
+
+void CView2D::OpenMouseWindow(const CPointListPoint& first, EMouseWindow kind)
+{
+    m_mouseWindowKind = kind;
+    m_mouseWindowCorner = first;
+    m_mouseWindowBand->Clear(false, false);
+}
+
+void CView2D::CloseMouseWindow()
+{
+    m_mouseWindowKind.reset();
+    m_mouseWindowBand->Clear(false, false);
+}
+
+void CView2D::FollowMouseWindow(const CPointListPoint& cursor)
+{
+    if (m_mouseWindowKind)
+        MakeMouseWindowBand(m_mouseWindowCorner, cursor, *m_mouseWindowKind, *m_mouseWindowBand);
+}
+
+void CView2D::ViewMovedUnderPointer()
+{
+    if (!m_mouseWindowKind || m_bRepeatingMove)
+        return;
+    const QScopedValueRollback<bool> repeating(m_bRepeatingMove, true);
+    RepeatPointerMove();
 }
 
 bool CView2D::OnNavigationKey(unsigned id, bool shift, bool ctrl)
 {
     const Qt::Orientation pageBar = ctrl ? Qt::Horizontal : Qt::Vertical;
+    auto zoomOrScroll = [&](double factor, Qt::Orientation bar, int code) {
+        if (shift) {
+            ZoomAtCursor(factor);
+            ViewMovedUnderPointer();
+        } else {
+            ScrollCommand(bar, code);
+        }
+        return true;
+    };
     switch (id) {
     case ID_CURSOR_LEFT:
-        shift ? ZoomAtCursor(0.91) : ScrollCommand(Qt::Horizontal, SB_LINELEFT);
-        return true;
+        return zoomOrScroll(0.91, Qt::Horizontal, SB_LINELEFT);
     case ID_CURSOR_UP:
-        shift ? ZoomAtCursor(1.1) : ScrollCommand(Qt::Vertical, SB_LINELEFT);
-        return true;
+        return zoomOrScroll(1.1, Qt::Vertical, SB_LINELEFT);
     case ID_CURSOR_RIGHT:
-        shift ? ZoomAtCursor(1.1) : ScrollCommand(Qt::Horizontal, SB_LINERIGHT);
-        return true;
+        return zoomOrScroll(1.1, Qt::Horizontal, SB_LINERIGHT);
     case ID_CURSOR_DOWN:
-        shift ? ZoomAtCursor(0.91) : ScrollCommand(Qt::Vertical, SB_LINERIGHT);
-        return true;
+        return zoomOrScroll(0.91, Qt::Vertical, SB_LINERIGHT);
     case ID_PAGE_UP:
-        shift ? ZoomAtCursor(1.5) : ScrollCommand(pageBar, SB_PAGELEFT);
-        return true;
+        return zoomOrScroll(1.5, pageBar, SB_PAGELEFT);
     case ID_PAGE_DOWN:
-        shift ? ZoomAtCursor(0.666) : ScrollCommand(pageBar, SB_PAGERIGHT);
-        return true;
+        return zoomOrScroll(0.666, pageBar, SB_PAGERIGHT);
     case ID_HOME:
         ScrollCommand(pageBar, SB_TOP);
         return true;
@@ -470,6 +504,7 @@ void CView2D::OnWheel(int delta, Qt::KeyboardModifiers modifiers, QPoint at)
     } else {
         m_ptCursor = at;
         ZoomAtCursor(delta > 0 ? 1.5 : 0.7);
+        ViewMovedUnderPointer();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/MouseWindow.h"
 #include "cad/ViewState.h"
 #include "cad/ZoomSteps.h"
 #include "core/ColorRef.h"
@@ -16,10 +17,12 @@
 #include <ctime>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class CCadDrawing;
+class CElement;
 class CViewCad_EditPanel;
 class QDialog;
 class QTimer;
@@ -196,6 +199,20 @@ public:
     std::function<Qt::MouseButtons()> m_buttonState;
     // The command state the two views share.
     int m_nStepCode = 0;
+    // A window spanned by two clicks, between them. Its first corner stays in
+    // drawing units: a zoom, scroll or pan before the second click moves the
+    // band with the drawing, so what the second click takes is what the band
+    // showed.
+    void OpenMouseWindow(const CPointListPoint& first, EMouseWindow kind);
+    void CloseMouseWindow();
+    bool IsMouseWindowOpen() const { return m_mouseWindowKind.has_value(); }
+    const CPointListPoint& MouseWindowCorner() const { return m_mouseWindowCorner; }
+    // The band up to the cursor's drawing point, where the second click
+    // would land.
+    void FollowMouseWindow(const CPointListPoint& cursor);
+    // The band's region (empty while closed or without area).
+    CElement& MouseWindowBand() { return *m_mouseWindowBand; }
+    const CElement& MouseWindowBand() const { return *m_mouseWindowBand; }
     // Typed letters are upper-cased and read as command words.
     int m_bTokenMode = 1;
     int m_nInputState = 0;
@@ -257,9 +274,19 @@ protected:
     Qt::MouseButtons ButtonState() const;
     // Zooms by the factor about the cursor.
     virtual void ZoomAtCursor(double factor) = 0;
+    // The view's handling of a pointer move, run again where the pointer
+    // stands.
+    virtual void RepeatPointerMove() = 0;
+    // The view moved under a pointer that stayed: an open mouse window's far
+    // corner follows the pointer to its new drawing point.
+    void ViewMovedUnderPointer();
 
 private:
     static int s_nLiveViews;
+    std::optional<EMouseWindow> m_mouseWindowKind;
+    CPointListPoint m_mouseWindowCorner;
+    std::unique_ptr<CElement> m_mouseWindowBand;
+    bool m_bRepeatingMove = false;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
 };

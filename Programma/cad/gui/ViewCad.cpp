@@ -156,7 +156,7 @@ void CViewCad::ClearDynamicElements()
     m_trackingLines->RemoveAll();
     for (CElement& element : m_tempElements)
         element.Clear(false, false);
-    m_cmd.windowElement.Clear(false, false);
+    CloseMouseWindow();
     m_grabbedIds.clear();
     m_nCopyCount = 0;
 }

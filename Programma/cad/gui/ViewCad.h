@@ -300,6 +300,7 @@ public:
     void ScrollCommand(Qt::Orientation bar, int code) override;
     void ZoomByFactor(double factor, bool atCursor);
     void ZoomAtCursor(double factor) override { ZoomByFactor(factor, true); }
+    void RepeatPointerMove() override { SimulateMouseMove(nullptr); }
     bool ZoomByPercent(int percent);
     void ZoomToWindow(const CDoubleRect& window, bool refresh);
     void ZoomWindowByFactor(double factor);

@@ -97,8 +97,6 @@ struct CViewCadCommand {
     double lastSegmentAngle = 0.0;
     CElement hoverElement;
     QPoint lastHoverPixel{-1000, -1000};
-    // The selection or zoom rectangle while its second corner is awaited.
-    CElement windowElement;
     // The region of the last overlay paint, which the next one repaints too.
     QRegion overlayRegion;
 

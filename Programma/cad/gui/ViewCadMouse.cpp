@@ -167,10 +167,15 @@ void CViewCad::OnMButtonUp(int, QPoint client)
 {
     SetScrollPosition(m_state.scrollX + m_cmd.lastPointerPixel.x() - client.x(),
                       m_state.scrollY + m_cmd.lastPointerPixel.y() - client.y(), true);
-    m_nInputState = m_cmd.savedInputState;
-    m_cmd.savedInputState = 0;
+    // Only a pan put the running state aside: a click, or a drag that only
+    // scrolled at an edge, leaves a running command or window as it was.
+    if (m_nInputState == 5) {
+        m_nInputState = m_cmd.savedInputState;
+        m_cmd.savedInputState = 0;
+    }
     m_bScrollPending = 0;
     RefreshView(false);
+    ViewMovedUnderPointer();
 }
 
 void CViewCad::OnMButtonDblClk(int, QPoint)
@@ -271,6 +276,7 @@ void CViewCad::InputStateSwitch(const CPointListPoint& point, int flags, bool mo
             // Nothing hit: a selection window starts here.
             m_nInputState = 4;
             m_nStepCode = 2;
+            OpenMouseWindow(m_cmd.firstCorner, EMouseWindow::selection);
         } else if (r == 1) {
             RefreshView(false);
             ShowMessageId(IDS_SELECTED, curves ? curves->CountSelected() : 0);
@@ -374,32 +380,13 @@ void CViewCad::UpdateHover(QPoint client)
 
 void CViewCad::SetWindowElement()
 {
-    CElement& window = m_cmd.windowElement;
     if (m_nStepCode != 2) {
-        window.Clear(false, false);
+        CloseMouseWindow();
         return;
     }
-    const CPointListPoint& first = m_cmd.firstCorner;
-    const CPointListPoint& cursor = CursorPoint();
-    CElement rectangle;
-    const CPointListPoint corner(std::min(first.x, cursor.x), std::min(first.y, cursor.y), 1);
-    const double width = std::fabs(cursor.x - first.x), height = std::fabs(cursor.y - first.y);
-    if (!(width > 0) || !(height > 0) || !rectangle.MakeRectangle(corner, width, height, 0, 0) ||
-        !window.MakeRegion(&rectangle, true, false, nullptr)) {
-        window.Clear(false, false);
-        return;
-    }
-    if (m_nInputState == 4) {
-        // Dragged to the right: inside only (blue); to the left: crossing (red).
-        const bool inside = cursor.x > first.x;
-        window.SetRegionFillColor(inside ? 5 : 1);
-        window.SetSelected(!inside, 0);
-        window.SetColor(1);
-    } else {
-        window.SetRegionFillColor(2);
-        window.SetColor(7);
-    }
-    window.SetRegionTransparency(85);
+    if (!IsMouseWindowOpen())
+        OpenMouseWindow(m_cmd.firstCorner, m_nInputState == 4 ? EMouseWindow::selection : EMouseWindow::zoom);
+    FollowMouseWindow(CursorPoint());
 }
 
 void CViewCad::MouseMove(double x, double y, int clientX, int clientY, int flags, bool dragging)

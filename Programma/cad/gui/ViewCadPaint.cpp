@@ -266,7 +266,7 @@ void CViewCad::DisegnaElementiDinamici(QPainter& painter)
             DrawTempElement(m_tempElements[3], canvas);
             if (pointer) {
                 DrawTempElement(m_tempElements[4], canvas);
-                DrawTempElement(m_cmd.windowElement, canvas);
+                DrawTempElement(MouseWindowBand(), canvas);
             }
             enter(9);
             if (pointer) {
@@ -383,7 +383,7 @@ QRegion CViewCad::OverlayRegion() const
         region += QRect(at.x() - 20, at.y() - 100, 200, 120);
     }
     for (const CElement* e : {&m_trackingElement, &m_tempElements[0], &m_tempElements[1], &m_tempElements[3],
-                              &m_tempElements[4], &m_cmd.windowElement, &m_cmd.hoverElement, &m_blinkElement})
+                              &m_tempElements[4], &MouseWindowBand(), &m_cmd.hoverElement, &m_blinkElement})
         addElement(*e);
     for (const auto& list : m_rubberBands)
         if (list == m_rubberBands[4]) {

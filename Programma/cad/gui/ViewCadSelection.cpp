@@ -69,16 +69,7 @@ void CViewCad::Seleziona(const CPointListPoint& corner1, const CPointListPoint& 
         CDDKCurves* curves = Curves();
         if (!curves)
             return;
-        CSelectionRect rect;
-        rect.left = std::min(corner1.x, corner2.x);
-        rect.right = std::max(corner1.x, corner2.x);
-        rect.top = std::max(corner1.y, corner2.y);
-        rect.bottom = std::min(corner1.y, corner2.y);
-        // Dragged from left to right: only what lies wholly inside.
-        rect.window = corner1.x < corner2.x;
-        rect.toggle = toggle;
-        rect.mode = mode;
-        curves->SelectByRectangle(rect);
+        curves->SelectByRectangle(MouseWindowSelection(corner1, corner2, toggle, mode));
     });
 }
 

@@ -99,15 +99,17 @@ bool CViewCad::PointStep(const CPointListPoint& p)
     case 1:
         m_cmd.firstCorner = p;
         m_nStepCode = 2;
+        OpenMouseWindow(p, EMouseWindow::zoom);
+        // With a colon: what is typed after it is the opposite corner.
         if (m_pPanel)
-            m_pPanel->ShowPromptId(IDS_WINDOW_CORNER, false, 1000);
+            m_pPanel->ShowPromptId(IDS_WINDOW_CORNER, true, 1000);
         return false;
     case 2:
         m_cmd.secondCorner = p;
         m_nStepCode = 0;
         if (m_pPanel)
             m_pPanel->ShowPrompt({}, false, 1000);
-        m_cmd.windowElement.Clear(false, false);
+        CloseMouseWindow();
         viewport()->update();
         return false;
     case 163: {
@@ -162,8 +164,9 @@ bool CViewCad::PointStep(const CPointListPoint& p)
         m_cmd.firstCorner = p;
         m_nInputState = 3;
         m_nStepCode = 2;
+        OpenMouseWindow(p, EMouseWindow::zoom);
         if (m_pPanel)
-            m_pPanel->ShowPromptId(IDS_WINDOW_CORNER, false, 1000);
+            m_pPanel->ShowPromptId(IDS_WINDOW_CORNER, true, 1000);
         return false;
     case 209:
         m_cmd.zoomCentre = p;

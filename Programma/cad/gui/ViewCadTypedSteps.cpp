@@ -3,6 +3,7 @@
 #include "cad/gui/ViewCad.h"
 
 #include "cad/gui/ViewCad_EditPanel.h"
+#include "cad/input/ZoomAnswer.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
@@ -173,31 +174,34 @@ int CViewCad::TypedStep(const std::string& token)
             EndCommand(false, true, false, true);
         RefreshView(false);
         return 1;
-    case 208: {
-        if (token == "A") {
+    case 208:
+        switch (ReadZoomAnswer(token)) {
+        case EZoomAnswer::all:
             m_zoom.extentsFitted = 0;
             OnZoomExtents();
             return end(false, false, true, true);
-        }
-        if (token == "P") {
+        case EZoomAnswer::previous:
             OnZoomPrevious();
             return end(false, false, true, true);
-        }
-        if (token == "C") {
+        case EZoomAnswer::centre:
             SetPrompt(209, IDS_ZOOM_CENTRE, false);
             return 1;
-        }
-        if (token == "D") {
+        case EZoomAnswer::dynamic:
             DynamicZoom();
             return 1;
+        case EZoomAnswer::corner:
+            // Taken as a point: the window's first corner.
+            return -1;
+        case EZoomAnswer::factor: {
+            double factor = 1.0;
+            number(&factor);
+            factor = std::max(std::fabs(factor), 0.001);
+            if (std::isfinite(factor))
+                ZoomByFactor(factor, true);
+            return end(false, false, true, true);
         }
-        double factor = 1.0;
-        number(&factor);
-        factor = std::max(std::fabs(factor), 0.001);
-        if (std::isfinite(factor))
-            ZoomByFactor(factor, true);
-        return end(false, false, true, true);
-    }
+        }
+        return -1;
     case 210: {
         const CDoubleRect visible = GetClientWorldRect();
         const double height = std::fabs(visible.Height()), width = std::fabs(visible.Width());

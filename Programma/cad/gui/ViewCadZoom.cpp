@@ -153,8 +153,9 @@ void CViewCad::OnZoomExtents()
 void CViewCad::OnZoomWindow()
 {
     const bool running = m_nInputState != 0;
+    // With a colon: what is typed after it is the first corner.
     if (m_pPanel)
-        m_pPanel->ShowPromptId(IDS_ZOOM_WINDOW_CORNER, false, 1000);
+        m_pPanel->ShowPromptId(IDS_ZOOM_WINDOW_CORNER, true, 1000);
     SuspendCommand();
     m_nStepCode = 1;
     m_nInputState = 3;

@@ -84,6 +84,19 @@ bool ParseAngleDMS(const std::string& text, double* degrees, const NumberEvaluat
     return ok;
 }
 
+bool HasPointForm(const std::string& typed)
+{
+    const std::string text = WithoutLeadingBlanks(typed);
+    if (text.empty())
+        return false;
+    const char first = text[0];
+    if (first == '@')
+        return !WithoutLeadingBlanks(text.substr(1)).empty();
+    if (!((first >= '0' && first <= '9') || first == '-' || first == '+' || first == ','))
+        return false;
+    return text.find_first_of(",<>") != std::string::npos;
+}
+
 bool ParseCoordinate(const std::string& typed, double* x, double* y, const CCoordinateContext& context)
 {
     std::string text = WithoutLeadingBlanks(typed);

@@ -26,6 +26,11 @@ struct CCoordinateContext {
 // when the text is not a point at all (the caller tries a command word).
 bool ParseCoordinate(const std::string& text, double* x, double* y, const CCoordinateContext& context);
 
+// Whether the text is a point by its form alone: "x,y", "d<a" or anything
+// relative ("@..."). A plain number is not: a prompt that also takes a value
+// reads it as that value.
+bool HasPointForm(const std::string& text);
+
 // A length in drawing units: an expression, or feet and inches written
 // with an apostrophe and a double quote (1'6", 2", 3'), converted by the
 // unit factor. False when an expression in it does not evaluate; the value

@@ -342,9 +342,6 @@ public:
     int32_t m_nModifiedToolpathId = -1;
     // The selection window: step 2 while its second corner is awaited.
     int m_nRectStep = 0;
-    double m_dCorner1X = 0.0;
-    double m_dCorner1Y = 0.0;
-    QPoint m_ptRectStart{-1, -1};
     int m_bClickArmed = 0;
     int64_t m_nRightPressMs = 0;
     std::string FormatNumber(double value) const;
@@ -355,6 +352,7 @@ public:
     void ScrollCommand(Qt::Orientation bar, int code) override;
     void Zoom(double factor, bool atCursor);
     void ZoomAtCursor(double factor) override { Zoom(factor, true); }
+    void RepeatPointerMove() override;
     // False after falling back to the extents (drawing limits).
     bool ZoomOutPercent(int percent);
     // A rectangle too small to mean anything is ignored.
@@ -446,7 +444,6 @@ private:
     void DrawBridges(QPainter& painter, const CViewTransform& view);
     void DrawEmptyHint(QPainter& painter, const CViewTransform& view);
     void DrawCursorXor(QPainter& painter, QPoint at);
-    void DrawSelectionRect(QPainter& painter);
     bool NeedsSelection(const std::string& word, int verbId);
     bool RunMenuCommand(unsigned id);
     void RunToolpathCommand(const std::string& word, bool vector);

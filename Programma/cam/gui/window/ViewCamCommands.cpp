@@ -83,6 +83,7 @@ void CViewCam::EndCommand(bool recalcExtents, bool newPromptLine)
     m_nCommand = 0;
     m_nCommandState = 0;
     m_nRectStep = 0;
+    CloseMouseWindow();
     m_nPickMode = 3;
     m_cmd.wantsPoint = 0;
     m_cmd.onOffTarget = nullptr;

@@ -82,20 +82,25 @@ void SettleMovedElement(CElement& e)
     e.SetChanged(true);
 }
 
-int MouseFlags(const QMouseEvent* event)
+int MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     int flags = 0;
-    if (event->buttons() & Qt::LeftButton)
+    if (buttons & Qt::LeftButton)
         flags |= MK_LBUTTON;
-    if (event->buttons() & Qt::RightButton)
+    if (buttons & Qt::RightButton)
         flags |= MK_RBUTTON;
-    if (event->buttons() & Qt::MiddleButton)
+    if (buttons & Qt::MiddleButton)
         flags |= MK_MBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier)
         flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
+    if (modifiers & Qt::ControlModifier)
         flags |= MK_CONTROL;
     return flags;
+}
+
+int MouseFlags(const QMouseEvent* event)
+{
+    return MouseFlags(event->buttons(), event->modifiers());
 }
 
 // The list's kind mask narrowed by the view's selection filter while a pick runs.
@@ -147,15 +152,6 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     CDDKCurves* curves = Curves();
     if (!curves)
         return;
-    CSelectionRect rect;
-    rect.left = std::min(x1, x2);
-    rect.right = std::max(x1, x2);
-    rect.top = std::max(y1, y2);
-    rect.bottom = std::min(y1, y2);
-    // Spanned from left to right: only what lies wholly inside.
-    rect.window = x1 < x2;
-    rect.toggle = toggle;
-    rect.mode = mode;
     if (m_bVertexSelectionActive) {
         CDoubleRect box;
         box.Set(x1, y1, x2, y2);
@@ -165,7 +161,8 @@ void CViewCam::Seleziona(double x1, double y1, double x2, double y2, bool toggle
     }
     {
         const CFilteredPick filtered(*curves, m_nKindMask);
-        curves->SelectByRectangle(rect);
+        curves->SelectByRectangle(
+            MouseWindowSelection(CPointListPoint(x1, y1, 1), CPointListPoint(x2, y2, 1), toggle, mode));
     }
     FinishSelection();
 }
@@ -196,7 +193,9 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
     };
     if (m_nRectStep == 2) {
         m_nRectStep = 0;
-        Seleziona(m_dCorner1X, m_dCorner1Y, x, y, shift, mode);
+        const CPointListPoint first = MouseWindowCorner();
+        CloseMouseWindow();
+        Seleziona(first.x, first.y, x, y, shift, mode);
         reportSelection();
         return;
     }
@@ -209,9 +208,7 @@ void CViewCam::InterpretaPuntoUtente(double x, double y, int flags)
     if (picked < 0)
         return;
     m_nRectStep = 2;
-    m_dCorner1X = x;
-    m_dCorner1Y = y;
-    m_ptRectStart = WorldToClient(x, y);
+    OpenMouseWindow(CPointListPoint(x, y, 1), EMouseWindow::selection);
     ShowMessage(LoadString(IDS_OPPOSITE_CORNER));
     viewport()->update();
 }
@@ -270,6 +267,7 @@ void CViewCam::PanTo(QPoint client)
         return;
     SetScrollPosition(m_state.scrollX + step.x(), m_state.scrollY + step.y(), true);
     viewport()->update();
+    ViewMovedUnderPointer();
 }
 
 void CViewCam::OnLButtonUp(int flags, QPoint client)
@@ -342,12 +340,25 @@ void CViewCam::HandleMouseMove(int flags, QPoint client)
         buttons |= Qt::RightButton;
     UpdateCursorShape(buttons);
     m_hoverLabel.reset();
+    // The far corner is where a click here would land: snapped only for a
+    // command's point.
+    FollowMouseWindow(m_nCommand != 0 ? point : m_cmd.pointer);
     Guarded("CViewCam::AggiornaElementiDinamici", [&] {
         UpdateHover(client);
         CursorStep(point);
         DragSelection(flags, client);
         UpdateEditingHints();
     });
+}
+
+void CViewCam::RepeatPointerMove()
+{
+    // Nothing follows a pointer that is over another window.
+    const std::optional<QPoint> at = PointerOverViewport();
+    if (!at)
+        return;
+    HandleMouseMove(MouseFlags(ButtonState(), KeyState()), *at);
+    viewport()->update();
 }
 
 bool CViewCam::TrovaCosaHoCliccato(double x, double y, int flags)

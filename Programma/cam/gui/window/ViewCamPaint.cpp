@@ -225,6 +225,8 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
         }
         if (m_cmd.zoomBox.GetKind() != 0)
             m_cmd.zoomBox.Draw(canvas);
+        if (MouseWindowBand().GetKind() != 0)
+            MouseWindowBand().Draw(canvas);
         if (m_nCommand != 0 && m_snap.m_bSmartPolarSnap)
             m_cmd.osnap.DrawMarkers(canvas);
         canvas.EndDraw();
@@ -237,28 +239,12 @@ void CViewCam::DisegnaElementiDinamici(QPainter& painter)
     if (m_cmd.hoverSnap)
         FillGripSquare(painter, WorldToClient(m_cmd.hoverSnapPoint.x, m_cmd.hoverSnapPoint.y),
                        g_Opzioni.GripSizePixel, COLORREF(g_Opzioni.CadRGBVertHover));
-    DrawSelectionRect(painter);
     if (g_nOverlaySwitch) {
         DrawEditingHints(painter);
         if (m_hoverLabel)
             m_hoverLabel->Draw(painter);
     }
     DrawCursorXor(painter, m_ptCursor);
-}
-
-void CViewCam::DrawSelectionRect(QPainter& painter)
-{
-    if (m_nRectStep != 2 || m_ptRectStart.x() < 0)
-        return;
-    // Right to left crossing (red), left to right window (blue).
-    const bool crossing = m_ptCursor.x() <= m_ptRectStart.x();
-    const QColor fill = crossing ? QColor(255, 0, 0, 38) : QColor(0, 0, 255, 38);
-    painter.save();
-    painter.setPen(
-        QPen(crossing ? QColor(255, 0, 0) : QColor(0, 0, 255), 0, crossing ? Qt::DashLine : Qt::SolidLine));
-    painter.setBrush(fill);
-    painter.drawRect(QRect(m_ptRectStart, m_ptCursor).normalized());
-    painter.restore();
 }
 
 void CViewCam::DrawCursorXor(QPainter& painter, QPoint at)

@@ -10,6 +10,7 @@
 #include "cad/calc/VCalcParser.h"
 #include "cad/gui/ViewCadClipboard.h"
 #include "cad/input/CoordinateInput.h"
+#include "cad/input/ZoomAnswer.h"
 #include "cam/gui/window/ViewCamStepTable.h"
 #include "cam/gui/window/ViewCam_EditPanel.h"
 #include "cam/window/CamCommandWords.h"
@@ -972,25 +973,33 @@ bool OnOffTyped(CViewCam& v, const std::string& a)
 
 bool ZoomTyped(CViewCam& v, const std::string& a)
 {
-    const std::string word = Upper(a);
-    if (word == "A") {
+    switch (ReadZoomAnswer(Upper(a))) {
+    case EZoomAnswer::all:
         v.OnZoomExtents();
         v.EndCommand(false, true);
-    } else if (word == "P") {
+        return true;
+    case EZoomAnswer::previous:
         v.OnZoomPrevious();
         v.EndCommand(false, true);
-    } else if (word == "C") {
+        return true;
+    case EZoomAnswer::centre:
         v.SetPrompt(209, IDS_ZOOM_CENTRE);
-    } else if (word == "D") {
+        return true;
+    case EZoomAnswer::dynamic:
         v.StartDynamicZoom();
-    } else {
-        double factor = 1.0;
-        if (!a.empty())
-            ParseNumber(a, &factor, 1.0, EvaluatePlainNumber);
-        factor = std::max(std::fabs(factor), 0.001);
-        v.Zoom(factor, false);
-        v.EndCommand(false, true);
+        return true;
+    case EZoomAnswer::corner:
+        // Taken as a point: the window's first corner.
+        return false;
+    case EZoomAnswer::factor:
+        break;
     }
+    double factor = 1.0;
+    if (!a.empty())
+        ParseNumber(a, &factor, 1.0, EvaluatePlainNumber);
+    factor = std::max(std::fabs(factor), 0.001);
+    v.Zoom(factor, false);
+    v.EndCommand(false, true);
     return true;
 }
 
@@ -1055,6 +1064,7 @@ void ZoomSizeCursor(CViewCam& v, const CPointListPoint& p)
 void ZoomCornerPoint(CViewCam& v, const CPointListPoint& p)
 {
     v.m_cmd.first = p;
+    v.OpenMouseWindow(p, EMouseWindow::zoom);
     v.m_nCommand = 3;
     v.SetPromptText(2, LoadString(IDS_OPPOSITE_CORNER));
 }
