@@ -60,3 +60,30 @@ TEST_F(CamGui, AStockWithoutThicknessIsRefusedWhereItIsTyped)
         EXPECT_DOUBLE_EQ(dialog.m_values.thickness, 0.5);
     }
 }
+
+// The material setup shows the drawing's stock, set after the dialog was
+// made, not the last new project's: OK on a drawing read with no
+// thickness asks for one instead of taking another stock unseen.
+TEST_F(CamGui, TheMaterialSetupShowsTheDrawingsStock)
+{
+    WriteAll(dir.file("TavroFoam.uni"), "\"millimeter\",\"mm\",1,1\r\n\"inch\",\"in\",25.4,1\r\n");
+    CNewCamProjectDlg dialog(&frame, true);
+    CNewCamProjectValues values;
+    values.width = 300;
+    values.height = 150;
+    values.thickness = 0;
+    values.tolerance = 0.02;
+    values.unitName = "inch";
+    dialog.m_values = values;
+    dialog.m_strUnitName = values.unitName;
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.m_pEdits[0]->text(), "300.000");
+    EXPECT_EQ(dialog.m_pEdits[1]->text(), "150.000");
+    EXPECT_EQ(dialog.m_pEdits[2]->text(), "0.000");
+    EXPECT_EQ(dialog.m_pEdits[3]->text(), "0.02000");
+    EXPECT_EQ(dialog.m_strUnitAbbrev, "in");
+    dialog.OnOK();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(64941));
+}

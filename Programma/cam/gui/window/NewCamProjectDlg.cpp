@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -176,6 +177,20 @@ CNewCamProjectDlg::CNewCamProjectDlg(QWidget* parent, bool materialSetup)
         m_pEdits[1]->setEnabled(false);
     }
     m_bReady = 1;
+}
+
+bool CNewCamProjectDlg::OnInitDialog()
+{
+    CContextDialog::OnInitDialog();
+    const int selection = CUnitsTable::FindComboSelection(m_units.GetComboItems(), m_strUnitName);
+    if (selection >= 0) {
+        const QSignalBlocker quiet(m_pUnitCombo);
+        m_pUnitCombo->setCurrentIndex(selection);
+        ReadUnit(selection);
+    }
+    ShowTexts(FormatStockTexts(m_values.width, m_values.height, m_values.thickness, m_values.tolerance));
+    m_pPicture->update();
+    return true;
 }
 
 void CNewCamProjectDlg::ReadUnit(int index)
