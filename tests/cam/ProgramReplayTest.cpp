@@ -33,12 +33,12 @@ struct Replayed {
 };
 
 Replayed Replay(const std::string& program, const std::string& folder, const std::vector<double>& diameters,
-                double bottom, double top, double toMm = 1.0)
+                double top, double toMm = 1.0)
 {
     Replayed out;
     out.run = RunRs274(program, folder);
     out.canon = ReadMachiningCanon(out.run.canon, toMm);
-    out.result = ReplayProgram(out.canon, diameters, bottom, top);
+    out.result = ReplayProgram(out.canon, diameters, top);
     return out;
 }
 
@@ -48,7 +48,7 @@ protected:
     void SetUp() override { TF_REQUIRE_RS274(); }
 };
 
-// Hand-made programs in a stock from Z -10 to 0: a groove 4 deep along
+// Hand-made programs in a stock whose top is Z 0: a groove 4 deep along
 // y = 0 from x = 0 to 40 (an arc for the last case), then a traverse. The
 // replay flags a traverse whose disc meets material, with how deep, and
 // lets one through down a groove cut wide enough, straight or round.
@@ -83,7 +83,7 @@ TEST_F(StockReplayOracle, FlagsTraversesIntoTheMaterialAndOnlyThose)
         SCOPED_TRACE(c.name);
         const std::string program = dir.file("hand.ngc");
         WriteAll(program, "G21 G90 G17\n" + c.moves + "M2\n");
-        const Replayed r = Replay(program, dir.path().string(), c.tools, -10, 0);
+        const Replayed r = Replay(program, dir.path().string(), c.tools, 0);
         ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
         ASSERT_EQ(r.result.error, "");
         EXPECT_GT(r.result.traversesBelowTop, 0);
@@ -304,7 +304,7 @@ TEST_F(ProgramsPassTheReplay, EveryKindPostAndValue)
         EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
         messages.messages.clear();
         const double top = c.zOrigin == 1 ? 0 : 10;
-        const Replayed r = Replay(program, dir.path().string(), ToolChanges(*drawing, {}), top - 10, top,
+        const Replayed r = Replay(program, dir.path().string(), ToolChanges(*drawing, {}), top,
                                   post.m_nUnits == 1 ? 25.4 : 1.0);
         ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
         EXPECT_TRUE(r.result.Safe()) << ShowReplay(r.result, r.canon);
@@ -365,8 +365,7 @@ TEST_F(ProgramsPassTheReplay, StoredDrawingsAreWrittenSafeOrRefused)
             EXPECT_FALSE(c.refused);
             EXPECT_TRUE(messages.messages.empty());
             const SStockRange range = StockRange(d);
-            const Replayed r =
-                Replay(program, dir.path().string(), ToolChanges(d, {}), range.zLow, range.zHigh);
+            const Replayed r = Replay(program, dir.path().string(), ToolChanges(d, {}), range.zHigh);
             ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
             EXPECT_TRUE(r.result.Safe()) << ShowReplay(r.result, r.canon);
         }

@@ -78,15 +78,15 @@ protected:
     CElement* hole = nullptr;
 };
 
-// Replays the program in the stock below the top, the pre-drilling tool
-// first when there is one; returns how many traverses went below the top.
+// Replays the program in the stock, the pre-drilling tool first when there
+// is one; returns how many traverses went below the stock top.
 int CheckTraverses(const std::string& canon, bool preDrill, double top)
 {
     const MachiningCanon motions = ReadCanonCalls(canon, 1.0);
     std::vector<double> tools = {6};
     if (preDrill)
         tools.insert(tools.begin(), 2 * kToolRadius);
-    const StockReplayResult replay = ReplayProgram(motions, tools, top - kThickness, top);
+    const StockReplayResult replay = ReplayProgram(motions, tools, top);
     EXPECT_TRUE(replay.Safe()) << ShowReplay(replay, motions);
     return replay.traversesBelowTop;
 }

@@ -15,11 +15,6 @@ double CentreOf(int64_t i)
     return (double(i) + 0.5) * kCell;
 }
 
-int64_t CellOf(double v)
-{
-    return int64_t(std::floor(v / kCell));
-}
-
 // The cells whose centres lie in [lo, hi]; false for none.
 bool CellsIn(double lo, double hi, int64_t& i0, int64_t& i1)
 {
@@ -203,7 +198,7 @@ template <class Span> void Sweep(const MotionPoint& from, const Motion& m, doubl
 
 } // namespace
 
-StockReplay::StockReplay(double bottom, double top) : m_bottom(bottom), m_top(top) {}
+StockReplay::StockReplay(double top) : m_top(top) {}
 
 // Tiles outlive their replay for the next one: fresh memory costs a page
 // fault every 4 KB, which a table of programs would pay again and again.
@@ -291,15 +286,8 @@ std::optional<StockViolation> StockReplay::Traverse(const MotionPoint& from, con
     return worst;
 }
 
-double StockReplay::MaterialAt(double x, double y) const
-{
-    const int64_t i = CellOf(x), j = CellOf(y);
-    const float* tile = TileAt(i >> kTileBits, j >> kTileBits);
-    return tile ? tile[((j & (kTileSide - 1)) << kTileBits) + (i & (kTileSide - 1))] : m_top;
-}
-
 StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<double>& toolDiameters,
-                                double bottom, double top)
+                                double top)
 {
     StockReplayResult result;
     result.lowestCut = top;
@@ -308,7 +296,7 @@ StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<d
                        " times, for " + std::to_string(toolDiameters.size()) + " tools";
         return result;
     }
-    StockReplay stock(bottom, top);
+    StockReplay stock(top);
     MotionPoint at{0, 0, 0};
     double radius = -1;
     size_t change = 0;
@@ -322,12 +310,11 @@ StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<d
             result.error = "motion " + std::to_string(k) + " before the first tool change";
             return result;
         }
-        if (k == 0) {
-            if (m.kind != Motion::rapid)
-                result.error = "the program begins with a cut";
-            if (!result.error.empty())
-                return result;
+        if (k == 0 && m.kind == Motion::rapid)
             continue;
+        if (k == 0) {
+            result.error = "the program begins with a cut";
+            return result;
         }
         if (m.kind != Motion::rapid) {
             stock.Feed(from, m, radius);

@@ -21,9 +21,9 @@ struct StockViolation {
     double Depth() const { return material - tip; }
 };
 
-// The stock as the top of the material left in square cells, a block from
-// bottom to top where nothing has cut. Cells live in tiles made on the
-// first cut that reaches them, so a large sheet costs what its cuts cover.
+// The stock as the top of the material left in square cells, at the stock
+// top where nothing has cut. Cells live in tiles made on the first cut that
+// reaches them, so a large sheet costs what its cuts cover.
 class StockReplay
 {
 public:
@@ -40,7 +40,7 @@ public:
     // programs write Z to 0.001 mm and the map keeps floats.
     static constexpr double kDepthMargin = 0.003;
 
-    StockReplay(double bottom, double top);
+    explicit StockReplay(double top);
     ~StockReplay();
     StockReplay(const StockReplay&) = delete;
     StockReplay& operator=(const StockReplay&) = delete;
@@ -54,11 +54,6 @@ public:
     // along the way whose material stands highest above the tip, when that
     // is more than kDepthMargin.
     std::optional<StockViolation> Traverse(const MotionPoint& from, const Motion& m, double radius) const;
-    // The top of the material in the cell of (x, y).
-    double MaterialAt(double x, double y) const;
-
-    double Bottom() const { return m_bottom; }
-    double Top() const { return m_top; }
 
 private:
     static constexpr int kTileBits = 6;
@@ -72,7 +67,7 @@ private:
     float* TileAt(int64_t ti, int64_t tj, bool make);
     const float* TileAt(int64_t ti, int64_t tj) const;
 
-    double m_bottom, m_top;
+    double m_top;
     std::unordered_map<uint64_t, Tile> m_tiles;
 };
 
@@ -88,13 +83,13 @@ struct StockReplayResult {
     bool Safe() const { return error.empty() && violations.empty(); }
 };
 
-// The program's motions replayed in a block from bottom to top (mm): from
-// the k-th tool change on, the tool is toolDiameters[k] wide; the canon
-// must change tools exactly that many times, before its first motion. The
-// first motion only places the tool: where the machine stood before it is
-// not known.
+// The program's motions replayed in a stock whose top is at Z top (mm):
+// from the k-th tool change on, the tool is toolDiameters[k] wide; the
+// canon must change tools exactly that many times, before its first
+// motion. The first motion only places the tool: where the machine stood
+// before it is not known.
 StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<double>& toolDiameters,
-                                double bottom, double top);
+                                double top);
 
 // The error or the first violations, for a failure message.
 std::string ShowReplay(const StockReplayResult& result, const MachiningCanon& canon);
