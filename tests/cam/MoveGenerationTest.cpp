@@ -1,4 +1,5 @@
 #include "MoveTestSupport.h"
+#include "cam/moves/MoveContext.h"
 #include "cam/records/Bridge.h"
 #include "common/MessageRecorder.h"
 #include "core/PointList.h"
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -193,6 +196,65 @@ TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
         EXPECT_GT(cutLength[17], 2 * 4);
         EXPECT_NEAR(cutLength[14], cutLength[16], 0.01);
         EXPECT_EQ(cutCount[14], 2);
+    }
+}
+
+// Whatever the start depth and passes, a rapid goes below the stock top
+// only where the toolpath has already gone down at feed, at that very
+// place, at least as deep: the first pass of gaps alone goes down from the
+// stock top at feed, and only the passes after it drop into the gaps at
+// rapid feed.
+TEST_F(MoveGeneration, BridgeGapsAreEnteredAtRapidFeedOnlyOnceCut)
+{
+    CElement* outline = AddMachinedPolyline(list, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
+    CElement* region = list.AddNew();
+    ASSERT_TRUE(region->MakeRegion(outline, true, false, nullptr));
+    region->GetAttachment(true);
+    CToolpath path = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
+    path.ComputeStage1(&list, true);
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 0, 1), 4, 3));
+    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 40, 1), 4, 3));
+    // Stock top 20, final level 14, bridge top 17.
+    const struct {
+        const char* name;
+        double startDepth, stepDown;
+        int rapidsIntoGaps;
+    } cases[] = {{"start above the bridge top, two passes", 2, 2, 2},
+                 {"start at the bridge top, two passes", 3, 2, 2},
+                 {"start below the bridge top, one pass", 4, 2, 0},
+                 // A post may write the whole piece's arcs as chords.
+                 {"a pass on the bridge top, two below it", 0, 1.5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        moves.RemoveAll();
+        path.m_dStartDepth = c.startDepth;
+        path.m_tool.m_dStepDown = c.stepDown;
+        Generate(path);
+        std::vector<std::array<double, 3>> plunges;
+        int rapidsIntoGaps = 0;
+        for (CElement* m : moves) {
+            double z0, z1, x, y;
+            uint8_t rapid, home;
+            if (m->GetKind() != ELEM_POINT || !m->GetAttachmentZ(&z0, &z1, &rapid, &home) ||
+                !MoveEndPoint(*m, 0, &x, &y))
+                continue;
+            if (!rapid) {
+                plunges.push_back({x, y, z1});
+                continue;
+            }
+            // Up out of a gap, or down to the stock top at most.
+            if (z1 >= z0 || z1 >= 20 - 1e-9)
+                continue;
+            ++rapidsIntoGaps;
+            EXPECT_NEAR(z1, 17, 1e-9);
+            const bool cut = std::any_of(plunges.begin(), plunges.end(), [&](const auto& p) {
+                return std::hypot(p[0] - x, p[1] - y) < 1e-6 && p[2] <= z1;
+            });
+            EXPECT_TRUE(cut) << "rapid to " << z1 << " at (" << x << ", " << y << ") where nothing was cut";
+        }
+        EXPECT_EQ(rapidsIntoGaps, c.rapidsIntoGaps);
+        // Each pass still ends on its level: the gaps reach the final level.
+        EXPECT_NEAR(CutsByLevel().length.begin()->first, 14, 1e-9);
     }
 }
 

@@ -1,12 +1,13 @@
 // Rapid moves stay out of the material. Every program the toolpaths write,
 // whatever their kind, clearances, Z origin and pre-drilling, read back by
-// rs274, lowers the tool at rapid feed below the stock top only into a
-// groove an earlier feed has cut at least as deep; a program whose moves
-// would go elsewhere is refused, and the file it would replace stays.
+// rs274 and replayed in its stock, moves the tool at rapid feed only where
+// earlier feeds have cleared the whole disc of the tool; a program whose
+// moves would go elsewhere is refused, and the file it would replace stays.
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
+#include "common/StockReplay.h"
 #include "core/PointList.h"
 #include "drawing/CamTestSupport.h"
 #include "drawing/cam/ElementAttachment.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr double kThickness = 10;
-// The smaller of the programs' cutters: the 3 mm pre-drilling tool.
+// The pre-drilling tool's radius; the main tool is a 6 mm slot drill.
 constexpr double kToolRadius = 1.5;
 
 class RapidSafety : public PostTest
@@ -76,32 +77,17 @@ protected:
     CElement* hole = nullptr;
 };
 
-// Checks that each traverse ending below the top ends within the tool
-// radius of a point an earlier feed has cut at least that deep; returns
-// how many there were.
-int CheckTraverses(const std::vector<Motion>& motions, double top)
+// Replays the program in the stock, the pre-drilling tool first when there
+// is one; returns how many traverses went below the stock top.
+int CheckTraverses(const std::string& canon, bool preDrill, double top)
 {
-    std::vector<MotionPoint> cut;
-    MotionPoint at{0, 0, 0};
-    int below = 0;
-    for (const Motion& m : motions) {
-        const MotionPoint from = at;
-        at = {m.x, m.y, m.z};
-        if (m.kind != Motion::rapid) {
-            for (const MotionPoint& p : PointsAlong(from, m, 0.25))
-                if (p.z < top - 1e-6)
-                    cut.push_back(p);
-            continue;
-        }
-        if (m.z >= top - 1e-6)
-            continue;
-        ++below;
-        const bool inGroove = std::any_of(cut.begin(), cut.end(), [&m](const MotionPoint& p) {
-            return std::hypot(p.x - m.x, p.y - m.y) <= kToolRadius + 0.01 && p.z <= m.z + 1e-6;
-        });
-        EXPECT_TRUE(inGroove) << "traverse into the material: " << ShowMotion(m);
-    }
-    return below;
+    const MachiningCanon motions = ReadCanonCalls(canon, 1.0);
+    std::vector<double> tools = {6};
+    if (preDrill)
+        tools.insert(tools.begin(), 2 * kToolRadius);
+    const StockReplayResult replay = ReplayProgram(motions, tools, top);
+    EXPECT_TRUE(replay.Safe()) << ShowReplay(replay, motions);
+    return replay.traversesBelowTop;
 }
 
 TEST_F(RapidSafety, TraversesGoBelowTheStockTopOnlyDownCutGrooves)
@@ -121,8 +107,7 @@ TEST_F(RapidSafety, TraversesGoBelowTheStockTopOnlyDownCutGrooves)
                     EXPECT_TRUE(messages.messages.empty());
                     const Rs274Output run = RunRs274(program, dir.path().string());
                     ASSERT_EQ(run.exitCode, 0) << run.errors;
-                    below +=
-                        CheckTraverses(ReadCanonCalls(run.canon, 1.0).motions, zOrigin == 1 ? 0 : kThickness);
+                    below += CheckTraverses(run.canon, preDrill, zOrigin == 1 ? 0 : kThickness);
                 }
     // The gaps between the tabs were entered down their grooves.
     EXPECT_GT(below, 0);

@@ -169,6 +169,39 @@ TEST_F(ToolpathOutput, AToolpathThatCannotBeMachinedIsRefusedWithAMessage)
     }
 }
 
+// A file may hold a stock without thickness: its cuts would all be made
+// below the stock's bottom. No machining code is written, the old file
+// stays, and the message names the thickness.
+TEST_F(ToolpathOutput, AStockWithoutThicknessGivesNoMachiningCode)
+{
+    CPostProcessor post(0);
+    ASSERT_TRUE(post.Load(kArcMmPost));
+    const std::string path = dir.file("old.nc");
+    WriteAll(path, "kept");
+    const struct {
+        double thickness;
+        const char* shown;
+    } cases[] = {{0, "(0)"}, {-5, "(-5)"}, {NAN, "(nan)"}, {INFINITY, "(inf)"}};
+    for (int zOrigin : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.shown) + (zOrigin ? ", origin on top" : ""));
+            drawing.m_nZOrigin = zOrigin;
+            drawing.m_dStockThickness = c.thickness;
+            messages.messages.clear();
+            EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, path), EOutputResult::failed);
+            EXPECT_EQ(ReadAll(path), "kept");
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("no thickness " + std::string(c.shown)),
+                      std::string::npos)
+                << messages.messages[0].text;
+        }
+    }
+    // A thin stock is still a stock.
+    drawing.m_dStockThickness = 0.01;
+    messages.messages.clear();
+    EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, path), EOutputResult::written);
+}
+
 // Stage items carry minus their toolpath's id in 16 bits. A file may hold
 // any id, its stages tagged as an older program tagged them: each toolpath
 // read still machines its own paths and no other's, and one whose id cannot

@@ -3,6 +3,7 @@
 
 #include "cam/gui/window/NewCamProjectDlg.h"
 #include "core/SettingsFile.h"
+#include "core/StringTable.h"
 
 #include <QLineEdit>
 
@@ -29,4 +30,60 @@ TEST_F(CamGui, TheOriginIsClickedAndOkKeepsTheValuesAndTheTolerance)
     CNewCamProjectDlg next(&frame);
     EXPECT_EQ(next.m_values.Spot(), 13);
     EXPECT_EQ(next.m_pEdits[0]->text(), "123.500");
+}
+
+// A stock needs a thickness, in a new project and in the material setup
+// alike: OK with none, or one that is not a number, keeps the dialog open
+// with what was typed and stores nothing.
+TEST_F(CamGui, AStockWithoutThicknessIsRefusedWhereItIsTyped)
+{
+    for (bool materialSetup : {false, true}) {
+        CNewCamProjectDlg dialog(&frame, materialSetup);
+        for (const char* typed : {"0", "0.000", "", "."}) {
+            SCOPED_TRACE(std::string(typed) + (materialSetup ? " in the material setup" : ""));
+            dialog.m_pEdits[2]->setText(typed);
+            messages.messages.clear();
+            dialog.OnOK();
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.m_pEdits[2]->text(), typed);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].text, LoadString(64941));
+            EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
+        }
+        // Only the OK that was taken stored its values.
+        EXPECT_DOUBLE_EQ(CSettingsFile().GetDouble("NewCamDoc", "Thickness", -1), materialSetup ? 0.5 : -1);
+        dialog.m_pEdits[2]->setText("0.5");
+        messages.messages.clear();
+        dialog.OnOK();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_DOUBLE_EQ(dialog.m_values.thickness, 0.5);
+    }
+}
+
+// The material setup shows the drawing's stock, set after the dialog was
+// made, not the last new project's: OK on a drawing read with no
+// thickness asks for one instead of taking another stock unseen.
+TEST_F(CamGui, TheMaterialSetupShowsTheDrawingsStock)
+{
+    WriteAll(dir.file("TavroFoam.uni"), "\"millimeter\",\"mm\",1,1\r\n\"inch\",\"in\",25.4,1\r\n");
+    CNewCamProjectDlg dialog(&frame, true);
+    CNewCamProjectValues values;
+    values.width = 300;
+    values.height = 150;
+    values.thickness = 0;
+    values.tolerance = 0.02;
+    values.unitName = "inch";
+    dialog.m_values = values;
+    dialog.m_strUnitName = values.unitName;
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.m_pEdits[0]->text(), "300.000");
+    EXPECT_EQ(dialog.m_pEdits[1]->text(), "150.000");
+    EXPECT_EQ(dialog.m_pEdits[2]->text(), "0.000");
+    EXPECT_EQ(dialog.m_pEdits[3]->text(), "0.02000");
+    EXPECT_EQ(dialog.m_strUnitAbbrev, "in");
+    dialog.OnOK();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, LoadString(64941));
 }

@@ -107,6 +107,32 @@ TEST(ExportCamWizard, TheSafeZFollowsTheOriginFaceAndBadValuesKeepThePage)
     EXPECT_EQ(f.Find<QLabel>(wizard, 2, 1196)->text().toStdString(), LoadString(64383));
 }
 
+// Without thickness every cut would go below the stock's bottom: the
+// material page stays, with the value typed, until the stock has one.
+TEST(ExportCamWizard, AMaterialWithoutThicknessKeepsThePage)
+{
+    CamWizardFixture f;
+    CExportCamWizardSheet wizard(f.project, f.services);
+    ASSERT_TRUE(wizard.Next());
+    auto* thickness = f.Find<QDoubleSpinBox>(wizard, 1, 1755);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
+    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+    for (double value : {0.0, -3.0}) {
+        SCOPED_TRACE(value);
+        thickness->setValue(value);
+        f.messages.messages.clear();
+        EXPECT_FALSE(wizard.Next());
+        EXPECT_EQ(wizard.GetPage(), 1);
+        EXPECT_EQ(thickness->value(), value);
+        ASSERT_EQ(f.messages.messages.size(), 1u);
+        EXPECT_EQ(f.messages.messages[0].text, LoadString(64941));
+        EXPECT_EQ(f.messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
+    }
+    thickness->setValue(0.5);
+    EXPECT_TRUE(wizard.Next());
+    EXPECT_EQ(wizard.GetPage(), 2);
+}
+
 TEST(ExportCamWizard, NestingChangesMakeThePreviewStaleAndFinishRebuildsIt)
 {
     CamWizardFixture f;

@@ -143,13 +143,21 @@ int CToolpath::ProfileMovesWithBridges(CMoveContext& c, CElement& element) const
                 continue;
             }
             if (z + step <= bridgeTop + kEps) {
-                // Below the bridge top already: the gaps only, lifting over each bridge.
+                // Below the bridge top already: the gaps only, lifting over
+                // each bridge. The tool drops into a gap at rapid feed, to
+                // the bridge top, only where a pass below the bridge top went
+                // down at feed before; elsewhere nothing may have been cut
+                // yet (the first pass), or only a post's chords of the arcs
+                // (after a pass along the whole piece at the bridge top): it
+                // goes down at feed from the stock top.
                 c.bFinal = i == n ? 1 : 0;
+                const bool gapsCut = i > 1 && z + step < bridgeTop - kEps;
+                const double entry = gapsCut ? bridgeTop : std::max(c.stockTop, bridgeTop);
                 for (const Gap& g : gaps) {
                     if (Distance({c.curX, c.curY}, g.qs) > kEps) {
                         MoveZ(c, c.safeLevel, true);
                         MoveXY(c, g.qs.x, g.qs.y);
-                        MoveZ(c, bridgeTop, true);
+                        MoveZ(c, entry, true);
                     }
                     MoveZ(c, z, false);
                     CutAlong(c, *g.q);

@@ -3,6 +3,8 @@
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* kSection = "NewCamDoc";
@@ -20,6 +22,11 @@ std::string Fixed(double value, int decimals)
 }
 
 } // namespace
+
+bool IsStockThickness(double thickness)
+{
+    return std::isfinite(thickness) && thickness > 0.0;
+}
 
 CDoubleRect StockRectangle(double width, double depth, int xOrigin, int yOrigin)
 {

@@ -6,6 +6,10 @@
 
 class CSettingsFile;
 
+// Whether a stock of the thickness can be machined: a finite value above 0.
+// Without thickness every cut would be made below the stock's bottom.
+bool IsStockThickness(double thickness);
+
 // The stock block of a CAM project from its size and the X/Y origin choices
 // (0 low edge, 1 centre, 2 high edge), y up.
 CDoubleRect StockRectangle(double width, double depth, int xOrigin, int yOrigin);

@@ -1,8 +1,12 @@
 #include "cam/window/ToolpathOutput.h"
 
 #include "cam/post/PostProcessor.h"
+#include "cam/window/NewCamProject.h"
 #include "common/SimJob.h"
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
 #include "core/Point3DList.h"
+#include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
@@ -28,6 +32,8 @@ std::vector<int> ChosenToolpaths(const CCamDrawing& drawing, const SToolpathChoi
 }
 
 namespace {
+
+constexpr int kNoStockThickness = 64940;
 
 // The chosen toolpaths with their stages at hand: a toolpath handed over by
 // the parts export or read from a file holds none yet, and its moves would
@@ -98,9 +104,16 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
     const std::vector<int> chosen = ComputedToolpaths(drawing, choice, selected);
     if (chosen.empty())
         return EOutputResult::nothingChosen;
+    const SStockRange range = StockRange(drawing);
+    // A file may hold a stock without thickness: the drawing stays as it is,
+    // but no program cuts below the stock's bottom.
+    if (!IsStockThickness(range.thickness)) {
+        AfxMessageBox(FormatC(LoadString(kNoStockThickness).c_str(), FormatC("%g", range.thickness).c_str()),
+                      MB_ICONERROR);
+        return EOutputResult::failed;
+    }
     if (!post.Open(path))
         return EOutputResult::failed;
-    const SStockRange range = StockRange(drawing);
     post.SetExtentVariables(range.rect.left, range.rect.top, range.rect.right, range.rect.bottom, range.zLow,
                             range.zHigh);
     int ordinal = 0;

@@ -54,9 +54,9 @@ enum class EOutputResult { written, nothingChosen, failed };
 
 // Machining code of the chosen toolpaths through a loaded post-processor:
 // START lines, each toolpath's moves (tool changes between them), END lines.
-// With nothing chosen no file is written. A failed write, or a toolpath that
-// cannot be machined, keeps the previous file (the writer has shown 64354,
-// the toolpath 64996).
+// With nothing chosen no file is written. A failed write, a toolpath that
+// cannot be machined or a stock without thickness keeps the previous file
+// (the writer has shown 64354, the toolpath 64996, the stock 64940).
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
                                           const SToolpathChoice& choice, int selected,
                                           const std::string& path);

@@ -1,5 +1,6 @@
 #include "cam/gui/window/NewCamProjectDlg.h"
 
+#include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/Opzioni.h"
 #include "core/ProgramContext.h"
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -25,6 +27,8 @@ enum : unsigned {
     IDC_TOLERANCE = 2187,
     IDC_PICTURE = 1010,
 };
+
+constexpr int kNoThickness = 64941;
 
 // The picture frame in the coordinates of the spots and legend points, and
 // where it stands in this dialog.
@@ -175,6 +179,20 @@ CNewCamProjectDlg::CNewCamProjectDlg(QWidget* parent, bool materialSetup)
     m_bReady = 1;
 }
 
+bool CNewCamProjectDlg::OnInitDialog()
+{
+    CContextDialog::OnInitDialog();
+    const int selection = CUnitsTable::FindComboSelection(m_units.GetComboItems(), m_strUnitName);
+    if (selection >= 0) {
+        const QSignalBlocker quiet(m_pUnitCombo);
+        m_pUnitCombo->setCurrentIndex(selection);
+        ReadUnit(selection);
+    }
+    ShowTexts(FormatStockTexts(m_values.width, m_values.height, m_values.thickness, m_values.tolerance));
+    m_pPicture->update();
+    return true;
+}
+
 void CNewCamProjectDlg::ReadUnit(int index)
 {
     std::string name, abbreviation;
@@ -227,6 +245,15 @@ void CNewCamProjectDlg::OnLButtonDown(int x, int y)
 
 void CNewCamProjectDlg::OnOK()
 {
+    // The stock needs a thickness: the dialog stays open with what was typed.
+    double thickness = 0.0;
+    if (!ParseDoubleC(m_pEdits[2]->text().trimmed().toStdString(), thickness) ||
+        !IsStockThickness(thickness)) {
+        AfxMessageBox(kNoThickness, MB_ICONERROR);
+        m_pEdits[2]->setFocus();
+        m_pEdits[2]->selectAll();
+        return;
+    }
     ReadEdits();
     m_values.unitName = m_strUnitName;
     CSettingsFile settings;

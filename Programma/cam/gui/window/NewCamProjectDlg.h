@@ -41,6 +41,11 @@ public:
     QLineEdit* m_pEdits[4] = {};
     QWidget* m_pPicture = nullptr;
 
+protected:
+    // Shows the values and the unit the caller set after construction: the
+    // material setup fills them from the drawing.
+    bool OnInitDialog() override;
+
 private:
     void ReadEdits();
     void ShowTexts(const CStockTexts& texts);

@@ -1,6 +1,7 @@
 #include "fuselage/gui/export/ExportCamWizardSheet.h"
 
 #include "cam/gui/CamDialogs.h"
+#include "cam/window/NewCamProject.h"
 #include "core/CrashReport.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr int kCaption = 107;
 constexpr unsigned kPageIds[] = {541, 542, 543, 544};
 constexpr int kMaterialTooSmall = 64382;
+constexpr int kNoThickness = 64941;
 
 void Trace(int page, const char* what)
 {
@@ -283,6 +285,13 @@ bool CExportCamWizardSheet::ReadMaterial(bool check)
     s.originIndex = m_origin->GetIndex();
     if (!check)
         return true;
+    // Every cut of a stock without thickness would be made below its bottom.
+    if (!IsStockThickness(s.thickness)) {
+        AfxMessageBox(kNoThickness, MB_ICONERROR);
+        m_thickness->setFocus();
+        m_thickness->selectAll();
+        return false;
+    }
     double minWidth = 0, minHeight = 0;
     s.MinimumMaterial(m_largestWidth, m_largestHeight, minWidth, minHeight);
     if (minWidth - 1e-7 > s.width || minHeight - 1e-7 > s.height) {
