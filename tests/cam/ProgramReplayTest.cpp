@@ -329,10 +329,10 @@ TEST_F(ProgramsPassTheReplay, StoredDrawingsAreWrittenSafeOrRefused)
         const char* refusal; // the message a refusal may give; none: written
         bool refused;        // must be refused
     } cases[] = {
-        {"small_then_large_same_centre.mk2", "gcode_arc_mm.con", rapid, false},
-        {"predrill_then_large.mk2", "gcode_arc_mm.con", rapid, false},
-        {"rapid_beside_groove.mk2", "gcode_arc_mm.con", rapid, false},
-        {"circle_lines_tolerance_1.mk2", "gcode_lines_mm.con", rapid, false},
+        {"small_then_large_same_centre.mk2", "gcode_arc_mm.con", nullptr, false},
+        {"predrill_then_large.mk2", "gcode_arc_mm.con", nullptr, false},
+        {"rapid_beside_groove.mk2", "gcode_arc_mm.con", rapid, true},
+        {"circle_lines_tolerance_1.mk2", "gcode_lines_mm.con", nullptr, false},
         {"pocket_then_inner_profile.mk2", "gcode_arc_mm.con", nullptr, false},
         {"stock_thickness_0.mk2", "gcode_arc_mm.con", "has no thickness (0)", true},
     };
