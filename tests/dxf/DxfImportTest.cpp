@@ -508,15 +508,17 @@ TEST(DxfImport, ADimensionTextPointBeyondTheLimitIsNone)
 TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
 {
     // B: a unit line; C: B scaled 1e15; *D1: the dimension's own block.
-    auto block = [](const char* name, const DxfGroups& content) {
-        return Join({{{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}}, content, {{0, "ENDBLK"}}});
+    DxfGroups blocks;
+    auto addBlock = [&blocks](const char* name, const DxfGroups& content) {
+        blocks.insert(blocks.end(), {{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}});
+        blocks.insert(blocks.end(), content.begin(), content.end());
+        blocks.push_back({0, "ENDBLK"});
     };
-    const DxfGroups blocks =
-        Join({block("B", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}),
-              block("C", {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "1e15"}, {42, "1e15"}}),
-              block("*D1", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}})});
-    auto insert = [](const char* x, const char* scale, const char* block = "B") {
-        return DxfGroups{{0, "INSERT"}, {2, block}, {10, x}, {20, "0"}, {41, scale}, {42, scale}};
+    addBlock("B", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    addBlock("C", {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "1e15"}, {42, "1e15"}});
+    addBlock("*D1", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
+    auto insert = [](const char* x, const char* scale, const char* name = "B") {
+        return DxfGroups{{0, "INSERT"}, {2, name}, {10, x}, {20, "0"}, {41, scale}, {42, scale}};
     };
     // A horizontal dimension between (-at, -at) and (at, -at), its line through (at, at).
     auto dimension = [](const char* at, const char* minus) {
@@ -550,8 +552,9 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
         EXPECT_EQ(opened.imported.count(c.kind), c.kept ? 1u : 0u);
         EXPECT_EQ(opened.reopened, opened.imported);
         ASSERT_EQ(opened.messages.size(), c.kept ? 0u : 1u);
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_NE(opened.messages[0].find("far.dxf': 1."), std::string::npos) << opened.messages[0];
+        }
     }
 }
 
