@@ -1,15 +1,19 @@
 // Feeds arbitrary bytes to the DXF reader as a file, imports what was read
-// into an entity list (tables, blocks as symbols, entities) and draws the
-// list's elements, paints the file into a small picture and writes it. The first write quantises numbers to
-// the file's six decimals and texts to Windows-1252; from then on a store read from its own file must write
-// the same bytes again.
+// into an entity list (tables, blocks as symbols, entities), checks that the
+// list's body, written and read back, keeps every element the import kept,
+// draws the list's elements, paints the file into a small picture and writes it. The first write quantises
+// numbers to the file's six decimals and texts to Windows-1252; from then on a store read from its own file
+// must write the same bytes again.
 
 #include "FuzzFiles.h"
 #include "FuzzGuiApp.h"
 #include "FuzzMessages.h"
+#include "core/MioMemFile.h"
 #include "core/ViewTransform.h"
+#include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/list/NamedItemArray.h"
 #include "drawing/render/DrawCanvas.h"
 #include "drawing/styles/DimStyleTable.h"
 #include "drawing/styles/LineTypeTable.h"
@@ -52,6 +56,29 @@ void DrawElements(CDDKCurves& list)
     canvas.EndDraw();
 }
 
+// The elements of a list and of its symbols.
+size_t CountElements(const CDDKCurves& list)
+{
+    size_t count = size_t(list.GetCount());
+    if (const CNamedItemArray* symbols = list.GetNamedItems())
+        for (const auto& symbol : *symbols)
+            if (symbol->content)
+                count += size_t(symbol->content->GetCount());
+    return count;
+}
+
+// What the import keeps, the drawing's file takes back.
+void CheckStoredWhole(CDDKCurves& list)
+{
+    CMioMemFile file;
+    file.m_bDiskImage = 1;
+    list.Write(&file, false, false);
+    file.SeekToBegin();
+    CDDKCurves again;
+    if (!again.Read(&file, false, true, false, 0) || CountElements(again) != CountElements(list))
+        std::abort();
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -92,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dxf.ImportLayers(*list.GetLineTypeTable(), *list.GetLayerTable(), false);
     dxf.ImportBlocks(list, false);
     dxf.ImportEntities(list);
+    CheckStoredWhole(list);
     DrawElements(list);
 
     DxfView view;

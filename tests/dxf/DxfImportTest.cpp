@@ -499,3 +499,92 @@ TEST(DxfImport, ADimensionTextPointBeyondTheLimitIsNone)
     EXPECT_NEAR(radial.textPosition.x, 5 / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(radial.textPosition.y, 5 / std::sqrt(2.0), 0.01);
 }
+
+// Whatever the import keeps, the drawing's file takes back: near each limit
+// of what the file's reader accepts, an entity just inside is kept through
+// import, save and reopen, and one just outside is left out and told of at
+// the import, not lost at the reopen. An insert's limit is where its placed
+// block reaches, however it gets there.
+TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
+{
+    // B: a unit line; C: B scaled 1e15; *D1: the dimension's own block.
+    DxfGroups blocks;
+    auto addBlock = [&blocks](const char* name, const DxfGroups& content) {
+        blocks.insert(blocks.end(), {{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}});
+        blocks.insert(blocks.end(), content.begin(), content.end());
+        blocks.push_back({0, "ENDBLK"});
+    };
+    addBlock("B", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    addBlock("C", {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "1e15"}, {42, "1e15"}});
+    addBlock("*D1", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
+    auto insert = [](const char* x, const char* scale, const char* name = "B") {
+        return DxfGroups{{0, "INSERT"}, {2, name}, {10, x}, {20, "0"}, {41, scale}, {42, scale}};
+    };
+    // A horizontal dimension between (-at, -at) and (at, -at), its line through (at, at).
+    auto dimension = [](const char* at, const char* minus) {
+        return DxfGroups{{0, "DIMENSION"}, {2, "*D1"},  {10, at}, {20, at},   {70, "0"},
+                         {13, minus},      {23, minus}, {14, at}, {24, minus}};
+    };
+    const DxfGroups farParameters{{0, "ELLIPSE"}, {10, "0"},   {20, "0"},    {11, "10"},
+                                  {21, "0"},      {40, "0.5"}, {41, "1e13"}, {42, "-1e300"}};
+    const struct {
+        const char* name;
+        DxfGroups entity;
+        int kind;
+        bool kept;
+    } cases[] = {
+        {"insert scaled to the limit", insert("0", "1e12"), ELEM_BLOCK_INSERT, true},
+        {"insert scaled past the limit", insert("0", "1.000001e12"), ELEM_BLOCK_INSERT, false},
+        {"insert reaching the limit", insert("999999999999", "1"), ELEM_BLOCK_INSERT, true},
+        {"insert reaching past the limit", insert("999999999999.5", "1"), ELEM_BLOCK_INSERT, false},
+        {"insert of a block that scales past", insert("0", "1", "C"), ELEM_BLOCK_INSERT, false},
+        {"dimension well inside", dimension("1e11", "-1e11"), 17, true},
+        {"dimension whose lines pass the limit", dimension("1e12", "-1e12"), 17, false},
+        {"circle touching the limit", {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e12"}}, ELEM_CIRCLE, true},
+        {"ellipse arc of far parameters", farParameters, ELEM_ELLIPTICAL_ARC, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Opened opened;
+        ImportSaveReopen(dir, DxfText(Join({DxfSection("BLOCKS", blocks), DxfSection("ENTITIES", c.entity)})),
+                         opened);
+        EXPECT_EQ(opened.imported.count(c.kind), c.kept ? 1u : 0u);
+        EXPECT_EQ(opened.reopened, opened.imported);
+        ASSERT_EQ(opened.messages.size(), c.kept ? 0u : 1u);
+        if (!c.kept) {
+            EXPECT_NE(opened.messages[0].find("far.dxf': 1."), std::string::npos) << opened.messages[0];
+        }
+    }
+}
+
+// Files through import, save and reopen: every kind the import makes comes
+// back; the drawings that lost an insert at their reopen (an insert scaled
+// 1e15, entities at 1e308) leave it out at the import and say so.
+TEST(DxfImport, WhatAFileImportsComesBackFromTheDrawingFile)
+{
+    const struct {
+        const char* file;
+        std::map<int, int> kept; // empty: whatever was imported, with no message
+        const char* told;
+    } cases[] = {
+        {"every_kind.dxf", {}, ""},
+        {"insert_scale_1e15.dxf", {{ELEM_LINE, 1}, {ELEM_PRINT_AREA, 1}}, "far.dxf': 1."},
+        {"coords_1e308.dxf", {{ELEM_PRINT_AREA, 1}}, "far.dxf': 6."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        Opened opened;
+        ImportSaveReopen(dir, ReadAll(std::string(TF_DXF_TEST_DIR) + "/data/" + c.file), opened);
+        EXPECT_EQ(opened.reopened, opened.imported);
+        if (c.kept.empty()) {
+            EXPECT_GT(opened.imported.size(), 8u);
+            EXPECT_TRUE(opened.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(opened.imported, c.kept);
+        ASSERT_EQ(opened.messages.size(), 1u);
+        EXPECT_NE(opened.messages[0].find(c.told), std::string::npos) << opened.messages[0];
+    }
+}

@@ -9,6 +9,7 @@
 #include "drawing/element/InsertPayload.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
+#include "drawing/files/ElementStorable.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -231,8 +233,13 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
         fill.RemoveLast();
         return false;
     }
-    if (&fill == &c.top)
+    // The drawing's own inserts are judged once built, with their frame.
+    if (&fill == &c.top) {
         c.inserts.push_back(e);
+    } else if (!IsElementStorable(*e)) {
+        fill.RemoveLast();
+        ++c.leftOut;
+    }
     return true;
 }
 
@@ -429,8 +436,13 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
         return;
     }
     CElement* e = AddElement(fill, a);
-    if (!ImportShape(c, *e, entity))
+    if (!ImportShape(c, *e, entity)) {
         fill.RemoveLast();
+    } else if (!IsElementStorable(*e)) {
+        // What the drawing's file would not take back is left out now.
+        fill.RemoveLast();
+        ++c.leftOut;
+    }
 }
 
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks, size_t* leftOut)
@@ -451,12 +463,21 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
             progress.Report(int(double(i + 1) * 100.0 / double(count)));
         }
     }
+    // What was converted stays, its inserts built; an insert whose built
+    // frame its file would not take back (placed beyond the coordinate
+    // limit) is left out.
+    CBlockExpansionBudget expansion(target);
+    std::unordered_set<const CElement*> unstorable;
+    for (CElement* insert : context.inserts) {
+        expansion.Expand(*insert);
+        if (!IsElementStorable(*insert))
+            unstorable.insert(insert);
+    }
+    if (!unstorable.empty())
+        context.leftOut +=
+            size_t(target.RemoveWhere([&](const CElement& e) { return unstorable.count(&e) > 0; }));
     if (leftOut)
         *leftOut += context.leftOut;
-    // What was converted stays, its inserts built.
-    CBlockExpansionBudget expansion(target);
-    for (CElement* insert : context.inserts)
-        expansion.Expand(*insert);
     if (!cancelled)
         progress.Finish();
     return 1;
