@@ -267,7 +267,8 @@ protected:
 
 // Every kind of toolpath, both posts and an inch one, the values a dialog
 // accepts, two tools of different sizes in either order and pre-drilling:
-// each program is written, and no traverse of it meets material.
+// each program is written, and no traverse of it meets material; saved
+// and reopened, the drawing writes the same program.
 TEST_F(ProgramsPassTheReplay, EveryKindPostAndValue)
 {
     const char* arc = "gcode_arc_mm.con";
@@ -310,6 +311,16 @@ TEST_F(ProgramsPassTheReplay, EveryKindPostAndValue)
         EXPECT_TRUE(r.result.Safe()) << ShowReplay(r.result, r.canon);
         EXPECT_NEAR(r.result.lowestCut, top - 8, 0.01);
         below += r.result.traversesBelowTop;
+        // Saved and opened again, the drawing writes the very same program.
+        ASSERT_TRUE(drawing->SaveFile(dir.file("table.mk2"), false));
+        CCamDrawing reopened;
+        ASSERT_TRUE(reopened.OpenFile(dir.file("table.mk2"), true, 0));
+        CPostProcessor again(0);
+        ASSERT_TRUE(again.Load(kPostFolder + c.post));
+        const std::string second = dir.file("table_reopened.nc");
+        ASSERT_EQ(WriteToolpathsMachiningCode(reopened, again, {}, -1, second), EOutputResult::written);
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+        EXPECT_EQ(ReadAll(second), ReadAll(program));
     }
     // The gaps between the tabs were entered down their grooves.
     EXPECT_GT(below, 0);
