@@ -200,7 +200,7 @@ TEST_F(CamOutput, MachiningCodeOfAnUntitledSheetGoesToTheDocumentsFolderAndSaysW
     }
     view->GetDocument()->SetTitle("SampleFuselage_2");
     const std::string documents = WithTrailingSlash(g_strDocumentsFolder);
-    for (const std::string typed : {std::string(), std::string("typed.nc")}) {
+    for (const std::string& typed : {std::string(), std::string("typed.nc")}) {
         SCOPED_TRACE(typed);
         messages.messages.clear();
         std::string proposed;
