@@ -5,6 +5,7 @@
 #include "ui/ContextHelp.h"
 #include "ui/ControlId.h"
 #include "ui/DialogUnits.h"
+#include "ui/NumericEdit.h"
 #include "ui/SingleLineStatics.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,9 @@ void CContextDialog::setVisible(bool visible)
 
 void CContextDialog::accept()
 {
-    OnOK();
+    // A number field's text is refused before any OnOK reads it.
+    if (CheckNumberFields(this))
+        OnOK();
 }
 
 void CContextDialog::reject()
@@ -109,7 +112,10 @@ void CContextDialog::ConnectCommandButtons()
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         switch (GetCtrlId(button)) {
         case IDOK:
-            connect(button, &QAbstractButton::clicked, this, [this] { OnOK(); });
+            connect(button, &QAbstractButton::clicked, this, [this] {
+                if (CheckNumberFields(this))
+                    OnOK();
+            });
             break;
         case IDCANCEL:
             connect(button, &QAbstractButton::clicked, this, [this] { OnCancel(); });

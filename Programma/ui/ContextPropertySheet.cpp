@@ -6,6 +6,7 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
+#include "ui/NumericEdit.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -322,7 +323,7 @@ bool CContextPropertySheet::ActivatePage(int index)
 bool CContextPropertySheet::LeaveActivePage()
 {
     CContextPropertyPage* active = GetActivePage();
-    return !active || active->OnKillActive();
+    return !active || (CheckNumberFields(active) && active->OnKillActive());
 }
 
 bool CContextPropertySheet::ApplyPages()
@@ -355,7 +356,7 @@ void CContextPropertySheet::OnApplyNow()
 void CContextPropertySheet::OnWizardMove(bool forward)
 {
     CContextPropertyPage* active = GetActivePage();
-    if (!active)
+    if (!active || !CheckNumberFields(active))
         return;
     int result = forward ? active->OnWizardNext() : active->OnWizardBack();
     if (result == -1)
@@ -375,7 +376,7 @@ void CContextPropertySheet::OnWizardMove(bool forward)
 void CContextPropertySheet::OnWizardFinish()
 {
     CContextPropertyPage* active = GetActivePage();
-    if (!active || active->OnWizardFinish())
+    if (!active || (CheckNumberFields(active) && active->OnWizardFinish()))
         done(ID_WIZFINISH);
 }
 

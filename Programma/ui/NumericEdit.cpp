@@ -1,23 +1,24 @@
 #include "ui/NumericEdit.h"
 
+#include "core/MessageService.h"
 #include "core/NumberFormat.h"
+#include "core/StringTable.h"
 #include "core/UnitsDialog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
-bool IsDigit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
-char DecimalSeparator()
-{
-    return FormatC("%.2f", 0.0)[1];
-}
+enum : int {
+    IDS_NOT_A_NUMBER = 64800,
+    IDS_NOT_WHOLE = 64801,
+    IDS_NEGATIVE = 64802,
+    IDS_TOO_LARGE = 64803,
+};
 
 std::string TextOf(const QLineEdit* edit)
 {
@@ -75,11 +76,6 @@ double StepReal(double value, int key, bool positive)
     return result;
 }
 
-bool AcceptsNumberChar(char32_t c, char separator, bool minus)
-{
-    return IsDigit(c) || c == char32_t(separator) || (minus && c == '-');
-}
-
 std::string FormatLengthText(double value, int decimals, bool raw)
 {
     if (raw)
@@ -97,7 +93,61 @@ double ReadLength(const std::string& text, bool raw, bool absolute)
     return raw ? value : DisplayUnits().FromDisplayLength(value);
 }
 
+// Why a text is not a number of the kind: 0 when it is one. Only digits,
+// signs, the point and an exponent make a number here; strtod alone would
+// also take "inf", "nan" and hexadecimal.
+int NumberRefusal(std::string text, bool integer, bool nonNegative)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return 0;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text.find_first_not_of("0123456789+-.eE") != std::string::npos)
+        return IDS_NOT_A_NUMBER;
+    errno = 0;
+    char* end = nullptr;
+    const double value = StrToDoubleC(text.c_str(), &end);
+    if (end != text.c_str() + text.size())
+        return IDS_NOT_A_NUMBER;
+    if (errno == ERANGE && std::isinf(value))
+        return IDS_TOO_LARGE;
+    if (integer) {
+        if (text.find_first_of(".eE") != std::string::npos)
+            return IDS_NOT_WHOLE;
+        if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+            return IDS_TOO_LARGE;
+    }
+    return nonNegative && value < 0 ? IDS_NEGATIVE : 0;
+}
+
 } // namespace
+
+// CNumberEdit
+
+int CNumberEdit::RefusalId() const
+{
+    std::string text = TextOf(this);
+    if (m_kind == ENumberKind::speed)
+        std::replace(text.begin(), text.end(), ',', '.');
+    return NumberRefusal(text, m_kind == ENumberKind::integer, m_nonNegative);
+}
+
+bool CheckNumberFields(QWidget* container)
+{
+    for (CNumberEdit* edit : container->findChildren<CNumberEdit*>()) {
+        if (!edit->isEnabled() || edit->isReadOnly() || !edit->isVisibleTo(container))
+            continue;
+        const int refusal = edit->RefusalId();
+        if (refusal == 0)
+            continue;
+        const std::string text = edit->text().trimmed().toStdString();
+        AfxMessageBox(FormatC(LoadString(refusal).c_str(), text.c_str()), MB_OK | MB_ICONERROR);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
+}
 
 // CIntEdit, CUIntEdit
 
@@ -111,11 +161,6 @@ void CIntEdit::SetValue(int value)
     SetTextOf(this, FormatC("%i", value));
 }
 
-bool CIntEdit::AcceptsChar(char32_t c) const
-{
-    return IsDigit(c) || (!m_nonNegative && c == '-');
-}
-
 bool CIntEdit::StepValue(int key)
 {
     SetTextOf(this, FormatC("%li", StepInteger(ReadLong(TextOf(this)), key, m_nonNegative)));
@@ -123,11 +168,6 @@ bool CIntEdit::StepValue(int key)
 }
 
 // CRealEdit, CPosRealEdit
-
-CRealEdit::CRealEdit(QWidget* parent, bool nonNegative)
-    : CCharFilterEdit(parent), m_nonNegative(nonNegative), m_separator(DecimalSeparator())
-{
-}
 
 double CRealEdit::GetValue() const
 {
@@ -140,11 +180,6 @@ void CRealEdit::SetValue(double value, int decimals)
     m_decimals = decimals;
 }
 
-bool CRealEdit::AcceptsChar(char32_t c) const
-{
-    return AcceptsNumberChar(c, m_separator, !m_nonNegative);
-}
-
 bool CRealEdit::StepValue(int key)
 {
     SetValue(StepReal(GetValue(), key, m_nonNegative), m_decimals);
@@ -152,11 +187,6 @@ bool CRealEdit::StepValue(int key)
 }
 
 // CLengthEdit, CPosLengthEdit
-
-CLengthEdit::CLengthEdit(QWidget* parent, bool nonNegative)
-    : CCharFilterEdit(parent), m_nonNegative(nonNegative), m_separator(DecimalSeparator())
-{
-}
 
 double CLengthEdit::GetValue(bool raw) const
 {
@@ -168,11 +198,6 @@ void CLengthEdit::SetValue(double value, int decimals, bool raw)
     SetTextOf(this, FormatLengthText(m_nonNegative ? std::fabs(value) : value, decimals, raw));
 }
 
-bool CLengthEdit::AcceptsChar(char32_t c) const
-{
-    return AcceptsNumberChar(c, m_separator, !m_nonNegative);
-}
-
 bool CLengthEdit::StepValue(int key)
 {
     SetValue(StepReal(GetValue(false), key, false), -1, false);
@@ -181,13 +206,10 @@ bool CLengthEdit::StepValue(int key)
 
 // CSpeedEdit
 
-CSpeedEdit::CSpeedEdit(QWidget* parent) : CCharFilterEdit(parent), m_separator(DecimalSeparator()) {}
-
 double CSpeedEdit::GetValue() const
 {
     std::string text = TextOf(this);
-    if (m_separator != ',')
-        std::replace(text.begin(), text.end(), ',', m_separator);
+    std::replace(text.begin(), text.end(), ',', '.');
     return DisplayUnits().FromDisplaySpeed(std::fabs(AtofC(text)));
 }
 
@@ -196,11 +218,6 @@ void CSpeedEdit::SetValue(double value, int decimals)
     const double speed = std::fabs(value);
     SetTextOf(this, decimals < 0 ? DisplayUnits().FormatSpeed(speed)
                                  : FormatDecimals(DisplayUnits().ToDisplaySpeed(speed), decimals));
-}
-
-bool CSpeedEdit::AcceptsChar(char32_t c) const
-{
-    return AcceptsNumberChar(c, m_separator, false) || (m_separator == '.' && c == ',');
 }
 
 bool CSpeedEdit::StepValue(int key)

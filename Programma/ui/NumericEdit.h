@@ -2,15 +2,48 @@
 
 #include "ui/CharFilterEdit.h"
 
-// Edits of numbers. They take only the characters of their kind, step their
-// value with Up/Down (small step) and PageUp/PageDown (large step), and read
-// and write the value through the text; they show no message and check no
-// range. Lengths are exchanged in millimetres and speeds in millimetres per
-// second; the text shows them in the unit of the program-wide units object.
-// Numbers always use '.' as decimal separator.
+// Edits of numbers. They show every character typed, as typed: a dropped
+// '-' or 'e' would turn "1e-9" into 19 or "-6" into 6 without a word. A text
+// that is not a number of the edit's kind is refused when the dialog takes
+// its values (CheckNumberFields). They step their value with Up/Down (small
+// step) and PageUp/PageDown (large step), and read and write the value
+// through the text; they check no range. Lengths are exchanged in
+// millimetres and speeds in millimetres per second; the text shows them in
+// the unit of the program-wide units object. Numbers always use '.' as
+// decimal separator.
+class CNumberEdit : public CCharFilterEdit
+{
+    Q_OBJECT
 
-// Integers: digits and '-'; steps of 1 and 10.
-class CIntEdit : public CCharFilterEdit
+public:
+    // 0 when the text is a number the edit takes (an empty text reads 0);
+    // else the id of the message that says why not, with %s for the text.
+    int RefusalId() const;
+
+protected:
+    enum class ENumberKind { integer, real, speed };
+    CNumberEdit(QWidget* parent, ENumberKind kind, bool nonNegative)
+        : CCharFilterEdit(parent), m_nonNegative(nonNegative), m_kind(kind)
+    {
+    }
+    bool AcceptsChar(char32_t) const override { return true; }
+
+    const bool m_nonNegative;
+
+private:
+    const ENumberKind m_kind;
+};
+
+// The first number edit under container that is shown, enabled and
+// editable and whose text it cannot take is refused: an error message
+// names the text and the reason, and the edit gets the focus with its text
+// selected. False then. The dialog, page and sheet bases call it before
+// they take values on OK, Apply and the wizard moves; a button that
+// applies values at once calls it first.
+bool CheckNumberFields(QWidget* container);
+
+// Integers: an optional sign and digits; steps of 1 and 10.
+class CIntEdit : public CNumberEdit
 {
     Q_OBJECT
 
@@ -20,14 +53,11 @@ public:
     void SetValue(int value);
 
 protected:
-    CIntEdit(QWidget* parent, bool nonNegative) : CCharFilterEdit(parent), m_nonNegative(nonNegative) {}
-    bool AcceptsChar(char32_t c) const override;
+    CIntEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::integer, nonNegative) {}
     bool StepValue(int key) override;
-
-    const bool m_nonNegative;
 };
 
-// Integers not below 0: digits only; stepping down stops at 0.
+// Integers not below 0; stepping down stops at 0.
 class CUIntEdit : public CIntEdit
 {
     Q_OBJECT
@@ -36,9 +66,9 @@ public:
     explicit CUIntEdit(QWidget* parent = nullptr) : CIntEdit(parent, true) {}
 };
 
-// Real numbers: digits, the separator and '-'. Shown with the decimals of
-// the last SetValue (2 until then).
-class CRealEdit : public CCharFilterEdit
+// Real numbers, with a sign and an exponent as typed. Shown with the
+// decimals of the last SetValue (2 until then).
+class CRealEdit : public CNumberEdit
 {
     Q_OBJECT
 
@@ -48,17 +78,14 @@ public:
     void SetValue(double value, int decimals);
 
 protected:
-    CRealEdit(QWidget* parent, bool nonNegative);
-    bool AcceptsChar(char32_t c) const override;
+    CRealEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::real, nonNegative) {}
     bool StepValue(int key) override;
 
-    const bool m_nonNegative;
-    char m_separator;
     int m_decimals = 2;
 };
 
-// Real numbers not below 0: no '-'; shows the absolute value; stepping down
-// stops at 0. The typed sign is kept: "-3" reads -3.
+// Real numbers not below 0: a negative text is refused; shows the absolute
+// value; stepping down stops at 0. The typed sign is kept: "-3" reads -3.
 class CPosRealEdit : public CRealEdit
 {
     Q_OBJECT
@@ -67,8 +94,8 @@ public:
     explicit CPosRealEdit(QWidget* parent = nullptr) : CRealEdit(parent, true) {}
 };
 
-// Lengths in the user's unit: digits, the separator and '-'.
-class CLengthEdit : public CCharFilterEdit
+// Lengths in the user's unit.
+class CLengthEdit : public CNumberEdit
 {
     Q_OBJECT
 
@@ -82,15 +109,12 @@ public:
     void SetValue(double value, int decimals = -1, bool raw = false);
 
 protected:
-    CLengthEdit(QWidget* parent, bool nonNegative);
-    bool AcceptsChar(char32_t c) const override;
+    CLengthEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::real, nonNegative) {}
     bool StepValue(int key) override;
-
-    const bool m_nonNegative;
-    char m_separator;
 };
 
-// Lengths not below 0: no '-'; reads and shows absolute values.
+// Lengths not below 0: a negative text is refused; reads and shows
+// absolute values.
 class CPosLengthEdit : public CLengthEdit
 {
     Q_OBJECT
@@ -99,20 +123,17 @@ public:
     explicit CPosLengthEdit(QWidget* parent = nullptr) : CLengthEdit(parent, true) {}
 };
 
-// Cutting speeds in the user's unit (mm/s or in/min): digits and the
-// separator; a typed ',' counts as the separator. Reads and shows absolute values.
-class CSpeedEdit : public CCharFilterEdit
+// Cutting speeds in the user's unit (mm/s or in/min), not below 0: a ','
+// counts as the separator. Reads and shows absolute values.
+class CSpeedEdit : public CNumberEdit
 {
     Q_OBJECT
 
 public:
-    explicit CSpeedEdit(QWidget* parent = nullptr);
+    explicit CSpeedEdit(QWidget* parent = nullptr) : CNumberEdit(parent, ENumberKind::speed, true) {}
     double GetValue() const;
     void SetValue(double value, int decimals = -1);
 
 protected:
-    bool AcceptsChar(char32_t c) const override;
     bool StepValue(int key) override;
-
-    char m_separator;
 };

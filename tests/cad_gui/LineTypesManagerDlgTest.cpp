@@ -315,6 +315,14 @@ TEST_F(LineTypesManagerTest, SettingDialogEditsStepsSymbolsAndChecks)
     qobject_cast<CRealEdit*>(dialog.Control(CLineTypeSettingDlg::IDC_X))->setText("-2.5");
     dialog.ApplyDashEdits();
     EXPECT_EQ(length->text(), "Pattern length: 7.5000");
+    // The field still shows the "-2.5" pasted: OK refuses it, the dialog stays.
+    dialog.accept();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "'-2.5' is below 0: this value cannot be negative.");
+    EXPECT_NE(dialog.result(), IDOK);
+    messages.messages.clear();
+    qobject_cast<CRealEdit*>(dialog.Control(CLineTypeSettingDlg::IDC_X))->setText("2.5");
+    dialog.ApplyDashEdits();
 
     qobject_cast<CRealEdit*>(dialog.Control(CLineTypeSettingDlg::IDC_SCALE))->setText("0.005");
     dialog.OnScaleChanged();

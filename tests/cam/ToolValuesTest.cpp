@@ -87,6 +87,13 @@ TEST(ToolValues, OkChecksInOrder)
     tool.m_dFeedRate = 10;
     tool.m_dPlungeRate = 5;
     EXPECT_EQ(CheckToolOk(tool, &failed), 0);
+    // Above 0 yet below what a tool keeps: the message says so, not "greater than 0".
+    tool.m_dStepDown = 1e-9;
+    EXPECT_EQ(CheckToolOk(tool, &failed), kBelowSmallestMessage);
+    EXPECT_EQ(failed, 1);
+    tool.m_dStepDown = -6;
+    EXPECT_EQ(CheckToolOk(tool, &failed), 64310);
+    tool.m_dStepDown = 1;
     // Beyond what a machine reaches: a kilometre across, a tip radius below 0.
     tool.m_dDiameter = 1e6;
     EXPECT_EQ(CheckToolOk(tool, &failed), 64983);

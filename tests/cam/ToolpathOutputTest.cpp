@@ -16,6 +16,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <unistd.h>
+
 // The output commands' model: which toolpaths, the file they make, the
 // simulation job, and the command states of the CAM window.
 namespace {
@@ -308,6 +310,40 @@ TEST(ToolpathOutputValues, DensityPrecisionStepsAndNames)
 
     EXPECT_EQ(ReplaceExtension("/a/b/part.txt", "nc"), "/a/b/part.nc");
     EXPECT_EQ(ReplaceExtension("", "nc"), "");
+}
+
+// The proposed output is always a full path: a bare name would land in the
+// program's working folder.
+TEST(ToolpathOutputValues, ProposedOutputIsAFullPathInTheFolderLastUsedElseTheDocumentsElseTheUsers)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tf_output_folder_" + std::to_string(::getpid()));
+    fs::create_directories(root / "last");
+    fs::create_directories(root / "doc");
+    const std::string last = (root / "last").string(), doc = (root / "doc").string();
+    const std::string documents = (root / "documents").string() + "/";
+    struct {
+        const char* name;
+        std::string remembered, documentPath, title;
+        std::string proposed;
+    } cases[] = {
+        {"folder last used", last + "/Other.nc", doc + "/Wing.mk2", "Wing.mk2", last + "/Wing.nc"},
+        {"last folder gone", (root / "gone/Other.nc").string(), doc + "/Wing.mk2", "", doc + "/Wing.nc"},
+        {"bare name remembered", "SampleFuselage_1.nc", doc + "/Wing.mk2", "", doc + "/Wing.nc"},
+        {"untitled sheet", "SampleFuselage_1.nc", "", "SampleFuselage_2", documents + "SampleFuselage_2.nc"},
+        {"untitled, nothing remembered", "", "", "Sheet.mk2", documents + "Sheet.nc"},
+        {"no name at all", "Old.txt", "", "", documents + "Old.nc"},
+        {"nothing", "", "", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedOutputFile(c.remembered, c.documentPath, c.title, "nc", documents), c.proposed)
+            << c.name;
+
+    EXPECT_EQ(OutputPathIn("part.nc", documents), documents + "part.nc");
+    EXPECT_EQ(OutputPathIn("sub/../part.nc", last + "/"), last + "/part.nc");
+    EXPECT_EQ(OutputPathIn("/abs/part.nc", documents), "/abs/part.nc");
+    EXPECT_EQ(OutputPathIn("", documents), "");
+    fs::remove_all(root);
 }
 
 TEST_F(ToolpathOutput, MaterialSetupMovesToTheNewOrigin)

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -144,6 +146,39 @@ TEST_F(EditTool, OkChecksInOrderAndAsksForAMissingOutline)
     Click(&radiused, IDOK);
     EXPECT_EQ(radiused.result(), int(IDOK));
     EXPECT_DOUBLE_EQ(radiused.m_tool.m_dTipRadius, 4.0);
+}
+
+// A number is typed key by key: the field shows it as typed, and OK says
+// why it cannot take what it cannot, never taking another number instead.
+TEST_F(EditTool, TypedNumbersStayAsTypedAndOkSaysWhyItRefuses)
+{
+    Open(TOOL_SLOT_DRILL);
+    auto* stepDown = Item<QLineEdit>(&dialog, CEditToolDlg::IDC_STEPDOWN);
+    const struct {
+        const char* typed;
+        std::string message;
+    } cases[] = {
+        {"1e-9", "Error: 1e-9 is below the smallest value the program keeps (0.0000001 mm)."},
+        {"-6", "'-6' is below 0: this value cannot be negative."},
+        {"1e-", "'1e-' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.messages.clear();
+        stepDown->setFocus();
+        stepDown->selectAll();
+        QTest::keyClicks(stepDown, c.typed);
+        EXPECT_EQ(stepDown->text().toStdString(), c.typed);
+        Click(&dialog, IDOK);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(dialog.focusWidget(), stepDown);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    stepDown->selectAll();
+    QTest::keyClicks(stepDown, "2.5e-1");
+    Click(&dialog, IDOK);
+    EXPECT_EQ(dialog.result(), int(IDOK));
+    EXPECT_DOUBLE_EQ(dialog.m_tool.m_dStepDown, 0.25);
 }
 
 } // namespace

@@ -187,6 +187,40 @@ TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
     }
 }
 
+// An untitled sheet, with only a bare name remembered from an older run:
+// the program goes to the documents folder, not the working folder, and the
+// message names where it went; a name typed without a folder goes there too.
+TEST_F(CamOutput, MachiningCodeOfAnUntitledSheetGoesToTheDocumentsFolderAndSaysWhere)
+{
+    {
+        CSettingsFile settings;
+        settings.WriteString("CamExportGCode", "NomeFileCon",
+                             std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con");
+        settings.WriteString("CamExportGCode", "NomeFile", "SampleFuselage_1.nc");
+    }
+    view->GetDocument()->SetTitle("SampleFuselage_2");
+    const std::string documents = WithTrailingSlash(g_strDocumentsFolder);
+    for (const std::string& typed : {std::string(), std::string("typed.nc")}) {
+        SCOPED_TRACE(typed);
+        messages.messages.clear();
+        std::string proposed;
+        view->m_outputDialogRunner = [&](CToolpathOutputDlg& dialog) {
+            auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT));
+            proposed = edit->text().toStdString();
+            if (!typed.empty())
+                edit->setText(QString::fromStdString(typed));
+            qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+        };
+        ASSERT_TRUE(frame.OnCommand(34149));
+        EXPECT_EQ(proposed, documents + "SampleFuselage_2.nc");
+        const std::string written = documents + (typed.empty() ? "SampleFuselage_2.nc" : typed);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created succesfully");
+        EXPECT_NE(ReadAll(written).find("G0"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "SampleFuselage_2.nc"));
+    }
+}
+
 TEST_F(CamOutput, SimulationHandsTheJobToPevra)
 {
     SimulatorRecorder recorder;

@@ -15,7 +15,7 @@ class RecordingWizard : public IProjectWizardHost
 {
 public:
     int GetActivePageIndex() const override { return active; }
-    void CommitActivePage() override {}
+    bool CommitActivePage() override { return true; }
     void ActivatePage(int index) override
     {
         shown.push_back(index);

@@ -19,7 +19,11 @@ class FakeWizard : public IProjectWizardHost
 public:
     explicit FakeWizard(int page) : m_page(page) {}
     int GetActivePageIndex() const override { return m_page; }
-    void CommitActivePage() override { ++commits; }
+    bool CommitActivePage() override
+    {
+        ++commits;
+        return true;
+    }
     int commits = 0;
 
 private:

@@ -1,5 +1,7 @@
 #include "fuselage/gui/dialogs/InputValueDlg.h"
 
+#include "common/MessageRecorder.h"
+
 #include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
 
@@ -13,7 +15,7 @@ TEST(InputValueDlg, ReadsTheTypedNumberAndRefusesCancelWhenForbidden)
         QString typed;
         int value;
     };
-    for (const Case& c : {Case{"12", 12}, Case{"", 0}, Case{"-", 0}, Case{"-7", -7}}) {
+    for (const Case& c : {Case{"12", 12}, Case{"", 0}, Case{"-7", -7}}) {
         CInputValueDlg dialog;
         dialog.m_nValue = 5;
         dialog.InitDialog();
@@ -22,6 +24,19 @@ TEST(InputValueDlg, ReadsTheTypedNumberAndRefusesCancelWhenForbidden)
         qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
         EXPECT_EQ(dialog.result(), IDOK);
         EXPECT_EQ(dialog.m_nValue, c.value) << c.typed.toStdString();
+    }
+    // A sign alone is no number: OK says so and keeps the dialog open.
+    {
+        MessageRecorder messages;
+        CInputValueDlg dialog;
+        dialog.m_nValue = 5;
+        dialog.InitDialog();
+        dialog.GetEdit()->setText("-");
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+        EXPECT_NE(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nValue, 5);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text.rfind("'-' is not a number.", 0), 0u);
     }
 
     CInputValueDlg forced;

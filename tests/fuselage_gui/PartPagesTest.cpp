@@ -25,10 +25,12 @@
 #include "ui/NumericEdit.h"
 #include "ui/list/ListCtrlEx.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -255,6 +257,15 @@ TEST(HolesPage, RangeModesAsTheModel)
     EXPECT_EQ(f.messages.messages[0].text,
               "The former edge thickness must be at least 1.00 mm: a thinner edge "
               "leaves almost nothing of the Former.");
+    EXPECT_EQ(f.messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
+    EXPECT_EQ(std::pair(refused.TipoAllegg, refused.SpessoreAlleggMM), before);
+    // A typed "-6" is refused as it stands, not applied as 6 mm.
+    f.messages.messages.clear();
+    page.GetThicknessEdit()->setText("-6");
+    page.OnApplyRange();
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].text, "'-6' is below 0: this value cannot be negative.");
+    EXPECT_EQ(page.GetThicknessEdit()->text(), "-6");
     EXPECT_EQ(std::pair(refused.TipoAllegg, refused.SpessoreAlleggMM), before);
     f.messages.messages.clear();
     page.GetThicknessEdit()->SetValue(1.0);
@@ -277,6 +288,28 @@ TEST(HolesPage, RangeModesAsTheModel)
         ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->m_ShapeHoles, b.m_ShapeHoles, b,
                           "former " + std::to_string(i));
     }
+}
+
+// At the size the wizard opens with, the page lists every former of the
+// shipped sample without scrolling.
+TEST(HolesPage, TheWizardOpensWithEveryFormerOfTheSampleInView)
+{
+    WizardFolders folders;
+    MessageRecorder messages;
+    folders.AddSample();
+    CProgetto project("SampleFuselage");
+    CProgettoSheet sheet(project);
+    sheet.show();
+    const QSize opening = sheet.size();
+    project.GoToPage(7);
+    QApplication::processEvents();
+    ASSERT_EQ(sheet.size(), opening);
+    CListCtrlEx& list = *static_cast<CProgettoPageAllegg*>(sheet.GetPage(7))->GetList();
+    ASSERT_GE(list.GetRowCount(), 20);
+    ASSERT_EQ(list.GetRowCount(), project.m_OrdinateWork.GetCount());
+    const QRect last = list.visualItemRect(list.topLevelItem(list.GetRowCount() - 1));
+    EXPECT_LE(last.bottom(), list.viewport()->height()) << "opening height " << opening.height();
+    EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
 }
 
 // On the shipped sample the page and the project file say the same of every

@@ -1,4 +1,5 @@
 #include "common/CommaLocale.h"
+#include "common/MessageRecorder.h"
 
 #include "core/UnitsDialog.h"
 #include "ui/FilteredEdit.h"
@@ -51,7 +52,9 @@ private:
 
 } // namespace
 
-TEST(NumericEditTest, EachEditTakesOnlyItsCharacters)
+// Number edits show every key typed: dropping a '-' or an 'e' would make
+// another number of what was typed. Name edits still filter.
+TEST(NumericEditTest, NumberEditsShowWhatIsTypedNameEditsFilter)
 {
     const QString typed = QStringLiteral("7-.,a *:\\|\"<>/?()[]{}+!~`'\u00e8");
     struct Case {
@@ -59,16 +62,93 @@ TEST(NumericEditTest, EachEditTakesOnlyItsCharacters)
         EditFactory make;
         QString kept;
     } cases[] = {
-        {"int", Make<CIntEdit>(), "7-"},          {"uint", Make<CUIntEdit>(), "7"},
-        {"real", Make<CRealEdit>(), "7-."},       {"positive real", Make<CPosRealEdit>(), "7."},
-        {"length", Make<CLengthEdit>(), "7-."},   {"positive length", Make<CPosLengthEdit>(), "7."},
-        {"speed", Make<CSpeedEdit>(), "7.,"},     {"file name", Make<CFileNameEdit>(), "7-,a ()[]{}+!~`'"},
+        {"int", Make<CIntEdit>(), typed},
+        {"uint", Make<CUIntEdit>(), typed},
+        {"positive real", Make<CPosRealEdit>(), typed},
+        {"positive length", Make<CPosLengthEdit>(), typed},
+        {"speed", Make<CSpeedEdit>(), typed},
+        {"file name", Make<CFileNameEdit>(), "7-,a ()[]{}+!~`'"},
         {"style name", Make<CNameEdit>(), "7,a"},
     };
     for (const Case& c : cases) {
         auto edit = c.make();
         EXPECT_EQ(TypeInto(*edit, typed), c.kept) << c.name;
     }
+}
+
+// What each kind takes and the reason it gives for what it does not.
+TEST(NumericEditTest, EachKindRefusesWhatItCannotTakeWithItsReason)
+{
+    enum { ok = 0, notNumber = 64800, notWhole = 64801, negative = 64802, tooLarge = 64803 };
+    struct Case {
+        const char* name;
+        EditFactory make;
+        const char* text;
+        int refusal;
+    } cases[] = {
+        {"empty reads 0", Make<CPosRealEdit>(), " ", ok},
+        {"int sign", Make<CIntEdit>(), " -6 ", ok},
+        {"int exponent", Make<CIntEdit>(), "1e3", notWhole},
+        {"int point", Make<CIntEdit>(), "12.0", notWhole},
+        {"int beyond int", Make<CIntEdit>(), "3000000000", tooLarge},
+        {"int sign alone", Make<CIntEdit>(), "-", notNumber},
+        {"uint negative", Make<CUIntEdit>(), "-6", negative},
+        {"real exponent", Make<CRealEdit>(), "1e-9", ok},
+        {"real negative", Make<CRealEdit>(), "-6", ok},
+        {"real half-typed exponent", Make<CRealEdit>(), "1e-", notNumber},
+        {"real two points", Make<CRealEdit>(), "1.2.3", notNumber},
+        {"real comma", Make<CRealEdit>(), "1,5", notNumber},
+        {"real letters strtod takes", Make<CRealEdit>(), "inf", notNumber},
+        {"real hexadecimal", Make<CRealEdit>(), "0x10", notNumber},
+        {"real overflow", Make<CRealEdit>(), "1e999", tooLarge},
+        {"real underflow reads 0", Make<CRealEdit>(), "1e-999", ok},
+        {"positive real negative", Make<CPosRealEdit>(), "-6", negative},
+        {"positive real minus zero", Make<CPosRealEdit>(), "-0", ok},
+        {"positive length negative", Make<CPosLengthEdit>(), "-6", negative},
+        {"length negative", Make<CLengthEdit>(), "-6.5", ok},
+        {"speed comma", Make<CSpeedEdit>(), "12,5", ok},
+        {"speed negative", Make<CSpeedEdit>(), "-1", negative},
+    };
+    for (const Case& c : cases) {
+        auto edit = c.make();
+        edit->setText(c.text);
+        EXPECT_EQ(static_cast<CNumberEdit&>(*edit).RefusalId(), c.refusal) << c.name;
+    }
+}
+
+// Only a field the user can see and change is refused, the first one, with
+// its text in the message, the error icon, and its text selected to retype.
+TEST(NumericEditTest, CheckNumberFieldsRefusesTheFirstFieldTheUserCanChange)
+{
+    MessageRecorder messages;
+    QWidget page;
+    auto* hidden = new CPosLengthEdit(&page);
+    auto* disabled = new CPosLengthEdit(&page);
+    auto* readOnly = new CPosLengthEdit(&page);
+    auto* first = new CPosLengthEdit(&page);
+    auto* second = new CIntEdit(&page);
+    for (CNumberEdit* edit : {static_cast<CNumberEdit*>(hidden), static_cast<CNumberEdit*>(disabled),
+                              static_cast<CNumberEdit*>(readOnly)})
+        edit->setText("x");
+    hidden->hide();
+    disabled->setEnabled(false);
+    readOnly->setReadOnly(true);
+    first->setText("-6");
+    second->setText("1e3");
+    EXPECT_FALSE(CheckNumberFields(&page));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "'-6' is below 0: this value cannot be negative.");
+    EXPECT_EQ(messages.messages[0].type & 0xF0, unsigned(MB_ICONERROR));
+    EXPECT_EQ(first->selectedText(), "-6");
+
+    first->setText("6");
+    messages.messages.clear();
+    EXPECT_FALSE(CheckNumberFields(&page));
+    EXPECT_EQ(messages.messages.at(0).text, "'1e3' is not a whole number.");
+    second->setText("1000");
+    messages.messages.clear();
+    EXPECT_TRUE(CheckNumberFields(&page));
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(NumericEditTest, ControlKeysStillEdit)
@@ -181,7 +261,9 @@ TEST(NumericEditTest, NumbersUseAPointWhateverTheLocale)
     CommaLocale comma;
     REQUIRE_COMMA_LOCALE(comma);
     CRealEdit edit;
-    EXPECT_EQ(TypeInto(edit, "1,5"), "15");
+    // A comma stays as typed and is refused, not read as 15.
+    EXPECT_EQ(TypeInto(edit, "1,5"), "1,5");
+    EXPECT_NE(edit.RefusalId(), 0);
     edit.SetValue(1.25, 2);
     EXPECT_EQ(edit.text(), "1.25");
     EXPECT_DOUBLE_EQ(edit.GetValue(), 1.25);

@@ -391,8 +391,17 @@ void CEditToolDlg::OnOK()
             }
         }
         focus->setFocus();
-        AfxMessageBox(FormatC(LoadString(message).c_str(), int(CTool::kMaxSize)), MB_OK | MB_ICONERROR,
-                      message);
+        std::string text;
+        if (message != kBelowSmallestMessage) {
+            text = FormatC(LoadString(message).c_str(), int(CTool::kMaxSize));
+        } else {
+            // The values are kept in mm, rpm and mm/s whatever the tool's units.
+            static const char* const units[6] = {"mm", "mm", "mm", "rpm", "mm/s", "mm/s"};
+            const std::string typed = static_cast<QLineEdit*>(focus)->text().trimmed().toStdString();
+            const std::string smallest = FormatC("%.7f %s", kToolSmallestValue, units[failed]);
+            text = FormatC(LoadString(message).c_str(), typed.c_str(), smallest.c_str());
+        }
+        AfxMessageBox(text, MB_OK | MB_ICONERROR, message);
         return;
     }
     CDDKCurves profile;

@@ -112,10 +112,11 @@ int CheckToolOk(const CTool& tool, int* failed)
     } checks[] = {{tool.m_dDiameter, 64314},     {tool.m_dStepDown, 64310}, {tool.m_dStepOver, 64309},
                   {tool.m_dSpindleSpeed, 64311}, {tool.m_dFeedRate, 64312}, {tool.m_dPlungeRate, 64313}};
     for (int i = 0; i < 6; ++i) {
-        if (!(checks[i].value >= kEps)) {
+        if (!(checks[i].value >= kToolSmallestValue)) {
             if (failed)
                 *failed = i;
-            return checks[i].message;
+            // Not "must be greater than 0.0": it is.
+            return checks[i].value > 0 ? kBelowSmallestMessage : checks[i].message;
         }
     }
     if (!tool.HasPossibleSize()) {

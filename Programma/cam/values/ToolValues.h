@@ -24,11 +24,17 @@ enum class ToolField {
 // and the couplings of types 7 to 12 from the focused value.
 void ApplyToolCouplings(CTool& tool, ToolField focused);
 
+// The smallest diameter, step and rate a tool keeps (mm, mm/s, rpm).
+constexpr double kToolSmallestValue = 1e-7;
+
 // The OK checks in order (diameter, stepdown, stepover, spindle speed, feed
-// rate, plunge rate, each at least 1e-7; then the sizes no machine can cut
-// with, CTool::HasPossibleSize): the message id of the first that fails,
-// with its field in *failed (an index 0 .. 5 in that order, the diameter
-// for one beyond CTool::kMaxSize, kShapeSizeFailed for a shape value), or 0.
-// Messages 64983 and 64984 take the limit in millimetres as %d.
+// rate, plunge rate, each at least kToolSmallestValue; then the sizes no
+// machine can cut with, CTool::HasPossibleSize): the message id of the
+// first that fails, with its field in *failed (an index 0 .. 5 in that
+// order, the diameter for one beyond CTool::kMaxSize, kShapeSizeFailed for
+// a shape value), or 0. A value above 0 but below the smallest gets
+// kBelowSmallestMessage, which takes the typed text and the smallest value
+// as %s and %s; messages 64983 and 64984 take the limit in millimetres as %d.
 constexpr int kShapeSizeFailed = 6;
+constexpr int kBelowSmallestMessage = 64804;
 int CheckToolOk(const CTool& tool, int* failed);

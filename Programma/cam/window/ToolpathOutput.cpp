@@ -6,6 +6,7 @@
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/Point3DList.h"
+#include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/CamDrawing.h"
@@ -77,8 +78,22 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
     return p.string();
 }
 
+std::string OutputFolder(const std::string& remembered, const std::string& documentPath,
+                         const std::string& documentsFolder)
+{
+    // A bare name remembered from an older run names no folder.
+    for (const std::string& file : {remembered, documentPath}) {
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        std::error_code ec;
+        if (folder.is_absolute() && std::filesystem::is_directory(folder, ec))
+            return WithTrailingSlash(folder.string());
+    }
+    return documentsFolder;
+}
+
 std::string ProposedOutputFile(const std::string& remembered, const std::string& documentPath,
-                               const std::string& documentTitle, const std::string& extension)
+                               const std::string& documentTitle, const std::string& extension,
+                               const std::string& documentsFolder)
 {
     std::string name = documentTitle;
     if (!documentPath.empty())
@@ -90,11 +105,18 @@ std::string ProposedOutputFile(const std::string& remembered, const std::string&
     // A title is a name, not a path.
     name = std::filesystem::path(name).filename().string();
     if (name.empty())
-        return ReplaceExtension(remembered, extension);
-    std::filesystem::path folder = std::filesystem::path(remembered).parent_path();
-    if (folder.empty())
-        folder = std::filesystem::path(documentPath).parent_path();
-    return ReplaceExtension((folder / name).string(), extension);
+        name = std::filesystem::path(remembered).filename().string();
+    if (name.empty())
+        return {};
+    return ReplaceExtension(OutputPathIn(name, OutputFolder(remembered, documentPath, documentsFolder)),
+                            extension);
+}
+
+std::string OutputPathIn(const std::string& typed, const std::string& folder)
+{
+    if (typed.empty() || std::filesystem::path(typed).is_absolute() || folder.empty())
+        return typed;
+    return (std::filesystem::path(folder) / typed).lexically_normal().string();
 }
 
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,

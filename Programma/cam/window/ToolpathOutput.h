@@ -41,13 +41,21 @@ SStockRange StockRange(const CCamDrawing& drawing);
 // empty name stays empty.
 std::string ReplaceExtension(const std::string& path, const std::string& extension);
 
-// The output file an output dialog proposes for a document: the document's
-// own name (its file's stem, else its title) with the extension, in the
-// folder of the last output (remembered), else in the document's folder,
-// else bare (the file choice puts a bare name in the documents folder).
-// Without a document name, the remembered output with the extension.
+// The folder an output goes to: the folder of the last output while it
+// exists, else the document's own folder, else the documents folder.
+std::string OutputFolder(const std::string& remembered, const std::string& documentPath,
+                         const std::string& documentsFolder);
+
+// The output file an output dialog proposes for a document, a full path in
+// OutputFolder: the document's own name (its file's stem, else its title)
+// with the extension; without a document name, the remembered output's name
+// with the extension (empty when there is none).
 std::string ProposedOutputFile(const std::string& remembered, const std::string& documentPath,
-                               const std::string& documentTitle, const std::string& extension);
+                               const std::string& documentTitle, const std::string& extension,
+                               const std::string& documentsFolder);
+
+// A typed output name as a full path: a relative one is taken inside folder.
+std::string OutputPathIn(const std::string& typed, const std::string& folder);
 
 // The outcome of an output run.
 enum class EOutputResult { written, nothingChosen, failed };

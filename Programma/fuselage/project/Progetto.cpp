@@ -80,8 +80,9 @@ int CProgetto::ConfirmClose()
     default:
         return 0;
     }
-    if (m_pWizardHost && m_pWizardHost->GetActivePageIndex() != kProjectLastPage)
-        m_pWizardHost->CommitActivePage();
+    if (m_pWizardHost && m_pWizardHost->GetActivePageIndex() != kProjectLastPage &&
+        !m_pWizardHost->CommitActivePage())
+        return 0;
     if (SaveWithChecks())
         return 1;
     return AfxMessageBox(kExitUnsaved, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;

@@ -33,8 +33,9 @@ public:
     // 0-based; the last of the eleven pages is kProjectLastPage.
     virtual int GetActivePageIndex() const = 0;
     // What the active page's Next does: commit it and recompute the project
-    // up to the next page.
-    virtual void CommitActivePage() = 0;
+    // up to the next page. False when the page refused a value it shows
+    // (it has said why).
+    virtual bool CommitActivePage() = 0;
     // The sheet shows the page (its OnSetActive runs).
     virtual void ActivatePage(int /*index*/) {}
     // The first page's size edits into the project; the focus to its name

@@ -128,10 +128,20 @@ void CToolpathOutputDlg::UpdateOkButton()
         m_ok->setEnabled(!m_output->text().isEmpty());
 }
 
-std::string CToolpathOutputDlg::ProposeOutput(const std::string& remembered,
-                                              const std::string& extension) const
+std::string CToolpathOutputDlg::ProposeOutput(const std::string& remembered, const std::string& extension)
 {
-    return ProposedOutputFile(remembered, m_strDocumentPath, m_strDocumentTitle, extension);
+    m_strOutputFolder = OutputFolder(remembered, m_strDocumentPath, g_strDocumentsFolder);
+    return ProposedOutputFile(remembered, m_strDocumentPath, m_strDocumentTitle, extension,
+                              g_strDocumentsFolder);
+}
+
+std::string CToolpathOutputDlg::FullOutputPath(const std::string& typed)
+{
+    const std::string full =
+        OutputPathIn(typed, m_strOutputFolder.empty() ? g_strDocumentsFolder : m_strOutputFolder);
+    if (full != typed && m_output)
+        m_output->setText(QString::fromStdString(full));
+    return full;
 }
 
 bool CToolpathOutputDlg::CheckOutputWritable(const std::string& path)
@@ -268,6 +278,7 @@ void CSaveToolpathsDlg::OnBrowseOutput()
 
 bool CSaveToolpathsDlg::OnOk()
 {
+    m_strOutputFile = FullOutputPath(m_strOutputFile);
     if (m_strOutputFile.empty() || m_strPostFile.empty() || !CheckOutputWritable(m_strOutputFile))
         return false;
     CSettingsFile settings;
@@ -317,6 +328,7 @@ void CExportToolpaths3dDxfDlg::OnBrowseOutput()
 
 bool CExportToolpaths3dDxfDlg::OnOk()
 {
+    m_strOutputFile = FullOutputPath(m_strOutputFile);
     if (m_strOutputFile.empty() || !CheckOutputWritable(m_strOutputFile))
         return false;
     CSettingsFile settings;

@@ -52,8 +52,11 @@ protected:
     // existing file not chosen through the browse dialog, which asked
     // already, is replaced only when the user says so (64963, Yes/No).
     bool CheckOutputWritable(const std::string& path);
-    // The output named after the document, with the extension.
-    std::string ProposeOutput(const std::string& remembered, const std::string& extension) const;
+    // The output named after the document, with the extension, as a full
+    // path; a name typed later without a folder goes to the same folder.
+    std::string ProposeOutput(const std::string& remembered, const std::string& extension);
+    // The typed output as a full path, shown in the edit.
+    std::string FullOutputPath(const std::string& typed);
     // After the browse dialog chose a file (and asked before replacing it).
     void SetChosenOutput(const std::string& path) { m_strChosenOutput = path; }
     void SaveChoice();
@@ -71,6 +74,7 @@ protected:
 
 private:
     std::string m_strChosenOutput;
+    std::string m_strOutputFolder;
 };
 
 // Dialog 535: the post-processor file and the machining-code output file.

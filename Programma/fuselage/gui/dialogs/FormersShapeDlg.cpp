@@ -204,7 +204,10 @@ CFormersShapeDlg::CFormersShapeDlg(CProgetto* project, QWidget* parent)
         connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), &QAbstractButton::clicked, this,
                 handler);
     };
-    clicked(IDC_APPLY, [this] { OnApply(); });
+    clicked(IDC_APPLY, [this] {
+        if (CheckNumberFields(this))
+            OnApply();
+    });
     clicked(IDC_MAKE_CONTROL, [this] { OnMakeControl(); });
     clicked(IDC_PERCENT, [this] { OnPercent(); });
     clicked(IDC_UNDO, [this] { OnUndo(); });

@@ -115,7 +115,10 @@ CLighteningHoleDlg::CLighteningHoleDlg(QWidget* parent)
     m_view->m_bPositionReadout = 1;
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
-    connect(button(IDC_APPLY), &QPushButton::clicked, this, &CLighteningHoleDlg::OnApply);
+    connect(button(IDC_APPLY), &QPushButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            OnApply();
+    });
     connect(button(IDC_COPY), &QPushButton::clicked, this, &CLighteningHoleDlg::OnCopyHole);
     connect(button(IDC_PASTE), &QPushButton::clicked, this, &CLighteningHoleDlg::OnPasteHole);
     for (auto [id, tip] : {std::pair(IDC_MEASURE, 64127), std::pair(IDC_FIT, 64094),

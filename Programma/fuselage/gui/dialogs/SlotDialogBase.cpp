@@ -4,6 +4,7 @@
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
+#include "ui/NumericEdit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,8 +25,10 @@ CSlotDialogBase::CSlotDialogBase(const DialogTemplate& dialogTemplate, CProgetto
     m_pane->SetTransparencyControls(slider, label);
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_PREVIEW_3D)), &QPushButton::clicked, this,
             [this] { OnPreview3D(); });
-    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_APPLY)), &QPushButton::clicked, this,
-            [this] { OnApply(); });
+    connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_APPLY)), &QPushButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            OnApply();
+    });
 }
 
 CSlotDialogBase::~CSlotDialogBase() = default;

@@ -148,7 +148,10 @@ CSparSettingsDlg::CSparSettingsDlg(CProgetto& project, CPreviewOptions& options,
             });
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
-    connect(button(IDC_UPDATE), &QPushButton::clicked, this, &CSparSettingsDlg::OnUpdate);
+    connect(button(IDC_UPDATE), &QPushButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            OnUpdate();
+    });
     connect(button(IDC_PREVIEW_CUSTOM), &QPushButton::clicked, this, [this] {
         CPreviewCustomizationDlg dialog(m_options, this);
         if (dialog.DoModal() == IDOK)

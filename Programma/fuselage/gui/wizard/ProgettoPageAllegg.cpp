@@ -9,6 +9,7 @@
 #include "fuselage/gui/dialogs/LighteningHoleDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
+#include "fuselage/gui/wizard/ProgettoSheet.h"
 #include "fuselage/project/Progetto.h"
 #include "fuselage/views/FormerPreview.h"
 #include "ui/ControlId.h"
@@ -19,6 +20,7 @@
 #include "ui/list/ColumnFit.h"
 #include "ui/list/ListCtrlEx.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -140,6 +142,20 @@ bool CProgettoPageAllegg::OnInitDialog()
     return true;
 }
 
+int CProgettoPageAllegg::ExtraHeightWanted()
+{
+    const CProgetto& project = GetProgettoSheet()->GetProject();
+    const int rows = std::max(project.m_Ordinate.GetCount(), project.m_OrdinateWork.GetCount());
+    if (rows == 0 || m_list->GetRowCount() > 0)
+        return 0;
+    // A row as the list draws it, icon and text.
+    m_list->InsertRow(0, QStringLiteral("#888"), 1);
+    const int rowHeight = m_list->sizeHintForRow(0);
+    m_list->clear();
+    const int wanted = m_list->header()->sizeHint().height() + rows * rowHeight + 2 * m_list->frameWidth();
+    return std::max(0, wanted - m_list->height());
+}
+
 int CProgettoPageAllegg::GetMode() const
 {
     for (int mode = 0; mode < 3; ++mode)
@@ -225,6 +241,8 @@ void CProgettoPageAllegg::ShowSelectedFormer()
 
 bool CProgettoPageAllegg::ReadValues()
 {
+    if (!CheckNumberFields(this))
+        return false;
     int first = m_from->GetValue() - 1;
     int last = m_to->GetValue() - 1;
     m_pProgetto->m_OrdinateWork.ClampIndexRange(first, last);
@@ -239,7 +257,7 @@ bool CProgettoPageAllegg::ReadValues()
         std::string text = LoadString(kEdgeTooThin);
         if (const size_t at = text.find("%s"); at != std::string::npos)
             text.replace(at, 2, DisplayUnits().FormatValueWithUnit(kThinnestEdgeMM, 2, 3));
-        AfxMessageBox(text, MB_ICONINFORMATION);
+        AfxMessageBox(text, MB_ICONERROR);
         m_thickness->setFocus();
         m_thickness->selectAll();
         return false;

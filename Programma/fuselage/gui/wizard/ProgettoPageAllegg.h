@@ -46,6 +46,7 @@ public:
     CIntEdit* GetToEdit() const { return m_to; }
 
     bool OnSetActive() override;
+    int ExtraHeightWanted() override;
 
 protected:
     bool OnInitDialog() override;
@@ -55,8 +56,8 @@ protected:
 
 private:
     // The range and the edge thickness from the controls; false, with a
-    // message, when standard holes are asked with an edge too thin to leave
-    // a former.
+    // message, when a field holds what it cannot take or standard holes are
+    // asked with an edge too thin to leave a former.
     bool ReadValues();
     void ShowSelectedFormer();
     void UpdateEnabling();

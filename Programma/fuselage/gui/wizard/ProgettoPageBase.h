@@ -36,6 +36,10 @@ public:
 
     // The Back/Next/Finish buttons this page offers (kWiz* flags).
     virtual int GetWizardButtons() const { return kWizBack | kWizNext; }
+    // The height the page needs beyond its designed height to show the
+    // project's rows all at once; the sheet opens that much taller, within
+    // the screen.
+    virtual int ExtraHeightWanted() { return 0; }
 
     bool OnSetActive() override;
     bool OnKillActive() override;

@@ -153,6 +153,8 @@ void CProgettoPageCoperture::OnSheetingType()
 
 void CProgettoPageCoperture::OnApplyThickness()
 {
+    if (!CheckNumberFields(this))
+        return;
     CWaitCursor wait;
     m_pProgetto->SpessoreCoperturaUniformeMM = m_thickness->GetValue();
     ApplyToFormers();

@@ -95,8 +95,9 @@ bool CProgettoPageOrdinate::OnInitDialog()
     CProgettoPageBase::OnInitDialog();
     SetUpTransparencySlider(m_transparency);
     AddAnchor(m_list, AnchorTopLeft, AnchorBottomLeft);
+    // The transparency label and slider stay below the growing preview.
     for (int id : {IDC_HELP_TEXT, IDC_RESET_FORMERS, IDC_EDIT_FORMERS, IDC_SECTION_CAPTION,
-                   IDC_SECTION_PLACEHOLDER, IDC_PREVIEW_3D})
+                   IDC_SECTION_PLACEHOLDER, IDC_PREVIEW_3D, IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENCY})
         AddAnchor(GetDlgItem(this, id), AnchorBottomLeft, AnchorBottomLeft);
     AddAnchor(GetDlgItem(this, IDC_PLACEHOLDER), AnchorTopLeft, AnchorBottomRight);
     m_pSectionDrawing->Attach(std::string(), nullptr);

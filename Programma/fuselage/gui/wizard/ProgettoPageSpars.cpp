@@ -176,7 +176,8 @@ bool CProgettoPageSpars::OnInitDialog()
                    int(IDC_PREVIEW_CUSTOM), int(IDC_3D_PREVIEW)})
         AddAnchor(GetDlgItem(this, id), {0, 50}, {0, 50});
     AddAnchor(GetDlgItem(this, IDC_ADD), AnchorTopLeft, AnchorTopRight);
-    AddAnchor(GetDlgItem(this, IDC_FORMERS_LABEL), {0, 50}, AnchorBottomLeft);
+    // The caption keeps its height above the list it names.
+    AddAnchor(GetDlgItem(this, IDC_FORMERS_LABEL), {0, 50}, {0, 50});
     AddAnchor(m_formers, {0, 50}, AnchorBottomLeft);
     AddAnchor(GetDlgItem(this, IDC_PREVIEW_GROUP), {0, 50}, AnchorBottomRight);
     return true;

@@ -13,13 +13,17 @@
 #include "fuselage/gui/wizard/ProgettoPartPages.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/NumericEdit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +107,18 @@ bool CProgettoSheet::OnInitDialog()
     layout()->activate();
     resize(size().expandedTo(minimumSizeHint()));
     setMinimumSize(size());
+    // Taller where a page needs it to show all its rows, within the screen;
+    // the pages share the stack, designed at one height.
+    int extra = 0;
+    for (CProgettoPageBase* page : m_pages)
+        extra = std::max(extra, page->ExtraHeightWanted());
+    extra -= height() - minimumSizeHint().height();
+    if (extra > 0) {
+        int tallest = height() + extra;
+        if (const QScreen* screen = this->screen())
+            tallest = std::min(tallest, screen->availableGeometry().height() * 9 / 10);
+        resize(width(), std::max(height(), tallest));
+    }
     ActivatePage(0);
     return true;
 }
@@ -139,10 +155,14 @@ void CProgettoSheet::SetWizardButtons(int flags)
     m_next->setDefault(!(flags & kWizFinish));
 }
 
-void CProgettoSheet::CommitActivePage()
+bool CProgettoSheet::CommitActivePage()
 {
-    if (m_nActive >= 0)
-        GetPage(m_nActive)->OnWizardNext();
+    if (m_nActive < 0)
+        return true;
+    if (!CheckNumberFields(GetPage(m_nActive)))
+        return false;
+    GetPage(m_nActive)->OnWizardNext();
+    return true;
 }
 
 void CProgettoSheet::ApplySizes()
@@ -168,19 +188,20 @@ void CProgettoSheet::RunInitialFormersDialog()
 
 void CProgettoSheet::OnBack()
 {
-    if (m_nActive >= 0 && (m_nWizButtons & kWizBack))
+    if (m_nActive >= 0 && (m_nWizButtons & kWizBack) && CheckNumberFields(GetPage(m_nActive)))
         GetPage(m_nActive)->OnWizardBack();
 }
 
 void CProgettoSheet::OnNext()
 {
-    if (m_nActive >= 0 && (m_nWizButtons & kWizNext))
+    if (m_nActive >= 0 && (m_nWizButtons & kWizNext) && CheckNumberFields(GetPage(m_nActive)))
         GetPage(m_nActive)->OnWizardNext();
 }
 
 void CProgettoSheet::OnFinish()
 {
-    if (m_nActive >= 0 && (m_nWizButtons & kWizFinish) && GetPage(m_nActive)->OnWizardFinish())
+    if (m_nActive >= 0 && (m_nWizButtons & kWizFinish) && CheckNumberFields(GetPage(m_nActive)) &&
+        GetPage(m_nActive)->OnWizardFinish())
         EndDialog(kFinished);
 }
 

@@ -26,7 +26,7 @@ public:
 
     // IProjectWizardHost
     int GetActivePageIndex() const override { return m_nActive; }
-    void CommitActivePage() override;
+    bool CommitActivePage() override;
     void ActivatePage(int index) override;
     void ApplySizes() override;
     void FocusNameEdit() override;

@@ -110,28 +110,36 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     on(IDC_SHOW_REAR, [this] { ShowView(2); });
     on(IDC_POST_CUT, [this] { OnSetPostCutPath(); });
     on(IDC_UPDATE_PREVIEW, [this] { UpdatePreview(); });
+    // An output is made of the page's values: a field's text it cannot take
+    // is refused first.
+    const auto output = [this, on](int id, auto handler) {
+        on(id, [this, handler] {
+            if (CheckNumberFields(this))
+                handler();
+        });
+    };
     CBlockCutSheet* sheet = m_steps.sheet;
-    on(kSimulate, [sheet] { sheet->SimulateMaterialCut(); });
-    on(kReport, [sheet] { sheet->ShowMaterialCutReport(); });
-    on(kGCode, [sheet] { sheet->CreateMaterialGCodeFile(); });
-    on(kGmfc, [sheet] { sheet->CreateMaterialGmfcCutFile(); });
-    on(kDxf, [this] {
+    output(kSimulate, [sheet] { sheet->SimulateMaterialCut(); });
+    output(kReport, [sheet] { sheet->ShowMaterialCutReport(); });
+    output(kGCode, [sheet] { sheet->CreateMaterialGCodeFile(); });
+    output(kGmfc, [sheet] { sheet->CreateMaterialGmfcCutFile(); });
+    output(kDxf, [this] {
         ReadValues();
         m_steps.sheet->CreateMaterialDxfFile();
     });
-    on(kDat, [this] {
+    output(kDat, [this] {
         ReadValues();
         m_steps.sheet->CreateMaterialDatFile();
     });
-    on(kHpgl, [this] {
+    output(kHpgl, [this] {
         ReadValues();
         m_steps.sheet->CreateMaterialHpglFile();
     });
-    on(kRunApplication, [this] {
+    output(kRunApplication, [this] {
         ReadValues();
         m_steps.sheet->RunSelectedApplication(m_nApplication, true);
     });
-    on(kApplicationGCode, [this] {
+    output(kApplicationGCode, [this] {
         ReadValues();
         m_steps.sheet->CreateGCodeForSelectedApplication(m_nApplication, true);
     });
