@@ -8,7 +8,9 @@
 #include "common/ProgramUnderFileSizeLimit.h"
 #include "core/IniDocument.h"
 #include "core/SettingsFile.h"
+#include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
 #include "fuselage/project/ProjectFiles.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +214,14 @@ TEST(ProjectFolder, WhatAReadLeavesOutIsToldOnceAndTheSaveWritesWhatWasRead)
         settings.WriteInt("Coperture", "TipoCopertura", 2);
         ASSERT_TRUE(settings.Save());
     }
+    // The drawing's reader leaves out a line beyond the coordinate limit.
+    const std::string drawing = CProgetto::GetProjectFolder("Glider") + "MainDraw.mk1";
+    {
+        CCadDrawing outlines;
+        ASSERT_TRUE(outlines.OpenFile(drawing, true, 0));
+        outlines.GetCurves()->AddNew()->SetLine(0, 0, 2e12, 0);
+        ASSERT_TRUE(outlines.SaveFile(drawing, false));
+    }
     {
         MessageRecorder messages;
         CProgetto project("Glider");
@@ -220,9 +230,9 @@ TEST(ProjectFolder, WhatAReadLeavesOutIsToldOnceAndTheSaveWritesWhatWasRead)
         const std::string& text = messages.messages[0].text;
         EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONWARNING));
         for (const std::string& piece :
-             {std::string("'Glider'"), path, std::string("[Ordinata_#0] CustomAlleggs_NumItems=1000000"),
-              std::string("the 3 item(s)"), std::string("1 Spar(s)"), std::string("'Keel'"),
-              std::string("sheeting")})
+             {std::string("'Glider'"), "'" + drawing + "': 1.", path,
+              std::string("[Ordinata_#0] CustomAlleggs_NumItems=1000000"), std::string("the 3 item(s)"),
+              std::string("1 Spar(s)"), std::string("'Keel'"), std::string("sheeting")})
             EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
         EXPECT_EQ(text.find("'Top'"), std::string::npos) << text;
         EXPECT_EQ(project.m_Ordinate.GetAt(0)->m_CustomAlleggs.GetCount(), 3);
