@@ -189,8 +189,9 @@ TEST(LighteningHole, AStoredListKeepsItsFirstHolesAndSaysWhatItLeftOut)
         CLighteningHoleList holes;
         holes.Load(settings, "F", "CustomAlleggs");
         ASSERT_EQ(holes.GetCount(), c.read);
-        if (!c.shapeless)
+        if (!c.shapeless) {
             EXPECT_EQ(holes.GetAt(c.read - 1)->PcMM.x, c.read - 1) << "the first ones, in order";
+        }
         if (c.told) {
             ASSERT_EQ(messages.messages.size(), 1u);
             EXPECT_NE(messages.messages[0].text.find("[F] CustomAlleggs"), std::string::npos);
