@@ -1,4 +1,5 @@
 #include "drawing/element/DrawingParameters.h"
+#include "common/MessageRecorder.h"
 #include "core/SettingsFile.h"
 #include "drawing/element/Element.h"
 
@@ -52,12 +53,15 @@ TEST(DrawingParameters, SaveAndLoadUnderThePrefixKeys)
     CDrawingParameters empty;
     empty.Save(settings, "S", "P");
     EXPECT_EQ(settings.GetString("S", "PSYPNum", ""), "0");
-    // A count the section cannot hold is damaged: nothing is loaded.
-    back.Load(settings, "Ordinata_#0", "SynchroPoints0");
+    // A count the section cannot hold is damaged: the points there are
+    // read, and a warning says so.
     for (int count : {2000000000, 10, -1}) {
         settings.WriteInt("Ordinata_#0", "SynchroPoints0SYPNum", count);
+        MessageRecorder messages;
         back.Load(settings, "Ordinata_#0", "SynchroPoints0");
-        EXPECT_TRUE(back.empty()) << count;
+        ASSERT_EQ(back.size(), 2u) << count;
+        EXPECT_EQ(back[1]->parameter, 0.125);
+        EXPECT_EQ(messages.messages.size(), 1u);
     }
 }
 

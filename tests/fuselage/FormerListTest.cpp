@@ -1,6 +1,7 @@
 #include "FuselageTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include "common/MessageRecorder.h"
 #include "core/SettingsFile.h"
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/parts/SparList.h"
@@ -165,10 +166,12 @@ TEST(FormerList, IdsCopiesAndTheSettingsSections)
     back.Load(settings);
     EXPECT_EQ(back.GetAt(1)->GetId(), 5);
     EXPECT_EQ(back.GetAt(3)->GetId(), 6);
-    // A count the file cannot hold loads nothing.
+    // A count the file cannot hold is damaged: the formers there are read.
     settings.WriteInt("Ordinate", "Num", 1000);
+    MessageRecorder messages;
     back.Load(settings);
-    EXPECT_EQ(back.GetCount(), 0);
+    EXPECT_EQ(back.GetCount(), 4);
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST(FormerList, RangesAndBlocks)

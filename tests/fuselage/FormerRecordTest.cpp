@@ -1,6 +1,7 @@
 #include "RecordTestSupport.h"
 
 #include "common/CommaLocale.h"
+#include "common/MessageRecorder.h"
 #include "core/SettingsFile.h"
 #include "drawing/element/ShapePayloads.h"
 #include "fuselage/former/Ordinata.h"
@@ -172,21 +173,46 @@ TEST(FormerRecord, OddValuesOfTheSection)
     EXPECT_EQ(former.SplitOffsetMM, 0.0);
 }
 
-TEST(FormerRecord, DamagedCountsLoadEmptyLists)
+// A count no section can hold is damaged, not a list of nothing: the items
+// that are there are read, each list says so once, and the save writes them.
+TEST(FormerRecord, DamagedCountsReadTheItemsThatAreThere)
 {
     TempDir dir;
     const std::string path = dir.file("counts.ini");
     WriteAll(path, "[Ordinata_#0]\r\nUpperRCPNum=2000000000\r\nLowerRCPNum=-5\r\n"
                    "CustomAlleggs_NumItems=1000000\r\nSynchroPoints0SYPNum=2147483647\r\n"
-                   "UpperRCP_#0_TipoPunto=1\r\n");
+                   "UpperRCP_#0_TipoPunto=1\r\nUpperRCP_#1_PuntoNormX=0.5\r\nUpperRCP_#3_PuntoNormX=1\r\n"
+                   "CustomAlleggs_#0TipoGeom=2\r\nCustomAlleggs_#1TipoGeom=1\r\nCustomAlleggs_#1PcMM.x=30\r\n"
+                   "SynchroPoints0SYP_#0_PX=4.5\r\n");
     CSettingsFile settings(path, 1);
     settings.Load();
     COrdinata former;
+    MessageRecorder messages;
     former.Load(settings, 0);
-    EXPECT_TRUE(former.m_CustomPath[0].empty());
+    ASSERT_EQ(former.m_CustomPath[0].GetCount(), 2) << "up to the first missing point";
+    EXPECT_EQ(former.m_CustomPath[0].GetAt(0)->TipoPunto, 1);
+    EXPECT_EQ(former.m_CustomPath[0].GetAt(1)->PuntoNorm.x, 0.5);
     EXPECT_TRUE(former.m_CustomPath[1].empty());
-    EXPECT_TRUE(former.m_CustomAlleggs.empty());
-    EXPECT_TRUE(former.SynchroPoints0.empty());
+    ASSERT_EQ(former.m_CustomAlleggs.GetCount(), 2);
+    EXPECT_EQ(former.m_CustomAlleggs.GetAt(1)->TipoGeom, HOLE_RECTANGLE);
+    EXPECT_EQ(former.m_CustomAlleggs.GetAt(1)->PcMM.x, 30);
+    ASSERT_EQ(former.SynchroPoints0.size(), 1u);
+    EXPECT_EQ(former.SynchroPoints0[0]->point.x, 4.5);
+    std::string told;
+    for (const auto& message : messages.messages)
+        told += message.text + "\n";
+    EXPECT_EQ(messages.messages.size(), 4u) << told;
+    for (const char* key :
+         {"[Ordinata_#0] UpperRCPNum=2000000000", "[Ordinata_#0] LowerRCPNum=-5",
+          "[Ordinata_#0] CustomAlleggs_NumItems=1000000", "[Ordinata_#0] SynchroPoints0SYPNum=2147483647"})
+        EXPECT_NE(told.find(key), std::string::npos) << key << "\n" << told;
+
+    CSettingsFile out(std::string(), 1);
+    former.Save(out, 0);
+    EXPECT_EQ(out.GetInt("Ordinata_#0", "UpperRCPNum", -1), 2);
+    EXPECT_EQ(out.GetInt("Ordinata_#0", "LowerRCPNum", -1), 0);
+    EXPECT_EQ(out.GetInt("Ordinata_#0", "CustomAlleggs_NumItems", -1), 2);
+    EXPECT_EQ(out.GetInt("Ordinata_#0", "SynchroPoints0SYPNum", -1), 1);
 }
 
 TEST(FormerRecord, TheHoleOfAnOlderSectionStaysUnlessTheSectionHasItsOwnList)

@@ -1,4 +1,5 @@
 #include "fuselage/parts/LighteningHole.h"
+#include "common/MessageRecorder.h"
 #include "core/SettingsFile.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
@@ -155,19 +156,52 @@ TEST(LighteningHole, AStoredWebThicknessNearTheLargestDoubleLoadsQuickly)
         EXPECT_TRUE(std::isfinite(piece->GetArea()));
 }
 
-// A former keeps one custom hole; a stored list far longer is damaged and
-// read as none, rather than every hole outlined at opening.
-TEST(LighteningHole, AStoredListOfMoreHolesThanAnyFormerHasReadsAsNone)
+// A stored list is read as far as the program keeps it, its first holes
+// first, and what is left out (beyond the most kept, or without a shape) is
+// said once; the save writes what was read.
+TEST(LighteningHole, AStoredListKeepsItsFirstHolesAndSaysWhatItLeftOut)
 {
-    for (const auto& [stored, read] :
-         {std::pair(2, 2), std::pair(64, 64), std::pair(65, 0), std::pair(5000, 0)}) {
+    struct Case {
+        int stored;
+        int shapeless; // every how many-th hole has no shape (0: none)
+        int read;
+        const char* told;
+    };
+    const int most = CLighteningHoleList::kMostStored;
+    const std::string leftOut = "the first " + std::to_string(most) + " were read and the other 3 left out";
+    const Case cases[] = {
+        {65, 0, 65, nullptr},
+        {most, 0, most, nullptr},
+        {most + 3, 0, most, leftOut.c_str()},
+        {6, 3, 4, "CustomAlleggs: 2 of the 6 custom lightening holes read give no shape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         CSettingsFile settings(std::string(), 1);
-        settings.WriteInt("F", "H_NumItems", stored);
-        for (int i = 0; i < stored; ++i)
-            settings.WriteInt("F", "H_#" + std::to_string(i) + "TipoGeom", HOLE_ELLIPSE);
+        settings.WriteInt("F", "CustomAlleggs_NumItems", c.stored);
+        for (int i = 0; i < c.stored; ++i) {
+            const std::string hole = "CustomAlleggs_#" + std::to_string(i);
+            // A type the program does not know has no shape.
+            settings.WriteInt("F", hole + "TipoGeom", c.shapeless && i % c.shapeless == 1 ? 7 : HOLE_ELLIPSE);
+            settings.WriteInt("F", hole + "PcMM.x", i);
+        }
+        MessageRecorder messages;
         CLighteningHoleList holes;
-        holes.Load(settings, "F", "H");
-        EXPECT_EQ(holes.GetCount(), read) << stored;
+        holes.Load(settings, "F", "CustomAlleggs");
+        ASSERT_EQ(holes.GetCount(), c.read);
+        if (!c.shapeless) {
+            EXPECT_EQ(holes.GetAt(c.read - 1)->PcMM.x, c.read - 1) << "the first ones, in order";
+        }
+        if (c.told) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("[F] CustomAlleggs"), std::string::npos);
+            EXPECT_NE(messages.messages[0].text.find(c.told), std::string::npos) << messages.messages[0].text;
+        } else {
+            EXPECT_TRUE(messages.messages.empty());
+        }
+        CSettingsFile saved(std::string(), 1);
+        holes.Save(saved, "F", "CustomAlleggs");
+        EXPECT_EQ(saved.GetInt("F", "CustomAlleggs_NumItems", -1), c.read);
     }
 }
 

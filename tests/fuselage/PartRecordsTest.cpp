@@ -1,11 +1,15 @@
 #include "RecordTestSupport.h"
 
 #include "common/CommaLocale.h"
+#include "common/MessageRecorder.h"
 #include "core/SettingsFile.h"
 #include "drawing/element/ShapePayloads.h"
+#include "fuselage/former/OrdinataList.h"
+#include "fuselage/parts/CanopySlot.h"
 #include "fuselage/parts/LighteningHole.h"
 #include "fuselage/parts/NormCurve.h"
 #include "fuselage/parts/SparList.h"
+#include "fuselage/parts/WingSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -184,11 +188,39 @@ TEST(SparList, IdsCopiesAndItsSections)
     back.Load(out);
     ASSERT_EQ(back.GetCount(), 4);
     EXPECT_EQ(back.GetAt(1)->GetId(), 5);
+}
 
-    // A count the file cannot hold loads no spar.
-    out.WriteInt("Spars", "Num", 50);
-    back.Load(out);
-    EXPECT_EQ(back.GetCount(), 0);
+// The lists kept as a section each: a count the file cannot hold is
+// damaged, and the sections that are there, up to the first missing, are
+// the list, said once and saved as read.
+TEST(SectionLists, ADamagedCountReadsTheSectionsThatAreThere)
+{
+    const auto check = [](auto& list, const char* countSection) {
+        SCOPED_TRACE(countSection);
+        for (int i = 0; i < 3; ++i)
+            list.AddNew();
+        CSettingsFile settings(std::string(), 1);
+        list.Save(settings);
+        settings.WriteInt(countSection, "Num", 50);
+        MessageRecorder messages;
+        list.Load(settings);
+        EXPECT_EQ(list.GetCount(), 3);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(std::string("[") + countSection + "] Num=50"),
+                  std::string::npos)
+            << messages.messages[0].text;
+        CSettingsFile again(std::string(), 1);
+        list.Save(again);
+        EXPECT_EQ(again.GetInt(countSection, "Num", -1), 3);
+    };
+    COrdinataList formers;
+    CSparList spars;
+    CWingSlotList wingSlots;
+    CCanopySlotList canopySlots;
+    check(formers, "Ordinate");
+    check(spars, "Spars");
+    check(wingSlots, "WingSlots");
+    check(canopySlots, "CanopySlots");
 }
 
 TEST(HoleRecord, KeysOfEachTypeAndTheHolesThatHaveNoRegion)

@@ -7,7 +7,10 @@
 #include "common/MessageRecorder.h"
 #include "common/ProgramUnderFileSizeLimit.h"
 #include "core/IniDocument.h"
+#include "core/SettingsFile.h"
+#include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/list/DDKCurves.h"
 #include "fuselage/project/ProjectFiles.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +172,9 @@ TEST(ProjectFolder, TheShippedSampleSavesUnchangedToTheSameBytes)
     for (bool prepare : {false, true, true}) {
         SCOPED_TRACE(prepare ? "prepared" : "opened");
         {
+            MessageRecorder messages;
             CProgetto project(ShippedSampleFolder::kName);
+            EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
             if (prepare) {
                 ASSERT_EQ(project.PrepareForOutput(), 1);
             }
@@ -183,6 +188,67 @@ TEST(ProjectFolder, TheShippedSampleSavesUnchangedToTheSameBytes)
             EXPECT_EQ(FirstDifference(saved.at(name), bytes), std::string::npos) << name;
         }
     }
+}
+
+// What the read of a project leaves out is said in one warning that names
+// the file and each loss; the save then writes what was read, and that
+// opens with nothing to say.
+TEST(ProjectFolder, WhatAReadLeavesOutIsToldOnceAndTheSaveWritesWhatWasRead)
+{
+    ProjectsFolder folder;
+    SaveNew("Glider");
+    const std::string path = CProgetto::GetProjectSettingsPath("Glider");
+    {
+        CSettingsFile settings(path, CSettingsFile::kDocumentMode);
+        ASSERT_TRUE(settings.Load());
+        settings.WriteInt("Ordinata_#0", "TipoAlleggV2", 2);
+        settings.WriteString("Ordinata_#0", "CustomAlleggs_NumItems", "1000000");
+        for (int i = 0; i < 3; ++i)
+            settings.WriteInt("Ordinata_#0", "CustomAlleggs_#" + std::to_string(i) + "TipoGeom",
+                              HOLE_ELLIPSE);
+        settings.WriteInt("Spars", "Num", 2);
+        for (int i = 0; i < 2; ++i) {
+            settings.WriteString(CSpar::GetSectionName(i), "Nome", i ? "Keel" : "Top");
+            settings.WriteInt(CSpar::GetSectionName(i), "TipoPosizionamento", i ? SPAR_FREE : SPAR_UPPER);
+        }
+        settings.WriteInt("Coperture", "TipoCopertura", 2);
+        ASSERT_TRUE(settings.Save());
+    }
+    // The drawing's reader leaves out a line beyond the coordinate limit.
+    const std::string drawing = CProgetto::GetProjectFolder("Glider") + "MainDraw.mk1";
+    {
+        CCadDrawing outlines;
+        ASSERT_TRUE(outlines.OpenFile(drawing, true, 0));
+        outlines.GetCurves()->AddNew()->SetLine(0, 0, 2e12, 0);
+        ASSERT_TRUE(outlines.SaveFile(drawing, false));
+    }
+    {
+        MessageRecorder messages;
+        CProgetto project("Glider");
+        ASSERT_FALSE(project.IsUnreadable());
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string& text = messages.messages[0].text;
+        EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONWARNING));
+        for (const std::string& piece :
+             {std::string("'Glider'"), "'" + drawing + "': 1.", path,
+              std::string("[Ordinata_#0] CustomAlleggs_NumItems=1000000"), std::string("the 3 item(s)"),
+              std::string("1 Spar(s)"), std::string("'Keel'"), std::string("sheeting")})
+            EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+        EXPECT_EQ(text.find("'Top'"), std::string::npos) << text;
+        EXPECT_EQ(project.m_Ordinate.GetAt(0)->m_CustomAlleggs.GetCount(), 3);
+        FixSaveTime(project);
+        ASSERT_EQ(project.SaveWithChecks(), 1);
+    }
+    CSettingsFile saved(path, 1);
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.GetInt("Ordinata_#0", "CustomAlleggs_NumItems", -1), 3);
+    EXPECT_EQ(saved.GetInt("Spars", "Num", -1), 1);
+    EXPECT_EQ(saved.GetString("Spar_#0", "Nome", ""), "Top");
+    EXPECT_EQ(saved.GetInt("Coperture", "TipoCopertura", -1), 0);
+    MessageRecorder messages;
+    CProgetto again("Glider");
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+    EXPECT_EQ(again.m_Ordinate.GetAt(0)->m_CustomAlleggs.GetCount(), 3);
 }
 
 TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
@@ -300,7 +366,7 @@ TEST(ProjectFolder, AnUnreadableProjectIsRefusedAndNeverWrittenOver)
         CProgetto project("Glider");
         EXPECT_FALSE(project.IsUnreadable());
         EXPECT_EQ(project.m_Ordinate.GetCount(), 12);
-        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     }
     const struct {
         const char* fault;

@@ -2,6 +2,7 @@
 
 #include "core/GapHalvingSort.h"
 #include "core/SettingsFile.h"
+#include "core/StoredCount.h"
 #include "drawing/element/Element.h"
 
 #include <algorithm>
@@ -40,11 +41,14 @@ void CDrawingParameters::Load(CSettingsFile& settings, const std::string& sectio
 {
     clear();
     const std::string key = prefix + "SYP";
-    // Every item keeps at least one key in the section: a count beyond the
-    // section's keys is damaged and loads nothing.
-    const int count = settings.GetInt(section, key + "Num", 0);
-    if (count < 0 || count > settings.CountKeys(section))
-        return;
+    const auto present = [&](int i) {
+        const std::string base = ItemBase(key, i);
+        for (const char* name : {"PX", "PY", "Index", "Parameter"})
+            if (HasStoredKey(settings, section, base + name))
+                return true;
+        return false;
+    };
+    const int count = ReadStoredCount(settings, section, key + "Num", settings.CountKeys(section), present);
     for (int i = 0; i < count; ++i) {
         CDrawingParameter* item = AddNew();
         const std::string base = ItemBase(key, i);

@@ -42,7 +42,7 @@ public:
 
     // Keys under prefix + "SYP": "Num", then per item "%s_#%i_" + "PX",
     // "PY", "Index", "Parameter". A count the section cannot hold (more
-    // than its keys) gives an empty list.
+    // than its keys) is damaged: the items found are read, and told.
     void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
     void CopyFrom(const CDrawingParameters& source);

@@ -4,7 +4,7 @@
 
 #include "core/NextRecordId.h"
 #include "core/SettingsFile.h"
-#include "fuselage/common/StoredCount.h"
+#include "core/StoredCount.h"
 #include "fuselage/former/FormerHost.h"
 
 #include <algorithm>
@@ -26,7 +26,9 @@ void COrdinataList::CopyFrom(const COrdinataList& source)
 void COrdinataList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count = ReadStoredCount(settings, "Ordinate", "Num", settings.CountSections());
+    const int count =
+        ReadStoredCount(settings, "Ordinate", "Num", settings.CountSections(),
+                        [&settings](int i) { return settings.CountKeys(COrdinata::GetSectionName(i)) > 0; });
     for (int i = 0; i < count; ++i)
         AddNew()->Load(settings, i);
     MakeIdsUnique();

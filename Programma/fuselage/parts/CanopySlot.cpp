@@ -3,8 +3,8 @@
 
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
+#include "core/StoredCount.h"
 #include "fuselage/common/SettingsFields.h"
-#include "fuselage/common/StoredCount.h"
 
 namespace {
 
@@ -79,7 +79,10 @@ void CCanopySlot::FreeMesh()
 void CCanopySlotList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count = ReadStoredCount(settings, "CanopySlots", "Num", settings.CountSections());
+    const int count =
+        ReadStoredCount(settings, "CanopySlots", "Num", settings.CountSections(), [&settings](int i) {
+            return settings.CountKeys(CCanopySlot::GetSectionName(i)) > 0;
+        });
     for (int i = 0; i < count; ++i)
         AddNew()->Load(settings, i);
 }

@@ -2,11 +2,13 @@
 // free shape fitted into a quadrilateral, and the list of a former's holes.
 #include "fuselage/parts/LighteningHole.h"
 
+#include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
+#include "core/StoredCount.h"
+#include "core/StringTable.h"
 #include "drawing/element/ShapePayloads.h"
 #include "fuselage/common/SettingsFields.h"
-#include "fuselage/common/StoredCount.h"
 #include "fuselage/parts/PartList.h"
 
 #include <algorithm>
@@ -14,9 +16,8 @@
 
 namespace {
 
-// A former has one custom hole, and gets none when it has more: a list
-// longer than this is damaged, and each hole read costs its outline.
-constexpr int kMostStoredHoles = 64;
+constexpr int kHolesWithoutShape =
+    64915; // "[%s] %s: %i of the %i custom lightening holes read give no shape ..."
 
 // A quadrilateral is shrunk at most this often before the fit gives up; each
 // time its horizontal edges lose a third, so a shape that could still fit is
@@ -218,11 +219,19 @@ void CLighteningHole::UpdateReferencePoints()
 void CLighteningHoleList::Load(CSettingsFile& settings, const std::string& section, const std::string& prefix)
 {
     clear();
-    const int count = ReadStoredCount(settings, section, prefix + "_NumItems",
-                                      std::min(settings.CountKeys(section), kMostStoredHoles));
+    // Every hole's keys start with its type.
+    const auto present = [&](int i) {
+        return HasStoredKey(settings, section, prefix + FormatC("_#%i", i) + "TipoGeom");
+    };
+    const int count = ReadStoredCount(settings, section, prefix + "_NumItems", settings.CountKeys(section),
+                                      present, kMostStored);
     for (int i = 0; i < count; ++i)
         AddNew()->Load(settings, section, prefix + FormatC("_#%i", i));
     RemoveInvalid();
+    if (GetCount() < count)
+        AfxMessageBox(FormatC(LoadString(kHolesWithoutShape).c_str(), section.c_str(), prefix.c_str(),
+                              count - GetCount(), count),
+                      MB_ICONWARNING);
 }
 
 void CLighteningHoleList::Save(CSettingsFile& settings, const std::string& section, const std::string& prefix)

@@ -76,9 +76,16 @@ public:
     CLighteningHoleList(const CLighteningHoleList&) = delete;
     CLighteningHoleList& operator=(const CLighteningHoleList&) = delete;
 
+    // A former gets one custom hole, and none applied when it has more; a
+    // list typed in by hand may hold many, far fewer than this. Each hole
+    // read costs its outline: this many take a few seconds as free shapes
+    // cut by every web and mirrored both ways.
+    static constexpr int kMostStored = 1024;
+
     // Holes that end without a region are dropped, on loading and on saving
-    // (the holes after one renumbered). A count the section cannot hold
-    // loads no hole.
+    // (the holes after one renumbered). Loading, a damaged count reads the
+    // holes that are there, a longer list its first kMostStored; what is
+    // left out, and the holes without a region, are told in a warning.
     void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     // Writes the valid holes, leaving the list as it is.

@@ -6,9 +6,9 @@
 #include "core/NumberFormat.h"
 #include "core/PointList.h"
 #include "core/SettingsFile.h"
+#include "core/StoredCount.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
-#include "fuselage/common/StoredCount.h"
 
 #include <cmath>
 
@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kNotBetweenPoints = 64429; // "I cannot add a control point here ..."
 constexpr int kTooNearAPoint = 64104;    // "Control point too near to an existing one"
+// The keys of a stored control point, after its prefix.
+constexpr const char* kPointKeys[] = {"PuntoNormX", "PuntoNormY", "TipoPunto", "Tang0XNorm",
+                                      "Tang0YNorm", "Tang1XNorm", "Tang1YNorm"};
 
 GkPoint Minus(const GkPoint& a, const GkPoint& b)
 {
@@ -41,7 +44,15 @@ void CNormCurve::Load(CSettingsFile& settings, const std::string& section, const
 {
     RemoveAll();
     const std::string prefix = name + "RCP";
-    const int count = ReadStoredCount(settings, section, prefix + "Num", settings.CountKeys(section));
+    const auto present = [&](int i) {
+        const std::string base = prefix + FormatC("_#%i_", i);
+        for (const char* key : kPointKeys)
+            if (HasStoredKey(settings, section, base + key))
+                return true;
+        return false;
+    };
+    const int count =
+        ReadStoredCount(settings, section, prefix + "Num", settings.CountKeys(section), present);
     for (int i = 0; i < count; ++i) {
         CNormCurvePoint* p = AddNew();
         const std::string base = prefix + FormatC("_#%i_", i);

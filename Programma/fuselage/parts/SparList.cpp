@@ -2,13 +2,15 @@
 
 #include "core/NextRecordId.h"
 #include "core/SettingsFile.h"
-#include "fuselage/common/StoredCount.h"
+#include "core/StoredCount.h"
 #include "fuselage/parts/PartList.h"
 
 void CSparList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count = ReadStoredCount(settings, "Spars", "Num", settings.CountSections());
+    const int count = ReadStoredCount(settings, "Spars", "Num", settings.CountSections(), [&settings](int i) {
+        return settings.CountKeys(CSpar::GetSectionName(i)) > 0;
+    });
     for (int i = 0; i < count; ++i)
         AddNew()->Load(settings, i);
 }

@@ -5,8 +5,8 @@
 #include "core/NumberFormat.h"
 #include "core/ProgramContext.h"
 #include "core/SettingsFile.h"
+#include "core/StoredCount.h"
 #include "fuselage/common/SettingsFields.h"
-#include "fuselage/common/StoredCount.h"
 
 #include <cmath>
 
@@ -188,7 +188,9 @@ void CWingSlot::Free3D()
 void CWingSlotList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count = ReadStoredCount(settings, "WingSlots", "Num", settings.CountSections());
+    const int count =
+        ReadStoredCount(settings, "WingSlots", "Num", settings.CountSections(),
+                        [&settings](int i) { return settings.CountKeys(CWingSlot::GetSectionName(i)) > 0; });
     for (int i = 0; i < count; ++i)
         AddNew()->Load(settings, i);
 }

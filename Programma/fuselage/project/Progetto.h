@@ -143,15 +143,21 @@ public:
     int CopyFolderToTemp(SReadFailure& failure);
     // "MainDraw.mk1" of the working folder, or a new drawing when there is
     // none or it lacks an outline layer; FALSE, with what its reader said,
-    // when it is there and does not open.
-    int LoadProjectDrawing(SReadFailure& failure);
+    // when it is there and does not open. What the reader of a drawing that
+    // opens says (what it left out) goes to told.
+    int LoadProjectDrawing(SReadFailure& failure, std::vector<std::string>& told);
     // The project's keys and its records' sections from the working copy of
-    // "Settings.ini" (all read defaults without one).
-    int ReadSettings(SReadFailure& failure);
+    // "Settings.ini" (all read defaults without one); what the records'
+    // readers say (what they left out) goes to told.
+    int ReadSettings(SReadFailure& failure, std::vector<std::string>& told);
     int SaveProjectDrawing();
     // Spars of kinds this program does not place are dropped; sheeting per
-    // former becomes no sheeting.
-    void NormalizeAfterLoad();
+    // former becomes no sheeting. Either is added to told.
+    void NormalizeAfterLoad(std::vector<std::string>& told);
+    // One warning for all that the read of the folder left out, if anything:
+    // the next save writes the project without it.
+    void TellWhatWasLeftOut(const std::vector<std::string>& drawingTold,
+                            const std::vector<std::string>& settingsTold) const;
 
     // --- background pictures and the full view (ProgettoPictures.cpp) ---
     // "FullView.gif" composed of the side picture above the top picture,

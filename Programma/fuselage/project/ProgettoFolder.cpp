@@ -28,11 +28,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNameMissing = 64073;    // "You must insert a name for this Project"
-constexpr int kOverwriteOther = 64074; // "A Project with this name is already in archive. ..."
-constexpr int kNotSaved = 64610;       // "The Project has not been saved, will you Exit anyway ..."
-constexpr int kCannotOpen = 64962;     // "The Project '%s' cannot be opened:\n%s\n%s ..."
+constexpr int kNameMissing = 64073;       // "You must insert a name for this Project"
+constexpr int kOverwriteOther = 64074;    // "A Project with this name is already in archive. ..."
+constexpr int kNotSaved = 64610;          // "The Project has not been saved, will you Exit anyway ..."
+constexpr int kCannotOpen = 64962;        // "The Project '%s' cannot be opened:\n%s\n%s ..."
+constexpr int kLeftOut = 64916;           // "Not everything stored in the Project '%s' could be read: ..."
+constexpr int kInFile = 64917;            // "In %s:"
+constexpr int kMoreLines = 64918;         // "... and %i more."
+constexpr int kSparsLeftOut = 64919;      // "%i Spar(s) placed in a way this program does not make ..."
+constexpr int kSheetingPerFormer = 64920; // "The sheeting set former by former ..."
 const char* const kLineBreak = "<BR>";
+// Lines of the message of what a read left out; a count tells the rest.
+constexpr size_t kLinesShown = 20;
+
+// The names in quotes, the first few of them; the caller gives the count.
+std::string QuotedNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kLinesShown; ++i)
+        text += (i ? ", '" : "'") + names[i] + "'";
+    if (names.size() > kLinesShown)
+        text += ", ...";
+    return text;
+}
 
 bool IsWhiteSpace(char c)
 {
@@ -303,7 +321,7 @@ int CProgetto::CopyFolderToTemp(SReadFailure& failure)
     return 1;
 }
 
-int CProgetto::LoadProjectDrawing(SReadFailure& failure)
+int CProgetto::LoadProjectDrawing(SReadFailure& failure, std::vector<std::string>& told)
 {
     const std::string path = GetProjectMainDrawPath(1);
     std::error_code ec;
@@ -314,14 +332,18 @@ int CProgetto::LoadProjectDrawing(SReadFailure& failure)
     auto drawing = std::make_unique<CCadDrawing>();
     bool opened = false;
     {
-        // What the reader says goes into the one message of the refusal.
+        // What the reader says goes into the one message of the refusal, or
+        // of what the read left out.
         CCollectedMessages messages;
         opened = drawing->OpenFile(path, true, 0) && drawing->GetCurves();
-        if (!opened) {
-            // The user knows the project's file, not its working copy.
-            const std::string projectPath = GetProjectMainDrawPath(0);
+        // The user knows the project's file, not its working copy.
+        const std::string projectPath = GetProjectMainDrawPath(0);
+        if (!opened)
             failure = {projectPath, {}};
-            for (const std::string& text : messages.texts)
+        for (const std::string& text : messages.texts) {
+            if (opened)
+                told.push_back(ReplaceAll(text, path, projectPath));
+            else
                 failure.reason += ReplaceAll(text, path, projectPath) + "\n";
         }
     }
@@ -336,7 +358,7 @@ int CProgetto::LoadProjectDrawing(SReadFailure& failure)
     return 1;
 }
 
-int CProgetto::ReadSettings(SReadFailure& failure)
+int CProgetto::ReadSettings(SReadFailure& failure, std::vector<std::string>& told)
 {
     // The working copy, made whole above: what the next save writes again.
     const std::string path = GetTempProjectFolder() + kProjectSettingsFile;
@@ -347,6 +369,8 @@ int CProgetto::ReadSettings(SReadFailure& failure)
                    FileExceptionCause(CFileException(CFileException::genericException))};
         return 0;
     }
+    // What the records' readers say is told once, with the rest of the read.
+    CCollectedMessages messages;
     GeneralFields(settings, CSettingsFields::Reading, *this);
     PictureFields(settings, CSettingsFields::Reading, *this);
     m_Ordinate.Load(settings);
@@ -354,6 +378,7 @@ int CProgetto::ReadSettings(SReadFailure& failure)
     m_Spars.Load(settings);
     m_WingSlots.Load(settings);
     m_CanopySlots.Load(settings);
+    told.insert(told.end(), messages.texts.begin(), messages.texts.end());
     return 1;
 }
 
@@ -363,8 +388,11 @@ void CProgetto::ReadFolder()
     m_strLoadedName = m_strName;
     m_strReadFailure.clear();
     SReadFailure failure;
-    if (CopyFolderToTemp(failure) && LoadProjectDrawing(failure) && ReadSettings(failure)) {
-        NormalizeAfterLoad();
+    std::vector<std::string> drawingTold, settingsTold;
+    if (CopyFolderToTemp(failure) && LoadProjectDrawing(failure, drawingTold) &&
+        ReadSettings(failure, settingsTold)) {
+        NormalizeAfterLoad(settingsTold);
+        TellWhatWasLeftOut(drawingTold, settingsTold);
         return;
     }
     // Nothing of a project read in part may reach its folder: the working
@@ -379,20 +407,48 @@ void CProgetto::ReadFolder()
     AfxMessageBox(m_strReadFailure, MB_ICONERROR);
 }
 
-void CProgetto::NormalizeAfterLoad()
+void CProgetto::NormalizeAfterLoad(std::vector<std::string>& told)
 {
-    for (int i = m_Spars.GetCount() - 1; i >= 0; --i) {
+    std::vector<std::string> dropped;
+    for (int i = 0; i < m_Spars.GetCount();) {
         CSpar& spar = *m_Spars.GetAt(i);
         const int32_t type = spar.TipoPosizionamento;
         if (type == SPAR_FREE || type == SPAR_AROUND || type == SPAR_AROUND2 ||
             !spar.ArrayIdOrdinateEccezione.empty() || std::fabs(spar.OffsetStartMM) > 1e-7 ||
-            std::fabs(spar.OffsetEndMM) > 1e-7)
+            std::fabs(spar.OffsetEndMM) > 1e-7) {
+            dropped.push_back(spar.Nome);
             m_Spars.erase(m_Spars.begin() + i);
-        else
+        } else {
             spar.Phantom = 0;
+            ++i;
+        }
     }
-    if (TipoCopertura == 2)
+    if (!dropped.empty())
+        told.push_back(
+            FormatC(LoadString(kSparsLeftOut).c_str(), int(dropped.size()), QuotedNames(dropped).c_str()));
+    if (TipoCopertura == 2) {
         TipoCopertura = 0;
+        told.push_back(LoadString(kSheetingPerFormer));
+    }
+}
+
+void CProgetto::TellWhatWasLeftOut(const std::vector<std::string>& drawingTold,
+                                   const std::vector<std::string>& settingsTold) const
+{
+    std::vector<std::string> lines = drawingTold;
+    if (!settingsTold.empty()) {
+        lines.push_back(FormatC(LoadString(kInFile).c_str(), GetProjectSettingsPath(m_strName).c_str()));
+        for (const std::string& text : settingsTold)
+            lines.push_back("  " + text);
+    }
+    if (lines.empty())
+        return;
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < kLinesShown; ++i)
+        text += (i ? "\n" : "") + lines[i];
+    if (lines.size() > kLinesShown)
+        text += "\n" + FormatC(LoadString(kMoreLines).c_str(), int(lines.size() - kLinesShown));
+    AfxMessageBox(FormatC(LoadString(kLeftOut).c_str(), m_strName.c_str(), text.c_str()), MB_ICONWARNING);
 }
 
 int CProgetto::SaveProjectDrawing()
