@@ -62,6 +62,16 @@ protected:
         return DescribeMoves(moves);
     }
 
+    // A 60 x 40 rectangle region, ready for machining.
+    CElement* BridgedRectangle()
+    {
+        CElement* outline = AddMachinedPolyline(list, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
+        CElement* region = list.AddNew();
+        EXPECT_TRUE(region->MakeRegion(outline, true, false, nullptr));
+        region->GetAttachment(true);
+        return region;
+    }
+
     // The length and the number of the cutting moves at each level (Z).
     struct LevelCuts {
         std::map<double, double> length;
@@ -162,10 +172,8 @@ TEST_F(MoveGeneration, LaterToolpathsStartWhereTheListEnds)
 // and cuts the gaps, later passes cut the gaps only.
 TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
 {
-    CElement* outline = AddMachinedPolyline(list, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
-    CElement* region = list.AddNew();
-    ASSERT_TRUE(region->MakeRegion(outline, true, false, nullptr));
-    region->GetAttachment(true);
+    CElement* region = nullptr;
+    ASSERT_NO_FATAL_FAILURE(region = BridgedRectangle());
     CToolpath path = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
     path.ComputeStage1(&list, true);
     ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 0, 1), 4, 3));
@@ -206,10 +214,8 @@ TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
 // rapid feed.
 TEST_F(MoveGeneration, BridgeGapsAreEnteredAtRapidFeedOnlyOnceCut)
 {
-    CElement* outline = AddMachinedPolyline(list, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
-    CElement* region = list.AddNew();
-    ASSERT_TRUE(region->MakeRegion(outline, true, false, nullptr));
-    region->GetAttachment(true);
+    CElement* region = nullptr;
+    ASSERT_NO_FATAL_FAILURE(region = BridgedRectangle());
     CToolpath path = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
     path.ComputeStage1(&list, true);
     ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 0, 1), 4, 3));
