@@ -69,20 +69,40 @@ CElement& MakeAttributePiece(CDDKCurves& target, const CInsertAttributeEvent& a)
     return *piece;
 }
 
-// Every piece, made into a list.
+// Every piece, made into a list; with the pieces an insert holds, those are
+// copied as they are (an edit may have moved them since).
 class PieceMaker : public CInsertPieceVisitor
 {
 public:
-    explicit PieceMaker(CDDKCurves& target) : m_target(target) {}
+    explicit PieceMaker(CDDKCurves& target, const CDDKCurves* held = nullptr) : m_target(target), m_held(held)
+    {
+    }
     void Piece(CElement& source, const CTransform2D& t, bool explode, int16_t color, int16_t lineType,
                int16_t weight) override
     {
-        MakePiece(m_target, source, t, explode, color, lineType, weight);
+        if (!m_held || IsSharedBlockPiece(source))
+            MakePiece(m_target, source, t, explode, color, lineType, weight);
+        else
+            CopyHeld();
     }
-    void Attribute(const CInsertAttributeEvent& a) override { MakeAttributePiece(m_target, a); }
+    void Attribute(const CInsertAttributeEvent& a) override
+    {
+        if (m_held)
+            CopyHeld();
+        else
+            MakeAttributePiece(m_target, a);
+    }
 
 private:
+    void CopyHeld()
+    {
+        if (m_next < m_held->size())
+            Added(m_target, *(*m_held)[m_next++]);
+    }
+
     CDDKCurves& m_target;
+    const CDDKCurves* m_held;
+    size_t m_next = 0;
 };
 
 // The rectangle around the pieces, as an entity list's extents grow with
@@ -244,7 +264,8 @@ CDDKCurves* CElement::GetBlockInstanceList() const
         data->instance = std::make_unique<CDDKCurves>(data->holder);
     if (data->expanded && !data->instanceBuilt) {
         data->instanceBuilt = true;
-        PieceMaker maker(*data->instance);
+        static const CDDKCurves kNone;
+        PieceMaker maker(*data->instance, data->placed ? data->placed.get() : &kNone);
         WalkInsertPieces(*this, 0, -1, -1, -1, nullptr, data->workLimit, data->cutByWork, maker);
     }
     return data->instance.get();

@@ -2,21 +2,15 @@
 
 #include "core/MessageService.h"
 #include "core/RecordFields.h"
-#include "drawing/element/BlockAttributeText.h"
 #include "drawing/element/Element.h"
-#include "drawing/element/ElementPayloads.h"
 #include "drawing/element/InsertWalk.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/list/Layer.h"
-#include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
-#include "kernel/GeomKernel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace {
 

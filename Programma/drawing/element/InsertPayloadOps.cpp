@@ -183,14 +183,15 @@ bool CBlockInsertData::Rotate(CElement&, const CPointListPoint& centre, double a
     return false;
 }
 
-bool CBlockInsertData::ScaleXY(CElement&, const CPointListPoint& base, double sx, double sy)
+bool CBlockInsertData::ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy)
 {
     transform.ScaleAbout(base, sx, sy);
     // Two factors may split a piece into several: the pieces the insert holds
-    // would no longer follow the walk, so the insert is expanded again.
+    // would no longer follow the walk, so the insert is expanded again, its
+    // frame with it.
     if (sx != sy) {
-        ClearExpansion();
-        return false;
+        element.BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+        return true;
     }
     for (CDDKCurves* pieces : {placed.get(), instance.get()})
         if (pieces)
