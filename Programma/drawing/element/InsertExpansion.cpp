@@ -13,6 +13,8 @@
 #include "drawing/list/DDKCurves.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -168,19 +170,18 @@ private:
     // be measured.
     CDDKCurves& Placed()
     {
-        if (!m_keep) {
-            m_scratch.RemoveAll();
-            return m_scratch;
-        }
-        if (!m_data.placed)
-            m_data.placed = std::make_unique<CDDKCurves>(m_data.holder);
-        return *m_data.placed;
+        std::unique_ptr<CDDKCurves>& list = m_keep ? m_data.placed : m_scratch;
+        if (!list)
+            list = std::make_unique<CDDKCurves>(m_data.holder);
+        else if (!m_keep)
+            list->RemoveAll();
+        return *list;
     }
 
     CBlockInsertData& m_data;
     bool m_keep;
     CPlacedCurve m_placer;
-    CDDKCurves m_scratch{m_data.holder};
+    std::unique_ptr<CDDKCurves> m_scratch;
 };
 
 // The frame of the insert: the closed rectangle around its pieces' extents,
@@ -191,9 +192,22 @@ void SetFrame(CElement& insert, const FrameBox& frame)
     if (frame.pieces == 0)
         return;
     const CDoubleRect& r = frame.extents;
-    const GkPoint corners[5] = {
-        {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}, {r.left, r.bottom}};
-    insert.SetCurve(gk_polyline_new_from_points(corners, 5), false, -1);
+    if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) ||
+        !std::isfinite(r.bottom))
+        return;
+    GkCurve* curve = gk_polyline_alloc(5, 5);
+    if (!curve)
+        return;
+    const GkVertex corners[5] = {{r.left, r.bottom, 0.0},
+                                 {r.right, r.bottom, 0.0},
+                                 {r.right, r.top, 0.0},
+                                 {r.left, r.top, 0.0},
+                                 {r.left, r.bottom, 0.0}};
+    std::copy(std::begin(corners), std::end(corners), static_cast<GkPolylineData*>(curve->data)->vertices);
+    // The box of four straight sides is their corners': a drawing's inserts
+    // are framed without the kernel measuring each side.
+    curve->box = GkBox{{r.left, r.bottom}, {r.right, r.top}};
+    insert.SetCurve(curve, false, -1);
 }
 
 } // namespace

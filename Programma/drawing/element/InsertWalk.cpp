@@ -13,7 +13,7 @@
 #include "kernel/GeomKernel.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace {
 
@@ -53,7 +53,9 @@ namespace {
 struct WalkState {
     explicit WalkState(CInsertPieceVisitor& v) : visitor(v) {}
     CInsertPieceVisitor& visitor;
-    std::vector<const CBlockDefinition*> active;
+    // At most 50 levels: no allocation for each of a drawing's inserts.
+    std::array<const CBlockDefinition*, kMaxNestedDepth + 2> active{};
+    size_t depth = 0;
     size_t work = 0;
     size_t limit = 0;
     bool count = true;
@@ -128,7 +130,7 @@ void Walk(const CElement& insert, const CBlockInsertData& data, const CBlockDefi
         }
     }
 
-    state.active.push_back(definition);
+    state.active[state.depth++] = definition;
     for (CElement* source : *definition->content) {
         if (state.finished || !state.Take())
             break;
@@ -144,10 +146,11 @@ void Walk(const CElement& insert, const CBlockInsertData& data, const CBlockDefi
         const CBlockInsertData* nested = source->GetBlockInsertData();
         const CBlockDefinition* nestedDefinition = nested ? nested->FindDefinition() : nullptr;
         // A definition that holds an insert of itself would repeat forever.
+        const auto* active = state.active.data();
         if (!nestedDefinition ||
-            std::find(state.active.begin(), state.active.end(), nestedDefinition) != state.active.end())
+            std::find(active, active + state.depth, nestedDefinition) != active + state.depth)
             continue;
-        if (depth > kMaxNestedDepth) {
+        if (depth > kMaxNestedDepth || state.depth == state.active.size()) {
             state.result.cut = state.result.nested = true;
             continue;
         }
@@ -158,7 +161,7 @@ void Walk(const CElement& insert, const CBlockInsertData& data, const CBlockDefi
         Walk(*source, *nested, nestedDefinition, depth + 1, source->GetColor(), source->GetLineType(),
              source->GetLineWeight(), &t, state);
     }
-    state.active.pop_back();
+    --state.depth;
 
     if (!data.attributes)
         return;
