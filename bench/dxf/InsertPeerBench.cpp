@@ -158,7 +158,8 @@ void BM_InsertsOpenAgainstLibreCAD(benchmark::State& state)
 }
 
 // Args: block kind, insert count, depth of the tree beside them: the
-// drawing with the tree against the drawing alone.
+// drawing with the tree (2^depth lines, a few kilobytes of file) against the
+// drawing alone.
 void BM_NestedTreeBesideInserts(benchmark::State& state)
 {
     const char* kind = kKinds[state.range(0)];
@@ -243,19 +244,21 @@ void BM_InsertsPaint(benchmark::State& state)
 
 } // namespace
 
+// Three turns each: the ratios are those of the sums, so that a moment of
+// load on the machine weighs on one turn only.
 BENCHMARK(BM_InsertsOpenAgainstLibreCAD)
     ->Args({1, 50000})
     ->Args({0, 200000})
     ->Args({0, 50000})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 BENCHMARK(BM_NestedTreeBesideInserts)
     ->Args({1, 50000, 30})
-    ->Args({0, 200000, 60})
+    ->Args({0, 200000, 30})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 BENCHMARK(BM_InsertsPaint)
     ->Args({1, 50000, 1})
     ->Args({1, 50000, 8})

@@ -71,25 +71,26 @@ CElement& MakeAttributePiece(CDDKCurves& target, const CInsertAttributeEvent& a)
     return *piece;
 }
 
-// Every piece, made into a list; with the pieces an insert holds, those are
-// copied as they are (an edit may have moved them since).
+// Every piece, made into a list; for an insert's instance, the pieces the
+// insert holds are copied as they are (an edit may have moved them since).
 class PieceMaker : public CInsertPieceVisitor
 {
 public:
-    explicit PieceMaker(CDDKCurves& target, const CDDKCurves* held = nullptr) : m_target(target), m_held(held)
+    explicit PieceMaker(CDDKCurves& target, const CBlockInsertData* holding = nullptr)
+        : m_target(target), m_holding(holding)
     {
     }
     void Piece(CElement& source, const CTransform2D& t, bool explode, int16_t color, int16_t lineType,
                int16_t weight) override
     {
-        if (!m_held || IsSharedBlockPiece(source))
+        if (!m_holding || IsSharedBlockPiece(source))
             MakePiece(m_target, source, t, explode, color, lineType, weight);
         else
             CopyHeld();
     }
     void Attribute(const CInsertAttributeEvent& a) override
     {
-        if (m_held)
+        if (m_holding)
             CopyHeld();
         else
             MakeAttributePiece(m_target, a);
@@ -98,12 +99,13 @@ public:
 private:
     void CopyHeld()
     {
-        if (m_next < m_held->size())
-            Added(m_target, *(*m_held)[m_next++]);
+        const CDDKCurves* held = m_holding->placed.get();
+        if (held && m_next < held->size())
+            Added(m_target, *(*held)[m_next++]);
     }
 
     CDDKCurves& m_target;
-    const CDDKCurves* m_held;
+    const CBlockInsertData* m_holding;
     size_t m_next = 0;
 };
 
@@ -241,9 +243,10 @@ bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t 
         result = WalkInsertPieces(insert, depth, defaultColor, defaultLineType, defaultWeight, extra, maxWork,
                                   true, maker);
     } else if (!explode) {
+        // At depth 0, as every later walk of the insert goes: a nested depth
+        // has given its defaults to the insert's "by block" values above.
         OwnPieces own(*data, true);
-        result = WalkInsertPieces(insert, depth, defaultColor, defaultLineType, defaultWeight, nullptr,
-                                  maxWork, true, own);
+        result = WalkInsertPieces(insert, 0, -1, -1, -1, nullptr, maxWork, true, own);
         data->expanded = true;
         data->workLimit = maxWork;
         data->cutByWork = result.cutByWork;
@@ -278,8 +281,7 @@ CDDKCurves* CElement::GetBlockInstanceList() const
         data->instance = std::make_unique<CDDKCurves>(data->holder);
     if (data->expanded && !data->instanceBuilt) {
         data->instanceBuilt = true;
-        static const CDDKCurves kNone;
-        PieceMaker maker(*data->instance, data->placed ? data->placed.get() : &kNone);
+        PieceMaker maker(*data->instance, data);
         WalkInsertPieces(*this, 0, -1, -1, -1, nullptr, data->workLimit, data->cutByWork, maker);
     }
     return data->instance.get();

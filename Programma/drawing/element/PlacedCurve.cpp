@@ -10,7 +10,7 @@ CPlacedCurve::~CPlacedCurve()
     gk_curve_free(m_copy);
 }
 
-const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t)
+const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t, bool withBox)
 {
     gk_curve_free(m_copy);
     m_copy = nullptr;
@@ -32,7 +32,8 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t)
         const auto* line = static_cast<const GkLineData*>(curve->data);
         m_line = {map(line->p0.x, line->p0.y), map(line->p1.x, line->p1.y)};
         m_curve.data = &m_line;
-        gk_curve_update_box(&m_curve);
+        if (withBox)
+            gk_curve_update_box(&m_curve);
         return &m_curve;
     }
     case GK_TYPE_ARC:
@@ -43,7 +44,8 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t)
             if (flip)
                 m_arc.bulge = -m_arc.bulge;
             m_curve.data = &m_arc;
-            gk_curve_update_box(&m_curve);
+            if (withBox)
+                gk_curve_update_box(&m_curve);
             return &m_curve;
         }
         break;
@@ -59,7 +61,8 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t)
         }
         m_polyline = {m_vertices.data(), data->count, data->count, nullptr};
         m_curve.data = &m_polyline;
-        gk_curve_update_box(&m_curve);
+        if (withBox)
+            gk_curve_update_box(&m_curve);
         return &m_curve;
     }
     default:

@@ -21,9 +21,9 @@ public:
     CPlacedCurve(const CPlacedCurve&) = delete;
     CPlacedCurve& operator=(const CPlacedCurve&) = delete;
 
-    // The curve placed by t, with its box; null when the kernel cannot map
-    // it. Valid until the next call.
-    const GkCurve* Place(const GkCurve* curve, const CTransform2D& t);
+    // The curve placed by t, with its box unless it is only to be drawn; null
+    // when the kernel cannot map it. Valid until the next call.
+    const GkCurve* Place(const GkCurve* curve, const CTransform2D& t, bool withBox = true);
 
 private:
     GkCurve m_curve{};

@@ -28,7 +28,12 @@ void DrawPieceCurve(CDrawCanvas& canvas, const GkCurve* curve)
     GkPoint centre;
     double radius = 0, start = 0, sweep = 0;
     int32_t direction = 1;
-    if (curve->type == GK_TYPE_ARC && gk_arc_get_data(curve, &centre, &radius, &start, &sweep, &direction)) {
+    if (curve->type == GK_TYPE_LINE && curve->start.t == 0.0 && curve->end.t == 1.0) {
+        // A whole line: its two points, as flattening gives them.
+        const auto* data = static_cast<const GkLineData*>(curve->data);
+        line << canvas.ToDevice(data->p0.x, data->p0.y) << canvas.ToDevice(data->p1.x, data->p1.y);
+    } else if (curve->type == GK_TYPE_ARC &&
+               gk_arc_get_data(curve, &centre, &radius, &start, &sweep, &direction)) {
         AppendArcChordPoints(canvas, centre.x, centre.y, radius, start, sweep, direction, false, line);
     } else if (!AppendPolylinePoints(canvas, curve, line)) {
         const double pixel = canvas.LengthToPixels(1.0);
@@ -83,7 +88,7 @@ public:
         GkCurve* curve = source.GetCurve(0);
         if (!curve || !m_canvas.dc)
             return;
-        if (const GkCurve* placed = m_placer.Place(curve, t)) {
+        if (const GkCurve* placed = m_placer.Place(curve, t, false)) {
             m_canvas.SetElementPen(source);
             DrawPieceCurve(m_canvas, placed);
         }
