@@ -188,9 +188,12 @@ bool CBlockInsertData::ScaleXY(CElement& element, const CPointListPoint& base, d
     transform.ScaleAbout(base, sx, sy);
     // Two factors may split a piece into several: the pieces the insert holds
     // would no longer follow the walk, so the insert is expanded again, its
-    // frame with it.
+    // frame with it, within the work it had.
     if (sx != sy) {
-        element.BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
+        const size_t limit = expanded ? workLimit : size_t(kMaxBlockExpansion);
+        CBlockExpansionWork work;
+        if (!ExpandBlockInsert(element, nullptr, 0, -1, -1, -1, nullptr, limit, &work))
+            ReportBlocksCut(element, work.nested);
         return true;
     }
     for (CDDKCurves* pieces : {placed.get(), instance.get()})
