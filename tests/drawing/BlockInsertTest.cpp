@@ -442,7 +442,7 @@ TEST_F(Blocks, RecordsNestingInsertsInAttributeListsStopAtFiftyLevels)
         CElement* inner = Insert(list, d, 0, 0);
         for (int i = 1; i < levels; ++i) {
             CElement* outer = Insert(list, d, 0, 0);
-            outer->GetBlockInsertData()->attributes->AddCopy(*inner, -999);
+            outer->GetBlockInsertData()->AttributeList().AddCopy(*inner, -999);
             inner = outer;
         }
         return RecordBytes(*inner, 1);

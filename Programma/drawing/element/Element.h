@@ -628,18 +628,23 @@ public:
 
     // --- block inserts (InsertPayload.cpp; drawn in render/InsertDraw.cpp) ---
     CBlockInsertData* GetBlockInsertData() const;
-    // Without expand the instance is built when it is first needed, as for
-    // an insert read from a file.
+    // Without expand the insert is expanded when it is first needed, as an
+    // insert read from a file is.
     bool MakeBlockInsert(CBlockDefinition* definition, CDDKCurves* holder, const CPointListPoint& insertion,
                          double baseOffsetX, double baseOffsetY, double scaleX, double scaleY, double angle,
                          bool expand = true);
-    // depth -1 explodes into target (the pieces become its own elements).
+    // With a target the pieces are made into it (depth -1 explodes: they
+    // become its own elements); without one the insert expands itself, placed
+    // by its own transform (the extra transform applies to a target only).
     void BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultColor, int16_t defaultLineType,
                           int16_t defaultWeight, const CTransform2D* extra);
     bool DrawBlockInsert(CDrawCanvas& canvas);
+    // The frame around the pieces the expansion shows.
     void RebuildBlockFrame();
     CBlockDefinition* GetBlockDefinition() const;
     void GetBlockName(std::string& out) const;
+    // The pieces of the expansion as elements, made when first asked for
+    // once the insert is expanded (empty before).
     CDDKCurves* GetBlockInstanceList() const;
     void GetBlockTransform(CTransform2D& out) const;
     CPointListPoint GetBlockInsertionPoint() const;

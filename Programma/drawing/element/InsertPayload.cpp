@@ -2,87 +2,27 @@
 
 #include "core/MessageService.h"
 #include "core/RecordFields.h"
-#include "drawing/element/BlockAttributeText.h"
 #include "drawing/element/Element.h"
-#include "drawing/element/ElementPayloads.h"
-#include "drawing/element/ElementTransform.h"
-#include "drawing/element/TextPayload.h"
+#include "drawing/element/InsertWalk.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/list/Layer.h"
-#include "drawing/list/LayerTable.h"
 #include "drawing/list/NamedItemArray.h"
-#include "kernel/GeomKernel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace {
 
-// Nested inserts below this depth are left out: at most 50 levels.
-constexpr int kMaxNestedDepth = 48;
 // Inserts inside the attribute lists of inserts, as records nest them.
 constexpr int kMaxReadNesting = 50;
 thread_local int t_readDepth = 0;
 
-// What the work of an expansion costs beyond the unit of every element or
-// attribute looked at: a piece added stays in memory, an element and its
-// curve, and the longer its polyline, spline or text the more (a unit for
-// every four vertices, points or bytes); a nested insert opened builds a
-// temporary insert with lists of its own. Counting the elements looked at
-// alone let a long polyline be copied as often as a line.
-constexpr size_t kPieceWork = 1;
-constexpr size_t kSizePerWork = 4;
-constexpr size_t kOpenWork = 1;
-
-size_t PieceWork(CElement& piece)
-{
-    const GkCurve* curve = piece.GetCurve(1);
-    size_t size = 0;
-    if (curve && curve->type == GK_TYPE_POLYLINE)
-        size = size_t(std::max(gk_polyline_vertex_count(curve), 0));
-    else if (curve && gk_type_is_spline(curve->type))
-        size = size_t(std::max(gk_spline_count(static_cast<const GkSplineData*>(curve->data)), 0));
-    if (const CTextData* text = piece.GetTextData())
-        size += text->text.size();
-    return kPieceWork + size / kSizePerWork;
-}
-
-// What one expansion shares across its nested calls: the definitions being
-// expanded (a definition met again inside itself is skipped) and the work
-// done so far. Counting only the pieces added let trees of inserts that add
-// little repeat their nesting without end.
-struct ExpansionState {
-    std::vector<const CBlockDefinition*> active;
-    size_t work = 0;
-    size_t limit = size_t(kMaxBlockExpansion);
-    bool cut = false;
-    // An insert nested in the block was opened, or left below the depth
-    // limit: a cut is the nesting's.
-    bool nested = false;
-    // Takes the units; false, taking none, once they no longer fit.
-    bool Take(size_t units = 1)
-    {
-        if (units > limit - std::min(work, limit)) {
-            cut = true;
-            return false;
-        }
-        work += units;
-        return true;
-    }
-};
-
-void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int16_t lineType, int16_t weight,
-            const CTransform2D* extra, ExpansionState& state);
-
 } // namespace
 
-CBlockInsertData::CBlockInsertData(CDDKCurves* holderList) : holder(holderList)
+CBlockInsertData::CBlockInsertData(CDDKCurves* holderList)
+    : holder(holderList), blockTable(holderList ? holderList->GetNamedItems() : nullptr)
 {
-    attributes = std::make_unique<CDDKCurves>(holderList);
-    instance = std::make_unique<CDDKCurves>(holderList);
 }
 
 CBlockInsertData::CBlockInsertData(const CBlockDefinition& definition, CDDKCurves* holderList,
@@ -109,8 +49,10 @@ CBlockInsertData::~CBlockInsertData()
 static void HoldInsertsOf(CDDKCurves& list)
 {
     for (CElement* element : list)
-        if (CBlockInsertData* insert = element->GetBlockInsertData())
+        if (CBlockInsertData* insert = element->GetBlockInsertData()) {
             insert->holder = &list;
+            insert->blockTable = list.GetNamedItems();
+        }
 }
 
 CBlockInsertData::CBlockInsertData(const CBlockInsertData& other) : CElementPayload()
@@ -124,26 +66,45 @@ CBlockInsertData& CBlockInsertData::operator=(const CBlockInsertData& other)
         return *this;
     Release();
     holder = other.holder;
+    blockTable = holder ? holder->GetNamedItems() : nullptr;
     blockName = other.blockName;
     baseOffsetX = other.baseOffsetX;
     baseOffsetY = other.baseOffsetY;
     unitRatio = other.unitRatio;
-    instance = std::make_unique<CDDKCurves>(holder);
-    expanded = false;
-    attributes = std::make_unique<CDDKCurves>(holder);
-    if (other.attributes)
+    if (other.attributes && !other.attributes->empty()) {
+        CDDKCurves& list = AttributeList();
         for (CElement* attribute : *other.attributes)
-            attributes->AddCopy(*attribute, -999);
-    HoldInsertsOf(*attributes);
+            list.AddCopy(*attribute, -999);
+        HoldInsertsOf(list);
+    }
     transform = other.transform;
     return *this;
+}
+
+CDDKCurves& CBlockInsertData::AttributeList()
+{
+    if (!attributes)
+        attributes = std::make_unique<CDDKCurves>(holder);
+    return *attributes;
 }
 
 void CBlockInsertData::Release()
 {
     transform.SetIdentity();
+    ClearExpansion();
     instance.reset();
     attributes.reset();
+}
+
+void CBlockInsertData::ClearExpansion()
+{
+    expanded = false;
+    instanceBuilt = false;
+    cutByWork = false;
+    workLimit = 0;
+    placed.reset();
+    if (instance)
+        instance->RemoveAll();
 }
 
 std::unique_ptr<CElementPayload> CBlockInsertData::Clone() const
@@ -177,8 +138,6 @@ bool ReadRecordField(CFile* file, AttributeBodyIn& body)
     CBlockInsertData& insert = body.insert;
     if (!insert.attributes)
         insert.attributes = std::make_unique<CDDKCurves>(insert.holder);
-    if (!insert.instance)
-        insert.instance = std::make_unique<CDDKCurves>(insert.holder);
     // An attribute list may hold inserts with lists of their own: a damaged
     // file could nest them until the stack runs out.
     if (t_readDepth >= kMaxReadNesting)
@@ -220,8 +179,7 @@ bool CBlockInsertData::Read(CFile* file)
 
 CBlockDefinition* CBlockInsertData::FindDefinition() const
 {
-    CNamedItemArray* blocks = instance ? instance->GetNamedItems() : nullptr;
-    return blocks ? blocks->Find(blockName) : nullptr;
+    return blockTable ? blockTable->Find(blockName) : nullptr;
 }
 
 CPointListPoint CBlockInsertData::GetBasePoint(const CBlockDefinition* definition) const
@@ -252,23 +210,25 @@ CTransform2D CBlockInsertData::GetBlockTransform(const CBlockDefinition* definit
 void CBlockInsertData::ApplyTransform(const CTransform2D& t)
 {
     transform.Concatenate(t);
-    if (instance)
-        instance->RemoveAll();
-    expanded = false;
+    ClearExpansion();
 }
 
 void CBlockInsertData::Bind(CDDKCurves* holderList)
 {
     holder = holderList;
-    instance = std::make_unique<CDDKCurves>(holderList);
-    expanded = false;
-    // The attributes keep their elements and take the holder's tables.
-    auto rebound = std::make_unique<CDDKCurves>(holderList);
-    if (attributes)
-        for (CElement* attribute : *attributes)
-            rebound->AddCopy(*attribute, -999);
-    HoldInsertsOf(*rebound);
-    attributes = std::move(rebound);
+    blockTable = holderList ? holderList->GetNamedItems() : nullptr;
+    ClearExpansion();
+    // A new instance takes the holder's tables when it is made.
+    instance.reset();
+    // The attributes keep their elements and take the holder's tables; an
+    // insert without any holds no list.
+    std::unique_ptr<CDDKCurves> old = std::move(attributes);
+    if (!old || old->empty())
+        return;
+    CDDKCurves& rebound = AttributeList();
+    for (CElement* attribute : *old)
+        rebound.AddCopy(*attribute, -999);
+    HoldInsertsOf(rebound);
 }
 
 // --- the element's side ---
@@ -303,35 +263,12 @@ void CElement::CopyBlockAttributes()
     CBlockDefinition* definition = data ? data->FindDefinition() : nullptr;
     if (!definition)
         return;
-    data->attributes->RemoveAll();
+    if (data->attributes)
+        data->attributes->RemoveAll();
     if (definition->content2)
         for (CElement* attribute : *definition->content2)
             if (!attribute->IsErased())
-                data->attributes->AddCopy(*attribute, -998);
-}
-
-void CElement::BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultColor, int16_t defaultLineType,
-                                int16_t defaultWeight, const CTransform2D* extra)
-{
-    CBlockExpansionWork work;
-    if (!ExpandBlockInsert(*this, target, depth, defaultColor, defaultLineType, defaultWeight, extra,
-                           size_t(kMaxBlockExpansion), &work))
-        ReportBlocksCut(*this, work.nested);
-}
-
-bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
-                       int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
-                       size_t maxWork, CBlockExpansionWork* work)
-{
-    ExpansionState state;
-    state.limit = maxWork;
-    Expand(insert, target, depth, defaultColor, defaultLineType, defaultWeight, extra, state);
-    // An explosion empties the instance too: it is built again when next used.
-    if (CBlockInsertData* data = insert.GetBlockInsertData())
-        data->expanded = !target && depth != -1;
-    if (work)
-        *work = {state.work, state.nested};
-    return !state.cut;
+                data->AttributeList().AddCopy(*attribute, -998);
 }
 
 size_t BlockWorkAllowed(size_t ownWork)
@@ -348,7 +285,7 @@ size_t OwnBlockWork(const CDDKCurves& list)
     size_t work = 0;
     const auto add = [&work](const CDDKCurves& elements) {
         for (CElement* element : elements) {
-            work += PieceWork(*element);
+            work += BlockPieceWork(*element);
             if (const CBlockInsertData* insert = element->GetBlockInsertData(); insert && insert->attributes)
                 work += size_t(insert->attributes->GetCount());
         }
@@ -380,26 +317,11 @@ void CBlockExpansionBudget::Expand(CElement& insert)
 void ReportBlocksCut(const CElement& insert, bool nested)
 {
     const CBlockInsertData* data = insert.GetBlockInsertData();
-    CNamedItemArray* blocks = data && data->instance ? data->instance->GetNamedItems() : nullptr;
+    CNamedItemArray* blocks = data ? data->blockTable : nullptr;
     if (!blocks || blocks->cutReported)
         return;
     blocks->cutReported = true;
     AfxMessageBox(nested ? kBlocksTooDeepMessage : kBlocksTooLargeMessage, MB_ICONWARNING);
-}
-
-void CElement::RebuildBlockFrame()
-{
-    CBlockInsertData* data = GetBlockInsertData();
-    if (!data || !data->instance)
-        return;
-    FreeCurve();
-    data->instance->RecalcExtents(false);
-    if (data->instance->CountValid() == 0)
-        return;
-    const CDoubleRect& r = data->instance->extents;
-    const GkPoint corners[5] = {
-        {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}, {r.left, r.bottom}};
-    m_curve = gk_polyline_new_from_points(corners, 5);
 }
 
 CBlockDefinition* CElement::GetBlockDefinition() const
@@ -412,12 +334,6 @@ void CElement::GetBlockName(std::string& out) const
 {
     const CBlockInsertData* data = GetBlockInsertData();
     out = data ? data->blockName : std::string();
-}
-
-CDDKCurves* CElement::GetBlockInstanceList() const
-{
-    const CBlockInsertData* data = GetBlockInsertData();
-    return data ? data->instance.get() : nullptr;
 }
 
 void CElement::GetBlockTransform(CTransform2D& out) const
@@ -465,153 +381,8 @@ CDDKCurves* CElement::BindBlockInsert(CDDKCurves* holder)
     if (!data)
         return nullptr;
     data->Bind(holder);
-    return data->instance.get();
+    return GetBlockInstanceList();
 }
-
-namespace {
-
-// The layer record of an element in the list's table, or null.
-CLayer* LayerOf(CDDKCurves* list, const CElement& element)
-{
-    CLayerTable* layers = list ? list->GetLayerTable() : nullptr;
-    return layers && element.GetLayer() >= 0 && element.GetLayer() < layers->GetCount()
-               ? layers->GetAt(element.GetLayer())
-               : nullptr;
-}
-
-void TakeByBlock(CElement& e, int16_t color, int16_t lineType, int16_t weight)
-{
-    if (e.GetColor() == -2)
-        e.SetColor(color);
-    if (e.GetLineType() == -2)
-        e.SetLineType(lineType);
-    if (e.GetLineWeight() == -2)
-        e.SetLineWeight(weight);
-}
-
-void Expand(CElement& insert, CDDKCurves* target, int depth, int16_t color, int16_t lineType, int16_t weight,
-            const CTransform2D* extra, ExpansionState& state)
-{
-    CBlockInsertData* data = insert.GetBlockInsertData();
-    if (!data)
-        return;
-    const bool explode = depth == -1;
-    if (!explode)
-        gk_curve_free(insert.DetachCurve());
-    if (data->instance)
-        data->instance->RemoveAll();
-    CBlockDefinition* definition = data->FindDefinition();
-    if (!definition || !definition->content)
-        return;
-    CTransform2D t = data->GetBlockTransform(definition);
-    if (extra)
-        t.Concatenate(*extra);
-    // A block scaled to nothing shows nothing, however much it holds.
-    if (t.Determinant() == 0.0)
-        return;
-    if (!target)
-        target = data->instance.get();
-
-    // The values that "by block" pieces take.
-    int16_t ownColor, ownLineType, ownWeight;
-    if (depth > 0) {
-        TakeByBlock(insert, color, lineType, weight);
-        ownColor = insert.GetColor();
-        ownLineType = insert.GetLineType();
-        ownWeight = insert.GetLineWeight();
-    } else {
-        ownColor = insert.GetColor() == -2 ? int16_t(7) : insert.GetColor();
-        ownLineType = insert.GetLineType() == -2 ? int16_t(-3) : insert.GetLineType();
-        ownWeight = insert.GetLineWeight() == -2 ? int16_t(0) : insert.GetLineWeight();
-        if (CLayer* layer = LayerOf(data->holder ? data->holder : target, insert)) {
-            if (ownColor == -1)
-                ownColor = int16_t(layer->color);
-            if (ownLineType == -1)
-                ownLineType = layer->lineType;
-            if (ownWeight == -1)
-                ownWeight = layer->lineWeight;
-        }
-    }
-
-    state.active.push_back(definition);
-    for (CElement* source : *definition->content) {
-        if (!state.Take())
-            break;
-        if (source->IsErased())
-            continue;
-        if (source->GetKind() != ELEM_BLOCK_INSERT || explode) {
-            if (!state.Take(PieceWork(*source)))
-                break;
-            CElement* copy = target->AddNew();
-            const int32_t id = copy->GetId();
-            copy->Copy(*source);
-            copy->SetId(id);
-            if (explode)
-                TakeByBlock(*copy, ownColor, ownLineType, ownWeight);
-            TransformElement(*copy, t, target);
-            continue;
-        }
-        const CBlockInsertData* nested = source->GetBlockInsertData();
-        const CBlockDefinition* nestedDefinition = nested ? nested->FindDefinition() : nullptr;
-        // A definition that holds an insert of itself would repeat forever.
-        if (!nestedDefinition ||
-            std::find(state.active.begin(), state.active.end(), nestedDefinition) != state.active.end())
-            continue;
-        if (depth > kMaxNestedDepth) {
-            state.cut = state.nested = true;
-            continue;
-        }
-        if (!state.Take(kOpenWork))
-            break;
-        state.nested = true;
-        CElement temporary;
-        temporary.Copy(*source);
-        temporary.BindBlockInsert(target);
-        Expand(temporary, target, depth + 1, source->GetColor(), source->GetLineType(),
-               source->GetLineWeight(), &t, state);
-    }
-    state.active.pop_back();
-
-    if (data->attributes) {
-        for (CElement* attribute : *data->attributes) {
-            if (!state.Take())
-                break;
-            CAttributeData* a = attribute->GetAttributeData();
-            if (!a || attribute->IsErased())
-                continue;
-            if (explode) {
-                if (!state.Take(kPieceWork))
-                    break;
-                CElement* copy = target->AddNew();
-                const int32_t id = copy->GetId();
-                copy->Copy(*attribute);
-                copy->SetId(id);
-                TransformElement(*copy, t, target);
-                if (CAttributeData* c = copy->GetAttributeData())
-                    c->confirmed = 0;
-                continue;
-            }
-            if (a->option1 == 1)
-                continue;
-            const std::string text = BlockAttributeDisplayText(*a);
-            if (text.empty())
-                continue;
-            if (!state.Take(kPieceWork))
-                break;
-            CElement* piece = target->AddNew();
-            const int32_t id = piece->GetId();
-            MakeBlockAttributeText(*piece, *attribute, text);
-            piece->SetId(id);
-            if (depth > 0)
-                TakeByBlock(*piece, ownColor, ownLineType, ownWeight);
-            TransformElement(*piece, t, target);
-        }
-    }
-    if (!explode)
-        insert.RebuildBlockFrame();
-}
-
-} // namespace
 
 bool CBlockInsertData::Transform(CElement&, const CTransform2D& t)
 {

@@ -13,20 +13,27 @@
 class CBlockDefinition;
 class CDDKCurves;
 
+class CNamedItemArray;
+
 // Kind 25: a block definition placed by name, with its own transform and
-// attribute values. The instance list (the definition expanded into drawing
-// coordinates) is derived and rebuilt when needed.
+// attribute values. The insert keeps no copy of its block: drawing, picking
+// and its frame walk the definition through its transform (InsertWalk.h),
+// and it holds only what differs from insert to insert: the pieces a
+// transform cannot place without a copy (texts, regions, pictures ...) and
+// its attribute texts. The instance list, the whole expansion as
+// independent elements in drawing coordinates, is made only when asked for.
 class CBlockInsertData : public CElementPayload
 {
 public:
-    // Empty lists sharing the holder's tables (none for a null holder).
+    // No attributes yet; the lists made later share the holder's tables
+    // (none for a null holder).
     explicit CBlockInsertData(CDDKCurves* holder);
     // Scaling, then rotation about (0, 0), then the move to the insertion point.
     CBlockInsertData(const CBlockDefinition& definition, CDDKCurves* holder, const CPointListPoint& insertion,
                      double offsetX, double offsetY, double scaleX, double scaleY, double angle);
     ~CBlockInsertData() override;
     CBlockInsertData(const CBlockInsertData& other);
-    // Copies the values and the attributes; the instance stays empty.
+    // Copies the values and the attributes; the copy is expanded when next used.
     CBlockInsertData& operator=(const CBlockInsertData& other);
 
     std::unique_ptr<CElementPayload> Clone() const override;
@@ -47,14 +54,14 @@ public:
     // The placed definition content, as independent elements.
     bool ExplodeToCurves(CElement& element, CDDKCurves* out) override;
     bool GetInsertionPoint(double* x, double* y) const override;
-    // Hit where an element of the instance is hit.
+    // Hit where a piece of the expansion is hit.
     bool HitTest(CElement& element, double x, double y, double tolerance, bool curveHit) override;
     void GetGrips(CElement& element, CPointList& grips) override;
     void MoveGrip(CElement& element, const CGripDrag& drag, int index) override;
     // The rotation handle: along the insert's angle from its insertion point.
     void BuildSecondaryGrips(CElement& element, CDrawCanvas* canvas, CPointList& grips) override;
     void MoveGrip2(CElement& element, const CGripDrag& drag, int index) override;
-    // The transform and the instance follow; the frame curve is the element's part.
+    // The transform and the pieces the insert holds follow; the frame curve is the element's part.
     void Move(CElement& element, double dx, double dy) override;
     bool Mirror(CElement& element, const CPointListPoint& p1, const CPointListPoint& p2) override;
     bool Rotate(CElement& element, const CPointListPoint& centre, double angle) override;
@@ -70,35 +77,55 @@ public:
     // Definition coordinates to drawing coordinates: minus B, times the unit
     // ratio, then the transform; the identity without a definition.
     CTransform2D GetBlockTransform(const CBlockDefinition* definition) const;
-    // The transform after the current one; the instance is rebuilt later.
+    // The transform after the current one; the insert is expanded again later.
     void ApplyTransform(const CTransform2D& t);
-    // A new empty instance sharing the holder's tables.
+    // Takes the holder's tables; the insert is expanded again later.
     void Bind(CDDKCurves* holder);
+    // Forgets the expansion: what the insert holds of it and the instance.
+    void ClearExpansion();
+    // The attribute list, made when missing.
+    CDDKCurves& AttributeList();
 
     std::string blockName;
     double baseOffsetX = 0.0;
     double baseOffsetY = 0.0;
     double unitRatio = 1.0;
     CTransform2D transform;
+    // The insert's attribute elements; null while it has none: most inserts
+    // have none, and an empty list costs more than the insert.
     std::unique_ptr<CDDKCurves> attributes;
+    // The whole expansion as elements, made by CElement::GetBlockInstanceList
+    // once the insert is expanded; null until something asks for it.
     std::unique_ptr<CDDKCurves> instance;
-    // The instance was built for the current placement (it may be empty, or
-    // cut short): drawing and picking do not build it again.
+    // The pieces of the expansion that are not drawn from the block's own
+    // elements (IsSharedBlockPiece), and the attribute texts, placed, in the
+    // order the expansion meets them; null when there are none.
+    std::unique_ptr<CDDKCurves> placed;
+    // Expanded for the current placement (it may show nothing, or be cut
+    // short): drawing and picking do not expand it again.
     bool expanded = false;
-    // The tables' owner the lists were made for.
+    // The instance holds the expansion.
+    bool instanceBuilt = false;
+    // The work the expansion was allowed, and whether that cut it: walks then
+    // count their work to stop where it stopped.
+    bool cutByWork = false;
+    size_t workLimit = 0;
+    // The tables' owner the lists were made for, and its block table.
     CDDKCurves* holder = nullptr;
+    CNamedItemArray* blockTable = nullptr;
 };
 
 // The work one expansion may do: elements and attributes looked at, pieces
-// added (by their size), nested inserts opened. A tree of inserts doubles
-// its work at every level; the depth limit alone lets a few kilobytes of
-// blocks cost hours per draw.
+// shown (by their size), nested inserts opened; every paint, pick and frame
+// of the insert does that work again. A tree of inserts doubles its work at
+// every level; the depth limit alone lets a few kilobytes of blocks cost
+// hours per draw.
 constexpr int kMaxBlockExpansion = 1000000;
 // The work the expansions of all the inserts of a drawing share, in the
 // same units: an allowance, which lets a small drawing nest a few levels
 // with a real fan-out, and a share for every unit of work the drawing holds
 // itself (its elements and its definitions' elements, each costed as the
-// expansion costs a piece). A drawing's cost so grows with its own size:
+// expansion costs a piece). A drawing's paint so grows with its own size:
 // inserts of a block of up to some sixty lines are built whole however
 // many there are, larger blocks as far as the drawing's share goes; a tree
 // of inserts, whose work doubles at every level while the file grows by a
@@ -122,7 +149,7 @@ struct CBlockExpansionWork {
     bool nested = false;
 };
 // CElement::BuildBlockInsert with a given work limit; false when the
-// expansion was cut short (what fit is in the target).
+// expansion was cut short (what fit is shown, or in the target).
 bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
                        int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
                        size_t maxWork, CBlockExpansionWork* work = nullptr);
@@ -140,6 +167,6 @@ struct CBlockExpansionBudget {
     size_t left = 0;
     bool nested = false;
 
-    // Builds the insert's instance within what is left.
+    // Expands the insert within what is left.
     void Expand(CElement& insert);
 };

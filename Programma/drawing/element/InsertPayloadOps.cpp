@@ -4,6 +4,9 @@
 #include "core/PointList.h"
 #include "core/Segment.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/ElementTransform.h"
+#include "drawing/element/InsertWalk.h"
+#include "drawing/element/PlacedCurve.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/SnapPointList.h"
@@ -54,11 +57,69 @@ bool CBlockInsertData::ExplodeToCurves(CElement& element, CDDKCurves* out)
     return true;
 }
 
+namespace {
+
+// Whether a pickable piece of the expansion is hit: a shared piece is placed
+// in a scratch element only when its placed curve comes within the
+// tolerance's reach; the insert's own pieces are tested as they are.
+class PieceHit : public CInsertPieceVisitor
+{
+public:
+    PieceHit(CBlockInsertData& data, double x, double y, double tolerance)
+        : m_pieces(data.holder), m_own(data.placed.get()), m_x(x), m_y(y), m_tolerance(tolerance)
+    {
+    }
+    void Piece(CElement& source, const CTransform2D& t, bool, int16_t, int16_t, int16_t) override
+    {
+        if (!IsSharedBlockPiece(source)) {
+            TestOwn();
+            return;
+        }
+        // A point's marker may reach farther than its curve.
+        if (source.GetKind() != ELEM_POINT) {
+            const GkCurve* curve = m_placer.Place(source.GetCurve(0), t);
+            if (!curve || m_x < curve->box.min.x - m_tolerance || m_x > curve->box.max.x + m_tolerance ||
+                m_y < curve->box.min.y - m_tolerance || m_y > curve->box.max.y + m_tolerance)
+                return;
+        }
+        m_scratch.Copy(source);
+        TransformElement(m_scratch, t, &m_pieces);
+        Test(m_scratch);
+    }
+    void Attribute(const CInsertAttributeEvent&) override { TestOwn(); }
+    bool Finished() const override { return hit; }
+
+    bool hit = false;
+
+private:
+    void Test(CElement& piece)
+    {
+        hit = hit || (m_pieces.IsPickable(&piece) && piece.HitTest(m_x, m_y, m_tolerance, false));
+    }
+    void TestOwn()
+    {
+        if (m_own && m_next < m_own->size())
+            Test(*(*m_own)[m_next++]);
+    }
+
+    // The tables the pieces are picked by, as the instance list's were.
+    CDDKCurves m_pieces;
+    const CDDKCurves* m_own;
+    size_t m_next = 0;
+    double m_x, m_y, m_tolerance;
+    CPlacedCurve m_placer;
+    CElement m_scratch{-1};
+};
+
+} // namespace
+
 bool CBlockInsertData::HitTest(CElement& element, double x, double y, double tolerance, bool)
 {
-    if (instance && !expanded)
+    if (!expanded)
         element.BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
-    return instance && instance->PickFirst(x, y, tolerance, false, nullptr, nullptr) != nullptr;
+    PieceHit test(*this, x, y, tolerance);
+    WalkInsertPieces(element, 0, -1, -1, -1, nullptr, workLimit, cutByWork, test);
+    return test.hit;
 }
 
 void CBlockInsertData::GetGrips(CElement&, CPointList& grips)
@@ -99,31 +160,45 @@ void CBlockInsertData::MoveGrip2(CElement& element, const CGripDrag& drag, int i
 void CBlockInsertData::Move(CElement&, double dx, double dy)
 {
     transform.Translate(dx, dy);
-    if (instance)
-        instance->MoveAll(dx, dy);
+    for (CDDKCurves* pieces : {placed.get(), instance.get()})
+        if (pieces)
+            pieces->MoveAll(dx, dy);
 }
 
 bool CBlockInsertData::Mirror(CElement&, const CPointListPoint& p1, const CPointListPoint& p2)
 {
-    if (instance)
-        instance->MirrorAll(p1, p2);
+    for (CDDKCurves* pieces : {placed.get(), instance.get()})
+        if (pieces)
+            pieces->MirrorAll(p1, p2);
     transform.MirrorAbout(p1, p2);
     return false;
 }
 
 bool CBlockInsertData::Rotate(CElement&, const CPointListPoint& centre, double angle)
 {
-    if (instance)
-        instance->RotateAll(centre, angle);
+    for (CDDKCurves* pieces : {placed.get(), instance.get()})
+        if (pieces)
+            pieces->RotateAll(centre, angle);
     transform.Rotate(centre, angle);
     return false;
 }
 
-bool CBlockInsertData::ScaleXY(CElement&, const CPointListPoint& base, double sx, double sy)
+bool CBlockInsertData::ScaleXY(CElement& element, const CPointListPoint& base, double sx, double sy)
 {
-    if (instance)
-        instance->ScaleXYAll(base, sx, sy);
     transform.ScaleAbout(base, sx, sy);
+    // Two factors may split a piece into several: the pieces the insert holds
+    // would no longer follow the walk, so the insert is expanded again, its
+    // frame with it, within the work it had.
+    if (sx != sy) {
+        const size_t limit = expanded ? workLimit : size_t(kMaxBlockExpansion);
+        CBlockExpansionWork work;
+        if (!ExpandBlockInsert(element, nullptr, 0, -1, -1, -1, nullptr, limit, &work))
+            ReportBlocksCut(element, work.nested);
+        return true;
+    }
+    for (CDDKCurves* pieces : {placed.get(), instance.get()})
+        if (pieces)
+            pieces->ScaleXYAll(base, sx, sy);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/ProgressService.h"
 #include "core/StringTable.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/InsertPayload.h"
 #include "drawing/files/ElementsLeftOut.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
@@ -210,9 +211,10 @@ bool CDDKCurves::Read(CFile* file, bool showProgress, bool clearFirst, bool tabl
                 RemoveLast();
                 continue;
             }
-            // Inserts find their definitions in this list's block table.
-            if (element->GetKind() == ELEM_BLOCK_INSERT)
-                element->BindBlockInsert(this);
+            // Inserts find their definitions in this list's block table; each
+            // is expanded when first needed.
+            if (CBlockInsertData* insert = element->GetBlockInsertData())
+                insert->Bind(this);
             if (i % every == 0) {
                 progress.Step(int64_t(file->GetPosition()), int64_t(file->GetLength()));
                 if (progress.IsCancelled()) {

@@ -1,8 +1,11 @@
-// Drawing block inserts: their instance list, with "by block" attributes
+// Drawing block inserts: their block's pieces through the insert's
+// transform and the pieces the insert holds, with "by block" attributes
 // resolving to the insert's own.
 #include "drawing/element/Element.h"
 
 #include "drawing/element/InsertPayload.h"
+#include "drawing/element/InsertWalk.h"
+#include "drawing/element/PlacedCurve.h"
 #include "drawing/element/RegionGeometry.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
@@ -14,29 +17,23 @@
 
 namespace {
 
-// One piece of the instance: kinds with a payload draw themselves; the
-// others are stroked along their curve in their resolved pen.
-void DrawInstanceElement(CDrawCanvas& canvas, CElement& element)
+// A piece's curve stroked in the pen already set.
+void DrawPieceCurve(CDrawCanvas& canvas, const GkCurve* curve)
 {
-    if (CElementPayload* payload = element.GetPayload();
-        payload && (element.GetKind() == ELEM_REGION || element.GetKind() == ELEM_IMAGE ||
-                    element.GetKind() == ELEM_BLOCK_INSERT)) {
-        payload->Draw(canvas, element);
-        return;
-    }
-    GkCurve* curve = element.GetCurve(0);
-    if (!curve || !canvas.dc)
-        return;
-    canvas.SetElementPen(element);
     // As the elements outside blocks are drawn: arcs and bulges by chords
     // within half a pixel (a thousand at the most), other curves flattened
     // within half a pixel. At the distance tolerance a small circle took a
     // thousand points and a large one a million.
-    QPolygonF line;
+    QPolygonF& line = ScratchPolygon();
     GkPoint centre;
     double radius = 0, start = 0, sweep = 0;
     int32_t direction = 1;
-    if (curve->type == GK_TYPE_ARC && gk_arc_get_data(curve, &centre, &radius, &start, &sweep, &direction)) {
+    if (curve->type == GK_TYPE_LINE && curve->start.t == 0.0 && curve->end.t == 1.0) {
+        // A whole line: its two points, as flattening gives them.
+        const auto* data = static_cast<const GkLineData*>(curve->data);
+        line << canvas.ToDevice(data->p0.x, data->p0.y) << canvas.ToDevice(data->p1.x, data->p1.y);
+    } else if (curve->type == GK_TYPE_ARC &&
+               gk_arc_get_data(curve, &centre, &radius, &start, &sweep, &direction)) {
         AppendArcChordPoints(canvas, centre.x, centre.y, radius, start, sweep, direction, false, line);
     } else if (!AppendPolylinePoints(canvas, curve, line)) {
         const double pixel = canvas.LengthToPixels(1.0);
@@ -56,6 +53,66 @@ void DrawInstanceElement(CDrawCanvas& canvas, CElement& element)
     canvas.dc->drawPolyline(line);
 }
 
+// One piece the insert holds: kinds with a payload draw themselves; the
+// others are stroked along their curve in their resolved pen.
+void DrawInstanceElement(CDrawCanvas& canvas, CElement& element)
+{
+    if (CElementPayload* payload = element.GetPayload();
+        payload && (element.GetKind() == ELEM_REGION || element.GetKind() == ELEM_IMAGE ||
+                    element.GetKind() == ELEM_BLOCK_INSERT)) {
+        payload->Draw(canvas, element);
+        return;
+    }
+    GkCurve* curve = element.GetCurve(0);
+    if (!curve || !canvas.dc)
+        return;
+    canvas.SetElementPen(element);
+    DrawPieceCurve(canvas, curve);
+}
+
+// The pieces in the order the expansion meets them: the block's own
+// elements placed by the transform, the insert's pieces as it holds them.
+class PieceDraw : public CInsertPieceVisitor
+{
+public:
+    PieceDraw(CDrawCanvas& canvas, CDDKCurves* own, bool selected)
+        : m_canvas(canvas), m_own(own), m_selected(selected)
+    {
+    }
+    void Piece(CElement& source, const CTransform2D& t, bool, int16_t, int16_t, int16_t) override
+    {
+        if (!IsSharedBlockPiece(source)) {
+            DrawOwn();
+            return;
+        }
+        GkCurve* curve = source.GetCurve(0);
+        if (!curve || !m_canvas.dc)
+            return;
+        if (const GkCurve* placed = m_placer.Place(curve, t, false)) {
+            m_canvas.SetElementPen(source);
+            DrawPieceCurve(m_canvas, placed);
+        }
+    }
+    void Attribute(const CInsertAttributeEvent&) override { DrawOwn(); }
+
+private:
+    void DrawOwn()
+    {
+        if (!m_own || m_next >= m_own->size())
+            return;
+        CElement* element = (*m_own)[m_next++];
+        element->SetSelected(m_selected, 0);
+        if (!element->IsErased())
+            DrawInstanceElement(m_canvas, *element);
+    }
+
+    CDrawCanvas& m_canvas;
+    CDDKCurves* m_own;
+    size_t m_next = 0;
+    bool m_selected;
+    CPlacedCurve m_placer;
+};
+
 } // namespace
 
 bool CElement::DrawBlockInsert(CDrawCanvas& canvas)
@@ -63,12 +120,10 @@ bool CElement::DrawBlockInsert(CDrawCanvas& canvas)
     CBlockInsertData* data = GetBlockInsertData();
     if (!data)
         return false;
-    // Built once per placement: an empty or cut-short instance is not built
-    // again at every draw.
-    if (!data->instance || !data->expanded)
+    // Expanded once per placement: one that shows nothing, or is cut short,
+    // is not expanded again at every draw.
+    if (!data->expanded)
         BuildBlockInsert(nullptr, 0, -1, -1, -1, nullptr);
-    if (!data->instance)
-        return true;
     const short savedColor = canvas.blockColor, savedLineType = canvas.blockLineType;
     const short savedWeight = canvas.blockWeight;
     const CLayer* savedLayer = canvas.blockLayer;
@@ -80,11 +135,8 @@ bool CElement::DrawBlockInsert(CDrawCanvas& canvas)
     }
     const int wasInside = canvas.insideBlock;
     canvas.insideBlock = 1;
-    for (CElement* element : *data->instance) {
-        element->SetSelected(IsSelected(), 0);
-        if (!element->IsErased())
-            DrawInstanceElement(canvas, *element);
-    }
+    PieceDraw pieces(canvas, data->placed.get(), IsSelected());
+    WalkInsertPieces(*this, 0, -1, -1, -1, nullptr, data->workLimit, data->cutByWork, pieces);
     canvas.insideBlock = wasInside;
     if (!wasInside) {
         canvas.blockColor = savedColor;

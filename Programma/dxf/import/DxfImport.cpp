@@ -40,7 +40,7 @@ struct Attributes {
     double lineTypeScale = 1.0;
 };
 
-Attributes AttributesOf(const DxfImportContext& c, const DxfEntityHeader& h, int16_t byBlockColour)
+Attributes AttributesOf(DxfImportContext& c, const DxfEntityHeader& h, int16_t byBlockColour)
 {
     Attributes a;
     int colour = h.colour;
@@ -61,8 +61,11 @@ Attributes AttributesOf(const DxfImportContext& c, const DxfEntityHeader& h, int
     if (!lineType && layer)
         lineType = dxf_ltype_by_id(c.store, layer->lineTypeId);
     if (lineType && c.top.GetLineTypeTable()) {
-        const int index = c.top.GetLineTypeTable()->Find(lineType->name);
-        a.lineType = int16_t(std::max(index, 0));
+        if (lineType != c.lastLineType) {
+            c.lastLineType = lineType;
+            c.lastLineTypeIndex = c.top.GetLineTypeTable()->Find(lineType->name);
+        }
+        a.lineType = int16_t(std::max(c.lastLineTypeIndex, 0));
     }
     return a;
 }

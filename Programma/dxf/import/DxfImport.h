@@ -45,6 +45,11 @@ struct DxfImportContext {
     std::vector<uint32_t> blockPath = {};
     std::vector<CElement*> inserts = {};
     size_t leftOut = 0;
+    // The target's index of the line type the last entity was drawn in: the
+    // names compare without regard to case, which costs more than the rest
+    // of an entity's attributes, and most entities share their line type.
+    const DxfLineTypeEntry* lastLineType = nullptr;
+    int lastLineTypeIndex = -1;
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);

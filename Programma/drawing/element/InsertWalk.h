@@ -1,0 +1,75 @@
+#pragma once
+
+// The pieces a block insert's expansion makes, met in the order it makes
+// them, without making them: each element of the block's content with the
+// transform that places it, each attribute text with the values it takes.
+// Nested inserts are opened as the expansion opens them and its work is
+// counted as the expansion counts it, so that a walk with the same limit
+// stops where the expansion stopped. Drawing, picking and the frame walk
+// the definition through the insert's transform; only what an insert must
+// hold itself is copied for it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CElement;
+class CTransform2D;
+
+// An attribute as an expansion shows it. Exploding gives the attribute
+// itself (text empty); otherwise the text it shows, in a piece that takes the
+// attribute's values and, nested (byBlock), the "by block" values below.
+struct CInsertAttributeEvent {
+    const CElement& attribute;
+    const std::string& text;
+    const CTransform2D& transform;
+    bool explode;
+    bool byBlock;
+    int16_t color;
+    int16_t lineType;
+    int16_t weight;
+};
+
+class CInsertPieceVisitor
+{
+public:
+    virtual ~CInsertPieceVisitor() = default;
+    // An element of the block content placed by t: the pieces of every level,
+    // or, exploding, each element of the insert's own block with the values
+    // its "by block" attributes take.
+    virtual void Piece(CElement& source, const CTransform2D& t, bool explode, int16_t color, int16_t lineType,
+                       int16_t weight) = 0;
+    virtual void Attribute(const CInsertAttributeEvent& attribute) = 0;
+    // True once the visitor has what it wanted: the walk ends.
+    virtual bool Finished() const { return false; }
+};
+
+// What a walk did: its work, whether the limit or the depth cut it, and
+// whether it opened inserts nested in the block (or left them below the
+// depth limit).
+struct CInsertWalkResult {
+    size_t work = 0;
+    bool cut = false;
+    bool cutByWork = false;
+    bool nested = false;
+};
+
+// Walks the expansion of the insert at the depth (-1 explodes: the block's
+// own elements, nested inserts among them, none opened) with the defaults
+// of "by block" values and an extra transform after the insert's. A depth
+// above 0 takes the defaults for the insert's own "by block" values, as a
+// nested expansion does. countWork false walks as an expansion whose work
+// was not cut: nothing is counted.
+CInsertWalkResult WalkInsertPieces(const CElement& insert, int depth, int16_t defaultColor,
+                                   int16_t defaultLineType, int16_t defaultWeight, const CTransform2D* extra,
+                                   size_t limit, bool countWork, CInsertPieceVisitor& visitor);
+
+// What showing the element as a piece costs: a unit, and one more for every
+// four vertices, spline points or text bytes it holds.
+size_t BlockPieceWork(CElement& piece);
+
+// The kinds whose pieces an insert draws, frames and picks straight from the
+// block's element through the transform (lines, arcs, circles, polylines and
+// points: their curve is all they draw, and the transform maps nothing else).
+// Every other piece is copied for the insert that shows it.
+bool IsSharedBlockPiece(const CElement& source);

@@ -1,0 +1,39 @@
+#pragma once
+
+// A block piece's curve as an insert's transform places it, for drawing,
+// framing and picking the piece without keeping a copy. The placed curve is
+// the one the kernel's transform of a copy gives, bit for bit: lines and
+// polylines map their points under any transform (their bulges turned by a
+// mirror), arcs under a similarity, all in place in records of this object;
+// any other curve is a transformed copy that this object holds.
+
+#include "kernel/GeomKernel.h"
+
+#include <vector>
+
+class CTransform2D;
+
+class CPlacedCurve
+{
+public:
+    CPlacedCurve() = default;
+    ~CPlacedCurve();
+    CPlacedCurve(const CPlacedCurve&) = delete;
+    CPlacedCurve& operator=(const CPlacedCurve&) = delete;
+
+    // The curve placed by t, with its box unless it is only to be drawn; null
+    // when the kernel cannot map it. Valid until the next call.
+    const GkCurve* Place(const GkCurve* curve, const CTransform2D& t, bool withBox = true);
+
+private:
+    GkCurve m_curve{};
+    GkLineData m_line{};
+    GkArcData m_arc{};
+    GkPolylineData m_polyline{};
+    std::vector<GkVertex> m_vertices;
+    GkCurve* m_copy = nullptr;
+};
+
+// The largest factor by which t stretches a length: chords of placed arcs
+// are chosen for the radius times this.
+double PlacementScale(const CTransform2D& t);
