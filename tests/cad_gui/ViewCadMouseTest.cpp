@@ -226,67 +226,21 @@ TEST_F(CadCommands, AWindowTakesWhatItsBandShowedAfterTheViewMovedBetweenItsClic
     view->m_pointerPos = [&] { return at; };
     // The clock moves only between clicks: no render looks slow.
     view->m_clockMs = [this] { return clock; };
-    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held,
-                          Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
-    };
-    auto click = [&] {
-        clock += 1000;
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-    };
-    // Corners between the lines, the second up and to the right of the first
-    // or (crossing) down and to the left.
-    const CPointListPoint low(133, 70, 1), high(233, 150, 1);
-    const struct {
-        const char* name;
-        bool crossing;
-        std::function<void()> moveView;
-    } cases[] = {
-        {"wheel in", false, [&] { view->OnWheel(120, Qt::NoModifier, at); }},
-        {"wheel out", true, [&] { view->OnWheel(-120, Qt::NoModifier, at); }},
-        {"Shift wheel", false, [&] { view->OnWheel(-120, Qt::ShiftModifier, at); }},
-        {"Ctrl wheel", true, [&] { view->OnWheel(120, Qt::ControlModifier, at); }},
-        {"arrow key", false, [&] { view->OnKeyCommand(CView2D::ID_CURSOR_DOWN, Qt::NoModifier); }},
-        {"Shift arrow key", false, [&] { view->OnKeyCommand(CView2D::ID_CURSOR_UP, Qt::ShiftModifier); }},
-        {"middle drag", true,
-         [&] {
-             clock += 1000;
-             send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
-             at += QPoint(-50, 30);
-             send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton);
-             send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
-             // The drag holds the pointer until the next move lets it go.
-             send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        curves->SelectAll(false, 0);
-        view->m_zoom.extentsFitted = 0;
-        view->OnZoomExtents();
-        view->ZoomByFactor(1.2, false); // room to pan
-        const CPointListPoint& first = c.crossing ? high : low;
-        at = view->WorldToClient(first.x, first.y);
-        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-        click();
-        ASSERT_EQ(view->m_nStepCode, 2);
-        at = c.crossing ? view->WorldToClient(low.x, low.y) : view->WorldToClient(high.x, high.y);
-        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-        const QPoint firstBefore = view->WorldToClient(first.x, first.y);
-        c.moveView();
-        ASSERT_NE(view->WorldToClient(first.x, first.y), firstBefore); // the drawing moved
-        const QRect band = PaintedMouseWindow(*view);
-        ASSERT_FALSE(band.isNull());
-        ASSERT_TRUE(view->viewport()->rect().adjusted(2, 2, -2, -2).contains(band)); // none of it hidden
-        // The click where the pointer stayed, with no move before it.
-        click();
-        ASSERT_EQ(view->m_nStepCode, 0);
-        int taken = 0;
-        EXPECT_EQ(BandDisagreements(*view, grid, band, c.crossing, &taken), 0);
-        EXPECT_GT(taken, 5);
-    }
+    const SMouseWindowDriver driver{
+        at,
+        [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+            clock += type == QEvent::MouseButtonPress ? 1000 : 0;
+            QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        },
+        [&] { return view->m_nStepCode; },
+        [&] {
+            view->m_zoom.extentsFitted = 0;
+            view->OnZoomExtents();
+            view->ZoomByFactor(1.2, false);
+        }};
+    ExpectWindowsTakeWhatTheirBandsShowed(*view, *curves, grid, driver);
 }
 
 TEST_F(CadCommands, ElevenElementsInOneWindowShowNoGripsButElevenPicksDo)

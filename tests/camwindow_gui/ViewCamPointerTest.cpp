@@ -250,62 +250,19 @@ TEST_F(CamPointer, AWindowTakesWhatItsBandShowedAfterTheViewMovedBetweenItsClick
     curves->RecalcExtents(false);
     QPoint pointer;
     view->m_pointerPos = [&] { return pointer; };
-    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-        QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held,
-                          Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
-    };
-    auto click = [&] {
-        now += 1000;
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pointer);
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pointer);
-    };
-    // Corners between the lines, the second up and to the right of the first
-    // or (crossing) down and to the left.
-    const CPointListPoint low(133, 70, 1), high(233, 150, 1);
-    const struct {
-        const char* name;
-        bool crossing;
-        std::function<void()> moveView;
-    } cases[] = {
-        {"wheel in", false, [&] { view->OnWheel(120, Qt::NoModifier, pointer); }},
-        {"wheel out", true, [&] { view->OnWheel(-120, Qt::NoModifier, pointer); }},
-        {"Shift wheel", false, [&] { view->OnWheel(-120, Qt::ShiftModifier, pointer); }},
-        {"Ctrl wheel", true, [&] { view->OnWheel(120, Qt::ControlModifier, pointer); }},
-        {"arrow key", false, [&] { view->OnKeyCommand(CView2D::ID_CURSOR_DOWN, Qt::NoModifier); }},
-        {"Shift arrow key", false, [&] { view->OnKeyCommand(CView2D::ID_CURSOR_UP, Qt::ShiftModifier); }},
-        {"middle drag", true,
-         [&] {
-             send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, pointer);
-             pointer += QPoint(-50, 30);
-             send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, pointer);
-             send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, pointer);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        curves->SelectAll(false, 0);
-        view->m_zoom.extentsFitted = 0;
-        view->OnZoomExtents();
-        view->Zoom(1.2, false); // room to pan
-        const CPointListPoint& first = c.crossing ? high : low;
-        pointer = view->WorldToClient(first.x, first.y);
-        MoveTo(pointer);
-        click();
-        ASSERT_EQ(view->m_nRectStep, 2);
-        pointer = c.crossing ? view->WorldToClient(low.x, low.y) : view->WorldToClient(high.x, high.y);
-        MoveTo(pointer);
-        const QPoint firstBefore = view->WorldToClient(first.x, first.y);
-        c.moveView();
-        ASSERT_NE(view->WorldToClient(first.x, first.y), firstBefore); // the drawing moved
-        const QRect band = PaintedMouseWindow(*view);
-        ASSERT_FALSE(band.isNull());
-        ASSERT_TRUE(view->viewport()->rect().adjusted(2, 2, -2, -2).contains(band)); // none of it hidden
-        // The click where the pointer stayed, with no move before it.
-        click();
-        ASSERT_EQ(view->m_nRectStep, 0);
-        int taken = 0;
-        EXPECT_EQ(BandDisagreements(*view, grid, band, c.crossing, &taken), 0);
-        EXPECT_GT(taken, 5);
-    }
+    const SMouseWindowDriver driver{
+        pointer,
+        [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+            now += type == QEvent::MouseButtonPress ? 1000 : 0;
+            QMouseEvent event(type, QPointF(pointer), QPointF(view->viewport()->mapToGlobal(pointer)), button,
+                              held, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        },
+        [&] { return view->m_nRectStep; },
+        [&] {
+            view->m_zoom.extentsFitted = 0;
+            view->OnZoomExtents();
+            view->Zoom(1.2, false);
+        }};
+    ExpectWindowsTakeWhatTheirBandsShowed(*view, *curves, grid, driver);
 }

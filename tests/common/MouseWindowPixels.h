@@ -6,10 +6,14 @@
 #include "cad/gui/View2D.h"
 #include "drawing/element/Element.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
 
+#include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 // The band as drawn: the box of the pixels the view paints differently with
@@ -80,4 +84,79 @@ int BandDisagreements(View& view, const std::vector<CElement*>& elements, const 
         wrong += takes != e->IsSelected() ? 1 : 0;
     }
     return wrong;
+}
+
+// How a test drives its view's mouse window: a mouse event at the pointer
+// (a press a second after the last, so no two clicks make a double click),
+// the window's step (2 while it waits for its second corner, 0 once taken)
+// and a fit of the drawing with room left to pan.
+struct SMouseWindowDriver
+{
+    QPoint& pointer;
+    std::function<void(QEvent::Type, Qt::MouseButton, Qt::MouseButtons)> send;
+    std::function<int()> windowStep;
+    std::function<void()> fitWithRoom;
+};
+
+// Spans windows over the grid while the view moves between their clicks, in
+// each way a user moves it, and expects every window to take what its band
+// showed just before the second click.
+template <class View, class Curves>
+void ExpectWindowsTakeWhatTheirBandsShowed(View& view, Curves& curves, const std::vector<CElement*>& grid,
+                                           const SMouseWindowDriver& driver)
+{
+    QPoint& at = driver.pointer;
+    auto click = [&] {
+        driver.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        driver.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    };
+    // Corners between the lines, the second up and to the right of the first
+    // or (crossing) down and to the left.
+    const CPointListPoint low(133, 70, 1), high(233, 150, 1);
+    const struct
+    {
+        const char* name;
+        bool crossing;
+        std::function<void()> moveView;
+    } cases[] = {
+        {"wheel in", false, [&] { view.OnWheel(120, Qt::NoModifier, at); }},
+        {"wheel out", true, [&] { view.OnWheel(-120, Qt::NoModifier, at); }},
+        {"Shift wheel", false, [&] { view.OnWheel(-120, Qt::ShiftModifier, at); }},
+        {"Ctrl wheel", true, [&] { view.OnWheel(120, Qt::ControlModifier, at); }},
+        {"arrow key", false, [&] { view.OnKeyCommand(CView2D::ID_CURSOR_DOWN, Qt::NoModifier); }},
+        {"Shift arrow key", false, [&] { view.OnKeyCommand(CView2D::ID_CURSOR_UP, Qt::ShiftModifier); }},
+        {"middle drag", true,
+         [&] {
+             driver.send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
+             at += QPoint(-50, 30);
+             driver.send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton);
+             driver.send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
+             // The drag holds the pointer until the next move lets it go.
+             driver.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        curves.SelectAll(false, 0);
+        driver.fitWithRoom();
+        const CPointListPoint& first = c.crossing ? high : low;
+        at = view.WorldToClient(first.x, first.y);
+        driver.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        click();
+        ASSERT_EQ(driver.windowStep(), 2);
+        at = c.crossing ? view.WorldToClient(low.x, low.y) : view.WorldToClient(high.x, high.y);
+        driver.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        const QPoint firstBefore = view.WorldToClient(first.x, first.y);
+        c.moveView();
+        ASSERT_NE(view.WorldToClient(first.x, first.y), firstBefore); // the drawing moved
+        const QRect band = PaintedMouseWindow(view);
+        ASSERT_FALSE(band.isNull());
+        ASSERT_TRUE(view.viewport()->rect().adjusted(2, 2, -2, -2).contains(band)); // none of it hidden
+        // The click where the pointer stayed, with no move before it.
+        click();
+        ASSERT_EQ(driver.windowStep(), 0);
+        int taken = 0;
+        EXPECT_EQ(BandDisagreements(view, grid, band, c.crossing, &taken), 0);
+        EXPECT_GT(taken, 5);
+    }
 }
