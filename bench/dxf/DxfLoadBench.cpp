@@ -4,18 +4,14 @@
 // in the temporary folder when TF_DXF_BENCH_KEEP is set (for timing other
 // readers on them).
 
+#include "common/ListPicture.h"
 #include "core/MessageService.h"
-#include "core/ViewTransform.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/DrawCanvas.h"
-#include "drawing/styles/ColorTable.h"
-#include "drawing/styles/LineweightTable.h"
 #include "dxf/DxfDrawing.h"
 #include "kernel/GeomKernel.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -172,24 +168,7 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
             state.SkipWithError("not opened");
             break;
         }
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        CViewTransform view;
-        view.FitRect(RECT{0, 0, image.width(), image.height()}, list->GetExtents(false), true, 0);
-        const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, image.width(), image.height()});
-        CColorTable palette;
-        CLineweightTable weights;
-        CDrawCanvas canvas;
-        canvas.dc = &painter;
-        canvas.view = &view;
-        canvas.visibleRect = &visible;
-        canvas.colorTable = &palette;
-        canvas.lineTypes = list->GetLineTypeTable();
-        canvas.lineWeights = &weights;
-        canvas.BeginDraw();
-        list->Draw(canvas);
-        canvas.EndDraw();
-        painter.end();
+        PaintListPicture(image, *list, list->GetExtents(false));
         benchmark::DoNotOptimize(image.constBits());
         state.PauseTiming();
         drawing.Attach(std::string(), nullptr); // freeing is not part of the opening

@@ -11,17 +11,13 @@
 // temporary folder the first time and kept there for later runs
 // (tf_bench_inserts_*.dxf): 200,000 inserts take ezdxf half a minute.
 
+#include "common/ListPicture.h"
 #include "core/MessageService.h"
-#include "core/ViewTransform.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/DrawCanvas.h"
-#include "drawing/styles/ColorTable.h"
-#include "drawing/styles/LineweightTable.h"
 #include "dxf/DxfDrawing.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -219,25 +215,8 @@ void BM_InsertsPaint(benchmark::State& state)
     const double cx = (shown.left + shown.right) / 2, cy = (shown.top + shown.bottom) / 2;
     const double halfWidth = shown.Width() / (2 * zoom), halfHeight = shown.Height() / (2 * zoom);
     shown = CDoubleRect(cx - halfWidth, cy + halfHeight, cx + halfWidth, cy - halfHeight);
-    CViewTransform view;
-    view.FitRect(RECT{0, 0, image.width(), image.height()}, shown, true, 0);
-    const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, image.width(), image.height()});
-    CColorTable palette;
-    CLineweightTable weights;
     for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        CDrawCanvas canvas;
-        canvas.dc = &painter;
-        canvas.view = &view;
-        canvas.visibleRect = &visible;
-        canvas.colorTable = &palette;
-        canvas.lineTypes = list->GetLineTypeTable();
-        canvas.lineWeights = &weights;
-        canvas.BeginDraw();
-        list->Draw(canvas);
-        canvas.EndDraw();
-        painter.end();
+        PaintListPicture(image, *list, shown);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

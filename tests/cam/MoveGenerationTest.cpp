@@ -62,14 +62,23 @@ protected:
         return DescribeMoves(moves);
     }
 
-    // A 60 x 40 rectangle region, ready for machining.
-    CElement* BridgedRectangle()
+    // A 60 x 40 rectangle region and its profile, with two bridges 4 long
+    // and 3 high at the middles of the long sides.
+    struct BridgedProfile {
+        CElement* region;
+        CToolpath path;
+    };
+    BridgedProfile BridgedRectangle()
     {
         CElement* outline = AddMachinedPolyline(list, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
         CElement* region = list.AddNew();
         EXPECT_TRUE(region->MakeRegion(outline, true, false, nullptr));
         region->GetAttachment(true);
-        return region;
+        BridgedProfile profile{region, MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())})};
+        profile.path.ComputeStage1(&list, true);
+        EXPECT_TRUE(region->AddBridgeAt(CPointListPoint(30, 0, 1), 4, 3));
+        EXPECT_TRUE(region->AddBridgeAt(CPointListPoint(30, 40, 1), 4, 3));
+        return profile;
     }
 
     // The length and the number of the cutting moves at each level (Z).
@@ -172,12 +181,8 @@ TEST_F(MoveGeneration, LaterToolpathsStartWhereTheListEnds)
 // and cuts the gaps, later passes cut the gaps only.
 TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
 {
-    CElement* region = nullptr;
-    ASSERT_NO_FATAL_FAILURE(region = BridgedRectangle());
-    CToolpath path = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
-    path.ComputeStage1(&list, true);
-    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 0, 1), 4, 3));
-    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 40, 1), 4, 3));
+    auto [region, path] = BridgedRectangle();
+    ASSERT_FALSE(HasFailure());
 
     for (double height : {3.0, 0.0}) {
         SCOPED_TRACE(height);
@@ -214,12 +219,8 @@ TEST_F(MoveGeneration, BridgesAsFlatToppedTabs)
 // rapid feed.
 TEST_F(MoveGeneration, BridgeGapsAreEnteredAtRapidFeedOnlyOnceCut)
 {
-    CElement* region = nullptr;
-    ASSERT_NO_FATAL_FAILURE(region = BridgedRectangle());
-    CToolpath path = MakeMoveToolpath(TOOLPATH_PROFILE, {uint32_t(region->GetId())});
-    path.ComputeStage1(&list, true);
-    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 0, 1), 4, 3));
-    ASSERT_TRUE(region->AddBridgeAt(CPointListPoint(30, 40, 1), 4, 3));
+    auto [region, path] = BridgedRectangle();
+    ASSERT_FALSE(HasFailure());
     // Stock top 20, final level 14, bridge top 17.
     const struct {
         const char* name;

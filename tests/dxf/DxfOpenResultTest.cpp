@@ -6,18 +6,14 @@
 // and both once dimension styles took the file's linear scale factor and
 // zero suppression (ezdxf's styles drop trailing zeros: "40", not "40.00").
 
+#include "common/ListPicture.h"
 #include "common/MessageRecorder.h"
 #include "core/MemFile.h"
-#include "core/ViewTransform.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/DrawCanvas.h"
-#include "drawing/styles/ColorTable.h"
-#include "drawing/styles/LineweightTable.h"
 #include "dxf/DxfDrawing.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -61,24 +57,7 @@ Opened Open(const std::string& name)
     result.saved = Fnv(reinterpret_cast<const unsigned char*>(file.Data().data()), file.Data().size());
 
     QImage image(800, 500, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CViewTransform view;
-    view.FitRect(RECT{0, 0, image.width(), image.height()}, list->GetExtents(false), true, 0);
-    const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, image.width(), image.height()});
-    CColorTable palette;
-    CLineweightTable weights;
-    CDrawCanvas canvas;
-    canvas.dc = &painter;
-    canvas.view = &view;
-    canvas.visibleRect = &visible;
-    canvas.colorTable = &palette;
-    canvas.lineTypes = list->GetLineTypeTable();
-    canvas.lineWeights = &weights;
-    canvas.BeginDraw();
-    list->Draw(canvas);
-    canvas.EndDraw();
-    painter.end();
+    PaintListPicture(image, *list, list->GetExtents(false));
     result.pixels = kFnvBasis;
     for (int y = 0; y < image.height(); ++y) {
         result.pixels = Fnv(image.constScanLine(y), size_t(image.width()) * 4, result.pixels);

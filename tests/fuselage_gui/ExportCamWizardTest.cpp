@@ -56,11 +56,16 @@ struct CamWizardFixture {
             delete list;
         };
     }
+    // The sheet's size, typed on the material page.
+    static void TypeSheet(CExportCamWizardSheet& wizard, double width, double height)
+    {
+        Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(width);
+        Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(height);
+    }
     // From the sheet's page: a 2 x 1 m sheet, the mill, and Finish.
     static void FinishOnALargeSheet(CExportCamWizardSheet& wizard)
     {
-        Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
-        Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+        TypeSheet(wizard, 2000, 1000);
         ASSERT_TRUE(wizard.Next());
         wizard.Settings().cuttingTool.m_strDescription = "Mill";
         ASSERT_TRUE(wizard.Next());
@@ -80,8 +85,7 @@ TEST(ExportCamWizard, TheSafeZFollowsTheOriginFaceAndBadValuesKeepThePage)
     CExportCamWizardSheet wizard(f.project, f.services);
     ASSERT_TRUE(wizard.Next());
     auto* thickness = f.Find<QDoubleSpinBox>(wizard, 1, 1755);
-    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
-    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+    f.TypeSheet(wizard, 2000, 1000);
     thickness->setValue(5);
     ASSERT_TRUE(wizard.Next());
     // Bottom face, clearance 10: 15 above the origin.
@@ -115,8 +119,7 @@ TEST(ExportCamWizard, AMaterialWithoutThicknessKeepsThePage)
     CExportCamWizardSheet wizard(f.project, f.services);
     ASSERT_TRUE(wizard.Next());
     auto* thickness = f.Find<QDoubleSpinBox>(wizard, 1, 1755);
-    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(2000);
-    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(1000);
+    f.TypeSheet(wizard, 2000, 1000);
     for (double value : {0.0, -3.0}) {
         SCOPED_TRACE(value);
         thickness->setValue(value);
@@ -138,8 +141,7 @@ TEST(ExportCamWizard, NestingChangesMakeThePreviewStaleAndFinishRebuildsIt)
     CamWizardFixture f;
     CExportCamWizardSheet wizard(f.project, f.services);
     ASSERT_TRUE(wizard.Next());
-    f.Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(600);
-    f.Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(400);
+    f.TypeSheet(wizard, 600, 400);
     ASSERT_TRUE(wizard.Next());
     wizard.Settings().cuttingTool.m_strDescription = "Mill";
     ASSERT_TRUE(wizard.Next());

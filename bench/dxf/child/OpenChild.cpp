@@ -5,18 +5,14 @@
 //
 //   tf_dxf_open_child PATH     prints the element count and the messages shown
 
+#include "common/ListPicture.h"
 #include "core/MessageService.h"
-#include "core/ViewTransform.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
-#include "drawing/render/DrawCanvas.h"
-#include "drawing/styles/ColorTable.h"
-#include "drawing/styles/LineweightTable.h"
 #include "dxf/DxfDrawing.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,23 +34,7 @@ public:
 void Paint(CDDKCurves& list)
 {
     QImage image(1600, 1000, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CViewTransform view;
-    view.FitRect(RECT{0, 0, image.width(), image.height()}, list.GetExtents(false), true, 0);
-    const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, image.width(), image.height()});
-    CColorTable palette;
-    CLineweightTable weights;
-    CDrawCanvas canvas;
-    canvas.dc = &painter;
-    canvas.view = &view;
-    canvas.visibleRect = &visible;
-    canvas.colorTable = &palette;
-    canvas.lineTypes = list.GetLineTypeTable();
-    canvas.lineWeights = &weights;
-    canvas.BeginDraw();
-    list.Draw(canvas);
-    canvas.EndDraw();
+    PaintListPicture(image, list, list.GetExtents(false));
 }
 
 } // namespace
