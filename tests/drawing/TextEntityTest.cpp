@@ -497,3 +497,41 @@ TEST(PathText, BoundingRectStandsTheTextHeightAroundThePath)
     EXPECT_NEAR(box.top, text.GetCurve(0)->box.max.y + h, 1e-9);
     EXPECT_NEAR(box.left, text.GetCurve(0)->box.min.x - h, 1e-9);
 }
+
+// A text fitted to its path with a width factor near zero would need a
+// height no float holds: it keeps its height, and its record reads back to
+// the same bytes. A stored size that is not a number is damage.
+TEST(PathText, AFitNoFloatHoldsKeepsTheHeightAndTheRecordReadsBackAlike)
+{
+    CElement path;
+    path.SetLine(0, 0, 200, 0);
+    path.SetCurve(path.DetachCurve(), false, ELEM_LINE);
+    CTextStyle style = ArialStyle();
+    style.widthFactor = 1e-40f;
+    CPathTextDescriptor d;
+    d.text = "ABC";
+    d.height = 10.0;
+    d.alignment = 0;
+    d.style = &style;
+    d.path = &path;
+    CElement text(7);
+    text.MakeTextFrom(d);
+    ASSERT_EQ(text.GetKind(), ELEM_TEXT2);
+    EXPECT_FLOAT_EQ(text.GetTextData()->style.height, 10.0f);
+    auto read = [](const std::string& bytes, CElement& back) {
+        CMioMemFile file{std::string_view(bytes)};
+        file.m_bDiskImage = 1;
+        return back.ReadRecord(&file, "V0.03", 0);
+    };
+    const std::string bytes = RecordBytes(text, 1);
+    CElement back;
+    ASSERT_EQ(read(bytes, back), CElement::RecordStatus::Ok);
+    EXPECT_EQ(RecordBytes(back, 1), bytes) << FirstDifference(RecordBytes(back, 1), bytes);
+
+    for (float height : {INFINITY, NAN}) {
+        SCOPED_TRACE(height);
+        text.GetTextData()->style.height = height;
+        CElement damaged;
+        EXPECT_EQ(read(RecordBytes(text, 1), damaged), CElement::RecordStatus::Dropped);
+    }
+}

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -53,16 +54,22 @@ double MeasureKind14Text(CTextData& data, double pathLength, int m)
 {
     const TextExtent extent = MeasureTextExtent(data.style, data.text, m);
     const double natural = std::fabs(data.style.height / double(m)) * extent.cx;
+    // A fit that a float cannot hold (a width factor near zero, a text of
+    // no measurable size) keeps the size the text had.
+    auto fitted = [](float& size, double value) {
+        if (std::fabs(value) <= std::numeric_limits<float>::max())
+            size = float(value);
+    };
     switch (data.alignment) {
     case 0:
         data.width = pathLength;
         if (natural > 0.0 && data.style.widthFactor != 0.0f)
-            data.style.height = float(data.style.height * data.width / natural / data.style.widthFactor);
+            fitted(data.style.height, data.style.height * data.width / natural / data.style.widthFactor);
         break;
     case 1:
         data.width = pathLength;
         if (natural > 0.0)
-            data.style.widthFactor = float(data.width / natural);
+            fitted(data.style.widthFactor, data.width / natural);
         break;
     case 6:
         data.width = pathLength;

@@ -2,9 +2,12 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/render/DashPath.h"
+
+#include <cmath>
 
 CTextData::CTextData() = default;
 
@@ -50,6 +53,13 @@ bool CTextData::Read(CFile* file)
 
 bool CTextData::Build(CElement& element)
 {
+    // Numbers no text can be drawn or measured with are damage.
+    for (double v : {insertion.x, insertion.y, drawOrigin.x, drawOrigin.y, width})
+        if (!WithinCoordinateLimit(v))
+            return false;
+    for (double v : {angle, double(style.height), double(style.widthFactor), double(style.slant)})
+        if (!std::isfinite(v))
+            return false;
     if (element.GetKind() == ELEM_TEXT)
         element.RecalcTextBox();
     else
