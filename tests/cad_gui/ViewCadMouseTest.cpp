@@ -226,20 +226,18 @@ TEST_F(CadCommands, AWindowTakesWhatItsBandShowedAfterTheViewMovedBetweenItsClic
     view->m_pointerPos = [&] { return at; };
     // The clock moves only between clicks: no render looks slow.
     view->m_clockMs = [this] { return clock; };
-    const SMouseWindowDriver driver{
-        at,
-        [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
-            clock += type == QEvent::MouseButtonPress ? 1000 : 0;
-            QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held,
-                              Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &event);
-        },
-        [&] { return view->m_nStepCode; },
-        [&] {
-            view->m_zoom.extentsFitted = 0;
-            view->OnZoomExtents();
-            view->ZoomByFactor(1.2, false);
-        }};
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        clock += type == QEvent::MouseButtonPress ? 1000 : 0;
+        QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    auto fitWithRoom = [&] {
+        view->m_zoom.extentsFitted = 0;
+        view->OnZoomExtents();
+        view->ZoomByFactor(1.2, false);
+    };
+    const SMouseWindowDriver driver{at, send, [&] { return view->m_nStepCode; }, fitWithRoom};
     ExpectWindowsTakeWhatTheirBandsShowed(*view, *curves, grid, driver);
 }
 

@@ -250,19 +250,17 @@ TEST_F(CamPointer, AWindowTakesWhatItsBandShowedAfterTheViewMovedBetweenItsClick
     curves->RecalcExtents(false);
     QPoint pointer;
     view->m_pointerPos = [&] { return pointer; };
-    const SMouseWindowDriver driver{
-        pointer,
-        [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
-            now += type == QEvent::MouseButtonPress ? 1000 : 0;
-            QMouseEvent event(type, QPointF(pointer), QPointF(view->viewport()->mapToGlobal(pointer)), button,
-                              held, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &event);
-        },
-        [&] { return view->m_nRectStep; },
-        [&] {
-            view->m_zoom.extentsFitted = 0;
-            view->OnZoomExtents();
-            view->Zoom(1.2, false);
-        }};
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        now += type == QEvent::MouseButtonPress ? 1000 : 0;
+        QMouseEvent event(type, QPointF(pointer), QPointF(view->viewport()->mapToGlobal(pointer)), button,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    auto fitWithRoom = [&] {
+        view->m_zoom.extentsFitted = 0;
+        view->OnZoomExtents();
+        view->Zoom(1.2, false);
+    };
+    const SMouseWindowDriver driver{pointer, send, [&] { return view->m_nRectStep; }, fitWithRoom};
     ExpectWindowsTakeWhatTheirBandsShowed(*view, *curves, grid, driver);
 }

@@ -90,8 +90,7 @@ int BandDisagreements(View& view, const std::vector<CElement*>& elements, const 
 // (a press a second after the last, so no two clicks make a double click),
 // the window's step (2 while it waits for its second corner, 0 once taken)
 // and a fit of the drawing with room left to pan.
-struct SMouseWindowDriver
-{
+struct SMouseWindowDriver {
     QPoint& pointer;
     std::function<void(QEvent::Type, Qt::MouseButton, Qt::MouseButtons)> send;
     std::function<int()> windowStep;
@@ -113,8 +112,7 @@ void ExpectWindowsTakeWhatTheirBandsShowed(View& view, Curves& curves, const std
     // Corners between the lines, the second up and to the right of the first
     // or (crossing) down and to the left.
     const CPointListPoint low(133, 70, 1), high(233, 150, 1);
-    const struct
-    {
+    const struct {
         const char* name;
         bool crossing;
         std::function<void()> moveView;
