@@ -6,6 +6,7 @@
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
+#include "core/StoredCount.h"
 #include "core/TextFile.h"
 
 #include <algorithm>
@@ -253,7 +254,11 @@ void CPointList::LoadFromSettings(CSettingsFile* settings, const std::string& se
     clear();
     // No stored value holds this byte, so it marks a missing key.
     const std::string missing(1, '\x01');
-    int count = settings->GetInt(section, key + "_NumItems", 0);
+    const int count =
+        ReadStoredCount(*settings, section, key + "_NumItems", settings->CountKeys(section), [&](int i) {
+            return HasStoredKey(*settings, section, itemKey(key, i, "_x")) ||
+                   HasStoredKey(*settings, section, itemKey(key, i, "_y"));
+        });
     for (int i = 0; i < count; ++i) {
         std::string x = settings->GetString(section, itemKey(key, i, "_x"), missing);
         std::string y = settings->GetString(section, itemKey(key, i, "_y"), missing);

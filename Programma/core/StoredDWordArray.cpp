@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
+#include "core/StoredCount.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ std::string ItemKey(const std::string& key, int index)
 void CStoredDWordArray::Load(CSettingsFile& settings, const std::string& section, const std::string& key)
 {
     clear();
-    const int count = settings.GetInt(section, key + "_NumItems", 0);
+    const int count =
+        ReadStoredCount(settings, section, key + "_NumItems", settings.CountKeys(section),
+                        [&](int i) { return HasStoredKey(settings, section, ItemKey(key, i)); });
     // A value no key can hold tells a missing item from a stored one.
     const std::string missing(1, '\x01');
     for (int i = 0; i < count; ++i) {

@@ -28,6 +28,10 @@ TEST(StoredCount, ReadsWhatTheListHoldsAndTellsWhatItLeavesOut)
         {"1000000", 6, 4, 4, "of the 6 items found there the first 4 were read and the other 2 left out"},
         {"-1", 3, 100, 3, "I_Num=-1 is not a count"},
         {"-1", 0, 100, 0, "the 0 item(s)"},
+        {" 3 ", 3, 100, 3, nullptr},
+        {"abc", 3, 100, 3, "I_Num=abc is not a count"}, // read as 0, it would empty the list
+        {"", 2, 100, 2, "I_Num= is not a count"},
+        {"2x", 4, 100, 4, "I_Num=2x is not a count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.count ? c.count : "none") + " over " + std::to_string(c.stored));
