@@ -304,11 +304,12 @@ TEST(DxfImport, NestedBlocksShareOneBudgetAndSaySoOnce)
     }
 }
 
-// Thousands of plain inserts of a small block, and inserts of blocks nested
-// three levels with a fan-out of twelve and five, as ezdxf writes them:
-// every insert is built whole, to the pieces ezdxf expands it to, and
-// nothing is said. The file's budget was spent on the first few thousand
-// plain inserts, and the rest stayed empty.
+// Thousands of plain inserts of a small block, inserts of blocks nested
+// three levels with a fan-out of twelve and five, as ezdxf writes them, and
+// a thousand inserts of a block of 500 lines: every insert is built whole,
+// to the pieces ezdxf expands it to, and nothing is said. The file's budget
+// was spent on the first few thousand plain inserts, and on the first few
+// hundred of the large block, and the rest stayed empty.
 TEST(DxfImport, PlainAndShallowInsertsAreBuiltWholeAsEzdxfExpandsThem)
 {
     TempDir dir;
@@ -316,14 +317,16 @@ TEST(DxfImport, PlainAndShallowInsertsAreBuiltWholeAsEzdxfExpandsThem)
     const struct {
         std::string make;
         const char* file;
-    } cases[] = {{"plain 6000", "plain.dxf"}, {"nested", "nested.dxf"}};
+        size_t pieces; // 0: as ezdxf counts them
+    } cases[] = {
+        {"plain 6000", "plain.dxf", 0}, {"nested", "nested.dxf", 0}, {"wide 1000 500", "wide.dxf", 500000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = dir.file(c.file);
         int status = 0;
         RunCommand(script + c.make + " " + path, &status);
         ASSERT_EQ(status, 0);
-        const size_t expected = std::stoul(RunCommand(script + "count " + path));
+        const size_t expected = c.pieces ? c.pieces : std::stoul(RunCommand(script + "count " + path));
         MessageRecorder messages;
         CDDKCurves list;
         ASSERT_TRUE(DxfReadIntoList(path, list, {}));

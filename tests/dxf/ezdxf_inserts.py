@@ -2,6 +2,7 @@
 """Drawings of block inserts written by ezdxf, and what ezdxf expands them to.
 
   ezdxf_inserts.py plain N PATH   N inserts of a block holding a LINE and a CIRCLE
+  ezdxf_inserts.py wide N M PATH  N inserts of a block of M LINEs
   ezdxf_inserts.py nested PATH    60 inserts of a row of 12 cells, each cell of 5
                                   holes (a CIRCLE and two LINEs) and an outline
   ezdxf_inserts.py count PATH     prints the entities the modelspace INSERTs expand
@@ -22,6 +23,18 @@ def plain(count, path):
     side = int(count**0.5) + 1
     for i in range(count):
         modelspace.add_blockref("B", (2 * (i % side), 2 * (i // side)))
+    doc.saveas(path)
+
+
+def wide(count, lines, path):
+    doc = ezdxf.new("R2000")
+    block = doc.blocks.new("W")
+    for k in range(lines):
+        block.add_line((0, 0.01 * k), (1, 0.01 * k))
+    modelspace = doc.modelspace()
+    side = int(count**0.5) + 1
+    for i in range(count):
+        modelspace.add_blockref("W", (2 * (i % side), 2 * (i // side)))
     doc.saveas(path)
 
 
@@ -60,6 +73,8 @@ def count(path):
 if __name__ == "__main__":
     if sys.argv[1] == "plain":
         plain(int(sys.argv[2]), sys.argv[3])
+    elif sys.argv[1] == "wide":
+        wide(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
     elif sys.argv[1] == "nested":
         nested(sys.argv[2])
     else:

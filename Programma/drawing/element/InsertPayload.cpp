@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -271,14 +272,48 @@ void CElement::CopyBlockAttributes()
                 data->AttributeList().AddCopy(*attribute, -998);
 }
 
-size_t BlockWorkAllowed(size_t ownWork)
+size_t BlockWorkAllowed(size_t ownWork, size_t flatInsertWork)
 {
-    const size_t most = std::numeric_limits<size_t>::max();
+    const size_t most = std::numeric_limits<size_t>::max() - kMostFlatInsertWork;
     const size_t share = ownWork > (most - kBlockWorkAllowance) / kBlockWorkPerOwnUnit
                              ? most - kBlockWorkAllowance
                              : ownWork * kBlockWorkPerOwnUnit;
-    return kBlockWorkAllowance + share;
+    return kBlockWorkAllowance + share + std::min(flatInsertWork, kMostFlatInsertWork);
 }
+
+namespace {
+
+// What walking the first level of the definition costs an insert of it.
+size_t FlatBlockWork(const CBlockDefinition& definition)
+{
+    size_t work = 0;
+    if (definition.content)
+        for (CElement* piece : *definition.content)
+            work += 1 + (piece->GetKind() == ELEM_BLOCK_INSERT ? 0 : BlockPieceWork(*piece));
+    return work;
+}
+
+// The first level of every insert of the drawing, each definition measured once.
+size_t FlatInsertWork(const CDDKCurves& drawing)
+{
+    std::unordered_map<const CBlockDefinition*, size_t> byDefinition;
+    size_t work = 0;
+    for (CElement* element : drawing) {
+        const CBlockInsertData* insert = element->GetBlockInsertData();
+        const CBlockDefinition* definition = insert ? insert->FindDefinition() : nullptr;
+        if (!definition || element->IsErased())
+            continue;
+        const auto [at, added] = byDefinition.try_emplace(definition, 0);
+        if (added)
+            at->second = FlatBlockWork(*definition);
+        work += at->second;
+        if (work >= kMostFlatInsertWork)
+            break;
+    }
+    return work;
+}
+
+} // namespace
 
 size_t OwnBlockWork(const CDDKCurves& list)
 {
@@ -299,7 +334,7 @@ size_t OwnBlockWork(const CDDKCurves& list)
 }
 
 CBlockExpansionBudget::CBlockExpansionBudget(const CDDKCurves& drawing)
-    : left(BlockWorkAllowed(OwnBlockWork(drawing)))
+    : left(BlockWorkAllowed(OwnBlockWork(drawing), FlatInsertWork(drawing)))
 {
 }
 

@@ -134,7 +134,12 @@ constexpr int kMaxBlockExpansion = 1000000;
 constexpr size_t kBlockWorkAllowance = 50000;
 constexpr size_t kBlockWorkPerOwnUnit = 128;
 // The work a drawing's blocks may do for the work it holds itself.
-size_t BlockWorkAllowed(size_t ownWork);
+// The work the inserts of a drawing may do: what nesting adds is bounded by
+// its own work (its elements and the definitions' content); one level of
+// inserts of flat blocks is the drawing's real content, allowed up to
+// kMostFlatInsertWork (the work of some 30 million pieces).
+constexpr size_t kMostFlatInsertWork = size_t(1) << 26;
+size_t BlockWorkAllowed(size_t ownWork, size_t flatInsertWork = 0);
 // The work a list holds itself: its elements and its definitions' elements,
 // costed as the expansion costs the pieces it adds.
 size_t OwnBlockWork(const CDDKCurves& list);

@@ -202,15 +202,32 @@ size_t dxf_block_entity_work(const DxfEntityView& entity)
 
 DxfBlockWork::DxfBlockWork(const DxfStore& store)
 {
-    size_t own = 0;
-    const auto add = [&own](const DxfEntityStream& stream) {
+    const auto work = [](const DxfEntityStream& stream) {
+        size_t sum = 0;
         for (size_t i = 0; i < stream.Count(); ++i)
-            own += dxf_block_entity_work(stream.At(i));
+            sum += dxf_block_entity_work(stream.At(i));
+        return sum;
     };
-    add(store.entities);
-    for (const DxfBlock& block : store.blocks)
-        add(block.stream);
-    limit = BlockWorkAllowed(own);
+    size_t own = work(store.entities);
+    std::vector<size_t> flat;
+    flat.reserve(store.blocks.size());
+    for (const DxfBlock& block : store.blocks) {
+        flat.push_back(work(block.stream));
+        own += flat.back();
+    }
+    // One level of the drawing's own inserts is its content, not nesting.
+    size_t flatInserts = 0;
+    for (size_t i = 0; i < store.entities.Count() && flatInserts < kMostFlatInsertWork; ++i) {
+        const DxfEntityView entity = store.entities.At(i);
+        if (!entity.header || entity.header->type != DXF_INSERT)
+            continue;
+        const DxfInsertData& d = entity.As<DxfInsertData>();
+        const int index = d.blockId == DXF_BLOCK_NOT_FOUND ? dxf_block_index_by_name(store, d.blockName)
+                                                           : dxf_block_index_by_id(store, d.blockId);
+        if (index >= 0)
+            flatInserts += flat[size_t(index)];
+    }
+    limit = BlockWorkAllowed(own, flatInserts);
 }
 
 bool dxf_entity_extents(const DxfStore& store, const DxfEntityView& entity, DxfExtents& out,
