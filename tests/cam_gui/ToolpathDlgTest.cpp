@@ -96,6 +96,25 @@ TEST_F(ToolpathDialog, OkChecksSafeZAndDepthAndTakesTheSelectedRegions)
     EXPECT_EQ(vector.m_toolpath.m_curveIds.size(), 2u); // the region and the line
 }
 
+// Picking curves leaves the dialog with its values: one a field cannot
+// take ("1,5") is refused first, as OK refuses it, and not read as 1.
+TEST_F(ToolpathDialog, SelectCurvesRefusesWhatAFieldCannotTake)
+{
+    CProfilingToolpathDlg dialog;
+    Open(dialog, 25);
+    const double depth = dialog.m_toolpath.m_dFinalDepth;
+    Type(&dialog, CToolpathDlg::IDC_FINAL_DEPTH, "1,5");
+    Click(&dialog, CToolpathDlg::IDC_SELECT_CURVES);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Text(&dialog, CToolpathDlg::IDC_FINAL_DEPTH), "1,5");
+    EXPECT_DOUBLE_EQ(dialog.m_toolpath.m_dFinalDepth, depth);
+    Type(&dialog, CToolpathDlg::IDC_FINAL_DEPTH, "1.5");
+    Click(&dialog, CToolpathDlg::IDC_SELECT_CURVES);
+    EXPECT_EQ(dialog.result(), int(CToolpathDlg::kSelectCurves));
+    EXPECT_DOUBLE_EQ(dialog.m_toolpath.m_dFinalDepth, 1.5);
+}
+
 TEST_F(ToolpathDialog, OkNeedsATool)
 {
     CProfilingToolpathDlg dialog;

@@ -131,6 +131,8 @@ CBridgeParamsDlg::CBridgeParamsDlg(QWidget* parent) : CContextDialog(IDD, parent
         connect(radio, &QRadioButton::clicked, this, [this] { UpdateStates(); });
     connect(m_regions, &QComboBox::currentIndexChanged, this, [this] { UpdateStates(); });
     connect(static_cast<QPushButton*>(GetDlgItem(this, IDC_SELECT)), &QPushButton::clicked, this, [this] {
+        if (!CheckNumberFields(this))
+            return;
         UpdateData(true);
         EndDialog(kSelectRegions);
     });

@@ -104,7 +104,10 @@ CToolpathDlg::CToolpathDlg(unsigned idd, int32_t kind, QWidget* parent) : CConte
         if (EditTool(m_toolpath.m_tool))
             UpdateLabels();
     });
+    // Values leave the dialog only as typed: what a field cannot take is refused first.
     connect(button(IDC_SELECT_CURVES), &QPushButton::clicked, this, [this] {
+        if (!CheckNumberFields(this))
+            return;
         ReadValues();
         EndDialog(kSelectCurves);
     });
@@ -115,6 +118,8 @@ CToolpathDlg::CToolpathDlg(unsigned idd, int32_t kind, QWidget* parent) : CConte
             OnPreDrillParams();
     });
     connect(button(IDC_SAVE_PRESET), &QPushButton::clicked, this, [this] {
+        if (!CheckNumberFields(this))
+            return;
         ReadValues();
         const std::string path = ChoosePresetFile(true);
         if (!path.empty())
