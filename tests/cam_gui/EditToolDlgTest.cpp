@@ -169,6 +169,12 @@ TEST_F(EditTool, TypedNumbersStayAsTypedAndOkSaysWhyItRefuses)
         stepDown->selectAll();
         QTest::keyClicks(stepDown, c.typed);
         EXPECT_EQ(stepDown->text().toStdString(), c.typed);
+        // A diameter typed after it couples the shape, not this field.
+        auto* diameter = Item<QLineEdit>(&dialog, CEditToolDlg::IDC_DIAMETER);
+        diameter->setFocus();
+        diameter->selectAll();
+        QTest::keyClicks(diameter, "8");
+        EXPECT_EQ(stepDown->text().toStdString(), c.typed);
         Click(&dialog, IDOK);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(dialog.focusWidget(), stepDown);

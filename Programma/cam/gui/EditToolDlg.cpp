@@ -299,11 +299,15 @@ void CEditToolDlg::ShowValues(const QWidget* focused)
     ApplyToolCouplings(t, field);
     if (focused != m_editDiameter)
         m_editDiameter->SetValue(t.ToToolUnits(t.m_dDiameter), ld);
-    m_editStepDown->SetValue(t.ToToolUnits(t.m_dStepDown), ld + 1);
-    m_editStepOver->SetValue(t.ToToolUnits(t.m_dStepOver), ld + 1);
-    m_editSpindle->SetValue(t.m_dSpindleSpeed, 1);
-    m_editFeedRate->SetValue(t.RateToToolUnits(t.m_dFeedRate), m_nRateDecimals);
-    m_editPlungeRate->SetValue(t.RateToToolUnits(t.m_dPlungeRate), m_nRateDecimals);
+    // A keystroke in the shape couples only the shape: the other fields keep
+    // what was typed in them.
+    if (!focused) {
+        m_editStepDown->SetValue(t.ToToolUnits(t.m_dStepDown), ld + 1);
+        m_editStepOver->SetValue(t.ToToolUnits(t.m_dStepOver), ld + 1);
+        m_editSpindle->SetValue(t.m_dSpindleSpeed, 1);
+        m_editFeedRate->SetValue(t.RateToToolUnits(t.m_dFeedRate), m_nRateDecimals);
+        m_editPlungeRate->SetValue(t.RateToToolUnits(t.m_dPlungeRate), m_nRateDecimals);
+    }
     for (int i = 0; i < 4; ++i) {
         const Row row = rows.rows[i].row;
         if (row == Row::none || (focused == m_editRows[i] && row != Row::flute))
