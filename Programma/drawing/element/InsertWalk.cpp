@@ -137,7 +137,8 @@ void Walk(const CElement& insert, const CBlockInsertData& data, const CBlockDefi
         if (source->IsErased())
             continue;
         if (source->GetKind() != ELEM_BLOCK_INSERT || state.explode) {
-            if (!state.Take(BlockPieceWork(*source)))
+            // Measured only when counted: a paint of an insert never cut does not.
+            if (state.count && !state.Take(BlockPieceWork(*source)))
                 break;
             state.visitor.Piece(*source, t, state.explode, ownColor, ownLineType, ownWeight);
             state.Finish();

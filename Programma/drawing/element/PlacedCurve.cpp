@@ -75,13 +75,3 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t, 
     }
     return m_copy;
 }
-
-double PlacementScale(const CTransform2D& t)
-{
-    // The larger singular value of the linear part.
-    const double a = t.m00, b = t.m01, c = t.m10, d = t.m11;
-    const double s = a * a + b * b + c * c + d * d;
-    const double det = a * d - b * c;
-    const double root = std::sqrt(std::max(0.0, s * s - 4 * det * det));
-    return std::sqrt((s + root) / 2);
-}

@@ -33,7 +33,3 @@ private:
     std::vector<GkVertex> m_vertices;
     GkCurve* m_copy = nullptr;
 };
-
-// The largest factor by which t stretches a length: chords of placed arcs
-// are chosen for the radius times this.
-double PlacementScale(const CTransform2D& t);
