@@ -9,6 +9,7 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/geos/GeosContext.h"
+#include "drawing/geos/GeosConvert.h"
 #include "fuselage/export/PartsLayout.h"
 #include "fuselage/export/SheetingParts.h"
 #include "fuselage/former/Ordinata.h"
@@ -280,6 +281,7 @@ struct DrawnLabels {
         GeosGeometryPtr box;
     };
     std::vector<GeosGeometryPtr> parts;
+    std::vector<GeosGeometryPtr> filledParts; // holes filled
     std::vector<CDoubleRect> partBoxes;
     std::vector<Label> labels;
 
@@ -299,6 +301,7 @@ struct DrawnLabels {
                 if (area == &region && !region.MakeRegion(e, false, false, nullptr))
                     area = e;
                 parts.emplace_back(area->ToGeosGeometry(false));
+                filledParts.push_back(WithHolesFilled(GeosGeometryPtr(area->ToGeosGeometry(false))));
                 e->GetBoundingRect(partBoxes.emplace_back());
                 EXPECT_NE(parts.back(), nullptr);
             }
@@ -380,6 +383,10 @@ TEST(PartsLayoutLabels, EveryPartIsNamedInsideOrBesideIt)
         if (holding.empty()) {
             beside.insert(label.name);
             EXPECT_NEAR(label.height, height, 1e-6);
+            // Not in another part's lightening hole either.
+            for (size_t p = 0; p < drawn.filledParts.size(); ++p)
+                EXPECT_EQ(GEOSIntersects_r(h, drawn.filledParts[p].get(), label.box.get()), 0)
+                    << "hole of " << p;
         } else {
             EXPECT_GE(label.height, height / 3);
         }

@@ -229,3 +229,36 @@ CElement* ElementFromGeos(const GEOSGeometry* geometry)
         return nullptr;
     return element.release();
 }
+
+GeosGeometryPtr WithHolesFilled(GeosGeometryPtr geometry)
+{
+    GEOSContextHandle_t h = GeosHandle();
+    if (!geometry)
+        return geometry;
+    const int type = GEOSGeomTypeId_r(h, geometry.get());
+    if (type != GEOS_POLYGON && type != GEOS_MULTIPOLYGON)
+        return geometry;
+    std::vector<GEOSGeometry*> shells;
+    const auto drop = [&] {
+        for (GEOSGeometry* g : shells)
+            GEOSGeom_destroy_r(h, g);
+    };
+    const int n = GEOSGetNumGeometries_r(h, geometry.get());
+    for (int i = 0; i < n; ++i) {
+        const GEOSGeometry* ring = GEOSGetExteriorRing_r(h, GEOSGetGeometryN_r(h, geometry.get(), i));
+        GEOSGeometry* shell = ring ? GEOSGeom_clone_r(h, ring) : nullptr;
+        GEOSGeometry* filled = shell ? GEOSGeom_createPolygon_r(h, shell, nullptr, 0) : nullptr;
+        if (!filled) {
+            drop();
+            return geometry;
+        }
+        shells.push_back(filled);
+    }
+    GEOSGeometry* all =
+        GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, shells.data(), unsigned(shells.size()));
+    if (!all) {
+        drop();
+        return geometry;
+    }
+    return GeosGeometryPtr(all);
+}

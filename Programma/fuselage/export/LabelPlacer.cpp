@@ -3,6 +3,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/geos/GeosContext.h"
+#include "drawing/geos/GeosConvert.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <algorithm>
@@ -53,15 +54,16 @@ GeosGeometryPtr Rectangle(const CDoubleRect& r)
 }
 
 // What a label must keep clear of: a closed outline as the area it bounds,
-// so that no label lands inside another part.
+// its holes filled, so that no label lands inside another part (in a
+// lightening hole it would read as that part's).
 GeosGeometryPtr ShapeOf(CElement& e)
 {
     if (e.GetKind() == ELEM_REGION || !e.IsClosed())
-        return GeosGeometryPtr(e.ToGeosGeometry(false));
+        return WithHolesFilled(GeosGeometryPtr(e.ToGeosGeometry(false)));
     CElement region;
     if (region.MakeRegion(&e, false, false, nullptr))
         if (GeosGeometryPtr area{region.ToGeosGeometry(false)})
-            return area;
+            return WithHolesFilled(std::move(area));
     return GeosGeometryPtr(e.ToGeosGeometry(false));
 }
 
@@ -115,16 +117,23 @@ int CLabelPlacer::Fit(const CDoubleRect& box, const std::vector<CElement*>& item
     GEOSContextHandle_t h = GeosHandle();
     CDoubleRect grown = box;
     grown.Inflate(clearance, clearance);
-    const GeosGeometryPtr grownShape = Rectangle(grown);
-    const GeosGeometryPtr shape = Rectangle(box);
-    if (!grownShape || !shape)
-        return -1;
-    for (const auto& o : m_obstacles)
-        if (Overlap(o->box, grown) &&
-            (!o->shape || GEOSIntersects_r(h, grownShape.get(), o->shape.get()) != 0))
+    // Boxes first: most places are refused or passed without a shape.
+    GeosGeometryPtr grownShape;
+    for (const auto& o : m_obstacles) {
+        if (!Overlap(o->box, grown))
+            continue;
+        if (!o->shape)
             return -1;
+        if (!grownShape && !(grownShape = Rectangle(grown)))
+            return -1;
+        if (GEOSIntersects_r(h, grownShape.get(), o->shape.get()) != 0)
+            return -1;
+    }
     if (item.empty())
         return 0;
+    const GeosGeometryPtr shape = Rectangle(box);
+    if (!shape)
+        return -1;
     const auto distance = [&](const Obstacle& o) {
         double d = 0;
         if (!o.shape || GEOSDistance_r(h, shape.get(), o.shape.get(), &d) != 1)
@@ -244,8 +253,11 @@ CElement* CLabelPlacer::PlaceInFreeSpace(CTextDescriptor& text)
     const double step =
         std::max(text.height / 2, std::max(right - m_extent.left, m_extent.top - bottom) / 256);
     const std::vector<CElement*> none;
-    for (double y = bottom; y + bh <= m_extent.top; y += step)
-        for (double x = m_extent.left; x + w <= right; x += step) {
+    const double rows = std::floor((m_extent.top - bh - bottom) / step);
+    const double columns = std::floor((right - w - m_extent.left) / step);
+    for (int j = 0; j <= int(std::min(rows, 512.0)); ++j)
+        for (int i = 0; i <= int(std::min(columns, 512.0)); ++i) {
+            const double x = m_extent.left + i * step, y = bottom + j * step;
             const CDoubleRect box(x, y + bh, x + w, y);
             if (Fit(box, none, text.height / 5) < 0)
                 continue;

@@ -154,7 +154,10 @@ public:
         for (size_t d = 0; d < m_drawings.size(); ++d) {
             CDDKCurves& list = *m_drawings[d]->GetCurves();
             std::unique_ptr<CLabelPlacer> placer;
+            // The first names only: a note wider than any paper finds no place.
+            constexpr int kNamesNoted = 20;
             std::string missing;
+            int unlabelled = 0;
             for (Pending& p : m_pending) {
                 if (p.drawing != d)
                     continue;
@@ -165,9 +168,11 @@ public:
                 }
                 if (CElement* t = placer->PlaceBeside(p.item, p.text))
                     t->SetLayer(int16_t(p.layer));
-                else
+                else if (++unlabelled <= kNamesNoted)
                     missing += (missing.empty() ? "" : ", ") + p.text.text;
             }
+            if (unlabelled > kNamesNoted)
+                missing += ", ...";
             if (!missing.empty())
                 Note(list, *placer, FormatC(LoadString(kUnlabelledParts).c_str(), missing.c_str()));
         }
