@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using K = DialogControlKind;
@@ -399,10 +402,19 @@ void CEditToolDlg::OnOK()
         if (message != kBelowSmallestMessage) {
             text = FormatC(LoadString(message).c_str(), int(CTool::kMaxSize));
         } else {
-            // The values are kept in mm, rpm and mm/s whatever the tool's units.
-            static const char* const units[6] = {"mm", "mm", "mm", "rpm", "mm/s", "mm/s"};
+            // The smallest value in the units the field is typed in.
+            double least = kToolSmallestValue;
+            std::string unit = "rpm";
+            if (failed < 3) {
+                least = m_tool.ToToolUnits(least);
+                unit = m_cbUnits->currentText().toStdString();
+            } else if (failed > 3) {
+                least = m_tool.RateToToolUnits(least);
+                unit = m_cbRateUnits->currentText().toStdString();
+            }
+            const int decimals = std::clamp(int(std::ceil(-std::log10(least))), 0, 15);
             const std::string typed = static_cast<QLineEdit*>(focus)->text().trimmed().toStdString();
-            const std::string smallest = FormatC("%.7f %s", kToolSmallestValue, units[failed]);
+            const std::string smallest = FormatC("%.*f %s", decimals, least, unit.c_str());
             text = FormatC(LoadString(message).c_str(), typed.c_str(), smallest.c_str());
         }
         AfxMessageBox(text, MB_OK | MB_ICONERROR, message);
