@@ -6,6 +6,7 @@
 #include "core/StringTable.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 TEST_F(CamGui, TheOriginIsClickedAndOkKeepsTheValuesAndTheTolerance)
 {
@@ -58,6 +59,25 @@ TEST_F(CamGui, AStockWithoutThicknessIsRefusedWhereItIsTyped)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_DOUBLE_EQ(dialog.m_values.thickness, 0.5);
+    }
+}
+
+// Every key typed stays in the stock fields ("1,5" and "-2" were dropped
+// key by key before), and OK says why it cannot take them.
+TEST_F(CamGui, TheStockFieldsShowWhatIsTypedAndOkRefusesWhatIsNoNumber)
+{
+    CNewCamProjectDlg dialog(&frame, false);
+    dialog.show();
+    for (const char* typed : {"1,5", "-2"}) {
+        SCOPED_TRACE(typed);
+        dialog.m_pEdits[0]->clear();
+        QTest::keyClicks(dialog.m_pEdits[0], typed);
+        EXPECT_EQ(dialog.m_pEdits[0]->text().toStdString(), typed);
+        messages.messages.clear();
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(dialog.m_pEdits[0]->text().toStdString(), typed);
     }
 }
 

@@ -6,10 +6,10 @@
 #include "core/ProgramContext.h"
 #include "core/SettingsFile.h"
 #include "ui/DialogText.h"
+#include "ui/NumericEdit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -139,13 +139,11 @@ CNewCamProjectDlg::CNewCamProjectDlg(QWidget* parent, bool materialSetup)
     const unsigned labels[4] = {IDC_WIDTH, IDC_HEIGHT, IDC_THICKNESS, IDC_TOLERANCE};
     m_pUnitCombo = new QComboBox(this);
     m_pUnitCombo->setGeometry(10, 12, 214, 24);
-    auto* validator = new QDoubleValidator(0.0, 1e9, 6, this);
-    validator->setLocale(QLocale::c());
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(DialogText(IDD, labels[i]), this);
         label->setGeometry(10, 50 + 40 * i, 120, 22);
-        m_pEdits[i] = new QLineEdit(this);
-        m_pEdits[i]->setValidator(validator);
+        // Shown as typed; OK refuses what is no number of 0 or more.
+        m_pEdits[i] = new CPosRealEdit(this);
         m_pEdits[i]->setGeometry(132, 50 + 40 * i, 92, 22);
         m_pUnitLabels[i] = new QLabel(this);
         m_pUnitLabels[i]->setGeometry(228, 50 + 40 * i, 38, 22);
