@@ -10,6 +10,7 @@
 #include "drawing/list/DDKCurves.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -42,7 +43,7 @@ bool SameShapeValues(const CTool& a, const CTool& b)
     return true;
 }
 
-// "'name' (type, diameter 3 mm) for the Toolpath 'path'".
+// "'name' (type, 3 mm) for the Toolpath 'path'": the diameter in the tool's unit.
 std::string DescribeUse(const SToolUse& use)
 {
     const CTool& tool = *use.tool;
