@@ -45,6 +45,20 @@ TEST(NewCamProject, ClicksPickTheSpotWithinSixPixelsAndSpotsSetTheOrigin)
     EXPECT_EQ(values.Spot(), 13);
 }
 
+// A thickness the stock fields show as 0.000 is none, in millimetres and
+// in inches alike: the rule agrees with the fields' own text on both sides
+// of the last decimal.
+TEST(NewCamProject, AThicknessShownAsZeroIsNone)
+{
+    for (double t : {0.0, 1e-9, 0.0004, 0.000499, 0.0005, 0.0007, 0.001, 0.5, 20.0, 1e6}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(IsStockThickness(t), FormatStockTexts(1, 1, t, 0.01).thickness != "0.000");
+    }
+    for (double t :
+         {-0.001, -20.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(IsStockThickness(t)) << t;
+}
+
 TEST(NewCamProject, SwitchingTheUnitConvertsTheFourValues)
 {
     const CStockTexts inch = ConvertStockTexts(296, 200, 20, 0.01, true);

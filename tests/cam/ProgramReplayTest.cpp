@@ -8,6 +8,7 @@
 #include "common/Rs274Canon.h"
 #include "common/Rs274Peer.h"
 #include "common/StockReplay.h"
+#include "core/NumberFormat.h"
 #include "core/PointList.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/Element.h"
@@ -16,6 +17,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -380,6 +383,203 @@ TEST_F(ProgramsPassTheReplay, StoredDrawingsAreWrittenSafeOrRefused)
             ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
             EXPECT_TRUE(r.result.Safe()) << ShowReplay(r.result, r.canon);
         }
+    }
+}
+
+// The machine's tool table for the drawing's programs: each number with
+// the diameter of the tool the toolpaths give it.
+std::map<int, double> ToolTable(const CCamDrawing& drawing)
+{
+    std::map<int, double> table;
+    for (const auto& path : drawing.m_toolpaths) {
+        table.emplace(path->m_tool.m_nNumber, path->m_tool.m_dDiameter);
+        if (path->m_bPreDrill)
+            table.emplace(path->m_preDrillTool.m_nNumber, path->m_preDrillTool.m_dDiameter);
+    }
+    return table;
+}
+
+// The drawing as read from its file, or saved and opened again.
+void OpenStored(const std::string& file, bool reopened, const std::string& copy, CCamDrawing& out)
+{
+    CCamDrawing stored;
+    CCamDrawing& target = reopened ? stored : out;
+    ASSERT_TRUE(target.OpenFile(kMachiningData + file, true, 0));
+    if (reopened) {
+        ASSERT_TRUE(stored.SaveFile(copy, false));
+        ASSERT_TRUE(out.OpenFile(copy, true, 0));
+    }
+}
+
+size_t FilesIn(const std::filesystem::path& folder)
+{
+    return size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// A pocket cleared with a 10 mm tool, then a profile with a 3 mm one, both
+// numbered 1: the machine would cut both with whichever it holds. The
+// program is refused before a file is opened, an older one kept, with a
+// message naming the number, the tools and the toolpaths. Numbered 1 and 2
+// it is written and replays safe with the table of both; with the 3 mm
+// tool loaded under both numbers, as the single number had it, the replay
+// finds its rapids in the material.
+TEST_F(ProgramsPassTheReplay, ToolNumbersNameOneCutterEach)
+{
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "saved and reopened" : "as read");
+        CCamDrawing d;
+        OpenStored("two_cutters_one_number.mk2", reopened, dir.file("copy.mk2"), d);
+        ASSERT_EQ(d.m_toolpaths.size(), 2u);
+        const CToolpath& pocket = *d.m_toolpaths[0];
+        CToolpath& profile = *d.m_toolpaths[1];
+        ASSERT_EQ(pocket.m_tool.m_nNumber, profile.m_tool.m_nNumber);
+        ASSERT_GT(pocket.m_tool.m_dDiameter, profile.m_tool.m_dDiameter);
+        const std::string program = dir.file("two.nc");
+        WriteAll(program, "the last program");
+        const size_t files = FilesIn(dir.path());
+        messages.messages.clear();
+        CPostProcessor post(0);
+        ASSERT_TRUE(post.Load(kPostFolder + "gcode_arc_mm.con"));
+        EXPECT_EQ(WriteToolpathsMachiningCode(d, post, {}, -1, program), EOutputResult::failed);
+        EXPECT_EQ(ReadAll(program), "the last program");
+        EXPECT_EQ(FilesIn(dir.path()), files);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string& text = messages.messages[0].text;
+        for (const std::string& part :
+             {"Tool number " + std::to_string(profile.m_tool.m_nNumber) + " ", "'" + pocket.m_strName + "'",
+              "'" + profile.m_strName + "'", FormatC("%g mm", pocket.m_tool.m_dDiameter),
+              FormatC("%g mm", profile.m_tool.m_dDiameter)})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+
+        profile.m_tool.m_nNumber = pocket.m_tool.m_nNumber + 1;
+        messages.messages.clear();
+        ASSERT_EQ(WriteToolpathsMachiningCode(d, post, {}, -1, program), EOutputResult::written);
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+        const double top = StockRange(d).zHigh;
+        const std::map<int, double> table = ToolTable(d);
+        ASSERT_EQ(table.size(), 2u);
+        const Replayed r = Replay(program, dir.path().string(), {}, top);
+        ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+        const StockReplayResult safe = ReplayProgram(r.canon, table, top);
+        EXPECT_TRUE(safe.Safe()) << ShowReplay(safe, r.canon);
+        const double small = profile.m_tool.m_dDiameter;
+        const StockReplayResult oneTool =
+            ReplayProgram(r.canon, std::map<int, double>{{1, small}, {2, small}}, top);
+        EXPECT_EQ(oneTool.error, "");
+        EXPECT_FALSE(oneTool.violations.empty());
+    }
+}
+
+// Drawings built here whose programs take a second cutter under a number
+// already given, as a main tool or as a pre-drill, are refused; one cutter
+// taken again under its number, with other rates, is written and replays
+// safe with the table; saved and reopened, the same holds.
+TEST_F(ProgramsPassTheReplay, ADrawingsToolNumbersAreCheckedFromMemoryAndFromItsFile)
+{
+    const struct {
+        const char* name;
+        std::vector<double> tools;
+        bool preDrill;
+        std::function<void(CCamDrawing&)> number;
+        bool written;
+    } cases[] = {
+        {"two sizes under 1",
+         {3, 10},
+         false,
+         [](CCamDrawing& d) {
+             for (auto& path : d.m_toolpaths)
+                 path->m_tool.m_nNumber = 1;
+         },
+         false},
+        {"a pre-drill under its main tool's number",
+         {6},
+         true,
+         [](CCamDrawing& d) {
+             for (auto& path : d.m_toolpaths)
+                 path->m_preDrillTool.m_nNumber = path->m_tool.m_nNumber;
+         },
+         false},
+        {"one cutter under 1 at other rates",
+         {6},
+         false,
+         [](CCamDrawing& d) {
+             double feed = 10;
+             for (auto& path : d.m_toolpaths) {
+                 path->m_tool.m_dFeedRate = feed++;
+                 path->m_tool.m_strDescription = "Mill at " + std::to_string(int(feed));
+             }
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        for (bool reopened : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reopened ? ", saved and reopened" : ""));
+            Build({"gcode_arc_mm.con", c.tools, 2, 0, true, 2, true, 0.1, c.preDrill});
+            c.number(*drawing);
+            CCamDrawing copy;
+            if (reopened) {
+                ASSERT_TRUE(drawing->SaveFile(dir.file("numbers.mk2"), false));
+                ASSERT_TRUE(copy.OpenFile(dir.file("numbers.mk2"), true, 0));
+            }
+            CCamDrawing& d = reopened ? copy : *drawing;
+            const std::string program = dir.file("numbers.nc");
+            std::filesystem::remove(program);
+            messages.messages.clear();
+            CPostProcessor post(0);
+            ASSERT_TRUE(post.Load(kPostFolder + "gcode_arc_mm.con"));
+            const EOutputResult result = WriteToolpathsMachiningCode(d, post, {}, -1, program);
+            if (!c.written) {
+                EXPECT_EQ(result, EOutputResult::failed);
+                EXPECT_FALSE(std::filesystem::exists(program));
+                ASSERT_EQ(messages.messages.size(), 1u);
+                EXPECT_NE(messages.messages[0].text.find("Tool number 1 "), std::string::npos)
+                    << messages.messages[0].text;
+                continue;
+            }
+            ASSERT_EQ(result, EOutputResult::written);
+            EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+            const Replayed r = Replay(program, dir.path().string(), {}, 10);
+            ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+            const StockReplayResult replay = ReplayProgram(r.canon, ToolTable(d), 10);
+            EXPECT_TRUE(replay.Safe()) << ShowReplay(replay, r.canon);
+        }
+    }
+}
+
+// A stock 1e-9 thick, typed so and shown as 0.000: the program would cut
+// below its bottom. It is refused as a stock of 0 is, read from its file
+// or saved and reopened, and so are stocks built here that the fields show
+// as 0.000; no file is written.
+TEST_F(ProgramsPassTheReplay, AStockShownAsZeroIsNotMachined)
+{
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "saved and reopened" : "as read");
+        CCamDrawing d;
+        OpenStored("stock_thickness_1e-9.mk2", reopened, dir.file("copy.mk2"), d);
+        EXPECT_DOUBLE_EQ(d.m_dStockThickness, 1e-9);
+        const std::string program = dir.file("thin.nc");
+        std::filesystem::remove(program);
+        messages.messages.clear();
+        CPostProcessor post(0);
+        ASSERT_TRUE(post.Load(kPostFolder + "gcode_arc_mm.con"));
+        EXPECT_EQ(WriteToolpathsMachiningCode(d, post, {}, -1, program), EOutputResult::failed);
+        EXPECT_FALSE(std::filesystem::exists(program));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("has no thickness (1e-09)"), std::string::npos)
+            << messages.messages[0].text;
+    }
+    for (double thickness : {1e-9, 0.0004}) {
+        SCOPED_TRACE(thickness);
+        Build({"gcode_arc_mm.con", {6}, 2, 0, false, 2, true, 0.1, false});
+        drawing->m_dStockThickness = thickness;
+        const std::string program = dir.file("thin.nc");
+        std::filesystem::remove(program);
+        messages.messages.clear();
+        CPostProcessor post(0);
+        ASSERT_TRUE(post.Load(kPostFolder + "gcode_arc_mm.con"));
+        EXPECT_EQ(WriteToolpathsMachiningCode(*drawing, post, {}, -1, program), EOutputResult::failed);
+        EXPECT_FALSE(std::filesystem::exists(program));
+        EXPECT_EQ(messages.messages.size(), 1u);
     }
 }
 

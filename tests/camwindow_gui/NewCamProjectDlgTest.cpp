@@ -34,13 +34,13 @@ TEST_F(CamGui, TheOriginIsClickedAndOkKeepsTheValuesAndTheTolerance)
 }
 
 // A stock needs a thickness, in a new project and in the material setup
-// alike: OK with none, or one that is not a number, keeps the dialog open
-// with what was typed and stores nothing.
+// alike: OK with none, one the field shows as 0.000, or one that is not a
+// number, keeps the dialog open with what was typed and stores nothing.
 TEST_F(CamGui, AStockWithoutThicknessIsRefusedWhereItIsTyped)
 {
     for (bool materialSetup : {false, true}) {
         CNewCamProjectDlg dialog(&frame, materialSetup);
-        for (const char* typed : {"0", "0.000", "", "."}) {
+        for (const char* typed : {"0", "0.000", "", ".", "1e-9", "0.0004"}) {
             SCOPED_TRACE(std::string(typed) + (materialSetup ? " in the material setup" : ""));
             dialog.m_pEdits[2]->setText(typed);
             messages.messages.clear();
@@ -52,13 +52,13 @@ TEST_F(CamGui, AStockWithoutThicknessIsRefusedWhereItIsTyped)
             EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
         }
         // Only the OK that was taken stored its values.
-        EXPECT_DOUBLE_EQ(CSettingsFile().GetDouble("NewCamDoc", "Thickness", -1), materialSetup ? 0.5 : -1);
-        dialog.m_pEdits[2]->setText("0.5");
+        EXPECT_DOUBLE_EQ(CSettingsFile().GetDouble("NewCamDoc", "Thickness", -1), materialSetup ? 0.001 : -1);
+        dialog.m_pEdits[2]->setText("0.001");
         messages.messages.clear();
         dialog.OnOK();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(messages.messages.empty());
-        EXPECT_DOUBLE_EQ(dialog.m_values.thickness, 0.5);
+        EXPECT_DOUBLE_EQ(dialog.m_values.thickness, 0.001);
     }
 }
 

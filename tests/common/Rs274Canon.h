@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -43,6 +44,8 @@ struct MachiningCanon {
     // Where the tool was changed: the index of the first motion made with
     // the new tool, one entry per CHANGE_TOOL call.
     std::vector<size_t> toolChanges;
+    // The pocket each change loaded: the tool's number with RunRs274's table.
+    std::vector<int> toolNumbers;
 };
 
 // Every motion of rs274's canonical calls in order, still ones too, in
@@ -62,6 +65,7 @@ inline MachiningCanon ReadCanonCalls(const std::string& canon, double toMm)
             continue;
         if (m[1] == "CHANGE_TOOL") {
             result.toolChanges.push_back(result.motions.size());
+            result.toolNumbers.push_back(std::atoi(m[2].str().c_str()));
             continue;
         }
         double v[9] = {};
@@ -91,6 +95,7 @@ inline MachiningCanon ReadMachiningCanon(const std::string& canon, double toMm)
 {
     MachiningCanon all = ReadCanonCalls(canon, toMm), result;
     result.feedRates = std::move(all.feedRates);
+    result.toolNumbers = std::move(all.toolNumbers);
     double x = 0, y = 0, z = 0;
     size_t change = 0;
     for (size_t i = 0; i < all.motions.size(); ++i) {

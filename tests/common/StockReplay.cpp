@@ -331,6 +331,22 @@ StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<d
     return result;
 }
 
+StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::map<int, double>& toolTable,
+                                double top)
+{
+    std::vector<double> diameters;
+    for (int number : canon.toolNumbers) {
+        const auto tool = toolTable.find(number);
+        if (tool == toolTable.end()) {
+            StockReplayResult result;
+            result.error = "no tool " + std::to_string(number) + " in the table";
+            return result;
+        }
+        diameters.push_back(tool->second);
+    }
+    return ReplayProgram(canon, diameters, top);
+}
+
 std::string ShowReplay(const StockReplayResult& result, const MachiningCanon& canon)
 {
     if (!result.error.empty())

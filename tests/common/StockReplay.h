@@ -7,6 +7,7 @@
 #include "common/Rs274Canon.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,12 @@ struct StockReplayResult {
 // motion. The first motion only places the tool: where the machine stood
 // before it is not known.
 StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<double>& toolDiameters,
+                                double top);
+
+// The same, each tool change loading the tool of its number from the
+// machine's table (number -> diameter), as an operator loads the holder;
+// a number missing from the table is an error.
+StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::map<int, double>& toolTable,
                                 double top);
 
 // The error or the first violations, for a failure message.

@@ -136,6 +136,37 @@ TEST(ExportCamWizard, AMaterialWithoutThicknessKeepsThePage)
     EXPECT_EQ(wizard.GetPage(), 2);
 }
 
+// Each sheet's program takes the engraving and the cutting tool, and a
+// machine holds one tool under a number: two cutters under one keep the
+// cutting page with the message; numbered apart, they go on.
+TEST(ExportCamWizard, TwoCuttersUnderOneNumberKeepTheCuttingPage)
+{
+    CamWizardFixture f;
+    CExportCamWizardSheet wizard(f.project, f.services);
+    ASSERT_TRUE(wizard.Next());
+    f.TypeSheet(wizard, 2000, 1000);
+    f.Find<QCheckBox>(wizard, 1, 1163)->setChecked(true);
+    ASSERT_TRUE(wizard.Next());
+    CExportCamSettings& s = wizard.Settings();
+    f.services.selectTool(s.cuttingTool, nullptr);
+    s.engravingTool.m_nType = TOOL_V_BIT;
+    s.engravingTool.m_strDescription = "V-bit";
+    s.engravingTool.m_dDiameter = 6;
+    s.engravingTool.m_dAngle = 60;
+    s.engravingTool.m_nNumber = s.cuttingTool.m_nNumber;
+    f.Find<QCheckBox>(wizard, 2, 1170)->setChecked(true);
+    f.messages.messages.clear();
+    EXPECT_FALSE(wizard.Next());
+    EXPECT_EQ(wizard.GetPage(), 2);
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    const std::string& text = f.messages.messages[0].text;
+    for (const char* part : {"Tool number 1 ", "'V-bit'", "'Mill'"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    s.engravingTool.m_nNumber = 2;
+    EXPECT_TRUE(wizard.Next());
+    EXPECT_EQ(wizard.GetPage(), 3);
+}
+
 TEST(ExportCamWizard, NestingChangesMakeThePreviewStaleAndFinishRebuildsIt)
 {
     CamWizardFixture f;

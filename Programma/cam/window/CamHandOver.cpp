@@ -91,6 +91,15 @@ std::string NameOr(const std::string& name, int id)
 
 } // namespace
 
+std::vector<SToolUse> HandOverToolUses(const CCamHandOverSettings& s)
+{
+    std::vector<SToolUse> uses;
+    if (s.applyEngraving)
+        uses.push_back({&s.engravingTool, NameOr(s.engravingName, IDS_ENGRAVING), false});
+    uses.push_back({&s.cuttingTool, NameOr(s.partsName, IDS_PARTS), false});
+    return uses;
+}
+
 int AddAutomaticBridges(CElement& loop, CBridgeList& bridges, const CAutoBridgeSettings& settings,
                         int boundaryIndex, double unitDivisor)
 {

@@ -2,6 +2,7 @@
 
 #include "cam/records/Tool.h"
 #include "cam/window/CamViewRules.h"
+#include "cam/window/ToolNumbers.h"
 
 #include <functional>
 
@@ -38,6 +39,10 @@ struct CCamHandOverSettings {
 // entry and parts toolpaths.
 void BuildHandOverProject(CCamDrawing& drawing, CDDKCurves* list, const CCamHandOverSettings& settings,
                           bool inches, const std::function<void()>& addStock);
+
+// The tools the toolpaths of a handed-over sheet take, engraving first, as
+// the settings give them (pointing into settings).
+std::vector<SToolUse> HandOverToolUses(const CCamHandOverSettings& settings);
 
 // Automatic bridges on one loop of a region: -1 for the outer curve, else
 // the boundary's index. Returns how many were added.

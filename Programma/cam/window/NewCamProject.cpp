@@ -25,7 +25,8 @@ std::string Fixed(double value, int decimals)
 
 bool IsStockThickness(double thickness)
 {
-    return std::isfinite(thickness) && thickness > 0.0;
+    // "%.3f" writes 0.0005 as 0.001.
+    return std::isfinite(thickness) && thickness >= 0.0005;
 }
 
 CDoubleRect StockRectangle(double width, double depth, int xOrigin, int yOrigin)

@@ -6,8 +6,10 @@
 
 class CSettingsFile;
 
-// Whether a stock of the thickness can be machined: a finite value above 0.
-// Without thickness every cut would be made below the stock's bottom.
+// Whether a stock of the thickness can be machined: a finite value that the
+// stock fields, with 3 decimals, show above 0.000 (in the drawing's unit).
+// Without thickness every cut would be made below the stock's bottom, and
+// a thickness shown as 0.000 is none to the user.
 bool IsStockThickness(double thickness);
 
 // The stock block of a CAM project from its size and the X/Y origin choices

@@ -2,6 +2,7 @@
 
 #include "cam/post/PostProcessor.h"
 #include "cam/window/NewCamProject.h"
+#include "cam/window/ToolNumbers.h"
 #include "common/SimJob.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
@@ -134,6 +135,8 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
                       MB_ICONERROR);
         return EOutputResult::failed;
     }
+    if (!CheckToolNumbers(ProgramToolUses(drawing, chosen, choice)))
+        return EOutputResult::failed;
     if (!post.Open(path))
         return EOutputResult::failed;
     post.SetExtentVariables(range.rect.left, range.rect.top, range.rect.right, range.rect.bottom, range.zLow,

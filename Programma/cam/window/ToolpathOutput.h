@@ -63,8 +63,9 @@ enum class EOutputResult { written, nothingChosen, failed };
 // Machining code of the chosen toolpaths through a loaded post-processor:
 // START lines, each toolpath's moves (tool changes between them), END lines.
 // With nothing chosen no file is written. A failed write, a toolpath that
-// cannot be machined or a stock without thickness keeps the previous file
-// (the writer has shown 64354, the toolpath 64996, the stock 64940).
+// cannot be machined, a stock without thickness or a tool number given to
+// two cutters keeps the previous file (the writer has shown 64354, the
+// toolpath 64996, the stock 64940, the numbers 64942).
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
                                           const SToolpathChoice& choice, int selected,
                                           const std::string& path);

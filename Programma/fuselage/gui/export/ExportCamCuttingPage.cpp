@@ -1,6 +1,7 @@
 // The cutting properties page of the parts-milling export wizard: tools,
 // engraving, heights, home position and bridges.
 #include "cam/values/BridgeValues.h"
+#include "cam/window/CamHandOver.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
@@ -212,6 +213,9 @@ bool CExportCamWizardSheet::ReadCutting()
             UpdateCuttingEnabling();
         return false;
     }
+    // Each sheet's program takes both tools, and a machine holds one under a number.
+    if (const CCamHandOverSettings handOver = s.ToHandOver(); !CheckToolNumbers(HandOverToolUses(handOver)))
+        return false;
     if (s.ClearanceFromSafeZ() < 1e-7) {
         AfxMessageBox(kSafeZTooLow, MB_OK | MB_ICONERROR);
         m_safeZ->setFocus();
