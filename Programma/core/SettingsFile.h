@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CFileException;
 class CIniDocument;
@@ -61,6 +62,23 @@ public:
     // the most items a stored count can truthfully claim.
     int CountKeys(const std::string& section);
     int CountSections();
+    // The numbers n, ascending, of the sections named prefix + n that hold a
+    // key, and of the keys of the section named prefix + n + suffix; n as
+    // "%i" writes it. The items a stored list holds, whatever its count says.
+    std::vector<int> NumberedSections(const std::string& prefix);
+    std::vector<int> NumberedKeys(const std::string& section, const std::string& prefix,
+                                  const std::string& suffix);
+    // After a list of count items is written, the items it no longer has
+    // are removed: the sections named prefix + n, or the keys of the
+    // section named prefix + n + anything. In document mode those no write
+    // since Load gave a value (an item's keys vary with its kind), in the
+    // other modes those numbered count or more.
+    void RemoveStaleSections(const std::string& prefix, int count);
+    void RemoveStaleItems(const std::string& section, const std::string& prefix, int count);
+    // Document mode: removes the copies of each key written that a reader
+    // in memory mode would take instead (later in the section or in a later
+    // section of the name). The other modes keep one copy of a key.
+    void RemoveCopiesOfWrittenKeys();
 
     const std::string& GetPath() const { return m_strFilePath; }
     bool IsInMemory() const { return m_inMemory == 1; }

@@ -413,8 +413,10 @@ void CProgetto::NormalizeAfterLoad(std::vector<std::string>& told)
     for (int i = 0; i < m_Spars.GetCount();) {
         CSpar& spar = *m_Spars.GetAt(i);
         const int32_t type = spar.TipoPosizionamento;
-        if (type == SPAR_FREE || type == SPAR_AROUND || type == SPAR_AROUND2 ||
-            !spar.ArrayIdOrdinateEccezione.empty() || std::fabs(spar.OffsetStartMM) > 1e-7 ||
+        const bool placed = type == SPAR_UPPER || type == SPAR_LOWER || type == SPAR_LEFT ||
+                            type == SPAR_RIGHT || type == SPAR_LEFT_Y_STRAIGHT ||
+                            type == SPAR_RIGHT_Y_STRAIGHT;
+        if (!placed || !spar.ArrayIdOrdinateEccezione.empty() || std::fabs(spar.OffsetStartMM) > 1e-7 ||
             std::fabs(spar.OffsetEndMM) > 1e-7) {
             dropped.push_back(spar.Nome);
             m_Spars.erase(m_Spars.begin() + i);
@@ -487,8 +489,10 @@ int CProgetto::WriteFolder()
         return 0;
 
     // The settings are written into the working copy first, over the file
-    // read with the project, so that sections of records this program does
-    // not write stay; the copy below then replaces the saved file whole.
+    // read with the project, so that sections and keys this program does
+    // not write stay; each list removes the items it no longer has, and
+    // no older copy of a key written is left for a reader to take. The copy
+    // below then replaces the saved file whole.
     const std::string tempFolder = GetTempProjectFolder();
     CSettingsFile settings(tempFolder + kProjectSettingsFile, CSettingsFile::kDocumentMode);
     settings.Load();
@@ -500,6 +504,7 @@ int CProgetto::WriteFolder()
     m_WingSlots.Save(settings);
     m_CanopySlots.Save(settings);
     m_Spars.ResolveFormerRanges(m_OrdinateWork);
+    settings.RemoveCopiesOfWrittenKeys();
     if (!settings.Save())
         return 0;
 
