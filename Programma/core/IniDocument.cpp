@@ -301,13 +301,8 @@ std::vector<int> CIniDocument::NumberedSections(const std::string& prefix) const
             const std::string_view rest = SectionName(id).substr(prefix.size());
             size_t digits = 0;
             const std::optional<int> number = ItemNumber(rest, &digits);
-            if (section.removed || !number || digits != rest.size())
-                return;
-            for (const Line& line : section.lines)
-                if (!(line.flags & kRemoved) && keyName(Text(line))) {
-                    numbers.push_back(*number);
-                    return;
-                }
+            if (!section.removed && number && digits == rest.size())
+                numbers.push_back(*number);
         });
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());

@@ -44,9 +44,9 @@ public:
     int CountKeys(const std::string& section) const;
     int CountSections() const;
 
-    // The numbers n, ascending, of the sections named prefix + n that hold
-    // a key, and of the keys of a section named prefix + n + suffix; n as
-    // "%i" writes it (no sign, no leading zero).
+    // The numbers n, ascending, of the sections named prefix + n, and of
+    // the keys of a section named prefix + n + suffix; n as "%i" writes it
+    // (no sign, no leading zero).
     std::vector<int> NumberedSections(const std::string& prefix) const;
     std::vector<int> NumberedKeys(const std::string& section, const std::string& prefix,
                                   const std::string& suffix) const;

@@ -104,16 +104,15 @@ namespace {
 
 // The numbers of the names of a map ordered without case that are prefix +
 // n + suffix; ascending.
-template <class Map, class Accept>
-std::vector<int> NumberedNames(const Map& map, const std::string& prefix, const std::string& suffix,
-                               const Accept& accept)
+template <class Map>
+std::vector<int> NumberedNames(const Map& map, const std::string& prefix, const std::string& suffix)
 {
     std::vector<int> numbers;
     for (auto it = map.lower_bound(prefix); it != map.end() && StartsWithFolded(it->first, prefix); ++it) {
         const std::string_view rest = std::string_view(it->first).substr(prefix.size());
         size_t digits = 0;
         const std::optional<int> number = ItemNumber(rest, &digits);
-        if (number && CompareFolded(rest.substr(digits), suffix) == 0 && accept(it->second))
+        if (number && CompareFolded(rest.substr(digits), suffix) == 0)
             numbers.push_back(*number);
     }
     std::sort(numbers.begin(), numbers.end());
@@ -127,8 +126,7 @@ std::vector<int> CSettingsFile::NumberedSections(const std::string& prefix)
     if (m_document)
         return m_document->NumberedSections(prefix);
     if (m_inMemory)
-        return NumberedNames(m_sections, prefix, {},
-                             [](const CSettingsSection& section) { return !section.entries.empty(); });
+        return NumberedNames(m_sections, prefix, {});
     CIniDocument ini;
     ini.Load(m_strFilePath);
     return ini.NumberedSections(prefix);
@@ -142,8 +140,7 @@ std::vector<int> CSettingsFile::NumberedKeys(const std::string& section, const s
     if (m_inMemory) {
         if (!SelectSection(section, 0))
             return {};
-        return NumberedNames(m_currentSection->entries, prefix, suffix,
-                             [](const CSettingsEntry&) { return true; });
+        return NumberedNames(m_currentSection->entries, prefix, suffix);
     }
     CIniDocument ini;
     ini.Load(m_strFilePath);
@@ -157,7 +154,7 @@ void CSettingsFile::RemoveStaleSections(const std::string& prefix, int count)
         return;
     }
     if (m_inMemory) {
-        for (int n : NumberedNames(m_sections, prefix, {}, [](const CSettingsSection&) { return true; }))
+        for (int n : NumberedNames(m_sections, prefix, {}))
             if (n >= count)
                 m_sections.erase(prefix + std::to_string(n));
         m_currentSection = nullptr;

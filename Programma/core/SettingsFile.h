@@ -62,9 +62,9 @@ public:
     // the most items a stored count can truthfully claim.
     int CountKeys(const std::string& section);
     int CountSections();
-    // The numbers n, ascending, of the sections named prefix + n that hold a
-    // key, and of the keys of the section named prefix + n + suffix; n as
-    // "%i" writes it. The items a stored list holds, whatever its count says.
+    // The numbers n, ascending, of the sections named prefix + n, and of the
+    // keys of the section named prefix + n + suffix; n as "%i" writes it.
+    // The items a stored list holds, whatever its count says.
     std::vector<int> NumberedSections(const std::string& prefix);
     std::vector<int> NumberedKeys(const std::string& section, const std::string& prefix,
                                   const std::string& suffix);

@@ -6,9 +6,9 @@
 
 class CSettingsFile;
 
-// The items of a stored list that a read takes. An item is there when
-// something of it is stored: a key in its own section (a record of a
-// section of its own) or its first key (an item of keys under a prefix);
+// The items of a stored list that a read takes. An item is there when its
+// section is (a record of a section of its own) or its first key is (an
+// item of keys under a prefix);
 // stored holds the numbers of those found, ascending (NumberedSections,
 // NumberedKeys). What is there is what the list holds, whatever its count
 // under key says: a count that is missing, no whole number, or another

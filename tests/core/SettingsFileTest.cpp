@@ -368,8 +368,7 @@ TEST(SettingsFile, DocumentModeWritesInOrderAndOnlyOnSave)
 }
 
 // The items of a stored list are found by their numbered names, whatever
-// the count says: in every mode, a number only as "%i" writes it, and a
-// section only when it holds a key.
+// the count says: in every mode, a number only as "%i" writes it.
 TEST(SettingsFile, EveryModeFindsTheNumberedItemsThere)
 {
     TempDir dir;
@@ -382,7 +381,7 @@ TEST(SettingsFile, EveryModeFindsTheNumberedItemsThere)
         SCOPED_TRACE(mode);
         CSettingsFile settings(path, mode);
         settings.Load();
-        EXPECT_EQ(settings.NumberedSections("Rec_#"), (std::vector<int>{0, 2, 10}));
+        EXPECT_EQ(settings.NumberedSections("Rec_#"), (std::vector<int>{0, 2, 5, 10}));
         EXPECT_EQ(settings.NumberedKeys("l", "P_#", "_x"), (std::vector<int>{0, 1, 12}));
         EXPECT_EQ(settings.NumberedKeys("L", "P_#", ""), (std::vector<int>{4}));
         EXPECT_TRUE(settings.NumberedKeys("Missing", "P_#", "_x").empty());
