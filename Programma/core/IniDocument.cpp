@@ -98,6 +98,7 @@ bool CIniDocument::Load(const std::string& path)
     m_sectionNames.Clear();
     m_headers = 0;
     m_byteOrderMark = false;
+    m_lastSection = kNone;
     m_sections.emplace_back(); // the lines before any header
     if (!ReadFileBytes(path, m_text, nullptr, kMaxFileBytes)) {
         m_text.clear();
@@ -108,6 +109,15 @@ bool CIniDocument::Load(const std::string& path)
     if (m_byteOrderMark)
         start = 3;
     const std::string_view text(m_text);
+    // A section for each header line: counted first, they cost no growing.
+    size_t headers = 0;
+    for (size_t at = start; at < text.size();) {
+        const size_t first = text.find_first_not_of(" \t", at);
+        headers += first != std::string_view::npos && text[first] == '[';
+        const size_t lf = text.find('\n', at);
+        at = lf == std::string_view::npos ? text.size() : lf + 1;
+    }
+    m_sections.reserve(headers + 1);
     while (start < text.size()) {
         const size_t lf = text.find('\n', start);
         size_t end = lf == std::string_view::npos ? text.size() : lf;
@@ -165,17 +175,21 @@ std::string_view CIniDocument::KeyOf(const Section& section, uint32_t line) cons
 
 const CIniNameIndex& CIniDocument::Keys(const Section& section) const
 {
-    if (!section.indexed) {
-        section.indexed = true;
+    if (!section.keys) {
+        section.keys = std::make_unique<CIniNameIndex>();
         for (uint32_t i = section.header ? 1 : 0; i < section.lines.size(); ++i)
             if (keyName(Text(section.lines[i])))
-                section.keys.Add(i);
+                section.keys->Add(i);
     }
-    return section.keys;
+    return *section.keys;
 }
 
 uint32_t CIniDocument::FindSection(std::string_view name) const
 {
+    // A record writes its keys one after the other into one section.
+    if (m_lastSection != kNone && !m_sections[m_lastSection].removed && name == m_lastSectionName)
+        return m_lastSection;
+    const std::string_view asked = name;
     name = TrimBlanksView(name);
     uint32_t first = kNone;
     m_sectionNames.ForEachNamed(
@@ -184,6 +198,10 @@ uint32_t CIniDocument::FindSection(std::string_view name) const
             if (id < first && !m_sections[id].removed)
                 first = id;
         });
+    if (first != kNone) {
+        m_lastSection = first;
+        m_lastSectionName.assign(asked);
+    }
     return first;
 }
 
@@ -271,8 +289,8 @@ void CIniDocument::SetValue(const std::string& section, const std::string& key, 
     SetLineText(line, std::move(keyLine));
     line.flags |= kWritten;
     target.lines.insert(target.lines.begin() + std::ptrdiff_t(at), line);
-    if (target.indexed)
-        target.keys.Add(uint32_t(at));
+    if (target.keys)
+        target.keys->Add(uint32_t(at));
 }
 
 int CIniDocument::CountKeys(const std::string& section) const
@@ -380,23 +398,45 @@ int CIniDocument::RemoveNumberedKeys(const std::string& section, const std::stri
 
 void CIniDocument::RemoveCopiesOfWrittenKeys()
 {
+    // SetValue writes into the first section of a name only.
     for (uint32_t s = 1; s < m_sections.size(); ++s) {
-        const Section& section = m_sections[s];
+        Section& section = m_sections[s];
         if (!section.written || section.removed)
             continue;
-        const std::string_view name = SectionName(s);
-        for (uint32_t i = 1; i < section.lines.size(); ++i) {
-            if (!(section.lines[i].flags & kWritten))
-                continue;
-            const std::string_view key = KeyOf(section, i);
-            ForEachCopy(name, [&](Section& copy) {
-                Keys(copy).ForEachNamed(
-                    key, [&](uint32_t id) { return KeyOf(copy, id); },
-                    [&](uint32_t id) {
-                        if (!(copy.lines[id].flags & kWritten))
-                            RemoveLine(copy, id);
-                    });
-            });
-        }
+        std::vector<Section*> copies;
+        ForEachCopy(SectionName(s), [&](Section& copy) {
+            if (&copy != &section)
+                copies.push_back(&copy);
+        });
+        // In the section itself the copies of a key lie next to each other
+        // in the order of the names.
+        const auto keyOf = [&](uint32_t id) { return KeyOf(section, id); };
+        std::vector<uint32_t> run;
+        const auto closeRun = [&] {
+            const bool written = std::any_of(run.begin(), run.end(),
+                                             [&](uint32_t id) { return section.lines[id].flags & kWritten; });
+            for (uint32_t id : run)
+                if (written && run.size() > 1 && !(section.lines[id].flags & kWritten))
+                    RemoveLine(section, id);
+            run.clear();
+        };
+        Keys(section).ForEachInOrder(keyOf, [&](uint32_t id) {
+            if (section.lines[id].flags & kRemoved)
+                return;
+            if (!run.empty() && CompareFolded(keyOf(run.front()), keyOf(id)) != 0)
+                closeRun();
+            run.push_back(id);
+        });
+        closeRun();
+        // In later sections of the name, each key written is sought.
+        for (Section* copy : copies)
+            for (uint32_t i = 1; i < section.lines.size(); ++i)
+                if (section.lines[i].flags & kWritten)
+                    Keys(*copy).ForEachNamed(
+                        KeyOf(section, i), [&](uint32_t id) { return KeyOf(*copy, id); },
+                        [&](uint32_t id) {
+                            if (!(copy->lines[id].flags & kRemoved))
+                                RemoveLine(*copy, id);
+                        });
     }
 }

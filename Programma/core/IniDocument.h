@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,8 +74,8 @@ private:
         bool header = false;
         bool removed = false;
         bool written = false;
-        mutable bool indexed = false;
-        mutable CIniNameIndex keys; // by line
+        // By line, made when a key of the section is first looked up.
+        mutable std::unique_ptr<CIniNameIndex> keys;
     };
 
     std::string_view Text(const Line& line) const;
@@ -94,6 +95,9 @@ private:
     CIniNameIndex m_sectionNames; // by section
     int m_headers = 0;
     bool m_byteOrderMark = false; // the file began with a UTF-8 one, kept on saving
+    // The section found last, by the name it was asked by.
+    mutable uint32_t m_lastSection = CIniNameIndex::kNone;
+    mutable std::string m_lastSectionName;
 };
 
 // The text with every CR and LF turned into a blank: a value written into

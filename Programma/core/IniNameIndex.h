@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // ASCII letters folded, then the bytes compared: <0, 0, >0.
@@ -42,6 +43,14 @@ public:
                       [&](uint32_t id) { return StartsWithFolded(nameOf(id), prefix); });
     }
 
+    // visit(id) for every id, in the order of the names.
+    template <class NameOf, class Visit> void ForEachInOrder(const NameOf& nameOf, const Visit& visit) const
+    {
+        Merge(nameOf);
+        for (uint32_t id : m_sorted)
+            visit(id);
+    }
+
 private:
     // Past this many unsorted ids a look-up sorts them in first.
     static constexpr size_t kUnsortedMost = 256;
@@ -69,11 +78,21 @@ private:
     {
         if (m_added.empty())
             return;
+        // Each name found once, not at every comparison of the sort.
+        std::vector<std::pair<std::string_view, uint32_t>> named;
+        named.reserve(m_added.size());
+        for (uint32_t id : m_added)
+            named.emplace_back(nameOf(id), id);
+        std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+            const int order = CompareFolded(a.first, b.first);
+            return order != 0 ? order < 0 : a.second < b.second;
+        });
+        for (size_t i = 0; i < named.size(); ++i)
+            m_added[i] = named[i].second;
         const auto less = [&](uint32_t a, uint32_t b) {
             const int order = CompareFolded(nameOf(a), nameOf(b));
             return order != 0 ? order < 0 : a < b;
         };
-        std::sort(m_added.begin(), m_added.end(), less);
         const size_t middle = m_sorted.size();
         m_sorted.insert(m_sorted.end(), m_added.begin(), m_added.end());
         std::inplace_merge(m_sorted.begin(), m_sorted.begin() + std::ptrdiff_t(middle), m_sorted.end(), less);

@@ -68,13 +68,14 @@ CSettingsFile::~CSettingsFile() = default;
 
 int CSettingsFile::SelectSection(const std::string& name, int create)
 {
-    if (m_currentSection && m_currentSection->name == name)
+    if (m_currentSection && *m_currentName == name)
         return 1;
     std::string trimmed = TrimBlanks(name);
     auto it = m_sections.find(trimmed);
     if (it == m_sections.end() && create)
-        it = m_sections.emplace(trimmed, CSettingsSection{trimmed, {}}).first;
+        it = m_sections.emplace(trimmed, CSettingsSection{}).first;
     m_currentSection = it == m_sections.end() ? nullptr : &it->second;
+    m_currentName = it == m_sections.end() ? nullptr : &it->first;
     return m_currentSection ? 1 : 0;
 }
 
@@ -265,7 +266,7 @@ int CSettingsFile::WriteString(const std::string& section, const std::string& ke
         auto& entries = m_currentSection->entries;
         auto it = entries.find(trimmed);
         if (it == entries.end())
-            it = entries.emplace(trimmed, CSettingsEntry{trimmed, {}}).first;
+            it = entries.emplace(trimmed, CSettingsEntry{}).first;
         it->second.value = value;
         return 1;
     }
@@ -337,21 +338,15 @@ int CSettingsFile::Load()
             continue;
         if (isHeader(line)) {
             const size_t close = line.find_last_not_of(" \t\r\n");
-            std::string name(TrimBlanksView(line.substr(1, close - 1)));
-            auto it = m_sections.find(name);
-            if (it == m_sections.end())
-                it = m_sections.emplace(name, CSettingsSection{name, {}}).first;
-            section = &it->second;
+            section =
+                &m_sections.try_emplace(std::string(TrimBlanksView(line.substr(1, close - 1)))).first->second;
             continue;
         }
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos || eq == 0 || !section)
             continue;
-        std::string key(TrimBlanksView(line.substr(0, eq)));
-        auto it = section->entries.find(key);
-        if (it == section->entries.end())
-            it = section->entries.emplace(key, CSettingsEntry{key, {}}).first;
-        it->second.value = line.substr(eq + 1);
+        section->entries.try_emplace(std::string(TrimBlanksView(line.substr(0, eq)))).first->second.value =
+            line.substr(eq + 1);
     }
     return 1;
 }
@@ -367,9 +362,9 @@ int CSettingsFile::Save()
         return Saved(m_document->Save(m_strFilePath, &error), error);
     std::string out;
     for (const auto& [name, section] : m_sections) {
-        out += OneIniLine("[" + section.name + "]") + "\r\n";
+        out += OneIniLine("[" + name + "]") + "\r\n";
         for (const auto& [key, entry] : section.entries)
-            out += OneIniLine(entry.key + "=" + entry.value) + "\r\n";
+            out += OneIniLine(key + "=" + entry.value) + "\r\n";
     }
     // The old file stays whole unless the new one was written completely.
     return Saved(SaveFileAtomic(m_strFilePath, out, &error), error);

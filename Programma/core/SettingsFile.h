@@ -15,13 +15,13 @@ struct SettingsNameLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
+// The key of an entry and the name of a section are their maps' keys, as
+// first read or written.
 struct CSettingsEntry {
-    std::string key;
     std::string value; // as read or written: never trimmed
 };
 
 struct CSettingsSection {
-    std::string name;
     std::map<std::string, CSettingsEntry, SettingsNameLess> entries;
 };
 
@@ -99,4 +99,5 @@ private:
     bool m_unreadable = false; // the last Load found the file but could not read it
     bool m_reported = false;   // a failed write has been reported
     CSettingsSection* m_currentSection = nullptr;
+    const std::string* m_currentName = nullptr; // its name
 };

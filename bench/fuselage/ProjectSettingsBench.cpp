@@ -60,18 +60,21 @@ struct SavedProject {
 void BM_OpenProjectSettings(benchmark::State& state)
 {
     CCollectedMessages quiet;
-    const int formers = int(state.range(0));
-    SavedProject saved(formers);
+    const int count = int(state.range(0));
+    SavedProject saved(count);
     const std::string path = CProgetto::GetProjectSettingsPath("Bench");
     for (auto _ : state) {
         CSettingsFile settings(path, 1);
         settings.Load();
-        CProgetto project("");
-        project.m_Ordinate.Load(settings);
-        project.m_Spars.Load(settings);
-        project.m_WingSlots.Load(settings);
-        project.m_CanopySlots.Load(settings);
-        if (project.m_Ordinate.GetCount() != formers)
+        COrdinataList formers;
+        CSparList spars;
+        CWingSlotList wings;
+        CCanopySlotList canopies;
+        formers.Load(settings);
+        spars.Load(settings);
+        wings.Load(settings);
+        canopies.Load(settings);
+        if (formers.GetCount() != count)
             state.SkipWithError("formers lost");
     }
     state.counters["bytes"] = double(saved.bytes);
