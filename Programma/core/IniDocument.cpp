@@ -18,23 +18,36 @@ enum : uint8_t {
     kWritten = 4, // set since Load
 };
 
-// The section name of a header line, or nothing. A header without its ']'
-// still names the section up to the end of the line.
-std::optional<std::string_view> headerName(std::string_view line)
+// The section name of a header line, or nothing. The profile functions
+// take a header without its ']' up to the end of the line, and name it up
+// to the first ']'; the in-memory store takes only a line ending in ']'
+// (blanks aside) and names it up to that last one.
+std::optional<std::string_view> headerName(std::string_view line, CIniDocument::Syntax syntax)
 {
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] != '[')
         return std::nullopt;
     const std::string_view t = TrimBlanksView(line);
+    if (syntax == CIniDocument::Syntax::Store) {
+        const size_t last = t.find_last_not_of(" \t\r\n");
+        if (last == 0 || last == std::string_view::npos || t[last] != ']')
+            return std::nullopt;
+        return TrimBlanksView(t.substr(1, last - 1));
+    }
     const size_t close = t.find(']');
     return TrimBlanksView(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
-// Key of a key line without its blanks, or nothing.
-std::optional<std::string_view> keyName(std::string_view line)
+// Key of a key line without its blanks, or nothing. To the profile
+// functions a line starting with ';' or '[' is none; to the in-memory store
+// any line that is no header, with an '=' after its first character, is.
+std::optional<std::string_view> keyName(std::string_view line, CIniDocument::Syntax syntax)
 {
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == ';' || line[first] == '[')
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    if (syntax == CIniDocument::Syntax::Profile ? line[first] == ';' || line[first] == '['
+                                                : headerName(line, syntax).has_value())
         return std::nullopt;
     size_t eq = line.find('=', first);
     if (eq == std::string_view::npos || eq == first)
@@ -124,7 +137,7 @@ bool CIniDocument::Load(const std::string& path)
         while (end > start && text[end - 1] == '\r')
             --end;
         const Line line{uint32_t(start), uint32_t(end - start), 0};
-        if (headerName(text.substr(start, end - start))) {
+        if (headerName(text.substr(start, end - start), m_syntax)) {
             m_sections.emplace_back().header = true;
             m_sectionNames.Add(uint32_t(m_sections.size() - 1));
             ++m_headers;
@@ -165,12 +178,12 @@ std::string_view CIniDocument::Text(const Line& line) const
 
 std::string_view CIniDocument::SectionName(uint32_t section) const
 {
-    return headerName(Text(m_sections[section].lines.front())).value_or(std::string_view());
+    return headerName(Text(m_sections[section].lines.front()), m_syntax).value_or(std::string_view());
 }
 
 std::string_view CIniDocument::KeyOf(const Section& section, uint32_t line) const
 {
-    return keyName(Text(section.lines[line])).value_or(std::string_view());
+    return keyName(Text(section.lines[line]), m_syntax).value_or(std::string_view());
 }
 
 const CIniNameIndex& CIniDocument::Keys(const Section& section) const
@@ -178,7 +191,7 @@ const CIniNameIndex& CIniDocument::Keys(const Section& section) const
     if (!section.keys) {
         section.keys = std::make_unique<CIniNameIndex>();
         for (uint32_t i = section.header ? 1 : 0; i < section.lines.size(); ++i)
-            if (keyName(Text(section.lines[i])))
+            if (keyName(Text(section.lines[i]), m_syntax))
                 section.keys->Add(i);
     }
     return *section.keys;
@@ -300,7 +313,7 @@ int CIniDocument::CountKeys(const std::string& section) const
         return 0;
     int count = 0;
     for (const Line& line : m_sections[s].lines)
-        count += !(line.flags & kRemoved) && keyName(Text(line)) ? 1 : 0;
+        count += !(line.flags & kRemoved) && keyName(Text(line), m_syntax) ? 1 : 0;
     return count;
 }
 

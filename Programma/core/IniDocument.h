@@ -20,6 +20,12 @@ class CFileException;
 class CIniDocument
 {
 public:
+    // How lines are read: as the private-profile functions read them, or as
+    // the in-memory settings store does (for a file it reads, saved keeping
+    // its other lines).
+    enum class Syntax { Profile, Store };
+    explicit CIniDocument(Syntax syntax = Syntax::Profile) : m_syntax(syntax) {}
+
     // The largest settings file read: a project's, with all its records,
     // takes well under a megabyte. A larger one is refused unread.
     static constexpr uint64_t kMaxFileBytes = uint64_t(64) << 20;
@@ -89,6 +95,7 @@ private:
     void RemoveLine(Section& section, uint32_t line);
     void SetLineText(Line& line, std::string text);
 
+    Syntax m_syntax;
     std::string m_text;                // the bytes read
     std::vector<std::string> m_edited; // the lines set since
     std::vector<Section> m_sections;

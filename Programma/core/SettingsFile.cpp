@@ -60,8 +60,9 @@ CSettingsFile::CSettingsFile(const char* path, int inMemory)
 CSettingsFile::CSettingsFile(const std::string& path, int inMemory)
     : m_strFilePath(path), m_inMemory(inMemory)
 {
-    if (inMemory == kDocumentMode)
-        m_document = std::make_unique<CIniDocument>();
+    if (inMemory == kDocumentMode || inMemory == kStoreDocumentMode)
+        m_document = std::make_unique<CIniDocument>(
+            inMemory == kStoreDocumentMode ? CIniDocument::Syntax::Store : CIniDocument::Syntax::Profile);
 }
 
 CSettingsFile::~CSettingsFile() = default;

@@ -30,11 +30,15 @@ struct CSettingsSection {
 // parses it once with Load and rewrites it whole, sorted, with Save; document
 // mode (inMemory = kDocumentMode) works like direct mode on the file's lines
 // held in memory between Load and Save, so that a record of many keys is
-// written in its own order at the cost of one file write.
+// written in its own order at the cost of one file write. Store document
+// mode (kStoreDocumentMode) is document mode that finds sections and keys
+// in the lines as in-memory mode reads them: it saves over a file read in
+// that mode, keeping the lines it does not write.
 class CSettingsFile
 {
 public:
     static constexpr int kDocumentMode = 2;
+    static constexpr int kStoreDocumentMode = 3;
     // A null path names the program's INI file in the user data folder.
     explicit CSettingsFile(const char* path = nullptr, int inMemory = 0);
     CSettingsFile(const std::string& path, int inMemory);

@@ -90,7 +90,7 @@ void BM_SaveProjectSettings(benchmark::State& state)
         state.SkipWithError("formers lost");
     const std::string path = CProgetto::GetTempProjectFolder() + "Settings.ini";
     for (auto _ : state) {
-        CSettingsFile settings(path, CSettingsFile::kDocumentMode);
+        CSettingsFile settings(path, CSettingsFile::kStoreDocumentMode);
         settings.Load();
         project.m_Ordinate.Save(settings);
         project.m_Spars.Save(settings);

@@ -430,3 +430,38 @@ TEST(SettingsFile, ADocumentSaveOfRecordsRemovesWhatTheyNoLongerHave)
     ASSERT_EQ(memory.Load(), 1);
     EXPECT_EQ(memory.GetString("Gen", "Name", ""), "y");
 }
+
+// Saved over a file the in-memory reader read, a store document sees its
+// sections and keys as that reader did: a line that only looks like a
+// header is no section, so a key written replaces every copy the reader
+// would take, and the reader then takes what was written.
+TEST(SettingsFile, AStoreDocumentSeesTheLinesAsTheInMemoryReaderDoes)
+{
+    TempDir dir;
+    const std::string path = dir.file("store.ini");
+    const std::string lines =
+        "[Gen]\r\nName=old\r\n[Broken\r\nName=older\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n";
+    for (const int mode : {CSettingsFile::kStoreDocumentMode, CSettingsFile::kDocumentMode}) {
+        SCOPED_TRACE(mode);
+        WriteAll(path, lines);
+        CSettingsFile before(path, 1);
+        ASSERT_EQ(before.Load(), 1);
+        EXPECT_EQ(before.GetString("Gen", "Name", ""), "older");
+        EXPECT_EQ(before.GetString("Gen", "k", ""), "1");
+        CSettingsFile store(path, mode);
+        ASSERT_EQ(store.Load(), 1);
+        EXPECT_EQ(store.CountKeys("Gen"), mode == CSettingsFile::kStoreDocumentMode ? 3 : 1);
+        EXPECT_EQ(store.CountKeys("b"), 1);
+        store.WriteString("Gen", "Name", "new");
+        store.RemoveCopiesOfWrittenKeys();
+        ASSERT_EQ(store.Save(), 1);
+        CSettingsFile after(path, 1);
+        ASSERT_EQ(after.Load(), 1);
+        EXPECT_EQ(after.GetString("Gen", "Name", ""),
+                  mode == CSettingsFile::kStoreDocumentMode ? "new" : "older");
+        EXPECT_EQ(ReadAll(path),
+                  mode == CSettingsFile::kStoreDocumentMode
+                      ? "[Gen]\r\nName=new\r\n[Broken\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n"
+                      : "[Gen]\r\nName=new\r\n[Broken\r\nName=older\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n");
+    }
+}

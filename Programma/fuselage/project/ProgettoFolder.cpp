@@ -489,12 +489,12 @@ int CProgetto::WriteFolder()
         return 0;
 
     // The settings are written into the working copy first, over the file
-    // read with the project, so that sections and keys this program does
-    // not write stay; each list removes the items it no longer has, and
+    // read with the project and seen as its reader saw it, so that sections
+    // and keys this program does not write stay; each list removes the items it no longer has, and
     // no older copy of a key written is left for a reader to take. The copy
     // below then replaces the saved file whole.
     const std::string tempFolder = GetTempProjectFolder();
-    CSettingsFile settings(tempFolder + kProjectSettingsFile, CSettingsFile::kDocumentMode);
+    CSettingsFile settings(tempFolder + kProjectSettingsFile, CSettingsFile::kStoreDocumentMode);
     settings.Load();
     GeneralFields(settings, CSettingsFields::Writing, std::as_const(*this));
     PictureFields(settings, CSettingsFields::Writing, std::as_const(*this));
