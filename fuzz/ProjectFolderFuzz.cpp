@@ -1,11 +1,10 @@
 // Feeds arbitrary bytes as the "Settings.ini" of a project folder: the
 // project is read (folder copied to the working folder, drawing, settings,
 // records), its one-line description taken as the projects list does, then
-// saved and read once more. Beside it lies a file named by the input's first
-// bytes: unless that name is one of the project's files or of what a stopped
-// save leaves, it is the user's and must come through with its bytes. Then
-// the same settings padded past the size cap: the project must be refused
-// and no save may touch its folder.
+// saved and read once more, and saved again to the same bytes. Beside it lies a file named by the input's
+// first bytes: unless that name is one of the project's files or of what a stopped save leaves, it is the
+// user's and must come through with its bytes. Then the same settings padded past the size cap: the project
+// must be refused and no save may touch its folder.
 
 #include "FuzzFiles.h"
 #include "FuzzMessages.h"
@@ -57,7 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         project.m_bModified = 1;
         saved = project.WriteFolder();
     }
+    const std::string settingsPath = g_strProjectsFolder + "P/Settings.ini";
+    const std::string first = saved ? ReadFuzzFile(settingsPath) : std::string();
     CProgetto again("P");
+    // What a save wrote opens as it was saved: saved again, it is the same.
+    if (saved) {
+        again.m_bModified = 1;
+        if (!again.WriteFolder() || ReadFuzzFile(settingsPath) != first)
+            std::abort();
+    }
     // The user's file stays as it was and never reaches the working copy;
     // what a stopped save left is gone after this one.
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include "app/ZipUnpack.h"
 #include "core/FileException.h"
 #include "core/FileNames.h"
+#include "core/MessageService.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "core/SystemFunctions.h"
@@ -128,12 +129,15 @@ void InstallSampleProjects()
         std::error_code ec;
         if (fs::exists(folder, ec) || !fs::create_directory(folder, ec))
             continue;
-        // Whole or not at all: a folder left in part would never be unpacked again.
+        // Whole or not at all: a folder left in part would never be unpacked
+        // again. What kept it from being whole is told.
         CFileException refused;
-        if (UnpackArchive(source + entry, folder, {}, &refused) < 0 ||
-            refused.m_cause != CFileException::none) {
+        if (UnpackArchive(source + entry, folder, {}, &refused) < 0)
+            refused.Set(CFileException::invalidFile, source + entry, 0);
+        if (refused.m_cause != CFileException::none) {
             DeleteFilesMatching(folder, "*");
             fs::remove(folder, ec);
+            ReportFileException(refused.m_strFileName, refused);
         }
     }
 }

@@ -19,5 +19,6 @@ void PrepareBaseFolders();
 void PrepareDataFolders();
 
 // Unpacks every sample project archive (InstProgetti/*.tvfp) whose project
-// folder does not exist yet.
+// folder does not exist yet, each whole or not at all; one that cannot be
+// unpacked whole is told with the file-error message.
 void InstallSampleProjects();

@@ -5,56 +5,56 @@
 #include "core/TextFile.h"
 
 #include <algorithm>
-#include <string_view>
+#include <climits>
 
 namespace {
 
 const char* const kByteOrderMark = "\xEF\xBB\xBF";
+constexpr uint32_t kNone = CIniNameIndex::kNone;
 
-// The section name of a header line, or nothing. A header without its ']'
-// still names the section up to the end of the line.
-std::optional<std::string> headerName(const std::string& line)
+enum : uint8_t {
+    kEdited = 1,  // the text is in m_edited
+    kRemoved = 2, // not saved
+    kWritten = 4, // set since Load
+};
+
+// The section name of a header line, or nothing. The profile functions
+// take a header without its ']' up to the end of the line, and name it up
+// to the first ']'; the in-memory store takes only a line ending in ']'
+// (blanks aside) and names it up to that last one.
+std::optional<std::string_view> headerName(std::string_view line, CIniDocument::Syntax syntax)
 {
-    // Most lines are keys: they are told apart without a copy.
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] != '[')
+    if (first == std::string_view::npos || line[first] != '[')
         return std::nullopt;
-    std::string t = TrimBlanks(line);
-    size_t close = t.find(']');
-    return TrimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    const std::string_view t = TrimBlanksView(line);
+    if (syntax == CIniDocument::Syntax::Store) {
+        const size_t last = t.find_last_not_of(" \t\r\n");
+        if (last == 0 || last == std::string_view::npos || t[last] != ']')
+            return std::nullopt;
+        return TrimBlanksView(t.substr(1, last - 1));
+    }
+    const size_t close = t.find(']');
+    return TrimBlanksView(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
-// Key of a key line without its blanks, or nothing: a view into the line,
-// since a record's every key is looked up over the lines of its section.
-std::optional<std::string_view> keyName(const std::string& line)
+// Key of a key line without its blanks, or nothing. To the profile
+// functions a line starting with ';' or '[' is none; to the in-memory store
+// any line that is no header, with an '=' after its first character, is.
+std::optional<std::string_view> keyName(std::string_view line, CIniDocument::Syntax syntax)
 {
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == ';' || line[first] == '[')
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    if (syntax == CIniDocument::Syntax::Profile ? line[first] == ';' || line[first] == '['
+                                                : headerName(line, syntax).has_value())
         return std::nullopt;
     size_t eq = line.find('=', first);
-    if (eq == std::string::npos || eq == first)
+    if (eq == std::string_view::npos || eq == first)
         return std::nullopt;
     while (line[eq - 1] == ' ' || line[eq - 1] == '\t')
         --eq;
-    return std::string_view(line).substr(first, eq - first);
-}
-
-unsigned char lowerAscii(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
-
-bool sameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const unsigned char ca = lowerAscii(a[i]), cb = lowerAscii(b[i]);
-        if (ca != cb)
-            return false;
-    }
-    return true;
+    return line.substr(first, eq - first);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ std::string OneIniLine(std::string text)
     return text;
 }
 
-std::string TrimBlanks(const std::string& text)
+std::string_view TrimBlanksView(std::string_view text)
 {
     size_t a = 0, b = text.size();
     while (a < b && (text[a] == ' ' || text[a] == '\t'))
@@ -77,117 +77,379 @@ std::string TrimBlanks(const std::string& text)
     return text.substr(a, b - a);
 }
 
+std::string TrimBlanks(const std::string& text)
+{
+    return std::string(TrimBlanksView(text));
+}
+
 int CompareNoCase(const std::string& a, const std::string& b)
 {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char ca = lowerAscii(a[i]), cb = lowerAscii(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return CompareFolded(a, b);
+}
+
+std::optional<int> ItemNumber(std::string_view text, size_t* digits)
+{
+    size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9')
+        ++n;
+    *digits = n;
+    if (n == 0 || (n > 1 && text[0] == '0') || n > 10)
+        return std::nullopt;
+    int64_t value = 0;
+    for (size_t i = 0; i < n; ++i)
+        value = value * 10 + (text[i] - '0');
+    if (value > INT_MAX)
+        return std::nullopt;
+    return int(value);
 }
 
 bool CIniDocument::Load(const std::string& path)
 {
-    m_lines.clear();
+    m_text.clear();
+    m_edited.clear();
+    m_sections.clear();
+    m_sectionNames.Clear();
+    m_headers = 0;
     m_byteOrderMark = false;
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, nullptr, kMaxFileBytes))
+    m_lastSection = kNone;
+    m_sections.emplace_back(); // the lines before any header
+    if (!ReadFileBytes(path, m_text, nullptr, kMaxFileBytes)) {
+        m_text.clear();
         return false;
-    std::string_view text(bytes);
-    m_byteOrderMark = text.substr(0, 3) == kByteOrderMark;
+    }
+    size_t start = 0;
+    m_byteOrderMark = std::string_view(m_text).substr(0, 3) == kByteOrderMark;
     if (m_byteOrderMark)
-        text.remove_prefix(3);
-    m_lines = SplitTextLines(text);
-    for (auto& line : m_lines)
-        while (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        start = 3;
+    const std::string_view text(m_text);
+    // A section for each header line: counted first, they cost no growing.
+    size_t headers = 0;
+    for (size_t at = start; at < text.size();) {
+        const size_t first = text.find_first_not_of(" \t", at);
+        headers += first != std::string_view::npos && text[first] == '[';
+        const size_t lf = text.find('\n', at);
+        at = lf == std::string_view::npos ? text.size() : lf + 1;
+    }
+    m_sections.reserve(headers + 1);
+    while (start < text.size()) {
+        const size_t lf = text.find('\n', start);
+        size_t end = lf == std::string_view::npos ? text.size() : lf;
+        while (end > start && text[end - 1] == '\r')
+            --end;
+        const Line line{uint32_t(start), uint32_t(end - start), 0};
+        if (headerName(text.substr(start, end - start), m_syntax)) {
+            m_sections.emplace_back().header = true;
+            m_sectionNames.Add(uint32_t(m_sections.size() - 1));
+            ++m_headers;
+        }
+        m_sections.back().lines.push_back(line);
+        if (lf == std::string_view::npos)
+            break;
+        start = lf + 1;
+    }
     return true;
 }
 
 bool CIniDocument::Save(const std::string& path, CFileException* error) const
 {
-    if (!m_byteOrderMark || m_lines.empty())
-        return WriteTextFileLines(path, m_lines, error);
-    std::vector<std::string> lines = m_lines;
-    lines.front().insert(0, kByteOrderMark);
-    return WriteTextFileLines(path, lines, error);
+    size_t bytes = m_text.size();
+    for (const std::string& line : m_edited)
+        bytes += line.size() + 2;
+    std::string out;
+    out.reserve(bytes + 3);
+    for (const Section& section : m_sections)
+        for (const Line& line : section.lines) {
+            if (line.flags & kRemoved)
+                continue;
+            if (out.empty() && m_byteOrderMark)
+                out += kByteOrderMark;
+            out += Text(line);
+            out += "\r\n";
+        }
+    return SaveFileAtomic(path, out, error);
 }
 
-std::optional<CIniDocument::Range> CIniDocument::FindSection(const std::string& section) const
+std::string_view CIniDocument::Text(const Line& line) const
 {
-    std::string wanted = TrimBlanks(section);
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        auto name = headerName(m_lines[i]);
-        if (!name || CompareNoCase(*name, wanted) != 0)
-            continue;
-        size_t end = i + 1;
-        while (end < m_lines.size() && !headerName(m_lines[end]))
-            ++end;
-        return Range{i, end};
-    }
-    return std::nullopt;
+    if (line.flags & kEdited)
+        return m_edited[line.at];
+    return std::string_view(m_text).substr(line.at, line.size);
 }
 
-std::optional<size_t> CIniDocument::FindKey(const Range& range, const std::string& key) const
+std::string_view CIniDocument::SectionName(uint32_t section) const
 {
-    std::string wanted = TrimBlanks(key);
-    for (size_t i = range.header + 1; i < range.end; ++i) {
-        auto name = keyName(m_lines[i]);
-        if (name && sameNoCase(*name, wanted))
-            return i;
+    return headerName(Text(m_sections[section].lines.front()), m_syntax).value_or(std::string_view());
+}
+
+std::string_view CIniDocument::KeyOf(const Section& section, uint32_t line) const
+{
+    return keyName(Text(section.lines[line]), m_syntax).value_or(std::string_view());
+}
+
+const CIniNameIndex& CIniDocument::Keys(const Section& section) const
+{
+    if (!section.keys) {
+        section.keys = std::make_unique<CIniNameIndex>();
+        for (uint32_t i = section.header ? 1 : 0; i < section.lines.size(); ++i)
+            if (keyName(Text(section.lines[i]), m_syntax))
+                section.keys->Add(i);
     }
-    return std::nullopt;
+    return *section.keys;
+}
+
+uint32_t CIniDocument::FindSection(std::string_view name) const
+{
+    // A record writes its keys one after the other into one section.
+    if (m_lastSection != kNone && !m_sections[m_lastSection].removed && name == m_lastSectionName)
+        return m_lastSection;
+    const std::string_view asked = name;
+    name = TrimBlanksView(name);
+    uint32_t first = kNone;
+    m_sectionNames.ForEachNamed(
+        name, [this](uint32_t id) { return SectionName(id); },
+        [&](uint32_t id) {
+            if (id < first && !m_sections[id].removed)
+                first = id;
+        });
+    if (first != kNone) {
+        m_lastSection = first;
+        m_lastSectionName.assign(asked);
+    }
+    return first;
+}
+
+uint32_t CIniDocument::FindKey(const Section& section, std::string_view key) const
+{
+    key = TrimBlanksView(key);
+    uint32_t first = kNone;
+    Keys(section).ForEachNamed(
+        key, [&](uint32_t id) { return KeyOf(section, id); },
+        [&](uint32_t id) {
+            if (id < first && !(section.lines[id].flags & kRemoved))
+                first = id;
+        });
+    return first;
+}
+
+template <class Visit> void CIniDocument::ForEachCopy(std::string_view name, const Visit& visit)
+{
+    m_sectionNames.ForEachNamed(
+        TrimBlanksView(name), [this](uint32_t id) { return SectionName(id); },
+        [&](uint32_t id) {
+            if (!m_sections[id].removed)
+                visit(m_sections[id]);
+        });
 }
 
 std::optional<std::string> CIniDocument::GetValue(const std::string& section, const std::string& key) const
 {
-    auto range = FindSection(section);
-    if (!range)
+    const uint32_t s = FindSection(section);
+    if (s == kNone)
         return std::nullopt;
-    auto line = FindKey(*range, key);
-    if (!line)
+    const uint32_t line = FindKey(m_sections[s], key);
+    if (line == kNone)
         return std::nullopt;
-    const std::string& text = m_lines[*line];
-    std::string value = TrimBlanks(text.substr(text.find('=') + 1));
+    const std::string_view text = Text(m_sections[s].lines[line]);
+    std::string_view value = TrimBlanksView(text.substr(text.find('=') + 1));
     if (value.size() >= 2 &&
         ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'')))
         value = value.substr(1, value.size() - 2);
     return DecodeLegacyText(value);
 }
 
+void CIniDocument::SetLineText(Line& line, std::string text)
+{
+    if (line.flags & kEdited) {
+        m_edited[line.at] = std::move(text);
+        return;
+    }
+    line.at = uint32_t(m_edited.size());
+    line.size = 0;
+    line.flags |= kEdited;
+    m_edited.push_back(std::move(text));
+}
+
 void CIniDocument::SetValue(const std::string& section, const std::string& key, const std::string& value)
 {
     std::string keyLine = OneIniLine(TrimBlanks(key) + "=" + value);
-    auto range = FindSection(section);
-    if (!range) {
-        m_lines.push_back(OneIniLine("[" + TrimBlanks(section) + "]"));
-        m_lines.push_back(keyLine);
+    const uint32_t s = FindSection(section);
+    if (s == kNone) {
+        Section& added = m_sections.emplace_back();
+        added.header = added.written = true;
+        for (std::string text : {OneIniLine("[" + TrimBlanks(section) + "]"), std::move(keyLine)}) {
+            Line& line = added.lines.emplace_back();
+            SetLineText(line, std::move(text));
+            line.flags |= kWritten;
+        }
+        m_sectionNames.Add(uint32_t(m_sections.size() - 1));
+        ++m_headers;
         return;
     }
-    if (auto line = FindKey(*range, key)) {
-        m_lines[*line] = keyLine;
+    Section& target = m_sections[s];
+    target.written = true;
+    if (const uint32_t line = FindKey(target, key); line != kNone) {
+        SetLineText(target.lines[line], std::move(keyLine));
+        target.lines[line].flags |= kWritten;
         return;
     }
-    // After the section's last non-blank line, so blank separators stay between sections.
-    size_t at = range->end;
-    while (at > range->header + 1 && TrimBlanks(m_lines[at - 1]).empty())
+    // After the section's last non-blank line, so blank separators stay
+    // between sections; only blank lines move, and no index holds those.
+    size_t at = target.lines.size();
+    while (at > 1 && !(target.lines[at - 1].flags & kRemoved) &&
+           TrimBlanksView(Text(target.lines[at - 1])).empty())
         --at;
-    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), keyLine);
+    Line line;
+    SetLineText(line, std::move(keyLine));
+    line.flags |= kWritten;
+    target.lines.insert(target.lines.begin() + std::ptrdiff_t(at), line);
+    if (target.keys)
+        target.keys->Add(uint32_t(at));
 }
 
 int CIniDocument::CountKeys(const std::string& section) const
 {
-    auto range = FindSection(section);
+    const uint32_t s = FindSection(section);
+    if (s == kNone)
+        return 0;
     int count = 0;
-    for (size_t i = range ? range->header + 1 : 0; range && i < range->end; ++i)
-        count += keyName(m_lines[i]) ? 1 : 0;
+    for (const Line& line : m_sections[s].lines)
+        count += !(line.flags & kRemoved) && keyName(Text(line), m_syntax) ? 1 : 0;
     return count;
 }
 
 int CIniDocument::CountSections() const
 {
-    return int(std::count_if(m_lines.begin(), m_lines.end(),
-                             [](const std::string& line) { return headerName(line).has_value(); }));
+    return m_headers;
+}
+
+std::vector<int> CIniDocument::NumberedSections(const std::string& prefix) const
+{
+    std::vector<int> numbers;
+    m_sectionNames.ForEachPrefixed(
+        prefix, [this](uint32_t id) { return SectionName(id); },
+        [&](uint32_t id) {
+            const Section& section = m_sections[id];
+            const std::string_view rest = SectionName(id).substr(prefix.size());
+            size_t digits = 0;
+            const std::optional<int> number = ItemNumber(rest, &digits);
+            if (!section.removed && number && digits == rest.size())
+                numbers.push_back(*number);
+        });
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+std::vector<int> CIniDocument::NumberedKeys(const std::string& section, const std::string& prefix,
+                                            const std::string& suffix) const
+{
+    std::vector<int> numbers;
+    const uint32_t s = FindSection(section);
+    if (s == kNone)
+        return numbers;
+    const Section& target = m_sections[s];
+    const auto keyOf = [&](uint32_t id) { return KeyOf(target, id); };
+    Keys(target).ForEachPrefixed(prefix, keyOf, [&](uint32_t id) {
+        const std::string_view rest = keyOf(id).substr(prefix.size());
+        size_t digits = 0;
+        const std::optional<int> number = ItemNumber(rest, &digits);
+        if (!(target.lines[id].flags & kRemoved) && number && CompareFolded(rest.substr(digits), suffix) == 0)
+            numbers.push_back(*number);
+    });
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+void CIniDocument::RemoveLine(Section& section, uint32_t line)
+{
+    section.lines[line].flags |= kRemoved;
+    if (line == 0 && section.header) {
+        section.removed = true;
+        --m_headers;
+    }
+}
+
+int CIniDocument::RemoveNumberedSections(const std::string& prefix,
+                                         const std::function<bool(int, bool)>& stale)
+{
+    int removed = 0;
+    m_sectionNames.ForEachPrefixed(
+        prefix, [this](uint32_t id) { return SectionName(id); },
+        [&](uint32_t id) {
+            Section& section = m_sections[id];
+            const std::string_view rest = SectionName(id).substr(prefix.size());
+            size_t digits = 0;
+            const std::optional<int> number = ItemNumber(rest, &digits);
+            if (section.removed || !number || digits != rest.size() || !stale(*number, section.written))
+                return;
+            for (uint32_t i = 0; i < section.lines.size(); ++i)
+                RemoveLine(section, i);
+            ++removed;
+        });
+    return removed;
+}
+
+int CIniDocument::RemoveNumberedKeys(const std::string& section, const std::string& prefix,
+                                     const std::function<bool(int, bool)>& stale)
+{
+    int removed = 0;
+    ForEachCopy(section, [&](Section& copy) {
+        const auto keyOf = [&](uint32_t id) { return KeyOf(copy, id); };
+        Keys(copy).ForEachPrefixed(prefix, keyOf, [&](uint32_t id) {
+            const uint8_t flags = copy.lines[id].flags;
+            size_t digits = 0;
+            const std::optional<int> number = ItemNumber(keyOf(id).substr(prefix.size()), &digits);
+            if (!(flags & kRemoved) && number && stale(*number, flags & kWritten)) {
+                RemoveLine(copy, id);
+                ++removed;
+            }
+        });
+    });
+    return removed;
+}
+
+void CIniDocument::RemoveCopiesOfWrittenKeys()
+{
+    // SetValue writes into the first section of a name only.
+    for (uint32_t s = 1; s < m_sections.size(); ++s) {
+        Section& section = m_sections[s];
+        if (!section.written || section.removed)
+            continue;
+        std::vector<Section*> copies;
+        ForEachCopy(SectionName(s), [&](Section& copy) {
+            if (&copy != &section)
+                copies.push_back(&copy);
+        });
+        // In the section itself the copies of a key lie next to each other
+        // in the order of the names.
+        const auto keyOf = [&](uint32_t id) { return KeyOf(section, id); };
+        std::vector<uint32_t> run;
+        const auto closeRun = [&] {
+            const bool written = std::any_of(run.begin(), run.end(),
+                                             [&](uint32_t id) { return section.lines[id].flags & kWritten; });
+            for (uint32_t id : run)
+                if (written && run.size() > 1 && !(section.lines[id].flags & kWritten))
+                    RemoveLine(section, id);
+            run.clear();
+        };
+        Keys(section).ForEachInOrder(keyOf, [&](uint32_t id) {
+            if (section.lines[id].flags & kRemoved)
+                return;
+            if (!run.empty() && CompareFolded(keyOf(run.front()), keyOf(id)) != 0)
+                closeRun();
+            run.push_back(id);
+        });
+        closeRun();
+        // In later sections of the name, each key written is sought.
+        for (Section* copy : copies)
+            for (uint32_t i = 1; i < section.lines.size(); ++i)
+                if (section.lines[i].flags & kWritten)
+                    Keys(*copy).ForEachNamed(
+                        KeyOf(section, i), [&](uint32_t id) { return KeyOf(*copy, id); },
+                        [&](uint32_t id) {
+                            if (!(copy->lines[id].flags & kRemoved))
+                                RemoveLine(*copy, id);
+                        });
+    }
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/IniNameIndex.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFileException;
@@ -10,10 +15,17 @@ class CFileException;
 // An INI file as the lines it holds, for reading and changing single keys
 // while every other line (comments, blank lines, order, odd bytes) stays as
 // it was. Section and key names compare without case and without the blanks
-// around them.
+// around them. Sections and keys are found through indexes, so the work on
+// a file grows with its size, not with its square.
 class CIniDocument
 {
 public:
+    // How lines are read: as the private-profile functions read them, or as
+    // the in-memory settings store does (for a file it reads, saved keeping
+    // its other lines).
+    enum class Syntax { Profile, Store };
+    explicit CIniDocument(Syntax syntax = Syntax::Profile) : m_syntax(syntax) {}
+
     // The largest settings file read: a project's, with all its records,
     // takes well under a megabyte. A larger one is refused unread.
     static constexpr uint64_t kMaxFileBytes = uint64_t(64) << 20;
@@ -26,29 +38,73 @@ public:
     // with *error filled (when given) and the old file as it was on failure.
     bool Save(const std::string& path, CFileException* error = nullptr) const;
 
-    // The value of the first matching key: blanks around it trimmed and one
-    // pair of enclosing quotes removed. Empty when the section or key is missing.
+    // The value of the first matching key of the first section of that
+    // name: blanks around it trimmed and one pair of enclosing quotes
+    // removed. Empty when the section or key is missing.
     std::optional<std::string> GetValue(const std::string& section, const std::string& key) const;
     // Replaces the key's line in place, or appends the key to its section,
     // or appends the section at the end.
     void SetValue(const std::string& section, const std::string& key, const std::string& value);
 
-    const std::vector<std::string>& Lines() const { return m_lines; }
     // How many keys the section holds (0 when it is missing) and how many
     // section headers the file holds.
     int CountKeys(const std::string& section) const;
     int CountSections() const;
 
-private:
-    struct Range {
-        size_t header;
-        size_t end; // one past the section's last line
-    };
-    std::optional<Range> FindSection(const std::string& section) const;
-    std::optional<size_t> FindKey(const Range& range, const std::string& key) const;
+    // The numbers n, ascending, of the sections named prefix + n, and of
+    // the keys of a section named prefix + n + suffix; n as "%i" writes it
+    // (no sign, no leading zero).
+    std::vector<int> NumberedSections(const std::string& prefix) const;
+    std::vector<int> NumberedKeys(const std::string& section, const std::string& prefix,
+                                  const std::string& suffix) const;
 
-    std::vector<std::string> m_lines; // raw bytes of each line, without its end
-    bool m_byteOrderMark = false;     // the file began with a UTF-8 one, kept on saving
+    // Removes every section named prefix + n, and every key of a section
+    // (of each section of that name) named prefix + n + anything, for which
+    // stale(n, written) holds; written tells whether a SetValue since Load
+    // wrote in the section, or wrote the key. How many were removed.
+    int RemoveNumberedSections(const std::string& prefix, const std::function<bool(int, bool)>& stale);
+    int RemoveNumberedKeys(const std::string& section, const std::string& prefix,
+                           const std::function<bool(int, bool)>& stale);
+    // Removes the other copies (later in its section, or in a later section
+    // of the same name) of every key a SetValue since Load wrote.
+    void RemoveCopiesOfWrittenKeys();
+
+private:
+    struct Line {
+        uint32_t at = 0;   // offset in m_text, or index in m_edited
+        uint32_t size = 0; // bytes in m_text
+        uint8_t flags = 0;
+    };
+    struct Section {
+        std::vector<Line> lines; // the header first, but for the lines before any header
+        bool header = false;
+        bool removed = false;
+        bool written = false;
+        // By line, made when a key of the section is first looked up.
+        mutable std::unique_ptr<CIniNameIndex> keys;
+    };
+
+    std::string_view Text(const Line& line) const;
+    std::string_view SectionName(uint32_t section) const;
+    std::string_view KeyOf(const Section& section, uint32_t line) const;
+    uint32_t FindSection(std::string_view name) const;
+    uint32_t FindKey(const Section& section, std::string_view key) const;
+    const CIniNameIndex& Keys(const Section& section) const;
+    // visit(section) for every section of that exact name, in file order.
+    template <class Visit> void ForEachCopy(std::string_view name, const Visit& visit);
+    void RemoveLine(Section& section, uint32_t line);
+    void SetLineText(Line& line, std::string text);
+
+    Syntax m_syntax;
+    std::string m_text;                // the bytes read
+    std::vector<std::string> m_edited; // the lines set since
+    std::vector<Section> m_sections;
+    CIniNameIndex m_sectionNames; // by section
+    int m_headers = 0;
+    bool m_byteOrderMark = false; // the file began with a UTF-8 one, kept on saving
+    // The section found last, by the name it was asked by.
+    mutable uint32_t m_lastSection = CIniNameIndex::kNone;
+    mutable std::string m_lastSectionName;
 };
 
 // The text with every CR and LF turned into a blank: a value written into
@@ -56,5 +112,10 @@ private:
 std::string OneIniLine(std::string text);
 // Blanks and tabs removed from both ends.
 std::string TrimBlanks(const std::string& text);
+std::string_view TrimBlanksView(std::string_view text);
 // ASCII letters folded, then the bytes compared: <0, 0, >0.
 int CompareNoCase(const std::string& a, const std::string& b);
+// The number an item name carries after its prefix: the digits at the start
+// of text, as "%i" writes them (no sign, no leading zero, within int);
+// nothing otherwise. *digits gets how many there are.
+std::optional<int> ItemNumber(std::string_view text, size_t* digits);

@@ -254,16 +254,10 @@ void CPointList::LoadFromSettings(CSettingsFile* settings, const std::string& se
     clear();
     // No stored value holds this byte, so it marks a missing key.
     const std::string missing(1, '\x01');
-    const int count =
-        ReadStoredCount(*settings, section, key + "_NumItems", settings->CountKeys(section), [&](int i) {
-            return HasStoredKey(*settings, section, itemKey(key, i, "_x")) ||
-                   HasStoredKey(*settings, section, itemKey(key, i, "_y"));
-        });
-    for (int i = 0; i < count; ++i) {
+    for (int i : ReadStoredItems(*settings, section, key + "_NumItems",
+                                 settings->NumberedKeys(section, key + "_#", "_x"))) {
         std::string x = settings->GetString(section, itemKey(key, i, "_x"), missing);
         std::string y = settings->GetString(section, itemKey(key, i, "_y"), missing);
-        if (x == missing && y == missing)
-            break;
         AddPoint(storedCoordinate(x, missing), storedCoordinate(y, missing), 1);
     }
 }
@@ -276,6 +270,7 @@ void CPointList::SaveToSettings(CSettingsFile* settings, const std::string& sect
         settings->WriteDouble(section, itemKey(key, i, "_x"), PtrArrayGetAt(*this, i)->x);
         settings->WriteDouble(section, itemKey(key, i, "_y"), PtrArrayGetAt(*this, i)->y);
     }
+    settings->RemoveStaleItems(section, key + "_#", int(size()));
 }
 
 void CPointList::WriteTo(CFile* file) const

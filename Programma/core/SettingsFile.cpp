@@ -9,6 +9,7 @@
 #include "core/TextEncoding.h"
 #include "core/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -19,13 +20,6 @@ std::string g_programName = "TavroFoam";
 // The longest text a direct-mode read gives back.
 constexpr size_t kMaxDirectValue = 998;
 
-std::string withoutLineEnds(std::string line)
-{
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-        line.pop_back();
-    return line;
-}
-
 // There, but it could not be read: writing over it would lose every setting it holds.
 bool isUnreadable(const std::string& path)
 {
@@ -33,12 +27,12 @@ bool isUnreadable(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-bool isHeader(const std::string& line)
+bool isHeader(std::string_view line)
 {
     if (line.empty() || line[0] != '[')
         return false;
     size_t last = line.find_last_not_of(" \t\r\n");
-    return last != std::string::npos && last > 0 && line[last] == ']';
+    return last != std::string_view::npos && last > 0 && line[last] == ']';
 }
 
 } // namespace
@@ -66,21 +60,23 @@ CSettingsFile::CSettingsFile(const char* path, int inMemory)
 CSettingsFile::CSettingsFile(const std::string& path, int inMemory)
     : m_strFilePath(path), m_inMemory(inMemory)
 {
-    if (inMemory == kDocumentMode)
-        m_document = std::make_unique<CIniDocument>();
+    if (inMemory == kDocumentMode || inMemory == kStoreDocumentMode)
+        m_document = std::make_unique<CIniDocument>(
+            inMemory == kStoreDocumentMode ? CIniDocument::Syntax::Store : CIniDocument::Syntax::Profile);
 }
 
 CSettingsFile::~CSettingsFile() = default;
 
 int CSettingsFile::SelectSection(const std::string& name, int create)
 {
-    if (m_currentSection && m_currentSection->name == name)
+    if (m_currentSection && *m_currentName == name)
         return 1;
     std::string trimmed = TrimBlanks(name);
     auto it = m_sections.find(trimmed);
     if (it == m_sections.end() && create)
-        it = m_sections.emplace(trimmed, CSettingsSection{trimmed, {}}).first;
+        it = m_sections.emplace(trimmed, CSettingsSection{}).first;
     m_currentSection = it == m_sections.end() ? nullptr : &it->second;
+    m_currentName = it == m_sections.end() ? nullptr : &it->first;
     return m_currentSection ? 1 : 0;
 }
 
@@ -104,6 +100,107 @@ int CSettingsFile::CountSections()
     CIniDocument ini;
     ini.Load(m_strFilePath);
     return ini.CountSections();
+}
+
+namespace {
+
+// The numbers of the names of a map ordered without case that are prefix +
+// n + suffix; ascending.
+template <class Map>
+std::vector<int> NumberedNames(const Map& map, const std::string& prefix, const std::string& suffix)
+{
+    std::vector<int> numbers;
+    for (auto it = map.lower_bound(prefix); it != map.end() && StartsWithFolded(it->first, prefix); ++it) {
+        const std::string_view rest = std::string_view(it->first).substr(prefix.size());
+        size_t digits = 0;
+        const std::optional<int> number = ItemNumber(rest, &digits);
+        if (number && CompareFolded(rest.substr(digits), suffix) == 0)
+            numbers.push_back(*number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+std::vector<int> CSettingsFile::NumberedSections(const std::string& prefix)
+{
+    if (m_document)
+        return m_document->NumberedSections(prefix);
+    if (m_inMemory)
+        return NumberedNames(m_sections, prefix, {});
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    return ini.NumberedSections(prefix);
+}
+
+std::vector<int> CSettingsFile::NumberedKeys(const std::string& section, const std::string& prefix,
+                                             const std::string& suffix)
+{
+    if (m_document)
+        return m_document->NumberedKeys(section, prefix, suffix);
+    if (m_inMemory) {
+        if (!SelectSection(section, 0))
+            return {};
+        return NumberedNames(m_currentSection->entries, prefix, suffix);
+    }
+    CIniDocument ini;
+    ini.Load(m_strFilePath);
+    return ini.NumberedKeys(section, prefix, suffix);
+}
+
+void CSettingsFile::RemoveStaleSections(const std::string& prefix, int count)
+{
+    if (m_document) {
+        m_document->RemoveNumberedSections(prefix, [](int, bool written) { return !written; });
+        return;
+    }
+    if (m_inMemory) {
+        for (int n : NumberedNames(m_sections, prefix, {}))
+            if (n >= count)
+                m_sections.erase(prefix + std::to_string(n));
+        m_currentSection = nullptr;
+        return;
+    }
+    CIniDocument ini;
+    if (ini.Load(m_strFilePath) &&
+        ini.RemoveNumberedSections(prefix, [count](int n, bool) { return n >= count; }) > 0) {
+        CFileException error(CFileException::genericException, m_strFilePath);
+        Saved(ini.Save(m_strFilePath, &error), error);
+    }
+}
+
+void CSettingsFile::RemoveStaleItems(const std::string& section, const std::string& prefix, int count)
+{
+    if (m_document) {
+        m_document->RemoveNumberedKeys(section, prefix, [](int, bool written) { return !written; });
+        return;
+    }
+    if (m_inMemory) {
+        if (!SelectSection(section, 0))
+            return;
+        auto& entries = m_currentSection->entries;
+        for (auto it = entries.lower_bound(prefix);
+             it != entries.end() && StartsWithFolded(it->first, prefix);) {
+            size_t digits = 0;
+            const std::optional<int> n =
+                ItemNumber(std::string_view(it->first).substr(prefix.size()), &digits);
+            it = n && *n >= count ? entries.erase(it) : std::next(it);
+        }
+        return;
+    }
+    CIniDocument ini;
+    if (ini.Load(m_strFilePath) &&
+        ini.RemoveNumberedKeys(section, prefix, [count](int n, bool) { return n >= count; }) > 0) {
+        CFileException error(CFileException::genericException, m_strFilePath);
+        Saved(ini.Save(m_strFilePath, &error), error);
+    }
+}
+
+void CSettingsFile::RemoveCopiesOfWrittenKeys()
+{
+    if (m_document)
+        m_document->RemoveCopiesOfWrittenKeys();
 }
 
 CSettingsEntry* CSettingsFile::FindEntry(const std::string& section, const std::string& key)
@@ -170,7 +267,7 @@ int CSettingsFile::WriteString(const std::string& section, const std::string& ke
         auto& entries = m_currentSection->entries;
         auto it = entries.find(trimmed);
         if (it == entries.end())
-            it = entries.emplace(trimmed, CSettingsEntry{trimmed, {}}).first;
+            it = entries.emplace(trimmed, CSettingsEntry{}).first;
         it->second.value = value;
         return 1;
     }
@@ -225,29 +322,32 @@ int CSettingsFile::Load()
     std::string_view text(bytes);
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
+    const std::string decoded = DecodeLegacyText(text);
+    bytes = std::string();
+    // Line by line in place: a large file costs its entries, not a copy of
+    // each line.
     CSettingsSection* section = nullptr;
-    for (std::string line : SplitTextLines(DecodeLegacyText(text))) {
-        size_t start = line.find_first_not_of(" \t");
-        line = withoutLineEnds(start == std::string::npos ? std::string() : line.substr(start));
+    for (std::string_view rest(decoded); !rest.empty();) {
+        const size_t lf = rest.find('\n');
+        std::string_view line = rest.substr(0, lf);
+        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+        const size_t start = line.find_first_not_of(" \t");
+        line = start == std::string_view::npos ? std::string_view() : line.substr(start);
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         if (line.empty())
             continue;
         if (isHeader(line)) {
-            size_t close = line.find_last_not_of(" \t\r\n");
-            std::string name = TrimBlanks(line.substr(1, close - 1));
-            auto it = m_sections.find(name);
-            if (it == m_sections.end())
-                it = m_sections.emplace(name, CSettingsSection{name, {}}).first;
-            section = &it->second;
+            const size_t close = line.find_last_not_of(" \t\r\n");
+            section =
+                &m_sections.try_emplace(std::string(TrimBlanksView(line.substr(1, close - 1)))).first->second;
             continue;
         }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos || eq == 0 || !section)
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos || eq == 0 || !section)
             continue;
-        std::string key = TrimBlanks(line.substr(0, eq));
-        auto it = section->entries.find(key);
-        if (it == section->entries.end())
-            it = section->entries.emplace(key, CSettingsEntry{key, {}}).first;
-        it->second.value = line.substr(eq + 1);
+        section->entries.try_emplace(std::string(TrimBlanksView(line.substr(0, eq)))).first->second.value =
+            line.substr(eq + 1);
     }
     return 1;
 }
@@ -263,9 +363,9 @@ int CSettingsFile::Save()
         return Saved(m_document->Save(m_strFilePath, &error), error);
     std::string out;
     for (const auto& [name, section] : m_sections) {
-        out += OneIniLine("[" + section.name + "]") + "\r\n";
+        out += OneIniLine("[" + name + "]") + "\r\n";
         for (const auto& [key, entry] : section.entries)
-            out += OneIniLine(entry.key + "=" + entry.value) + "\r\n";
+            out += OneIniLine(key + "=" + entry.value) + "\r\n";
     }
     // The old file stays whole unless the new one was written completely.
     return Saved(SaveFileAtomic(m_strFilePath, out, &error), error);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CFileException;
 class CIniDocument;
@@ -14,13 +15,13 @@ struct SettingsNameLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
+// The key of an entry and the name of a section are their maps' keys, as
+// first read or written.
 struct CSettingsEntry {
-    std::string key;
     std::string value; // as read or written: never trimmed
 };
 
 struct CSettingsSection {
-    std::string name;
     std::map<std::string, CSettingsEntry, SettingsNameLess> entries;
 };
 
@@ -29,11 +30,15 @@ struct CSettingsSection {
 // parses it once with Load and rewrites it whole, sorted, with Save; document
 // mode (inMemory = kDocumentMode) works like direct mode on the file's lines
 // held in memory between Load and Save, so that a record of many keys is
-// written in its own order at the cost of one file write.
+// written in its own order at the cost of one file write. Store document
+// mode (kStoreDocumentMode) is document mode that finds sections and keys
+// in the lines as in-memory mode reads them: it saves over a file read in
+// that mode, keeping the lines it does not write.
 class CSettingsFile
 {
 public:
     static constexpr int kDocumentMode = 2;
+    static constexpr int kStoreDocumentMode = 3;
     // A null path names the program's INI file in the user data folder.
     explicit CSettingsFile(const char* path = nullptr, int inMemory = 0);
     CSettingsFile(const std::string& path, int inMemory);
@@ -61,6 +66,23 @@ public:
     // the most items a stored count can truthfully claim.
     int CountKeys(const std::string& section);
     int CountSections();
+    // The numbers n, ascending, of the sections named prefix + n, and of the
+    // keys of the section named prefix + n + suffix; n as "%i" writes it.
+    // The items a stored list holds, whatever its count says.
+    std::vector<int> NumberedSections(const std::string& prefix);
+    std::vector<int> NumberedKeys(const std::string& section, const std::string& prefix,
+                                  const std::string& suffix);
+    // After a list of count items is written, the items it no longer has
+    // are removed: the sections named prefix + n, or the keys of the
+    // section named prefix + n + anything. In document mode those no write
+    // since Load gave a value (an item's keys vary with its kind), in the
+    // other modes those numbered count or more.
+    void RemoveStaleSections(const std::string& prefix, int count);
+    void RemoveStaleItems(const std::string& section, const std::string& prefix, int count);
+    // Document mode: removes the copies of each key written that a reader
+    // in memory mode would take instead (later in the section or in a later
+    // section of the name). The other modes keep one copy of a key.
+    void RemoveCopiesOfWrittenKeys();
 
     const std::string& GetPath() const { return m_strFilePath; }
     bool IsInMemory() const { return m_inMemory == 1; }
@@ -81,4 +103,5 @@ private:
     bool m_unreadable = false; // the last Load found the file but could not read it
     bool m_reported = false;   // a failed write has been reported
     CSettingsSection* m_currentSection = nullptr;
+    const std::string* m_currentName = nullptr; // its name
 };

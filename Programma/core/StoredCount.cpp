@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kDamagedCount = 64913; // "[%s] %s=%s is not a count ... the %i item(s) found there ..."
-constexpr int kLongerList = 64914;   // "[%s] %s=%i: the first %i were read and the other %i left out ..."
-constexpr int kDamagedLongerList = 64921; // "[%s] %s=%s is not a count ... of the %i items found ..."
+constexpr int kMiscounted = 64913; // "[%s] %s=%s does not count the items stored ... the %i item(s) ..."
+constexpr int kLongerList = 64914; // "[%s] %s=%i: the first %i were read and the other %i left out ..."
+constexpr int kMiscountedLongerList = 64921; // "[%s] %s=%s does not count ... of the %i items found ..."
 
 // The stored text read as a whole number: digits after an optional sign,
 // white space around them; false for anything else.
@@ -31,37 +31,34 @@ bool WholeNumber(const std::string& text, int* value)
 
 } // namespace
 
-int ReadStoredCount(CSettingsFile& settings, const std::string& section, const std::string& key, int capacity,
-                    const std::function<bool(int)>& present, int most)
+std::vector<int> ReadStoredItems(CSettingsFile& settings, const std::string& section, const std::string& key,
+                                 std::vector<int> stored, int most)
 {
-    // A count that is no whole number would read as none: it is damaged.
-    int count = 0;
-    const bool stored = HasStoredKey(settings, section, key);
-    if (stored && !WholeNumber(settings.GetString(section, key, {}), &count))
-        count = -1;
-    if (count >= 0 && count <= capacity) {
-        if (count <= most)
-            return count;
-        AfxMessageBox(
-            FormatC(LoadString(kLongerList).c_str(), section.c_str(), key.c_str(), count, most, count - most),
-            MB_ICONWARNING);
-        return most;
-    }
-    // A damaged count: the items that are there are what the list holds.
-    int found = 0;
-    while (found < capacity && present(found))
-        ++found;
+    const int found = int(stored.size());
+    int count = -1;
     const std::string text = settings.GetString(section, key, {});
-    if (found <= most) {
-        AfxMessageBox(
-            FormatC(LoadString(kDamagedCount).c_str(), section.c_str(), key.c_str(), text.c_str(), found),
-            MB_ICONWARNING);
-        return found;
+    const bool counted = HasStoredKey(settings, section, key) && WholeNumber(text, &count) && count >= 0;
+    if (found > most)
+        stored.resize(size_t(most));
+    if (counted && count == found) {
+        if (found > most)
+            AfxMessageBox(FormatC(LoadString(kLongerList).c_str(), section.c_str(), key.c_str(), count, most,
+                                  count - most),
+                          MB_ICONWARNING);
+        return stored;
     }
-    AfxMessageBox(FormatC(LoadString(kDamagedLongerList).c_str(), section.c_str(), key.c_str(), text.c_str(),
-                          found, most, found - most),
-                  MB_ICONWARNING);
-    return most;
+    // No count stored and nothing there: an empty list, as ever.
+    if (found == 0 && !HasStoredKey(settings, section, key))
+        return stored;
+    if (found <= most)
+        AfxMessageBox(
+            FormatC(LoadString(kMiscounted).c_str(), section.c_str(), key.c_str(), text.c_str(), found),
+            MB_ICONWARNING);
+    else
+        AfxMessageBox(FormatC(LoadString(kMiscountedLongerList).c_str(), section.c_str(), key.c_str(),
+                              text.c_str(), found, most, found - most),
+                      MB_ICONWARNING);
+    return stored;
 }
 
 bool HasStoredKey(CSettingsFile& settings, const std::string& section, const std::string& key)

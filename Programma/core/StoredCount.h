@@ -1,22 +1,23 @@
 #pragma once
 
 #include <climits>
-#include <functional>
 #include <string>
+#include <vector>
 
 class CSettingsFile;
 
-// How many items of a stored list a read takes, from the count stored under
-// key. Each item keeps at least one key (or one section) of its own, so a
-// count above capacity, the keys of the section (or the sections of the
-// file), cannot be true, nor can one below 0: such a count is damaged, and
-// the items found from the first on (present) are what the list holds, up
-// to the first one missing. Of a list longer than the program keeps (most),
-// the first most are read. Either way one warning names the section and the
-// key and says what was read and what left out: nothing stored is dropped
-// unsaid, and the next save writes what was read.
-int ReadStoredCount(CSettingsFile& settings, const std::string& section, const std::string& key, int capacity,
-                    const std::function<bool(int)>& present, int most = INT_MAX);
+// The items of a stored list that a read takes. An item is there when its
+// section is (a record of a section of its own) or its first key is (an
+// item of keys under a prefix);
+// stored holds the numbers of those found, ascending (NumberedSections,
+// NumberedKeys). What is there is what the list holds, whatever its count
+// under key says: a count that is missing, no whole number, or another
+// number than the items found is told in one warning that names the
+// section and the key and says what was read. Of a list longer than the
+// program keeps (most), the first most are read, and that is told too.
+// The numbers of the items to read, in their order.
+std::vector<int> ReadStoredItems(CSettingsFile& settings, const std::string& section, const std::string& key,
+                                 std::vector<int> stored, int most = INT_MAX);
 
 // Whether the section holds the key, whatever its value.
 bool HasStoredKey(CSettingsFile& settings, const std::string& section, const std::string& key);

@@ -1,5 +1,6 @@
 #include "app/DataFolders.h"
 #include "common/FileSizeLimit.h"
+#include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/ProgramGlobals.h"
 #include "fuselage/parts/WingSlot.h"
@@ -65,15 +66,23 @@ TEST_F(SampleProject, UnpacksWithItsPicturesAndComputesEveryPage)
 
 // A sample that cannot be unpacked whole (a full disk) leaves no folder:
 // one left in part would never be unpacked again, and would open without
-// its drawing.
+// its drawing. The file that could not be written is told.
 TEST_F(SampleProject, UnpacksWholeOrNotAtAll)
 {
+    MessageRecorder messages;
     {
         FileSizeLimit full(100000);
         InstallSampleProjects();
     }
     EXPECT_FALSE(fs::exists(g_strProjectsFolder + "SampleFuselage"));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind("Failure on " + g_strProjectsFolder + "SampleFuselage/", 0), 0u)
+        << messages.messages[0].text;
+    EXPECT_NE(messages.messages[0].text.find("File too large"), std::string::npos)
+        << messages.messages[0].text;
+    messages.messages.clear();
     InstallSampleProjects();
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(fs::exists(g_strProjectsFolder + "SampleFuselage/MainDraw.mk1"));
     EXPECT_TRUE(fs::exists(g_strProjectsFolder + "SampleFuselage/Settings.ini"));
 }

@@ -106,6 +106,8 @@ TEST(UserCommandMenu, AnUnreadableRegistrationIsReportedAndKept)
     WriteAll(script, "function Main(a) {\n}\n");
     WriteUcm(folder + "big.ucm", script, "Main", 1);
     std::filesystem::resize_file(folder + "big.ucm", CIniDocument::kMaxFileBytes + 1);
+    WriteUcm(folder + "huge.ucm", script, "Main", 1);
+    std::filesystem::resize_file(folder + "huge.ucm", uint64_t(3) << 30);
     WriteUcm(folder + "locked.ucm", script, "Main", 1);
     ::chmod((folder + "locked.ucm").c_str(), 0);
     MessageRecorder messages;
@@ -121,6 +123,7 @@ TEST(UserCommandMenu, AnUnreadableRegistrationIsReportedAndKept)
     for (const auto& message : messages.messages)
         texts.insert(message.text);
     EXPECT_EQ(texts, (std::set<std::string>{"Failure on " + folder + "big.ucm\nFile too large",
+                                            "Failure on " + folder + "huge.ucm\nFile too large",
                                             "Failure on " + folder + "locked.ucm\nAccess denied"}));
 }
 

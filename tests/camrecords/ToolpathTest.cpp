@@ -183,11 +183,18 @@ TEST(ToolpathList, RefusedAndDamagedStreams)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->m_curveIds, (std::vector<uint32_t>{1, 2}));
 
-    // A record count larger than the bytes can hold.
+    // A record count larger than the bytes can hold: the records stored
+    // whole are read, the stream put back where the next one would start,
+    // and the count given as it was stored.
     std::string huge = good;
     huge[12] = char(0x7F);
-    EXPECT_FALSE(ReadFrom(list, huge));
-    EXPECT_TRUE(list.empty());
+    CMioMemFile file{std::string_view(huge)};
+    file.m_bDiskImage = 1;
+    uint32_t counted = 0;
+    EXPECT_FALSE(list.Read(&file, nullptr, &counted));
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(counted, 0x7F000002u);
+    EXPECT_EQ(file.GetRemaining(), 0u);
 }
 
 TEST(ToolpathList, ARecordRefusedForItsValuesCostsOnlyItself)

@@ -220,18 +220,23 @@ TEST(PointList, SettingsKeysRoundTrip)
     EXPECT_EQ(loaded[1]->flag, 1);
 }
 
-TEST(PointList, SettingsCountBeyondTheStoredPointsStopsTheLoad)
+// The points are those stored, whatever the count: a point is there when
+// its x is.
+TEST(PointList, SettingsPointsAreThoseStoredWhateverTheCount)
 {
     TempDir dir;
     std::string path = dir.file("damaged.ini");
-    WriteAll(path, "[Sec]\r\nK_NumItems=2000000000\r\nK_#0_x=1\r\nK_#0_y=2\r\nK_#1_y=3\r\n");
+    WriteAll(path, "[Sec]\r\nK_NumItems=2000000000\r\nK_#0_x=1\r\nK_#0_y=2\r\nK_#1_y=3\r\nK_#3_x=4\r\n");
     CSettingsFile settings(path, 1);
     settings.Load();
     CPointList loaded;
+    MessageRecorder messages;
     loaded.LoadFromSettings(&settings, "Sec", "K");
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded[1]->x, 0.0);
-    EXPECT_EQ(loaded[1]->y, 3.0);
+    EXPECT_EQ(loaded[0]->y, 2.0);
+    EXPECT_EQ(loaded[1]->x, 4.0);
+    EXPECT_EQ(loaded[1]->y, 0.0);
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST(PointList, SettingsCoordinatesThatAreNoFiniteNumberReadAsZero)

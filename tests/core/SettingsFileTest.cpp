@@ -366,3 +366,102 @@ TEST(SettingsFile, DocumentModeWritesInOrderAndOnlyOnSave)
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadAll(locked), "[S]\r\nk=1\r\n");
 }
+
+// The items of a stored list are found by their numbered names, whatever
+// the count says: in every mode, a number only as "%i" writes it.
+TEST(SettingsFile, EveryModeFindsTheNumberedItemsThere)
+{
+    TempDir dir;
+    const std::string path = dir.file("items.ini");
+    WriteAll(path, "[Rec_#2]\r\nId=1\r\n[rec_#0]\r\nId=1\r\n[Rec_#10]\r\nId=1\r\n[Rec_#01]\r\nId=1\r\n"
+                   "[Rec_#5]\r\n[Rec_#3x]\r\nId=1\r\n[Rec_#99999999999]\r\nId=1\r\n"
+                   "[L]\r\nP_#0_x=1\r\np_#1_X=2\r\nP_#1_y=2\r\nP_#3_y=3\r\nP_#12_x=4\r\nP_#-1_x=5\r\n"
+                   "P_#2_xx=6\r\nP_#4=7\r\nQ_#5_x=8\r\n");
+    for (const int mode : {0, 1, CSettingsFile::kDocumentMode}) {
+        SCOPED_TRACE(mode);
+        CSettingsFile settings(path, mode);
+        settings.Load();
+        EXPECT_EQ(settings.NumberedSections("Rec_#"), (std::vector<int>{0, 2, 5, 10}));
+        EXPECT_EQ(settings.NumberedKeys("l", "P_#", "_x"), (std::vector<int>{0, 1, 12}));
+        EXPECT_EQ(settings.NumberedKeys("L", "P_#", ""), (std::vector<int>{4}));
+        EXPECT_TRUE(settings.NumberedKeys("Missing", "P_#", "_x").empty());
+    }
+}
+
+// A save of records in document mode removes what the records no longer
+// have: the keys of items past the list, the sections of records gone, and
+// the copies of written keys a reader would take instead. Every other line
+// (comments, keys and sections the program does not write, numbers it does
+// not write so) stays as it was.
+TEST(SettingsFile, ADocumentSaveOfRecordsRemovesWhatTheyNoLongerHave)
+{
+    TempDir dir;
+    const std::string path = dir.file("records.ini");
+    WriteAll(path, "; comment\r\n"
+                   "[Gen]\r\nName=x\r\nFuture=kept\r\n"
+                   "[List]\r\nNum=3\r\nItem_#0=a\r\nItem_#1=b\r\nItem_#1=b again\r\n; inside\r\n"
+                   "Item_#2Extra=c\r\nItem_#02=kept\r\nItems=kept\r\nOther_#5=kept\r\n\r\n"
+                   "[Rec_#0]\r\nId=1\r\nFuture=kept\r\n"
+                   "[Rec_#1]\r\nId=2\r\n"
+                   "[Rec_#7]\r\nId=9\r\n"
+                   "[Rec_#x]\r\nId=kept\r\n"
+                   "[gen]\r\nname=old copy\r\nOther=kept\r\n");
+    CSettingsFile settings(path, CSettingsFile::kDocumentMode);
+    ASSERT_EQ(settings.Load(), 1);
+    settings.WriteString("Gen", "Name", "y");
+    settings.WriteInt("List", "Num", 2);
+    settings.WriteString("List", "Item_#0", "a");
+    settings.WriteString("List", "Item_#1", "B");
+    settings.RemoveStaleItems("List", "Item_#", 2);
+    settings.WriteInt("Rec_#0", "Id", 1);
+    settings.RemoveStaleSections("Rec_#", 1);
+    settings.RemoveCopiesOfWrittenKeys();
+    EXPECT_EQ(settings.NumberedSections("Rec_#"), std::vector<int>{0});
+    EXPECT_EQ(settings.NumberedKeys("List", "Item_#", ""), (std::vector<int>{0, 1}));
+    ASSERT_EQ(settings.Save(), 1);
+    EXPECT_EQ(ReadAll(path), "; comment\r\n"
+                             "[Gen]\r\nName=y\r\nFuture=kept\r\n"
+                             "[List]\r\nNum=2\r\nItem_#0=a\r\nItem_#1=B\r\n; inside\r\n"
+                             "Item_#02=kept\r\nItems=kept\r\nOther_#5=kept\r\n\r\n"
+                             "[Rec_#0]\r\nId=1\r\nFuture=kept\r\n"
+                             "[Rec_#x]\r\nId=kept\r\n"
+                             "[gen]\r\nOther=kept\r\n");
+    CSettingsFile memory(path, 1);
+    ASSERT_EQ(memory.Load(), 1);
+    EXPECT_EQ(memory.GetString("Gen", "Name", ""), "y");
+}
+
+// Saved over a file the in-memory reader read, a store document sees its
+// sections and keys as that reader did: a line that only looks like a
+// header is no section, so a key written replaces every copy the reader
+// would take, and the reader then takes what was written.
+TEST(SettingsFile, AStoreDocumentSeesTheLinesAsTheInMemoryReaderDoes)
+{
+    TempDir dir;
+    const std::string path = dir.file("store.ini");
+    const std::string lines =
+        "[Gen]\r\nName=old\r\n[Broken\r\nName=older\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n";
+    for (const int mode : {CSettingsFile::kStoreDocumentMode, CSettingsFile::kDocumentMode}) {
+        SCOPED_TRACE(mode);
+        WriteAll(path, lines);
+        CSettingsFile before(path, 1);
+        ASSERT_EQ(before.Load(), 1);
+        EXPECT_EQ(before.GetString("Gen", "Name", ""), "older");
+        EXPECT_EQ(before.GetString("Gen", "k", ""), "1");
+        CSettingsFile store(path, mode);
+        ASSERT_EQ(store.Load(), 1);
+        EXPECT_EQ(store.CountKeys("Gen"), mode == CSettingsFile::kStoreDocumentMode ? 3 : 1);
+        EXPECT_EQ(store.CountKeys("b"), 1);
+        store.WriteString("Gen", "Name", "new");
+        store.RemoveCopiesOfWrittenKeys();
+        ASSERT_EQ(store.Save(), 1);
+        CSettingsFile after(path, 1);
+        ASSERT_EQ(after.Load(), 1);
+        EXPECT_EQ(after.GetString("Gen", "Name", ""),
+                  mode == CSettingsFile::kStoreDocumentMode ? "new" : "older");
+        EXPECT_EQ(ReadAll(path),
+                  mode == CSettingsFile::kStoreDocumentMode
+                      ? "[Gen]\r\nName=new\r\n[Broken\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n"
+                      : "[Gen]\r\nName=new\r\n[Broken\r\nName=older\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n");
+    }
+}

@@ -6,6 +6,8 @@
 
 #include "common/TempDir.h"
 
+#include "common/MessageRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -141,9 +143,10 @@ TEST(StoredDWordArray, SavesAndLoadsNumberedKeys)
     loaded.Load(settings, "Spars", "Pos");
     EXPECT_EQ(loaded, array);
 
-    // A shorter array leaves the old keys behind; the count decides.
+    // A shorter array leaves none of the old keys behind.
     array.assign({4});
     array.Save(settings, "Spars", "Pos");
+    EXPECT_EQ(ReadAll(dir.file("s.ini")), "[Spars]\r\nPos_NumItems=1\r\nPos_#0=4\r\n");
     loaded.Load(settings, "Spars", "Pos");
     EXPECT_EQ(loaded, (std::vector<std::uint32_t>{4}));
 
@@ -152,6 +155,8 @@ TEST(StoredDWordArray, SavesAndLoadsNumberedKeys)
 
     // A damaged count cannot conjure items the file does not hold.
     settings.WriteInt("Spars", "Pos_NumItems", 2000000000);
+    MessageRecorder messages;
     loaded.Load(settings, "Spars", "Pos");
-    EXPECT_EQ(loaded, (std::vector<std::uint32_t>{4, 0xFFFFFFFFu, 9}));
+    EXPECT_EQ(loaded, (std::vector<std::uint32_t>{4}));
+    EXPECT_EQ(messages.messages.size(), 1u);
 }

@@ -6,48 +6,64 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-// A list of items stored as keys "I_#<i>" after a count: what a read takes,
-// and whether it says so. Whatever is there is never read as nothing.
-TEST(StoredCount, ReadsWhatTheListHoldsAndTellsWhatItLeavesOut)
+// A list of items stored as keys "I_#<n>" after a count: the items there
+// are what a read takes, whatever the count says; a count that disagrees,
+// and a list longer than the program keeps, are told in one warning.
+TEST(StoredCount, ReadsTheItemsThereAndTellsWhereTheCountDisagrees)
 {
     struct Case {
         const char* count; // as stored; null for no count
-        int stored;        // items stored from the first on
+        std::vector<int> stored;
         int most;
-        int read;
+        std::vector<int> read;
         const char* told; // a piece of the one warning; null for none
     };
     const Case cases[] = {
-        {"3", 3, 100, 3, nullptr},
-        {nullptr, 3, 100, 0, nullptr}, // no count: no list, as ever
-        {"2", 5, 100, 2, nullptr},     // items past the count are not the list's
-        {"3", 2, 100, 3, nullptr},     // a missing item reads its defaults
-        {"7", 7, 4, 4, "I_Num=7: the first 4 were read and the other 3 left out"},
-        {"1000000", 6, 100, 6, "I_Num=1000000 is not a count this file can hold: the 6 item(s)"},
-        {"1000000", 6, 4, 4, "of the 6 items found there the first 4 were read and the other 2 left out"},
-        {"-1", 3, 100, 3, "I_Num=-1 is not a count"},
-        {"-1", 0, 100, 0, "the 0 item(s)"},
-        {" 3 ", 3, 100, 3, nullptr},
-        {"abc", 3, 100, 3, "I_Num=abc is not a count"}, // read as 0, it would empty the list
-        {"", 2, 100, 2, "I_Num= is not a count"},
-        {"2x", 4, 100, 4, "I_Num=2x is not a count"},
+        {"3", {0, 1, 2}, 100, {0, 1, 2}, nullptr},
+        {" 3 ", {0, 1, 2}, 100, {0, 1, 2}, nullptr},
+        {nullptr, {}, 100, {}, nullptr},
+        {"0", {}, 100, {}, nullptr},
+        {"3", {0, 4, 7}, 100, {0, 4, 7}, nullptr}, // numbered with gaps, counted right
+        {"3", {0, 1}, 100, {0, 1}, "I_Num=3 does not count the items stored there: the 2 item(s)"},
+        {"21", {0, 1}, 100, {0, 1}, "the 2 item(s) found there were read"},
+        {"2", {0, 1, 2, 3, 4}, 100, {0, 1, 2, 3, 4}, "I_Num=2 does not count the items stored there: the 5"},
+        {"0", {0, 1}, 100, {0, 1}, "I_Num=0 does not count"},
+        {nullptr, {0, 1, 2}, 100, {0, 1, 2}, "I_Num= does not count the items stored there: the 3 item(s)"},
+        {"1", {}, 100, {}, "I_Num=1 does not count the items stored there: the 0 item(s)"},
+        {"7",
+         {0, 1, 2, 3, 4, 5, 6},
+         4,
+         {0, 1, 2, 3},
+         "I_Num=7: the first 4 were read and the other 3 left out"},
+        {"1000000",
+         {0, 1, 2, 3, 4, 5},
+         4,
+         {0, 1, 2, 3},
+         "of the 6 items found there the first 4 were read and the other 2 left out"},
+        {"-1", {0, 1, 2}, 100, {0, 1, 2}, "I_Num=-1 does not count"},
+        {"abc", {0, 1, 2}, 100, {0, 1, 2}, "I_Num=abc does not count"},
+        {"", {0, 1}, 100, {0, 1}, "I_Num= does not count"},
+        {"2x", {0, 1, 2, 3}, 100, {0, 1, 2, 3}, "I_Num=2x does not count"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.count ? c.count : "none") + " over " + std::to_string(c.stored));
+        SCOPED_TRACE(std::string(c.count ? c.count : "none") + " over " + std::to_string(c.stored.size()));
         CSettingsFile settings(std::string(), 1);
         if (c.count)
             settings.WriteString("L", "I_Num", c.count);
-        for (int i = 0; i < c.stored; ++i)
-            settings.WriteInt("L", "I_#" + std::to_string(i), i);
-        settings.WriteString("Other", "Unrelated", "1");
+        for (int n : c.stored)
+            settings.WriteInt("L", "I_#" + std::to_string(n), n);
+        // Keys that are no item of the list.
+        for (const char* other : {"I_#01", "I_#x", "I_#-1", "I_#2Extra", "J_#0"})
+            settings.WriteString("L", other, "1");
+        settings.WriteString("Other", "I_#9", "1");
         MessageRecorder messages;
-        const int read = ReadStoredCount(
-            settings, "L", "I_Num", settings.CountKeys("L"),
-            [&settings](int i) { return HasStoredKey(settings, "L", "I_#" + std::to_string(i)); }, c.most);
+        const std::vector<int> read =
+            ReadStoredItems(settings, "L", "I_Num", settings.NumberedKeys("L", "I_#", ""), c.most);
         EXPECT_EQ(read, c.read);
         if (!c.told) {
-            EXPECT_TRUE(messages.messages.empty());
+            EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
             continue;
         }
         ASSERT_EQ(messages.messages.size(), 1u);

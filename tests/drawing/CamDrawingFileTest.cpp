@@ -251,20 +251,42 @@ TEST_F(CamDrawingFile, AFailedToolpathSectionStillAppliesThoseReadSoFar)
     EXPECT_EQ(reopened.m_toolpaths[1]->m_curveIds, (std::vector<uint32_t>{2}));
     EXPECT_EQ(messages.messages.size(), 1u);
 
-    // A damaged count: nothing of the section, the message for a damaged file.
-    bytes = ReadAll(dir.file("a.mk2"));
-    bytes[at + 9 + 3] = char(0x7F);
-    WriteAll(dir.file("count.mk2"), bytes);
-    messages.messages.clear();
-    CCamDrawing counted;
-    ASSERT_TRUE(counted.OpenFile(dir.file("count.mk2"), true, 0));
-    EXPECT_TRUE(counted.m_toolpaths.empty());
-    EXPECT_EQ(counted.GetCurves()->CountValid(), d.GetCurves()->CountValid());
-    ASSERT_EQ(messages.messages.size(), 1u);
-    // The stages of the toolpaths lost went with them.
-    for (CElement* element : *counted.GetCurves())
-        for (int32_t id = 0; id < 8; ++id)
-            EXPECT_FALSE(element->HasAttachmentItems1(id) || element->HasAttachmentItems3(id)) << id;
+    // The stages of the toolpath left out went with it.
+    for (CElement* element : *reopened.GetCurves())
+        EXPECT_FALSE(element->HasAttachmentItems1(d.m_toolpaths[2]->m_nId)) << element->GetId();
+}
+
+// A count that disagrees with the toolpaths stored: every toolpath stored
+// whole is read, one message says so, and the file's trailer is still
+// found; saved again, the file is what it was.
+TEST_F(CamDrawingFile, AToolpathCountThatDisagreesKeepsEveryToolpathStoredWhole)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    const std::string whole = ReadAll(dir.file("a.mk2"));
+    const size_t at = whole.find(Section(d.m_toolpaths));
+    ASSERT_NE(at, std::string::npos);
+    for (const uint32_t count : {0u, 1u, 3u, 5u, 0x7F000004u}) {
+        SCOPED_TRACE(count);
+        std::string bytes = whole;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 9 + i] = char((count >> (8 * i)) & 0xFF);
+        WriteAll(dir.file("count.mk2"), bytes);
+        messages.messages.clear();
+        CCamDrawing counted;
+        ASSERT_TRUE(counted.OpenFile(dir.file("count.mk2"), true, 0));
+        EXPECT_EQ(counted.m_toolpaths.size(), d.m_toolpaths.size());
+        EXPECT_EQ(counted.m_tSaved, d.m_tFixedSaveTime);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(
+            messages.messages[0].text.find("gives a Toolpath count of " + std::to_string(count) + ", but 4"),
+            std::string::npos)
+            << messages.messages[0].text;
+        counted.m_tFixedSaveTime = d.m_tFixedSaveTime;
+        ASSERT_TRUE(counted.SaveFile(dir.file("count.mk2"), false));
+        EXPECT_TRUE(ReadAll(dir.file("count.mk2")) == whole);
+    }
 }
 
 TEST_F(CamDrawingFile, ADamagedElementRecordKeepsTheElementsBeforeIt)

@@ -4,6 +4,8 @@
 #include "drawing/element/PrintLayout.h"
 #include "drawing/render/DrawCanvas.h"
 
+#include "drawing/element/CoordinateLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -214,32 +216,47 @@ TEST(PrintLayout, RecordRoundTripsAndATruncatedOneFails)
     }
 }
 
-// A frame beyond the coordinate limit (it follows the drawing, and an older
-// drawing could hold a dimension text far out) is refused by the reader, but
-// the layout is read: it gets its frame again when it is next drawn.
-TEST(PrintLayout, AFrameBeyondTheLimitDoesNotDropItsLayout)
+// A frame beyond the coordinate limit is refused by the reader, the layout
+// it was built from never: a layout within the limit builds the frame again
+// at once (a drawing whose text reaches past the limit takes its frame
+// there), one beyond it gets its frame when it is next drawn.
+TEST(PrintLayout, AFrameBeyondTheLimitIsBuiltAgainFromItsLayout)
 {
-    CDDKCurves list;
-    AppendLine(list, 0, 0, 400, 300);
-    list.RecalcExtents(false);
-    CElement& area = *list.AddNew();
-    area.MakeDefaultPrintLayout(&list);
-    LayoutOf(area).name = "Far";
-    CElement far(0);
-    ASSERT_TRUE(far.MakeRectangle(CPointListPoint(0, 0, 1), 1e300, 300, 0, 0));
-    area.SetCurve(far.DetachCurve(), false, ELEM_PRINT_AREA);
-    const std::string bytes = RecordBytes(area, 1);
+    const struct {
+        double right; // of the drawing the layout follows
+        bool layoutBeyond;
+    } cases[] = {{kMaxCoordinate + 88, false}, {400, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.right);
+        CDDKCurves list;
+        AppendLine(list, 0, 0, c.right, 300);
+        list.RecalcExtents(false);
+        CElement& area = *list.AddNew();
+        area.MakeDefaultPrintLayout(&list);
+        LayoutOf(area).name = "Far";
+        if (c.layoutBeyond) {
+            CElement far(0);
+            ASSERT_TRUE(far.MakeRectangle(CPointListPoint(0, 0, 1), 1e300, 300, 0, 0));
+            area.SetCurve(far.DetachCurve(), false, ELEM_PRINT_AREA);
+            LayoutOf(area).centre.x = 1e300;
+        }
+        const std::string bytes = RecordBytes(area, 1);
 
-    CElement back(1);
-    CMioMemFile file{std::string_view(bytes)};
-    file.m_bDiskImage = 1;
-    ASSERT_EQ(back.ReadRecord(&file, "V0.03", 0), CElement::RecordStatus::Ok);
-    EXPECT_EQ(file.GetRemaining(), 0u);
-    EXPECT_EQ(LayoutOf(back).name, "Far");
-    EXPECT_EQ(back.GetCurve(1), nullptr);
-    back.UpdatePrintLayout(&list, nullptr);
-    ASSERT_NE(back.GetCurve(1), nullptr);
-    EXPECT_DOUBLE_EQ(back.GetCurve(1)->box.max.x, 400.0);
+        CElement back(1);
+        CMioMemFile file{std::string_view(bytes)};
+        file.m_bDiskImage = 1;
+        ASSERT_EQ(back.ReadRecord(&file, "V0.03", 0), CElement::RecordStatus::Ok);
+        EXPECT_EQ(file.GetRemaining(), 0u);
+        EXPECT_EQ(LayoutOf(back).name, "Far");
+        if (c.layoutBeyond) {
+            EXPECT_EQ(back.GetCurve(1), nullptr);
+            back.UpdatePrintLayout(&list, nullptr);
+        }
+        ASSERT_NE(back.GetCurve(1), nullptr);
+        EXPECT_NEAR(back.GetCurve(1)->box.max.x, c.right, 1e-3);
+        EXPECT_NEAR(back.GetCurve(1)->box.max.y, 300, 1e-3);
+        EXPECT_NEAR(back.GetCurve(1)->box.min.x, 0, 1e-3);
+    }
 }
 
 namespace {

@@ -173,15 +173,17 @@ TEST(FormerRecord, OddValuesOfTheSection)
     EXPECT_EQ(former.SplitOffsetMM, 0.0);
 }
 
-// A count no section can hold is damaged, not a list of nothing: the items
-// that are there are read, each list says so once, and the save writes them.
-TEST(FormerRecord, DamagedCountsReadTheItemsThatAreThere)
+// A count is no list: the items that are there are read, in the order of
+// their numbers, whatever the count says; each list whose count disagrees
+// says so once, and the save writes what was read.
+TEST(FormerRecord, ListsReadTheItemsThatAreThereWhateverTheirCounts)
 {
     TempDir dir;
     const std::string path = dir.file("counts.ini");
     WriteAll(path, "[Ordinata_#0]\r\nUpperRCPNum=2000000000\r\nLowerRCPNum=-5\r\n"
-                   "CustomAlleggs_NumItems=1000000\r\nSynchroPoints0SYPNum=2147483647\r\n"
-                   "UpperRCP_#0_TipoPunto=1\r\nUpperRCP_#1_PuntoNormX=0.5\r\nUpperRCP_#3_PuntoNormX=1\r\n"
+                   "CustomAlleggs_NumItems=1\r\nSynchroPoints0SYPNum=2147483647\r\nSynchroPoints1SYPNum=4\r\n"
+                   "UpperRCP_#0_PuntoNormX=0.25\r\nUpperRCP_#0_TipoPunto=1\r\nUpperRCP_#1_PuntoNormX=0.5\r\n"
+                   "UpperRCP_#2_TipoPunto=1\r\nUpperRCP_#4_PuntoNormX=1\r\n"
                    "CustomAlleggs_#0TipoGeom=2\r\nCustomAlleggs_#1TipoGeom=1\r\nCustomAlleggs_#1PcMM.x=30\r\n"
                    "SynchroPoints0SYP_#0_PX=4.5\r\n");
     CSettingsFile settings(path, 1);
@@ -189,30 +191,35 @@ TEST(FormerRecord, DamagedCountsReadTheItemsThatAreThere)
     COrdinata former;
     MessageRecorder messages;
     former.Load(settings, 0);
-    ASSERT_EQ(former.m_CustomPath[0].GetCount(), 2) << "up to the first missing point";
+    // A point is there when its first key is: #2 holds only a later one.
+    ASSERT_EQ(former.m_CustomPath[0].GetCount(), 3);
     EXPECT_EQ(former.m_CustomPath[0].GetAt(0)->TipoPunto, 1);
     EXPECT_EQ(former.m_CustomPath[0].GetAt(1)->PuntoNorm.x, 0.5);
+    EXPECT_EQ(former.m_CustomPath[0].GetAt(2)->PuntoNorm.x, 1);
     EXPECT_TRUE(former.m_CustomPath[1].empty());
-    ASSERT_EQ(former.m_CustomAlleggs.GetCount(), 2);
+    ASSERT_EQ(former.m_CustomAlleggs.GetCount(), 2) << "past a count too small";
     EXPECT_EQ(former.m_CustomAlleggs.GetAt(1)->TipoGeom, HOLE_RECTANGLE);
     EXPECT_EQ(former.m_CustomAlleggs.GetAt(1)->PcMM.x, 30);
     ASSERT_EQ(former.SynchroPoints0.size(), 1u);
     EXPECT_EQ(former.SynchroPoints0[0]->point.x, 4.5);
+    EXPECT_TRUE(former.SynchroPoints1.empty()) << "none invented";
     std::string told;
     for (const auto& message : messages.messages)
         told += message.text + "\n";
-    EXPECT_EQ(messages.messages.size(), 4u) << told;
+    EXPECT_EQ(messages.messages.size(), 5u) << told;
     for (const char* key :
          {"[Ordinata_#0] UpperRCPNum=2000000000", "[Ordinata_#0] LowerRCPNum=-5",
-          "[Ordinata_#0] CustomAlleggs_NumItems=1000000", "[Ordinata_#0] SynchroPoints0SYPNum=2147483647"})
+          "[Ordinata_#0] CustomAlleggs_NumItems=1", "[Ordinata_#0] SynchroPoints0SYPNum=2147483647",
+          "[Ordinata_#0] SynchroPoints1SYPNum=4"})
         EXPECT_NE(told.find(key), std::string::npos) << key << "\n" << told;
 
     CSettingsFile out(std::string(), 1);
     former.Save(out, 0);
-    EXPECT_EQ(out.GetInt("Ordinata_#0", "UpperRCPNum", -1), 2);
+    EXPECT_EQ(out.GetInt("Ordinata_#0", "UpperRCPNum", -1), 3);
     EXPECT_EQ(out.GetInt("Ordinata_#0", "LowerRCPNum", -1), 0);
     EXPECT_EQ(out.GetInt("Ordinata_#0", "CustomAlleggs_NumItems", -1), 2);
     EXPECT_EQ(out.GetInt("Ordinata_#0", "SynchroPoints0SYPNum", -1), 1);
+    EXPECT_EQ(out.GetInt("Ordinata_#0", "SynchroPoints1SYPNum", -1), 0);
 }
 
 TEST(FormerRecord, TheHoleOfAnOlderSectionStaysUnlessTheSectionHasItsOwnList)

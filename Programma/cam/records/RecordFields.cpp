@@ -27,6 +27,30 @@ int RefusedVersionCount()
     return g_refusedVersions;
 }
 
+bool NextIsRecord(CFile* file)
+{
+    const uint64_t at = file->GetPosition();
+    bool record = false;
+    try {
+        // "v", digits, ".", digits: a few bytes, read only when they are there.
+        const uint32_t length = ReadUInt32LE(file);
+        std::string text(length <= 16 && length <= file->GetRemaining() ? length : 0, '\0');
+        if (!text.empty() && file->Read(text.data(), uint32_t(text.size())) == text.size()) {
+            const size_t dot = text.find('.');
+            const auto digits = [](std::string_view s) {
+                return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+            };
+            record = text[0] == 'v' && dot != std::string::npos &&
+                     digits(std::string_view(text).substr(1, dot - 1)) &&
+                     digits(std::string_view(text).substr(dot + 1));
+        }
+    } catch (const CFileException&) {
+        record = false;
+    }
+    file->Seek(int64_t(at), CFile::begin);
+    return record;
+}
+
 bool AcceptFormatVersion(CFile* file)
 {
     const std::string stored = ReadLengthPrefixedString(file);

@@ -17,6 +17,10 @@ std::string GetFormatVersionString();
 // newer one shows message 64033 with the stream's path and gives false; a
 // stream cut inside the string throws CFileException.
 bool AcceptFormatVersion(CFile* file);
+// Whether the bytes at the stream's position begin a record: a version
+// string of the form "v1.00", of any version. The position stays where it
+// was; nothing is told.
+bool NextIsRecord(CFile* file);
 // How many versions this thread has refused so far: a reader whose record
 // failed tells by it whether the user already heard why.
 int RefusedVersionCount();

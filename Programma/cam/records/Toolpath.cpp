@@ -2,6 +2,7 @@
 #include "cam/records/Toolpath.h"
 
 #include "cam/records/RecordFields.h"
+#include "core/BinaryStream.h"
 #include "core/File.h"
 #include "core/MessageService.h"
 #include "core/NextRecordId.h"
@@ -357,21 +358,31 @@ int CToolpathList::Write(CFile* file) const
     return 1;
 }
 
-bool CToolpathList::Read(CFile* file, std::vector<std::string>* leftOut)
+bool CToolpathList::Read(CFile* file, std::vector<std::string>* leftOut, uint32_t* counted)
 {
+    if (counted)
+        *counted = 0;
     try {
         if (!AcceptFormatVersion(file))
             return false;
         clear();
-        const uint32_t count = ReadBoundedCount(file, kMinToolpathBytes);
-        reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t count = ReadUInt32LE(file);
+        if (counted)
+            *counted = count;
+        reserve(size_t(std::min<uint64_t>(count, file->GetRemaining() / kMinToolpathBytes)));
+        // Past the count, records are read on while the next bytes begin one.
+        for (uint32_t i = 0; i < count || NextIsRecord(file); ++i) {
             // The stored id is kept as it stands: no fresh one is needed.
             auto toolpath = std::make_unique<CToolpath>();
             std::string name;
+            const uint64_t start = file->GetPosition();
             const ERecordRead read = toolpath->ReadRecord(file, &name);
-            if (read == ERecordRead::failed)
+            if (read == ERecordRead::failed) {
+                // What follows may still be read from the record's start: a
+                // count one too large stops here, before the file's trailer.
+                file->Seek(int64_t(start), CFile::begin);
                 return false;
+            }
             if (read == ERecordRead::ok)
                 push_back(std::move(toolpath));
             else if (leftOut)

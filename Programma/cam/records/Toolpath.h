@@ -247,11 +247,13 @@ public:
 
     // "v1.00", count, the records. Read refuses a newer version (message
     // 64033) before anything is deleted; the stored ids are kept; a record
-    // that fails stops the read with false, the records before it kept; a
-    // record refused for its values is left out, its name added to leftOut,
-    // and the read goes on.
+    // that fails stops the read with false, the records before it kept and
+    // the stream back at its start; a record refused for its values is left
+    // out, its name added to leftOut, and the read goes on. The count read
+    // goes to *counted, but the records there are what the list holds:
+    // past the count the read goes on while the next bytes begin a record.
     int Write(CFile* file) const;
-    bool Read(CFile* file, std::vector<std::string>* leftOut = nullptr);
+    bool Read(CFile* file, std::vector<std::string>* leftOut = nullptr, uint32_t* counted = nullptr);
 
     // Defined with the drawing model (drawing/cam/ToolpathStages.cpp):
     // RemoveMissingCurves on every record.

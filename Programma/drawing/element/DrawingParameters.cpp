@@ -41,15 +41,8 @@ void CDrawingParameters::Load(CSettingsFile& settings, const std::string& sectio
 {
     clear();
     const std::string key = prefix + "SYP";
-    const auto present = [&](int i) {
-        const std::string base = ItemBase(key, i);
-        for (const char* name : {"PX", "PY", "Index", "Parameter"})
-            if (HasStoredKey(settings, section, base + name))
-                return true;
-        return false;
-    };
-    const int count = ReadStoredCount(settings, section, key + "Num", settings.CountKeys(section), present);
-    for (int i = 0; i < count; ++i) {
+    for (int i :
+         ReadStoredItems(settings, section, key + "Num", settings.NumberedKeys(section, key + "_#", "_PX"))) {
         CDrawingParameter* item = AddNew();
         const std::string base = ItemBase(key, i);
         item->point.x = settings.GetDouble(section, base + "PX", 0.0);
@@ -72,6 +65,7 @@ void CDrawingParameters::Save(CSettingsFile& settings, const std::string& sectio
         settings.WriteInt(section, base + "Index", item.index);
         settings.WriteDouble(section, base + "Parameter", item.parameter);
     }
+    settings.RemoveStaleItems(section, key + "_#", int(size()));
 }
 
 void CDrawingParameters::CopyFrom(const CDrawingParameters& source)

@@ -22,6 +22,7 @@ namespace {
 constexpr int kDamagedFile = 64990;
 constexpr int kBridgesLeftOut = 64965;
 constexpr int kToolpathsLeftOut = 64966;
+constexpr int kToolpathCount = 64922;
 constexpr int kMoreNotMachinable = 64969;
 constexpr int kNoFreeId = 64968;
 // Names listed in the message; the count tells the rest.
@@ -154,11 +155,17 @@ void CCamDrawing::ReadToolpathSection(CFile* file, std::vector<std::string>& dam
     const std::string path = file->GetFilePath();
     const int refused = RefusedVersionCount();
     std::vector<std::string> leftOut;
-    const bool whole = m_toolpaths.Read(file, &leftOut);
+    uint32_t counted = 0;
+    const bool whole = m_toolpaths.Read(file, &leftOut, &counted);
     if (!leftOut.empty())
         damage.push_back(FormatC(LoadString(kToolpathsLeftOut).c_str(), path.c_str(), int(leftOut.size()),
                                  ListedNames(leftOut).c_str()));
-    if (!whole && RefusedVersionCount() == refused)
+    // Every toolpath read whole is kept, whatever the count said.
+    const uint64_t found = m_toolpaths.size() + leftOut.size();
+    if (RefusedVersionCount() == refused && found != counted)
+        damage.push_back(FormatC(LoadString(kToolpathCount).c_str(), path.c_str(),
+                                 FormatC("%u", counted).c_str(), int(m_toolpaths.size())));
+    else if (!whole && RefusedVersionCount() == refused)
         damage.push_back(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()));
     // A toolpath whose values no machine can cut is left out, with why.
     size_t notMachinable = 0, kept = 0;

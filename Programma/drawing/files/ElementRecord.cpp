@@ -6,7 +6,9 @@
 #include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
+#include "drawing/element/PrintLayout.h"
 #include "drawing/element/ShapePayloads.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/RecordVersion.h"
 #include "drawing/list/DDKCurves.h"
 
@@ -83,6 +85,38 @@ bool CurveVertices(const GkCurve* curve, std::vector<GkVertex>& out)
         return true;
     }
     return false;
+}
+
+// A text as the writer stores it passes the reader's checks: its layout
+// (the draw origin of a line of text, the width of one along a path) is
+// computed when it is built and may land beyond the coordinate limit.
+bool StorableText(const CElement& element)
+{
+    const auto* text = dynamic_cast<const CTextData*>(element.GetPayload());
+    if (!text)
+        return true;
+    return Plausible(
+               {text->insertion.x, text->insertion.y, text->drawOrigin.x, text->drawOrigin.y, text->width}) &&
+           std::isfinite(text->angle) && std::isfinite(text->style.height) &&
+           std::isfinite(text->style.widthFactor) && std::isfinite(text->style.slant);
+}
+
+// A print area's frame follows the drawing, and a text reaching past the
+// coordinate limit takes it there: the reader refuses such a frame, and the
+// layout it was built from, lying within the limit, builds it again.
+void BuildRefusedPrintFrame(CElement& element)
+{
+    auto* layout = dynamic_cast<CPrintLayoutData*>(element.GetPayload());
+    if (!layout || element.GetCurve(1))
+        return;
+    const double halfWidth = PrintLayoutPaperToDrawing(*layout, layout->areaWidth) / 2.0;
+    const double halfHeight = PrintLayoutPaperToDrawing(*layout, layout->areaHeight) / 2.0;
+    if (!Plausible({layout->centre.x, layout->centre.y, halfWidth, halfHeight, layout->rotation}))
+        return;
+    const uint8_t fullDrawing = layout->printFullDrawing;
+    layout->printFullDrawing = 0;
+    element.BuildPrintLayoutFrame(nullptr, nullptr);
+    layout->printFullDrawing = fullDrawing;
 }
 
 } // namespace
@@ -371,8 +405,9 @@ CElement::RecordStatus CElement::ReadRecord(CFile* file, const std::string& vers
             if (!frameOk)
                 return RecordStatus::Dropped;
             m_payload = std::move(payload);
-            if (!m_payload->Build(*this))
+            if (!m_payload->Build(*this) || !StorableText(*this))
                 return RecordStatus::Dropped;
+            BuildRefusedPrintFrame(*this);
             break;
         }
         }

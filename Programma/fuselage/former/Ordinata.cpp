@@ -21,7 +21,7 @@ COrdinata::~COrdinata() = default;
 
 std::string COrdinata::GetSectionName(int index)
 {
-    return FormatC("Ordinata_#%i", index);
+    return kSectionPrefix + std::to_string(index);
 }
 
 COrdinata& COrdinata::CopyFrom(const COrdinata& o)

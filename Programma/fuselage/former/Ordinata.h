@@ -56,6 +56,8 @@ public:
     COrdinata& operator=(const COrdinata&) = delete;
 
     // --- the record (Ordinata.cpp, OrdinataRecord.cpp) ---
+    // Each record's own section: the prefix and its index.
+    static constexpr const char* kSectionPrefix = "Ordinata_#";
     static std::string GetSectionName(int index);
     // Section "Ordinata_#<index>": a missing key takes its default; nothing
     // computed is read.

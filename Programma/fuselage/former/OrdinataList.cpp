@@ -26,10 +26,8 @@ void COrdinataList::CopyFrom(const COrdinataList& source)
 void COrdinataList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count =
-        ReadStoredCount(settings, "Ordinate", "Num", settings.CountSections(),
-                        [&settings](int i) { return settings.CountKeys(COrdinata::GetSectionName(i)) > 0; });
-    for (int i = 0; i < count; ++i)
+    for (int i :
+         ReadStoredItems(settings, "Ordinate", "Num", settings.NumberedSections(COrdinata::kSectionPrefix)))
         AddNew()->Load(settings, i);
     MakeIdsUnique();
 }
@@ -51,6 +49,7 @@ void COrdinataList::Save(CSettingsFile& settings)
     settings.WriteInt("Ordinate", "Num", GetCount());
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
+    settings.RemoveStaleSections(COrdinata::kSectionPrefix, GetCount());
 }
 
 int COrdinataList::GetMaxId() const

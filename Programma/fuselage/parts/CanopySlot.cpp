@@ -56,7 +56,7 @@ void CCanopySlot::CopyFrom(const CCanopySlot& o)
 
 std::string CCanopySlot::GetSectionName(int index)
 {
-    return FormatC("CanopySlot_#%i", index);
+    return kSectionPrefix + std::to_string(index);
 }
 
 void CCanopySlot::Load(CSettingsFile& settings, int index)
@@ -79,11 +79,8 @@ void CCanopySlot::FreeMesh()
 void CCanopySlotList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count =
-        ReadStoredCount(settings, "CanopySlots", "Num", settings.CountSections(), [&settings](int i) {
-            return settings.CountKeys(CCanopySlot::GetSectionName(i)) > 0;
-        });
-    for (int i = 0; i < count; ++i)
+    for (int i : ReadStoredItems(settings, "CanopySlots", "Num",
+                                 settings.NumberedSections(CCanopySlot::kSectionPrefix)))
         AddNew()->Load(settings, i);
 }
 
@@ -92,6 +89,7 @@ void CCanopySlotList::Save(CSettingsFile& settings) const
     settings.WriteInt("CanopySlots", "Num", GetCount());
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
+    settings.RemoveStaleSections(CCanopySlot::kSectionPrefix, GetCount());
 }
 
 CCanopySlot* CCanopySlotList::AddNew()

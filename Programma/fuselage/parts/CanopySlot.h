@@ -26,6 +26,8 @@ public:
 
     // Settings, computed curves and flag; the mesh stays this slot's own.
     void CopyFrom(const CCanopySlot& other);
+    // Each record's own section: the prefix and its index.
+    static constexpr const char* kSectionPrefix = "CanopySlot_#";
     static std::string GetSectionName(int index);
     // Section "CanopySlot_#<index>": a missing number keeps the member's
     // value, a missing name gives an empty one.

@@ -220,12 +220,11 @@ void CLighteningHoleList::Load(CSettingsFile& settings, const std::string& secti
 {
     clear();
     // Every hole's keys start with its type.
-    const auto present = [&](int i) {
-        return HasStoredKey(settings, section, prefix + FormatC("_#%i", i) + "TipoGeom");
-    };
-    const int count = ReadStoredCount(settings, section, prefix + "_NumItems", settings.CountKeys(section),
-                                      present, kMostStored);
-    for (int i = 0; i < count; ++i)
+    const std::vector<int> stored =
+        ReadStoredItems(settings, section, prefix + "_NumItems",
+                        settings.NumberedKeys(section, prefix + "_#", "TipoGeom"), kMostStored);
+    const int count = int(stored.size());
+    for (int i : stored)
         AddNew()->Load(settings, section, prefix + FormatC("_#%i", i));
     RemoveInvalid();
     if (GetCount() < count)
@@ -251,6 +250,7 @@ void CLighteningHoleList::Write(CSettingsFile& settings, const std::string& sect
     for (const auto& hole : *this)
         if (hole->m_bValid)
             hole->Save(settings, section, prefix + FormatC("_#%i", index++));
+    settings.RemoveStaleItems(section, prefix + "_#", index);
 }
 
 CLighteningHole* CLighteningHoleList::AddNew()

@@ -44,16 +44,8 @@ void CNormCurve::Load(CSettingsFile& settings, const std::string& section, const
 {
     RemoveAll();
     const std::string prefix = name + "RCP";
-    const auto present = [&](int i) {
-        const std::string base = prefix + FormatC("_#%i_", i);
-        for (const char* key : kPointKeys)
-            if (HasStoredKey(settings, section, base + key))
-                return true;
-        return false;
-    };
-    const int count =
-        ReadStoredCount(settings, section, prefix + "Num", settings.CountKeys(section), present);
-    for (int i = 0; i < count; ++i) {
+    for (int i : ReadStoredItems(settings, section, prefix + "Num",
+                                 settings.NumberedKeys(section, prefix + "_#", "_PuntoNormX"))) {
         CNormCurvePoint* p = AddNew();
         const std::string base = prefix + FormatC("_#%i_", i);
         p->PuntoNorm.x = settings.GetDouble(section, base + "PuntoNormX", 0.0);
@@ -81,6 +73,7 @@ void CNormCurve::Save(CSettingsFile& settings, const std::string& section, const
         settings.WriteDouble(section, base + "Tang1XNorm", p->Tang1Norm.x);
         settings.WriteDouble(section, base + "Tang1YNorm", p->Tang1Norm.y);
     }
+    settings.RemoveStaleItems(section, prefix + "_#", GetCount());
 }
 
 void CNormCurve::CopyFrom(const CNormCurve& other)

@@ -116,7 +116,7 @@ void CSpar::CopyFrom(const CSpar& o)
 
 std::string CSpar::GetSectionName(int index)
 {
-    return FormatC("Spar_#%i", index);
+    return kSectionPrefix + std::to_string(index);
 }
 
 void CSpar::Load(CSettingsFile& settings, int index)

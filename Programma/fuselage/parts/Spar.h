@@ -42,6 +42,8 @@ public:
     void CopyFrom(const CSpar& other);
     int GetId() const { return Id; }
     void SetId(int id) { Id = id; }
+    // Each record's own section: the prefix and its index.
+    static constexpr const char* kSectionPrefix = "Spar_#";
     static std::string GetSectionName(int index);
     // Section "Spar_#<index>", keys in their stored order.
     void Load(CSettingsFile& settings, int index);

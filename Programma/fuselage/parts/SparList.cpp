@@ -8,10 +8,7 @@
 void CSparList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count = ReadStoredCount(settings, "Spars", "Num", settings.CountSections(), [&settings](int i) {
-        return settings.CountKeys(CSpar::GetSectionName(i)) > 0;
-    });
-    for (int i = 0; i < count; ++i)
+    for (int i : ReadStoredItems(settings, "Spars", "Num", settings.NumberedSections(CSpar::kSectionPrefix)))
         AddNew()->Load(settings, i);
 }
 
@@ -20,6 +17,7 @@ void CSparList::Save(CSettingsFile& settings) const
     settings.WriteInt("Spars", "Num", GetCount());
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
+    settings.RemoveStaleSections(CSpar::kSectionPrefix, GetCount());
 }
 
 CSpar* CSparList::AddNew()

@@ -83,7 +83,7 @@ void CWingSlot::CopyFrom(const CWingSlot& o)
 
 std::string CWingSlot::GetSectionName(int index)
 {
-    return FormatC("WingSlot_#%i", index);
+    return kSectionPrefix + std::to_string(index);
 }
 
 void CWingSlot::Load(CSettingsFile& settings, int index)
@@ -188,10 +188,8 @@ void CWingSlot::Free3D()
 void CWingSlotList::Load(CSettingsFile& settings)
 {
     clear();
-    const int count =
-        ReadStoredCount(settings, "WingSlots", "Num", settings.CountSections(),
-                        [&settings](int i) { return settings.CountKeys(CWingSlot::GetSectionName(i)) > 0; });
-    for (int i = 0; i < count; ++i)
+    for (int i :
+         ReadStoredItems(settings, "WingSlots", "Num", settings.NumberedSections(CWingSlot::kSectionPrefix)))
         AddNew()->Load(settings, i);
 }
 
@@ -200,6 +198,7 @@ void CWingSlotList::Save(CSettingsFile& settings) const
     settings.WriteInt("WingSlots", "Num", GetCount());
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
+    settings.RemoveStaleSections(CWingSlot::kSectionPrefix, GetCount());
 }
 
 CWingSlot* CWingSlotList::AddNew()

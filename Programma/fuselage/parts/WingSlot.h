@@ -33,6 +33,8 @@ public:
 
     // Deep: settings, computed outline and region; the mesh stays this slot's own.
     void CopyFrom(const CWingSlot& other);
+    // Each record's own section: the prefix and its index.
+    static constexpr const char* kSectionPrefix = "WingSlot_#";
     static std::string GetSectionName(int index);
     // Section "WingSlot_#<index>"; a missing key takes its stored default
     // (the nose at station 200 when "PosNasoMMx" is missing).

@@ -32,7 +32,7 @@ constexpr int kNameMissing = 64073;       // "You must insert a name for this Pr
 constexpr int kOverwriteOther = 64074;    // "A Project with this name is already in archive. ..."
 constexpr int kNotSaved = 64610;          // "The Project has not been saved, will you Exit anyway ..."
 constexpr int kCannotOpen = 64962;        // "The Project '%s' cannot be opened:\n%s\n%s ..."
-constexpr int kLeftOut = 64916;           // "Not everything stored in the Project '%s' could be read: ..."
+constexpr int kLeftOut = 64916;           // "The Project '%s' was not read exactly as it is stored: ..."
 constexpr int kInFile = 64917;            // "In %s:"
 constexpr int kMoreLines = 64918;         // "... and %i more."
 constexpr int kSparsLeftOut = 64919;      // "%i Spar(s) placed in a way this program does not make ..."
@@ -413,8 +413,10 @@ void CProgetto::NormalizeAfterLoad(std::vector<std::string>& told)
     for (int i = 0; i < m_Spars.GetCount();) {
         CSpar& spar = *m_Spars.GetAt(i);
         const int32_t type = spar.TipoPosizionamento;
-        if (type == SPAR_FREE || type == SPAR_AROUND || type == SPAR_AROUND2 ||
-            !spar.ArrayIdOrdinateEccezione.empty() || std::fabs(spar.OffsetStartMM) > 1e-7 ||
+        const bool placed = type == SPAR_UPPER || type == SPAR_LOWER || type == SPAR_LEFT ||
+                            type == SPAR_RIGHT || type == SPAR_LEFT_Y_STRAIGHT ||
+                            type == SPAR_RIGHT_Y_STRAIGHT;
+        if (!placed || !spar.ArrayIdOrdinateEccezione.empty() || std::fabs(spar.OffsetStartMM) > 1e-7 ||
             std::fabs(spar.OffsetEndMM) > 1e-7) {
             dropped.push_back(spar.Nome);
             m_Spars.erase(m_Spars.begin() + i);
@@ -487,10 +489,12 @@ int CProgetto::WriteFolder()
         return 0;
 
     // The settings are written into the working copy first, over the file
-    // read with the project, so that sections of records this program does
-    // not write stay; the copy below then replaces the saved file whole.
+    // read with the project and seen as its reader saw it, so that sections
+    // and keys this program does not write stay; each list removes the items it no longer has, and
+    // no older copy of a key written is left for a reader to take. The copy
+    // below then replaces the saved file whole.
     const std::string tempFolder = GetTempProjectFolder();
-    CSettingsFile settings(tempFolder + kProjectSettingsFile, CSettingsFile::kDocumentMode);
+    CSettingsFile settings(tempFolder + kProjectSettingsFile, CSettingsFile::kStoreDocumentMode);
     settings.Load();
     GeneralFields(settings, CSettingsFields::Writing, std::as_const(*this));
     PictureFields(settings, CSettingsFields::Writing, std::as_const(*this));
@@ -500,6 +504,7 @@ int CProgetto::WriteFolder()
     m_WingSlots.Save(settings);
     m_CanopySlots.Save(settings);
     m_Spars.ResolveFormerRanges(m_OrdinateWork);
+    settings.RemoveCopiesOfWrittenKeys();
     if (!settings.Save())
         return 0;
 

@@ -1,0 +1,124 @@
+// A project's Settings.ini opened and saved, at 20, 500 and 2,000 formers
+// (each with two custom holes), two spars, a wing slot and a canopy slot:
+// the reading of the file into the records, and the save that writes them
+// over the file read with the project.
+
+#include "core/MessageService.h"
+#include "core/ProgramGlobals.h"
+#include "core/SettingsFile.h"
+#include "drawing/files/CadDrawing.h"
+#include "fuselage/project/Progetto.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A projects folder and a working folder of their own, holding one saved
+// project of that many formers.
+struct SavedProject {
+    explicit SavedProject(int formers)
+    {
+        root = fs::temp_directory_path() / ("tf_project_settings_bench_" + std::to_string(formers));
+        fs::remove_all(root);
+        fs::create_directories(root / "projects");
+        fs::create_directories(root / "work");
+        g_strProjectsFolder = (root / "projects").string() + "/";
+        g_strTempProjectFolder = (root / "work").string() + "/";
+        CProgetto project("");
+        project.m_strName = "Bench";
+        for (int i = 0; i < formers; ++i) {
+            COrdinata& former = *project.m_Ordinate.AddNew();
+            former.PosPerc = 0.02 + 0.96 * i / (formers - 1);
+            former.TipoAllegg = 2;
+            former.m_CustomAlleggs.AddNew()->SetElliptical(CPointListPoint(-20, 5), 12, 8, 0);
+            former.m_CustomAlleggs.AddNew()->SetRectangular(CPointListPoint(20, 5), 12, 8, 0.1);
+        }
+        for (int k = 0; k < 2; ++k) {
+            CSpar& spar = *project.m_Spars.AddNew();
+            spar.TipoPosizionamento = k ? SPAR_LOWER : SPAR_UPPER;
+            spar.IdOrdinataFrom = project.m_Ordinate.GetAt(1)->Id;
+            spar.IdOrdinataTo = project.m_Ordinate.GetAt(formers - 2)->Id;
+        }
+        project.m_WingSlots.AddNew();
+        project.m_CanopySlots.AddNew();
+        project.RestoreFormersForEditing(0);
+        project.WriteFolder();
+        bytes = fs::file_size(fs::path(CProgetto::GetProjectSettingsPath("Bench")));
+    }
+    ~SavedProject() { fs::remove_all(root); }
+
+    fs::path root;
+    uintmax_t bytes = 0;
+};
+
+void BM_OpenProjectSettings(benchmark::State& state)
+{
+    CCollectedMessages quiet;
+    const int count = int(state.range(0));
+    SavedProject saved(count);
+    const std::string path = CProgetto::GetProjectSettingsPath("Bench");
+    for (auto _ : state) {
+        CSettingsFile settings(path, 1);
+        settings.Load();
+        COrdinataList formers;
+        CSparList spars;
+        CWingSlotList wings;
+        CCanopySlotList canopies;
+        formers.Load(settings);
+        spars.Load(settings);
+        wings.Load(settings);
+        canopies.Load(settings);
+        if (formers.GetCount() != count)
+            state.SkipWithError("formers lost");
+    }
+    state.counters["bytes"] = double(saved.bytes);
+}
+
+void BM_SaveProjectSettings(benchmark::State& state)
+{
+    CCollectedMessages quiet;
+    const int formers = int(state.range(0));
+    SavedProject saved(formers);
+    CProgetto project("Bench");
+    if (project.m_Ordinate.GetCount() != formers)
+        state.SkipWithError("formers lost");
+    const std::string path = CProgetto::GetTempProjectFolder() + "Settings.ini";
+    for (auto _ : state) {
+        CSettingsFile settings(path, CSettingsFile::kStoreDocumentMode);
+        settings.Load();
+        project.m_Ordinate.Save(settings);
+        project.m_Spars.Save(settings);
+        project.m_WingSlots.Save(settings);
+        project.m_CanopySlots.Save(settings);
+        settings.RemoveCopiesOfWrittenKeys();
+        settings.Save();
+    }
+    state.counters["bytes"] = double(saved.bytes);
+}
+
+// The whole open and save of the project folder, drawing and copies
+// included.
+void BM_OpenAndSaveProjectFolder(benchmark::State& state)
+{
+    CCollectedMessages quiet;
+    const int formers = int(state.range(0));
+    SavedProject saved(formers);
+    for (auto _ : state) {
+        CProgetto project("Bench");
+        project.m_bModified = 1;
+        if (project.m_Ordinate.GetCount() != formers || !project.WriteFolder())
+            state.SkipWithError("the project did not open and save whole");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSaveProjectFolder)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
