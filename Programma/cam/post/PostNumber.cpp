@@ -2,7 +2,11 @@
 
 #include "core/NumberFormat.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -146,4 +150,46 @@ std::string FormatPostNumber(double value, std::string_view width)
         }
     }
     return text;
+}
+
+double ReadWrittenPostNumber(std::string_view text)
+{
+    text.remove_prefix(SkipBlanks(text));
+    // The usual number, of up to 15 digits: the digits over a power of ten,
+    // both exact, divide to the double nearest the text, as strtod gives.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size() && count <= 15; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            digits = digits * 10 + uint64_t(c - '0');
+            ++count;
+            decimals += decimals >= 0;
+        } else if ((c == '.' || c == ',') && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == text.size() && count > 0 && count <= 15) {
+        const double value = double(digits) / kTens[decimals > 0 ? decimals : 0];
+        return text[0] == '-' ? -value : value;
+    }
+    std::string point;
+    if (text.find(',') != std::string_view::npos) {
+        point.assign(text);
+        for (char& c : point)
+            if (c == ',')
+                c = '.';
+        text = point;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || last != end || !std::isfinite(value))
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
 }
