@@ -173,6 +173,47 @@ TEST(MaterialGuard, ShapedToolsTakeAndFillWhatTheirOutlineDoes)
     }
 }
 
+// Moves as the machine runs them: an arc whose ends are one is a whole
+// circle, ends a hair apart a tiny arc; a sloping feed takes no more than
+// at its higher end, and its end point; a sloping rapid is judged at its
+// lower end along its whole way. Tools 6 mm wide.
+TEST(MaterialGuard, MovesAreTakenAsTheMachineRunsThem)
+{
+    const struct {
+        const char* name;
+        void (*cut)(CMaterialGuard&);
+        double x0, y0, z0, x1, y1, z1;
+        bool clear;
+    } cases[] = {
+        {"a whole circle, down opposite its ends",
+         [](CMaterialGuard& g) { g.FeedArcMove(0, 0, 20, 0, -3, 20, 0, -3, false); }, -20, 0, 5, -20, 0, -3,
+         true},
+        {"ends a hair apart the way it turns, down opposite them",
+         [](CMaterialGuard& g) { g.FeedArcMove(0, 0, 20, 0, -3, 20, 0.001, -3, false); }, -20, 0, 5, -20, 0,
+         -3, false},
+        {"ends at two radii, down at the end",
+         [](CMaterialGuard& g) { g.FeedArcMove(0, 0, 20, 0, -3, 0, 20.03, -3, false); }, 0, 20.03, 5, 0,
+         20.03, -3, true},
+        {"a sloping feed, down to its higher end halfway",
+         [](CMaterialGuard& g) { g.FeedMove(0, 0, -1, 30, 0, -3); }, 15, 0, 5, 15, 0, -1, true},
+        {"a sloping feed, down below its higher end halfway",
+         [](CMaterialGuard& g) { g.FeedMove(0, 0, -1, 30, 0, -3); }, 15, 0, 5, 15, 0, -2, false},
+        {"a sloping feed, down at its lower end", [](CMaterialGuard& g) { g.FeedMove(0, 0, -1, 30, 0, -3); },
+         30, 0, 5, 30, 0, -3, true},
+        {"a rapid rising out of a groove over uncut ground",
+         [](CMaterialGuard& g) { g.FeedMove(0, 0, -2, 10, 0, -2); }, 0, 0, -2, 20, 0, 0, false},
+        {"a rapid rising along its groove", [](CMaterialGuard& g) { g.FeedMove(0, 0, -2, 30, 0, -2); }, 0, 0,
+         -2, 20, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMaterialGuard guard = NewGuard();
+        guard.SetBody(CCutterBody::Flat(3));
+        c.cut(guard);
+        EXPECT_EQ(guard.RapidMove(c.x0, c.y0, c.z0, c.x1, c.y1, c.z1), c.clear);
+    }
+}
+
 // Memory stays bounded without forgetting ground already cut: past the
 // budget the older feeds are summed up. A pocket cleared in rings of
 // chords (as a lines-only post writes them) and a profile in passes over

@@ -1,3 +1,4 @@
+#include <cstdio>
 // The material guard's older feeds summed up in fewer, each taking no more
 // than the feeds it stands for took, so that memory stays bounded without
 // forgetting the ground a long program has cut.
@@ -23,10 +24,11 @@ constexpr size_t kLongestRun = 4096;
 // farthest vertex. The line runs midway between those.
 //
 // An arc about a centre: the path turns round it one way, less than a
-// quarter turn per step and less than a whole turn in all, so each point of
-// the arc has a point of the path on its ray from the centre, between the
-// nearest point of that step's segment and the farthest vertex. The arc's
-// radius is midway between the nearest and the farthest of the run.
+// quarter turn per step and less than a whole turn in all (or exactly one,
+// back to where it began), so each point of the arc has a point of the path
+// on its ray from the centre, between the nearest point of that step's
+// segment and the farthest vertex. The arc's radius is midway between the
+// nearest and the farthest of the run.
 template <class Vertex> class CFollow
 {
 public:
@@ -53,7 +55,7 @@ public:
         m_cx = a.x + (ey * b2 - by * e2) / det;
         m_cy = a.y + (bx * e2 - ex * b2) / det;
         m_px = m_x0 = a.x - m_cx, m_py = m_y0 = a.y - m_cy;
-        m_low = m_high = std::sqrt(m_px * m_px + m_py * m_py);
+        m_low = m_high = m_pr = std::sqrt(m_px * m_px + m_py * m_py);
         m_turn = det > 0 ? 1.0 : -1.0;
         return true;
     }
@@ -61,21 +63,29 @@ public:
     // changed, where the stand-in would then stray more than most.
     bool Step(const Vertex& v, double inset, double most)
     {
+        if (m_full)
+            return false;
         double low = m_low, high = m_high;
-        double turned = m_turned, along = m_along;
+        double turned = m_turned, least = m_least, along = m_along;
+        bool full = false;
         const double wx = v.x - (m_arc ? m_cx : m_x0), wy = v.y - (m_arc ? m_cy : m_y0);
+        const double w = std::sqrt(wx * wx + wy * wy);
         if (m_arc) {
             const double cross = (m_px * wy - m_py * wx) * m_turn, dot = m_px * wx + m_py * wy;
-            // No step turns more than its tangent: their sum bounds the turn.
+            // Each step turns at least its sine and at most its tangent.
             turned += cross / dot;
-            if (cross < 0 || !(dot > 0) || !(turned < 2 * M_PI - 1e-6))
+            least += cross / (m_pr * w);
+            // Back at the first vertex after more than half a turn, and less
+            // than two in all: the path went round once.
+            full = wx == m_x0 && wy == m_y0 && least > M_PI && turned < 4 * M_PI;
+            if (cross < 0 || !(dot > 0) || !(full || turned < 2 * M_PI - 1e-6))
                 return false;
             // The step's segment: its nearest point to the centre, its ends.
             const double sx = wx - m_px, sy = wy - m_py, s2 = sx * sx + sy * sy;
             const double t = s2 > 0 ? std::clamp(-(m_px * sx + m_py * sy) / s2, 0.0, 1.0) : 0.0;
             const double nx = m_px + t * sx, ny = m_py + t * sy;
             low = std::min(low, std::sqrt(nx * nx + ny * ny));
-            high = std::max(high, std::sqrt(wx * wx + wy * wy));
+            high = std::max(high, w);
         } else {
             along = wx * m_ux + wy * m_uy;
             if (along < m_along)
@@ -88,8 +98,8 @@ public:
         if (!((high - low) / 2 + within <= most))
             return false;
         m_low = low, m_high = high, m_inset = within;
-        m_turned = turned, m_along = along;
-        m_px = wx, m_py = wy;
+        m_turned = turned, m_least = least, m_along = along, m_full = full;
+        m_px = wx, m_py = wy, m_pr = w;
         return true;
     }
     template <class Feed> Feed Stand(double z, uint32_t body) const
@@ -102,8 +112,9 @@ public:
         }
         // Less than a whole turn: the angle between the ends is the sweep,
         // on the arc's side once it may be past a quarter turn.
-        double sweep = std::atan2(m_x0 * m_py - m_y0 * m_px, m_x0 * m_px + m_y0 * m_py);
-        if (m_turned > M_PI / 2 && sweep * m_turn <= 0)
+        double sweep =
+            m_full ? 2 * M_PI * m_turn : std::atan2(m_x0 * m_py - m_y0 * m_px, m_x0 * m_px + m_y0 * m_py);
+        if (!m_full && m_turned > M_PI / 2 && sweep * m_turn <= 0)
             sweep += m_turn * 2 * M_PI;
         return {m_cx, m_cy, mid, std::atan2(m_y0, m_x0), sweep, z, inset, body, 1};
     }
@@ -113,7 +124,8 @@ private:
     // The line: its first point and direction, how far along the path got.
     // The arc: the centre, the first vertex and the last from it, the turn.
     double m_x0 = 0, m_y0 = 0, m_ux = 0, m_uy = 0, m_along = 0;
-    double m_cx = 0, m_cy = 0, m_px = 0, m_py = 0, m_turn = 1, m_turned = 0;
+    double m_cx = 0, m_cy = 0, m_px = 0, m_py = 0, m_pr = 0, m_turn = 1, m_turned = 0, m_least = 0;
+    bool m_full = false;
     // How near and far the path came: across the line, or from the centre.
     double m_low = 0, m_high = 0;
     double m_inset = 0;

@@ -84,6 +84,8 @@ public:
     // costs, and for tests that check a refusal against an independent
     // replay of the program. No user setting reaches it.
     void LeaveMaterialGuardOut() { m_bGuarded = false; }
+    // Where the lines written since Open put the machine.
+    const CPostMachine& Machine() const { return m_machine; }
     // A number a variable with a machine word wrote, as its text and the
     // variable's scale.
     void NoteWritten(CPostMachine::Word word, const std::string& number, double scale);
