@@ -26,8 +26,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,7 +259,16 @@ BENCHMARK(BM_ClearingCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileCodePasses)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialGuard)->Arg(3)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialGuardClearing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Write)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+// On a loaded machine the fastest of several repetitions says most.
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_Write)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstWrite)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Iterations(1)

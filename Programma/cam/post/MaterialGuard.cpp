@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -45,6 +46,7 @@ void CMaterialGuard::Clear(double slack)
     m_tools.clear();
     m_body = 0;
     std::vector<Feed>().swap(m_feeds);
+    std::vector<uint64_t>().swap(m_recent);
     m_index.Clear();
     m_indexed = 0;
     std::vector<uint32_t>().swap(m_seen);
@@ -71,17 +73,56 @@ void CMaterialGuard::SetBody(const CCutterBody& body)
     m_body = uint32_t(m_bodies.size() - 1);
 }
 
+bool CMaterialGuard::SameWay(const Feed& f, const Feed& g)
+{
+    return f.ax == g.ax && f.ay == g.ay && f.bx == g.bx && f.by == g.by && f.sweep == g.sweep &&
+           f.inset == g.inset && f.body == g.body && f.arc == g.arc;
+}
+
+uint64_t CMaterialGuard::WayHash(const Feed& f)
+{
+    uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
+    for (double v : {f.ax, f.ay, f.bx, f.by, f.sweep}) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0xff51afd7ed558ccdu;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
 void CMaterialGuard::Add(const Feed& feed)
 {
     if (!(feed.z < m_top) || !Finite({feed.ax, feed.ay, feed.bx, feed.by, feed.sweep}) ||
         !(m_bodies[feed.body].Radius() > feed.inset))
         return;
+    // A feed over the way of a recent one, by the same body, stands for it
+    // where it goes deeper and adds nothing where it does not: the passes of
+    // a profile keep the room of one.
+    if (m_recent.empty())
+        m_recent.assign(kRecentWays, UINT64_MAX);
+    const uint64_t hash = WayHash(feed), tag = hash & ~uint64_t(UINT32_MAX);
+    // Among a few slots from the hash's: the way's, or a free one, or the first.
+    uint64_t* slot = &m_recent[hash & (kRecentWays - 4)];
+    uint64_t* free = slot;
+    for (int k = 0; k < 4; ++k) {
+        if (slot[k] == UINT64_MAX) {
+            free = slot + k;
+            break;
+        }
+        Feed& earlier = m_feeds[uint32_t(slot[k])];
+        if ((slot[k] & ~uint64_t(UINT32_MAX)) == tag && SameWay(earlier, feed)) {
+            earlier.z = std::min(earlier.z, feed.z);
+            return;
+        }
+    }
     // Room for the budget, taken from the system only as it is used: the
     // feeds never move, and no page is touched twice.
     if (m_feeds.capacity() < m_budget)
         m_feeds.reserve(m_budget);
     if (m_feeds.size() >= m_budget)
         Summarise();
+    *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
 }
 

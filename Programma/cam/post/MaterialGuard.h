@@ -108,6 +108,8 @@ private:
     };
 
     void Add(const Feed& feed);
+    static bool SameWay(const Feed& f, const Feed& g);
+    static uint64_t WayHash(const Feed& f);
     void IndexFeeds();
     double DistanceTo(const Feed& feed, double x, double y) const;
     // The lowest level material may stand at under the square, over the
@@ -132,6 +134,10 @@ private:
     uint32_t m_body = 0;
     std::vector<Feed> m_feeds;
     size_t m_budget = kDefaultFeedBudget;
+    // The latest feed of each way, by the way's hash: its hash's high half
+    // and its place. Forgotten at every summary.
+    static constexpr size_t kRecentWays = size_t(1) << 15;
+    std::vector<uint64_t> m_recent;
     CBoxIndex m_index;
     size_t m_indexed = 0;
     std::vector<uint32_t> m_seen;

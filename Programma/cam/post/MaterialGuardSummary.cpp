@@ -157,63 +157,54 @@ void CMaterialGuard::Summarise()
     }
     m_index.Clear(true);
     m_indexed = 0;
+    std::fill(m_recent.begin(), m_recent.end(), UINT64_MAX);
 }
 
 // A feed over the same way as another, by the same body and no lower, took
 // nothing the other did not: a deeper pass of a profile stands for the
-// passes above it.
+// passes above it. Only the older feeds are compared; a pass among the
+// latest meets the ones before it at the next summary.
 size_t CMaterialGuard::DropDominated(size_t end)
 {
-    auto sameWay = [](const Feed& f, const Feed& g) {
-        return f.ax == g.ax && f.ay == g.ay && f.bx == g.bx && f.by == g.by && f.sweep == g.sweep &&
-               f.inset == g.inset && f.body == g.body && f.arc == g.arc;
-    };
-    auto hash = [](const Feed& f) {
-        uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
-        for (double v : {f.ax, f.ay, f.bx, f.by, f.sweep}) {
-            uint64_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            h = (h ^ bits) * 0xff51afd7ed558ccdu;
-            h ^= h >> 32;
-        }
-        return h;
-    };
-    // Open addressing over the feeds: each slot the lowest feed of its way,
-    // with the high half of its hash so that most probes need no feed.
+    // Open addressing: each slot the lowest feed of its way, with the high
+    // half of its hash so that most probes need no feed.
     size_t size = 1;
-    while (size < 2 * m_feeds.size())
+    while (size < 2 * end)
         size *= 2;
-    constexpr uint64_t kEmpty = UINT64_MAX;
+    constexpr uint64_t kEmpty = UINT64_MAX, kTag = 0xffffffff00000000u;
     std::vector<uint64_t>& slots = m_ways;
     slots.assign(size, kEmpty);
     std::vector<uint8_t>& drop = m_dropped;
     drop.assign(end, 0);
-    for (uint32_t i = 0; i < m_feeds.size(); ++i) {
+    bool any = false;
+    for (uint32_t i = 0; i < end; ++i) {
         const Feed& f = m_feeds[i];
-        const uint64_t h = hash(f), tag = h & 0xffffffff00000000u;
+        const uint64_t h = WayHash(f), tag = h & kTag;
         size_t at = h & (size - 1);
         while (slots[at] != kEmpty &&
-               ((slots[at] & 0xffffffff00000000u) != tag || !sameWay(m_feeds[uint32_t(slots[at])], f)))
+               ((slots[at] & kTag) != tag || !SameWay(m_feeds[uint32_t(slots[at])], f)))
             at = (at + 1) & (size - 1);
         if (slots[at] == kEmpty) {
             slots[at] = tag | i;
             continue;
         }
-        // Of the two, the higher goes if it is an older one.
+        // The higher of the two goes.
         const uint32_t lowest = uint32_t(slots[at]);
         const bool newerLower = f.z <= m_feeds[lowest].z;
-        const uint32_t higher = newerLower ? lowest : i;
-        if (higher < end)
-            drop[higher] = 1;
+        drop[newerLower ? lowest : i] = 1;
+        any = true;
         if (newerLower)
             slots[at] = tag | i;
     }
-    size_t w = 0, kept = 0;
-    for (size_t i = 0; i < m_feeds.size(); ++i)
-        if (i >= end || !drop[i]) {
-            kept += i < end;
+    if (!any)
+        return end;
+    size_t w = 0;
+    for (size_t i = 0; i < end; ++i)
+        if (!drop[i])
             m_feeds[w++] = m_feeds[i];
-        }
+    const size_t kept = w;
+    for (size_t i = end; i < m_feeds.size(); ++i)
+        m_feeds[w++] = m_feeds[i];
     m_feeds.resize(w);
     return kept;
 }

@@ -1,6 +1,7 @@
 #include "cam/post/PostMachine.h"
 
 #include "cam/post/MaterialGuard.h"
+#include "cam/post/PostNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +51,13 @@ void CPostMachine::BeginLine()
     m_arcWords = 0;
 }
 
-void CPostMachine::Note(Word word, double value)
+void CPostMachine::Note(Word word, std::string_view number, double scale)
 {
+    if (word == Word::none)
+        return;
+    double value = ReadWrittenPostNumber(number) / scale;
+    if (!std::isfinite(value))
+        value = kUnknown;
     switch (word) {
     case Word::x:
     case Word::y:

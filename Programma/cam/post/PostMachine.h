@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CMaterialGuard;
 
@@ -31,8 +32,9 @@ public:
     // Nothing written yet.
     void Reset();
     void BeginLine();
-    // A number a line wrote, in output units.
-    void Note(Word word, double value);
+    // A number a line wrote: its text and its variable's scale. The machine
+    // takes text over scale in output units; NaN where that is no number.
+    void Note(Word word, std::string_view number, double scale);
     // Hands the guard what the line did, from where the machine stood
     // before it to where it stands now; unitFactor: output units per
     // document unit.

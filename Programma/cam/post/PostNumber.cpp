@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -159,37 +160,37 @@ double ReadWrittenPostNumber(std::string_view text)
     // both exact, divide to the double nearest the text, as strtod gives.
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const char* const first = text.data() + (!text.empty() && text[0] == '-');
+    const char* const end = text.data() + text.size();
+    const char* point = nullptr;
+    const char* p = first;
     uint64_t digits = 0;
-    int count = 0, decimals = -1;
-    for (; i < text.size() && count <= 15; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            digits = digits * 10 + uint64_t(c - '0');
-            ++count;
-            decimals += decimals >= 0;
-        } else if ((c == '.' || c == ',') && decimals < 0) {
-            decimals = 0;
-        } else {
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - '0';
+        if (digit < 10)
+            digits = digits * 10 + digit;
+        else if ((*p == '.' || *p == ',') && !point)
+            point = p;
+        else
             break;
-        }
     }
-    if (i == text.size() && count > 0 && count <= 15) {
-        const double value = double(digits) / kTens[decimals > 0 ? decimals : 0];
-        return text[0] == '-' ? -value : value;
+    const std::ptrdiff_t decimals = point ? p - point - 1 : 0, count = p - first - (point != nullptr);
+    if (p == end && count > 0 && count <= 15) {
+        const double value = double(digits) / kTens[decimals];
+        return first != text.data() ? -value : value;
     }
-    std::string point;
+    std::string dotted;
     if (text.find(',') != std::string_view::npos) {
-        point.assign(text);
-        for (char& c : point)
+        dotted.assign(text);
+        for (char& c : dotted)
             if (c == ',')
                 c = '.';
-        text = point;
+        text = dotted;
     }
     double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || last != end || !std::isfinite(value))
+    const auto [last, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || last != text.data() + text.size() || !std::isfinite(value))
         return std::numeric_limits<double>::quiet_NaN();
     return value;
 }

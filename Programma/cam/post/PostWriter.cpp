@@ -1,6 +1,5 @@
 // The writer half of the post-processor: machining-code lines expanded from
 // the file's templates.
-#include "cam/post/PostNumber.h"
 #include "cam/post/PostProcessor.h"
 #include "core/AtomicFile.h"
 #include "core/MessageService.h"
@@ -11,7 +10,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
 namespace {
 
@@ -209,10 +207,8 @@ void CPostProcessor::ChangeTool(const CTool& tool)
 
 void CPostProcessor::NoteWritten(CPostMachine::Word word, const std::string& number, double scale)
 {
-    if (!m_bGuarded)
-        return;
-    const double value = ReadWrittenPostNumber(number) / scale;
-    m_machine.Note(word, std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN());
+    if (m_bGuarded)
+        m_machine.Note(word, number, scale);
 }
 
 void CPostProcessor::Move(const CPostMachine::Motion& motion, const std::string& firstLine,
