@@ -62,34 +62,38 @@ TEST_F(WrittenMachine, StandsWhereTheTextSays)
 }
 
 // A line outside the moves that writes a place moves the machine at rapid
-// feed: a tool change that goes to the next toolpath's home at the level the
-// last one left the tool, 1 below the top of the stock, in a groove 2 deep
-// from (0, 0) to (50, 0).
+// feed: a tool change, or the end of the program, that goes to a home at
+// the level the last move left the tool, 1 below the top of the stock, in a
+// groove 2 deep from (0, 0) to (50, 0).
 TEST_F(WrittenMachine, LinesOutsideTheMovesAreRapids)
 {
-    for (const double homeX : {25.0, 80.0}) {
-        SCOPED_TRACE("home X " + std::to_string(homeX));
-        CPostProcessor post(0);
-        ASSERT_TRUE(LoadText(post, Required("TOOLCHANGE=G0 [XH] [YH]\nRAPID_RATE_MOVE=G0 [X] [Y] [Z]\n"
-                                            "FEED_RATE_MOVE=G1 [X] [Y] [Z]")));
-        ASSERT_TRUE(post.Open(dir.file("change.nc")));
-        post.MaterialGuard().SetStockTop(0);
-        CTool tool;
-        tool.m_dDiameter = 6;
-        post.SetToolpathVariables(0, 0, 10, 5, "A");
-        post.WriteStart(tool);
-        post.RapidMoveZ(5, true);
-        post.RapidMoveXY(0, 0, true);
-        post.FeedMoveZ(-2, true);
-        post.FeedMoveXY(50, 0, true);
-        post.RapidMoveZ(-1, true);
-        EXPECT_FALSE(post.MaterialGuard().HasFault());
-        tool.m_dDiameter = 3;
-        post.SetToolpathVariables(homeX, 0, -1, -1, "B");
-        post.ChangeTool(tool);
-        EXPECT_EQ(post.MaterialGuard().HasFault(), homeX > 53);
-        post.Abort();
-    }
+    for (const char* keyword : {"TOOLCHANGE", "END"})
+        for (const double homeX : {25.0, 80.0}) {
+            SCOPED_TRACE(std::string(keyword) + ", home X " + std::to_string(homeX));
+            CPostProcessor post(0);
+            ASSERT_TRUE(
+                LoadText(post, Required(std::string(keyword) +
+                                        "=G0 [XH] [YH]\n"
+                                        "RAPID_RATE_MOVE=G0 [X] [Y] [Z]\nFEED_RATE_MOVE=G1 [X] [Y] [Z]")));
+            ASSERT_TRUE(post.Open(dir.file("moves.nc")));
+            post.MaterialGuard().SetStockTop(0);
+            CTool tool;
+            tool.m_dDiameter = 6;
+            post.SetToolpathVariables(0, 0, 10, 5, "A");
+            post.WriteStart(tool);
+            post.RapidMoveZ(5, true);
+            post.RapidMoveXY(0, 0, true);
+            post.FeedMoveZ(-2, true);
+            post.FeedMoveXY(50, 0, true);
+            post.RapidMoveZ(-1, true);
+            EXPECT_FALSE(post.MaterialGuard().HasFault());
+            tool.m_dDiameter = 3;
+            post.SetToolpathVariables(homeX, 0, -1, -1, "B");
+            post.ChangeTool(tool);
+            post.WriteEnd();
+            EXPECT_EQ(post.MaterialGuard().HasFault(), homeX > 53);
+            post.Abort();
+        }
 }
 
 // The text of every width read back is the number strtod reads from it, to

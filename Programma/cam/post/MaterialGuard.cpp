@@ -46,7 +46,8 @@ void CMaterialGuard::Clear(double slack)
     m_tools.clear();
     m_body = 0;
     std::vector<Feed>().swap(m_feeds);
-    std::vector<uint64_t>().swap(m_recent);
+    std::vector<uint64_t>().swap(m_anchors);
+    m_follow = SIZE_MAX;
     m_index.Clear();
     m_indexed = 0;
     std::vector<uint32_t>().swap(m_seen);
@@ -96,24 +97,35 @@ void CMaterialGuard::Add(const Feed& feed)
     if (!(feed.z < m_top) || !Finite({feed.ax, feed.ay, feed.bx, feed.by, feed.sweep}) ||
         !(m_bodies[feed.body].Radius() > feed.inset))
         return;
-    // A feed over the way of a recent one, by the same body, stands for it
+    // A feed over the way of an earlier one, by the same body, stands for it
     // where it goes deeper and adds nothing where it does not: the passes of
-    // a profile keep the room of one.
-    if (m_recent.empty())
-        m_recent.assign(kRecentWays, UINT64_MAX);
+    // a profile keep the room of one. A pass that repeats an earlier one is
+    // found at one of its anchor ways (one in sixteen, by hash) and followed
+    // from there feed by feed.
+    if (m_follow < m_feeds.size() && SameWay(m_feeds[m_follow], feed)) {
+        Lower(m_feeds[m_follow++], feed.z);
+        return;
+    }
+    m_follow = SIZE_MAX;
     const uint64_t hash = WayHash(feed), tag = hash & ~uint64_t(UINT32_MAX);
-    // Among a few slots from the hash's: the way's, or a free one, or the first.
-    uint64_t* slot = &m_recent[hash & (kRecentWays - 4)];
-    uint64_t* free = slot;
-    for (int k = 0; k < 4; ++k) {
-        if (slot[k] == UINT64_MAX) {
-            free = slot + k;
-            break;
-        }
-        Feed& earlier = m_feeds[uint32_t(slot[k])];
-        if ((slot[k] & ~uint64_t(UINT32_MAX)) == tag && SameWay(earlier, feed)) {
-            earlier.z = std::min(earlier.z, feed.z);
-            return;
+    uint64_t* free = nullptr;
+    if ((hash & 15) == 0) {
+        if (m_anchors.empty())
+            m_anchors.assign(kAnchors, UINT64_MAX);
+        // Among a few slots from the hash's: the way's, or a free one, or the first.
+        uint64_t* slot = &m_anchors[(hash >> 4) & (kAnchors - 4)];
+        free = slot;
+        for (int k = 0; k < 4; ++k) {
+            if (slot[k] == UINT64_MAX) {
+                free = slot + k;
+                break;
+            }
+            const uint32_t at = uint32_t(slot[k]);
+            if ((slot[k] & ~uint64_t(UINT32_MAX)) == tag && SameWay(m_feeds[at], feed)) {
+                Lower(m_feeds[at], feed.z);
+                m_follow = at + 1;
+                return;
+            }
         }
     }
     // Room for the budget, taken from the system only as it is used: the
@@ -122,7 +134,8 @@ void CMaterialGuard::Add(const Feed& feed)
         m_feeds.reserve(m_budget);
     if (m_feeds.size() >= m_budget)
         Summarise();
-    *free = tag | m_feeds.size();
+    if (free)
+        *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
 }
 

@@ -27,12 +27,13 @@
 // by squares no wider than that half, and no part of the tool reaches more
 // than the slack from taken ground.
 //
-// Memory stays bounded: at the budget, the older feeds are summed up in
-// fewer that take no more than they did (a deeper pass over the same way
-// stands for the shallower one; a chain of short feeds becomes one line or
-// arc, narrower by how far the chain strays from it). Only where that
-// cannot halve them is the oldest quarter forgotten, which can only refuse
-// more.
+// Memory stays bounded without forgetting ground already cut: a deeper
+// pass over the way of an earlier feed lowers that feed instead of adding
+// one, and at the budget the older three quarters of the feeds are summed
+// up in fewer that take no more than they did (a chain of short feeds
+// becomes one line or arc, narrower by how far the chain strays from it,
+// first no more than 0.8 of the slack). Only where that cannot bring them
+// to half the budget are the oldest forgotten, which can only refuse more.
 class CMaterialGuard
 {
 public:
@@ -83,11 +84,10 @@ public:
     const Fault& GetFault() const { return m_fault; }
 
     size_t FeedCount() const { return m_feeds.size(); }
-    // The feeds kept before the older ones are summed up; memory stays
-    // within about kFeedBytes per feed of it.
+    // The feeds kept before the older ones are summed up: about 100 bytes
+    // each (the feed, its index entries, the summary's room).
     void SetFeedBudget(size_t feeds) { m_budget = feeds < 64 ? 64 : feeds; }
     static constexpr size_t kDefaultFeedBudget = size_t(1) << 16;
-    static constexpr size_t kFeedBytes = 96;
 
 private:
     struct Feed {
@@ -109,6 +109,7 @@ private:
 
     void Add(const Feed& feed);
     static bool SameWay(const Feed& f, const Feed& g);
+    static void Lower(Feed& f, double z) { f.z = z < f.z ? z : f.z; }
     static uint64_t WayHash(const Feed& f);
     void IndexFeeds();
     double DistanceTo(const Feed& feed, double x, double y) const;
@@ -134,10 +135,11 @@ private:
     uint32_t m_body = 0;
     std::vector<Feed> m_feeds;
     size_t m_budget = kDefaultFeedBudget;
-    // The latest feed of each way, by the way's hash: its hash's high half
-    // and its place. Forgotten at every summary.
-    static constexpr size_t kRecentWays = size_t(1) << 15;
-    std::vector<uint64_t> m_recent;
+    // The anchor ways by hash: the hash's high half and the feed's place;
+    // the next feed a repeating pass should match. Forgotten at every summary.
+    static constexpr size_t kAnchors = size_t(1) << 13;
+    std::vector<uint64_t> m_anchors;
+    size_t m_follow = SIZE_MAX;
     CBoxIndex m_index;
     size_t m_indexed = 0;
     std::vector<uint32_t> m_seen;

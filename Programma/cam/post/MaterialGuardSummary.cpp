@@ -157,7 +157,8 @@ void CMaterialGuard::Summarise()
     }
     m_index.Clear(true);
     m_indexed = 0;
-    std::fill(m_recent.begin(), m_recent.end(), UINT64_MAX);
+    std::fill(m_anchors.begin(), m_anchors.end(), UINT64_MAX);
+    m_follow = SIZE_MAX;
 }
 
 // A feed over the same way as another, by the same body and no lower, took
