@@ -84,8 +84,10 @@ public:
     const Fault& GetFault() const { return m_fault; }
 
     size_t FeedCount() const { return m_feeds.size(); }
-    // The feeds kept before the older ones are summed up: about 100 bytes
-    // each (the feed, its index entries, the summary's room).
+    // The feeds kept before the older ones are summed up. Each feed of the
+    // budget costs about 110 bytes (the feed, its index entries, the
+    // summary's room), up to about 270 where the feeds lie far apart, each
+    // in index cells of its own.
     void SetFeedBudget(size_t feeds) { m_budget = feeds < 64 ? 64 : feeds; }
     static constexpr size_t kDefaultFeedBudget = size_t(1) << 16;
 
