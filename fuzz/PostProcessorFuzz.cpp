@@ -117,9 +117,11 @@ std::string Describe(CPostProcessor& post, size_t fileSize)
 }
 
 // The writer's moves with no file open: every template the moves choose is
-// expanded and N advances.
+// expanded and N advances, and the material guard follows the numbers the
+// lines write, in a stock whose top lies above every move.
 void RunWriter(CPostProcessor& post)
 {
+    post.MaterialGuard().SetStockTop(40);
     CTool tool;
     tool.m_nType = TOOL_SLOT_DRILL;
     tool.m_dFeedRate = 10;

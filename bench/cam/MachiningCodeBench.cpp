@@ -3,6 +3,15 @@
 // through the shipped arc post-processor, and the share of the writing that
 // follows the program through the stock so that no rapid meets material.
 // Counters: moves, file bytes.
+//
+// BM_Write/program/guarded: whole programs written as the output command
+// writes them, with the material guard and with it left out: the part in 3
+// and in 48 passes (arc post), and the round pocket of
+// bench/fixtures/RoundPocket.h cleared with a 0.8, 0.5 and 0.15 mm tool
+// (lines post: about 370,000, 600,000 and 2,000,000 feeds). Counters:
+// feeds the guard keeps at the end, peak resident memory of the process.
+// BM_FirstWrite: the same, once; run each in a process of its own
+// (--benchmark_filter='BM_FirstWrite/3/1$') for the cost of a fresh process.
 #include "cam/moves/MoveContext.h"
 #include "cam/post/MaterialGuard.h"
 #include "cam/post/PostProcessor.h"
@@ -11,14 +20,21 @@
 #include "core/Segment.h"
 #include "fixtures/BenchPath.h"
 #include "fixtures/CamPart.h"
+#include "fixtures/RoundPocket.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
 const std::string kPost = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con";
+const std::string kLinesPost = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_lines_mm.con";
 
 CToolpath Toolpath(int32_t kind)
 {
@@ -174,6 +190,68 @@ void BM_MaterialGuardClearing(benchmark::State& state)
     Guard(state, TOOLPATH_CLEARING, 3);
 }
 
+// The programs of BM_Write, each built once.
+RoundPocket& Program(int program)
+{
+    static std::unique_ptr<RoundPocket> built[5];
+    std::unique_ptr<RoundPocket>& p = built[program];
+    if (p)
+        return *p;
+    p = std::make_unique<RoundPocket>();
+    if (program <= 1) {
+        CToolpath path = Toolpath(TOOLPATH_PROFILE);
+        path.m_tool.m_dStepDown = path.m_dFinalDepth / (program == 0 ? 3 : 48);
+        path.ComputeStage3(&TheBenchCamPart().list, true);
+        p->paths = {path};
+        p->stockTop = 20;
+        p->zRef = 0;
+    } else {
+        const double diameters[] = {0.8, 0.5, 0.15};
+        BuildRoundPocket(*p, diameters[program - 2]);
+    }
+    return *p;
+}
+
+// One program through its post-processor, as the output command writes it.
+void WriteProgram(benchmark::State& state, int program, bool guarded)
+{
+    RoundPocket& p = Program(program);
+    CDDKCurves& list = program <= 1 ? TheBenchCamPart().list : p.list;
+    const std::string out = BenchPath(".nc");
+    size_t feeds = 0;
+    for (auto _ : state) {
+        CPostProcessor post(0);
+        if (!post.Load(program <= 1 ? kPost : kLinesPost) || !post.Open(out))
+            state.SkipWithError("cannot write");
+        if (!guarded)
+            post.LeaveMaterialGuardOut();
+        post.SetExtentVariables(0, 820, 820, 0, -p.zRef, p.stockTop - p.zRef);
+        int ordinal = 0;
+        for (CToolpath& path : p.paths)
+            if (!path.WriteMachiningCode(&list, &post, p.stockTop, p.zRef, ordinal++, true, true))
+                state.SkipWithError("refused");
+        post.WriteEnd();
+        if (!post.Close())
+            state.SkipWithError("cannot write");
+        feeds = post.MaterialGuard().FeedCount();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["feeds"] = double(feeds);
+    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
+    state.counters["bytes"] = double(std::filesystem::file_size(out));
+    std::filesystem::remove(out);
+}
+
+void BM_Write(benchmark::State& state)
+{
+    WriteProgram(state, int(state.range(0)), state.range(1) != 0);
+}
+void BM_FirstWrite(benchmark::State& state)
+{
+    WriteProgram(state, int(state.range(0)), state.range(1) != 0);
+}
+
 BENCHMARK(BM_ProfileMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearingMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileCode)->Unit(benchmark::kMillisecond);
@@ -181,5 +259,19 @@ BENCHMARK(BM_ClearingCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileCodePasses)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialGuard)->Arg(3)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialGuardClearing)->Unit(benchmark::kMillisecond);
+// On a loaded machine the fastest of several repetitions says most.
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_Write)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWrite)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -173,22 +173,90 @@ TEST(MaterialGuard, ShapedToolsTakeAndFillWhatTheirOutlineDoes)
     }
 }
 
-// Memory stays bounded: past the limit the older feeds are forgotten,
-// which only refuses more; the latest grooves still let rapids through.
-TEST(MaterialGuard, FeedsPastTheLimitForgetTheOlderHalf)
+// Moves as the machine runs them: an arc whose ends are one is a whole
+// circle, ends a hair apart a tiny arc; a sloping feed takes no more than
+// at its higher end, and its end point; a sloping rapid is judged at its
+// lower end along its whole way. Tools 6 mm wide.
+TEST(MaterialGuard, MovesAreTakenAsTheMachineRunsThem)
 {
-    CMaterialGuard guard = NewGuard();
-    guard.SetBody(CCutterBody::Flat(1));
-    guard.FeedLine(0, -50, 100, -50, -2);
-    EXPECT_TRUE(guard.RapidDown(50, -50, -2));
-    for (size_t i = 0; i < CMaterialGuard::kMaxFeeds + 10; ++i) {
-        const double x = double(i % 1000), y = double(i / 1000);
-        guard.FeedLine(x, y, x + 1, y, -1);
+    const struct {
+        const char* name;
+        void (*cut)(CMaterialGuard&);
+        double x0, y0, z0, x1, y1, z1;
+        bool clear;
+    } cases[] = {
+        {"a whole circle, down opposite its ends",
+         [](CMaterialGuard& g) { g.FeedArcMove(0, 0, 20, 0, -3, 20, 0, -3, false); }, -20, 0, 5, -20, 0, -3,
+         true},
+        {"ends a hair apart the way it turns, down opposite them",
+         [](CMaterialGuard& g) { g.FeedArcMove(0, 0, 20, 0, -3, 20, 0.001, -3, false); }, -20, 0, 5, -20, 0,
+         -3, false},
+        {"ends at two radii, down at the end",
+         [](CMaterialGuard& g) { g.FeedArcMove(0, 0, 20, 0, -3, 0, 20.03, -3, false); }, 0, 20.03, 5, 0,
+         20.03, -3, true},
+        {"a sloping feed, down to its higher end halfway",
+         [](CMaterialGuard& g) { g.FeedMove(0, 0, -1, 30, 0, -3); }, 15, 0, 5, 15, 0, -1, true},
+        {"a sloping feed, down below its higher end halfway",
+         [](CMaterialGuard& g) { g.FeedMove(0, 0, -1, 30, 0, -3); }, 15, 0, 5, 15, 0, -2, false},
+        {"a sloping feed, down at its lower end", [](CMaterialGuard& g) { g.FeedMove(0, 0, -1, 30, 0, -3); },
+         30, 0, 5, 30, 0, -3, true},
+        {"a rapid rising out of a groove over uncut ground",
+         [](CMaterialGuard& g) { g.FeedMove(0, 0, -2, 10, 0, -2); }, 0, 0, -2, 20, 0, 0, false},
+        {"a rapid rising along its groove", [](CMaterialGuard& g) { g.FeedMove(0, 0, -2, 30, 0, -2); }, 0, 0,
+         -2, 20, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMaterialGuard guard = NewGuard();
+        guard.SetBody(CCutterBody::Flat(3));
+        c.cut(guard);
+        EXPECT_EQ(guard.RapidMove(c.x0, c.y0, c.z0, c.x1, c.y1, c.z1), c.clear);
     }
-    EXPECT_LE(guard.FeedCount(), CMaterialGuard::kMaxFeeds);
-    // The last full row.
-    EXPECT_TRUE(guard.RapidDown(500.5, double((CMaterialGuard::kMaxFeeds + 9) / 1000 - 1), -1));
-    EXPECT_FALSE(guard.RapidDown(50, -50, -2));
+}
+
+// Memory stays bounded without forgetting ground already cut: past the
+// budget the older feeds are summed up. A pocket cleared in rings of
+// chords (as a lines-only post writes them) and a profile in passes over
+// one way still let rapids down into them, and not beside them.
+TEST(MaterialGuard, FeedsPastTheBudgetAreSummedUpNotForgotten)
+{
+    constexpr size_t kBudget = 256;
+    CMaterialGuard guard = NewGuard();
+    guard.SetFeedBudget(kBudget);
+    guard.SetBody(CCutterBody::Flat(1));
+    // Rings 1 apart round (0, 0) out to radius 20, each of chords within 0.01.
+    for (double r = 1; r <= 20; r += 1)
+        FeedCircle(guard, 0, 0, r, -2, 0.01);
+    // A square profile in ten passes down to -5, well away.
+    for (int pass = 1; pass <= 10; ++pass)
+        for (int side = 0; side < 4; ++side)
+            for (int k = 0; k < 25; ++k) {
+                const double t0 = k / 25.0, t1 = (k + 1) / 25.0;
+                const double corners[5][2] = {{100, 0}, {150, 0}, {150, 50}, {100, 50}, {100, 0}};
+                const auto& a = corners[side];
+                const auto& b = corners[side + 1];
+                guard.FeedLine(a[0] + t0 * (b[0] - a[0]), a[1] + t0 * (b[1] - a[1]),
+                               a[0] + t1 * (b[0] - a[0]), a[1] + t1 * (b[1] - a[1]), -0.5 * pass);
+            }
+    EXPECT_LE(guard.FeedCount(), kBudget);
+    const struct {
+        const char* name;
+        double x0, y0, x1, y1, z;
+        bool clear;
+    } rapids[] = {
+        {"down into the pocket", 3.3, -7.1, 3.3, -7.1, -2, true},
+        {"across the pocket", -18, 2, 17, -3, -2, true},
+        {"down the profile's groove", 125, 0, 125, 0, -5, true},
+        {"along the profile's groove", 150, 5, 150, 45, -5, true},
+        {"below the pocket's floor", 0, 5, 0, 5, -2.5, false},
+        {"out through the pocket's wall", 0, 0, 0, 21, -2, false},
+        {"beside the profile's groove", 125, 1.5, 125, 1.5, -5, false},
+    };
+    for (const auto& c : rapids) {
+        SCOPED_TRACE(c.name);
+        CMaterialGuard copy = guard;
+        EXPECT_EQ(copy.RapidLine(c.x0, c.y0, c.x1, c.y1, c.z), c.clear);
+    }
 }
 
 // Values that are not numbers take nothing and pass nothing.

@@ -5,6 +5,7 @@
 // moves would go elsewhere is refused, and the file it would replace stays.
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
+#include "cam/moves/MoveContext.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "common/StockReplay.h"
@@ -142,6 +143,24 @@ TEST_F(RapidSafety, AProgramThatWouldRapidIntoTheMaterialIsNotWritten)
     }
     // Nothing but the kept file is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// The place of a refused rapid reads as finely as the guard judges: a
+// fault 0.02 mm deep shows in an inch drawing too.
+TEST_F(RapidSafety, TheRefusalShowsThePlaceAsFinelyAsItIsJudged)
+{
+    CToolpath path;
+    path.m_strName = "T";
+    for (const bool inches : {false, true}) {
+        const double k = inches ? 1 / 25.4 : 1.0;
+        messages.messages.clear();
+        ReportRapidIntoMaterial(path, 12.5 * k, 3 * k, -0.02 * k, inches);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(inches ? "(X 0.4921 Y 0.1181 Z -0.0008)"
+                                                        : "(X 12.500 Y 3.000 Z -0.020)"),
+                  std::string::npos)
+            << messages.messages[0].text;
+    }
 }
 
 } // namespace

@@ -125,6 +125,26 @@ template <class Span> void SweepArc(const MotionPoint& a, const Motion& m, doubl
     // rs274's turn count: each beyond the first is a whole circle more.
     const bool full = std::abs(m.rotation) > 1 || std::fabs(sweep) >= 2 * M_PI - 1e-12;
     const double z = std::max(a.z, m.z);
+    // Ends at two distances from the centre (numbers rounded as written):
+    // the machine runs a spiral between them, its radius even in the angle.
+    // Walked in chords that stray less than an eighth of a cell inwards.
+    const double rhoEnd = std::hypot(m.x - m.cx, m.y - m.cy);
+    if (!full && std::fabs(rhoEnd - rho) > 1e-6) {
+        const double far = std::max(rho, rhoEnd), stray = kCell / 8;
+        const double step = far > stray ? 2 * std::acos(1 - stray / far) : M_PI / 2;
+        const int pieces = int(std::clamp(std::ceil(std::fabs(sweep) / step), 1.0, 1e6));
+        MotionPoint from = a;
+        for (int i = 1; i <= pieces; ++i) {
+            const double t = double(i) / pieces, angle = a0 + t * sweep;
+            const double along = rho + t * (rhoEnd - rho);
+            const MotionPoint to = i == pieces ? MotionPoint{m.x, m.y, m.z}
+                                               : MotionPoint{m.cx + along * std::cos(angle),
+                                                             m.cy + along * std::sin(angle), m.z};
+            SweepSegment({from.x, from.y, z}, {to.x, to.y, z}, r, span);
+            from = to;
+        }
+        return;
+    }
     auto level = [z](int64_t) { return z; };
     // Counter-clockwise from s to e, whatever the writer's direction.
     double sx = a.x - m.cx, sy = a.y - m.cy, ex = m.x - m.cx, ey = m.y - m.cy;

@@ -49,7 +49,8 @@ public:
     // A feed of a flat tool of the radius from `from` to the motion's end,
     // along its line or its arc: every cell whose centre lies under the
     // disc anywhere along the way is lowered to the lowest level the tip
-    // had over it. A helical arc lowers only to its higher end.
+    // had over it. A helical arc lowers only to its higher end; an arc whose
+    // ends lie at two distances from its centre runs the spiral between them.
     void Feed(const MotionPoint& from, const Motion& m, double radius);
     // The cell under a traverse's disc (radius less kDiscMargin) anywhere
     // along the way whose material stands highest above the tip, when that

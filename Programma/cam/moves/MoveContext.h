@@ -38,5 +38,6 @@ bool MoveEndPoint(CElement& element, int which, double* x, double* y);
 void ReportNotMachinable(const CToolpath& toolpath);
 
 // Tells the user that the toolpath would take the tool into the material
-// at rapid feed at (x, y, z), and that no machining code was written.
-void ReportRapidIntoMaterial(const CToolpath& toolpath, double x, double y, double z);
+// at rapid feed at (x, y, z), in drawing units, and that no machining code
+// was written.
+void ReportRapidIntoMaterial(const CToolpath& toolpath, double x, double y, double z, bool inches);

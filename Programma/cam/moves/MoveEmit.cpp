@@ -78,7 +78,7 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         if (guard.HasFault()) {
             post->Abort();
             const CMaterialGuard::Fault& at = guard.GetFault();
-            ReportRapidIntoMaterial(*this, at.x, at.y, at.z);
+            ReportRapidIntoMaterial(*this, at.x, at.y, at.z, inches);
             return false;
         }
         toolSet = true;

@@ -6,14 +6,20 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 
+#include <string>
+
 namespace {
 
 constexpr int kRapidIntoMaterial = 64982;
 
 } // namespace
 
-void ReportRapidIntoMaterial(const CToolpath& toolpath, double x, double y, double z)
+void ReportRapidIntoMaterial(const CToolpath& toolpath, double x, double y, double z, bool inches)
 {
-    AfxMessageBox(FormatC(LoadString(kRapidIntoMaterial).c_str(), toolpath.m_strName.c_str(), x, y, z),
-                  MB_ICONERROR);
+    // As fine as the guard judges (0.01 mm): in inches a fourth decimal.
+    std::string text = LoadString(kRapidIntoMaterial);
+    if (inches)
+        for (size_t at = text.find("%.3f"); at != std::string::npos; at = text.find("%.3f", at))
+            text[at + 2] = '4';
+    AfxMessageBox(FormatC(text.c_str(), toolpath.m_strName.c_str(), x, y, z), MB_ICONERROR);
 }

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-void CBoxIndex::Clear()
+void CBoxIndex::Clear(bool keepRoom)
 {
     for (Heads& heads : m_levels)
-        Heads().swap(heads);
-    std::vector<Entry>().swap(m_entries);
+        if (keepRoom)
+            heads.clear();
+        else
+            Heads().swap(heads);
+    if (keepRoom)
+        m_entries.clear();
+    else
+        std::vector<Entry>().swap(m_entries);
 }
 
 int64_t CBoxIndex::CellOf(double v, int level)

@@ -12,7 +12,8 @@
 class CBoxIndex
 {
 public:
-    void Clear();
+    // keepRoom: the memory stays for the boxes inserted next.
+    void Clear(bool keepRoom = false);
     void Insert(uint32_t id, double left, double bottom, double right, double top);
     // Room for this many entries without moving them.
     void Reserve(size_t entries) { m_entries.reserve(entries); }

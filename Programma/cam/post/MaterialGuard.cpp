@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -13,14 +14,16 @@ bool Finite(std::initializer_list<double> values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-// The distance from (x, y) to the segment from (x0, y0) to (x1, y1).
+// The distance from (x, y) to the segment from (x0, y0) to (x1, y1);
+// infinite where the squares overflow.
 double SegmentDistance(double x, double y, double x0, double y0, double x1, double y1)
 {
     const double dx = x1 - x0, dy = y1 - y0;
     const double length2 = dx * dx + dy * dy;
     double t = length2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / length2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy));
+    const double ex = x - (x0 + t * dx), ey = y - (y0 + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 // Whether the angle lies on the arc from start through sweep (radians).
@@ -43,6 +46,8 @@ void CMaterialGuard::Clear(double slack)
     m_tools.clear();
     m_body = 0;
     std::vector<Feed>().swap(m_feeds);
+    std::vector<uint64_t>().swap(m_anchors);
+    m_follow = SIZE_MAX;
     m_index.Clear();
     m_indexed = 0;
     std::vector<uint32_t>().swap(m_seen);
@@ -69,34 +74,133 @@ void CMaterialGuard::SetBody(const CCutterBody& body)
     m_body = uint32_t(m_bodies.size() - 1);
 }
 
+bool CMaterialGuard::SameWay(const Feed& f, const Feed& g)
+{
+    return f.ax == g.ax && f.ay == g.ay && f.bx == g.bx && f.by == g.by && f.sweep == g.sweep &&
+           f.inset == g.inset && f.body == g.body && f.arc == g.arc;
+}
+
+uint64_t CMaterialGuard::WayHash(const Feed& f)
+{
+    uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
+    for (double v : {f.ax, f.ay, f.bx, f.by, f.sweep}) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0xff51afd7ed558ccdu;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
 void CMaterialGuard::Add(const Feed& feed)
 {
     if (!(feed.z < m_top) || !Finite({feed.ax, feed.ay, feed.bx, feed.by, feed.sweep}) ||
-        !(m_bodies[feed.body].Radius() > 0))
+        !(m_bodies[feed.body].Radius() > feed.inset))
         return;
-    // Room for all the feeds kept: they never move but when the older half goes.
-    if (m_feeds.capacity() < kMaxFeeds) {
-        m_feeds.reserve(kMaxFeeds);
-        m_index.Reserve(2 * kMaxFeeds);
+    // A feed over the way of an earlier one, by the same body, stands for it
+    // where it goes deeper and adds nothing where it does not: the passes of
+    // a profile keep the room of one. A pass that repeats an earlier one is
+    // found at one of its anchor ways (one in sixteen, by hash) and followed
+    // from there feed by feed.
+    if (m_follow < m_feeds.size() && SameWay(m_feeds[m_follow], feed)) {
+        Lower(m_feeds[m_follow++], feed.z);
+        return;
     }
-    if (m_feeds.size() >= kMaxFeeds) {
-        // The older half is forgotten; the index is built again when asked.
-        m_feeds.erase(m_feeds.begin(), m_feeds.begin() + ptrdiff_t(kMaxFeeds / 2));
-        m_index.Clear();
-        m_indexed = 0;
+    m_follow = SIZE_MAX;
+    const uint64_t hash = WayHash(feed), tag = hash & ~uint64_t(UINT32_MAX);
+    uint64_t* free = nullptr;
+    if ((hash & 15) == 0) {
+        if (m_anchors.empty())
+            m_anchors.assign(kAnchors, UINT64_MAX);
+        // Among a few slots from the hash's: the way's, or a free one, or the first.
+        uint64_t* slot = &m_anchors[(hash >> 4) & (kAnchors - 4)];
+        free = slot;
+        for (int k = 0; k < 4; ++k) {
+            if (slot[k] == UINT64_MAX) {
+                free = slot + k;
+                break;
+            }
+            const uint32_t at = uint32_t(slot[k]);
+            if ((slot[k] & ~uint64_t(UINT32_MAX)) == tag && SameWay(m_feeds[at], feed)) {
+                Lower(m_feeds[at], feed.z);
+                m_follow = at + 1;
+                return;
+            }
+        }
     }
+    // Room for the budget, taken from the system only as it is used: the
+    // feeds never move, and no page is touched twice.
+    if (m_feeds.capacity() < m_budget)
+        m_feeds.reserve(m_budget);
+    if (m_feeds.size() >= m_budget)
+        Summarise();
+    if (free)
+        *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
 }
 
 void CMaterialGuard::FeedLine(double x0, double y0, double x1, double y1, double z)
 {
-    Add({x0, y0, x1, y1, 0.0, z, m_body, 0});
+    Add({x0, y0, x1, y1, 0.0, z, 0.0f, m_body, 0});
 }
 
-void CMaterialGuard::FeedArc(double cx, double cy, double radius, double startAngle, double sweep, double z)
+void CMaterialGuard::FeedArc(double cx, double cy, double radius, double startAngle, double sweep, double z,
+                             double inset)
 {
-    if (radius >= 0)
-        Add({cx, cy, radius, startAngle, sweep, z, m_body, 1});
+    // Held as a float: rounded up, never narrower than asked.
+    const float narrower = std::nextafter(float(inset), INFINITY);
+    if (radius >= 0 && inset >= 0)
+        Add({cx, cy, radius, startAngle, sweep, z, inset > 0 ? narrower : 0.0f, m_body, 1});
+}
+
+void CMaterialGuard::FeedMove(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    if (!Finite({x0, y0, z0})) {
+        // From where the machine stood: it stands at the end now.
+        FeedDown(x1, y1, z1);
+        return;
+    }
+    const double level = std::max(z0, z1);
+    if (x0 != x1 || y0 != y1)
+        FeedLine(x0, y0, x1, y1, level);
+    if (z1 < level)
+        FeedDown(x1, y1, z1);
+}
+
+bool CMaterialGuard::RapidMove(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    if (std::isnan(z0))
+        return std::isnan(z1) || RapidDown(x1, y1, z1);
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (same(x0, x1) && same(y0, y1))
+        return !(z1 < z0) || RapidDown(x1, y1, z1);
+    return RapidLine(x0, y0, x1, y1, std::min(z0, z1));
+}
+
+void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, double z0, double x1, double y1,
+                                 double z1, bool clockwise)
+{
+    if (!Finite({cx, cy, x0, y0, z0, x1, y1, z1})) {
+        FeedMove(x0, y0, z0, x1, y1, z1);
+        return;
+    }
+    const double r0 = std::hypot(x0 - cx, y0 - cy), r1 = std::hypot(x1 - cx, y1 - cy);
+    const double a0 = std::atan2(y0 - cy, x0 - cx);
+    double sweep = std::atan2(y1 - cy, x1 - cx) - a0;
+    // As the machine turns: a whole circle when the ends are one. Ends a
+    // hair apart make a tiny arc, never a whole circle.
+    if (clockwise && sweep >= 0)
+        sweep -= 2 * M_PI;
+    if (!clockwise && sweep <= 0)
+        sweep += 2 * M_PI;
+    if ((x0 != x1 || y0 != y1) && std::fabs(sweep) > 2 * M_PI - 1e-9)
+        sweep = 0;
+    const double level = std::max(z0, z1), inset = std::fabs(r0 - r1) / 2;
+    FeedArc(cx, cy, (r0 + r1) / 2, a0, sweep, level, inset);
+    // Where the arc is judged narrower by more than rounding, the tool still
+    // stood whole at its end.
+    if (inset > m_slack / 16 || z1 < level)
+        FeedDown(x1, y1, z1);
 }
 
 // The box a feed's body sweeps.
@@ -104,7 +208,7 @@ void CMaterialGuard::IndexFeeds()
 {
     for (; m_indexed < m_feeds.size(); ++m_indexed) {
         const Feed& f = m_feeds[m_indexed];
-        const double r = m_bodies[f.body].Radius();
+        const double r = m_bodies[f.body].Radius() - f.inset + m_slack / 2;
         double left, bottom, right, top;
         if (f.arc) {
             // The arc's ends and the quadrant points it passes.
@@ -135,15 +239,21 @@ double CMaterialGuard::DistanceTo(const Feed& f, double x, double y) const
         return SegmentDistance(x, y, f.ax, f.ay, f.bx, f.by);
     const double dx = x - f.ax, dy = y - f.ay;
     if (OnSweep(std::atan2(dy, dx), f.by, f.sweep))
-        return std::fabs(std::hypot(dx, dy) - f.bx);
+        return std::fabs(std::sqrt(dx * dx + dy * dy) - f.bx);
     const double a1 = f.by + f.sweep;
-    return std::min(std::hypot(x - f.ax - f.bx * std::cos(f.by), y - f.ay - f.bx * std::sin(f.by)),
-                    std::hypot(x - f.ax - f.bx * std::cos(a1), y - f.ay - f.bx * std::sin(a1)));
+    const double sx = x - f.ax - f.bx * std::cos(f.by), sy = y - f.ay - f.bx * std::sin(f.by);
+    const double ex = x - f.ax - f.bx * std::cos(a1), ey = y - f.ay - f.bx * std::sin(a1);
+    return std::sqrt(std::min(sx * sx + sy * sy, ex * ex + ey * ey));
 }
 
 double CMaterialGuard::DistanceToRapid(double x, double y) const
 {
-    return SegmentDistance(x, y, m_rx0, m_ry0, m_rx1, m_ry1);
+    // Never too far: what lies beyond it is taken as out of the tool's way.
+    const double dx = m_rx1 - m_rx0, dy = m_ry1 - m_ry0;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0 ? std::clamp(((x - m_rx0) * dx + (y - m_ry0) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (m_rx0 + t * dx), y - (m_ry0 + t * dy));
 }
 
 bool CMaterialGuard::Refuse(double x, double y)
@@ -170,7 +280,8 @@ bool CMaterialGuard::OneFeedClears(const Feed& f) const
     // bound it. Not so for an arc, unless the way is a point.
     if (f.arc && (m_rx0 != m_rx1 || m_ry0 != m_ry1))
         return false;
-    const double reach = cutter.Radius() - (body.Radius() - m_slack);
+    // The feed widened by half the slack, the body shrunk by the other half.
+    const double reach = cutter.Radius() - f.inset - body.Radius() + m_slack;
     return DistanceTo(f, m_rx0, m_ry0) <= reach && DistanceTo(f, m_rx1, m_ry1) <= reach;
 }
 
@@ -179,13 +290,13 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
     if (++m_squares > kMaxSquares)
         return Refuse(square.x, square.y);
     const CCutterBody& body = m_bodies[m_body];
+    const double half = m_slack / 2;
     const double corner = square.half * M_SQRT2;
     const double toWay = DistanceToRapid(square.x, square.y);
-    // Only the body shrunk by the slack must stand in taken ground.
-    const double shrunk = body.Radius() - m_slack;
+    const double shrunk = body.Radius() - half;
     if (toWay - corner > shrunk)
         return true;
-    const double surface = m_rz + body.SurfaceAt(std::max(0.0, toWay - corner) + m_slack);
+    const double surface = m_rz + body.SurfaceAt(std::max(0.0, toWay - corner) + half);
     if (surface >= m_top - m_slack)
         return true;
 
@@ -195,7 +306,8 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
         const uint32_t id = m_candidates[i];
         const Feed& f = m_feeds[id];
         const CCutterBody& cutter = m_bodies[f.body];
-        const double d = DistanceTo(f, square.x, square.y);
+        // From the feed widened by half the slack, and narrowed by its inset.
+        const double d = DistanceTo(f, square.x, square.y) + f.inset - half;
         if (d - corner > cutter.Radius())
             continue;
         m_candidates.push_back(id);
@@ -208,7 +320,7 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
         // Material at the centre above the shrunk tool there is a fault;
         // a square too small to split further is refused as well.
         const bool inBody = toWay <= shrunk;
-        if ((inBody && atCentre > m_rz + body.SurfaceAt(toWay + m_slack) + m_slack) ||
+        if ((inBody && atCentre > m_rz + body.SurfaceAt(toWay + half) + m_slack) ||
             square.half < m_slack / 8) {
             clear = Refuse(square.x, square.y);
         } else {
@@ -227,11 +339,28 @@ bool CMaterialGuard::RapidLine(double x0, double y0, double x1, double y1, doubl
 {
     if (z >= m_top - m_slack)
         return true;
-    m_rx0 = x0, m_ry0 = y0, m_rx1 = x1, m_ry1 = y1, m_rz = z;
-    if (!Finite({x0, y0, x1, y1, z}))
+    if (!Finite({x0, y0, x1, y1, z})) {
+        m_rx0 = x0, m_ry0 = y0, m_rx1 = x1, m_ry1 = y1, m_rz = z;
         return Refuse(x0, y0);
+    }
+    // In pieces a few tool widths long: each asks the index for the feeds
+    // near it alone, however long and slanted the way is.
+    const double piece = std::max(8 * m_bodies[m_body].Radius(), 64 * m_slack);
+    const long pieces = long(std::clamp(std::ceil(std::hypot(x1 - x0, y1 - y0) / piece), 1.0, 1e6));
+    for (long i = 0; i < pieces; ++i) {
+        const double t0 = double(i) / double(pieces), t1 = double(i + 1) / double(pieces);
+        if (!RapidPiece(x0 + t0 * (x1 - x0), y0 + t0 * (y1 - y0), i + 1 == pieces ? x1 : x0 + t1 * (x1 - x0),
+                        i + 1 == pieces ? y1 : y0 + t1 * (y1 - y0), z))
+            return false;
+    }
+    return true;
+}
+
+bool CMaterialGuard::RapidPiece(double x0, double y0, double x1, double y1, double z)
+{
+    m_rx0 = x0, m_ry0 = y0, m_rx1 = x1, m_ry1 = y1, m_rz = z;
     const CCutterBody& body = m_bodies[m_body];
-    const double reach = std::max(body.Radius() - m_slack, 0.0);
+    const double reach = std::max(body.Radius() - m_slack / 2, 0.0);
     const double left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
     const double bottom = std::min(y0, y1) - reach, top = std::max(y0, y1) + reach;
 

@@ -10,19 +10,30 @@
 
 // What a milling program has taken out of the stock so far, so that none of
 // its rapid moves drives the tool into material. The program is followed as
-// the writer spells it: feeds and rapids are straight or circular in the
-// plane at one level, or vertical. A feed takes everything its tool's body
-// sweeps (the material above the tool's surface, at every place along it); a
-// rapid passes only when the body of the current tool, shrunk by the slack,
-// stays where the material was taken, along its whole way. Past the stock
-// top there is no material. Lengths in drawing units, levels in machine Z.
+// the machine will run it: feeds and rapids are straight or circular in the
+// plane at one level, vertical, or sloping (judged at their worse level). A
+// feed takes everything its tool's body sweeps (the material above the
+// tool's surface, at every place along it); a rapid passes only when the
+// body of the current tool stays within the slack of taken ground, along
+// its whole way. Past the stock top there is no material. Lengths in
+// drawing units, levels in machine Z.
 //
 // Where material was taken is not stored as cells but as the feeds
 // themselves: a rapid is judged by splitting the ground under its tool into
 // squares until each is proven clear or one is found in material, with
-// bounds that only err towards a refusal. Memory stays bounded: past
-// kMaxFeeds the older half of the feeds is forgotten, which can only refuse
-// more.
+// bounds that only err towards a refusal. The slack is spent half on
+// shrinking the rapid's body and half on widening every feed, so that
+// ground several feeds cover only at exactly their radius is proven clear
+// by squares no wider than that half, and no part of the tool reaches more
+// than the slack from taken ground.
+//
+// Memory stays bounded without forgetting ground already cut: a deeper
+// pass over the way of an earlier feed lowers that feed instead of adding
+// one, and at the budget the older three quarters of the feeds are summed
+// up in fewer that take no more than they did (a chain of short feeds
+// becomes one line or arc, narrower by how far the chain strays from it,
+// first no more than 0.8 of the slack). Only where that cannot bring them
+// to half the budget are the oldest forgotten, which can only refuse more.
 class CMaterialGuard
 {
 public:
@@ -37,15 +48,33 @@ public:
     void SetBody(const CCutterBody& body);
 
     // Feeds with the tool's tip at z: along a segment, an arc (centre,
-    // radius, start angle and sweep in radians) or down to a point. Values
-    // that are not finite take nothing.
+    // radius, start angle and sweep in radians; inset: judged that much
+    // narrower than its tool) or down to a point. Values that are not
+    // finite take nothing.
     void FeedLine(double x0, double y0, double x1, double y1, double z);
-    void FeedArc(double cx, double cy, double radius, double startAngle, double sweep, double z);
+    void FeedArc(double cx, double cy, double radius, double startAngle, double sweep, double z,
+                 double inset = 0.0);
     void FeedDown(double x, double y, double z) { FeedLine(x, y, x, y, z); }
     // Rapids along a segment at z, or down to z at a point. False, with the
     // first fault kept, where the tool would meet material.
     bool RapidLine(double x0, double y0, double x1, double y1, double z);
     bool RapidDown(double x, double y, double z) { return RapidLine(x, y, x, y, z); }
+
+    // Moves of the machine from one point to another; a coordinate not
+    // known (NaN) is wherever the machine stood. A feed takes what the
+    // tool surely swept: a sloping one no more than at its higher end, and
+    // its end point. A rapid is judged at its lower end along its whole
+    // way; one that only rises meets nothing new; one from an unknown
+    // level is judged where it ends.
+    void FeedMove(double x0, double y0, double z0, double x1, double y1, double z1);
+    bool RapidMove(double x0, double y0, double z0, double x1, double y1, double z1);
+    // An arc about (cx, cy) from the first point to the second, all the way
+    // round when they are one. Where the two lie at different distances
+    // from the centre (rounded numbers), the tool runs between the two
+    // circles: it is taken to sweep the mean circle, narrower by half the
+    // difference, and to stand at its end point.
+    void FeedArcMove(double cx, double cy, double x0, double y0, double z0, double x1, double y1, double z1,
+                     bool clockwise);
 
     struct Fault {
         double x = 0.0, y = 0.0, z = 0.0;
@@ -55,7 +84,12 @@ public:
     const Fault& GetFault() const { return m_fault; }
 
     size_t FeedCount() const { return m_feeds.size(); }
-    static constexpr size_t kMaxFeeds = size_t(1) << 19;
+    // The feeds kept before the older ones are summed up. Each feed of the
+    // budget costs about 110 bytes (the feed, its index entries, the
+    // summary's room), up to about 270 where the feeds lie far apart, each
+    // in index cells of its own.
+    void SetFeedBudget(size_t feeds) { m_budget = feeds < 64 ? 64 : feeds; }
+    static constexpr size_t kDefaultFeedBudget = size_t(1) << 16;
 
 private:
     struct Feed {
@@ -64,14 +98,21 @@ private:
         double ax, ay, bx, by;
         double sweep;
         double z;
-        uint32_t body;
-        uint8_t arc;
+        float inset;
+        uint32_t body : 31;
+        uint32_t arc : 1;
     };
     struct Square {
         double x, y, half;
     };
+    struct Vertex {
+        double x, y;
+    };
 
     void Add(const Feed& feed);
+    static bool SameWay(const Feed& f, const Feed& g);
+    static void Lower(Feed& f, double z) { f.z = z < f.z ? z : f.z; }
+    static uint64_t WayHash(const Feed& f);
     void IndexFeeds();
     double DistanceTo(const Feed& feed, double x, double y) const;
     // The lowest level material may stand at under the square, over the
@@ -81,6 +122,13 @@ private:
     bool OneFeedClears(const Feed& feed) const;
     double DistanceToRapid(double x, double y) const;
     bool Refuse(double x, double y);
+    bool RapidPiece(double x0, double y0, double x1, double y1, double z);
+    // Sums up the older feeds (MaterialGuardSummary.cpp).
+    void Summarise();
+    size_t DropDominated(size_t end);
+    size_t MergeChains(size_t end, double deviation);
+    void MergeChain(const std::vector<Vertex>& chain, const std::vector<float>& insets, uint32_t body,
+                    double z, double deviation, std::vector<Feed>& out) const;
 
     // The bodies of the tools set so far, each once; m_tools[i] made m_bodies[i + 1]
     // (m_bodies[0] is the body set directly).
@@ -88,11 +136,23 @@ private:
     std::vector<CTool> m_tools;
     uint32_t m_body = 0;
     std::vector<Feed> m_feeds;
+    size_t m_budget = kDefaultFeedBudget;
+    // The anchor ways by hash: the hash's high half and the feed's place;
+    // the next feed a repeating pass should match. Forgotten at every summary.
+    static constexpr size_t kAnchors = size_t(1) << 13;
+    std::vector<uint64_t> m_anchors;
+    size_t m_follow = SIZE_MAX;
     CBoxIndex m_index;
     size_t m_indexed = 0;
     std::vector<uint32_t> m_seen;
     uint32_t m_query = 0;
     std::vector<uint32_t> m_candidates;
+    // The summary's room, kept for the next.
+    std::vector<uint64_t> m_ways;
+    std::vector<uint8_t> m_dropped;
+    std::vector<Vertex> m_chain;
+    std::vector<float> m_insets;
+    std::vector<Feed> m_merged;
 
     double m_slack = 0.01;
     double m_top = -1e300;

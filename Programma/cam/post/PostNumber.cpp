@@ -2,7 +2,12 @@
 
 #include "core/NumberFormat.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -146,4 +151,46 @@ std::string FormatPostNumber(double value, std::string_view width)
         }
     }
     return text;
+}
+
+double ReadWrittenPostNumber(std::string_view text)
+{
+    text.remove_prefix(SkipBlanks(text));
+    // The usual number, of up to 15 digits: the digits over a power of ten,
+    // both exact, divide to the double nearest the text, as strtod gives.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* const first = text.data() + (!text.empty() && text[0] == '-');
+    const char* const end = text.data() + text.size();
+    const char* point = nullptr;
+    const char* p = first;
+    uint64_t digits = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - '0';
+        if (digit < 10)
+            digits = digits * 10 + digit;
+        else if ((*p == '.' || *p == ',') && !point)
+            point = p;
+        else
+            break;
+    }
+    const std::ptrdiff_t decimals = point ? p - point - 1 : 0, count = p - first - (point != nullptr);
+    if (p == end && count > 0 && count <= 15) {
+        const double value = double(digits) / kTens[decimals];
+        return first != text.data() ? -value : value;
+    }
+    std::string dotted;
+    if (text.find(',') != std::string_view::npos) {
+        dotted.assign(text);
+        for (char& c : dotted)
+            if (c == ',')
+                c = '.';
+        text = dotted;
+    }
+    double value = 0;
+    const auto [last, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || last != text.data() + text.size() || !std::isfinite(value))
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
 }

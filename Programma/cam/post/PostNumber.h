@@ -24,3 +24,7 @@ int PostCharCode(std::string_view inner);
 // writes a decimal comma. A width of any other form, or with a field above
 // 99, writes as an empty one: six decimals.
 std::string FormatPostNumber(double value, std::string_view width);
+// The number FormatPostNumber wrote, as a reader of the file takes it: its
+// padding skipped, a decimal comma read as a point; NaN for text that is no
+// number ("nan", "inf").
+double ReadWrittenPostNumber(std::string_view text);

@@ -31,6 +31,7 @@ void CPostProcessor::Reset()
     m_dLastX = m_dLastY = m_dLastZ = kPostNoValue;
     m_dCurX = m_dCurY = m_dCurZ = kPostNoValue;
     m_dLastF = kPostNoValue;
+    m_machine.Reset();
 
     m_strDescription.clear();
     m_strFileExtension.clear();

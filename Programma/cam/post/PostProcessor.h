@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cam/post/MaterialGuard.h"
+#include "cam/post/PostMachine.h"
 #include "cam/post/PostVariableMap.h"
 #include "cam/records/Tool.h"
 
@@ -75,9 +76,19 @@ public:
     // Drops the file being written; the target is untouched.
     void Abort();
     // What the program written since Open has taken out of the stock: every
-    // move is followed as it is written, and a rapid that would meet
-    // material is kept as its fault (the caller then drops the file).
+    // line is followed as the machine will run it, with the numbers it
+    // holds, and a rapid that would meet material is kept as its fault (the
+    // caller then drops the file).
     CMaterialGuard& MaterialGuard() { return m_guard; }
+    // Writes without following the lines: only to measure what the guard
+    // costs, and for tests that check a refusal against an independent
+    // replay of the program. No user setting reaches it.
+    void LeaveMaterialGuardOut() { m_bGuarded = false; }
+    // Where the lines written since Open put the machine.
+    const CPostMachine& Machine() const { return m_machine; }
+    // A number a variable with a machine word wrote, as its text and the
+    // variable's scale.
+    void NoteWritten(CPostMachine::Word word, const std::string& number, double scale);
     void WriteLines(const std::vector<std::string>& templates);
     // One expanded template and END_OF_LINE; N advances (and wraps) even
     // when nothing is open.
@@ -139,9 +150,10 @@ public:
     CTool m_currentTool;
 
 private:
-    void Move(const std::string& firstLine, const std::string& line, bool first);
-    void MoveXY(double x, double y, const char* rate, const std::string& firstLine, const std::string& line,
-                bool first);
+    void Move(const CPostMachine::Motion& motion, const std::string& firstLine, const std::string& line,
+              bool first);
+    void MoveXY(const CPostMachine::Motion& motion, double x, double y, const char* rate,
+                const std::string& firstLine, const std::string& line, bool first);
     void SetZMoveXY();
     void Flush();
 
@@ -154,5 +166,10 @@ private:
     bool m_bWriteFailed = false;
     std::string m_strTargetPath;
     CMaterialGuard m_guard;
+    bool m_bGuarded = true;
+    // Where the written lines put the machine, and how the line being
+    // written moves it.
+    CPostMachine m_machine;
+    CPostMachine::Motion m_motion;
     std::unique_ptr<CAtomicFile> m_pFile;
 };

@@ -41,7 +41,7 @@ bool GetFormatField(std::string_view formatText, int n, std::string& out)
 }
 
 CPostVariable::CPostVariable(std::string name, CPostProcessor* owner)
-    : m_strName(std::move(name)), m_pOwner(owner)
+    : m_strName(std::move(name)), m_pOwner(owner), m_eWord(CPostMachine::WordOf(m_strName))
 {
 }
 
@@ -72,9 +72,12 @@ size_t CPostVariable::Substitute(std::string& line, size_t first, size_t last)
     if (variable->m_bText) {
         output = variable->m_strText;
     } else if (variable->m_bAlways || variable->HasChanged()) {
-        output = variable->m_strPrefix +
-                 FormatPostNumber(variable->m_dValue * variable->m_dScale, variable->m_strWidth);
+        const std::string number =
+            FormatPostNumber(variable->m_dValue * variable->m_dScale, variable->m_strWidth);
+        output = variable->m_strPrefix + number;
         variable->StoreLastValue();
+        if (m_eWord != CPostMachine::Word::none && m_pOwner)
+            m_pOwner->NoteWritten(m_eWord, number, variable->m_dScale);
     }
     line.replace(first, last - first + 1, output);
     return output.size();

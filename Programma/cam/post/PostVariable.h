@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cam/post/PostMachine.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -40,6 +42,8 @@ public:
     std::string m_strText;
     int m_bText = 0;
     CPostProcessor* m_pOwner = nullptr;
+    // The machine word the variable writes, from its name.
+    CPostMachine::Word m_eWord = CPostMachine::Word::none;
 };
 
 // Field n of a format text whose separators are '[', ']' and '|': field 0

@@ -10,12 +10,10 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
 namespace {
 
 constexpr double kEps = 1e-7;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Writes go to the file in blocks of about this size.
 constexpr size_t kFlushBytes = 1 << 16;
 
@@ -67,6 +65,7 @@ bool CPostProcessor::Open(const std::string& path)
     m_strTargetPath = path;
     // A tool within 0.01 mm of taken ground stands in it.
     m_guard.Clear(m_bDocInches ? 0.01 / 25.4 : 0.01);
+    m_machine.Reset();
     m_strBuffer.clear();
     m_bWriteFailed = false;
     return true;
@@ -116,7 +115,11 @@ void CPostProcessor::WriteLine(const std::string& line)
     if (line.empty())
         return;
     std::string text = line;
+    if (m_bGuarded)
+        m_machine.BeginLine();
     m_variables.Expand(text);
+    if (m_bGuarded)
+        m_machine.EndLine(m_motion, m_dUnitFactor, m_guard);
     ReplaceCharCodes(text, true);
     text += m_strEndOfLine;
     if (m_pFile) {
@@ -202,41 +205,45 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     WriteLines(m_toolChangeLines);
 }
 
-void CPostProcessor::Move(const std::string& firstLine, const std::string& line, bool first)
+void CPostProcessor::NoteWritten(CPostMachine::Word word, const std::string& number, double scale)
 {
+    if (m_bGuarded)
+        m_machine.Note(word, number, scale);
+}
+
+void CPostProcessor::Move(const CPostMachine::Motion& motion, const std::string& firstLine,
+                          const std::string& line, bool first)
+{
+    m_motion = motion;
     if (first) {
         WriteLine(m_strFeedRateChange);
         WriteLine(firstLine);
     } else {
         WriteLine(line);
     }
+    // Lines outside the moves count as rapids.
+    m_motion = {};
 }
 
-void CPostProcessor::MoveXY(double x, double y, const char* rate, const std::string& firstLine,
-                            const std::string& line, bool first)
+void CPostProcessor::MoveXY(const CPostMachine::Motion& motion, double x, double y, const char* rate,
+                            const std::string& firstLine, const std::string& line, bool first)
 {
     m_variables.SetNumber("X", x, true);
     m_variables.SetNumber("Y", y, true);
     m_variables.CopyValue("F", rate);
-    Move(firstLine, line, first);
+    Move(motion, firstLine, line, first);
     m_dCurX = x;
     m_dCurY = y;
 }
 
 void CPostProcessor::RapidMoveXY(double x, double y, bool first)
 {
-    // Where the tool stands is not known before the program's first moves:
-    // the machine's own place is the user's.
-    if (HasValue(m_dCurZ))
-        m_guard.RapidLine(HasValue(m_dCurX) ? m_dCurX : x, HasValue(m_dCurY) ? m_dCurY : y, x, y, m_dCurZ);
-    MoveXY(x, y, "FR", m_strFirstRapidRateMove, m_strRapidRateMove, first);
+    MoveXY({}, x, y, "FR", m_strFirstRapidRateMove, m_strRapidRateMove, first);
 }
 
 void CPostProcessor::FeedMoveXY(double x, double y, bool first)
 {
-    if (HasValue(m_dCurX) && HasValue(m_dCurY) && HasValue(m_dCurZ))
-        m_guard.FeedLine(m_dCurX, m_dCurY, x, y, m_dCurZ);
-    MoveXY(x, y, "FC", m_strFirstFeedRateMove, m_strFeedRateMove, first);
+    MoveXY({CPostMachine::Motion::feed}, x, y, "FC", m_strFirstFeedRateMove, m_strFeedRateMove, first);
 }
 
 void CPostProcessor::SetZMoveXY()
@@ -254,9 +261,7 @@ void CPostProcessor::RapidMoveZ(double z, bool first)
     m_variables.CopyValue("F", "FR");
     // Within 1e-7 is level: unit conversions leave such differences.
     const bool up = !HasValue(m_dCurZ) || z > m_dCurZ + kEps;
-    if (!up || !HasValue(m_dCurZ))
-        m_guard.RapidDown(HasValue(m_dCurX) ? m_dCurX : kNaN, HasValue(m_dCurY) ? m_dCurY : kNaN, z);
-    Move(up ? m_strRetractMove : m_strFirstRapidRateMove, m_strRapidRateMove, first);
+    Move({}, up ? m_strRetractMove : m_strFirstRapidRateMove, m_strRapidRateMove, first);
     m_dCurZ = z;
 }
 
@@ -266,12 +271,11 @@ void CPostProcessor::FeedMoveZ(double z, bool first)
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FP");
     const bool down = !HasValue(m_dCurZ) || z < m_dCurZ - kEps;
-    if (down && HasValue(m_dCurX) && HasValue(m_dCurY))
-        m_guard.FeedDown(m_dCurX, m_dCurY, z);
+    const CPostMachine::Motion feed{CPostMachine::Motion::feed};
     if (down)
-        Move(m_strFirstPlungeRateMove, m_strPlungeRateMove, first);
+        Move(feed, m_strFirstPlungeRateMove, m_strPlungeRateMove, first);
     else
-        Move(m_strFirstFeedRateMove, m_strFeedRateMove, first);
+        Move(feed, m_strFirstFeedRateMove, m_strFeedRateMove, first);
     m_dCurZ = z;
 }
 
@@ -310,8 +314,6 @@ void CPostProcessor::ArcMove(double cx, double cy, double radius, double startAn
         m_dCurY = endY;
         return;
     }
-    if (HasValue(m_dCurZ))
-        m_guard.FeedArc(cx, cy, radius, startAngle, sweep, m_dCurZ);
     const double a = startAngle + sweep / 2;
     m_variables.SetNumber("IA", cx, true);
     m_variables.SetNumber("JA", cy, true);
@@ -325,7 +327,8 @@ void CPostProcessor::ArcMove(double cx, double cy, double radius, double startAn
     m_variables.SetNumber("ArcMidX", cx + radius * std::cos(a), true);
     m_variables.SetNumber("ArcMidY", cy + radius * std::sin(a), true);
     m_variables.CopyValue("F", "FC");
-    Move(cw ? m_strFirstCwArcMove : m_strFirstCcwArcMove, line, first);
+    Move({CPostMachine::Motion::arc, cw, cx, cy}, cw ? m_strFirstCwArcMove : m_strFirstCcwArcMove, line,
+         first);
     m_dCurX = endX;
     m_dCurY = endY;
 }

@@ -1,5 +1,6 @@
 #include "cam/window/ToolpathOutput.h"
 
+#include "cam/moves/MoveContext.h"
 #include "cam/post/PostProcessor.h"
 #include "cam/window/NewCamProject.h"
 #include "cam/window/ToolNumbers.h"
@@ -152,6 +153,14 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
         }
     }
     post.WriteEnd();
+    // The END lines may move the machine too.
+    if (post.MaterialGuard().HasFault()) {
+        post.Abort();
+        const CMaterialGuard::Fault& at = post.MaterialGuard().GetFault();
+        ReportRapidIntoMaterial(*drawing.m_toolpaths[size_t(chosen.back())], at.x, at.y, at.z,
+                                drawing.GetCurves()->IsInches());
+        return EOutputResult::failed;
+    }
     return post.Close() ? EOutputResult::written : EOutputResult::failed;
 }
 

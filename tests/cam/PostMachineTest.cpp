@@ -1,0 +1,121 @@
+// The machine a program moves, as the lines of the file move it: the
+// numbers read back from the text the post's formats wrote.
+#include "PostFixture.h"
+#include "cam/post/PostNumber.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+class WrittenMachine : public PostTest
+{};
+
+// Each post writes a feed to (12.34567, -3.21049) at Z -1.98765 and a rapid
+// to (40.5, 7.25); the machine stands where the text says, in the post's
+// units.
+TEST_F(WrittenMachine, StandsWhereTheTextSays)
+{
+    const char* moves = "FEED_RATE_MOVE=G1 [X] [Y] [Z]\nRAPID_RATE_MOVE=G0 [X] [Y]\n";
+    const struct {
+        const char* name;
+        std::string text;
+        int docInches;
+        double x, y, z; // after the feed; the rapid moves X and Y as written
+        double rx, ry;
+    } cases[] = {
+        {"three decimals", moves, 0, 12.346, -3.210, -1.988, 40.5, 7.25},
+        {"one decimal", std::string(moves) + "FORMAT=[X||X|1.1]\nFORMAT=[Y||Y|1.1]", 0, 12.3, -3.2, -1.988,
+         40.5, 7.2},
+        {"a decimal comma", std::string(moves) + "FORMAT=[X||X|1,2]", 0, 12.35, -3.210, -1.988, 40.5, 7.25},
+        {"padded with zeros", std::string(moves) + "FORMAT=[X||X|08.2]", 0, 12.35, -3.210, -1.988, 40.5,
+         7.25},
+        {"scaled ten times", std::string(moves) + "FORMAT=[X||X|1.1|10]", 0, 12.35, -3.210, -1.988, 40.5,
+         7.25},
+        {"an inline format", "FEED_RATE_MOVE=G1 [X|||1.0] [Y] [Z]\nRAPID_RATE_MOVE=G0 [X] [Y]\n", 0, 12,
+         -3.210, -1.988, 40.5, 7.25},
+        {"rapids that leave X out", "FEED_RATE_MOVE=G1 [X] [Y] [Z]\nRAPID_RATE_MOVE=G0 [Y]\n", 0, 12.346,
+         -3.210, -1.988, 12.346, 7.25},
+        // 12.34567 mm is 0.48605 in, a hair below the tie.
+        {"inches from a millimetre drawing", std::string(moves) + "UNITS=INCH\nFORMAT=[X||X|1.4]", 0, 0.4860,
+         -0.126, -0.078, 1.5945, 0.285},
+        {"millimetres from an inch drawing", moves, 1, 313.580, -81.546, -50.486, 1028.7, 184.15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPostProcessor post(c.docInches);
+        ASSERT_TRUE(LoadText(post, Required(c.text)));
+        EXPECT_TRUE(std::isnan(post.Machine().X()));
+        post.m_dCurX = post.m_dCurY = 0;
+        post.m_dCurZ = -1.98765;
+        post.m_variables.SetNumber("Z", -1.98765, true);
+        post.FeedMoveXY(12.34567, -3.21049, false);
+        EXPECT_NEAR(post.Machine().X(), c.x, 1e-12);
+        EXPECT_NEAR(post.Machine().Y(), c.y, 1e-12);
+        EXPECT_NEAR(post.Machine().Z(), c.z, 1e-12);
+        post.RapidMoveXY(40.5, 7.25, false);
+        EXPECT_NEAR(post.Machine().X(), c.rx, 1e-12);
+        EXPECT_NEAR(post.Machine().Y(), c.ry, 1e-12);
+    }
+}
+
+// A line outside the moves that writes a place moves the machine at rapid
+// feed: a tool change, or the end of the program, that goes to a home at
+// the level the last move left the tool, 1 below the top of the stock, in a
+// groove 2 deep from (0, 0) to (50, 0).
+TEST_F(WrittenMachine, LinesOutsideTheMovesAreRapids)
+{
+    for (const char* keyword : {"TOOLCHANGE", "END"})
+        for (const double homeX : {25.0, 80.0}) {
+            SCOPED_TRACE(std::string(keyword) + ", home X " + std::to_string(homeX));
+            CPostProcessor post(0);
+            ASSERT_TRUE(
+                LoadText(post, Required(std::string(keyword) +
+                                        "=G0 [XH] [YH]\n"
+                                        "RAPID_RATE_MOVE=G0 [X] [Y] [Z]\nFEED_RATE_MOVE=G1 [X] [Y] [Z]")));
+            ASSERT_TRUE(post.Open(dir.file("moves.nc")));
+            post.MaterialGuard().SetStockTop(0);
+            CTool tool;
+            tool.m_dDiameter = 6;
+            post.SetToolpathVariables(0, 0, 10, 5, "A");
+            post.WriteStart(tool);
+            post.RapidMoveZ(5, true);
+            post.RapidMoveXY(0, 0, true);
+            post.FeedMoveZ(-2, true);
+            post.FeedMoveXY(50, 0, true);
+            post.RapidMoveZ(-1, true);
+            EXPECT_FALSE(post.MaterialGuard().HasFault());
+            tool.m_dDiameter = 3;
+            post.SetToolpathVariables(homeX, 0, -1, -1, "B");
+            post.ChangeTool(tool);
+            post.WriteEnd();
+            EXPECT_EQ(post.MaterialGuard().HasFault(), homeX > 53);
+            post.Abort();
+        }
+}
+
+// The text of every width read back is the number strtod reads from it, to
+// the last bit; what is no number is none.
+TEST(WrittenPostNumber, ReadsWhatStrtodReads)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> magnitude(-6, 6), sign(-1, 1);
+    for (const char* width : {"1.0", "1.1", "1.3", "1.4", "08.2", "1,3", ".6", "1.15", "1.17", "12.9"}) {
+        SCOPED_TRACE(width);
+        for (int i = 0; i < 2000; ++i) {
+            const double value = (sign(rng) < 0 ? -1 : 1) * std::pow(10.0, magnitude(rng));
+            const std::string text = FormatPostNumber(value, width);
+            std::string point = text;
+            for (char& ch : point)
+                if (ch == ',')
+                    ch = '.';
+            ASSERT_EQ(ReadWrittenPostNumber(text), std::strtod(point.c_str(), nullptr)) << text;
+        }
+    }
+    for (const char* text : {"", "-", "nan", "-inf", "1e5", "12.5X"})
+        EXPECT_TRUE(std::isnan(ReadWrittenPostNumber(text))) << text;
+}
+
+} // namespace
