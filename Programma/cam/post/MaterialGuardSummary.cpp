@@ -1,4 +1,3 @@
-#include <cstdio>
 // The material guard's older feeds summed up in fewer, each taking no more
 // than the feeds it stands for took, so that memory stays bounded without
 // forgetting the ground a long program has cut.
