@@ -13,6 +13,7 @@
 #include "drawing/annotation/LinearDimension.h"
 #include "drawing/annotation/OrdinateDimension.h"
 #include "drawing/annotation/RadialDimension.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
@@ -388,7 +389,7 @@ const WriterCase kWriterCases[] = {
          EXPECT_EQ(polylines[1]->values, (std::vector<double>{0, 7, 0, 0, 7, 0, 1, 0, 7, 0}));
          EXPECT_TRUE(w.sink.OfType("POINT").empty());
      }},
-    {"text alignment codes and two thirds of the style height",
+    {"text alignment codes and the height of the capitals",
      [](Written& w) {
          const int expected[16] = {0, 0, 0, 1, 4, 2, 0, 768, 769, 770, 512, 513, 514, 256, 257, 258};
          CTextStyle style;
@@ -408,7 +409,9 @@ const WriterCase kWriterCases[] = {
              const auto& text = w.sink.entities.back();
              ASSERT_EQ(text.type, "TEXT");
              EXPECT_EQ(text.justification, expected[code]) << "code " << code;
-             EXPECT_EQ(text.values, (std::vector<double>{3, 4, 3, 4, 4.0, 0.5 * 57.29577951308232, 1.0}));
+             const double capitals = 6.0 * TextCapHeightRatio(style.face);
+             EXPECT_EQ(text.values,
+                       (std::vector<double>{3, 4, 3, 4, capitals, 0.5 * 57.29577951308232, 1.0}));
          }
      }},
     {"a block reference by its cleaned name, scaled and turned",
@@ -669,7 +672,7 @@ TEST(DxfExport, TablesAndSymbolsFollowTheNameRules)
     EXPECT_EQ(title->generationFlags, 2);
     EXPECT_NEAR(title->oblique, 0.25 * 57.29577951308232, 1e-6);
     EXPECT_EQ(title->widthFactor, 0.75);
-    EXPECT_EQ(title->fixedHeight, 7.5);
+    EXPECT_EQ(title->fixedHeight, 7.5 * TextCapHeightRatio("Liberation Serif")) << "the capitals' height";
     const DxfDimStyleEntry* orphan = dxf_dimstyle_by_name(s, "Orphan");
     ASSERT_TRUE(orphan) << "a dimension style brings the text style the table lacks";
     EXPECT_TRUE(dxf_style_by_name(s, "NotInTheTable"));

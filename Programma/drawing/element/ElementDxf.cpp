@@ -2,6 +2,7 @@
 // kind. Dimensions and leaders are in annotation/DimensionDxf.cpp.
 
 #include "core/Segment.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/DxfSink.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/RegionPayload.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr double kDegrees = 57.29577951308232;
-constexpr double kTextHeightFactor = 0.6666666666666666;
 constexpr const char* kContinuous = "Continuous";
 constexpr int kDxfClosedPolyline = 1; // POLYLINE group 70
 
@@ -278,9 +278,10 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
             break;
         sink.SetTextStyle(text->style.name);
         const CPointListPoint& p = text->insertion;
-        sink.AddText(text->text, p.x, p.y, p.x, p.y, double(text->style.height) * kTextHeightFactor,
-                     DxfJustification(text->alignment), text->angle * kDegrees,
-                     double(text->style.widthFactor));
+        // DXF gives a text the height of its capitals.
+        sink.AddText(
+            text->text, p.x, p.y, p.x, p.y, double(text->style.height) * TextCapHeightRatio(text->style.face),
+            DxfJustification(text->alignment), text->angle * kDegrees, double(text->style.widthFactor));
         break;
     }
     case ELEM_TEXT2: {

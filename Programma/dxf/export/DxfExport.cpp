@@ -117,7 +117,7 @@ uint32_t Export::TextStyle(const CTextStyle& style, const std::string& name)
     entry.oblique = double(style.slant) * kDegrees;
     entry.generationFlags = uint8_t((style.backwards ? 2 : 0) + (style.upsideDown ? 4 : 0));
     entry.widthFactor = double(style.widthFactor);
-    entry.fixedHeight = entry.lastHeight = double(style.height);
+    entry.fixedHeight = entry.lastHeight = dxf_text_height_from_drawing(double(style.height), style.face);
     const uint32_t id = dxf.AddTextStyle(entry);
     if (id)
         textStyleIds[StyleNameKey(style.name)] = id;

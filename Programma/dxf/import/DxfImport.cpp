@@ -93,19 +93,19 @@ CPointListPoint P(const DxfPoint3& p)
     return CPointListPoint(p.x, p.y, 1);
 }
 
-// The text style of a TEXT (factor 1.2) or an MTEXT (factor 1.5).
+// The text style of a TEXT or an MTEXT, whose height in the file is that of
+// its capitals.
 CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, double* height)
 {
-    const double factor = mtext ? 1.5 : 1.2;
     CTextStyle style;
     style.name = "FromDxf";
     style.face = "Arial";
-    *height = d.height * factor;
+    double capitals = d.height;
     style.slant = mtext ? 0.0f : float(d.oblique);
     style.widthFactor = !mtext && d.widthFactor > 0.0001 ? float(std::min(d.widthFactor, 1000.0)) : 1.0f;
     if (const DxfTextStyleEntry* s = dxf_style_by_id(store, d.styleId)) {
         if (d.height <= 0.0)
-            *height = s->lastHeight * factor;
+            capitals = s->lastHeight;
         if (!s->name.empty())
             style.name = s->name;
         style.face = dxf_font_face(s->fontFile);
@@ -116,6 +116,7 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
             style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
         }
     }
+    *height = dxf_text_height_to_drawing(capitals, style.face);
     style.height = float(std::clamp(*height, 0.0, double(FLT_MAX)));
     return style;
 }

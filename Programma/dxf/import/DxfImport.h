@@ -95,3 +95,7 @@ int16_t dxf_line_weight_to_drawing(int dxfWeight);
 int16_t dxf_line_weight_from_drawing(int weight);
 // The face of a DXF font file name: up to its first ".".
 std::string dxf_font_face(const std::string& fontFile);
+// A DXF text height, that of the capitals, as the drawing's height of a
+// text in the face, and back (TextCapHeightRatio).
+double dxf_text_height_to_drawing(double height, const std::string& face);
+double dxf_text_height_from_drawing(double height, const std::string& face);

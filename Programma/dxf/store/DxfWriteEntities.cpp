@@ -115,7 +115,7 @@ bool WriteText(const DxfStore& store, DxfFile& file, const DxfTextData& d)
         ok &= dxf_write_int(file, 73, (d.justification >> 8) & 0xFF);
         ok &= Point(file, 11, d.alignment, false);
     }
-    ok &= dxf_write_real(file, 40, d.height);
+    ok &= dxf_write_real_exact(file, 40, d.height);
     if (d.widthFactor != 0.0)
         ok &= dxf_write_real(file, 41, d.widthFactor);
     ok &= dxf_write_real(file, 50, d.rotation);
