@@ -8,6 +8,7 @@
 #include "core/PointList.h"
 #include "core/ProgramContext.h"
 #include "core/Transform2D.h"
+#include "drawing/element/ElementPayloads.h"
 #include "drawing/element/InsertPayload.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/element/TextPayload.h"
@@ -53,6 +54,7 @@ struct PieceKind {
     const char* name;
     std::function<void(CDDKCurves&)> make;
     bool curveDrawn = true; // its curve is what it draws
+    bool attribute = false; // made among the block's attributes
 };
 
 // Points along the element's curve, as flattening gives them; a spline's
@@ -111,6 +113,25 @@ const PieceKind kKinds[] = {
          l.AddNew()->MakeText(d);
      },
      false},
+    {"attribute",
+     [](CDDKCurves& l) {
+         CTextStyle style;
+         style.name = "Standard";
+         style.face = "DejaVu Sans";
+         // An exploded attribute shows its tag: the value says the same.
+         CAttributeDescriptor a;
+         a.tag = "PART";
+         a.value = "PART";
+         a.firstPoint = {-3.0, 2.0, 1};
+         a.angle = -0.3;
+         a.textHeight = 3.0;
+         a.alignment = 11;
+         a.style = &style;
+         CElement* attribute = l.AddNew();
+         attribute->SetAttribute(a);
+         attribute->GetAttributeData()->confirmed = 1;
+     },
+     false, true},
     {"region", [](CDDKCurves& l) { Region(l, -1); }},
     {"hatch", [](CDDKCurves& l) { Region(l, 0); }},
     // With a line: an insert that shows a point alone is a dot.
@@ -210,8 +231,7 @@ TEST(BlockPieceKinds, EveryKindIsDrawnAndFramedWhereItsExplodedCopyLies)
             CBlockDefinition* block = drawing.GetNamedItems()->AddSorted(&drawing, "B");
             ASSERT_TRUE(block);
             block->name = "B";
-            kind.make(*block->content);
-            ASSERT_GE(block->content->GetCount(), 1);
+            kind.make(kind.attribute ? *block->content2 : *block->content);
             CElement* insert = drawing.AddNew();
             ASSERT_TRUE(insert->MakeBlockInsert(block, &drawing, {p.x, p.y, 1}, 0, 0, p.sx, p.sy, p.angle));
 

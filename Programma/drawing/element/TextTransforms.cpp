@@ -186,16 +186,14 @@ bool CAttributeData::Transform(CElement& element, const CTransform2D& t)
     placed.slant = float(p.oblique);
     placed.backwards = uint8_t(p.backwards);
     placed.upsideDown = uint8_t(p.upsideDown);
-    CPointListPoint placedOrigin = origin;
-    t.TransformPoint(&placedOrigin);
     CAttributeDescriptor d = AttributeDescriptorOf(*this);
     d.firstPoint = p.position;
     d.angle = p.angle;
     d.length = p.length;
     d.textHeight = p.height;
     d.style = &placed;
-    // The element keeps this payload: only its fields are made again.
+    // The element keeps this payload: its fields are made again, the point
+    // the text is written at with its box.
     element.SetAttribute(d);
-    origin = placedOrigin;
     return true;
 }

@@ -6,8 +6,10 @@
 #include "core/MioMemFile.h"
 #include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/InsertPayload.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,11 +17,14 @@ namespace {
 constexpr uint64_t kKeptRecordBytes = 64 * 1024;
 
 // The reader refuses coordinates and lengths beyond the coordinate limit;
-// each one it checks lies within the element's rectangle, or (an ellipse's
-// axes) within √2 times its half size, and angles are stored reduced. An
-// element whose rectangle lies within half the limit is therefore taken
-// back without trying, which spares an import a record written and read
-// per element.
+// each one it checks lies within the element's rectangle, or near it (a
+// dimension's origins), and each length (a radius, an ellipse's axes, a
+// text's width) within the rectangle's diagonal, and angles are stored
+// reduced. An element whose rectangle lies within half the limit, or whose
+// rectangle grown by twice its size does, is therefore taken back without
+// trying, which spares an import a record written and read per element
+// wherever its drawing lies. An insert's attributes are records of their
+// own, in its block's coordinates.
 bool FarInside(CElement& element)
 {
     CDoubleRect r;
@@ -27,10 +32,15 @@ bool FarInside(CElement& element)
         element.GetBoundingRect(r);
     if (r.IsNull())
         return false;
-    const double half = kMaxCoordinate / 2;
+    const double size = std::max(std::fabs(r.Width()), std::fabs(r.Height()));
+    const double reach = size <= kMaxCoordinate / 4 ? kMaxCoordinate - 2 * size : 0.0;
     for (double v : {r.left, r.top, r.right, r.bottom})
-        if (!(std::fabs(v) <= half))
+        if (!(std::fabs(v) <= std::max(reach, kMaxCoordinate / 2)))
             return false;
+    if (const CBlockInsertData* insert = element.GetBlockInsertData(); insert && insert->attributes)
+        for (CElement* attribute : *insert->attributes)
+            if (!FarInside(*attribute))
+                return false;
     return true;
 }
 

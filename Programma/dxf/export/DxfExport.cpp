@@ -218,13 +218,16 @@ void Export::Symbols()
                                             symbol->baseX, symbol->baseY);
         if (!block) {
             // A block the drawing cannot take: its elements are not in the file.
-            for (CElement* element : *symbol->content)
-                if (element && !element->IsErased())
-                    skipped.Add(element->GetKind());
+            for (const CDDKCurves* elements : {symbol->content, symbol->content2})
+                for (CElement* element : *elements)
+                    if (element && !element->IsErased())
+                        skipped.Add(element->GetKind());
             continue;
         }
         dxf.SetCurrentBlock(block);
         Elements(*symbol->content);
+        // Its attributes, the templates of its inserts' values.
+        Elements(*symbol->content2);
     }
     dxf.SetCurrentBlock(0);
 }

@@ -133,7 +133,7 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
     }
 }
 
-bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, size_t* leftOut)
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut)
 {
     CNamedItemArray* symbols = target.GetNamedItems();
     if (!symbols)
@@ -147,6 +147,6 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, size_t
         dxf_import_block(context, block);
     }
     if (leftOut)
-        *leftOut += context.leftOut;
+        leftOut->Add(context.leftOut);
     return true;
 }
