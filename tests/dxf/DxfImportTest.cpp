@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -464,6 +465,45 @@ TEST(DxfImport, EntitiesBeyondTheCoordinateLimitAreLeftOutAndTold)
         opened.messages[0].find("far.dxf', as this drawing cannot hold them:\n3 beyond the coordinate limit"),
         std::string::npos)
         << opened.messages[0];
+}
+
+// Ellipses and elliptical arcs in a block are placed by each insert where
+// ezdxf places them: the inserts' frames are the boxes ezdxf finds around
+// the inserts' pieces, moved, turned, scaled, stretched or mirrored.
+TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
+{
+    TempDir dir;
+    const std::string path = dir.file("ellipses.dxf");
+    const std::string boxes = RunCommand(
+        std::string(kPython) +
+        " -c \"import ezdxf,sys\n"
+        "from ezdxf import bbox\n"
+        "d=ezdxf.new('R2000'); m=d.modelspace(); b=d.blocks.new('E', base_point=(1, 2))\n"
+        "b.add_ellipse((3, 4), (8, 2), 0.4); b.add_ellipse((-5, 1), (0, 3), 0.5, start_param=0.3, "
+        "end_param=2.5)\n"
+        "for x, y, sx, sy, r in [(50, 20, 1, 1, 0), (0, 0, 1, 1, 35), (-30, 10, 2.5, 2.5, 0),\n"
+        "                        (10, -40, 3, 0.5, 0), (5, 5, 2, 0.5, 60), (-60, -60, -1, 1, 20)]:\n"
+        "    i=m.add_blockref('E', (x, y), dxfattribs={'xscale': sx, 'yscale': sy, 'rotation': r})\n"
+        "    e=bbox.extents(i.virtual_entities()); print(e.extmin.x, e.extmin.y, e.extmax.x, e.extmax.y)\n"
+        "d.saveas(sys.argv[1])\" " +
+        path + " 2>&1");
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    std::istringstream peer(boxes);
+    int inserts = 0;
+    for (CElement* e : list) {
+        ASSERT_EQ(e->GetKind(), ELEM_BLOCK_INSERT);
+        SCOPED_TRACE(inserts++);
+        double left, bottom, right, top;
+        ASSERT_TRUE(peer >> left >> bottom >> right >> top) << boxes;
+        CDoubleRect frame;
+        e->GetBoundingRect(frame);
+        EXPECT_NEAR(frame.left, left, 0.05);
+        EXPECT_NEAR(frame.bottom, bottom, 0.05);
+        EXPECT_NEAR(frame.right, right, 0.05);
+        EXPECT_NEAR(frame.top, top, 0.05);
+    }
+    EXPECT_EQ(inserts, 6);
 }
 
 // What a file holds and the drawing cannot is told in one message, one line
