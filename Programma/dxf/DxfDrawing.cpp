@@ -491,8 +491,9 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
     dxf.ImportBlocks(list, false, &leftOut);
     dxf.ImportEntities(list, importing, &leftOut);
     overall.Finish();
+    // A stopped import left out the rest of the file: nothing to tell.
     const std::string lines = dxf_left_out_lines(dxf.Handle()->leftOut, leftOut);
-    if (!lines.empty())
+    if (!lines.empty() && !callbacks.IsCancelled())
         AfxMessageBox(FormatC(LoadString(kLeftOutOfDxf).c_str(), path.c_str(), lines.c_str()),
                       MB_ICONWARNING);
     return true;

@@ -594,7 +594,7 @@ const WriterCase kWriterCases[] = {
          EXPECT_EQ(w.CountIn(w.sink.FindBlock("*B"), "TEXT"), 3u);
          EXPECT_EQ(w.sink.OfType("INSERT").size(), 1u);
      }},
-    {"construction lines, rays, frames, pictures, attributes, references and print areas write nothing",
+    {"construction lines, rays, frames, pictures, references and print areas write nothing",
      [](Written& w) {
          CElement* xline = w.list.AddNew();
          xline->SetLine(0, 0, 1, 1);

@@ -365,8 +365,9 @@ TEST(DxfImport, HostileBlocksOpenAndDrawAtOnce)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_EQ(list.GetCount(), c.elements);
         ASSERT_EQ(messages.messages.size(), *c.told ? 1u : 0u);
-        if (*c.told)
+        if (*c.told) {
             EXPECT_NE(messages.messages[0].text.find(c.told), std::string::npos) << messages.messages[0].text;
+        }
     }
 }
 
@@ -697,10 +698,11 @@ TEST(DxfImport, WhatAFileImportsComesBackFromTheDrawingFile)
         Opened opened;
         ImportSaveReopen(dir, ReadAll(std::string(TF_DXF_TEST_DIR) + "/data/" + c.file), opened);
         EXPECT_EQ(opened.reopened, opened.imported);
-        if (c.kept.empty())
+        if (c.kept.empty()) {
             EXPECT_GT(opened.imported.size(), 8u);
-        else
+        } else {
             EXPECT_EQ(opened.imported, c.kept);
+        }
         ASSERT_EQ(opened.messages.size(), 1u);
         EXPECT_NE(opened.messages[0].find(c.told), std::string::npos) << opened.messages[0];
     }

@@ -9,7 +9,7 @@ class CElement;
 
 // Per element kind (0 to 28), the elements an export wrote nothing for:
 // the kinds DXF gets nothing of (construction lines, rays, frames,
-// pictures, attributes, references, print areas) and elements without
+// pictures, references, print areas) and elements without
 // geometry.
 struct CDxfSkipCounts {
     std::array<int, 29> byKind{};

@@ -249,6 +249,22 @@ bool MakeAttribute(DxfImportContext& c, CElement& e, const DxfAttribData& a)
     return e.SetAttribute(d);
 }
 
+// The map that undoes t; false when t has none (it maps onto a line or a
+// point, or its numbers are no numbers).
+bool Inverse(const CTransform2D& t, CTransform2D& out)
+{
+    const double det = t.Determinant();
+    if (!std::isfinite(det) || det == 0.0)
+        return false;
+    out.SetElement(0, 0, t.m11 / det);
+    out.SetElement(0, 1, -t.m01 / det);
+    out.SetElement(0, 2, (t.m01 * t.m12 - t.m11 * t.m02) / det);
+    out.SetElement(1, 0, -t.m10 / det);
+    out.SetElement(1, 1, t.m00 / det);
+    out.SetElement(1, 2, (t.m10 * t.m02 - t.m00 * t.m12) / det);
+    return true;
+}
+
 // The insert's attributes are the file's ATTRIBs, each where the file puts
 // it (its text mapped back into the block's coordinates), and the block's
 // constant ones, which no INSERT repeats. A template the INSERT gives no
@@ -276,15 +292,8 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
         for (CElement* kept : *data->attributes)
             kept->GetAttributeData()->confirmed = 1;
 
-    const CTransform2D placed = data->GetBlockTransform(&definition);
-    const double det = placed.Determinant();
     CTransform2D back;
-    back.SetElement(0, 0, placed.m11 / det);
-    back.SetElement(0, 1, -placed.m01 / det);
-    back.SetElement(0, 2, (placed.m01 * placed.m12 - placed.m11 * placed.m02) / det);
-    back.SetElement(1, 0, -placed.m10 / det);
-    back.SetElement(1, 1, placed.m00 / det);
-    back.SetElement(1, 2, (placed.m10 * placed.m02 - placed.m00 * placed.m12) / det);
+    const bool invertible = Inverse(data->GetBlockTransform(&definition), back);
     for (const DxfAttribData& a : d.attributes) {
         DxfEntityHeader own;
         own.layerId = a.layerId;
@@ -296,7 +305,7 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
         const Attributes values = AttributesOf(c, own, 0);
         CDDKCurves& list = data->AttributeList();
         CElement* e = AddElement(list, values);
-        if (!std::isfinite(det) || det == 0.0 || !MakeAttribute(c, *e, a)) {
+        if (!invertible || !MakeAttribute(c, *e, a)) {
             list.RemoveLast();
             ++c.leftOut.unmade["ATTRIB"];
             continue;
@@ -359,10 +368,10 @@ void PlaceTextAtTextPoint(DxfImportContext& c, CElement& e, const DxfDimensionDa
     if (!data || !(data->textPlacedByUser || (d.dimensionType & 128)))
         return;
     const bool usable = dxf_point_within_limit(d.textMiddle);
-    if (!usable)
-        ++c.leftOut.dimensionTextPoints;
     if (usable)
         data->textPosition = DimPoint(d.textMiddle.x, d.textMiddle.y);
+    else
+        ++c.leftOut.dimensionTextPoints;
     data->textPlacedByUser = usable ? 1 : 0;
     data->Regenerate(e);
     e.Invalidate();
