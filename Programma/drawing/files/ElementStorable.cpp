@@ -6,7 +6,6 @@
 #include "core/MioMemFile.h"
 #include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
-#include "drawing/element/InsertPayload.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <algorithm>
@@ -23,8 +22,7 @@ constexpr uint64_t kKeptRecordBytes = 64 * 1024;
 // reduced. An element whose rectangle lies within half the limit, or whose
 // rectangle grown by twice its size does, is therefore taken back without
 // trying, which spares an import a record written and read per element
-// wherever its drawing lies. An insert's attributes are records of their
-// own, in its block's coordinates.
+// wherever its drawing lies.
 bool FarInside(CElement& element)
 {
     CDoubleRect r;
@@ -37,10 +35,6 @@ bool FarInside(CElement& element)
     for (double v : {r.left, r.top, r.right, r.bottom})
         if (!(std::fabs(v) <= std::max(reach, kMaxCoordinate / 2)))
             return false;
-    if (const CBlockInsertData* insert = element.GetBlockInsertData(); insert && insert->attributes)
-        for (CElement* attribute : *insert->attributes)
-            if (!FarInside(*attribute))
-                return false;
     return true;
 }
 

@@ -272,8 +272,11 @@ bool Inverse(const CTransform2D& t, CTransform2D& out)
 void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockDefinition& definition,
                             const DxfInsertData& d)
 {
+    // An insert of a block without attributes has none to take.
+    if (d.attributes.empty() && (!definition.content2 || definition.content2->empty()))
+        return;
     CBlockInsertData* data = insert.GetBlockInsertData();
-    if (!data || (d.attributes.empty() && !data->attributes))
+    if (!data)
         return;
     std::unordered_map<std::string, const CAttributeData*> templates;
     if (definition.content2)

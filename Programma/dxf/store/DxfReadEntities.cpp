@@ -438,10 +438,14 @@ void ParseSolid(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfInsertData d;
+    bool attributesFollow = false;
     dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kExtrusion) || TakePoint(d.insertion, 10, p))
             return;
         switch (p.code) {
+        case 66:
+            attributesFollow = dxf_int(p.value) == 1;
+            break;
         case 2:
             h.blockName = dxf_decode_text(p.value, DXF_NAME_MAX + 1);
             break;
@@ -467,7 +471,10 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         d.rotation = -d.rotation;
         h.extrusion.z = 1.0;
     }
-    ParseAttributes(file, d.attributes);
+    // Its ATTRIBs follow when it says so; the next entity is not looked at
+    // for every INSERT.
+    if (attributesFollow)
+        ParseAttributes(file, d.attributes);
     data = std::move(d);
 }
 
