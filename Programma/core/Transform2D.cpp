@@ -150,6 +150,12 @@ bool CTransform2D::KeepsOrientation() const
     return keepsOrientation == 1;
 }
 
+bool CTransform2D::IsSimilarity() const
+{
+    const GkMatrix m{m00, m01, m02, m10, m11, m12};
+    return gk_matrix_is_similarity(&m);
+}
+
 double CTransform2D::Determinant() const
 {
     return m00 * m11 - m10 * m01;

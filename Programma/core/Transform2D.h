@@ -39,6 +39,9 @@ public:
     // A uniform scale (mirror allowed) that maps the x direction onto itself.
     bool KeepsAxes() const;
     bool KeepsOrientation() const;
+    // Keeps circles round (turns, mirrors and uniform scales), as the curve
+    // kernel judges it: the kernel's transform keeps its arcs arcs.
+    bool IsSimilarity() const;
     double Determinant() const;
 
     // x and y mapped, flag 1, angle and tag cleared.

@@ -1,7 +1,9 @@
 #include "dxf/DxfDrawing.h"
 
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
 #include "drawing/files/CadDrawing.h"
-#include "drawing/files/ElementsLeftOut.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/DimStyleTable.h"
@@ -14,7 +16,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 CDxfDrawing::~CDxfDrawing()
@@ -63,7 +64,8 @@ int CDxfDrawing::Paint(QPainter& painter, const std::function<bool()>& cancel)
     return result;
 }
 
-int CDxfDrawing::ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks, size_t* leftOut)
+int CDxfDrawing::ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks,
+                                DxfImportLeftOut* leftOut)
 {
     return dxf_import(m_handle, target, callbacks, leftOut);
 }
@@ -251,6 +253,53 @@ uint32_t CDxfDrawing::AddInsertByName(const std::string& blockName, double x, do
     return block ? AddInsert(block, x, y, scaleX, scaleY, rotation) : 0;
 }
 
+DxfAttribData CDxfDrawing::AttributeRecord(const Attribute& a) const
+{
+    DxfAttribData d;
+    dxf_strncpy(d.text.text, a.text, DXF_TEXT_MAX + 1);
+    d.text.insertion = d.text.alignment = {a.x, a.y, 0.0};
+    d.text.height = a.height;
+    d.text.justification = int16_t(a.justification);
+    d.text.rotation = a.rotation;
+    d.text.widthFactor = a.widthFactor;
+    dxf_strncpy(d.tag, a.tag, DXF_NAME_MAX + 1);
+    dxf_strncpy(d.prompt, a.prompt, DXF_TEXT_MAX + 1);
+    d.flags = int16_t(a.flags);
+    d.layerId = m_layerId;
+    d.colour = int16_t(a.colour);
+    if (m_handle) {
+        if (const DxfTextStyleEntry* style = dxf_style_by_name(*m_handle, a.textStyle))
+            d.text.styleId = style->id;
+        if (const DxfLayerEntry* layer = dxf_layer_by_name(*m_handle, a.layer))
+            d.layerId = layer->id;
+    }
+    return d;
+}
+
+uint32_t CDxfDrawing::AddAttributeDefinition(const Attribute& attribute)
+{
+    return AddCurrent(DXF_ATTDEF, AttributeRecord(attribute));
+}
+
+uint32_t CDxfDrawing::AddInsertWithAttributes(const std::string& blockName, double x, double y, double scaleX,
+                                              double scaleY, double rotation,
+                                              const std::vector<Attribute>& attributes)
+{
+    const uint32_t block = FindBlock(blockName);
+    if (!block)
+        return 0;
+    DxfInsertData d;
+    d.insertion = {x, y, 0.0};
+    d.scaleX = scaleX;
+    d.scaleY = scaleY;
+    d.rotation = rotation;
+    d.blockId = block;
+    d.blockName = m_handle->blocks[size_t(dxf_block_index_by_id(*m_handle, block))].entry.name;
+    for (const Attribute& a : attributes)
+        d.attributes.push_back(AttributeRecord(a));
+    return AddCurrent(DXF_INSERT, std::move(d));
+}
+
 uint32_t CDxfDrawing::AddPolyline(const Vertex* vertices, int count, int flags, double elevation)
 {
     DxfPolylineData d;
@@ -372,7 +421,7 @@ int CDxfDrawing::ImportLayers(const CLineTypeTable& lineTypes, CLayerTable& laye
     return 1;
 }
 
-int CDxfDrawing::ImportBlocks(CDDKCurves& target, bool replace, size_t* leftOut)
+int CDxfDrawing::ImportBlocks(CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut)
 {
     return m_handle && dxf_import_blocks(*m_handle, target, replace, leftOut) ? 1 : 0;
 }
@@ -406,6 +455,12 @@ int CDxfDrawing::LoadDimArrows(const std::string& path)
 
 // --- reading into a drawing's list ---
 
+namespace {
+
+constexpr int kLeftOutOfDxf = 64950;
+
+} // namespace
+
 bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressCallbacks& callbacks)
 {
     // Reading is the first half of the progress, the import the second.
@@ -432,12 +487,15 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
     dxf.ImportLayers(*list.GetLineTypeTable(), *list.GetLayerTable(), false);
     if (list.GetLayerTable()->GetCount() == 0)
         list.GetLayerTable()->Add(CLayer("0"), false);
-    size_t leftOut = 0;
+    DxfImportLeftOut leftOut;
     dxf.ImportBlocks(list, false, &leftOut);
     dxf.ImportEntities(list, importing, &leftOut);
     overall.Finish();
-    if (leftOut > 0)
-        ReportElementsLeftOut(path, int32_t(std::min<size_t>(leftOut, INT32_MAX)));
+    // A stopped import left out the rest of the file: nothing to tell.
+    const std::string lines = dxf_left_out_lines(dxf.Handle()->leftOut, leftOut);
+    if (!lines.empty() && !callbacks.IsCancelled())
+        AfxMessageBox(FormatC(LoadString(kLeftOutOfDxf).c_str(), path.c_str(), lines.c_str()),
+                      MB_ICONWARNING);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDDKCurves;
+struct DxfImportLeftOut;
 class CDrawCanvas;
 class CDimStyleTable;
 class CLayerTable;
@@ -40,10 +41,10 @@ public:
     int Load(const std::string& path, const CProgressCallbacks& callbacks = {});
     int Save(const std::string& path, const CProgressCallbacks& callbacks = {});
     int Paint(QPainter& painter, const std::function<bool()>& cancel = {});
-    // *leftOut (when given) grows by the entities beyond the coordinate limit,
-    // which are left out; ImportBlocks likewise.
+    // *leftOut (when given) takes what the import leaves out; ImportBlocks
+    // likewise.
     int ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks = {},
-                       size_t* leftOut = nullptr);
+                       DxfImportLeftOut* leftOut = nullptr);
     void GetView(DxfView& view) const;
     int SetView(const DxfView& view);
 
@@ -65,6 +66,10 @@ public:
     uint32_t AddInsertByName(const std::string& blockName, double x, double y, double scaleX, double scaleY,
                              double rotation) override;
     uint32_t AddPolyline(const Vertex* vertices, int count, int flags, double elevation) override;
+    uint32_t AddAttributeDefinition(const Attribute& attribute) override;
+    uint32_t AddInsertWithAttributes(const std::string& blockName, double x, double y, double scaleX,
+                                     double scaleY, double rotation,
+                                     const std::vector<Attribute>& attributes) override;
     uint32_t AddDimension(const CElement& dimension, const std::string& blockName) override;
     std::string MakeUniqueBlockName(char letter) override;
     uint32_t AddBlock(const std::string& name, const std::string& description, int flags, double baseX,
@@ -98,13 +103,16 @@ public:
     void ImportTextStyles(CTextStyleTable& table, bool replace);
     int ImportDimStyles(CDimStyleTable& table, const CTextStyleTable& textStyles, bool replace);
     int ImportLayers(const CLineTypeTable& lineTypes, CLayerTable& layers, bool replace);
-    int ImportBlocks(CDDKCurves& target, bool replace, size_t* leftOut = nullptr);
+    int ImportBlocks(CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut = nullptr);
     // The blocks of a DXF file copied into this drawing, on layer "0".
     int LoadDimArrows(const std::string& path);
 
 private:
     // The template every adder passes to the store, with its type set.
     uint32_t AddCurrent(uint16_t type, DxfEntityData data);
+    // An attribute as the store keeps it: its own text style (none when the
+    // drawing has none of its name), layer (else the current one) and colour.
+    DxfAttribData AttributeRecord(const Attribute& attribute) const;
 
     DxfHandle m_handle = nullptr;
     uint32_t m_layerId = 0;
@@ -127,7 +135,9 @@ private:
 // Reads a DXF file into an empty owning list: its line types, text styles,
 // dimension styles, layers, blocks (as symbols) and entities, each table
 // given its standard entry when the file brings none. Progress runs over
-// the reading and then the import. False when the file could not be read.
+// the reading and then the import. What the reading and the import left
+// out is told in one message, by kind. False when the file could not be
+// read.
 bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressCallbacks& callbacks);
 
 // CDDKCurves::ExportDxf in the form CCadDrawing::ExportDxfFile calls.

@@ -46,12 +46,14 @@ void Real(std::FILE* out, int code, double value)
 
 // Tables with three layers, a block, then entities of eight kinds in turn:
 // LINE, CIRCLE, ARC, POLYLINE (six vertices, two bulged), TEXT, POINT,
-// SOLID and INSERT, laid out on a grid.
-std::string WriteDrawing(int64_t entities)
+// SOLID and INSERT, laid out on a grid; far away, the grid lies beyond
+// half the coordinate limit.
+std::string WriteDrawing(int64_t entities, bool far)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_dxf_" + std::to_string(entities) + ".dxf"))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tf_bench_dxf_" + std::to_string(entities) + (far ? "_far" : "") + ".dxf"))
+                                 .string();
+    const double origin = far ? 6e11 : 0.0;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return {};
@@ -71,7 +73,7 @@ std::string WriteDrawing(int64_t entities)
     Real(out, 40, 0.5), Group(out, 0, "ENDBLK"), Group(out, 0, "ENDSEC");
     Group(out, 0, "SECTION"), Group(out, 2, "ENTITIES");
     for (int64_t i = 0; i < entities; ++i) {
-        const double x = double(i % 1000) * 4.0, y = double(i / 1000) * 4.0;
+        const double x = origin + double(i % 1000) * 4.0, y = origin + double(i / 1000) * 4.0;
         switch (i % 8) {
         case 0:
             Group(out, 0, "LINE"), Group(out, 8, "WALLS"), Real(out, 10, x), Real(out, 20, y),
@@ -119,18 +121,19 @@ std::string WriteDrawing(int64_t entities)
     return path;
 }
 
-const std::string& DrawingOf(int64_t entities)
+const std::string& DrawingOf(int64_t entities, bool far = false)
 {
-    static std::map<int64_t, Drawing> drawings;
-    Drawing& d = drawings[entities];
+    static std::map<std::pair<int64_t, bool>, Drawing> drawings;
+    Drawing& d = drawings[{entities, far}];
     if (d.path.empty())
-        d.path = WriteDrawing(entities);
+        d.path = WriteDrawing(entities, far);
     return d.path;
 }
 
+// The second argument 1: the drawing far from the origin.
 void BM_DxfRead(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0));
+    const std::string& path = DrawingOf(state.range(0), state.range(1) != 0);
     for (auto _ : state) {
         CDxfDrawing dxf;
         dxf.Create();
@@ -141,7 +144,7 @@ void BM_DxfRead(benchmark::State& state)
 
 void BM_DxfReadAndImport(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0));
+    const std::string& path = DrawingOf(state.range(0), state.range(1) != 0);
     for (auto _ : state) {
         CDDKCurves list;
         benchmark::DoNotOptimize(DxfReadIntoList(path, list, {}));
@@ -195,7 +198,17 @@ void BM_KernelR12Read(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DxfRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DxfReadAndImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DxfRead)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_DxfReadAndImport)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_DxfOpenAndPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KernelR12Read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

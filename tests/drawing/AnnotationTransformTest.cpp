@@ -140,6 +140,24 @@ TEST(AnnotationTransform, TextLandsWhereTheMapPutsItAndIsBoxedAgain)
     }
 }
 
+// A stretch along the baseline widens the glyphs by its factor, whatever
+// width factor the text had, and the stretch back gives the text back.
+TEST(AnnotationTransform, AStretchedTextsWidthFactorIsItsOwnTimesTheStretch)
+{
+    CTextStyle narrow = Arial();
+    narrow.widthFactor = 0.5f;
+    CElement e;
+    MakeHello(e, narrow);
+    const double width = e.GetTextData()->width;
+    e.ScaleXY(Pt(100, 50), 3, 1, nullptr, nullptr, -1);
+    EXPECT_NEAR(e.GetTextData()->style.widthFactor, 1.5, 1e-6);
+    EXPECT_NEAR(e.GetTextData()->width, 3 * width, 1e-4);
+    e.ScaleXY(Pt(100, 50), 1.0 / 3, 1, nullptr, nullptr, -1);
+    EXPECT_NEAR(e.GetTextData()->style.widthFactor, 0.5, 1e-6);
+    EXPECT_NEAR(e.GetTextData()->style.height, 10, 1e-6);
+    EXPECT_NEAR(e.GetTextData()->width, width, 1e-4);
+}
+
 TEST(AnnotationTransform, TextMirroredTwiceWithReversalComesBack)
 {
     ReversalScope reversal(1);

@@ -13,6 +13,7 @@
 #include "drawing/annotation/LinearDimension.h"
 #include "drawing/annotation/OrdinateDimension.h"
 #include "drawing/annotation/RadialDimension.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
@@ -52,15 +53,14 @@ std::string BodyOf(CDDKCurves& list)
     return std::string(file.View());
 }
 
-// The kind an exported element comes back as from our import: curves as
-// polylines, groups (regions, dash paths, arc dimensions, leaders) as
+// The kind an exported element comes back as from our import: curves other
+// than arcs and circles as polylines, groups (regions, dash paths, arc dimensions, leaders) as
 // inserts of their blocks.
 int KindAfterImport(CElement& e, bool complexLineType)
 {
     switch (e.GetKind()) {
     case ELEM_LINE:
         return complexLineType ? ELEM_BLOCK_INSERT : ELEM_LINE;
-    case ELEM_ARC:
     case ELEM_SPLINE:
     case ELEM_ELLIPSE:
     case ELEM_ELLIPTICAL_ARC:
@@ -322,23 +322,29 @@ const WriterCase kWriterCases[] = {
          EXPECT_TRUE(w.sink.blocks.empty());
          EXPECT_GT(w.CountIn(0, "LINE"), 10u);
      }},
-    {"an arc is a polyline of one bulged segment, a circle a CIRCLE, a point a POINT",
+    {"an arc is an ARC counter-clockwise, whichever way it runs, a circle a CIRCLE, a point a POINT",
      [](Written& w) {
          CElement* arc = w.list.AddNew();
          arc->SetArcFromPoints(10, 0, 0, 0, 0, 10, nullptr, nullptr, nullptr);
          w.Write(*arc);
+         CElement* clockwise = w.list.AddNew();
+         clockwise->SetArcCenter(0, 0, 10, M_PI, -M_PI / 2, -1); // from (-10, 0) to (0, 10)
+         w.Write(*clockwise);
          CElement* circle = w.list.AddNew();
          circle->SetCircle(1.5, 2.5, 3.5);
          w.Write(*circle);
          CElement* point = w.list.AddNew();
          point->SetPoint(4, 5, 0, 0, 5.0, "", 0.0);
          w.Write(*point);
-         const auto polylines = w.sink.OfType("POLYLINE");
-         ASSERT_EQ(polylines.size(), 1u);
-         const std::vector<double> quarter = {0, 0, 10, 0, 0, std::tan(M_PI / 8), 0, 10, 0, 0};
-         ASSERT_EQ(polylines[0]->values.size(), quarter.size());
-         for (size_t i = 0; i < quarter.size(); ++i)
-             EXPECT_NEAR(polylines[0]->values[i], quarter[i], 1e-12) << i;
+         EXPECT_TRUE(w.sink.OfType("POLYLINE").empty());
+         const auto arcs = w.sink.OfType("ARC");
+         ASSERT_EQ(arcs.size(), 2u);
+         const std::vector<double> quarters[] = {{0, 0, 10, 0, 90}, {0, 0, 10, 90, 180}};
+         for (size_t a = 0; a < 2; ++a) {
+             ASSERT_EQ(arcs[a]->values.size(), quarters[a].size());
+             for (size_t i = 0; i < quarters[a].size(); ++i)
+                 EXPECT_NEAR(arcs[a]->values[i], quarters[a][i], 1e-12) << a << ", " << i;
+         }
          EXPECT_EQ(w.sink.OfType("CIRCLE")[0]->values, (std::vector<double>{1.5, 2.5, 3.5}));
          EXPECT_EQ(w.sink.OfType("POINT")[0]->values, (std::vector<double>{4, 5}));
      }},
@@ -388,7 +394,7 @@ const WriterCase kWriterCases[] = {
          EXPECT_EQ(polylines[1]->values, (std::vector<double>{0, 7, 0, 0, 7, 0, 1, 0, 7, 0}));
          EXPECT_TRUE(w.sink.OfType("POINT").empty());
      }},
-    {"text alignment codes and two thirds of the style height",
+    {"text alignment codes and the height of the capitals",
      [](Written& w) {
          const int expected[16] = {0, 0, 0, 1, 4, 2, 0, 768, 769, 770, 512, 513, 514, 256, 257, 258};
          CTextStyle style;
@@ -408,7 +414,9 @@ const WriterCase kWriterCases[] = {
              const auto& text = w.sink.entities.back();
              ASSERT_EQ(text.type, "TEXT");
              EXPECT_EQ(text.justification, expected[code]) << "code " << code;
-             EXPECT_EQ(text.values, (std::vector<double>{3, 4, 3, 4, 4.0, 0.5 * 57.29577951308232, 1.0}));
+             const double capitals = 6.0 * TextCapHeightRatio(style.face);
+             EXPECT_EQ(text.values,
+                       (std::vector<double>{3, 4, 3, 4, capitals, 0.5 * 57.29577951308232, 1.0}));
          }
      }},
     {"a block reference by its cleaned name, scaled and turned",
@@ -586,7 +594,7 @@ const WriterCase kWriterCases[] = {
          EXPECT_EQ(w.CountIn(w.sink.FindBlock("*B"), "TEXT"), 3u);
          EXPECT_EQ(w.sink.OfType("INSERT").size(), 1u);
      }},
-    {"construction lines, rays, frames, pictures, attributes, references and print areas write nothing",
+    {"construction lines, rays, frames, pictures, references and print areas write nothing",
      [](Written& w) {
          CElement* xline = w.list.AddNew();
          xline->SetLine(0, 0, 1, 1);
@@ -669,7 +677,7 @@ TEST(DxfExport, TablesAndSymbolsFollowTheNameRules)
     EXPECT_EQ(title->generationFlags, 2);
     EXPECT_NEAR(title->oblique, 0.25 * 57.29577951308232, 1e-6);
     EXPECT_EQ(title->widthFactor, 0.75);
-    EXPECT_EQ(title->fixedHeight, 7.5);
+    EXPECT_EQ(title->fixedHeight, 7.5 * TextCapHeightRatio("Liberation Serif")) << "the capitals' height";
     const DxfDimStyleEntry* orphan = dxf_dimstyle_by_name(s, "Orphan");
     ASSERT_TRUE(orphan) << "a dimension style brings the text style the table lacks";
     EXPECT_TRUE(dxf_style_by_name(s, "NotInTheTable"));

@@ -269,6 +269,7 @@ void FillEveryKindDrawing(CDDKCurves& list)
     attribute.value = "42";
     attribute.firstPoint = Pt(250, 50);
     attribute.textHeight = 2.5;
+    attribute.style = title;
     list.AddNew()->SetAttribute(attribute);
     CElement* reference = list.AddNew();
     auto xref = std::make_unique<CXrefData>();
@@ -285,7 +286,7 @@ void FillEveryKindDrawing(CDDKCurves& list)
 CDxfSkipCounts EveryKindSkips()
 {
     CDxfSkipCounts skips;
-    for (int kind : {2, 3, 15, 16, 22, 26, 27, 28})
+    for (int kind : {2, 3, 15, 16, 22, 27, 28})
         skips.Add(kind);
     return skips;
 }

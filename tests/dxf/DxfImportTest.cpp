@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -344,13 +345,15 @@ TEST(DxfImport, PlainAndShallowInsertsAreBuiltWholeAsEzdxfExpandsThem)
 
 // A polyline with a bulge beyond a double's range inside a block, and a fan
 // of inserts scaled to nothing, ten wide and eight deep: each opens and
-// draws at once, with nothing to say.
+// draws at once, and what it left out is told.
 TEST(DxfImport, HostileBlocksOpenAndDrawAtOnce)
 {
     const struct {
         const char* file;
         int elements;
-    } cases[] = {{"bulge_beyond_double.dxf", 1}, {"zero_scale_fan.dxf", 0}};
+        const char* told; // "": nothing
+    } cases[] = {{"bulge_beyond_double.dxf", 1, ""},
+                 {"zero_scale_fan.dxf", 0, "\n81 INSERT scaled to nothing"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         MessageRecorder messages;
@@ -361,7 +364,10 @@ TEST(DxfImport, HostileBlocksOpenAndDrawAtOnce)
         picture.Paint([&list](CDrawCanvas& canvas) { list.Draw(canvas); });
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_EQ(list.GetCount(), c.elements);
-        EXPECT_TRUE(messages.messages.empty());
+        ASSERT_EQ(messages.messages.size(), *c.told ? 1u : 0u);
+        if (*c.told) {
+            EXPECT_NE(messages.messages[0].text.find(c.told), std::string::npos) << messages.messages[0].text;
+        }
     }
 }
 
@@ -456,7 +462,96 @@ TEST(DxfImport, EntitiesBeyondTheCoordinateLimitAreLeftOutAndTold)
     EXPECT_EQ(opened.reopened, kept);
     EXPECT_LE(opened.printArea.right, 4.0 + 1e-9);
     ASSERT_EQ(opened.messages.size(), 1u);
-    EXPECT_NE(opened.messages[0].find("far.dxf': 3."), std::string::npos) << opened.messages[0];
+    EXPECT_NE(
+        opened.messages[0].find("far.dxf', as this drawing cannot hold them:\n3 beyond the coordinate limit"),
+        std::string::npos)
+        << opened.messages[0];
+}
+
+// Ellipses and elliptical arcs in a block are placed by each insert where
+// ezdxf places them: the inserts' frames are the boxes ezdxf finds around
+// the inserts' pieces, moved, turned, scaled, stretched or mirrored.
+TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
+{
+    TempDir dir;
+    const std::string path = dir.file("ellipses.dxf");
+    const std::string boxes = RunCommand(
+        std::string(kPython) +
+        " -c \"import ezdxf,sys\n"
+        "from ezdxf import bbox\n"
+        "d=ezdxf.new('R2000'); m=d.modelspace(); b=d.blocks.new('E', base_point=(1, 2))\n"
+        "b.add_ellipse((3, 4), (8, 2), 0.4); b.add_ellipse((-5, 1), (0, 3), 0.5, start_param=0.3, "
+        "end_param=2.5)\n"
+        "for x, y, sx, sy, r in [(50, 20, 1, 1, 0), (0, 0, 1, 1, 35), (-30, 10, 2.5, 2.5, 0),\n"
+        "                        (10, -40, 3, 0.5, 0), (5, 5, 2, 0.5, 60), (-60, -60, -1, 1, 20)]:\n"
+        "    i=m.add_blockref('E', (x, y), dxfattribs={'xscale': sx, 'yscale': sy, 'rotation': r})\n"
+        "    e=bbox.extents(i.virtual_entities()); print(e.extmin.x, e.extmin.y, e.extmax.x, e.extmax.y)\n"
+        "d.saveas(sys.argv[1])\" " +
+        path + " 2>&1");
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    std::istringstream peer(boxes);
+    int inserts = 0;
+    for (CElement* e : list) {
+        ASSERT_EQ(e->GetKind(), ELEM_BLOCK_INSERT);
+        SCOPED_TRACE(inserts++);
+        double left, bottom, right, top;
+        ASSERT_TRUE(peer >> left >> bottom >> right >> top) << boxes;
+        CDoubleRect frame;
+        e->GetBoundingRect(frame);
+        EXPECT_NEAR(frame.left, left, 0.05);
+        EXPECT_NEAR(frame.bottom, bottom, 0.05);
+        EXPECT_NEAR(frame.right, right, 0.05);
+        EXPECT_NEAR(frame.top, top, 0.05);
+    }
+    EXPECT_EQ(inserts, 6);
+}
+
+// What a file holds and the drawing cannot is told in one message, one line
+// a kind: the kinds the reader does not read, an insert whose block holds
+// only such a kind, inserts scaled to nothing, what cannot be made, what
+// lies on a frozen layer or beyond the coordinate limit. The rest is kept.
+TEST(DxfImport, WhatAnImportLeavesOutIsToldByKind)
+{
+    TempDir dir;
+    const std::string path = dir.file("mixed.dxf");
+    const std::string made = RunCommand(
+        std::string(kPython) +
+        " -c \"import ezdxf,sys\n"
+        "d=ezdxf.new('R2000'); m=d.modelspace(); d.layers.add('Cold').freeze()\n"
+        "h=d.blocks.new('H'); e=h.add_hatch(); e.paths.add_polyline_path([(0, 0), (5, 0), (5, 5)])\n"
+        "b=d.blocks.new('B'); b.add_line((0, 0), (1, 1))\n"
+        "m.add_blockref('H', (10, 10)); m.add_blockref('B', (0, 0))\n"
+        "m.add_blockref('B', (5, 0), dxfattribs={'xscale': 7777}); m.add_blockref('B', (9, 0), "
+        "dxfattribs={'yscale': 7777})\n"
+        "m.add_ray((0, 0), (1, 0)); m.add_ray((0, 0), (0, 1)); m.add_xline((0, 0), (1, 1))\n"
+        "m.add_line((3, 3), (3, 3)); m.add_line((0, 0), (2e12, 0)); m.add_circle((0, 0), 1, "
+        "dxfattribs={'layer': 'Cold'})\n"
+        "m.add_line((0, 0), (4, 2))\n"
+        "d.saveas(sys.argv[1])\" " +
+        path + " 2>&1");
+    ASSERT_EQ(made, "");
+    // ezdxf does not write a scale of 0.
+    std::string text = ReadAll(path);
+    for (size_t at; (at = text.find("\n7777.0\n")) != std::string::npos;)
+        text.replace(at, 8, "\n0.0\n");
+    WriteAll(path, text);
+    MessageRecorder messages;
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    EXPECT_EQ(KindCounts(list), (std::map<int, int>{{ELEM_LINE, 1}, {ELEM_BLOCK_INSERT, 1}}));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Left out of the file '" + path +
+                                             "', as this drawing cannot hold them:\n"
+                                             "1 HATCH: a kind this program does not read\n"
+                                             "2 RAY: a kind this program does not read\n"
+                                             "1 XLINE: a kind this program does not read\n"
+                                             "1 LINE that could not be made\n"
+                                             "2 INSERT scaled to nothing\n"
+                                             "1 INSERT of a block that holds nothing this drawing can keep\n"
+                                             "1 on a layer that is off or frozen\n"
+                                             "1 beyond the coordinate limit of a drawing, or whose geometry "
+                                             "cannot be built");
 }
 
 // A dimension placed by its user at a text point beyond the limit (ezdxf's
@@ -484,7 +579,10 @@ TEST(DxfImport, ADimensionTextPointBeyondTheLimitIsNone)
     EXPECT_LT(opened.textPosition.y, 1.5);
     EXPECT_LT(opened.printArea.right, 10.0);
     EXPECT_LT(opened.printArea.top, 10.0);
-    EXPECT_TRUE(opened.messages.empty());
+    ASSERT_EQ(opened.messages.size(), 1u);
+    EXPECT_NE(opened.messages[0].find("\n1 text point of a DIMENSION beyond the coordinate limit"),
+              std::string::npos)
+        << opened.messages[0];
 
     // A radius always carries its text point: without one its text stands
     // on the circle.
@@ -520,6 +618,22 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
     addBlock("B", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
     addBlock("C", {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "1e15"}, {42, "1e15"}});
     addBlock("*D1", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
+    // A: based far out, its template within the limit; an insert at the
+    // origin puts its value's text there, in A's coordinates beyond, where
+    // an attribute's record may lie.
+    blocks.insert(blocks.end(), {{0, "BLOCK"},
+                                 {2, "A"},
+                                 {10, "1.5e12"},
+                                 {20, "0"},
+                                 {0, "ATTDEF"},
+                                 {10, "0.9e12"},
+                                 {20, "0"},
+                                 {40, "1"},
+                                 {1, "x"},
+                                 {2, "T"},
+                                 {0, "ENDBLK"}});
+    const DxfGroups attributed{{0, "INSERT"}, {2, "A"},  {66, "1"}, {10, "0"},  {20, "0"}, {0, "ATTRIB"},
+                               {10, "0"},     {20, "0"}, {40, "1"}, {1, "F-7"}, {2, "T"},  {0, "SEQEND"}};
     auto insert = [](const char* x, const char* scale, const char* name = "B") {
         return DxfGroups{{0, "INSERT"}, {2, name}, {10, x}, {20, "0"}, {41, scale}, {42, scale}};
     };
@@ -541,6 +655,7 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
         {"insert reaching the limit", insert("999999999999", "1"), ELEM_BLOCK_INSERT, true},
         {"insert reaching past the limit", insert("999999999999.5", "1"), ELEM_BLOCK_INSERT, false},
         {"insert of a block that scales past", insert("0", "1", "C"), ELEM_BLOCK_INSERT, false},
+        {"insert whose attribute lies beyond the limit in its block", attributed, ELEM_BLOCK_INSERT, true},
         {"dimension well inside", dimension("1e11", "-1e11"), 17, true},
         {"dimension whose lines pass the limit", dimension("1e12", "-1e12"), 17, false},
         {"circle touching the limit", {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e12"}}, ELEM_CIRCLE, true},
@@ -556,24 +671,26 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
         EXPECT_EQ(opened.reopened, opened.imported);
         ASSERT_EQ(opened.messages.size(), c.kept ? 0u : 1u);
         if (!c.kept) {
-            EXPECT_NE(opened.messages[0].find("far.dxf': 1."), std::string::npos) << opened.messages[0];
+            EXPECT_NE(opened.messages[0].find(":\n1 beyond the coordinate limit"), std::string::npos)
+                << opened.messages[0];
         }
     }
 }
 
 // Files through import, save and reopen: every kind the import makes comes
-// back; the drawings that lost an insert at their reopen (an insert scaled
-// 1e15, entities at 1e308) leave it out at the import and say so.
+// back (what lies on layers that are off or frozen is left out and told);
+// the drawings that lost an insert at their reopen (an insert scaled 1e15,
+// entities at 1e308) leave it out at the import and say so.
 TEST(DxfImport, WhatAFileImportsComesBackFromTheDrawingFile)
 {
     const struct {
         const char* file;
-        std::map<int, int> kept; // empty: whatever was imported, with no message
+        std::map<int, int> kept; // empty: whatever was imported
         const char* told;
     } cases[] = {
-        {"every_kind.dxf", {}, ""},
-        {"insert_scale_1e15.dxf", {{ELEM_LINE, 1}, {ELEM_PRINT_AREA, 1}}, "far.dxf': 1."},
-        {"coords_1e308.dxf", {{ELEM_PRINT_AREA, 1}}, "far.dxf': 6."},
+        {"every_kind.dxf", {}, ":\n2 on a layer that is off or frozen"},
+        {"insert_scale_1e15.dxf", {{ELEM_LINE, 1}, {ELEM_PRINT_AREA, 1}}, ":\n1 beyond the coordinate limit"},
+        {"coords_1e308.dxf", {{ELEM_PRINT_AREA, 1}}, ":\n6 beyond the coordinate limit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -583,10 +700,9 @@ TEST(DxfImport, WhatAFileImportsComesBackFromTheDrawingFile)
         EXPECT_EQ(opened.reopened, opened.imported);
         if (c.kept.empty()) {
             EXPECT_GT(opened.imported.size(), 8u);
-            EXPECT_TRUE(opened.messages.empty());
-            continue;
+        } else {
+            EXPECT_EQ(opened.imported, c.kept);
         }
-        EXPECT_EQ(opened.imported, c.kept);
         ASSERT_EQ(opened.messages.size(), 1u);
         EXPECT_NE(opened.messages[0].find(c.told), std::string::npos) << opened.messages[0];
     }

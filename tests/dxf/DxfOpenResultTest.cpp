@@ -4,7 +4,10 @@
 // again once the curves inside block inserts were drawn as those outside
 // are, by chords within half a pixel (a few hundred pixels of small arcs),
 // and both once dimension styles took the file's linear scale factor and
-// zero suppression (ezdxf's styles drop trailing zeros: "40", not "40.00").
+// zero suppression (ezdxf's styles drop trailing zeros: "40", not "40.00"),
+// and once more when a text's height in the file became that of its
+// capitals, texts inside blocks drew their glyphs and stretched arcs their
+// exact shape.
 
 #include "common/ListPicture.h"
 #include "common/MessageRecorder.h"
@@ -73,19 +76,22 @@ TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
         const char* file;
         uint64_t saved;
         uint64_t pixels;
+        const char* told = "";
     };
     const Case cases[] = {
-        {"mixed_grid.dxf", 0x95108d361591dda1, 0xad4b875f10e8045a},
-        {"every_kind.dxf", 0x083aa01243a6a1da, 0x3d4bdd6f79d1ca4f},
-        {"linear_dimension.dxf", 0xe64f602089c78b44, 0x083e03d9b4127959},
-        {"line_weights.dxf", 0x5a7bd1f4b970afb7, 0x2084ee09046aa0c7},
+        {"mixed_grid.dxf", 0xf5e24138d4c1221b, 0xfe1ba45e0d92fd63},
+        {"every_kind.dxf", 0x49f268bfb7ddcd9b, 0xec595aa9c70f86b0, "2 on a layer that is off or frozen\n"},
+        {"linear_dimension.dxf", 0x6fd707aa284bbb2b, 0x083e03d9b4127959},
+        {"line_weights.dxf", 0x2f02d29b4e5da00b, 0x2084ee09046aa0c7},
     };
     for (const Case& c : cases) {
         const Opened opened = Open(c.file);
         EXPECT_EQ(opened, Open(c.file)) << c.file; // nothing that changes from run to run
         EXPECT_EQ(opened.saved, c.saved) << c.file << std::hex << " 0x" << opened.saved;
         EXPECT_EQ(opened.pixels, c.pixels) << c.file << std::hex << " 0x" << opened.pixels;
-        EXPECT_EQ(opened.messages, "") << c.file;
+        const size_t told = opened.messages.find(":\n");
+        EXPECT_EQ(told == std::string::npos ? opened.messages : opened.messages.substr(told + 2), c.told)
+            << c.file;
         EXPECT_GT(opened.inked, 500) << c.file;
     }
 }

@@ -311,9 +311,55 @@ TEST(DxfReader, BlocksAndTheEntitiesOfRefusedOnes)
     EXPECT_DOUBLE_EQ(s->blocks[0].entry.base.y, 2.0);
     ASSERT_EQ(s->blocks[1].stream.Count(), 1u);
     EXPECT_EQ(s->blocks[1].stream.At(0).header->inBlock, 1u);
-    // The second "PART" was refused: its circle went nowhere.
+    // The second "PART" was refused: its circle went nowhere, and is told of.
     ASSERT_EQ(s->entities.Count(), 1u);
     EXPECT_EQ(s->entities.At(0).header->type, DXF_POINT);
+    EXPECT_EQ(s->leftOut.refusedBlockEntities, 1u);
+}
+
+// The ATTRIBs after an INSERT are its own, up to their SEQEND or to the
+// next entity of another kind; their text groups are a TEXT's, with the
+// vertical alignment in group 74.
+TEST(DxfReader, AnInsertKeepsItsAttributes)
+{
+    TempDir dir;
+    const DxfGroups attrib{{0, "ATTRIB"}, {8, "Notes"}, {62, "3"},   {10, "1"}, {20, "2"},
+                           {40, "2.5"},   {1, "F-7"},   {2, "PART"}, {70, "1"}, {73, "12"},
+                           {72, "1"},     {74, "2"},    {11, "4"},   {21, "5"}, {7, "Narrow"}};
+    const DxfGroups insert{{0, "INSERT"}, {2, "TAG"}, {66, "1"}, {10, "0"}, {20, "0"}};
+    const DxfGroups block{{0, "BLOCK"}, {2, "TAG"}, {10, "0"},    {20, "0"}, {0, "ATTDEF"},
+                          {10, "0"},    {20, "0"},  {40, "1"},    {1, "x"},  {2, "PART"},
+                          {3, "Part?"}, {70, "2"},  {0, "ENDBLK"}};
+    const DxfGroups tables{{0, "TABLE"},  {2, "STYLE"},     {0, "STYLE"},
+                           {2, "Narrow"}, {3, "arial.ttf"}, {0, "ENDTAB"}};
+    const DxfGroups line{{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
+    DxfGroups entities = Join({insert, attrib, attrib, {{0, "SEQEND"}}, insert, attrib, line});
+    DxfStorePtr s = LoadDxfText(dir, DxfText(Join({DxfSection("TABLES", tables), DxfSection("BLOCKS", block),
+                                                   DxfSection("ENTITIES", entities)})));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->entities.Count(), 3u);
+    const auto& first = s->entities.At(0).As<DxfInsertData>();
+    ASSERT_EQ(first.attributes.size(), 2u);
+    EXPECT_EQ(s->entities.At(1).As<DxfInsertData>().attributes.size(), 1u);
+    EXPECT_EQ(s->entities.At(2).header->type, DXF_LINE);
+    const DxfAttribData& a = first.attributes[0];
+    EXPECT_EQ(a.tag, "PART");
+    EXPECT_EQ(a.text.text, "F-7");
+    EXPECT_EQ(a.flags, 1);
+    EXPECT_EQ(a.fieldLength, 12);
+    EXPECT_EQ(a.text.justification, 1 + 2 * 256);
+    EXPECT_EQ(a.text.height, 2.5);
+    EXPECT_EQ(a.text.alignment.y, 5.0);
+    EXPECT_EQ(a.colour, 3);
+    EXPECT_EQ(dxf_layer_by_id(*s, a.layerId)->name, "Notes");
+    EXPECT_EQ(dxf_style_by_id(*s, a.text.styleId)->name, "Narrow");
+    // The block's ATTDEF is an entity of its own, prompt and all.
+    ASSERT_EQ(s->blocks[0].stream.Count(), 1u);
+    const DxfEntityView definition = s->blocks[0].stream.At(0);
+    ASSERT_EQ(definition.header->type, DXF_ATTDEF);
+    EXPECT_EQ(definition.As<DxfAttribData>().prompt, "Part?");
+    EXPECT_EQ(definition.As<DxfAttribData>().flags, 2);
+    EXPECT_TRUE(s->leftOut.kinds.empty());
 }
 
 TEST(DxfReader, DamagedAndOversizedInputStaysInStep)

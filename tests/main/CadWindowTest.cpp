@@ -149,7 +149,9 @@ TEST_F(CadWindow, DrawingAndDxfFilesOpenFittedAndTheImportTakesItsDrawingName)
     ASSERT_TRUE(window->GetDocument()->OnFileSave());
     EXPECT_TRUE(std::filesystem::exists(mk1));
     EXPECT_EQ(RecentFiles(), (std::vector<std::string>{mk1, dxf, plan}));
-    EXPECT_TRUE(messages.messages.empty());
+    // What the import left out (the entities of its hidden layers) is told.
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("on a layer that is off or frozen"), std::string::npos);
 }
 
 TEST_F(CadWindow, AStoppedOrFailedDxfLoadLeavesNoWindowAndNoRecentEntry)
@@ -184,8 +186,11 @@ TEST_F(CadWindow, AStoppedOrFailedDxfLoadLeavesNoWindowAndNoRecentEntry)
             EXPECT_TRUE(messages.messages.empty());
         }
     }
-    // An Esc pressed before the load does not stop it.
+    // An Esc pressed before the load does not stop it: it ends by telling
+    // what it left out.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&Frame(), &esc);
+    MessageRecorder told;
     EXPECT_TRUE(app.OpenDocumentFile(good));
+    EXPECT_EQ(told.messages.size(), 1u);
 }

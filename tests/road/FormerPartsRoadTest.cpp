@@ -10,6 +10,7 @@
 #include "common/RunCommand.h"
 #include "common/ToolLookup.h"
 #include "core/ProgramGlobals.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/DxfSink.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/TextPayload.h"
@@ -214,8 +215,9 @@ for t in msp.query('TEXT'):
         const CPointListPoint at = e->GetTextData()->insertion;
         EXPECT_NEAR(l.x, at.x, 1e-6);
         EXPECT_NEAR(l.y, at.y, 1e-6);
-        // A DXF text's height is its capitals', two thirds of the drawing's.
-        EXPECT_NEAR(l.height, e->GetTextData()->style.height * 2 / 3, 1e-5);
+        // A DXF text's height is its capitals'.
+        const CTextStyle& style = e->GetTextData()->style;
+        EXPECT_NEAR(l.height, style.height * TextCapHeightRatio(style.face), 1e-5);
         const bool inside = std::any_of(pieces.begin(), pieces.end(),
                                         [&at](const CDoubleRect& r) { return r.ContainsPoint(at.x, at.y); });
         EXPECT_EQ(l.inside, int(inside));

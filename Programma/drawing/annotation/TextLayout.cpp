@@ -253,6 +253,23 @@ void GetFontAscentDescent(const std::string& face, double* ascent, double* desce
         *descent = metrics.descent() * 0.01;
 }
 
+double TextCapHeightRatio(const std::string& face)
+{
+    // The capitals' share of the em, measured once per face the name
+    // resolves to; the size factor is asked each time, as drawing does.
+    thread_local std::unordered_map<std::string, double> capitals;
+    const std::string resolved = ResolveFontFace(face);
+    auto it = capitals.find(resolved);
+    if (it == capitals.end()) {
+        constexpr double kPixels = 1000.0;
+        const double cap = QFontMetricsF(MakeDrawingFont(face, kPixels)).capHeight() / kPixels;
+        it = capitals.emplace(resolved, cap).first;
+    }
+    const double ratio = GetProgramStyles().fontSizes.GetFactor(face) * it->second;
+    // A face without capitals to measure keeps the proportion of common faces.
+    return std::isfinite(ratio) && ratio > 0.1 && ratio < 10.0 ? ratio : 1.0 / 1.2;
+}
+
 TextAlign TextAlignForCode(int alignment, bool underlined)
 {
     TextAlign align;

@@ -50,6 +50,12 @@ TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion
 // Ascent and descent of a thin font of the face, per unit of character height.
 void GetFontAscentDescent(const std::string& face, double* ascent, double* descent);
 
+// The height of the capitals of a text of height 1 in the face, as it is
+// drawn: a text's height is that of its tallest capital and deepest
+// descender together (the face's size factor makes "Pp" that high), while
+// DXF and its readers give a text the height of its capitals.
+double TextCapHeightRatio(const std::string& face);
+
 // How a text lines up with its draw origin.
 enum class TextHAlign { Left, Centre, Right };
 enum class TextVAlign { Baseline, Top, Bottom };

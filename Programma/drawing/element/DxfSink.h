@@ -3,12 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CElement;
 
 // Per element kind (0 to 28), the elements an export wrote nothing for:
 // the kinds DXF gets nothing of (construction lines, rays, frames,
-// pictures, attributes, references, print areas) and elements without
+// pictures, references, print areas) and elements without
 // geometry.
 struct CDxfSkipCounts {
     std::array<int, 29> byKind{};
@@ -43,6 +44,24 @@ public:
         double bulge = 0.0; // of the segment to the next vertex
     };
 
+    // An attribute: a text as AddText takes it, with its tag, its own text
+    // style, layer and colour (by name, "" the current ones).
+    struct Attribute {
+        std::string tag;
+        std::string prompt;
+        std::string text; // the value shown; a definition's default
+        double x = 0.0;   // the point the text is aligned at
+        double y = 0.0;
+        double height = 0.0;
+        int justification = 0;
+        double rotation = 0.0; // degrees
+        double widthFactor = 1.0;
+        int flags = 0; // 1 hidden, 2 constant
+        std::string textStyle;
+        std::string layer;
+        int colour = 256;
+    };
+
     virtual ~CDxfSink() = default;
 
     // --- current attributes: 1, or 0 when the name is unknown (unchanged) ---
@@ -72,6 +91,16 @@ public:
     virtual uint32_t AddInsertByName(const std::string& blockName, double x, double y, double scaleX,
                                      double scaleY, double rotation) = 0;
     virtual uint32_t AddPolyline(const Vertex* vertices, int count, int flags, double elevation) = 0;
+    // An attribute a block defines (ATTDEF); 0 when the sink writes none.
+    virtual uint32_t AddAttributeDefinition(const Attribute& /*attribute*/) { return 0; }
+    // An insert that gives values to attributes of its block (ATTRIB); a
+    // sink that writes none of them adds the insert alone.
+    virtual uint32_t AddInsertWithAttributes(const std::string& blockName, double x, double y, double scaleX,
+                                             double scaleY, double rotation,
+                                             const std::vector<Attribute>& /*attributes*/)
+    {
+        return AddInsertByName(blockName, x, y, scaleX, scaleY, rotation);
+    }
     // A dimension element (kinds 17 to 21) with its block.
     virtual uint32_t AddDimension(const CElement& dimension, const std::string& blockName) = 0;
 

@@ -2,8 +2,14 @@
 // kind. Dimensions and leaders are in annotation/DimensionDxf.cpp.
 
 #include "core/Segment.h"
+#include "core/Transform2D.h"
+#include "drawing/annotation/TextLayout.h"
+#include "drawing/element/BlockAttributeText.h"
 #include "drawing/element/DxfSink.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/ElementPayloads.h"
+#include "drawing/element/ElementTransform.h"
+#include "drawing/element/InsertPayload.h"
 #include "drawing/element/RegionPayload.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/list/DDKCurves.h"
@@ -22,7 +28,6 @@
 namespace {
 
 constexpr double kDegrees = 57.29577951308232;
-constexpr double kTextHeightFactor = 0.6666666666666666;
 constexpr const char* kContinuous = "Continuous";
 constexpr int kDxfClosedPolyline = 1; // POLYLINE group 70
 
@@ -115,6 +120,23 @@ std::vector<CDxfSink::Vertex> PolylineVertices(CElement& element, GkCurve* curve
     return out;
 }
 
+// An arc as an ARC: its centre, radius and angles, which DXF runs
+// counter-clockwise. False, with nothing written, for an arc without a
+// segment to read them from.
+bool WriteDxfArc(CDxfSink& sink, CElement& arc)
+{
+    CSegment s;
+    if (!arc.GetSegment(s, 0, false, arc.GetCurve(1)) || !s.isArc || !(s.radius > 0.0))
+        return false;
+    const double sweep = std::fabs(s.sweep);
+    double start = s.sense < 0 ? s.startAngle - sweep : s.startAngle;
+    start = std::fmod(start * kDegrees, 360.0);
+    if (start < 0.0)
+        start += 360.0;
+    const double end = std::fmod(start + sweep * kDegrees, 360.0);
+    return sink.AddArc(s.centreX, s.centreY, s.radius, start, end) != 0;
+}
+
 // Adds the block of a group, runs write into it and inserts it at its base
 // point. False, with nothing written, when no block could be made (the
 // caller writes the content directly then).
@@ -138,6 +160,43 @@ bool MoveHeights(const CElement& element, double* zFrom, double* zTo)
 {
     uint8_t rapid = 0, flag = 0;
     return element.GetAttachmentZ(zFrom, zTo, &rapid, &flag);
+}
+
+// An attribute element as DXF takes it, where it stands: its tag, the text
+// given, its height that of its capitals, its hidden and constant flags.
+CDxfSink::Attribute AttributeOf(CDxfSink& sink, CDDKCurves* list, CElement& element, const std::string& text)
+{
+    const CAttributeData& d = *element.GetAttributeData();
+    CDxfSink::Attribute a;
+    a.tag = d.tag;
+    a.prompt = d.prompt;
+    a.text = text;
+    a.x = d.firstPoint.x;
+    a.y = d.firstPoint.y;
+    a.height = double(d.style.height) * TextCapHeightRatio(d.style.face);
+    a.justification = DxfJustification(d.alignment);
+    a.rotation = d.angle * kDegrees;
+    a.widthFactor = double(d.style.widthFactor);
+    a.flags = (d.option1 == 1 ? 1 : 0) | (d.constant == 1 ? 2 : 0);
+    a.textStyle = d.style.name;
+    if (CLayer* layer = list ? list->GetElementLayer(&element) : nullptr) {
+        const std::string* exported = sink.ExportedLayerName(element.GetLayer());
+        a.layer = exported ? *exported : layer->name;
+    }
+    a.colour = DxfColour(element.GetColor());
+    return a;
+}
+
+// An insert's attribute as the insert shows it: its text placed by the
+// insert's transform.
+CDxfSink::Attribute PlacedAttribute(CDxfSink& sink, CDDKCurves* list, const CElement& attribute,
+                                    const CTransform2D& placed)
+{
+    const std::string text = BlockAttributeDisplayText(*attribute.GetAttributeData());
+    CElement piece;
+    MakeBlockAttributeText(piece, attribute, text);
+    TransformElement(piece, placed);
+    return AttributeOf(sink, list, piece, text);
 }
 
 } // namespace
@@ -217,7 +276,7 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
             WriteDxfDashPath(drawing, pieces, canvas, nullptr);
         else if (move)
             WriteDxfPolylineAt(drawing, m_curve, zTo);
-        else
+        else if (m_kind != ELEM_ARC || !WriteDxfArc(sink, *this))
             WriteDxfPolyline(drawing, m_curve);
         break;
     case ELEM_CIRCLE: {
@@ -278,9 +337,10 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
             break;
         sink.SetTextStyle(text->style.name);
         const CPointListPoint& p = text->insertion;
-        sink.AddText(text->text, p.x, p.y, p.x, p.y, double(text->style.height) * kTextHeightFactor,
-                     DxfJustification(text->alignment), text->angle * kDegrees,
-                     double(text->style.widthFactor));
+        // DXF gives a text the height of its capitals.
+        sink.AddText(
+            text->text, p.x, p.y, p.x, p.y, double(text->style.height) * TextCapHeightRatio(text->style.face),
+            DxfJustification(text->alignment), text->angle * kDegrees, double(text->style.widthFactor));
         break;
     }
     case ELEM_TEXT2: {
@@ -302,7 +362,8 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
         WriteDxfAnnotation(drawing, list, canvas);
         break;
     case ELEM_BLOCK_INSERT: {
-        if (!GetBlockInsertData())
+        CBlockInsertData* data = GetBlockInsertData();
+        if (!data)
             break;
         if (canvas) {
             canvas->blockColor = m_colorIndex;
@@ -314,12 +375,24 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
         const CPointListPoint p = GetBlockInsertionPoint();
         double sx = 1.0, sy = 1.0;
         GetBlockScale(&sx, &sy);
-        sink.AddInsertByName(DxfBlockNameOf(blockName), p.x, p.y, sx, sy, GetBlockAngle() * kDegrees);
+        // A constant attribute is its block's: the block's ATTDEF shows it.
+        std::vector<CDxfSink::Attribute> values;
+        const CTransform2D placed = data->GetBlockTransform(nullptr);
+        if (data->attributes)
+            for (CElement* a : *data->attributes)
+                if (a->GetAttributeData() && !a->IsErased() && a->GetAttributeData()->constant != 1)
+                    values.push_back(PlacedAttribute(sink, list, *a, placed));
+        sink.AddInsertWithAttributes(DxfBlockNameOf(blockName), p.x, p.y, sx, sy, GetBlockAngle() * kDegrees,
+                                     values);
         break;
     }
+    case ELEM_ATTRIBUTE:
+        if (const CAttributeData* data = GetAttributeData())
+            sink.AddAttributeDefinition(AttributeOf(sink, list, *this, data->value));
+        break;
     default:
         // Construction lines, rays, rich text frames, pictures, tolerance
-        // frames, attributes, references and print areas have no DXF form.
+        // frames, references and print areas have no DXF form.
         break;
     }
     return sink.GetAddedCount() != before;

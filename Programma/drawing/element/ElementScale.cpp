@@ -101,7 +101,10 @@ bool CElement::Scale(const CPointListPoint& base, double factor)
             a->length *= f;
             a->style.height = float(a->style.height * f);
         }
-        [[fallthrough]];
+        // Its frame goes with the text; the payload is scaled already.
+        if (m_curve)
+            gk_curve_scale(m_curve, &centre, f);
+        break;
     default:
         // Lines, arcs, polylines and the frames of the other kinds.
         if (m_curve)

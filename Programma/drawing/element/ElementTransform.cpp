@@ -2,22 +2,27 @@
 
 #include "core/Transform2D.h"
 #include "drawing/element/Element.h"
-#include "drawing/element/ElementPayloads.h"
+#include "drawing/element/InsertWalk.h"
+#include "drawing/element/PlacedCurve.h"
 
-bool TransformElement(CElement& element, const CTransform2D& transform, CDDKCurves*)
+bool TransformElement(CElement& element, const CTransform2D& transform, CDDKCurves* splitInto)
 {
-    bool ok = true;
-    if (GkCurve* curve = element.GetCurve(1))
-        ok = transform.TransformCurve(curve) != nullptr;
-    element.FreeDisplayCurve();
-    element.UpdateCurveBox();
-    if (CElementPayload* payload = element.GetPayload())
-        payload->Transform(element, transform);
-    if (CAttributeData* a = element.GetAttributeData()) {
-        transform.TransformPoint(&a->firstPoint);
-        transform.TransformPoint(&a->origin);
-        transform.TransformAngleAndLength(&a->angle, &a->length);
+    const bool shared = IsSharedBlockPiece(element) && element.GetKind() != ELEM_POINT;
+    if (!shared || (splitInto && !transform.IsSimilarity())) {
+        element.Transform(transform, splitInto, nullptr, -1);
+        return true;
     }
+    GkCurve* curve = element.GetCurve(1);
+    if (!curve)
+        return true;
+    CPlacedCurve placer;
+    const GkCurve* placed = placer.Place(curve, transform);
+    GkCurve* copy = placed ? gk_curve_copy(placed) : nullptr;
+    if (!copy)
+        return false;
+    gk_curve_free(element.DetachCurve());
+    element.SetCurve(copy, false, -1);
+    element.FreeDisplayCurve();
     element.Invalidate();
-    return ok;
+    return true;
 }

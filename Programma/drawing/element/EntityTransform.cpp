@@ -176,8 +176,15 @@ void CElement::TransformPolyline(const CTransform2D& t, CDDKCurves* owner, CUndo
     }
     if (undo)
         undo->SaveEntity(this, index);
+    if (!owner) {
+        // Nowhere to put the pieces of a split: the arcs become their
+        // chords, and the polyline stays one.
+        if (curve == GetCurve(1))
+            TransformRegionLoop(this, this, t);
+        return;
+    }
     CSegmentList segments;
-    if (!owner || !GetSegments(segments, false, curve))
+    if (!GetSegments(segments, false, curve))
         return;
     std::vector<CElement*> made;
     CElement* run = nullptr;

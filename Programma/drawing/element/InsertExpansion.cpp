@@ -39,14 +39,17 @@ CElement& Added(CDDKCurves& target, const CElement& source)
 }
 
 // The piece an expansion makes of an element of the block: a copy placed
-// by t; exploding, its "by block" values resolved.
+// by t; exploding, its "by block" values resolved, and placed exactly as
+// independent elements: a polyline whose arcs the map stretches goes on as
+// its lines and elliptical arcs, the copy left erased (ExpandBlockInsert
+// removes it).
 CElement& MakePiece(CDDKCurves& target, CElement& source, const CTransform2D& t, bool explode, int16_t color,
                     int16_t lineType, int16_t weight)
 {
     CElement& copy = Added(target, source);
     if (explode)
         TakeByBlock(copy, color, lineType, weight);
-    TransformElement(copy, t, &target);
+    TransformElement(copy, t, explode ? &target : nullptr);
     return copy;
 }
 
@@ -56,7 +59,7 @@ CElement& MakeAttributePiece(CDDKCurves& target, const CInsertAttributeEvent& a)
 {
     if (a.explode) {
         CElement& copy = Added(target, a.attribute);
-        TransformElement(copy, a.transform, &target);
+        TransformElement(copy, a.transform);
         if (CAttributeData* c = copy.GetAttributeData())
             c->confirmed = 0;
         return copy;
@@ -67,7 +70,7 @@ CElement& MakeAttributePiece(CDDKCurves& target, const CInsertAttributeEvent& a)
     piece->SetId(id);
     if (a.byBlock)
         TakeByBlock(*piece, a.color, a.lineType, a.weight);
-    TransformElement(*piece, a.transform, &target);
+    TransformElement(*piece, a.transform);
     return *piece;
 }
 
@@ -239,9 +242,16 @@ bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t 
         TakeByBlock(insert, defaultColor, defaultLineType, defaultWeight);
     CInsertWalkResult result;
     if (target) {
+        const int first = target->GetCount();
         PieceMaker maker(*target);
         result = WalkInsertPieces(insert, depth, defaultColor, defaultLineType, defaultWeight, extra, maxWork,
                                   true, maker);
+        // The copies that went on as several pieces.
+        if (explode) {
+            int index = 0;
+            target->RemoveWhere(
+                [&index, first](const CElement& e) { return index++ >= first && e.IsErased(); });
+        }
     } else if (!explode) {
         // At depth 0, as every later walk of the insert goes: a nested depth
         // has given its defaults to the insert's "by block" values above.

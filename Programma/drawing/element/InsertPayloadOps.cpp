@@ -83,7 +83,7 @@ public:
                 return;
         }
         m_scratch.Copy(source);
-        TransformElement(m_scratch, t, &m_pieces);
+        TransformElement(m_scratch, t);
         Test(m_scratch);
     }
     void Attribute(const CInsertAttributeEvent&) override { TestOwn(); }

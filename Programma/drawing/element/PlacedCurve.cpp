@@ -1,9 +1,85 @@
 #include "drawing/element/PlacedCurve.h"
 
+#include "core/ProgramContext.h"
 #include "core/Transform2D.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+bool HasBulge(const GkCurve* curve)
+{
+    bool bulged = false;
+    const auto* data = static_cast<const GkPolylineData*>(curve->data);
+    for (int32_t k = 0; k < gk_polyline_chunk_count(data) && !bulged; ++k) {
+        GkVertexChunk chunk{};
+        if (gk_polyline_get_chunk(data, k, &chunk))
+            for (int32_t i = 0; i + 1 < chunk.count && !bulged; ++i)
+                bulged = chunk.vertices[i].bulge != 0.0;
+    }
+    return bulged;
+}
+
+// A whole polyline with arcs under a map that does not keep circles round:
+// its rational quadratic spline (each arc a conic, each line a straight
+// span, same parameters), whose control points the map takes exactly. A
+// part of one goes as the kernel maps it.
+GkCurve* PlacedBulgedPolyline(const GkCurve* curve, const GkMatrix& m)
+{
+    const auto* polyline = static_cast<const GkPolylineData*>(curve->data);
+    const int32_t n = gk_polyline_vertex_count(curve);
+    if (curve->start.t != 0.0 || curve->end.t != double(n - 1)) {
+        GkCurve* copy = gk_curve_copy(curve);
+        if (copy && gk_curve_transform(copy, &m))
+            return copy;
+        gk_curve_free(copy);
+        return nullptr;
+    }
+    GkSplineData* data = gk_spline_from_polyline(polyline);
+    GkCurve* placed = data ? gk_curve_alloc() : nullptr;
+    if (!placed) {
+        gk_spline_data_free(data);
+        return nullptr;
+    }
+    for (int32_t i = 0; i < data->count; ++i)
+        gk_matrix_apply_hpoint(&data->ctrl[i], &m, &data->ctrl[i]);
+    placed->type = GK_TYPE_CONIC;
+    placed->data = data;
+    gk_spline_set_range(data, &placed->start, &placed->end);
+    gk_curve_update_box(placed);
+    return placed;
+}
+
+// The box of a spline's points flattened within the geometric tolerance, as
+// an ellipse's box is that of its display curve: the kernel's box of a
+// spline is that of its control points, which a stretched arc's lie far
+// outside of.
+void FitBox(GkCurve* curve)
+{
+    const double tolerance = ProgramContext().GeometricTolerance;
+    GkCurveParam position = curve->start;
+    GkPoint batch[256];
+    GkBox box{};
+    bool any = false;
+    for (int i = 0; i < 4096; ++i) {
+        int32_t count = 0;
+        const bool done =
+            gk_curve_flatten(curve, nullptr, &position, tolerance, true, batch, nullptr, 256, &count);
+        for (int32_t k = 0; k < count; ++k) {
+            if (!any)
+                gk_box_from_point(&box, &batch[k]);
+            gk_box_add_point(&box, &batch[k]);
+            any = true;
+        }
+        if (done || count < 2)
+            break;
+    }
+    if (any)
+        curve->box = box;
+}
+
+} // namespace
 
 CPlacedCurve::~CPlacedCurve()
 {
@@ -51,6 +127,12 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t, 
         break;
     case GK_TYPE_POLYLINE: {
         const auto* data = static_cast<const GkPolylineData*>(curve->data);
+        if (!gk_matrix_is_similarity(&m) && HasBulge(curve)) {
+            m_copy = PlacedBulgedPolyline(curve, m);
+            if (!m_copy)
+                return nullptr;
+            break;
+        }
         if (data->more || data->count < 0)
             break;
         m_vertices.resize(size_t(data->count));
@@ -68,10 +150,14 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t, 
     default:
         break;
     }
-    m_copy = gk_curve_copy(curve);
-    if (m_copy && !t.TransformCurve(m_copy)) {
-        gk_curve_free(m_copy);
-        m_copy = nullptr;
+    if (!m_copy) {
+        m_copy = gk_curve_copy(curve);
+        if (m_copy && !t.TransformCurve(m_copy)) {
+            gk_curve_free(m_copy);
+            m_copy = nullptr;
+        }
     }
+    if (m_copy && withBox && gk_type_is_spline(m_copy->type))
+        FitBox(m_copy);
     return m_copy;
 }

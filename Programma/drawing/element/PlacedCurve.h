@@ -3,9 +3,13 @@
 // A block piece's curve as an insert's transform places it, for drawing,
 // framing and picking the piece without keeping a copy. The placed curve is
 // the one the kernel's transform of a copy gives, bit for bit: lines and
-// polylines map their points under any transform (their bulges turned by a
-// mirror), arcs under a similarity, all in place in records of this object;
-// any other curve is a transformed copy that this object holds.
+// straight polylines map their points under any transform, polylines with
+// arcs and arcs under a similarity (their bulges turned by a mirror), all
+// in place in records of this object; any other curve is a transformed
+// copy that this object holds. A polyline with arcs under a map that does
+// not keep circles round becomes the rational spline of its lines and
+// arcs, which the map places exactly: the kernel would keep its bulges,
+// drawing circular arcs where the map makes elliptical ones.
 
 #include "kernel/GeomKernel.h"
 

@@ -4,6 +4,7 @@
 #include "core/ProgramContext.h"
 #include "core/Transform2D.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/ElementPayloads.h"
 #include "drawing/element/EntityOps.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/ops/ElementOps.h"
@@ -16,9 +17,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The text's values under an affine map: the baseline and the (slanted) up
-// direction are mapped; a text that would read backwards or upside down
-// turns by π and toggles the flag instead.
+} // namespace
+
 void TransformTextPlacement(const CTransform2D& t, CTextPlacement& p)
 {
     const double oldAngle = p.angle, oldHeight = p.height, oldLength = p.length;
@@ -46,14 +46,17 @@ void TransformTextPlacement(const CTransform2D& t, CTextPlacement& p)
         r = NormalizeAnglePi(r - kPi);
     }
     p.oblique = -r;
-    // Glyph advances grow with the height, so the width factor follows from
-    // the ratio of the mapped length to the length at the new height.
+    // Glyph advances grow with the height, so the width factor is the ratio
+    // of the mapped length to the length the text has at the new height
+    // and a width factor of 1.
     const double natural =
         oldHeight > 0 && p.widthFactor != 0 ? oldLength / p.widthFactor * p.height / oldHeight : 0;
     if (natural > 1e-12)
-        p.widthFactor = length / natural * p.widthFactor;
+        p.widthFactor = length / natural;
     p.length = length;
 }
+
+namespace {
 
 CTextPlacement PlacementOf(const CTextData& data)
 {
@@ -163,5 +166,34 @@ bool CTextData::Transform(CElement& element, const CTransform2D& t)
     TransformTextPlacement(t, p);
     ApplyPlacement(*this, p);
     element.RecalcTextBox();
+    return true;
+}
+
+bool CAttributeData::Transform(CElement& element, const CTransform2D& t)
+{
+    CTextPlacement p;
+    p.position = firstPoint;
+    p.angle = angle;
+    p.length = length;
+    p.height = style.height;
+    p.widthFactor = style.widthFactor;
+    p.oblique = style.slant;
+    p.backwards = style.backwards;
+    p.upsideDown = style.upsideDown;
+    TransformTextPlacement(t, p);
+    CTextStyle placed = style;
+    placed.widthFactor = float(p.widthFactor);
+    placed.slant = float(p.oblique);
+    placed.backwards = uint8_t(p.backwards);
+    placed.upsideDown = uint8_t(p.upsideDown);
+    CAttributeDescriptor d = AttributeDescriptorOf(*this);
+    d.firstPoint = p.position;
+    d.angle = p.angle;
+    d.length = p.length;
+    d.textHeight = p.height;
+    d.style = &placed;
+    // The element keeps this payload: its fields are made again, the point
+    // the text is written at with its box.
+    element.SetAttribute(d);
     return true;
 }

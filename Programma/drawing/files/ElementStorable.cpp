@@ -8,6 +8,7 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,11 +16,13 @@ namespace {
 constexpr uint64_t kKeptRecordBytes = 64 * 1024;
 
 // The reader refuses coordinates and lengths beyond the coordinate limit;
-// each one it checks lies within the element's rectangle, or (an ellipse's
-// axes) within √2 times its half size, and angles are stored reduced. An
-// element whose rectangle lies within half the limit is therefore taken
-// back without trying, which spares an import a record written and read
-// per element.
+// each one it checks lies within the element's rectangle, or near it (a
+// dimension's origins), and each length (a radius, an ellipse's axes, a
+// text's width) within the rectangle's diagonal, and angles are stored
+// reduced. An element whose rectangle lies within half the limit, or whose
+// rectangle grown by twice its size does, is therefore taken back without
+// trying, which spares an import a record written and read per element
+// wherever its drawing lies.
 bool FarInside(CElement& element)
 {
     CDoubleRect r;
@@ -27,9 +30,10 @@ bool FarInside(CElement& element)
         element.GetBoundingRect(r);
     if (r.IsNull())
         return false;
-    const double half = kMaxCoordinate / 2;
+    const double size = std::max(std::fabs(r.Width()), std::fabs(r.Height()));
+    const double reach = size <= kMaxCoordinate / 4 ? kMaxCoordinate - 2 * size : 0.0;
     for (double v : {r.left, r.top, r.right, r.bottom})
-        if (!(std::fabs(v) <= half))
+        if (!(std::fabs(v) <= std::max(reach, kMaxCoordinate / 2)))
             return false;
     return true;
 }

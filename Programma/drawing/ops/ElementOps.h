@@ -12,6 +12,7 @@ struct CAttributeDescriptor;
 class CDrawCanvas;
 class CElement;
 class CPointCache;
+class CTransform2D;
 struct GkPoint;
 
 // One call of a grip drag: where the grip goes, what the view lends for its
@@ -98,6 +99,10 @@ void MirrorTextPlacement(const CPointListPoint& p1, const CPointListPoint& p2, b
 // Scaling by (sx, sy) about base: baseline and up vectors scaled, flags
 // toggled where the text would read backwards or upside down.
 void ScaleTextPlacement(const CPointListPoint& base, double sx, double sy, CTextPlacement& t);
+// The text's values under an affine map: the baseline and the (slanted) up
+// direction are mapped; a text that would read backwards or upside down
+// turns by π and toggles the flag instead.
+void TransformTextPlacement(const CTransform2D& t, CTextPlacement& p);
 
 // What CElement::SetAttribute needs to make the attribute again as it is;
 // the style pointer refers into the data.

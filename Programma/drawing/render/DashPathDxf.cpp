@@ -2,6 +2,7 @@
 // each at the path's origin plus its offset.
 
 #include "core/TextEncoding.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/DxfSink.h"
 #include "drawing/render/DashPath.h"
 #include "drawing/styles/TextStyle.h"
@@ -12,9 +13,6 @@ namespace {
 
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kTwoPi = 6.283185307179586;
-// A text of a style's height is drawn this high (the style height includes
-// the room above and below the letters).
-constexpr double kTextHeightFactor = 0.6666666666666666;
 
 } // namespace
 
@@ -73,7 +71,9 @@ int CDashPath::WriteDxf(CDxfSink& sink, int colour, const CTextStyle* textStyle)
         default: {
             // A character of text laid along a path.
             const std::string text = DecodeLegacyText(std::string(1, char(piece.type)));
-            const double height = textStyle ? double(textStyle->height) * kTextHeightFactor : 1.0;
+            // DXF gives a text the height of its capitals.
+            const double height =
+                textStyle ? double(textStyle->height) * TextCapHeightRatio(textStyle->face) : 1.0;
             const double width = textStyle ? double(textStyle->widthFactor) : 1.0;
             id = sink.AddText(text, x1, y1, x1, y1, height, 0, piece.value5 * kDegrees, width);
             break;

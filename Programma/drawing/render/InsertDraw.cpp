@@ -3,10 +3,12 @@
 // resolving to the insert's own.
 #include "drawing/element/Element.h"
 
+#include "drawing/element/ElementTransform.h"
 #include "drawing/element/InsertPayload.h"
 #include "drawing/element/InsertWalk.h"
 #include "drawing/element/PlacedCurve.h"
 #include "drawing/element/RegionGeometry.h"
+#include "drawing/element/ShapePayloads.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/render/CurvePoints.h"
@@ -53,18 +55,43 @@ void DrawPieceCurve(CDrawCanvas& canvas, const GkCurve* curve)
     canvas.dc->drawPolyline(line);
 }
 
-// One piece the insert holds: kinds with a payload draw themselves; the
-// others are stroked along their curve in their resolved pen.
+// One piece the insert holds, or a point: as the element draws itself
+// outside a block, without what the drawing adds around its elements
+// (layers, grips, markers, snaps). Texts, regions, dimensions and the other
+// kinds with a payload draw themselves, points their marker; the others are
+// stroked along their curve in their resolved pen.
 void DrawInstanceElement(CDrawCanvas& canvas, CElement& element)
 {
-    if (CElementPayload* payload = element.GetPayload();
-        payload && (element.GetKind() == ELEM_REGION || element.GetKind() == ELEM_IMAGE ||
-                    element.GetKind() == ELEM_BLOCK_INSERT)) {
+    if (!canvas.dc)
+        return;
+    const int16_t kind = element.GetKind();
+    CElementPayload* payload = element.GetPayload();
+    if (kind == ELEM_POINT) {
+        const CPointData* point = element.GetPointData();
+        if (!canvas.drawPoints || !point)
+            return;
+        canvas.SetElementPen(element);
+        const COLORREF savedOverride = canvas.overrideColor;
+        if (point->sizeInUnits) {
+            canvas.overrideColor = canvas.ResolveColor(element);
+            element.DrawPointSymbol(canvas);
+        } else {
+            canvas.overrideColor = canvas.penColor;
+            const int savedLayerOverride = canvas.layerColorOverride;
+            canvas.layerColorOverride = 1;
+            element.DrawPointMarker(canvas);
+            canvas.layerColorOverride = savedLayerOverride;
+        }
+        canvas.overrideColor = savedOverride;
+        return;
+    }
+    if (payload && kind >= ELEM_REGION) {
+        canvas.SetElementPen(element);
         payload->Draw(canvas, element);
         return;
     }
     GkCurve* curve = element.GetCurve(0);
-    if (!curve || !canvas.dc)
+    if (!curve)
         return;
     canvas.SetElementPen(element);
     DrawPieceCurve(canvas, curve);
@@ -83,6 +110,12 @@ public:
     {
         if (!IsSharedBlockPiece(source)) {
             DrawOwn();
+            return;
+        }
+        if (source.GetKind() == ELEM_POINT) {
+            m_point.Copy(source);
+            TransformElement(m_point, t);
+            DrawInstanceElement(m_canvas, m_point);
             return;
         }
         GkCurve* curve = source.GetCurve(0);
@@ -111,6 +144,8 @@ private:
     size_t m_next = 0;
     bool m_selected;
     CPlacedCurve m_placer;
+    // A point's marker has a place, an angle and a size to map.
+    CElement m_point{-1};
 };
 
 } // namespace

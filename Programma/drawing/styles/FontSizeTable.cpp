@@ -42,9 +42,9 @@ double CFontSizeTable::GetFactor(const std::string& face)
     auto it = find(face);
     if (it != end())
         return std::atof(it->second.c_str());
-    const double factor = MeasureFontSizeFactor(face);
-    (*this)[face] = FormatC("%.6lf", factor);
-    return factor;
+    // As the table keeps it: the first answer is every later one.
+    const std::string& kept = (*this)[face] = FormatC("%.6lf", MeasureFontSizeFactor(face));
+    return std::atof(kept.c_str());
 }
 
 bool CFontSizeTable::Save() const

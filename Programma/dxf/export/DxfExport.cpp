@@ -117,7 +117,7 @@ uint32_t Export::TextStyle(const CTextStyle& style, const std::string& name)
     entry.oblique = double(style.slant) * kDegrees;
     entry.generationFlags = uint8_t((style.backwards ? 2 : 0) + (style.upsideDown ? 4 : 0));
     entry.widthFactor = double(style.widthFactor);
-    entry.fixedHeight = entry.lastHeight = double(style.height);
+    entry.fixedHeight = entry.lastHeight = dxf_text_height_from_drawing(double(style.height), style.face);
     const uint32_t id = dxf.AddTextStyle(entry);
     if (id)
         textStyleIds[StyleNameKey(style.name)] = id;
@@ -218,13 +218,16 @@ void Export::Symbols()
                                             symbol->baseX, symbol->baseY);
         if (!block) {
             // A block the drawing cannot take: its elements are not in the file.
-            for (CElement* element : *symbol->content)
-                if (element && !element->IsErased())
-                    skipped.Add(element->GetKind());
+            for (const CDDKCurves* elements : {symbol->content, symbol->content2})
+                for (CElement* element : *elements)
+                    if (element && !element->IsErased())
+                        skipped.Add(element->GetKind());
             continue;
         }
         dxf.SetCurrentBlock(block);
         Elements(*symbol->content);
+        // Its attributes, the templates of its inserts' values.
+        Elements(*symbol->content2);
     }
     dxf.SetCurrentBlock(0);
 }

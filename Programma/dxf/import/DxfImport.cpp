@@ -4,8 +4,10 @@
 
 #include "core/PointList.h"
 #include "core/ProgramContext.h"
+#include "core/Transform2D.h"
 #include "drawing/annotation/DimensionData.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/ElementPayloads.h"
 #include "drawing/element/InsertPayload.h"
 #include "drawing/element/LeaderPayload.h"
 #include "drawing/element/TextPayload.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -93,19 +96,19 @@ CPointListPoint P(const DxfPoint3& p)
     return CPointListPoint(p.x, p.y, 1);
 }
 
-// The text style of a TEXT (factor 1.2) or an MTEXT (factor 1.5).
+// The text style of a TEXT or an MTEXT, whose height in the file is that of
+// its capitals.
 CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, double* height)
 {
-    const double factor = mtext ? 1.5 : 1.2;
     CTextStyle style;
     style.name = "FromDxf";
     style.face = "Arial";
-    *height = d.height * factor;
+    double capitals = d.height;
     style.slant = mtext ? 0.0f : float(d.oblique);
     style.widthFactor = !mtext && d.widthFactor > 0.0001 ? float(std::min(d.widthFactor, 1000.0)) : 1.0f;
     if (const DxfTextStyleEntry* s = dxf_style_by_id(store, d.styleId)) {
         if (d.height <= 0.0)
-            *height = s->lastHeight * factor;
+            capitals = s->lastHeight;
         if (!s->name.empty())
             style.name = s->name;
         style.face = dxf_font_face(s->fontFile);
@@ -116,6 +119,7 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
             style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
         }
     }
+    *height = dxf_text_height_to_drawing(capitals, style.face);
     style.height = float(std::clamp(*height, 0.0, double(FLT_MAX)));
     return style;
 }
@@ -222,11 +226,116 @@ bool OnPath(const DxfImportContext& c, uint32_t id)
            c.blockPath.size() >= kMaxBlockDepth;
 }
 
+// The attribute of a DXF ATTDEF or ATTRIB, in the coordinates its text is
+// given in; false when it has no tag.
+bool MakeAttribute(DxfImportContext& c, CElement& e, const DxfAttribData& a)
+{
+    if (a.tag.empty())
+        return false;
+    double height = 0.0;
+    const CTextStyle style = TextStyleOf(c.store, a.text, false, &height);
+    const int alignment = AlignmentOf(a.text.justification);
+    CAttributeDescriptor d;
+    d.tag = a.tag;
+    d.prompt = a.prompt;
+    d.value = dxf_text_codes(a.text.text);
+    d.option1 = (a.flags & 1) ? 1 : 0;
+    d.constant = (a.flags & 2) ? 1 : 0;
+    d.firstPoint = alignment ? P(a.text.alignment) : P(a.text.insertion);
+    d.angle = a.text.rotation * kDegree;
+    d.textHeight = style.height;
+    d.alignment = alignment ? alignment : 2;
+    d.style = &style;
+    return e.SetAttribute(d);
+}
+
+// The map that undoes t; false when t has none (it maps onto a line or a
+// point, or its numbers are no numbers).
+bool Inverse(const CTransform2D& t, CTransform2D& out)
+{
+    const double det = t.Determinant();
+    if (!std::isfinite(det) || det == 0.0)
+        return false;
+    out.SetElement(0, 0, t.m11 / det);
+    out.SetElement(0, 1, -t.m01 / det);
+    out.SetElement(0, 2, (t.m01 * t.m12 - t.m11 * t.m02) / det);
+    out.SetElement(1, 0, -t.m10 / det);
+    out.SetElement(1, 1, t.m00 / det);
+    out.SetElement(1, 2, (t.m10 * t.m02 - t.m00 * t.m12) / det);
+    return true;
+}
+
+// The insert's attributes are the file's ATTRIBs, each where the file puts
+// it (its text mapped back into the block's coordinates), and the block's
+// constant ones, which no INSERT repeats. A template the INSERT gives no
+// value is not shown, as the file's readers show none.
+void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockDefinition& definition,
+                            const DxfInsertData& d)
+{
+    // An insert of a block without attributes has none to take.
+    if (d.attributes.empty() && (!definition.content2 || definition.content2->empty()))
+        return;
+    CBlockInsertData* data = insert.GetBlockInsertData();
+    if (!data)
+        return;
+    std::unordered_map<std::string, const CAttributeData*> templates;
+    if (definition.content2)
+        for (CElement* t : *definition.content2)
+            if (const CAttributeData* a = t->GetAttributeData())
+                templates.emplace(a->tag, a);
+    std::unordered_set<std::string> given;
+    for (const DxfAttribData& a : d.attributes)
+        given.insert(a.tag);
+    if (data->attributes)
+        data->attributes->RemoveWhere([&given](const CElement& e) {
+            const CAttributeData* a = e.GetAttributeData();
+            return !a || a->constant != 1 || given.count(a->tag) > 0;
+        });
+    if (data->attributes)
+        for (CElement* kept : *data->attributes)
+            kept->GetAttributeData()->confirmed = 1;
+
+    CTransform2D back;
+    const bool invertible = Inverse(data->GetBlockTransform(&definition), back);
+    for (const DxfAttribData& a : d.attributes) {
+        DxfEntityHeader own;
+        own.layerId = a.layerId;
+        own.colour = a.colour;
+        if (!LayerShows(c.store, own)) {
+            ++c.leftOut.hiddenLayer;
+            continue;
+        }
+        const Attributes values = AttributesOf(c, own, 0);
+        CDDKCurves& list = data->AttributeList();
+        CElement* e = AddElement(list, values);
+        if (!invertible || !MakeAttribute(c, *e, a)) {
+            list.RemoveLast();
+            ++c.leftOut.unmade["ATTRIB"];
+            continue;
+        }
+        e->Transform(back, nullptr, nullptr, -1);
+        CAttributeData* made = e->GetAttributeData();
+        made->confirmed = 1;
+        if (auto t = templates.find(a.tag); t != templates.end()) {
+            made->prompt = t->second->prompt;
+            made->valueType = t->second->valueType;
+            made->maxLength = t->second->maxLength;
+        }
+    }
+    if (data->attributes && data->attributes->empty())
+        data->attributes.reset();
+}
+
 bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, const DxfInsertData& d)
 {
     const DxfBlock* block = BlockOf(c.store, d.blockId, d.blockName);
-    if (!block || block->stream.Empty() || OnPath(c, block->entry.id))
+    if (!block || OnPath(c, block->entry.id))
         return false;
+    // A block of what the reader does not read (a HATCH alone) holds nothing.
+    if (block->stream.Empty()) {
+        ++c.leftOut.emptyBlockInserts;
+        return true;
+    }
     CBlockDefinition* definition = dxf_import_block(c, *block, a.colour);
     if (!definition)
         return false;
@@ -236,12 +345,13 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
         fill.RemoveLast();
         return false;
     }
+    ImportInsertAttributes(c, *e, *definition, d);
     // The drawing's own inserts are judged once built, with their frame.
     if (&fill == &c.top) {
         c.inserts.push_back(e);
     } else if (!IsElementStorable(*e)) {
         fill.RemoveLast();
-        ++c.leftOut;
+        ++c.leftOut.beyondLimit;
     }
     return true;
 }
@@ -255,7 +365,7 @@ CPointListPoint Mid(const DxfPoint3& a, const DxfPoint3& b)
 // stands at the text point, not at the point that places the dimension line.
 // A text point beyond the coordinate limit is none: the dimension places its
 // text as if no user had.
-void PlaceTextAtTextPoint(CElement& e, const DxfDimensionData& d)
+void PlaceTextAtTextPoint(DxfImportContext& c, CElement& e, const DxfDimensionData& d)
 {
     auto* data = dynamic_cast<CDimensionData*>(e.GetPayload());
     if (!data || !(data->textPlacedByUser || (d.dimensionType & 128)))
@@ -263,6 +373,8 @@ void PlaceTextAtTextPoint(CElement& e, const DxfDimensionData& d)
     const bool usable = dxf_point_within_limit(d.textMiddle);
     if (usable)
         data->textPosition = DimPoint(d.textMiddle.x, d.textMiddle.y);
+    else
+        ++c.leftOut.dimensionTextPoints;
     data->textPlacedByUser = usable ? 1 : 0;
     data->Regenerate(e);
     e.Invalidate();
@@ -270,9 +382,12 @@ void PlaceTextAtTextPoint(CElement& e, const DxfDimensionData& d)
 
 // The text point of a diameter or radius; beyond the coordinate limit the
 // text stands at the point on the circle.
-CPointListPoint RadialTextPoint(const DxfDimensionData& d)
+CPointListPoint RadialTextPoint(DxfImportContext& c, const DxfDimensionData& d)
 {
-    return P(dxf_point_within_limit(d.textMiddle) ? d.textMiddle : d.definition4);
+    if (dxf_point_within_limit(d.textMiddle))
+        return P(d.textMiddle);
+    ++c.leftOut.dimensionTextPoints;
+    return P(d.definition4);
 }
 
 bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d)
@@ -313,13 +428,13 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
         const int16_t variant = type == 1 ? 3 : std::fabs(rotation) > 1e-7 ? 4 : 1;
         e.MakeLinearDimension(P(d.definition2), P(d.definition3), P(d.definition1), rotation, variant,
                               textRotation, rotationFixed, text, &style, nullptr);
-        PlaceTextAtTextPoint(e, d);
+        PlaceTextAtTextPoint(c, e, d);
         return true;
     }
     case 5:
         e.MakeAngularDimension(P(d.definition4), P(d.definition2), P(d.definition3), P(d.definition1),
                                textRotation, rotationFixed, text, &style);
-        PlaceTextAtTextPoint(e, d);
+        PlaceTextAtTextPoint(c, e, d);
         return true;
     case 6:
     case 70:
@@ -327,11 +442,11 @@ bool ImportDimension(DxfImportContext& c, CElement& e, const DxfDimensionData& d
                                 textRotation, rotationFixed, text, &style, 0, 0);
         return true;
     case 131:
-        e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), RadialTextPoint(d),
+        e.MakeRadialDimension(Mid(d.definition1, d.definition4), P(d.definition4), RadialTextPoint(c, d),
                               textRotation, rotationFixed, text, &style, 1);
         return true;
     case 132:
-        e.MakeRadialDimension(P(d.definition1), P(d.definition4), RadialTextPoint(d), textRotation,
+        e.MakeRadialDimension(P(d.definition1), P(d.definition4), RadialTextPoint(c, d), textRotation,
                               rotationFixed, text, &style, 0);
         return true;
     default:
@@ -417,8 +532,15 @@ CBlockDefinition* dxf_import_block(DxfImportContext& c, const DxfBlock& block, i
     definition->baseY = block.entry.base.y;
     definition->description = block.entry.secondName;
     c.blockPath.push_back(block.entry.id);
-    for (size_t i = 0; i < block.stream.Count(); ++i)
-        dxf_import_entity(c, *definition->content, block.stream.At(i), byBlockColour);
+    const int anonymous = !block.entry.name.empty() && block.entry.name[0] == '*' ? 1 : 0;
+    c.anonymousDepth += anonymous;
+    for (size_t i = 0; i < block.stream.Count(); ++i) {
+        const DxfEntityView entity = block.stream.At(i);
+        // A block's attributes are the templates of its inserts' values.
+        const bool attribute = entity.header->type == DXF_ATTDEF;
+        dxf_import_entity(c, attribute ? *definition->content2 : *definition->content, entity, byBlockColour);
+    }
+    c.anonymousDepth -= anonymous;
     c.blockPath.pop_back();
     return definition;
 }
@@ -427,28 +549,38 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
                        int16_t byBlockColour)
 {
     const DxfEntityHeader& h = *entity.header;
-    if (h.erased || !dxf_is_store_type(h.type) || !LayerShows(c.store, h))
+    if (h.erased || !dxf_is_store_type(h.type))
         return;
+    if (!LayerShows(c.store, h)) {
+        if (c.anonymousDepth == 0)
+            ++c.leftOut.hiddenLayer;
+        return;
+    }
     if (!dxf_entity_within_limit(entity)) {
-        ++c.leftOut;
+        ++c.leftOut.beyondLimit;
         return;
     }
     const Attributes a = AttributesOf(c, h, byBlockColour);
     if (h.type == DXF_INSERT) {
-        ImportInsert(c, fill, a, entity.As<DxfInsertData>());
+        if (!ImportInsert(c, fill, a, entity.As<DxfInsertData>()))
+            ++c.leftOut.unmade[dxf_store_type_name(h.type)];
         return;
     }
     CElement* e = AddElement(fill, a);
-    if (!ImportShape(c, *e, entity)) {
+    const bool made =
+        h.type == DXF_ATTDEF ? MakeAttribute(c, *e, entity.As<DxfAttribData>()) : ImportShape(c, *e, entity);
+    if (!made) {
         fill.RemoveLast();
+        ++c.leftOut.unmade[dxf_store_type_name(h.type)];
     } else if (!IsElementStorable(*e)) {
         // What the drawing's file would not take back is left out now.
         fill.RemoveLast();
-        ++c.leftOut;
+        ++c.leftOut.beyondLimit;
     }
 }
 
-int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks, size_t* leftOut)
+int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
+               DxfImportLeftOut* leftOut)
 {
     if (!handle)
         return 0;
@@ -477,10 +609,10 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
             unstorable.insert(insert);
     }
     if (!unstorable.empty())
-        context.leftOut +=
+        context.leftOut.beyondLimit +=
             size_t(target.RemoveWhere([&](const CElement& e) { return unstorable.count(&e) > 0; }));
     if (leftOut)
-        *leftOut += context.leftOut;
+        leftOut->Add(context.leftOut);
     if (!cancelled)
         progress.Finish();
     return 1;

@@ -10,6 +10,7 @@
 #include "dxf/store/DxfStore.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,30 @@ class CLayerTable;
 class CLineTypeTable;
 class CTextStyleTable;
 
+// What an import left out, beside what the reader did (DxfReadLeftOut).
+struct DxfImportLeftOut {
+    // A coordinate beyond the drawing's limit, or a record its file would
+    // not take back.
+    size_t beyondLimit = 0;
+    // On a layer that is off or frozen, outside anonymous blocks.
+    size_t hiddenLayer = 0;
+    // INSERTs of a block that holds nothing the import keeps.
+    size_t emptyBlockInserts = 0;
+    // Text points of DIMENSIONs beyond the limit, taken as none.
+    size_t dimensionTextPoints = 0;
+    // Entities that could not be made, by their DXF name.
+    std::map<std::string, size_t> unmade;
+
+    void Add(const DxfImportLeftOut& other);
+    size_t Total() const;
+};
+
 // The entities of ENTITIES into the list; progress from 0 to 100 by the
 // entity's place among them, the cancel probe asked before each entity
 // (what was converted stays). 0 for a null drawing. *leftOut (when given)
-// grows by the entities left out for the coordinate limit.
+// takes what the import left out.
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               size_t* leftOut = nullptr);
+               DxfImportLeftOut* leftOut = nullptr);
 
 // One entity into the list to fill: the top-level list (the drawing) or a
 // symbol's own list; lookups of layers, line types and symbols always use
@@ -37,14 +56,17 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 // own INSERTs are kept in the context, to be built once all entities are
 // in, from the work the drawing's size allows (CBlockExpansionBudget);
 // those inside symbols are built when first needed, as read ones are.
-// An entity with a coordinate beyond the drawing's limit is left out and
-// counted.
+// What is left out (a coordinate beyond the drawing's limit, a hidden
+// layer, what cannot be made) is counted.
 struct DxfImportContext {
     DxfStore& store;
     CDDKCurves& top;
     std::vector<uint32_t> blockPath = {};
     std::vector<CElement*> inserts = {};
-    size_t leftOut = 0;
+    DxfImportLeftOut leftOut = {};
+    // Inside anonymous blocks ("*" names): what their writer made of other
+    // entities (a dimension's picture), whose layers may be hidden.
+    int anonymousDepth = 0;
     // The target's index of the line type the last entity was drawn in: the
     // names compare without regard to case, which costs more than the rest
     // of an entity's attributes, and most entities share their line type.
@@ -69,7 +91,14 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
                        bool replace);
 // Every block with entities whose name the list's symbols lack becomes a
 // symbol; false when the list has no symbol table.
-bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, size_t* leftOut = nullptr);
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace,
+                       DxfImportLeftOut* leftOut = nullptr);
+
+// What a reading and an import left out, one line a kind, in the program's
+// language; empty when nothing was.
+std::string dxf_left_out_lines(const DxfReadLeftOut& read, const DxfImportLeftOut& imported);
+// The DXF name of a store type ("LINE" ...).
+const char* dxf_store_type_name(uint16_t type);
 
 // Whether every coordinate the import takes from the entity (the text point
 // of a DIMENSION aside) lies within the drawing's coordinate limit; and one
@@ -95,3 +124,7 @@ int16_t dxf_line_weight_to_drawing(int dxfWeight);
 int16_t dxf_line_weight_from_drawing(int weight);
 // The face of a DXF font file name: up to its first ".".
 std::string dxf_font_face(const std::string& fontFile);
+// A DXF text height, that of the capitals, as the drawing's height of a
+// text in the face, and back (TextCapHeightRatio).
+double dxf_text_height_to_drawing(double height, const std::string& face);
+double dxf_text_height_from_drawing(double height, const std::string& face);

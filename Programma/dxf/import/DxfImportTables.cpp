@@ -1,5 +1,6 @@
 // The tables and blocks of a DXF drawing into an entity list's own.
 
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
@@ -27,6 +28,16 @@ float ToFloat(double v)
 std::string dxf_font_face(const std::string& fontFile)
 {
     return fontFile.substr(0, fontFile.find('.'));
+}
+
+double dxf_text_height_to_drawing(double height, const std::string& face)
+{
+    return height / TextCapHeightRatio(face);
+}
+
+double dxf_text_height_from_drawing(double height, const std::string& face)
+{
+    return height * TextCapHeightRatio(face);
 }
 
 void dxf_import_line_types(const DxfStore& store, CLineTypeTable& table, double* ltscale, bool replace)
@@ -62,7 +73,7 @@ void dxf_import_text_styles(const DxfStore& store, CTextStyleTable& table, bool 
         CTextStyle style;
         style.name = entry.name;
         style.face = dxf_font_face(entry.fontFile);
-        style.height = ToFloat(entry.fixedHeight * 1.5);
+        style.height = ToFloat(dxf_text_height_to_drawing(entry.fixedHeight, style.face));
         style.slant = ToFloat(entry.oblique * kDegree);
         style.widthFactor = std::fabs(entry.widthFactor) <= 0.0001 ? 1.0f : ToFloat(entry.widthFactor);
         style.backwards = (entry.flags & 2) ? 1 : 0;
@@ -122,7 +133,7 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
     }
 }
 
-bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, size_t* leftOut)
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut)
 {
     CNamedItemArray* symbols = target.GetNamedItems();
     if (!symbols)
@@ -136,6 +147,6 @@ bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, size_t
         dxf_import_block(context, block);
     }
     if (leftOut)
-        *leftOut += context.leftOut;
+        leftOut->Add(context.leftOut);
     return true;
 }

@@ -2,6 +2,7 @@
 
 // The state of one open DXF file, shared by the reader and the writer.
 
+#include "dxf/store/DxfRecords.h"
 #include "kernel/GeomKernel.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ struct DxfFile {
     uint32_t tableKind = 0;
     uint32_t inBlock = 0;
     bool atEnd = false; // the file ended (no ENDSEC or EOF needed)
+    // The entities of kinds the reader does not read, passed over.
+    DxfReadLeftOut* passedOver = nullptr;
 
     // Writing: a temporary file beside the target, renamed over it when all
     // went well.

@@ -80,17 +80,30 @@ void Convert(Loader& loader, DxfParsedHeader& parsed, DxfEntityData& data, uint3
     if (!parsed.lineTypeName.empty())
         if (const DxfLineTypeEntry* lineType = dxf_ltype_by_name(store, parsed.lineTypeName))
             header.lineTypeId = lineType->id;
+    const auto styleId = [&store](const std::string& name) {
+        const DxfTextStyleEntry* style = dxf_style_by_name(store, name);
+        return style ? style->id : 0;
+    };
     switch (parsed.type) {
     case DXF_TEXT:
     case DXF_MTEXT:
-        if (const DxfTextStyleEntry* style = dxf_style_by_name(store, parsed.styleName))
-            std::get<DxfTextData>(data).styleId = style->id;
+        std::get<DxfTextData>(data).styleId = styleId(parsed.styleName);
+        break;
+    case DXF_ATTDEF:
+        std::get<DxfAttribData>(data).text.styleId = styleId(parsed.styleName);
         break;
     case DXF_INSERT: {
         auto& insert = std::get<DxfInsertData>(data);
         const int block = dxf_block_index_by_name(store, parsed.blockName);
         insert.blockId = block < 0 ? DXF_BLOCK_NOT_FOUND : store.blocks[size_t(block)].entry.id;
         insert.blockName = parsed.blockName;
+        // An ATTRIB without a layer of its own is on its INSERT's.
+        for (DxfAttribData& a : insert.attributes) {
+            a.layerId = a.layerName.empty() ? header.layerId : loader.LayerId(a.layerName);
+            a.text.styleId = styleId(a.styleName);
+            a.layerName.clear();
+            a.styleName.clear();
+        }
         break;
     }
     case DXF_DIMENSION: {
@@ -133,8 +146,13 @@ void ReadEntities(Loader& loader, uint32_t blockId, uint32_t inBlock, bool keep)
 {
     DxfParsedHeader parsed;
     DxfEntityData data;
+    DxfReadLeftOut& leftOut = loader.store.leftOut;
     while (!loader.cancelled && dxf_parse_next_entity(loader.file, parsed, data)) {
-        if (keep && !ScaledToNothing(parsed, data))
+        if (!keep)
+            ++leftOut.refusedBlockEntities;
+        else if (ScaledToNothing(parsed, data))
+            ++leftOut.scaledToNothing;
+        else
             Convert(loader, parsed, data, blockId, inBlock);
         loader.Report();
     }
@@ -230,6 +248,7 @@ int dxf_load(DxfHandle handle, uint32_t blockId, const char* path, const CProgre
     }
     DxfStore& store = *handle;
     Loader loader(store, *file, callbacks);
+    file->passedOver = &store.leftOut;
     loader.progress.Start();
     store.ltscale = 1.0;
     store.dimasz = 1.0;

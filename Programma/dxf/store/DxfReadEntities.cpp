@@ -5,6 +5,7 @@
 #include "dxf/store/DxfReadParts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -219,47 +220,129 @@ void ParseEllipse(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     data = d;
 }
 
-void ParseText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
-{
-    DxfTextData d;
-    int horizontal = 0, vertical = 0;
-    dxf_read_item_groups(file, [&](const DxfPair& p) {
-        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
-            TakePoint(d.insertion, 10, p) || TakePoint(d.alignment, 11, p))
-            return;
+// The groups of a TEXT, an ATTDEF or an ATTRIB, which give their vertical
+// alignment in group 73 (TEXT) or 74; the alignment word is made once all
+// are read (FinishText).
+struct TextGroups {
+    DxfTextData& d;
+    int verticalCode = 73;
+    int horizontal = 0;
+    int vertical = 0;
+
+    bool Take(const DxfPair& p, std::string& styleName)
+    {
+        if (TakePoint(d.insertion, 10, p) || TakePoint(d.alignment, 11, p))
+            return true;
         switch (p.code) {
         case 40:
             d.height = dxf_real(p.value);
-            break;
+            return true;
         case 41:
             d.widthFactor = dxf_real(p.value);
-            break;
+            return true;
         case 50:
             d.rotation = dxf_real(p.value);
-            break;
+            return true;
         case 72:
             horizontal = dxf_int(p.value) & 0xFF;
-            break;
-        case 73:
-            vertical = dxf_int(p.value) & 0xFF;
-            break;
+            return true;
         case 7:
-            h.styleName = dxf_decode_text(p.value, DXF_NAME_MAX + 1);
-            break;
+            styleName = dxf_decode_text(p.value, DXF_NAME_MAX + 1);
+            return true;
         case 1:
             d.text = dxf_decode_text(p.value, DXF_TEXT_MAX + 1);
-            break;
+            return true;
         default:
-            break;
+            if (p.code != verticalCode)
+                return false;
+            vertical = dxf_int(p.value) & 0xFF;
+            return true;
         }
-    });
-    d.justification = int16_t(horizontal | (vertical << 8));
-    if (h.extrusion.z < 1e-7) {
-        d.insertion.x *= h.extrusion.z;
-        d.alignment.x *= h.extrusion.z;
-        h.extrusion.z = 1.0;
     }
+    void Finish(DxfPoint3& extrusion)
+    {
+        d.justification = int16_t(horizontal | (vertical << 8));
+        if (extrusion.z < 1e-7) {
+            d.insertion.x *= extrusion.z;
+            d.alignment.x *= extrusion.z;
+            extrusion.z = 1.0;
+        }
+    }
+};
+
+void ParseText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
+{
+    DxfTextData d;
+    TextGroups text{d};
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
+        TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) || text.Take(p, h.styleName);
+    });
+    text.Finish(h.extrusion);
     data = std::move(d);
+}
+
+// The groups of an ATTDEF or ATTRIB that are not its text's, into a.
+bool TakeAttributeGroup(DxfAttribData& a, const DxfPair& p)
+{
+    switch (p.code) {
+    case 2:
+        a.tag = dxf_decode_text(p.value, DXF_NAME_MAX + 1);
+        return true;
+    case 3:
+        a.prompt = dxf_decode_text(p.value, DXF_TEXT_MAX + 1);
+        return true;
+    case 70:
+        a.flags = dxf_int16(p.value);
+        return true;
+    case 73:
+        a.fieldLength = dxf_int16(p.value);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ParseAttdef(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
+{
+    DxfAttribData a;
+    TextGroups text{a.text, 74};
+    dxf_read_item_groups(file, [&](const DxfPair& p) {
+        TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+            text.Take(p, h.styleName) || TakeAttributeGroup(a, p);
+    });
+    text.Finish(h.extrusion);
+    data = std::move(a);
+}
+
+// The ATTRIBs after an INSERT, up to their SEQEND; anything else that
+// follows is given back.
+void ParseAttributes(DxfFile& file, std::vector<DxfAttribData>& out)
+{
+    DxfPair pair;
+    for (;;) {
+        dxf_save_position(file);
+        if (!dxf_read_pair(file, pair))
+            return;
+        if (pair.code == 0 && pair.value == "SEQEND") {
+            dxf_read_item_groups(file, [](const DxfPair&) {});
+            return;
+        }
+        if (pair.code != 0 || pair.value != "ATTRIB") {
+            dxf_restore_position(file);
+            return;
+        }
+        DxfAttribData a;
+        DxfParsedHeader own;
+        TextGroups text{a.text, 74};
+        dxf_read_item_groups(file, [&](const DxfPair& p) {
+            TakeCommon(own, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+                text.Take(p, a.styleName) || TakeAttributeGroup(a, p);
+        });
+        text.Finish(own.extrusion);
+        a.layerName = std::move(own.layerName);
+        a.colour = own.colour;
+        out.push_back(std::move(a));
+    }
 }
 
 void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
@@ -355,10 +438,14 @@ void ParseSolid(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfInsertData d;
+    bool attributesFollow = false;
     dxf_read_item_groups(file, [&](const DxfPair& p) {
         if (TakeCommon(h, p, kExtrusion) || TakePoint(d.insertion, 10, p))
             return;
         switch (p.code) {
+        case 66:
+            attributesFollow = dxf_int(p.value) == 1;
+            break;
         case 2:
             h.blockName = dxf_decode_text(p.value, DXF_NAME_MAX + 1);
             break;
@@ -384,7 +471,11 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         d.rotation = -d.rotation;
         h.extrusion.z = 1.0;
     }
-    data = d;
+    // Its ATTRIBs follow when it says so; the next entity is not looked at
+    // for every INSERT.
+    if (attributesFollow)
+        ParseAttributes(file, d.attributes);
+    data = std::move(d);
 }
 
 // The vertices of a POLYLINE: every VERTEX entity after its header.
@@ -691,6 +782,7 @@ const Parser kParsers[] = {
     {"3DFACE", DXF_POLYLINE, Parse3dFace},
     {"SPLINE", DXF_SPLINE, ParseSpline},
     {"LEADER", DXF_LEADER, ParseLeader},
+    {"ATTDEF", DXF_ATTDEF, ParseAttdef},
     {"DIMENSION", DXF_DIMENSION, ParseDimension},
 };
 
@@ -700,6 +792,20 @@ const Parser* FindParser(const std::string& name)
         if (name == parser.name)
             return &parser;
     return nullptr;
+}
+
+// An entity of a kind the reader does not read, told of as left out: a
+// name as DXF names its kinds (a letter, then letters, digits and "_", 31
+// at the most), not damage. A viewport is a view of the drawing, not a part
+// of it, and a SEQEND ends what was read.
+bool IsPassedOverKind(const std::string& name)
+{
+    if (name.empty() || name.size() > 31 || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return name != "SEQEND" && name != "VIEWPORT";
 }
 
 // Passes over the groups of an item up to the next code 0, then reads that
@@ -756,6 +862,8 @@ bool dxf_parse_next_entity(DxfFile& file, DxfParsedHeader& header, DxfEntityData
                 parser->parse(file, header, data);
                 return true;
             }
+            if (file.passedOver && IsPassedOverKind(pair.value))
+                file.passedOver->AddKind(pair.value);
         }
         // Another kind (ATTRIB, SEQEND, HATCH ...) or a stray group.
         if (!SkipToNextItem(file, pair)) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ enum DxfStoreType : uint16_t {
     DXF_DIMENSION = 23,
     DXF_MTEXT = 28,
     DXF_LEADER = 29,
+    DXF_ATTDEF = 30,
 };
 
 // Seek modes of tables, blocks and entity streams.
@@ -65,6 +67,25 @@ inline constexpr int16_t DXF_LINE_WEIGHT_DEFAULT = -3;
 // UTF-8 sequence; nothing for a null source.
 void dxf_strncpy(std::string& target, const char* source, size_t size);
 void dxf_strncpy(std::string& target, const std::string& source, size_t size);
+
+// What reading a file left out of its drawing: entities of kinds the store
+// does not hold, by their DXF name (names beyond the first 64 together
+// under ""), inserts scaled to nothing, and the entities of blocks the
+// store refused (a name already there, the 257th block).
+struct DxfReadLeftOut {
+    static constexpr size_t kNamedKinds = 64;
+    std::map<std::string, size_t> kinds;
+    size_t scaledToNothing = 0;
+    size_t refusedBlockEntities = 0;
+
+    void AddKind(const std::string& name)
+    {
+        auto it = kinds.find(name);
+        if (it == kinds.end())
+            it = kinds.emplace(kinds.size() < kNamedKinds ? name : std::string(), 0).first;
+        ++it->second;
+    }
+};
 
 struct DxfPoint3 {
     double x = 0.0;
@@ -285,6 +306,22 @@ struct DxfTextData {
     std::string text;
 };
 
+// ATTDEF (an attribute a block defines, store type 30) and ATTRIB (the
+// value an INSERT gives one, kept with its INSERT): a tagged text.
+struct DxfAttribData {
+    DxfTextData text; // the value (an ATTDEF's default) and its placement
+    std::string tag;
+    std::string prompt;      // ATTDEF
+    int16_t flags = 0;       // 1 invisible, 2 constant, 4 verify, 8 preset
+    int16_t fieldLength = 0; // group 73
+    // An ATTRIB's own layer and colour; an ATTDEF has its header's. The
+    // reader finds the layer and the text style by the names read.
+    uint32_t layerId = 0;
+    int16_t colour = DXF_COLOUR_BYLAYER;
+    std::string layerName;
+    std::string styleName;
+};
+
 struct DxfArcData {
     DxfPoint3 centre;
     double radius = 0.0;
@@ -306,6 +343,7 @@ struct DxfInsertData {
     double rotation = 0.0; // degrees
     uint32_t blockId = 0;  // DXF_BLOCK_NOT_FOUND when the reader did not find it
     std::string blockName;
+    std::vector<DxfAttribData> attributes; // its ATTRIBs, in file order
 };
 
 struct DxfVertex {

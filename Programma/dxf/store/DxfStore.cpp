@@ -50,6 +50,7 @@ bool dxf_is_store_type(uint16_t type)
     case DXF_DIMENSION:
     case DXF_MTEXT:
     case DXF_LEADER:
+    case DXF_ATTDEF:
         return true;
     default:
         return false;
@@ -87,6 +88,8 @@ size_t AlternativeOf(uint16_t type)
         return 10;
     case DXF_LEADER:
         return 11;
+    case DXF_ATTDEF:
+        return 12;
     default:
         return std::variant_npos;
     }
@@ -220,6 +223,10 @@ template <> DxfChunks<DxfLeaderData>& DxfEntityStream::Records()
 {
     return m_leaders;
 }
+template <> DxfChunks<DxfAttribData>& DxfEntityStream::Records()
+{
+    return m_attribs;
+}
 
 const void* DxfEntityStream::Record(uint16_t type, uint32_t slot) const
 {
@@ -249,6 +256,8 @@ const void* DxfEntityStream::Record(uint16_t type, uint32_t slot) const
         return &m_dimensions[slot];
     case DXF_LEADER:
         return &m_leaders[slot];
+    case DXF_ATTDEF:
+        return &m_attribs[slot];
     default:
         return nullptr;
     }
@@ -562,6 +571,8 @@ DxfEntityData dxf_entity_data_copy(const DxfEntityView& entity)
         return entity.As<DxfPolylineData>();
     case DXF_DIMENSION:
         return entity.As<DxfDimensionData>();
+    case DXF_ATTDEF:
+        return entity.As<DxfAttribData>();
     default:
         return entity.As<DxfLeaderData>();
     }

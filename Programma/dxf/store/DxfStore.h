@@ -16,9 +16,9 @@
 #include <vector>
 
 // The data record of any store type, as an add takes it.
-using DxfEntityData =
-    std::variant<DxfLineData, DxfPointData, DxfCircleData, DxfEllipseData, DxfSplineData, DxfTextData,
-                 DxfArcData, DxfSolidData, DxfInsertData, DxfPolylineData, DxfDimensionData, DxfLeaderData>;
+using DxfEntityData = std::variant<DxfLineData, DxfPointData, DxfCircleData, DxfEllipseData, DxfSplineData,
+                                   DxfTextData, DxfArcData, DxfSolidData, DxfInsertData, DxfPolylineData,
+                                   DxfDimensionData, DxfLeaderData, DxfAttribData>;
 
 // One entity as a walk sees it. The pointers stay valid until the next add
 // to the same stream; data points to the record of the header's store type.
@@ -60,6 +60,7 @@ private:
     DxfChunks<DxfPolylineData> m_polylines;
     DxfChunks<DxfDimensionData> m_dimensions;
     DxfChunks<DxfLeaderData> m_leaders;
+    DxfChunks<DxfAttribData> m_attribs;
 };
 
 struct DxfBlock {
@@ -97,6 +98,8 @@ public:
     uint32_t idCounter = 15;
     uint32_t dimensionBlockCounter = 0;
     DxfView view;
+    // What the files read into the store left out.
+    DxfReadLeftOut leftOut;
 
     // Indexes by name of the four tables (LAYER, LTYPE, STYLE, DIMSTYLE) and
     // of the blocks, and by id of the blocks.
@@ -173,5 +176,5 @@ DxfEntityData dxf_entity_data_copy(const DxfEntityView& entity);
 DxfEntityStream* dxf_stream_of(DxfStore& store, uint32_t blockId);
 const DxfEntityStream* dxf_stream_of(const DxfStore& store, uint32_t blockId);
 
-// True for the thirteen store types.
+// True for the fourteen store types.
 bool dxf_is_store_type(uint16_t type);

@@ -82,15 +82,17 @@ bool WriteCircle(DxfFile& file, const DxfCircleData& d)
     return ok;
 }
 
+// Exactly: six decimals of an angle in degrees move the end of a long arc.
 bool WriteArc(DxfFile& file, const DxfEntityHeader& h, const DxfArcData& d)
 {
     bool ok = Start(file, "ARC");
     if (h.thickness > 0.0)
         ok &= dxf_write_real(file, 39, h.thickness);
-    ok &= Point(file, 10, d.centre, false);
-    ok &= dxf_write_real(file, 40, d.radius);
-    ok &= dxf_write_real(file, 50, d.startAngle);
-    ok &= dxf_write_real(file, 51, d.endAngle);
+    ok &= dxf_write_real_exact(file, 10, d.centre.x);
+    ok &= dxf_write_real_exact(file, 20, d.centre.y);
+    ok &= dxf_write_real_exact(file, 40, d.radius);
+    ok &= dxf_write_real_exact(file, 50, d.startAngle);
+    ok &= dxf_write_real_exact(file, 51, d.endAngle);
     return ok;
 }
 
@@ -102,9 +104,11 @@ bool WriteSolid(DxfFile& file, const DxfSolidData& d)
     return ok;
 }
 
-bool WriteText(const DxfStore& store, DxfFile& file, const DxfTextData& d)
+// The groups of a TEXT's text, or an attribute's, whose vertical alignment
+// is group 74.
+bool TextGroups(const DxfStore& store, DxfFile& file, const DxfTextData& d, int verticalCode)
 {
-    bool ok = Start(file, "TEXT");
+    bool ok = true;
     if (const DxfTextStyleEntry* style = dxf_style_by_id(store, d.styleId))
         ok &= dxf_write_string(file, 7, style->name);
     else if (!file.textStyle.empty())
@@ -112,14 +116,59 @@ bool WriteText(const DxfStore& store, DxfFile& file, const DxfTextData& d)
     ok &= Point(file, 10, d.insertion, false);
     if (d.justification != 0) {
         ok &= dxf_write_int(file, 72, d.justification & 0xFF);
-        ok &= dxf_write_int(file, 73, (d.justification >> 8) & 0xFF);
+        ok &= dxf_write_int(file, verticalCode, (d.justification >> 8) & 0xFF);
         ok &= Point(file, 11, d.alignment, false);
     }
-    ok &= dxf_write_real(file, 40, d.height);
+    ok &= dxf_write_real_exact(file, 40, d.height);
     if (d.widthFactor != 0.0)
         ok &= dxf_write_real(file, 41, d.widthFactor);
     ok &= dxf_write_real(file, 50, d.rotation);
     ok &= dxf_write_string(file, 1, d.text);
+    return ok;
+}
+
+bool WriteText(const DxfStore& store, DxfFile& file, const DxfTextData& d)
+{
+    bool ok = Start(file, "TEXT");
+    ok &= TextGroups(store, file, d, 73);
+    return ok;
+}
+
+// An ATTDEF (with its prompt) or an ATTRIB.
+bool WriteAttribute(const DxfStore& store, DxfFile& file, bool definition, const DxfAttribData& a)
+{
+    bool ok = Start(file, definition ? "ATTDEF" : "ATTRIB");
+    ok &= TextGroups(store, file, a.text, 74);
+    ok &= dxf_write_string(file, 2, a.tag);
+    if (definition)
+        ok &= dxf_write_string(file, 3, a.prompt);
+    ok &= dxf_write_int(file, 70, a.flags);
+    if (a.fieldLength != 0)
+        ok &= dxf_write_int(file, 73, a.fieldLength);
+    return ok;
+}
+
+// An INSERT's ATTRIBs, each on its own layer and in its own colour, and
+// their SEQEND on the INSERT's layer.
+bool WriteInsertAttributes(const DxfStore& store, DxfFile& file, const std::vector<DxfAttribData>& attributes)
+{
+    const std::string layer = file.layer, lineType = file.lineType;
+    const int32_t colour = file.colour, lineWeight = file.lineWeight;
+    bool ok = true;
+    for (const DxfAttribData& a : attributes) {
+        if (const DxfLayerEntry* own = dxf_layer_by_id(store, a.layerId))
+            file.layer = own->name;
+        file.lineType.clear();
+        file.colour = a.colour;
+        file.lineWeight = DXF_LINE_WEIGHT_BYLAYER;
+        ok &= WriteAttribute(store, file, false, a);
+        file.layer = layer;
+    }
+    file.lineType = lineType;
+    file.colour = colour;
+    file.lineWeight = lineWeight;
+    ok &= dxf_write_string(file, 0, "SEQEND");
+    ok &= dxf_write_string(file, 8, file.layer);
     return ok;
 }
 
@@ -136,6 +185,10 @@ bool WriteInsert(const DxfStore& store, DxfFile& file, const DxfInsertData& d)
     ok &= dxf_write_real(file, 41, d.scaleX);
     ok &= dxf_write_real(file, 42, d.scaleY);
     ok &= dxf_write_real(file, 50, d.rotation);
+    if (!d.attributes.empty()) {
+        ok &= dxf_write_int(file, 66, 1);
+        ok &= WriteInsertAttributes(store, file, d.attributes);
+    }
     return ok;
 }
 
@@ -307,6 +360,8 @@ bool dxf_write_entity(const DxfStore& store, DxfFile& file, const DxfEntityView&
         return WriteSolid(file, entity.As<DxfSolidData>());
     case DXF_INSERT:
         return WriteInsert(store, file, entity.As<DxfInsertData>());
+    case DXF_ATTDEF:
+        return WriteAttribute(store, file, true, entity.As<DxfAttribData>());
     case DXF_POLYLINE:
         return WritePolyline(file, entity.As<DxfPolylineData>());
     case DXF_DIMENSION: {

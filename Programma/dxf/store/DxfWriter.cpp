@@ -8,6 +8,7 @@
 #include "core/TextEncoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -100,6 +101,18 @@ bool dxf_write_real(DxfFile& file, int code, double value)
     return WriteLines(file, code, FormatC("%f", value));
 }
 
+bool dxf_write_real_exact(DxfFile& file, int code, double value)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc())
+        return dxf_write_real(file, code, value);
+    std::string out(text, end);
+    if (out.find_first_of(".en") == std::string::npos)
+        out += ".0";
+    return WriteLines(file, code, out);
+}
+
 bool dxf_begin_section(DxfFile& file, uint32_t section)
 {
     const char* name = dxf_section_name(section);
@@ -180,9 +193,9 @@ bool dxf_write_style(DxfFile& file, const DxfTextStyleEntry& e)
     ok &= dxf_write_string(file, 3, e.fontFile);
     ok &= dxf_write_int(file, 70, e.flags);
     ok &= dxf_write_int(file, 71, e.generationFlags);
-    ok &= dxf_write_real(file, 40, e.fixedHeight);
+    ok &= dxf_write_real_exact(file, 40, e.fixedHeight);
     ok &= dxf_write_real(file, 41, e.widthFactor);
-    ok &= dxf_write_real(file, 42, e.lastHeight);
+    ok &= dxf_write_real_exact(file, 42, e.lastHeight);
     ok &= dxf_write_real(file, 50, e.oblique);
     return ok;
 }

@@ -24,6 +24,10 @@ void dxf_writer_abandon(DxfFile* file);
 bool dxf_write_string(DxfFile& file, int code, const std::string& value);
 bool dxf_write_int(DxfFile& file, int code, int value);
 bool dxf_write_real(DxfFile& file, int code, double value);
+// The shortest decimal that reads back as the same double: what the drawing
+// computes before writing (text heights scaled by a factor of its own, the
+// centre and angles of its arcs) comes back unchanged.
+bool dxf_write_real_exact(DxfFile& file, int code, double value);
 bool dxf_begin_section(DxfFile& file, uint32_t section);
 bool dxf_end_section(DxfFile& file);
 bool dxf_begin_table(DxfFile& file, uint32_t kind);

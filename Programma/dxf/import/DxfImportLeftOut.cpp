@@ -1,0 +1,107 @@
+// What a DXF reading and import left out, counted by kind and told in the
+// program's language.
+
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "dxf/import/DxfImport.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kBeyondLimit = 64951;
+constexpr int kNotRead = 64952;
+constexpr int kNotMade = 64953;
+constexpr int kScaledToNothing = 64954;
+constexpr int kEmptyBlock = 64955;
+constexpr int kHiddenLayer = 64956;
+constexpr int kRefusedBlock = 64957;
+constexpr int kTextPoint = 64958;
+constexpr int kOtherKinds = 64959;
+
+// One line of a count: the string's %d, and its %s when it has one.
+void Line(std::string& out, int id, size_t count, const std::string& kind = {})
+{
+    if (count == 0)
+        return;
+    const int n = int(std::min<size_t>(count, INT_MAX));
+    out += "\n";
+    out +=
+        kind.empty() ? FormatC(LoadString(id).c_str(), n) : FormatC(LoadString(id).c_str(), n, kind.c_str());
+}
+
+} // namespace
+
+void DxfImportLeftOut::Add(const DxfImportLeftOut& other)
+{
+    beyondLimit += other.beyondLimit;
+    hiddenLayer += other.hiddenLayer;
+    emptyBlockInserts += other.emptyBlockInserts;
+    dimensionTextPoints += other.dimensionTextPoints;
+    for (const auto& [kind, count] : other.unmade)
+        unmade[kind] += count;
+}
+
+size_t DxfImportLeftOut::Total() const
+{
+    size_t total = beyondLimit + hiddenLayer + emptyBlockInserts + dimensionTextPoints;
+    for (const auto& [kind, count] : unmade)
+        total += count;
+    return total;
+}
+
+std::string dxf_left_out_lines(const DxfReadLeftOut& read, const DxfImportLeftOut& imported)
+{
+    std::string out;
+    for (const auto& [kind, count] : read.kinds)
+        if (!kind.empty())
+            Line(out, kNotRead, count, kind);
+    if (auto other = read.kinds.find(std::string()); other != read.kinds.end())
+        Line(out, kOtherKinds, other->second);
+    for (const auto& [kind, count] : imported.unmade)
+        Line(out, kNotMade, count, kind);
+    Line(out, kScaledToNothing, read.scaledToNothing);
+    Line(out, kEmptyBlock, imported.emptyBlockInserts);
+    Line(out, kRefusedBlock, read.refusedBlockEntities);
+    Line(out, kHiddenLayer, imported.hiddenLayer);
+    Line(out, kBeyondLimit, imported.beyondLimit);
+    Line(out, kTextPoint, imported.dimensionTextPoints);
+    return out;
+}
+
+const char* dxf_store_type_name(uint16_t type)
+{
+    switch (type) {
+    case DXF_LINE:
+        return "LINE";
+    case DXF_POINT:
+        return "POINT";
+    case DXF_CIRCLE:
+        return "CIRCLE";
+    case DXF_ELLIPSE:
+        return "ELLIPSE";
+    case DXF_SPLINE:
+        return "SPLINE";
+    case DXF_TEXT:
+        return "TEXT";
+    case DXF_ARC:
+        return "ARC";
+    case DXF_SOLID:
+        return "SOLID";
+    case DXF_INSERT:
+        return "INSERT";
+    case DXF_POLYLINE:
+        return "POLYLINE";
+    case DXF_DIMENSION:
+        return "DIMENSION";
+    case DXF_MTEXT:
+        return "MTEXT";
+    case DXF_LEADER:
+        return "LEADER";
+    case DXF_ATTDEF:
+        return "ATTDEF";
+    default:
+        return "?";
+    }
+}
