@@ -187,6 +187,36 @@ TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
     }
 }
 
+// After Browse, a name typed without a folder goes to the folder browsed
+// to, and a name without an extension takes the post-processor's; the edit
+// holds the whole path, and so does its tip.
+TEST_F(CamOutput, ANameTypedAfterBrowseGoesToTheBrowsedFolderWithThePostsExtension)
+{
+    const std::string elsewhere = dir.file("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    {
+        CSettingsFile settings;
+        settings.WriteString("CamExportGCode", "NomeFileCon",
+                             std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con");
+    }
+    view->GetDocument()->SetTitle("Sheet_1");
+    ScriptedSave saves;
+    saves.answers = {elsewhere + "/chosen.nc"};
+    std::string shown, tip;
+    view->m_outputDialogRunner = [&](CToolpathOutputDlg& dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT));
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, CSaveToolpathsDlg::IDC_BROWSE_OUTPUT))->click();
+        edit->setText("part");
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+        shown = edit->text().toStdString();
+        tip = edit->toolTip().toStdString();
+    };
+    ASSERT_TRUE(frame.OnCommand(34149));
+    EXPECT_EQ(shown, elsewhere + "/part.nc");
+    EXPECT_EQ(tip, shown);
+    EXPECT_NE(ReadAll(elsewhere + "/part.nc").find("G0"), std::string::npos);
+}
+
 // An untitled sheet, with only a bare name remembered from an older run:
 // the program goes to the documents folder, not the working folder, and the
 // message names where it went; a name typed without a folder goes there too.
