@@ -19,6 +19,7 @@
 #include "ui/ControlId.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
@@ -199,12 +200,21 @@ TEST_F(CamOutput, ANameTypedAfterBrowseGoesToTheBrowsedFolderWithThePostsExtensi
         settings.WriteString("CamExportGCode", "NomeFileCon",
                              std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con");
     }
-    view->GetDocument()->SetTitle("Sheet_1");
+    // A long title: the proposed path is wider than the edit's first width.
+    view->GetDocument()->SetTitle("Sheet_1_of_the_left_wing_ribs_cut_from_the_blue_foam_block");
     ScriptedSave saves;
     saves.answers = {elsewhere + "/chosen.nc"};
     std::string shown, tip;
     view->m_outputDialogRunner = [&](CToolpathOutputDlg& dialog) {
         auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT));
+        dialog.show();
+        QApplication::processEvents();
+        // The edit shows the whole proposed path, beside its Browse button.
+        const QWidget* browse = GetDlgItem(&dialog, CSaveToolpathsDlg::IDC_BROWSE_OUTPUT);
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+        EXPECT_LT(edit->geometry().right(), browse->geometry().left());
+        EXPECT_LE(browse->geometry().right(), dialog.width());
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size());
         qobject_cast<QPushButton*>(GetDlgItem(&dialog, CSaveToolpathsDlg::IDC_BROWSE_OUTPUT))->click();
         edit->setText("part");
         qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();

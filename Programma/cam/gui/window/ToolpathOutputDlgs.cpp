@@ -87,6 +87,14 @@ QLineEdit* CToolpathOutputDlg::AddOutputRow(const QString& label)
         m_output->setToolTip(text);
         const int wanted = m_output->fontMetrics().horizontalAdvance(text + QStringLiteral("MM"));
         m_output->setMinimumWidth(std::clamp(wanted, kOutputMinimumWidth, kOutputMaximumWidth));
+        // The window's smallest width is set (room for its title), so the
+        // layout no longer widens it: it widens here.
+        if (QLayout* body = layout()) {
+            body->activate();
+            const int needed = body->totalMinimumSize().width();
+            if (minimumWidth() < needed)
+                setMinimumWidth(needed);
+        }
         if (!m_output->hasFocus())
             m_output->end(false);
     });
