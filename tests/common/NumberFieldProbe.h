@@ -5,6 +5,8 @@
 #include "ui/ControlId.h"
 #include "ui/FieldLabel.h"
 #include "ui/NumericEdit.h"
+#include "ui/proptree/PropertyEditItem.h"
+#include "ui/proptree/PropertyTreeCtrl.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -139,6 +141,18 @@ public:
                      "' shows the number '" + edit->text().toStdString() +
                      "': a number goes into a number field");
         }
+        // A property grid's rows open their edits only while typed into.
+        for (CPropertyTreeCtrl* grid : window->findChildren<CPropertyTreeCtrl*>())
+            grid->EnumItems(nullptr, [&](CPropertyTreeCtrl*, CPropertyTreeItem* item) {
+                auto* row = dynamic_cast<CPropertyEditItem*>(item);
+                QLineEdit* edit = row ? row->GetEdit() : nullptr;
+                if (edit && !qobject_cast<CNumberEdit*>(edit) && !row->IsReadOnly() &&
+                    ReadsAsNumber(edit->text().toStdString()))
+                    Fail(where + ": the plain row '" + row->GetLabel().toStdString() +
+                         "' shows the number '" + edit->text().toStdString() +
+                         "': a number goes into a number field");
+                return true;
+            });
     }
 
     std::vector<std::string> failures;
@@ -235,7 +249,37 @@ private:
         }
         for (int i = 0; i < kMostPages && !field->isVisibleTo(window) && Press(window, ID_WIZNEXT); ++i) {
         }
+        if (!field->isVisibleTo(window))
+            OpenRow(field);
         return field->isVisibleTo(window);
+    }
+
+    // The property grid row whose edit the field is, when one holds it.
+    static CPropertyTreeItem* RowOf(QWidget* field)
+    {
+        CPropertyTreeItem* found = nullptr;
+        for (QWidget* part = field->parentWidget(); part && !found; part = part->parentWidget())
+            if (auto* grid = qobject_cast<CPropertyTreeCtrl*>(part))
+                grid->EnumItems(nullptr, [&](CPropertyTreeCtrl*, CPropertyTreeItem* item) {
+                    if (auto* row = dynamic_cast<CPropertyEditorItem*>(item);
+                        row && row->GetWidget() == field)
+                        found = item;
+                    return true;
+                });
+        return found;
+    }
+
+    // Opens the grid row of the field as a click on it does, unless the
+    // row is read-only.
+    static void OpenRow(QWidget* field)
+    {
+        CPropertyTreeItem* row = RowOf(field);
+        if (!row || row->IsReadOnly())
+            return;
+        row->GetOwner()->SetFocusedItem(row);
+        if (!row->IsActivated())
+            row->Activate();
+        QApplication::processEvents();
     }
 
     // The buttons that take the values: those given, each shown and
@@ -278,6 +322,11 @@ private:
             names.insert(ControlTextAsName(button->text()).toStdString());
         for (const QGroupBox* group : window->findChildren<QGroupBox*>())
             names.insert(ControlTextAsName(group->title()).toStdString());
+        for (CPropertyTreeCtrl* grid : window->findChildren<CPropertyTreeCtrl*>())
+            grid->EnumItems(nullptr, [&names](CPropertyTreeCtrl*, CPropertyTreeItem* item) {
+                names.insert(item->GetLabel().toStdString());
+                return true;
+            });
         names.erase(std::string());
         return names;
     }

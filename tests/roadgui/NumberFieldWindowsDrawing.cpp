@@ -3,6 +3,8 @@
 // open them.
 #include "NumberFieldWindows.h"
 
+#include "../drawing/RegionTestSupport.h"
+
 #include "app/AboutDlg.h"
 #include "app/HtmlPageDlg.h"
 #include "app/LanguageDlg.h"
@@ -53,6 +55,8 @@
 #include "ui/WorkingDlg.h"
 #include "ui/bars/CustomizeDialog.h"
 #include "ui/bars/ToolBarEx.h"
+
+#include <QComboBox>
 
 #include <memory>
 
@@ -115,7 +119,20 @@ std::vector<SNumberFieldWindow> DrawingAndMachiningWindows(SNumberFieldWorld& wo
     static std::vector<CAttributeValueRow> attributes;
     static int stop = 0;
     attributes = {{"Length", "120", 2}, {"Count", "4", 1}, {"Name", "Rib", 0}};
-    return {
+    // One element of each kind whose properties take numbers, all selected.
+    auto selection = std::make_shared<CCadDrawing>();
+    selection->Attach({}, new CDDKCurves());
+    CDDKCurves* curves = selection->GetCurves();
+    curves->AddNew()->SetLine(0, 0, 10, 0);
+    curves->AddNew()->SetCircle(20, 5, 5);
+    curves->AddNew()->SetPoint(40, 5, 0, 0, 1.0, "", 0.0);
+    CElement* region = curves->AddNew();
+    MakeSquareRegion(*region, 10);
+    region->SetRegionHatch(1);
+    curves->AddNew()->MakeRichTextFrame("{\\rtf1 Rib}", {60, 0, 1}, 50, 20, 0.0, 1.0, 1.0, 1);
+    for (int i = 0; i < curves->GetCount(); ++i)
+        curves->GetAt(i)->SetSelected(true, 0);
+    std::vector<SNumberFieldWindow> windows = {
         {"CAboutDlg", [=] { return Plain<CAboutDlg>(frame); }},
         {"CHtmlPageDlg", [=] { return Plain<CHtmlPageDlg>(frame); }},
         {"CLanguageDlg", [=] { return Plain<CLanguageDlg>(frame); }},
@@ -149,7 +166,6 @@ std::vector<SNumberFieldWindow> DrawingAndMachiningWindows(SNumberFieldWorld& wo
              dialog->m_pDrawing = drawing.GetCurves();
              return dialog;
          }},
-        {"CSelPropertiesDlg", [=, &drawing] { return std::make_unique<CSelPropertiesDlg>(&drawing, frame); }},
         {"CNewSymbolDlg", [=] { return Plain<CNewSymbolDlg>(frame); }},
         {"CSelectFilterDlg", [=] { return std::make_unique<CSelectFilterDlg>(0xFFFFFFFFu, frame); }},
         {"CSelectObjectDlg", [=] { return std::make_unique<CSelectObjectDlg>(&highlight, frame); }},
@@ -241,4 +257,16 @@ std::vector<SNumberFieldWindow> DrawingAndMachiningWindows(SNumberFieldWorld& wo
              return std::make_unique<CCustomizeDialog>(bar, bar->GetTextOptions(), bar->GetIconOptions());
          }},
     };
+    // The properties of the selection: the rows all kinds share, then each
+    // kind's.
+    CSelPropertiesModel kinds(curves);
+    kinds.BuildGroups();
+    for (size_t kind = 0; kind < kinds.GetEntries().size(); ++kind)
+        windows.push_back({"CSelPropertiesDlg " + kinds.GetEntries()[kind].caption, [=] {
+                               auto dialog = std::make_unique<CSelPropertiesDlg>(selection.get(), frame);
+                               dialog->GetKindCombo()->setCurrentIndex(int(kind));
+                               dialog->OnSelChangeKind();
+                               return dialog;
+                           }});
+    return windows;
 }
