@@ -115,26 +115,33 @@ void COptionsPageBase::NextColumn()
     m_y = 8;
 }
 
-QLineEdit* COptionsPageBase::AddIntEdit(int id)
+QLineEdit* COptionsPageBase::AddIntEdit(int id, int lowest, int highest)
 {
     const CDialogUnits units(this);
     const QRect row = Row(12);
     auto* label =
         CreateControl<QLabel>(this, IDC_STATIC, units.MapDialogRect({row.x(), row.y() + 2, kLabelWidth, 8}));
     label->setText(NextLabel());
-    return CreateControl<CIntEdit>(this, id,
-                                   units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
+    auto* edit =
+        CreateControl<CIntEdit>(this, id, units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
+    edit->SetRange(lowest, highest);
+    return edit;
 }
 
-QLineEdit* COptionsPageBase::AddRealEdit(int id)
+QLineEdit* COptionsPageBase::AddRealEdit(int id, double lowest, double highest)
 {
     const CDialogUnits units(this);
     const QRect row = Row(12);
     auto* label =
         CreateControl<QLabel>(this, IDC_STATIC, units.MapDialogRect({row.x(), row.y() + 2, kLabelWidth, 8}));
     label->setText(NextLabel());
-    return CreateControl<CRealEdit>(this, id,
-                                    units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
+    auto* edit =
+        CreateControl<CRealEdit>(this, id, units.MapDialogRect({row.x() + kLabelWidth + 2, row.y(), 44, 12}));
+    edit->SetRange(lowest, highest);
+    // A value above 0 that its 2 decimals would show as 0 is no value of it.
+    if (lowest > 0)
+        edit->SetSmallest(lowest);
+    return edit;
 }
 
 QCheckBox* COptionsPageBase::AddCheck(int id)

@@ -83,8 +83,22 @@ protected:
 
     // Builders of the page's rows, top to bottom. Labels without an id take
     // the page's unnamed texts in creation order.
-    QLineEdit* AddIntEdit(int id);
-    QLineEdit* AddRealEdit(int id);
+    // The limits of the options typed as numbers: sizes on the screen in
+    // pixels (the crosshair reaches across it), times in seconds and
+    // milliseconds, heights and lengths in drawing units.
+    static constexpr int kMostPixels = 1000;
+    static constexpr int kMostCrosshair = 20000;
+    static constexpr int kMostArea = 1000000;
+    static constexpr int kMostVertices = 10000000;
+    static constexpr int kMostSeconds = 86400;
+    static constexpr int kMostDelay = 60000;
+    static constexpr int kMostUndo = 10000;
+    static constexpr double kLeastFontHeight = 1.0, kMostFontHeight = 500.0;
+    static constexpr double kMostLength = 1e6;
+
+    // A labelled number field taking lowest to highest.
+    QLineEdit* AddIntEdit(int id, int lowest, int highest);
+    QLineEdit* AddRealEdit(int id, double lowest, double highest);
     QCheckBox* AddCheck(int id);
     QRadioButton* AddRadio(int id);
     // A label row, then the combo (made here unless one is given).

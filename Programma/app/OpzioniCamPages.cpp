@@ -54,13 +54,13 @@ COpzioniCamPage1::COpzioniCamPage1(COptionsSheetBase* sheet) : COptionsPageBase(
     });
     QComboBox* face = AddCombo(1895, 140, new CComboBoxSuper(this));
     QComboBox* style = AddCombo(1896, 80);
-    m_font.Create(face, style, AddRealEdit(1897));
+    m_font.Create(face, style, AddRealEdit(1897, kLeastFontHeight, kMostFontHeight));
     NextColumn();
     m_checks[0] = AddCheck(1141);
     m_checks[1] = AddCheck(1142);
     m_checks[2] = AddCheck(1143);
-    m_pointSize = AddIntEdit(2116);
-    m_minArea = AddIntEdit(2118);
+    m_pointSize = AddIntEdit(2116, 0, kMostPixels);
+    m_minArea = AddIntEdit(2118, 0, kMostArea);
 }
 
 void COpzioniCamPage1::ChooseBlockColour()
@@ -105,9 +105,10 @@ void COpzioniCamPage1::DoDataExchange(bool save)
 
 COpzioniCamPage2::COpzioniCamPage2(COptionsSheetBase* sheet) : COptionsPageBase(IDD, sheet)
 {
+    // Sizes typed whole, stored as halves of at least 1 (grips 2).
     int slot = 0;
     for (int id : {2117, 2118, 2119, 2120})
-        m_edits[slot++] = AddIntEdit(id);
+        m_edits[slot++] = AddIntEdit(id, id == 2120 ? 4 : 2, id == 2117 ? kMostCrosshair : kMostPixels);
     connect(AddButton(1336), &QPushButton::clicked, this, &COpzioniCamPage2::OnReset);
     NextColumn();
     AddSwatch(2201, &g_Opzioni.Cam_RGBVertex);
@@ -233,14 +234,14 @@ void COpzioniCamPage5::DoDataExchange(bool save)
 
 COpzioniCamPage4::COpzioniCamPage4(COptionsSheetBase* sheet) : COptionsPageBase(IDD, sheet)
 {
-    m_undo = AddIntEdit(2125);
+    m_undo = AddIntEdit(2125, 1, kMostUndo);
     m_zip = AddCheck(1141);
     m_backup = AddCheck(1142);
-    m_seconds = AddIntEdit(2126);
+    m_seconds = AddIntEdit(2126, 10, kMostSeconds);
     connect(m_backup, &QCheckBox::clicked, this, [this] { m_seconds->setEnabled(m_backup->isChecked()); });
     m_rightClick.m_radios[0] = AddRadio(2127);
     m_rightClick.m_radios[1] = AddRadio(2128);
-    m_rightClick.m_delay = AddIntEdit(2129);
+    m_rightClick.m_delay = AddIntEdit(2129, 0, kMostDelay);
     for (QRadioButton* radio : m_rightClick.m_radios)
         connect(radio, &QRadioButton::clicked, this, [this] { m_rightClick.UpdateEnabling(); });
     m_banding = AddCheck(1144);

@@ -102,14 +102,14 @@ COpzioniPage1::COpzioniPage1(COptionsSheetBase* sheet) : COptionsPageBase(IDD, s
     AddSwatch(2115, &g_Opzioni.ColoreRGBLineaCostruzione);
     QComboBox* face = AddCombo(1895, 140, new CComboBoxSuper(this));
     QComboBox* style = AddCombo(1896, 80);
-    m_font.Create(face, style, AddRealEdit(1897));
+    m_font.Create(face, style, AddRealEdit(1897, kLeastFontHeight, kMostFontHeight));
     NextColumn();
     m_checks[0] = AddCheck(1141);
     m_checks[1] = AddCheck(1142);
     m_checks[2] = AddCheck(1143);
-    m_pointSize = AddIntEdit(2116);
-    m_textHeight = AddRealEdit(2117);
-    m_minArea = AddIntEdit(2118);
+    m_pointSize = AddIntEdit(2116, 0, kMostPixels);
+    m_textHeight = AddRealEdit(2117, 0.01, kMostLength);
+    m_minArea = AddIntEdit(2118, 0, kMostArea);
 }
 
 void COpzioniPage1::DoDataExchange(bool save)
@@ -137,9 +137,12 @@ void COpzioniPage1::DoDataExchange(bool save)
 
 COpzioniPage2::COpzioniPage2(COptionsSheetBase* sheet) : COptionsPageBase(IDD, sheet)
 {
+    // Sizes typed whole, stored as halves of at least 1 (grips 2).
     int slot = 0;
-    for (int id : {2117, 2118, 2119, 2120, 2125, 2121})
-        m_edits[slot++] = AddIntEdit(id);
+    for (int id : {2117, 2118, 2119, 2120, 2125})
+        m_edits[slot++] =
+            AddIntEdit(id, id == 2120 || id == 2125 ? 4 : 2, id == 2117 ? kMostCrosshair : kMostPixels);
+    m_edits[slot] = AddIntEdit(2121, 0, kMostVertices);
     m_showIndex = AddCheck(1141);
     NextColumn();
     AddSwatch(2122, &g_Opzioni.CadRGBVertT1);
@@ -178,15 +181,15 @@ void COpzioniPage2::DoDataExchange(bool save)
 
 COpzioniPage3::COpzioniPage3(unsigned idd, COptionsSheetBase* sheet) : COptionsPageBase(idd, sheet)
 {
-    m_edits[0] = AddIntEdit(2123);
+    m_edits[0] = AddIntEdit(2123, 6, kMostPixels);
     AddSwatch(2124, &g_Opzioni.CadRGBOSnaps);
-    m_edits[1] = AddIntEdit(2125);
-    m_edits[2] = AddIntEdit(2126);
+    m_edits[1] = AddIntEdit(2125, 0, kMostSeconds);
+    m_edits[2] = AddIntEdit(2126, 2, kMostSeconds);
     m_multi = AddCheck(1141);
     NextColumn();
-    m_edits[3] = AddIntEdit(2127);
+    m_edits[3] = AddIntEdit(2127, 4, kMostPixels);
     AddSwatch(2128, &g_Opzioni.CadRGBOrthoMarker);
-    m_edits[4] = AddIntEdit(2129);
+    m_edits[4] = AddIntEdit(2129, 4, kMostPixels);
     AddSwatch(2130, &g_Opzioni.CadRGBSmartMarker);
 }
 
@@ -235,10 +238,10 @@ COpzioniPage4_LE::COpzioniPage4_LE(COptionsSheetBase* sheet) : COptionsPageBase(
 {
     m_rightClick.m_radios[0] = AddRadio(2127);
     m_rightClick.m_radios[1] = AddRadio(2128);
-    m_rightClick.m_delay = AddIntEdit(2129);
+    m_rightClick.m_delay = AddIntEdit(2129, 0, kMostDelay);
     for (QRadioButton* radio : m_rightClick.m_radios)
         connect(radio, &QRadioButton::clicked, this, [this] { m_rightClick.UpdateEnabling(); });
-    m_patternLength = AddRealEdit(1822);
+    m_patternLength = AddRealEdit(1822, 0.01, kMostLength);
     m_mirrText = AddCheck(1143);
     m_banding = AddCheck(1144);
 }

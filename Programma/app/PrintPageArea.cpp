@@ -15,6 +15,11 @@ namespace {
 
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kRadians = 0.017453292519943295;
+// The printed area in paper millimetres, shown with 2 decimals; its centre
+// in drawing units; its turn in degrees.
+constexpr double kLeastArea = 0.01, kMostArea = 1e5;
+constexpr double kMostPlace = 1e9;
+constexpr double kMostTurn = 360.0;
 } // namespace
 
 CStampaPage2::CStampaPage2(const CPrintLayoutTarget& target)
@@ -36,6 +41,13 @@ CStampaPage2::CStampaPage2(const CPrintLayoutTarget& target)
     UnnamedLabel(this, IDD, 4, QRect(10, 226, 120, 18));
     m_angle = CreateControl<CRealEdit>(this, 1755, QRect(130, 224, 100, 22));
     m_clip = TextControl<QCheckBox>(this, IDD, 1143, QRect(10, 256, 360, 20));
+    for (CPosRealEdit* size : {m_width, m_height}) {
+        size->SetRange(kLeastArea, kMostArea);
+        size->SetSmallest(kLeastArea);
+    }
+    for (CRealEdit* place : {m_centreX, m_centreY})
+        place->SetRange(-kMostPlace, kMostPlace);
+    m_angle->SetRange(-kMostTurn, kMostTurn);
     resize(384, 286);
 
     connect(m_formats, &QComboBox::activated, this, [this] { OnFormatChosen(); });

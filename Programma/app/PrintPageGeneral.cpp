@@ -4,12 +4,19 @@
 #include "drawing/element/PrintLayout.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/FieldLabel.h"
 #include "ui/NumericEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+constexpr double kLeastScale = 1e-6, kMostScale = 1e6;
+
+} // namespace
 
 CStampaPage1::CStampaPage1(const CPrintLayoutTarget& target, CStampaSheet& sheet)
     : CStampaPage(IDD, target), m_sheet(sheet)
@@ -25,6 +32,11 @@ CStampaPage1::CStampaPage1(const CPrintLayoutTarget& target, CStampaSheet& sheet
     UnnamedLabel(this, IDD, 2, QRect(10, 180, 60, 18));
     UnnamedLabel(this, IDD, 3, QRect(74, 180, 30, 18));
     m_scale = CreateControl<CPosRealEdit>(this, 1707, QRect(110, 178, 120, 22));
+    // A scale of 0 would make the printed area endless; it shows 6 decimals.
+    m_scale->SetRange(kLeastScale, kMostScale);
+    // Read as "1 : scale": the field is the scale.
+    m_scale->SetFieldName(ControlTextAsName(DialogText(IDD, kUnnamedTextItem + 2)));
+    m_scale->SetSmallest(kLeastScale);
     m_scaleToPage = TextControl<QPushButton>(this, IDD, 2230, QRect(240, 177, 130, 24));
     resize(384, 214);
 

@@ -63,6 +63,9 @@ CStampaPage3::CStampaPage3(const CPrintLayoutTarget& target) : CStampaPage(IDD, 
     m_left = CreateControl<CPosRealEdit>(this, 2095, QRect(120, 164, 90, 22));
     UnnamedLabel(this, IDD, 4, QRect(10, 192, 110, 18));
     m_bottom = CreateControl<CPosRealEdit>(this, 2096, QRect(120, 190, 90, 22));
+    // Margins of the paper, in millimetres.
+    for (CPosRealEdit* margin : {m_left, m_bottom})
+        margin->SetRange(0.0, 1000.0);
     resize(384, 224);
 
     connect(m_centred, &QCheckBox::clicked, this, [this] {

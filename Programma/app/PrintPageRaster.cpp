@@ -5,6 +5,8 @@
 #include "core/WaitCursor.h"
 #include "drawing/element/PrintLayout.h"
 #include "drawing/raster/RasterFileWriter.h"
+#include "ui/DialogText.h"
+#include "ui/FieldLabel.h"
 #include "ui/NumericEdit.h"
 
 #include <QComboBox>
@@ -16,6 +18,10 @@ CStampaPage5::CStampaPage5(const CPrintLayoutTarget& target) : CStampaPage(IDD, 
     UnnamedLabel(this, IDD, 0, QRect(10, 12, 90, 18));
     m_dpi = CreateControl<QComboBox>(this, 1750, QRect(100, 10, 90, 24));
     m_dpi->setEditable(true);
+    // The resolution is typed into a number field: below 72 dpi no picture is made.
+    auto* dpi = new CIntEdit;
+    dpi->SetRange(72, 32767);
+    m_dpi->setLineEdit(dpi);
     UnnamedLabel(this, IDD, 1, QRect(10, 42, 90, 18));
     m_type = CreateControl<QComboBox>(this, 1751, QRect(100, 40, 160, 24));
     UnnamedLabel(this, IDD, 2, QRect(10, 72, 90, 18));
@@ -27,6 +33,10 @@ CStampaPage5::CStampaPage5(const CPrintLayoutTarget& target) : CStampaPage(IDD, 
     m_marginX = CreateControl<CPosRealEdit>(this, 2105, QRect(130, 130, 70, 22));
     UnnamedLabel(this, IDD, 5, QRect(204, 132, 12, 18));
     m_marginY = CreateControl<CPosRealEdit>(this, 2107, QRect(220, 130, 70, 22));
+    for (CPosRealEdit* margin : {m_marginX, m_marginY}) {
+        margin->SetRange(0.0, 1000.0);
+        margin->SetFieldName(ControlTextAsName(DialogText(IDD, kUnnamedTextItem + 4)));
+    }
     UnnamedLabel(this, IDD, 6, QRect(10, 164, 90, 18));
     m_size = CreateControl<QLabel>(this, 1196, QRect(100, 164, 270, 36));
     TextControl<QPushButton>(this, IDD, 2106, QRect(100, 206, 200, 24));

@@ -36,6 +36,9 @@ CStampaPage4::CStampaPage4(const CPrintLayoutTarget& target) : CStampaPage(IDD, 
     m_overlapX = CreateControl<CPosRealEdit>(this, 2094, QRect(50, 32, 80, 22));
     UnnamedLabel(this, IDD, 2, QRect(150, 34, 30, 18));
     m_overlapY = CreateControl<CPosRealEdit>(this, 2095, QRect(180, 32, 80, 22));
+    // Overlaps of neighbouring sheets, in millimetres.
+    for (CPosRealEdit* overlap : {m_overlapX, m_overlapY})
+        overlap->SetRange(0.0, 1000.0);
     // Beside the picture, not under it.
     m_fanfold = TextControl<QCheckBox>(this, IDD, 1141, QRect(10, 66, 250, 20));
     m_guides = TextControl<QCheckBox>(this, IDD, 1142, QRect(10, 90, 250, 20));

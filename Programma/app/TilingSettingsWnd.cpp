@@ -41,6 +41,9 @@ CTilingSettingsWnd::CTilingSettingsWnd(CTilingSettingsDlg& settings, QWidget* pa
         grid->addWidget(edit, r, 1);
         grid->addWidget(WithId(new QLabel(QString::fromStdString(m_settings.unitName), this), unitId), r, 2);
     };
+    // Overlaps of neighbouring sheets, in millimetres.
+    for (CLengthEdit* overlap : {m_overlapX, m_overlapY})
+        overlap->SetRange(0.0, 1000.0);
     row(0, m_overlapX, IDC_UNIT_X);
     row(1, m_overlapY, IDC_UNIT_Y);
     root->addLayout(grid);

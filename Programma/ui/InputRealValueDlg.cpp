@@ -34,6 +34,7 @@ bool CInputRealValueDlg::OnInitDialog()
     CContextDialog::OnInitDialog();
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
+    m_edit->SetRange(m_lowest, m_highest);
     m_edit->SetValue(m_value, m_decimals);
     m_cancel->setVisible(m_cancelAllowed);
     return true;

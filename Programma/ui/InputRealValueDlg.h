@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <limits>
+
 class CRealEdit;
 class QLabel;
 class QPushButton;
@@ -26,6 +28,9 @@ public:
     QString m_note;
     double m_value = 0.0;
     int m_decimals = 2;
+    // The values the field takes.
+    double m_lowest = -std::numeric_limits<double>::max();
+    double m_highest = std::numeric_limits<double>::max();
     bool m_cancelAllowed = true;
 
     CRealEdit* GetEdit() const { return m_edit; }

@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
+#include "ui/FieldLabel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,10 @@ enum : int {
     IDS_NOT_WHOLE = 64801,
     IDS_NEGATIVE = 64802,
     IDS_TOO_LARGE = 64803,
+    IDS_BELOW_SMALLEST = 64804,
+    IDS_BELOW_RANGE = 64805,
+    IDS_ABOVE_RANGE = 64806,
+    IDS_EMPTY = 64807,
 };
 
 std::string TextOf(const QLineEdit* edit)
@@ -93,55 +98,173 @@ double ReadLength(const std::string& text, bool raw, bool absolute)
     return raw ? value : DisplayUnits().FromDisplayLength(value);
 }
 
-// Why a text is not a number of the kind: 0 when it is one. Only digits,
-// signs, the point and an exponent make a number here; strtod alone would
-// also take "inf", "nan" and hexadecimal.
-int NumberRefusal(std::string text, bool integer, bool nonNegative)
+// Why a text is not a number of the kind: 0 when it is one (an empty text
+// is 0). Only digits, signs, the point and an exponent make a number here;
+// strtod alone would also take "inf", "nan" and hexadecimal.
+int NumberRefusal(const std::string& text, bool integer, double* value)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    *value = 0;
+    if (text.empty())
         return 0;
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     if (text.find_first_not_of("0123456789+-.eE") != std::string::npos)
         return IDS_NOT_A_NUMBER;
     errno = 0;
     char* end = nullptr;
-    const double value = StrToDoubleC(text.c_str(), &end);
+    *value = StrToDoubleC(text.c_str(), &end);
     if (end != text.c_str() + text.size())
         return IDS_NOT_A_NUMBER;
-    if (errno == ERANGE && std::isinf(value))
+    if (errno == ERANGE && std::isinf(*value))
         return IDS_TOO_LARGE;
     if (integer) {
         if (text.find_first_of(".eE") != std::string::npos)
             return IDS_NOT_WHOLE;
-        if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        if (*value > std::numeric_limits<int>::max() || *value < std::numeric_limits<int>::min())
             return IDS_TOO_LARGE;
     }
-    return nonNegative && value < 0 ? IDS_NEGATIVE : 0;
+    return 0;
+}
+
+// A limit as a user reads it: no exponent, up to ten significant digits,
+// no trailing zeros.
+std::string FormatPlain(double value)
+{
+    const double magnitude = std::fabs(value);
+    int decimals = 0;
+    if (magnitude > 0 && magnitude < 1e15)
+        decimals = std::clamp(9 - int(std::floor(std::log10(magnitude))), 0, 15);
+    std::string text = FormatC("%.*f", decimals, value);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
 }
 
 } // namespace
 
 // CNumberEdit
 
+CNumberEdit::CNumberEdit(QWidget* parent, ENumberKind kind, bool nonNegative)
+    : CCharFilterEdit(parent), m_nonNegative(nonNegative), m_kind(kind)
+{
+    const bool integer = kind == ENumberKind::integer;
+    m_highest = integer ? double(std::numeric_limits<int>::max()) : std::numeric_limits<double>::max();
+    m_lowest = nonNegative ? 0.0 : integer ? double(std::numeric_limits<int>::min()) : -m_highest;
+}
+
+void CNumberEdit::SetRange(double lowest, double highest)
+{
+    m_lowest = lowest;
+    m_highest = highest;
+    m_rangeSet = true;
+}
+
+void CNumberEdit::SetSmallest(double smallest)
+{
+    m_smallest = std::fabs(smallest);
+}
+
+QString CNumberEdit::FieldName() const
+{
+    return m_name.isEmpty() ? FieldLabelText(this) : m_name;
+}
+
+std::string CNumberEdit::NumberText() const
+{
+    std::string number = text().trimmed().toStdString();
+    if (m_kind == ENumberKind::speed)
+        std::replace(number.begin(), number.end(), ',', '.');
+    return number;
+}
+
+double CNumberEdit::TypedValue() const
+{
+    double typed = 0;
+    return NumberRefusal(NumberText(), m_kind == ENumberKind::integer, &typed) == 0 ? ToExchanged(typed)
+                                                                                    : 0.0;
+}
+
 int CNumberEdit::RefusalId() const
 {
-    std::string text = TextOf(this);
-    if (m_kind == ENumberKind::speed)
-        std::replace(text.begin(), text.end(), ',', '.');
-    return NumberRefusal(text, m_kind == ENumberKind::integer, m_nonNegative);
+    if (m_words.contains(text().trimmed()))
+        return 0;
+    const std::string text = NumberText();
+    double typed = 0;
+    if (const int refusal = NumberRefusal(text, m_kind == ENumberKind::integer, &typed))
+        return refusal;
+    const double value = ToExchanged(typed);
+    if (text.empty())
+        return m_lowest <= 0 && m_highest >= 0 ? 0 : IDS_EMPTY;
+    if (m_nonNegative && typed < 0)
+        return IDS_NEGATIVE;
+    if (value != 0 && std::fabs(value) < m_smallest)
+        return IDS_BELOW_SMALLEST;
+    if (value < m_lowest)
+        return m_lowest == 0 ? IDS_NEGATIVE : IDS_BELOW_RANGE;
+    if (value > m_highest)
+        return IDS_ABOVE_RANGE;
+    return 0;
+}
+
+std::string CNumberEdit::FormatLimit(double exchanged) const
+{
+    const std::string unit = UnitName();
+    const std::string number = FormatPlain(ToTyped(exchanged));
+    return unit.empty() ? number : number + " " + unit;
+}
+
+std::string CNumberEdit::RefusalText() const
+{
+    const int refusal = RefusalId();
+    if (refusal == 0)
+        return {};
+    const std::string typed = text().trimmed().toStdString();
+    std::string reason;
+    switch (refusal) {
+    case IDS_BELOW_SMALLEST:
+        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(m_smallest).c_str());
+        break;
+    case IDS_BELOW_RANGE:
+        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(m_lowest).c_str());
+        break;
+    case IDS_ABOVE_RANGE:
+        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(m_highest).c_str());
+        break;
+    case IDS_EMPTY:
+        reason = LoadString(refusal);
+        break;
+    default:
+        reason = FormatC(LoadString(refusal).c_str(), typed.c_str());
+        break;
+    }
+    const std::string name = FieldName().toStdString();
+    return name.empty() ? reason : name + ": " + reason;
+}
+
+double CNumberEdit::Clamp(double exchanged) const
+{
+    return m_rangeSet && m_lowest <= m_highest ? std::clamp(exchanged, m_lowest, m_highest) : exchanged;
 }
 
 bool CheckNumberFields(QWidget* container)
 {
-    for (CNumberEdit* edit : container->findChildren<CNumberEdit*>()) {
-        if (!edit->isEnabled() || edit->isReadOnly() || !edit->isVisibleTo(container))
+    std::vector<CNumberEdit*> shown;
+    for (CNumberEdit* edit : container->findChildren<CNumberEdit*>())
+        if (edit->isVisibleTo(container))
+            shown.push_back(edit);
+    return CheckNumberFieldList(shown);
+}
+
+bool CheckNumberFieldList(const std::vector<CNumberEdit*>& fields)
+{
+    for (CNumberEdit* edit : fields) {
+        if (!edit->isEnabled() || edit->isReadOnly() || !edit->isVisibleTo(edit->window()))
             continue;
-        const int refusal = edit->RefusalId();
-        if (refusal == 0)
+        const std::string refusal = edit->RefusalText();
+        if (refusal.empty())
             continue;
-        const std::string text = edit->text().trimmed().toStdString();
-        AfxMessageBox(FormatC(LoadString(refusal).c_str(), text.c_str()), MB_OK | MB_ICONERROR);
+        AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
         edit->setFocus();
         edit->selectAll();
         return false;
@@ -163,7 +286,8 @@ void CIntEdit::SetValue(int value)
 
 bool CIntEdit::StepValue(int key)
 {
-    SetTextOf(this, FormatC("%li", StepInteger(ReadLong(TextOf(this)), key, m_nonNegative)));
+    const long stepped = StepInteger(ReadLong(TextOf(this)), key, m_nonNegative);
+    SetTextOf(this, FormatC("%.0f", Clamp(double(stepped))));
     return true;
 }
 
@@ -182,7 +306,7 @@ void CRealEdit::SetValue(double value, int decimals)
 
 bool CRealEdit::StepValue(int key)
 {
-    SetValue(StepReal(GetValue(), key, m_nonNegative), m_decimals);
+    SetValue(Clamp(StepReal(GetValue(), key, m_nonNegative)), m_decimals);
     return true;
 }
 
@@ -196,12 +320,29 @@ double CLengthEdit::GetValue(bool raw) const
 void CLengthEdit::SetValue(double value, int decimals, bool raw)
 {
     SetTextOf(this, FormatLengthText(m_nonNegative ? std::fabs(value) : value, decimals, raw));
+    m_raw = raw;
+    m_decimals = decimals;
 }
 
 bool CLengthEdit::StepValue(int key)
 {
-    SetValue(StepReal(GetValue(false), key, false), -1, false);
+    SetValue(Clamp(StepReal(GetValue(m_raw), key, false)), m_raw ? m_decimals : -1, m_raw);
     return true;
+}
+
+double CLengthEdit::ToExchanged(double typed) const
+{
+    return m_raw ? typed : DisplayUnits().FromDisplayLength(typed);
+}
+
+double CLengthEdit::ToTyped(double exchanged) const
+{
+    return m_raw ? exchanged : DisplayUnits().ToDisplayLength(exchanged);
+}
+
+std::string CLengthEdit::UnitName() const
+{
+    return m_raw ? CNumberEdit::UnitName() : DisplayUnits().GetUnitAbbrev();
 }
 
 // CSpeedEdit
@@ -222,6 +363,21 @@ void CSpeedEdit::SetValue(double value, int decimals)
 
 bool CSpeedEdit::StepValue(int key)
 {
-    SetValue(StepReal(GetValue(), key, false), -1);
+    SetValue(Clamp(StepReal(GetValue(), key, false)), -1);
     return true;
+}
+
+double CSpeedEdit::ToExchanged(double typed) const
+{
+    return DisplayUnits().FromDisplaySpeed(typed);
+}
+
+double CSpeedEdit::ToTyped(double exchanged) const
+{
+    return DisplayUnits().ToDisplaySpeed(exchanged);
+}
+
+std::string CSpeedEdit::UnitName() const
+{
+    return DisplayUnits().GetSpeedUnit();
 }

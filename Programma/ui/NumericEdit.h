@@ -2,45 +2,97 @@
 
 #include "ui/CharFilterEdit.h"
 
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
 // Edits of numbers. They show every character typed, as typed: a dropped
 // '-' or 'e' would turn "1e-9" into 19 or "-6" into 6 without a word. A text
-// that is not a number of the edit's kind is refused when the dialog takes
-// its values (CheckNumberFields). They step their value with Up/Down (small
-// step) and PageUp/PageDown (large step), and read and write the value
-// through the text; they check no range. Lengths are exchanged in
-// millimetres and speeds in millimetres per second; the text shows them in
-// the unit of the program-wide units object. Numbers always use '.' as
-// decimal separator.
+// that is not a number of the edit's kind, or a number outside the values
+// its setting takes, is refused when the dialog takes its values
+// (CheckNumberFields) with a message that names the field and the reason.
+// They step their value with Up/Down (small step) and PageUp/PageDown
+// (large step), within their range, and read and write the value through
+// the text. Lengths are exchanged in millimetres and speeds in millimetres
+// per second; the text shows them in the unit of the program-wide units
+// object. Numbers always use '.' as decimal separator.
 class CNumberEdit : public CCharFilterEdit
 {
     Q_OBJECT
 
 public:
-    // 0 when the text is a number the edit takes (an empty text reads 0);
-    // else the id of the message that says why not, with %s for the text.
+    // The values the field takes, in the units it exchanges (millimetres,
+    // millimetres per second, or the number itself). Unset, any finite
+    // number of the edit's kind (not below 0 for the positive kinds).
+    void SetRange(double lowest, double highest);
+    // A value nearer 0 than this, but not 0, is refused: the program would
+    // show, store or machine it as 0 (the exchanged unit as above).
+    void SetSmallest(double smallest);
+    double Lowest() const { return m_lowest; }
+    double Highest() const { return m_highest; }
+    double Smallest() const { return m_smallest; }
+    // The unit the field's text is typed in, for the limits its messages
+    // name; lengths and speeds know theirs.
+    void SetUnitName(const std::string& unit) { m_unit = unit; }
+    // Words the field takes besides numbers, as written (a colour's
+    // "ByLayer"); the dialog reads them from the text.
+    void SetWords(const QStringList& words) { m_words = words; }
+
+    // The name the field's messages give it: the one set, else the text of
+    // its label (FieldLabelText).
+    void SetFieldName(const QString& name) { m_name = name; }
+    QString FieldName() const;
+
+    // The typed number in the units the field exchanges, with its sign as
+    // typed; 0 for an empty text.
+    double TypedValue() const;
+
+    // 0 when the field takes its text; else the id of the message that
+    // says why not.
     int RefusalId() const;
+    // The message of a refusal: "<field name>: <reason>"; empty when the
+    // field takes its text.
+    std::string RefusalText() const;
 
 protected:
     enum class ENumberKind { integer, real, speed };
-    CNumberEdit(QWidget* parent, ENumberKind kind, bool nonNegative)
-        : CCharFilterEdit(parent), m_nonNegative(nonNegative), m_kind(kind)
-    {
-    }
+    CNumberEdit(QWidget* parent, ENumberKind kind, bool nonNegative);
     bool AcceptsChar(char32_t) const override { return true; }
+    // The typed number in the exchanged unit and back.
+    virtual double ToExchanged(double typed) const { return typed; }
+    virtual double ToTyped(double exchanged) const { return exchanged; }
+    virtual std::string UnitName() const { return m_unit; }
+    // A stepped value kept within the range set (exchanged unit); without
+    // one, the kind's own stepping rules stand.
+    double Clamp(double exchanged) const;
 
     const bool m_nonNegative;
 
 private:
+    // The trimmed text, with a ',' as the point of a speed.
+    std::string NumberText() const;
+    std::string FormatLimit(double exchanged) const;
+
     const ENumberKind m_kind;
+    double m_lowest;
+    double m_highest;
+    double m_smallest = 0;
+    bool m_rangeSet = false;
+    std::string m_unit;
+    QString m_name;
+    QStringList m_words;
 };
 
 // The first number edit under container that is shown, enabled and
-// editable and whose text it cannot take is refused: an error message
-// names the text and the reason, and the edit gets the focus with its text
-// selected. False then. The dialog, page and sheet bases call it before
-// they take values on OK, Apply and the wizard moves; a button that
+// editable and that refuses its text is refused: an error message names
+// the field, the text and the reason, and the edit gets the focus with its
+// text selected. False then. The dialog, page and sheet bases call it
+// before they take values on OK, Apply and the wizard moves; a button that
 // applies values at once calls it first.
 bool CheckNumberFields(QWidget* container);
+// The same over the fields a button takes, in their order.
+bool CheckNumberFieldList(const std::vector<CNumberEdit*>& fields);
 
 // Integers: an optional sign and digits; steps of 1 and 10.
 class CIntEdit : public CNumberEdit
@@ -105,12 +157,20 @@ public:
     double GetValue(bool raw = false) const;
     // raw: the number as given, with decimals (0 or less counts as 2);
     // otherwise converted to the display unit with decimals, or in the unit's
-    // own format when decimals is negative.
+    // own format when decimals is negative. The range is in the exchanged
+    // unit of the last SetValue: the number itself after a raw one.
     void SetValue(double value, int decimals = -1, bool raw = false);
 
 protected:
     CLengthEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::real, nonNegative) {}
     bool StepValue(int key) override;
+    double ToExchanged(double typed) const override;
+    double ToTyped(double exchanged) const override;
+    std::string UnitName() const override;
+
+private:
+    bool m_raw = false;
+    int m_decimals = -1;
 };
 
 // Lengths not below 0: a negative text is refused; reads and shows
@@ -136,4 +196,7 @@ public:
 
 protected:
     bool StepValue(int key) override;
+    double ToExchanged(double typed) const override;
+    double ToTyped(double exchanged) const override;
+    std::string UnitName() const override;
 };

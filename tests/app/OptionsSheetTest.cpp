@@ -1,5 +1,6 @@
 #include "app/OpzioniCamPages.h"
 #include "app/OpzioniPages.h"
+#include "common/MessageRecorder.h"
 #include "core/MessageService.h"
 #include "ui/ControlId.h"
 
@@ -66,8 +67,11 @@ private:
 
 } // namespace
 
-TEST_F(OptionsSheets, CadPagesStoreHalfSizesWithTheirMinimums)
+// Sizes are typed whole and stored as halves; below their least a size is
+// refused by name, as typed, and the page cannot be left with it.
+TEST_F(OptionsSheets, CadPagesStoreHalfSizesAndRefuseSizesBelowTheirLeast)
 {
+    MessageRecorder messages;
     COpzioniSheet sheet(nullptr);
     ASSERT_EQ(sheet.GetPageCount(), 4);
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Options"));
@@ -78,10 +82,17 @@ TEST_F(OptionsSheets, CadPagesStoreHalfSizesWithTheirMinimums)
             EXPECT_EQ(sheet.GetPage(3)->GetTitle(), QStringLiteral("More....."));
             Item<QLineEdit>(sheet, 1, 2117)->setText("7");
             Item<QLineEdit>(sheet, 1, 2120)->setText("1");
-            Item<QLineEdit>(sheet, 1, 2121)->setText("-4");
-            Item<QLineEdit>(sheet, 2, 2123)->setText("2");
-            Item<QLineEdit>(sheet, 2, 2126)->setText("1");
-            Item<QLineEdit>(sheet, 0, 2116)->setText("-3");
+            Item<QLineEdit>(sheet, 1, 2121)->setText("0");
+            sheet.SetActivePage(2);
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("'1' is below 4, the smallest value this field takes."),
+                      std::string::npos);
+            EXPECT_EQ(Item<QLineEdit>(sheet, 1, 2120)->text(), QStringLiteral("1"));
+            Item<QLineEdit>(sheet, 1, 2120)->setText("4");
+            Item<QLineEdit>(sheet, 2, 2123)->setText("6");
+            Item<QLineEdit>(sheet, 2, 2126)->setText("2");
+            Item<QLineEdit>(sheet, 0, 2116)->setText("0");
         },
         IDOK);
     EXPECT_EQ(result, IDOK);
@@ -132,8 +143,9 @@ TEST_F(OptionsSheets, CancelRestoresAndApplyKeeps)
     EXPECT_EQ(cam.applied, 0);
 }
 
-TEST_F(OptionsSheets, LinePatternLengthHasAFloor)
+TEST_F(OptionsSheets, LinePatternLengthHasALeast)
 {
+    MessageRecorder messages;
     FakeView cad(IOptionsView::Kind::cad);
     COpzioniSheet sheet(&cad);
     Run(
@@ -142,6 +154,10 @@ TEST_F(OptionsSheets, LinePatternLengthHasAFloor)
             QLineEdit* length = Item<QLineEdit>(sheet, 3, 1822);
             EXPECT_EQ(length->text(), QStringLiteral("2.5000"));
             length->setText("0");
+            static_cast<QPushButton*>(GetDlgItem(&sheet, IDOK))->click();
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("'0' is below 0.01"), std::string::npos);
+            length->setText("0.01");
         },
         IDOK);
     EXPECT_DOUBLE_EQ(cad.patternLength, 0.01);
@@ -164,6 +180,7 @@ TEST_F(OptionsSheets, StoredFontFaceIsShownEvenWhenMissing)
 
 TEST_F(OptionsSheets, CamPagesTransparencyBackupAndUndoDepth)
 {
+    MessageRecorder messages;
     FakeView cam(IOptionsView::Kind::cam);
     g_Opzioni.CamMaterialBlockTransparency = 20;
     g_Opzioni.CAM_BACKUP = 0;
@@ -179,7 +196,12 @@ TEST_F(OptionsSheets, CamPagesTransparencyBackupAndUndoDepth)
             QLineEdit* seconds = Item<QLineEdit>(sheet, 5, 2126);
             EXPECT_FALSE(seconds->isEnabled());
             seconds->setText("5");
+            // No undo at all is no depth: refused, by name.
             Item<QLineEdit>(sheet, 5, 2125)->setText("0");
+            static_cast<QPushButton*>(GetDlgItem(&sheet, IDOK))->click();
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("'0' is below 1"), std::string::npos);
+            Item<QLineEdit>(sheet, 5, 2125)->setText("1");
         },
         IDOK);
     EXPECT_EQ(g_Opzioni.CamMaterialBlockTransparency, 20);

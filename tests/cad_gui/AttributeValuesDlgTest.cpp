@@ -1,6 +1,9 @@
 #include "cad/gui/AttributeValuesDlg.h"
+
+#include "common/MessageRecorder.h"
 #include "core/MessageService.h"
 #include "ui/FilteredEdit.h"
+#include "ui/NumericEdit.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -66,6 +69,7 @@ TEST(AttributeValuesDlg, PagesStartAfterTheFixedAttributes)
 
 TEST(AttributeValuesDlg, ValuesAreWrittenInTheFormOfTheirType)
 {
+    MessageRecorder messages;
     std::vector<CAttributeValueRow> rows = {
         {"Count", "7", 1, 10, false},
         {"Length", "1", 2, 10, false},
@@ -75,14 +79,24 @@ TEST(AttributeValuesDlg, ValuesAreWrittenInTheFormOfTheirType)
     CAttributeValuesDlg dialog("Rib", &rows);
     dialog.show();
     QApplication::processEvents();
-    // Letters and a minus sign do not enter a number.
-    CCharSetEdit* count = dialog.GetEditor(0);
+    // A number stays as typed: what is no whole number of 0 or more is refused, by name.
+    CNumberEdit* count = dialog.GetNumberEdit(0);
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(dialog.GetEditor(0)->isHidden());
     count->clear();
     count->setFocus();
     QTest::keyClicks(count, "-1x2");
-    EXPECT_EQ(count->text(), "12");
-    dialog.GetEditor(1)->setText("2.5");
+    EXPECT_EQ(count->text(), "-1x2");
+    dialog.accept();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "Count: '-1x2' is not a number. Numbers are written with a point, as in -12.5 or 2e-3.");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(rows[0].value, "7");
+    count->setText("12");
+    dialog.GetNumberEdit(1)->setText("2.5");
     EXPECT_TRUE(dialog.GetEditor(2)->isHidden());
+    EXPECT_EQ(dialog.GetNumberEdit(2), nullptr);
     EXPECT_EQ(dialog.GetDatePicker(2)->date(), QDate(2025, 3, 14));
     EXPECT_TRUE(dialog.GetDatePicker(0)->isHidden());
     EXPECT_EQ(dialog.GetEditor(3)->maxLength(), 3);

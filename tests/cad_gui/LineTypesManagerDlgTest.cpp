@@ -227,8 +227,18 @@ TEST_F(LineTypesManagerTest, FolderFollowsTheTableOnOkAndCancel)
     SelectByName(dialog.GetGlobalList(), "Dot");
     messages.answers = {IDYES};
     dialog.OnRemove();
+    // Scales no pattern has are refused, by name, as typed.
     dialog.GetScaleEdit(CLineTypesManagerDlg::IDC_GLOBAL_SCALE)->setText("0");
     dialog.GetScaleEdit(CLineTypesManagerDlg::IDC_OBJECT_SCALE)->setText("-2");
+    messages.messages.clear();
+    dialog.accept();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("'0' is below 0.01"), std::string::npos);
+    dialog.GetScaleEdit(CLineTypesManagerDlg::IDC_GLOBAL_SCALE)->setText("0.01");
+    dialog.accept();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[1].text.find("'-2' is below 0.0001"), std::string::npos);
+    dialog.GetScaleEdit(CLineTypesManagerDlg::IDC_OBJECT_SCALE)->setText("2");
     dialog.accept();
     EXPECT_EQ(FolderFiles(folder),
               (std::vector<std::string>{"Dash.lnp", "Dash_1.lnp", "a----b.lnp", "notes.txt"}));
@@ -318,7 +328,7 @@ TEST_F(LineTypesManagerTest, SettingDialogEditsStepsSymbolsAndChecks)
     // The field still shows the "-2.5" pasted: OK refuses it, the dialog stays.
     dialog.accept();
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "'-2.5' is below 0: this value cannot be negative.");
+    EXPECT_EQ(messages.messages[0].text, "X: '-2.5' is below 0: this value cannot be negative.");
     EXPECT_NE(dialog.result(), IDOK);
     messages.messages.clear();
     qobject_cast<CRealEdit*>(dialog.Control(CLineTypeSettingDlg::IDC_X))->setText("2.5");
@@ -327,6 +337,7 @@ TEST_F(LineTypesManagerTest, SettingDialogEditsStepsSymbolsAndChecks)
     qobject_cast<CRealEdit*>(dialog.Control(CLineTypeSettingDlg::IDC_SCALE))->setText("0.005");
     dialog.OnScaleChanged();
     EXPECT_EQ(type.scaleFactor, 1.0);
+    qobject_cast<CRealEdit*>(dialog.Control(CLineTypeSettingDlg::IDC_SCALE))->setText("1");
 
     qobject_cast<QLabel*>(dialog.Control(CLineTypeSettingDlg::IDC_SYMBOL_NAME))->setText("Star");
     dialog.UpdateEnabling();

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -160,6 +161,48 @@ TEST(SelPropertiesDlgTest, ApplyAsksThenWritesOnlyTheChangedRowAndCancelKeepsEdi
     EXPECT_EQ(refreshed, 1);
     EXPECT_FALSE(dialog.GetApplyButton()->isEnabled());
     EXPECT_FALSE(dialog.HasPendingChanges());
+}
+
+// A number typed over a row is refused on OK and Apply when the row cannot
+// take it, by the row's label, with the text kept and the row open on it;
+// what it takes reaches the elements.
+TEST(SelPropertiesDlgTest, ATypedNumberIsTakenWithinTheRowsRangeOrRefusedByItsLabel)
+{
+    Drawing d;
+    CElement* circle = d.Circle(2.5);
+    CSelPropertiesDlg dialog(&d.drawing);
+    CPropertyEditItem* radius = EditRow(dialog, PROP_RADIUS);
+    ASSERT_NE(radius, nullptr);
+    const std::string label = dialog.GetGrid()->FindItem(PROP_RADIUS)->GetLabel().toStdString();
+    const std::string unit = d.drawing.GetCurves()->unitAbbreviation;
+    dialog.show();
+    MessageRecorder messages;
+    messages.answers = {IDYES};
+    const struct {
+        const char* text;
+        std::string refusal;
+    } cases[] = {
+        {"1e-9", "'1e-9' is below the smallest value the program keeps (0.0001 " + unit + ")."},
+        {"-6", "'-6' is below 0.0001 " + unit + ", the smallest value this field takes."},
+        {"1e400", "'1e400' is too large a number."},
+        {"abc", "'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
+        {"", "A number is needed: the field is empty."},
+    };
+    for (const auto& c : cases) {
+        messages.messages.clear();
+        radius->SetWindowText(QString::fromLatin1(c.text));
+        dialog.OnApply();
+        ASSERT_EQ(messages.messages.size(), 1u) << c.text;
+        EXPECT_EQ(messages.messages[0].text, label + ": " + c.refusal);
+        EXPECT_EQ(radius->GetWindowText().toStdString(), c.text);
+        EXPECT_TRUE(radius->IsActivated());
+        EXPECT_TRUE(radius->GetEdit()->isVisible());
+        EXPECT_DOUBLE_EQ(GetCircleRadius(*circle), 2.5);
+    }
+    radius->SetWindowText(QStringLiteral("  7 "));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(GetCircleRadius(*circle), 7.0);
 }
 
 TEST(SelPropertiesDlgTest, ChangingTheKindWithPendingEditsAsksAndNoKeepsTheEntry)

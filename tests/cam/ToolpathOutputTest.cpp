@@ -343,6 +343,19 @@ TEST(ToolpathOutputValues, ProposedOutputIsAFullPathInTheFolderLastUsedElseTheDo
     EXPECT_EQ(OutputPathIn("sub/../part.nc", last + "/"), last + "/part.nc");
     EXPECT_EQ(OutputPathIn("/abs/part.nc", documents), "/abs/part.nc");
     EXPECT_EQ(OutputPathIn("", documents), "");
+
+    // A name typed without an extension takes the one given.
+    const struct {
+        const char* typed;
+        const char* extension;
+        const char* full;
+    } named[] = {
+        {"/out/part", "nc", "/out/part.nc"},      {"/out/part.", "nc", "/out/part.nc"},
+        {"/out/part.tap", "nc", "/out/part.tap"}, {"/out.d/part", "nc", "/out.d/part.nc"},
+        {"/out/part", "", "/out/part"},           {"", "nc", ""},
+    };
+    for (const auto& c : named)
+        EXPECT_EQ(WithDefaultExtension(c.typed, c.extension), c.full) << c.typed;
     fs::remove_all(root);
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 using BridgeDialogs = CamDialogTest;
 
-TEST_F(BridgeDialogs, AddingDialogRaisesValuesAndKeepsThemForTheNextUse)
+// Below the least bridge or distance a field says so, and keeps its text.
+TEST_F(BridgeDialogs, AddingDialogRefusesValuesBelowItsLeastAndKeepsThemForTheNextUse)
 {
     CBridgeParams params;
     {
@@ -25,6 +26,18 @@ TEST_F(BridgeDialogs, AddingDialogRaisesValuesAndKeepsThemForTheNextUse)
         Type(&dialog, CBridgeParamsDlg::IDC_LENGTH, "0.1");
         Type(&dialog, CBridgeParamsDlg::IDC_DISTANCE, "1");
         Type(&dialog, CBridgeParamsDlg::IDC_HEIGHT, "2");
+        Click(&dialog, IDOK);
+        EXPECT_EQ(MessageTexts(),
+                  std::vector<std::string>{"Distance: '1' is below 5, the smallest value this field takes."});
+        EXPECT_EQ(Text(&dialog, CBridgeParamsDlg::IDC_DISTANCE), "1");
+        Type(&dialog, CBridgeParamsDlg::IDC_DISTANCE, "5");
+        messages.messages.clear();
+        Click(&dialog, IDOK);
+        ASSERT_EQ(MessageTexts().size(), 1u);
+        EXPECT_NE(MessageTexts()[0].find("'0.1' is below 0.5, the smallest value this field takes."),
+                  std::string::npos);
+        Type(&dialog, CBridgeParamsDlg::IDC_LENGTH, "0.5");
+        messages.messages.clear();
         Click(&dialog, IDOK);
         EXPECT_EQ(dialog.result(), int(IDOK));
         params = dialog.m_params;
@@ -62,6 +75,10 @@ TEST_F(BridgeDialogs, SizesNeedAChangeAndWizardKeepsItsMinimums)
     Click(&sizes, CBridgeSizesDlg::IDC_APPLY_HEIGHT);
     Type(&sizes, CBridgeParamsDlg::IDC_HEIGHT, "0.01");
     Click(&sizes, IDOK);
+    EXPECT_TRUE(sizes.isVisible());
+    EXPECT_EQ(Text(&sizes, CBridgeParamsDlg::IDC_HEIGHT), "0.01");
+    Type(&sizes, CBridgeParamsDlg::IDC_HEIGHT, "0.1");
+    Click(&sizes, IDOK);
     EXPECT_EQ(sizes.m_bApplyLength, 0);
     EXPECT_DOUBLE_EQ(sizes.m_dHeight, 0.1);
 
@@ -69,6 +86,14 @@ TEST_F(BridgeDialogs, SizesNeedAChangeAndWizardKeepsItsMinimums)
     wizard.show();
     Type(&wizard, CBridgeParamsDlg::IDC_HEIGHT, "0.5");
     Type(&wizard, CBridgeParamsDlg::IDC_LENGTH, "1");
+    messages.messages.clear();
+    Click(&wizard, IDOK);
+    EXPECT_TRUE(wizard.isVisible());
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_NE(MessageTexts()[0].find("'1' is below 2 mm"), std::string::npos);
+    Type(&wizard, CBridgeParamsDlg::IDC_LENGTH, "2");
+    Type(&wizard, CBridgeParamsDlg::IDC_HEIGHT, "1");
+    Type(&wizard, CBridgeParamsDlg::IDC_DISTANCE, "10");
     Click(&wizard, IDOK);
     EXPECT_DOUBLE_EQ(wizard.m_values.height, 1.0);
     EXPECT_DOUBLE_EQ(wizard.m_values.length, 2.0);

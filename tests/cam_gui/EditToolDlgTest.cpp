@@ -126,7 +126,8 @@ TEST_F(EditTool, OkChecksInOrderAndAsksForAMissingOutline)
     Type(&dialog, CEditToolDlg::IDC_STEPDOWN, "1");
     Type(&dialog, CEditToolDlg::IDC_DIAMETER, "1000000");
     Click(&dialog, IDOK);
-    EXPECT_EQ(messages.messages.back().text, "Error: Diameter must not be greater than 10000 mm");
+    EXPECT_EQ(messages.messages.back().text,
+              "Diameter (D): '1000000' is above 10000 mm, the largest value this field takes.");
     EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CEditToolDlg::IDC_DIAMETER));
     EXPECT_TRUE(dialog.isVisible());
 
@@ -158,9 +159,9 @@ TEST_F(EditTool, TypedNumbersStayAsTypedAndOkSaysWhyItRefuses)
         const char* typed;
         std::string message;
     } cases[] = {
-        {"1e-9", "Error: 1e-9 is below the smallest value the program keeps (0.0000001 mm)."},
-        {"-6", "'-6' is below 0: this value cannot be negative."},
-        {"1e-", "'1e-' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
+        {"1e-9", "Stepdown: '1e-9' is below the smallest value the program keeps (0.0000001 mm)."},
+        {"-6", "Stepdown: '-6' is below 0: this value cannot be negative."},
+        {"1e-", "Stepdown: '1e-' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

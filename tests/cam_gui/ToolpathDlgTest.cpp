@@ -145,6 +145,43 @@ TEST_F(ToolpathDialog, PreDrillingWithoutItsToolIsCleared)
     EXPECT_EQ(dialog.m_toolpath.m_bPreDrill, 0);
 }
 
+// A tolerance is above 0 and shown with the dialog's decimals: what it
+// cannot be is refused with the field's name and the reason, the text kept;
+// one taken shows again as it was typed.
+TEST_F(ToolpathDialog, TheToleranceKeepsWhatIsTypedOrSaysWhyNot)
+{
+    CProfilingToolpathDlg dialog;
+    Open(dialog, 10);
+    const struct {
+        const char* typed;
+        std::string reason;
+    } refused[] = {
+        {"-6", "'-6' is below 0.01 mm, the smallest value this field takes."},
+        {"0", "'0' is below 0.01 mm, the smallest value this field takes."},
+        {"1e-9", "'1e-9' is below the smallest value the program keeps (0.01 mm)."},
+        {"1e400", "'1e400' is too large a number."},
+        {"abc", "'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        messages.messages.clear();
+        Type(&dialog, CToolpathDlg::IDC_FIRST_EDIT + 3, c.typed);
+        Click(&dialog, IDOK);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Tolerance: " + c.reason});
+        EXPECT_EQ(Text(&dialog, CToolpathDlg::IDC_FIRST_EDIT + 3).toStdString(), c.typed);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    Type(&dialog, CToolpathDlg::IDC_FIRST_EDIT + 3, "0.05");
+    Click(&dialog, IDOK);
+    ASSERT_EQ(dialog.result(), int(IDOK));
+    EXPECT_DOUBLE_EQ(dialog.m_toolpath.m_dTolerance, 0.05);
+    CProfilingToolpathDlg again;
+    again.m_pDrawing = &drawing;
+    again.m_toolpath = dialog.m_toolpath;
+    again.show();
+    EXPECT_EQ(Text(&again, CToolpathDlg::IDC_FIRST_EDIT + 3), "0.05");
+}
+
 // A plunge clearance below 0 would start the plunges inside the material
 // at rapid feed: OK refuses it and the dialog stays open on it.
 TEST_F(ToolpathDialog, PreDrillingRefusesAClearanceBelowTheTop)
@@ -155,7 +192,8 @@ TEST_F(ToolpathDialog, PreDrillingRefusesAClearanceBelowTheTop)
     dialog.show();
     Type(&dialog, CPreDrillingDlg::IDC_CLEARANCE, "-5");
     Click(&dialog, IDOK);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{LoadString(64985)});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Plunge Clearance: '-5' is below 0: this value cannot be negative."});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), GetDlgItem(&dialog, CPreDrillingDlg::IDC_CLEARANCE));
     Type(&dialog, CPreDrillingDlg::IDC_CLEARANCE, "0");

@@ -14,9 +14,9 @@
 #include "drawing/element/TextPayload.h"
 #include "fuselage/gui/export/ExportCamWizardSheet.h"
 #include "fuselage/project/Progetto.h"
+#include "ui/NumericEdit.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QProcess>
 
 #include <filesystem>
@@ -88,18 +88,18 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
     TF_REQUIRE_RS274();
     CExportCamWizardSheet wizard(*project, services);
     // Items: every former, twice.
-    Find<QSpinBox>(wizard, 0, 1170)->setValue(2);
+    Find<CIntEdit>(wizard, 0, 1170)->setText("2");
     ASSERT_TRUE(wizard.Next());
     // Material: too small first, kept on the page with 64382 and no key written.
-    Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(50);
+    Find<CLengthEdit>(wizard, 1, 1753)->setText("50");
     EXPECT_FALSE(wizard.Next());
     EXPECT_EQ(wizard.GetPage(), 1);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, LoadString(64382));
     EXPECT_NE(CSettingsFile().GetDouble("ExportCam", "WidthMaterialMM", -1), 50);
-    Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(1000);
-    Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(500);
-    Find<QDoubleSpinBox>(wizard, 1, 1755)->setValue(5);
+    Find<CLengthEdit>(wizard, 1, 1753)->setText("1000");
+    Find<CLengthEdit>(wizard, 1, 1754)->setText("500");
+    Find<CLengthEdit>(wizard, 1, 1755)->setText("5");
     Find<QCheckBox>(wizard, 1, 1163)->setChecked(true);
     Find<QCheckBox>(wizard, 1, 1166)->setChecked(true);
     ASSERT_TRUE(wizard.Next());

@@ -19,6 +19,7 @@
 #include "ui/ControlId.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
@@ -185,6 +186,45 @@ TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
         EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created succesfully");
         EXPECT_NE(ReadAll(written).find("G0"), std::string::npos);
     }
+}
+
+// After Browse, a name typed without a folder goes to the folder browsed
+// to, and a name without an extension takes the post-processor's; the edit
+// holds the whole path, and so does its tip.
+TEST_F(CamOutput, ANameTypedAfterBrowseGoesToTheBrowsedFolderWithThePostsExtension)
+{
+    const std::string elsewhere = dir.file("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    {
+        CSettingsFile settings;
+        settings.WriteString("CamExportGCode", "NomeFileCon",
+                             std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/gcode_arc_mm.con");
+    }
+    // A long title: the proposed path is wider than the edit's first width.
+    view->GetDocument()->SetTitle("Sheet_1_of_the_left_wing_ribs_cut_from_the_blue_foam_block");
+    ScriptedSave saves;
+    saves.answers = {elsewhere + "/chosen.nc"};
+    std::string shown, tip;
+    view->m_outputDialogRunner = [&](CToolpathOutputDlg& dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT));
+        dialog.show();
+        QApplication::processEvents();
+        // The edit shows the whole proposed path, beside its Browse button.
+        const QWidget* browse = GetDlgItem(&dialog, CSaveToolpathsDlg::IDC_BROWSE_OUTPUT);
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+        EXPECT_LT(edit->geometry().right(), browse->geometry().left());
+        EXPECT_LE(browse->geometry().right(), dialog.width());
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, CSaveToolpathsDlg::IDC_BROWSE_OUTPUT))->click();
+        edit->setText("part");
+        qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+        shown = edit->text().toStdString();
+        tip = edit->toolTip().toStdString();
+    };
+    ASSERT_TRUE(frame.OnCommand(34149));
+    EXPECT_EQ(shown, elsewhere + "/part.nc");
+    EXPECT_EQ(tip, shown);
+    EXPECT_NE(ReadAll(elsewhere + "/part.nc").find("G0"), std::string::npos);
 }
 
 // An untitled sheet, with only a bare name remembered from an older run:

@@ -1,4 +1,6 @@
 #include "drawing/gui/SelectColorDlg.h"
+
+#include "common/MessageRecorder.h"
 #include "ui/ControlId.h"
 
 #include <QLineEdit>
@@ -91,7 +93,14 @@ TEST(SelectColorDlg, ByBoundaryAndTypedValues)
     QTest::mouseClick(GetDlgItem(&dialog, CSelectColorDlg::IDC_BYBOUNDARY), Qt::LeftButton);
     EXPECT_EQ(Edit(&dialog)->text(), "ByBoundary");
     EXPECT_EQ(dialog.selectedIndex, -1);
+    // An index beyond the palette is refused, by name, as typed.
+    MessageRecorder messages;
     Edit(&dialog)->setText("300");
+    QTest::mouseClick(GetDlgItem(&dialog, IDOK), Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("'300' is above 255"), std::string::npos);
+    EXPECT_TRUE(dialog.isVisible());
+    Edit(&dialog)->setText("255");
     QTest::mouseClick(GetDlgItem(&dialog, IDOK), Qt::LeftButton);
     EXPECT_EQ(dialog.selectedIndex, 255);
     EXPECT_EQ(palette.usedFillColors[255], 1);

@@ -9,9 +9,9 @@
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "ui/NumericEdit.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,8 +59,8 @@ struct CamWizardFixture {
     // The sheet's size, typed on the material page.
     static void TypeSheet(CExportCamWizardSheet& wizard, double width, double height)
     {
-        Find<QDoubleSpinBox>(wizard, 1, 1753)->setValue(width);
-        Find<QDoubleSpinBox>(wizard, 1, 1754)->setValue(height);
+        Find<CLengthEdit>(wizard, 1, 1753)->setText(QString::number(width));
+        Find<CLengthEdit>(wizard, 1, 1754)->setText(QString::number(height));
     }
     // From the sheet's page: a 2 x 1 m sheet, the mill, and Finish.
     static void FinishOnALargeSheet(CExportCamWizardSheet& wizard)
@@ -84,22 +84,22 @@ TEST(ExportCamWizard, TheSafeZFollowsTheOriginFaceAndBadValuesKeepThePage)
     CamWizardFixture f;
     CExportCamWizardSheet wizard(f.project, f.services);
     ASSERT_TRUE(wizard.Next());
-    auto* thickness = f.Find<QDoubleSpinBox>(wizard, 1, 1755);
+    auto* thickness = f.Find<CLengthEdit>(wizard, 1, 1755);
     f.TypeSheet(wizard, 2000, 1000);
-    thickness->setValue(5);
+    thickness->setText("5");
     ASSERT_TRUE(wizard.Next());
     // Bottom face, clearance 10: 15 above the origin.
-    auto* safeZ = f.Find<QDoubleSpinBox>(wizard, 2, 2188);
-    EXPECT_DOUBLE_EQ(safeZ->value(), 15);
+    auto* safeZ = f.Find<CLengthEdit>(wizard, 2, 2188);
+    EXPECT_DOUBLE_EQ(safeZ->GetValue(), 15);
     // A safe Z at the material's top is refused.
-    safeZ->setValue(5);
+    safeZ->setText("5");
     EXPECT_FALSE(wizard.Next()); // no tool: 64384, the tool chosen
     EXPECT_FALSE(wizard.Next());
     EXPECT_EQ(f.messages.messages.back().text, LoadString(64325));
     EXPECT_EQ(wizard.GetPage(), 2);
 
     // Back to the material, origin on the top face: corrected to the clearance.
-    safeZ->setValue(15);
+    safeZ->setText("15");
     wizard.Back();
     wizard.Back();
     wizard.Next();
@@ -107,33 +107,52 @@ TEST(ExportCamWizard, TheSafeZFollowsTheOriginFaceAndBadValuesKeepThePage)
     for (auto* picture : wizard.findChildren<COriginPicture*>())
         picture->SetIndex(9);
     ASSERT_TRUE(wizard.Next());
-    EXPECT_DOUBLE_EQ(safeZ->value(), 10);
+    EXPECT_DOUBLE_EQ(safeZ->GetValue(), 10);
     EXPECT_EQ(f.Find<QLabel>(wizard, 2, 1196)->text().toStdString(), LoadString(64383));
 }
 
-// Without thickness every cut would go below the stock's bottom: the
-// material page stays, with the value typed, until the stock has one.
-TEST(ExportCamWizard, AMaterialWithoutThicknessKeepsThePage)
+// Numbers that reach the machine stay as typed: what the material page
+// cannot take, a thickness of none among it, keeps the page with the
+// field's name and the reason, and the text as it was typed.
+TEST(ExportCamWizard, TheMaterialPageKeepsWhatIsTypedAndSaysWhyItRefuses)
 {
     CamWizardFixture f;
     CExportCamWizardSheet wizard(f.project, f.services);
     ASSERT_TRUE(wizard.Next());
-    auto* thickness = f.Find<QDoubleSpinBox>(wizard, 1, 1755);
+    wizard.show();
     f.TypeSheet(wizard, 2000, 1000);
-    for (double value : {0.0, -3.0}) {
-        SCOPED_TRACE(value);
-        thickness->setValue(value);
+    const struct {
+        unsigned id;
+        const char* typed;
+        std::string reason;
+    } cases[] = {
+        {1755, "0", "'0' is below 0.001 mm, the smallest value this field takes."},
+        {1755, "-3", "'-3' is below 0.001 mm, the smallest value this field takes."},
+        {1755, "0.0000001", "'0.0000001' is below the smallest value the program keeps (0.001 mm)."},
+        {1753, "1e-9", "'1e-9' is below the smallest value the program keeps (0.001 mm)."},
+        {1753, "1e400", "'1e400' is too large a number."},
+        {1754, "abc", "'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
+        {1162, "4", "'4' is below 5 mm, the smallest value this field takes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* field = f.Find<CLengthEdit>(wizard, 1, c.id);
+        const QString before = field->text();
+        field->setText(c.typed);
         f.messages.messages.clear();
         EXPECT_FALSE(wizard.Next());
         EXPECT_EQ(wizard.GetPage(), 1);
-        EXPECT_EQ(thickness->value(), value);
+        EXPECT_EQ(field->text().toStdString(), c.typed);
         ASSERT_EQ(f.messages.messages.size(), 1u);
-        EXPECT_EQ(f.messages.messages[0].text, LoadString(64941));
+        EXPECT_EQ(f.messages.messages[0].text, field->FieldName().toStdString() + ": " + c.reason);
+        EXPECT_FALSE(field->FieldName().isEmpty());
         EXPECT_EQ(f.messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
+        field->setText(before);
     }
-    thickness->setValue(0.5);
+    f.Find<CLengthEdit>(wizard, 1, 1755)->setText("  0.5 ");
     EXPECT_TRUE(wizard.Next());
     EXPECT_EQ(wizard.GetPage(), 2);
+    EXPECT_DOUBLE_EQ(wizard.Settings().thickness, 0.5);
 }
 
 // Each sheet's program takes the engraving and the cutting tool, and a

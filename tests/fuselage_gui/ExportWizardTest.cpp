@@ -12,14 +12,13 @@
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "ui/ControlId.h"
+#include "ui/NumericEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -168,11 +167,11 @@ TEST(ExportWizard, TheSpacingIsALengthInTheDisplayUnit)
         CExportWizardSheet wizard(project, {});
         wizard.Next();
         ASSERT_EQ(wizard.GetPage(), 1);
-        QDoubleSpinBox* spacing = nullptr;
+        CLengthEdit* spacing = nullptr;
         QLabel* unit = nullptr;
         for (QWidget* w : wizard.findChildren<QWidget*>()) {
-            if (w->property("ctrlId").toInt() == 1162 && qobject_cast<QDoubleSpinBox*>(w))
-                spacing = qobject_cast<QDoubleSpinBox*>(w);
+            if (w->property("ctrlId").toInt() == 1162 && qobject_cast<CLengthEdit*>(w))
+                spacing = qobject_cast<CLengthEdit*>(w);
             if (w->property("ctrlId").toInt() == 1299)
                 unit = qobject_cast<QLabel*>(w);
         }
@@ -180,7 +179,7 @@ TEST(ExportWizard, TheSpacingIsALengthInTheDisplayUnit)
         ASSERT_TRUE(unit);
         EXPECT_EQ(unit->text().toStdString(), c.abbreviation);
         EXPECT_EQ(unit->parentWidget(), spacing->parentWidget());
-        spacing->setValue(c.typed);
+        spacing->setText(QString::number(c.typed));
         wizard.Next();
         EXPECT_NEAR(wizard.Settings().spacing, c.spacingMM, 1e-9);
     }
@@ -211,9 +210,9 @@ TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)
     EXPECT_EQ(parts[0]->parts.GetCount(), pieces + 2);
     EXPECT_EQ(list->topLevelItem(0)->text(4), "10, 20");
 
-    for (QSpinBox* edit : dialog.findChildren<QSpinBox*>())
+    for (CIntEdit* edit : dialog.findChildren<CIntEdit*>())
         if (edit->property("ctrlId").toInt() == 1229)
-            edit->setValue(99);
+            edit->setText("99");
     dialog.ApplyGlobal();
     for (const auto& part : parts)
         EXPECT_DOUBLE_EQ(part->slotTolerance, std::min(1.0, 0.02 * project.LunghezzaMM / 100));

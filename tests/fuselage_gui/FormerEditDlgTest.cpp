@@ -71,18 +71,24 @@ TEST(FormerEditDlg, CustomSplineCopiesAndAnUndoThatStopsWhereTheEditorOpened)
     EXPECT_FALSE(Enabled(&dialog, E::IDC_UNDO));
     EXPECT_FALSE(Enabled(&dialog, E::IDC_ADD_SMOOTH));
 
-    // A new upper custom spline: the count typed is kept in the profile, at
-    // most 10 points are made between the two ends.
-    QTimer::singleShot(0, [] {
+    // A new upper custom spline: the count typed is kept in the profile; a
+    // spline is made of at most 10 points between the two ends.
+    QTimer::singleShot(0, [&e] {
         auto* input = qobject_cast<CInputValueDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(input);
         input->GetEdit()->SetValue(25);
+        qobject_cast<QAbstractButton*>(GetDlgItem(input, IDOK))->click();
+        // More points than a spline is made with are refused, by name.
+        ASSERT_FALSE(e.messages.messages.empty());
+        EXPECT_NE(e.messages.messages.back().text.find("'25' is above 10"), std::string::npos);
+        EXPECT_TRUE(input->isVisible());
+        input->GetEdit()->SetValue(10);
         qobject_cast<QAbstractButton*>(GetDlgItem(input, IDOK))->click();
     });
     dialog.GetAction(E::ID_UPPER_CUSTOM)->trigger();
     EXPECT_EQ(e.Former(2).TipoRound[0], 2);
     EXPECT_EQ(e.Former(2).m_CustomPath[0].GetCount(), 10 + 2);
-    EXPECT_EQ(CSettingsFile().GetInt("CustomRounding", "NumUpperControlPoints", 0), 25);
+    EXPECT_EQ(CSettingsFile().GetInt("CustomRounding", "NumUpperControlPoints", 0), 10);
     EXPECT_TRUE(Enabled(&dialog, E::IDC_UNDO));
     EXPECT_TRUE(Enabled(&dialog, E::IDC_ADD_SMOOTH));
     int pointHandles = 0;

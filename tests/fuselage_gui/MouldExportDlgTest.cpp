@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-TEST(MouldExportDlg, HalfMouldChoicesOpenOnlyWithTheHalfAndTheResolutionIsClamped)
+TEST(MouldExportDlg, HalfMouldChoicesOpenOnlyWithTheHalfAndTheResolutionIsWithinItsRange)
 {
     using D = CMouldExportDlg;
     CMouldExportDlg dialog;
@@ -63,9 +63,21 @@ TEST(MouldExportDlg, HalfMouldChoicesOpenOnlyWithTheHalfAndTheResolutionIsClampe
     Button(&dialog, D::IDC_LEFT)->click();
     EXPECT_FALSE(Button(&dialog, D::IDC_RIGHT)->isChecked()) << "each choice is its own group";
 
-    qobject_cast<CUIntEdit*>(GetDlgItem(&dialog, D::IDC_ALONG))->SetValue(1000);
-    qobject_cast<CUIntEdit*>(GetDlgItem(&dialog, D::IDC_AROUND))->SetValue(3);
+    // A resolution the mesh is not made with is refused, by name.
+    MessageRecorder messages;
+    auto* along = qobject_cast<CUIntEdit*>(GetDlgItem(&dialog, D::IDC_ALONG));
+    auto* around = qobject_cast<CUIntEdit*>(GetDlgItem(&dialog, D::IDC_AROUND));
+    along->SetValue(1000);
+    around->SetValue(3);
     qobject_cast<CLengthEdit*>(GetDlgItem(&dialog, D::IDC_BLOCK_HEIGHT))->SetValue(42.5, 2);
+    qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("'1000' is above 200"), std::string::npos);
+    along->SetValue(200);
+    qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[1].text.find("'3' is below 100"), std::string::npos);
+    around->SetValue(100);
     qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
     EXPECT_EQ(dialog.result(), IDOK);
     const CMouldSettings& s = dialog.m_Settings;

@@ -264,7 +264,8 @@ TEST(HolesPage, RangeModesAsTheModel)
     page.GetThicknessEdit()->setText("-6");
     page.OnApplyRange();
     ASSERT_EQ(f.messages.messages.size(), 1u);
-    EXPECT_EQ(f.messages.messages[0].text, "'-6' is below 0: this value cannot be negative.");
+    EXPECT_EQ(f.messages.messages[0].text.substr(f.messages.messages[0].text.find(": ") + 2),
+              "'-6' is below 0: this value cannot be negative.");
     EXPECT_EQ(page.GetThicknessEdit()->text(), "-6");
     EXPECT_EQ(std::pair(refused.TipoAllegg, refused.SpessoreAlleggMM), before);
     f.messages.messages.clear();

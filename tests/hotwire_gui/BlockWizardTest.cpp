@@ -76,8 +76,15 @@ TEST_F(BlockWizard, SingleBlockRunsThroughItsPages)
         ASSERT_EQ(wizard.GetActiveIndex(), 1);
         EXPECT_EQ(sheet.m_dMaterialHeight, 400.0);
 
+        // A speed no cut is made with is refused, by name, not raised.
         Type(wizard.GetPage2(), CBlockPage2::IDC_MEAN_KERF, "2");
         Type(wizard.GetPage2(), CBlockPage2::IDC_SPEED, "0");
+        messages.messages.clear();
+        Click(&wizard, ID_WIZNEXT);
+        ASSERT_EQ(wizard.GetActiveIndex(), 1);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("'0' is below 0.01 mm/s"), std::string::npos);
+        Type(wizard.GetPage2(), CBlockPage2::IDC_SPEED, "0.01");
         Click(&wizard, ID_WIZNEXT);
         ASSERT_EQ(wizard.GetActiveIndex(), 2);
         EXPECT_EQ(sheet.m_Settings.m_dMeanKerf_MM, 2.0);
@@ -88,9 +95,17 @@ TEST_F(BlockWizard, SingleBlockRunsThroughItsPages)
         const double D = sheet.m_Settings.m_dDistanzaCarrelli_MM, W = sheet.m_dBlockWidth;
         Type(page3, CBlockPage3::IDC_LEFT, "5");
         EXPECT_NEAR(sheet.m_dR, D - W - 5.0, 1e-9);
+        // A distance beyond what the carriages leave stays as typed, moves
+        // nothing, and is refused.
+        const double right = sheet.m_dR;
         Type(page3, CBlockPage3::IDC_LEFT, QString::number(D));
-        EXPECT_NEAR(sheet.m_dL, D - W, 1e-9);
-        EXPECT_EQ(sheet.m_dR, 0.0);
+        EXPECT_EQ(Item<QLineEdit>(page3, CBlockPage3::IDC_LEFT)->text(), QString::number(D));
+        EXPECT_EQ(sheet.m_dR, right);
+        messages.messages.clear();
+        Click(&wizard, ID_WIZNEXT);
+        ASSERT_EQ(wizard.GetActiveIndex(), 2);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("the largest value this field takes"), std::string::npos);
         Type(page3, CBlockPage3::IDC_LEFT, QString::number((D - W) / 2));
         messages.messages.clear();
         Click(&wizard, ID_WIZNEXT);

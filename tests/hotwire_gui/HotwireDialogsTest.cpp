@@ -98,7 +98,7 @@ TEST_F(HotwireDialogs, GCodeFileSettingsShowEditAndStoreTheWriter)
     EXPECT_EQ(Setting("GCode4Assi", "NomeAsseVR"), "W2");
 }
 
-TEST_F(HotwireDialogs, StrategyDialogKeepsTheSpeedLimitAboveItsMinimum)
+TEST_F(HotwireDialogs, StrategyDialogTakesASpeedLimitFromItsMinimum)
 {
     SetInches(true);
     using D = CGCodeStrategyDlg;
@@ -122,10 +122,16 @@ TEST_F(HotwireDialogs, StrategyDialogKeepsTheSpeedLimitAboveItsMinimum)
     strategies->setCurrentIndex(6);
     Type(&dialog, D::IDC_SPEED_LIMIT, "0");
     Type(&dialog, D::IDC_DWELL_TEXT, "G4 P100");
+    // Below the least limit the field says so, and keeps the text.
+    Click(&dialog, IDOK);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("'0' is below 0.236220"), std::string::npos);
+    EXPECT_EQ(Item<QLineEdit>(&dialog, D::IDC_SPEED_LIMIT)->text(), "0");
+    Type(&dialog, D::IDC_SPEED_LIMIT, "0.2363");
     Click(&dialog, IDOK);
     EXPECT_EQ(dialog.m_strategy.m_nTipoCalcoloF, 6);
-    EXPECT_EQ(dialog.m_strategy.m_dSpeedLimitMM_Sec, 0.1);
-    EXPECT_EQ(Setting("GCodeStrategy_Default", "SpeedLimitMM_Sec"), "0.10000000");
+    EXPECT_NEAR(dialog.m_strategy.m_dSpeedLimitMM_Sec, 0.1, 1e-3);
+    EXPECT_EQ(Setting("GCodeStrategy_Default", "SpeedLimitMM_Sec").substr(0, 6), "0.1000");
     EXPECT_EQ(Setting("GCodeStrategy_Default", "DwellCommandOnCorners_Text"), "G4 P100");
     EXPECT_EQ(CGCodeStrategy().m_nTipoCalcoloF, 6);
 }
@@ -222,6 +228,16 @@ TEST_F(HotwireDialogs, GmfcDialogKeepsSpeedsAndHeatInRange)
     Type(&dialog, W::IDC_CUT_SPEED, "0");
     Type(&dialog, W::IDC_FAST_SPEED, "6.5");
     Type(&dialog, W::IDC_HEAT, "250");
+    // Out of range, each is refused by name and kept as typed.
+    Click(&dialog, IDOK);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("'0' is below 0.01"), std::string::npos);
+    Type(&dialog, W::IDC_CUT_SPEED, "0.01");
+    Click(&dialog, IDOK);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[1].text.find("'250' is above 100"), std::string::npos);
+    EXPECT_EQ(Item<QLineEdit>(&dialog, W::IDC_HEAT)->text(), "250");
+    Type(&dialog, W::IDC_HEAT, "100");
     Click(&dialog, IDOK);
     EXPECT_EQ(gmfc.m_strFoamName, "XPS");
     EXPECT_EQ(gmfc.m_dCutSpeed, 0.01);

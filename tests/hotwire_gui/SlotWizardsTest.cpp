@@ -60,8 +60,14 @@ TEST_F(SlotWizards, CanopyWizardRunsToFinish)
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_GT(page1->GetPreviewList()->GetCount(), 5);
 
+        // A speed no cut is made with is refused, by name, not raised.
         Item<QLineEdit>(page1, CSlotCutPage1::IDC_KERF)->setText("2");
         Item<QLineEdit>(page1, CSlotCutPage1::IDC_SPEED)->setText("0");
+        Click(page1, CSlotCutPage1::IDC_UPDATE_PREVIEW);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("'0' is below 0.01 mm/s"), std::string::npos);
+        messages.messages.clear();
+        Item<QLineEdit>(page1, CSlotCutPage1::IDC_SPEED)->setText("0.01");
         Click(page1, CSlotCutPage1::IDC_UPDATE_PREVIEW);
         EXPECT_EQ(sheet.m_Settings.KerfMM, 2.0);
         EXPECT_EQ(sheet.m_Settings.SpeedMM_Sec, 0.01);

@@ -40,7 +40,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -252,9 +251,9 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
     const auto cutParts = [&](CArchivioDlg* projects) {
         OnModal<CExportCamWizardSheet>("parts milling wizard", [&](CExportCamWizardSheet* wizard) {
             ASSERT_TRUE(wizard->Next());
-            qobject_cast<QDoubleSpinBox*>(wizard->Control(1, 1753))->setValue(1000);
-            qobject_cast<QDoubleSpinBox*>(wizard->Control(1, 1754))->setValue(500);
-            qobject_cast<QDoubleSpinBox*>(wizard->Control(1, 1755))->setValue(5);
+            qobject_cast<CLengthEdit*>(wizard->Control(1, 1753))->setText("1000");
+            qobject_cast<CLengthEdit*>(wizard->Control(1, 1754))->setText("500");
+            qobject_cast<CLengthEdit*>(wizard->Control(1, 1755))->setText("5");
             // Labels on the parts, engraved with a tool of their own.
             qobject_cast<QCheckBox*>(wizard->Control(1, 1163))->setChecked(true);
             ASSERT_TRUE(wizard->Next()) << MessageTexts();

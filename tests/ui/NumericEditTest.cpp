@@ -6,8 +6,13 @@
 #include "ui/NumericEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -151,6 +156,106 @@ TEST(NumericEditTest, CheckNumberFieldsRefusesTheFirstFieldTheUserCanChange)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// A field knows the values of its setting: below its lowest, above its
+// highest, or nearer 0 than the smallest value the program keeps, it says
+// which, with the limit in the unit the text is typed in.
+TEST(NumericEditTest, RangesRefuseWhatTheSettingCannotTakeAndSayTheLimit)
+{
+    UnitsScope inches(CUnitsDialog::unitInches);
+    struct Case {
+        const char* name;
+        EditFactory make;
+        double lowest, highest, smallest;
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"within", Make<CRealEdit>(), 0.01, 100, 0.01, " 7 ", ""},
+        {"below", Make<CRealEdit>(), 0.01, 100, 0.01, "-6",
+         "'-6' is below 0.01, the smallest value this field takes."},
+        {"zero below", Make<CRealEdit>(), 0.01, 100, 0.01, "0",
+         "'0' is below 0.01, the smallest value this field takes."},
+        {"not kept", Make<CRealEdit>(), 0.01, 100, 0.01, "1e-9",
+         "'1e-9' is below the smallest value the program keeps (0.01)."},
+        {"above", Make<CRealEdit>(), 0.01, 100, 0.01, "1e3",
+         "'1e3' is above 100, the largest value this field takes."},
+        {"empty is no 0 here", Make<CRealEdit>(), 0.01, 100, 0, "",
+         "A number is needed: the field is empty."},
+        {"empty reads 0", Make<CRealEdit>(), -1, 1, 0, "  ", ""},
+        {"whole below", Make<CIntEdit>(), 1, 12, 0, "0",
+         "'0' is below 1, the smallest value this field takes."},
+        {"whole above", Make<CIntEdit>(), 1, 12, 0, "13",
+         "'13' is above 12, the largest value this field takes."},
+        {"lowest 0 is no sign", Make<CRealEdit>(), 0, 5, 0, "-1",
+         "'-1' is below 0: this value cannot be negative."},
+        // Lengths are limited in millimetres and named in the user's unit.
+        {"length above", Make<CLengthEdit>(), -25.4, 254, 0, "10.5",
+         "'10.5' is above 10 in, the largest value this field takes."},
+        {"length within", Make<CLengthEdit>(), -25.4, 254, 0, "-1", ""},
+        {"length not kept", Make<CPosLengthEdit>(), 0, 254, 0.0254, "0.0001",
+         "'0.0001' is below the smallest value the program keeps (0.001 in)."},
+        {"speed with a comma", Make<CSpeedEdit>(), 0, 5, 0, "12,5",
+         "'12,5' is above 11.81102362 in/min, the largest value this field takes."},
+        {"speed within", Make<CSpeedEdit>(), 0, 10, 0, "12,5", ""},
+    };
+    for (const Case& c : cases) {
+        auto made = c.make();
+        auto& edit = static_cast<CNumberEdit&>(*made);
+        edit.SetRange(c.lowest, c.highest);
+        edit.SetSmallest(c.smallest);
+        edit.setText(c.text);
+        EXPECT_EQ(edit.RefusalText(), c.message) << c.name;
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+    }
+}
+
+// A message names the field as the user reads it: the label it is the
+// buddy of, else the nearest label or check box left of it on its row,
+// else its group's title; a name set by the dialog wins.
+TEST(NumericEditTest, MessagesNameTheFieldByItsLabel)
+{
+    MessageRecorder messages;
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    grid->addWidget(new QLabel("&Width :"), 0, 0);
+    auto* width = new CPosRealEdit;
+    grid->addWidget(width, 0, 1);
+    grid->addWidget(new QLabel("mm"), 0, 2);
+    auto* depth = new CPosRealEdit;
+    auto* depthLabel = new QLabel("Depth:");
+    depthLabel->setBuddy(depth);
+    grid->addWidget(depth, 1, 1);
+    grid->addWidget(depthLabel, 1, 2);
+    auto* box = new QCheckBox("Formers from #");
+    grid->addWidget(box, 2, 0);
+    auto* first = new CIntEdit;
+    grid->addWidget(first, 2, 1);
+    auto* group = new QGroupBox("Copies");
+    auto* inGroup = new CUIntEdit(group);
+    (new QVBoxLayout(group))->addWidget(inGroup);
+    grid->addWidget(group, 3, 0, 1, 3);
+    auto* named = new CRealEdit;
+    named->SetFieldName("Tolerance");
+    grid->addWidget(new QLabel("Other"), 4, 0);
+    grid->addWidget(named, 4, 1);
+    window.show();
+    EXPECT_EQ(width->FieldName(), "Width");
+    EXPECT_EQ(depth->FieldName(), "Depth");
+    EXPECT_EQ(first->FieldName(), "Formers from #");
+    EXPECT_EQ(inGroup->FieldName(), "Copies");
+    EXPECT_EQ(named->FieldName(), "Tolerance");
+
+    width->setText("-6");
+    EXPECT_FALSE(CheckNumberFields(&window));
+    EXPECT_EQ(messages.messages.at(0).text, "Width: '-6' is below 0: this value cannot be negative.");
+    width->setText("6");
+    named->SetRange(0.01, 1);
+    named->setText("abc");
+    EXPECT_FALSE(CheckNumberFieldList(std::vector<CNumberEdit*>{width, named}));
+    EXPECT_EQ(messages.messages.at(1).text,
+              "Tolerance: 'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3.");
+    EXPECT_EQ(window.focusWidget(), named);
+}
+
 TEST(NumericEditTest, ControlKeysStillEdit)
 {
     CUIntEdit edit;
@@ -197,6 +302,20 @@ TEST(NumericEditTest, ArrowAndPageKeysStepTheValue)
         QTest::keyClick(edit.get(), c.key);
         EXPECT_EQ(edit->text().toStdString(), c.shown) << c.name;
     }
+    // Steps stay within the field's range.
+    CIntEdit count;
+    count.SetRange(1, 12);
+    count.setText("5");
+    QTest::keyClick(&count, Qt::Key_PageUp);
+    EXPECT_EQ(count.text(), "12");
+    QTest::keyClick(&count, Qt::Key_PageDown);
+    QTest::keyClick(&count, Qt::Key_PageDown);
+    EXPECT_EQ(count.text(), "1");
+    CRealEdit tolerance;
+    tolerance.SetRange(0.01, 0.5);
+    tolerance.SetValue(0.3, 2);
+    QTest::keyClick(&tolerance, Qt::Key_Down);
+    EXPECT_EQ(tolerance.text(), "0.01");
 }
 
 TEST(NumericEditTest, RealEditStepsWithTheDecimalsOfItsLastValue)

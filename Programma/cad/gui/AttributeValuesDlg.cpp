@@ -6,6 +6,7 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 #include "ui/FilteredEdit.h"
+#include "ui/NumericEdit.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -14,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cstdlib>
 
 namespace {
 
@@ -56,15 +55,21 @@ CAttributeValuesDlg::CAttributeValuesDlg(const std::string& blockName, std::vect
     for (int r = 0; r < kRowsPerPage; ++r) {
         m_labels[r] = new QLabel(this);
         m_editors[r] = new CCharSetEdit(this);
+        m_wholes[r] = new CUIntEdit(this);
+        m_reals[r] = new CPosRealEdit(this);
         m_dates[r] = new QDateEdit(QDate::currentDate(), this);
         m_dates[r]->setCalendarPopup(true);
         m_dates[r]->setDisplayFormat(QStringLiteral("M/d/yyyy"));
         SetCtrlId(m_labels[r], IDC_FIRST_LABEL + 3 * r);
         SetCtrlId(m_editors[r], IDC_FIRST_LABEL + 3 * r + 1);
+        SetCtrlId(m_wholes[r], IDC_FIRST_LABEL + 3 * r + 1);
+        SetCtrlId(m_reals[r], IDC_FIRST_LABEL + 3 * r + 1);
         SetCtrlId(m_dates[r], IDC_FIRST_LABEL + 3 * r + 2);
         m_editors[r]->setMinimumWidth(240);
         grid->addWidget(m_labels[r], r, 0);
         grid->addWidget(m_editors[r], r, 1);
+        grid->addWidget(m_wholes[r], r, 1);
+        grid->addWidget(m_reals[r], r, 1);
         grid->addWidget(m_dates[r], r, 2);
     }
     root->addLayout(grid);
@@ -77,8 +82,15 @@ CAttributeValuesDlg::CAttributeValuesDlg(const std::string& blockName, std::vect
     buttons->addWidget(ok);
     buttons->addWidget(MakeButton(this, IDHELP));
     root->addLayout(buttons);
-    connect(m_next, &QPushButton::clicked, this, &CAttributeValuesDlg::OnNext);
-    connect(m_previous, &QPushButton::clicked, this, &CAttributeValuesDlg::OnPrevious);
+    // A page's numbers are taken as it is left: what a field cannot take is refused first.
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            OnNext();
+    });
+    connect(m_previous, &QPushButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            OnPrevious();
+    });
 }
 
 CAttributeValuesDlg::~CAttributeValuesDlg() = default;
@@ -103,9 +115,12 @@ void CAttributeValuesDlg::ShowPage()
     const int last = std::min(start + kRowsPerPage, count) - 1;
     for (int r = 0; r < kRowsPerPage; ++r) {
         const bool shown = m_first >= 0 && start + r <= last;
+        const int type = shown ? (*m_rows)[size_t(start + r)].valueType : -1;
         m_labels[r]->setVisible(shown);
-        m_editors[r]->setVisible(shown);
-        m_dates[r]->setVisible(shown);
+        m_editors[r]->setVisible(type == 0 || type > 3);
+        m_wholes[r]->setVisible(type == 1);
+        m_reals[r]->setVisible(type == 2);
+        m_dates[r]->setVisible(type == 3);
         if (!shown)
             continue;
         const CAttributeValueRow& row = (*m_rows)[size_t(start + r)];
@@ -113,24 +128,29 @@ void CAttributeValuesDlg::ShowPage()
         if (!prompt.endsWith(':'))
             prompt += ':';
         m_labels[r]->setText(prompt);
-        if (row.valueType == 3) {
-            m_editors[r]->hide();
+        if (type == 3) {
             const COleDateTime date = ParseDateEnUs(row.value);
             if (date.GetStatus() == COleDateTime::valid)
                 m_dates[r]->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
             continue;
         }
-        m_dates[r]->hide();
-        CCharSetEdit* edit = m_editors[r];
+        QLineEdit* edit = GetNumberEdit(r);
+        if (!edit) {
+            m_editors[r]->SetForbiddenChars(QString());
+            edit = m_editors[r];
+        }
         edit->setMaxLength(row.maxLength > 0 ? row.maxLength : 32767);
-        if (row.valueType == 1)
-            edit->SetAllowedChars(QStringLiteral("0123456789"));
-        else if (row.valueType == 2)
-            edit->SetAllowedChars(QStringLiteral("0123456789."));
-        else
-            edit->SetForbiddenChars(QString());
         edit->setText(QString::fromStdString(row.value));
     }
+}
+
+CNumberEdit* CAttributeValuesDlg::GetNumberEdit(int row) const
+{
+    if (m_wholes[row]->isVisibleTo(this))
+        return m_wholes[row];
+    if (m_reals[row]->isVisibleTo(this))
+        return m_reals[row];
+    return nullptr;
 }
 
 void CAttributeValuesDlg::StorePage()
@@ -141,13 +161,12 @@ void CAttributeValuesDlg::StorePage()
         return;
     for (int r = 0; r < kRowsPerPage && start + r < count; ++r) {
         CAttributeValueRow& row = (*m_rows)[size_t(start + r)];
-        const std::string text = m_editors[r]->text().toStdString();
         switch (row.valueType) {
         case 1:
-            row.value = FormatC("%li", std::strtol(text.c_str(), nullptr, 10));
+            row.value = FormatC("%li", long(m_wholes[r]->GetValue()));
             break;
         case 2:
-            row.value = FormatC("%lf", std::strtod(text.c_str(), nullptr));
+            row.value = FormatC("%lf", m_reals[r]->GetValue());
             break;
         case 3: {
             const QDate date = m_dates[r]->date();
@@ -155,7 +174,7 @@ void CAttributeValuesDlg::StorePage()
             break;
         }
         default:
-            row.value = text;
+            row.value = m_editors[r]->text().toStdString();
             break;
         }
     }

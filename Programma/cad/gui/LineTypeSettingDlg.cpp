@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr double kMostLength = 1e6;
+
 enum : int {
     IDS_X_COLUMN = 63178,
     IDS_Y_COLUMN = 63179,
@@ -105,6 +107,15 @@ CLineTypeSettingDlg::CLineTypeSettingDlg(CLineType* lineType, bool isNew, QWidge
     m_delta = Create<CPosRealEdit>(this, IDC_DELTA, {254, 192, 28, 12});
     m_offset = Create<CPosRealEdit>(this, IDC_OFFSET, {314, 176, 28, 12});
     m_angle = Create<CRealEdit>(this, IDC_ANGLE, {314, 192, 28, 12});
+    // A scale below 0.01 is no scale of a pattern; lengths in drawing units,
+    // the lineweight in millimetres, angles in degrees.
+    m_scale->SetRange(0.01, kMostLength);
+    m_lineweight->SetRange(0.0, 100.0);
+    m_x->SetRange(0.0, kMostLength);
+    m_y->SetRange(-kMostLength, kMostLength);
+    for (CPosRealEdit* edit : {m_symbolScale, m_delta, m_offset})
+        edit->SetRange(0.0, kMostLength);
+    m_angle->SetRange(-360.0, 360.0);
     m_sample = Create<QLabel>(this, IDC_STATIC, {12, 250, 376, 56});
     m_length = Create<QLabel>(this, IDC_PATTERN_LENGTH, {7, 317, 200, 8});
     m_adjust = qobject_cast<QCheckBox*>(Control(IDC_ADJUST));

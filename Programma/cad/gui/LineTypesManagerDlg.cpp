@@ -69,6 +69,11 @@ CLineTypesManagerDlg::CLineTypesManagerDlg(QWidget* parent) : CContextDialog(IDD
         CreateControl<CRealEdit>(this, IDC_GLOBAL_SCALE, units.MapDialogRect(QRect(160, 262, 50, 12)));
     m_objectScale =
         CreateControl<CRealEdit>(this, IDC_OBJECT_SCALE, units.MapDialogRect(QRect(160, 278, 50, 12)));
+    // The smallest pattern scales the drawing keeps.
+    m_globalScale->SetRange(0.01, 1e6);
+    m_globalScale->SetSmallest(0.01);
+    m_objectScale->SetRange(0.0001, 1e6);
+    m_objectScale->SetSmallest(0.0001);
     for (CListCtrlEx* list : {m_global, m_drawing}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setRootIsDecorated(false);

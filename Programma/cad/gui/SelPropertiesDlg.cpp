@@ -12,6 +12,7 @@
 #include "drawing/styles/TextStyle.h"
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
+#include "ui/NumericEdit.h"
 #include "ui/controls/ComboBoxSuper.h"
 #include "ui/proptree/KeyedPropertyTreeCtrl.h"
 #include "ui/proptree/PropertyEditItem.h"
@@ -163,6 +164,26 @@ CEditorValues CSelPropertiesDlg::ReadGrid() const
     return values;
 }
 
+bool CSelPropertiesDlg::CheckTypedNumbers()
+{
+    for (int key = 0; key < PROP_COUNT; ++key) {
+        auto* item = dynamic_cast<CPropertyEditItem*>(m_grid->FindItem(key));
+        auto* field = item ? qobject_cast<CNumberEdit*>(item->GetEdit()) : nullptr;
+        if (!field || item->IsReadOnly() || field->text() == field->property(kShownTextProperty).toString())
+            continue;
+        const std::string refusal = field->RefusalText();
+        if (refusal.empty())
+            continue;
+        AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+        m_grid->SetFocusedItem(item);
+        if (!item->IsActivated())
+            item->Activate();
+        field->selectAll();
+        return false;
+    }
+    return true;
+}
+
 bool CSelPropertiesDlg::HasPendingChanges()
 {
     const int code = CurrentCode();
@@ -216,6 +237,8 @@ void CSelPropertiesDlg::OnSelChangeKind()
 
 void CSelPropertiesDlg::OnApply()
 {
+    if (!CheckTypedNumbers())
+        return;
     if (m_current < 0 || !HasPendingChanges() || !Ask(IDS_APPLY_MODIFICATIONS, CurrentCaption()))
         return;
     if (m_model.ApplyToSelection(CurrentCode(), ReadGrid()))
@@ -244,12 +267,15 @@ void CSelPropertiesDlg::UpdateCircleItems(int key)
 {
     CPropertyGroup* group = m_model.FindGroup(CurrentCode());
     auto* edit = dynamic_cast<CPropertyEditItem*>(m_grid->FindItem(key));
-    if (!group || !edit)
+    auto* field = edit ? qobject_cast<CNumberEdit*>(edit->GetEdit()) : nullptr;
+    if (!group || !field)
         return;
-    const QString text = edit->GetWindowText();
-    if (IsVariesText(text.toStdString()) && !group->same[PROP_RADIUS])
+    if (IsVariesText(field->text().toStdString()) && !group->same[PROP_RADIUS])
         return;
-    const double typed = text.trimmed().toDouble();
+    // A text the row refuses leaves the other rows as they are.
+    if (field->RefusalId() != 0)
+        return;
+    const double typed = field->TypedValue();
     const double r = key == PROP_RADIUS ? typed : typed / 2.0;
     const double values[] = {r, 2.0 * r, 3.14159265358979323846 * 2.0 * r, 3.14159265358979323846 * r * r};
     for (int i = 0; i < 4; ++i)
@@ -305,6 +331,8 @@ void CSelPropertiesDlg::OnModifyRtfText()
 
 void CSelPropertiesDlg::accept()
 {
+    if (!CheckTypedNumbers())
+        return;
     OnApply();
     done(Accepted);
 }

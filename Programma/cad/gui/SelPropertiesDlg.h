@@ -49,6 +49,10 @@ public:
     // The grid's editors as the model reads them.
     CEditorValues ReadGrid() const;
     bool HasPendingChanges();
+    // A number typed over a row's value that the row refuses is refused:
+    // a message names the row and the reason, and the row is opened on the
+    // text. False then.
+    bool CheckTypedNumbers();
     void ShowGroup();
     void OnSelChangeKind();
     void OnApply();

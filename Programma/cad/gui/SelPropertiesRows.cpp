@@ -20,6 +20,7 @@
 #include "drawing/styles/Symbol.h"
 #include "drawing/styles/SymbolLibrary.h"
 #include "drawing/styles/TextStyleTable.h"
+#include "ui/NumericEdit.h"
 #include "ui/controls/ComboBoxSuper.h"
 #include "ui/list/PercentCombo.h"
 #include "ui/proptree/KeyedPropertyTreeCtrl.h"
@@ -95,6 +96,37 @@ enum : int {
 constexpr double kPi = 3.14159265358979323846;
 const QString kDegree = QString(QChar(0xB0));
 
+// The values a row typed into takes: as the elements keep and show them,
+// with the decimals the row shows (a length in the drawing's unit).
+struct SRowRange {
+    int key;
+    double lowest;
+    double highest;
+    double smallest;
+    bool length;
+};
+constexpr double kMostValue = 1e6;
+constexpr SRowRange kRowRanges[] = {
+    {PROP_LTSCALE, 0.001, kMostValue, 0.001, false},
+    {PROP_RADIUS, 0.0001, kMostValue, 0.0001, true},
+    {PROP_DIAMETER, 0.0002, 2 * kMostValue, 0.0001, true},
+    {PROP_POINT_SIZE, 0.0001, kMostValue, 0.0001, false},
+    {PROP_POINT_ROTATION, 0.0, 360.0, 0.01, false},
+    {PROP_HATCH_SCALE, 0.0001, kMostValue, 0.0001, false},
+    {PROP_HATCH_ANGLE, -360.0, 360.0, 0.01, false},
+    {PROP_RTF_ROTATION, -360.0, 360.0, 0.01, false},
+    {PROP_RTF_MARGIN, 0.0, 100.0, 0.0, false},
+    {PROP_RTF_SCALE, 0.0001, kMostValue, 0.0001, false},
+};
+
+const SRowRange* RowRange(int key)
+{
+    for (const SRowRange& range : kRowRanges)
+        if (range.key == key)
+            return &range;
+    return nullptr;
+}
+
 } // namespace
 
 int ComboItemValue(QComboBox* combo, int index)
@@ -146,11 +178,40 @@ CPropertyEditItem* CSelPropertiesDlg::Rows::Edit(CPropertyTreeItem* cat, int key
 CPropertyEditItem* CSelPropertiesDlg::Rows::Number(CPropertyTreeItem* cat, int key, const QString& label,
                                                    double value, int decimals, bool varies, bool readOnly)
 {
-    CPropertyEditItem* item = Edit(cat, key, label, readOnly);
-    if (varies)
-        item->SetWindowText(m_varies);
-    else
-        item->SetValue(value, decimals);
+    const SRowRange* range = readOnly ? nullptr : RowRange(key);
+    if (!range) {
+        CPropertyEditItem* item = Edit(cat, key, label, readOnly);
+        if (varies)
+            item->SetWindowText(m_varies);
+        else
+            item->SetValue(value, decimals);
+        return item;
+    }
+    // A row typed into is a number field: what it refuses is said on OK
+    // and Apply, by the row's label.
+    CNumberEdit* field = nullptr;
+    if (decimals == 0) {
+        auto* whole = new CIntEdit;
+        whole->SetValue(int(value));
+        field = whole;
+    } else {
+        auto* real = new CRealEdit;
+        real->SetValue(value, decimals);
+        field = real;
+    }
+    field->SetRange(range->lowest, range->highest);
+    field->SetSmallest(range->smallest);
+    if (range->length)
+        field->SetUnitName(m_lengthUnit.toStdString());
+    field->SetFieldName(label.trimmed());
+    if (varies) {
+        field->setText(m_varies);
+        field->SetWords({m_varies});
+    }
+    field->setProperty(kShownTextProperty, field->text());
+    auto* item = new CPropertyEditItem;
+    m_grid->AddItem(item, cat, key, label.toUtf8().constData(), nullptr);
+    item->CreateWith(field);
     return item;
 }
 
@@ -569,11 +630,7 @@ void CSelPropertiesDlg::Rows::Rtf()
     CPropertyTreeItem* cat = Category(QString::fromStdString(GetSelGroupCaption(m_group.code)));
     Number(cat, PROP_RTF_ROTATION, Label(IDS_RTF_ROTATION) + " (" + kDegree + ")", data->angle * 180.0 / kPi,
            2, !m_group.same[PROP_RTF_ROTATION], false);
-    CPropertyEditItem* margin = Edit(cat, PROP_RTF_MARGIN, Label(IDS_MARGIN), false);
-    if (m_group.same[PROP_RTF_MARGIN])
-        margin->SetValue(int(data->margin));
-    else
-        margin->SetWindowText(m_varies);
+    Number(cat, PROP_RTF_MARGIN, Label(IDS_MARGIN), data->margin, 0, !m_group.same[PROP_RTF_MARGIN], false);
     Number(cat, PROP_RTF_SCALE, Label(IDS_SCALE_FACTOR), data->textScale, 4, !m_group.same[PROP_RTF_SCALE],
            false);
     QComboBox* background = Combo(cat, PROP_RTF_BACKGROUND, Label(IDS_WHITE_BACKGROUND))->GetCombo();

@@ -9,6 +9,10 @@ class CPropertyEditItem;
 class CPropertyStyledComboItem;
 class CPropertyComboItem;
 
+// The property of a row's number field holding the text the row showed:
+// only a text typed over it is checked.
+inline constexpr char kShownTextProperty[] = "shownText";
+
 // The value of a combo entry: the styled combo's own value, else the
 // entry's data.
 int ComboItemValue(QComboBox* combo, int index);

@@ -1,5 +1,7 @@
 #include "cam/gui/BridgeDlgs.h"
 
+#include "cam/records/Bridge.h"
+
 #include "cam/gui/CamDialogControls.h"
 #include "core/MessageService.h"
 #include "core/UnitsDialog.h"
@@ -92,6 +94,18 @@ void PlaceModeEdits(QWidget* dialog, int y0, CUIntEdit* counts[3], LengthEditT**
     *height = PlaceCamControl<LengthEditT>(dialog, CBridgeParamsDlg::IDC_HEIGHT, {100, y0 + 86, 50, 12});
 }
 
+// The values the mode edits take: counts up to a thousand bridges a curve,
+// the distance, length and height from their least up to what a bridge holds.
+void SetModeRanges(CUIntEdit* counts[3], CNumberEdit* distance, CNumberEdit* length, CNumberEdit* height,
+                   double leastDistance, double leastLength, double leastHeight)
+{
+    for (int i = 0; i < 3; ++i)
+        counts[i]->SetRange(0, 1000);
+    distance->SetRange(leastDistance, CBridge::kMaxSize);
+    length->SetRange(leastLength, CBridge::kMaxSize);
+    height->SetRange(leastHeight, CBridge::kMaxSize);
+}
+
 void SetUnitLabels(QWidget* dialog, const QString& unit)
 {
     for (int id : {kLengthUnit, kHeightUnit, kDistanceUnit})
@@ -174,6 +188,9 @@ bool CBridgeParamsDlg::OnInitDialog()
     InitBridgeParams(m_params, Inches());
     SetUnitLabels(this, DrawingUnitName(m_pDrawing));
     const CDDKCurves* curves = m_pDrawing->GetCurves();
+    const double unitFactor = curves && curves->unitFactor > 0 ? curves->unitFactor : 1.0;
+    SetModeRanges(m_counts, m_distance, m_length, m_height, 5.0 / unitFactor, MinBridgeLength(Inches()),
+                  MinBridgeHeight(Inches()));
     m_nSelectedRegions = curves ? curves->CountSelectedOfKind(12) : 0;
     static_cast<QLabel*>(GetDlgItem(this, IDC_SELECTED))
         ->setText(LoadQString(64048).replace(QLatin1String("%i"), QString::number(m_nSelectedRegions)));
@@ -231,6 +248,7 @@ void CBridgeWizardDlg::DoDataExchange(bool saveAndValidate)
 bool CBridgeWizardDlg::OnInitDialog()
 {
     SetUnitLabels(this, QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
+    SetModeRanges(m_counts, m_distance, m_length, m_height, 10.0, 2.0, 1.0);
     CContextDialog::OnInitDialog();
     UpdateStates();
     return true;
@@ -289,6 +307,8 @@ void CBridgeSizesDlg::DoDataExchange(bool saveAndValidate)
 bool CBridgeSizesDlg::OnInitDialog()
 {
     SetUnitLabels(this, CamUnitName(m_bInches));
+    m_length->SetRange(MinBridgeLength(m_bInches), CBridge::kMaxSize);
+    m_height->SetRange(MinBridgeHeight(m_bInches), CBridge::kMaxSize);
     CContextDialog::OnInitDialog();
     GetDlgItem(this, IDOK)->setEnabled(BridgeSizesOkEnabled(m_bApplyLength, m_bApplyHeight));
     return true;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -242,8 +243,10 @@ void CEditToolDlg::FillTypeCombo()
 
 void CEditToolDlg::ShowShapeRows()
 {
-    for (CPosRealEdit* edit : m_editRows)
+    for (CPosRealEdit* edit : m_editRows) {
         edit->setEnabled(true);
+        edit->setReadOnly(false);
+    }
     if (m_tool.m_nType < 0 || m_tool.m_nType >= TOOL_TYPE_COUNT)
         return;
     const TypeRows& rows = RowsOfType(m_tool.m_nType);
@@ -254,7 +257,9 @@ void CEditToolDlg::ShowShapeRows()
         if (!shown)
             continue;
         m_lblRows[i]->setText(LoadQString(rows.rows[i].caption));
+        // The flute length is derived: shown, never typed.
         m_editRows[i]->setEnabled(rows.rows[i].row != Row::flute);
+        m_editRows[i]->setReadOnly(rows.rows[i].row == Row::flute);
     }
 }
 
@@ -286,20 +291,42 @@ void CEditToolDlg::UpdateRateUnits()
     m_lblPlungeRate->setText(m_strPlungeLabel + unit + QStringLiteral(" :"));
 }
 
+void CEditToolDlg::SetFieldRanges()
+{
+    // A size, step or rate is not kept nearer 0 than kToolSmallestValue (0
+    // itself is refused at OK with its own reason); sizes reach CTool::kMaxSize.
+    const CTool& t = m_tool;
+    const std::string length = m_cbUnits->currentText().toStdString();
+    const std::string rate = m_cbRateUnits->currentText().toStdString();
+    const double most = std::numeric_limits<double>::max();
+    const auto set = [](CPosRealEdit* edit, double highest, double smallest, const std::string& unit) {
+        edit->SetRange(0.0, highest);
+        edit->SetSmallest(smallest);
+        edit->SetUnitName(unit);
+    };
+    for (CPosRealEdit* edit : {m_editDiameter, m_editStepDown, m_editStepOver})
+        set(edit, t.ToToolUnits(CTool::kMaxSize), t.ToToolUnits(kToolSmallestValue), length);
+    set(m_editSpindle, most, kToolSmallestValue, "rpm");
+    for (CPosRealEdit* edit : {m_editFeedRate, m_editPlungeRate})
+        set(edit, most, t.RateToToolUnits(kToolSmallestValue), rate);
+    if (t.m_nType < 0 || t.m_nType >= TOOL_TYPE_COUNT)
+        return;
+    const TypeRows& rows = RowsOfType(t.m_nType);
+    for (int i = 0; i < 4; ++i) {
+        const bool angle = rows.rows[i].row == Row::angle;
+        set(m_editRows[i], angle ? 180.0 : t.ToToolUnits(CTool::kMaxSize), 0.0, angle ? "°" : length);
+    }
+}
+
 void CEditToolDlg::ShowValues(const QWidget* focused)
 {
     ++m_nUpdating;
+    SetFieldRanges();
     CTool& t = m_tool;
     const int ld = m_nLengthDecimals;
     m_editNumber->SetValue(t.m_nNumber);
-    ToolField field = ToolField::none;
     const TypeRows& rows = RowsOfType(t.m_nType);
-    if (focused == m_editDiameter)
-        field = ToolField::diameter;
-    for (int i = 0; i < 4; ++i)
-        if (focused == m_editRows[i])
-            field = FieldOf(rows.rows[i].row);
-    ApplyToolCouplings(t, field);
+    ApplyToolCouplings(t, TypedField(focused));
     if (focused != m_editDiameter)
         m_editDiameter->SetValue(t.ToToolUnits(t.m_dDiameter), ld);
     // A keystroke in the shape couples only the shape: the other fields keep
@@ -367,12 +394,34 @@ void CEditToolDlg::OnSelchangeType()
     RepaintPictures();
 }
 
+ToolField CEditToolDlg::TypedField(const QWidget* edit) const
+{
+    if (edit == m_editDiameter)
+        return ToolField::diameter;
+    const TypeRows& rows = RowsOfType(m_tool.m_nType);
+    for (int i = 0; i < 4; ++i)
+        if (edit == m_editRows[i])
+            return FieldOf(rows.rows[i].row);
+    return ToolField::none;
+}
+
 void CEditToolDlg::OnChangeShapeValue(const QWidget* edit)
 {
     if (m_nUpdating || !IsDialogInitialized())
         return;
+    // While a shape field holds what is no value of it, nothing is coupled
+    // to it: OK refuses it with the reason, and the other fields stay.
+    for (const CPosRealEdit* shape :
+         {m_editDiameter, m_editRows[0], m_editRows[1], m_editRows[2], m_editRows[3]})
+        if (shape->isVisible() && shape->isEnabled() && shape->RefusalId() != 0)
+            return;
     ReadValues();
-    ShowValues(edit);
+    // Nor is a shape coupled that no tool can have (a diameter beyond what a
+    // machine reaches from a radius typed on the way to another number).
+    CTool coupled = m_tool;
+    ApplyToolCouplings(coupled, TypedField(edit));
+    if (coupled.HasPossibleSize())
+        ShowValues(edit);
     m_picProfile->update();
 }
 

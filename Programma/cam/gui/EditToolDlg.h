@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cam/records/Tool.h"
+#include "cam/values/ToolValues.h"
 #include "ui/ContextDialog.h"
 
 #include <QString>
@@ -71,6 +72,10 @@ private:
     void UpdateRateUnits();
     // focused: the edit being typed into, never rewritten.
     void ShowValues(const QWidget* focused);
+    // The values each field takes, in the units it is typed in.
+    void SetFieldRanges();
+    // The shape value an edit types.
+    ToolField TypedField(const QWidget* edit) const;
     void ReadValues();
     void UpdateOkButton();
     void RepaintPictures();

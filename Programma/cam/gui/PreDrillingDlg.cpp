@@ -70,6 +70,9 @@ bool CPreDrillingDlg::OnInitDialog()
     CContextDialog::OnInitDialog();
     m_bridges->setEnabled(m_bAllowBridges != 0);
     static_cast<QLabel*>(GetDlgItem(this, IDC_UNIT))->setText(CamUnitName(m_bInches));
+    // Below 0 the plunges would start inside the material, at rapid feed.
+    m_clearance->SetRange(0.0, ToolpathLengthShown(CToolpath::kMaxReach, m_bInches));
+    m_clearance->SetUnitName(CamUnitName(m_bInches).toStdString());
     UpdateTool();
     return true;
 }

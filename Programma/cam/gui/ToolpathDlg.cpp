@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +31,8 @@ using K = DialogControlKind;
 constexpr int kUnitLabels[8] = {1643, 1300, 1301, 1302, 1304, 1305, 1303, 1306};
 // Regions; lines, arcs, polylines and regions.
 constexpr uint32_t kVectorKinds = 0x829;
+// The tolerance among the eight edits.
+constexpr int kToleranceEdit = 3;
 
 DialogTemplate ToolpathTemplate(unsigned idd)
 {
@@ -172,9 +175,26 @@ bool CToolpathDlg::OnInitDialog()
     m_bInches = m_pDrawing->IsInches() ? 1 : 0;
     for (int id : kUnitLabels)
         static_cast<QLabel*>(GetDlgItem(this, id))->setText(CamUnitName(m_bInches));
+    SetFieldRanges();
     CContextDialog::OnInitDialog();
     ShowValues();
     return true;
+}
+
+void CToolpathDlg::SetFieldRanges()
+{
+    // The depths and the allowance within the depth a toolpath may have, the
+    // places within its reach; a tolerance above 0 as its decimals show it.
+    const double unit = ToolpathLengthShown(1.0, m_bInches);
+    const double shown = std::pow(10.0, -ToolpathLengthDecimals(m_bInches));
+    for (int i = 0; i < 8; ++i) {
+        const double limit = (i < 3 ? CToolpath::kMaxDepth : CToolpath::kMaxReach) * unit;
+        m_edits[i]->SetRange(-limit, limit);
+        m_edits[i]->SetUnitName(CamUnitName(m_bInches).toStdString());
+    }
+    CRealEdit* tolerance = m_edits[kToleranceEdit];
+    tolerance->SetRange(shown, CToolpath::kMaxDepth * unit);
+    tolerance->SetSmallest(shown);
 }
 
 void CToolpathDlg::ShowValues()

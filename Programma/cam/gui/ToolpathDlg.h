@@ -67,6 +67,7 @@ private:
     int SelectedCurves() const;
     void ReadValues();
     void ShowValues();
+    void SetFieldRanges();
     void UpdateLabels();
     void OnPreDrillParams();
 

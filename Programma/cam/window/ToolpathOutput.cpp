@@ -121,6 +121,18 @@ std::string OutputPathIn(const std::string& typed, const std::string& folder)
     return (std::filesystem::path(folder) / typed).lexically_normal().string();
 }
 
+std::string WithDefaultExtension(const std::string& path, const std::string& extension)
+{
+    if (path.empty() || extension.empty())
+        return path;
+    const std::filesystem::path name = std::filesystem::path(path).filename();
+    if (name.empty() || name == "." || name == "..")
+        return path;
+    if (path.back() == '.')
+        return path + extension;
+    return name.has_extension() ? path : path + "." + extension;
+}
+
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
                                           const SToolpathChoice& choice, int selected,
                                           const std::string& path)

@@ -57,6 +57,11 @@ std::string ProposedOutputFile(const std::string& remembered, const std::string&
 // A typed output name as a full path: a relative one is taken inside folder.
 std::string OutputPathIn(const std::string& typed, const std::string& folder);
 
+// The output name with the extension added when its file name has none (a
+// name ending in '.' takes it after the point); kept as it is otherwise,
+// and when either is empty.
+std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+
 // The outcome of an output run.
 enum class EOutputResult { written, nothingChosen, failed };
 

@@ -283,7 +283,11 @@ void CLineweightManagerDlg::UpdateButtons()
 bool CLineweightManagerDlg::AskLineweight(double initial, int decimals, double* value)
 {
     CInputRealValueDlg dialog(this);
+    dialog.m_prompt = QString::fromStdString(LoadString(63271));
     dialog.m_note = QString::fromStdString(LoadString(63269));
+    // Up to the widest lineweight a table holds: 32767 hundredths of a millimetre.
+    dialog.m_lowest = 0.0;
+    dialog.m_highest = m_table.unit ? INT16_MAX / 2540.0 : INT16_MAX * 0.01;
     dialog.m_unitText = m_table.unit ? QStringLiteral("in") : QStringLiteral("mm");
     dialog.m_value = initial;
     dialog.m_decimals = decimals;

@@ -6,10 +6,12 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 
+#include "ui/NumericEdit.h"
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,7 +87,11 @@ CSelectColorDlg::CSelectColorDlg(CColorTable& palette, QWidget* parent)
     m_byBoundary = CreateControl<QPushButton>(this, IDC_BYBOUNDARY, QRect(182, 258, 80, 23));
     m_byBoundary->setText(DialogText(IDD, IDC_BYBOUNDARY));
     MakeLabel(this, IDC_STATIC, QRect(10, 292, 120, 16), DialogText(IDD, kUnnamedTextItem + 1));
-    m_edit = CreateControl<QLineEdit>(this, IDC_EDIT, QRect(134, 290, 80, 20));
+    // A colour index of the palette, or the colour of the layer, block or boundary.
+    auto* index = CreateControl<CIntEdit>(this, IDC_EDIT, QRect(134, 290, 80, 20));
+    index->SetRange(0, 255);
+    index->SetWords({QStringLiteral("ByBlock"), QStringLiteral("ByLayer"), QStringLiteral("ByBoundary")});
+    m_edit = index;
     m_current = MakeFrame(this, IDC_CURRENT, QRect(230, 288, 40, 24));
     m_new = MakeFrame(this, IDC_NEW, QRect(274, 288, 40, 24));
     MakeLabel(this, IDC_STATIC, QRect(10, 322, 130, 16), DialogText(IDD, kUnnamedTextItem + 2));

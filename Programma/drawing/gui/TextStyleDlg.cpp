@@ -80,6 +80,10 @@ CTextStyleDlg::CTextStyleDlg(CTextStyle* style, int, QWidget* parent, const CTex
     m_backwards->setText(DialogText(IDD, IDC_BACKWARDS));
     label(5, QRect(10, 162, 110, 18));
     m_oblique = CreateControl<CRealEdit>(this, IDC_OBLIQUE, QRect(125, 160, 80, 22));
+    // A width factor of 0.1 to 20, a slant of 60 degrees either way.
+    m_height->SetRange(0.0, 1e6);
+    m_width->SetRange(0.1, 20.0);
+    m_oblique->SetRange(-kMaxOblique * 57.29577951308232, kMaxOblique * 57.29577951308232);
     label(6, QRect(208, 162, 12, 18));
     auto* group = CreateControl<QGroupBox>(this, IDC_STATIC, QRect(10, 192, 420, 130));
     group->setTitle(DialogText(IDD, kUnnamedTextItem + 7));

@@ -34,6 +34,12 @@ CAdvancedPathDlg::CAdvancedPathDlg(QWidget* parent) : CResizableDialog(IDD, pare
     CreateDialogControls(this, kAdvancedPathDlgTemplate);
     for (int i = 0; i < 8; ++i)
         m_edits[i] = PlaceControl<CRealEdit>(this, IDC_KX0 + i, {70 + 55 * (i % 4), i < 4 ? 20 : 52, 50, 12});
+    // Factors up to a thousand either way, offsets within the machine's reach.
+    for (int i = 0; i < 8; ++i)
+        if (i < 4)
+            m_edits[i]->SetRange(-1000.0, 1000.0);
+        else
+            m_edits[i]->SetRange(-kMostCutLength, kMostCutLength);
     connect(static_cast<QPushButton*>(GetDlgItem(this, IDC_RESET)), &QPushButton::clicked, this, [this] {
         m_settings.Reset();
         UpdateData(false);

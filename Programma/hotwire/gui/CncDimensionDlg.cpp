@@ -36,6 +36,8 @@ CCncDimensionDlg::CCncDimensionDlg(QWidget* parent) : CResizableDialog(IDD, pare
     m_distance = PlaceControl<CLengthEdit>(this, IDC_DISTANCE, {160, 7, 52, 12});
     m_travelX = PlaceControl<CLengthEdit>(this, IDC_TRAVEL_X, {160, 23, 52, 12});
     m_travelY = PlaceControl<CLengthEdit>(this, IDC_TRAVEL_Y, {160, 39, 52, 12});
+    for (CLengthEdit* edit : {m_distance, m_travelX, m_travelY})
+        edit->SetRange(0.0, kMostCutLength);
 }
 
 void CCncDimensionDlg::DoDataExchange(bool saveAndValidate)

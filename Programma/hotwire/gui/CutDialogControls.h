@@ -13,6 +13,11 @@ class QWidget;
 
 // Places a control of type T on the dialog at a rectangle in dialog units,
 // with its control id.
+// The lengths, places and speeds the cutting windows take, in millimetres
+// and millimetres per second: a hundred metres, and ten metres a second.
+constexpr double kMostCutLength = 1e5;
+constexpr double kMostCutSpeed = 1e4;
+
 QWidget* PlaceControl(QWidget* dialog, QWidget* control, int id, const QRect& units);
 template <class T> T* PlaceControl(QWidget* dialog, int id, const QRect& units)
 {

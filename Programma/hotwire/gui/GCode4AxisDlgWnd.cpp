@@ -68,6 +68,9 @@ CGCode4AxisDlgWnd::CGCode4AxisDlgWnd(CGCode4AxisDlg& settings, QWidget* parent)
     m_footer = PlaceControl<QPlainTextEdit>(this, IDC_FOOTER, {168, 17, 155, 50});
     m_firstNumber = PlaceControl<CIntEdit>(this, IDC_FIRST_NUMBER, {176, 73, 40, 12});
     m_numberStep = PlaceControl<CIntEdit>(this, IDC_NUMBER_STEP, {248, 73, 40, 12});
+    // Block numbers of eight digits at most.
+    m_firstNumber->SetRange(0, 99999999);
+    m_numberStep->SetRange(0, 10000);
     m_axes[0] = PlaceEditableCombo(this, IDC_AXIS_HL, {120, 142, 40, 12}, kAxisNames);
     m_axes[1] = PlaceEditableCombo(this, IDC_AXIS_VL, {120, 156, 40, 12}, kAxisNames);
     m_axes[2] = PlaceEditableCombo(this, IDC_AXIS_HR, {282, 142, 40, 12}, kAxisNames);

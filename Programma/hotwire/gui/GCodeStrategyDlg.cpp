@@ -36,6 +36,7 @@ CGCodeStrategyDlg::CGCodeStrategyDlg(QWidget* parent) : CResizableDialog(IDD, pa
     m_feedStrategy = PlaceControl<QComboBox>(this, IDC_FEED_STRATEGY, {70, 7, 303, 12});
     FillSpeedStrategyCombo(this, IDC_FEED_STRATEGY);
     m_speedLimit = PlaceControl<CSpeedEdit>(this, IDC_SPEED_LIMIT, {180, 43, 46, 12});
+    m_speedLimit->SetRange(CGCodeStrategy::kMinSpeedLimit, kMostCutSpeed);
     m_dwellText = PlaceControl<QLineEdit>(this, IDC_DWELL_TEXT, {20, 76, 120, 12});
     m_extrapolation = static_cast<QCheckBox*>(GetDlgItem(this, IDC_EXTRAPOLATION));
     m_speedLimitOn = static_cast<QCheckBox*>(GetDlgItem(this, IDC_SPEED_LIMIT_ON));

@@ -37,6 +37,9 @@ CGmfcCutDlgWnd::CGmfcCutDlgWnd(CGmfcCutDlg& settings, QWidget* parent)
     m_cutSpeed = PlaceControl<CPosRealEdit>(this, IDC_CUT_SPEED, {80, 39, 52, 12});
     m_fastSpeed = PlaceControl<CPosRealEdit>(this, IDC_FAST_SPEED, {80, 55, 52, 12});
     m_heat = PlaceControl<CUIntEdit>(this, IDC_HEAT, {80, 71, 52, 12});
+    for (CPosRealEdit* speed : {m_cutSpeed, m_fastSpeed})
+        speed->SetRange(CGmfcCutDlg::kMinSpeed, kMostCutSpeed);
+    m_heat->SetRange(0, CGmfcCutDlg::kMaxHeat);
 }
 
 void CGmfcCutDlgWnd::DoDataExchange(bool saveAndValidate)

@@ -34,6 +34,8 @@ CPostCutPathDlg::CPostCutPathDlg(QWidget* parent) : CResizableDialog(IDD, parent
     CreateDialogControls(this, kPostCutPathDlgTemplate);
     m_safeHeight = PlaceControl<CPosLengthEdit>(this, IDC_SAFE_HEIGHT, {152, 64, 52, 12});
     m_safeX = PlaceControl<CPosLengthEdit>(this, IDC_SAFE_X, {152, 80, 52, 12});
+    for (CPosLengthEdit* edit : {m_safeHeight, m_safeX})
+        edit->SetRange(0.0, kMostCutLength);
     for (int i = 0; i < 4; ++i) {
         m_types[i] = static_cast<QRadioButton*>(GetDlgItem(this, IDC_TYPE_NONE + i));
         connect(m_types[i], &QRadioButton::clicked, this, [this] { UpdateEnabling(); });

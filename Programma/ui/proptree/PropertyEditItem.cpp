@@ -35,6 +35,17 @@ bool CPropertyEditItem::Create(unsigned flags, unsigned)
     return true;
 }
 
+bool CPropertyEditItem::CreateWith(QLineEdit* edit)
+{
+    if (!AdoptWidget(edit))
+        return false;
+    edit->setSelection(0, 0);
+    m_flags = 0;
+    MoveToValueRect();
+    m_widget->hide();
+    return true;
+}
+
 QLineEdit* CPropertyEditItem::GetEdit() const
 {
     return qobject_cast<QLineEdit*>(m_widget.data());

@@ -19,6 +19,9 @@ public:
 
     // False when the item is not inserted or already has its edit.
     bool Create(unsigned flags, unsigned extraStyle = 0);
+    // The same with a single-line edit made by the caller (a number field),
+    // which the item takes over.
+    bool CreateWith(QLineEdit* edit);
     // The single-line edit; null in multi-line mode, whose widget is a
     // plain-text edit (GetWidget).
     QLineEdit* GetEdit() const;

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,10 @@ enum : int {
     IDS_PRECISION = 64361,
     IDS_REPLACE_FILE = 64963,
 };
+
+// The output edit's width in pixels: at least, and as far as it grows with its path.
+constexpr int kOutputMinimumWidth = 320;
+constexpr int kOutputMaximumWidth = 720;
 
 QString Text(unsigned idd, unsigned item)
 {
@@ -74,8 +79,25 @@ QLineEdit* CToolpathOutputDlg::AddOutputRow(const QString& label)
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(label, this));
     m_output = new QLineEdit(this);
-    m_output->setMinimumWidth(320);
+    m_output->setMinimumWidth(kOutputMinimumWidth);
     SetCtrlId(m_output, IDC_OUTPUT);
+    // The whole path shows: the edit grows with it up to a limit, then shows
+    // its end, and its tip holds all of it.
+    connect(m_output, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_output->setToolTip(text);
+        const int wanted = m_output->fontMetrics().horizontalAdvance(text + QStringLiteral("MM"));
+        m_output->setMinimumWidth(std::clamp(wanted, kOutputMinimumWidth, kOutputMaximumWidth));
+        // The window's smallest width is set (room for its title), so the
+        // layout no longer widens it: it widens here.
+        if (QLayout* body = layout()) {
+            body->activate();
+            const int needed = body->totalMinimumSize().width();
+            if (minimumWidth() < needed)
+                setMinimumWidth(needed);
+        }
+        if (!m_output->hasFocus())
+            m_output->end(false);
+    });
     row->addWidget(m_output, 1);
     auto* browse = new QPushButton(Text(GetDialogId(), 1936), this);
     SetCtrlId(browse, 1936);
@@ -137,11 +159,20 @@ std::string CToolpathOutputDlg::ProposeOutput(const std::string& remembered, con
 
 std::string CToolpathOutputDlg::FullOutputPath(const std::string& typed)
 {
-    const std::string full =
-        OutputPathIn(typed, m_strOutputFolder.empty() ? g_strDocumentsFolder : m_strOutputFolder);
+    const std::string full = WithDefaultExtension(
+        OutputPathIn(typed, m_strOutputFolder.empty() ? g_strDocumentsFolder : m_strOutputFolder),
+        OutputExtension());
     if (full != typed && m_output)
         m_output->setText(QString::fromStdString(full));
     return full;
+}
+
+void CToolpathOutputDlg::SetChosenOutput(const std::string& path)
+{
+    m_strChosenOutput = path;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.is_absolute())
+        m_strOutputFolder = WithTrailingSlash(folder.string());
 }
 
 bool CToolpathOutputDlg::CheckOutputWritable(const std::string& path)
@@ -237,6 +268,11 @@ void CSaveToolpathsDlg::DoDataExchange(bool saveAndValidate)
         m_output->setText(QString::fromStdString(m_strOutputFile));
         m_post->setText(QString::fromStdString(m_strPostFile));
     }
+}
+
+std::string CSaveToolpathsDlg::OutputExtension() const
+{
+    return m_pPostProcessor && !m_strPostFile.empty() ? m_pPostProcessor->m_strFileExtension : std::string();
 }
 
 void CSaveToolpathsDlg::UpdateOkButton()

@@ -55,10 +55,15 @@ protected:
     // The output named after the document, with the extension, as a full
     // path; a name typed later without a folder goes to the same folder.
     std::string ProposeOutput(const std::string& remembered, const std::string& extension);
-    // The typed output as a full path, shown in the edit.
+    // The typed output as a full path, shown in the edit: a name without a
+    // folder goes to the folder proposed or last browsed to, a name without
+    // an extension takes OutputExtension().
     std::string FullOutputPath(const std::string& typed);
-    // After the browse dialog chose a file (and asked before replacing it).
-    void SetChosenOutput(const std::string& path) { m_strChosenOutput = path; }
+    // After the browse dialog chose a file (and asked before replacing it):
+    // a name typed later without a folder goes to its folder.
+    void SetChosenOutput(const std::string& path);
+    // The extension of the output files, without the point.
+    virtual std::string OutputExtension() const { return {}; }
     void SaveChoice();
     virtual void UpdateOkButton();
     virtual void OnBrowseOutput() {}
@@ -97,6 +102,8 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
     void UpdateOkButton() override;
+    // The post-processor's FILE_EXTENSION.
+    std::string OutputExtension() const override;
     bool OnOk() override;
 
 private:
@@ -119,6 +126,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
     bool OnOk() override;
+    std::string OutputExtension() const override { return "dxf"; }
 };
 
 // Dialog 536: the grid resolution and whether only the visible part of the

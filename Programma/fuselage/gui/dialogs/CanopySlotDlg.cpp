@@ -1,7 +1,10 @@
 #include "fuselage/gui/dialogs/CanopySlotDlg.h"
 
+#include "core/MessageService.h"
+#include "core/NumberFormat.h"
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/parts/PartList.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr int kNewSlot = 64593; // "New Canopy Slot"
+constexpr int kRearBeforeFront = 64609;
 constexpr double kRadians = 0.017453292519943295;
 constexpr double kLargestAngle = 1.3962634015954636; // 80 degrees
 
@@ -80,6 +84,13 @@ CCanopySlotDlg::CCanopySlotDlg(CProgetto& project, CPreviewOptions& options, QWi
     m_rearAngle = CreateControl<CRealEdit>(this, IDC_REAR_ANGLE, units.MapDialogRect({75, 138, 52, 12}));
     m_rearRadius =
         CreateControl<CPosLengthEdit>(this, IDC_REAR_RADIUS, units.MapDialogRect({75, 152, 52, 12}));
+    // Places and radii a project keeps, the slant up to 80 degrees either way.
+    for (CPosLengthEdit* edit : {m_frontX, m_rearX, m_frontRadius, m_rearRadius})
+        edit->SetRange(0.0, kStoredLengthMM.high);
+    for (CLengthEdit* y : {m_frontY, m_rearY})
+        y->SetRange(kStoredLengthMM.low, kStoredLengthMM.high);
+    for (CRealEdit* angle : {m_frontAngle, m_rearAngle})
+        angle->SetRange(-kLargestAngle / kRadians, kLargestAngle / kRadians);
     const QString unit = QString::fromStdString(DisplayUnits().GetUnitAbbrev());
     for (int id : {1299, 1300, 1301, 1302, 1304, 1305})
         qobject_cast<QLabel*>(GetDlgItem(this, id))->setText(unit);
@@ -148,6 +159,19 @@ void CCanopySlotDlg::ReadValues()
     m_Slot.PRearMM.y = m_rearY->GetValue();
     m_Slot.AngleRear = std::clamp(m_rearAngle->GetValue() * kRadians, -kLargestAngle, kLargestAngle);
     m_Slot.RaggioRearMM = std::fabs(m_rearRadius->GetValue());
+}
+
+bool CCanopySlotDlg::CheckTypedValues()
+{
+    if (m_rearX->GetValue() >= m_frontX->GetValue())
+        return true;
+    const std::string reason =
+        FormatC(LoadString(kRearBeforeFront).c_str(), m_rearX->text().trimmed().toStdString().c_str(),
+                DisplayUnits().FormatValueWithUnit(m_frontX->GetValue(), 2, 3).c_str());
+    AfxMessageBox(m_rearX->FieldName().toStdString() + ": " + reason, MB_OK | MB_ICONERROR);
+    m_rearX->setFocus();
+    m_rearX->selectAll();
+    return false;
 }
 
 void CCanopySlotDlg::OnApply()

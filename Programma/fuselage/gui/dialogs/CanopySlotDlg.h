@@ -34,6 +34,8 @@ public:
     CCanopySlot m_Slot; // the working slot
 
     void OnApply() override;
+    // The rear point typed before the front one is refused, not swapped.
+    bool CheckTypedValues() override;
     void OnPreview3D() override;
     CLengthEdit* GetEdit(int id) const;
     CRealEdit* GetAngleEdit(bool front) const { return front ? m_frontAngle : m_rearAngle; }

@@ -476,6 +476,8 @@ void CFormerEditDlg::SetRounding(int side, int type)
             input.m_strQuestion = LoadQString(kCountQuestion);
             input.m_strNote = LoadQString(kCountNote);
             input.m_nValue = settings.GetInt("CustomRounding", key, 3);
+            input.m_nLowest = 0;
+            input.m_nHighest = kMaxControlPoints;
             if (input.DoModal() != IDOK)
                 return;
             settings.WriteInt("CustomRounding", key, input.m_nValue);

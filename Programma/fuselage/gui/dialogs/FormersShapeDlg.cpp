@@ -8,6 +8,7 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/dialogs/FormerEditDlg.h"
 #include "fuselage/gui/dialogs/FormerPictureBackup.h"
 #include "fuselage/gui/dialogs/FormerTexts.h"
@@ -306,6 +307,7 @@ void CFormersShapeDlg::OnSpaceEvenly()
     CSpaceFormersDlg dialog(this);
     dialog.m_nFirst = 1;
     dialog.m_nLast = m_pProgetto->m_Ordinate.GetCount();
+    dialog.m_nCount = m_pProgetto->m_Ordinate.GetCount();
     if (dialog.DoModal() == IDOK)
         SpaceEvenly(dialog.m_nFirst, dialog.m_nLast);
 }
@@ -512,6 +514,22 @@ double CFormersShapeDlg::Reference(const COrdinata& former, Value v) const
     }
 }
 
+void CFormersShapeDlg::SetValueRanges(const COrdinata& former)
+{
+    // The fractions a project keeps of each value's reference length, in
+    // percent or in millimetres; the sides lean less than a right angle.
+    for (int v = 0; v < kValues; ++v) {
+        const double reference = Reference(former, Value(v));
+        const double scale = m_bPercentShown ? 100.0 : reference;
+        const double low = v == kOffset ? kStoredFraction.low : 0.0;
+        if (scale > 0)
+            m_values[v]->SetRange(low * scale, kStoredFraction.high * scale);
+        else
+            m_values[v]->SetRange(v == kOffset ? kStoredLengthMM.low : 0.0, kStoredLengthMM.high);
+    }
+    m_slant->SetRange(-89.0, 89.0);
+}
+
 void CFormersShapeDlg::ShowValues()
 {
     const int row = GetSelectedRow();
@@ -539,6 +557,7 @@ void CFormersShapeDlg::ShowValues()
     m_modes[4]->setCurrentIndex(f.TipoInterpOffsetYPuntoRaccordo);
     m_slant->SetValue(f.SlantAngle, 2);
     m_slantInterpolated->setChecked(f.InterpSlantAngle != 0);
+    SetValueRanges(f);
     ShowShapeControls();
     UpdateEnabledStates();
 }
@@ -633,6 +652,7 @@ void CFormersShapeDlg::OnPercent()
     if (row < 0)
         return;
     const COrdinata& f = *m_pProgetto->m_Ordinate.GetAt(row);
+    SetValueRanges(f);
     for (int v = 0; v < kValues; ++v) {
         const double reference = Reference(f, Value(v));
         if (toPercent) {

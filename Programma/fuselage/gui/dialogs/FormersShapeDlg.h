@@ -82,6 +82,7 @@ public:
     // The project's formers recomputed and drawn, the list refilled.
     void Refresh(int index);
     void ShowValues();
+    void SetValueRanges(const COrdinata& former);
     void UpdateEnabledStates();
     void OnApply();
     void OnMakeControl();

@@ -4,6 +4,7 @@
 #include "core/UnitsDialog.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/dialogs/FormerShapeSample.h"
 #include "fuselage/gui/dialogs/FormerTexts.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
@@ -98,6 +99,12 @@ CInitialFormersDlg::CInitialFormersDlg(CProgetto* project, QWidget* parent)
     m_count = CreateControl<CUIntEdit>(this, IDC_COUNT, units.MapDialogRect({100, 22, 45, 13}));
     m_first = CreateControl<CPosLengthEdit>(this, IDC_FIRST, units.MapDialogRect({100, 40, 45, 13}));
     m_last = CreateControl<CPosLengthEdit>(this, IDC_LAST, units.MapDialogRect({100, 56, 45, 13}));
+    // Steps and distances within the fuselage, at most a thousand formers.
+    const double length = project ? std::max(project->LunghezzaMM, kMinStepMM) : kStoredLengthMM.high;
+    m_step->SetRange(kMinStepMM, length);
+    m_count->SetRange(kMinCount, 1000);
+    m_first->SetRange(0.0, length);
+    m_last->SetRange(0.0, length);
     auto* help = CreateControl<QPlainTextEdit>(this, IDC_HELP_TEXT, units.MapDialogRect({300, 76, 300, 96}));
     help->setReadOnly(true);
     help->setPlainText(LoadQString(kHelpText));

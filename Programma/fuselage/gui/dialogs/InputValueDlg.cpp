@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cstdlib>
-
 namespace {
 
 using K = DialogControlKind;
@@ -42,6 +40,7 @@ bool CInputValueDlg::OnInitDialog()
     CContextDialog::OnInitDialog();
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
+    m_edit->SetRange(m_nLowest, m_nHighest);
     m_edit->setText(QString::number(m_nValue));
     m_cancel->setVisible(m_bCancelAllowed != 0);
     return true;
@@ -58,8 +57,8 @@ void CInputValueDlg::DoDataExchange(bool saveAndValidate)
 
 void CInputValueDlg::OnOK()
 {
-    // Like atoi: a leading number counts, anything else gives 0.
-    m_nValue = std::atoi(m_edit->text().toStdString().c_str());
+    // The field refused whatever is no whole number within its range.
+    m_nValue = m_edit->GetValue();
     EndDialog(IDOK);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <limits>
+
 class CIntEdit;
 class QLabel;
 class QPushButton;
@@ -26,6 +28,9 @@ public:
     QString m_strNote;
     int m_nValue = 0;
     int m_bCancelAllowed = 1;
+    // The values the field takes.
+    int m_nLowest = std::numeric_limits<int>::min();
+    int m_nHighest = std::numeric_limits<int>::max();
 
     CIntEdit* GetEdit() const { return m_edit; }
     QPushButton* GetCancelButton() const { return m_cancel; }

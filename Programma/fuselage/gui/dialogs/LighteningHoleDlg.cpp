@@ -6,6 +6,7 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/views/ChildViewSideAllegg.h"
 #include "fuselage/parts/LighteningHole.h"
 #include "fuselage/project/Progetto.h"
@@ -101,6 +102,12 @@ CLighteningHoleDlg::CLighteningHoleDlg(QWidget* parent)
     m_width = CreateControl<CPosLengthEdit>(this, IDC_WIDTH, units.MapDialogRect({318, 14, 38, 12}));
     m_height = CreateControl<CPosLengthEdit>(this, IDC_HEIGHT, units.MapDialogRect({408, 14, 38, 12}));
     m_angle = CreateControl<CRealEdit>(this, IDC_ANGLE, units.MapDialogRect({483, 14, 28, 12}));
+    // A hole of at least 1 mm, within the places and sizes a project keeps; a turn in degrees.
+    for (CLengthEdit* place : {m_x, m_y})
+        place->SetRange(kStoredLengthMM.low, kStoredLengthMM.high);
+    for (CPosLengthEdit* size : {m_width, m_height})
+        size->SetRange(1.0, kStoredSizeMM.high);
+    m_angle->SetRange(-360.0, 360.0);
     m_keepCentred = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_KEEP_CENTRED));
     m_status = qobject_cast<QLabel*>(GetDlgItem(this, IDC_STATUS));
     GetDlgItem(this, IDC_PLACEHOLDER)->setVisible(false);

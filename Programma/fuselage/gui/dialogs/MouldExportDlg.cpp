@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
 #include "ui/DialogTemplate.h"
@@ -78,6 +79,13 @@ CMouldExportDlg::CMouldExportDlg(CProgetto* project, QWidget* parent)
             CreateControl<CPosLengthEdit>(this, ids[k], units.MapDialogRect({14 + 80 * k, 149, 70, 13}));
     m_along = CreateControl<CUIntEdit>(this, IDC_ALONG, units.MapDialogRect({14, 197, 70, 13}));
     m_around = CreateControl<CUIntEdit>(this, IDC_AROUND, units.MapDialogRect({94, 197, 70, 13}));
+    // The mesh takes 10 to 200 sections along and 100 to 500 points around;
+    // sizes a project keeps.
+    m_along->SetRange(10, 200);
+    m_around->SetRange(100, 500);
+    m_extrusion->SetRange(0.0, kStoredSizeMM.high);
+    for (CPosLengthEdit* size : m_block)
+        size->SetRange(0.0, kStoredSizeMM.high);
     m_kind = Group(this, {IDC_FULL, IDC_HALF});
     m_side = Group(this, {IDC_LEFT, IDC_RIGHT});
     m_type = Group(this, {IDC_OPEN_SHELL, IDC_CLOSED_SHELL, IDC_OVER_BLOCK, IDC_INTO_BLOCK});

@@ -23,10 +23,14 @@ CSlotDialogBase::CSlotDialogBase(const DialogTemplate& dialogTemplate, CProgetto
     auto* slider = CreateControl<QSlider>(this, IDC_TRANSPARENCY, {});
     slider->setGeometry(label->geometry().translated(label->width(), -2));
     m_pane->SetTransparencyControls(slider, label);
+    // Buttons that take the values refuse first what cannot be taken.
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_PREVIEW_3D)), &QPushButton::clicked, this,
-            [this] { OnPreview3D(); });
+            [this] {
+                if (CheckNumberFields(this) && CheckTypedValues())
+                    OnPreview3D();
+            });
     connect(qobject_cast<QPushButton*>(GetDlgItem(this, IDC_APPLY)), &QPushButton::clicked, this, [this] {
-        if (CheckNumberFields(this))
+        if (CheckNumberFields(this) && CheckTypedValues())
             OnApply();
     });
 }
@@ -57,6 +61,8 @@ void CSlotDialogBase::RedrawPreview()
 
 void CSlotDialogBase::OnOK()
 {
+    if (!CheckTypedValues())
+        return;
     OnApply();
     EndDialog(IDOK);
 }

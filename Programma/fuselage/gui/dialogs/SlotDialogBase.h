@@ -36,6 +36,9 @@ public:
     int m_nIndex = -1;
 
     virtual void OnApply() = 0;
+    // Whether the values typed make a slot, refused with the reason when
+    // not; the buttons that take them ask first.
+    virtual bool CheckTypedValues() { return true; }
     // Applies, then shows the project's 3D preview with the working slot in
     // place; the project's slot list is left as it was.
     virtual void OnPreview3D() = 0;

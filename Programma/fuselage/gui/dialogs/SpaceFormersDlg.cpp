@@ -37,6 +37,8 @@ bool CSpaceFormersDlg::OnInitDialog()
     CContextDialog::OnInitDialog();
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
+    for (CUIntEdit* edit : {m_first, m_last})
+        edit->SetRange(1, std::max(1, m_nCount));
     m_first->SetValue(m_nFirst);
     m_last->SetValue(m_nLast);
     return true;

@@ -4,8 +4,8 @@
 
 class CUIntEdit;
 
-// Dialog 142: the range of formers (1-based numbers) to space evenly; OK
-// puts the smaller number first.
+// Dialog 142: the range of formers (1-based numbers, 1 to m_nCount) to
+// space evenly; OK puts the smaller number first.
 class CSpaceFormersDlg : public CContextDialog
 {
     Q_OBJECT
@@ -18,6 +18,8 @@ public:
 
     int m_nFirst = 1;
     int m_nLast = 1;
+    // The number of formers.
+    int m_nCount = 1;
 
 protected:
     bool OnInitDialog() override;

@@ -6,6 +6,7 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/dialogs/PreviewCustomizationDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/parts/PartList.h"
@@ -15,6 +16,7 @@
 #include "ui/DialogTemplate.h"
 #include "ui/DialogText.h"
 #include "ui/DialogUnits.h"
+#include "ui/FieldLabel.h"
 #include "ui/NumericEdit.h"
 
 #include <QCheckBox>
@@ -115,6 +117,13 @@ CSparSettingsDlg::CSparSettingsDlg(CProgetto& project, CPreviewOptions& options,
     m_widthEnd = CreateControl<CPosLengthEdit>(this, IDC_WIDTH_END, units.MapDialogRect({50, 177, 48, 12}));
     m_heightEnd =
         CreateControl<CPosLengthEdit>(this, IDC_HEIGHT_END, units.MapDialogRect({163, 177, 48, 12}));
+    // The end's sizes sit under the start's labels.
+    const QString end = ControlTextAsName(DialogText(IDD, IDC_END_LABEL));
+    m_widthEnd->SetFieldName(ControlTextAsName(DialogText(IDD, kUnnamedTextItem + 7)) + " (" + end + ")");
+    m_heightEnd->SetFieldName(ControlTextAsName(DialogText(IDD, kUnnamedTextItem + 8)) + " (" + end + ")");
+    m_position->SetRange(0.0, 100.0);
+    for (CPosLengthEdit* size : {m_width, m_height, m_widthEnd, m_heightEnd})
+        size->SetRange(kStoredSizeMM.low, kStoredSizeMM.high);
     m_previewFormer =
         CreateControl<QComboBox>(this, IDC_PREVIEW_FORMER, units.MapDialogRect({305, 7, 40, 12}));
     m_tapered = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_TAPERED));
@@ -296,6 +305,9 @@ bool CSparSettingsDlg::BuildMirror(CSpar& mirror) const
 void CSparSettingsDlg::ShowValues()
 {
     m_name->setText(QString::fromStdString(m_Spar.Nome));
+    const int formers = std::max(1, m_project.m_OrdinateWork.GetCount());
+    m_from->SetRange(1, formers);
+    m_to->SetRange(1, formers);
     m_from->SetValue(m_Spar.IndOrdinataFrom + 1);
     m_to->SetValue(m_Spar.IndOrdinataTo + 1);
     m_placement->setCurrentIndex(std::clamp(int(m_Spar.TipoPosizionamento), 0, m_placement->count() - 1));
@@ -307,6 +319,12 @@ void CSparSettingsDlg::ShowValues()
         m_yFrom->SetValue(m_Spar.PosYMM_From);
         m_yTo->SetValue(m_Spar.PosYMM_To);
     }
+    // A percentage of the height either way, or a place within the model.
+    for (CLengthEdit* y : {m_yFrom, m_yTo})
+        if (m_Spar.USE_POSY_PERC)
+            y->SetRange(-100.0, 100.0);
+        else
+            y->SetRange(kStoredLengthMM.low, kStoredLengthMM.high);
     const QString yUnit = m_Spar.USE_POSY_PERC ? QStringLiteral("%") : QString::fromStdString(m_strUnit);
     for (int id : {IDC_UNIT_Y_FROM, IDC_UNIT_Y_TO})
         qobject_cast<QLabel*>(GetDlgItem(this, id))->setText(yUnit);

@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/dialogs/PreviewCustomizationDlg.h"
 #include "fuselage/parts/AirfoilFile.h"
 #include "fuselage/parts/PartList.h"
@@ -74,6 +75,13 @@ CWingSlotDlg::CWingSlotDlg(CProgetto& project, CPreviewOptions& options, QWidget
     m_noseX = CreateControl<CLengthEdit>(this, IDC_NOSE_X, units.MapDialogRect({90, 120, 48, 12}));
     m_noseY = CreateControl<CLengthEdit>(this, IDC_NOSE_Y, units.MapDialogRect({140, 120, 48, 12}));
     m_incidence = CreateControl<CRealEdit>(this, IDC_INCIDENCE, units.MapDialogRect({90, 136, 48, 12}));
+    // The smallest slot the model makes, within the sizes and places a project keeps; degrees either way.
+    m_thickness->SetRange(1.0, kStoredLengthMM.high);
+    m_diameter->SetRange(1.0, kStoredSizeMM.high);
+    m_chord->SetRange(10.0, kStoredLengthMM.high);
+    for (CLengthEdit* place : {m_noseX, m_noseY})
+        place->SetRange(kStoredLengthMM.low, kStoredLengthMM.high);
+    m_incidence->SetRange(-180.0, 180.0);
     m_types[0] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_RECTANGULAR));
     m_types[1] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_ROUNDED));
     m_types[2] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_AIRFOIL));

@@ -10,9 +10,9 @@
 #include "fuselage/gui/export/ExportCamWizardSheet.h"
 #include "fuselage/gui/export/ExportControls.h"
 #include "ui/DialogText.h"
+#include "ui/NumericEdit.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +27,10 @@ constexpr int kSafeZCorrected = 64383;
 constexpr int kNoCuttingTool = 64384;
 constexpr int kNoEngravingTool = 64385;
 constexpr int kSafeZTooLow = 64325;
+constexpr int kDepthDecimals = 2;
+constexpr int kHeightDecimals = 3;
+// Heights and places up to a kilometre from the origin.
+constexpr double kLargestHeight = 1e6;
 
 std::string Trimmed(const std::string& text)
 {
@@ -59,16 +63,10 @@ QWidget* CExportCamWizardSheet::BuildCuttingPage()
     m_engravingName = PlainControl<QLabel>(page, 2196);
     m_engravingButtons[0] = TextControl<QPushButton>(page, d, 2197);
     m_engravingButtons[1] = TextControl<QPushButton>(page, d, 2198);
-    auto length = [page](unsigned id, int decimals) {
-        auto* edit = PlainControl<QDoubleSpinBox>(page, id);
-        edit->setRange(-1e6, 1e6);
-        edit->setDecimals(decimals);
-        return edit;
-    };
-    m_depth = length(1171, 2);
-    m_safeZ = length(2188, 3);
+    m_depth = LengthField(page, 1171, kDepthDecimals, 0.0, kLargestHeight);
+    m_safeZ = LengthField(page, 2188, kHeightDecimals, -kLargestHeight, kLargestHeight);
     for (int i = 0; i < 3; ++i)
-        m_home[i] = length(unsigned(2189 + i), 3);
+        m_home[i] = LengthField(page, unsigned(2189 + i), kHeightDecimals, -kLargestHeight, kLargestHeight);
     m_status = PlainControl<QLabel>(page, 1196);
     m_bridges = TextControl<QCheckBox>(page, d, 1172);
     m_bridgesText = PlainControl<QLabel>(page, 1174);
@@ -112,11 +110,11 @@ QWidget* CExportCamWizardSheet::BuildCuttingPage()
     });
 
     m_engrave->setChecked(m_settings.engraving);
-    m_depth->setValue(ToUnit(m_settings.engravingDepth));
-    m_safeZ->setValue(ToUnit(m_settings.safeZ));
+    m_depth->SetValue(m_settings.engravingDepth, kDepthDecimals);
+    m_safeZ->SetValue(m_settings.safeZ, kHeightDecimals);
     const double home[3] = {m_settings.homeX, m_settings.homeY, m_settings.homeZ};
     for (int i = 0; i < 3; ++i)
-        m_home[i]->setValue(ToUnit(home[i]));
+        m_home[i]->SetValue(home[i], kHeightDecimals);
     m_bridges->setChecked(m_settings.bridges);
 
     auto* grid = new QGridLayout(page);
@@ -130,7 +128,7 @@ QWidget* CExportCamWizardSheet::BuildCuttingPage()
     grid->addWidget(m_engravingName, row, 1);
     grid->addWidget(m_engravingButtons[0], row, 2);
     grid->addWidget(m_engravingButtons[1], row++, 3);
-    QDoubleSpinBox* edits[] = {m_depth, m_safeZ, m_home[0], m_home[1], m_home[2]};
+    CLengthEdit* edits[] = {m_depth, m_safeZ, m_home[0], m_home[1], m_home[2]};
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(DialogText(d, kUnnamedTextItem + 2 + unsigned(i)), page), row, 0);
         grid->addWidget(edits[i], row++, 1);
@@ -178,7 +176,7 @@ void CExportCamWizardSheet::ActivateCutting(bool forward)
         const double rule = m_settings.SafeZFromClearance(m_clearance);
         if (std::fabs(rule - m_settings.safeZ) > 1e-7) {
             m_settings.safeZ = rule;
-            m_safeZ->setValue(ToUnit(rule));
+            m_safeZ->SetValue(rule, kHeightDecimals);
             m_status->setText(LoadQString(kSafeZCorrected));
             m_status->setStyleSheet(QStringLiteral("color: blue"));
         } else {
@@ -195,11 +193,11 @@ bool CExportCamWizardSheet::ReadCutting()
 {
     CExportCamSettings& s = m_settings;
     s.engraving = m_engrave->isEnabled() && m_engrave->isChecked();
-    s.engravingDepth = FromUnit(m_depth->value());
-    s.safeZ = FromUnit(m_safeZ->value());
-    s.homeX = FromUnit(m_home[0]->value());
-    s.homeY = FromUnit(m_home[1]->value());
-    s.homeZ = FromUnit(m_home[2]->value());
+    s.engravingDepth = m_depth->GetValue();
+    s.safeZ = m_safeZ->GetValue();
+    s.homeX = m_home[0]->GetValue();
+    s.homeY = m_home[1]->GetValue();
+    s.homeZ = m_home[2]->GetValue();
     s.bridges = m_bridges->isChecked();
     if (Trimmed(s.cuttingTool.m_strDescription).empty()) {
         AfxMessageBox(kNoCuttingTool, MB_OK | MB_ICONERROR);

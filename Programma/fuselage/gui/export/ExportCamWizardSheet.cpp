@@ -18,16 +18,18 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 
+#include "ui/NumericEdit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -41,13 +43,11 @@ void Trace(int page, const char* what)
     CrashLogAddLine(FormatC("CExportCamWizardPage%i::%s()", page + 1, what));
 }
 
-QDoubleSpinBox* LengthEdit(QWidget* page, unsigned id, int decimals)
-{
-    auto* edit = PlainControl<QDoubleSpinBox>(page, id);
-    edit->setRange(-1e6, 1e6);
-    edit->setDecimals(decimals);
-    return edit;
-}
+// Material sizes up to a kilometre.
+constexpr double kLargestMaterial = 1e6;
+constexpr double kSmallestSpacing = 5.0;
+constexpr int kMaterialDecimals = 3;
+constexpr int kLargestCopies = 1000;
 
 } // namespace
 
@@ -109,19 +109,16 @@ QWidget* CExportCamWizardSheet::BuildItemsPage()
     auto* page = new QWidget(this);
     const int n = m_project.GetWorkingFormers()->GetCount();
     m_formers = TextControl<QCheckBox>(page, d, 1155);
-    m_first = PlainControl<QSpinBox>(page, 1156);
-    m_last = PlainControl<QSpinBox>(page, 1157);
-    for (QSpinBox* box : {m_first, m_last})
-        box->setRange(1, std::max(1, n));
-    m_first->setValue(1);
-    m_last->setValue(std::max(1, n));
+    m_first = CountField(page, 1156, 1, std::max(1, n));
+    m_last = CountField(page, 1157, 1, std::max(1, n));
+    m_first->SetValue(1);
+    m_last->SetValue(std::max(1, n));
     m_sides = TextControl<QCheckBox>(page, d, 1161);
     m_sheetingBox = TextControl<QCheckBox>(page, d, 1172);
     auto* selector = TextControl<QPushButton>(page, d, 1224);
     m_spars = TextControl<QCheckBox>(page, d, 1162);
-    m_copies = PlainControl<QSpinBox>(page, 1170);
-    m_copies->setRange(0, 1000);
-    m_copies->setValue(1);
+    m_copies = CountField(page, 1170, 1, kLargestCopies);
+    m_copies->SetValue(1);
     m_formers->setChecked(true);
     m_spars->setEnabled(m_project.m_Spars.GetCount() > 0);
     auto runSelector = [this] {
@@ -157,9 +154,10 @@ QWidget* CExportCamWizardSheet::BuildMaterialPage()
     const unsigned d = kPageIds[1];
     auto* page = new QWidget(this);
     const QString unit = QString::fromStdString(m_settings.unitFactor > 1 ? "in" : "mm");
-    m_width = LengthEdit(page, 1753, 3);
-    m_height = LengthEdit(page, 1754, 3);
-    m_thickness = LengthEdit(page, 1755, 3);
+    const double smallest = DisplayUnits().FromDisplayLength(std::pow(10.0, -kMaterialDecimals));
+    m_width = LengthField(page, 1753, kMaterialDecimals, smallest, kLargestMaterial);
+    m_height = LengthField(page, 1754, kMaterialDecimals, smallest, kLargestMaterial);
+    m_thickness = LengthField(page, 1755, kMaterialDecimals, smallest, kLargestMaterial);
     m_minWidth = PlainControl<QLabel>(page, 1169);
     m_minHeight = PlainControl<QLabel>(page, 1168);
     m_origin = new COriginPicture(page);
@@ -167,7 +165,7 @@ QWidget* CExportCamWizardSheet::BuildMaterialPage()
     m_rotation = PlainControl<QComboBox>(page, 1176);
     for (int q = 0; q < 4; ++q)
         m_rotation->addItem(QString::number(q * 90) + QChar(0x00B0));
-    m_spacing = LengthEdit(page, 1162, 3);
+    m_spacing = LengthField(page, 1162, kMaterialDecimals, kSmallestSpacing, kLargestMaterial);
     m_labels = TextControl<QCheckBox>(page, d, 1163);
     auto* style = TextControl<QPushButton>(page, d, 1164);
     connect(style, &QPushButton::clicked, this, [this] { EditLabelStyle(this, m_settings.labelStyle); });
@@ -175,11 +173,11 @@ QWidget* CExportCamWizardSheet::BuildMaterialPage()
     m_upper = TextControl<QCheckBox>(page, d, 1250);
     m_lower = TextControl<QCheckBox>(page, d, 1251);
 
-    m_width->setValue(ToUnit(m_settings.width));
-    m_height->setValue(ToUnit(m_settings.height));
-    m_thickness->setValue(ToUnit(m_settings.thickness));
+    m_width->SetValue(m_settings.width, kMaterialDecimals);
+    m_height->SetValue(m_settings.height, kMaterialDecimals);
+    m_thickness->SetValue(m_settings.thickness, kMaterialDecimals);
     m_origin->SetIndex(m_settings.originIndex);
-    m_spacing->setValue(ToUnit(m_settings.spacing));
+    m_spacing->SetValue(m_settings.spacing, kMaterialDecimals);
     m_labels->setChecked(m_settings.labels);
     m_axes->setChecked(m_settings.formerAxes);
     m_upper->setChecked(m_settings.upperEntry);
@@ -189,7 +187,7 @@ QWidget* CExportCamWizardSheet::BuildMaterialPage()
         ReadMaterial(false);
         ShowMinimum();
     });
-    connect(m_spacing, &QDoubleSpinBox::editingFinished, this, [this] {
+    connect(m_spacing, &QLineEdit::editingFinished, this, [this] {
         ReadMaterial(false);
         ShowMinimum();
     });
@@ -259,7 +257,7 @@ void CExportCamWizardSheet::UpdateEnabling()
 
 void CExportCamWizardSheet::ReadItems()
 {
-    int first = m_first->value() - 1, last = m_last->value() - 1;
+    int first = m_first->GetValue() - 1, last = m_last->GetValue() - 1;
     m_project.GetWorkingFormers()->ClampIndexRange(first, last);
     m_settings.formers = m_formers->isChecked();
     m_settings.firstFormer = first;
@@ -267,17 +265,18 @@ void CExportCamWizardSheet::ReadItems()
     m_settings.sides = m_sides->isChecked();
     m_settings.sheeting = m_sheetingBox->isChecked();
     m_settings.spars = m_spars->isEnabled() && m_spars->isChecked();
-    m_settings.copies = m_copies->value() > 0 ? m_copies->value() : 1;
+    m_settings.copies = std::max(1, m_copies->GetValue());
 }
 
 bool CExportCamWizardSheet::ReadMaterial(bool check)
 {
     CExportCamSettings& s = m_settings;
-    s.width = FromUnit(m_width->value());
-    s.height = FromUnit(m_height->value());
-    s.thickness = FromUnit(m_thickness->value());
+    s.width = m_width->GetValue();
+    s.height = m_height->GetValue();
+    s.thickness = m_thickness->GetValue();
     s.rotation = std::max(0, m_rotation->currentIndex());
-    s.spacing = std::max(5.0, FromUnit(m_spacing->value()));
+    // While it is typed the minimum sizes shown use at least the smallest spacing.
+    s.spacing = std::max(kSmallestSpacing, m_spacing->GetValue());
     s.labels = m_labels->isChecked();
     s.formerAxes = m_axes->isChecked();
     s.upperEntry = m_upper->isChecked();
@@ -318,6 +317,8 @@ bool CExportCamWizardSheet::Next()
 {
     const int page = GetPage();
     Trace(page, "OnWizardNext");
+    if (!CheckNumberFields(m_pages[size_t(page)]))
+        return false;
     m_project.m_nLastDirection = 1;
     if (page == 0)
         ReadItems();

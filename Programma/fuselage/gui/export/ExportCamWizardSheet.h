@@ -20,12 +20,12 @@ class CNestingEngine;
 class CProgetto;
 class COriginPicture;
 struct CBridgeWizardValues;
+class CIntEdit;
+class CLengthEdit;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
 
 // The parts-milling export wizard over its settings record: items,
@@ -86,8 +86,6 @@ private:
     void ShowBridges();
     void UpdateCuttingEnabling();
     void ShowSheet(int index);
-    double ToUnit(double mm) const { return mm / m_settings.unitFactor; }
-    double FromUnit(double value) const { return value * m_settings.unitFactor; }
 
     CProgetto& m_project;
     Services m_services;
@@ -106,21 +104,21 @@ private:
     WizardButtons m_buttons;
     // Page 1.
     QCheckBox* m_formers = nullptr;
-    QSpinBox* m_first = nullptr;
-    QSpinBox* m_last = nullptr;
+    CIntEdit* m_first = nullptr;
+    CIntEdit* m_last = nullptr;
     QCheckBox* m_sides = nullptr;
     QCheckBox* m_sheetingBox = nullptr;
     QCheckBox* m_spars = nullptr;
-    QSpinBox* m_copies = nullptr;
+    CIntEdit* m_copies = nullptr;
     // Page 2.
-    QDoubleSpinBox* m_width = nullptr;
-    QDoubleSpinBox* m_height = nullptr;
-    QDoubleSpinBox* m_thickness = nullptr;
+    CLengthEdit* m_width = nullptr;
+    CLengthEdit* m_height = nullptr;
+    CLengthEdit* m_thickness = nullptr;
     QLabel* m_minWidth = nullptr;
     QLabel* m_minHeight = nullptr;
     COriginPicture* m_origin = nullptr;
     QComboBox* m_rotation = nullptr;
-    QDoubleSpinBox* m_spacing = nullptr;
+    CLengthEdit* m_spacing = nullptr;
     QCheckBox* m_labels = nullptr;
     QCheckBox* m_axes = nullptr;
     QCheckBox* m_upper = nullptr;
@@ -129,9 +127,9 @@ private:
     QLabel* m_cuttingName = nullptr;
     QLabel* m_engravingName = nullptr;
     QCheckBox* m_engrave = nullptr;
-    QDoubleSpinBox* m_depth = nullptr;
-    QDoubleSpinBox* m_safeZ = nullptr;
-    QDoubleSpinBox* m_home[3] = {};
+    CLengthEdit* m_depth = nullptr;
+    CLengthEdit* m_safeZ = nullptr;
+    CLengthEdit* m_home[3] = {};
     QLabel* m_status = nullptr;
     QCheckBox* m_bridges = nullptr;
     QLabel* m_bridgesText = nullptr;

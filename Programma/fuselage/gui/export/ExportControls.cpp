@@ -1,6 +1,7 @@
 #include "fuselage/gui/export/ExportControls.h"
 
 #include "core/NumberFormat.h"
+#include "core/UnitsDialog.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/gui/TextStyleDlg.h"
@@ -8,6 +9,7 @@
 #include "drawing/styles/TextStyle.h"
 #include "fuselage/export/PartsLayout.h"
 #include "ui/ControlId.h"
+#include "ui/NumericEdit.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -15,11 +17,31 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr unsigned kSheetFrame = 0x7FFF;
 
 } // namespace
+
+CLengthEdit* LengthField(QWidget* parent, unsigned id, int decimals, double lowest, double highest)
+{
+    auto* edit = PlainControl<CLengthEdit>(parent, id);
+    edit->SetRange(lowest, highest);
+    // Where 0 is no value of the setting, neither is what its decimals show as 0.
+    if (lowest > 0)
+        edit->SetSmallest(std::min(lowest, DisplayUnits().FromDisplayLength(std::pow(10.0, -decimals))));
+    return edit;
+}
+
+CIntEdit* CountField(QWidget* parent, unsigned id, int lowest, int highest)
+{
+    auto* edit = PlainControl<CIntEdit>(parent, id);
+    edit->SetRange(lowest, highest);
+    return edit;
+}
 
 void EditLabelStyle(QWidget* parent, CTextStyle& style)
 {
@@ -36,6 +58,10 @@ WizardButtons AddWizardFrame(QDialog* dialog, QStackedWidget* stack)
                     new QPushButton(DialogText(kSheetFrame, ID_WIZNEXT), dialog),
                     new QPushButton(DialogText(kSheetFrame, ID_WIZFINISH), dialog)};
     auto* cancel = new QPushButton(DialogText(kSheetFrame, IDCANCEL), dialog);
+    SetCtrlId(b.back, ID_WIZBACK);
+    SetCtrlId(b.next, ID_WIZNEXT);
+    SetCtrlId(b.finish, ID_WIZFINISH);
+    SetCtrlId(cancel, IDCANCEL);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     for (QPushButton* button : {b.back, b.next, b.finish, cancel})
         button->setAutoDefault(false);

@@ -5,6 +5,8 @@
 
 class CDrawingArray;
 class CDDKCurves;
+class CIntEdit;
+class CLengthEdit;
 class CTextStyle;
 class CDoubleRect;
 class QBoxLayout;
@@ -33,6 +35,13 @@ template <typename T> T* TextControl(QWidget* parent, unsigned dialog, unsigned 
     return control;
 }
 
+// A length field in the user's unit, shown with decimals, taking lengths
+// from lowest to highest millimetres. With a lowest above 0, a length its
+// decimals would show as 0 is refused, not kept as 0.
+CLengthEdit* LengthField(QWidget* parent, unsigned id, int decimals, double lowest, double highest);
+// A whole number field taking lowest to highest.
+CIntEdit* CountField(QWidget* parent, unsigned id, int lowest, int highest);
+
 // The text style dialog on a copy of the labels' style; OK takes the copy.
 void EditLabelStyle(QWidget* parent, CTextStyle& style);
 
@@ -47,7 +56,7 @@ template <typename Work> void WithSettingsFile(Work&& work)
 }
 
 // A wizard's frame: the pages' stack over the Back, Next, Finish and Cancel
-// row (Cancel rejects the dialog).
+// row (Cancel rejects the dialog), with the ids of a property sheet's buttons.
 struct WizardButtons {
     QPushButton* back = nullptr;
     QPushButton* next = nullptr;

@@ -13,15 +13,15 @@
 #include "ui/ControlId.h"
 #include "ui/DialogText.h"
 
+#include "ui/NumericEdit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -33,6 +33,9 @@ constexpr unsigned kSizePage = 109;
 constexpr unsigned kPreviewPage = 110;
 // Papers must leave 3 % of their size free around the largest item.
 constexpr double kPaperUse = 0.97;
+// Parts stand at least 1 mm and at most 10 m apart.
+constexpr double kSmallestSpacing = 1.0;
+constexpr double kLargestSpacing = 10000.0;
 
 } // namespace
 
@@ -52,7 +55,7 @@ CExportWizardSheet::CExportWizardSheet(CProgetto& project, Services services, QW
     m_stack->addWidget(BuildPreviewPage());
     m_buttons = AddWizardFrame(this, m_stack);
     connect(m_buttons.back, &QPushButton::clicked, this, &CExportWizardSheet::Back);
-    connect(m_buttons.next, &QPushButton::clicked, this, &CExportWizardSheet::Next);
+    connect(m_buttons.next, &QPushButton::clicked, this, [this] { Next(); });
     connect(m_buttons.finish, &QPushButton::clicked, this, &CExportWizardSheet::Finish);
     resize(760, 560);
     ShowPage(0);
@@ -64,13 +67,11 @@ QWidget* CExportWizardSheet::BuildItemsPage()
 {
     auto* page = new QWidget(this);
     const int n = m_project.GetWorkingFormers()->GetCount();
-    auto range = [&](unsigned idFrom, unsigned idTo, QSpinBox*& from, QSpinBox*& to, int last) {
-        from = PlainControl<QSpinBox>(page, idFrom);
-        to = PlainControl<QSpinBox>(page, idTo);
-        for (QSpinBox* box : {from, to})
-            box->setRange(1, std::max(1, n));
-        from->setValue(1);
-        to->setValue(std::max(1, last));
+    auto range = [&](unsigned idFrom, unsigned idTo, CIntEdit*& from, CIntEdit*& to, int last) {
+        from = CountField(page, idFrom, 1, std::max(1, n));
+        to = CountField(page, idTo, 1, std::max(1, n));
+        from->SetValue(1);
+        to->SetValue(std::max(1, last));
     };
     m_formers = TextControl<QCheckBox>(page, kItemsPage, 1155);
     range(1156, 1157, m_formersFrom, m_formersTo, n);
@@ -117,9 +118,8 @@ QWidget* CExportWizardSheet::BuildSizePage()
     m_papers = PlainControl<QComboBox>(page, 1160);
     // The spacing is a length in the display unit, named beside it.
     const CUnitsDialog& units = DisplayUnits();
-    m_spacing = PlainControl<QDoubleSpinBox>(page, 1162);
-    m_spacing->setRange(0.0, units.ToDisplayLength(10000.0));
-    m_spacing->setDecimals(units.IsInches() ? 3 : 2);
+    const int decimals = units.IsInches() ? 3 : 2;
+    m_spacing = LengthField(page, 1162, decimals, kSmallestSpacing, kLargestSpacing);
     auto* spacingUnit = PlainControl<QLabel>(page, 1299);
     spacingUnit->setText(QString::fromStdString(units.GetUnitAbbrev()));
     m_labels = TextControl<QCheckBox>(page, kSizePage, 1163);
@@ -132,7 +132,7 @@ QWidget* CExportWizardSheet::BuildSizePage()
     connect(m_free, &QRadioButton::toggled, this, &CExportWizardSheet::UpdateEnabling);
 
     WithSettingsFile([this](CSettingsFile& file) { ReadPartsDrawingKeys(file, m_settings); });
-    m_spacing->setValue(units.ToDisplayLength(m_settings.spacing));
+    m_spacing->SetValue(m_settings.spacing, decimals);
     m_labels->setChecked(m_settings.labels);
     m_axes->setChecked(m_settings.formerAxes);
     m_fill->setChecked(m_settings.colourFill);
@@ -215,9 +215,9 @@ void CExportWizardSheet::UpdateEnabling()
 void CExportWizardSheet::ReadItems()
 {
     const int n = m_project.GetWorkingFormers()->GetCount();
-    auto ordered = [n](QSpinBox* a, QSpinBox* b, int32_t& from, int32_t& to) {
-        from = std::clamp(a->value() - 1, 0, std::max(0, n - 1));
-        to = std::clamp(b->value() - 1, 0, std::max(0, n - 1));
+    auto ordered = [n](const CIntEdit* a, const CIntEdit* b, int32_t& from, int32_t& to) {
+        from = std::clamp(a->GetValue() - 1, 0, std::max(0, n - 1));
+        to = std::clamp(b->GetValue() - 1, 0, std::max(0, n - 1));
         if (from > to)
             std::swap(from, to);
     };
@@ -240,8 +240,7 @@ void CExportWizardSheet::ReadSize()
                                  m_settings.paperHeight, rotated);
         m_settings.paperRotated = rotated;
     }
-    m_settings.spacing = std::max(1.0, DisplayUnits().FromDisplayLength(m_spacing->value()));
-    m_spacing->setValue(DisplayUnits().ToDisplayLength(m_settings.spacing));
+    m_settings.spacing = m_spacing->GetValue();
     m_settings.labels = m_labels->isChecked();
     m_settings.formerAxes = m_axes->isChecked();
     m_settings.colourFill = m_fill->isChecked();
@@ -289,15 +288,23 @@ void CExportWizardSheet::ShowDrawing(int index)
                                                                        : nullptr);
 }
 
-void CExportWizardSheet::Next()
+QWidget* CExportWizardSheet::PageWidget(int page) const
+{
+    return m_stack->widget(page);
+}
+
+bool CExportWizardSheet::Next()
 {
     const int page = GetPage();
+    if (!CheckNumberFields(PageWidget(page)))
+        return false;
     if (page == 0)
         ReadItems();
     else if (page == 1)
         ReadSize();
     if (page < 2)
         ShowPage(page + 1);
+    return true;
 }
 
 void CExportWizardSheet::Back()

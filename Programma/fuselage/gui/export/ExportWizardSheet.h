@@ -13,13 +13,13 @@
 
 class CChildCadViewer;
 class CDDKCurves;
+class CIntEdit;
+class CLengthEdit;
 class CProgetto;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 
 // The parts-drawing export wizard: items, drawing size and properties, and
@@ -43,7 +43,8 @@ public:
     ~CExportWizardSheet() override;
 
     int GetPage() const;
-    void Next();
+    // False when the page keeps the user (its message shown).
+    bool Next();
     void Back();
     void Finish();
     const CDrawingArray& GetDrawings() const { return m_drawings; }
@@ -56,6 +57,7 @@ private:
     QWidget* BuildSizePage();
     QWidget* BuildPreviewPage();
     void ShowPage(int page);
+    QWidget* PageWidget(int page) const;
     void ReadItems();
     void ReadSize();
     void FillPapers();
@@ -71,11 +73,11 @@ private:
     QStackedWidget* m_stack = nullptr;
     WizardButtons m_buttons;
     QCheckBox* m_formers = nullptr;
-    QSpinBox* m_formersFrom = nullptr;
-    QSpinBox* m_formersTo = nullptr;
+    CIntEdit* m_formersFrom = nullptr;
+    CIntEdit* m_formersTo = nullptr;
     QCheckBox* m_full = nullptr;
-    QSpinBox* m_fullFrom = nullptr;
-    QSpinBox* m_fullTo = nullptr;
+    CIntEdit* m_fullFrom = nullptr;
+    CIntEdit* m_fullTo = nullptr;
     QCheckBox* m_sides = nullptr;
     QCheckBox* m_sheetingBox = nullptr;
     QCheckBox* m_spars = nullptr;
@@ -83,7 +85,7 @@ private:
     QRadioButton* m_free = nullptr;
     QRadioButton* m_paper = nullptr;
     QComboBox* m_papers = nullptr;
-    QDoubleSpinBox* m_spacing = nullptr;
+    CLengthEdit* m_spacing = nullptr;
     QCheckBox* m_labels = nullptr;
     QCheckBox* m_axes = nullptr;
     QCheckBox* m_fill = nullptr;

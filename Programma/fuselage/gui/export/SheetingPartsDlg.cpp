@@ -11,10 +11,10 @@
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/DialogText.h"
+#include "ui/NumericEdit.h"
 #include "ui/list/ColumnFit.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +33,11 @@ constexpr int kColumnTitles[] = {64180, 64179, 64213, 64181, 64540, 64532, 64539
 constexpr int kColumnWidths[] = {100, 100, 70, 100, 100, 80, 120, 80};
 constexpr int kUpper = 64170, kLower = 64171, kStraight = 64536, kCurved = 64537, kRange = 64189;
 constexpr int kYes = 63189, kNo = 63190;
+// The slot cutting tolerance, in millimetres, and the points of the developed sheeting.
+constexpr double kLargestTolerance = 1000.0;
+constexpr int kToleranceDecimals = 3;
+constexpr int kMostPointsAlong = 100;
+constexpr int kFewestPointsAround = 20, kMostPointsAround = 200;
 
 QString Length(double mm)
 {
@@ -82,15 +86,11 @@ CSheetingPartsDlg::CSheetingPartsDlg(CProgetto& project, CSheetingPartList& part
     m_name = PlainControl<QLineEdit>(this, 1106);
     m_splits = PlainControl<QLineEdit>(this, 1108);
     m_nearFormers = TextControl<QCheckBox>(this, IDD, 1231);
-    m_tolerance = PlainControl<QDoubleSpinBox>(this, 2187);
-    m_tolerance->setRange(0.0, 1000.0);
-    m_tolerance->setDecimals(3);
-    m_pointsAlong = PlainControl<QSpinBox>(this, 1229);
-    m_pointsAlong->setRange(0, 100);
-    m_pointsAlong->setValue(m_parts.pointsAlong);
-    m_pointsAround = PlainControl<QSpinBox>(this, 1230);
-    m_pointsAround->setRange(20, 200);
-    m_pointsAround->setValue(m_parts.pointsAround);
+    m_tolerance = LengthField(this, 2187, kToleranceDecimals, 0.0, kLargestTolerance);
+    m_pointsAlong = CountField(this, 1229, 0, kMostPointsAlong);
+    m_pointsAlong->SetValue(m_parts.pointsAlong);
+    m_pointsAround = CountField(this, 1230, kFewestPointsAround, kMostPointsAround);
+    m_pointsAround->SetValue(m_parts.pointsAround);
     const unsigned showIds[] = {1238, 1239, 1228};
     for (int i = 0; i < 3; ++i) {
         m_show[i] = TextControl<QRadioButton>(this, IDD, showIds[i]);
@@ -216,30 +216,39 @@ void CSheetingPartsDlg::ShowSettings()
     m_nearFormers->setChecked(p.slotsNearFormersOnly);
     m_nearFormers->setEnabled(p.type == 2);
     m_tolerance->setEnabled(p.type == 2);
-    m_tolerance->setValue(p.type == 2 ? p.slotTolerance : 0.0);
+    if (p.type == 2)
+        m_tolerance->SetValue(p.slotTolerance, kToleranceDecimals);
+    else
+        m_tolerance->clear();
 }
 
-void CSheetingPartsDlg::Apply()
+bool CSheetingPartsDlg::Apply()
 {
     const int index = SelectedPart();
     if (index < 0)
-        return;
+        return true;
+    if (!CheckNumberFieldList({m_tolerance}))
+        return false;
     CSheetingPart& p = *m_parts[size_t(index)];
     p.name = m_name->text().toStdString();
     p.slotsNearFormersOnly = m_nearFormers->isChecked();
     if (p.type == 2)
-        p.slotTolerance = m_tolerance->value();
+        p.slotTolerance = m_tolerance->GetValue();
     p.SetForceSplit(m_splits->text().toStdString(), *m_project.GetWorkingFormers());
     p.Build(m_parts.Formers());
     FillList();
+    return true;
 }
 
-void CSheetingPartsDlg::ApplyGlobal()
+bool CSheetingPartsDlg::ApplyGlobal()
 {
-    m_parts.pointsAlong = m_pointsAlong->value();
-    m_parts.pointsAround = m_pointsAround->value();
+    if (!CheckNumberFieldList({m_pointsAlong, m_pointsAround}))
+        return false;
+    m_parts.pointsAlong = m_pointsAlong->GetValue();
+    m_parts.pointsAround = m_pointsAround->GetValue();
     m_parts.Rebuild(m_project);
     FillList();
+    return true;
 }
 
 void CSheetingPartsDlg::DrawPreview()

@@ -6,13 +6,13 @@
 
 class CCadDrawing;
 class CChildCadViewer;
+class CIntEdit;
+class CLengthEdit;
 class CProgetto;
 class CSheetingPartList;
 class QCheckBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 class QTreeWidget;
 
 // Chooses the sheeting parts the export lays out and adjusts each one:
@@ -27,11 +27,13 @@ public:
 
     QTreeWidget* GetList() const { return m_list; }
     void ToggleSelected();
-    // The edited values into the selected part, which is built again.
-    void Apply();
+    // The edited values into the selected part, which is built again; false
+    // when a field refuses its text (its message shown).
+    bool Apply();
     // The points along the length and around the width taken: the formers
-    // developed again and every part rebuilt with the slot tolerance they give.
-    void ApplyGlobal();
+    // developed again and every part rebuilt with the slot tolerance they
+    // give. False when a field refuses its text.
+    bool ApplyGlobal();
     void FillList();
     // The sheeting surfaces in the 3D Preview, the selected part's side highlighted.
     void Preview3D();
@@ -48,9 +50,9 @@ private:
     QLineEdit* m_name = nullptr;
     QLineEdit* m_splits = nullptr;
     QCheckBox* m_nearFormers = nullptr;
-    QDoubleSpinBox* m_tolerance = nullptr;
-    QSpinBox* m_pointsAlong = nullptr;
-    QSpinBox* m_pointsAround = nullptr;
+    CLengthEdit* m_tolerance = nullptr;
+    CIntEdit* m_pointsAlong = nullptr;
+    CIntEdit* m_pointsAround = nullptr;
     QRadioButton* m_show[3] = {};
     CChildCadViewer* m_preview = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/dialogs/LighteningHoleDlg.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
@@ -102,6 +103,7 @@ CProgettoPageAllegg::CProgettoPageAllegg(CProgettoSheet* sheet) : CProgettoPageP
     CreatePageControls(this, IDD, kProgettoPageAlleggControls);
     const CDialogUnits units(this);
     m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({212, 35, 40, 12}));
+    m_thickness->SetRange(kStoredSizeMM.low, kStoredSizeMM.high);
     auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({255, 37, 20, 10}));
     unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
     m_from = CreateControl<CIntEdit>(this, IDC_FROM, units.MapDialogRect({264, 63, 25, 12}));
@@ -181,6 +183,8 @@ bool CProgettoPageAllegg::OnSetActive()
     m_nFirst = 0;
     m_nLast = std::max(0, m_pProgetto->m_OrdinateWork.GetCount() - 1);
     m_EdgeMM = kDefaultEdgeMM;
+    m_from->SetRange(1, m_nLast + 1);
+    m_to->SetRange(1, m_nLast + 1);
     m_from->SetValue(m_nFirst + 1);
     m_to->SetValue(m_nLast + 1);
     m_thickness->SetValue(m_EdgeMM);

@@ -3,6 +3,7 @@
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/views/ChildCadViewer.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
 #include "fuselage/project/Progetto.h"
@@ -54,6 +55,7 @@ CProgettoPageCoperture::CProgettoPageCoperture(CProgettoSheet* sheet) : CProgett
     CreatePageControls(this, IDD, kProgettoPageCopertureControls);
     const CDialogUnits units(this);
     m_thickness = CreateControl<CPosLengthEdit>(this, IDC_THICKNESS, units.MapDialogRect({142, 37, 50, 12}));
+    m_thickness->SetRange(kStoredSizeMM.low, kStoredSizeMM.high);
     auto* unit = CreateControl<QLabel>(this, IDC_UNIT, units.MapDialogRect({195, 39, 20, 10}));
     unit->setText(QString::fromStdString(DisplayUnits().GetUnitAbbrev()));
     m_list = CreateReportList(IDC_FORMERS, {10, 58, 206, 156});

@@ -1,6 +1,7 @@
 #include "fuselage/gui/wizard/ProgettoPageGen.h"
 
 #include "core/UnitsDialog.h"
+#include "fuselage/common/StoredRange.h"
 #include "fuselage/gui/wizard/PageTemplate.h"
 #include "fuselage/project/Progetto.h"
 #include "ui/ControlId.h"
@@ -42,6 +43,11 @@ CProgettoPageGen::CProgettoPageGen(CProgettoSheet* sheet) : CProgettoPageBase(ID
     m_length = CreateControl<CPosLengthEdit>(this, IDC_LENGTH, units.MapDialogRect({85, 120, 60, 13}));
     m_height = CreateControl<CPosLengthEdit>(this, IDC_HEIGHT, units.MapDialogRect({85, 138, 60, 13}));
     m_width = CreateControl<CPosLengthEdit>(this, IDC_WIDTH, units.MapDialogRect({85, 156, 60, 13}));
+    // The sizes a project keeps; a fuselage too short is refused by the
+    // project's check, which says how long it must be.
+    m_length->SetRange(0.0, kStoredLengthMM.high);
+    m_height->SetRange(0.0, kStoredLengthMM.high);
+    m_width->SetRange(0.0, kStoredLengthMM.high);
     m_approxHeight = qobject_cast<QLabel*>(GetDlgItem(this, IDC_APPROX_HEIGHT));
     m_approxWidth = qobject_cast<QLabel*>(GetDlgItem(this, IDC_APPROX_WIDTH));
     m_strUnit = QString::fromStdString(DisplayUnits().GetUnitAbbrev());

@@ -82,20 +82,27 @@ CBlockPage1::CBlockPage1(unsigned idd, CBlockSteps steps, QWidget* parent)
     m_length = PlaceControl<CPosLengthEdit>(this, IDC_LENGTH, {130, 65, 50, 12});
     m_height = PlaceControl<CPosLengthEdit>(this, IDC_HEIGHT, {130, 81, 50, 12});
     m_minHeight = PlaceControl<CPosLengthEdit>(this, IDC_MIN_HEIGHT, {130, 97, 50, 12});
+    m_yDistance->SetRange(-kMostCutLength, kMostCutLength);
+    for (CPosLengthEdit* size : {m_width, m_length, m_height, m_minHeight})
+        size->SetRange(0.0, kMostCutLength);
     for (CPosLengthEdit* edit : {m_width, m_length, m_minHeight})
         edit->setReadOnly(true);
     for (int i = 0; i < 3; ++i) {
         m_sides[i] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_SHOW_LEFT + i));
         connect(m_sides[i], &QRadioButton::clicked, this, &CBlockPage1::OnShowSide);
     }
-    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this,
-            [this] { UpdatePreview(); });
+    // The button reads the page's values: what a field cannot take is refused first.
+    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            UpdatePreview();
+    });
     if (!multi) {
         for (int id : {IDC_RIGHT_PART, IDC_LEFT_PART})
             connect(DialogButton(this, id), &QAbstractButton::clicked, this, &CBlockPage1::OnCutSide);
         return;
     }
     m_blockDistance = PlaceControl<CPosLengthEdit>(this, IDC_BLOCK_DISTANCE, {130, 115, 50, 12});
+    m_blockDistance->SetRange(0.0, kMostCutLength);
     m_yPlacement = PlaceControl<QComboBox>(this, IDC_Y_PLACEMENT, {100, 7, 102, 12});
     for (int id : {IDC_SAVE_MATERIAL, IDC_SPLIT})
         connect(DialogButton(this, id), &QAbstractButton::clicked, this, [this] { UpdatePreview(); });

@@ -60,6 +60,12 @@ CBlockPage2::CBlockPage2(unsigned idd, CBlockSteps steps, QWidget* parent)
     for (int i = 0; i < 6; ++i)
         m_edits[i] = PlaceControl<CLengthEdit>(this, kEditIds[i], {130, kEditRows[i], 50, 12});
     m_speed = PlaceControl<CSpeedEdit>(this, IDC_SPEED, {130, 95, 50, 12});
+    // Kerfs, the wire and the safe height of 0 or more; the least tolerance
+    // and speed a cut is computed with.
+    for (int i = 0; i < 5; ++i)
+        m_edits[i]->SetRange(0.0, kMostCutLength);
+    m_edits[5]->SetRange(CCutBlockSettings::kLeastTolerance, kMostCutLength);
+    m_speed->SetRange(CCutBlockSettings::kLeastSpeed, kMostCutSpeed);
     for (int i = 0; i < 3; ++i) {
         m_sides[i] = qobject_cast<QRadioButton*>(GetDlgItem(this, IDC_SHOW_LEFT + i));
         connect(m_sides[i], &QRadioButton::clicked, this, [this, i] {
@@ -75,8 +81,11 @@ CBlockPage2::CBlockPage2(unsigned idd, CBlockSteps steps, QWidget* parent)
         });
     if (QAbstractButton* vertical = DialogButton(this, IDC_VERTICAL_CUT))
         connect(vertical, &QAbstractButton::clicked, this, &CBlockPage2::UpdatePreview);
-    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this,
-            &CBlockPage2::UpdatePreview);
+    // The button reads the page's values: what a field cannot take is refused first.
+    connect(DialogButton(this, IDC_UPDATE_PREVIEW), &QAbstractButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            UpdatePreview();
+    });
 }
 
 bool CBlockPage2::OnInitDialog()

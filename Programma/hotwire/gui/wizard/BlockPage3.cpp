@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,7 +76,11 @@ CBlockPage3::CBlockPage3(CBlockSteps steps, QWidget* parent)
     const auto on = [this](int id, auto handler) {
         connect(DialogButton(this, id), &QAbstractButton::clicked, this, handler);
     };
-    on(IDC_MACHINE, [this] { OnModifyMachineSettings(); });
+    // Buttons that read the page's values refuse first what a field cannot take.
+    on(IDC_MACHINE, [this] {
+        if (CheckNumberFields(this))
+            OnModifyMachineSettings();
+    });
     on(IDC_OPTIMIZE, [this] { OptimizePlacement(); });
     on(IDC_TOP_VIEW, [this] { ShowView(0); });
     on(IDC_SIDE_VIEW, [this] { ShowView(1); });
@@ -84,8 +89,14 @@ CBlockPage3::CBlockPage3(CBlockSteps steps, QWidget* parent)
             ApplyLayerVisibility();
             RedrawPreview();
         });
-    on(IDC_UPDATE_PREVIEW, [this] { UpdatePreview(); });
-    on(IDC_TEST_LIMITS, [this] { OnTestPathLimits(); });
+    on(IDC_UPDATE_PREVIEW, [this] {
+        if (CheckNumberFields(this))
+            UpdatePreview();
+    });
+    on(IDC_TEST_LIMITS, [this] {
+        if (CheckNumberFields(this))
+            OnTestPathLimits();
+    });
     on(IDC_SIMULATE, [this] { OnStartSimulation(); });
     connect(m_left, &QLineEdit::textChanged, this, &CBlockPage3::OnLeftDistanceChange);
     connect(m_right, &QLineEdit::textChanged, this, &CBlockPage3::OnRightDistanceChange);
@@ -123,6 +134,10 @@ void CBlockPage3::ShowValues()
 {
     m_bReactToEdits = 0;
     const CBlockCutSheet& s = *m_steps.sheet;
+    // Both distances share what the carriages leave beside the block.
+    const double free = std::max(0.0, s.m_Settings.m_dDistanzaCarrelli_MM - s.m_dBlockWidth);
+    m_left->SetRange(0.0, free);
+    m_right->SetRange(0.0, free);
     m_left->SetValue(s.m_dL);
     m_right->SetValue(s.m_dR);
     m_ox->SetValue(s.m_Settings.m_dOX_MM);
@@ -211,23 +226,19 @@ void CBlockPage3::OnDistanceChange(bool left)
 {
     if (!m_bReactToEdits)
         return;
+    CPosLengthEdit* editedEdit = left ? m_left : m_right;
+    CPosLengthEdit* otherEdit = left ? m_right : m_left;
+    // The distance typed stays as typed: what it cannot be is refused when
+    // the page's values are taken; only the other distance follows it.
+    if (editedEdit->RefusalId() != 0)
+        return;
     m_bReactToEdits = 0;
     CBlockCutSheet& s = *m_steps.sheet;
     const double free = s.m_Settings.m_dDistanzaCarrelli_MM - s.m_dBlockWidth;
-    // The edited distance and the other one, which takes what is left of D - W.
     double& edited = left ? s.m_dL : s.m_dR;
     double& other = left ? s.m_dR : s.m_dL;
-    CPosLengthEdit* editedEdit = left ? m_left : m_right;
-    CPosLengthEdit* otherEdit = left ? m_right : m_left;
-    const double old = edited;
-    ReadValues();
-    if (std::fabs(edited - old) > 1e-7)
-        other = free - edited;
-    if (other < -1e-7) {
-        other = 0.0;
-        edited = free;
-        editedEdit->SetValue(edited);
-    }
+    edited = editedEdit->GetValue();
+    other = std::max(0.0, free - edited);
     otherEdit->SetValue(other);
     m_bReactToEdits = 1;
 }

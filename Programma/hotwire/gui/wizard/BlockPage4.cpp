@@ -91,6 +91,8 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     for (int i = 0; i < 11; ++i)
         m_edits[i] = kSigned[i] ? PlaceControl<CLengthEdit>(this, kEditIds[i], kEditRects[i])
                                 : PlaceControl<CPosLengthEdit>(this, kEditIds[i], kEditRects[i]);
+    for (int i = 0; i < 11; ++i)
+        m_edits[i]->SetRange(kSigned[i] ? -kMostCutLength : 0.0, kMostCutLength);
     m_shapes[0] = PlaceControl<QComboBox>(this, IDC_FRONT_SHAPE, {100, 62, 102, 12});
     m_shapes[1] = PlaceControl<QComboBox>(this, IDC_REAR_SHAPE, {100, 120, 102, 12});
     m_application = PlaceControl<QComboBox>(this, IDC_APPLICATION, {106, 262, 96, 12});
@@ -109,7 +111,11 @@ CBlockPage4::CBlockPage4(unsigned idd, CBlockSteps steps, QWidget* parent)
     on(IDC_SHOW_FRONT, [this] { ShowView(1); });
     on(IDC_SHOW_REAR, [this] { ShowView(2); });
     on(IDC_POST_CUT, [this] { OnSetPostCutPath(); });
-    on(IDC_UPDATE_PREVIEW, [this] { UpdatePreview(); });
+    // The button reads the page's values: what a field cannot take is refused first.
+    on(IDC_UPDATE_PREVIEW, [this] {
+        if (CheckNumberFields(this))
+            UpdatePreview();
+    });
     // An output is made of the page's values: a field's text it cannot take
     // is refused first.
     const auto output = [this, on](int id, auto handler) {

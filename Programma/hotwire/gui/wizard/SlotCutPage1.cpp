@@ -96,6 +96,10 @@ CSlotCutPage1::CSlotCutPage1(unsigned idd, CSlotCutSheet& sheet, CCutWingSheet* 
     m_safe = PlaceControl<CPosLengthEdit>(this, IDC_SAFE_DISTANCE, {130, 71, 50, 12});
     m_speed = PlaceControl<CSpeedEdit>(this, IDC_SPEED, {130, 115, 50, 12});
     m_kerf = PlaceControl<CPosLengthEdit>(this, IDC_KERF, {130, 131, 50, 12});
+    for (CPosLengthEdit* edit : {m_xOffset, m_safe, m_kerf})
+        edit->SetRange(0.0, kMostCutLength);
+    m_yHeight->SetRange(-kMostCutLength, kMostCutLength);
+    m_speed->SetRange(CSlotCutSettings::kLeastSpeed, kMostCutSpeed);
     m_start = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_START_PATH));
     m_finish = qobject_cast<QCheckBox*>(GetDlgItem(this, IDC_FINISH_PATH));
     if (wing) {
@@ -109,13 +113,20 @@ CSlotCutPage1::CSlotCutPage1(unsigned idd, CSlotCutSheet& sheet, CCutWingSheet* 
         FillInOutCutCombo(this, IDC_IN_OUT_TYPE);
         m_frontAngle = PlaceControl<CRealEdit>(this, IDC_FRONT_ANGLE, {78, 252, 32, 12});
         m_rearAngle = PlaceControl<CRealEdit>(this, IDC_REAR_ANGLE, {134, 252, 32, 12});
+        // The wing's slant, up to 60 degrees either way.
+        for (CRealEdit* angle : {m_frontAngle, m_rearAngle})
+            angle->SetRange(-CCutWingSheet::kMaxAngle / kRadian, CCutWingSheet::kMaxAngle / kRadian);
     }
 
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(this, id)); };
     connect(m_slots, &QComboBox::activated, this, &CSlotCutPage1::OnSelectSlot);
     for (QComboBox* list : {m_first, m_last})
         connect(list, &QComboBox::activated, this, [this] { Recompute(false); });
-    connect(button(IDC_UPDATE_PREVIEW), &QPushButton::clicked, this, [this] { Recompute(false); });
+    // The button reads the page's values: what a field cannot take is refused first.
+    connect(button(IDC_UPDATE_PREVIEW), &QPushButton::clicked, this, [this] {
+        if (CheckNumberFields(this))
+            Recompute(false);
+    });
     connect(button(IDC_SIMULATE), &QPushButton::clicked, this, &CSlotCutPage1::OnStartSimulation);
     connect(button(IDC_MACHINE), &QPushButton::clicked, this, &CSlotCutPage1::OnModifyMachineSettings);
     if (!wing) {
