@@ -219,6 +219,8 @@ void WriteProgram(benchmark::State& state, int program, bool guarded)
     CDDKCurves& list = program <= 1 ? TheBenchCamPart().list : p.list;
     const std::string out = BenchPath(".nc");
     size_t feeds = 0;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     for (auto _ : state) {
         CPostProcessor post(0);
         if (!post.Load(program <= 1 ? kPost : kLinesPost) || !post.Open(out))
@@ -237,6 +239,9 @@ void WriteProgram(benchmark::State& state, int program, bool guarded)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    // Pages touched for the first time cost a fault each: what a first write pays.
+    state.counters["faults"] =
+        benchmark::Counter(double(usage.ru_minflt - before.ru_minflt), benchmark::Counter::kAvgIterations);
     state.counters["feeds"] = double(feeds);
     state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
     state.counters["bytes"] = double(std::filesystem::file_size(out));

@@ -128,9 +128,11 @@ void CMaterialGuard::Add(const Feed& feed)
             }
         }
     }
-    // Room for the budget, taken from the system only as it is used: the
-    // feeds never move, and no page is touched twice.
-    if (m_feeds.capacity() < m_budget)
+    // A small program's feeds grow in memory the process has freed before;
+    // past a quarter of the budget they get room for all of it at once,
+    // taken from the system only as it is used, so a large program's feeds
+    // move no more and no page is touched twice.
+    if (m_feeds.size() >= m_budget / 4 && m_feeds.capacity() < m_budget)
         m_feeds.reserve(m_budget);
     if (m_feeds.size() >= m_budget)
         Summarise();
