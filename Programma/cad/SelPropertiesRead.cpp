@@ -73,12 +73,10 @@ std::optional<double> EditNumber(const CPropertyGroup& g, const CEditorValues& v
     return value;
 }
 
-// A typed value is taken however little it differs: only the last bits a
-// conversion (degrees to radians, a float's storage) leaves count as equal.
+// A typed value is taken however little it differs.
 bool Differs(const CPropertyGroup& g, int i, double value, double current)
 {
-    const double scale = std::max({1.0, std::fabs(value), std::fabs(current)});
-    return std::fabs(value - current) > 1e-9 * scale || !g.same[size_t(i)];
+    return !SameNumber(value, current) || !g.same[size_t(i)];
 }
 
 bool SameName(const std::string& a, const std::string& b)

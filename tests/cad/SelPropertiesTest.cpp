@@ -298,6 +298,20 @@ TEST(SelPropertiesTest, ATypedNumberIsTakenHoweverCloseAndAShownOneChangesNothin
     EXPECT_DOUBLE_EQ(point->GetPointData()->angle, 30.51 * degree);
     EXPECT_FALSE(s.model.HasPendingChanges(ELEM_POINT, {{PROP_POINT_ROTATION, Text("30.51")}}));
 
+    // Rotations a third of a degree apart are two values: the one typed
+    // reaches both points.
+    Selection two;
+    CElement* first = two.curves.AddNew();
+    first->SetPoint(1, 2, 0, 0, 1.0, "", 30.0 * degree);
+    first->SetSelected(true, 0);
+    CElement* second = two.curves.AddNew();
+    second->SetPoint(3, 4, 0, 0, 1.0, "", 30.3 * degree);
+    second->SetSelected(true, 0);
+    two.model.BuildGroups();
+    EXPECT_FALSE(two.model.FindGroup(ELEM_POINT)->same[PROP_POINT_ROTATION]);
+    EXPECT_TRUE(two.model.ApplyToSelection(ELEM_POINT, {{PROP_POINT_ROTATION, Text("30")}}));
+    EXPECT_DOUBLE_EQ(second->GetPointData()->angle, 30.0 * degree);
+
     Selection c;
     CElement* circle = c.Circle(1, 2.5);
     c.model.BuildGroups();
