@@ -85,10 +85,13 @@ struct CPropertyGroup {
 
 // What one grid editor holds when the rows are read: a combo's current
 // entry (hasEntry false: none) with its value and text, or an edit's text.
+// typedOver is false while an edit still holds the text its row showed:
+// that text is the value rounded for showing and changes nothing.
 struct CEditorValue {
     bool hasEntry = true;
     int data = 0;
     std::string text;
+    bool typedOver = true;
 };
 using CEditorValues = std::map<int, CEditorValue>;
 

@@ -54,7 +54,9 @@ std::optional<double> ParseReal(const std::string& text)
 }
 
 // An edit's number: none while it shows the varies text over disagreeing
-// values; unreadable text gives none, or 0 where the row takes it so.
+// values, or the text it showed over agreeing ones (rounded for showing, it
+// is no value to write back); unreadable text gives none, or 0 where the row
+// takes it so.
 std::optional<double> EditNumber(const CPropertyGroup& g, const CEditorValues& values, int i,
                                  bool unreadableIsZero)
 {
@@ -63,15 +65,18 @@ std::optional<double> EditNumber(const CPropertyGroup& g, const CEditorValues& v
         return std::nullopt;
     if (IsVariesText(v->text) && !g.same[size_t(i)])
         return std::nullopt;
+    if (!v->typedOver && g.same[size_t(i)])
+        return std::nullopt;
     std::optional<double> value = ParseReal(v->text);
     if (!value && unreadableIsZero)
         return 0.0;
     return value;
 }
 
-bool Differs(const CPropertyGroup& g, int i, double value, double current, double tolerance)
+// A typed value is taken however little it differs.
+bool Differs(const CPropertyGroup& g, int i, double value, double current)
 {
-    return std::fabs(value - current) >= tolerance || !g.same[size_t(i)];
+    return !SameNumber(value, current) || !g.same[size_t(i)];
 }
 
 bool SameName(const std::string& a, const std::string& b)
@@ -113,7 +118,7 @@ bool CSelPropertiesModel::ReadGeneral(CPropertyGroup& g, const CEditorValues& v,
     if (g.shown[PROP_LTSCALE]) {
         if (std::optional<double> scale = EditNumber(g, v, PROP_LTSCALE, true)) {
             const double s = *scale <= 0.001 ? 0.001 : *scale;
-            if (Differs(g, PROP_LTSCALE, s, t.GetLineTypeScale(), 0.001)) {
+            if (Differs(g, PROP_LTSCALE, double(float(s)), t.GetLineTypeScale())) {
                 g.modified[PROP_LTSCALE] = 1;
                 changed = true;
                 if (w)
@@ -179,7 +184,7 @@ bool CSelPropertiesModel::ReadPoint(CPropertyGroup& g, const CEditorValues& v, b
     if (g.shown[PROP_POINT_SIZE]) {
         if (std::optional<double> size = EditNumber(g, v, PROP_POINT_SIZE, true)) {
             const double s = *size <= 0.0001 ? 0.0001 : *size;
-            if (Differs(g, PROP_POINT_SIZE, s, current.size, 0.0001)) {
+            if (Differs(g, PROP_POINT_SIZE, s, current.size)) {
                 g.modified[PROP_POINT_SIZE] = 1;
                 changed = true;
                 if (w && data)
@@ -190,7 +195,7 @@ bool CSelPropertiesModel::ReadPoint(CPropertyGroup& g, const CEditorValues& v, b
     if (g.shown[PROP_POINT_ROTATION]) {
         if (std::optional<double> degrees = EditNumber(g, v, PROP_POINT_ROTATION, true)) {
             const double r = std::max(0.0, *degrees * kPi / 180.0);
-            if (Differs(g, PROP_POINT_ROTATION, r, current.rotation, 0.01)) {
+            if (Differs(g, PROP_POINT_ROTATION, r, current.rotation)) {
                 g.modified[PROP_POINT_ROTATION] = 1;
                 changed = true;
                 if (w && data)
@@ -206,7 +211,7 @@ bool CSelPropertiesModel::ReadCircle(CPropertyGroup& g, const CEditorValues& v, 
     if (!g.shown[PROP_RADIUS])
         return false;
     std::optional<double> radius = EditNumber(g, v, PROP_RADIUS, false);
-    if (!radius || !Differs(g, PROP_RADIUS, *radius, g.radius, 0.0001))
+    if (!radius || !Differs(g, PROP_RADIUS, *radius, g.radius))
         return false;
     g.modified[PROP_RADIUS] = 1;
     if (w)
@@ -230,7 +235,7 @@ bool CSelPropertiesModel::ReadRegion(CPropertyGroup& g, const CEditorValues& v, 
         }
     if (g.shown[PROP_HATCH_SCALE])
         if (std::optional<double> s = EditNumber(g, v, PROP_HATCH_SCALE, false))
-            if (Differs(g, PROP_HATCH_SCALE, *s, t.GetRegionHatchScale(), 0.0001)) {
+            if (Differs(g, PROP_HATCH_SCALE, *s, t.GetRegionHatchScale())) {
                 mark(PROP_HATCH_SCALE);
                 if (w)
                     t.SetRegionHatchScale(*s);
@@ -238,7 +243,7 @@ bool CSelPropertiesModel::ReadRegion(CPropertyGroup& g, const CEditorValues& v, 
     if (g.shown[PROP_HATCH_ANGLE])
         if (std::optional<double> a = EditNumber(g, v, PROP_HATCH_ANGLE, false)) {
             const double r = *a * kPi / 180.0;
-            if (Differs(g, PROP_HATCH_ANGLE, r, t.GetRegionHatchAngle(), 0.01)) {
+            if (Differs(g, PROP_HATCH_ANGLE, r, t.GetRegionHatchAngle())) {
                 mark(PROP_HATCH_ANGLE);
                 if (w)
                     t.SetRegionHatchAngle(r);
@@ -328,7 +333,7 @@ bool CSelPropertiesModel::ReadRtf(CPropertyGroup& g, const CEditorValues& v, boo
     if (g.shown[PROP_RTF_ROTATION])
         if (std::optional<double> a = EditNumber(g, v, PROP_RTF_ROTATION, false)) {
             const double r = *a * kPi / 180.0;
-            if (Differs(g, PROP_RTF_ROTATION, r, data->angle, 0.0001)) {
+            if (Differs(g, PROP_RTF_ROTATION, r, data->angle)) {
                 mark(PROP_RTF_ROTATION);
                 if (w)
                     data->angle = r;
@@ -345,7 +350,7 @@ bool CSelPropertiesModel::ReadRtf(CPropertyGroup& g, const CEditorValues& v, boo
         }
     if (g.shown[PROP_RTF_SCALE])
         if (std::optional<double> s = EditNumber(g, v, PROP_RTF_SCALE, false))
-            if (Differs(g, PROP_RTF_SCALE, *s, data->textScale, 0.0001)) {
+            if (Differs(g, PROP_RTF_SCALE, *s, data->textScale)) {
                 mark(PROP_RTF_SCALE);
                 if (w)
                     data->textScale = *s;
@@ -408,7 +413,7 @@ bool CSelPropertiesModel::ApplyKind(const CPropertyGroup& g, CElement& e)
     case ELEM_CIRCLE: {
         if (!Flag(g, PROP_RADIUS) || std::fabs(g.radius) < 0.0001)
             break;
-        if (std::fabs(GetCircleRadius(e) - g.radius) < 0.0001 && g.same[PROP_RADIUS])
+        if (GetCircleRadius(e) == g.radius && g.same[PROP_RADIUS])
             break;
         double cx = 0.0, cy = 0.0;
         if (!GetCircleCentre(e, &cx, &cy) || !e.SetCircleChecked(cx, cy, g.radius, nullptr))

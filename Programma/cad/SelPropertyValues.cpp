@@ -9,6 +9,7 @@
 #include "drawing/styles/DimStyle.h"
 #include "drawing/styles/TextStyle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,6 +65,11 @@ int GetRegionFillColorIndex(const CElement& element)
     return stored == 0xFFFF ? -1 : int(stored);
 }
 
+bool SameNumber(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
 bool SamePropertyValue(const CPropertyGroup& group, CElement& t, CElement& e, int i)
 {
     switch (i) {
@@ -76,17 +82,17 @@ bool SamePropertyValue(const CPropertyGroup& group, CElement& t, CElement& e, in
     case PROP_LINEWEIGHT:
         return t.GetLineWeight() == e.GetLineWeight();
     case PROP_LTSCALE:
-        return std::fabs(double(t.GetLineTypeScale()) - double(e.GetLineTypeScale())) < 0.001;
+        return SameNumber(t.GetLineTypeScale(), e.GetLineTypeScale());
     case PROP_POINT_TYPE:
         return GetPointValues(t).style == GetPointValues(e).style;
     case PROP_POINT_SIZE_MODE:
         return GetPointValues(t).sizeMode == GetPointValues(e).sizeMode;
     case PROP_POINT_SIZE:
-        return std::fabs(GetPointValues(t).size - GetPointValues(e).size) < 0.0001;
+        return SameNumber(GetPointValues(t).size, GetPointValues(e).size);
     case PROP_POINT_SYMBOL:
         return GetPointValues(t).symbol == GetPointValues(e).symbol;
     case PROP_POINT_ROTATION:
-        return std::fabs(GetPointValues(t).rotation - GetPointValues(e).rotation) < 0.01;
+        return SameNumber(GetPointValues(t).rotation, GetPointValues(e).rotation);
     case PROP_TEXT_STYLE:
         return t.GetTextStyleName() == e.GetTextStyleName();
     case PROP_TEXT_STYLE_SETTINGS:
@@ -104,7 +110,7 @@ bool SamePropertyValue(const CPropertyGroup& group, CElement& t, CElement& e, in
     case PROP_TRANSPARENCY:
         return t.GetRegionTransparency() == e.GetRegionTransparency();
     case PROP_RADIUS:
-        return std::fabs(group.radius - GetCircleRadius(e)) < 0.0001;
+        return SameNumber(group.radius, GetCircleRadius(e));
     case PROP_RTF_ROTATION:
     case PROP_RTF_MARGIN:
     case PROP_RTF_SCALE:
@@ -114,7 +120,7 @@ bool SamePropertyValue(const CPropertyGroup& group, CElement& t, CElement& e, in
         if (!a || !b)
             return a == b;
         if (i == PROP_RTF_ROTATION)
-            return std::fabs(a->angle - b->angle) < 0.0001;
+            return SameNumber(a->angle, b->angle);
         if (i == PROP_RTF_MARGIN)
             return a->margin == b->margin;
         if (i == PROP_RTF_SCALE)

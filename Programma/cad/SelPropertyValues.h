@@ -23,8 +23,13 @@ std::string GetDimStyleNameOf(const CElement& element);
 // -1 for "by boundary" (stored 0xFFFF).
 int GetRegionFillColorIndex(const CElement& element);
 
-// Whether the element has the template's value of property i, by the
-// property's tolerance; the radius is compared with the group's.
+// Whether two values of a row are one: equal but for the last bits a
+// conversion (degrees to radians, a float's storage) leaves. A typed value
+// off by less than the rows show is still another value.
+bool SameNumber(double a, double b);
+
+// Whether the element has the template's value of property i; the radius is
+// compared with the group's.
 bool SamePropertyValue(const CPropertyGroup& group, CElement& templ, CElement& element, int i);
 
 // The texts the rows show for values that disagree.

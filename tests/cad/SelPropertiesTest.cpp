@@ -228,7 +228,7 @@ TEST(SelPropertiesTest, CircleRadiusKeepsTheCentreAndVariesRadiiStayUntouched)
     CElement* c = s.Circle(1, 2.5, 3, 4);
     s.model.BuildGroups();
     EXPECT_NEAR(s.model.FindGroup(ELEM_CIRCLE)->radius, 2.5, 1e-12);
-    EXPECT_FALSE(s.model.HasPendingChanges(ELEM_CIRCLE, {{PROP_RADIUS, Text("2.50001")}}));
+    EXPECT_FALSE(s.model.HasPendingChanges(ELEM_CIRCLE, {{PROP_RADIUS, Text("2.5")}}));
     EXPECT_FALSE(s.model.HasPendingChanges(ELEM_CIRCLE, {{PROP_RADIUS, Text("x")}}));
     EXPECT_TRUE(s.model.ApplyToSelection(ELEM_CIRCLE, {{PROP_RADIUS, Text("5")}}));
     double x = 0, y = 0;
@@ -269,6 +269,54 @@ TEST(SelPropertiesTest, PointRowsClampAndAVariesTypeKeepsSymbols)
     EXPECT_TRUE(s.model.ApplyToSelection(ELEM_POINT, {{PROP_POINT_TYPE, Combo(0, "Default")}}));
     EXPECT_EQ(symbol->GetPointData()->symbolMode, 0);
     EXPECT_EQ(symbol->GetPointData()->symbolName, "");
+}
+
+// A number typed over a row is taken however little it differs from the
+// elements' value; a row still holding the text it showed changes nothing,
+// even where that text is rounded or below what a typed value may be.
+TEST(SelPropertiesTest, ATypedNumberIsTakenHoweverCloseAndAShownOneChangesNothing)
+{
+    const double degree = 3.14159265358979323846 / 180.0;
+    Selection s;
+    CElement* point = s.curves.AddNew();
+    point->SetPoint(1, 2, 0, 0, 0.0, "", -30.0 * degree);
+    point->SetSelected(true, 0);
+    s.model.BuildGroups();
+    CEditorValue shownSize = Text("0.0000");
+    shownSize.typedOver = false;
+    CEditorValue shownRotation = Text("-30.00");
+    shownRotation.typedOver = false;
+    EXPECT_TRUE(s.model.ApplyToSelection(
+        ELEM_POINT,
+        {{PROP_COLOR, Combo(3)}, {PROP_POINT_SIZE, shownSize}, {PROP_POINT_ROTATION, shownRotation}}));
+    EXPECT_DOUBLE_EQ(point->GetPointData()->size, 0.0);
+    EXPECT_DOUBLE_EQ(point->GetPointData()->angle, -30.0 * degree);
+
+    EXPECT_TRUE(s.model.ApplyToSelection(ELEM_POINT, {{PROP_POINT_ROTATION, Text("30.5")}}));
+    EXPECT_DOUBLE_EQ(point->GetPointData()->angle, 30.5 * degree);
+    EXPECT_TRUE(s.model.ApplyToSelection(ELEM_POINT, {{PROP_POINT_ROTATION, Text("30.51")}}));
+    EXPECT_DOUBLE_EQ(point->GetPointData()->angle, 30.51 * degree);
+    EXPECT_FALSE(s.model.HasPendingChanges(ELEM_POINT, {{PROP_POINT_ROTATION, Text("30.51")}}));
+
+    // Rotations a third of a degree apart are two values: the one typed
+    // reaches both points.
+    Selection two;
+    CElement* first = two.curves.AddNew();
+    first->SetPoint(1, 2, 0, 0, 1.0, "", 30.0 * degree);
+    first->SetSelected(true, 0);
+    CElement* second = two.curves.AddNew();
+    second->SetPoint(3, 4, 0, 0, 1.0, "", 30.3 * degree);
+    second->SetSelected(true, 0);
+    two.model.BuildGroups();
+    EXPECT_FALSE(two.model.FindGroup(ELEM_POINT)->same[PROP_POINT_ROTATION]);
+    EXPECT_TRUE(two.model.ApplyToSelection(ELEM_POINT, {{PROP_POINT_ROTATION, Text("30")}}));
+    EXPECT_DOUBLE_EQ(second->GetPointData()->angle, 30.0 * degree);
+
+    Selection c;
+    CElement* circle = c.Circle(1, 2.5);
+    c.model.BuildGroups();
+    EXPECT_TRUE(c.model.ApplyToSelection(ELEM_CIRCLE, {{PROP_RADIUS, Text("2.50001")}}));
+    EXPECT_DOUBLE_EQ(GetCircleRadius(*circle), 2.50001);
 }
 
 // A row once selected the first entry beginning with the element's name, and

@@ -3,6 +3,7 @@
 #include "cad/gui/SelPropertiesDlg.h"
 #include "core/MessageService.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/ShapePayloads.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/styles/LineType.h"
@@ -203,6 +204,53 @@ TEST(SelPropertiesDlgTest, ATypedNumberIsTakenWithinTheRowsRangeOrRefusedByItsLa
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(GetCircleRadius(*circle), 7.0);
+}
+
+// What a row takes reaches the elements as typed: a rotation half a degree
+// off, a diameter whose radius has more decimals than the rows show. The
+// vertex table only shows vertices: its cells take no typing.
+TEST(SelPropertiesDlgTest, ATypedNumberReachesTheElementsAsTyped)
+{
+    const double degree = 3.14159265358979323846 / 180.0;
+    Drawing d;
+    CElement* point = d.drawing.GetCurves()->AddNew();
+    point->SetPoint(1, 2, 0, 0, 1.0, "", 30.0 * degree);
+    point->SetSelected(true, 0);
+    MessageRecorder messages;
+    {
+        CSelPropertiesDlg dialog(&d.drawing);
+        CPropertyEditItem* rotation = EditRow(dialog, PROP_POINT_ROTATION);
+        ASSERT_NE(rotation, nullptr);
+        rotation->SetWindowText(QStringLiteral("30.5"));
+        dialog.OnItemCommitted(rotation);
+        messages.answers = {IDYES};
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(point->GetPointData()->angle, 30.5 * degree);
+    }
+
+    Drawing c;
+    CElement* circle = c.Circle(2.5);
+    CSelPropertiesDlg dialog(&c.drawing);
+    CPropertyEditItem* radius = EditRow(dialog, PROP_RADIUS);
+    CPropertyEditItem* diameter = EditRow(dialog, PROP_DIAMETER);
+    ASSERT_NE(diameter, nullptr);
+    radius->SetWindowText(QStringLiteral("2.50003"));
+    dialog.OnItemCommitted(radius);
+    EXPECT_EQ(radius->GetWindowText().toStdString(), "2.50003");
+    diameter->SetWindowText(QStringLiteral("10.0001"));
+    dialog.OnItemCommitted(diameter);
+    EXPECT_EQ(diameter->GetWindowText().toStdString(), "10.0001");
+    messages.answers = {IDYES};
+    dialog.OnApply();
+    EXPECT_DOUBLE_EQ(2.0 * GetCircleRadius(*circle), 10.0001);
+
+    Drawing l;
+    l.Line(1);
+    CSelPropertiesDlg lines(&l.drawing);
+    auto* table = dynamic_cast<CPropertyListItem*>(lines.GetGrid()->FindItem(PROP_VERTICES));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTable()->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST(SelPropertiesDlgTest, ChangingTheKindWithPendingEditsAsksAndNoKeepsTheEntry)

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -36,6 +37,14 @@ std::function<void(CSelPropertiesDlg&)>& Runner()
 {
     static std::function<void(CSelPropertiesDlg&)> runner;
     return runner;
+}
+
+// The value with the decimals the rows show when they hold it exactly, else
+// with as many as it needs.
+QString ExactText(double value, int decimals)
+{
+    const QString shown = QString::number(value, 'f', decimals);
+    return shown.toDouble() == value ? shown : QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -142,6 +151,8 @@ CEditorValues CSelPropertiesDlg::ReadGrid() const
         if (auto* edit = dynamic_cast<CPropertyEditItem*>(item)) {
             CEditorValue v;
             v.text = edit->GetWindowText().toStdString();
+            if (auto* field = qobject_cast<CNumberEdit*>(edit->GetEdit()))
+                v.typedOver = field->text() != field->property(kShownTextProperty).toString();
             values[key] = v;
             continue;
         }
@@ -278,9 +289,17 @@ void CSelPropertiesDlg::UpdateCircleItems(int key)
     const double typed = field->TypedValue();
     const double r = key == PROP_RADIUS ? typed : typed / 2.0;
     const double values[] = {r, 2.0 * r, 3.14159265358979323846 * 2.0 * r, 3.14159265358979323846 * r * r};
-    for (int i = 0; i < 4; ++i)
-        if (auto* row = dynamic_cast<CPropertyEditItem*>(m_grid->FindItem(PROP_RADIUS + i)))
+    for (int i = 0; i < 4; ++i) {
+        auto* row = dynamic_cast<CPropertyEditItem*>(m_grid->FindItem(PROP_RADIUS + i));
+        // The row typed into keeps its text; the radius and diameter the
+        // other one gives are read back as values, so no decimal is lost.
+        if (!row || PROP_RADIUS + i == key)
+            continue;
+        if (PROP_RADIUS + i <= PROP_DIAMETER)
+            row->SetWindowText(ExactText(values[i], 4));
+        else
             row->SetValue(values[i], 4);
+    }
     m_grid->update();
 }
 

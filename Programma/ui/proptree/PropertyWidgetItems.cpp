@@ -131,6 +131,8 @@ bool CPropertyListItem::Create(int userValue)
     if (!AdoptWidget(table))
         return false;
     m_userValue = userValue;
+    // A report: a number typed into a cell would be read by nothing.
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setShowGrid(true);
