@@ -94,6 +94,7 @@ TEST_F(HandOver, OutlinesOnlyGiveThePartsToolpathWithBridges)
     EXPECT_EQ(parts.m_curveIds.size(), 2u);
     EXPECT_DOUBLE_EQ(parts.m_dFinalDepth, 10.0);
     EXPECT_DOUBLE_EQ(parts.m_dSafeZ, 10.0 + settings.safeClearance);
+    EXPECT_DOUBLE_EQ(parts.m_dHomeZ, settings.homeZ);
     // 600 mm of outline at 100 mm: six bridges; 200 mm: the minimum of two.
     const CElementAttachment* big = drawing.GetCurves()->GetAt(1)->GetAttachment();
     const CElementAttachment* small = drawing.GetCurves()->GetAt(2)->GetAttachment();
@@ -175,4 +176,22 @@ TEST_F(HandOver, LabelsAreEngravedButNeverCutThrough)
     EXPECT_GT(engrave.m_curveIds.size(), 2u); // the letters' outlines
     ASSERT_EQ(entry.m_curveIds.size(), 1u);
     EXPECT_EQ(drawing.GetCurves()->FindById(int32_t(entry.m_curveIds[0]))->GetKind(), ELEM_LINE);
+}
+
+TEST_F(HandOver, HomeIsNeverBelowTheSafeLevel)
+{
+    for (const bool onTop : {false, true}) {
+        SCOPED_TRACE(onTop ? "origin on the top face" : "origin on the bottom face");
+        settings.zOrigin = onTop;
+        settings.homeZ = 0.0;
+        CCamDrawing sheet;
+        sheet.Attach("Sheet", nullptr);
+        auto* list = new CDDKCurves;
+        ASSERT_NE(Part(*list, 100, 100, 200, 100), nullptr);
+        BuildHandOverProject(sheet, list, settings, false, addStock);
+        ASSERT_EQ(sheet.m_toolpaths.size(), 1u);
+        const CToolpath& parts = *sheet.m_toolpaths[0];
+        EXPECT_DOUBLE_EQ(parts.m_dSafeZ, (onTop ? 0.0 : 10.0) + settings.safeClearance);
+        EXPECT_DOUBLE_EQ(parts.m_dHomeZ, parts.m_dSafeZ);
+    }
 }
