@@ -128,6 +128,52 @@ TEST_F(ToolpathOutput, NothingChosenWritesNothingAndKeepsTheOldFile)
     EXPECT_EQ(ReadAll(path), "kept");
 }
 
+// Tool numbers are checked over what the chosen program holds: P1 (enabled,
+// 6 mm, T1); P2 (disabled, T2) pre-drilling with a 3 mm tool also numbered
+// 1; P3 (enabled) the 6 mm cutter again under T1 in a record of another
+// name and rates. Only a program with both P1's or P3's cutting and P2's
+// pre-drilling is refused.
+TEST_F(ToolpathOutput, ToolNumbersAreCheckedOverTheChosenProgram)
+{
+    CToolpath& p2 = *drawing.m_toolpaths[1];
+    p2.m_bPreDrill = 1;
+    p2.m_preDrillTool = p2.m_tool;
+    p2.m_preDrillTool.m_dDiameter = 3;
+    p2.m_preDrillTool.m_nNumber = 1;
+    CToolpath p3 = *drawing.m_toolpaths[0];
+    p3.m_nId = 3;
+    p3.m_strName = "P3";
+    p3.m_tool.m_strDescription = "the same cutter, another record";
+    p3.m_tool.m_dFeedRate = 20;
+    drawing.m_toolpaths.AddCopy(p3);
+    drawing.RecomputeToolpaths(0);
+
+    const struct {
+        SToolpathChoice choice;
+        int selected;
+        bool refused;
+    } cases[] = {
+        {{0, 0}, -1, true},  {{0, 1}, -1, false}, {{0, 2}, -1, false},
+        {{1, 0}, -1, false}, {{2, 0}, 1, false},  {{2, 0}, 0, false},
+    };
+    CPostProcessor post(0);
+    ASSERT_TRUE(post.Load(kArcMmPost));
+    const std::string path = dir.file("out.nc");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.choice.which) + " " + std::to_string(c.choice.what) + " " +
+                     std::to_string(c.selected));
+        std::filesystem::remove(path);
+        messages.messages.clear();
+        const EOutputResult result = WriteToolpathsMachiningCode(drawing, post, c.choice, c.selected, path);
+        EXPECT_EQ(result, c.refused ? EOutputResult::failed : EOutputResult::written);
+        EXPECT_EQ(std::filesystem::exists(path), !c.refused);
+        ASSERT_EQ(messages.messages.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_NE(messages.messages[0].text.find("'P2'"), std::string::npos) << messages.messages[0].text;
+        }
+    }
+}
+
 TEST_F(ToolpathOutput, AToolpathThatCannotBeMachinedIsRefusedWithAMessage)
 {
     CPostProcessor post(0);
