@@ -4,6 +4,7 @@
 // no thickness is not written.
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
+#include "StoredDrawing.h"
 #include "cam/window/ToolpathOutput.h"
 #include "common/Rs274Canon.h"
 #include "common/Rs274Peer.h"
@@ -26,7 +27,6 @@
 namespace {
 
 const std::string kPostFolder = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/";
-const std::string kMachiningData = std::string(TF_TEST_DATA_DIR) + "/machining/";
 
 // A program read back by rs274 and replayed with the tools' diameters.
 struct Replayed {
@@ -353,14 +353,8 @@ TEST_F(ProgramsPassTheReplay, StoredDrawingsAreWrittenSafeOrRefused)
     for (const auto& c : cases) {
         for (bool reopened : {false, true}) {
             SCOPED_TRACE(std::string(c.file) + (reopened ? ", saved and reopened" : ""));
-            CCamDrawing stored;
-            ASSERT_TRUE(stored.OpenFile(kMachiningData + c.file, true, 0));
-            CCamDrawing copy;
-            if (reopened) {
-                ASSERT_TRUE(stored.SaveFile(dir.file("copy.mk2"), false));
-                ASSERT_TRUE(copy.OpenFile(dir.file("copy.mk2"), true, 0));
-            }
-            CCamDrawing& d = reopened ? copy : stored;
+            CCamDrawing d;
+            OpenStored(c.file, reopened, dir.file("copy.mk2"), d);
             ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
             CPostProcessor post(0);
             ASSERT_TRUE(post.Load(kPostFolder + c.post));
@@ -397,18 +391,6 @@ std::map<int, double> ToolTable(const CCamDrawing& drawing)
             table.emplace(path->m_preDrillTool.m_nNumber, path->m_preDrillTool.m_dDiameter);
     }
     return table;
-}
-
-// The drawing as read from its file, or saved and opened again.
-void OpenStored(const std::string& file, bool reopened, const std::string& copy, CCamDrawing& out)
-{
-    CCamDrawing stored;
-    CCamDrawing& target = reopened ? stored : out;
-    ASSERT_TRUE(target.OpenFile(kMachiningData + file, true, 0));
-    if (reopened) {
-        ASSERT_TRUE(stored.SaveFile(copy, false));
-        ASSERT_TRUE(out.OpenFile(copy, true, 0));
-    }
 }
 
 size_t FilesIn(const std::filesystem::path& folder)

@@ -6,6 +6,7 @@
 // replay a rapid into the material.
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
+#include "StoredDrawing.h"
 #include "cam/window/ToolpathOutput.h"
 #include "common/Rs274Canon.h"
 #include "common/Rs274Peer.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const std::string kPostFolder = std::string(TF_PROGRAM_RESOURCES) + "/InstPostProcessor/";
-const std::string kMachiningData = std::string(TF_TEST_DATA_DIR) + "/machining/";
 
 std::string ReadText(const std::string& path)
 {
@@ -118,14 +118,9 @@ TEST_F(JudgedAsWritten, StoredDrawings)
         for (bool reopened : {false, true}) {
             SCOPED_TRACE(std::string(c.file) + " through " + c.post +
                          (reopened ? ", saved and reopened" : ""));
-            CCamDrawing stored;
-            ASSERT_TRUE(stored.OpenFile(kMachiningData + c.file, true, 0));
-            CCamDrawing copy;
-            if (reopened) {
-                ASSERT_TRUE(stored.SaveFile(dir.file("copy.mk2"), false));
-                ASSERT_TRUE(copy.OpenFile(dir.file("copy.mk2"), true, 0));
-            }
-            Check(reopened ? copy : stored, c.post, c.refused);
+            CCamDrawing d;
+            OpenStored(c.file, reopened, dir.file("copy.mk2"), d);
+            Check(d, c.post, c.refused);
         }
     }
 }
