@@ -229,8 +229,8 @@ uint32_t CDxfDrawing::AddText(const std::string& text, double x, double y, doubl
     return AddCurrent(DXF_TEXT, std::move(d));
 }
 
-uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY,
-                                double rotation)
+DxfInsertData CDxfDrawing::InsertRecord(uint32_t blockId, double x, double y, double scaleX, double scaleY,
+                                        double rotation) const
 {
     DxfInsertData d;
     d.insertion = {x, y, 0.0};
@@ -243,7 +243,13 @@ uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double sca
         if (index >= 0)
             d.blockName = m_handle->blocks[size_t(index)].entry.name;
     }
-    return AddCurrent(DXF_INSERT, std::move(d));
+    return d;
+}
+
+uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY,
+                                double rotation)
+{
+    return AddCurrent(DXF_INSERT, InsertRecord(blockId, x, y, scaleX, scaleY, rotation));
 }
 
 uint32_t CDxfDrawing::AddInsertByName(const std::string& blockName, double x, double y, double scaleX,
@@ -288,13 +294,7 @@ uint32_t CDxfDrawing::AddInsertWithAttributes(const std::string& blockName, doub
     const uint32_t block = FindBlock(blockName);
     if (!block)
         return 0;
-    DxfInsertData d;
-    d.insertion = {x, y, 0.0};
-    d.scaleX = scaleX;
-    d.scaleY = scaleY;
-    d.rotation = rotation;
-    d.blockId = block;
-    d.blockName = m_handle->blocks[size_t(dxf_block_index_by_id(*m_handle, block))].entry.name;
+    DxfInsertData d = InsertRecord(block, x, y, scaleX, scaleY, rotation);
     for (const Attribute& a : attributes)
         d.attributes.push_back(AttributeRecord(a));
     return AddCurrent(DXF_INSERT, std::move(d));

@@ -112,6 +112,8 @@ private:
     uint32_t AddCurrent(uint16_t type, DxfEntityData data);
     // An attribute as the store keeps it: its own text style (none when the
     // drawing has none of its name), layer (else the current one) and colour.
+    DxfInsertData InsertRecord(uint32_t blockId, double x, double y, double scaleX, double scaleY,
+                               double rotation) const;
     DxfAttribData AttributeRecord(const Attribute& attribute) const;
 
     DxfHandle m_handle = nullptr;
