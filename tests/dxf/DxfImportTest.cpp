@@ -620,7 +620,7 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
     addBlock("*D1", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
     // A: based far out, its template within the limit; an insert at the
     // origin puts its value's text there, in A's coordinates beyond, where
-    // an attribute's record may lie.
+    // the attribute's record would lie: the value is left out, the insert kept.
     blocks.insert(blocks.end(), {{0, "BLOCK"},
                                  {2, "A"},
                                  {10, "1.5e12"},
@@ -649,13 +649,15 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
         DxfGroups entity;
         int kind;
         bool kept;
+        bool told = !kept;
     } cases[] = {
         {"insert scaled to the limit", insert("0", "1e12"), ELEM_BLOCK_INSERT, true},
         {"insert scaled past the limit", insert("0", "1.000001e12"), ELEM_BLOCK_INSERT, false},
         {"insert reaching the limit", insert("999999999999", "1"), ELEM_BLOCK_INSERT, true},
         {"insert reaching past the limit", insert("999999999999.5", "1"), ELEM_BLOCK_INSERT, false},
         {"insert of a block that scales past", insert("0", "1", "C"), ELEM_BLOCK_INSERT, false},
-        {"insert whose attribute lies beyond the limit in its block", attributed, ELEM_BLOCK_INSERT, true},
+        {"insert whose attribute lies beyond the limit in its block", attributed, ELEM_BLOCK_INSERT, true,
+         true},
         {"dimension well inside", dimension("1e11", "-1e11"), 17, true},
         {"dimension whose lines pass the limit", dimension("1e12", "-1e12"), 17, false},
         {"circle touching the limit", {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e12"}}, ELEM_CIRCLE, true},
@@ -669,8 +671,8 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
                          opened);
         EXPECT_EQ(opened.imported.count(c.kind), c.kept ? 1u : 0u);
         EXPECT_EQ(opened.reopened, opened.imported);
-        ASSERT_EQ(opened.messages.size(), c.kept ? 0u : 1u);
-        if (!c.kept) {
+        ASSERT_EQ(opened.messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
             EXPECT_NE(opened.messages[0].find(":\n1 beyond the coordinate limit"), std::string::npos)
                 << opened.messages[0];
         }

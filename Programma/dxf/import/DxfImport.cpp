@@ -305,6 +305,10 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
             ++c.leftOut.hiddenLayer;
             continue;
         }
+        if (!dxf_attribute_within_limit(a)) {
+            ++c.leftOut.beyondLimit;
+            continue;
+        }
         const Attributes values = AttributesOf(c, own, 0);
         CDDKCurves& list = data->AttributeList();
         CElement* e = AddElement(list, values);
@@ -314,6 +318,13 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
             continue;
         }
         e->Transform(back, nullptr, nullptr, -1);
+        // Its record, in the block's coordinates, is what the drawing's file
+        // must take back.
+        if (!IsElementStorable(*e)) {
+            list.RemoveLast();
+            ++c.leftOut.beyondLimit;
+            continue;
+        }
         CAttributeData* made = e->GetAttributeData();
         made->confirmed = 1;
         if (auto t = templates.find(a.tag); t != templates.end()) {

@@ -105,6 +105,8 @@ const char* dxf_store_type_name(uint16_t type);
 // point alone.
 bool dxf_entity_within_limit(const DxfEntityView& entity);
 bool dxf_point_within_limit(const DxfPoint3& point);
+// An ATTRIB's places, as the file gives them.
+bool dxf_attribute_within_limit(const DxfAttribData& attribute);
 
 // The DXF dimension variables as settings of a dimension style: every one,
 // or only those the presence flags give (the overrides of a DIMENSION).
