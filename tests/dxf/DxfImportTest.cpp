@@ -468,9 +468,9 @@ TEST(DxfImport, EntitiesBeyondTheCoordinateLimitAreLeftOutAndTold)
         << opened.messages[0];
 }
 
-// Ellipses and elliptical arcs in a block are placed by each insert where
-// ezdxf places them: the inserts' frames are the boxes ezdxf finds around
-// the inserts' pieces, moved, turned, scaled, stretched or mirrored.
+// Ellipses and elliptical arcs in a block (one seen from below, its
+// parameters running clockwise) are placed by each insert where ezdxf places them: the inserts' frames are
+// the boxes ezdxf finds around the inserts' pieces, moved, turned, scaled, stretched or mirrored.
 TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
 {
     TempDir dir;
@@ -482,6 +482,8 @@ TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
         "d=ezdxf.new('R2000'); m=d.modelspace(); b=d.blocks.new('E', base_point=(1, 2))\n"
         "b.add_ellipse((3, 4), (8, 2), 0.4); b.add_ellipse((-5, 1), (0, 3), 0.5, start_param=0.3, "
         "end_param=2.5)\n"
+        "b.add_ellipse((9, -6), (4, 1), 0.3, start_param=0.5, end_param=2, dxfattribs={'extrusion': (0, 0, "
+        "-1)})\n"
         "for x, y, sx, sy, r in [(50, 20, 1, 1, 0), (0, 0, 1, 1, 35), (-30, 10, 2.5, 2.5, 0),\n"
         "                        (10, -40, 3, 0.5, 0), (5, 5, 2, 0.5, 60), (-60, -60, -1, 1, 20)]:\n"
         "    i=m.add_blockref('E', (x, y), dxfattribs={'xscale': sx, 'yscale': sy, 'rotation': r})\n"
@@ -505,6 +507,47 @@ TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
         EXPECT_NEAR(frame.top, top, 0.05);
     }
     EXPECT_EQ(inserts, 6);
+}
+
+// Curves seen from below (extrusion 0, 0, -1) lie where ezdxf draws them:
+// their x mirrored, their arcs and bulges and an ellipse's parameters
+// turning the other way. Each element's box is that of ezdxf's flattening.
+TEST(DxfImport, CurvesSeenFromBelowLieWhereEzdxfDrawsThem)
+{
+    TempDir dir;
+    const std::string path = dir.file("below.dxf");
+    const std::string boxes = RunCommand(
+        std::string(kPython) +
+        " -c \"import ezdxf,sys\n"
+        "from ezdxf import path\n"
+        "d=ezdxf.new('R2000'); m=d.modelspace(); ex={'extrusion': (0, 0, -1)}\n"
+        "m.add_arc((5, 1), 4, 20, 100, dxfattribs=ex)\n"
+        "m.add_lwpolyline([(0, 0, 0.5), (10, 0, -1), (10, 10, 0)], format='xyb', dxfattribs=ex)\n"
+        "m.add_polyline2d([(20, 0, 0, 0, 0.5), (30, 0, 0, 0, -1), (30, 10, 0, 0, 0)], format='xyseb', "
+        "dxfattribs=ex)\n"
+        "m.add_ellipse((3, 4), (8, 2), 0.4, start_param=0.3, end_param=2.5, dxfattribs=ex)\n"
+        "m.add_ellipse((3, 4), (8, 2), 0.4, start_param=4, end_param=1, dxfattribs=ex)\n"
+        "for e in m:\n"
+        "    p=list(path.make_path(e).flattening(0.0001)); x=[v.x for v in p]; y=[v.y for v in p]\n"
+        "    print(min(x), min(y), max(x), max(y))\n"
+        "d.saveas(sys.argv[1])\" " +
+        path + " 2>&1");
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    std::istringstream peer(boxes);
+    int count = 0;
+    for (CElement* e : list) {
+        SCOPED_TRACE(count++);
+        double left, bottom, right, top;
+        ASSERT_TRUE(peer >> left >> bottom >> right >> top) << boxes;
+        CDoubleRect frame;
+        e->GetBoundingRect(frame);
+        EXPECT_NEAR(frame.left, left, 0.05);
+        EXPECT_NEAR(frame.bottom, bottom, 0.05);
+        EXPECT_NEAR(frame.right, right, 0.05);
+        EXPECT_NEAR(frame.top, top, 0.05);
+    }
+    EXPECT_EQ(count, 5);
 }
 
 // What a file holds and the drawing cannot is told in one message, one line
