@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -548,6 +549,67 @@ TEST(DxfImport, CurvesSeenFromBelowLieWhereEzdxfDrawsThem)
         EXPECT_NEAR(frame.top, top, 0.05);
     }
     EXPECT_EQ(count, 5);
+}
+
+// An INSERT array (columns and rows along its turned axes, also seen from
+// below) is an insert at each place ezdxf puts one, with its attributes.
+TEST(DxfImport, InsertArraysAreAnInsertAtEachPlace)
+{
+    TempDir dir;
+    const std::string path = dir.file("arrays.dxf");
+    const std::string boxes = RunCommand(
+        std::string(kPython) +
+        " -c \"import ezdxf,sys\n"
+        "from ezdxf import bbox\n"
+        "d=ezdxf.new('R2000'); m=d.modelspace(); b=d.blocks.new('A', base_point=(1, 2))\n"
+        "b.add_line((0, 0), (10, 3)); b.add_circle((4, 4), 2); b.add_attdef('T', (0, 5), "
+        "dxfattribs={'height': 1})\n"
+        "for at, turn, sx, ex in [((5, 7), 30, 2, 1), ((-40, 20), -15, 1, -1)]:\n"
+        "    i=m.add_blockref('A', at, dxfattribs={'rotation': turn, 'xscale': sx, 'extrusion': (0, 0, "
+        "ex)})\n"
+        "    i.add_attrib('T', 'v', (at[0] + 1, at[1] + 1))\n"
+        "    i.dxf.column_count=3; i.dxf.row_count=2; i.dxf.column_spacing=40; i.dxf.row_spacing=-25\n"
+        "    for c in i.multi_insert():\n"
+        "        e=bbox.extents(c.virtual_entities()); print(e.extmin.x, e.extmin.y, e.extmax.x, "
+        "e.extmax.y)\n"
+        "d.saveas(sys.argv[1])\" " +
+        path + " 2>&1");
+    MessageRecorder messages;
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    EXPECT_TRUE(messages.messages.empty());
+    std::vector<std::vector<double>> want, got;
+    std::istringstream peer(boxes);
+    for (double l, b, r, t; peer >> l >> b >> r >> t;)
+        want.push_back({l, b, r, t});
+    ASSERT_EQ(want.size(), 12u) << boxes;
+    for (CElement* e : list) {
+        ASSERT_EQ(e->GetKind(), ELEM_BLOCK_INSERT);
+        const CBlockInsertData* insert = e->GetBlockInsertData();
+        ASSERT_TRUE(insert->attributes);
+        EXPECT_EQ(insert->attributes->GetCount(), 1);
+        // The frame of the block's own pieces, as ezdxf's.
+        CDoubleRect frame;
+        bool first = true;
+        for (CElement* piece : *e->GetBlockInstanceList()) {
+            if (piece->GetAttributeData())
+                continue;
+            CDoubleRect r;
+            piece->GetBoundingRect(r);
+            if (first)
+                frame = r;
+            else
+                frame.Include(r);
+            first = false;
+        }
+        got.push_back({frame.left, frame.bottom, frame.right, frame.top});
+    }
+    ASSERT_EQ(got.size(), want.size());
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    for (size_t i = 0; i < got.size(); ++i)
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(got[i][k], want[i][k], 0.01) << i << " " << k;
 }
 
 // What a file holds and the drawing cannot is told in one message, one line

@@ -72,6 +72,8 @@ struct DxfImportContext {
     // of an entity's attributes, and most entities share their line type.
     const DxfLineTypeEntry* lastLineType = nullptr;
     int lastLineTypeIndex = -1;
+    // The inserts an import has made of INSERT arrays beyond their first.
+    size_t arrayCopies = 0;
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);

@@ -470,6 +470,18 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         case 50:
             d.rotation = dxf_real(p.value);
             break;
+        case 70:
+            d.columns = std::max<int16_t>(1, dxf_int16(p.value));
+            break;
+        case 71:
+            d.rows = std::max<int16_t>(1, dxf_int16(p.value));
+            break;
+        case 44:
+            d.columnSpacing = dxf_real(p.value);
+            break;
+        case 45:
+            d.rowSpacing = dxf_real(p.value);
+            break;
         default:
             break;
         }
@@ -477,6 +489,7 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     if (h.extrusion.z < 0.0) {
         d.insertion.x *= h.extrusion.z;
         d.scaleX *= h.extrusion.z;
+        d.columnSpacing *= h.extrusion.z;
         d.rotation = -d.rotation;
         h.extrusion.z = 1.0;
     }
