@@ -125,7 +125,9 @@ TEST(SavedInputs, WhatIsWrittenReadsBackWhole)
         std::function<Reading(const std::string&)> read;
         int kept;
     } cases[] = {
-        {"roundtrip-insert-attributes", ReadInsert, 1},
+        // Its attribute stands at y = 9e242, beyond the coordinate limit:
+        // refused at every reading.
+        {"roundtrip-insert-attributes", ReadInsert, 0},
         {"roundtrip-drops-kind15", ReadBody, 1},
         // A smart shape whose long outline once took minutes under a sanitizer.
         {"slow-under-asan-smartshape", ReadBody, 1},

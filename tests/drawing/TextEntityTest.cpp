@@ -298,6 +298,54 @@ TEST(TextEntity, AttributeTextBlockIsBoxedLikeAText)
     EXPECT_TRUE(attribute.HasTextStyle());
 }
 
+// An attribute's record holding a place, width or height no text can be
+// drawn with is dropped by the reader, as a text's is; one near reads back
+// byte for byte.
+TEST(TextEntity, AttributeRecordsBeyondTheCoordinateLimitAreDropped)
+{
+    CTextStyle style = ArialStyle();
+    CAttributeDescriptor d;
+    d.tag = "PART";
+    d.value = "Rib 4";
+    d.firstPoint = {100.0, 50.0};
+    d.angle = 0.5;
+    d.textHeight = 10.0;
+    d.alignment = 2;
+    d.style = &style;
+    auto read = [](const std::string& bytes, CElement& back) {
+        CMioMemFile file{std::string_view(bytes)};
+        file.m_bDiskImage = 1;
+        return back.ReadRecord(&file, "V0.03", 0);
+    };
+    CElement attribute;
+    attribute.SetAttribute(d);
+    const std::string bytes = RecordBytes(attribute, 1);
+    CElement back;
+    ASSERT_EQ(read(bytes, back), CElement::RecordStatus::Ok);
+    EXPECT_EQ(RecordBytes(back, 1), bytes) << FirstDifference(RecordBytes(back, 1), bytes);
+
+    const struct {
+        const char* name;
+        void (*damage)(CAttributeData&);
+    } cases[] = {
+        {"place far out", [](CAttributeData& a) { a.firstPoint.x = 1e308; }},
+        {"place just past", [](CAttributeData& a) { a.firstPoint.y = -1.000001e12; }},
+        {"draw origin far out", [](CAttributeData& a) { a.origin.y = 1e300; }},
+        {"width far out", [](CAttributeData& a) { a.length = 1e300; }},
+        {"angle no number", [](CAttributeData& a) { a.angle = NAN; }},
+        {"height endless", [](CAttributeData& a) { a.style.height = INFINITY; }},
+        {"height huge", [](CAttributeData& a) { a.style.height = 3e38f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElement damagedSource;
+        damagedSource.SetAttribute(d);
+        c.damage(*damagedSource.GetAttributeData());
+        CElement damaged;
+        EXPECT_EQ(read(RecordBytes(damagedSource, 1), damaged), CElement::RecordStatus::Dropped);
+    }
+}
+
 namespace {
 
 // A 400 x 200 white picture, two pixels per drawing unit, drawing origin at

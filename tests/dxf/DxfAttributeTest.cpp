@@ -10,7 +10,11 @@
 #include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
+#include "drawing/element/InsertPayload.h"
+#include "drawing/files/CadDrawing.h"
+#include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/list/NamedItemArray.h"
 #include "dxf/DxfDrawing.h"
 
 #include <gtest/gtest.h>
@@ -166,5 +170,140 @@ TEST(DxfAttribute, InsertsShowTheirAttributesWhereTheFileAndOurExportPutThem)
             written.pop_back();
         }
         ExpectSame(written, values);
+    }
+}
+
+namespace {
+
+// Installs the DXF reader for one test.
+struct AttributeReaderInstalled {
+    AttributeReaderInstalled() : previous(SetDxfListReader(&DxfReadIntoList)) {}
+    ~AttributeReaderInstalled() { SetDxfListReader(previous); }
+    DxfListReader previous;
+};
+
+// The attributes the inserts of a list hold, and its attribute elements.
+size_t AttributesIn(const CDDKCurves& list)
+{
+    size_t count = 0;
+    for (CElement* e : list) {
+        if (e->GetAttributeData())
+            ++count;
+        if (const CBlockInsertData* insert = e->GetBlockInsertData(); insert && insert->attributes)
+            count += size_t(insert->attributes->GetCount());
+    }
+    return count;
+}
+
+size_t InsertsIn(const CDDKCurves& list)
+{
+    return size_t(
+        std::count_if(list.begin(), list.end(), [](CElement* e) { return e->GetBlockInsertData(); }));
+}
+
+// Those of a drawing's list and of its blocks.
+size_t AttributesHeld(const CDDKCurves& list)
+{
+    size_t count = AttributesIn(list);
+    if (const CNamedItemArray* blocks = list.GetNamedItems())
+        for (const auto& block : *blocks)
+            for (const CDDKCurves* content : {block->content, block->content2})
+                if (content)
+                    count += AttributesIn(*content);
+    return count;
+}
+
+} // namespace
+
+// An attribute of a file placed or sized beyond the coordinate limit (an
+// ATTRIB of an insert, an ATTDEF of a block or of the drawing) is left out
+// and told of like any other entity; the drawing keeps the rest, its extents
+// stay within the limit, and it comes back whole from its file and through
+// our export.
+TEST(DxfAttribute, AttributesBeyondTheCoordinateLimitAreLeftOutAndTold)
+{
+    auto attrib = [](DxfGroups own) {
+        DxfGroups g{{0, "ATTRIB"}, {1, "F-1"}, {2, "T"}};
+        g.insert(g.end(), own.begin(), own.end());
+        return g;
+    };
+    auto attdef = [](DxfGroups own) {
+        DxfGroups g{{0, "ATTDEF"}, {1, "x"}, {2, "T"}, {3, "Part"}};
+        g.insert(g.end(), own.begin(), own.end());
+        return g;
+    };
+    const DxfGroups near{{10, "1"}, {20, "2"}, {40, "1"}};
+    const struct {
+        const char* name;
+        DxfGroups attdef;  // in the block
+        DxfGroups attrib;  // of the insert
+        DxfGroups drawing; // more entities
+        size_t kept;       // attributes, templates included
+        size_t beyond;
+    } cases[] = {
+        {"near", attdef(near), attrib(near), {}, 2, 0},
+        {"value far out", attdef(near), attrib({{10, "1e308"}, {20, "1e308"}, {40, "1"}}), {}, 1, 1},
+        {"value just past", attdef(near), attrib({{10, "0"}, {20, "-1.0000001e12"}, {40, "1"}}), {}, 1, 1},
+        {"value aligned far out",
+         attdef(near),
+         attrib({{10, "0"}, {20, "0"}, {11, "1e308"}, {21, "0"}, {72, "1"}, {40, "1"}}),
+         {},
+         1,
+         1},
+        {"value of a huge height", attdef(near), attrib({{10, "1"}, {20, "2"}, {40, "1e300"}}), {}, 1, 1},
+        {"value turned far",
+         attdef(near),
+         attrib({{10, "1"}, {20, "2"}, {40, "1"}, {50, "1e300"}}),
+         {},
+         2,
+         0},
+        {"template far out", attdef({{10, "-1e308"}, {20, "0"}, {40, "1"}}), attrib(near), {}, 1, 1},
+        {"template of a huge height", attdef({{10, "0"}, {20, "0"}, {40, "1e300"}}), attrib(near), {}, 1, 1},
+        {"attribute of the drawing far out", attdef(near), attrib(near),
+         attdef({{10, "1e308"}, {20, "1e308"}, {40, "1"}}), 2, 1},
+        {"attribute of the drawing of a huge height", attdef(near), attrib(near),
+         attdef({{10, "0"}, {20, "0"}, {40, "1e300"}}), 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfGroups block{{0, "BLOCK"}, {2, "B"},  {10, "0"}, {20, "0"}, {0, "LINE"},
+                        {10, "0"},    {20, "0"}, {11, "4"}, {21, "0"}};
+        block.insert(block.end(), c.attdef.begin(), c.attdef.end());
+        block.push_back({0, "ENDBLK"});
+        DxfGroups entities{{0, "INSERT"}, {2, "B"}, {66, "1"}, {10, "10"}, {20, "10"}};
+        entities.insert(entities.end(), c.attrib.begin(), c.attrib.end());
+        entities.push_back({0, "SEQEND"});
+        entities.insert(entities.end(), c.drawing.begin(), c.drawing.end());
+
+        AttributeReaderInstalled installed;
+        MessageRecorder messages;
+        TempDir dir;
+        std::string path = dir.file("far.dxf");
+        WriteAll(path, DxfText(Join({DxfSection("BLOCKS", block), DxfSection("ENTITIES", entities)})));
+        CCadDrawing drawing;
+        drawing.Attach("", nullptr);
+        ASSERT_TRUE(drawing.ImportDxf(path, true));
+        CDDKCurves& list = *drawing.GetCurves();
+        EXPECT_EQ(InsertsIn(list), 1u);
+        EXPECT_EQ(AttributesHeld(list), c.kept);
+        CDoubleRect extents;
+        drawing.GetExtents(extents);
+        for (double v : {extents.left, extents.top, extents.right, extents.bottom})
+            EXPECT_LE(std::fabs(v), 1e3);
+        ASSERT_EQ(messages.messages.size(), c.beyond ? 1u : 0u);
+        if (c.beyond) {
+            EXPECT_NE(messages.messages[0].text.find(":\n1 beyond the coordinate limit"), std::string::npos)
+                << messages.messages[0].text;
+        }
+
+        ASSERT_TRUE(drawing.SaveFile(path, false));
+        CCadDrawing again;
+        ASSERT_TRUE(again.OpenFile(path, true, 0));
+        EXPECT_EQ(InsertsIn(*again.GetCurves()), 1u);
+        EXPECT_EQ(AttributesHeld(*again.GetCurves()), c.kept);
+        EXPECT_EQ(messages.messages.size(), c.beyond ? 1u : 0u);
+        const std::string ours = dir.file("ours.dxf");
+        ASSERT_EQ(ExportList(*again.GetCurves(), ours), 1);
+        EXPECT_EQ(EzdxfAudit(ours), "errors 0 fixes 0\n");
     }
 }

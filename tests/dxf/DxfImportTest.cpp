@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -468,9 +469,9 @@ TEST(DxfImport, EntitiesBeyondTheCoordinateLimitAreLeftOutAndTold)
         << opened.messages[0];
 }
 
-// Ellipses and elliptical arcs in a block are placed by each insert where
-// ezdxf places them: the inserts' frames are the boxes ezdxf finds around
-// the inserts' pieces, moved, turned, scaled, stretched or mirrored.
+// Ellipses and elliptical arcs in a block (one seen from below, its
+// parameters running clockwise) are placed by each insert where ezdxf places them: the inserts' frames are
+// the boxes ezdxf finds around the inserts' pieces, moved, turned, scaled, stretched or mirrored.
 TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
 {
     TempDir dir;
@@ -482,6 +483,8 @@ TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
         "d=ezdxf.new('R2000'); m=d.modelspace(); b=d.blocks.new('E', base_point=(1, 2))\n"
         "b.add_ellipse((3, 4), (8, 2), 0.4); b.add_ellipse((-5, 1), (0, 3), 0.5, start_param=0.3, "
         "end_param=2.5)\n"
+        "b.add_ellipse((9, -6), (4, 1), 0.3, start_param=0.5, end_param=2, dxfattribs={'extrusion': (0, 0, "
+        "-1)})\n"
         "for x, y, sx, sy, r in [(50, 20, 1, 1, 0), (0, 0, 1, 1, 35), (-30, 10, 2.5, 2.5, 0),\n"
         "                        (10, -40, 3, 0.5, 0), (5, 5, 2, 0.5, 60), (-60, -60, -1, 1, 20)]:\n"
         "    i=m.add_blockref('E', (x, y), dxfattribs={'xscale': sx, 'yscale': sy, 'rotation': r})\n"
@@ -505,6 +508,108 @@ TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
         EXPECT_NEAR(frame.top, top, 0.05);
     }
     EXPECT_EQ(inserts, 6);
+}
+
+// Curves seen from below (extrusion 0, 0, -1) lie where ezdxf draws them:
+// their x mirrored, their arcs and bulges and an ellipse's parameters
+// turning the other way. Each element's box is that of ezdxf's flattening.
+TEST(DxfImport, CurvesSeenFromBelowLieWhereEzdxfDrawsThem)
+{
+    TempDir dir;
+    const std::string path = dir.file("below.dxf");
+    const std::string boxes = RunCommand(
+        std::string(kPython) +
+        " -c \"import ezdxf,sys\n"
+        "from ezdxf import path\n"
+        "d=ezdxf.new('R2000'); m=d.modelspace(); ex={'extrusion': (0, 0, -1)}\n"
+        "m.add_arc((5, 1), 4, 20, 100, dxfattribs=ex)\n"
+        "m.add_lwpolyline([(0, 0, 0.5), (10, 0, -1), (10, 10, 0)], format='xyb', dxfattribs=ex)\n"
+        "m.add_polyline2d([(20, 0, 0, 0, 0.5), (30, 0, 0, 0, -1), (30, 10, 0, 0, 0)], format='xyseb', "
+        "dxfattribs=ex)\n"
+        "m.add_ellipse((3, 4), (8, 2), 0.4, start_param=0.3, end_param=2.5, dxfattribs=ex)\n"
+        "m.add_ellipse((3, 4), (8, 2), 0.4, start_param=4, end_param=1, dxfattribs=ex)\n"
+        "for e in m:\n"
+        "    p=list(path.make_path(e).flattening(0.0001)); x=[v.x for v in p]; y=[v.y for v in p]\n"
+        "    print(min(x), min(y), max(x), max(y))\n"
+        "d.saveas(sys.argv[1])\" " +
+        path + " 2>&1");
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    std::istringstream peer(boxes);
+    int count = 0;
+    for (CElement* e : list) {
+        SCOPED_TRACE(count++);
+        double left, bottom, right, top;
+        ASSERT_TRUE(peer >> left >> bottom >> right >> top) << boxes;
+        CDoubleRect frame;
+        e->GetBoundingRect(frame);
+        EXPECT_NEAR(frame.left, left, 0.05);
+        EXPECT_NEAR(frame.bottom, bottom, 0.05);
+        EXPECT_NEAR(frame.right, right, 0.05);
+        EXPECT_NEAR(frame.top, top, 0.05);
+    }
+    EXPECT_EQ(count, 5);
+}
+
+// An INSERT array (columns and rows along its turned axes, also seen from
+// below) is an insert at each place ezdxf puts one, with its attributes.
+TEST(DxfImport, InsertArraysAreAnInsertAtEachPlace)
+{
+    TempDir dir;
+    const std::string path = dir.file("arrays.dxf");
+    const std::string boxes = RunCommand(
+        std::string(kPython) +
+        " -c \"import ezdxf,sys\n"
+        "from ezdxf import bbox\n"
+        "d=ezdxf.new('R2000'); m=d.modelspace(); b=d.blocks.new('A', base_point=(1, 2))\n"
+        "b.add_line((0, 0), (10, 3)); b.add_circle((4, 4), 2); b.add_attdef('T', (0, 5), "
+        "dxfattribs={'height': 1})\n"
+        "for at, turn, sx, ex in [((5, 7), 30, 2, 1), ((-40, 20), -15, 1, -1)]:\n"
+        "    i=m.add_blockref('A', at, dxfattribs={'rotation': turn, 'xscale': sx, 'extrusion': (0, 0, "
+        "ex)})\n"
+        "    i.add_attrib('T', 'v', (at[0] + 1, at[1] + 1))\n"
+        "    i.dxf.column_count=3; i.dxf.row_count=2; i.dxf.column_spacing=40; i.dxf.row_spacing=-25\n"
+        "    for c in i.multi_insert():\n"
+        "        e=bbox.extents(c.virtual_entities()); print(e.extmin.x, e.extmin.y, e.extmax.x, "
+        "e.extmax.y)\n"
+        "d.saveas(sys.argv[1])\" " +
+        path + " 2>&1");
+    MessageRecorder messages;
+    CDDKCurves list;
+    ASSERT_TRUE(DxfReadIntoList(path, list, {}));
+    EXPECT_TRUE(messages.messages.empty());
+    std::vector<std::vector<double>> want, got;
+    std::istringstream peer(boxes);
+    for (double l, b, r, t; peer >> l >> b >> r >> t;)
+        want.push_back({l, b, r, t});
+    ASSERT_EQ(want.size(), 12u) << boxes;
+    for (CElement* e : list) {
+        ASSERT_EQ(e->GetKind(), ELEM_BLOCK_INSERT);
+        const CBlockInsertData* insert = e->GetBlockInsertData();
+        ASSERT_TRUE(insert->attributes);
+        EXPECT_EQ(insert->attributes->GetCount(), 1);
+        // The frame of the block's own pieces, as ezdxf's.
+        CDoubleRect frame;
+        bool first = true;
+        for (CElement* piece : *e->GetBlockInstanceList()) {
+            if (piece->GetAttributeData())
+                continue;
+            CDoubleRect r;
+            piece->GetBoundingRect(r);
+            if (first)
+                frame = r;
+            else
+                frame.Include(r);
+            first = false;
+        }
+        got.push_back({frame.left, frame.bottom, frame.right, frame.top});
+    }
+    ASSERT_EQ(got.size(), want.size());
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    for (size_t i = 0; i < got.size(); ++i)
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(got[i][k], want[i][k], 0.01) << i << " " << k;
 }
 
 // What a file holds and the drawing cannot is told in one message, one line
@@ -620,7 +725,7 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
     addBlock("*D1", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
     // A: based far out, its template within the limit; an insert at the
     // origin puts its value's text there, in A's coordinates beyond, where
-    // an attribute's record may lie.
+    // the attribute's record would lie: the value is left out, the insert kept.
     blocks.insert(blocks.end(), {{0, "BLOCK"},
                                  {2, "A"},
                                  {10, "1.5e12"},
@@ -649,13 +754,15 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
         DxfGroups entity;
         int kind;
         bool kept;
+        bool told = !kept;
     } cases[] = {
         {"insert scaled to the limit", insert("0", "1e12"), ELEM_BLOCK_INSERT, true},
         {"insert scaled past the limit", insert("0", "1.000001e12"), ELEM_BLOCK_INSERT, false},
         {"insert reaching the limit", insert("999999999999", "1"), ELEM_BLOCK_INSERT, true},
         {"insert reaching past the limit", insert("999999999999.5", "1"), ELEM_BLOCK_INSERT, false},
         {"insert of a block that scales past", insert("0", "1", "C"), ELEM_BLOCK_INSERT, false},
-        {"insert whose attribute lies beyond the limit in its block", attributed, ELEM_BLOCK_INSERT, true},
+        {"insert whose attribute lies beyond the limit in its block", attributed, ELEM_BLOCK_INSERT, true,
+         true},
         {"dimension well inside", dimension("1e11", "-1e11"), 17, true},
         {"dimension whose lines pass the limit", dimension("1e12", "-1e12"), 17, false},
         {"circle touching the limit", {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e12"}}, ELEM_CIRCLE, true},
@@ -669,8 +776,8 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
                          opened);
         EXPECT_EQ(opened.imported.count(c.kind), c.kept ? 1u : 0u);
         EXPECT_EQ(opened.reopened, opened.imported);
-        ASSERT_EQ(opened.messages.size(), c.kept ? 0u : 1u);
-        if (!c.kept) {
+        ASSERT_EQ(opened.messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
             EXPECT_NE(opened.messages[0].find(":\n1 beyond the coordinate limit"), std::string::npos)
                 << opened.messages[0];
         }

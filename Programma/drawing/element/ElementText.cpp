@@ -157,9 +157,12 @@ void CElement::ApplyTextStyle(const CTextStyle* style)
         m_payload->ApplyTextStyle(*this, *style);
 }
 
-// The attribute's text block is boxed and drawn like a text.
+// The attribute's text block is boxed and drawn like a text, and refused
+// for the same numbers.
 bool CAttributeData::Build(CElement& element)
 {
+    if (!TextNumbersUsable(firstPoint, origin, angle, length, style))
+        return false;
     element.RecalcTextBox();
     return true;
 }

@@ -51,15 +51,23 @@ bool CTextData::Read(CFile* file)
     return style.Read(file, true);
 }
 
-bool CTextData::Build(CElement& element)
+bool TextNumbersUsable(const CPointListPoint& insertion, const CPointListPoint& drawOrigin, double angle,
+                       double width, const CTextStyle& style)
 {
-    // Numbers no text can be drawn or measured with are damage.
     for (double v : {insertion.x, insertion.y, drawOrigin.x, drawOrigin.y, width})
         if (!WithinCoordinateLimit(v))
             return false;
     for (double v : {angle, double(style.height), double(style.widthFactor), double(style.slant)})
         if (!std::isfinite(v))
             return false;
+    return true;
+}
+
+bool CTextData::Build(CElement& element)
+{
+    // Numbers no text can be drawn or measured with are damage.
+    if (!TextNumbersUsable(insertion, drawOrigin, angle, width, style))
+        return false;
     if (element.GetKind() == ELEM_TEXT)
         element.RecalcTextBox();
     else

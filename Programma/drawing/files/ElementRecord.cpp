@@ -87,18 +87,17 @@ bool CurveVertices(const GkCurve* curve, std::vector<GkVertex>& out)
     return false;
 }
 
-// A text as the writer stores it passes the reader's checks: its layout
+// A text or an attribute as the writer stores it passes the reader's checks: its layout
 // (the draw origin of a line of text, the width of one along a path) is
 // computed when it is built and may land beyond the coordinate limit.
 bool StorableText(const CElement& element)
 {
-    const auto* text = dynamic_cast<const CTextData*>(element.GetPayload());
-    if (!text)
-        return true;
-    return Plausible(
-               {text->insertion.x, text->insertion.y, text->drawOrigin.x, text->drawOrigin.y, text->width}) &&
-           std::isfinite(text->angle) && std::isfinite(text->style.height) &&
-           std::isfinite(text->style.widthFactor) && std::isfinite(text->style.slant);
+    if (const auto* text = dynamic_cast<const CTextData*>(element.GetPayload()))
+        return TextNumbersUsable(text->insertion, text->drawOrigin, text->angle, text->width, text->style);
+    if (const auto* attribute = dynamic_cast<const CAttributeData*>(element.GetPayload()))
+        return TextNumbersUsable(attribute->firstPoint, attribute->origin, attribute->angle,
+                                 attribute->length, attribute->style);
+    return true;
 }
 
 // A print area's frame follows the drawing, and a text reaching past the

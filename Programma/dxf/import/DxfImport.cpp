@@ -33,6 +33,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
 // Blocks inside blocks deeper than this are left out.
 constexpr size_t kMaxBlockDepth = 64;
+// The inserts an import makes of INSERT arrays beyond their first: a few
+// hundred thousand draw at once, and a file of a few bytes asks for billions.
+constexpr size_t kMaxArrayCopies = 250000;
 
 // The element attributes of an entity.
 struct Attributes {
@@ -305,6 +308,10 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
             ++c.leftOut.hiddenLayer;
             continue;
         }
+        if (!dxf_attribute_within_limit(a)) {
+            ++c.leftOut.beyondLimit;
+            continue;
+        }
         const Attributes values = AttributesOf(c, own, 0);
         CDDKCurves& list = data->AttributeList();
         CElement* e = AddElement(list, values);
@@ -314,6 +321,13 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
             continue;
         }
         e->Transform(back, nullptr, nullptr, -1);
+        // Its record, in the block's coordinates, is what the drawing's file
+        // must take back.
+        if (!IsElementStorable(*e)) {
+            list.RemoveLast();
+            ++c.leftOut.beyondLimit;
+            continue;
+        }
         CAttributeData* made = e->GetAttributeData();
         made->confirmed = 1;
         if (auto t = templates.find(a.tag); t != templates.end()) {
@@ -324,6 +338,33 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
     }
     if (data->attributes && data->attributes->empty())
         data->attributes.reset();
+}
+
+void Shift(DxfPoint3& p, const DxfPoint3& by)
+{
+    p.x += by.x;
+    p.y += by.y;
+}
+
+// One insert of the block at the INSERT's place.
+bool ImportInsertAt(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, CBlockDefinition& definition,
+                    const DxfInsertData& d)
+{
+    CElement* e = AddElement(fill, a);
+    if (!e->MakeBlockInsert(&definition, &c.top, P(d.insertion), 0.0, 0.0, d.scaleX, d.scaleY,
+                            d.rotation * kDegree, false)) {
+        fill.RemoveLast();
+        return false;
+    }
+    ImportInsertAttributes(c, *e, definition, d);
+    // The drawing's own inserts are judged once built, with their frame.
+    if (&fill == &c.top) {
+        c.inserts.push_back(e);
+    } else if (!IsElementStorable(*e)) {
+        fill.RemoveLast();
+        ++c.leftOut.beyondLimit;
+    }
+    return true;
 }
 
 bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, const DxfInsertData& d)
@@ -339,19 +380,33 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
     CBlockDefinition* definition = dxf_import_block(c, *block, a.colour);
     if (!definition)
         return false;
-    CElement* e = AddElement(fill, a);
-    if (!e->MakeBlockInsert(definition, &c.top, P(d.insertion), 0.0, 0.0, d.scaleX, d.scaleY,
-                            d.rotation * kDegree, false)) {
-        fill.RemoveLast();
-        return false;
-    }
-    ImportInsertAttributes(c, *e, *definition, d);
-    // The drawing's own inserts are judged once built, with their frame.
-    if (&fill == &c.top) {
-        c.inserts.push_back(e);
-    } else if (!IsElementStorable(*e)) {
-        fill.RemoveLast();
-        ++c.leftOut.beyondLimit;
+    // An array is an insert at each of its places, its ATTRIBs moved along.
+    const double turn = d.rotation * kDegree;
+    const size_t copies = size_t(std::max<int16_t>(1, d.columns)) * size_t(std::max<int16_t>(1, d.rows));
+    for (size_t k = 0; k < copies; ++k) {
+        if (k > 0 && ++c.arrayCopies > kMaxArrayCopies) {
+            c.leftOut.unmade["INSERT"] += copies - k;
+            break;
+        }
+        const double along = double(k % size_t(std::max<int16_t>(1, d.columns))) * d.columnSpacing;
+        const double across = double(k / size_t(std::max<int16_t>(1, d.columns))) * d.rowSpacing;
+        const DxfPoint3 offset{along * std::cos(turn) - across * std::sin(turn),
+                               along * std::sin(turn) + across * std::cos(turn), 0.0};
+        if (k == 0) {
+            if (!ImportInsertAt(c, fill, a, *definition, d))
+                return false;
+            continue;
+        }
+        DxfInsertData moved = d;
+        Shift(moved.insertion, offset);
+        for (DxfAttribData& attribute : moved.attributes) {
+            Shift(attribute.text.insertion, offset);
+            Shift(attribute.text.alignment, offset);
+        }
+        if (!dxf_point_within_limit(moved.insertion))
+            ++c.leftOut.beyondLimit;
+        else if (!ImportInsertAt(c, fill, a, *definition, moved))
+            ++c.leftOut.unmade["INSERT"];
     }
     return true;
 }

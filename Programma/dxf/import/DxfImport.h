@@ -72,6 +72,8 @@ struct DxfImportContext {
     // of an entity's attributes, and most entities share their line type.
     const DxfLineTypeEntry* lastLineType = nullptr;
     int lastLineTypeIndex = -1;
+    // The inserts an import has made of INSERT arrays beyond their first.
+    size_t arrayCopies = 0;
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);
@@ -105,6 +107,8 @@ const char* dxf_store_type_name(uint16_t type);
 // point alone.
 bool dxf_entity_within_limit(const DxfEntityView& entity);
 bool dxf_point_within_limit(const DxfPoint3& point);
+// An ATTRIB's places, as the file gives them.
+bool dxf_attribute_within_limit(const DxfAttribData& attribute);
 
 // The DXF dimension variables as settings of a dimension style: every one,
 // or only those the presence flags give (the overrides of a DIMENSION).

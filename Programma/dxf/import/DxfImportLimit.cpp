@@ -28,7 +28,17 @@ template <class Points> bool AllWithin(const Points& points)
     return true;
 }
 
+bool TextWithin(const DxfTextData& d)
+{
+    return Within(d.insertion) && Within(d.alignment);
+}
+
 } // namespace
+
+bool dxf_attribute_within_limit(const DxfAttribData& attribute)
+{
+    return TextWithin(attribute.text);
+}
 
 bool dxf_point_within_limit(const DxfPoint3& point)
 {
@@ -56,10 +66,10 @@ bool dxf_entity_within_limit(const DxfEntityView& entity)
         const auto& d = entity.As<DxfEllipseData>();
         return Within(d.centre, std::hypot(d.majorAxis.x, d.majorAxis.y));
     }
-    case DXF_TEXT: {
-        const auto& d = entity.As<DxfTextData>();
-        return Within(d.insertion) && Within(d.alignment);
-    }
+    case DXF_TEXT:
+        return TextWithin(entity.As<DxfTextData>());
+    case DXF_ATTDEF:
+        return TextWithin(entity.As<DxfAttribData>().text);
     case DXF_MTEXT:
         // Its second point is a direction, not a place.
         return Within(entity.As<DxfTextData>().insertion);

@@ -207,8 +207,8 @@ void ParseEllipse(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 {
     DxfEllipseData d;
     dxf_read_item_groups(file, [&](const DxfPair& p) {
-        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight) || TakePoint(d.centre, 10, p) ||
-            TakePoint(d.majorAxis, 11, p))
+        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+            TakePoint(d.centre, 10, p) || TakePoint(d.majorAxis, 11, p))
             return;
         if (p.code == 40)
             d.ratio = dxf_real(p.value);
@@ -217,6 +217,15 @@ void ParseEllipse(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         else if (p.code == 42)
             d.endParameter = dxf_real(p.value);
     });
+    // Its centre and axis are the world's, but seen from below its minor
+    // axis and parameters turn the other way: the same arc runs from the
+    // end's mirror to the start's.
+    if (h.extrusion.z < 0.0) {
+        const double start = d.startParameter;
+        d.startParameter = 2 * M_PI - d.endParameter;
+        d.endParameter = 2 * M_PI - start;
+        h.extrusion.z = 1.0;
+    }
     data = d;
 }
 
@@ -461,6 +470,18 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         case 50:
             d.rotation = dxf_real(p.value);
             break;
+        case 70:
+            d.columns = std::max<int16_t>(1, dxf_int16(p.value));
+            break;
+        case 71:
+            d.rows = std::max<int16_t>(1, dxf_int16(p.value));
+            break;
+        case 44:
+            d.columnSpacing = dxf_real(p.value);
+            break;
+        case 45:
+            d.rowSpacing = dxf_real(p.value);
+            break;
         default:
             break;
         }
@@ -468,6 +489,7 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     if (h.extrusion.z < 0.0) {
         d.insertion.x *= h.extrusion.z;
         d.scaleX *= h.extrusion.z;
+        d.columnSpacing *= h.extrusion.z;
         d.rotation = -d.rotation;
         h.extrusion.z = 1.0;
     }
@@ -506,7 +528,8 @@ void ParseVertices(DxfFile& file, double mirror, DxfPolylineData& d)
                 v.z = dxf_real(p.value);
                 break;
             case 42:
-                v.bulge = dxf_real(p.value);
+                // A mirrored arc turns the other way.
+                v.bulge = mirror < 0.0 ? -dxf_real(p.value) : dxf_real(p.value);
                 break;
             case 70:
                 flags = dxf_int(p.value);
@@ -580,8 +603,10 @@ void ParseVertexEntity(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data, b
         d.flags = int16_t(flags);
     }
     if (h.extrusion.z < -1e-7) {
-        for (DxfVertex& v : d.vertices)
+        for (DxfVertex& v : d.vertices) {
             v.x *= h.extrusion.z;
+            v.bulge = -v.bulge;
+        }
         h.extrusion.z = 1.0;
     }
     std::reverse(d.vertices.begin(), d.vertices.end());

@@ -341,7 +341,12 @@ struct DxfInsertData {
     double scaleY = 1.0;
     double scaleZ = 1.0;
     double rotation = 0.0; // degrees
-    uint32_t blockId = 0;  // DXF_BLOCK_NOT_FOUND when the reader did not find it
+    // An array of it: columns along its turned x axis, rows along its y.
+    int16_t columns = 1;
+    int16_t rows = 1;
+    double columnSpacing = 0.0;
+    double rowSpacing = 0.0;
+    uint32_t blockId = 0; // DXF_BLOCK_NOT_FOUND when the reader did not find it
     std::string blockName;
     std::vector<DxfAttribData> attributes; // its ATTRIBs, in file order
 };

@@ -185,6 +185,12 @@ bool WriteInsert(const DxfStore& store, DxfFile& file, const DxfInsertData& d)
     ok &= dxf_write_real(file, 41, d.scaleX);
     ok &= dxf_write_real(file, 42, d.scaleY);
     ok &= dxf_write_real(file, 50, d.rotation);
+    if (d.columns > 1 || d.rows > 1) {
+        ok &= dxf_write_int(file, 70, d.columns);
+        ok &= dxf_write_int(file, 71, d.rows);
+        ok &= dxf_write_real(file, 44, d.columnSpacing);
+        ok &= dxf_write_real(file, 45, d.rowSpacing);
+    }
     if (!d.attributes.empty()) {
         ok &= dxf_write_int(file, 66, 1);
         ok &= WriteInsertAttributes(store, file, d.attributes);
