@@ -4,8 +4,11 @@
 #include "FuselageTestSupport.h"
 
 #include "common/MessageRecorder.h"
+#include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/parts/CanopySlot.h"
+#include "fuselage/parts/WingSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +208,50 @@ TEST(ProjectStoredItems, SparsOfPlacementsTheProgramDoesNotMakeAreToldAndLeftOut
             EXPECT_NE(messages.messages[0].text.find("'Keel'"), std::string::npos);
         }
     }
+}
+
+// A list longer than the program keeps, as only a damaged file holds: its
+// first items are read, the others are told, and the read costs no more
+// than the items kept.
+TEST(ProjectStoredItems, AListLongerThanTheProgramKeepsReadsItsFirstItemsAndTellsTheRest)
+{
+    const auto check = [](const std::string& list, const std::string& prefix, int most, auto load) {
+        SCOPED_TRACE(list);
+        CSettingsFile settings(std::string(), 1);
+        settings.WriteInt(list, "Num", most + 2);
+        // The first two share an Id: a fresh one is given to the second.
+        for (int i = 0; i < most + 2; ++i)
+            settings.WriteInt(prefix + std::to_string(i), "Id", i == 1 ? 1 : i + 1);
+        MessageRecorder messages;
+        EXPECT_EQ(load(settings), most);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(
+                      FormatC("[%s] Num=%i: the first %i were read and the other 2 left out", list.c_str(),
+                              most + 2, most)),
+                  std::string::npos)
+            << messages.messages[0].text;
+    };
+    check("Ordinate", COrdinata::kSectionPrefix, COrdinataList::kMostStored, [](CSettingsFile& settings) {
+        COrdinataList formers;
+        formers.Load(settings);
+        EXPECT_EQ(formers.GetAt(0)->Id, 1);
+        EXPECT_EQ(formers.GetAt(1)->Id, COrdinataList::kMostStored + 1);
+        return formers.GetCount();
+    });
+    check("Spars", CSpar::kSectionPrefix, CSparList::kMostStored, [](CSettingsFile& settings) {
+        CSparList spars;
+        spars.Load(settings);
+        return spars.GetCount();
+    });
+    check("WingSlots", CWingSlot::kSectionPrefix, CWingSlotList::kMostStored, [](CSettingsFile& settings) {
+        CWingSlotList list;
+        list.Load(settings);
+        return list.GetCount();
+    });
+    check("CanopySlots", CCanopySlot::kSectionPrefix, CCanopySlotList::kMostStored,
+          [](CSettingsFile& settings) {
+              CCanopySlotList list;
+              list.Load(settings);
+              return list.GetCount();
+          });
 }
