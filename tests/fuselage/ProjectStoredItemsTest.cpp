@@ -255,3 +255,38 @@ TEST(ProjectStoredItems, AListLongerThanTheProgramKeepsReadsItsFirstItemsAndTell
               return list.GetCount();
           });
 }
+
+// A key stored twice, in a former's section and in a later copy of it: the
+// project opens with one value, a save stores that one alone, and what the
+// program does not write in the copy stays.
+TEST(ProjectStoredItems, AKeyStoredTwiceSavesTheValueTheProjectOpenedWith)
+{
+    SampleWithHoles sample;
+    std::string bytes = ReadAll(sample.settingsPath());
+    const std::string header = "[Ordinata_#3]\r\n";
+    const size_t at = bytes.find(header);
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(at + header.size(), "iColorCurvaEsterna=2\r\n");
+    bytes += "[Ordinata_#3]\r\niColorCurvaEsterna=6\r\nFutureKey=kept\r\n";
+    WriteAll(sample.settingsPath(), bytes);
+    int16_t opened = 0;
+    {
+        CProgetto project(ShippedSampleFolder::kName);
+        opened = project.m_Ordinate.GetAt(3)->iColorCurvaEsterna;
+        FixSaveTime(project);
+        ASSERT_EQ(project.WriteFolder(), 1);
+    }
+    CProgetto again(ShippedSampleFolder::kName);
+    EXPECT_EQ(again.m_Ordinate.GetAt(3)->iColorCurvaEsterna, opened);
+    // One key of the name in each former's section: the value opened.
+    const std::string saved = ReadAll(sample.settingsPath());
+    const std::string key = "iColorCurvaEsterna=";
+    int copies = 0;
+    for (size_t i = saved.find(key); i != std::string::npos; i = saved.find(key, i + 1))
+        ++copies;
+    EXPECT_EQ(copies, again.m_Ordinate.GetCount());
+    EXPECT_NE(saved.find(key + std::to_string(opened) + "\r\n", saved.find(header)), std::string::npos);
+    CSettingsFile file(sample.settingsPath(), 1);
+    ASSERT_EQ(file.Load(), 1);
+    EXPECT_EQ(file.GetString("Ordinata_#3", "FutureKey", ""), "kept");
+}
