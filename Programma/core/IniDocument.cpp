@@ -373,20 +373,28 @@ void CIniDocument::RemoveLine(Section& section, uint32_t line)
 int CIniDocument::RemoveNumberedSections(const std::string& prefix,
                                          const std::function<bool(int, bool)>& stale)
 {
-    int removed = 0;
+    std::vector<std::pair<uint32_t, int>> numbered;
     m_sectionNames.ForEachPrefixed(
         prefix, [this](uint32_t id) { return SectionName(id); },
         [&](uint32_t id) {
-            Section& section = m_sections[id];
             const std::string_view rest = SectionName(id).substr(prefix.size());
             size_t digits = 0;
             const std::optional<int> number = ItemNumber(rest, &digits);
-            if (section.removed || !number || digits != rest.size() || !stale(*number, section.written))
-                return;
-            for (uint32_t i = 0; i < section.lines.size(); ++i)
-                RemoveLine(section, i);
-            ++removed;
+            if (!m_sections[id].removed && number && digits == rest.size())
+                numbered.emplace_back(id, *number);
         });
+    int removed = 0;
+    for (const auto& [id, number] : numbered) {
+        // SetValue writes into the first copy of a name: a later copy of a
+        // record written stays, with what the program does not write.
+        const uint32_t first = FindSection(SectionName(id));
+        if (!stale(number, first != kNone && m_sections[first].written))
+            continue;
+        Section& section = m_sections[id];
+        for (uint32_t i = 0; i < section.lines.size(); ++i)
+            RemoveLine(section, i);
+        ++removed;
+    }
     return removed;
 }
 

@@ -61,7 +61,8 @@ public:
     // Removes every section named prefix + n, and every key of a section
     // (of each section of that name) named prefix + n + anything, for which
     // stale(n, written) holds; written tells whether a SetValue since Load
-    // wrote in the section, or wrote the key. How many were removed.
+    // wrote in the section (in the first of its name), or wrote the key. How
+    // many were removed.
     int RemoveNumberedSections(const std::string& prefix, const std::function<bool(int, bool)>& stale);
     int RemoveNumberedKeys(const std::string& section, const std::string& prefix,
                            const std::function<bool(int, bool)>& stale);

@@ -1,4 +1,4 @@
-// A project's Settings.ini opened and saved, at 20, 500 and 2,000 formers
+// A project's Settings.ini opened and saved, at 20, 500, 2,000 and 20,000 formers
 // (each with two custom holes), two spars, a wing slot and a canopy slot:
 // the reading of the file into the records, and the save that writes them
 // over the file read with the project.
@@ -119,6 +119,6 @@ void BM_OpenAndSaveProjectFolder(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OpenProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveProjectFolder)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

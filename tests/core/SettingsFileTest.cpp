@@ -392,7 +392,7 @@ TEST(SettingsFile, EveryModeFindsTheNumberedItemsThere)
 // have: the keys of items past the list, the sections of records gone, and
 // the copies of written keys a reader would take instead. Every other line
 // (comments, keys and sections the program does not write, numbers it does
-// not write so) stays as it was.
+// not write so, in a later copy of a record's section too) stays as it was.
 TEST(SettingsFile, ADocumentSaveOfRecordsRemovesWhatTheyNoLongerHave)
 {
     TempDir dir;
@@ -405,7 +405,8 @@ TEST(SettingsFile, ADocumentSaveOfRecordsRemovesWhatTheyNoLongerHave)
                    "[Rec_#1]\r\nId=2\r\n"
                    "[Rec_#7]\r\nId=9\r\n"
                    "[Rec_#x]\r\nId=kept\r\n"
-                   "[gen]\r\nname=old copy\r\nOther=kept\r\n");
+                   "[gen]\r\nname=old copy\r\nOther=kept\r\n"
+                   "[rec_#0]\r\nId=old copy\r\nOther=kept\r\n");
     CSettingsFile settings(path, CSettingsFile::kDocumentMode);
     ASSERT_EQ(settings.Load(), 1);
     settings.WriteString("Gen", "Name", "y");
@@ -425,10 +426,12 @@ TEST(SettingsFile, ADocumentSaveOfRecordsRemovesWhatTheyNoLongerHave)
                              "Item_#02=kept\r\nItems=kept\r\nOther_#5=kept\r\n\r\n"
                              "[Rec_#0]\r\nId=1\r\nFuture=kept\r\n"
                              "[Rec_#x]\r\nId=kept\r\n"
-                             "[gen]\r\nOther=kept\r\n");
+                             "[gen]\r\nOther=kept\r\n"
+                             "[rec_#0]\r\nOther=kept\r\n");
     CSettingsFile memory(path, 1);
     ASSERT_EQ(memory.Load(), 1);
     EXPECT_EQ(memory.GetString("Gen", "Name", ""), "y");
+    EXPECT_EQ(memory.GetString("Rec_#0", "Id", ""), "1");
 }
 
 // Saved over a file the in-memory reader read, a store document sees its

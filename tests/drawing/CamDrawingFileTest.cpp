@@ -256,6 +256,41 @@ TEST_F(CamDrawingFile, AFailedToolpathSectionStillAppliesThoseReadSoFar)
         EXPECT_FALSE(element->HasAttachmentItems1(d.m_toolpaths[2]->m_nId)) << element->GetId();
 }
 
+// A toolpath record that cannot be read stops the list where it starts: the
+// bytes there are not the file's trailer, and the creator and times are not
+// taken from them. Saved, the file opens whole.
+TEST_F(CamDrawingFile, AToolpathThatCannotBeReadLeavesNoTrailerReadFromItsBytes)
+{
+    CCamDrawing d;
+    FillCamDrawing(d, dir);
+    ASSERT_TRUE(d.SaveFile(dir.file("a.mk2"), false));
+    std::string bytes = ReadAll(dir.file("a.mk2"));
+    const size_t at = bytes.find(Section(d.m_toolpaths));
+    ASSERT_NE(at, std::string::npos);
+    CMioMemFile first;
+    first.m_bDiskImage = 1;
+    d.m_toolpaths[0]->Write(&first);
+    // The second record's name, after its version, longer than the file.
+    const size_t second = at + 9 + 4 + first.GetLength();
+    ASSERT_EQ(bytes.substr(second + 4, 5), "v1.00");
+    bytes.replace(second + 9, 4, "\xFF\xFF\xFF\x7F");
+    WriteAll(dir.file("damaged.mk2"), bytes);
+    {
+        CCamDrawing damaged;
+        ASSERT_TRUE(damaged.OpenFile(dir.file("damaged.mk2"), true, 0));
+        EXPECT_EQ(damaged.m_toolpaths.size(), 1u);
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(damaged.m_strCreator, CCamDrawing().m_strCreator);
+        EXPECT_EQ(damaged.m_tCreated, CCamDrawing().m_tCreated);
+        ASSERT_TRUE(damaged.SaveFile(dir.file("damaged.mk2"), false));
+    }
+    messages.messages.clear();
+    CCamDrawing saved;
+    ASSERT_TRUE(saved.OpenFile(dir.file("damaged.mk2"), true, 0));
+    EXPECT_EQ(saved.m_toolpaths.size(), 1u);
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+}
+
 // A count that disagrees with the toolpaths stored: every toolpath stored
 // whole is read, one message says so, and the file's trailer is still
 // found; saved again, the file is what it was.

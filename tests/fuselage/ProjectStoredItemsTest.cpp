@@ -4,8 +4,11 @@
 #include "FuselageTestSupport.h"
 
 #include "common/MessageRecorder.h"
+#include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 #include "drawing/files/CadDrawing.h"
+#include "fuselage/parts/CanopySlot.h"
+#include "fuselage/parts/WingSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +208,85 @@ TEST(ProjectStoredItems, SparsOfPlacementsTheProgramDoesNotMakeAreToldAndLeftOut
             EXPECT_NE(messages.messages[0].text.find("'Keel'"), std::string::npos);
         }
     }
+}
+
+// A list longer than the program keeps, as only a damaged file holds: its
+// first items are read, the others are told, and the read costs no more
+// than the items kept.
+TEST(ProjectStoredItems, AListLongerThanTheProgramKeepsReadsItsFirstItemsAndTellsTheRest)
+{
+    const auto check = [](const std::string& list, const std::string& prefix, int most, auto load) {
+        SCOPED_TRACE(list);
+        CSettingsFile settings(std::string(), 1);
+        settings.WriteInt(list, "Num", most + 2);
+        // The first two share an Id: a fresh one is given to the second.
+        for (int i = 0; i < most + 2; ++i)
+            settings.WriteInt(prefix + std::to_string(i), "Id", i == 1 ? 1 : i + 1);
+        MessageRecorder messages;
+        EXPECT_EQ(load(settings), most);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(
+                      FormatC("[%s] Num=%i: the first %i were read and the other 2 left out", list.c_str(),
+                              most + 2, most)),
+                  std::string::npos)
+            << messages.messages[0].text;
+    };
+    check("Ordinate", COrdinata::kSectionPrefix, COrdinataList::kMostStored, [](CSettingsFile& settings) {
+        COrdinataList formers;
+        formers.Load(settings);
+        EXPECT_EQ(formers.GetAt(0)->Id, 1);
+        EXPECT_EQ(formers.GetAt(1)->Id, COrdinataList::kMostStored + 1);
+        return formers.GetCount();
+    });
+    check("Spars", CSpar::kSectionPrefix, CSparList::kMostStored, [](CSettingsFile& settings) {
+        CSparList spars;
+        spars.Load(settings);
+        return spars.GetCount();
+    });
+    check("WingSlots", CWingSlot::kSectionPrefix, CWingSlotList::kMostStored, [](CSettingsFile& settings) {
+        CWingSlotList list;
+        list.Load(settings);
+        return list.GetCount();
+    });
+    check("CanopySlots", CCanopySlot::kSectionPrefix, CCanopySlotList::kMostStored,
+          [](CSettingsFile& settings) {
+              CCanopySlotList list;
+              list.Load(settings);
+              return list.GetCount();
+          });
+}
+
+// A key stored twice, in a former's section and in a later copy of it: the
+// project opens with one value, a save stores that one alone, and what the
+// program does not write in the copy stays.
+TEST(ProjectStoredItems, AKeyStoredTwiceSavesTheValueTheProjectOpenedWith)
+{
+    SampleWithHoles sample;
+    std::string bytes = ReadAll(sample.settingsPath());
+    const std::string header = "[Ordinata_#3]\r\n";
+    const size_t at = bytes.find(header);
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(at + header.size(), "iColorCurvaEsterna=2\r\n");
+    bytes += "[Ordinata_#3]\r\niColorCurvaEsterna=6\r\nFutureKey=kept\r\n";
+    WriteAll(sample.settingsPath(), bytes);
+    int16_t opened = 0;
+    {
+        CProgetto project(ShippedSampleFolder::kName);
+        opened = project.m_Ordinate.GetAt(3)->iColorCurvaEsterna;
+        FixSaveTime(project);
+        ASSERT_EQ(project.WriteFolder(), 1);
+    }
+    CProgetto again(ShippedSampleFolder::kName);
+    EXPECT_EQ(again.m_Ordinate.GetAt(3)->iColorCurvaEsterna, opened);
+    // One key of the name in each former's section: the value opened.
+    const std::string saved = ReadAll(sample.settingsPath());
+    const std::string key = "iColorCurvaEsterna=";
+    int copies = 0;
+    for (size_t i = saved.find(key); i != std::string::npos; i = saved.find(key, i + 1))
+        ++copies;
+    EXPECT_EQ(copies, again.m_Ordinate.GetCount());
+    EXPECT_NE(saved.find(key + std::to_string(opened) + "\r\n", saved.find(header)), std::string::npos);
+    CSettingsFile file(sample.settingsPath(), 1);
+    ASSERT_EQ(file.Load(), 1);
+    EXPECT_EQ(file.GetString("Ordinata_#3", "FutureKey", ""), "kept");
 }

@@ -239,7 +239,8 @@ protected:
     // palette, line weights, layer categories and limits.
     void WriteSharedSections(CFile* file);
     void ReadSharedSections(CFile* file);
-    // Creator, saver, the two times and the given number of reserved words.
+    // Creator, saver, the two times and the given number of reserved words;
+    // read, they are taken only where they end the file.
     void WriteTrailer(CFile* file, int words);
     void ReadTrailer(CFile* file, int words);
     // A stream that ended or broke before the body was read.

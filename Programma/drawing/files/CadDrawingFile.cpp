@@ -298,12 +298,20 @@ void CCadDrawing::ReadSharedSections(CFile* file)
 
 void CCadDrawing::ReadTrailer(CFile* file, int words)
 {
-    m_strCreator = ReadRecordString(file);
-    m_strSaver = ReadRecordString(file);
-    m_tCreated = ReadInt32LE(file);
-    m_tSaved = ReadInt32LE(file);
+    std::string creator = ReadRecordString(file);
+    std::string saver = ReadRecordString(file);
+    const int32_t created = ReadInt32LE(file);
+    const int32_t saved = ReadInt32LE(file);
     for (int i = 0; i < words; ++i)
         ReadInt32LE(file);
+    // The trailer ends the file: what a read stopped at a damaged record
+    // finds there is the record's bytes, and a save would store them.
+    if (file->GetRemaining() != 0)
+        return;
+    m_strCreator = std::move(creator);
+    m_strSaver = std::move(saver);
+    m_tCreated = created;
+    m_tSaved = saved;
 }
 
 bool CCadDrawing::ReadFileExtents()

@@ -26,9 +26,14 @@ void COrdinataList::CopyFrom(const COrdinataList& source)
 void COrdinataList::Load(CSettingsFile& settings)
 {
     clear();
-    for (int i :
-         ReadStoredItems(settings, "Ordinate", "Num", settings.NumberedSections(COrdinata::kSectionPrefix)))
-        AddNew()->Load(settings, i);
+    const std::vector<int> stored = ReadStoredItems(
+        settings, "Ordinate", "Num", settings.NumberedSections(COrdinata::kSectionPrefix), kMostStored);
+    reserve(stored.size());
+    // Each former reads its Id: none is given while the list grows.
+    for (int i : stored) {
+        push_back(std::make_unique<COrdinata>());
+        back()->Load(settings, i);
+    }
     MakeIdsUnique();
 }
 
@@ -40,8 +45,12 @@ void COrdinataList::MakeIdsUnique()
     for (const auto& former : *this)
         if (!seen.insert(former->Id).second)
             repeated.push_back(former.get());
+    if (repeated.empty())
+        return;
+    // The ids NextId would give one after the other.
+    CFreeRecordIds ids(std::vector<int>(seen.begin(), seen.end()), INT_MAX);
     for (COrdinata* former : repeated)
-        former->Id = NextId();
+        former->Id = ids.Next();
 }
 
 void COrdinataList::Save(CSettingsFile& settings)

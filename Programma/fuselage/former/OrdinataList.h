@@ -24,9 +24,15 @@ public:
 
     // Copies of every former, Ids kept, and the source's owner.
     void CopyFrom(const COrdinataList& source);
-    // Section "Ordinate", key "Num", then one section per former. A count
-    // the file cannot hold (more than its sections) loads no former; Ids that
-    // repeat in the file are made unique.
+    // The most formers a new set is made of; a project keeps twice as many
+    // (those added by hand), and a file holding more is read up to that.
+    static constexpr int kMostCreated = 10000;
+    static constexpr int kMostStored = 2 * kMostCreated;
+
+    // Section "Ordinate", key "Num", then one section per former: the
+    // sections there are read, whatever the count says, the first
+    // kMostStored of a longer list; Ids that repeat in the file are made
+    // unique.
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings);
     int GetMaxId() const;

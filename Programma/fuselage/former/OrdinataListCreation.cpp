@@ -9,7 +9,7 @@
 namespace {
 
 // More formers than this in one set or one gap are not made.
-constexpr int kMostFormers = 10000;
+constexpr int kMostFormers = COrdinataList::kMostCreated;
 
 // A control former (at an end, or every former of preset 5) controls every
 // value; the others take them by constant and spline interpolation.

@@ -80,7 +80,7 @@ void CCanopySlotList::Load(CSettingsFile& settings)
 {
     clear();
     for (int i : ReadStoredItems(settings, "CanopySlots", "Num",
-                                 settings.NumberedSections(CCanopySlot::kSectionPrefix)))
+                                 settings.NumberedSections(CCanopySlot::kSectionPrefix), kMostStored))
         AddNew()->Load(settings, i);
 }
 

@@ -75,7 +75,12 @@ public:
     CCanopySlotList(const CCanopySlotList&) = delete;
     CCanopySlotList& operator=(const CCanopySlotList&) = delete;
 
-    // A count the file cannot hold (more than its sections) loads no slot.
+    // Far more slots than a fuselage takes: a file holding more is read up
+    // to this many.
+    static constexpr int kMostStored = 1024;
+
+    // The slots' sections there are read, whatever their count says, the
+    // first kMostStored of a longer list.
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings) const;
     CCanopySlot* AddNew();

@@ -8,8 +8,13 @@
 void CSparList::Load(CSettingsFile& settings)
 {
     clear();
-    for (int i : ReadStoredItems(settings, "Spars", "Num", settings.NumberedSections(CSpar::kSectionPrefix)))
-        AddNew()->Load(settings, i);
+    const std::vector<int> stored = ReadStoredItems(
+        settings, "Spars", "Num", settings.NumberedSections(CSpar::kSectionPrefix), kMostStored);
+    // Each spar reads its Id: none is given while the list grows.
+    for (int i : stored) {
+        push_back(std::make_unique<CSpar>());
+        back()->Load(settings, i);
+    }
 }
 
 void CSparList::Save(CSettingsFile& settings) const

@@ -16,8 +16,13 @@ public:
     CSparList(const CSparList&) = delete;
     CSparList& operator=(const CSparList&) = delete;
 
-    // Section "Spars", key "Num", then one section per spar. A count the
-    // file cannot hold (more than its sections) loads no spar.
+    // Far more spars than a fuselage takes: a file holding more is read up
+    // to this many.
+    static constexpr int kMostStored = 1024;
+
+    // Section "Spars", key "Num", then one section per spar: the sections
+    // there are read, whatever the count says, the first kMostStored of a
+    // longer list.
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings) const;
     // Default settings and the largest Id + 1.

@@ -188,8 +188,8 @@ void CWingSlot::Free3D()
 void CWingSlotList::Load(CSettingsFile& settings)
 {
     clear();
-    for (int i :
-         ReadStoredItems(settings, "WingSlots", "Num", settings.NumberedSections(CWingSlot::kSectionPrefix)))
+    for (int i : ReadStoredItems(settings, "WingSlots", "Num",
+                                 settings.NumberedSections(CWingSlot::kSectionPrefix), kMostStored))
         AddNew()->Load(settings, i);
 }
 

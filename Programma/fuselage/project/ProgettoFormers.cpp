@@ -5,6 +5,8 @@
 #include "core/NumberFormat.h"
 #include "core/StringTable.h"
 
+#include <unordered_map>
+
 namespace {
 
 constexpr int kFormerNumber = 64135; // "Former #%i: "
@@ -19,6 +21,17 @@ void CopyWorkingSettings(COrdinata& to, const COrdinata& from)
     to.TipoInterpolazione = from.TipoInterpolazione;
     to.SynchroPoints0.CopyFrom(from.SynchroPoints0);
     to.SynchroPoints1.CopyFrom(from.SynchroPoints1);
+}
+
+// The formers of a list by Id, the first where an Id repeats: what GetById
+// finds, without a scan of the list for each former.
+std::unordered_map<int, COrdinata*> FormersById(const COrdinataList& formers)
+{
+    std::unordered_map<int, COrdinata*> byId;
+    byId.reserve(formers.size());
+    for (const auto& former : formers)
+        byId.try_emplace(former->Id, former.get());
+    return byId;
 }
 
 // The text's first %i (or %d) replaced by the number; a translation that
@@ -40,6 +53,7 @@ void CProgetto::RestoreFormersForEditing(int withGhosts)
     COrdinataList kept;
     kept.CopyFrom(m_OrdinateWork);
     m_OrdinateWork.clear();
+    const auto before = FormersById(kept);
     for (int i = 0; i < m_Ordinate.GetCount(); ++i) {
         const COrdinata& stored = *m_Ordinate.GetAt(i);
         if (!withGhosts && stored.GHOST)
@@ -50,17 +64,18 @@ void CProgetto::RestoreFormersForEditing(int withGhosts)
         working.m_nSourceIndex = i;
         // The same former by its Id, wherever ghosts, insertions or
         // deletions have moved it.
-        if (const COrdinata* before = kept.GetById(stored.Id))
-            CopyWorkingSettings(working, *before);
+        if (const auto it = before.find(stored.Id); it != before.end())
+            CopyWorkingSettings(working, *it->second);
     }
     m_Spars.ResolveFormerRanges(m_OrdinateWork);
 }
 
 void CProgetto::WriteBackWorkingFormers()
 {
+    const auto stored = FormersById(m_Ordinate);
     for (const auto& working : m_OrdinateWork)
-        if (COrdinata* stored = m_Ordinate.GetById(working->Id))
-            CopyWorkingSettings(*stored, *working);
+        if (const auto it = stored.find(working->Id); it != stored.end())
+            CopyWorkingSettings(*it->second, *working);
 }
 
 void CProgetto::ClearFormerMessages()
