@@ -469,6 +469,30 @@ TEST(DxfImport, EntitiesBeyondTheCoordinateLimitAreLeftOutAndTold)
         << opened.messages[0];
 }
 
+namespace {
+
+// Each element of the list is framed as the peer printed its box (left,
+// bottom, right, top per line), and there are as many as it printed.
+void ExpectFramesAsThePeers(CDDKCurves& list, const std::string& boxes, int count)
+{
+    std::istringstream peer(boxes);
+    int seen = 0;
+    for (CElement* e : list) {
+        SCOPED_TRACE(seen++);
+        double left, bottom, right, top;
+        ASSERT_TRUE(peer >> left >> bottom >> right >> top) << boxes;
+        CDoubleRect frame;
+        e->GetBoundingRect(frame);
+        EXPECT_NEAR(frame.left, left, 0.05);
+        EXPECT_NEAR(frame.bottom, bottom, 0.05);
+        EXPECT_NEAR(frame.right, right, 0.05);
+        EXPECT_NEAR(frame.top, top, 0.05);
+    }
+    EXPECT_EQ(seen, count);
+}
+
+} // namespace
+
 // Ellipses and elliptical arcs in a block (one seen from below, its
 // parameters running clockwise) are placed by each insert where ezdxf places them: the inserts' frames are
 // the boxes ezdxf finds around the inserts' pieces, moved, turned, scaled, stretched or mirrored.
@@ -493,21 +517,9 @@ TEST(DxfImport, EllipsesInBlocksLieWhereEzdxfPlacesThem)
         path + " 2>&1");
     CDDKCurves list;
     ASSERT_TRUE(DxfReadIntoList(path, list, {}));
-    std::istringstream peer(boxes);
-    int inserts = 0;
-    for (CElement* e : list) {
+    for (CElement* e : list)
         ASSERT_EQ(e->GetKind(), ELEM_BLOCK_INSERT);
-        SCOPED_TRACE(inserts++);
-        double left, bottom, right, top;
-        ASSERT_TRUE(peer >> left >> bottom >> right >> top) << boxes;
-        CDoubleRect frame;
-        e->GetBoundingRect(frame);
-        EXPECT_NEAR(frame.left, left, 0.05);
-        EXPECT_NEAR(frame.bottom, bottom, 0.05);
-        EXPECT_NEAR(frame.right, right, 0.05);
-        EXPECT_NEAR(frame.top, top, 0.05);
-    }
-    EXPECT_EQ(inserts, 6);
+    ExpectFramesAsThePeers(list, boxes, 6);
 }
 
 // Curves seen from below (extrusion 0, 0, -1) lie where ezdxf draws them:
@@ -535,20 +547,7 @@ TEST(DxfImport, CurvesSeenFromBelowLieWhereEzdxfDrawsThem)
         path + " 2>&1");
     CDDKCurves list;
     ASSERT_TRUE(DxfReadIntoList(path, list, {}));
-    std::istringstream peer(boxes);
-    int count = 0;
-    for (CElement* e : list) {
-        SCOPED_TRACE(count++);
-        double left, bottom, right, top;
-        ASSERT_TRUE(peer >> left >> bottom >> right >> top) << boxes;
-        CDoubleRect frame;
-        e->GetBoundingRect(frame);
-        EXPECT_NEAR(frame.left, left, 0.05);
-        EXPECT_NEAR(frame.bottom, bottom, 0.05);
-        EXPECT_NEAR(frame.right, right, 0.05);
-        EXPECT_NEAR(frame.top, top, 0.05);
-    }
-    EXPECT_EQ(count, 5);
+    ExpectFramesAsThePeers(list, boxes, 5);
 }
 
 // An INSERT array (columns and rows along its turned axes, also seen from
