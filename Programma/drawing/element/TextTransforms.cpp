@@ -171,29 +171,10 @@ bool CTextData::Transform(CElement& element, const CTransform2D& t)
 
 bool CAttributeData::Transform(CElement& element, const CTransform2D& t)
 {
-    CTextPlacement p;
-    p.position = firstPoint;
-    p.angle = angle;
-    p.length = length;
-    p.height = style.height;
-    p.widthFactor = style.widthFactor;
-    p.oblique = style.slant;
-    p.backwards = style.backwards;
-    p.upsideDown = style.upsideDown;
+    CTextPlacement p = AttributePlacementOf(*this);
     TransformTextPlacement(t, p);
-    CTextStyle placed = style;
-    placed.widthFactor = float(p.widthFactor);
-    placed.slant = float(p.oblique);
-    placed.backwards = uint8_t(p.backwards);
-    placed.upsideDown = uint8_t(p.upsideDown);
-    CAttributeDescriptor d = AttributeDescriptorOf(*this);
-    d.firstPoint = p.position;
-    d.angle = p.angle;
-    d.length = p.length;
-    d.textHeight = p.height;
-    d.style = &placed;
     // The element keeps this payload: its fields are made again, the point
     // the text is written at with its box.
-    element.SetAttribute(d);
+    PlaceAttribute(element, *this, p);
     return true;
 }

@@ -107,3 +107,7 @@ void TransformTextPlacement(const CTransform2D& t, CTextPlacement& p);
 // What CElement::SetAttribute needs to make the attribute again as it is;
 // the style pointer refers into the data.
 CAttributeDescriptor AttributeDescriptorOf(const CAttributeData& data);
+// The attribute's text values, and the attribute made again at placed ones
+// (its style taking the placed width factor, slant and flags).
+CTextPlacement AttributePlacementOf(const CAttributeData& data);
+void PlaceAttribute(CElement& element, const CAttributeData& data, const CTextPlacement& placed);

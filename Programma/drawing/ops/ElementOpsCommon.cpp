@@ -112,3 +112,33 @@ CAttributeDescriptor AttributeDescriptorOf(const CAttributeData& a)
     d.style = &a.style;
     return d;
 }
+
+CTextPlacement AttributePlacementOf(const CAttributeData& a)
+{
+    CTextPlacement p;
+    p.position = a.firstPoint;
+    p.angle = a.angle;
+    p.length = a.length;
+    p.height = a.style.height;
+    p.widthFactor = a.style.widthFactor;
+    p.oblique = a.style.slant;
+    p.backwards = a.style.backwards;
+    p.upsideDown = a.style.upsideDown;
+    return p;
+}
+
+void PlaceAttribute(CElement& element, const CAttributeData& data, const CTextPlacement& placed)
+{
+    CTextStyle style = data.style;
+    style.widthFactor = float(placed.widthFactor);
+    style.slant = float(placed.oblique);
+    style.backwards = uint8_t(placed.backwards);
+    style.upsideDown = uint8_t(placed.upsideDown);
+    CAttributeDescriptor d = AttributeDescriptorOf(data);
+    d.firstPoint = placed.position;
+    d.angle = placed.angle;
+    d.length = placed.length;
+    d.textHeight = placed.height;
+    d.style = &style;
+    element.SetAttribute(d);
+}

@@ -476,30 +476,11 @@ void CElement::ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* l
         break;
     case ELEM_ATTRIBUTE:
         if (CAttributeData* data = GetAttributeData()) {
-            CTextPlacement t;
-            t.position = data->firstPoint;
-            t.angle = data->angle;
-            t.length = data->length;
-            t.height = data->style.height;
-            t.widthFactor = data->style.widthFactor;
-            t.oblique = data->style.slant;
-            t.backwards = data->style.backwards;
-            t.upsideDown = data->style.upsideDown;
+            CTextPlacement t = AttributePlacementOf(*data);
             ScaleTextPlacement(base, sx, sy, t);
-            CTextStyle style = data->style;
-            style.widthFactor = float(t.widthFactor);
-            style.slant = float(t.oblique);
-            style.backwards = uint8_t(t.backwards);
-            style.upsideDown = uint8_t(t.upsideDown);
             CPointListPoint origin = data->origin;
             ScalePointXY(base, sx, sy, origin);
-            CAttributeDescriptor d = AttributeDescriptorOf(*data);
-            d.firstPoint = t.position;
-            d.angle = t.angle;
-            d.length = t.length;
-            d.textHeight = t.height;
-            d.style = &style;
-            SetAttribute(d);
+            PlaceAttribute(*this, *data, t);
             if (CAttributeData* now = GetAttributeData())
                 now->origin = origin;
         }

@@ -217,7 +217,7 @@ int InkedPixels(const QImage& image)
 
 } // namespace
 
-TEST(BlockPieceKinds, EveryKindIsDrawnAndFramedWhereItsExplodedCopyLies)
+TEST(BlockMemberKinds, EveryKindIsDrawnAndFramedWhereItsExplodedCopyLies)
 {
     CHatchStyleLibrary hatches;
     CHatchStyle lines;
