@@ -18,6 +18,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -276,12 +277,17 @@ TEST_F(CamDrawingFile, AToolpathThatCannotBeReadLeavesNoTrailerReadFromItsBytes)
     bytes.replace(second + 9, 4, "\xFF\xFF\xFF\x7F");
     WriteAll(dir.file("damaged.mk2"), bytes);
     {
+        // A new drawing's creation time is the clock's, read here on both
+        // sides so that a slow machine crossing a second does not matter.
+        const auto before = int32_t(std::time(nullptr));
         CCamDrawing damaged;
         ASSERT_TRUE(damaged.OpenFile(dir.file("damaged.mk2"), true, 0));
+        const auto after = int32_t(std::time(nullptr));
         EXPECT_EQ(damaged.m_toolpaths.size(), 1u);
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(damaged.m_strCreator, CCamDrawing().m_strCreator);
-        EXPECT_EQ(damaged.m_tCreated, CCamDrawing().m_tCreated);
+        EXPECT_GE(damaged.m_tCreated, before);
+        EXPECT_LE(damaged.m_tCreated, after);
         ASSERT_TRUE(damaged.SaveFile(dir.file("damaged.mk2"), false));
     }
     messages.messages.clear();
