@@ -73,7 +73,12 @@ TEST_F(SingleInstanceServer, MessagesWithoutTheirZeroAreRefusedAndTheServerGoesO
     CSingleInstance second(QStringLiteral("tavroFoamTest"));
     EXPECT_FALSE(second.TryLock());
     EXPECT_TRUE(second.SendPath("/home/u/plan.mk1"));
-    settle();
+    // Awaited, not a fixed time: a loaded machine may be slow to deliver it.
+    QElapsedTimer timer;
+    timer.start();
+    while (received.isEmpty() && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(); // nothing more follows
     EXPECT_EQ(received, QStringList{"/home/u/plan.mk1"});
 }
 

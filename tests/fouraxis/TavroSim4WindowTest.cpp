@@ -99,7 +99,8 @@ TEST_F(TavroSim4Window, OpensAJobAtItsBeginningAndAnimates)
     frame.RunCommand(ID_SIM_FAST);
     frame.RunCommand(ID_SIM_FAST);
     frame.RunCommand(ID_SIM_START);
-    QTest::qWait(400);
+    // Until the timer has moved it on: a loaded machine may take its time.
+    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.Animation().m_nStep > 0; }, 20000));
     frame.RunCommand(ID_SIM_STOP);
     int paused = frame.Animation().m_nStep;
     EXPECT_GT(paused, 0);

@@ -128,7 +128,8 @@ TEST_F(PevraWindow, AnimationPlaysPausesStepsAndJumps)
     frame.RunCommand(ID_SIM_START);
     EXPECT_FALSE(frame.Action(ID_SIM_START)->isEnabled());
     EXPECT_TRUE(frame.Action(ID_SIM_STOP)->isEnabled());
-    QTest::qWait(400);
+    // Until the timer has moved it on: a loaded machine may take its time.
+    EXPECT_TRUE(QTest::qWaitFor([&a] { return a.m_nStep > 0; }, 20000));
     frame.RunCommand(ID_SIM_STOP);
     int paused = a.m_nStep;
     EXPECT_GT(paused, 0);
