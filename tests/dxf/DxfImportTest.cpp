@@ -143,10 +143,11 @@ TEST(DxfImport, DimensionsKeepTheirKindWhateverTheirBlockFlag)
         const char* type;
         int kind;
     } cases[] = {{"0", 17}, {"32", 17}, {"33", 17}, {"160", 17}, {"2", 0}, {"7", 0}};
+    TempDir dir;
     for (const auto& c : cases) {
         std::string changed = text;
         changed.replace(typeGroup, plainType.size(), std::string(" 70\n") + c.type + "\n");
-        const std::string path = testing::TempDir() + "dimension_type.dxf";
+        const std::string path = dir.file("dimension_type.dxf");
         WriteAll(path, changed);
         CDDKCurves list;
         ASSERT_TRUE(DxfReadIntoList(path, list, {})) << c.type;

@@ -8,6 +8,7 @@
 #include "WizardTestSupport.h"
 #include "common/MessageRecorder.h"
 #include "common/UnitsScope.h"
+#include "common/UserDataScope.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
@@ -36,6 +37,7 @@ struct HandedOver {
 
 TEST(ExportWizard, PreviewsFreeAndPaperSizeAndHandsEveryDrawingOver)
 {
+    UserDataScope settings; // the settings saved on the way stay this test's
     CProgetto project("");
     BuildSampleFuselage(project, 0);
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
@@ -187,6 +189,7 @@ TEST(ExportWizard, TheSpacingIsALengthInTheDisplayUnit)
 
 TEST(SheetingPartsDialog, SelectsSplitsAndAppliesTheGlobalTolerance)
 {
+    UserDataScope settings; // the settings saved on the way stay this test's
     CProgetto project("");
     BuildSampleFuselage(project, 0);
     ASSERT_TRUE(RecomputeSample(project).AllTrue());

@@ -4,6 +4,7 @@
 #include "common/MessageRecorder.h"
 #include "common/ModalCloser.h"
 #include "common/ScriptedSave.h"
+#include "common/UserDataScope.h"
 #include "core/FileChoiceService.h"
 #include "core/ProgramGlobals.h"
 #include "fuselage/project/Progetto.h"
@@ -95,6 +96,7 @@ TEST(MouldExportDlg, HalfMouldChoicesOpenOnlyWithTheHalfAndTheResolutionIsWithin
 TEST(MouldExportDlg, AHalfIntoATooThinBlockKeepsTheDialogOnTheHeight)
 {
     using D = CMouldExportDlg;
+    UserDataScope settings; // the settings saved on the way stay this test's
     CProgetto project("");
     BuildSampleFuselage(project, 0);
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
@@ -137,6 +139,7 @@ TEST(MouldExportDlg, AHalfIntoATooThinBlockKeepsTheDialogOnTheHeight)
 // output is proposed, not in the folder the program was started from.
 TEST(MouldExportDlg, TheMouldFileIsProposedInTheDocumentsFolder)
 {
+    UserDataScope settings; // the settings saved on the way stay this test's
     CProgetto project("");
     BuildSampleFuselage(project, 0);
     ASSERT_TRUE(RecomputeSample(project).AllTrue());
