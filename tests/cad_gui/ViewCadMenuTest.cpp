@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 // Records which help pages were asked for.
@@ -309,6 +312,9 @@ TEST_F(CadCommands, FileInfoShowsTheDrawingsHistory)
 
     const std::string format = g_strDateFormat;
     g_strDateFormat = "%B %d, %Y ";
+    // Month names follow the user's locale: English here, whatever the run's.
+    const std::string timeLocale = std::setlocale(LC_TIME, nullptr);
+    std::setlocale(LC_TIME, "C");
     QString createdLine, savedLine;
     answer = [&](QDialog& dialog) {
         auto& info = static_cast<CFileInfoDlg&>(dialog);
@@ -319,6 +325,7 @@ TEST_F(CadCommands, FileInfoShowsTheDrawingsHistory)
     };
     child->Commands().Execute(34153);
     g_strDateFormat = format;
+    std::setlocale(LC_TIME, timeLocale.c_str());
     EXPECT_EQ(createdLine, "Created on March 05, 2024  - 14:07:09 by Some Cad 1.0");
     EXPECT_TRUE(savedLine.startsWith("Last modified on ")) << savedLine.toStdString();
     EXPECT_TRUE(savedLine.endsWith(QString::fromStdString(" by " + CCadDrawing::ProgramSignature())));
