@@ -60,17 +60,7 @@ namespace {
 
 CTextPlacement PlacementOf(const CTextData& data)
 {
-    CTextPlacement p;
-    p.position = data.insertion;
-    p.angle = data.angle;
-    p.length = data.width;
-    p.height = data.style.height;
-    p.widthFactor = data.style.widthFactor;
-    p.oblique = data.style.slant;
-    p.backwards = data.style.backwards;
-    p.upsideDown = data.style.upsideDown;
-    p.alignment = data.alignment;
-    return p;
+    return TextPlacementOf(data.insertion, data.angle, data.width, data.style, data.alignment);
 }
 
 void ApplyPlacement(CTextData& data, const CTextPlacement& p)
@@ -79,10 +69,7 @@ void ApplyPlacement(CTextData& data, const CTextPlacement& p)
     data.angle = p.angle;
     data.width = p.length;
     data.style.height = float(p.height);
-    data.style.widthFactor = float(p.widthFactor);
-    data.style.slant = float(p.oblique);
-    data.style.backwards = uint8_t(p.backwards);
-    data.style.upsideDown = uint8_t(p.upsideDown);
+    TakePlacedStyle(data.style, p);
 }
 
 // Kind 14: the path curve takes the map (its arcs flattened first) and the

@@ -180,25 +180,12 @@ void CElement::Mirror(CPointListPoint p1, CPointListPoint p2)
         break;
     case ELEM_ATTRIBUTE:
         if (CAttributeData* data = GetAttributeData()) {
-            CTextPlacement t;
-            t.position = data->firstPoint;
-            t.angle = data->angle;
-            t.length = data->length;
-            t.backwards = data->style.backwards;
-            t.upsideDown = data->style.upsideDown;
-            t.alignment = data->alignment;
+            CTextPlacement t = AttributePlacementOf(*data);
             MirrorTextPlacement(p1, p2, ProgramContext().TextReversalOnMirror != 0, t);
-            MirrorPointAbout(p1, p2, data->origin);
-            data->firstPoint = t.position;
-            data->angle = t.angle;
-            data->style.backwards = uint8_t(t.backwards);
-            data->style.upsideDown = uint8_t(t.upsideDown);
+            CPointListPoint origin = data->origin;
+            MirrorPointAbout(p1, p2, origin);
             // Rebuilt through the setter so that its frame follows.
-            const CTextStyle style = data->style;
-            const CPointListPoint origin = data->origin;
-            CAttributeDescriptor d = AttributeDescriptorOf(*data);
-            d.style = &style;
-            SetAttribute(d);
+            PlaceAttribute(*this, *data, t);
             if (CAttributeData* now = GetAttributeData())
                 now->origin = origin;
         }

@@ -12,6 +12,7 @@ struct CAttributeDescriptor;
 class CDrawCanvas;
 class CElement;
 class CPointCache;
+class CTextStyle;
 class CTransform2D;
 struct GkPoint;
 
@@ -107,6 +108,11 @@ void TransformTextPlacement(const CTransform2D& t, CTextPlacement& p);
 // What CElement::SetAttribute needs to make the attribute again as it is;
 // the style pointer refers into the data.
 CAttributeDescriptor AttributeDescriptorOf(const CAttributeData& data);
+// A text's values from its place and style, and its style taking the
+// placed width factor, slant and flags.
+CTextPlacement TextPlacementOf(const CPointListPoint& position, double angle, double length,
+                               const CTextStyle& style, int alignment);
+void TakePlacedStyle(CTextStyle& style, const CTextPlacement& placed);
 // The attribute's text values, and the attribute made again at placed ones
 // (its style taking the placed width factor, slant and flags).
 CTextPlacement AttributePlacementOf(const CAttributeData& data);

@@ -113,27 +113,39 @@ CAttributeDescriptor AttributeDescriptorOf(const CAttributeData& a)
     return d;
 }
 
-CTextPlacement AttributePlacementOf(const CAttributeData& a)
+CTextPlacement TextPlacementOf(const CPointListPoint& position, double angle, double length,
+                               const CTextStyle& style, int alignment)
 {
     CTextPlacement p;
-    p.position = a.firstPoint;
-    p.angle = a.angle;
-    p.length = a.length;
-    p.height = a.style.height;
-    p.widthFactor = a.style.widthFactor;
-    p.oblique = a.style.slant;
-    p.backwards = a.style.backwards;
-    p.upsideDown = a.style.upsideDown;
+    p.position = position;
+    p.angle = angle;
+    p.length = length;
+    p.height = style.height;
+    p.widthFactor = style.widthFactor;
+    p.oblique = style.slant;
+    p.backwards = style.backwards;
+    p.upsideDown = style.upsideDown;
+    p.alignment = alignment;
     return p;
+}
+
+void TakePlacedStyle(CTextStyle& style, const CTextPlacement& placed)
+{
+    style.widthFactor = float(placed.widthFactor);
+    style.slant = float(placed.oblique);
+    style.backwards = uint8_t(placed.backwards);
+    style.upsideDown = uint8_t(placed.upsideDown);
+}
+
+CTextPlacement AttributePlacementOf(const CAttributeData& a)
+{
+    return TextPlacementOf(a.firstPoint, a.angle, a.length, a.style, a.alignment);
 }
 
 void PlaceAttribute(CElement& element, const CAttributeData& data, const CTextPlacement& placed)
 {
     CTextStyle style = data.style;
-    style.widthFactor = float(placed.widthFactor);
-    style.slant = float(placed.oblique);
-    style.backwards = uint8_t(placed.backwards);
-    style.upsideDown = uint8_t(placed.upsideDown);
+    TakePlacedStyle(style, placed);
     CAttributeDescriptor d = AttributeDescriptorOf(data);
     d.firstPoint = placed.position;
     d.angle = placed.angle;

@@ -381,22 +381,20 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
     if (!definition)
         return false;
     // An array is an insert at each of its places, its ATTRIBs moved along.
+    if (!ImportInsertAt(c, fill, a, *definition, d))
+        return false;
     const double turn = d.rotation * kDegree;
-    const size_t copies = size_t(std::max<int16_t>(1, d.columns)) * size_t(std::max<int16_t>(1, d.rows));
-    for (size_t k = 0; k < copies; ++k) {
-        if (k > 0 && ++c.arrayCopies > kMaxArrayCopies) {
+    const size_t columns = size_t(std::max<int16_t>(1, d.columns));
+    const size_t copies = columns * size_t(std::max<int16_t>(1, d.rows));
+    for (size_t k = 1; k < copies; ++k) {
+        if (++c.arrayCopies > kMaxArrayCopies) {
             c.leftOut.unmade["INSERT"] += copies - k;
             break;
         }
-        const double along = double(k % size_t(std::max<int16_t>(1, d.columns))) * d.columnSpacing;
-        const double across = double(k / size_t(std::max<int16_t>(1, d.columns))) * d.rowSpacing;
+        const double along = double(k % columns) * d.columnSpacing;
+        const double across = double(k / columns) * d.rowSpacing;
         const DxfPoint3 offset{along * std::cos(turn) - across * std::sin(turn),
                                along * std::sin(turn) + across * std::cos(turn), 0.0};
-        if (k == 0) {
-            if (!ImportInsertAt(c, fill, a, *definition, d))
-                return false;
-            continue;
-        }
         DxfInsertData moved = d;
         Shift(moved.insertion, offset);
         for (DxfAttribData& attribute : moved.attributes) {
