@@ -40,6 +40,20 @@ CTextDescriptor Descriptor(const std::string& text, int code, const CTextStyle& 
     return d;
 }
 
+// The attribute of a rib's part number, placed as Descriptor places a text.
+CAttributeDescriptor RibAttribute(const CTextStyle& style, double angle = 0.0)
+{
+    CAttributeDescriptor d;
+    d.tag = "PART";
+    d.value = "Rib 4";
+    d.firstPoint = {100.0, 50.0};
+    d.angle = angle;
+    d.textHeight = 10.0;
+    d.alignment = 2;
+    d.style = &style;
+    return d;
+}
+
 // The four box corners of a text element.
 std::vector<CPointListPoint> Corners(CElement& e)
 {
@@ -277,15 +291,8 @@ TEST(TextEntity, RecordRoundTripsAndRebuildsTheBox)
 TEST(TextEntity, AttributeTextBlockIsBoxedLikeAText)
 {
     CTextStyle style = ArialStyle();
-    CAttributeDescriptor d;
-    d.tag = "PART";
-    d.value = "Rib 4";
-    d.firstPoint = {100.0, 50.0};
-    d.textHeight = 10.0;
-    d.alignment = 2;
-    d.style = &style;
     CElement attribute;
-    attribute.SetAttribute(d);
+    attribute.SetAttribute(RibAttribute(style));
     CElement text;
     text.MakeText(Descriptor("PART", 2, style));
     EXPECT_EQ(attribute.GetText(), "PART");
@@ -304,14 +311,7 @@ TEST(TextEntity, AttributeTextBlockIsBoxedLikeAText)
 TEST(TextEntity, AttributeRecordsBeyondTheCoordinateLimitAreDropped)
 {
     CTextStyle style = ArialStyle();
-    CAttributeDescriptor d;
-    d.tag = "PART";
-    d.value = "Rib 4";
-    d.firstPoint = {100.0, 50.0};
-    d.angle = 0.5;
-    d.textHeight = 10.0;
-    d.alignment = 2;
-    d.style = &style;
+    CAttributeDescriptor d = RibAttribute(style, 0.5);
     auto read = [](const std::string& bytes, CElement& back) {
         CMioMemFile file{std::string_view(bytes)};
         file.m_bDiskImage = 1;
