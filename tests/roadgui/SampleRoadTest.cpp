@@ -64,11 +64,12 @@ void Click(QWidget* window, int id)
     button->click();
 }
 
-// The canonical feeds rs274 makes of the program: (x, y, z, a) each.
+// The canonical feeds and traverses rs274 makes of the program: (x, y, z, a) each.
 struct Canon {
     int exitCode = -1;
     std::string errors;
     std::vector<std::array<double, 4>> feeds;
+    std::vector<std::array<double, 4>> traverses;
 };
 
 Canon FeedsOf(const std::string& program, const std::string& folder)
@@ -78,12 +79,13 @@ Canon FeedsOf(const std::string& program, const std::string& folder)
     canon.exitCode = run.exitCode;
     canon.errors = run.errors;
     std::istringstream text(run.canon);
-    const std::regex feed(R"(STRAIGHT_FEED\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+))");
+    const std::regex move(R"(STRAIGHT_(FEED|TRAVERSE)\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+))");
     std::string line;
     while (std::getline(text, line)) {
         std::smatch m;
-        if (std::regex_search(line, m, feed))
-            canon.feeds.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+        if (std::regex_search(line, m, move))
+            (m[1] == "FEED" ? canon.feeds : canon.traverses)
+                .push_back({std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])});
     }
     return canon;
 }
@@ -254,6 +256,12 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
             qobject_cast<CLengthEdit*>(wizard->Control(1, 1753))->setText("1000");
             qobject_cast<CLengthEdit*>(wizard->Control(1, 1754))->setText("500");
             qobject_cast<CLengthEdit*>(wizard->Control(1, 1755))->setText("5");
+            // The origin on the top face, where a home Z of 0 is the face itself.
+            auto* origin = wizard->findChild<COriginPicture*>();
+            ASSERT_NE(origin, nullptr);
+            QTest::mouseClick(origin, Qt::LeftButton, {},
+                              COriginPicture::SpotCentre(9, origin->size()).toPoint());
+            ASSERT_EQ(origin->GetIndex(), 9);
             // Labels on the parts, engraved with a tool of their own.
             qobject_cast<QCheckBox*>(wizard->Control(1, 1163))->setChecked(true);
             ASSERT_TRUE(wizard->Next()) << MessageTexts();
@@ -327,6 +335,12 @@ TEST_F(SampleRoad, FromTheProjectsDialogToBothSimulators)
         lowest = std::min(lowest, feed[2]);
     const double stockTop = drawing->m_nZOrigin ? 0.0 : drawing->m_dStockThickness;
     EXPECT_NEAR(lowest, stockTop - drawing->m_dStockThickness, 0.01) << "the parts are cut through";
+    // The tool goes home at the end no lower than it moves between cuts.
+    ASSERT_FALSE(milling.traverses.empty());
+    for (const auto& toolpath : drawing->m_toolpaths) {
+        EXPECT_GT(toolpath->m_dSafeZ, stockTop) << toolpath->m_strName;
+        EXPECT_GE(milling.traverses.back()[2], toolpath->m_dSafeZ - 1e-3) << toolpath->m_strName;
+    }
 
     OnModal<CSimulateToolpathsDlg>("simulation dialog", [](CSimulateToolpathsDlg* dialog) {
         Click(dialog, CToolpathOutputDlg::IDC_ALL);

@@ -1,5 +1,6 @@
 #include "cam/window/CamHandOver.h"
 
+#include "cam/values/ToolpathValues.h"
 #include "cam/window/NewCamProject.h"
 #include "core/Opzioni.h"
 #include "core/StringTable.h"
@@ -81,9 +82,10 @@ void MakeToolpath(CToolpathList& list, const std::string& name, int kind, const 
     toolpath.m_dSafeZ = s.zOrigin ? s.safeClearance : s.thicknessMaterial + s.safeClearance;
     toolpath.m_dHomeX = s.homeX;
     toolpath.m_dHomeY = s.homeY;
+    toolpath.m_dHomeZ = s.homeZ;
     // Never below the safe level, as the toolpath dialog takes it: the wizard's
     // home Z of 0 would bring the tool down onto the stock at rapid.
-    toolpath.m_dHomeZ = std::max(s.homeZ, toolpath.m_dSafeZ);
+    NormaliseSafeAndHome(toolpath);
     list.AddCopy(toolpath);
 }
 
