@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -96,26 +97,32 @@ TEST_F(WrittenMachine, LinesOutsideTheMovesAreRapids)
         }
 }
 
-// The text of every width read back is the number strtod reads from it, to
-// the last bit; what is no number is none.
+// The number a width's text is read as is the number strtod reads from the
+// text, to the last bit; text that is no number is read as none.
 TEST(WrittenPostNumber, ReadsWhatStrtodReads)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> magnitude(-6, 6), sign(-1, 1);
-    for (const char* width : {"1.0", "1.1", "1.3", "1.4", "08.2", "1,3", ".6", "1.15", "1.17", "12.9"}) {
+    for (const char* width :
+         {"1.0", "1.1", "1.3", "1.4", "08.2", "1,3", ".6", "1.15", "1.17", "12.9", "1.19", "1.25", "30.40"}) {
         SCOPED_TRACE(width);
+        const CPostNumberFormat format(width);
         for (int i = 0; i < 2000; ++i) {
             const double value = (sign(rng) < 0 ? -1 : 1) * std::pow(10.0, magnitude(rng));
-            const std::string text = FormatPostNumber(value, width);
-            std::string point = text;
-            for (char& ch : point)
+            std::string text;
+            const double read = format.Write(value, text);
+            for (char& ch : text)
                 if (ch == ',')
                     ch = '.';
-            ASSERT_EQ(ReadWrittenPostNumber(text), std::strtod(point.c_str(), nullptr)) << text;
+            ASSERT_EQ(read, std::strtod(text.c_str(), nullptr)) << text;
         }
     }
-    for (const char* text : {"", "-", "nan", "-inf", "1e5", "12.5X"})
-        EXPECT_TRUE(std::isnan(ReadWrittenPostNumber(text))) << text;
+    for (const double value :
+         {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::infinity()}) {
+        std::string text;
+        EXPECT_TRUE(std::isnan(CPostNumberFormat("1.3").Write(value, text))) << text;
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "cam/post/PostMachine.h"
 
 #include "cam/post/MaterialGuard.h"
-#include "cam/post/PostNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,11 +50,11 @@ void CPostMachine::BeginLine()
     m_arcWords = 0;
 }
 
-void CPostMachine::Note(Word word, std::string_view number, double scale)
+void CPostMachine::Note(Word word, double written, double scale)
 {
     if (word == Word::none)
         return;
-    double value = ReadWrittenPostNumber(number) / scale;
+    double value = written / scale;
     if (!std::isfinite(value))
         value = kUnknown;
     switch (word) {

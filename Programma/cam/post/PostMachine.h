@@ -32,9 +32,10 @@ public:
     // Nothing written yet.
     void Reset();
     void BeginLine();
-    // A number a line wrote: its text and its variable's scale. The machine
-    // takes text over scale in output units; NaN where that is no number.
-    void Note(Word word, std::string_view number, double scale);
+    // A number a line wrote, as a reader of its text takes it, and its
+    // variable's scale. The machine takes written over scale in output
+    // units; NaN where that is no number.
+    void Note(Word word, double written, double scale);
     // Hands the guard what the line did, from where the machine stood
     // before it to where it stands now; unitFactor: output units per
     // document unit.

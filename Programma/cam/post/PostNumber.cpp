@@ -2,11 +2,14 @@
 
 #include "core/NumberFormat.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -44,37 +47,91 @@ int SmallNumber(std::string_view digits, int limit)
     return n;
 }
 
-struct NumberWidth {
-    int minWidth = 0;
-    int decimals = 6;
-    bool zeroPad = false;
-    bool comma = false;
-};
+// The longest number text: the 309 whole digits of the largest double, the
+// point and 99 decimals.
+constexpr int kWidthLimit = 99;
+constexpr int kLongestNumber = 309 + 1 + kWidthLimit;
 
-bool ParseWidth(std::string_view text, NumberWidth& w)
+constexpr uint64_t kPowers[] = {1,
+                                10,
+                                100,
+                                1000,
+                                10000,
+                                100000,
+                                1000000,
+                                10000000,
+                                100000000,
+                                1000000000,
+                                10000000000,
+                                100000000000,
+                                1000000000000,
+                                10000000000000,
+                                100000000000000,
+                                1000000000000000,
+                                10000000000000000,
+                                100000000000000000,
+                                1000000000000000000,
+                                10000000000000000000u};
+constexpr int kFastDecimals = int(std::size(kPowers));
+constexpr double kTens[kFastDecimals] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+// Below this every whole number is a double.
+constexpr uint64_t kExactWhole = uint64_t(1) << 53;
+
+// magnitude · 10^decimals rounded to a whole number as printf rounds it:
+// the exact binary value, a tie to even. False past 64 bits.
+bool ScaledDigits(double magnitude, int decimals, uint64_t& digits)
 {
-    constexpr int kLimit = 99;
-    const size_t wholeEnd = SkipDigits(text, 0);
-    std::string_view whole = text.substr(0, wholeEnd);
-    std::string_view decimals;
-    bool separator = false;
-    size_t end = wholeEnd;
-    if (end < text.size() && (text[end] == '.' || text[end] == ',')) {
-        separator = true;
-        w.comma = text[end] == ',';
-        const size_t first = end + 1;
-        end = SkipDigits(text, first);
-        decimals = text.substr(first, end - first);
+    using Wide = unsigned __int128;
+    // magnitude = mantissa · 2^exponent, exactly.
+    const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+    const int biased = int(bits >> 52);
+    uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= uint64_t(1) << 52;
+        exponent = biased - 1075;
     }
-    if (end != text.size() || (whole.empty() && decimals.empty()))
+    // Below 2^53 · 10^19 < 2^117.
+    const Wide scaled = Wide(mantissa) * kPowers[decimals];
+    Wide whole = 0;
+    if (exponent >= 0) {
+        if (exponent >= 64 || (scaled >> (64 - exponent)) != 0)
+            return false;
+        whole = scaled << exponent;
+    } else if (exponent > -128) {
+        const int shift = -exponent;
+        whole = scaled >> shift;
+        const Wide rest = scaled - (whole << shift), half = Wide(1) << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1) != 0))
+            ++whole;
+    } // else less than half of the last decimal: 0
+    if ((whole >> 64) != 0)
         return false;
-    // As printf reads it: leading zeros are the padding flag, not the width.
-    w.zeroPad = !whole.empty() && whole.front() == '0';
-    while (!whole.empty() && whole.front() == '0')
-        whole.remove_prefix(1);
-    w.minWidth = SmallNumber(whole, kLimit);
-    w.decimals = separator ? SmallNumber(decimals, kLimit) : 6;
-    return w.minWidth >= 0 && w.decimals >= 0;
+    digits = uint64_t(whole);
+    return true;
+}
+
+// Writes digits / 10^decimals with that many decimals; returns the end.
+char* WriteScaled(char* text, uint64_t digits, int decimals)
+{
+    char* end = std::to_chars(text, text + 20, digits / kPowers[decimals]).ptr;
+    if (decimals == 0)
+        return end;
+    *end = '.';
+    uint64_t fraction = digits % kPowers[decimals];
+    for (int i = decimals; i > 0; --i) {
+        end[i] = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return end + 1 + decimals;
+}
+
+double ReadFixed(const char* first, const char* last)
+{
+    double value = 0;
+    std::from_chars(first, last, value, std::chars_format::fixed);
+    return value;
 }
 
 } // namespace
@@ -137,60 +194,68 @@ int PostCharCode(std::string_view inner)
     return n > 0 ? n : 0;
 }
 
-std::string FormatPostNumber(double value, std::string_view width)
+CPostNumberFormat::CPostNumberFormat(std::string_view width)
 {
-    NumberWidth w;
-    if (!ParseWidth(width, w))
-        w = NumberWidth();
-    std::string text = w.zeroPad ? FormatC("%0*.*f", w.minWidth, w.decimals, value)
-                                 : FormatC("%*.*f", w.minWidth, w.decimals, value);
-    if (w.comma) {
-        for (char& c : text) {
-            if (c == '.')
-                c = ',';
-        }
+    const size_t wholeEnd = SkipDigits(width, 0);
+    std::string_view whole = width.substr(0, wholeEnd);
+    std::string_view decimals;
+    bool separator = false, comma = false;
+    size_t end = wholeEnd;
+    if (end < width.size() && (width[end] == '.' || width[end] == ',')) {
+        separator = true;
+        comma = width[end] == ',';
+        const size_t first = end + 1;
+        end = SkipDigits(width, first);
+        decimals = width.substr(first, end - first);
     }
-    return text;
+    if (end != width.size() || (whole.empty() && decimals.empty()))
+        return;
+    // As printf reads it: leading zeros are the padding flag, not the width.
+    const bool zeroPad = !whole.empty() && whole.front() == '0';
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    const int minWidth = SmallNumber(whole, kWidthLimit);
+    const int count = separator ? SmallNumber(decimals, kWidthLimit) : 6;
+    if (minWidth < 0 || count < 0)
+        return;
+    m_minWidth = minWidth;
+    m_decimals = count;
+    m_zeroPad = zeroPad;
+    m_point = comma ? ',' : '.';
 }
 
-double ReadWrittenPostNumber(std::string_view text)
+double CPostNumberFormat::Write(double value, std::string& out) const
 {
-    text.remove_prefix(SkipBlanks(text));
-    // The usual number, of up to 15 digits: the digits over a power of ten,
-    // both exact, divide to the double nearest the text, as strtod gives.
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* const first = text.data() + (!text.empty() && text[0] == '-');
-    const char* const end = text.data() + text.size();
-    const char* point = nullptr;
-    const char* p = first;
+    char text[kLongestNumber];
+    char* end = text;
+    double read = std::numeric_limits<double>::quiet_NaN();
+    const double magnitude = std::fabs(value);
+    bool zeroPad = m_zeroPad;
     uint64_t digits = 0;
-    for (; p != end; ++p) {
-        const unsigned digit = unsigned(*p) - '0';
-        if (digit < 10)
-            digits = digits * 10 + digit;
-        else if ((*p == '.' || *p == ',') && !point)
-            point = p;
-        else
-            break;
+    if (!std::isfinite(value)) {
+        // printf pads these with blanks, also when asked for zeros.
+        end = std::copy_n(std::isnan(value) ? "nan" : "inf", 3, text);
+        zeroPad = false;
+    } else if (m_decimals < kFastDecimals && ScaledDigits(magnitude, m_decimals, digits)) {
+        end = WriteScaled(text, digits, m_decimals);
+        // Both exact, so the quotient is the double nearest the text.
+        read = digits < kExactWhole ? double(digits) / kTens[m_decimals] : ReadFixed(text, end);
+    } else {
+        end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, m_decimals).ptr;
+        read = ReadFixed(text, end);
     }
-    const std::ptrdiff_t decimals = point ? p - point - 1 : 0, count = p - first - (point != nullptr);
-    if (p == end && count > 0 && count <= 15) {
-        const double value = double(digits) / kTens[decimals];
-        return first != text.data() ? -value : value;
-    }
-    std::string dotted;
-    if (text.find(',') != std::string_view::npos) {
-        dotted.assign(text);
-        for (char& c : dotted)
-            if (c == ',')
-                c = '.';
-        text = dotted;
-    }
-    double value = 0;
-    const auto [last, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || last != text.data() + text.size() || !std::isfinite(value))
-        return std::numeric_limits<double>::quiet_NaN();
-    return value;
+    // The sign as printf writes it: also on -0 and on a value rounded to 0.
+    const bool negative = std::signbit(value);
+    const size_t length = size_t(end - text) + negative;
+    const size_t pad = size_t(m_minWidth) > length ? size_t(m_minWidth) - length : 0;
+    if (!zeroPad)
+        out.append(pad, ' ');
+    if (negative)
+        out += '-';
+    if (zeroPad)
+        out.append(pad, '0');
+    if (m_point != '.')
+        std::replace(text, end, '.', m_point);
+    out.append(text, end);
+    return negative ? -read : read;
 }

@@ -18,13 +18,27 @@ int ReadPostInteger(std::string_view text);
 // as a plain decimal (no sign, blank or leading zero); 0 for anything else.
 int PostCharCode(std::string_view inner);
 
-// The value written with a width of the form digits[.digits]: a minimum
-// width and a number of decimals as printf reads them ("1.3", "8.2", "04.0"
-// with a leading 0 padding with zeros, ".3"); a comma in place of the point
-// writes a decimal comma. A width of any other form, or with a field above
-// 99, writes as an empty one: six decimals.
-std::string FormatPostNumber(double value, std::string_view width);
-// The number FormatPostNumber wrote, as a reader of the file takes it: its
-// padding skipped, a decimal comma read as a point; NaN for text that is no
-// number ("nan", "inf").
-double ReadWrittenPostNumber(std::string_view text);
+// How a post writes one variable's numbers, read once from its width: the
+// text printf's "%*.*f" (or "%0*.*f") gives in the "C" locale, made without
+// printf, and the number a reader of that text takes, known without reading
+// the text back.
+class CPostNumberFormat
+{
+public:
+    // A width of the form digits[.digits]: a minimum width and a number of
+    // decimals as printf reads them ("1.3", "8.2", "04.0" with a leading 0
+    // padding with zeros, ".3"); a comma in place of the point writes a
+    // decimal comma. A width of any other form, or with a field above 99,
+    // is an empty one: six decimals.
+    explicit CPostNumberFormat(std::string_view width = {});
+
+    // Appends the value's text to out. Returns the number strtod reads from
+    // that text (a decimal comma read as a point); NaN for "nan" and "inf".
+    double Write(double value, std::string& out) const;
+
+private:
+    int m_minWidth = 0;
+    int m_decimals = 6;
+    bool m_zeroPad = false;
+    char m_point = '.';
+};

@@ -86,9 +86,9 @@ public:
     void LeaveMaterialGuardOut() { m_bGuarded = false; }
     // Where the lines written since Open put the machine.
     const CPostMachine& Machine() const { return m_machine; }
-    // A number a variable with a machine word wrote, as its text and the
-    // variable's scale.
-    void NoteWritten(CPostMachine::Word word, const std::string& number, double scale);
+    // A number a variable with a machine word wrote, as a reader of the
+    // text takes it, and the variable's scale.
+    void NoteWritten(CPostMachine::Word word, double written, double scale);
     void WriteLines(const std::vector<std::string>& templates);
     // One expanded template and END_OF_LINE; N advances (and wraps) even
     // when nothing is open.

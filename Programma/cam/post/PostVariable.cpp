@@ -43,6 +43,14 @@ bool GetFormatField(std::string_view formatText, int n, std::string& out)
 CPostVariable::CPostVariable(std::string name, CPostProcessor* owner)
     : m_strName(std::move(name)), m_pOwner(owner), m_eWord(CPostMachine::WordOf(m_strName))
 {
+    if (NameIs(m_strName, "X", "XH"))
+        m_lastValue = &CPostProcessor::m_dLastX;
+    else if (NameIs(m_strName, "Y", "YH"))
+        m_lastValue = &CPostProcessor::m_dLastY;
+    else if (NameIs(m_strName, "Z", "ZH"))
+        m_lastValue = &CPostProcessor::m_dLastZ;
+    else if (NameIs(m_strName, "F"))
+        m_lastValue = &CPostProcessor::m_dLastF;
 }
 
 void CPostVariable::ParseFormat(std::string_view formatText)
@@ -72,30 +80,28 @@ size_t CPostVariable::Substitute(std::string& line, size_t first, size_t last)
     if (variable->m_bText) {
         output = variable->m_strText;
     } else if (variable->m_bAlways || variable->HasChanged()) {
-        const std::string number =
-            FormatPostNumber(variable->m_dValue * variable->m_dScale, variable->m_strWidth);
-        output = variable->m_strPrefix + number;
+        output = variable->m_strPrefix;
+        const double written = variable->Format().Write(variable->m_dValue * variable->m_dScale, output);
         variable->StoreLastValue();
         if (m_eWord != CPostMachine::Word::none && m_pOwner)
-            m_pOwner->NoteWritten(m_eWord, number, variable->m_dScale);
+            m_pOwner->NoteWritten(m_eWord, written, variable->m_dScale);
     }
     line.replace(first, last - first + 1, output);
     return output.size();
 }
 
+const CPostNumberFormat& CPostVariable::Format()
+{
+    if (m_strWidth != m_strFormatWidth) {
+        m_format = CPostNumberFormat(m_strWidth);
+        m_strFormatWidth = m_strWidth;
+    }
+    return m_format;
+}
+
 double* CPostVariable::GetLastValueSlot() const
 {
-    if (!m_pOwner)
-        return nullptr;
-    if (NameIs(m_strName, "X", "XH"))
-        return &m_pOwner->m_dLastX;
-    if (NameIs(m_strName, "Y", "YH"))
-        return &m_pOwner->m_dLastY;
-    if (NameIs(m_strName, "Z", "ZH"))
-        return &m_pOwner->m_dLastZ;
-    if (NameIs(m_strName, "F"))
-        return &m_pOwner->m_dLastF;
-    return nullptr;
+    return m_pOwner && m_lastValue ? &(m_pOwner->*m_lastValue) : nullptr;
 }
 
 bool CPostVariable::HasChanged() const

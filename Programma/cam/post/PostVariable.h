@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cam/post/PostMachine.h"
+#include "cam/post/PostNumber.h"
 
 #include <cstddef>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // than 1e-7 away from its slot.
     bool HasChanged() const;
     void StoreLastValue();
+    // How the numbers are written: made from m_strWidth, again when it changes.
+    const CPostNumberFormat& Format();
 
     std::string m_strName;
     std::string m_strPrefix; // literal text in front of the number
@@ -44,6 +47,12 @@ public:
     CPostProcessor* m_pOwner = nullptr;
     // The machine word the variable writes, from its name.
     CPostMachine::Word m_eWord = CPostMachine::Word::none;
+
+private:
+    // The writer's last value this variable shares, by its name; null for none.
+    double CPostProcessor::*m_lastValue = nullptr;
+    CPostNumberFormat m_format;
+    std::string m_strFormatWidth; // the width m_format was made from
 };
 
 // Field n of a format text whose separators are '[', ']' and '|': field 0

@@ -205,10 +205,10 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     WriteLines(m_toolChangeLines);
 }
 
-void CPostProcessor::NoteWritten(CPostMachine::Word word, const std::string& number, double scale)
+void CPostProcessor::NoteWritten(CPostMachine::Word word, double written, double scale)
 {
     if (m_bGuarded)
-        m_machine.Note(word, number, scale);
+        m_machine.Note(word, written, scale);
 }
 
 void CPostProcessor::Move(const CPostMachine::Motion& motion, const std::string& firstLine,
