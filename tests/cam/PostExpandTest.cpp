@@ -1,7 +1,10 @@
 #include "PostFixture.h"
 
+#include "cam/post/PostBracketWalk.h"
+#include "cam/post/PostNumber.h"
 #include "common/CommaLocale.h"
 
+#include <random>
 #include <string>
 
 namespace {
@@ -281,6 +284,94 @@ TEST_F(Expand, SettersAndCopies)
     EXPECT_NE(map.Get("NEWT", false), nullptr);
     EXPECT_NE(map.Get("NEWS", false), nullptr);
     EXPECT_EQ(map.Get("nope", false), nullptr);
+}
+
+// The expansion as a walk over the line itself: each variable's output put
+// in place of its bracket, the walk going on after it.
+void WalkedExpansion(CPostVariableMap& map, std::string& line)
+{
+    CPostBracketWalk walk(line, 0, map.Errors());
+    size_t start = 0;
+    while (walk.Next(start)) {
+        const size_t open = walk.m_open, close = walk.m_close;
+        if (const int code = PostCharCode(walk.Inner())) {
+            if (code == '[' || code == ']')
+                start = close;
+            else
+                line.replace(open, close - open + 1, 1, char(code));
+            continue;
+        }
+        std::string name;
+        if (!GetFormatField(walk.Bracket(), 0, name) || name.empty()) {
+            start = close;
+            continue;
+        }
+        CPostVariable* variable = map.Get(name, false);
+        if (!variable) {
+            map.Errors().NoteUnknownVariable(name, walk.Original());
+            start = close;
+            continue;
+        }
+        std::string output;
+        if (walk.Bracket().find('|') != std::string_view::npos) {
+            CPostVariable once = *variable;
+            once.ParseFormat(walk.Bracket());
+            once.AppendOutput(output);
+        } else {
+            variable->AppendOutput(output);
+        }
+        line.replace(open, close - open + 1, output);
+        start = open + output.size();
+    }
+}
+
+// Templates made of random pieces, expanded again and again as values
+// change and a name becomes known, give what the walk over the line gives:
+// the text, the faults noted and the values written.
+TEST_F(Expand, TemplatesTakenApartOnceExpandAsTheLineIsWalked)
+{
+    const char* pieces[] = {"[",  "]",  "|",  "#",   "X",  "Y",    "F",  "TOOLDESC", "Q", "65",
+                            "91", "93", "13", "1.2", ",3", "08.1", "10", "G1 ",      " ", "a"};
+    std::mt19937 rng(112);
+    std::vector<std::string> templates;
+    for (int i = 0; i < 400; ++i) {
+        std::string line;
+        const int count = int(rng() % 24);
+        for (int k = 0; k < count; ++k)
+            line += pieces[rng() % std::size(pieces)];
+        templates.push_back(line);
+    }
+    std::string many;
+    for (int k = 0; k < 60; ++k)
+        many += "[Q][65]";
+    templates.push_back(many + "[X]");
+    CPostProcessor walked(0);
+    for (CPostProcessor* p : {&post, &walked}) {
+        p->m_variables.SetNumber("Y", -3, false);
+        p->m_variables.SetNumber("F", 600, false);
+        p->m_variables.SetFormat("[Y|@|Y|1.1|2]");
+        p->m_variables.SetText("TOOLDESC", "[X] 6mm");
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const double x = double(rng() % 3) / 3;
+        for (CPostProcessor* p : {&post, &walked}) {
+            p->m_variables.SetNumber("X", x, false);
+            if (i == 10000)
+                p->m_variables.SetNumber("Q", -x, false);
+        }
+        const std::string& line = templates[rng() % templates.size()];
+        std::string taken = line, walkedLine = line;
+        post.m_variables.Expand(taken);
+        WalkedExpansion(walked.m_variables, walkedLine);
+        ASSERT_EQ(taken, walkedLine) << line;
+        ASSERT_EQ(post.m_dLastX, walked.m_dLastX) << line;
+        ASSERT_EQ(post.m_dLastY, walked.m_dLastY) << line;
+    }
+    EXPECT_EQ(post.m_variables.Errors().UnknownVariables(), walked.m_variables.Errors().UnknownVariables());
+    EXPECT_EQ(post.m_variables.Errors().TooManyBracketsLine(),
+              walked.m_variables.Errors().TooManyBracketsLine());
+    EXPECT_FALSE(walked.m_variables.Errors().UnknownVariables().empty());
+    EXPECT_FALSE(walked.m_variables.Errors().TooManyBracketsLine().empty());
 }
 
 TEST(PostFormatField, Fields)

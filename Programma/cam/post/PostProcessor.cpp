@@ -77,6 +77,9 @@ void CPostProcessor::UpdateUnitFactor()
 
 void CPostProcessor::ReplaceCharCodes(std::string& line, bool onlyBrackets, size_t start, int depth)
 {
+    // Most written lines have no bracket left.
+    if (depth <= kPostMaxBrackets && line.find('[', start) == std::string::npos)
+        return;
     CPostBracketWalk walk(line, depth, m_variables.Errors());
     while (walk.Next(start)) {
         const int code = PostCharCode(walk.Inner());

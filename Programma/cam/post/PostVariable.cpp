@@ -4,7 +4,6 @@
 #include "cam/post/PostProcessor.h"
 
 #include <cmath>
-#include <optional>
 #include <strings.h>
 
 namespace {
@@ -53,41 +52,47 @@ CPostVariable::CPostVariable(std::string name, CPostProcessor* owner)
         m_lastValue = &CPostProcessor::m_dLastF;
 }
 
-void CPostVariable::ParseFormat(std::string_view formatText)
+SPostFormatFields::SPostFormatFields(std::string_view formatText)
 {
     std::string field;
-    if (GetFormatField(formatText, 1, field) && !field.empty() && (field[0] == '#' || field[0] == '@'))
-        m_bAlways = 1;
-    if (GetFormatField(formatText, 2, field))
-        m_strPrefix = field;
-    if (GetFormatField(formatText, 3, field) && !field.empty())
-        m_strWidth = field;
-    if (GetFormatField(formatText, 4, field) && !field.empty())
-        m_dScale = ReadPostNumber(field);
+    always = GetFormatField(formatText, 1, field) && !field.empty() && (field[0] == '#' || field[0] == '@');
+    hasPrefix = GetFormatField(formatText, 2, prefix);
+    hasWidth = GetFormatField(formatText, 3, width) && !width.empty();
+    if (hasWidth)
+        format = CPostNumberFormat(width);
+    hasScale = GetFormatField(formatText, 4, field) && !field.empty();
+    if (hasScale)
+        scale = ReadPostNumber(field);
 }
 
-size_t CPostVariable::Substitute(std::string& line, size_t first, size_t last)
+void CPostVariable::ParseFormat(std::string_view formatText)
 {
-    const std::string_view bracket = std::string_view(line).substr(first, last - first + 1);
-    // An inline format formats this output only.
-    std::optional<CPostVariable> inlineFormat;
-    CPostVariable* variable = this;
-    if (bracket.find('|') != std::string_view::npos) {
-        variable = &inlineFormat.emplace(*this);
-        variable->ParseFormat(bracket);
+    const SPostFormatFields fields(formatText);
+    if (fields.always)
+        m_bAlways = 1;
+    if (fields.hasPrefix)
+        m_strPrefix = fields.prefix;
+    if (fields.hasWidth)
+        m_strWidth = fields.width;
+    if (fields.hasScale)
+        m_dScale = fields.scale;
+}
+
+void CPostVariable::AppendOutput(std::string& out, const SPostFormatFields* inlineFormat)
+{
+    if (m_bText) {
+        out += m_strText;
+        return;
     }
-    std::string output;
-    if (variable->m_bText) {
-        output = variable->m_strText;
-    } else if (variable->m_bAlways || variable->HasChanged()) {
-        output = variable->m_strPrefix;
-        const double written = variable->Format().Write(variable->m_dValue * variable->m_dScale, output);
-        variable->StoreLastValue();
-        if (m_eWord != CPostMachine::Word::none && m_pOwner)
-            m_pOwner->NoteWritten(m_eWord, written, variable->m_dScale);
-    }
-    line.replace(first, last - first + 1, output);
-    return output.size();
+    const SPostFormatFields* f = inlineFormat;
+    if (!(m_bAlways || (f && f->always) || HasChanged()))
+        return;
+    const double scale = f && f->hasScale ? f->scale : m_dScale;
+    out += f && f->hasPrefix ? f->prefix : m_strPrefix;
+    const double written = (f && f->hasWidth ? f->format : Format()).Write(m_dValue * scale, out);
+    StoreLastValue();
+    if (m_eWord != CPostMachine::Word::none && m_pOwner)
+        m_pOwner->NoteWritten(m_eWord, written, scale);
 }
 
 const CPostNumberFormat& CPostVariable::Format()

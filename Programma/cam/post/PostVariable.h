@@ -9,6 +9,20 @@
 
 class CPostProcessor;
 
+// Fields 1 to 4 of a format text [NAME|flag|prefix|width|scale], read once.
+struct SPostFormatFields {
+    explicit SPostFormatFields(std::string_view formatText);
+
+    bool always = false;    // a flag starting with '#' or '@'
+    bool hasPrefix = false; // also an empty prefix
+    std::string prefix;
+    bool hasWidth = false; // a non-empty width
+    std::string width;
+    CPostNumberFormat format;
+    bool hasScale = false; // a non-empty scale
+    double scale = 1.0;
+};
+
 // One output variable of a post-processor file: a number, written with its
 // prefix, width and scale, or a text.
 class CPostVariable
@@ -21,10 +35,10 @@ public:
     // replaces the prefix, a non-empty width or scale replaces its own.
     void ParseFormat(std::string_view formatText);
 
-    // Puts the variable's output in place of line[first..last], the bracket
-    // that names it; a bracket with a '|' formats this output only. Returns
-    // the length of the text put in.
-    size_t Substitute(std::string& line, size_t first, size_t last);
+    // Appends the variable's output to out: its text, or its number when it
+    // is always written or has changed. An inline format, the fields of a
+    // bracket with a '|', stands over the variable's own for this output only.
+    void AppendOutput(std::string& out, const SPostFormatFields* inlineFormat = nullptr);
 
     // The writer's last written value that X and XH, Y and YH, Z and ZH, and
     // F share (names without regard to case); null for any other variable.

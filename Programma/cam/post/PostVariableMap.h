@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CPostProcessor;
 
@@ -45,7 +46,30 @@ public:
     CPostTemplateErrors& Errors() { return m_errors; }
 
 private:
+    // A template taken apart once: the text between its variables, the
+    // variables with their inline formats, and the faults it holds.
+    struct Template {
+        struct Piece {
+            std::string text; // written before the variable
+            CPostVariable* variable;
+            std::unique_ptr<SPostFormatFields> inlineFormat;
+        };
+        std::vector<Piece> pieces;
+        std::string tail;
+        std::vector<std::string> unknownNames;
+        bool tooManyBrackets = false;
+    };
+    Template Compile(const std::string& line, size_t start, int depth);
+    void Expand(const Template& compiled, std::string& line);
+    void Forget();
+
     CPostProcessor* m_pOwner;
     std::unordered_map<std::string, std::unique_ptr<CPostVariable>> m_map;
     CPostTemplateErrors m_errors;
+    // The writer expands the same few templates and sets the same few
+    // names over and over: both are looked up here first. Either is
+    // forgotten when a record is made, which may name an unknown variable.
+    std::unordered_map<std::string, Template> m_templates;
+    CPostVariable* m_recent[64] = {};
+    std::string m_expanded;
 };
