@@ -3,13 +3,13 @@
 #include "core/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -52,29 +52,20 @@ int SmallNumber(std::string_view digits, int limit)
 constexpr int kWidthLimit = 99;
 constexpr int kLongestNumber = 309 + 1 + kWidthLimit;
 
-constexpr uint64_t kPowers[] = {1,
-                                10,
-                                100,
-                                1000,
-                                10000,
-                                100000,
-                                1000000,
-                                10000000,
-                                100000000,
-                                1000000000,
-                                10000000000,
-                                100000000000,
-                                1000000000000,
-                                10000000000000,
-                                100000000000000,
-                                1000000000000000,
-                                10000000000000000,
-                                100000000000000000,
-                                1000000000000000000,
-                                10000000000000000000u};
-constexpr int kFastDecimals = int(std::size(kPowers));
-constexpr double kTens[kFastDecimals] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+// Powers of ten, all exact as whole numbers and as doubles.
+constexpr int kFastDecimals = 20;
+template <typename T> constexpr std::array<T, kFastDecimals> PowersOfTen()
+{
+    std::array<T, kFastDecimals> powers{};
+    uint64_t power = 1;
+    for (T& p : powers) {
+        p = T(power);
+        power *= 10;
+    }
+    return powers;
+}
+constexpr auto kPowers = PowersOfTen<uint64_t>();
+constexpr auto kTens = PowersOfTen<double>();
 // Below this every whole number is a double.
 constexpr uint64_t kExactWhole = uint64_t(1) << 53;
 

@@ -34,7 +34,7 @@ CPostVariable* CPostVariableMap::Get(const std::string& name, bool create)
     if (it == m_map.end()) {
         if (!create)
             return nullptr;
-        Forget();
+        m_templates.clear();
         it = m_map.emplace(name, std::make_unique<CPostVariable>(name, m_pOwner)).first;
     }
     return m_recent[slot] = it->second.get();
@@ -75,7 +75,7 @@ void CPostVariableMap::SetFormat(const std::string& formatText)
 void CPostVariableMap::Expand(std::string& line, size_t start, int depth)
 {
     if (start != 0 || depth != 0) {
-        Expand(Compile(line, start, depth), line);
+        Fill(Compile(line, start, depth), line);
         return;
     }
     auto it = m_templates.find(line);
@@ -84,7 +84,7 @@ void CPostVariableMap::Expand(std::string& line, size_t start, int depth)
             m_templates.clear();
         it = m_templates.emplace(line, Compile(line, 0, 0)).first;
     }
-    Expand(it->second, line);
+    Fill(it->second, line);
 }
 
 CPostVariableMap::Template CPostVariableMap::Compile(const std::string& line, size_t start, int depth)
@@ -130,7 +130,7 @@ CPostVariableMap::Template CPostVariableMap::Compile(const std::string& line, si
     return compiled;
 }
 
-void CPostVariableMap::Expand(const Template& compiled, std::string& line)
+void CPostVariableMap::Fill(const Template& compiled, std::string& line)
 {
     for (const std::string& name : compiled.unknownNames)
         m_errors.NoteUnknownVariable(name, line);
@@ -146,15 +146,10 @@ void CPostVariableMap::Expand(const Template& compiled, std::string& line)
     line.swap(m_expanded);
 }
 
-void CPostVariableMap::Forget()
+void CPostVariableMap::RemoveAll()
 {
     m_templates.clear();
     std::fill(std::begin(m_recent), std::end(m_recent), nullptr);
-}
-
-void CPostVariableMap::RemoveAll()
-{
-    Forget();
     m_map.clear();
     m_errors.Clear();
 }

@@ -60,15 +60,16 @@ private:
         bool tooManyBrackets = false;
     };
     Template Compile(const std::string& line, size_t start, int depth);
-    void Expand(const Template& compiled, std::string& line);
-    void Forget();
+    // Notes the template's faults and puts its output in line.
+    void Fill(const Template& compiled, std::string& line);
 
     CPostProcessor* m_pOwner;
     std::unordered_map<std::string, std::unique_ptr<CPostVariable>> m_map;
     CPostTemplateErrors m_errors;
     // The writer expands the same few templates and sets the same few
-    // names over and over: both are looked up here first. Either is
-    // forgotten when a record is made, which may name an unknown variable.
+    // names over and over: both are looked up here first. The templates
+    // are dropped when a record is made, which may give an unknown name a
+    // variable.
     std::unordered_map<std::string, Template> m_templates;
     CPostVariable* m_recent[64] = {};
     std::string m_expanded;
