@@ -7,7 +7,7 @@
 class CMaterialGuard;
 
 // The machine as the written lines move it. The numbers of its position
-// words are read back from the text each line holds, so that the material
+// words are the ones the text of each line holds, so that the material
 // guard follows the moves the file gives the machine: rounded to the post's
 // decimals, scaled and in its units, left out where a template leaves them
 // out. An axis no line has written yet is unknown (NaN).
