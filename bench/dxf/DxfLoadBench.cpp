@@ -1,6 +1,6 @@
-// Reading and importing a large DXF drawing of mixed kinds: the DXF
-// library's reader alone, its reader and the import into the entity model,
-// and the kernel's R12 curve reader on the same file. The drawings are kept
+// Reading and importing a large DXF drawing of mixed kinds, or of texts
+// only: the DXF library's reader alone, its reader and the import into the
+// entity model, and the kernel's R12 curve reader on the same file. The drawings are kept
 // in the temporary folder when TF_DXF_BENCH_KEEP is set (for timing other
 // readers on them).
 
@@ -44,16 +44,32 @@ void Real(std::FILE* out, int code, double value)
     Group(out, code, text);
 }
 
+// What a drawing holds: entities of eight kinds, the same far from the
+// origin, or texts only.
+enum Content { kMixed, kFar, kTexts };
+
+// A text of its own for every entity, as the labels and part numbers of a
+// drawing are: each one is measured. Every fourth is centred on its
+// alignment point, and the texts turn a degree each.
+void WriteText(std::FILE* out, int64_t i, double x, double y)
+{
+    Group(out, 0, "TEXT"), Group(out, 8, "NOTES"), Real(out, 10, x), Real(out, 20, y), Real(out, 40, 1.0);
+    Group(out, 1, ("Part " + std::to_string(i)).c_str()), Real(out, 50, double(i % 360));
+    if (i % 4 == 0)
+        Group(out, 72, "1"), Real(out, 11, x + 2), Real(out, 21, y);
+}
+
 // Tables with three layers, a block, then entities of eight kinds in turn:
 // LINE, CIRCLE, ARC, POLYLINE (six vertices, two bulged), TEXT, POINT,
 // SOLID and INSERT, laid out on a grid; far away, the grid lies beyond
 // half the coordinate limit.
-std::string WriteDrawing(int64_t entities, bool far)
+std::string WriteDrawing(int64_t entities, Content content)
 {
+    const char* suffix[] = {"", "_far", "_texts"};
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tf_bench_dxf_" + std::to_string(entities) + (far ? "_far" : "") + ".dxf"))
+                              ("tf_bench_dxf_" + std::to_string(entities) + suffix[content] + ".dxf"))
                                  .string();
-    const double origin = far ? 6e11 : 0.0;
+    const double origin = content == kFar ? 6e11 : 0.0;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return {};
@@ -74,6 +90,10 @@ std::string WriteDrawing(int64_t entities, bool far)
     Group(out, 0, "SECTION"), Group(out, 2, "ENTITIES");
     for (int64_t i = 0; i < entities; ++i) {
         const double x = origin + double(i % 1000) * 4.0, y = origin + double(i / 1000) * 4.0;
+        if (content == kTexts) {
+            WriteText(out, i, x, y);
+            continue;
+        }
         switch (i % 8) {
         case 0:
             Group(out, 0, "LINE"), Group(out, 8, "WALLS"), Real(out, 10, x), Real(out, 20, y),
@@ -121,19 +141,20 @@ std::string WriteDrawing(int64_t entities, bool far)
     return path;
 }
 
-const std::string& DrawingOf(int64_t entities, bool far = false)
+const std::string& DrawingOf(int64_t entities, int64_t content = kMixed)
 {
-    static std::map<std::pair<int64_t, bool>, Drawing> drawings;
-    Drawing& d = drawings[{entities, far}];
+    static std::map<std::pair<int64_t, int64_t>, Drawing> drawings;
+    Drawing& d = drawings[{entities, content}];
     if (d.path.empty())
-        d.path = WriteDrawing(entities, far);
+        d.path = WriteDrawing(entities, Content(content));
     return d.path;
 }
 
-// The second argument 1: the drawing far from the origin.
+// The second argument is the drawing's content: 0 mixed, 1 far from the
+// origin, 2 texts.
 void BM_DxfRead(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0), state.range(1) != 0);
+    const std::string& path = DrawingOf(state.range(0), state.range(1));
     for (auto _ : state) {
         CDxfDrawing dxf;
         dxf.Create();
@@ -144,7 +165,7 @@ void BM_DxfRead(benchmark::State& state)
 
 void BM_DxfReadAndImport(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0), state.range(1) != 0);
+    const std::string& path = DrawingOf(state.range(0), state.range(1));
     for (auto _ : state) {
         CDDKCurves list;
         benchmark::DoNotOptimize(DxfReadIntoList(path, list, {}));
@@ -159,7 +180,7 @@ void BM_DxfReadAndImport(benchmark::State& state)
 // into a window-sized image: the time from the command to the first paint.
 void BM_DxfOpenAndPaint(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0));
+    const std::string& path = DrawingOf(state.range(0), state.range(1));
     DxfInstallDrawingReader();
     QImage image(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -207,8 +228,13 @@ BENCHMARK(BM_DxfRead)
 BENCHMARK(BM_DxfReadAndImport)
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({100000, 2})
     ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
-BENCHMARK(BM_DxfOpenAndPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfOpenAndPaint)
+    ->Args({100000, 0})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_KernelR12Read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
