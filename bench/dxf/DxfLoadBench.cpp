@@ -12,6 +12,7 @@
 #include "kernel/GeomKernel.h"
 
 #include <QImage>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -48,13 +49,32 @@ void Real(std::FILE* out, int code, double value)
 // origin, or texts only.
 enum Content { kMixed, kFar, kTexts };
 
-// A text of its own for every entity, as the labels and part numbers of a
-// drawing are: each one is measured. Every fourth is centred on its
-// alignment point, and the texts turn a degree each.
+// Two text styles: one of a TrueType face, one of a shape font, which
+// stands in another face.
+void WriteTextStyles(std::FILE* out)
+{
+    Group(out, 0, "TABLE"), Group(out, 2, "STYLE");
+    const char* const styles[][2] = {{"STANDARD", "arial.ttf"}, {"NOTES", "txt"}};
+    for (const auto& style : styles) {
+        Group(out, 0, "STYLE"), Group(out, 2, style[0]), Group(out, 70, "0"), Real(out, 40, 0.0);
+        Real(out, 41, 1.0), Real(out, 50, 0.0), Group(out, 71, "0"), Real(out, 42, 2.5);
+        Group(out, 3, style[1]), Group(out, 4, "");
+    }
+    Group(out, 0, "ENDTAB");
+}
+
+// A text of its own for every entity, as the labels, part numbers and
+// coordinates of a drawing are: each one is measured. Some hold letters
+// their face may join (ligatures). Every fourth is centred on its alignment
+// point, and the texts turn a degree each.
 void WriteText(std::FILE* out, int64_t i, double x, double y)
 {
+    const std::string n = std::to_string(i);
+    const std::string texts[] = {"Part " + n, "Rib " + n + "/8", "X " + n + ".125", "Ref " + n,
+                                 "Spar " + n, "%%c " + n,        "Former " + n,     "Wing " + n};
     Group(out, 0, "TEXT"), Group(out, 8, "NOTES"), Real(out, 10, x), Real(out, 20, y), Real(out, 40, 1.0);
-    Group(out, 1, ("Part " + std::to_string(i)).c_str()), Real(out, 50, double(i % 360));
+    Group(out, 1, texts[i % 8].c_str()), Real(out, 50, double(i % 360)),
+        Group(out, 7, i % 2 ? "NOTES" : "STANDARD");
     if (i % 4 == 0)
         Group(out, 72, "1"), Real(out, 11, x + 2), Real(out, 21, y);
 }
@@ -62,7 +82,7 @@ void WriteText(std::FILE* out, int64_t i, double x, double y)
 // Tables with three layers, a block, then entities of eight kinds in turn:
 // LINE, CIRCLE, ARC, POLYLINE (six vertices, two bulged), TEXT, POINT,
 // SOLID and INSERT, laid out on a grid; far away, the grid lies beyond
-// half the coordinate limit.
+// half the coordinate limit. A drawing of texts has text styles too.
 std::string WriteDrawing(int64_t entities, Content content)
 {
     const char* suffix[] = {"", "_far", "_texts"};
@@ -81,7 +101,10 @@ std::string WriteDrawing(int64_t entities, Content content)
         Group(out, 0, "LAYER"), Group(out, 2, layer), Group(out, 70, "0"), Group(out, 62, "7");
         Group(out, 6, "CONTINUOUS");
     }
-    Group(out, 0, "ENDTAB"), Group(out, 0, "ENDSEC");
+    Group(out, 0, "ENDTAB");
+    if (content == kTexts)
+        WriteTextStyles(out);
+    Group(out, 0, "ENDSEC");
     Group(out, 0, "SECTION"), Group(out, 2, "BLOCKS"), Group(out, 0, "BLOCK"), Group(out, 8, "0");
     Group(out, 2, "MARK"), Group(out, 70, "0"), Real(out, 10, 0), Real(out, 20, 0), Group(out, 3, "MARK");
     Group(out, 0, "LINE"), Group(out, 8, "0"), Real(out, 10, -1), Real(out, 20, 0), Real(out, 11, 1);
@@ -178,6 +201,8 @@ void BM_DxfReadAndImport(benchmark::State& state)
 
 // Opened as the program opens a DXF file, then painted once at its extents
 // into a window-sized image: the time from the command to the first paint.
+// With TF_DXF_BENCH_PICTURES set to a folder, the picture is saved there (to
+// compare the paints of two builds).
 void BM_DxfOpenAndPaint(benchmark::State& state)
 {
     const std::string& path = DrawingOf(state.range(0), state.range(1));
@@ -195,6 +220,9 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
         PaintListPicture(image, *list, list->GetExtents(false));
         benchmark::DoNotOptimize(image.constBits());
         state.PauseTiming();
+        if (const char* folder = std::getenv("TF_DXF_BENCH_PICTURES"))
+            image.save(QString::fromStdString(std::string(folder) + "/" +
+                                              std::filesystem::path(path).stem().string() + ".png"));
         drawing.Attach(std::string(), nullptr); // freeing is not part of the opening
         state.ResumeTiming();
     }

@@ -17,7 +17,7 @@ namespace {
 // advances in 32-bit fixed point.
 constexpr size_t kLongestSum = 1000;
 // Texts shaped whole that a font keeps.
-constexpr size_t kShapedKept = 4096;
+constexpr size_t kShapedKept = 2048;
 
 // The characters a text may be summed from: printable ASCII and Latin-1,
 // save the soft hyphen and the no-break space, which shapers hide or swap;
@@ -183,21 +183,19 @@ bool CTextAdvances::Sum(const std::string& text, double& advance)
 
 int32_t CTextAdvances::Adds(Run run, int16_t at, int16_t next)
 {
-    const QString character(QChar(m_characters[size_t(at)]));
+    auto character = [this](int16_t slot) { return QString(1, QChar(m_characters[size_t(slot)])); };
     if (next == kNone) {
         int32_t& last = m_last[run][size_t(at)];
         if (last == kUnknown)
-            last = Measured(run, character, QString());
+            last = Measured(run, character(at), QString());
         return last;
     }
     const size_t n = m_characters.size();
     if (m_before[run].empty())
         m_before[run].assign(n * n, kUnknown);
     int32_t& before = m_before[run][size_t(at) * n + size_t(next)];
-    if (before == kUnknown) {
-        const QString following(QChar(m_characters[size_t(next)]));
-        before = Measured(run, character + following, following);
-    }
+    if (before == kUnknown)
+        before = Measured(run, character(at) + character(next), character(next));
     return before;
 }
 

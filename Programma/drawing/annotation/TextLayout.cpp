@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -107,8 +108,10 @@ QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight)
 
 namespace {
 
-// Measuring fonts a thread keeps: each holds what its texts' pairs add.
-constexpr size_t kFontsKept = 32;
+// Measuring fonts a thread keeps, the last used first: each holds what its
+// texts' pairs of characters add. Texts along a path are measured a
+// character at a time at their own sizes, which come and go.
+constexpr size_t kFontsKept = 16;
 
 thread_local int tPlainMeasures = 0;
 
@@ -118,13 +121,17 @@ CTextAdvances& AdvancesOf(const MeasuringFont& f)
 {
     thread_local std::vector<std::unique_ptr<CTextAdvances>> fonts;
     const std::string face = ResolveFontFace(f.face);
-    for (const std::unique_ptr<CTextAdvances>& font : fonts)
-        if (font->Is(face, f.pixels, f.styleByte))
-            return *font;
-    if (fonts.size() >= kFontsKept)
-        fonts.clear();
-    fonts.push_back(std::make_unique<CTextAdvances>(face, f.pixels, f.styleByte));
-    return *fonts.back();
+    auto it = std::find_if(fonts.begin(), fonts.end(), [&](const std::unique_ptr<CTextAdvances>& font) {
+        return font->Is(face, f.pixels, f.styleByte);
+    });
+    if (it == fonts.end()) {
+        if (fonts.size() >= kFontsKept)
+            fonts.pop_back();
+        fonts.push_back(std::make_unique<CTextAdvances>(face, f.pixels, f.styleByte));
+        it = fonts.end() - 1;
+    }
+    std::rotate(fonts.begin(), it, it + 1);
+    return *fonts.front();
 }
 
 } // namespace
