@@ -201,8 +201,9 @@ void BM_DxfReadAndImport(benchmark::State& state)
 
 // Opened as the program opens a DXF file, then painted once at its extents
 // into a window-sized image: the time from the command to the first paint.
-// With TF_DXF_BENCH_PICTURES set to a folder, the picture is saved there (to
-// compare the paints of two builds).
+// With TF_DXF_BENCH_PICTURES set to a folder, the picture is saved there,
+// and one of a corner close enough for the texts to be written (to compare
+// the paints of two builds).
 void BM_DxfOpenAndPaint(benchmark::State& state)
 {
     const std::string& path = DrawingOf(state.range(0), state.range(1));
@@ -220,9 +221,13 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
         PaintListPicture(image, *list, list->GetExtents(false));
         benchmark::DoNotOptimize(image.constBits());
         state.PauseTiming();
-        if (const char* folder = std::getenv("TF_DXF_BENCH_PICTURES"))
-            image.save(QString::fromStdString(std::string(folder) + "/" +
-                                              std::filesystem::path(path).stem().string() + ".png"));
+        if (const char* folder = std::getenv("TF_DXF_BENCH_PICTURES")) {
+            const std::string name = std::string(folder) + "/" + std::filesystem::path(path).stem().string();
+            image.save(QString::fromStdString(name + ".png"));
+            QImage close(image.size(), image.format());
+            PaintListPicture(close, *list, CDoubleRect(-4, 46, 76, -4));
+            close.save(QString::fromStdString(name + "_close.png"));
+        }
         drawing.Attach(std::string(), nullptr); // freeing is not part of the opening
         state.ResumeTiming();
     }
