@@ -351,20 +351,17 @@ struct LanguageSystem {
 };
 
 // Scans the lookups of one layout table (GSUB or GPOS) that a Latin or
-// neutral run can meet; `runSystems` receives the language systems of the
-// scripts such a run can pick.
-void ScanLayout(Table& t, Lookups kind, Scan& s, std::vector<LanguageSystem>& runSystems)
+// neutral run can meet; returns the language systems of the scripts such a
+// run can pick.
+std::vector<LanguageSystem> ScanLayout(Table& t, Lookups kind, Scan& s)
 {
+    std::vector<LanguageSystem> runSystems;
     if (!t.Present())
-        return;
-    if (t.U16(0) != 1) {
-        t.Fail();
-        return;
-    }
+        return runSystems;
     // Feature variations swap lookups by conditions not read here.
-    if (t.U16(2) >= 1 && t.U32(10) != 0) {
+    if (t.U16(0) != 1 || (t.U16(2) >= 1 && t.U32(10) != 0)) {
         t.Fail();
-        return;
+        return runSystems;
     }
     const size_t scripts = t.U16(4), features = t.U16(6), lookups = t.U16(8);
     const uint16_t featureCount = t.U16(features);
@@ -410,15 +407,16 @@ void ScanLayout(Table& t, Lookups kind, Scan& s, std::vector<LanguageSystem>& ru
     }
     const uint16_t lookupCount = t.U16(lookups);
     for (uint16_t lookup : used) {
-        if (t.Failed())
-            return;
         if (lookup >= lookupCount)
-            return t.Fail();
+            t.Fail();
+        if (t.Failed())
+            break;
         const size_t at = lookups + t.U16(lookups + 2 + 2 * size_t(lookup));
         const uint16_t type = t.U16(at), flag = t.U16(at + 2), subtables = t.U16(at + 4);
         for (uint32_t i = 0; i < subtables && !t.Failed(); ++i)
             ScanSubtable(t, at + t.U16(at + 6 + 2 * i), type, kind, flag, s);
     }
+    return runSystems;
 }
 
 // A Unicode character map, and none that maps symbols.
@@ -477,9 +475,8 @@ std::vector<GlyphShaping> ClassifyGlyphShaping(const FontTableSource& tables,
     Scan scan(glyphs);
     Table gsub(tables("GSUB"), budget), gpos(tables("GPOS"), budget), gdef(tables("GDEF"), budget);
     Table kern(tables("kern"), budget);
-    std::vector<LanguageSystem> substituting, positioning;
-    ScanLayout(gsub, Lookups::Substitution, scan, substituting);
-    ScanLayout(gpos, Lookups::Positioning, scan, positioning);
+    ScanLayout(gsub, Lookups::Substitution, scan);
+    const std::vector<LanguageSystem> positioning = ScanLayout(gpos, Lookups::Positioning, scan);
     if (kern.Present() &&
         (positioning.empty() || std::any_of(positioning.begin(), positioning.end(),
                                             [](const LanguageSystem& l) { return !l.kerning; })))
