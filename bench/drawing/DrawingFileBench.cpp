@@ -1,11 +1,14 @@
 // A .mk1 drawing of 100,000 mixed elements (lines, arcs, circles, ellipses,
 // polylines of 20 vertices) saved to and opened from disk, plain and
-// compressed; the counters give the file sizes and the CPU time of the first
-// open, which, unlike the later ones, takes its memory fresh from the system.
+// compressed, and one of 100,000 texts opened; the counters give the file
+// sizes and the CPU time of the first open, which, unlike the later ones,
+// takes its memory fresh from the system.
 #include "core/MessageService.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/styles/TextStyle.h"
 #include "fixtures/BenchPath.h"
 #include "fixtures/ThreadCpu.h"
 
@@ -56,6 +59,31 @@ CCadDrawing& Drawing()
     return *drawing;
 }
 
+// Texts of their own (part numbers, coordinates) on a grid, turned a degree
+// each, every fourth centred.
+CCadDrawing& TextDrawing()
+{
+    static CCadDrawing* drawing = [] {
+        auto* d = new CCadDrawing();
+        d->Attach("", new CDDKCurves());
+        CTextStyle style;
+        style.face = "Arial";
+        for (int i = 0; i < kFileElements; ++i) {
+            CTextDescriptor t;
+            t.text = (i % 2 ? "Rib " : "X ") + std::to_string(i);
+            t.insertion = {double(i % 1000) * 4.0, double(i / 1000) * 4.0};
+            t.angle = (i % 360) * 0.0174532925199;
+            t.height = 1.0;
+            t.alignment = i % 4 ? 2 : 4;
+            t.style = &style;
+            d->GetCurves()->AddNew()->MakeText(t);
+        }
+        d->m_tFixedSaveTime = 1;
+        return d;
+    }();
+    return *drawing;
+}
+
 void Save(benchmark::State& state, bool compressed)
 {
     CCadDrawing& d = Drawing();
@@ -67,10 +95,10 @@ void Save(benchmark::State& state, bool compressed)
     std::filesystem::remove(path);
 }
 
-void Open(benchmark::State& state, bool compressed)
+void Open(benchmark::State& state, bool compressed, CCadDrawing& drawing = Drawing())
 {
     const std::string path = BenchPath(compressed ? "_packed_open.mk1" : "_plain_open.mk1");
-    Drawing().SaveFile(path, compressed);
+    drawing.SaveFile(path, compressed);
     double first = -1;
     for (auto _ : state) {
         const double start = ThreadCpuMs();
@@ -103,10 +131,15 @@ void BM_OpenCompressed(benchmark::State& state)
 {
     Open(state, true);
 }
+void BM_OpenTexts(benchmark::State& state)
+{
+    Open(state, false, TextDrawing());
+}
 
 BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTexts)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,6 @@
-// Reading and importing a large DXF drawing of mixed kinds: the DXF
-// library's reader alone, its reader and the import into the entity model,
-// and the kernel's R12 curve reader on the same file. The drawings are kept
+// Reading and importing a large DXF drawing of mixed kinds, or of texts
+// only: the DXF library's reader alone, its reader and the import into the
+// entity model, and the kernel's R12 curve reader on the same file. The drawings are kept
 // in the temporary folder when TF_DXF_BENCH_KEEP is set (for timing other
 // readers on them).
 
@@ -12,6 +12,7 @@
 #include "kernel/GeomKernel.h"
 
 #include <QImage>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -44,16 +45,51 @@ void Real(std::FILE* out, int code, double value)
     Group(out, code, text);
 }
 
+// What a drawing holds: entities of eight kinds, the same far from the
+// origin, or texts only.
+enum Content { kMixed, kFar, kTexts };
+
+// Two text styles: one of a TrueType face, one of a shape font, which
+// stands in another face.
+void WriteTextStyles(std::FILE* out)
+{
+    Group(out, 0, "TABLE"), Group(out, 2, "STYLE");
+    const char* const styles[][2] = {{"STANDARD", "arial.ttf"}, {"NOTES", "txt"}};
+    for (const auto& style : styles) {
+        Group(out, 0, "STYLE"), Group(out, 2, style[0]), Group(out, 70, "0"), Real(out, 40, 0.0);
+        Real(out, 41, 1.0), Real(out, 50, 0.0), Group(out, 71, "0"), Real(out, 42, 2.5);
+        Group(out, 3, style[1]), Group(out, 4, "");
+    }
+    Group(out, 0, "ENDTAB");
+}
+
+// A text of its own for every entity, as the labels, part numbers and
+// coordinates of a drawing are: each one is measured. Some hold letters
+// their face may join (ligatures). Every fourth is centred on its alignment
+// point, and the texts turn a degree each.
+void WriteText(std::FILE* out, int64_t i, double x, double y)
+{
+    const std::string n = std::to_string(i);
+    const std::string texts[] = {"Part " + n, "Rib " + n + "/8", "X " + n + ".125", "Ref " + n,
+                                 "Spar " + n, "%%c " + n,        "Former " + n,     "Wing " + n};
+    Group(out, 0, "TEXT"), Group(out, 8, "NOTES"), Real(out, 10, x), Real(out, 20, y), Real(out, 40, 1.0);
+    Group(out, 1, texts[i % 8].c_str()), Real(out, 50, double(i % 360)),
+        Group(out, 7, i % 2 ? "NOTES" : "STANDARD");
+    if (i % 4 == 0)
+        Group(out, 72, "1"), Real(out, 11, x + 2), Real(out, 21, y);
+}
+
 // Tables with three layers, a block, then entities of eight kinds in turn:
 // LINE, CIRCLE, ARC, POLYLINE (six vertices, two bulged), TEXT, POINT,
 // SOLID and INSERT, laid out on a grid; far away, the grid lies beyond
-// half the coordinate limit.
-std::string WriteDrawing(int64_t entities, bool far)
+// half the coordinate limit. A drawing of texts has text styles too.
+std::string WriteDrawing(int64_t entities, Content content)
 {
+    const char* suffix[] = {"", "_far", "_texts"};
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tf_bench_dxf_" + std::to_string(entities) + (far ? "_far" : "") + ".dxf"))
+                              ("tf_bench_dxf_" + std::to_string(entities) + suffix[content] + ".dxf"))
                                  .string();
-    const double origin = far ? 6e11 : 0.0;
+    const double origin = content == kFar ? 6e11 : 0.0;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return {};
@@ -65,7 +101,10 @@ std::string WriteDrawing(int64_t entities, bool far)
         Group(out, 0, "LAYER"), Group(out, 2, layer), Group(out, 70, "0"), Group(out, 62, "7");
         Group(out, 6, "CONTINUOUS");
     }
-    Group(out, 0, "ENDTAB"), Group(out, 0, "ENDSEC");
+    Group(out, 0, "ENDTAB");
+    if (content == kTexts)
+        WriteTextStyles(out);
+    Group(out, 0, "ENDSEC");
     Group(out, 0, "SECTION"), Group(out, 2, "BLOCKS"), Group(out, 0, "BLOCK"), Group(out, 8, "0");
     Group(out, 2, "MARK"), Group(out, 70, "0"), Real(out, 10, 0), Real(out, 20, 0), Group(out, 3, "MARK");
     Group(out, 0, "LINE"), Group(out, 8, "0"), Real(out, 10, -1), Real(out, 20, 0), Real(out, 11, 1);
@@ -74,6 +113,10 @@ std::string WriteDrawing(int64_t entities, bool far)
     Group(out, 0, "SECTION"), Group(out, 2, "ENTITIES");
     for (int64_t i = 0; i < entities; ++i) {
         const double x = origin + double(i % 1000) * 4.0, y = origin + double(i / 1000) * 4.0;
+        if (content == kTexts) {
+            WriteText(out, i, x, y);
+            continue;
+        }
         switch (i % 8) {
         case 0:
             Group(out, 0, "LINE"), Group(out, 8, "WALLS"), Real(out, 10, x), Real(out, 20, y),
@@ -121,19 +164,20 @@ std::string WriteDrawing(int64_t entities, bool far)
     return path;
 }
 
-const std::string& DrawingOf(int64_t entities, bool far = false)
+const std::string& DrawingOf(int64_t entities, int64_t content = kMixed)
 {
-    static std::map<std::pair<int64_t, bool>, Drawing> drawings;
-    Drawing& d = drawings[{entities, far}];
+    static std::map<std::pair<int64_t, int64_t>, Drawing> drawings;
+    Drawing& d = drawings[{entities, content}];
     if (d.path.empty())
-        d.path = WriteDrawing(entities, far);
+        d.path = WriteDrawing(entities, Content(content));
     return d.path;
 }
 
-// The second argument 1: the drawing far from the origin.
+// The second argument is the drawing's content: 0 mixed, 1 far from the
+// origin, 2 texts.
 void BM_DxfRead(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0), state.range(1) != 0);
+    const std::string& path = DrawingOf(state.range(0), state.range(1));
     for (auto _ : state) {
         CDxfDrawing dxf;
         dxf.Create();
@@ -144,7 +188,7 @@ void BM_DxfRead(benchmark::State& state)
 
 void BM_DxfReadAndImport(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0), state.range(1) != 0);
+    const std::string& path = DrawingOf(state.range(0), state.range(1));
     for (auto _ : state) {
         CDDKCurves list;
         benchmark::DoNotOptimize(DxfReadIntoList(path, list, {}));
@@ -157,9 +201,12 @@ void BM_DxfReadAndImport(benchmark::State& state)
 
 // Opened as the program opens a DXF file, then painted once at its extents
 // into a window-sized image: the time from the command to the first paint.
+// With TF_DXF_BENCH_PICTURES set to a folder, the picture is saved there,
+// and one of a corner close enough for the texts to be written (to compare
+// the paints of two builds).
 void BM_DxfOpenAndPaint(benchmark::State& state)
 {
-    const std::string& path = DrawingOf(state.range(0));
+    const std::string& path = DrawingOf(state.range(0), state.range(1));
     DxfInstallDrawingReader();
     QImage image(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -174,6 +221,13 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
         PaintListPicture(image, *list, list->GetExtents(false));
         benchmark::DoNotOptimize(image.constBits());
         state.PauseTiming();
+        if (const char* folder = std::getenv("TF_DXF_BENCH_PICTURES")) {
+            const std::string name = std::string(folder) + "/" + std::filesystem::path(path).stem().string();
+            image.save(QString::fromStdString(name + ".png"));
+            QImage close(image.size(), image.format());
+            PaintListPicture(close, *list, CDoubleRect(-4, 46, 76, -4));
+            close.save(QString::fromStdString(name + "_close.png"));
+        }
         drawing.Attach(std::string(), nullptr); // freeing is not part of the opening
         state.ResumeTiming();
     }
@@ -207,8 +261,13 @@ BENCHMARK(BM_DxfRead)
 BENCHMARK(BM_DxfReadAndImport)
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({100000, 2})
     ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
-BENCHMARK(BM_DxfOpenAndPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfOpenAndPaint)
+    ->Args({100000, 0})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_KernelR12Read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 #include "drawing/annotation/TextLayout.h"
 
+#include "drawing/annotation/TextAdvances.h"
 #include "drawing/styles/FontAliases.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "drawing/styles/TextStyle.h"
@@ -7,10 +8,13 @@
 #include <QFontMetricsF>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -102,31 +106,63 @@ QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight)
     return MakeDrawingFont(f.face, f.pixels, f.styleByte);
 }
 
+namespace {
+
+// Measuring fonts a thread keeps, the last used first: each holds what its
+// texts' pairs of characters add. Texts along a path are measured a
+// character at a time at their own sizes, which come and go.
+constexpr size_t kFontsKept = 16;
+
+thread_local int tPlainMeasures = 0;
+
+// The advances of a measuring font, named by the face it resolves to
+// (aliases may change), its size and its weight.
+CTextAdvances& AdvancesOf(const MeasuringFont& f)
+{
+    thread_local std::vector<std::unique_ptr<CTextAdvances>> fonts;
+    const std::string face = ResolveFontFace(f.face);
+    auto it = std::find_if(fonts.begin(), fonts.end(), [&](const std::unique_ptr<CTextAdvances>& font) {
+        return font->Is(face, f.pixels, f.styleByte);
+    });
+    if (it == fonts.end()) {
+        if (fonts.size() >= kFontsKept)
+            fonts.pop_back();
+        fonts.push_back(std::make_unique<CTextAdvances>(face, f.pixels, f.styleByte));
+        it = fonts.end() - 1;
+    }
+    std::rotate(fonts.begin(), it, it + 1);
+    return *fonts.front();
+}
+
+} // namespace
+
+CPlainTextMeasures::CPlainTextMeasures()
+{
+    ++tPlainMeasures;
+}
+
+CPlainTextMeasures::~CPlainTextMeasures()
+{
+    --tPlainMeasures;
+}
+
 TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight)
 {
-    // Shaping is the dear part of a measurement, and drawings repeat their
-    // texts (labels, numbers): a text in a font is measured once. The font
-    // is named by the face it resolves to (aliases may change), its size and
-    // its weight.
-    thread_local std::unordered_map<std::string, TextExtent> measured;
-    const MeasuringFont f = MeasuringFontOf(style, measuringHeight);
     const std::string plain = RemoveUnderlineSwitches(text);
-    std::string key = ResolveFontFace(f.face);
-    key += '\0';
-    key += std::to_string(f.pixels * 2 + f.styleByte);
-    key += '\0';
-    key += plain;
-    if (auto it = measured.find(key); it != measured.end())
-        return it->second;
-    const QFontMetricsF metrics(MakeDrawingFont(f.face, f.pixels, f.styleByte));
     TextExtent extent;
-    extent.cx = metrics.horizontalAdvance(QString::fromStdString(plain));
-    extent.cy = metrics.height();
-    extent.ascent = metrics.ascent();
-    extent.descent = metrics.descent();
-    if (measured.size() >= 1 << 14)
-        measured.clear();
-    measured.emplace(std::move(key), extent);
+    if (tPlainMeasures > 0) {
+        const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
+        extent.cx = metrics.horizontalAdvance(QString::fromStdString(plain));
+        extent.cy = metrics.height();
+        extent.ascent = metrics.ascent();
+        extent.descent = metrics.descent();
+        return extent;
+    }
+    CTextAdvances& font = AdvancesOf(MeasuringFontOf(style, measuringHeight));
+    extent.cx = font.Advance(plain);
+    extent.cy = font.Height();
+    extent.ascent = font.Ascent();
+    extent.descent = font.Descent();
     return extent;
 }
 

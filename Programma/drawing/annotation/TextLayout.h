@@ -30,7 +30,20 @@ struct TextExtent {
 // The font texts are measured with: bold for style bytes 1 and 3, never
 // italic, no hinting.
 QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight);
+// Texts are measured as Qt shapes them, each pair of characters or whole
+// text shaped once per thread (TextAdvances).
 TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight);
+
+// While one lives, the thread measures each text by shaping it whole with a
+// font made for it, keeping nothing: the plain measure the kept one equals.
+class CPlainTextMeasures
+{
+public:
+    CPlainTextMeasures();
+    ~CPlainTextMeasures();
+    CPlainTextMeasures(const CPlainTextMeasures&) = delete;
+    CPlainTextMeasures& operator=(const CPlainTextMeasures&) = delete;
+};
 
 // Makes the text span its width as the alignment code asks: code 0 adapts
 // the height, 1 the width factor, 6 keeps both (the characters are spread
