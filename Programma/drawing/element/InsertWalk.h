@@ -45,13 +45,13 @@ public:
 };
 
 // What a walk did: its work, whether the limit or the depth cut it, and
-// whether it opened inserts nested in the block (or left them below the
-// depth limit).
+// the most levels of definitions it had open at once.
 struct CInsertWalkResult {
     size_t work = 0;
     bool cut = false;
     bool cutByWork = false;
-    bool nested = false;
+    bool cutByDepth = false;
+    size_t deepest = 0;
 };
 
 // Walks the expansion of the insert at the depth (-1 explodes: the block's
@@ -69,7 +69,12 @@ CInsertWalkResult WalkInsertPieces(const CElement& insert, int depth, int16_t de
 size_t BlockPieceWork(CElement& piece);
 
 // The kinds whose pieces an insert draws, frames and picks straight from the
-// block's element through the transform (lines, arcs, circles, polylines and
-// points: their curve is all they draw, and the transform maps nothing else).
-// Every other piece is copied for the insert that shows it.
+// block's element through the transform (CPlacedPiece), without a copy of
+// its own: lines, arcs, circles and polylines (IsCurveBlockPiece), points,
+// and lines of text. Every other piece is copied for the insert that shows
+// it, as are no attribute texts: those are placed from the insert's
+// attributes.
 bool IsSharedBlockPiece(const CElement& source);
+// Of those, the kinds whose curve is all they draw, and the transform maps
+// nothing else.
+bool IsCurveBlockPiece(const CElement& source);
