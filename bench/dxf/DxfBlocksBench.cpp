@@ -1,8 +1,9 @@
 // Importing and drawing DXF drawings of blocks: nested blocks, each holding
 // two inserts of the block below (the bottom one a line), 20, 30 and 60
-// deep, whose work is bounded for the whole file; and N plain inserts of a
-// block of a line and a circle, each built and drawn whole. Peak memory:
-// run one case under /usr/bin/time -v with --benchmark_filter.
+// deep, whose work is bounded for the whole file; N plain inserts of a
+// block of a line and a circle, and of a block of 40 lines, each built and
+// drawn whole; and inserts of a block of texts. Peak memory: run one case
+// under /usr/bin/time -v with --benchmark_filter.
 
 #include "core/MessageService.h"
 #include "core/ViewTransform.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -73,6 +75,57 @@ std::string PlainInserts(int count)
     return path;
 }
 
+// N inserts of a block of 40 lines (a star of 20 spokes and the sides of
+// the polygon around it), on a square grid.
+std::string Lines40Inserts(int count)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tf_bench_lines40_" + std::to_string(count) + ".dxf"))
+            .string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+    std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n");
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < 20; ++k) {
+        const double x0 = 1.5 + 1.4 * std::cos(k * pi / 10), y0 = 1.5 + 1.4 * std::sin(k * pi / 10);
+        const double x1 = 1.5 + 1.4 * std::cos((k + 1) * pi / 10),
+                     y1 = 1.5 + 1.4 * std::sin((k + 1) * pi / 10);
+        std::fprintf(out, "0\nLINE\n10\n1.5\n20\n1.5\n11\n%.12g\n21\n%.12g\n", x0, y0);
+        std::fprintf(out, "0\nLINE\n10\n%.12g\n20\n%.12g\n11\n%.12g\n21\n%.12g\n", x0, y0, x1, y1);
+    }
+    std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
+    int side = 1;
+    while (side * side < count)
+        ++side;
+    for (int i = 0; i < count; ++i)
+        std::fprintf(out, "0\nINSERT\n2\nB\n10\n%d\n20\n%d\n", 4 * (i % side), 4 * (i / side));
+    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
+    std::fclose(out);
+    return path;
+}
+
+// N inserts of a block of 10,000 one-line TEXTs ("t0" to "t9999", a row of
+// 100 of them a line), a block apart from each other.
+std::string TextBlockInserts(int count)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tf_bench_textblock_" + std::to_string(count) + ".dxf"))
+            .string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+    std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nTB\n10\n0\n20\n0\n");
+    for (int k = 0; k < 10000; ++k)
+        std::fprintf(out, "0\nTEXT\n10\n%d\n20\n%d\n40\n1\n1\nt%d\n", 8 * (k % 100), 2 * (k / 100), k);
+    std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
+    for (int i = 0; i < count; ++i)
+        std::fprintf(out, "0\nINSERT\n2\nTB\n10\n%d\n20\n%d\n", 1000 * (i % 32), 250 * (i / 32));
+    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
+    std::fclose(out);
+    return path;
+}
+
 void Draw(CDDKCurves& list)
 {
     QImage image(200, 200, QImage::Format_RGB32);
@@ -120,6 +173,16 @@ void BM_DxfPlainInsertsOpen(benchmark::State& state)
     OpenAndDraw(state, PlainInserts(int(state.range(0))));
 }
 
+void BM_DxfLines40InsertsOpen(benchmark::State& state)
+{
+    OpenAndDraw(state, Lines40Inserts(int(state.range(0))));
+}
+
+void BM_DxfTextBlockInsertsOpen(benchmark::State& state)
+{
+    OpenAndDraw(state, TextBlockInserts(int(state.range(0))));
+}
+
 // The file read and painted as the DXF preview paints it, the whole drawing
 // in a 1000 x 1000 picture.
 void BM_DxfPlainInsertsPaint(benchmark::State& state)
@@ -156,4 +219,6 @@ void BM_DxfPlainInsertsPaint(benchmark::State& state)
 
 BENCHMARK(BM_DxfNestedBlocksOpen)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DxfPlainInsertsOpen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfLines40InsertsOpen)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfTextBlockInsertsOpen)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DxfPlainInsertsPaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
