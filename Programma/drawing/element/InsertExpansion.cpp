@@ -120,11 +120,11 @@ struct FrameBox {
         Include(r);
     }
     // A piece the insert does not hold: its box as the transform places it.
-    void Include(bool placed, const GkBox& box)
+    void Include(const GkBox* box)
     {
         ++pieces;
-        if (placed)
-            Include(CDoubleRect(box.min.x, box.max.y, box.max.x, box.min.y));
+        if (box)
+            Include(CDoubleRect(box->min.x, box->max.y, box->max.x, box->min.y));
     }
 };
 
@@ -138,18 +138,13 @@ public:
                int16_t weight) override
     {
         if (IsSharedBlockPiece(source)) {
-            GkBox box;
-            frame.Include(m_placer.Box(source, t, box), box);
+            frame.Include(m_placer.Box(source, t));
             return;
         }
         CElement& piece = MakePiece(Placed(), source, t, explode, color, lineType, weight);
         frame.Include(piece);
     }
-    void Attribute(const CInsertAttributeEvent& a) override
-    {
-        GkBox box;
-        frame.Include(m_placer.Box(a, box), box);
-    }
+    void Attribute(const CInsertAttributeEvent& a) override { frame.Include(m_placer.Box(a)); }
 
     FrameBox frame;
 

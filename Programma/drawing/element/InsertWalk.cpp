@@ -210,21 +210,3 @@ CInsertWalkResult WalkInsertPieces(const CElement& insert, int depth, int16_t de
     state.result.work = state.work;
     return state.result;
 }
-
-bool IsCurveBlockPiece(const CElement& source)
-{
-    switch (source.GetKind()) {
-    case ELEM_LINE:
-    case ELEM_ARC:
-    case ELEM_CIRCLE:
-    case ELEM_POLYLINE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsSharedBlockPiece(const CElement& source)
-{
-    return IsCurveBlockPiece(source) || source.GetKind() == ELEM_POINT || source.GetKind() == ELEM_TEXT;
-}

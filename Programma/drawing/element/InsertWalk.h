@@ -9,11 +9,12 @@
 // the definition through the insert's transform; only what an insert must
 // hold itself is copied for it.
 
+#include "drawing/element/Element.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-class CElement;
 class CTransform2D;
 
 // An attribute as an expansion shows it. Exploding gives the attribute
@@ -68,13 +69,20 @@ CInsertWalkResult WalkInsertPieces(const CElement& insert, int depth, int16_t de
 // four vertices, spline points or text bytes it holds.
 size_t BlockPieceWork(CElement& piece);
 
+// The kinds whose curve is all they draw, and the transform maps nothing
+// else: lines, arcs, circles and polylines.
+inline bool IsCurveBlockPiece(const CElement& source)
+{
+    const int16_t kind = source.GetKind();
+    return kind == ELEM_LINE || kind == ELEM_ARC || kind == ELEM_CIRCLE || kind == ELEM_POLYLINE;
+}
+
 // The kinds whose pieces an insert draws, frames and picks straight from the
 // block's element through the transform (CPlacedPiece), without a copy of
-// its own: lines, arcs, circles and polylines (IsCurveBlockPiece), points,
-// and lines of text. Every other piece is copied for the insert that shows
-// it, as are no attribute texts: those are placed from the insert's
-// attributes.
-bool IsSharedBlockPiece(const CElement& source);
-// Of those, the kinds whose curve is all they draw, and the transform maps
-// nothing else.
-bool IsCurveBlockPiece(const CElement& source);
+// its own: the curves above, points, and lines of text. Every other piece is
+// copied for the insert that shows it; no attribute text is: those are
+// placed from the insert's attributes.
+inline bool IsSharedBlockPiece(const CElement& source)
+{
+    return IsCurveBlockPiece(source) || source.GetKind() == ELEM_POINT || source.GetKind() == ELEM_TEXT;
+}

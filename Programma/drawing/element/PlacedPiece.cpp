@@ -11,12 +11,9 @@
 
 namespace {
 
-bool CurveBox(const GkCurve* curve, GkBox& box)
+const GkBox* BoxOf(const GkCurve* curve)
 {
-    if (!curve)
-        return false;
-    box = curve->box;
-    return true;
+    return curve ? &curve->box : nullptr;
 }
 
 } // namespace
@@ -39,21 +36,21 @@ void PlaceAttributeText(CElement& out, const CInsertAttributeEvent& a)
     TransformElement(out, a.transform);
 }
 
-bool CPlacedPiece::Box(CElement& source, const CTransform2D& t, GkBox& box)
+const GkBox* CPlacedPiece::TextBox(CElement& source, const CTransform2D& t)
 {
     // A similarity maps a text's box onto its placed copy's; any other map
     // boxes the copy's text again, upright at its new height.
-    if (source.GetKind() == ELEM_TEXT && !t.IsSimilarity())
-        return CurveBox(Placed(source, t).GetCurve(0), box);
-    return CurveBox(m_curve.Place(source.GetCurve(0), t), box);
+    if (!t.IsSimilarity())
+        return BoxOf(Placed(source, t).GetCurve(0));
+    return BoxOf(m_curve.Place(source.GetCurve(0), t));
 }
 
-bool CPlacedPiece::Box(const CInsertAttributeEvent& a, GkBox& box)
+const GkBox* CPlacedPiece::Box(const CInsertAttributeEvent& a)
 {
     CElement& attribute = const_cast<CElement&>(a.attribute);
     if (a.transform.IsSimilarity() && a.text == attribute.GetText())
-        return CurveBox(m_curve.Place(attribute.GetCurve(0), a.transform), box);
-    return CurveBox(Placed(a).GetCurve(0), box);
+        return BoxOf(m_curve.Place(attribute.GetCurve(0), a.transform));
+    return BoxOf(Placed(a).GetCurve(0));
 }
 
 bool CPlacedPiece::TextReach(CElement& source, const CTransform2D& t, GkBox& box)
@@ -61,8 +58,10 @@ bool CPlacedPiece::TextReach(CElement& source, const CTransform2D& t, GkBox& box
     // The copy's box lies within the placed box grown by the sheer of a
     // stretch, which is less than the placed box's larger side; glyphs reach
     // beyond their box by less than that too.
-    if (!CurveBox(m_curve.Place(source.GetCurve(0), t), box))
+    const GkBox* placed = BoxOf(m_curve.Place(source.GetCurve(0), t));
+    if (!placed)
         return false;
+    box = *placed;
     const double grow = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
     box.min.x -= grow;
     box.min.y -= grow;
@@ -84,15 +83,24 @@ double CPlacedPiece::MostTextHeight(const CElement& source, const CTransform2D& 
     return std::fabs(double(style->height)) * stretch;
 }
 
+CElement& CPlacedPiece::Scratch()
+{
+    if (!m_scratch)
+        m_scratch = std::make_unique<CElement>(-1);
+    return *m_scratch;
+}
+
 CElement& CPlacedPiece::Placed(CElement& source, const CTransform2D& t)
 {
-    m_scratch.Copy(source);
-    TransformElement(m_scratch, t);
-    return m_scratch;
+    CElement& scratch = Scratch();
+    scratch.Copy(source);
+    TransformElement(scratch, t);
+    return scratch;
 }
 
 CElement& CPlacedPiece::Placed(const CInsertAttributeEvent& a)
 {
-    PlaceAttributeText(m_scratch, a);
-    return m_scratch;
+    CElement& scratch = Scratch();
+    PlaceAttributeText(scratch, a);
+    return scratch;
 }

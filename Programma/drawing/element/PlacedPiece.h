@@ -13,6 +13,7 @@
 #include "kernel/GeomKernel.h"
 
 #include <cstdint>
+#include <memory>
 
 class CTransform2D;
 struct CInsertAttributeEvent;
@@ -31,9 +32,15 @@ public:
     CPlacedPiece& operator=(const CPlacedPiece&) = delete;
 
     // The box of the shared piece or the attribute text placed by t, as its
-    // placed copy's; false when it has none.
-    bool Box(CElement& source, const CTransform2D& t, GkBox& box);
-    bool Box(const CInsertAttributeEvent& attribute, GkBox& box);
+    // placed copy's, valid until the next call; null when it has none.
+    const GkBox* Box(CElement& source, const CTransform2D& t)
+    {
+        if (source.GetKind() == ELEM_TEXT)
+            return TextBox(source, t);
+        const GkCurve* placed = m_curve.Place(source.GetCurve(0), t);
+        return placed ? &placed->box : nullptr;
+    }
+    const GkBox* Box(const CInsertAttributeEvent& attribute);
     // A box holding all that the placed text draws, found without placing
     // it (the placed box grown by its size); false when there is none.
     bool TextReach(CElement& source, const CTransform2D& t, GkBox& box);
@@ -49,6 +56,10 @@ public:
     }
 
 private:
+    const GkBox* TextBox(CElement& source, const CTransform2D& t);
+    CElement& Scratch();
+
     CPlacedCurve m_curve;
-    CElement m_scratch{-1};
+    // Made when first asked for: most walks place curves alone.
+    std::unique_ptr<CElement> m_scratch;
 };

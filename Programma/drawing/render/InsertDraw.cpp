@@ -109,25 +109,21 @@ public:
     }
     void Piece(CElement& source, const CTransform2D& t, bool, int16_t, int16_t, int16_t) override
     {
-        if (!IsSharedBlockPiece(source)) {
-            DrawOwn();
-            return;
-        }
-        if (source.GetKind() == ELEM_POINT) {
+        if (IsCurveBlockPiece(source)) {
+            GkCurve* curve = source.GetCurve(0);
+            if (!curve || !m_canvas.dc)
+                return;
+            if (const GkCurve* placed = m_placer.Curve(curve, t, false)) {
+                m_canvas.SetElementPen(source);
+                DrawPieceCurve(m_canvas, placed);
+            }
+        } else if (source.GetKind() == ELEM_POINT) {
             DrawInstanceElement(m_canvas, m_placer.Placed(source, t));
-            return;
-        }
-        if (source.GetKind() == ELEM_TEXT) {
+        } else if (source.GetKind() == ELEM_TEXT) {
             if (TextShows(source, t))
                 DrawPlaced(m_placer.Placed(source, t));
-            return;
-        }
-        GkCurve* curve = source.GetCurve(0);
-        if (!curve || !m_canvas.dc)
-            return;
-        if (const GkCurve* placed = m_placer.Curve(curve, t, false)) {
-            m_canvas.SetElementPen(source);
-            DrawPieceCurve(m_canvas, placed);
+        } else {
+            DrawOwn();
         }
     }
     void Attribute(const CInsertAttributeEvent& a) override
