@@ -16,6 +16,28 @@ const GkBox* BoxOf(const GkCurve* curve)
     return curve ? &curve->box : nullptr;
 }
 
+// The box of a text's box (a straight polyline of its corners) placed by t:
+// that of its corners mapped, as the kernel boxes it to a rounding, without
+// placing the polyline first. False for a curve of any other form.
+bool TextCornersBox(const GkCurve* curve, const CTransform2D& t, GkBox& box)
+{
+    if (!curve || curve->type != GK_TYPE_POLYLINE || !curve->data)
+        return false;
+    const auto* data = static_cast<const GkPolylineData*>(curve->data);
+    if (data->more || data->count < 1)
+        return false;
+    for (int32_t i = 0; i < data->count; ++i) {
+        double xy[2] = {data->vertices[i].x, data->vertices[i].y};
+        t.TransformXY(xy);
+        const GkPoint p{xy[0], xy[1]};
+        if (i == 0)
+            gk_box_from_point(&box, &p);
+        else
+            gk_box_add_point(&box, &p);
+    }
+    return true;
+}
+
 } // namespace
 
 void TakeByBlock(CElement& element, int16_t color, int16_t lineType, int16_t weight)
@@ -40,16 +62,17 @@ const GkBox* CPlacedPiece::TextBox(CElement& source, const CTransform2D& t)
 {
     // A similarity maps a text's box onto its placed copy's; any other map
     // boxes the copy's text again, upright at its new height.
-    if (!t.IsSimilarity())
-        return BoxOf(Placed(source, t).GetCurve(0));
-    return BoxOf(m_curve.Place(source.GetCurve(0), t));
+    if (t.IsSimilarity() && TextCornersBox(source.GetCurve(0), t, m_box))
+        return &m_box;
+    return BoxOf(Placed(source, t).GetCurve(0));
 }
 
 const GkBox* CPlacedPiece::Box(const CInsertAttributeEvent& a)
 {
     CElement& attribute = const_cast<CElement&>(a.attribute);
-    if (a.transform.IsSimilarity() && a.text == attribute.GetText())
-        return BoxOf(m_curve.Place(attribute.GetCurve(0), a.transform));
+    if (a.transform.IsSimilarity() && a.text == attribute.GetText() &&
+        TextCornersBox(attribute.GetCurve(0), a.transform, m_box))
+        return &m_box;
     return BoxOf(Placed(a).GetCurve(0));
 }
 
@@ -58,10 +81,8 @@ bool CPlacedPiece::TextReach(CElement& source, const CTransform2D& t, GkBox& box
     // The copy's box lies within the placed box grown by the sheer of a
     // stretch, which is less than the placed box's larger side; glyphs reach
     // beyond their box by less than that too.
-    const GkBox* placed = BoxOf(m_curve.Place(source.GetCurve(0), t));
-    if (!placed)
+    if (!TextCornersBox(source.GetCurve(0), t, box))
         return false;
-    box = *placed;
     const double grow = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
     box.min.x -= grow;
     box.min.y -= grow;

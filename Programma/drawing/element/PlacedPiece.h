@@ -60,6 +60,7 @@ private:
     CElement& Scratch();
 
     CPlacedCurve m_curve;
+    GkBox m_box{};
     // Made when first asked for: most walks place curves alone.
     std::unique_ptr<CElement> m_scratch;
 };
