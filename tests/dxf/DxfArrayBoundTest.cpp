@@ -100,7 +100,7 @@ std::string NestedArrays(int levels, int columns, double spacing)
 const std::string kPastElements =
     " INSERT of arrays not made: with their attributes they would pass the 131072 "
     "inserts and attributes an import makes of arrays";
-const std::string kPastPieces = " INSERT of arrays not made: the blocks they place would pass the 33554432 "
+const std::string kPastPieces = " INSERT of arrays not made: the blocks they place would pass the 8388608 "
                                 "pieces an import shows of arrays";
 
 // The elements the drawing holds: its own, its blocks' (templates of
@@ -142,7 +142,7 @@ TEST(DxfArrays, CopiesAreMadeWithinOneBoundAndToldByWhatStoppedThem)
         // Seven levels of 32767 x 32767: more copies left out than 32 bits count.
         {"deep", NestedArrays(7, 32767, 1), 8 + 1, "\n8589410304" + kPastElements},
         // Few copies of a large block: the pieces they would show.
-        {"large block", Drawing(Block("B", Lines(4000)), Array("B", 100, 100, 4000)), 4000 + 1,
+        {"large block", Drawing(Block("B", Lines(1000)), Array("B", 100, 100, 1000)), 1000 + 1,
          "\n9999" + kPastPieces},
         // Honest arrays are made whole: 100 x 100 of 50 lines, 60 x 60 with
         // five attributes each.

@@ -33,12 +33,12 @@ inline uint64_t SaturatingMul(uint64_t a, uint64_t b)
 class DxfImportBound
 {
 public:
-    // A drawing opens with this many made at once in about a second and some
-    // 150 MB; a real array of a few hundred by a few hundred places fits.
+    // A drawing opens with this many made at once in about a second and
+    // some 140 MB, and with this many pieces shown in a few seconds; a real
+    // array of some hundred by some hundred places of a block of some
+    // hundred pieces fits.
     static constexpr uint64_t kMostElements = uint64_t(1) << 17;
-    // What the inserts of a drawing show whole (kMostFlatInsertWork: a piece
-    // costs a paint at least two units of its work).
-    static constexpr uint64_t kMostPieces = uint64_t(1) << 25;
+    static constexpr uint64_t kMostPieces = uint64_t(1) << 23;
 
     enum class Stop { None, Elements, Pieces };
 
