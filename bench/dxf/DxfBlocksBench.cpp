@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -53,77 +54,63 @@ std::string NestedDrawing(int depth)
     return path;
 }
 
-// N inserts of a block of a line and a circle, on a square grid.
-std::string PlainInserts(int count)
+// A drawing of count inserts of block B on a square grid of cells of the
+// size given, the block's entities written by block; its path in the
+// temporary folder under the name, empty when it cannot be written.
+std::string InsertGrid(const std::string& name, int count, int cell,
+                       const std::function<void(std::FILE*)>& block)
 {
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_plain_" + std::to_string(count) + ".dxf"))
+        (std::filesystem::temp_directory_path() / ("tf_bench_" + name + "_" + std::to_string(count) + ".dxf"))
             .string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return {};
     std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n");
-    std::fprintf(out, "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n10\n0.5\n20\n0.5\n40\n0.4\n");
+    block(out);
     std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
     int side = 1;
     while (side * side < count)
         ++side;
     for (int i = 0; i < count; ++i)
-        std::fprintf(out, "0\nINSERT\n2\nB\n10\n%d\n20\n%d\n", 2 * (i % side), 2 * (i / side));
+        std::fprintf(out, "0\nINSERT\n2\nB\n10\n%d\n20\n%d\n", cell * (i % side), cell * (i / side));
     std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
     std::fclose(out);
     return path;
 }
 
-// N inserts of a block of 40 lines (a star of 20 spokes and the sides of
-// the polygon around it), on a square grid.
+// N inserts of a block of a line and a circle.
+std::string PlainInserts(int count)
+{
+    return InsertGrid("plain", count, 2, [](std::FILE* out) {
+        std::fprintf(out, "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n10\n0.5\n20\n0.5\n40\n0.4\n");
+    });
+}
+
+// N inserts of a block of 40 lines: a star of 20 spokes and the sides of the
+// polygon around it.
 std::string Lines40Inserts(int count)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_lines40_" + std::to_string(count) + ".dxf"))
-            .string();
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return {};
-    std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n");
-    const double pi = 3.14159265358979323846;
-    for (int k = 0; k < 20; ++k) {
-        const double x0 = 1.5 + 1.4 * std::cos(k * pi / 10), y0 = 1.5 + 1.4 * std::sin(k * pi / 10);
-        const double x1 = 1.5 + 1.4 * std::cos((k + 1) * pi / 10),
-                     y1 = 1.5 + 1.4 * std::sin((k + 1) * pi / 10);
-        std::fprintf(out, "0\nLINE\n10\n1.5\n20\n1.5\n11\n%.12g\n21\n%.12g\n", x0, y0);
-        std::fprintf(out, "0\nLINE\n10\n%.12g\n20\n%.12g\n11\n%.12g\n21\n%.12g\n", x0, y0, x1, y1);
-    }
-    std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
-    int side = 1;
-    while (side * side < count)
-        ++side;
-    for (int i = 0; i < count; ++i)
-        std::fprintf(out, "0\nINSERT\n2\nB\n10\n%d\n20\n%d\n", 4 * (i % side), 4 * (i / side));
-    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
-    std::fclose(out);
-    return path;
+    return InsertGrid("lines40", count, 4, [](std::FILE* out) {
+        const double pi = 3.14159265358979323846;
+        for (int k = 0; k < 20; ++k) {
+            const double x0 = 1.5 + 1.4 * std::cos(k * pi / 10), y0 = 1.5 + 1.4 * std::sin(k * pi / 10);
+            const double x1 = 1.5 + 1.4 * std::cos((k + 1) * pi / 10),
+                         y1 = 1.5 + 1.4 * std::sin((k + 1) * pi / 10);
+            std::fprintf(out, "0\nLINE\n10\n1.5\n20\n1.5\n11\n%.12g\n21\n%.12g\n", x0, y0);
+            std::fprintf(out, "0\nLINE\n10\n%.12g\n20\n%.12g\n11\n%.12g\n21\n%.12g\n", x0, y0, x1, y1);
+        }
+    });
 }
 
 // N inserts of a block of 10,000 one-line TEXTs ("t0" to "t9999", a row of
-// 100 of them a line), a block apart from each other.
+// 100 of them a line).
 std::string TextBlockInserts(int count)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_textblock_" + std::to_string(count) + ".dxf"))
-            .string();
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return {};
-    std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nTB\n10\n0\n20\n0\n");
-    for (int k = 0; k < 10000; ++k)
-        std::fprintf(out, "0\nTEXT\n10\n%d\n20\n%d\n40\n1\n1\nt%d\n", 8 * (k % 100), 2 * (k / 100), k);
-    std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
-    for (int i = 0; i < count; ++i)
-        std::fprintf(out, "0\nINSERT\n2\nTB\n10\n%d\n20\n%d\n", 1000 * (i % 32), 250 * (i / 32));
-    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
-    std::fclose(out);
-    return path;
+    return InsertGrid("textblock", count, 1000, [](std::FILE* out) {
+        for (int k = 0; k < 10000; ++k)
+            std::fprintf(out, "0\nTEXT\n10\n%d\n20\n%d\n40\n1\n1\nt%d\n", 8 * (k % 100), 2 * (k / 100), k);
+    });
 }
 
 void Draw(CDDKCurves& list)
