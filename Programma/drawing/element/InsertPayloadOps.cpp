@@ -78,7 +78,7 @@ public:
         GkBox box;
         // A point's marker may reach farther than its curve.
         if (source.GetKind() == ELEM_TEXT) {
-            if (!m_placer.TextReach(source, t, box) || !Near(box))
+            if (m_placer.TextReach(source, t, box) && !Near(box))
                 return;
         } else if (source.GetKind() != ELEM_POINT) {
             const GkCurve* curve = m_placer.Curve(source.GetCurve(0), t);
@@ -90,7 +90,7 @@ public:
     void Attribute(const CInsertAttributeEvent& a) override
     {
         GkBox box;
-        if (m_placer.TextReach(const_cast<CElement&>(a.attribute), a.transform, box) && Near(box))
+        if (!m_placer.TextReach(const_cast<CElement&>(a.attribute), a.transform, box) || Near(box))
             Test(m_placer.Placed(a));
     }
     bool Finished() const override { return hit; }

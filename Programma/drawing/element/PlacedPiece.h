@@ -42,7 +42,8 @@ public:
     }
     const GkBox* Box(const CInsertAttributeEvent& attribute);
     // A box holding all that the placed text draws, found without placing
-    // it (the placed box grown by its size); false when there is none.
+    // it (the placed box grown by its size); false when the text has no box
+    // to place, and may lie anywhere.
     bool TextReach(CElement& source, const CTransform2D& t, GkBox& box);
     // The height a text (or an attribute) placed by t is drawn at, at most.
     static double MostTextHeight(const CElement& source, const CTransform2D& t);

@@ -142,7 +142,7 @@ private:
         if (m_canvas.LengthToPixels(CPlacedPiece::MostTextHeight(source, t)) + 0.5 < m_canvas.minTextHeight)
             return false;
         GkBox reach;
-        return m_placer.TextReach(source, t, reach) &&
+        return !m_placer.TextReach(source, t, reach) ||
                m_canvas.IsVisible(CDoubleRect(reach.min.x, reach.max.y, reach.max.x, reach.min.y));
     }
     void DrawPlaced(CElement& piece)
