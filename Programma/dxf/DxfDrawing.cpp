@@ -35,6 +35,7 @@ int CDxfDrawing::Create()
     m_lineWeight = 0.0;
     m_template = DxfEntityHeader();
     std::fill(std::begin(m_nextBlockNumber), std::end(m_nextBlockNumber), 0);
+    m_importBound = DxfImportBound();
     return 1;
 }
 
@@ -67,7 +68,7 @@ int CDxfDrawing::Paint(QPainter& painter, const std::function<bool()>& cancel)
 int CDxfDrawing::ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks,
                                 DxfImportLeftOut* leftOut)
 {
-    return dxf_import(m_handle, target, callbacks, leftOut);
+    return dxf_import(m_handle, target, callbacks, leftOut, &m_importBound);
 }
 
 void CDxfDrawing::GetView(DxfView& view) const
@@ -296,7 +297,7 @@ uint32_t CDxfDrawing::AddInsertWithAttributes(const std::string& blockName, doub
         return 0;
     DxfInsertData d = InsertRecord(block, x, y, scaleX, scaleY, rotation);
     for (const Attribute& a : attributes)
-        d.attributes.push_back(AttributeRecord(a));
+        d.WithMore().attributes.push_back(AttributeRecord(a));
     return AddCurrent(DXF_INSERT, std::move(d));
 }
 
@@ -423,7 +424,7 @@ int CDxfDrawing::ImportLayers(const CLineTypeTable& lineTypes, CLayerTable& laye
 
 int CDxfDrawing::ImportBlocks(CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut)
 {
-    return m_handle && dxf_import_blocks(*m_handle, target, replace, leftOut) ? 1 : 0;
+    return m_handle && dxf_import_blocks(*m_handle, target, replace, leftOut, &m_importBound) ? 1 : 0;
 }
 
 int CDxfDrawing::LoadDimArrows(const std::string& path)

@@ -8,6 +8,7 @@
 
 #include "core/ProgressCallbacks.h"
 #include "drawing/element/DxfSink.h"
+#include "dxf/import/DxfImportBound.h"
 #include "dxf/render/DxfRender.h"
 #include "dxf/store/DxfStore.h"
 
@@ -42,7 +43,7 @@ public:
     int Save(const std::string& path, const CProgressCallbacks& callbacks = {});
     int Paint(QPainter& painter, const std::function<bool()>& cancel = {});
     // *leftOut (when given) takes what the import leaves out; ImportBlocks
-    // likewise.
+    // likewise. The imports of one drawing make its arrays within one bound.
     int ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks = {},
                        DxfImportLeftOut* leftOut = nullptr);
     void GetView(DxfView& view) const;
@@ -117,6 +118,7 @@ private:
     DxfAttribData AttributeRecord(const Attribute& attribute) const;
 
     DxfHandle m_handle = nullptr;
+    DxfImportBound m_importBound;
     uint32_t m_layerId = 0;
     uint32_t m_lineTypeId = 0;
     uint32_t m_dimStyleId = 0;

@@ -1,8 +1,9 @@
 // Importing and drawing DXF drawings of blocks: nested blocks, each holding
 // two inserts of the block below (the bottom one a line), 20, 30 and 60
-// deep, whose work is bounded for the whole file; and N plain inserts of a
-// block of a line and a circle, each built and drawn whole. Peak memory:
-// run one case under /usr/bin/time -v with --benchmark_filter.
+// deep, whose work is bounded for the whole file; N plain inserts of a
+// block of a line and a circle, and of a block of 40 lines, each built and
+// drawn whole; and inserts of a block of texts. Peak memory: run one case
+// under /usr/bin/time -v with --benchmark_filter.
 
 #include "core/MessageService.h"
 #include "core/ViewTransform.h"
@@ -16,8 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -51,26 +54,63 @@ std::string NestedDrawing(int depth)
     return path;
 }
 
-// N inserts of a block of a line and a circle, on a square grid.
-std::string PlainInserts(int count)
+// A drawing of count inserts of block B on a square grid of cells of the
+// size given, the block's entities written by block; its path in the
+// temporary folder under the name, empty when it cannot be written.
+std::string InsertGrid(const std::string& name, int count, int cell,
+                       const std::function<void(std::FILE*)>& block)
 {
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("tf_bench_plain_" + std::to_string(count) + ".dxf"))
+        (std::filesystem::temp_directory_path() / ("tf_bench_" + name + "_" + std::to_string(count) + ".dxf"))
             .string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return {};
     std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n");
-    std::fprintf(out, "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n10\n0.5\n20\n0.5\n40\n0.4\n");
+    block(out);
     std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
     int side = 1;
     while (side * side < count)
         ++side;
     for (int i = 0; i < count; ++i)
-        std::fprintf(out, "0\nINSERT\n2\nB\n10\n%d\n20\n%d\n", 2 * (i % side), 2 * (i / side));
+        std::fprintf(out, "0\nINSERT\n2\nB\n10\n%d\n20\n%d\n", cell * (i % side), cell * (i / side));
     std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
     std::fclose(out);
     return path;
+}
+
+// N inserts of a block of a line and a circle.
+std::string PlainInserts(int count)
+{
+    return InsertGrid("plain", count, 2, [](std::FILE* out) {
+        std::fprintf(out, "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n10\n0.5\n20\n0.5\n40\n0.4\n");
+    });
+}
+
+// N inserts of a block of 40 lines: a star of 20 spokes and the sides of the
+// polygon around it.
+std::string Lines40Inserts(int count)
+{
+    return InsertGrid("lines40", count, 4, [](std::FILE* out) {
+        const double pi = 3.14159265358979323846;
+        for (int k = 0; k < 20; ++k) {
+            const double x0 = 1.5 + 1.4 * std::cos(k * pi / 10), y0 = 1.5 + 1.4 * std::sin(k * pi / 10);
+            const double x1 = 1.5 + 1.4 * std::cos((k + 1) * pi / 10),
+                         y1 = 1.5 + 1.4 * std::sin((k + 1) * pi / 10);
+            std::fprintf(out, "0\nLINE\n10\n1.5\n20\n1.5\n11\n%.12g\n21\n%.12g\n", x0, y0);
+            std::fprintf(out, "0\nLINE\n10\n%.12g\n20\n%.12g\n11\n%.12g\n21\n%.12g\n", x0, y0, x1, y1);
+        }
+    });
+}
+
+// N inserts of a block of 10,000 one-line TEXTs ("t0" to "t9999", a row of
+// 100 of them a line).
+std::string TextBlockInserts(int count)
+{
+    return InsertGrid("textblock", count, 1000, [](std::FILE* out) {
+        for (int k = 0; k < 10000; ++k)
+            std::fprintf(out, "0\nTEXT\n10\n%d\n20\n%d\n40\n1\n1\nt%d\n", 8 * (k % 100), 2 * (k / 100), k);
+    });
 }
 
 void Draw(CDDKCurves& list)
@@ -120,6 +160,16 @@ void BM_DxfPlainInsertsOpen(benchmark::State& state)
     OpenAndDraw(state, PlainInserts(int(state.range(0))));
 }
 
+void BM_DxfLines40InsertsOpen(benchmark::State& state)
+{
+    OpenAndDraw(state, Lines40Inserts(int(state.range(0))));
+}
+
+void BM_DxfTextBlockInsertsOpen(benchmark::State& state)
+{
+    OpenAndDraw(state, TextBlockInserts(int(state.range(0))));
+}
+
 // The file read and painted as the DXF preview paints it, the whole drawing
 // in a 1000 x 1000 picture.
 void BM_DxfPlainInsertsPaint(benchmark::State& state)
@@ -156,4 +206,6 @@ void BM_DxfPlainInsertsPaint(benchmark::State& state)
 
 BENCHMARK(BM_DxfNestedBlocksOpen)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DxfPlainInsertsOpen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfLines40InsertsOpen)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfTextBlockInsertsOpen)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DxfPlainInsertsPaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -165,8 +165,8 @@ TEST_F(Blocks, AnExpansionStopsAtItsWorkLimit)
 }
 
 // The inserts of a drawing being opened share one budget: once it is spent
-// the rest are cut short, and the cut says why, once: the nesting when an
-// expansion opened inserts nested in its block, else the blocks' size.
+// the rest are cut short, and the cut says why, once: the blocks' size,
+// however they nest (the depth limit says the nesting).
 TEST_F(Blocks, InsertsSharingABudgetAreCutOnceItIsSpentAndSayWhy)
 {
     CBlockDefinition& part = Define("Part");
@@ -181,7 +181,7 @@ TEST_F(Blocks, InsertsSharingABudgetAreCutOnceItIsSpentAndSayWhy)
         int whole;
         int fits;
         int message;
-    } cases[] = {{&part, 10, 2, kBlocksTooLargeMessage}, {&pair, 20, 1, kBlocksTooDeepMessage}};
+    } cases[] = {{&part, 10, 2, kBlocksTooLargeMessage}, {&pair, 20, 1, kBlocksTooLargeMessage}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block->name);
         drawing.GetNamedItems()->cutReported = false;

@@ -55,6 +55,7 @@ struct PieceKind {
     std::function<void(CDDKCurves&)> make;
     bool curveDrawn = true; // its curve is what it draws
     bool attribute = false; // made among the block's attributes
+    bool held = false;      // each insert holds a placed copy of it
 };
 
 // Points along the element's curve, as flattening gives them; a spline's
@@ -84,16 +85,18 @@ const PieceKind kKinds[] = {
     {"line", [](CDDKCurves& l) { AppendLine(l, -8, -3, 9, 6); }},
     {"arc", [](CDDKCurves& l) { l.AddNew()->SetArcCenter(1, 2, 7, 0.3, 2.4, 1); }},
     {"circle", [](CDDKCurves& l) { l.AddNew()->SetCircle(2, -1, 6); }},
-    {"ellipse", [](CDDKCurves& l) { l.AddNew()->SetEllipse(3, 2, 8, 3, 0.5); }},
+    {"ellipse", [](CDDKCurves& l) { l.AddNew()->SetEllipse(3, 2, 8, 3, 0.5); }, true, false, true},
     {"elliptical arc",
-     [](CDDKCurves& l) { l.AddNew()->SetEllipticalArc(-2, 1, 7, 4, -0.4, 0.2, 4.0, true, true); }},
+     [](CDDKCurves& l) { l.AddNew()->SetEllipticalArc(-2, 1, 7, 4, -0.4, 0.2, 4.0, true, true); }, true,
+     false, true},
     {"spline",
      [](CDDKCurves& l) {
          CPointList points;
          for (const auto& [x, y] : {std::pair{-8.0, -2.0}, {-3.0, 6.0}, {2.0, -5.0}, {8.0, 3.0}})
              points.AddPoint(x, y, 1);
          l.AddNew()->SetSplineThroughPoints(&points);
-     }},
+     },
+     true, false, true},
     {"polyline with bulges",
      [](CDDKCurves& l) {
          Outline(l, {{-8, -4, 0.5}, {0, -4, 0}, {6, 2, -0.8}, {-2, 7, 0}});
@@ -132,8 +135,8 @@ const PieceKind kKinds[] = {
          attribute->GetAttributeData()->confirmed = 1;
      },
      false, true},
-    {"region", [](CDDKCurves& l) { Region(l, -1); }},
-    {"hatch", [](CDDKCurves& l) { Region(l, 0); }},
+    {"region", [](CDDKCurves& l) { Region(l, -1); }, true, false, true},
+    {"hatch", [](CDDKCurves& l) { Region(l, 0); }, true, false, true},
     // With a line: an insert that shows a point alone is a dot.
     {"point",
      [](CDDKCurves& l) {
@@ -268,6 +271,26 @@ TEST(BlockMemberKinds, EveryKindIsDrawnAndFramedWhereItsExplodedCopyLies)
             EXPECT_GT(InkedPixels(expected.Image()), 5);
             EXPECT_EQ(Unmatched(shown.Image(), expected.Image()), 0);
             EXPECT_EQ(Unmatched(expected.Image(), shown.Image()), 0);
+
+            // An insert holds a copy only of what its transform cannot place
+            // as it draws; it is picked wherever its exploded copy is. (A
+            // stretched arc is picked along its whole ellipse: left aside.)
+            EXPECT_EQ(insert->GetBlockInsertData()->placed != nullptr, kind.held);
+            if (!kind.curveDrawn || p.sx == p.sy || p.sx == -p.sy) {
+                const double reach = 0.01 * size;
+                int hits = 0;
+                for (int i = 0; i <= 8; ++i)
+                    for (int k = 0; k <= 8; ++k) {
+                        const double x = extents.left + extents.Width() * i / 8;
+                        const double y = extents.bottom + (extents.top - extents.bottom) * k / 8;
+                        bool copyHit = false;
+                        for (CElement* e : exploded)
+                            copyHit = copyHit || (!e->IsErased() && e->HitTest(x, y, reach, false));
+                        EXPECT_EQ(insert->HitTest(x, y, reach, false), copyHit) << x << " " << y;
+                        hits += copyHit;
+                    }
+                EXPECT_GT(hits, 0);
+            }
 
             // Apart from the explosion: the points of the block's curve, mapped
             // by the insert's placement, are drawn.

@@ -53,8 +53,9 @@ struct InsertPlacement : ::testing::Test {
     }
     // A block of every kind a transform places without a copy (line, arc,
     // circle, bulged polyline, point), with a nested insert turned and
-    // scaled, and optionally a text, a region and an attribute, which the
-    // insert holds placed copies of.
+    // scaled, and optionally a text and an attribute, which are placed
+    // without a copy too, and a region, which the insert holds a placed copy
+    // of.
     CBlockDefinition& Mixed(bool withOwnPieces)
     {
         CBlockDefinition* found = drawing.GetNamedItems()->Find("Inner");
@@ -188,15 +189,18 @@ TEST_F(InsertPlacement, TheBlocksElementsPlacedShowPickAndFrameAsTheirCopies)
             oracle->SetColor(3);
 
             // An edit moves, turns or scales the frame with the insert; an
-            // expansion frames the pieces.
+            // expansion frames the pieces: curves as their copies, bit for
+            // bit, and a text by its box placed, which its copy boxes again
+            // (to a rounding).
             CDoubleRect frame, expected;
             insert->GetBoundingRect(frame);
             oracle->GetBoundingRect(expected);
             if (!c.edit) {
-                EXPECT_EQ(frame.left, expected.left);
-                EXPECT_EQ(frame.top, expected.top);
-                EXPECT_EQ(frame.right, expected.right);
-                EXPECT_EQ(frame.bottom, expected.bottom);
+                const double rounding = own ? 1e-12 * std::max(expected.Width(), expected.Height()) : 0.0;
+                EXPECT_NEAR(frame.left, expected.left, rounding);
+                EXPECT_NEAR(frame.top, expected.top, rounding);
+                EXPECT_NEAR(frame.right, expected.right, rounding);
+                EXPECT_NEAR(frame.bottom, expected.bottom, rounding);
             }
 
             const double margin = 0.1 * std::max(frame.Width(), frame.Height());

@@ -7,7 +7,9 @@
 // zero suppression (ezdxf's styles drop trailing zeros: "40", not "40.00"),
 // and once more when a text's height in the file became that of its
 // capitals, texts inside blocks drew their glyphs and stretched arcs their
-// exact shape.
+// exact shape. The elements were taken again when inserts framed the texts
+// of their blocks by the texts' boxes placed, not boxed again: the frames
+// moved by a rounding (up to 3e-14 here).
 
 #include "common/ListPicture.h"
 #include "common/MessageRecorder.h"
@@ -79,7 +81,7 @@ TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
         const char* told = "";
     };
     const Case cases[] = {
-        {"mixed_grid.dxf", 0xf5e24138d4c1221b, 0xfe1ba45e0d92fd63},
+        {"mixed_grid.dxf", 0xb3241a380f433957, 0xfe1ba45e0d92fd63},
         {"every_kind.dxf", 0x49f268bfb7ddcd9b, 0xec595aa9c70f86b0, "2 on a layer that is off or frozen\n"},
         {"linear_dimension.dxf", 0x6fd707aa284bbb2b, 0x083e03d9b4127959},
         {"line_weights.dxf", 0x2f02d29b4e5da00b, 0x2084ee09046aa0c7},

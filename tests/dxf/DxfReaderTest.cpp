@@ -339,10 +339,10 @@ TEST(DxfReader, AnInsertKeepsItsAttributes)
     ASSERT_TRUE(s);
     ASSERT_EQ(s->entities.Count(), 3u);
     const auto& first = s->entities.At(0).As<DxfInsertData>();
-    ASSERT_EQ(first.attributes.size(), 2u);
-    EXPECT_EQ(s->entities.At(1).As<DxfInsertData>().attributes.size(), 1u);
+    ASSERT_EQ(first.Attributes().size(), 2u);
+    EXPECT_EQ(s->entities.At(1).As<DxfInsertData>().Attributes().size(), 1u);
     EXPECT_EQ(s->entities.At(2).header->type, DXF_LINE);
-    const DxfAttribData& a = first.attributes[0];
+    const DxfAttribData& a = first.Attributes()[0];
     EXPECT_EQ(a.tag, "PART");
     EXPECT_EQ(a.text.text, "F-7");
     EXPECT_EQ(a.flags, 1);

@@ -7,8 +7,7 @@
 
 bool TransformElement(CElement& element, const CTransform2D& transform, CDDKCurves* splitInto)
 {
-    const bool shared = IsSharedBlockPiece(element) && element.GetKind() != ELEM_POINT;
-    if (!shared || (splitInto && !transform.IsSimilarity())) {
+    if (!IsCurveBlockPiece(element) || (splitInto && !transform.IsSimilarity())) {
         element.Transform(transform, splitInto, nullptr, -1);
         return true;
     }

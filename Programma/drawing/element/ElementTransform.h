@@ -5,8 +5,8 @@ class CElement;
 class CTransform2D;
 
 // Places an element by an affine transform, as a block insert places the
-// pieces of its block. A piece the insert draws from its block's element
-// (IsSharedBlockPiece) takes the curve the insert draws (CPlacedCurve): the
+// pieces of its block. A curve piece the insert draws from its block's
+// element (IsCurveBlockPiece) takes the curve the insert draws (CPlacedCurve): the
 // same kind, exact under a similarity, and under any other map a curve the
 // kind cannot store (a conic for a circle, a spline for arcs). With a list
 // to split into, such a piece goes through the entity transform instead,

@@ -9,7 +9,7 @@
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/element/ElementTransform.h"
 #include "drawing/element/InsertWalk.h"
-#include "drawing/element/PlacedCurve.h"
+#include "drawing/element/PlacedPiece.h"
 #include "drawing/list/DDKCurves.h"
 
 #include <algorithm>
@@ -17,16 +17,6 @@
 #include <iterator>
 
 namespace {
-
-void TakeByBlock(CElement& e, int16_t color, int16_t lineType, int16_t weight)
-{
-    if (e.GetColor() == -2)
-        e.SetColor(color);
-    if (e.GetLineType() == -2)
-        e.SetLineType(lineType);
-    if (e.GetLineWeight() == -2)
-        e.SetLineWeight(weight);
-}
 
 // A new element of the target under the next id.
 CElement& Added(CDDKCurves& target, const CElement& source)
@@ -66,11 +56,8 @@ CElement& MakeAttributePiece(CDDKCurves& target, const CInsertAttributeEvent& a)
     }
     CElement* piece = target.AddNew();
     const int32_t id = piece->GetId();
-    MakeBlockAttributeText(*piece, a.attribute, a.text);
+    PlaceAttributeText(*piece, a);
     piece->SetId(id);
-    if (a.byBlock)
-        TakeByBlock(*piece, a.color, a.lineType, a.weight);
-    TransformElement(*piece, a.transform);
     return *piece;
 }
 
@@ -91,13 +78,7 @@ public:
         else
             CopyHeld();
     }
-    void Attribute(const CInsertAttributeEvent& a) override
-    {
-        if (m_holding)
-            CopyHeld();
-        else
-            MakeAttributePiece(m_target, a);
-    }
+    void Attribute(const CInsertAttributeEvent& a) override { MakeAttributePiece(m_target, a); }
 
 private:
     void CopyHeld()
@@ -138,17 +119,17 @@ struct FrameBox {
         piece.GetBoundingRect(r);
         Include(r);
     }
-    // A shared piece: the box of its curve as the transform places it.
-    void Include(CElement& source, const CTransform2D& t, CPlacedCurve& placer)
+    // A piece the insert does not hold: its box as the transform places it.
+    void Include(const GkBox* box)
     {
         ++pieces;
-        if (const GkCurve* curve = placer.Place(source.GetCurve(0), t))
-            Include(CDoubleRect(curve->box.min.x, curve->box.max.y, curve->box.max.x, curve->box.min.y));
+        if (box)
+            Include(CDoubleRect(box->min.x, box->max.y, box->max.x, box->min.y));
     }
 };
 
-// What an insert holds of its expansion (the pieces that are not shared and
-// the attribute texts), and the frame around all the pieces.
+// What an insert holds of its expansion (the pieces that are not shared),
+// and the frame around all the pieces.
 class OwnPieces : public CInsertPieceVisitor
 {
 public:
@@ -157,16 +138,13 @@ public:
                int16_t weight) override
     {
         if (IsSharedBlockPiece(source)) {
-            frame.Include(source, t, m_placer);
+            frame.Include(m_placer.Box(source, t));
             return;
         }
         CElement& piece = MakePiece(Placed(), source, t, explode, color, lineType, weight);
         frame.Include(piece);
     }
-    void Attribute(const CInsertAttributeEvent& a) override
-    {
-        frame.Include(MakeAttributePiece(Placed(), a));
-    }
+    void Attribute(const CInsertAttributeEvent& a) override { frame.Include(m_placer.Box(a)); }
 
     FrameBox frame;
 
@@ -185,7 +163,7 @@ private:
 
     CBlockInsertData& m_data;
     bool m_keep;
-    CPlacedCurve m_placer;
+    CPlacedPiece m_placer;
     std::unique_ptr<CDDKCurves> m_scratch;
 };
 
@@ -223,7 +201,7 @@ void CElement::BuildBlockInsert(CDDKCurves* target, int depth, int16_t defaultCo
     CBlockExpansionWork work;
     if (!ExpandBlockInsert(*this, target, depth, defaultColor, defaultLineType, defaultWeight, extra,
                            size_t(kMaxBlockExpansion), &work))
-        ReportBlocksCut(*this, work.nested);
+        ReportBlocksCut(*this, work.tooDeep);
 }
 
 bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t defaultColor,
@@ -263,7 +241,7 @@ bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t 
         SetFrame(insert, own.frame);
     }
     if (work)
-        *work = {result.work, result.nested};
+        *work = {result.work, result.cutByDepth || (result.cutByWork && result.deepest > kDeepNesting)};
     return !result.cut;
 }
 

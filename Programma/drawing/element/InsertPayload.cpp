@@ -343,20 +343,20 @@ void CBlockExpansionBudget::Expand(CElement& insert)
     CBlockExpansionWork work;
     const bool whole = ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr,
                                          std::min(left, size_t(kMaxBlockExpansion)), &work);
-    nested = nested || work.nested;
+    tooDeep = tooDeep || work.tooDeep;
     if (!whole)
-        ReportBlocksCut(insert, nested);
+        ReportBlocksCut(insert, tooDeep);
     left -= std::min(work.done, left);
 }
 
-void ReportBlocksCut(const CElement& insert, bool nested)
+void ReportBlocksCut(const CElement& insert, bool tooDeep)
 {
     const CBlockInsertData* data = insert.GetBlockInsertData();
     CNamedItemArray* blocks = data ? data->blockTable : nullptr;
     if (!blocks || blocks->cutReported)
         return;
     blocks->cutReported = true;
-    AfxMessageBox(nested ? kBlocksTooDeepMessage : kBlocksTooLargeMessage, MB_ICONWARNING);
+    AfxMessageBox(tooDeep ? kBlocksTooDeepMessage : kBlocksTooLargeMessage, MB_ICONWARNING);
 }
 
 CBlockDefinition* CElement::GetBlockDefinition() const

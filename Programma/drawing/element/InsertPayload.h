@@ -17,11 +17,11 @@ class CNamedItemArray;
 
 // Kind 25: a block definition placed by name, with its own transform and
 // attribute values. The insert keeps no copy of its block: drawing, picking
-// and its frame walk the definition through its transform (InsertWalk.h),
-// and it holds only what differs from insert to insert: the pieces a
-// transform cannot place without a copy (texts, regions, pictures ...) and
-// its attribute texts. The instance list, the whole expansion as
-// independent elements in drawing coordinates, is made only when asked for.
+// and its frame walk the definition and its attributes through its
+// transform (InsertWalk.h), and it holds only the pieces a transform cannot
+// place without a copy (regions, pictures, dimensions ...). The instance
+// list, the whole expansion as independent elements in drawing
+// coordinates, is made only when asked for.
 class CBlockInsertData : public CElementPayload
 {
 public:
@@ -98,8 +98,8 @@ public:
     // once the insert is expanded; null until something asks for it.
     std::unique_ptr<CDDKCurves> instance;
     // The pieces of the expansion that are not drawn from the block's own
-    // elements (IsSharedBlockPiece), and the attribute texts, placed, in the
-    // order the expansion meets them; null when there are none.
+    // elements (IsSharedBlockPiece), placed, in the order the expansion meets
+    // them; null when there are none.
     std::unique_ptr<CDDKCurves> placed;
     // Expanded for the current placement (it may show nothing, or be cut
     // short): drawing and picking do not expand it again.
@@ -147,11 +147,16 @@ size_t OwnBlockWork(const CDDKCurves& list);
 constexpr int kBlocksTooDeepMessage = 64991;
 constexpr int kBlocksTooLargeMessage = 64998;
 
-// What an expansion did: its work, and whether it opened inserts nested in
-// its block.
+// An expansion whose work ran out with more levels than this open at once
+// was cut by its nesting: the work of a tree of inserts grows with its
+// depth. Cut with fewer open, its blocks are wide (many inserts, arrays),
+// not deep, and hold too much.
+constexpr size_t kDeepNesting = 4;
+// What an expansion did: its work, and whether its nesting cut it (the
+// depth limit, or the work of a deep nesting).
 struct CBlockExpansionWork {
     size_t done = 0;
-    bool nested = false;
+    bool tooDeep = false;
 };
 // CElement::BuildBlockInsert with a given work limit; false when the
 // expansion was cut short (what fit is shown, or in the target).
@@ -160,17 +165,17 @@ bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t 
                        size_t maxWork, CBlockExpansionWork* work = nullptr);
 // Tells the user once per block table that its blocks could not be shown
 // whole, and why: they nest too deeply, or they are too large.
-void ReportBlocksCut(const CElement& insert, bool nested);
+void ReportBlocksCut(const CElement& insert, bool tooDeep);
 
 // The work that the expansions of a drawing's inserts share, all those built
 // as the drawing is opened: each takes what it does from it, and once it is
-// spent the rest are cut short. A cut says why once: nesting when any of the
-// expansions opened nested inserts, else the blocks' size.
+// spent the rest are cut short. A cut says why once, by what stopped it:
+// nesting when the nesting cut any of the expansions, else the blocks' size.
 struct CBlockExpansionBudget {
     explicit CBlockExpansionBudget(const CDDKCurves& drawing);
 
     size_t left = 0;
-    bool nested = false;
+    bool tooDeep = false;
 
     // Expands the insert within what is left.
     void Expand(CElement& insert);

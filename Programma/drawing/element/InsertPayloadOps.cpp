@@ -4,9 +4,8 @@
 #include "core/PointList.h"
 #include "core/Segment.h"
 #include "drawing/element/Element.h"
-#include "drawing/element/ElementTransform.h"
 #include "drawing/element/InsertWalk.h"
-#include "drawing/element/PlacedCurve.h"
+#include "drawing/element/PlacedPiece.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/SnapPointList.h"
@@ -59,9 +58,10 @@ bool CBlockInsertData::ExplodeToCurves(CElement& element, CDDKCurves* out)
 
 namespace {
 
-// Whether a pickable piece of the expansion is hit: a shared piece is placed
-// in a scratch element only when its placed curve comes within the
-// tolerance's reach; the insert's own pieces are tested as they are.
+// Whether a pickable piece of the expansion is hit: a shared piece or an
+// attribute text is placed in a scratch element only when the box it can
+// reach comes within the tolerance's reach; the insert's own pieces are
+// tested as they are.
 class PieceHit : public CInsertPieceVisitor
 {
 public:
@@ -75,23 +75,34 @@ public:
             TestOwn();
             return;
         }
+        GkBox box;
         // A point's marker may reach farther than its curve.
-        if (source.GetKind() != ELEM_POINT) {
-            const GkCurve* curve = m_placer.Place(source.GetCurve(0), t);
-            if (!curve || m_x < curve->box.min.x - m_tolerance || m_x > curve->box.max.x + m_tolerance ||
-                m_y < curve->box.min.y - m_tolerance || m_y > curve->box.max.y + m_tolerance)
+        if (source.GetKind() == ELEM_TEXT) {
+            if (m_placer.TextReach(source, t, box) && !Near(box))
+                return;
+        } else if (source.GetKind() != ELEM_POINT) {
+            const GkCurve* curve = m_placer.Curve(source.GetCurve(0), t);
+            if (!curve || !Near(curve->box))
                 return;
         }
-        m_scratch.Copy(source);
-        TransformElement(m_scratch, t);
-        Test(m_scratch);
+        Test(m_placer.Placed(source, t));
     }
-    void Attribute(const CInsertAttributeEvent&) override { TestOwn(); }
+    void Attribute(const CInsertAttributeEvent& a) override
+    {
+        GkBox box;
+        if (!m_placer.TextReach(const_cast<CElement&>(a.attribute), a.transform, box) || Near(box))
+            Test(m_placer.Placed(a));
+    }
     bool Finished() const override { return hit; }
 
     bool hit = false;
 
 private:
+    bool Near(const GkBox& box) const
+    {
+        return m_x >= box.min.x - m_tolerance && m_x <= box.max.x + m_tolerance &&
+               m_y >= box.min.y - m_tolerance && m_y <= box.max.y + m_tolerance;
+    }
     void Test(CElement& piece)
     {
         hit = hit || (m_pieces.IsPickable(&piece) && piece.HitTest(m_x, m_y, m_tolerance, false));
@@ -107,8 +118,7 @@ private:
     const CDDKCurves* m_own;
     size_t m_next = 0;
     double m_x, m_y, m_tolerance;
-    CPlacedCurve m_placer;
-    CElement m_scratch{-1};
+    CPlacedPiece m_placer;
 };
 
 } // namespace
@@ -193,7 +203,7 @@ bool CBlockInsertData::ScaleXY(CElement& element, const CPointListPoint& base, d
         const size_t limit = expanded ? workLimit : size_t(kMaxBlockExpansion);
         CBlockExpansionWork work;
         if (!ExpandBlockInsert(element, nullptr, 0, -1, -1, -1, nullptr, limit, &work))
-            ReportBlocksCut(element, work.nested);
+            ReportBlocksCut(element, work.tooDeep);
         return true;
     }
     for (CDDKCurves* pieces : {placed.get(), instance.get()})

@@ -131,6 +131,7 @@ void Walk(const CElement& insert, const CBlockInsertData& data, const CBlockDefi
     }
 
     state.active[state.depth++] = definition;
+    state.result.deepest = std::max(state.result.deepest, state.depth);
     for (CElement* source : *definition->content) {
         if (state.finished || !state.Take())
             break;
@@ -152,12 +153,11 @@ void Walk(const CElement& insert, const CBlockInsertData& data, const CBlockDefi
             std::find(active, active + state.depth, nestedDefinition) != active + state.depth)
             continue;
         if (depth > kMaxNestedDepth || state.depth == state.active.size()) {
-            state.result.cut = state.result.nested = true;
+            state.result.cut = state.result.cutByDepth = true;
             continue;
         }
         if (!state.Take(kOpenWork))
             break;
-        state.result.nested = true;
         // A nested insert's "by block" values are its own: it passes them on.
         Walk(*source, *nested, nestedDefinition, depth + 1, source->GetColor(), source->GetLineType(),
              source->GetLineWeight(), &t, state);
@@ -209,18 +209,4 @@ CInsertWalkResult WalkInsertPieces(const CElement& insert, int depth, int16_t de
          state);
     state.result.work = state.work;
     return state.result;
-}
-
-bool IsSharedBlockPiece(const CElement& source)
-{
-    switch (source.GetKind()) {
-    case ELEM_LINE:
-    case ELEM_ARC:
-    case ELEM_CIRCLE:
-    case ELEM_POLYLINE:
-    case ELEM_POINT:
-        return true;
-    default:
-        return false;
-    }
 }

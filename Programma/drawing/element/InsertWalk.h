@@ -9,11 +9,12 @@
 // the definition through the insert's transform; only what an insert must
 // hold itself is copied for it.
 
+#include "drawing/element/Element.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-class CElement;
 class CTransform2D;
 
 // An attribute as an expansion shows it. Exploding gives the attribute
@@ -45,13 +46,13 @@ public:
 };
 
 // What a walk did: its work, whether the limit or the depth cut it, and
-// whether it opened inserts nested in the block (or left them below the
-// depth limit).
+// the most levels of definitions it had open at once.
 struct CInsertWalkResult {
     size_t work = 0;
     bool cut = false;
     bool cutByWork = false;
-    bool nested = false;
+    bool cutByDepth = false;
+    size_t deepest = 0;
 };
 
 // Walks the expansion of the insert at the depth (-1 explodes: the block's
@@ -68,8 +69,20 @@ CInsertWalkResult WalkInsertPieces(const CElement& insert, int depth, int16_t de
 // four vertices, spline points or text bytes it holds.
 size_t BlockPieceWork(CElement& piece);
 
+// The kinds whose curve is all they draw, and the transform maps nothing
+// else: lines, arcs, circles and polylines.
+inline bool IsCurveBlockPiece(const CElement& source)
+{
+    const int16_t kind = source.GetKind();
+    return kind == ELEM_LINE || kind == ELEM_ARC || kind == ELEM_CIRCLE || kind == ELEM_POLYLINE;
+}
+
 // The kinds whose pieces an insert draws, frames and picks straight from the
-// block's element through the transform (lines, arcs, circles, polylines and
-// points: their curve is all they draw, and the transform maps nothing else).
-// Every other piece is copied for the insert that shows it.
-bool IsSharedBlockPiece(const CElement& source);
+// block's element through the transform (CPlacedPiece), without a copy of
+// its own: the curves above, points, and lines of text. Every other piece is
+// copied for the insert that shows it; no attribute text is: those are
+// placed from the insert's attributes.
+inline bool IsSharedBlockPiece(const CElement& source)
+{
+    return IsCurveBlockPiece(source) || source.GetKind() == ELEM_POINT || source.GetKind() == ELEM_TEXT;
+}

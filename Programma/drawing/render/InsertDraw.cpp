@@ -3,10 +3,9 @@
 // resolving to the insert's own.
 #include "drawing/element/Element.h"
 
-#include "drawing/element/ElementTransform.h"
 #include "drawing/element/InsertPayload.h"
 #include "drawing/element/InsertWalk.h"
-#include "drawing/element/PlacedCurve.h"
+#include "drawing/element/PlacedPiece.h"
 #include "drawing/element/RegionGeometry.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/list/DDKCurves.h"
@@ -98,7 +97,9 @@ void DrawInstanceElement(CDrawCanvas& canvas, CElement& element)
 }
 
 // The pieces in the order the expansion meets them: the block's own
-// elements placed by the transform, the insert's pieces as it holds them.
+// elements and the attribute texts placed by the transform, the insert's
+// pieces as it holds them. A text is placed only where it shows: in the
+// canvas's window, and tall enough to be drawn.
 class PieceDraw : public CInsertPieceVisitor
 {
 public:
@@ -108,27 +109,47 @@ public:
     }
     void Piece(CElement& source, const CTransform2D& t, bool, int16_t, int16_t, int16_t) override
     {
-        if (!IsSharedBlockPiece(source)) {
+        if (IsCurveBlockPiece(source)) {
+            GkCurve* curve = source.GetCurve(0);
+            if (!curve || !m_canvas.dc)
+                return;
+            if (const GkCurve* placed = m_placer.Curve(curve, t, false)) {
+                m_canvas.SetElementPen(source);
+                DrawPieceCurve(m_canvas, placed);
+            }
+        } else if (source.GetKind() == ELEM_POINT) {
+            DrawInstanceElement(m_canvas, m_placer.Placed(source, t));
+        } else if (source.GetKind() == ELEM_TEXT) {
+            if (TextShows(source, t))
+                DrawPlaced(m_placer.Placed(source, t));
+        } else {
             DrawOwn();
-            return;
-        }
-        if (source.GetKind() == ELEM_POINT) {
-            m_point.Copy(source);
-            TransformElement(m_point, t);
-            DrawInstanceElement(m_canvas, m_point);
-            return;
-        }
-        GkCurve* curve = source.GetCurve(0);
-        if (!curve || !m_canvas.dc)
-            return;
-        if (const GkCurve* placed = m_placer.Place(curve, t, false)) {
-            m_canvas.SetElementPen(source);
-            DrawPieceCurve(m_canvas, placed);
         }
     }
-    void Attribute(const CInsertAttributeEvent&) override { DrawOwn(); }
+    void Attribute(const CInsertAttributeEvent& a) override
+    {
+        if (TextShows(const_cast<CElement&>(a.attribute), a.transform))
+            DrawPlaced(m_placer.Placed(a));
+    }
 
 private:
+    bool TextShows(CElement& source, const CTransform2D& t)
+    {
+        if (!m_canvas.dc || !m_canvas.drawTexts)
+            return false;
+        // A text is drawn when its height rounds to the least height in
+        // pixels, at most what the map makes of its height.
+        if (m_canvas.LengthToPixels(CPlacedPiece::MostTextHeight(source, t)) + 0.5 < m_canvas.minTextHeight)
+            return false;
+        GkBox reach;
+        return !m_placer.TextReach(source, t, reach) ||
+               m_canvas.IsVisible(CDoubleRect(reach.min.x, reach.max.y, reach.max.x, reach.min.y));
+    }
+    void DrawPlaced(CElement& piece)
+    {
+        piece.SetSelected(m_selected, 0);
+        DrawInstanceElement(m_canvas, piece);
+    }
     void DrawOwn()
     {
         if (!m_own || m_next >= m_own->size())
@@ -143,9 +164,7 @@ private:
     CDDKCurves* m_own;
     size_t m_next = 0;
     bool m_selected;
-    CPlacedCurve m_placer;
-    // A point's marker has a place, an angle and a size to map.
-    CElement m_point{-1};
+    CPlacedPiece m_placer;
 };
 
 } // namespace

@@ -33,9 +33,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
 // Blocks inside blocks deeper than this are left out.
 constexpr size_t kMaxBlockDepth = 64;
-// The inserts an import makes of INSERT arrays beyond their first: a few
-// hundred thousand draw at once, and a file of a few bytes asks for billions.
-constexpr size_t kMaxArrayCopies = 250000;
 
 // The element attributes of an entity.
 struct Attributes {
@@ -268,15 +265,23 @@ bool Inverse(const CTransform2D& t, CTransform2D& out)
     return true;
 }
 
+void Shift(DxfPoint3& p, const DxfPoint3& by)
+{
+    p.x += by.x;
+    p.y += by.y;
+}
+
 // The insert's attributes are the file's ATTRIBs, each where the file puts
 // it (its text mapped back into the block's coordinates), and the block's
 // constant ones, which no INSERT repeats. A template the INSERT gives no
-// value is not shown, as the file's readers show none.
+// value is not shown, as the file's readers show none. An array's copy
+// takes the ATTRIBs moved by its offset from the first place.
 void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockDefinition& definition,
-                            const DxfInsertData& d)
+                            const DxfInsertData& d, const DxfPoint3& offset)
 {
+    const std::vector<DxfAttribData>& attributes = d.Attributes();
     // An insert of a block without attributes has none to take.
-    if (d.attributes.empty() && (!definition.content2 || definition.content2->empty()))
+    if (attributes.empty() && (!definition.content2 || definition.content2->empty()))
         return;
     CBlockInsertData* data = insert.GetBlockInsertData();
     if (!data)
@@ -287,7 +292,7 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
             if (const CAttributeData* a = t->GetAttributeData())
                 templates.emplace(a->tag, a);
     std::unordered_set<std::string> given;
-    for (const DxfAttribData& a : d.attributes)
+    for (const DxfAttribData& a : attributes)
         given.insert(a.tag);
     if (data->attributes)
         data->attributes->RemoveWhere([&given](const CElement& e) {
@@ -300,22 +305,31 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
 
     CTransform2D back;
     const bool invertible = Inverse(data->GetBlockTransform(&definition), back);
-    for (const DxfAttribData& a : d.attributes) {
+    const bool moved = offset.x != 0.0 || offset.y != 0.0;
+    DxfAttribData shifted;
+    for (const DxfAttribData& read : attributes) {
+        const DxfAttribData* a = &read;
+        if (moved) {
+            shifted = read;
+            Shift(shifted.text.insertion, offset);
+            Shift(shifted.text.alignment, offset);
+            a = &shifted;
+        }
         DxfEntityHeader own;
-        own.layerId = a.layerId;
-        own.colour = a.colour;
+        own.layerId = a->layerId;
+        own.colour = a->colour;
         if (!LayerShows(c.store, own)) {
             ++c.leftOut.hiddenLayer;
             continue;
         }
-        if (!dxf_attribute_within_limit(a)) {
+        if (!dxf_attribute_within_limit(*a)) {
             ++c.leftOut.beyondLimit;
             continue;
         }
         const Attributes values = AttributesOf(c, own, 0);
         CDDKCurves& list = data->AttributeList();
         CElement* e = AddElement(list, values);
-        if (!invertible || !MakeAttribute(c, *e, a)) {
+        if (!invertible || !MakeAttribute(c, *e, *a)) {
             list.RemoveLast();
             ++c.leftOut.unmade["ATTRIB"];
             continue;
@@ -330,7 +344,7 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
         }
         CAttributeData* made = e->GetAttributeData();
         made->confirmed = 1;
-        if (auto t = templates.find(a.tag); t != templates.end()) {
+        if (auto t = templates.find(a->tag); t != templates.end()) {
             made->prompt = t->second->prompt;
             made->valueType = t->second->valueType;
             made->maxLength = t->second->maxLength;
@@ -340,23 +354,19 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
         data->attributes.reset();
 }
 
-void Shift(DxfPoint3& p, const DxfPoint3& by)
-{
-    p.x += by.x;
-    p.y += by.y;
-}
-
-// One insert of the block at the INSERT's place.
+// One insert of the block at the INSERT's place moved by the offset.
 bool ImportInsertAt(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, CBlockDefinition& definition,
-                    const DxfInsertData& d)
+                    const DxfInsertData& d, const DxfPoint3& offset = {})
 {
+    DxfPoint3 place = d.insertion;
+    Shift(place, offset);
     CElement* e = AddElement(fill, a);
-    if (!e->MakeBlockInsert(&definition, &c.top, P(d.insertion), 0.0, 0.0, d.scaleX, d.scaleY,
-                            d.rotation * kDegree, false)) {
+    if (!e->MakeBlockInsert(&definition, &c.top, P(place), 0.0, 0.0, d.scaleX, d.scaleY, d.rotation * kDegree,
+                            false)) {
         fill.RemoveLast();
         return false;
     }
-    ImportInsertAttributes(c, *e, definition, d);
+    ImportInsertAttributes(c, *e, definition, d, offset);
     // The drawing's own inserts are judged once built, with their frame.
     if (&fill == &c.top) {
         c.inserts.push_back(e);
@@ -365,6 +375,50 @@ bool ImportInsertAt(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, 
         ++c.leftOut.beyondLimit;
     }
     return true;
+}
+
+// The attributes each copy of an array holds at most: the ATTRIBs given and
+// the block's templates.
+uint64_t AttributesOfEachCopy(const CBlockDefinition& definition, const DxfInsertData& d)
+{
+    return uint64_t(d.Attributes().size()) +
+           (definition.content2 ? uint64_t(definition.content2->size()) : 0);
+}
+
+// The copies of an INSERT array beyond its first place, each with its
+// ATTRIBs moved along, when what they bring fits the import's bound.
+void ImportArrayCopies(DxfImportContext& c, CDDKCurves& fill, const Attributes& a,
+                       CBlockDefinition& definition, const DxfInsertData& d)
+{
+    const uint64_t columns = uint64_t(std::max<int16_t>(1, d.Columns()));
+    const uint64_t places = columns * uint64_t(std::max<int16_t>(1, d.Rows()));
+    if (places < 2)
+        return;
+    const uint64_t copies = places - 1;
+    switch (c.bound.Take(copies, AttributesOfEachCopy(definition, d), c.bound.PiecesOf(definition))) {
+    case DxfImportBound::Stop::Elements:
+        c.leftOut.arrayCopiesPastElements = SaturatingAdd(c.leftOut.arrayCopiesPastElements, copies);
+        return;
+    case DxfImportBound::Stop::Pieces:
+        c.leftOut.arrayCopiesPastPieces = SaturatingAdd(c.leftOut.arrayCopiesPastPieces, copies);
+        return;
+    case DxfImportBound::Stop::None:
+        break;
+    }
+    const DxfInsertMore& more = *d.More();
+    const double turn = d.rotation * kDegree;
+    for (uint64_t k = 1; k < places; ++k) {
+        const double along = double(k % columns) * more.columnSpacing;
+        const double across = double(k / columns) * more.rowSpacing;
+        const DxfPoint3 offset{along * std::cos(turn) - across * std::sin(turn),
+                               along * std::sin(turn) + across * std::cos(turn), 0.0};
+        DxfPoint3 place = d.insertion;
+        Shift(place, offset);
+        if (!dxf_point_within_limit(place))
+            ++c.leftOut.beyondLimit;
+        else if (!ImportInsertAt(c, fill, a, definition, d, offset))
+            ++c.leftOut.unmade["INSERT"];
+    }
 }
 
 bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, const DxfInsertData& d)
@@ -380,32 +434,10 @@ bool ImportInsert(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, co
     CBlockDefinition* definition = dxf_import_block(c, *block, a.colour);
     if (!definition)
         return false;
-    // An array is an insert at each of its places, its ATTRIBs moved along.
+    // An array is an insert at each of its places.
     if (!ImportInsertAt(c, fill, a, *definition, d))
         return false;
-    const double turn = d.rotation * kDegree;
-    const size_t columns = size_t(std::max<int16_t>(1, d.columns));
-    const size_t copies = columns * size_t(std::max<int16_t>(1, d.rows));
-    for (size_t k = 1; k < copies; ++k) {
-        if (++c.arrayCopies > kMaxArrayCopies) {
-            c.leftOut.unmade["INSERT"] += copies - k;
-            break;
-        }
-        const double along = double(k % columns) * d.columnSpacing;
-        const double across = double(k / columns) * d.rowSpacing;
-        const DxfPoint3 offset{along * std::cos(turn) - across * std::sin(turn),
-                               along * std::sin(turn) + across * std::cos(turn), 0.0};
-        DxfInsertData moved = d;
-        Shift(moved.insertion, offset);
-        for (DxfAttribData& attribute : moved.attributes) {
-            Shift(attribute.text.insertion, offset);
-            Shift(attribute.text.alignment, offset);
-        }
-        if (!dxf_point_within_limit(moved.insertion))
-            ++c.leftOut.beyondLimit;
-        else if (!ImportInsertAt(c, fill, a, *definition, moved))
-            ++c.leftOut.unmade["INSERT"];
-    }
+    ImportArrayCopies(c, fill, a, *definition, d);
     return true;
 }
 
@@ -633,13 +665,14 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
 }
 
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut)
+               DxfImportLeftOut* leftOut, DxfImportBound* bound)
 {
     if (!handle)
         return 0;
     CPercentReporter progress(callbacks);
     progress.Start();
-    DxfImportContext context{*handle, target};
+    DxfImportBound own;
+    DxfImportContext context{*handle, target, bound ? *bound : own};
     const DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
     bool cancelled = false;

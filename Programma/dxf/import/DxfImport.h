@@ -7,6 +7,7 @@
 // first, are found by name.
 
 #include "core/ProgressCallbacks.h"
+#include "dxf/import/DxfImportBound.h"
 #include "dxf/store/DxfStore.h"
 
 #include <cstdint>
@@ -34,6 +35,10 @@ struct DxfImportLeftOut {
     size_t emptyBlockInserts = 0;
     // Text points of DIMENSIONs beyond the limit, taken as none.
     size_t dimensionTextPoints = 0;
+    // Copies of INSERT arrays not made, by the bound they would have passed
+    // (DxfImportBound): the elements or the pieces of the import's arrays.
+    size_t arrayCopiesPastElements = 0;
+    size_t arrayCopiesPastPieces = 0;
     // Entities that could not be made, by their DXF name.
     std::map<std::string, size_t> unmade;
 
@@ -44,9 +49,10 @@ struct DxfImportLeftOut {
 // The entities of ENTITIES into the list; progress from 0 to 100 by the
 // entity's place among them, the cancel probe asked before each entity
 // (what was converted stays). 0 for a null drawing. *leftOut (when given)
-// takes what the import left out.
+// takes what the import left out; the arrays are made within *bound, which
+// the imports of one drawing share (a bound of this import's own without).
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut = nullptr);
+               DxfImportLeftOut* leftOut = nullptr, DxfImportBound* bound = nullptr);
 
 // One entity into the list to fill: the top-level list (the drawing) or a
 // symbol's own list; lookups of layers, line types and symbols always use
@@ -57,10 +63,12 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 // in, from the work the drawing's size allows (CBlockExpansionBudget);
 // those inside symbols are built when first needed, as read ones are.
 // What is left out (a coordinate beyond the drawing's limit, a hidden
-// layer, what cannot be made) is counted.
+// layer, what cannot be made, the copies of arrays past the bound) is
+// counted.
 struct DxfImportContext {
     DxfStore& store;
     CDDKCurves& top;
+    DxfImportBound& bound;
     std::vector<uint32_t> blockPath = {};
     std::vector<CElement*> inserts = {};
     DxfImportLeftOut leftOut = {};
@@ -72,8 +80,6 @@ struct DxfImportContext {
     // of an entity's attributes, and most entities share their line type.
     const DxfLineTypeEntry* lastLineType = nullptr;
     int lastLineTypeIndex = -1;
-    // The inserts an import has made of INSERT arrays beyond their first.
-    size_t arrayCopies = 0;
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);
@@ -93,8 +99,8 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
                        bool replace);
 // Every block with entities whose name the list's symbols lack becomes a
 // symbol; false when the list has no symbol table.
-bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace,
-                       DxfImportLeftOut* leftOut = nullptr);
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut = nullptr,
+                       DxfImportBound* bound = nullptr);
 
 // What a reading and an import left out, one line a kind, in the program's
 // language; empty when nothing was.

@@ -5,8 +5,7 @@
 #include "core/StringTable.h"
 #include "dxf/import/DxfImport.h"
 
-#include <algorithm>
-#include <climits>
+#include <utility>
 
 namespace {
 
@@ -19,35 +18,46 @@ constexpr int kHiddenLayer = 64956;
 constexpr int kRefusedBlock = 64957;
 constexpr int kTextPoint = 64958;
 constexpr int kOtherKinds = 64959;
+constexpr int kArrayPastElements = 64977;
+constexpr int kArrayPastPieces = 64978;
 
-// One line of a count: the string's %d, and its %s when it has one.
-void Line(std::string& out, int id, size_t count, const std::string& kind = {})
+// One line of a count: the string's %d, given whole however large, and its
+// %s when it has one.
+void Line(std::string& out, int id, size_t count, const std::string& text = {})
 {
     if (count == 0)
         return;
-    const int n = int(std::min<size_t>(count, INT_MAX));
+    std::string format = LoadString(id);
+    if (const size_t at = format.find("%d"); at != std::string::npos)
+        format.replace(at, 2, "%llu");
+    const auto n = static_cast<unsigned long long>(count);
     out += "\n";
-    out +=
-        kind.empty() ? FormatC(LoadString(id).c_str(), n) : FormatC(LoadString(id).c_str(), n, kind.c_str());
+    out += text.empty() ? FormatC(format.c_str(), n) : FormatC(format.c_str(), n, text.c_str());
 }
 
 } // namespace
 
 void DxfImportLeftOut::Add(const DxfImportLeftOut& other)
 {
-    beyondLimit += other.beyondLimit;
-    hiddenLayer += other.hiddenLayer;
-    emptyBlockInserts += other.emptyBlockInserts;
-    dimensionTextPoints += other.dimensionTextPoints;
+    for (auto [into, from] : {std::pair{&beyondLimit, other.beyondLimit},
+                              {&hiddenLayer, other.hiddenLayer},
+                              {&emptyBlockInserts, other.emptyBlockInserts},
+                              {&dimensionTextPoints, other.dimensionTextPoints},
+                              {&arrayCopiesPastElements, other.arrayCopiesPastElements},
+                              {&arrayCopiesPastPieces, other.arrayCopiesPastPieces}})
+        *into = SaturatingAdd(*into, from);
     for (const auto& [kind, count] : other.unmade)
-        unmade[kind] += count;
+        unmade[kind] = SaturatingAdd(unmade[kind], count);
 }
 
 size_t DxfImportLeftOut::Total() const
 {
-    size_t total = beyondLimit + hiddenLayer + emptyBlockInserts + dimensionTextPoints;
+    size_t total = 0;
+    for (size_t count : {beyondLimit, hiddenLayer, emptyBlockInserts, dimensionTextPoints,
+                         arrayCopiesPastElements, arrayCopiesPastPieces})
+        total = SaturatingAdd(total, count);
     for (const auto& [kind, count] : unmade)
-        total += count;
+        total = SaturatingAdd(total, count);
     return total;
 }
 
@@ -67,6 +77,9 @@ std::string dxf_left_out_lines(const DxfReadLeftOut& read, const DxfImportLeftOu
     Line(out, kHiddenLayer, imported.hiddenLayer);
     Line(out, kBeyondLimit, imported.beyondLimit);
     Line(out, kTextPoint, imported.dimensionTextPoints);
+    Line(out, kArrayPastElements, imported.arrayCopiesPastElements,
+         std::to_string(DxfImportBound::kMostElements));
+    Line(out, kArrayPastPieces, imported.arrayCopiesPastPieces, std::to_string(DxfImportBound::kMostPieces));
     return out;
 }
 

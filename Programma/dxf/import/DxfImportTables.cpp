@@ -30,14 +30,17 @@ std::string dxf_font_face(const std::string& fontFile)
     return fontFile.substr(0, fontFile.find('.'));
 }
 
+// A height of 0 (a style whose texts give their own) needs no font: most
+// drawings' styles have it, and a font is not measured for a drawing
+// without a text.
 double dxf_text_height_to_drawing(double height, const std::string& face)
 {
-    return height / TextCapHeightRatio(face);
+    return height == 0.0 ? height : height / TextCapHeightRatio(face);
 }
 
 double dxf_text_height_from_drawing(double height, const std::string& face)
 {
-    return height * TextCapHeightRatio(face);
+    return height == 0.0 ? height : height * TextCapHeightRatio(face);
 }
 
 void dxf_import_line_types(const DxfStore& store, CLineTypeTable& table, double* ltscale, bool replace)
@@ -133,14 +136,16 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
     }
 }
 
-bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut)
+bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut,
+                       DxfImportBound* bound)
 {
     CNamedItemArray* symbols = target.GetNamedItems();
     if (!symbols)
         return false;
     if (replace)
         symbols->RemoveAll();
-    DxfImportContext context{store, target};
+    DxfImportBound own;
+    DxfImportContext context{store, target, bound ? *bound : own};
     for (const DxfBlock& block : store.blocks) {
         if (block.stream.Empty() || symbols->Find(block.entry.name))
             continue;

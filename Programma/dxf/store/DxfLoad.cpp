@@ -97,8 +97,10 @@ void Convert(Loader& loader, DxfParsedHeader& parsed, DxfEntityData& data, uint3
         const int block = dxf_block_index_by_name(store, parsed.blockName);
         insert.blockId = block < 0 ? DXF_BLOCK_NOT_FOUND : store.blocks[size_t(block)].entry.id;
         insert.blockName = parsed.blockName;
+        if (!insert.More())
+            break;
         // An ATTRIB without a layer of its own is on its INSERT's.
-        for (DxfAttribData& a : insert.attributes) {
+        for (DxfAttribData& a : insert.WithMore().attributes) {
             a.layerId = a.layerName.empty() ? header.layerId : loader.LayerId(a.layerName);
             a.text.styleId = styleId(a.styleName);
             a.layerName.clear();

@@ -471,16 +471,16 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
             d.rotation = dxf_real(p.value);
             break;
         case 70:
-            d.columns = std::max<int16_t>(1, dxf_int16(p.value));
+            d.WithMore().columns = std::max<int16_t>(1, dxf_int16(p.value));
             break;
         case 71:
-            d.rows = std::max<int16_t>(1, dxf_int16(p.value));
+            d.WithMore().rows = std::max<int16_t>(1, dxf_int16(p.value));
             break;
         case 44:
-            d.columnSpacing = dxf_real(p.value);
+            d.WithMore().columnSpacing = dxf_real(p.value);
             break;
         case 45:
-            d.rowSpacing = dxf_real(p.value);
+            d.WithMore().rowSpacing = dxf_real(p.value);
             break;
         default:
             break;
@@ -489,14 +489,19 @@ void ParseInsert(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     if (h.extrusion.z < 0.0) {
         d.insertion.x *= h.extrusion.z;
         d.scaleX *= h.extrusion.z;
-        d.columnSpacing *= h.extrusion.z;
+        if (d.More())
+            d.WithMore().columnSpacing *= h.extrusion.z;
         d.rotation = -d.rotation;
         h.extrusion.z = 1.0;
     }
     // Its ATTRIBs follow when it says so; the next entity is not looked at
     // for every INSERT.
-    if (attributesFollow)
-        ParseAttributes(file, d.attributes);
+    if (attributesFollow) {
+        std::vector<DxfAttribData> attributes;
+        ParseAttributes(file, attributes);
+        if (!attributes.empty())
+            d.WithMore().attributes = std::move(attributes);
+    }
     data = std::move(d);
 }
 

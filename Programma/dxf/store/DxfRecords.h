@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -335,20 +336,41 @@ struct DxfSolidData {
 
 inline constexpr uint32_t DXF_BLOCK_NOT_FOUND = 0xFFFFFFFFu;
 
+// What an INSERT may hold beyond its one place: an array of it (columns
+// along its turned x axis, rows along its y) and its ATTRIBs.
+struct DxfInsertMore {
+    int16_t columns = 1;
+    int16_t rows = 1;
+    double columnSpacing = 0.0;
+    double rowSpacing = 0.0;
+    std::vector<DxfAttribData> attributes; // in file order
+};
+
 struct DxfInsertData {
     DxfPoint3 insertion;
     double scaleX = 1.0;
     double scaleY = 1.0;
     double scaleZ = 1.0;
     double rotation = 0.0; // degrees
-    // An array of it: columns along its turned x axis, rows along its y.
-    int16_t columns = 1;
-    int16_t rows = 1;
-    double columnSpacing = 0.0;
-    double rowSpacing = 0.0;
-    uint32_t blockId = 0; // DXF_BLOCK_NOT_FOUND when the reader did not find it
+    uint32_t blockId = 0;  // DXF_BLOCK_NOT_FOUND when the reader did not find it
     std::string blockName;
-    std::vector<DxfAttribData> attributes; // its ATTRIBs, in file order
+
+    DxfInsertData() = default;
+    DxfInsertData(const DxfInsertData& other);
+    DxfInsertData& operator=(const DxfInsertData& other);
+    DxfInsertData(DxfInsertData&&) noexcept = default;
+    DxfInsertData& operator=(DxfInsertData&&) noexcept = default;
+
+    // Most INSERTs are one place without attributes, and a drawing holds
+    // many: they keep no room for an array or ATTRIBs.
+    const DxfInsertMore* More() const { return more.get(); }
+    DxfInsertMore& WithMore();
+    int16_t Columns() const { return more ? more->columns : int16_t(1); }
+    int16_t Rows() const { return more ? more->rows : int16_t(1); }
+    const std::vector<DxfAttribData>& Attributes() const;
+
+private:
+    std::unique_ptr<DxfInsertMore> more;
 };
 
 struct DxfVertex {

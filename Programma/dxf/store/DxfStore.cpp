@@ -24,6 +24,33 @@ void dxf_strncpy(std::string& target, const std::string& source, size_t size)
     target.assign(source, 0, n);
 }
 
+DxfInsertData::DxfInsertData(const DxfInsertData& other)
+    : insertion(other.insertion), scaleX(other.scaleX), scaleY(other.scaleY), scaleZ(other.scaleZ),
+      rotation(other.rotation), blockId(other.blockId), blockName(other.blockName),
+      more(other.more ? std::make_unique<DxfInsertMore>(*other.more) : nullptr)
+{
+}
+
+DxfInsertData& DxfInsertData::operator=(const DxfInsertData& other)
+{
+    if (this != &other)
+        *this = DxfInsertData(other);
+    return *this;
+}
+
+DxfInsertMore& DxfInsertData::WithMore()
+{
+    if (!more)
+        more = std::make_unique<DxfInsertMore>();
+    return *more;
+}
+
+const std::vector<DxfAttribData>& DxfInsertData::Attributes() const
+{
+    static const std::vector<DxfAttribData> kNone;
+    return more ? more->attributes : kNone;
+}
+
 DxfDimVars DxfDefaultDimVars()
 {
     DxfDimVars v;

@@ -185,15 +185,16 @@ bool WriteInsert(const DxfStore& store, DxfFile& file, const DxfInsertData& d)
     ok &= dxf_write_real(file, 41, d.scaleX);
     ok &= dxf_write_real(file, 42, d.scaleY);
     ok &= dxf_write_real(file, 50, d.rotation);
-    if (d.columns > 1 || d.rows > 1) {
-        ok &= dxf_write_int(file, 70, d.columns);
-        ok &= dxf_write_int(file, 71, d.rows);
-        ok &= dxf_write_real(file, 44, d.columnSpacing);
-        ok &= dxf_write_real(file, 45, d.rowSpacing);
+    const DxfInsertMore* more = d.More();
+    if (more && (more->columns > 1 || more->rows > 1)) {
+        ok &= dxf_write_int(file, 70, more->columns);
+        ok &= dxf_write_int(file, 71, more->rows);
+        ok &= dxf_write_real(file, 44, more->columnSpacing);
+        ok &= dxf_write_real(file, 45, more->rowSpacing);
     }
-    if (!d.attributes.empty()) {
+    if (more && !more->attributes.empty()) {
         ok &= dxf_write_int(file, 66, 1);
-        ok &= WriteInsertAttributes(store, file, d.attributes);
+        ok &= WriteInsertAttributes(store, file, more->attributes);
     }
     return ok;
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the imports of one DXF drawing make of its INSERT arrays. An array
+// of a few bytes asks for up to a billion copies of its block, each with
+// its attributes, and an array in a block is asked again by every array of
+// that block. The copies (every place of an array beyond its first) are made
+// only while the copies of all the arrays, in ENTITIES and in blocks, stay
+// within two bounds: the elements they make (inserts and attributes, which
+// the drawing then holds) and the pieces those show (their blocks' pieces,
+// nested inserts and their attributes included, and their own attribute
+// texts: what every paint of them walks). An array whose copies would pass
+// either makes none; its first place is made, as a plain insert's.
+
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+class CBlockDefinition;
+
+// Counts that stop at the largest number rather than wrap.
+inline uint64_t SaturatingAdd(uint64_t a, uint64_t b)
+{
+    uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<uint64_t>::max() : sum;
+}
+
+inline uint64_t SaturatingMul(uint64_t a, uint64_t b)
+{
+    uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<uint64_t>::max() : product;
+}
+
+class DxfImportBound
+{
+public:
+    // A drawing opens with this many made at once in about a second and
+    // some 140 MB, and with this many pieces shown in a few seconds; a real
+    // array of some hundred by some hundred places of a block of some
+    // hundred pieces fits.
+    static constexpr uint64_t kMostElements = uint64_t(1) << 17;
+    static constexpr uint64_t kMostPieces = uint64_t(1) << 23;
+
+    enum class Stop { None, Elements, Pieces };
+
+    // Takes what an array's copies bring, each an insert with the attributes
+    // given and the pieces of its block: None when it fits, else what it
+    // would pass (and nothing is taken).
+    Stop Take(uint64_t copies, uint64_t attributes, uint64_t blockPieces);
+    // The pieces an insert of the definition shows: its elements, and its
+    // nested inserts' pieces and attribute texts; counted once a definition.
+    uint64_t PiecesOf(const CBlockDefinition& definition);
+
+private:
+    uint64_t m_elements = 0;
+    uint64_t m_pieces = 0;
+    std::unordered_map<const CBlockDefinition*, uint64_t> m_piecesOf;
+};
