@@ -38,6 +38,13 @@ public:
     // Words the field takes besides numbers, as written (a colour's
     // "ByLayer"); the dialog reads them from the text.
     void SetWords(const QStringList& words) { m_words = words; }
+    // An empty text is refused, unless it stands for something the field's
+    // label says (a value the program works out): the field then takes it.
+    void SetEmptyMeaning(const QString& meaning) { m_emptyMeaning = meaning; }
+    const QString& EmptyMeaning() const { return m_emptyMeaning; }
+    // The text the field shows a number typed in its unit with: its
+    // decimals. Empty where it shows whole numbers, which it keeps as typed.
+    virtual std::string ShownText(double typed) const;
 
     // The name the field's messages give it: the one set, else the text of
     // its label (FieldLabelText).
@@ -49,7 +56,10 @@ public:
     double TypedValue() const;
 
     // 0 when the field takes its text; else the id of the message that
-    // says why not.
+    // says why not. A number typed finer than the field shows it (1e-9 in
+    // a field of 3 decimals) is refused: the field would show and give
+    // back another number. Only typed text is judged so: what the program
+    // wrote shows as it was written.
     int RefusalId() const;
     // The message of a refusal: "<field name>: <reason>"; empty when the
     // field takes its text.
@@ -82,6 +92,7 @@ private:
     std::string m_unit;
     QString m_name;
     QStringList m_words;
+    QString m_emptyMeaning;
 };
 
 // The first number edit under container that is shown, enabled and
@@ -94,7 +105,7 @@ bool CheckNumberFields(QWidget* container);
 // The same over the fields a button takes, in their order.
 bool CheckNumberFieldList(const std::vector<CNumberEdit*>& fields);
 
-// Integers: an optional sign and digits; steps of 1 and 10.
+// Whole numbers, as typed: "20", "20.0" and "2e1" are 20; steps of 1 and 10.
 class CIntEdit : public CNumberEdit
 {
     Q_OBJECT
@@ -119,7 +130,8 @@ public:
 };
 
 // Real numbers, with a sign and an exponent as typed. Shown with the
-// decimals of the last SetValue (2 until then).
+// decimals of the last SetValue; until then the text is the number, kept as
+// typed, and a stepped value shows 2 decimals.
 class CRealEdit : public CNumberEdit
 {
     Q_OBJECT
@@ -128,12 +140,13 @@ public:
     explicit CRealEdit(QWidget* parent = nullptr) : CRealEdit(parent, false) {}
     double GetValue() const;
     void SetValue(double value, int decimals);
+    std::string ShownText(double typed) const override;
 
 protected:
     CRealEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::real, nonNegative) {}
     bool StepValue(int key) override;
 
-    int m_decimals = 2;
+    int m_decimals = -1;
 };
 
 // Real numbers not below 0: a negative text is refused; shows the absolute
@@ -160,6 +173,7 @@ public:
     // own format when decimals is negative. The range is in the exchanged
     // unit of the last SetValue: the number itself after a raw one.
     void SetValue(double value, int decimals = -1, bool raw = false);
+    std::string ShownText(double typed) const override;
 
 protected:
     CLengthEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::real, nonNegative) {}
@@ -193,10 +207,14 @@ public:
     explicit CSpeedEdit(QWidget* parent = nullptr) : CNumberEdit(parent, ENumberKind::speed, true) {}
     double GetValue() const;
     void SetValue(double value, int decimals = -1);
+    std::string ShownText(double typed) const override;
 
 protected:
     bool StepValue(int key) override;
     double ToExchanged(double typed) const override;
     double ToTyped(double exchanged) const override;
     std::string UnitName() const override;
+
+private:
+    int m_decimals = -1;
 };
