@@ -194,7 +194,7 @@ int CNumberEdit::RefusalId() const
         return refusal;
     const double value = ToExchanged(typed);
     if (text.empty())
-        return m_emptyMeaning.isEmpty() ? IDS_EMPTY : 0;
+        return IDS_EMPTY;
     if (m_nonNegative && typed < 0)
         return IDS_NEGATIVE;
     if (value != 0 && std::fabs(value) < m_smallest)

@@ -38,12 +38,9 @@ public:
     // Words the field takes besides numbers, as written (a colour's
     // "ByLayer"); the dialog reads them from the text.
     void SetWords(const QStringList& words) { m_words = words; }
-    // An empty text is refused, unless it stands for something the field's
-    // label says (a value the program works out): the field then takes it.
-    void SetEmptyMeaning(const QString& meaning) { m_emptyMeaning = meaning; }
-    const QString& EmptyMeaning() const { return m_emptyMeaning; }
     // The text the field shows a number typed in its unit with: its
-    // decimals. Empty where it shows whole numbers, which it keeps as typed.
+    // decimals. Empty where it keeps the number as typed (whole numbers, a
+    // real number it was never given a value to show).
     virtual std::string ShownText(double typed) const;
 
     // The name the field's messages give it: the one set, else the text of
@@ -56,10 +53,10 @@ public:
     double TypedValue() const;
 
     // 0 when the field takes its text; else the id of the message that
-    // says why not. A number typed finer than the field shows it (1e-9 in
-    // a field of 3 decimals) is refused: the field would show and give
-    // back another number. Only typed text is judged so: what the program
-    // wrote shows as it was written.
+    // says why not. An empty text is no number. A number typed finer than
+    // the field shows it (1e-9 in a field of 3 decimals) is refused: the
+    // field would show, and give back, another number. Only typed text is
+    // judged so: what the program wrote shows as it was written.
     int RefusalId() const;
     // The message of a refusal: "<field name>: <reason>"; empty when the
     // field takes its text.
@@ -92,7 +89,6 @@ private:
     std::string m_unit;
     QString m_name;
     QStringList m_words;
-    QString m_emptyMeaning;
 };
 
 // The first number edit under container that is shown, enabled and

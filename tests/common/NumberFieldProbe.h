@@ -70,8 +70,8 @@ inline std::optional<int> ShownDecimals(std::string text)
 // whole-number field; a comma as the point of a speed), finite, within the
 // field's range, not nearer 0 than its smallest, and shown as that number
 // with the decimals the field shows (none given: a field that keeps the
-// number as typed) is taken as that number, anything else refused. An empty
-// text is taken only where the field's name says what it stands for.
+// number as typed) is taken as that number, anything else refused: an
+// empty text too, which no field of the programs stands for a number with.
 // Lengths and speeds are read in millimetres.
 struct SExpectedNumber {
     bool taken = false;
@@ -82,10 +82,8 @@ inline SExpectedNumber ExpectedNumber(const CNumberEdit& field, std::string text
     const size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? std::string()
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (text.empty()) {
-        const QString meaning = field.EmptyMeaning();
-        return {!meaning.isEmpty() && field.FieldName().contains(meaning, Qt::CaseInsensitive), 0.0};
-    }
+    if (text.empty())
+        return {};
     if (qobject_cast<const CSpeedEdit*>(&field))
         for (char& c : text)
             c = c == ',' ? '.' : c;

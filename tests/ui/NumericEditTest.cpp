@@ -225,7 +225,7 @@ template <class T, class... Shown> EditFactory Showing(Shown... shown)
 // A number typed finer than the field shows it is refused: the field would
 // show it, and a later OK give it back, as another number. Other zeros, an
 // exponent, a whole number with a point and what the program wrote are
-// taken as they are; an empty text only where it stands for something.
+// taken as they are; an empty text is no number.
 TEST(NumericEditTest, ATypedNumberIsTakenOnlyWhereTheFieldShowsItAsTyped)
 {
     UnitsScope millimetres(CUnitsDialog::unitMillimetres);
@@ -263,10 +263,6 @@ TEST(NumericEditTest, ATypedNumberIsTakenOnlyWhereTheFieldShowsItAsTyped)
         EXPECT_EQ(edit.text(), c.text) << c.name;
     }
 
-    // An empty text that stands for something is taken, and read as 0.
-    CRealEdit automatic;
-    automatic.SetEmptyMeaning("automatic");
-    EXPECT_EQ(automatic.RefusalId(), 0);
     // A whole number reads as the number, however it is written.
     CIntEdit count;
     for (const char* twenty : {"20", " 20.0 ", "2e1", "+20.000"}) {
