@@ -1,6 +1,7 @@
 #include "app/DocumentWindows.h"
 
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/DocumentKind.h"
 #include "drawing/gui/DrawingPaintWidget.h"
 #include "ui/menu/NewFrame.h"
 
@@ -39,7 +40,7 @@ bool CDocumentView::OpenDrawing(const std::string& path)
     auto drawing = std::make_unique<CCadDrawing>();
     if (path.empty()) {
         drawing->Attach({}, nullptr);
-    } else if (QFileInfo(QString::fromStdString(path)).suffix().toLower() == QLatin1String("dxf")) {
+    } else if (DocumentKindToOpen(path) == EDocumentKind::dxf) {
         std::string imported = path;
         if (!drawing->ImportDxf(imported, false))
             return false;
@@ -63,12 +64,15 @@ CNewMultiDocTemplate* GetDocTemplateAt(int position)
 
 int TemplatePositionForFile(const std::string& path)
 {
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    if (suffix == QLatin1String("mk1") || suffix == QLatin1String("dxf"))
+    switch (DocumentKindToOpen(path)) {
+    case EDocumentKind::drawing:
+    case EDocumentKind::dxf:
         return 1;
-    if (suffix == QLatin1String("mk2"))
+    case EDocumentKind::camDrawing:
         return 2;
-    return 0;
+    default:
+        return 0;
+    }
 }
 
 CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std::string& path)

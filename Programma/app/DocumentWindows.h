@@ -18,8 +18,9 @@ class CNewMultiDocTemplate;
 // 2 CAM), or null.
 CNewMultiDocTemplate* GetDocTemplateAt(int position);
 
-// The template position that opens a file: 1 for drawings (.mk1, .dxf), 2 for
-// CAM files (.mk2), 0 for anything else. Extensions compared without case.
+// The template position that opens a file, by what the file holds
+// (DocumentKindToOpen): 1 for drawings and DXF files, 2 for CAM files, 0 for
+// anything else.
 int TemplatePositionForFile(const std::string& path);
 
 // The view of a document whose own view is not part of the program yet: a
@@ -31,7 +32,7 @@ public:
     explicit CDocumentView(QWidget* parent = nullptr);
     ~CDocumentView() override;
     CMyDocument* GetDocument() const override { return &m_document; }
-    // A new empty drawing (empty path), a ".mk1" file read or a ".dxf" file
+    // A new empty drawing (empty path), a drawing file read or a DXF file
     // imported, then shown; false, with the reason told, when it cannot be had.
     bool OpenDrawing(const std::string& path);
     CCadDrawing* GetDrawing() const { return m_document.drawing.get(); }

@@ -23,6 +23,7 @@ enum : int {
     IDS_BELOW_RANGE = 64805,
     IDS_ABOVE_RANGE = 64806,
     IDS_EMPTY = 64807,
+    IDS_FINER = 64808,
 };
 
 std::string TextOf(const QLineEdit* edit)
@@ -50,12 +51,6 @@ bool IsLargeStepKey(int key)
     return key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
-// The leading integer of the text, 0 when there is none.
-long ReadLong(const std::string& text)
-{
-    return std::strtol(text.c_str(), nullptr, 10);
-}
-
 // Steps of 1 and 10; an unsigned edit stops at 0.
 long StepInteger(long value, int key, bool unsignedValue)
 {
@@ -81,13 +76,17 @@ double StepReal(double value, int key, bool positive)
     return result;
 }
 
-std::string FormatLengthText(double value, int decimals, bool raw)
+// A number in the unit it is typed in, with the decimals given; without
+// them, in the display unit's own format.
+std::string FormatTyped(double typed, int decimals)
 {
-    if (raw)
-        return FormatDecimals(value, decimals >= 1 ? decimals : 2);
-    if (decimals >= 0)
-        return FormatDecimals(DisplayUnits().ToDisplayLength(value), decimals);
-    return DisplayUnits().FormatLength(value);
+    return decimals >= 0 ? FormatDecimals(typed, decimals) : DisplayUnits().FormatNumber(typed);
+}
+
+// The decimals of a length's text: a raw number has at least one.
+int LengthDecimals(int decimals, bool raw)
+{
+    return raw ? (decimals >= 1 ? decimals : 2) : decimals;
 }
 
 double ReadLength(const std::string& text, bool raw, bool absolute)
@@ -116,7 +115,7 @@ int NumberRefusal(const std::string& text, bool integer, double* value)
     if (errno == ERANGE && std::isinf(*value))
         return IDS_TOO_LARGE;
     if (integer) {
-        if (text.find_first_of(".eE") != std::string::npos)
+        if (*value != std::trunc(*value))
             return IDS_NOT_WHOLE;
         if (*value > std::numeric_limits<int>::max() || *value < std::numeric_limits<int>::min())
             return IDS_TOO_LARGE;
@@ -195,7 +194,7 @@ int CNumberEdit::RefusalId() const
         return refusal;
     const double value = ToExchanged(typed);
     if (text.empty())
-        return m_lowest <= 0 && m_highest >= 0 ? 0 : IDS_EMPTY;
+        return IDS_EMPTY;
     if (m_nonNegative && typed < 0)
         return IDS_NEGATIVE;
     if (value != 0 && std::fabs(value) < m_smallest)
@@ -204,7 +203,15 @@ int CNumberEdit::RefusalId() const
         return m_lowest == 0 ? IDS_NEGATIVE : IDS_BELOW_RANGE;
     if (value > m_highest)
         return IDS_ABOVE_RANGE;
+    // A text the field shows as the same number with other zeros is that number.
+    if (const std::string shown = ShownText(typed); isModified() && !shown.empty() && AtofC(shown) != typed)
+        return IDS_FINER;
     return 0;
+}
+
+std::string CNumberEdit::ShownText(double) const
+{
+    return {};
 }
 
 std::string CNumberEdit::FormatLimit(double exchanged) const
@@ -234,6 +241,12 @@ std::string CNumberEdit::RefusalText() const
     case IDS_EMPTY:
         reason = LoadString(refusal);
         break;
+    case IDS_FINER: {
+        double number = 0;
+        NumberRefusal(NumberText(), false, &number);
+        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), ShownText(number).c_str());
+        break;
+    }
     default:
         reason = FormatC(LoadString(refusal).c_str(), typed.c_str());
         break;
@@ -276,7 +289,9 @@ bool CheckNumberFieldList(const std::vector<CNumberEdit*>& fields)
 
 int CIntEdit::GetValue() const
 {
-    return AtoiC(TextOf(this));
+    // A text that is no whole number reads as its leading digits.
+    const double whole = TypedValue();
+    return whole != 0 ? int(whole) : AtoiC(TextOf(this));
 }
 
 void CIntEdit::SetValue(int value)
@@ -286,7 +301,7 @@ void CIntEdit::SetValue(int value)
 
 bool CIntEdit::StepValue(int key)
 {
-    const long stepped = StepInteger(ReadLong(TextOf(this)), key, m_nonNegative);
+    const long stepped = StepInteger(GetValue(), key, m_nonNegative);
     SetTextOf(this, FormatC("%.0f", Clamp(double(stepped))));
     return true;
 }
@@ -300,13 +315,19 @@ double CRealEdit::GetValue() const
 
 void CRealEdit::SetValue(double value, int decimals)
 {
-    SetTextOf(this, FormatDecimals(m_nonNegative ? std::fabs(value) : value, decimals));
     m_decimals = decimals;
+    SetTextOf(this, ShownText(m_nonNegative ? std::fabs(value) : value));
+}
+
+std::string CRealEdit::ShownText(double typed) const
+{
+    return m_decimals < 0 ? std::string() : FormatDecimals(typed, m_decimals);
 }
 
 bool CRealEdit::StepValue(int key)
 {
-    SetValue(Clamp(StepReal(GetValue(), key, m_nonNegative)), m_decimals);
+    const double stepped = Clamp(StepReal(GetValue(), key, m_nonNegative));
+    SetTextOf(this, FormatDecimals(stepped, m_decimals < 0 ? 2 : m_decimals));
     return true;
 }
 
@@ -319,9 +340,14 @@ double CLengthEdit::GetValue(bool raw) const
 
 void CLengthEdit::SetValue(double value, int decimals, bool raw)
 {
-    SetTextOf(this, FormatLengthText(m_nonNegative ? std::fabs(value) : value, decimals, raw));
     m_raw = raw;
     m_decimals = decimals;
+    SetTextOf(this, ShownText(ToTyped(m_nonNegative ? std::fabs(value) : value)));
+}
+
+std::string CLengthEdit::ShownText(double typed) const
+{
+    return FormatTyped(typed, LengthDecimals(m_decimals, m_raw));
 }
 
 bool CLengthEdit::StepValue(int key)
@@ -356,9 +382,13 @@ double CSpeedEdit::GetValue() const
 
 void CSpeedEdit::SetValue(double value, int decimals)
 {
-    const double speed = std::fabs(value);
-    SetTextOf(this, decimals < 0 ? DisplayUnits().FormatSpeed(speed)
-                                 : FormatDecimals(DisplayUnits().ToDisplaySpeed(speed), decimals));
+    m_decimals = decimals;
+    SetTextOf(this, ShownText(ToTyped(std::fabs(value))));
+}
+
+std::string CSpeedEdit::ShownText(double typed) const
+{
+    return FormatTyped(typed, m_decimals);
 }
 
 bool CSpeedEdit::StepValue(int key)

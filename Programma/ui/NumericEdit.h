@@ -38,6 +38,10 @@ public:
     // Words the field takes besides numbers, as written (a colour's
     // "ByLayer"); the dialog reads them from the text.
     void SetWords(const QStringList& words) { m_words = words; }
+    // The text the field shows a number typed in its unit with: its
+    // decimals. Empty where it keeps the number as typed (whole numbers, a
+    // real number it was never given a value to show).
+    virtual std::string ShownText(double typed) const;
 
     // The name the field's messages give it: the one set, else the text of
     // its label (FieldLabelText).
@@ -49,7 +53,10 @@ public:
     double TypedValue() const;
 
     // 0 when the field takes its text; else the id of the message that
-    // says why not.
+    // says why not. An empty text is no number. A number typed finer than
+    // the field shows it (1e-9 in a field of 3 decimals) is refused: the
+    // field would show, and give back, another number. Only typed text is
+    // judged so: what the program wrote shows as it was written.
     int RefusalId() const;
     // The message of a refusal: "<field name>: <reason>"; empty when the
     // field takes its text.
@@ -94,7 +101,7 @@ bool CheckNumberFields(QWidget* container);
 // The same over the fields a button takes, in their order.
 bool CheckNumberFieldList(const std::vector<CNumberEdit*>& fields);
 
-// Integers: an optional sign and digits; steps of 1 and 10.
+// Whole numbers, as typed: "20", "20.0" and "2e1" are 20; steps of 1 and 10.
 class CIntEdit : public CNumberEdit
 {
     Q_OBJECT
@@ -119,7 +126,8 @@ public:
 };
 
 // Real numbers, with a sign and an exponent as typed. Shown with the
-// decimals of the last SetValue (2 until then).
+// decimals of the last SetValue; until then the text is the number, kept as
+// typed, and a stepped value shows 2 decimals.
 class CRealEdit : public CNumberEdit
 {
     Q_OBJECT
@@ -128,12 +136,13 @@ public:
     explicit CRealEdit(QWidget* parent = nullptr) : CRealEdit(parent, false) {}
     double GetValue() const;
     void SetValue(double value, int decimals);
+    std::string ShownText(double typed) const override;
 
 protected:
     CRealEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::real, nonNegative) {}
     bool StepValue(int key) override;
 
-    int m_decimals = 2;
+    int m_decimals = -1;
 };
 
 // Real numbers not below 0: a negative text is refused; shows the absolute
@@ -160,6 +169,7 @@ public:
     // own format when decimals is negative. The range is in the exchanged
     // unit of the last SetValue: the number itself after a raw one.
     void SetValue(double value, int decimals = -1, bool raw = false);
+    std::string ShownText(double typed) const override;
 
 protected:
     CLengthEdit(QWidget* parent, bool nonNegative) : CNumberEdit(parent, ENumberKind::real, nonNegative) {}
@@ -193,10 +203,14 @@ public:
     explicit CSpeedEdit(QWidget* parent = nullptr) : CNumberEdit(parent, ENumberKind::speed, true) {}
     double GetValue() const;
     void SetValue(double value, int decimals = -1);
+    std::string ShownText(double typed) const override;
 
 protected:
     bool StepValue(int key) override;
     double ToExchanged(double typed) const override;
     double ToTyped(double exchanged) const override;
     std::string UnitName() const override;
+
+private:
+    int m_decimals = -1;
 };

@@ -91,6 +91,22 @@ TEST_F(CamGui, ProjectsSaveAndReopenWhateverTheCaseOfTheExtension)
     EXPECT_EQ(frame.GetMdiArea()->subWindowList().size(), windows);
 }
 
+// Save As with a drawing's or a DXF's name writes the CAM file named as one.
+TEST_F(CamGui, ACamFileSavedUnderAnotherKindsNameKeepsACamFilesName)
+{
+    for (const char* typed : {"part.mk1", "part.DXF"}) {
+        CChildFrameCam* child = Open();
+        ASSERT_NE(child, nullptr);
+        chosenPath = dir.file(typed);
+        ASSERT_TRUE(child->GetDocument()->OnFileSaveAs());
+        EXPECT_EQ(child->GetDocument()->GetPathName(), chosenPath + ".mk2");
+        EXPECT_FALSE(std::filesystem::exists(chosenPath));
+        ASSERT_TRUE(child->close());
+        EXPECT_NE(Open(chosenPath + ".mk2"), nullptr) << typed;
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(CamGui, AFailedSaveLeavesTheOlderFileAndNoTemporaryFile)
 {
     CChildFrameCam* child = Open();

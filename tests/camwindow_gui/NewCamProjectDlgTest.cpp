@@ -4,8 +4,8 @@
 #include "cam/gui/window/NewCamProjectDlg.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "ui/NumericEdit.h"
 
-#include <QLineEdit>
 #include <QTest>
 
 TEST_F(CamGui, TheOriginIsClickedAndOkKeepsTheValuesAndTheTolerance)

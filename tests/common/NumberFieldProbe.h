@@ -24,9 +24,11 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -34,10 +36,11 @@
 #include <vector>
 
 // The texts typed into every number field: an exponent, a sign, a number
-// beyond a double, a comma, letters, blanks around a number, nothing.
+// beyond a double, a comma, letters, blanks around a number, a whole number
+// with a point, nothing.
 inline const std::vector<std::string>& NumberProbeTexts()
 {
-    static const std::vector<std::string> texts = {"1e-9", "-6", "1e400", "12,5", "abc", "  7 ", ""};
+    static const std::vector<std::string> texts = {"1e-9", "-6", "1e400", "12,5", "abc", "  7 ", "20.0", ""};
     return texts;
 }
 
@@ -51,38 +54,58 @@ inline std::string ClassNameOf(const QObject* object)
     return status == 0 && name ? name.get() : mangled;
 }
 
+// The decimals a field's text shows its number with; none for a text that
+// is not a plain number.
+inline std::optional<int> ShownDecimals(std::string text)
+{
+    static const std::regex plain(R"(\s*[+-]?\d+(\.(\d*))?\s*)");
+    std::smatch match;
+    if (!std::regex_match(text, match, plain))
+        return std::nullopt;
+    return int(match[2].length());
+}
+
 // What the field must do with the text, worked out apart from the field: a
 // number written with digits, a point and an exponent (a whole number for a
 // whole-number field; a comma as the point of a speed), finite, within the
-// field's range and not nearer 0 than its smallest is taken as that number,
-// anything else refused. Lengths and speeds are read in millimetres.
+// field's range, not nearer 0 than its smallest, and shown as that number
+// with the decimals the field shows (none given: a field that keeps the
+// number as typed) is taken as that number, anything else refused: an
+// empty text too, which no field of the programs stands for a number with.
+// Lengths and speeds are read in millimetres.
 struct SExpectedNumber {
     bool taken = false;
     double value = 0;
 };
-inline SExpectedNumber ExpectedNumber(const CNumberEdit& field, std::string text)
+inline SExpectedNumber ExpectedNumber(const CNumberEdit& field, std::string text, std::optional<int> decimals)
 {
     const size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? std::string()
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text.empty())
+        return {};
     if (qobject_cast<const CSpeedEdit*>(&field))
         for (char& c : text)
             c = c == ',' ? '.' : c;
-    double value = 0;
-    if (!text.empty()) {
-        const bool whole = qobject_cast<const CIntEdit*>(&field) != nullptr;
-        static const std::regex real(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
-        static const std::regex integer(R"([+-]?\d+)");
-        if (!std::regex_match(text, whole ? integer : real))
-            return {};
-        value = std::strtod(text.c_str(), nullptr);
-        if (!std::isfinite(value))
-            return {};
-    }
+    static const std::regex real(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
+    if (!std::regex_match(text, real))
+        return {};
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value))
+        return {};
+    const bool whole = qobject_cast<const CIntEdit*>(&field) != nullptr;
+    if (whole && value != std::trunc(value))
+        return {};
     if (value != 0 && std::fabs(value) < field.Smallest())
         return {};
     if (value < field.Lowest() || value > field.Highest())
         return {};
+    if (decimals && !whole) {
+        std::vector<char> shown(size_t(std::snprintf(nullptr, 0, "%.*f", *decimals, value)) + 1);
+        std::snprintf(shown.data(), shown.size(), "%.*f", *decimals, value);
+        if (std::strtod(shown.data(), nullptr) != value)
+            return {};
+    }
     return {true, value};
 }
 
@@ -348,17 +371,6 @@ private:
     {
         const std::vector<int> takeIds = takeIdsOf ? takeIdsOf(GetCtrlId(field)) : std::vector<int>();
         QPointer<CNumberEdit> guard(field);
-        // Every field's text as it was: a field coupled to this one (a tool's
-        // diameter to its radius) is put back too.
-        std::vector<std::pair<QPointer<CNumberEdit>, QString>> before;
-        for (CNumberEdit* other : window->findChildren<CNumberEdit*>())
-            before.emplace_back(other, other->text());
-        const auto restore = [&before] {
-            for (int pass = 0; pass < 2; ++pass)
-                for (auto& [other, text] : before)
-                    if (other && other->text() != text)
-                        other->setText(text);
-        };
         const bool wasEnabled = field->isEnabled();
         // A field hidden in the state the window opened in (a row of another
         // kind) is probed where a window opens in that state.
@@ -367,9 +379,23 @@ private:
         field->setEnabled(true);
         if (!field->isEnabled() || field->isReadOnly())
             return;
+        // Every shown field's text as it was: a field coupled to this one (a
+        // tool's diameter to its radius) is put back too. A page not shown
+        // yet fills its fields when it is; they are left as it fills them.
+        std::vector<std::pair<QPointer<CNumberEdit>, QString>> before;
+        for (CNumberEdit* other : window->findChildren<CNumberEdit*>())
+            if (other->isVisibleTo(window))
+                before.emplace_back(other, other->text());
+        const auto restore = [&before] {
+            for (int pass = 0; pass < 2; ++pass)
+                for (auto& [other, text] : before)
+                    if (other && other->text() != text)
+                        other->setText(text);
+        };
         const std::string name =
             where + " '" + field->FieldName().toStdString() + "' (" + std::to_string(GetCtrlId(field)) + ")";
         probed.push_back(name);
+        const std::optional<int> decimals = DecimalsShown(*field, name);
         for (const std::string& text : NumberProbeTexts()) {
             if (!guard)
                 return;
@@ -407,7 +433,7 @@ private:
             }
             if (!guard)
                 return;
-            const SExpectedNumber expected = ExpectedNumber(*field, text);
+            const SExpectedNumber expected = ExpectedNumber(*field, text, decimals);
             const std::string after = field->text().toStdString();
             if (after != text) {
                 // A number taken may be shown again with the field's decimals, never as another number.
@@ -441,6 +467,29 @@ private:
         restore();
         if (guard)
             field->setEnabled(wasEnabled);
+    }
+
+    // The decimals the field shows a number with, by the text it shows as
+    // the window opened, which must be how the field says it shows that
+    // number; none where it keeps the number as typed. A text written with
+    // zeros no number needs was written with fixed decimals: such a field
+    // keeps no more than those.
+    std::optional<int> DecimalsShown(const CNumberEdit& field, const std::string& name)
+    {
+        const std::string shown = field.text().trimmed().toStdString();
+        const std::optional<int> decimals = ShownDecimals(shown);
+        const double number = std::strtod(shown.c_str(), nullptr);
+        if (field.ShownText(number).empty()) {
+            if (decimals && *decimals > 0 && shown.back() == '0')
+                Fail(name + ": shows '" + shown + "' with fixed decimals but keeps any typed");
+            return std::nullopt;
+        }
+        if (!decimals)
+            return ShownDecimals(field.ShownText(1.0));
+        if (field.ShownText(number) != shown)
+            Fail(name + ": shows '" + shown + "' but would show that number as '" + field.ShownText(number) +
+                 "'");
+        return decimals;
     }
 
     static constexpr int kMostPages = 16;

@@ -9,13 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(InputValueDlg, ReadsTheTypedNumberAndRefusesCancelWhenForbidden)
 {
     struct Case {
         QString typed;
         int value;
     };
-    for (const Case& c : {Case{"12", 12}, Case{"", 0}, Case{"-7", -7}}) {
+    for (const Case& c : {Case{"12", 12}, Case{"-7", -7}, Case{"20.0", 20}}) {
         CInputValueDlg dialog;
         dialog.m_nValue = 5;
         dialog.InitDialog();
@@ -25,18 +27,19 @@ TEST(InputValueDlg, ReadsTheTypedNumberAndRefusesCancelWhenForbidden)
         EXPECT_EQ(dialog.result(), IDOK);
         EXPECT_EQ(dialog.m_nValue, c.value) << c.typed.toStdString();
     }
-    // A sign alone is no number: OK says so and keeps the dialog open.
-    {
+    // A sign alone or nothing is no number: OK says so and keeps the dialog open.
+    for (const auto& [typed, message] :
+         {std::pair{"-", "'-' is not a number."}, {"", "A number is needed: the field is empty."}}) {
         MessageRecorder messages;
         CInputValueDlg dialog;
         dialog.m_nValue = 5;
         dialog.InitDialog();
-        dialog.GetEdit()->setText("-");
+        dialog.GetEdit()->setText(typed);
         qobject_cast<QPushButton*>(GetDlgItem(&dialog, IDOK))->click();
         EXPECT_NE(dialog.result(), IDOK);
         EXPECT_EQ(dialog.m_nValue, 5);
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text.rfind("'-' is not a number.", 0), 0u);
+        EXPECT_EQ(messages.messages[0].text.rfind(message, 0), 0u) << messages.messages[0].text;
     }
 
     CInputValueDlg forced;

@@ -6,10 +6,12 @@
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/ViewCad.h"
+#include "cam/gui/window/ChildFrameCam.h"
 #include "common/MessageRecorder.h"
 #include "core/ProgramGlobals.h"
 #include "core/ProgressService.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/CamDrawing.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineTypeTable.h"
@@ -193,4 +195,77 @@ TEST_F(CadWindow, AStoppedOrFailedDxfLoadLeavesNoWindowAndNoRecentEntry)
     MessageRecorder told;
     EXPECT_TRUE(app.OpenDocumentFile(good));
     EXPECT_EQ(told.messages.size(), 1u);
+}
+
+// File > Save As with a DXF name writes a drawing file named as one, and
+// replaces a file of that name only when told to; every file opens by what
+// it holds, whatever its name says, in the window of its kind.
+TEST_F(CadWindow, ADrawingSavedUnderADxfNameKeepsADrawingsNameAndFilesOpenByWhatTheyHold)
+{
+    MessageRecorder messages;
+    app.OnFileNewCad();
+    CChildFrameCad* window = ActiveCadWindow();
+    ASSERT_NE(window, nullptr);
+    CDocCad* document = window->GetDocument();
+    document->GetDrawing()->GetCurves()->AddNew()->SetLine(0, 0, 100, 50);
+    const std::string typed = g_strDocumentsFolder + "x.dxf";
+    CDocCad::SetSaveFileChooser([&typed](const std::string&, std::string& chosen) {
+        chosen = typed;
+        return true;
+    });
+    ASSERT_TRUE(document->OnFileSaveAs());
+    const std::string saved = typed + ".mk1";
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    EXPECT_EQ(document->GetPathName(), saved);
+    EXPECT_EQ(window->windowTitle().toStdString(), saved);
+    EXPECT_TRUE(messages.messages.empty());
+    // Saved again as "x.dxf", the drawing file of that name is replaced only on Yes.
+    const std::string before = ReadAll(saved);
+    document->GetDrawing()->GetCurves()->AddNew()->SetLine(0, 50, 100, 0);
+    messages.answers = {IDNO};
+    EXPECT_FALSE(document->OnFileSaveAs());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "The file '" + saved + "' already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadAll(saved), before);
+    CDocCad::SetSaveFileChooser(nullptr);
+    messages.answers = {IDNO};
+    Frame().GetMdiArea()->closeAllSubWindows();
+    messages.messages.clear();
+
+    const std::string drawingAsDxf = g_strDocumentsFolder + "plan.dxf";
+    std::filesystem::copy_file(saved, drawingAsDxf);
+    const std::string dxfAsDrawing = g_strDocumentsFolder + "every kind.mk1";
+    std::filesystem::copy_file(kEveryKind, dxfAsDrawing);
+    CCadDrawing zipped;
+    zipped.Attach({}, new CDDKCurves());
+    zipped.GetCurves()->AddNew()->SetLine(0, 0, 10, 10);
+    const std::string zippedAsCam = g_strDocumentsFolder + "zipped.mk2";
+    ASSERT_TRUE(zipped.SaveFile(zippedAsCam, true));
+    const struct {
+        std::string path;
+        int curves; // at least
+    } cases[] = {{drawingAsDxf, 2}, {dxfAsDrawing, 10}, {zippedAsCam, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(app.OpenDocumentFile(c.path));
+        ASSERT_NE(ActiveCadWindow(), nullptr);
+        EXPECT_GE(ActiveCadWindow()->GetDocument()->GetDrawing()->GetCurves()->CountValid(), c.curves);
+    }
+    // A CAM drawing under a drawing's name opens in a CAM window; recent
+    // files open by what they hold too.
+    CCamDrawing machining;
+    machining.Attach({}, new CDDKCurves());
+    const std::string camAsDrawing = g_strDocumentsFolder + "mill.mk1";
+    ASSERT_TRUE(machining.SaveFile(camAsDrawing, false));
+    ASSERT_TRUE(app.OpenDocumentFile(camAsDrawing));
+    EXPECT_NE(qobject_cast<CChildFrameCam*>(Frame().GetActiveChild()), nullptr);
+    Frame().GetMdiArea()->closeAllSubWindows();
+    ASSERT_EQ(RecentFiles().at(2), dxfAsDrawing);
+    ASSERT_TRUE(app.OpenRecentFile(2));
+    EXPECT_GE(ActiveCadWindow()->GetDocument()->GetDrawing()->GetCurves()->CountValid(), 10);
+    // Only the import's message of what it left out was told.
+    for (const auto& message : messages.messages)
+        EXPECT_NE(message.text.find("on a layer that is off or frozen"), std::string::npos) << message.text;
 }

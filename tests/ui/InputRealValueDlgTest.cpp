@@ -1,5 +1,6 @@
 #include "ui/InputRealValueDlg.h"
 
+#include "common/MessageRecorder.h"
 #include "core/MessageService.h"
 #include "ui/ControlId.h"
 #include "ui/NumericEdit.h"
@@ -18,8 +19,7 @@ TEST(InputRealValueDlgTest, ShowsTheValueWithItsDecimalsAndReturnsWhatWasTyped)
         const char* typed;
         double returned;
     };
-    const Case cases[] = {
-        {0.25, 3, "0.250", nullptr, 0.25}, {0.35, 2, "0.35", "", 0.0}, {1.0, 2, "1.00", "2.5", 2.5}};
+    const Case cases[] = {{0.25, 3, "0.250", nullptr, 0.25}, {1.0, 2, "1.00", "2.5", 2.5}};
     for (const Case& c : cases) {
         CInputRealValueDlg dialog;
         dialog.m_value = c.value;
@@ -35,6 +35,18 @@ TEST(InputRealValueDlgTest, ShowsTheValueWithItsDecimalsAndReturnsWhatWasTyped)
         EXPECT_EQ(dialog.result(), IDOK);
         EXPECT_DOUBLE_EQ(dialog.m_value, c.returned);
     }
+    // An empty text is no number: OK says so and keeps the dialog and its value.
+    MessageRecorder messages;
+    CInputRealValueDlg dialog;
+    dialog.m_value = 0.35;
+    dialog.m_decimals = 2;
+    dialog.InitDialog();
+    dialog.GetEdit()->clear();
+    dialog.accept();
+    EXPECT_NE(dialog.result(), IDOK);
+    EXPECT_DOUBLE_EQ(dialog.m_value, 0.35);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "A number is needed: the field is empty.");
 }
 
 TEST(InputRealValueDlgTest, WithCancelForbiddenEscapeLeavesTheDialogOpen)

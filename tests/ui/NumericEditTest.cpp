@@ -84,17 +84,19 @@ TEST(NumericEditTest, NumberEditsShowWhatIsTypedNameEditsFilter)
 // What each kind takes and the reason it gives for what it does not.
 TEST(NumericEditTest, EachKindRefusesWhatItCannotTakeWithItsReason)
 {
-    enum { ok = 0, notNumber = 64800, notWhole = 64801, negative = 64802, tooLarge = 64803 };
+    enum { ok = 0, notNumber = 64800, notWhole = 64801, negative = 64802, tooLarge = 64803, empty = 64807 };
     struct Case {
         const char* name;
         EditFactory make;
         const char* text;
         int refusal;
     } cases[] = {
-        {"empty reads 0", Make<CPosRealEdit>(), " ", ok},
+        {"empty is no number", Make<CPosRealEdit>(), " ", empty},
         {"int sign", Make<CIntEdit>(), " -6 ", ok},
-        {"int exponent", Make<CIntEdit>(), "1e3", notWhole},
-        {"int point", Make<CIntEdit>(), "12.0", notWhole},
+        {"int exponent of a whole number", Make<CIntEdit>(), "1e3", ok},
+        {"int point and zeros", Make<CIntEdit>(), "12.0", ok},
+        {"int fraction", Make<CIntEdit>(), "12.5", notWhole},
+        {"int tiny exponent", Make<CIntEdit>(), "1e-9", notWhole},
         {"int beyond int", Make<CIntEdit>(), "3000000000", tooLarge},
         {"int sign alone", Make<CIntEdit>(), "-", notNumber},
         {"uint negative", Make<CUIntEdit>(), "-6", negative},
@@ -147,9 +149,11 @@ TEST(NumericEditTest, CheckNumberFieldsRefusesTheFirstFieldTheUserCanChange)
     EXPECT_EQ(first->selectedText(), "-6");
 
     first->setText("6");
+    second->setText("1e3.5");
     messages.messages.clear();
     EXPECT_FALSE(CheckNumberFields(&page));
-    EXPECT_EQ(messages.messages.at(0).text, "'1e3' is not a whole number.");
+    EXPECT_EQ(messages.messages.at(0).text,
+              "'1e3.5' is not a number. Numbers are written with a point, as in -12.5 or 2e-3.");
     second->setText("1000");
     messages.messages.clear();
     EXPECT_TRUE(CheckNumberFields(&page));
@@ -180,7 +184,8 @@ TEST(NumericEditTest, RangesRefuseWhatTheSettingCannotTakeAndSayTheLimit)
          "'1e3' is above 100, the largest value this field takes."},
         {"empty is no 0 here", Make<CRealEdit>(), 0.01, 100, 0, "",
          "A number is needed: the field is empty."},
-        {"empty reads 0", Make<CRealEdit>(), -1, 1, 0, "  ", ""},
+        {"empty is no 0 where 0 is taken", Make<CRealEdit>(), -1, 1, 0, "  ",
+         "A number is needed: the field is empty."},
         {"whole below", Make<CIntEdit>(), 1, 12, 0, "0",
          "'0' is below 1, the smallest value this field takes."},
         {"whole above", Make<CIntEdit>(), 1, 12, 0, "13",
@@ -205,6 +210,65 @@ TEST(NumericEditTest, RangesRefuseWhatTheSettingCannotTakeAndSayTheLimit)
         edit.setText(c.text);
         EXPECT_EQ(edit.RefusalText(), c.message) << c.name;
         EXPECT_EQ(edit.text(), c.text) << c.name;
+    }
+}
+
+template <class T, class... Shown> EditFactory Showing(Shown... shown)
+{
+    return [=] {
+        auto edit = std::make_unique<T>();
+        edit->SetValue(shown...);
+        return edit;
+    };
+}
+
+// A number typed finer than the field shows it is refused: the field would
+// show it, and a later OK give it back, as another number. Other zeros, an
+// exponent, a whole number with a point and what the program wrote are
+// taken as they are; an empty text is no number.
+TEST(NumericEditTest, ATypedNumberIsTakenOnlyWhereTheFieldShowsItAsTyped)
+{
+    UnitsScope millimetres(CUnitsDialog::unitMillimetres);
+    const std::string finer = "' is finer than this field keeps: it would show as ";
+    struct Case {
+        const char* name;
+        EditFactory make;
+        const char* text;
+        bool typed;
+        std::string message;
+    } cases[] = {
+        {"below its last decimal", Showing<CRealEdit>(1.0, 3), "1e-9", true, "'1e-9" + finer + "0.000."},
+        {"a decimal more", Showing<CRealEdit>(1.0, 3), "12.3456", true, "'12.3456" + finer + "12.346."},
+        {"other zeros", Showing<CRealEdit>(1.0, 3), "12.500000", true, ""},
+        {"an exponent", Showing<CRealEdit>(1.0, 3), "2.5e-2", true, ""},
+        {"written by the program", Showing<CRealEdit>(1.0, 3), "0.0001", false, ""},
+        {"length in its unit's format", Showing<CLengthEdit>(1.0, -1, false), "0.125", true,
+         "'0.125" + finer + "0.12."},
+        {"length with its decimals", Showing<CPosLengthEdit>(1.0, 3, false), "0.125", true, ""},
+        {"raw length", Showing<CLengthEdit>(1.0, 4, true), "-0.00001", true,
+         "'-0.00001" + finer + "-0.0000."},
+        {"speed with a comma", Showing<CSpeedEdit>(1.0, -1), "0,001", true, "'0,001" + finer + "0.00."},
+        {"whole number with a point", Showing<CIntEdit>(1), "20.0", true, ""},
+        {"empty", Showing<CRealEdit>(1.0, 3), "", true, "A number is needed: the field is empty."},
+    };
+    for (const Case& c : cases) {
+        auto made = c.make();
+        auto& edit = static_cast<CNumberEdit&>(*made);
+        edit.clear();
+        if (c.typed)
+            QTest::keyClicks(&edit, c.text);
+        else
+            edit.setText(c.text);
+        EXPECT_EQ(edit.RefusalText(), c.message) << c.name;
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+    }
+
+    // A whole number reads as the number, however it is written.
+    CIntEdit count;
+    for (const char* twenty : {"20", " 20.0 ", "2e1", "+20.000"}) {
+        count.setText(twenty);
+        EXPECT_EQ(count.RefusalId(), 0) << twenty;
+        EXPECT_EQ(count.GetValue(), 20) << twenty;
     }
 }
 

@@ -11,23 +11,17 @@
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/DocumentKind.h"
 #include "drawing/files/DrawingArray.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/ProgramHatchStyles.h"
 #include "drawing/styles/ProgramStyles.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
 
 enum : int { IDS_UNTITLED = 61443, IDS_INVALID_FORMAT = 62634, IDS_SCRIPT_RUNNING = 63135 };
-
-std::string Suffix(const std::string& path)
-{
-    return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
-}
 
 } // namespace
 
@@ -113,13 +107,14 @@ bool CDocCad::LoadFile(std::string& path, int mode)
 {
     SetPathName(path);
     SetTitle(path);
-    const std::string suffix = Suffix(path);
+    // By what the file holds: a drawing saved under ".dxf" is a drawing.
+    const EDocumentKind kind = DocumentKindToOpen(path);
     bool result = false;
-    if (suffix == "mk1") {
+    if (kind == EDocumentKind::drawing) {
         result = m_pDrawing->OpenFile(path, mode != 0, 0);
         if (result)
             m_pDrawing->RefreshAfterLoad();
-    } else if (suffix == "dxf") {
+    } else if (kind == EDocumentKind::dxf) {
         result = ImportDxfFile(path);
         SetPathName(path);
         SetTitle(path);

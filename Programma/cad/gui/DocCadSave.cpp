@@ -3,10 +3,12 @@
 
 #include "cad/gui/View2D.h"
 #include "core/MessageService.h"
+#include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTable.h"
 #include "core/WaitCursor.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/DocumentKind.h"
 #include "ui/MainWindow.h"
 
 #include <QFileDialog>
@@ -16,7 +18,7 @@
 
 namespace {
 
-enum : int { IDS_ASK_TO_SAVE = 61699 };
+enum : int { IDS_ASK_TO_SAVE = 61699, IDS_REPLACE_FILE = 64963 };
 
 CDocCad::SaveFileChooser& SaveChooser()
 {
@@ -52,6 +54,23 @@ bool ChooseSaveFile(const std::string& proposed, std::string& chosen, int filter
     return true;
 }
 
+// The name chosen with the document's extension added where it names
+// another kind of document: the dialog asked about replacing the name
+// typed, so a file under the new name is replaced only when the user says so.
+bool SavePathOfDocument(std::string& path, const char* extension)
+{
+    const std::string named = SavePathWithExtension(path, extension);
+    if (named == path)
+        return true;
+    std::error_code error;
+    if (std::filesystem::exists(named, error) &&
+        AfxMessageBox(FormatC(LoadString(IDS_REPLACE_FILE).c_str(), named.c_str()),
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return false;
+    path = named;
+    return true;
+}
+
 // The overlay stays off while a dialog may show.
 class COverlayOff
 {
@@ -82,7 +101,8 @@ bool CDocCad::DoSave(const std::string& path, bool replace)
         std::string proposed = GetPathName();
         if (proposed.empty() && replace)
             proposed = ProposedFileName();
-        if (!ChooseSaveFile(proposed, target, SaveFilterStringId(), FileExtension()))
+        if (!ChooseSaveFile(proposed, target, SaveFilterStringId(), FileExtension()) ||
+            !SavePathOfDocument(target, FileExtension()))
             return false;
     }
     CWaitCursor wait;

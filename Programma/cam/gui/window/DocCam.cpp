@@ -14,11 +14,10 @@
 #include "core/WaitCursor.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/CamDrawing.h"
+#include "drawing/files/DocumentKind.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/ProgramHatchStyles.h"
 #include "dxf/DxfDrawing.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -150,7 +149,7 @@ bool CDocCam::LoadFile(std::string& path, int mode)
     SetPathName(path);
     SetTitle(path);
     bool result = false;
-    if (QFileInfo(QString::fromStdString(path)).suffix().toLower() == QLatin1String("mk2"))
+    if (DocumentKindToOpen(path) == EDocumentKind::camDrawing)
         result = GetCamDrawing()->OpenFile(path, mode != 0, 0);
     else
         AfxMessageBox(IDS_INVALID_FORMAT, MB_ICONERROR);

@@ -206,9 +206,14 @@ void CNewCamProjectDlg::ReadUnit(int index)
 
 void CNewCamProjectDlg::ShowTexts(const CStockTexts& texts)
 {
+    // Each field keeps its number to the decimals its text shows: a number
+    // typed finer is refused, not shown rounded.
     const std::string* values[4] = {&texts.width, &texts.height, &texts.thickness, &texts.tolerance};
-    for (int i = 0; i < 4; ++i)
-        m_pEdits[i]->setText(QString::fromStdString(*values[i]));
+    for (int i = 0; i < 4; ++i) {
+        const size_t point = values[i]->find('.');
+        m_pEdits[i]->SetValue(AtofC(*values[i]),
+                              point == std::string::npos ? 0 : int(values[i]->size() - point - 1));
+    }
 }
 
 void CNewCamProjectDlg::ReadEdits()

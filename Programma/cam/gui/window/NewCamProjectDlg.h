@@ -6,9 +6,9 @@
 
 #include <string>
 
+class CPosRealEdit;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 // Dialog 504, "New CAM Project manager": the unit, the stock block, the
@@ -38,7 +38,7 @@ public:
     int m_bReady = 0;
 
     QComboBox* m_pUnitCombo = nullptr;
-    QLineEdit* m_pEdits[4] = {};
+    CPosRealEdit* m_pEdits[4] = {};
     QWidget* m_pPicture = nullptr;
 
 protected:
