@@ -348,7 +348,7 @@ TEST_F(ProgramsPassTheReplay, StoredDrawingsAreWrittenSafeOrRefused)
         {"rapid_beside_groove.mk2", "gcode_arc_mm.con", rapid, true},
         {"circle_lines_tolerance_1.mk2", "gcode_lines_mm.con", nullptr, false},
         {"pocket_then_inner_profile.mk2", "gcode_arc_mm.con", nullptr, false},
-        {"stock_thickness_0.mk2", "gcode_arc_mm.con", "has no thickness (0)", true},
+        {"stock_thickness_0.mk2", "gcode_arc_mm.con", "too thin to machine (0)", true},
     };
     for (const auto& c : cases) {
         for (bool reopened : {false, true}) {
@@ -547,7 +547,7 @@ TEST_F(ProgramsPassTheReplay, AStockShownAsZeroIsNotMachined)
         EXPECT_EQ(WriteToolpathsMachiningCode(d, post, {}, -1, program), EOutputResult::failed);
         EXPECT_FALSE(std::filesystem::exists(program));
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].text.find("has no thickness (1e-09)"), std::string::npos)
+        EXPECT_NE(messages.messages[0].text.find("too thin to machine (1e-09)"), std::string::npos)
             << messages.messages[0].text;
     }
     for (double thickness : {1e-9, 0.0004}) {
