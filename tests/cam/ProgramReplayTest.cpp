@@ -75,12 +75,22 @@ TEST_F(StockReplayOracle, FlagsTraversesIntoTheMaterialAndOnlyThose)
         {"sloping down its own groove", {10}, "T1 M6\n" + groove + "G0 X0\nG0 X40 Z-4\n", 0},
         {"sloping down across the wall", {10}, "T1 M6\n" + groove + "G0 X20 Y12\nG0 Y0 Z-4\n", 4},
         // Clockwise from (0, 0) about (20, 0): through (20, 20), which its
-        // chord does not pass.
+        // chord does not pass; and the same left of X 0, either way round.
         {"down the middle of its own arc",
          {6},
          "T1 M6\nG0 Z5\nG0 X0 Y0\nG1 Z-3 F100\nG2 X40 Y0 I20 J0\nG0 Z5\n"
          "G0 X20 Y20\nG0 Z-3\n",
          0},
+        {"down the middle of its own arc left of X 0",
+         {6},
+         "T1 M6\nG0 Z5\nG0 X0 Y0\nG1 Z-3 F100\nG3 X-40 Y0 I-20 J0\nG0 Z5\n"
+         "G0 X-20 Y20\nG0 Z-3\n",
+         0},
+        {"down where its arc left of X 0 does not pass",
+         {6},
+         "T1 M6\nG0 Z5\nG0 X0 Y0\nG1 Z-3 F100\nG2 X-40 Y0 I-20 J0\nG0 Z5\n"
+         "G0 X-20 Y20\nG0 Z-3\n",
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -139,11 +139,14 @@ void CPostMachine::EndLine(const std::string& line, std::string_view text, const
     if (!fromTemplate)
         ReadWrittenLines(text, m_written);
     const std::vector<SMachineLine>& machineLines = fromTemplate ? lines.lines : m_written;
+    m_text = text;
     for (size_t k = 0; k < machineLines.size() && m_refusal.kind == SPostRefusal::none; ++k) {
-        m_text = text;
         m_lineIndex = k;
         Follow(machineLines[k], fromTemplate, motion, guard, change);
     }
+    if (change)
+        change->lastLine.assign(text);
+    m_text = {};
 }
 
 bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const
@@ -199,9 +202,14 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
                           Same(target.v[2], start.v[2]))) ||
                        (circle && !words.machineCoordinates);
 
-    // The tool in the holder while the line runs.
+    // The tool in the holder while the line runs. The new one appears where
+    // the machine stands when it changes: at the change word, or anywhere
+    // along lines that hold none.
     Holder holder;
     if (change) {
+        if (!change->done && (!change->ordered || words.toolChange) &&
+            !PlaceTool(*change->to, change->inches, guard, {}))
+            return;
         holder.inches = change->inches;
         if (change->done) {
             holder.tools[0] = change->to;
@@ -259,6 +267,28 @@ void CPostMachine::FollowReference(const SMachineLine& words, unsigned named, co
             m_lost[a] = true;
         }
     m_cause = LinePiece(m_text, m_lineIndex);
+}
+
+bool CPostMachine::PlaceTool(const CTool& tool, bool inches, CMaterialGuard& guard, std::string_view line)
+{
+    if (m_refusal.kind != SPostRefusal::none)
+        return false;
+    const double x = Drawing(kX, m_at[kX]), y = Drawing(kY, m_at[kY]), z = Drawing(kZ, m_at[kZ]);
+    guard.SetTool(tool, inches);
+    // An unknown place lies above the stock.
+    if (!Finite({x, y, z}) || guard.RapidDown(x, y, z))
+        return true;
+    const CMaterialGuard::Fault& at = guard.GetFault();
+    Holder holder;
+    holder.tools[0] = &tool;
+    if (!line.empty()) {
+        m_text = line;
+        m_lineIndex = 0;
+    }
+    Refuse(SPostRefusal::intoMaterial, at.z, {}, holder);
+    m_refusal.x = at.x;
+    m_refusal.y = at.y;
+    return false;
 }
 
 bool CPostMachine::Rapid(const Place& from, const Place& to, CMaterialGuard& guard, const Holder& holder)

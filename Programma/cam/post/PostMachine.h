@@ -51,6 +51,8 @@ public:
         bool inches = false;
         bool ordered = false;
         bool done = false;
+        // The last line written, which names the change.
+        std::string lastLine;
     };
 
     // Nothing written yet, no template read.
@@ -75,6 +77,10 @@ public:
 
     // Whether the template's lines hold a tool change word.
     bool HoldsToolChange(const std::string& line, CPostVariableMap& variables);
+    // A tool put into the holder where the machine stands: false, kept as
+    // the refusal naming the line (else the line being followed), when it
+    // stands in material there.
+    bool PlaceTool(const CTool& tool, bool inches, CMaterialGuard& guard, std::string_view line);
 
     // The place in output units; NaN on an axis not known.
     double X() const { return Output(0); }

@@ -235,7 +235,7 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     // their change word, the new one after it; without one, with either.
     const CTool from = m_currentTool;
     m_currentTool = tool;
-    CPostMachine::ToolChange change{&from, &m_currentTool, m_bDocInches != 0, false, false};
+    CPostMachine::ToolChange change{&from, &m_currentTool, m_bDocInches != 0, false, false, {}};
     for (const std::string& line : m_toolChangeLines)
         change.ordered = change.ordered || (m_bGuarded && m_machine.HoldsToolChange(line, m_variables));
     m_variables.CopyValue("TP", "T");
@@ -243,6 +243,11 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     m_pChange = &change;
     WriteLinesOf(m_toolChangeLines, SPostRefusal::atToolChange);
     m_pChange = nullptr;
+    if (m_bGuarded && !change.ordered) {
+        m_machine.SetWhere(SPostRefusal::atToolChange);
+        m_machine.PlaceTool(tool, m_bDocInches != 0, m_guard, change.lastLine);
+        m_machine.SetWhere(SPostRefusal::inMoves);
+    }
     m_guard.SetTool(tool, m_bDocInches != 0);
     m_machine.SetTool(&m_currentTool);
 }
