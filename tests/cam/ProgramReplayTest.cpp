@@ -575,4 +575,71 @@ TEST_F(ProgramsPassTheReplay, AStockShownAsZeroIsNotMachined)
     }
 }
 
+// Feeds that go below the stock's bottom by more than a cut through it
+// needs are told, with how deep and which toolpaths, before the file is put
+// in place: Yes writes them, No keeps the older file. A cut to the bottom,
+// or a little past it, is written without a word. The replay finds the
+// program's lowest cut where the question said. From memory and after a
+// save and reopen.
+TEST_F(ProgramsPassTheReplay, CutsBelowTheStockAreToldBeforeTheyAreWritten)
+{
+    const struct {
+        double thickness, depth;
+        const char* told; // how far below, as told; none: not asked
+    } cases[] = {
+        {10, 8, nullptr},
+        {10, 10, nullptr},
+        {10, 10.9, nullptr},
+        {10, 11.2, "1.200 mm below"},
+        {3, 8, "5.000 mm below"},
+        {0.0005, 5, "5.000 mm below the bottom of the stock (down to Z -5.000, the stock 0.0005 mm thick)"},
+    };
+    for (const auto& c : cases)
+        for (bool reopened : {false, true})
+            for (int answer : {IDYES, IDNO}) {
+                SCOPED_TRACE(std::to_string(c.thickness) + " thick, " + std::to_string(c.depth) + " deep" +
+                             (reopened ? ", saved and reopened" : "") + (answer == IDYES ? ", yes" : ", no"));
+                Build({"gcode_arc_mm.con", {6}, 2, 1, false, 0, true, 0.1, false});
+                drawing->m_dStockThickness = c.thickness;
+                for (auto& path : drawing->m_toolpaths)
+                    path->m_dFinalDepth = c.depth;
+                drawing->RecomputeToolpaths(1);
+                CCamDrawing copy;
+                if (reopened) {
+                    ASSERT_TRUE(drawing->SaveFile(dir.file("deep.mk2"), false));
+                    ASSERT_TRUE(copy.OpenFile(dir.file("deep.mk2"), true, 0));
+                }
+                CCamDrawing& d = reopened ? copy : *drawing;
+                const std::string program = dir.file("deep.nc");
+                WriteAll(program, "the last program");
+                messages.messages.clear();
+                messages.answers = {answer};
+                CPostProcessor post(0);
+                ASSERT_TRUE(post.Load(kPostFolder + "gcode_arc_mm.con"));
+                const EOutputResult result = WriteToolpathsMachiningCode(d, post, {}, -1, program);
+                if (c.told) {
+                    ASSERT_EQ(messages.messages.size(), 1u);
+                    const std::string& text = messages.messages[0].text;
+                    EXPECT_EQ(messages.messages[0].type & (MB_TYPEMASK | MB_DEFMASK),
+                              unsigned(MB_YESNO | MB_DEFBUTTON2));
+                    for (const std::string& part :
+                         {std::string(c.told), "'" + d.m_toolpaths[0]->m_strName + "'",
+                          "'" + d.m_toolpaths[5]->m_strName + "'"})
+                        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+                    if (answer == IDNO) {
+                        EXPECT_EQ(result, EOutputResult::failed);
+                        EXPECT_EQ(ReadAll(program), "the last program");
+                        continue;
+                    }
+                } else {
+                    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+                }
+                ASSERT_EQ(result, EOutputResult::written);
+                const Replayed r = Replay(program, dir.path().string(), ToolChanges(d, {}), 0);
+                ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+                EXPECT_TRUE(r.result.Safe()) << ShowReplay(r.result, r.canon);
+                EXPECT_NEAR(r.result.lowestCut, -c.depth, 0.01);
+            }
+}
+
 } // namespace
